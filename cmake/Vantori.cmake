@@ -1,0 +1,35 @@
+# Helpers that make every folder one target whose links are its allowed dependencies.
+
+# vantori_folder_library(<target> <dir> [SUBDIRS d1 d2 ...] [LINKS t1 t2 ...])
+# Builds a static library from every *.cpp in <dir> (and the listed sub-folders).
+# With no sources yet the target is an interface library, so dependents link either way.
+function(vantori_folder_library target dir)
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;LINKS" ${ARGN})
+  set(globs "${dir}/*.cpp")
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    list(APPEND globs "${dir}/${sub}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
+endfunction()
+
+# vantori_folder_tests(<name> <dir> LINKS ...): one GoogleTest executable from every *.cpp in <dir>.
+function(vantori_folder_tests name dir)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} vantori_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

@@ -1,2 +1,17 @@
-// The shared library's exported entry: the host calls PluginFactory with its client.
-// The factory itself lives with the server module in core/entry.
+// The shared library's load and unload: set up the settings store and help file before the host
+// can call PluginFactory, and free them when the host unloads the library.
+#include "core/entry/LibraryLifetime.h"
+
+namespace {
+
+/// Constructed when the library is loaded, destroyed when it is unloaded.
+struct TLibraryLifetime {
+  TLibraryLifetime() { InitialiseVantoriLibrary(); }
+  ~TLibraryLifetime() { FinaliseVantoriLibrary(); }
+  TLibraryLifetime(const TLibraryLifetime&) = delete;
+  TLibraryLifetime& operator=(const TLibraryLifetime&) = delete;
+};
+
+const TLibraryLifetime LibraryLifetime;
+
+}  // namespace

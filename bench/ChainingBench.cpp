@@ -1,0 +1,116 @@
+// Speed of chaining large layers: CreateShapesWithErrorList and MakeListWithTolerance at 10^4 and 10^5 segments.
+#include "geometry/PcbObjectList.h"
+#include "tests/geometry/PlainScanChaining.h"
+#include "tests/geometry/RandomOutlines.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+namespace
+{
+constexpr double KTolerance = 1000.0; // host units, as for board shapes
+
+/// A shuffled layer of about aSegments lines and arcs. Dirty layers have 5 %
+/// of their corners open beyond the tolerance and 2 % stray lines; clean ones
+/// close everywhere (so MakeListWithTolerance runs to the end).
+const TBoardOutlineObjectList& Layer(int aSegments, bool aDirty)
+{
+  static std::map<std::pair<int, bool>, std::unique_ptr<TBoardOutlineObjectList>> Cache;
+  auto& Slot = Cache[{aSegments, aDirty}];
+  if (!Slot)
+  {
+    RandomOutlines::TLayerRecipe r;
+    r.Strays = aDirty ? aSegments / 50 : 0;
+    r.Squares = (aSegments - r.Strays) / 4;
+    r.OpenJointShare = aDirty ? 0.05 : 0.0;
+    r.Tolerance = KTolerance;
+    r.Seed = static_cast<unsigned>(aSegments);
+    Slot = std::make_unique<TBoardOutlineObjectList>();
+    RandomOutlines::MakeLayer(r, *Slot);
+  }
+  return *Slot;
+}
+
+double Seconds(std::chrono::steady_clock::duration d)
+{
+  return std::chrono::duration<double>(d).count();
+}
+
+/// Seconds per run of each operation at each size, for the growth figure.
+std::map<std::pair<int, int>, double>& Measured()
+{
+  static std::map<std::pair<int, int>, double> m;
+  return m;
+}
+
+enum TOp
+{
+  opErrorList = 0,
+  opMakeList = 1
+};
+
+double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
+{
+  if (aOp == opErrorList)
+  {
+    TOutlineLists Lists(true);
+    TBoardOutlineObjectList Self(aLayer); // the same elements; the operation copies them itself
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool Ok = aPlain ? PlainScan::CreateShapesWithErrorList(Self, KTolerance, Lists)
+                           : Self.CreateShapesWithErrorList(KTolerance, Lists);
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(Ok);
+    return Seconds(t1 - t0);
+  }
+  TBoardOutlineObjectList Work;
+  Work.AddDataFromList(aLayer); // fresh elements: the operation reverses them in place
+  const auto t0 = std::chrono::steady_clock::now();
+  bool Ok;
+  if (aPlain)
+  {
+    TOutlineLists Loops(true);
+    Ok = PlainScan::CreateLoops(Work, Work, KTolerance, KTolerance, Loops);
+    if (Ok)
+    {
+      Work.AddShapesSorted(Loops);
+      Work.CountLoops();
+    }
+  }
+  else
+    Ok = Work.MakeListWithTolerance(Work, KTolerance, KTolerance);
+  const auto t1 = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(Ok);
+  return Seconds(t1 - t0);
+}
+
+void Chaining(benchmark::State& state, TOp aOp)
+{
+  const int n = static_cast<int>(state.range(0));
+  const TBoardOutlineObjectList& L = Layer(n, aOp == opErrorList);
+  double Total = 0.0;
+  for (auto _ : state)
+  {
+    const double s = RunOnce(aOp, L, false);
+    state.SetIterationTime(s);
+    Total += s;
+  }
+  const double PerRun = Total / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * L.Count());
+  Measured()[{aOp, n}] = PerRun;
+  if (n == 10000)
+    // One plain rescan of the same input, for the speed-up figure.
+    state.counters["x_faster_than_plain"] = RunOnce(aOp, L, true) / PerRun;
+  const auto Small = Measured().find({aOp, 10000});
+  if (n == 100000 && Small != Measured().end())
+    state.counters["growth_vs_1e4"] = PerRun / Small->second;
+}
+
+void BM_CreateShapesWithErrorList(benchmark::State& state) { Chaining(state, opErrorList); }
+void BM_MakeListWithTolerance(benchmark::State& state) { Chaining(state, opMakeList); }
+} // namespace
+
+BENCHMARK(BM_CreateShapesWithErrorList)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeListWithTolerance)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,9 @@
+// Chief header of the extension's commands: the command table and the command bodies.
+#pragma once
+
+#include "core/entry/CheckCommands.h"
+#include "core/entry/CommandTable.h"
+#include "core/entry/ImportCommands.h"
+#include "core/entry/ModelCommands.h"
+#include "core/entry/NotAvailable.h"
+#include "core/entry/UtilityCommands.h"

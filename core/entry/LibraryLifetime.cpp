@@ -1,0 +1,29 @@
+// Library load and unload: the shared settings store and the application object's help file.
+#include "core/entry/LibraryLifetime.h"
+
+#include <memory>
+
+#include "core/GetRegInfoExt.h"
+#include "core/HostHelp.h"
+#include "core/ProductConstants.h"
+#include "platform/host/Application.h"
+#include "platform/host/Client.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/DialogService.h"
+
+void InitialiseVantoriLibrary() {
+  // The platform keeps its globals in function statics made on first use; making them now lets
+  // them outlive FinaliseVantoriLibrary, which runs when the library's statics are torn down.
+  GetClient();
+  GetDialogService();
+  GlobalReg = std::make_shared<TGetInfoFromRegistry>();
+  GlobalReg->SetKey(cSettingsAppKey);
+  Application().HelpFile = ExtractFilePath(Application().GetExeName()) + cHelpFileName;
+}
+
+void FinaliseVantoriLibrary() {
+  Application().FreeOwnedForms();
+  GlobalReg.reset();
+  // The client belongs to the host; the library must not keep it past its own unload.
+  SetClient(nullptr);
+}

@@ -1,0 +1,21 @@
+// Bodies of the commands that build or change SolidWorks documents from the PCB.
+#pragma once
+
+/// Status bar before SolidWorks is reached: cleared, then field 1 "SolidWorks Vantori", field 2
+/// "Launching/Connecting to SolidWorks", field 3 empty. A library exception raised here is shown
+/// in a message box and goes no further.
+void ShowSwConnectStatus();
+
+void RunCreateSolidWorksAssembly();
+void RunCreateBoardOutlinePart();
+/// Status-bar texts only.
+void RunSetSwPartConfigurations();
+void RunSetSwAssemblyConfigurations();
+/// Status-bar texts only.
+void RunShowMaxHeightViolations();
+void RunAddBomConfigurations();
+void RunCreateVariantConfigurations();
+void RunSendOutlineToAssy();
+void RunCreateVirtualSwBom();
+/// Mode 1 asks for and stores the sketch rounding value, mode 2 rounds the active part's sketches.
+void RunSketchRounding(int Mode);

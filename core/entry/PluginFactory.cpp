@@ -1,0 +1,21 @@
+// The library's only export: the factory the host calls with its client to obtain the module.
+#include "core/entry/PluginFactory.h"
+
+#include "core/entry/DoRovezav.h"
+#include "platform/host/Application.h"
+#include "platform/ui/DialogService.h"
+
+extern "C" THostResult PluginFactory(const std::shared_ptr<IClient>& AClient,
+                                     std::shared_ptr<IServerModule>& AServerModule) {
+  AServerModule.reset();
+  try {
+    if (auto Dialogs = std::dynamic_pointer_cast<IDialogService>(AClient)) ExchangeDialogService(Dialogs);
+    std::shared_ptr<TDoRovezav> Module = std::make_shared<TDoRovezav>(AClient);
+    if (const std::shared_ptr<IClient> Client = GetClient()) Application().Handle = Client->GetApplicationHandle();
+    AServerModule = Module;
+    return hrSuccess;
+  } catch (...) {
+    AServerModule.reset();
+    return hrException;
+  }
+}

@@ -1,0 +1,84 @@
+// Bodies of the dialog, library, help and utility commands.
+#include "core/entry/UtilityCommands.h"
+
+#include <dlfcn.h>
+
+#include "core/HostDocuments.h"
+#include "core/HostHelp.h"
+#include "core/ProductConstants.h"
+#include "core/entry/NotAvailable.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Clipboard.h"
+
+namespace {
+
+/// The file this code was loaded from (the library, or the program it is linked into).
+std::string OwnModuleFileName() {
+  Dl_info Info{};
+  if (dladdr(reinterpret_cast<void*>(&RunAboutDoRovezav), &Info) == 0 || !Info.dli_fname) return "";
+  return Info.dli_fname;
+}
+
+}  // namespace
+
+void RunReviewHeightsInPCB() { ReportCommandNotAvailable("ReviewHeightsInPCB"); }
+
+void RunDoRovezavPrefs() { ReportCommandNotAvailable("DoRovezavPrefs"); }
+
+void RunReviewPartXref(bool ListMissingParts) {
+  ReportCommandNotAvailable(ListMissingParts ? "ShowMissingParts" : "ShowPartUseage");
+}
+
+void RunPlaceLibParts() { ReportCommandNotAvailable("PlaceLibParts"); }
+
+void RunSetLibComponentStepFile() { ReportCommandNotAvailable("SetLibComponentStepFile"); }
+
+std::vector<std::string> AboutDoRovezavLines() {
+  const std::shared_ptr<IServerRecord> Record = FindServerRecord(cServerModuleName);
+  std::vector<std::string> Lines;
+  Lines.push_back("Extension Details :");
+  Lines.push_back("Name: " + (Record ? Record->GetName() : std::string()));
+  Lines.push_back("Dll: " + ExtractFileName(OwnModuleFileName()));
+  Lines.push_back(GetServerVersion(cServerModuleName));
+  Lines.push_back("Date: " + GetServerDate(cServerModuleName));
+  Lines.push_back(Record ? Record->GetCopyRight() : std::string());
+  Lines.push_back("Vedidi Designer: " + GetClientVersion());
+  Lines.push_back("Do you want to copy this to the Windows Clipboard?");
+  return Lines;
+}
+
+void RunAboutDoRovezav() {
+  const std::vector<std::string> Lines = AboutDoRovezavLines();
+  TStringList Details;
+  for (const std::string& Line : Lines) Details.Add(Line);
+  std::string Text = Details.Text();
+  if (MessageDlg(Text, mtConfirmation, mbYesNo) != mrYes) return;
+  Details.Delete(Details.Count() - 1);  // the question is not part of the details
+  Clipboard().SetAsText(Details.Text());
+}
+
+void RunLoad3dModelFieldFromXrefFile() { ReportCommandNotAvailable("Load3dModelFieldFromXrefFile"); }
+
+void RunEditXrefFile() { ReportCommandNotAvailable("EditXrefFile"); }
+
+void RunUtilityCommand() {}
+
+void RunHelp() { ShowHelpFileIntroduction(cHelpFileName); }
+
+void RunGettingStarted() { ShowHelpFileIntroduction(cGettingStartedFileName); }
+
+void RunCreatePCBLib(const std::string&) {}
+
+void RunInvokePcbTools() { ReportCommandNotAvailable("InvokePcbTools"); }
+
+void RunPcbLibPartCommand(int Mode) {
+  switch (Mode) {
+    case 0: ReportCommandNotAvailable("SetSwPartFromPcbLib"); break;
+    case 1: ReportCommandNotAvailable("BodiesToPart"); break;
+    case 2: ReportCommandNotAvailable("BodiesFromPart"); break;
+    case 3: ReportCommandNotAvailable("Update Bodies from Part features"); break;
+    default: break;
+  }
+}

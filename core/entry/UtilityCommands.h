@@ -1,0 +1,32 @@
+// Bodies of the dialog, library, help and utility commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+void RunReviewHeightsInPCB();
+void RunDoRovezavPrefs();
+/// Lists the footprints without a part with True, the part used for each footprint with False.
+void RunReviewPartXref(bool ListMissingParts);
+void RunPlaceLibParts();
+void RunSetLibComponentStepFile();
+/// The extension's details in a Yes/No box; Yes copies them (all lines but the question) to the
+/// clipboard.
+void RunAboutDoRovezav();
+void RunLoad3dModelFieldFromXrefFile();
+void RunEditXrefFile();
+/// Does nothing.
+void RunUtilityCommand();
+/// Opens the help file beside the host program at its introduction.
+void RunHelp();
+/// Opens the getting-started guide beside the host program at its introduction.
+void RunGettingStarted();
+/// Does nothing.
+void RunCreatePCBLib(const std::string& aText);
+void RunInvokePcbTools();
+/// 0 opens the library component's part, 1 makes part features from its bodies, 2 a new
+/// component from the part's features, 3 updates the current component's bodies.
+void RunPcbLibPartCommand(int Mode);
+
+/// The about box's lines, in order, the closing question last.
+std::vector<std::string> AboutDoRovezavLines();

@@ -1,0 +1,198 @@
+// Merging body lists, grouping holes by type, size and plating, and turning shapes into holes or cut-outs.
+#include "geometry/BoardOutlineObjectList.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+// Heights, offsets and rotations of bodies this close merge into one body.
+constexpr double BodyMergeTolerance = 100.0;
+
+enum class TBodyKind
+{
+  bkExtruded,
+  bkCylinder,
+  bkSphere
+};
+
+TBodyKind BodyKindOf(const TBoardOutlineObjectList& aBody)
+{
+  if (aBody.IsEmpty())
+    return TBodyKind::bkExtruded;
+  switch (aBody.First()->Element)
+  {
+  case etCylinder:
+    return TBodyKind::bkCylinder;
+  case etSphere:
+    return TBodyKind::bkSphere;
+  default:
+    return TBodyKind::bkExtruded;
+  }
+}
+
+bool Near(double a, double b)
+{
+  return TBoardOutlineObjectList::SameValueWithin(a, b, BodyMergeTolerance);
+}
+
+bool BodiesMerge(const TBoardOutlineObjectList& a, const TBoardOutlineObjectList& b)
+{
+  const TBodyKind Kind = BodyKindOf(a);
+  if (Kind == TBodyKind::bkSphere || Kind != BodyKindOf(b))
+    return false;
+  if (!Near(a.BodyHeight, b.BodyHeight) || !Near(a.offset, b.offset) || a.Colour != b.Colour ||
+      !TBoardOutlineObjectList::SameValueWithin(a.Opacity, b.Opacity, 0.0))
+    return false;
+  return Kind == TBodyKind::bkExtruded || (Near(a.CylRx, b.CylRx) && Near(a.CylRy, b.CylRy));
+}
+
+const char* HoleTypeWord(TIdfHoleType aType)
+{
+  switch (aType)
+  {
+  case htIdfNONE:
+    return "None";
+  case htIdfPin:
+    return "Pin";
+  case htIdfVia:
+    return "Via";
+  case htIdfMounting:
+    return "Mtg";
+  case htIdfTooling:
+    return "Tooling";
+  default:
+    return "Other";
+  }
+}
+
+/// The element values that a failed rebuild must give back.
+struct TSavedList
+{
+  TBoardOutlineObjectList* List; // not owned
+  std::vector<TBoardOutlineObjectList::TElement> Elements;
+  std::vector<TOutlineObject> Values;
+
+  explicit TSavedList(TBoardOutlineObjectList& aList)
+      : List(&aList), Elements(aList.begin(), aList.end())
+  {
+    Values.reserve(Elements.size());
+    for (const auto& Obj : Elements)
+      Values.push_back(*Obj);
+  }
+
+  /// The same element objects, in their former order and with their former
+  /// values (chaining may have reversed some of them).
+  void Restore() const
+  {
+    List->ClearList();
+    for (size_t i = 0; i < Elements.size(); ++i)
+    {
+      *Elements[i] = Values[i];
+      List->Add(Elements[i]);
+    }
+  }
+};
+} // namespace
+
+void TBoardOutlineObjectList::GroupBodies(TOutlineLists& Bodies)
+{
+  for (int i = 0; i < Bodies.Count(); ++i)
+  {
+    const auto Target = Bodies[i];
+    for (int j = i + 1; j < Bodies.Count();)
+    {
+      if (BodiesMerge(*Target, *Bodies[j]))
+      {
+        Target->AddDataFromList(*Bodies[j]);
+        Bodies.Delete(j);
+      }
+      else
+        ++j;
+    }
+  }
+}
+
+void TBoardOutlineObjectList::GroupHolesByTypeSizeAndPlating(
+    TOutlineLists& aLists, TIdfHoleType aHoleType, const std::string& aHoleSizeFormat) const
+{
+  for (const bool Plating : {true, false})
+  {
+    std::unordered_map<std::string, std::shared_ptr<TBoardOutlineObjectList>> BySize;
+    for (const auto& Obj : FItems)
+    {
+      if ((Obj->Element != etHole && Obj->Element != etCircle) || Obj->IdfHoleType != aHoleType ||
+          Obj->Plated != Plating)
+        continue;
+      const std::string Size = FormatFloat(aHoleSizeFormat, Obj->Rad);
+      auto& Group = BySize[Size];
+      if (!Group)
+      {
+        Group = std::make_shared<TBoardOutlineObjectList>();
+        Group->ListName =
+            std::string(Plating ? "Plated" : "NonPlated") + HoleTypeWord(aHoleType) + "_" + Size;
+        aLists.Add(Group);
+      }
+      Group->AddFromRecord(*Obj);
+    }
+  }
+}
+
+bool TBoardOutlineObjectList::MoveCutOutsToBoardOrPanelOutline(TOutlineLists& aLists, double aTol)
+{
+  if (aLists.IsEmpty())
+    return true;
+  // Everything the rebuild may disturb is saved: this list and every cut-out
+  // list, whose elements are moved out before the loops are rebuilt.
+  std::vector<TSavedList> Saved;
+  Saved.reserve(static_cast<size_t>(aLists.Count()) + 1);
+  Saved.emplace_back(*this);
+  for (const auto& L : aLists)
+    Saved.emplace_back(*L);
+
+  if (ExtractObjectsFromObjectLists(aLists, aTol))
+    return true;
+  // Emptied first, so no element is in two lists while they are given back.
+  for (const auto& S : Saved)
+    S.List->ClearList();
+  for (const auto& S : Saved)
+    S.Restore();
+  return false;
+}
+
+bool TBoardOutlineObjectList::ConvertShapesToDrilledHoleElements(double aTol)
+{
+  TOutlineLists Shapes(true);
+  if (!CreateShapes(aTol, aTol, Shapes))
+    return false;
+  bool AllCircles = true;
+  std::vector<TElement> Circles;
+  for (int s = 1; s < Shapes.Count(); ++s)
+  {
+    auto& Shape = *Shapes[s];
+    // A shape that already is one circle needs no conversion.
+    const bool IsCircle = Shape.Count() == 1 && Shape.First()->Element == etCircle;
+    if ((IsCircle || Shape.LinesToCircle()) && Shape.Count() == 1)
+      Circles.push_back(Shape.First());
+    else
+      AllCircles = false;
+  }
+  ClearList();
+  for (const auto& Circle : Circles)
+    Add(Circle);
+  return AllCircles;
+}
+
+bool TBoardOutlineObjectList::ConvertShapesToCutOutElements(double aTol)
+{
+  TOutlineLists Shapes(true);
+  if (!CreateShapes(aTol, aTol, Shapes))
+    return false;
+  Shapes.Delete(0);
+  ClearList();
+  ExtractObjectListsToList(Shapes);
+  return MakeListWithTolerance(*this, aTol, aTol);
+}

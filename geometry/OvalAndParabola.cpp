@@ -1,0 +1,186 @@
+// Ovals from their parallel sides or stroked ends, and SolidWorks parabolas as polylines.
+#include "geometry/BoardOutlineObjectList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// A polygonal oval has more lines than this.
+constexpr int KMinOvalLines = 7;
+// How far the second straight side's gradient may fall below the first's.
+constexpr double KOvalGradientSlack = 0.001;
+
+/// Perpendicular bisector of a line as (m, c); a vertical bisector takes the
+/// midpoint's x as c so that two different vertical bisectors differ.
+bool BisectorEquation(const TOutlineObject& aLine, double& m, double& c)
+{
+  if (aLine.Element != etLine)
+    return false;
+  if (!aLine.CalcEquationOfBisector(m, c))
+  {
+    if (m != VerticalGradient)
+      return false;
+    double mx = 0.0, my = 0.0;
+    aLine.CalcCenterPointOfLine(mx, my);
+    c = mx;
+  }
+  return true;
+}
+} // namespace
+
+bool TBoardOutlineObjectList::IsOvalShapeTest(int& aLineIndex1, int& aLineIndex2, double aTol,
+                                              int aElementCount) const
+{
+  if (Count() != aElementCount)
+    return false;
+  for (int i = 0; i < Count(); ++i)
+  {
+    double m1 = 0.0, c1 = 0.0;
+    if (!BisectorEquation(*GetRecord(i), m1, c1))
+      continue;
+    for (int j = i + 1; j < Count(); ++j)
+    {
+      double m2 = 0.0, c2 = 0.0;
+      if (BisectorEquation(*GetRecord(j), m2, c2) && SameValueWithin(m1, m2, aTol) &&
+          SameValueWithin(c1, c2, aTol))
+      {
+        aLineIndex1 = i;
+        aLineIndex2 = j;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool TBoardOutlineObjectList::IsOvalShapeTestExt(double aTol)
+{
+  if (Count() <= KMinOvalLines || !ContainsLinesOnly())
+    return false;
+  ShiftLongestLineToStartOfList();
+  const int n = Count();
+  const int h = n / 2;
+  if (CalcGradientOfLine(h) < CalcGradientOfLine(0) - KOvalGradientSlack)
+    return false;
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+  if (!StartOfArcTest(1, aTol, x1, y1) || !StartOfArcTest(h + 1, aTol, x2, y2))
+    return false;
+  // Element 1 becomes the arc up to line h, element h + 1 the arc back to line 0.
+  const auto MakeArc = [this](int aIndex, double cx, double cy, int aEndLine)
+  {
+    TOutlineObject& Arc = *GetRecord(aIndex);
+    Arc.Element = etArc;
+    Arc.xc = cx;
+    Arc.yc = cy;
+    Arc.X2 = GetRecord(aEndLine)->X1;
+    Arc.Y2 = GetRecord(aEndLine)->Y1;
+    Arc.CalcRadius();
+    Arc.CalculateArcAnglesUsingEndPoints();
+    Arc.SetArcDirection();
+  };
+  MakeArc(1, x1, y1, h);
+  MakeArc(h + 1, x2, y2, 0);
+  for (int k = n - 1; k >= h + 2; --k)
+    Delete(k);
+  for (int k = h - 1; k >= 2; --k)
+    Delete(k);
+  return true;
+}
+
+bool TBoardOutlineObjectList::OvalShapeLinesToArcs(int aLineIndex1, int aLineIndex2,
+                                                   double aTolerance)
+{
+  if (!Top || aLineIndex1 < 0 || aLineIndex2 < 0 || aLineIndex1 >= Count() ||
+      aLineIndex2 >= Count() || aLineIndex1 == aLineIndex2)
+    return false;
+  TOutlineObject a(*GetRecord(aLineIndex1));
+  TOutlineObject b(*GetRecord(aLineIndex2));
+  if (a.Element != etLine || b.Element != etLine)
+    return false;
+  // Work in the frame where the sides are horizontal.
+  const double Angle = a.CalculateAngleOfLineExt(aTolerance);
+  a.RotateObject(0.0, 0.0, -Angle);
+  b.RotateObject(0.0, 0.0, -Angle);
+  const double Right = (std::max(a.X1, a.X2) + std::max(b.X1, b.X2)) / 2.0;
+  const double Left = (std::min(a.X1, a.X2) + std::min(b.X1, b.X2)) / 2.0;
+  const double ya = (a.Y1 + a.Y2) / 2.0;
+  const double yb = (b.Y1 + b.Y2) / 2.0;
+  const double Low = std::min(ya, yb);
+  const double High = std::max(ya, yb);
+  const double Mid = (Low + High) / 2.0;
+  const double r = (High - Low) / 2.0;
+  if (!(r > 0.0) || !(Right > Left))
+    return false;
+  TBoardOutlineObjectList Oval;
+  Oval.AddListProperties(*this);
+  Oval.AddLine(Left, Low, Right, Low);
+  Oval.AddArc(Right, Low, Right, High, Right, Mid, r, 270.0, 90.0);
+  Oval.AddLine(Right, High, Left, High);
+  Oval.AddArc(Left, High, Left, Low, Left, Mid, r, 90.0, 270.0);
+  for (const auto& Obj : Oval)
+  {
+    Obj->AddProperties(a);
+    Obj->IsCW = false;
+  }
+  Oval.RotateAroundPoint(Angle, 0.0, 0.0);
+  TBoardOutlineObjectList Rebuilt;
+  if (!Rebuilt.MakeListWithTolerance(Oval, aTolerance, aTolerance))
+    return false;
+  const std::string Name = ListName;
+  ClearList();
+  MoveObjectsFromList(Rebuilt);
+  ListName = Name;
+  return true;
+}
+
+void TBoardOutlineObjectList::SwParabolaToLines(int aIndex, double aTol)
+{
+  if (aIndex < 0 || aIndex >= Count() || !(aTol > 0.0))
+    return;
+  const TOutlineObject Para(*GetRecord(aIndex));
+  // The parabola's own frame: vertex at the origin, axis along +Y.
+  const double Turn = 90.0 - Para.ParabolaAxisAngle();
+  TOutlineObject Local(Para);
+  Local.Element = etLine;
+  Local.RotateObject(Para.xc, Para.yc, Turn);
+  Local.OffsetObject(-Para.xc, -Para.yc);
+  const double u1 = Local.X1, v1 = Local.Y1, u2 = Local.X2, v2 = Local.Y2;
+  // y = k x^2 through the end farther from the axis.
+  const double uf = std::fabs(u1) >= std::fabs(u2) ? u1 : u2;
+  const double vf = std::fabs(u1) >= std::fabs(u2) ? v1 : v2;
+  const double k = uf != 0.0 ? vf / (uf * uf) : 0.0;
+  const int Segments = Local.ParabolaSegmentCount(aTol);
+  TBoardOutlineObjectList Poly;
+  double pu = u1, pv = v1;
+  for (int s = 1; s <= Segments; ++s)
+  {
+    const bool Last = s == Segments;
+    const double u = Last ? u2 : u1 + (u2 - u1) * s / Segments;
+    const double v = Last ? v2 : k * u * u;
+    Poly.AddLine(pu, pv, u, v);
+    pu = u;
+    pv = v;
+  }
+  Poly.AddOffsetToList(Para.xc, Para.yc);
+  Poly.RotateAroundPoint(-Turn, Para.xc, Para.yc);
+  Delete(aIndex);
+  int At = aIndex;
+  for (const auto& Line : Poly)
+  {
+    Line->AddProperties(Para);
+    Line->IsCW = false;
+    // The polyline starts and ends exactly where the parabola did.
+    if (Line == Poly.First())
+    {
+      Line->X1 = Para.X1;
+      Line->Y1 = Para.Y1;
+    }
+    if (Line == Poly.Last())
+    {
+      Line->X2 = Para.X2;
+      Line->Y2 = Para.Y2;
+    }
+    Insert(At++, Line);
+  }
+}

@@ -1,0 +1,51 @@
+// The library's application object: host window handle, help file, owned forms, help topics.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/HostTypes.h"
+
+class TServerPanelForm;
+
+/// One per library (global). Tests reset it with Reset().
+class TApplicationObject {
+public:
+  /// Window handle of the host's main window, owner of the library's windows.
+  THostWindowHandle Handle = 0;
+  /// The help file used by HelpKeyword.
+  std::string HelpFile;
+
+  /// Full name of the host program (the process the library is loaded into); by default the
+  /// running executable, overridable for tests and the substitute host.
+  std::string GetExeName() const;
+  void SetExeName(const std::string& aExeName) { FExeName = aExeName; }
+
+  /// Opens aKeyword in HelpFile through the cached client's help viewer; false without a help
+  /// file, client or viewer.
+  bool HelpKeyword(const std::string& aKeyword);
+
+  /// Forms owned by the application object, freed by FreeOwnedForms (library unload).
+  void AddOwnedForm(std::shared_ptr<TServerPanelForm> aForm);
+  const std::vector<std::shared_ptr<TServerPanelForm>>& GetOwnedForms() const { return FForms; }
+  void FreeOwnedForms();
+
+  /// Idle processing of the library's window classes, run when the host is idle (set by the window
+  /// layer; empty: nothing to do).
+  std::function<void()> OnIdle;
+  void DoIdle() {
+    if (OnIdle) OnIdle();
+  }
+
+  /// Back to the state of a freshly loaded library.
+  void Reset();
+
+private:
+  std::string FExeName;
+  std::vector<std::shared_ptr<TServerPanelForm>> FForms;
+};
+
+/// The library's application object.
+TApplicationObject& Application();

@@ -1,0 +1,103 @@
+// The substitute host's facade: builders and the calls that drive the system.
+#include "platform/host/sim/SimHost.h"
+
+#include "platform/rtl/SysUtils.h"
+
+TSimHost::TSimHost() : FCtx(std::make_shared<TSimContext>()), FClient(std::make_shared<TSimClient>(FCtx)) {
+  FPcb = std::dynamic_pointer_cast<TSimPcbServer>(FClient->DocumentModules.front());
+  // Weak: the workspace lives inside the client and must not keep it alive.
+  std::weak_ptr<TSimClient> client = FClient;
+  FClient->Workspace->NewDocument = [client](const std::string& aKind) -> std::shared_ptr<IServerDocument> {
+    auto locked = client.lock();
+    return locked ? locked->NewDocument(aKind) : nullptr;
+  };
+  // A renamed document keeps its place in the projects that list it.
+  FCtx->OnRename = [client](const std::string& aOldName, const std::string& aNewName) {
+    auto locked = client.lock();
+    if (!locked || !locked->Workspace) return;
+    auto projects = locked->Workspace->Projects;
+    projects.push_back(locked->Workspace->FreeDocumentsProject);
+    for (const auto& project : projects)
+      if (project)
+        for (auto& path : project->SourceDocuments)
+          if (SameText(path, aOldName)) path = aNewName;
+  };
+}
+
+TSimHost::~TSimHost() {
+  FClient->Modules.clear();
+  FClient->Handlers.clear();
+  FClient->PanelViews.clear();
+}
+
+TSimMessagesManager* TSimHost::Messages() const {
+  return FClient->Workspace ? FClient->Workspace->MessagesManager.get() : nullptr;
+}
+
+std::shared_ptr<TSimServerRecord> TSimHost::addServerRecord(const std::string& aName, const std::string& aDate,
+                                                            const std::string& aVersion) {
+  auto record = std::make_shared<TSimServerRecord>(FCtx, aName);
+  record->Date = aDate;
+  record->Version = aVersion;
+  FClient->ServerRecords.push_back(record);
+  return record;
+}
+
+std::shared_ptr<TSimServerDocument> TSimHost::addDocument(const std::string& aKind, const std::string& aFileName,
+                                                          bool aOpen) {
+  auto module = FClient->ModuleForKind(aKind);
+  auto document = std::make_shared<TSimServerDocument>(FCtx, UpperCase(aKind), aFileName);
+  document->Open = aOpen;
+  document->addView(UpperCase(aKind) + " Editor");
+  module->DocumentList.push_back(document);
+  return document;
+}
+
+std::shared_ptr<TSimBoard> TSimHost::addBoard(const std::string& aFileName, TCoord aXOrigin, TCoord aYOrigin,
+                                              TUnit aUnit) {
+  auto document = addDocument("PCB", aFileName);
+  auto board = AttachBoard(document);
+  board->XOrigin = aXOrigin;
+  board->YOrigin = aYOrigin;
+  board->DisplayUnit = aUnit;
+  focusDocument(document);
+  return board;
+}
+
+std::shared_ptr<TSimProject> TSimHost::addProject(const std::string& aFullPath, bool aFocus) {
+  auto project = std::make_shared<TSimProject>(FCtx, aFullPath);
+  if (FClient->Workspace) {
+    FClient->Workspace->Projects.push_back(project);
+    if (aFocus) FClient->Workspace->FocusedProject = project;
+  }
+  return project;
+}
+
+void TSimHost::focusDocument(const std::shared_ptr<TSimServerDocument>& aDocument) { FCtx->CurrentDocument = aDocument; }
+
+void TSimHost::loadModule(const std::shared_ptr<IServerModule>& aModule) {
+  if (aModule) FClient->Modules.push_back(aModule);
+}
+
+void TSimHost::RemoveWorkspace() { FClient->Workspace.reset(); }
+
+void TSimHost::RemoveMessagesPanel() {
+  if (FClient->Workspace) FClient->Workspace->MessagesManager.reset();
+}
+
+THostResult TSimHost::LaunchCommand(const std::string& aModuleName, const std::string& aCommand,
+                                    const std::string& aParameters) {
+  auto module = FClient->ServerModuleByName(aModuleName);
+  auto launcher = module ? module->GetCommandLauncher() : nullptr;
+  THostResult result = launcher ? launcher->LaunchCommand(aCommand, aParameters, FClient->GetCurrentView()) : hrNotFound;
+  FCtx->Log.Add("command", {aCommand, aParameters, IntToStr(result)});
+  return result;
+}
+
+void TSimHost::SendDocumentNotification(int aCode, const std::shared_ptr<IServerDocument>& aDocument) {
+  SendNotification(cDocumentNotificationType, aCode, std::make_shared<TDocumentNotificationData>(aDocument));
+}
+
+void TSimHost::SendNotification(const std::string& aType, int aCode, std::shared_ptr<IHostInterface> aData) {
+  FClient->BroadcastNotification(std::make_shared<TBaseNotification>(aType, aCode, std::move(aData)));
+}

@@ -1,0 +1,73 @@
+// Chief header of the substitute host: the whole host state, with builders, the event log,
+// scripted answers and the fault-injection hook.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host/Host.h"
+#include "platform/host/sim/SimClient.h"
+#include "platform/host/sim/SimContext.h"
+#include "platform/host/sim/SimDocuments.h"
+#include "platform/host/sim/SimEventLog.h"
+#include "platform/host/sim/SimGui.h"
+#include "platform/host/sim/SimPcb.h"
+#include "platform/host/sim/SimSch.h"
+#include "platform/host/sim/SimScript.h"
+#include "platform/host/sim/SimWorkspace.h"
+
+/// The substitute host. Build its state with the add... builders, hand Client() to the system
+/// (PluginFactory or SetClient), then read Log() and the plain state objects.
+class TSimHost {
+public:
+  TSimHost();
+  /// Unloads the extension modules and drops registered handlers and panel views, which may hold
+  /// the client (breaking the cycle client -> module -> client).
+  ~TSimHost();
+  TSimHost(const TSimHost&) = delete;
+  TSimHost& operator=(const TSimHost&) = delete;
+
+  std::shared_ptr<IClient> Client() const { return FClient; }
+  TSimClient& SimClient() const { return *FClient; }
+  THostEventLog& Log() const { return FCtx->Log; }
+  THostScript& Script() const { return FCtx->Script; }
+  TSimGUIManager& Gui() const { return *FClient->Gui; }
+  /// The workspace; nullptr after RemoveWorkspace.
+  TSimWorkspace* Workspace() const { return FClient->Workspace.get(); }
+  /// The Messages panel; nullptr without workspace or panel.
+  TSimMessagesManager* Messages() const;
+  std::shared_ptr<TSimPcbServer> PcbServer() const { return FPcb; }
+
+  // ---- Builders ----
+  std::shared_ptr<TSimServerRecord> addServerRecord(const std::string& aName, const std::string& aDate = "",
+                                                    const std::string& aVersion = "");
+  /// A loaded document of aKind in the module for its kind, with one view; Open as given.
+  std::shared_ptr<TSimServerDocument> addDocument(const std::string& aKind, const std::string& aFileName,
+                                                  bool aOpen = true);
+  /// A PCB document with its board, put in front.
+  std::shared_ptr<TSimBoard> addBoard(const std::string& aFileName, TCoord aXOrigin = 0, TCoord aYOrigin = 0,
+                                      TUnit aUnit = eImperial);
+  /// A project of the workspace, focused when aFocus.
+  std::shared_ptr<TSimProject> addProject(const std::string& aFullPath, bool aFocus = true);
+  /// Puts a document in front (its first view becomes the current view); nullptr: none in front.
+  void focusDocument(const std::shared_ptr<TSimServerDocument>& aDocument);
+  /// Loads an extension's module (after the built-in PCB, SCH and text modules).
+  void loadModule(const std::shared_ptr<IServerModule>& aModule);
+  /// The host without workspace, or without Messages panel.
+  void RemoveWorkspace();
+  void RemoveMessagesPanel();
+
+  // ---- Driving the system ----
+  /// Launches a command of the named module with the current view; logs "command" NAME PARAMS RESULT.
+  /// hrNotFound when the module or its launcher is missing.
+  THostResult LaunchCommand(const std::string& aModuleName, const std::string& aCommand, const std::string& aParameters = "");
+  /// Broadcasts a document notification (type cDocumentNotificationType) for aDocument (may be nullptr).
+  void SendDocumentNotification(int aCode, const std::shared_ptr<IServerDocument>& aDocument);
+  /// Broadcasts any notification.
+  void SendNotification(const std::string& aType, int aCode, std::shared_ptr<IHostInterface> aData = nullptr);
+
+private:
+  TSimContextPtr FCtx;
+  std::shared_ptr<TSimClient> FClient;
+  std::shared_ptr<TSimPcbServer> FPcb;
+};

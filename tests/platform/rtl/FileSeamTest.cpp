@@ -1,0 +1,153 @@
+// File-name texts, the seam from system paths to native ones, and whole-or-nothing file writes.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+
+#include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/rtl/PathUtils.h"
+
+namespace {
+
+class FileSeam : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char Templ[] = "/tmp/vantori-seam-XXXXXX";
+    Dir = ::mkdtemp(Templ);
+  }
+  void TearDown() override {
+    SetDriveRoot("Q", "");
+    std::system(("rm -rf '" + Dir + "'").c_str());
+  }
+  void Write(const std::string& Rel, const std::string& Bytes) {
+    std::ofstream Out(Dir + "/" + Rel, std::ios::binary);
+    Out << Bytes;
+  }
+  std::string Read(const std::string& Rel) {
+    std::ifstream In(Dir + "/" + Rel, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+  int EntryCount() {
+    int N = 0;
+    DIR* D = ::opendir(Dir.c_str());
+    while (dirent* E = ::readdir(D))
+      if (std::string(E->d_name) != "." && std::string(E->d_name) != "..") ++N;
+    ::closedir(D);
+    return N;
+  }
+  std::string Dir;
+};
+
+TEST(PathText, FileNamePartsTreatBothSeparators) {
+  struct Row {
+    const char* Path;
+    const char* FilePath;
+    const char* Name;
+    const char* Ext;
+    const char* Dir;
+  } Rows[] = {
+      {"C:\\parts.step\\x.step", "C:\\parts.step\\", "x.step", ".step", "C:\\parts.step"},
+      {"C:\\parts.step\\x", "C:\\parts.step\\", "x", "", "C:\\parts.step"},
+      {"/tmp/a\\b.SLDPRT", "/tmp/a\\", "b.SLDPRT", ".SLDPRT", "/tmp/a"},
+      {"name", "", "name", "", ""},
+      {"C:x.txt", "C:", "x.txt", ".txt", "C:"},
+      {"C:\\x.txt", "C:\\", "x.txt", ".txt", "C:\\"},
+      {"/x", "/", "x", "", "/"},
+      {".hidden", "", ".hidden", ".hidden", ""},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Path);
+    EXPECT_EQ(ExtractFilePath(R.Path), R.FilePath);
+    EXPECT_EQ(ExtractFileName(R.Path), R.Name);
+    EXPECT_EQ(ExtractFileExt(R.Path), R.Ext);
+    EXPECT_EQ(ExtractFileDir(R.Path), R.Dir);
+  }
+  EXPECT_EQ(ChangeFileExt("C:\\a.b\\c.sldprt", ".sldasm"), "C:\\a.b\\c.sldasm");
+  EXPECT_EQ(ChangeFileExt("C:\\a.b\\c", ".x"), "C:\\a.b\\c.x");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\a"), "C:\\a\\");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/tmp/"), "/tmp/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter(""), "");
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("C:\\a\\"), "C:\\a");
+  EXPECT_EQ(ExtractFileDrive("c:\\x"), "c:");
+}
+
+TEST_F(FileSeam, BackslashesAndDrivesBecomeNativePaths) {
+  SetDriveRoot("Q", Dir);
+  EXPECT_EQ(NativePath("Q:\\sub\\x.txt"), Dir + "/sub/x.txt");
+  EXPECT_EQ(NativePath("q:/y"), Dir + "/y");
+  EXPECT_EQ(NativePath(Dir + "\\a\\\\b"), Dir + "/a/b");
+  EXPECT_EQ(NativePath("rel\\x"), "rel/x");
+}
+
+TEST_F(FileSeam, UnmappedDrivesStayInsideTheUserDataFolder) {
+  const std::string P = NativePath("Z:\\x.txt");
+  EXPECT_EQ(P.rfind(UserDataFolder(), 0), 0u) << P;
+  EXPECT_NE(UserDataFolder(), "/");
+  EXPECT_NE(UserConfigFolder(), "/");
+}
+
+TEST_F(FileSeam, NamesMatchExistingEntriesIgnoringCase) {
+  ::mkdir((Dir + "/Parts").c_str(), 0755);
+  Write("Parts/Resistor.SLDPRT", "r");
+  EXPECT_EQ(NativePath(Dir + "\\PARTS\\resistor.sldprt"), Dir + "/Parts/Resistor.SLDPRT");
+  EXPECT_EQ(NativePath(Dir + "/parts/new.txt"), Dir + "/Parts/new.txt");  // new names keep their case
+  std::string Bytes;
+  EXPECT_TRUE(ReadFileBytes(Dir + "\\parts\\RESISTOR.sldprt", Bytes));
+  EXPECT_EQ(Bytes, "r");
+}
+
+TEST_F(FileSeam, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+  Write("f.txt", "old");
+  EXPECT_TRUE(WriteFileAtomically(Dir + "/f.txt", "new content"));
+  EXPECT_EQ(Read("f.txt"), "new content");
+  for (const char* Fault : {"AtomicWrite.Write", "AtomicWrite.Rename"}) {
+    SCOPED_TRACE(Fault);
+    TFaultScope Faults;
+    Faults.Arm(Fault);
+    EXPECT_FALSE(WriteFileAtomically(Dir + "/f.txt", "lost"));
+    EXPECT_EQ(Read("f.txt"), "new content");
+    EXPECT_EQ(EntryCount(), 1) << "temporary file left behind";
+  }
+}
+
+TEST_F(FileSeam, AtomicWriteRefusesReadOnlyTargets) {
+  Write("ro.txt", "keep");
+  ::chmod((Dir + "/ro.txt").c_str(), 0444);
+  EXPECT_FALSE(WriteFileAtomically(Dir + "/ro.txt", "x"));
+  EXPECT_EQ(Read("ro.txt"), "keep");
+}
+
+TEST_F(FileSeam, ACrashMidWriteLeavesTheOldFileIntact) {
+  Write("reg.json", "{\"old\": true}");
+  EXPECT_EXIT(
+      {
+        TFaultInjection::Arm("AtomicWrite.Crash");
+        WriteFileAtomically(Dir + "/reg.json", std::string(100000, 'x'));
+      },
+      ::testing::ExitedWithCode(86), "");
+  EXPECT_EQ(Read("reg.json"), "{\"old\": true}");
+}
+
+TEST(FaultHook, TheKthUseFailsOnceOrFromThenOn) {
+  TFaultScope Faults;
+  Faults.Arm("X", 2);
+  EXPECT_FALSE(TFaultInjection::ShouldFail("X"));
+  EXPECT_TRUE(TFaultInjection::ShouldFail("X"));
+  EXPECT_FALSE(TFaultInjection::ShouldFail("X"));
+  EXPECT_EQ(TFaultInjection::Uses("X"), 3);
+  Faults.Arm("Y", 2, true);
+  EXPECT_FALSE(TFaultInjection::ShouldFail("Y"));
+  EXPECT_TRUE(TFaultInjection::ShouldFail("Y"));
+  EXPECT_TRUE(TFaultInjection::ShouldFail("Y"));
+  EXPECT_FALSE(TFaultInjection::ShouldFail("NotArmed"));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// What the substitute host shows its user: host events and message boxes, printed as they happen.
+#include "HostConsole.h"
+
+#include <istream>
+#include <ostream>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/sim/DialogSim.h"
+
+namespace {
+
+std::string Field(const THostEvent& Event, size_t Index) {
+  return Index < Event.Fields.size() ? Event.Fields[Index] : std::string();
+}
+
+/// The box's text on one line per text line, indented under its heading.
+std::string Indented(const std::string& Text) {
+  std::string Out = "  ";
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char C = Text[i];
+    if (C == '\r' || C == '\n') {
+      // A CR LF or LF CR pair is one line break.
+      if (i + 1 < Text.size() && (Text[i + 1] == '\r' || Text[i + 1] == '\n') && Text[i + 1] != C) ++i;
+      if (i + 1 < Text.size()) Out += "\n  ";
+    } else {
+      Out += C;
+    }
+  }
+  return Out;
+}
+
+/// True when one of the box's buttons gives AResult.
+bool BoxOffers(TMsgDlgButtons Buttons, TModalResult AResult) {
+  for (int B = mbYes; B <= mbClose; ++B)
+    if (Buttons.Contains(static_cast<TMsgDlgBtn>(B)) && ModalResultOfButton(static_cast<TMsgDlgBtn>(B)) == AResult)
+      return true;
+  return false;
+}
+
+const char* KindCaption(TMsgDlgType Type) {
+  switch (Type) {
+    case mtWarning: return "Warning";
+    case mtError: return "Error";
+    case mtInformation: return "Information";
+    case mtConfirmation: return "Confirm";
+    default: return "Message";
+  }
+}
+
+}  // namespace
+
+void THostEventPrinter::Flush() {
+  const std::vector<THostEvent>& Events = FLog.Events();
+  for (; FPrinted < Events.size(); ++FPrinted) {
+    const THostEvent& E = Events[FPrinted];
+    if (E.Kind == "status") {
+      FOut << "[status " << Field(E, 0) << "] " << Field(E, 1) << "\n";
+    } else if (E.Kind == "progress-start") {
+      FOut << "[progress] " << Field(E, 2) << " (" << Field(E, 1) << " steps)\n";
+    } else if (E.Kind == "progress") {
+      FOut << "[progress] " << Field(E, 1) << "%\n";
+    } else if (E.Kind == "progress-end") {
+      FOut << "[progress] done\n";
+    } else if (E.Kind == "message") {
+      FOut << "[messages] " << (Field(E, 0).empty() ? "" : Field(E, 0) + " | ") << Field(E, 1);
+      if (!Field(E, 2).empty()) FOut << " | " << Field(E, 2);
+      if (!Field(E, 3).empty()) FOut << " | " << Field(E, 3);
+      if (!Field(E, 4).empty()) FOut << " | " << Field(E, 4) << " " << Field(E, 5);
+      FOut << "\n";
+    } else if (E.Kind == "messages-clear") {
+      FOut << "[messages] (cleared)\n";
+    } else if (E.Kind == "help") {
+      FOut << "[help] " << Field(E, 0) << " : " << Field(E, 1) << "\n";
+    } else if (E.Kind == "process") {
+      FOut << "[process] " << Field(E, 0) << " " << Field(E, 1) << "\n";
+    }
+  }
+  FOut.flush();
+}
+
+namespace {
+
+const std::pair<const char*, TModalResult> cAnswerWords[] = {
+    {"Yes", mrYes},     {"No", mrNo},         {"OK", mrOk},         {"Cancel", mrCancel},
+    {"Abort", mrAbort}, {"Retry", mrRetry},   {"Ignore", mrIgnore}, {"All", mrAll},
+    {"NoToAll", mrNoToAll}, {"YesToAll", mrYesToAll}, {"Close", mrClose}, {"Help", mrHelp}};
+
+}  // namespace
+
+std::string BoxAnswerWord(TModalResult AResult) {
+  for (const auto& [Name, Result] : cAnswerWords)
+    if (Result == AResult) return Name;
+  return "closed";
+}
+
+bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult) {
+  const std::string Word = Trim(AWord);
+  for (const auto& [Name, Result] : cAnswerWords)
+    if (SameText(Word, Name)) {
+      AResult = Result;
+      return true;
+    }
+  return false;
+}
+
+THostProgramClient::THostProgramClient(std::shared_ptr<IClient> AInner, THostEventPrinter& APrinter,
+                                       std::ostream& AOut, std::istream& AIn, TBoxAnswering AAnswering)
+    : FInner(std::move(AInner)), FPrinter(APrinter), FOut(AOut), FIn(AIn), FAnswering(AAnswering) {}
+
+TModalResult THostProgramClient::Answer(const TShownDialog& Dialog) {
+  const TModalResult Default = TDialogSim::DefaultButton(Dialog.Buttons);
+  if (FAnswering == TBoxAnswering::Script && !FAnswers.empty()) {
+    const TModalResult Scripted = FAnswers.front();
+    FAnswers.pop_front();
+    if (!BoxOffers(Dialog.Buttons, Scripted)) {
+      const std::string Why = "the script answers " + BoxAnswerWord(Scripted) + " to a box without that button";
+      FOut << "  -> " << Why << "\n";
+      throw EDialogScriptError(Why);
+    }
+    return Scripted;
+  }
+  if (FAnswering == TBoxAnswering::Console) {
+    FOut << "  answer (default " << BoxAnswerWord(Default) << ")? " << std::flush;
+    std::string Line;
+    TModalResult Typed = mrNone;
+    if (std::getline(FIn, Line) && ParseBoxAnswer(Line, Typed)) return Typed;
+  }
+  return Default;
+}
+
+void THostProgramClient::Show(TShownDialog& Dialog) {
+  FPrinter.Flush();  // keep the order of what happened before the box
+  if (Dialog.Kind != TShownDialog::dkMessage) {
+    // Folder and file dialogs: the host program has no user to pick a file; they are cancelled.
+    FOut << "[dialog] " << Dialog.Caption << " (cancelled)\n";
+    Dialog.Result = mrCancel;
+    return;
+  }
+  FOut << "[box " << KindCaption(Dialog.DlgType) << "]\n" << Indented(Dialog.Text) << "\n";
+  Dialog.Result = Answer(Dialog);
+  FOut << "  -> " << BoxAnswerWord(Dialog.Result) << "\n";
+  FOut.flush();
+}

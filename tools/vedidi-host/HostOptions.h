@@ -1,0 +1,28 @@
+// Command line of the substitute host program.
+#pragma once
+
+#include <string>
+
+/// What the user asked the host program to do.
+struct THostOptions {
+  bool ShowHelp = false;
+  /// Answer every box with its default button.
+  bool Auto = false;
+  /// Answers for the boxes, one a line ("Yes", "No", "OK", "Cancel" ...).
+  std::string ScriptFile;
+  /// Settings file standing for the user's registry.
+  std::string RegistryFile;
+  /// The extension library to load.
+  std::string LibraryFile;
+  /// Board to open first (optional).
+  std::string BoardFile;
+  std::string Command;
+  std::string Parameters;
+};
+
+/// Reads the arguments (without the program name). Throws std::invalid_argument with a message
+/// for the user on anything it cannot read.
+THostOptions ParseHostOptions(int argc, const char* const* argv);
+
+/// The usage text printed by --help.
+std::string HostUsageText();

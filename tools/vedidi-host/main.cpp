@@ -1,0 +1,158 @@
+// vedidi-host: the stand-in for the Vedidi Designer host program. Loads the extension library,
+// hands it the substitute host's client, launches one command and prints what the user would see.
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "HostConsole.h"
+#include "HostOptions.h"
+#include "core/entry/PluginFactory.h"
+#include "platform/host/sim/SimHost.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Files.h"
+
+namespace {
+
+/// Exit codes.
+constexpr int cExitDone = 0;
+constexpr int cExitCommandFailed = 1;
+constexpr int cExitBadArguments = 2;
+constexpr int cExitNoLibrary = 3;
+
+/// The installation record the host keeps for the extension (its installation file's details).
+constexpr const char* cExtensionServerName = "Ze2014RuzevuvAr14";
+constexpr const char* cExtensionVersion = "Version 1.0.0";
+constexpr const char* cExtensionCopyRight = "Copyright (c) Tessarynth";
+constexpr const char* cExtensionDescription = "SolidWorks Vantori";
+
+std::string DefaultLibraryPath() {
+#ifdef VANTORI_LIBRARY_PATH
+  return VANTORI_LIBRARY_PATH;
+#else
+  return "libvantori.so";
+#endif
+}
+
+/// The library file's date as the host lists it ("dd-mm-yyyy"); empty when unknown.
+std::string LibraryDate(const std::string& LibraryFile) {
+  TDateTime Age{};
+  if (!FileAge(LibraryFile, Age)) return "";
+  return FormatDateTime("dd-mm-yyyy", Age);
+}
+
+int Fail(int Code, const std::string& Message) {
+  std::cerr << "vedidi-host: " << Message << "\n";
+  return Code;
+}
+
+/// Loads the answers of a script file into the client; false with a message on a bad file.
+bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::string& Error) {
+  std::ifstream In(FileName);
+  if (!In) {
+    Error = "cannot read the script file " + FileName;
+    return false;
+  }
+  std::string Line;
+  for (int LineNo = 1; std::getline(In, Line); ++LineNo) {
+    const std::string Text = Trim(Line);
+    if (Text.empty() || Text[0] == '#') continue;
+    TModalResult Result = mrNone;
+    if (!ParseBoxAnswer(Text, Result)) {
+      Error = FileName + ":" + IntToStr(LineNo) + ": not a box answer: " + Text;
+      return false;
+    }
+    Client.QueueAnswer(Result);
+  }
+  return true;
+}
+
+/// Runs the command with the loaded library; returns the exit code.
+int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile) {
+  TSimHost Sim;
+  auto Record = Sim.addServerRecord(cExtensionServerName, LibraryDate(LibraryFile), cExtensionVersion);
+  Record->CopyRight = cExtensionCopyRight;
+  Record->Description = cExtensionDescription;
+
+  THostEventPrinter Printer(Sim.Log(), std::cout);
+  const TBoxAnswering Answering = Options.Auto                  ? TBoxAnswering::Defaults
+                                  : !Options.ScriptFile.empty() ? TBoxAnswering::Script
+                                                                : TBoxAnswering::Console;
+  auto Client = std::make_shared<THostProgramClient>(Sim.Client(), Printer, std::cout, std::cin, Answering);
+  if (!Options.ScriptFile.empty()) {
+    std::string Error;
+    if (!LoadScript(Options.ScriptFile, *Client, Error)) return Fail(cExitBadArguments, Error);
+  }
+
+  std::shared_ptr<IServerModule> Module;
+  const THostResult FactoryResult = Factory(Client, Module);
+  Printer.Flush();
+  if (FactoryResult != hrSuccess || !Module)
+    return Fail(cExitNoLibrary, "the extension did not start (PluginFactory failed with code " +
+                                    IntToStr(FactoryResult) + ")");
+  Sim.loadModule(Module);
+
+  const std::shared_ptr<ICommandLauncher> Launcher = Module->GetCommandLauncher();
+  bool Enabled = false, Checked = false, Visible = false;
+  std::string Caption, ImageFile;
+  if (!Launcher || !Launcher->GetCommandState(Options.Command, Options.Parameters, nullptr, Enabled, Checked, Visible,
+                                              Caption, ImageFile))
+    return Fail(cExitBadArguments, "unknown command " + Options.Command + " (the extension " +
+                                       Module->GetModuleName() + " has no such command)");
+
+  std::cout << "[command] " << Options.Command << (Options.Parameters.empty() ? "" : " " + Options.Parameters)
+            << "\n";
+  const THostResult Result = Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
+  Printer.Flush();
+  if (Result != hrSuccess) {
+    std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")\n";
+    return cExitCommandFailed;
+  }
+  std::cout << "[command] " << Options.Command << " done\n";
+  return cExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  THostOptions Options;
+  try {
+    Options = ParseHostOptions(argc - 1, argv + 1);
+  } catch (const std::invalid_argument& E) {
+    std::cerr << "vedidi-host: " << E.what() << "\nTry 'vedidi-host --help'.\n";
+    return cExitBadArguments;
+  }
+  if (Options.ShowHelp) {
+    std::cout << HostUsageText();
+    return cExitDone;
+  }
+  if (!Options.BoardFile.empty()) {
+    if (!FileExists(Options.BoardFile)) return Fail(cExitBadArguments, "no board file " + Options.BoardFile);
+    return Fail(cExitBadArguments, "this build cannot open boards yet: " + Options.BoardFile);
+  }
+  // The library reads the user's registry from this file (it looks at the variable on first use).
+  if (!Options.RegistryFile.empty()) setenv("VANTORI_REGISTRY", Options.RegistryFile.c_str(), 1);
+
+  const std::string LibraryFile = Options.LibraryFile.empty() ? DefaultLibraryPath() : Options.LibraryFile;
+  void* Library = dlopen(LibraryFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!Library) {
+    const char* Why = dlerror();
+    return Fail(cExitNoLibrary, "cannot load the extension library " + LibraryFile + ": " + (Why ? Why : "unknown error"));
+  }
+  auto Factory = reinterpret_cast<TPluginFactoryProc>(dlsym(Library, "PluginFactory"));
+  int ExitCode = cExitNoLibrary;
+  if (!Factory) {
+    Fail(cExitNoLibrary, "the library " + LibraryFile + " exports no PluginFactory");
+  } else {
+    try {
+      ExitCode = RunHost(Options, Factory, LibraryFile);
+    } catch (const std::exception& E) {
+      ExitCode = Fail(cExitCommandFailed, std::string("host error: ") + E.what());
+    }
+  }
+  // Unloading the library frees its panel forms and its settings store.
+  dlclose(Library);
+  return ExitCode;
+}

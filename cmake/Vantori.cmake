@@ -22,6 +22,7 @@ function(vantori_folder_library target dir)
 endfunction()
 
 # vantori_folder_tests(<name> <dir> LINKS ...): one GoogleTest executable from every *.cpp in <dir>.
+# Tests run with their own config and data folders, so they never touch the user's settings.
 function(vantori_folder_tests name dir)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -31,5 +32,5 @@ function(vantori_folder_tests name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} vantori_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;VANTORI_REGISTRY=${CMAKE_BINARY_DIR}/test-home/registry.json")
 endfunction()

@@ -349,8 +349,8 @@ public:
   bool GetGapElements(TOutlineLists& aLists);
   /// "GapErrors" occurs in ListName (case matters).
   bool IsGapErrorList() const;
-  /// Closes the joints as one shape on a copy (tolerance 0); the repaired
-  /// elements replace the list's; returns the joints left open.
+  /// Closes the joints as one shape on a copy (tolerance 0, aTol unused);
+  /// takes over the copy's elements when joints stay open; returns their number.
   int FixSingleShape(double aTol);
   /// Joins neighbouring elements of every loop whose joint lies within
   /// tolerance, then rebuilds the loops; two arcs whose circles do not meet get

@@ -102,12 +102,16 @@ bool TBoardOutlineObjectList::IsGapErrorList() const
 
 int TBoardOutlineObjectList::FixSingleShape(double /*aTol*/)
 {
-  // The joints closed on the copy are kept whether or not others stay open.
+  // At tolerance 0 only exact joints and meeting arcs count as closed; the
+  // copy is taken over when some joint stayed open, keeping the arc joins.
   TBoardOutlineObjectList Copy;
   Copy.OwnsObjects = true;
   Copy.AddDataFromList(*this);
   const int Open = CloseGapsInSingleShapeList(Copy, 0.0);
-  ClearList();
-  MoveObjectsFromList(Copy);
+  if (Open != 0)
+  {
+    ClearList();
+    MoveObjectsFromList(Copy);
+  }
   return Open;
 }

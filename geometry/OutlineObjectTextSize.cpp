@@ -1,10 +1,10 @@
 // Outline element text sizing: font factor table in the settings, font metrics, SolidWorks text parameters.
 #include "geometry/OutlineObject.h"
 
+#include "core/FontUtils.h"
 #include "core/GetRegInfoExt.h"
 #include "core/StringHelpers.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/win/Fonts.h"
 
 #include <cmath>
@@ -52,19 +52,6 @@ double FactorFromField(const std::string& Field)
   return 1.0;
 }
 
-/// Text metrics of a font at a character cell of about aHeight pixels, measured
-/// on a screen-compatible bitmap. A failure shows the error box and leaves
-/// aMetrics unchanged.
-void TrueTypeTextMetrics(int aHeight, const std::string& aFontName, TTextMetric& aMetrics)
-{
-  TBitmap Bitmap;
-  auto& Font = *Bitmap.Canvas->Font;
-  Font.SetSize(-aHeight * 72 / Font.PixelsPerInch);
-  Font.Name = aFontName;
-  if (!Bitmap.Canvas->GetTextMetrics(aMetrics))
-    MessageDlg("Get Text Metric failed", mtError, {mbOK});
-}
-
 /// Height of the text in mils as the font routine wants it.
 int TextSizeInMils(double TextHeightInMetres)
 {
@@ -108,7 +95,7 @@ void TOutlineObject::SetTextScaleFactors(const std::string& aRegKey)
 void TOutlineObject::GetVedidiTtTextSize(double& aTextHeight, double& aTextLength) const
 {
   TTextMetric TM;
-  TrueTypeTextMetrics(TextSizeInMils(TextHeight), FontName, TM);
+  GetTrueTypeTextMetrics(TextSizeInMils(TextHeight), FontName, TM);
   aTextLength = CharacterCount(Comment) * TM.tmAveCharWidth * MetresPerMil * TrueTypeLengthFactor;
   aTextHeight = TM.tmAscent * MetresPerMil * TextHeightFactor;
 }
@@ -117,7 +104,7 @@ void TOutlineObject::GetSwTextSize(double& aTextHeight, double& aTextLength,
                                    double& aWidthFactor) const
 {
   TTextMetric TM;
-  TrueTypeTextMetrics(TextSizeInMils(TextHeight), FontName, TM);
+  GetTrueTypeTextMetrics(TextSizeInMils(TextHeight), FontName, TM);
   aTextLength = CharacterCount(Comment) * TM.tmAveCharWidth * MetresPerMil;
   aTextHeight = TM.tmAscent * MetresPerMil;
   aWidthFactor = TextWidthFactor;
@@ -126,7 +113,7 @@ void TOutlineObject::GetSwTextSize(double& aTextHeight, double& aTextLength,
 void TOutlineObject::GetVedidiStrokeTextSize(double& aTextHeight, double& aTextLength) const
 {
   TTextMetric TM;
-  TrueTypeTextMetrics(TextSizeInMils(TextHeight), FontName, TM);
+  GetTrueTypeTextMetrics(TextSizeInMils(TextHeight), FontName, TM);
   aTextLength = CharacterCount(Comment) * StrokeLengthFactor * TM.tmAveCharWidth * MetresPerMil;
   aTextHeight = TM.tmHeight * MetresPerMil;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "core/StringHelpers.h"
 
@@ -61,6 +62,32 @@ TEST(DesignatorOrderTest, EqualRankingDesignatorsTakeTheExchangeSortOrder) {
   TStringList M = ListOf({"U10", "R2", "u1", "C07", "C7", "R2"});
   SortListByDesignator(M);
   EXPECT_EQ(Items(M), (std::vector<std::string>{"C07", "C7", "R2", "R2", "U10", "u1"}));
+}
+
+/// The exchange sort written out pair by pair, as the reference for the indexed one.
+std::vector<std::string> ReferenceDesignatorSort(TStringList L) {
+  L.Sort();
+  std::vector<std::string> V(L.begin(), L.end());
+  for (size_t I = 0; I < V.size(); ++I)
+    for (size_t J = I + 1; J < V.size(); ++J)
+      if (CompareDesignators(V[I], V[J]) == 1) std::swap(V[I], V[J]);
+  return V;
+}
+
+TEST(DesignatorOrderTest, SortAgreesWithThePairwiseExchangeSortOnRandomLists) {
+  std::mt19937 Random(20261212);
+  const std::vector<std::string> Prefixes = {"R", "r", "C", "U", "RN", "", "J"};
+  const std::vector<std::string> Numbers = {"1", "01", "001", "2", "10", "", "0"};
+  const std::vector<std::string> Rests = {"", "A", "a", "B", "-1", "_2"};
+  for (int Round = 0; Round < 200; ++Round) {
+    TStringList L;
+    const int Count = 1 + static_cast<int>(Random() % 40);
+    for (int I = 0; I < Count; ++I)
+      L.Add(Prefixes[Random() % Prefixes.size()] + Numbers[Random() % Numbers.size()] + Rests[Random() % Rests.size()]);
+    const std::vector<std::string> Expected = ReferenceDesignatorSort(L);
+    SortListByDesignator(L);
+    ASSERT_EQ(Items(L), Expected) << "round " << Round;
+  }
 }
 
 TEST(TextHelpersTest, FieldsSplitsValuesAndQuotes) {

@@ -5,6 +5,7 @@
 #include "ListTestShapes.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/sim/DialogSim.h"
+#include "platform/win/Clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,29 @@ TEST(OutlineListingTest, ShowListsPutsAllListingsInOneBox)
   ASSERT_EQ(Dialogs->Shown().size(), 1u);
   const std::string& Text = Dialogs->Shown()[0].Text;
   EXPECT_LT(Text.find("Name : First"), Text.find("Name : Second"));
+}
+
+TEST(OutlineListingTest, TestDataAndShapesAreOfferedForCopying)
+{
+  TDialogSimScope Dialogs;
+  TBoardOutlineObjectList L;
+  L.AddLine(0, 0, 1, 0);
+  L.AddCircle(5, 5, 1);
+  Dialogs->QueueButton(mrYes);
+  L.ShowTestData();
+  const std::string Expected =
+      L.GetRecord(0)->ShowAll() + "\r\n" + L.GetRecord(1)->ShowAll() + "\r\n";
+  ASSERT_EQ(Dialogs->Shown().size(), 1u);
+  EXPECT_EQ(Dialogs->Shown()[0].Text.rfind(Expected, 0), 0u) << Dialogs->Shown()[0].Text;
+  EXPECT_EQ(Clipboard().AsText(), Expected) << "Yes copies the lines";
+
+  Dialogs->ClearRecord();
+  TOutlineLists Shapes;
+  Shapes.Add(Rect(0, 0, 1, 1, "S1"));
+  Shapes.Add(Rect(0, 0, 1, 1, "S2"));
+  TBoardOutlineObjectList::ShowShapes(Shapes);
+  ASSERT_EQ(Dialogs->Shown().size(), 2u) << "one box per list";
+  EXPECT_EQ(Dialogs->Shown()[1].Text.rfind("Name : S2", 0), 0u);
 }
 
 TEST(OutlineListingTest, FormattedOutputIsNameValueWithVerticalBars)

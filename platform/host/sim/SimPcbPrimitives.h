@@ -1,0 +1,357 @@
+// The substitute PCB editor's primitives: one class per kind, all state public for tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/Pcb.h"
+
+class TSimBoard;
+class TSimComponent;
+
+/// A net of a board.
+class TSimNet : public IPCB_Net {
+public:
+  explicit TSimNet(std::string aName) : Name(std::move(aName)) {}
+  std::string GetState_Name() override { return Name; }
+  std::string Name;
+};
+
+/// Base of every primitive. Used on its own it is an object of any kind with a fixed bounding
+/// rectangle (a test builder's stand-in). Setters that change where an object lies call
+/// Changed(), which keeps the board's spatial index current.
+class TSimPrimitive : public virtual IPCB_Primitive, public std::enable_shared_from_this<TSimPrimitive> {
+public:
+  TSimPrimitive(TObjectId aKind, TCoordRect aRect) : Kind(aKind), Rect(aRect) {}
+  ~TSimPrimitive() override = default;
+
+  TObjectId GetState_ObjectId() override { return Kind; }
+  TCoordRect BoundingRectangle() override { return Rect; }
+  std::shared_ptr<IPCB_Board> Board() override;
+  TV7_Layer GetState_V7Layer() override { return Layer; }
+  void SetState_V7Layer(TV7_Layer aLayer) override;
+  TV6_Layer GetState_Layer() override { return V7LayerToV6Layer(Layer); }
+  void SetState_Layer(TV6_Layer aLayer) override { SetState_V7Layer(V6LayerToV7Layer(aLayer)); }
+  bool GetState_Selected() override { return Selected; }
+  void SetState_Selected(bool aSelected) override { Selected = aSelected; }
+  bool GetState_IsKeepout() override { return Keepout; }
+  void SetState_IsKeepout(bool aKeepout) override { Keepout = aKeepout; }
+  bool GetState_Moveable() override { return Moveable; }
+  void SetState_Moveable(bool aMoveable) override { Moveable = aMoveable; }
+  bool GetState_InComponent() override { return !OwnerComponent.expired(); }
+  std::shared_ptr<IPCB_Component> GetComponent() override;
+  bool GetState_InPolygon() override { return InPolygon; }
+  bool GetState_TearDrop() override { return TearDrop; }
+  std::shared_ptr<IPCB_Net> GetNet() override { return Net; }
+  void SetNet(const std::shared_ptr<IPCB_Net>& aNet) override { Net = aNet; }
+
+  /// Moves the object by (aDx, aDy) (its component moved).
+  virtual void MoveBy(TCoord aDx, TCoord aDy);
+  /// Turns the object by aAngle degrees about (aX, aY) (its component turned).
+  virtual void RotateAbout(TCoord aX, TCoord aY, double aAngle);
+  /// Tells the board (and the owning component) that the bounding rectangle may have changed.
+  void Changed();
+  /// True while the object is on its board.
+  bool IsOnBoard() const { return OnBoard; }
+
+  TObjectId Kind;
+  TCoordRect Rect;
+  TV7_Layer Layer = TopLayerV7();
+  bool Selected = false;
+  bool Keepout = false;
+  bool Moveable = true;
+  bool InPolygon = false;
+  bool TearDrop = false;
+  std::shared_ptr<IPCB_Net> Net;
+  std::weak_ptr<TSimBoard> OwnerBoard;
+  std::weak_ptr<TSimComponent> OwnerComponent;
+
+  // Board bookkeeping (kept by TSimBoard).
+  bool OnBoard = false;
+  uint64_t Order = 0;         // board order: lower comes first
+  size_t Slot = 0;            // place in the board's object table
+  bool Indexed = false;       // in the spatial index
+  TCoordRect IndexedRect{};   // the rectangle it is filed under
+  uint64_t QueryStamp = 0;    // last spatial query that met it
+};
+
+/// Turns the point (aX, aY) by aAngle degrees about (aCx, aCy), rounding half to even.
+void RotatePoint(TCoord& aX, TCoord& aY, TCoord aCx, TCoord aCy, double aAngle);
+/// aAngle brought into [0, 360).
+double NormalizeAngle(double aAngle);
+
+/// The dimension object a dimension's tracks belong to.
+class TSimDimension : public TSimPrimitive {
+public:
+  TSimDimension() : TSimPrimitive(eDimensionObject, {}) {}
+};
+
+class TSimTrack : public TSimPrimitive, public IPCB_Track {
+public:
+  TSimTrack() : TSimPrimitive(eTrackObject, {}) {}
+  TCoordRect BoundingRectangle() override;
+  TCoord GetState_X1() override { return X1; }
+  TCoord GetState_Y1() override { return Y1; }
+  TCoord GetState_X2() override { return X2; }
+  TCoord GetState_Y2() override { return Y2; }
+  TCoord GetState_Width() override { return Width; }
+  void SetState_X1(TCoord aValue) override { X1 = aValue; Changed(); }
+  void SetState_Y1(TCoord aValue) override { Y1 = aValue; Changed(); }
+  void SetState_X2(TCoord aValue) override { X2 = aValue; Changed(); }
+  void SetState_Y2(TCoord aValue) override { Y2 = aValue; Changed(); }
+  void SetState_Width(TCoord aValue) override { Width = aValue; Changed(); }
+  std::shared_ptr<IPCB_Primitive> Dimension() override { return DimensionObject; }
+  void MoveBy(TCoord aDx, TCoord aDy) override;
+  void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
+
+  TCoord X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, Width = 0;
+  std::shared_ptr<IPCB_Primitive> DimensionObject;
+};
+
+class TSimArc : public TSimPrimitive, public IPCB_Arc {
+public:
+  TSimArc() : TSimPrimitive(eArcObject, {}) {}
+  TCoordRect BoundingRectangle() override;
+  TCoord GetState_CenterX() override { return CenterX; }
+  TCoord GetState_CenterY() override { return CenterY; }
+  TCoord GetState_Radius() override { return Radius; }
+  TCoord GetState_LineWidth() override { return LineWidth; }
+  double GetState_StartAngle() override { return StartAngle; }
+  double GetState_EndAngle() override { return EndAngle; }
+  void SetState_CenterX(TCoord aValue) override { CenterX = aValue; Changed(); }
+  void SetState_CenterY(TCoord aValue) override { CenterY = aValue; Changed(); }
+  void SetState_Radius(TCoord aValue) override { Radius = aValue; Changed(); }
+  void SetState_LineWidth(TCoord aValue) override { LineWidth = aValue; Changed(); }
+  void SetState_StartAngle(double aValue) override { StartAngle = aValue; Changed(); }
+  void SetState_EndAngle(double aValue) override { EndAngle = aValue; Changed(); }
+  TCoord GetState_StartX() override;
+  TCoord GetState_StartY() override;
+  TCoord GetState_EndX() override;
+  TCoord GetState_EndY() override;
+  void MoveBy(TCoord aDx, TCoord aDy) override;
+  void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
+
+  TCoord CenterX = 0, CenterY = 0, Radius = 0, LineWidth = 0;
+  double StartAngle = 0, EndAngle = 360;
+};
+
+/// Plane connection values of pads and vias.
+class TSimPlaneConnected : public TSimPrimitive, public virtual IPCB_PlaneConnection {
+public:
+  using TSimPrimitive::TSimPrimitive;
+  TPlaneConnectionStyle PlaneConnectionStyleForLayer(TV6_Layer aLayer) override;
+  TCoord GetState_PowerPlaneClearance() override { return PowerPlaneClearance; }
+  TCoord GetState_PowerPlaneReliefExpansion() override { return PowerPlaneReliefExpansion; }
+  TCoord GetState_ReliefAirGap() override { return ReliefAirGap; }
+  TCoord GetState_ReliefConductorWidth() override { return ReliefConductorWidth; }
+  int GetState_ReliefEntries() override { return ReliefEntries; }
+
+  /// The style on every internal plane.
+  TPlaneConnectionStyle PlaneConnectionStyle = ePlaneReliefConnect;
+  TCoord PowerPlaneClearance = 0, PowerPlaneReliefExpansion = 0, ReliefAirGap = 0, ReliefConductorWidth = 0;
+  int ReliefEntries = 4;
+};
+
+class TSimPad : public TSimPlaneConnected, public IPCB_Pad {
+public:
+  TSimPad() : TSimPlaneConnected(ePadObject, {}) {}
+  TCoordRect BoundingRectangle() override;
+  std::string GetState_Name() override { return Name; }
+  void SetState_Name(const std::string& aName) override { Name = aName; }
+  TCoord GetState_XLocation() override { return X; }
+  TCoord GetState_YLocation() override { return Y; }
+  void SetState_XLocation(TCoord aValue) override { X = aValue; Changed(); }
+  void SetState_YLocation(TCoord aValue) override { Y = aValue; Changed(); }
+  TCoord GetState_TopXSize() override { return TopXSize; }
+  TCoord GetState_TopYSize() override { return TopYSize; }
+  TShape GetState_TopShape() override { return TopShape; }
+  void SetState_TopXSize(TCoord aValue) override { TopXSize = aValue; Changed(); }
+  void SetState_TopYSize(TCoord aValue) override { TopYSize = aValue; Changed(); }
+  void SetState_TopShape(TShape aShape) override { TopShape = aShape; }
+  TCoord GetState_XStackSizeOnLayer(TV7_Layer aLayer) override;
+  TCoord GetState_YStackSizeOnLayer(TV7_Layer aLayer) override;
+  TShape GetState_StackShapeOnLayer(TV7_Layer aLayer) override;
+  TCoord GetState_HoleSize() override { return HoleSize; }
+  void SetState_HoleSize(TCoord aValue) override { HoleSize = aValue; }
+  TExtendedHoleType GetState_HoleType() override { return HoleType; }
+  void SetState_HoleType(TExtendedHoleType aType) override { HoleType = aType; }
+  TCoord GetState_HoleWidth() override { return HoleWidth; }
+  void SetState_HoleWidth(TCoord aValue) override { HoleWidth = aValue; }
+  double GetState_HoleRotation() override { return HoleRotation; }
+  void SetState_HoleRotation(double aValue) override { HoleRotation = aValue; }
+  bool GetState_Plated() override { return Plated; }
+  void SetState_Plated(bool aPlated) override { Plated = aPlated; }
+  double GetState_Rotation() override { return Rotation; }
+  void SetState_Rotation(double aValue) override { Rotation = aValue; Changed(); }
+  void MoveBy(TCoord aDx, TCoord aDy) override;
+  void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
+
+  /// Which of the stack's three sizes applies on a layer: 0 top, 1 mid, 2 bottom, -1 none.
+  int StackIndexOnLayer(TV7_Layer aLayer) const;
+
+  std::string Name;
+  TCoord X = 0, Y = 0;
+  TCoord TopXSize = 0, TopYSize = 0, MidXSize = 0, MidYSize = 0, BotXSize = 0, BotYSize = 0;
+  TShape TopShape = eRounded, MidShape = eRounded, BotShape = eRounded;
+  TCoord HoleSize = 0;
+  TExtendedHoleType HoleType = eRoundHole;
+  TCoord HoleWidth = 0;
+  double HoleRotation = 0;
+  bool Plated = true;
+  double Rotation = 0;
+};
+
+class TSimVia : public TSimPlaneConnected, public IPCB_Via {
+public:
+  TSimVia() : TSimPlaneConnected(eViaObject, {}) { Layer = MultiLayerV7(); }
+  TCoordRect BoundingRectangle() override;
+  TCoord GetState_XLocation() override { return X; }
+  TCoord GetState_YLocation() override { return Y; }
+  void SetState_XLocation(TCoord aValue) override { X = aValue; Changed(); }
+  void SetState_YLocation(TCoord aValue) override { Y = aValue; Changed(); }
+  TCoord GetState_Size() override { return Size; }
+  void SetState_Size(TCoord aValue) override { Size = aValue; Changed(); }
+  TCoord GetState_HoleSize() override { return HoleSize; }
+  void SetState_HoleSize(TCoord aValue) override { HoleSize = aValue; }
+  TCoord GetState_SizeOnLayer(TV7_Layer aLayer) override;
+  std::shared_ptr<IPCB_LayerObject> StartLayer() override;
+  std::shared_ptr<IPCB_LayerObject> StopLayer() override;
+  TV7_Layer GetState_LowLayer() override { return LowLayer; }
+  TV7_Layer GetState_HighLayer() override { return HighLayer; }
+  void SetState_LowLayer(TV7_Layer aLayer) override { LowLayer = aLayer; }
+  void SetState_HighLayer(TV7_Layer aLayer) override { HighLayer = aLayer; }
+  void MoveBy(TCoord aDx, TCoord aDy) override;
+  void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
+
+  TCoord X = 0, Y = 0, Size = 0, HoleSize = 0;
+  TV7_Layer LowLayer = TopLayerV7();
+  TV7_Layer HighLayer = BottomLayerV7();
+};
+
+class TSimText : public TSimPrimitive, public IPCB_Text {
+public:
+  TSimText() : TSimPrimitive(eTextObject, {}) { Layer = V6LayerToV7Layer(eV6_TopOverlay); }
+  /// Stroke texts: one character cell is Size wide; TrueType texts use TTFTextWidth/Height.
+  TCoordRect BoundingRectangle() override;
+  std::string GetState_Text() override { return Text; }
+  void SetState_Text(const std::string& aText) override { Text = aText; Changed(); }
+  TCoord GetState_XLocation() override { return X; }
+  TCoord GetState_YLocation() override { return Y; }
+  void SetState_XLocation(TCoord aValue) override { X = aValue; Changed(); }
+  void SetState_YLocation(TCoord aValue) override { Y = aValue; Changed(); }
+  TCoord GetState_Size() override { return Size; }
+  void SetState_Size(TCoord aValue) override { Size = aValue; Changed(); }
+  TCoord GetState_Width() override { return Width; }
+  void SetState_Width(TCoord aValue) override { Width = aValue; }
+  double GetState_Rotation() override { return Rotation; }
+  void SetState_Rotation(double aValue) override { Rotation = aValue; Changed(); }
+  int GetState_FontID() override { return FontID; }
+  void SetState_FontID(int aValue) override { FontID = aValue; }
+  bool GetState_Mirror() override { return Mirror; }
+  void SetState_Mirror(bool aValue) override { Mirror = aValue; Changed(); }
+  bool GetState_UseTTFonts() override { return UseTTFonts; }
+  void SetState_UseTTFonts(bool aValue) override { UseTTFonts = aValue; Changed(); }
+  bool GetState_Bold() override { return Bold; }
+  void SetState_Bold(bool aValue) override { Bold = aValue; }
+  bool GetState_Italic() override { return Italic; }
+  void SetState_Italic(bool aValue) override { Italic = aValue; }
+  bool GetState_Inverted() override { return Inverted; }
+  void SetState_Inverted(bool aValue) override { Inverted = aValue; }
+  TCoord GetState_InvertedTTTextBorder() override { return InvertedTTTextBorder; }
+  void SetState_InvertedTTTextBorder(TCoord aValue) override { InvertedTTTextBorder = aValue; }
+  std::string GetState_FontName() override { return FontName; }
+  void SetState_FontName(const std::string& aValue) override { FontName = aValue; }
+  TCoord GetState_TTFTextWidth() override;
+  TCoord GetState_TTFTextHeight() override;
+  bool IsDesignator() override { return Designator; }
+  bool IsComment() override { return CommentText; }
+  void MoveBy(TCoord aDx, TCoord aDy) override;
+  void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
+
+  std::string Text;
+  TCoord X = 0, Y = 0, Size = 0, Width = 0;
+  double Rotation = 0;
+  int FontID = 1;
+  bool Mirror = false, UseTTFonts = false, Bold = false, Italic = false, Inverted = false;
+  TCoord InvertedTTTextBorder = 0;
+  std::string FontName = "Arial";
+  /// TrueType extent; 0 means worked out from the text and size.
+  TCoord TTFWidth = 0, TTFHeight = 0;
+  bool Designator = false;
+  bool CommentText = false;
+};
+
+class TSimFill : public TSimPrimitive, public IPCB_Fill {
+public:
+  TSimFill() : TSimPrimitive(eFillObject, {}) {}
+  TCoordRect BoundingRectangle() override;
+  TCoord GetState_X1Location() override { return X1; }
+  TCoord GetState_Y1Location() override { return Y1; }
+  TCoord GetState_X2Location() override { return X2; }
+  TCoord GetState_Y2Location() override { return Y2; }
+  void SetState_X1Location(TCoord aValue) override { X1 = aValue; Changed(); }
+  void SetState_Y1Location(TCoord aValue) override { Y1 = aValue; Changed(); }
+  void SetState_X2Location(TCoord aValue) override { X2 = aValue; Changed(); }
+  void SetState_Y2Location(TCoord aValue) override { Y2 = aValue; Changed(); }
+  TCoord GetState_XLocation() override { return X1; }
+  TCoord GetState_YLocation() override { return Y1; }
+  void SetState_XLocation(TCoord aValue) override { MoveBy(aValue - X1, 0); }
+  void SetState_YLocation(TCoord aValue) override { MoveBy(0, aValue - Y1); }
+  double GetState_Rotation() override { return Rotation; }
+  void SetState_Rotation(double aValue) override { Rotation = aValue; Changed(); }
+  void MoveBy(TCoord aDx, TCoord aDy) override;
+  void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
+
+  TCoord X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  double Rotation = 0;
+};
+
+class TSimComponent : public TSimPrimitive, public IPCB_Component {
+public:
+  /// A component with its designator and comment texts as its first two children.
+  static std::shared_ptr<TSimComponent> Create();
+  TSimComponent() : TSimPrimitive(eComponentObject, {}) {}
+  /// Union of the children's rectangles; the location alone when there are none.
+  TCoordRect BoundingRectangle() override;
+  std::shared_ptr<IPCB_Text> Name() override { return DesignatorText; }
+  std::shared_ptr<IPCB_Text> Comment() override { return CommentText; }
+  bool GetState_NameOn() override { return NameOn; }
+  void SetState_NameOn(bool aValue) override { NameOn = aValue; }
+  bool GetState_CommentOn() override { return CommentOn; }
+  void SetState_CommentOn(bool aValue) override { CommentOn = aValue; }
+  std::string GetState_Pattern() override { return Pattern; }
+  void SetState_Pattern(const std::string& aValue) override { Pattern = aValue; }
+  TComponentKind GetState_ComponentKind() override { return ComponentKind; }
+  void SetState_ComponentKind(TComponentKind aValue) override { ComponentKind = aValue; }
+  TCoord GetState_XLocation() override { return X; }
+  TCoord GetState_YLocation() override { return Y; }
+  void SetState_XLocation(TCoord aValue) override { MoveBy(aValue - X, 0); }
+  void SetState_YLocation(TCoord aValue) override { MoveBy(0, aValue - Y); }
+  double GetState_Rotation() override { return Rotation; }
+  void SetState_Rotation(double aValue) override;
+  TCoord GetState_Height() override { return Height; }
+  void SetState_Height(TCoord aValue) override { Height = aValue; }
+  void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
+  void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
+  std::shared_ptr<IPCB_GroupIterator> GroupIterator_Create() override;
+  void GroupIterator_Destroy(const std::shared_ptr<IPCB_GroupIterator>& aIterator) override;
+  void MoveBy(TCoord aDx, TCoord aDy) override;
+  void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
+
+  /// Children in the order they were given (designator and comment first).
+  std::vector<std::shared_ptr<TSimPrimitive>> Children;
+  std::shared_ptr<TSimText> DesignatorText;
+  std::shared_ptr<TSimText> CommentText;
+  bool NameOn = true, CommentOn = false;
+  std::string Pattern;
+  TComponentKind ComponentKind = eComponentKind_Standard;
+  TCoord X = 0, Y = 0, Height = 0;
+  double Rotation = 0;
+  /// Group iterators made and handed back while the component was on no board.
+  int GroupIteratorsMade = 0, GroupIteratorsFreed = 0;
+};
+
+/// The primitive behind a handle; nullptr for an object of another host.
+std::shared_ptr<TSimPrimitive> AsSimPrimitive(const std::shared_ptr<IHostInterface>& aObject);

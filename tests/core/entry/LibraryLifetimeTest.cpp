@@ -1,0 +1,57 @@
+// Library load and unload: the shared settings store, the help file, the panel forms.
+#include <gtest/gtest.h>
+
+#include "tests/core/entry/EntryFixture.h"
+
+namespace {
+
+class LibraryLifetimeTest : public TEntryTest {};
+
+TEST_F(LibraryLifetimeTest, LoadCreatesTheStoreOnTheProductKeyAndSetsTheHelpFile) {
+  struct TCase {
+    const char* Exe;
+    const char* HelpFile;
+  };
+  const TCase Cases[] = {
+      {"C:\\Program Files\\Vedidi\\Vedidi.exe", "C:\\Program Files\\Vedidi\\Help\\ZeZuzizev.iza"},
+      {"/opt/vedidi/vedidi-host", "/opt/vedidi/Help\\ZeZuzizev.iza"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Exe);
+    ResetGlobalState(false);
+    Application().SetExeName(C.Exe);
+    InitialiseVantoriLibrary();
+    ASSERT_TRUE(GlobalReg);
+    EXPECT_EQ(GlobalReg->RegKey(), "Vedidi\\Ra14\\SolidWorks");
+    EXPECT_EQ(Application().HelpFile, C.HelpFile);
+  }
+}
+
+TEST_F(LibraryLifetimeTest, UnloadFreesTheStoreThePanelFormsAndTheCachedClient) {
+  ResetGlobalState(false);
+  InitialiseVantoriLibrary();
+  std::weak_ptr<TGetInfoFromRegistry> Store = GlobalReg;
+  SetClient(Sim.Client());
+  std::weak_ptr<TfrmAdPanelforSW> Panel;
+  std::weak_ptr<TPcbLibToolsPanel> LibPanel;
+  {
+    auto Module = StartModule();
+    ASSERT_TRUE(Module);
+    Panel = Module->FDoRovezavPanelNew;
+    LibPanel = Module->FPcbLibPanel;
+    Sim.SimClient().Modules.clear();
+    Sim.SimClient().PanelViews.clear();
+  }
+  // Releasing the module frees its views, not the forms: they belong to the application object.
+  EXPECT_FALSE(Panel.expired());
+  EXPECT_FALSE(LibPanel.expired());
+  FinaliseVantoriLibrary();
+  EXPECT_TRUE(Store.expired());
+  EXPECT_FALSE(GlobalReg);
+  EXPECT_TRUE(Panel.expired());
+  EXPECT_TRUE(LibPanel.expired());
+  EXPECT_FALSE(GetClient());
+  EXPECT_TRUE(Sim.SimClient().Handlers.empty());  // the PCB panel took its handler back
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The two docked panels made at start-up: captions, settings stores, handler, creation failure.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/core/entry/EntryFixture.h"
+
+namespace {
+
+class PanelTest : public TEntryTest {};
+
+TEST_F(PanelTest, PanelsHaveTheirCaptionOwnStoresAndTheHandlerIsRegistered) {
+  auto Module = StartModule();
+  ASSERT_TRUE(Module->FDoRovezavPanelNew);
+  ASSERT_TRUE(Module->FPcbLibPanel);
+  EXPECT_EQ(Module->FDoRovezavPanelNew->Caption, "Sw2014 Vantori");
+  for (const auto& Store : {Module->FDoRovezavPanelNew->FReg, Module->FPcbLibPanel->FReg}) {
+    ASSERT_TRUE(Store);
+    EXPECT_NE(Store, GlobalReg);
+    EXPECT_EQ(Store->RegKey(), "Vedidi\\Ra14\\SolidWorks");
+  }
+  const auto& Handlers = Sim.SimClient().Handlers;
+  ASSERT_EQ(Handlers.size(), 1u);
+  EXPECT_EQ(Handlers[0], Module->FDoRovezavPanelNew->FNotificationHandler);
+}
+
+TEST_F(PanelTest, ALibraryErrorCreatingThePcbPanelIsShownAndStartUpGoesOn) {
+  TDoRovezavPanelMakers Makers = TDoRovezavPanelMakers::Default();
+  Makers.PcbPanel = [](TApplicationObject*) -> std::shared_ptr<TfrmAdPanelforSW> {
+    throw EHostError("Resource TfrmAdPanelforSW not found");
+  };
+  auto Module = std::make_shared<TDoRovezav>(Sim.Client(), Makers);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            "Exception creating New Sw Vantori panel : Resource TfrmAdPanelforSW not found\n\rUse the toolbar"}));
+  EXPECT_FALSE(Module->FDoRovezavPanelNew);
+  EXPECT_FALSE(Module->FDoRovezavPanelNewView);
+  ASSERT_TRUE(Module->FPcbLibPanelView);
+  ASSERT_EQ(Module->GetViewCount(), 1);
+  EXPECT_EQ(Module->GetView(0)->GetViewName(), "PcbLibDoRovezav2014");
+  EXPECT_EQ(LinesOf("view-add"), (std::vector<std::string>{"view-add\tPcbLibDoRovezav2014"}));
+  EXPECT_EQ(Module->GetLauncher()->GetCommandCount(), 64);
+}
+
+TEST_F(PanelTest, OtherErrorsCreatingThePcbPanelAndAnyErrorOfTheLibraryPanelPassOn) {
+  TDoRovezavPanelMakers Foreign = TDoRovezavPanelMakers::Default();
+  Foreign.PcbPanel = [](TApplicationObject*) -> std::shared_ptr<TfrmAdPanelforSW> {
+    throw std::runtime_error("not a library error");
+  };
+  EXPECT_THROW(std::make_shared<TDoRovezav>(Sim.Client(), Foreign), std::runtime_error);
+  TDoRovezavPanelMakers LibFails = TDoRovezavPanelMakers::Default();
+  LibFails.PcbLibPanel = [](TApplicationObject*) -> std::shared_ptr<TPcbLibToolsPanel> {
+    throw EHostError("library panel");
+  };
+  EXPECT_THROW(std::make_shared<TDoRovezav>(Sim.Client(), LibFails), EHostError);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(PanelTest, ThePanelHearsNothingOnceItIsGone) {
+  auto Module = StartModule();
+  auto Handler = Module->FDoRovezavPanelNew->FNotificationHandler;
+  Sim.SimClient().Modules.clear();
+  Sim.SimClient().PanelViews.clear();
+  Module.reset();
+  Application().FreeOwnedForms();
+  EXPECT_TRUE(Sim.SimClient().Handlers.empty());
+  EXPECT_NO_THROW(Handler->HandleNotification(std::make_shared<TGraphicViewerNotification>()));
+}
+
+}  // namespace

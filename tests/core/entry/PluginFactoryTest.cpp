@@ -1,0 +1,169 @@
+// The factory and the module it makes: name, command table (golden list), panels and their views.
+#include <gtest/gtest.h>
+
+#include "tests/core/entry/EntryFixture.h"
+
+namespace {
+
+class PluginFactoryTest : public TEntryTest {};
+
+/// What launching a command shows while its subsystem is not built.
+enum TEffect {
+  efNotAvailable,  // one Messages row naming the command, nothing else
+  efNothing,       // no row, no box, no status text of its own
+  efBuilt          // a body of this build (tested on its own)
+};
+
+struct TGoldenCommand {
+  const char* Name;
+  TEffect Effect;
+  /// The command the body reports for its argument (efNotAvailable only).
+  const char* Reported;
+};
+
+// The registration order is part of the host's interface.
+const TGoldenCommand cGolden[] = {
+    {"CreateSolidWorksAssembly", efNotAvailable, "CreateSolidWorksAssembly"},
+    {"CreateBoardOutlinePart", efNotAvailable, "CreateBoardOutlinePart"},
+    {"ReviewHeightsInPCB", efNotAvailable, "ReviewHeightsInPCB"},
+    {"DoRovezavPrefs", efNotAvailable, "DoRovezavPrefs"},
+    {"ImportFromSolidWorks", efNotAvailable, "ImportFromSolidWorks"},
+    {"ImportBoardOutlineFromSW", efNotAvailable, "ImportBoardOutlineFromSW"},
+    {"ImportMountingHolesFromSW", efNotAvailable, "ImportMountingHolesFromSW"},
+    {"UpdateComponentLocationsFromSW", efNotAvailable, "UpdateComponentLocationsFromSW"},
+    {"SynchSwComponentLocations", efNotAvailable, "SynchSwComponentLocations"},
+    {"ShowPlacementDifferences", efNotAvailable, "ShowPlacementDifferences"},
+    {"CheckOutline", efNotAvailable, "CheckOutline"},  // with False: report only
+    {"CheckCompOutline", efNotAvailable, "CheckCompOutline"},
+    {"CheckCompOutlineFromPcbLib", efNotAvailable, "CheckCompOutlineFromPcbLib"},
+    {"CheckForOutlining", efNotAvailable, "CheckForOutlining"},
+    {"UpdateOutlinePart", efNotAvailable, "UpdateOutlinePart"},
+    {"SetSelectedPadsAsMountingHoles", efNotAvailable, "SetSelectedPadsAsMountingHoles"},
+    {"JumpToPcb", efNotAvailable, "JumpToPcb"},
+    {"SetSwPartConfigurations", efBuilt, ""},
+    {"SetSwAssemblyConfigurations", efNotAvailable, "SetSwAssemblyConfigurations"},
+    {"ShowMaxHeightViolations", efBuilt, ""},
+    {"ShowPartUseage", efNotAvailable, "ShowPartUseage"},      // RunReviewPartXref with False
+    {"ShowMissingParts", efNotAvailable, "ShowMissingParts"},  // RunReviewPartXref with True
+    {"PlaceLibParts", efNotAvailable, "PlaceLibParts"},
+    {"SetLibComponentStepFile", efNotAvailable, "SetLibComponentStepFile"},
+    {"AboutDoRovezav", efBuilt, ""},
+    {"ExportSolidWorksThread", efBuilt, ""},
+    {"AddBomConfigurations", efNotAvailable, "AddBomConfigurations"},
+    {"UpdateHeightsFromSW", efNotAvailable, "UpdateHeightsFromSW"},
+    {"Load3dModelFieldFromXrefFile", efNotAvailable, "Load3dModelFieldFromXrefFile"},
+    {"CreateVariantConfigurations", efNotAvailable, "CreateVariantConfigurations"},
+    {"SendOutlineToAssy", efNotAvailable, "SendOutlineToAssy"},
+    {"NewPcbFromSolidWorks", efNotAvailable, "NewPcbFromSolidWorks"},
+    {"ImportHeightRulesFromAssembly", efNotAvailable, "ImportHeightRulesFromAssembly"},
+    {"ImportKeepoutsFromAssembly", efNotAvailable, "ImportKeepoutsFromAssembly"},
+    {"ImportTopPads", efNotAvailable, "ImportTopPads"},        // RunImportPads with True
+    {"ImportBottomPads", efNotAvailable, "ImportBottomPads"},  // RunImportPads with False
+    {"EditXrefFile", efNotAvailable, "EditXrefFile"},
+    {"UtilityCommand", efNothing, ""},
+    {"Help", efBuilt, ""},
+    {"GettingStarted", efBuilt, ""},
+    {"CreateVirtualSwBom", efNotAvailable, "CreateVirtualSwBom"},
+    {"CheckForDuplicateElements", efNotAvailable, "CheckForDuplicateElements"},
+    {"CheckForZeroLengthElements", efNotAvailable, "CheckForZeroLengthElements"},
+    {"CreatePCBLib", efNothing, ""},
+    {"InvokePcbTools", efNotAvailable, "InvokePcbTools"},
+    {"JumpToSketchElementLocation", efNotAvailable, "JumpToSketchElementLocation"},
+    {"SetSwPartFromPcbLib", efNotAvailable, "SetSwPartFromPcbLib"},  // RunPcbLibPartCommand 0
+    {"BodiesToPart", efNotAvailable, "BodiesToPart"},                // 1
+    {"BodiesFromPart", efNotAvailable, "BodiesFromPart"},            // 2
+    {"CheckTopPads", efNothing, ""},
+    {"CheckBottomPads", efNothing, ""},
+    {"CheckVias", efNothing, ""},
+    {"CheckTopTracks", efNothing, ""},
+    {"CheckBottomTracks", efNothing, ""},
+    {"CheckTopOverlay", efNothing, ""},
+    {"CheckBottomOverlay", efNothing, ""},
+    {"CheckTopOverlayText", efNothing, ""},
+    {"CheckBottomOverlayText", efNothing, ""},
+    {"CheckTopPolygons", efNothing, ""},
+    {"CheckBottomPolygons", efNothing, ""},
+    {"CheckTopAssemblyData", efNothing, ""},
+    {"CheckBottomAssemblyData", efNothing, ""},
+    {"SetSketchRounding", efNotAvailable, "SetSketchRounding"},  // RunSketchRounding with 1
+    {"RoundSketchCoords", efNotAvailable, "RoundSketchCoords"},  // RunSketchRounding with 2
+};
+
+TEST_F(PluginFactoryTest, FactoryMakesTheModuleAndHandsTheHostWindowToTheLibrary) {
+  std::shared_ptr<IServerModule> Module;
+  Sim.SimClient().ApplicationHandle = 0x4242;
+  ASSERT_EQ(PluginFactory(Sim.Client(), Module), hrSuccess);
+  ASSERT_TRUE(Module);
+  EXPECT_EQ(Module->GetModuleName(), "Ze2014RuzevuvAr14");
+  EXPECT_EQ(Application().Handle, 0x4242);
+  EXPECT_EQ(Module->CreateDocument("PCB", "C:\\x.PcbDoc"), nullptr);
+  EXPECT_EQ(Module->CreateDocumentShowOrHide("SCH", "C:\\x.SchDoc", false), nullptr);
+  EXPECT_EQ(Module->GetDocumentCount(), 0);
+}
+
+TEST_F(PluginFactoryTest, RegistersExactlyTheSixtyFourCommandsInTableOrderWithoutStateProcedures) {
+  auto Module = StartModule();
+  ASSERT_TRUE(Module);
+  const auto Launcher = Module->GetLauncher();
+  ASSERT_EQ(Launcher->GetCommandCount(), 64);
+  for (int i = 0; i < 64; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(Launcher->GetCommandName(i), cGolden[i].Name);
+    bool Enabled = false, Checked = true, Visible = false;
+    std::string Caption = "x", Image = "x";
+    ASSERT_TRUE(Launcher->GetCommandState(cGolden[i].Name, "", nullptr, Enabled, Checked, Visible, Caption, Image));
+    EXPECT_TRUE(Enabled);
+    EXPECT_TRUE(Visible);
+    EXPECT_FALSE(Checked);
+    EXPECT_EQ(Caption, "");
+    EXPECT_EQ(Image, "");
+  }
+}
+
+TEST_F(PluginFactoryTest, EachCommandRunsItsOwnBodyWithItsArgumentAndIgnoresParameters) {
+  auto Module = StartModule();
+  for (const auto& C : cGolden) {
+    if (C.Effect == efBuilt) continue;
+    SCOPED_TRACE(C.Name);
+    Sim.Messages()->Rows.clear();
+    Sim.Log().Clear();
+    Dialogs.Sim().ClearRecord();
+    EXPECT_EQ(Launch(C.Name, "Action=Board|Mode=Go"), hrSuccess);
+    EXPECT_TRUE(BoxTexts().empty());
+    if (C.Effect == efNothing) {
+      EXPECT_TRUE(Sim.Messages()->Rows.empty());
+      // Only the launcher's own clearing of fields 1 to 3 (no view in front).
+      EXPECT_EQ(StatusEvents(), (std::vector<std::string>{"1=", "2=", "3="}));
+    } else {
+      ASSERT_EQ(Sim.Messages()->Rows.size(), 1u);
+      EXPECT_EQ(Sim.Messages()->Rows[0].MessageText,
+                std::string("Command \"") + C.Reported + "\" is not available in this build; nothing was changed");
+      EXPECT_EQ(Sim.Messages()->Rows[0].CallBackProcess, "");
+      EXPECT_EQ(Sim.Log().Count("process"), 0);
+    }
+  }
+}
+
+TEST_F(PluginFactoryTest, BothPanelViewsGoToTheModuleAndToTheHost) {
+  auto Module = StartModule();
+  ASSERT_TRUE(Module);
+  ASSERT_EQ(Module->GetViewCount(), 2);
+  EXPECT_EQ(Module->GetView(0)->GetViewName(), "DoRovezavNew2014");
+  EXPECT_EQ(Module->GetView(1)->GetViewName(), "PcbLibDoRovezav2014");
+  EXPECT_EQ(LinesOf("view-add"), (std::vector<std::string>{"view-add\tDoRovezavNew2014", "view-add\tPcbLibDoRovezav2014"}));
+  EXPECT_EQ(Module->FDoRovezavPanelNewView, Module->GetView(0));
+  EXPECT_EQ(Module->FPcbLibPanelView, Module->GetView(1));
+  // The forms belong to the application object.
+  ASSERT_EQ(Application().GetOwnedForms().size(), 2u);
+  EXPECT_EQ(Application().GetOwnedForms()[0], Module->FDoRovezavPanelNew);
+  EXPECT_EQ(Application().GetOwnedForms()[1], Module->FPcbLibPanel);
+}
+
+TEST_F(PluginFactoryTest, AFailureWhileStartingGivesAFailureCodeAndNoModule) {
+  Sim.Script().FailOn("IClient.AddServerView", 2, "no dock site");  // the library panel's view
+  std::shared_ptr<IServerModule> Module;
+  EXPECT_NE(PluginFactory(Sim.Client(), Module), hrSuccess);
+  EXPECT_FALSE(Module);
+}
+
+}  // namespace

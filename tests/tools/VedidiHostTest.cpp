@@ -1,0 +1,135 @@
+// The host program end to end: it loads the built library, runs a command and prints what the
+// user would see; it refuses bad input with a clear message and a non-zero exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/win/Files.h"
+
+namespace {
+
+struct TRun {
+  int ExitCode = -1;
+  std::string Output;  // standard output and standard error together
+};
+
+class VedidiHostTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Folder = CreateUniqueTempDir("vedidi-host-test-");
+    Registry = Folder + "/registry.json";
+  }
+  void TearDown() override { DeleteTree(Folder); }
+
+  /// Runs the host program through the shell with Arguments (already quoted where needed).
+  TRun Run(const std::string& Arguments, const std::string& Input = "") {
+    std::string Command = std::string("'") + VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
+    if (!Input.empty()) Command = "printf '" + Input + "' | " + Command;
+    else Command += " < /dev/null";
+    TRun Result;
+    FILE* Pipe = popen(Command.c_str(), "r");
+    if (!Pipe) return Result;
+    std::array<char, 4096> Buffer{};
+    size_t N = 0;
+    while ((N = fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0) Result.Output.append(Buffer.data(), N);
+    const int Status = pclose(Pipe);
+    Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    return Result;
+  }
+  std::string WithRegistry(const std::string& Rest) { return "--registry '" + Registry + "' " + Rest; }
+  std::string WriteFile(const std::string& Name, const std::string& Text) {
+    const std::string Path = Folder + "/" + Name;
+    std::ofstream(Path) << Text;
+    return Path;
+  }
+
+  std::string Folder;
+  std::string Registry;
+};
+
+/// True when the lines occur in Text in this order.
+::testing::AssertionResult InOrder(const std::string& Text, const std::vector<std::string>& Lines) {
+  size_t From = 0;
+  for (const std::string& Line : Lines) {
+    const size_t At = Text.find(Line, From);
+    if (At == std::string::npos) return ::testing::AssertionFailure() << "missing (in order): " << Line << "\n" << Text;
+    From = At + Line.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(VedidiHostTest, MainJobRunsTheAboutBoxEndToEnd) {
+  const TRun R = Run(WithRegistry("--auto AboutDoRovezav"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"[command] AboutDoRovezav", "Extension Details :", "Name: Ze2014RuzevuvAr14",
+                                 "Dll: libvantori.so", "Date: ", "Vedidi Designer: ",
+                                 "Do you want to copy this to the Windows Clipboard?", "-> Yes",
+                                 "[command] AboutDoRovezav done"}));
+}
+
+TEST_F(VedidiHostTest, BoxesAreAnsweredFromTheScriptOrFromStandardInput) {
+  const TRun Scripted = Run(WithRegistry("--script '" + WriteFile("no.txt", "# answer the about box\nNo\n") +
+                                         "' AboutDoRovezav"));
+  EXPECT_EQ(Scripted.ExitCode, 0) << Scripted.Output;
+  EXPECT_TRUE(InOrder(Scripted.Output, {"Extension Details :", "-> No"}));
+  const TRun Typed = Run(WithRegistry("AboutDoRovezav"), "no\\n");
+  EXPECT_EQ(Typed.ExitCode, 0) << Typed.Output;
+  EXPECT_TRUE(InOrder(Typed.Output, {"Extension Details :", "-> No"}));
+  // An answer the box does not offer fails the command.
+  const TRun Misfit = Run(WithRegistry("--script '" + WriteFile("yes.txt", "Yes\n") + "' ExportSolidWorksThread"));
+  EXPECT_EQ(Misfit.ExitCode, 1) << Misfit.Output;
+  EXPECT_TRUE(InOrder(Misfit.Output, {"Command not yet implemented", "failed"}));
+}
+
+TEST_F(VedidiHostTest, PrintsStatusBarAndMessagesPanelRows) {
+  const TRun Status = Run(WithRegistry("--auto ShowMaxHeightViolations"));
+  EXPECT_EQ(Status.ExitCode, 0) << Status.Output;
+  EXPECT_TRUE(InOrder(Status.Output, {"[status 1] SolidWorks Vantori", "[status 2] Launching/Connecting to SolidWorks",
+                                      "[status 3] Setting Max Height Violation Configurations"}));
+  const TRun Row = Run(WithRegistry("--auto createsolidworksassembly 'Mode=Go|Action=Board'"));
+  EXPECT_EQ(Row.ExitCode, 0) << Row.Output;
+  EXPECT_TRUE(InOrder(Row.Output, {"[messages] Status | Command \"CreateSolidWorksAssembly\" is not available in this build"}));
+}
+
+TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus) {
+  struct TCase {
+    const char* Name;
+    std::string Arguments;
+    int ExitCode;
+    const char* Message;
+  };
+  const TCase Cases[] = {
+      {"unknown command", WithRegistry("--auto NoSuchCommand"), 2, "unknown command NoSuchCommand"},
+      {"missing library", WithRegistry("--library '" + Folder + "/none.so' --auto AboutDoRovezav"), 3,
+       "cannot load the extension library"},
+      {"unknown option", "--frobnicate AboutDoRovezav", 2, "unknown option --frobnicate"},
+      {"no command", WithRegistry("--auto"), 2, "no command given"},
+      {"script and auto", "--auto --script x.txt AboutDoRovezav", 2, "exclude each other"},
+      {"option without value", "--registry", 2, "--registry needs a file name"},
+      {"missing script", WithRegistry("--script '" + Folder + "/none.txt' AboutDoRovezav"), 2,
+       "cannot read the script file"},
+      {"bad script line", WithRegistry("--script '" + WriteFile("bad.txt", "Maybe\n") + "' AboutDoRovezav"), 2,
+       "not a box answer: Maybe"},
+      {"missing board", WithRegistry("--auto '" + Folder + "/none.json' AboutDoRovezav"), 2, "no board file"},
+      {"extra argument", WithRegistry("--auto AboutDoRovezav A=1 surplus"), 2, "unexpected argument surplus"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TRun R = Run(C.Arguments);
+    EXPECT_EQ(R.ExitCode, C.ExitCode) << R.Output;
+    EXPECT_NE(R.Output.find(C.Message), std::string::npos) << R.Output;
+  }
+}
+
+TEST_F(VedidiHostTest, HelpExplainsTheUsage) {
+  const TRun R = Run("--help");
+  EXPECT_EQ(R.ExitCode, 0);
+  EXPECT_TRUE(InOrder(R.Output, {"Usage: vedidi-host", "--registry FILE", "--script FILE", "--auto", "Exit status"}));
+}
+
+}  // namespace

@@ -23,9 +23,10 @@ double CellSizeFor(const std::vector<TChainPool::TElement>& aItems, double aTole
       if (std::isfinite(v))
         MaxAbs = std::max(MaxAbs, std::fabs(v));
   const double Floor = (MaxAbs + 1.0) * KCellFractionOfExtent;
+  // Twice the window, so that a window touches at most two cells per axis.
   if (std::isnan(aTolerance) || aTolerance < Floor)
-    return Floor;
-  return aTolerance; // +inf makes every query a plain scan, as it must
+    return 2.0 * Floor;
+  return 2.0 * aTolerance; // +inf makes every query a plain scan, as it must
 }
 } // namespace
 
@@ -59,6 +60,7 @@ TChainPool::TChainPool(std::vector<TElement> aItems, TChainFamily aFamily, doubl
   for (size_t p = 0; p < FItems.size(); ++p)
     if (IsChainableKind(FItems[p]->Element, FFamily))
       Reindex(p);
+  FIndex.Seal();
 }
 
 bool TChainPool::Matches(double x1, double y1, double x2, double y2) const
@@ -120,7 +122,7 @@ bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aCha
     {
       const size_t p = static_cast<size_t>(FCandidates[i]);
       const TElement& N = FItems[p];
-      const TOutlineObject Before = *N;
+      const double Bx1 = N->X1, By1 = N->Y1, Bx2 = N->X2, By2 = N->Y2;
       bool Ok;
       if (FGapClosing)
         Ok = TBoardOutlineObjectList::MatchObjectAtEitherEndCloseGapAndCheckIfShapeIsClosed(
@@ -139,7 +141,7 @@ bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aCha
       }
       // A rejected candidate may have been reversed for the test or moved by
       // a join that then failed: it stays in the pool with its new points.
-      if (N->X1 != Before.X1 || N->Y1 != Before.Y1 || N->X2 != Before.X2 || N->Y2 != Before.Y2)
+      if (N->X1 != Bx1 || N->Y1 != By1 || N->X2 != Bx2 || N->Y2 != By2)
         Reindex(p);
       // A failed arc join may also have moved the chain's end: the rest of
       // the scan then tests against the new end, from the next position on.

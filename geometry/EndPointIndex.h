@@ -1,4 +1,4 @@
-// Hash grid over the start and end points of a pool of elements, for finding chain candidates fast.
+// Grid over the start and end points of a pool of elements, for finding chain candidates fast.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +12,19 @@
 /// square window about this point, in ascending position?". The grid answers
 /// that from the few cells the window touches, so growing all chains of a
 /// pool costs about linear time instead of a rescan of the pool per element.
-/// Cells are square with an edge of at least the widest window queried; a
-/// wider window only makes the query visit more cells (or scan linearly).
-/// Points that are not finite or too far out for a cell key live in one
-/// overflow bucket that every query visits, so nothing is ever missed.
+///
+/// Positions are entered with Put, then Seal packs them into one flat table
+/// (cells in an open-addressed hash, their points side by side) so that a
+/// query costs a few cache misses, not a walk over scattered allocations.
+/// Positions entered again after Seal (their points changed) go to a small
+/// dynamic part; their earlier entries go stale. Points that are not finite or
+/// too far out for a cell number live in an overflow list every query visits.
 class TEndPointIndex
 {
 public:
-  /// aCellSize: cell edge in the pool's unit; values that are not positive
-  /// and finite make every query a linear scan.
+  /// aCellSize: cell edge in the pool's unit, best at least twice the widest
+  /// query window; values that are not positive and finite make every query
+  /// a linear scan.
   explicit TEndPointIndex(double aCellSize);
 
   /// Prepares for positions 0 .. aCount-1 (none entered yet).
@@ -30,47 +34,59 @@ public:
   /// again after the points changed replaces the earlier entry.
   void Put(int aPos, double x1, double y1, double x2, double y2);
 
+  /// Packs the entries made so far into the flat table.
+  void Seal();
+
   /// Leaves aPos out of every later query (moved into a chain).
   void Take(int aPos);
-  bool IsTaken(int aPos) const { return FTaken[static_cast<size_t>(aPos)] != 0; }
 
-  /// Appends to aOut, in ascending order and without repeats, every entered,
-  /// untaken position >= aFromPos that has a point in a cell touching the
-  /// window |dx| <= aWindow, |dy| <= aWindow about (x, y) and for which
-  /// aAccept(position) is true. aAccept does the exact match test.
+  /// Appends to aOut, ascending and without repeats, every entered, untaken
+  /// position >= aFromPos with a point within aWindow of (x, y) on both axes
+  /// for which aAccept(position) is true. aAccept does the exact match test
+  /// and must not change anything.
   void Candidates(double x, double y, double aWindow, int aFromPos,
                   const std::function<bool(int)>& aAccept, std::vector<int>& aOut);
 
 private:
   struct TEntry
   {
+    double X;
+    double Y;
     int Pos;
     uint32_t Version;
   };
   struct TKeyHash
   {
-    size_t operator()(uint64_t k) const
-    {
-      k ^= k >> 33;
-      k *= 0xff51afd7ed558ccdULL;
-      k ^= k >> 33;
-      return static_cast<size_t>(k);
-    }
+    size_t operator()(uint64_t k) const { return static_cast<size_t>(Mix(k)); }
   };
 
-  bool CellOf(double v, int64_t& aCell) const;
+  static uint64_t Mix(uint64_t k);
   static uint64_t Key(int64_t ix, int64_t iy);
-  void AddEntry(double x, double y, int aPos);
+  bool CellOf(double v, int64_t& aCell) const;
+  bool KeyOf(double x, double y, uint64_t& aKey) const;
   bool Live(const TEntry& e) const;
-  void VisitBucket(std::vector<TEntry>& aBucket, int aFromPos, const std::function<bool(int)>& aAccept,
-                   std::vector<int>& aOut);
+  int64_t FindSlot(uint64_t aKey) const;
+  void Offer(const TEntry& e, double x, double y, double w, int aFromPos,
+             const std::function<bool(int)>& aAccept, std::vector<int>& aOut) const;
+  void VisitDynamic(std::vector<TEntry>& aBucket, double x, double y, double w, int aFromPos,
+                    const std::function<bool(int)>& aAccept, std::vector<int>& aOut);
 
   double FCellSize;
-  std::unordered_map<uint64_t, std::vector<TEntry>, TKeyHash> FCells;
+  bool FSealed = false;
+  std::vector<TEntry> FStaged; // entries made before Seal
+
+  // The sealed table: slot -> cell key and the range [begin, end) of its
+  // entries in FEntries. Dead entries are moved past a shrinking end.
+  std::vector<uint64_t> FSlotKey;
+  std::vector<uint32_t> FSlotBegin;
+  std::vector<uint32_t> FSlotEnd;
+  std::vector<char> FSlotUsed;
+  uint64_t FSlotMask = 0;
+  std::vector<TEntry> FEntries;
+
+  std::unordered_map<uint64_t, std::vector<TEntry>, TKeyHash> FDynamic;
   std::vector<TEntry> FOverflow;
   std::vector<uint32_t> FVersion;
   std::vector<char> FTaken;
   std::vector<char> FEntered;
-  std::vector<uint32_t> FSeen;
-  uint32_t FStamp = 0;
 };

@@ -33,10 +33,23 @@ std::string ColourText(int32_t aColour)
       {0xF0FBFF, "clCream"},     {0xA4A0A0, "clMedGray"}, {0x1FFFFFFF, "clNone"},
       {0x20000000, "clDefault"},
   }};
+  // System colours: 0xFF000000 plus the system colour index.
+  static const std::array<const char*, 31> SystemNames = {
+      "clScrollBar",     "clBackground",    "clActiveCaption",   "clInactiveCaption",
+      "clMenu",          "clWindow",        "clWindowFrame",     "clMenuText",
+      "clWindowText",    "clCaptionText",   "clActiveBorder",    "clInactiveBorder",
+      "clAppWorkSpace",  "clHighlight",     "clHighlightText",   "clBtnFace",
+      "clBtnShadow",     "clGrayText",      "clBtnText",         "clInactiveCaptionText",
+      "clBtnHighlight",  "cl3DDkShadow",    "cl3DLight",         "clInfoText",
+      "clInfoBk",        nullptr,           "clHotLight",        "clGradientActiveCaption",
+      "clGradientInactiveCaption", "clMenuHighlight", "clMenuBar"};
   const auto Value = static_cast<uint32_t>(aColour);
   for (const auto& [Colour, Name] : Names)
     if (Colour == Value)
       return Name;
+  const uint32_t SystemIndex = Value - 0xFF000000u;
+  if (Value >= 0xFF000000u && SystemIndex < SystemNames.size() && SystemNames[SystemIndex])
+    return SystemNames[SystemIndex];
   return "$" + IntToHex(Value, 8);
 }
 

@@ -48,13 +48,24 @@ TEST(OutlineListingTest, EmptyListGivesExactlyTheTwoHeaderLines)
                                       "| Reverse Dir : True"}));
 }
 
-TEST(OutlineListingTest, ColourWithoutAConstantNameIsDollarHex)
+TEST(OutlineListingTest, ColourIsAConstantNameOrDollarHex)
 {
   TBoardOutlineObjectList L;
-  L.Colour = 0x123456;
-  TStringList Out;
-  L.ShowOutlineObjectsToList(Out);
-  EXPECT_NE(Out[1].find("| Colour : $00123456 |"), std::string::npos) << Out[1];
+  const struct
+  {
+    int32_t Colour;
+    const char* Text;
+  } Cases[] = {{0x123456, "$00123456"},
+               {0xFFFFFF, "clWhite"},
+               {static_cast<int32_t>(0xFF00000Fu), "clBtnFace"},
+               {static_cast<int32_t>(0xFF000019u), "$FF000019"}};
+  for (const auto& c : Cases)
+  {
+    L.Colour = c.Colour;
+    TStringList Out;
+    L.ShowOutlineObjectsToList(Out);
+    EXPECT_NE(Out[1].find(std::string("| Colour : ") + c.Text + " |"), std::string::npos) << Out[1];
+  }
 }
 
 TEST(OutlineListingTest, ElementLinesThenFourMeasureLines)

@@ -49,11 +49,23 @@ std::map<std::pair<int, int>, double>& Measured()
 enum TOp
 {
   opErrorList = 0,
-  opMakeList = 1
+  opMakeList = 1,
+  opCopy = 2
 };
 
 double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
 {
+  if (aOp == opCopy)
+  {
+    // Copying the layer touches every element once: it shows what the memory
+    // system alone adds to the growth from 10^4 to 10^5 elements.
+    TBoardOutlineObjectList Copy;
+    const auto t0 = std::chrono::steady_clock::now();
+    Copy.AddDataFromList(aLayer);
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(Copy.Count());
+    return Seconds(t1 - t0);
+  }
   if (aOp == opErrorList)
   {
     TOutlineLists Lists(true);
@@ -89,7 +101,7 @@ double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
 void Chaining(benchmark::State& state, TOp aOp)
 {
   const int n = static_cast<int>(state.range(0));
-  const TBoardOutlineObjectList& L = Layer(n, aOp == opErrorList);
+  const TBoardOutlineObjectList& L = Layer(n, aOp != opMakeList);
   double Total = 0.0;
   for (auto _ : state)
   {
@@ -100,7 +112,7 @@ void Chaining(benchmark::State& state, TOp aOp)
   const double PerRun = Total / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * L.Count());
   Measured()[{aOp, n}] = PerRun;
-  if (n == 10000)
+  if (n == 10000 && aOp != opCopy)
     // One plain rescan of the same input, for the speed-up figure.
     state.counters["x_faster_than_plain"] = RunOnce(aOp, L, true) / PerRun;
   const auto Small = Measured().find({aOp, 10000});
@@ -110,7 +122,9 @@ void Chaining(benchmark::State& state, TOp aOp)
 
 void BM_CreateShapesWithErrorList(benchmark::State& state) { Chaining(state, opErrorList); }
 void BM_MakeListWithTolerance(benchmark::State& state) { Chaining(state, opMakeList); }
+void BM_ChainingBaselineCopy(benchmark::State& state) { Chaining(state, opCopy); }
 } // namespace
 
 BENCHMARK(BM_CreateShapesWithErrorList)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeListWithTolerance)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainingBaselineCopy)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -33,6 +33,9 @@ public:
   int Add(std::shared_ptr<TDataHolderCell> aCell);
   /// Drops every cell from this line.
   void Clear() { FCells.clear(); }
+  /// Iteration over the cells in order.
+  auto begin() const { return FCells.begin(); }
+  auto end() const { return FCells.end(); }
 
   // ---- properties
   /// Values collected by CheckLineForIllegalCharacters.

@@ -23,6 +23,9 @@ public:
   /// Appends the line itself; gives its index.
   int Add(std::shared_ptr<TDataHolderLine> aLine);
   void Clear() { FLines.clear(); }
+  /// Iteration over the lines in order.
+  auto begin() const { return FLines.begin(); }
+  auto end() const { return FLines.end(); }
 
   const TStringList& ErrorList() const { return fErrorList; }
   const std::string& SourceFileName() const { return fSourceFilename; }

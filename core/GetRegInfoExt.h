@@ -31,6 +31,7 @@ class TGetInfoFromRegistry : public TObject {
 public:
   /// The owner of the platform's constructor has no role here. The key is empty until SetKey.
   TGetInfoFromRegistry();
+  explicit TGetInfoFromRegistry(const TObject* AOwner) : TGetInfoFromRegistry() { (void)AOwner; }
   ~TGetInfoFromRegistry() override;
   TGetInfoFromRegistry(const TGetInfoFromRegistry&) = delete;
   TGetInfoFromRegistry& operator=(const TGetInfoFromRegistry&) = delete;

@@ -606,4 +606,24 @@ public:
   void ExpandCirclesByWidth();
   void OutlineFromLists(const TOutlineLists& aLists);
   std::string BuildSpecialPcbFeatureName() const;
+
+  // ---- Element polygons and clipboard picture (geo6)
+
+  /// Each element in order gets LayerName := ListName and adds its polygons
+  /// (ElementToPolygon at aTol) to List; false at the first element that fails
+  /// (earlier elements keep what they added), else true.
+  bool ElementsToPolygons(double aTol, TOutlineLists& List);
+  /// Puts a picture of this list (host units) on the clipboard in the metafile
+  /// picture and enhanced metafile forms, drawn in mils. Failures end in error
+  /// boxes. An empty list leaves the clipboard as it was.
+  void CopyToClipboard() const;
+  /// CopyToClipboard of a copy of this list scaled from mils to host units.
+  void CopyToClipboardInputInThou() const;
+  /// CopyToClipboard of a copy of this list scaled from metres to host units.
+  void CopyToClipboardInputInMeters() const;
+  /// The elements of aList's lists gathered into one list, then CopyToClipboardInputInThou.
+  void CopyObjectListToClipboardInputInThou(const TOutlineLists& aList) const;
+  /// One picture of every element of every list of aLists (in mils when
+  /// aInThou, else host units). An empty collection leaves the clipboard as it was.
+  static void CopyListsToClipboard(const TOutlineLists& aLists, bool aInThou);
 };

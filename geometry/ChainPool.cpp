@@ -14,6 +14,8 @@ constexpr double KCellFractionOfExtent = 1e-9;
 // Relative resolution of the same-value test at tolerance 0 (1e-12 of the
 // smaller value, at least 1e-12); queries widen their window by twice that.
 constexpr double KRelativeResolution = 1e-12;
+// Cell edge in match windows (see CellSizeFor).
+constexpr double KCellsPerWindow = 4.0;
 
 double CellSizeFor(const std::vector<TChainPool::TElement>& aItems, double aTolerance)
 {
@@ -23,10 +25,11 @@ double CellSizeFor(const std::vector<TChainPool::TElement>& aItems, double aTole
       if (std::isfinite(v))
         MaxAbs = std::max(MaxAbs, std::fabs(v));
   const double Floor = (MaxAbs + 1.0) * KCellFractionOfExtent;
-  // Twice the window, so that a window touches at most two cells per axis.
+  // Four times the window: a window then mostly falls in one cell per axis,
+  // never in more than two.
   if (std::isnan(aTolerance) || aTolerance < Floor)
-    return 2.0 * Floor;
-  return 2.0 * aTolerance; // +inf makes every query a plain scan, as it must
+    return KCellsPerWindow * Floor;
+  return KCellsPerWindow * aTolerance; // +inf makes every query a plain scan, as it must
 }
 } // namespace
 
@@ -107,11 +110,8 @@ bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aCha
   {
     double qx = E->X2;
     double qy = E->Y2;
-    const auto Accept = [this, &qx, &qy](int p)
-    {
-      const TOutlineObject& n = *FItems[static_cast<size_t>(p)];
-      return Matches(n.X1, n.Y1, qx, qy) || Matches(n.X2, n.Y2, qx, qy);
-    };
+    // A candidate's start or end matches the chain's end: test each indexed point.
+    const auto Accept = [this, &qx, &qy](double px, double py) { return Matches(px, py, qx, qy); };
     FCandidates.clear();
     FIndex.Candidates(qx, qy, QueryWindow(qx, qy), 0, Accept, FCandidates);
 

@@ -11,6 +11,9 @@ namespace
 constexpr double KMaxCellNumber = 1125899906842624.0; // 2^50
 // A window touching more cells than this is answered by a linear scan.
 constexpr int64_t KMaxCellsPerQuery = 256;
+// Position states: versions count up from 0 below these marks.
+constexpr uint32_t KTakenBit = 0x80000000u;
+constexpr uint32_t KAbsent = 0xFFFFFFFFu;
 } // namespace
 
 TEndPointIndex::TEndPointIndex(double aCellSize) : FCellSize(aCellSize) {}
@@ -46,9 +49,8 @@ void TEndPointIndex::Reset(int aCount)
   FEntries.clear();
   FDynamic.clear();
   FOverflow.clear();
-  FVersion.assign(n, 0);
-  FTaken.assign(n, 0);
-  FEntered.assign(n, 0);
+  FState.assign(n, KAbsent);
+  FPoints.assign(n * 4, 0.0);
 }
 
 bool TEndPointIndex::CellOf(double v, int64_t& aCell) const
@@ -75,10 +77,15 @@ bool TEndPointIndex::KeyOf(double x, double y, uint64_t& aKey) const
 void TEndPointIndex::Put(int aPos, double x1, double y1, double x2, double y2)
 {
   const size_t p = static_cast<size_t>(aPos);
-  if (FEntered[p])
-    ++FVersion[p]; // earlier entries go stale and are dropped when next met
-  FEntered[p] = 1;
-  const uint32_t v = FVersion[p];
+  if (FState[p] != KAbsent && (FState[p] & KTakenBit))
+    return; // taken positions never come back
+  // A new version makes the earlier entries stale; they are dropped when next met.
+  FState[p] = FState[p] == KAbsent ? 0 : FState[p] + 1;
+  const uint32_t v = FState[p];
+  FPoints[p * 4] = x1;
+  FPoints[p * 4 + 1] = y1;
+  FPoints[p * 4 + 2] = x2;
+  FPoints[p * 4 + 3] = y2;
   uint64_t k1 = 0;
   uint64_t k2 = 0;
   const bool In1 = KeyOf(x1, y1, k1);
@@ -155,26 +162,20 @@ void TEndPointIndex::Seal()
   FStaged.shrink_to_fit();
 }
 
-void TEndPointIndex::Take(int aPos) { FTaken[static_cast<size_t>(aPos)] = 1; }
-
-bool TEndPointIndex::Live(const TEntry& e) const
-{
-  const size_t p = static_cast<size_t>(e.Pos);
-  return !FTaken[p] && FVersion[p] == e.Version;
-}
+void TEndPointIndex::Take(int aPos) { FState[static_cast<size_t>(aPos)] |= KTakenBit; }
 
 void TEndPointIndex::Offer(const TEntry& e, double x, double y, double w, int aFromPos,
-                           const std::function<bool(int)>& aAccept, std::vector<int>& aOut) const
+                           const TPointTest& aAccept, std::vector<int>& aOut)
 {
   // Written so that a NaN coordinate fails the window test.
   if (e.Pos < aFromPos || !(std::fabs(e.X - x) <= w) || !(std::fabs(e.Y - y) <= w))
     return;
-  if (aAccept(e.Pos))
+  if (aAccept(e.X, e.Y))
     aOut.push_back(e.Pos);
 }
 
 void TEndPointIndex::VisitDynamic(std::vector<TEntry>& aBucket, double x, double y, double w,
-                                  int aFromPos, const std::function<bool(int)>& aAccept,
+                                  int aFromPos, const TPointTest& aAccept,
                                   std::vector<int>& aOut)
 {
   size_t i = 0;
@@ -192,9 +193,9 @@ void TEndPointIndex::VisitDynamic(std::vector<TEntry>& aBucket, double x, double
 }
 
 void TEndPointIndex::Candidates(double x, double y, double aWindow, int aFromPos,
-                                const std::function<bool(int)>& aAccept, std::vector<int>& aOut)
+                                const TPointTest& aAccept, std::vector<int>& aOut)
 {
-  const int n = static_cast<int>(FTaken.size());
+  const int n = static_cast<int>(FState.size());
   if (aFromPos < 0)
     aFromPos = 0;
   const double w = aWindow > 0.0 ? aWindow : 0.0;
@@ -206,8 +207,14 @@ void TEndPointIndex::Candidates(double x, double y, double aWindow, int aFromPos
   {
     // Window too wide for the grid (or the point is far out): plain scan.
     for (int p = aFromPos; p < n; ++p)
-      if (FEntered[static_cast<size_t>(p)] && !FTaken[static_cast<size_t>(p)] && aAccept(p))
+    {
+      const size_t i = static_cast<size_t>(p);
+      if (FState[i] == KAbsent || (FState[i] & KTakenBit))
+        continue;
+      const double* Pt = &FPoints[i * 4];
+      if (aAccept(Pt[0], Pt[1]) || aAccept(Pt[2], Pt[3]))
         aOut.push_back(p);
+    }
     return;
   }
   const size_t First = aOut.size();

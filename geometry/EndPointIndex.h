@@ -40,12 +40,15 @@ public:
   /// Leaves aPos out of every later query (moved into a chain).
   void Take(int aPos);
 
+  /// The exact test of one point against the query point; must not change anything.
+  using TPointTest = std::function<bool(double x, double y)>;
+
   /// Appends to aOut, ascending and without repeats, every entered, untaken
-  /// position >= aFromPos with a point within aWindow of (x, y) on both axes
-  /// for which aAccept(position) is true. aAccept does the exact match test
-  /// and must not change anything.
-  void Candidates(double x, double y, double aWindow, int aFromPos,
-                  const std::function<bool(int)>& aAccept, std::vector<int>& aOut);
+  /// position >= aFromPos that has a point within aWindow of (x, y) on both
+  /// axes for which aAccept(point) is true. The points are read from the
+  /// index itself, so non-matching elements are never touched.
+  void Candidates(double x, double y, double aWindow, int aFromPos, const TPointTest& aAccept,
+                  std::vector<int>& aOut);
 
 private:
   struct TEntry
@@ -64,12 +67,12 @@ private:
   static uint64_t Key(int64_t ix, int64_t iy);
   bool CellOf(double v, int64_t& aCell) const;
   bool KeyOf(double x, double y, uint64_t& aKey) const;
-  bool Live(const TEntry& e) const;
+  bool Live(const TEntry& e) const { return FState[static_cast<size_t>(e.Pos)] == e.Version; }
   int64_t FindSlot(uint64_t aKey) const;
-  void Offer(const TEntry& e, double x, double y, double w, int aFromPos,
-             const std::function<bool(int)>& aAccept, std::vector<int>& aOut) const;
+  static void Offer(const TEntry& e, double x, double y, double w, int aFromPos,
+                    const TPointTest& aAccept, std::vector<int>& aOut);
   void VisitDynamic(std::vector<TEntry>& aBucket, double x, double y, double w, int aFromPos,
-                    const std::function<bool(int)>& aAccept, std::vector<int>& aOut);
+                    const TPointTest& aAccept, std::vector<int>& aOut);
 
   double FCellSize;
   bool FSealed = false;
@@ -86,7 +89,8 @@ private:
 
   std::unordered_map<uint64_t, std::vector<TEntry>, TKeyHash> FDynamic;
   std::vector<TEntry> FOverflow;
-  std::vector<uint32_t> FVersion;
-  std::vector<char> FTaken;
-  std::vector<char> FEntered;
+  // Per position: the version of its live entries, with KTakenBit set once
+  // taken (so no entry matches any more), KAbsent before it is entered.
+  std::vector<uint32_t> FState;
+  std::vector<double> FPoints; // x1, y1, x2, y2 per position, for the linear scan
 };

@@ -228,7 +228,13 @@ public:
   int ParabolaSegmentCount(double aStep) const;
 
   // ---- Element polygons (owner of ElementPolygons.cpp)
-  // (declarations added by the polygon owner)
+
+  /// Appends to List the closed outline lists that cover this element (a wide
+  /// line or arc, a circle, a pad); chaining joints within aTol. False for kinds
+  /// that cannot be converted (nothing added) and when a line or arc cannot be
+  /// expanded (a list commented with the reason is added). The element is not
+  /// changed.
+  bool ElementToPolygon(double aTol, TOutlineLists& List) const;
 
   // ---- Stroking (geo4: ArcStroking.cpp)
 

@@ -24,6 +24,8 @@ void InitialiseVantoriLibrary() {
 void FinaliseVantoriLibrary() {
   Application().FreeOwnedForms();
   GlobalReg.reset();
-  // The client belongs to the host; the library must not keep it past its own unload.
+  // The client (and a dialog service the host lent through it) belong to the host; the library
+  // must not keep them past its own unload.
   SetClient(nullptr);
+  ExchangeDialogService(nullptr);
 }

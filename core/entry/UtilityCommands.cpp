@@ -53,8 +53,7 @@ void RunAboutDoRovezav() {
   const std::vector<std::string> Lines = AboutDoRovezavLines();
   TStringList Details;
   for (const std::string& Line : Lines) Details.Add(Line);
-  std::string Text = Details.Text();
-  if (MessageDlg(Text, mtConfirmation, mbYesNo) != mrYes) return;
+  if (MessageDlg(Details.Text(), mtConfirmation, mbYesNo) != mrYes) return;
   Details.Delete(Details.Count() - 1);  // the question is not part of the details
   Clipboard().SetAsText(Details.Text());
 }

@@ -1,8 +1,10 @@
-// The process-wide clipboard substitute.
+// The process-wide clipboard substitute: text and the two picture formats.
 #include "platform/win/Clipboard.h"
 
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
 
 void TClipboard::OpenOrRaise() {
   if (TFaultInjection::ShouldFail("ClipboardOpen")) throw Exception("Cannot open clipboard");
@@ -15,6 +17,7 @@ std::string TClipboard::AsText() {
 
 void TClipboard::SetAsText(const std::string& Text) {
   OpenOrRaise();
+  ClearPictures();
   FText = Text;
   FHasText = true;
   ++FChangeCount;
@@ -26,6 +29,46 @@ void TClipboard::Clear() {
   OpenOrRaise();
   FText.clear();
   FHasText = false;
+  ClearPictures();
+}
+
+void TClipboard::ClearPictures() {
+  FPict.reset();
+  FEnhMetafile.reset();
+  FPictureOrder.clear();
+}
+
+void TClipboard::Open() {
+  OpenOrRaise();
+  FOpen = true;
+}
+
+void TClipboard::Close() { FOpen = false; }
+
+void TClipboard::SetMetafilePict(const TMetafilePict& aPict) {
+  std::erase(FPictureOrder, CF_METAFILEPICT);
+  FPict = aPict;
+  FPictureOrder.push_back(CF_METAFILEPICT);
+  ++FChangeCount;
+}
+
+void TClipboard::SetEnhMetafile(const TMetafile& aMetafile) {
+  std::erase(FPictureOrder, CF_ENHMETAFILE);
+  FEnhMetafile = std::make_shared<const TMetafile>(aMetafile);
+  FPictureOrder.push_back(CF_ENHMETAFILE);
+  ++FChangeCount;
+}
+
+std::vector<uint32_t> TClipboard::Formats() const {
+  std::vector<uint32_t> Result;
+  if (FHasText) Result.push_back(CF_TEXT);
+  Result.insert(Result.end(), FPictureOrder.begin(), FPictureOrder.end());
+  return Result;
+}
+
+bool TClipboard::HasFormat(uint32_t aFormat) const {
+  const std::vector<uint32_t> All = Formats();
+  return std::find(All.begin(), All.end(), aFormat) != All.end();
 }
 
 TClipboard& Clipboard() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// The text-metric record of a font, in pixels (the platform's TEXTMETRIC).
 struct TTextMetric {
@@ -66,11 +67,32 @@ public:
   int TextHeight(const std::string& Text) const;
 };
 
-/// An off-screen bitmap compatible with the screen, for measuring.
+/// Bits per pixel of a bitmap.
+enum TPixelFormat { pfDevice, pf1bit, pf8bit, pf24bit };
+
+/// An off-screen bitmap compatible with the screen, for measuring; it also holds pixels (Bitmap.cpp).
 class TBitmap {
 public:
   TBitmap();
   int Width = 0;
   int Height = 0;
   std::shared_ptr<TCanvas> Canvas;
+
+  // ---- pixels: colours 0x00BBGGRR, row 0 at the top; a new pixel is white. Pixels outside
+  // Width x Height read as white and are not written.
+  int32_t Pixel(int X, int Y) const;
+  void SetPixel(int X, int Y, int32_t aColor);
+  TPixelFormat PixelFormat() const { return FPixelFormat; }
+  /// Changing to pf8bit turns every pixel into its grey level (a grey colour); pf1bit into black or
+  /// white at level 128.
+  void SetPixelFormat(TPixelFormat aFormat);
+  /// The grey level 0 (black) to 255 (white) of a pixel.
+  uint8_t GreyLevel(int X, int Y) const;
+
+private:
+  void Fit() const;
+  TPixelFormat FPixelFormat = pfDevice;
+  mutable int FStoredWidth = 0;
+  mutable int FStoredHeight = 0;
+  mutable std::vector<int32_t> FPixels;
 };

@@ -285,6 +285,14 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet) {
          return Cells(L);
        },
        "=b"},
+      {"RemoveLeadingAndTrainingSpacesFromList trims every line",
+       [] {
+         TDataHolderList T;
+         T.LoadFromStringList(',', ListOf({" a , b", "\tc "}));
+         T.RemoveLeadingAndTrainingSpacesFromList();
+         return T.GetRecord(0)->CellsToCsv() + "|" + T.GetRecord(1)->CellsToCsv();
+       },
+       "a,b|c"},
       {"cell trims control characters", [] { TDataHolderCell C("\t v \r"); C.RemoveLeadingAndTrainingSpaces(); return C.Val(); }, "v"},
       {"new line start values",
        [] {

@@ -270,7 +270,8 @@ TEST(SettingsStoreFileTest, RegistryFileSurvivesACrashMidWrite) {
   Store.SetKey(kAppKey);
   ASSERT_TRUE(Store.SetStringInRegistry("Kept", "before"));
 
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // "fast": the child is a fork at this point, so it writes this very file.
+  GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
         TFaultInjection::Arm("AtomicWrite.Crash");
@@ -278,6 +279,8 @@ TEST(SettingsStoreFileTest, RegistryFileSurvivesACrashMidWrite) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(86), "");
+
+  EXPECT_EQ(ListDirectory(Dir, "registry.json.tmp-*").size(), 1u) << "the child died while writing";
 
   ExchangeRegistryStore(std::make_shared<TFileRegistryStore>(File));
   TGetInfoFromRegistry Reopened;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -104,12 +105,21 @@ RandomOutlines::TLayerRecipe ExactRecipe(unsigned Seed)
   return r;
 }
 
+RandomOutlines::TLayerRecipe WithArcTangles(RandomOutlines::TLayerRecipe r, int Clusters)
+{
+  r.ArcClusters = Clusters;
+  return r;
+}
+
 const TCase Cases[] = {
     {"clean squares with gaps inside the tolerance", Recipe(2000, 0.0, 0, 30, 11), 1000, 1000},
     {"gaps beyond the tolerance and strays", Recipe(2000, 0.05, 200, 30, 12), 1000, 1000},
+    {"tangles of arcs", WithArcTangles(Recipe(2000, 0.02, 50, 0, 15), 300), 1000, 1000},
     {"many open joints, tight closing", Recipe(2000, 0.25, 400, 0, 13), 1000, 400},
     {"exact joints at tolerance 0", ExactRecipe(14), 0, 0},
 };
+
+void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
 
 class ChainingEquivalence : public ::testing::TestWithParam<TCase>
 {

@@ -22,6 +22,8 @@ struct TLayerRecipe
   double ReversedShare = 0.5;  ///< share of elements given end to start
   int Strays = 0;              ///< loose lines that join nothing
   int Circles = 0;             ///< stand-alone circles
+  int ArcClusters = 0;         ///< tangles of short arcs whose joints often cannot close
+  int ArcsPerCluster = 6;
   double Origin = 1.0e6;       ///< offset of the whole layer (tests the relative window)
   bool ExactJoints = false;    ///< joints without any gap (for tolerance 0)...
   double RelativeNudge = 0.0;  ///< ...but for this fraction of Origin, both ways
@@ -101,6 +103,28 @@ inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
     const double y = R.Origin + Unit(Rng) * Extent;
     Items.push_back(TOutlineObject::Create(etLine, x, y, x + R.Side / 3.0, y + R.Side / 7.0, 0, 0,
                                            0, 0, 0, false));
+  }
+  for (int c = 0; c < R.ArcClusters; ++c)
+  {
+    // Arcs about nearby centres with radii near the tolerance: their ends lie
+    // within the tolerance of each other in many ways, and joining them at
+    // their circles' meeting points succeeds, fails, or moves ends and fails.
+    const double x = R.Origin + Unit(Rng) * Extent;
+    const double y = R.Origin + Unit(Rng) * Extent;
+    const double k = 3.14159265358979323846 / 180.0;
+    for (int i = 0; i < R.ArcsPerCluster; ++i)
+    {
+      const double cx = x + R.Tolerance * (2.0 * Unit(Rng) - 1.0);
+      const double cy = y + R.Tolerance * (2.0 * Unit(Rng) - 1.0);
+      const double r = R.Tolerance * (0.5 + Unit(Rng));
+      const double a1 = 360.0 * Unit(Rng);
+      const double a2 = a1 + 20.0 + 100.0 * Unit(Rng);
+      auto e = TOutlineObject::Create(etArc, cx + r * std::cos(a1 * k), cy + r * std::sin(a1 * k),
+                                      cx + r * std::cos(a2 * k), cy + r * std::sin(a2 * k), cx, cy,
+                                      r, 0, 0, Unit(Rng) < 0.5);
+      e->CalculateArcAnglesUsingEndPoints();
+      Items.push_back(e);
+    }
   }
   for (int i = 0; i < R.Circles; ++i)
     Items.push_back(TOutlineObject::Create(etCircle, 0, 0, 0, 0, R.Origin + Unit(Rng) * Extent,

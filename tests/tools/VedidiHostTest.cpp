@@ -96,6 +96,18 @@ TEST_F(VedidiHostTest, PrintsStatusBarAndMessagesPanelRows) {
   EXPECT_TRUE(InOrder(Row.Output, {"[messages] Status | Command \"CreateSolidWorksAssembly\" is not available in this build"}));
 }
 
+TEST_F(VedidiHostTest, OpensTheBoardGivenBeforeTheCommand) {
+  const std::string Board = WriteFile("tiny.json", "{\"format\": \"vedidi-board\", \"version\": 1, \"units\": \"mm\", "
+                                                   "\"fileName\": \"C:\\\\Designs\\\\Tiny.PcbDoc\"}");
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' UtilityCommand"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"[document] opened C:\\Designs\\Tiny.PcbDoc (PCB)", "[command] UtilityCommand done"}));
+  EXPECT_EQ(R.Output.find("[board] saved"), std::string::npos);  // nothing changed, nothing saved
+  const TRun Bad = Run(WithRegistry("--auto '" + WriteFile("bad.json", "{\"format\": 3}") + "' UtilityCommand"));
+  EXPECT_EQ(Bad.ExitCode, 2) << Bad.Output;
+  EXPECT_TRUE(InOrder(Bad.Output, {"cannot open the board: ", "bad.json"}));
+}
+
 TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus) {
   struct TCase {
     const char* Name;

@@ -71,6 +71,14 @@ void THostEventPrinter::Flush() {
       FOut << "[messages] (cleared)\n";
     } else if (E.Kind == "help") {
       FOut << "[help] " << Field(E, 0) << " : " << Field(E, 1) << "\n";
+    } else if (E.Kind == "document-open") {
+      FOut << "[document] opened " << Field(E, 1) << " (" << Field(E, 0) << ")\n";
+    } else if (E.Kind == "board-warning") {
+      FOut << "[board] warning: " << Field(E, 0) << "\n";
+    } else if (E.Kind == "board-save") {
+      FOut << "[board] saved " << Field(E, 0) << "\n";
+    } else if (E.Kind == "board-not-saved") {
+      FOut << "[board] not saved (no file): " << Field(E, 0) << "\n";
     } else if (E.Kind == "process") {
       FOut << "[process] " << Field(E, 0) << " " << Field(E, 1) << "\n";
     }

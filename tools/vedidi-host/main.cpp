@@ -94,6 +94,15 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
                                     IntToStr(FactoryResult) + ")");
   Sim.loadModule(Module);
 
+  if (!Options.BoardFile.empty()) {
+    const std::string Error = Sim.OpenBoardFile(Options.BoardFile);
+    Printer.Flush();
+    if (!Error.empty()) return Fail(cExitBadArguments, "cannot open the board: " + Error);
+    // As the host does when a document comes to the front: the extension hears of it.
+    const std::shared_ptr<IServerDocumentView> View = Sim.Client()->GetCurrentView();
+    Sim.SendDocumentNotification(cDocumentActivating, View ? View->GetOwnerDocument() : nullptr);
+  }
+
   const std::shared_ptr<ICommandLauncher> Launcher = Module->GetCommandLauncher();
   bool Enabled = false, Checked = false, Visible = false;
   std::string Caption, ImageFile;
@@ -106,12 +115,18 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
             << "\n";
   const THostResult Result = Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
   Printer.Flush();
-  if (Result != hrSuccess) {
+  if (Result != hrSuccess)
     std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")\n";
+  else
+    std::cout << "[command] " << Options.Command << " done\n";
+  // Boards the command changed are saved back to their files, as the user would save them.
+  const std::string SaveErrors = Sim.SaveChangedBoards();
+  Printer.Flush();
+  if (!SaveErrors.empty()) {
+    std::cerr << "vedidi-host: " << SaveErrors << "\n";
     return cExitCommandFailed;
   }
-  std::cout << "[command] " << Options.Command << " done\n";
-  return cExitDone;
+  return Result == hrSuccess ? cExitDone : cExitCommandFailed;
 }
 
 }  // namespace
@@ -128,10 +143,8 @@ int main(int argc, char** argv) {
     std::cout << HostUsageText();
     return cExitDone;
   }
-  if (!Options.BoardFile.empty()) {
-    if (!FileExists(Options.BoardFile)) return Fail(cExitBadArguments, "no board file " + Options.BoardFile);
-    return Fail(cExitBadArguments, "this build cannot open boards yet: " + Options.BoardFile);
-  }
+  if (!Options.BoardFile.empty() && !FileExists(Options.BoardFile))
+    return Fail(cExitBadArguments, "no board file " + Options.BoardFile);
   // The library reads the user's registry from this file (it looks at the variable on first use).
   if (!Options.RegistryFile.empty()) setenv("VANTORI_REGISTRY", Options.RegistryFile.c_str(), 1);
 

@@ -5,6 +5,8 @@
 
 TSimHost::TSimHost() : FCtx(std::make_shared<TSimContext>()), FClient(std::make_shared<TSimClient>(FCtx)) {
   FPcb = std::dynamic_pointer_cast<TSimPcbServer>(FClient->DocumentModules.front());
+  // The PCB editor answers "PCB:Jump" by moving the current board's cursor.
+  FClient->ProcessLauncher = std::make_shared<TSimPcbProcessLauncher>(FCtx);
   // Weak: the workspace lives inside the client and must not keep it alive.
   std::weak_ptr<TSimClient> client = FClient;
   FClient->Workspace->NewDocument = [client](const std::string& aKind) -> std::shared_ptr<IServerDocument> {
@@ -101,3 +103,45 @@ void TSimHost::SendDocumentNotification(int aCode, const std::shared_ptr<IServer
 void TSimHost::SendNotification(const std::string& aType, int aCode, std::shared_ptr<IHostInterface> aData) {
   FClient->BroadcastNotification(std::make_shared<TBaseNotification>(aType, aCode, std::move(aData)));
 }
+
+void TSimHost::RemovePcbEditor() {
+  std::erase_if(FClient->Modules, [&](const std::shared_ptr<IServerModule>& aModule) {
+    return aModule == std::static_pointer_cast<IServerModule>(FPcb);
+  });
+}
+
+std::string TSimHost::OpenBoardFile(const std::string& aPath) {
+  TBoardFileRead read = LoadBoardFile(aPath, FCtx);
+  if (!read.Board) return read.Error;
+  const std::string name = read.Board->FileName;
+  if (FClient->FindDocument(name)) return aPath + ": a document named " + name + " is open already";
+  auto document = std::dynamic_pointer_cast<TSimServerDocument>(FPcb->CreateDocument("PCB", name));
+  document->Board = read.Board;
+  read.Board->Document = document;
+  FCtx->Log.Add("document-open", {document->Kind, name});
+  for (const auto& warning : read.Warnings) FCtx->Log.Add("board-warning", {warning});
+  FCtx->CurrentDocument = document;
+  return "";
+}
+
+std::string TSimHost::SaveChangedBoards() {
+  std::string errors;
+  for (const auto& document : FPcb->DocumentList) {
+    if (!document || !document->Board || !document->Modified) continue;
+    auto& board = *document->Board;
+    if (board.SourcePath.empty()) {
+      FCtx->Log.Add("board-not-saved", {document->FileName});
+      continue;
+    }
+    std::string error;
+    if (SaveBoardFile(board, board.SourcePath, error)) {
+      document->Modified = false;
+      FCtx->Log.Add("board-save", {board.SourcePath});
+    } else {
+      errors += (errors.empty() ? "" : "\n") + error;
+    }
+  }
+  return errors;
+}
+
+int TSimHost::LiveIteratorCount() const { return FPcb->LiveIteratorCount(); }

@@ -11,6 +11,7 @@
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimEventLog.h"
 #include "platform/host/sim/SimGui.h"
+#include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimSch.h"
 #include "platform/host/sim/SimScript.h"
@@ -56,6 +57,22 @@ public:
   /// The host without workspace, or without Messages panel.
   void RemoveWorkspace();
   void RemoveMessagesPanel();
+  /// The host without PCB editor: GetPCBEditor gives an empty handle (the PCB documents stay).
+  void RemovePcbEditor();
+
+  // ---- Board files (the host program's entry points)
+  /// Opens a JSON board file as a PCB document named by the board's file name (the file's
+  /// "fileName", else aPath) and puts it in front; negative absolute coordinates are logged as
+  /// "board-warning" events. Returns "" on success, else one error text naming the file and the
+  /// JSON path ("boards/a.json: $.objects[3].width: expected a number"); then nothing is opened.
+  std::string OpenBoardFile(const std::string& aPath);
+  /// Saves every open board whose document is modified to the file it was opened from, whole or
+  /// not at all, logging "board-save" PATH, and clears the document's modified flag. Boards
+  /// without a file (new documents) are logged "board-not-saved" NAME. Returns "" when every
+  /// save succeeded, else the error texts joined by newlines.
+  std::string SaveChangedBoards();
+  /// Iterators made on open boards and not handed back.
+  int LiveIteratorCount() const;
 
   // ---- Driving the system ----
   /// Launches a command of the named module with the current view; logs "command" NAME PARAMS RESULT.

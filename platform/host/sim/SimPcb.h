@@ -1,56 +1,77 @@
-// The substitute host's PCB editor: a simple board object with its origin, display unit and primitives.
+// Chief header of the substitute host's PCB editor: the PCB server with its object factory, edit
+// bracket and options, boards, primitives, iterators and board files.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/host/Pcb.h"
 #include "platform/host/sim/SimDocuments.h"
-
-class TSimBoard;
-
-/// A primitive on a board: its kind and bounding rectangle (absolute host units).
-class TSimPrimitive : public IPCB_Primitive {
-public:
-  TSimPrimitive(TObjectId aKind, TCoordRect aRect) : Kind(aKind), Rect(aRect) {}
-  TObjectId GetState_ObjectId() override { return Kind; }
-  TCoordRect BoundingRectangle() override { return Rect; }
-  std::shared_ptr<IPCB_Board> Board() override;
-
-  TObjectId Kind;
-  TCoordRect Rect;
-  std::weak_ptr<TSimBoard> OwnerBoard;
-};
-
-/// A board (PCB document).
-class TSimBoard : public IPCB_Board, public std::enable_shared_from_this<TSimBoard> {
-public:
-  explicit TSimBoard(std::string aFileName) : FileName(std::move(aFileName)) {}
-  /// The file name of the board's document when it has one (it follows renames), else FileName.
-  std::string GetState_FileName() override;
-  TCoord GetState_XOrigin() override { return XOrigin; }
-  TCoord GetState_YOrigin() override { return YOrigin; }
-  TUnit GetState_DisplayUnit() override { return DisplayUnit; }
-
-  /// Adds a primitive of aKind with the bounding rectangle (left, bottom, right, top), absolute host units.
-  std::shared_ptr<TSimPrimitive> addPrimitive(TObjectId aKind, TCoordRect aRect);
-
-  std::string FileName;
-  TCoord XOrigin = 0;
-  TCoord YOrigin = 0;
-  TUnit DisplayUnit = eImperial;
-  std::vector<std::shared_ptr<TSimPrimitive>> Primitives;
-  std::weak_ptr<TSimServerDocument> Document;
-};
+#include "platform/host/sim/SimGui.h"
+#include "platform/host/sim/SimPcbBoard.h"
+#include "platform/host/sim/SimPcbIterators.h"
+#include "platform/host/sim/SimPcbPrimitives.h"
 
 /// Gives a PCB document a new empty board (imperial, origin 0, 0) unless it has one; returns the board.
 std::shared_ptr<TSimBoard> AttachBoard(const std::shared_ptr<TSimServerDocument>& aDocument);
 
+/// The PCB editor's options; a change of the online check is logged "pcb-online-drc" 0/1.
+class TSimPcbSystemOptions : public IPCB_SystemOptions {
+public:
+  explicit TSimPcbSystemOptions(TSimContextPtr aCtx) : Ctx(std::move(aCtx)) {}
+  bool GetState_DoOnlineDRC() override { return DoOnlineDRC; }
+  void SetState_DoOnlineDRC(bool aValue) override;
+  TSimContextPtr Ctx;
+  bool DoOnlineDRC = true;
+};
+
+// Object factory defaults (host units).
+inline constexpr TCoord cSimMil = 10000;
+inline constexpr TCoord cDefaultTrackWidth = 10 * cSimMil;
+inline constexpr TCoord cDefaultPadSize = 60 * cSimMil;
+inline constexpr TCoord cDefaultPadHole = 30 * cSimMil;
+inline constexpr TCoord cDefaultViaSize = 50 * cSimMil;
+inline constexpr TCoord cDefaultViaHole = 28 * cSimMil;
+inline constexpr TCoord cDefaultTextSize = 60 * cSimMil;
+inline constexpr TCoord cDefaultTextWidth = 10 * cSimMil;
+inline constexpr TCoord cDefaultPlaneClearance = 20 * cSimMil;
+inline constexpr TCoord cDefaultReliefExpansion = 20 * cSimMil;
+inline constexpr TCoord cDefaultReliefAirGap = 10 * cSimMil;
+inline constexpr TCoord cDefaultReliefConductorWidth = 10 * cSimMil;
+
+/// A new object of a kind with the factory's defaults; nullptr for kinds this editor does not make.
+std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind);
+
 /// The PCB server module: keeps PCB and PCB library documents; the current board is the board of
-/// the document in front when that is a PCB.
+/// the document in front when that is a PCB. Logs "pcb-preprocess" and "pcb-postprocess" with the
+/// nesting depth. Fault names "IPCB_ServerInterface.<Method>".
 class TSimPcbServer : public TSimServerModule, public IPCB_ServerInterface {
 public:
-  explicit TSimPcbServer(TSimContextPtr aCtx) : TSimServerModule(std::move(aCtx), cPcbServerModuleName, {"PCB", "PCBLIB"}) {}
+  explicit TSimPcbServer(TSimContextPtr aCtx);
   std::shared_ptr<IPCB_Board> GetCurrentPCBBoard() override;
+  /// Empty when EmptyFactoryResults is set or the answer "IPCB_ServerInterface.PCBObjectFactory"
+  /// = "empty" is queued (used once).
+  std::shared_ptr<IPCB_Primitive> PCBObjectFactory(TObjectId aObjectId, TDimensionKind aDimensionKind,
+                                                   TObjectCreationMode aCreationMode) override;
+  void PreProcess() override;
+  void PostProcess() override;
+  std::shared_ptr<IPCB_SystemOptions> SystemOptions() override { return Options; }
+
+  /// Boards of the open PCB documents, in document order.
+  std::vector<std::shared_ptr<TSimBoard>> Boards() const;
+  /// Iterators made and not handed back, over every open board.
+  int LiveIteratorCount() const;
+
+  std::shared_ptr<TSimPcbSystemOptions> Options;
+  bool EmptyFactoryResults = false;
+  int ProcessDepth = 0;
+};
+
+/// The process launcher of a host with a PCB editor: "PCB:Jump" with Object=location moves the
+/// current board's cursor to Location.X, Location.Y (display units, relative to the origin).
+class TSimPcbProcessLauncher : public TSimProcessLauncher {
+public:
+  using TSimProcessLauncher::TSimProcessLauncher;
+  void RunProcess(const std::string& aProcess, const std::string& aParameters,
+                  const std::shared_ptr<IServerDocumentView>& aContext) override;
 };

@@ -318,9 +318,9 @@ public:
   std::shared_ptr<IPCB_Text> Name() override { return DesignatorText; }
   std::shared_ptr<IPCB_Text> Comment() override { return CommentText; }
   bool GetState_NameOn() override { return NameOn; }
-  void SetState_NameOn(bool aValue) override { NameOn = aValue; }
+  void SetState_NameOn(bool aValue) override { NameOn = aValue; Changed(); }
   bool GetState_CommentOn() override { return CommentOn; }
-  void SetState_CommentOn(bool aValue) override { CommentOn = aValue; }
+  void SetState_CommentOn(bool aValue) override { CommentOn = aValue; Changed(); }
   std::string GetState_Pattern() override { return Pattern; }
   void SetState_Pattern(const std::string& aValue) override { Pattern = aValue; }
   TComponentKind GetState_ComponentKind() override { return ComponentKind; }

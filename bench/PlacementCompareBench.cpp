@@ -1,0 +1,89 @@
+// Benchmark of the placement comparison on PCB and assembly lists with 1 % differences.
+#include "geometry/IdfPartPlacementObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <string>
+
+namespace
+{
+constexpr double cTolMetres = 1e-6;
+
+/// A PCB list of n records and an assembly list that differs in 1 % of them:
+/// a quarter moved, a quarter turned, a quarter re-footprinted, a quarter
+/// missing from the assembly (and as many assembly-only records).
+void MakeLists(int n, unsigned Seed, TIdfPartPlacementObjectList& Pcb,
+               TIdfPartPlacementObjectList& Assembly)
+{
+  std::mt19937 Rng(Seed);
+  const char* Prefixes[] = {"R", "C", "U", "L", "D"};
+  for (int i = 0; i < n; ++i)
+  {
+    const std::string Des = std::string(Prefixes[i % 5]) + std::to_string(i + 1);
+    const double X = (Rng() % 100000) * 1e-6, Y = (Rng() % 100000) * 1e-6;
+    const double Rot = (Rng() % 4) * 90.0;
+    Pcb.Add(TIdfPartPlacementObject::Create(Des, "0603", "c", X, Y, Rot, true));
+    auto A = TIdfPartPlacementObject::Create(Des, "0603", "c", X, Y, Rot, true);
+    if (Rng() % 100 == 0)
+    {
+      switch (Rng() % 4)
+      {
+      case 0:
+        A->FX += 1e-3;
+        break;
+      case 1:
+        A->FRotation += 45;
+        break;
+      case 2:
+        A->fFootprint = "0805";
+        break;
+      default:
+        A->FDes = "X" + Des; // missing from the assembly, and an assembly-only record
+        break;
+      }
+    }
+    Assembly.Add(A);
+  }
+}
+
+/// Seconds per call at each size, for the growth figure.
+std::map<int, double>& PerCall()
+{
+  static std::map<int, double> m;
+  return m;
+}
+
+void BM_ComparePlacementListsForVedidi(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(0));
+  double Total = 0;
+  unsigned Seed = 1;
+  for (auto _ : state)
+  {
+    // Fresh lists for every run: the comparison marks and appends to the PCB list.
+    TIdfPartPlacementObjectList Pcb, Assembly;
+    MakeLists(n, Seed++, Pcb, Assembly);
+    const auto Start = std::chrono::steady_clock::now();
+    const bool Differs = Pcb.ComparePlacementListsForVedidi(Assembly, cTolMetres, true, false);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    benchmark::DoNotOptimize(Differs);
+    state.SetIterationTime(s);
+    Total += s;
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  const double Mean = Total / static_cast<double>(state.iterations());
+  PerCall()[n] = Mean;
+  const auto Small = PerCall().find(n / 10);
+  if (Small != PerCall().end() && Small->second > 0)
+    state.counters["growth_vs_tenth"] = Mean / Small->second;
+}
+} // namespace
+
+BENCHMARK(BM_ComparePlacementListsForVedidi)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,237 @@
+// An outline list as a picture on the clipboard: drawn in mils into a metafile, handed over in two forms.
+#include "geometry/BoardOutlineObjectList.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/Metafile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace
+{
+// Host units per mil.
+constexpr double KUnitsPerMil = 10000.0;
+// Tolerance (host units) of the stroking that turns arcs into lines before drawing.
+constexpr double KStrokeTolerance = 100.0;
+// Picture size in hundredths of a millimetre: 0.4 mm per mil of extent plus a 4 mm border.
+constexpr int64_t KHmmPerMil = 40;
+constexpr int64_t KHmmBorder = 400;
+// Margin in mils left of and above the geometry.
+constexpr int64_t KMarginMils = 10;
+// Pen width of every drawn element (device units, i.e. mils).
+constexpr int32_t KPenWidth = 5;
+
+const char* const KCreator = "Tessarynth";
+const char* const KTitle = "Object List Data";
+
+void ShowError(const std::string& aText, const std::exception& E)
+{
+  MessageDlg(aText + E.what(), mtError, {mbOK});
+}
+
+/// A coordinate in mils as a device integer, halves to even; raises for
+/// values the picture cannot hold.
+int32_t ToPictureInt(double v)
+{
+  const int64_t r = Round(v);
+  if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
+    throw Exception("Coordinate out of range for the picture");
+  return static_cast<int32_t>(r);
+}
+
+TMetafileCanvas& CanvasOf(const std::unique_ptr<TMetafileCanvas>& aCanvas)
+{
+  if (!aCanvas)
+    throw Exception("No metafile canvas");
+  return *aCanvas;
+}
+
+void DrawElement(TMetafileCanvas& C, const TOutlineObject& E, int32_t aColour)
+{
+  auto SetPen = [&]
+  {
+    C.Pen.Style = psSolid;
+    C.Pen.Color = aColour;
+    C.Pen.Width = KPenWidth;
+  };
+  auto Side = [&](double x1, double y1, double x2, double y2)
+  { C.Polyline({{ToPictureInt(x1), ToPictureInt(y1)}, {ToPictureInt(x2), ToPictureInt(y2)}}); };
+  switch (E.Element)
+  {
+  case etLine:
+    SetPen();
+    Side(E.X1, E.Y1, E.X2, E.Y2);
+    break;
+  case etArc:
+    C.SetArcDirection(AD_COUNTERCLOCKWISE);
+    SetPen();
+    C.Arc(ToPictureInt(E.xc - E.Rad), ToPictureInt(E.yc + E.Rad), ToPictureInt(E.xc + E.Rad),
+          ToPictureInt(E.yc - E.Rad), ToPictureInt(E.X1), ToPictureInt(E.Y1), ToPictureInt(E.X2),
+          ToPictureInt(E.Y2));
+    break;
+  case etCircle:
+  case etCircularPad:
+  case etHole:
+    C.Brush.Style = bsSolid;
+    C.Brush.Color = aColour;
+    SetPen();
+    C.Ellipse(ToPictureInt(E.xc - E.Rad), ToPictureInt(E.yc + E.Rad), ToPictureInt(E.xc + E.Rad),
+              ToPictureInt(E.yc - E.Rad));
+    break;
+  case etRectangle:
+    SetPen();
+    Side(E.X1, E.Y1, E.X2, E.Y1);
+    Side(E.X2, E.Y1, E.X2, E.Y2);
+    Side(E.X2, E.Y2, E.X1, E.Y2);
+    Side(E.X1, E.Y2, E.X1, E.Y1);
+    break;
+  default:
+    break;
+  }
+}
+
+/// Opens the clipboard for the bracket of one transfer and always closes it.
+class TClipboardBracket
+{
+public:
+  TClipboardBracket() { Clipboard().Open(); }
+  ~TClipboardBracket() { Clipboard().Close(); }
+  TClipboardBracket(const TClipboardBracket&) = delete;
+  TClipboardBracket& operator=(const TClipboardBracket&) = delete;
+};
+} // namespace
+
+void TBoardOutlineObjectList::CopyToClipboard() const
+{
+  // Nothing to draw: what the user has on the clipboard stays there.
+  if (IsEmpty())
+    return;
+  TBoardOutlineObjectList Copy;
+  Copy.OwnsObjects = true;
+  Copy.AddFromList(*this);
+  Copy.StrokeArcs(KStrokeTolerance);
+  Copy.ApplyFactor(1.0 / KUnitsPerMil);
+
+  auto Metafile = std::make_shared<TMetafile>();
+  std::unique_ptr<TMetafileCanvas> Canvas;
+  try
+  {
+    double xl = 0.0, yl = 0.0, xh = 0.0, yh = 0.0;
+    Copy.GetBoundingRectangle(xl, yl, xh, yh);
+    const int64_t XL = ToPictureInt(xl);
+    const int64_t YL = ToPictureInt(yl);
+    const int64_t XH = ToPictureInt(xh);
+    const int64_t YH = ToPictureInt(yh);
+    const int32_t W = ToPictureInt(static_cast<double>(std::llabs(XH - XL)));
+    const int32_t H = ToPictureInt(static_cast<double>(std::llabs(YH - YL)));
+    Metafile->MMWidth = ToPictureInt(static_cast<double>(W * KHmmPerMil + KHmmBorder));
+    Metafile->MMHeight = ToPictureInt(static_cast<double>(H * KHmmPerMil + KHmmBorder));
+    Canvas = std::make_unique<TMetafileCanvas>(Metafile, 0, KCreator, KTitle);
+    // One device unit per mil, Y up as on the board, a margin left of and above the geometry.
+    Canvas->SetMapMode(MM_ANISOTROPIC);
+    Canvas->SetViewportOrgEx(0, 0);
+    Canvas->SetViewportExtEx(W, H);
+    Canvas->SetWindowOrgEx(ToPictureInt(static_cast<double>(XL - KMarginMils)),
+                           ToPictureInt(static_cast<double>(YL + H + KMarginMils)));
+    Canvas->SetWindowExtEx(W, H);
+    Canvas->SetWindowExtEx(W, -H);
+  }
+  catch (const std::exception& E)
+  {
+    ShowError("Exception in Create Metafile or Metafile Canvas : ", E);
+  }
+
+  try
+  {
+    for (const auto& Obj : Copy)
+      if (Obj->Element == etLine || Obj->Element == etArc || Obj->Element == etCircle ||
+          Obj->Element == etCircularPad || Obj->Element == etHole || Obj->Element == etRectangle)
+        DrawElement(CanvasOf(Canvas), *Obj, Copy.Colour);
+  }
+  catch (const std::exception& E)
+  {
+    ShowError("Exception writing elements to clipboard : ", E);
+  }
+
+  try
+  {
+    CanvasOf(Canvas).ClearClipRegion();
+    Canvas.reset(); // closes the metafile
+    TClipboardBracket Bracket;
+    Clipboard().Clear();
+    try
+    {
+      TMetafilePict Pict;
+      Pict.mm = MM_ANISOTROPIC;
+      Pict.xExt = Metafile->MMWidth;
+      Pict.yExt = Metafile->MMHeight;
+      Pict.hMF = ConvertToWinMetafile(*Metafile, MM_ANISOTROPIC, 0);
+      Clipboard().SetMetafilePict(Pict);
+    }
+    catch (const std::exception& E)
+    {
+      ShowError("Exception in MetaFilePict transfer to clipboard : ", E);
+    }
+    try
+    {
+      if (Metafile->Handle() != 0)
+        Clipboard().SetEnhMetafile(*Metafile);
+    }
+    catch (const std::exception& E)
+    {
+      ShowError("Exception in EMF transfer to clipboard : ", E);
+    }
+  }
+  catch (const std::exception& E)
+  {
+    ShowError("Exception in MetaFilePict transfer to clipboard : ", E);
+  }
+}
+
+void TBoardOutlineObjectList::CopyToClipboardInputInThou() const
+{
+  TBoardOutlineObjectList Copy;
+  Copy.OwnsObjects = true;
+  Copy.AddFromList(*this);
+  Copy.ApplyFactor(KUnitsPerMil);
+  Copy.CopyToClipboard();
+}
+
+void TBoardOutlineObjectList::CopyToClipboardInputInMeters() const
+{
+  // Metres to millimetres, inches, mils and host units.
+  TBoardOutlineObjectList Copy;
+  Copy.OwnsObjects = true;
+  Copy.AddFromList(*this);
+  Copy.ApplyFactor(1000.0);
+  Copy.ApplyFactor(0.03937007874015748);
+  Copy.ApplyFactor(1000.0);
+  Copy.ApplyFactor(KUnitsPerMil);
+  Copy.CopyToClipboard();
+}
+
+void TBoardOutlineObjectList::CopyObjectListToClipboardInputInThou(const TOutlineLists& aList) const
+{
+  TBoardOutlineObjectList All;
+  All.OwnsObjects = true;
+  All.PopulateFromObjectLists(aList, 0.0);
+  All.CopyToClipboardInputInThou();
+}
+
+void TBoardOutlineObjectList::CopyListsToClipboard(const TOutlineLists& aLists, bool aInThou)
+{
+  TBoardOutlineObjectList Scratch;
+  Scratch.OwnsObjects = true;
+  Scratch.AddObjectListsToList(aLists);
+  // ProcessPolygons hands over an empty collection every time: the clipboard is left alone then.
+  if (Scratch.IsEmpty())
+    return;
+  if (aInThou)
+    Scratch.ApplyFactor(KUnitsPerMil);
+  Scratch.CopyToClipboard();
+}

@@ -1,0 +1,298 @@
+// Placement record: construction, copying, scaling, offsets, schematic parameters and bodies.
+#include "geometry/IdfPartPlacementRecord.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+
+#include <cmath>
+
+namespace
+{
+/// A 3D part turned by more than this (degrees) about any axis must be turned back.
+constexpr double c3dRotationTolerance = 0.1;
+constexpr char cSchParamsDelimiter = '|';
+
+void ReadSchParams(const std::string& aText, TStringList& aParams)
+{
+  aParams.SetDelimiter(cSchParamsDelimiter);
+  aParams.SetQuoteChar('"');
+  aParams.SetStrictDelimiter(false);
+  aParams.SetDelimitedText(aText);
+}
+} // namespace
+
+double NormaliseCreateRotation(double aRot)
+{
+  return aRot >= 0.0 ? aRot : 360.0 - std::fabs(aRot);
+}
+
+TIdfPartPlacementObject::TIdfPartPlacementObject() { MakeEmptyOwnedLists(); }
+
+TIdfPartPlacementObject::TIdfPartPlacementObject(const std::string& aDes,
+                                                 const std::string& aPackageName,
+                                                 const std::string& aComment, double aX, double aY,
+                                                 double aRot, bool aTop)
+{
+  try
+  {
+    SetDefaults(aDes, aPackageName, aComment, aX, aY, aRot, aTop);
+  }
+  catch (const Exception&)
+  {
+    ShowMessage("Exception creating placement object");
+    // The record stays as far as it got; its lists must exist for any later use.
+    if (!FOutlineList)
+      MakeEmptyOwnedLists();
+  }
+}
+
+void TIdfPartPlacementObject::SetDefaults(const std::string& aDes, const std::string& aPackageName,
+                                          const std::string& aComment, double aX, double aY,
+                                          double aRot, bool aTop)
+{
+  FDes = aDes;
+  FPackageName = aPackageName;
+  FComment = aComment;
+  FX = aX;
+  FY = aY;
+  FTop = aTop;
+  FRotation = NormaliseCreateRotation(aRot);
+  InitObject();
+}
+
+TIdfPartPlacementObject::~TIdfPartPlacementObject() = default;
+
+void TIdfPartPlacementObject::MakeEmptyOwnedLists()
+{
+  FOutlineList = std::make_shared<TBoardOutlineObjectList>();
+  fDesListByComment = std::make_shared<TStringList>();
+  fDesListByFootprint = std::make_shared<TStringList>();
+  fDesListByParameter = std::make_shared<TStringList>();
+  fBodies = std::make_shared<TListOfOutlines>();
+  fSilkScreen = std::make_shared<TBoardOutlineObjectList>();
+  fAssemblyData = std::make_shared<TStringList>();
+  fStepModel = std::make_shared<TStringList>();
+}
+
+void TIdfPartPlacementObject::InitObject()
+{
+  FAutoPart = false;
+  FIsElectrical = true;
+  FIsOffset = false;
+  FIdfOffset = 0.0;
+  fFootprint = FPackageName;
+  fSubAssyIndex = 0;
+  FUpdateAction = Placement::uaNONE;
+  fHasCoordSys = false;
+  MakeEmptyOwnedLists();
+  fSilkScreen->ListName = "SilkScreen";
+}
+
+std::shared_ptr<TIdfPartPlacementObject> TIdfPartPlacementObject::CreateFromObject(
+    const TIdfPartPlacementObject& aPartObject)
+{
+  auto R = CreateEmpty();
+  R->FDes = aPartObject.FDes;
+  R->FPackageName = aPartObject.FPackageName;
+  R->FComment = aPartObject.FComment;
+  R->FActualPart = aPartObject.FActualPart;
+  R->FX = aPartObject.FX;
+  R->FY = aPartObject.FY;
+  R->FRotation = aPartObject.FRotation;
+  R->FTop = aPartObject.FTop;
+  R->FAutoPart = aPartObject.FAutoPart;
+  R->FIsElectrical = aPartObject.FIsElectrical;
+  R->FIsOffset = aPartObject.FIsOffset;
+  R->fStepFileName = aPartObject.fStepFileName;
+  R->FPartConfig = aPartObject.FPartConfig;
+  R->FPdmKey = aPartObject.FPdmKey;
+  R->FAttributeName = aPartObject.FAttributeName;
+  R->FUpdateAction = aPartObject.FUpdateAction;
+  if (aPartObject.FOutlineList)
+    R->FOutlineList->AddDataFromList(*aPartObject.FOutlineList);
+  R->FIdfOffset = aPartObject.FIdfOffset;
+  R->fFootprint = aPartObject.fFootprint;
+  R->fSubAssyIndex = aPartObject.fSubAssyIndex;
+  if (aPartObject.fDesListByComment)
+    R->fDesListByComment->AddStrings(*aPartObject.fDesListByComment);
+  if (aPartObject.fDesListByFootprint)
+    R->fDesListByFootprint->AddStrings(*aPartObject.fDesListByFootprint);
+  if (aPartObject.fDesListByParameter)
+    R->fDesListByParameter->AddStrings(*aPartObject.fDesListByParameter);
+  if (aPartObject.fStepModel)
+    R->fStepModel->AddStrings(*aPartObject.fStepModel);
+  return R;
+}
+
+void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& PlaceObject)
+{
+  // Copying a record onto itself would empty its outline before reading it.
+  if (&PlaceObject == this)
+    return;
+  FDes = PlaceObject.FDes;
+  FPackageName = PlaceObject.FPackageName;
+  FComment = PlaceObject.FComment;
+  FX = PlaceObject.FX;
+  FY = PlaceObject.FY;
+  FRotation = PlaceObject.FRotation;
+  FTop = PlaceObject.FTop;
+  FPartFolder = PlaceObject.FPartFolder;
+  FPartName = PlaceObject.FPartName;
+  FPartExt = PlaceObject.FPartExt;
+  FPartConfig = PlaceObject.FPartConfig;
+  FPdmKey = PlaceObject.FPdmKey;
+  fStepFileName = PlaceObject.fStepFileName;
+  FAttributeName = PlaceObject.FAttributeName;
+  FAutoPart = PlaceObject.FAutoPart;
+  FIdfOffset = PlaceObject.FIdfOffset;
+  FActualPart = PlaceObject.FActualPart;
+  fFootprint = PlaceObject.fFootprint;
+  fSubAssyIndex = PlaceObject.fSubAssyIndex;
+  fSchParams = PlaceObject.fSchParams;
+  FIsOffset = PlaceObject.FIsOffset;
+  fHasCoordSys = PlaceObject.fHasCoordSys;
+
+  FOutlineList->ClearList();
+  if (PlaceObject.FOutlineList)
+    FOutlineList->AddDataFromList(*PlaceObject.FOutlineList);
+  if (PlaceObject.fSilkScreen)
+    fSilkScreen->AddDataFromList(*PlaceObject.fSilkScreen);
+  if (PlaceObject.fDesListByComment)
+    fDesListByComment->AddStrings(*PlaceObject.fDesListByComment);
+  if (PlaceObject.fDesListByFootprint)
+    fDesListByFootprint->AddStrings(*PlaceObject.fDesListByFootprint);
+  if (PlaceObject.fDesListByParameter)
+    fDesListByParameter->AddStrings(*PlaceObject.fDesListByParameter);
+  if (PlaceObject.fStepModel)
+    fStepModel->AddStrings(*PlaceObject.fStepModel);
+  // A body list's height, offset and kind belong to the body, so they travel with its elements.
+  if (PlaceObject.fBodies)
+    for (const auto& Body : *PlaceObject.fBodies)
+      if (Body)
+        fBodies->AddSingleList(*Body);
+}
+
+std::string TIdfPartPlacementObject::TopAsString() const { return FTop ? "Top" : "Bottom"; }
+
+void TIdfPartPlacementObject::SetTopAsString(const std::string& aValue)
+{
+  FTop = SameText(aValue, "Top");
+}
+
+std::string TIdfPartPlacementObject::IsElectricalAsString() const
+{
+  return FIsElectrical ? "Electrical" : "Mechanical";
+}
+
+void TIdfPartPlacementObject::SetIsElectricalAsString(const std::string& aValue)
+{
+  FIsElectrical = SameText(aValue, "Electrical");
+}
+
+void TIdfPartPlacementObject::OffsetToObject(double aXOffset, double aYOffset)
+{
+  FX += aXOffset;
+  FY += aYOffset;
+}
+
+void TIdfPartPlacementObject::ApplyScaleFactor(double aScaleFactor)
+{
+  FX *= aScaleFactor;
+  FY *= aScaleFactor;
+  FZ *= aScaleFactor;
+  FHeight *= aScaleFactor;
+  FIdfOffset *= aScaleFactor;
+  FXOffset *= aScaleFactor;
+  FYOffset *= aScaleFactor;
+  FZOffset *= aScaleFactor;
+}
+
+void TIdfPartPlacementObject::ApplyScaleFactorToOutline(double aScaleFactor)
+{
+  FOutlineList->ApplyFactor(aScaleFactor);
+  fSilkScreen->ApplyFactor(aScaleFactor);
+}
+
+void TIdfPartPlacementObject::OffsetToObjectOutlines(double aXOffset, double aYOffset)
+{
+  FOutlineList->AddOffsetToList(aXOffset, aYOffset);
+}
+
+void TIdfPartPlacementObject::ApplyScaleFactorToBodies(double aScaleFactor)
+{
+  fBodies->ApplyScaleFactor(aScaleFactor);
+}
+
+void TIdfPartPlacementObject::AddOffsetData(double aXo, double aYo, double aZo, double aXr,
+                                            double aYr, double aZr)
+{
+  FIsOffset = true;
+  FXOffset = aXo;
+  FYOffset = aYo;
+  FZOffset = aZo;
+  FXRot = aXr;
+  FYRot = aYr;
+  FZRot = aZr;
+}
+
+bool TIdfPartPlacementObject::Adjust3dPartToMatchEcadOriginAndOrientation(double aTol,
+                                                                         bool& NoOffsets) const
+{
+  if (std::fabs(FXOffset) > aTol || std::fabs(FYOffset) > aTol || std::fabs(FZOffset) > aTol)
+  {
+    NoOffsets = false;
+    return true;
+  }
+  NoOffsets = true;
+  return std::fabs(FXRot) > c3dRotationTolerance || std::fabs(FYRot) > c3dRotationTolerance ||
+         std::fabs(FZRot) > c3dRotationTolerance;
+}
+
+std::string TIdfPartPlacementObject::GetParamValue(const std::string& aParameterName) const
+{
+  TStringList Params;
+  ReadSchParams(fSchParams, Params);
+  return Params.Values(aParameterName);
+}
+
+bool TIdfPartPlacementObject::CheckForParameter(const std::string& aParameterName,
+                                                const std::string& aParameterValue) const
+{
+  TStringList Params;
+  ReadSchParams(fSchParams, Params);
+  const int i = Params.IndexOfName(aParameterName);
+  if (i < 0)
+    return false;
+  return SameText(Params.ValueFromIndex(i), aParameterValue);
+}
+
+void TIdfPartPlacementObject::SetSchParamsFromList(const TStringList& aParams)
+{
+  TStringList Params;
+  Params.SetDelimiter(cSchParamsDelimiter);
+  Params.SetQuoteChar('"');
+  Params.SetStrictDelimiter(false);
+  Params.AddStrings(aParams);
+  fSchParams = Params.DelimitedText();
+}
+
+void TIdfPartPlacementObject::SchParamsToList(TStringList& aParams) const
+{
+  ReadSchParams(fSchParams, aParams);
+}
+
+void TIdfPartPlacementObject::GroupBodies() { TBoardOutlineObjectList::GroupBodies(*fBodies); }
+
+void TIdfPartPlacementObject::PopulateOutlineFromBodies()
+{
+  FOutlineList->ClearList();
+  FOutlineList->OutlineFromLists(*fBodies);
+  FOutlineList->ListName = FPackageName + "_" + "Default_Brect";
+  FOutlineList->BodyHeight = TBoardOutlineObjectList::HeightFromLists(*fBodies);
+  fBodies->Clear();
+}
+
+void TIdfPartPlacementObject::ExchangePackageNameAndPartNumber()
+{
+  std::swap(FPackageName, FComment);
+}

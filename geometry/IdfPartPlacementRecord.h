@@ -1,0 +1,185 @@
+// Placement record of one component: designator, part names, position, side, part file and outlines.
+#pragma once
+
+#include "geometry/BoardOutlineObjectList.h"
+#include "geometry/ListOfOutlines.h"
+#include "geometry/PlacementTypes.h"
+#include "platform/rtl/Classes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+/// The common placement record of both sides of the PCB-SolidWorks link.
+///
+/// Positions are host units relative to the board origin, or metres after
+/// scaling; rotations are degrees. The record owns its outline list, body
+/// lists, silkscreen, designator lists, assembly data and STEP lines (held as
+/// shared references, so a list handed elsewhere stays valid). The PCB and
+/// SolidWorks sides derive from this class and add fields only; they inherit
+/// the constructors and are made through Create<T>, and the list hands their
+/// records out under this type (view them back with std::dynamic_pointer_cast).
+class TIdfPartPlacementObject : public TObject
+{
+public:
+  std::string FDes;
+  std::string FPackageName;
+  std::string FComment; ///< after a comparison: the reasons of a move
+  double FX = 0.0;
+  double FY = 0.0;
+  double FZ = 0.0;
+  double FRotation = 0.0; ///< degrees
+  double FHeight = 0.0;
+  bool FTop = false;
+  std::string FPartFolder; ///< folder, name, extension and configuration of the part file
+  std::string FPartName;
+  std::string FPartExt;
+  std::string FPartConfig;
+  std::string FPdmKey;
+  std::string FAttributeName;
+  std::string FActualPart; ///< full file name of the part file actually used
+  bool FAutoPart = false;
+  bool FIsElectrical = false;
+  int32_t FPlaceSectionIndex = 0; ///< carried only
+  double FIdfOffset = 0.0;        ///< stand-off at which an automatic part's extrusion starts
+  std::shared_ptr<TBoardOutlineObjectList> FOutlineList;
+  Placement::TUpdateAction FUpdateAction = Placement::uaNONE;
+  TCompareStatus FCompareStatus = csNONE;
+  std::string fFootprint;
+  int32_t fSubAssyIndex = 0;
+  std::string fSchParams; ///< name=value items, "|"-delimited text with quoting
+  std::string fStepFileName;
+  double fStepOriginOffsetX = 0.0;
+  double fStepOriginOffsetY = 0.0;
+  int32_t fPartColour = 0;
+  std::string fUniqueId;
+  std::string fBomData;
+  std::shared_ptr<TStringList> fDesListByComment;
+  std::shared_ptr<TStringList> fDesListByFootprint;
+  std::shared_ptr<TStringList> fDesListByParameter;
+  bool FIsOffset = false; ///< the 3D part is offset from the footprint origin
+  double FXOffset = 0.0;
+  double FYOffset = 0.0;
+  double FZOffset = 0.0;
+  double FXRot = 0.0; ///< rotations of the 3D part in degrees
+  double FYRot = 0.0;
+  double FZRot = 0.0;
+  std::shared_ptr<TListOfOutlines> fBodies;
+  std::shared_ptr<TBoardOutlineObjectList> fSilkScreen; ///< list name "SilkScreen"
+  std::shared_ptr<TStringList> fAssemblyData; ///< lines each carrying an outline list as object
+  std::shared_ptr<TStringList> fStepModel;
+  std::string fBoardRegion;
+  bool fHasCoordSys = false;
+
+  // ---- Construction
+
+  /// CreateEmpty: every field zero or empty; the owned lists exist but are empty
+  /// (a record without them could not be used by any operation).
+  TIdfPartPlacementObject();
+  /// Create: designator, package name, comment, X, Y and side as given; rotation
+  /// aRot when >= 0, else 360 - |aRot| (no further reduction); then InitObject.
+  /// A library exception on the way is shown as "Exception creating placement
+  /// object" and the record stays as far as it was set up.
+  TIdfPartPlacementObject(const std::string& aDes, const std::string& aPackageName,
+                          const std::string& aComment, double aX, double aY, double aRot,
+                          bool aTop);
+  TIdfPartPlacementObject(const TIdfPartPlacementObject&) = delete;
+  TIdfPartPlacementObject& operator=(const TIdfPartPlacementObject&) = delete;
+  ~TIdfPartPlacementObject() override;
+
+  /// A shared record of class T (this class or a derived one) made by Create.
+  template <class T = TIdfPartPlacementObject>
+  static std::shared_ptr<T> Create(const std::string& aDes, const std::string& aPackageName,
+                                   const std::string& aComment, double aX, double aY, double aRot,
+                                   bool aTop)
+  {
+    static_assert(std::is_base_of_v<TIdfPartPlacementObject, T>);
+    return std::make_shared<T>(aDes, aPackageName, aComment, aX, aY, aRot, aTop);
+  }
+  template <class T = TIdfPartPlacementObject>
+  static std::shared_ptr<T> CreateEmpty()
+  {
+    static_assert(std::is_base_of_v<TIdfPartPlacementObject, T>);
+    return std::make_shared<T>();
+  }
+  /// A field-by-field copy of aPartObject (see the .cpp for the fields taken).
+  static std::shared_ptr<TIdfPartPlacementObject> CreateFromObject(
+      const TIdfPartPlacementObject& aPartObject);
+
+  /// Defaults of a new record and new empty owned lists (replacing any held).
+  void InitObject();
+  /// Copies the placement, part and identity fields and appends copies of the
+  /// outline (emptied first), silkscreen, designator lists, STEP lines and bodies.
+  void UpdateFromObject(const TIdfPartPlacementObject& PlaceObject);
+
+  // ---- Properties with their own rules
+
+  /// "Top" or "Bottom"; setting: Top when the text equals "Top" ignoring case.
+  std::string TopAsString() const;
+  void SetTopAsString(const std::string& aValue);
+  /// "Electrical" or "Mechanical"; setting: electrical only for "Electrical" ignoring case.
+  std::string IsElectricalAsString() const;
+  void SetIsElectricalAsString(const std::string& aValue);
+  const std::string& UniquePackageName() const { return fUniquePackageName; }
+
+  // ---- Position, scale and offsets
+
+  void OffsetToObject(double aXOffset, double aYOffset);
+  /// Scales X, Y, Z, height, stand-off and the three 3D offsets; rotations and
+  /// the STEP origin offsets stay.
+  void ApplyScaleFactor(double aScaleFactor);
+  /// Scales the outline list and the silkscreen list.
+  void ApplyScaleFactorToOutline(double aScaleFactor);
+  void OffsetToObjectOutlines(double aXOffset, double aYOffset);
+  void ApplyScaleFactorToBodies(double aScaleFactor);
+  void AddOffsetData(double aXo, double aYo, double aZo, double aXr, double aYr, double aZr);
+  /// True when the 3D part must be moved (an offset beyond aTol; NoOffsets false)
+  /// or, without offsets (NoOffsets true), turned (a rotation beyond 0.1 degree).
+  bool Adjust3dPartToMatchEcadOriginAndOrientation(double aTol, bool& NoOffsets) const;
+
+  // ---- Schematic parameters
+
+  /// Value of the first item named aParameterName (ignoring case); empty when none.
+  std::string GetParamValue(const std::string& aParameterName) const;
+  /// False without an item of that name; else whether its value equals aParameterValue ignoring case.
+  bool CheckForParameter(const std::string& aParameterName,
+                         const std::string& aParameterValue) const;
+  /// Writes the items of aParams as the "|"-delimited text (quoting items with blanks, quotes or "|").
+  void SetSchParamsFromList(const TStringList& aParams);
+  /// Reads the "|"-delimited text into aParams (replacing its items).
+  void SchParamsToList(TStringList& aParams) const;
+
+  // ---- Bodies
+
+  /// Merges body lists of one kind with like height, offset, colour and opacity.
+  void GroupBodies();
+  /// The outline becomes the rectangle round the bodies, named PackageName +
+  /// "_Default_Brect", with the bodies' height; the bodies are cleared.
+  void PopulateOutlineFromBodies();
+  void ExchangePackageNameAndPartNumber();
+
+  // ---- Listings (text lines; Show... puts them in a box that offers a copy)
+
+  static std::string ShowFields();
+  std::string DisplayObject() const;
+  void DisplayObjectInList(TStringList& List) const;
+  void DisplayPartOutline(TStringList& List) const;
+  void DisplayBodies(TStringList& List) const;
+  void DisplayAssemblyData(TStringList& List) const;
+  /// The record's line, then the outline, body and assembly-data listings.
+  void DisplayObjectShapesToList(TStringList& List) const;
+  void ShowObjectShapes() const;
+
+private:
+  friend class TIdfPartPlacementObjectList;
+  void SetDefaults(const std::string& aDes, const std::string& aPackageName,
+                   const std::string& aComment, double aX, double aY, double aRot, bool aTop);
+  void MakeEmptyOwnedLists();
+  std::string fUniquePackageName;
+};
+
+using TIdfPartPlacementObjectPtr = std::shared_ptr<TIdfPartPlacementObject>;
+
+/// Rotation as Create stores it: aRot when >= 0, else 360 - |aRot|.
+double NormaliseCreateRotation(double aRot);

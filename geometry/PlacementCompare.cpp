@@ -1,0 +1,320 @@
+// Comparison of a PCB placement list with an assembly list: the actions, move reasons and reports.
+#include "geometry/IdfPartPlacementList.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+using namespace Placement;
+
+namespace
+{
+/// Rotations further apart than this (degrees) count as a turn of the component.
+constexpr double cRotationTolerance = 0.01;
+
+/// Exact designator -> index of its first record, as GetIndexOfDes finds it. The
+/// keys view the records' own designators, which stay put while the index lives.
+using TDesIndex = std::unordered_map<std::string_view, int>;
+
+TDesIndex MakeDesIndex(const TIdfPartPlacementObjectList& L)
+{
+  TDesIndex Index;
+  Index.reserve(static_cast<size_t>(L.Count()));
+  for (int i = 0; i < L.Count(); ++i)
+    Index.emplace(L[i]->FDes, i); // keeps the first of a repeated designator
+  return Index;
+}
+
+int Lookup(const TDesIndex& Index, std::string_view aDes)
+{
+  const auto It = Index.find(aDes);
+  return It == Index.end() ? -1 : It->second;
+}
+
+/// Exactly 360 is 0 and a negative angle v is 360 - |v|; nothing else is reduced.
+double RotationInRange(double aRot)
+{
+  if (aRot == 360.0)
+    return 0.0;
+  if (aRot < 0.0)
+    return 360.0 - std::fabs(aRot);
+  return aRot;
+}
+
+/// The placement a PCB record takes from its assembly record; the outline only when asked.
+void CopyPlacement(TIdfPartPlacementObject& P, const TIdfPartPlacementObject& A, bool aOutline)
+{
+  P.FX = A.FX;
+  P.FY = A.FY;
+  P.FHeight = A.FHeight;
+  P.FIdfOffset = A.FIdfOffset;
+  P.FRotation = A.FRotation;
+  P.FTop = A.FTop;
+  if (!aOutline)
+    return;
+  P.FOutlineList->ClearList();
+  P.FOutlineList->AddDataFromList(*A.FOutlineList);
+}
+} // namespace
+
+bool TIdfPartPlacementObjectList::CompareDesAndFootprint(
+    int index, const TIdfPartPlacementObject& PlacementObject) const
+{
+  const auto& P = *GetPartRecord(index);
+  return P.FDes == PlacementObject.FDes && P.fFootprint == PlacementObject.fFootprint;
+}
+
+bool TIdfPartPlacementObjectList::CompareDesAndPackageName(
+    int index, const TIdfPartPlacementObject& PlacementObject) const
+{
+  const auto& P = *GetPartRecord(index);
+  return P.FDes == PlacementObject.FDes && P.FPackageName == PlacementObject.FPackageName;
+}
+
+bool TIdfPartPlacementObjectList::CompareObjects(int index,
+                                                 const TIdfPartPlacementObject& PlacementObject,
+                                                 double Tolerance)
+{
+  auto& P = *GetPartRecord(index);
+  const auto& Q = PlacementObject;
+  bool Same = true;
+  if (!TBoardOutlineObjectList::SameValueWithin(P.FX, Q.FX, Tolerance) ||
+      !TBoardOutlineObjectList::SameValueWithin(P.FY, Q.FY, Tolerance))
+  {
+    Same = false;
+    P.FComment = " | Co-ordinates"; // a moved component's comment becomes its reasons
+  }
+  if (!TBoardOutlineObjectList::SameValueWithin(P.FIdfOffset, Q.FIdfOffset, Tolerance))
+  {
+    Same = false;
+    P.FComment += " | Offset";
+  }
+  if (std::fabs(RotationInRange(P.FRotation) - RotationInRange(Q.FRotation)) > cRotationTolerance)
+  {
+    Same = false;
+    P.FComment += " | Rotation " + FloatToStr(P.FRotation) + " > " + FloatToStr(Q.FRotation);
+  }
+  if (P.FTop != Q.FTop)
+  {
+    Same = false;
+    P.FComment += " | Layer";
+  }
+  return Same;
+}
+
+bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
+    const TIdfPartPlacementObjectList& aAssemblyList, double aTolerance,
+    bool aUpdatePcbFromAssembly, bool aHaveSelectedComponents)
+{
+  const bool u = aUpdatePcbFromAssembly;
+  bool r = false;
+  const TDesIndex AssemblyIndex = MakeDesIndex(aAssemblyList);
+
+  const int PcbCount = Count();
+  for (int i = 0; i < PcbCount; ++i)
+  {
+    auto& P = *FItems[static_cast<size_t>(i)];
+    const int j = Lookup(AssemblyIndex, P.FDes);
+    if (j < 0)
+    {
+      P.FUpdateAction = u ? uaDELETE : uaPLACE;
+      r = true;
+      continue;
+    }
+    const auto& A = *aAssemblyList[j];
+    P.FUpdateAction = uaNONE;
+    if (!CompareDesAndFootprint(i, A))
+    {
+      r = true;
+      P.FUpdateAction = uaCHANGE;
+      if (u)
+      {
+        P.FPackageName = A.FPackageName;
+        P.FActualPart = A.FActualPart;
+      }
+    }
+    if (P.FUpdateAction != uaCHANGE && !CompareObjects(i, A, aTolerance))
+    {
+      r = true;
+      P.FUpdateAction = uaMOVE;
+      if (u)
+        CopyPlacement(P, A, true);
+    }
+  }
+
+  // A list of the selection only cannot tell an assembly component outside the
+  // selection from one missing on the PCB, in either direction: appending it
+  // would place a second component under an existing designator.
+  if (aHaveSelectedComponents)
+    return r;
+
+  TDesIndex PcbIndex = MakeDesIndex(*this);
+  for (int k = 0; k < aAssemblyList.Count(); ++k)
+  {
+    const auto& A = *aAssemblyList[k];
+    if (Lookup(PcbIndex, A.FDes) >= 0)
+      continue;
+    const int n = AddFromRecord(A);
+    if (n < 0)
+      continue;
+    // The copy is found from now on, so a designator repeated in the assembly is appended once.
+    PcbIndex.emplace(FItems[static_cast<size_t>(n)]->FDes, n);
+    r = true;
+    auto& Copy = *FItems[static_cast<size_t>(n)];
+    if (u)
+    {
+      Copy.FUpdateAction = uaPLACE;
+      CopyPlacement(Copy, A, true);
+    }
+    else
+      Copy.FUpdateAction = uaDELETE;
+  }
+  return r;
+}
+
+void TIdfPartPlacementObjectList::ComparePlacementLists(const TIdfPartPlacementObjectList& OtherList,
+                                                        double Tolerance)
+{
+  const TDesIndex OtherIndex = MakeDesIndex(OtherList);
+  const int OwnCount = Count();
+  for (int i = 0; i < OwnCount; ++i)
+  {
+    auto& P = *FItems[static_cast<size_t>(i)];
+    const int j = Lookup(OtherIndex, P.FDes);
+    if (j < 0)
+    {
+      P.FUpdateAction = uaDELETE;
+      P.FCompareStatus = csMISSINGFROMOTHERLIST;
+      continue;
+    }
+    const auto& Q = *OtherList[j];
+    P.FUpdateAction = uaNONE;
+    P.FCompareStatus = csNONE;
+    if (!CompareDesAndPackageName(i, Q))
+    {
+      P.FUpdateAction = uaCHANGE;
+      P.FPackageName = Q.FPackageName;
+      P.FCompareStatus = csCHANGEDINOTHERLIST;
+    }
+    else if (!CompareObjects(i, Q, Tolerance))
+    {
+      P.FUpdateAction = uaMOVE;
+      CopyPlacement(P, Q, false);
+      P.FCompareStatus = csMOVEDINOTHERLIST;
+    }
+  }
+
+  TDesIndex OwnIndex = MakeDesIndex(*this);
+  for (int k = 0; k < OtherList.Count(); ++k)
+  {
+    const auto& Q = *OtherList[k];
+    if (Lookup(OwnIndex, Q.FDes) >= 0)
+      continue;
+    const int n = AddFromRecord(Q);
+    if (n < 0)
+      continue;
+    OwnIndex.emplace(FItems[static_cast<size_t>(n)]->FDes, n);
+    FItems[static_cast<size_t>(n)]->FUpdateAction = uaPLACE;
+    FItems[static_cast<size_t>(n)]->FCompareStatus = csMISSINGFROMTHISLIST;
+  }
+}
+
+void TIdfPartPlacementObjectList::ReportDifferences(TStringList& ReportList) const
+{
+  TStringList Lines;
+  for (const auto& R : FItems)
+  {
+    switch (R->FUpdateAction)
+    {
+    case uaMOVE:
+      Lines.Add(R->FDes + " has moved");
+      break;
+    case uaPLACE:
+      Lines.Add(R->FDes + " is missing from Assembly");
+      break;
+    case uaDELETE:
+      Lines.Add(R->FDes + " is missing from PCB");
+      break;
+    case uaCHANGE:
+      Lines.Add(R->FDes + " Part has changed");
+      break;
+    default:
+      break;
+    }
+  }
+  if (Lines.IsEmpty())
+  {
+    ReportList.Add("No Placement Differences");
+    return;
+  }
+  ReportList.Add("Placement Differences Report");
+  ReportList.Add("");
+  ReportList.AddStrings(Lines);
+}
+
+void TIdfPartPlacementObjectList::GetDifferenceReport(const TIdfPartPlacementObjectList& OtherList,
+                                                      double Tolerance, TStringList& ReportList)
+{
+  ComparePlacementLists(OtherList, Tolerance);
+  ReportDifferences(ReportList);
+}
+
+void TIdfPartPlacementObjectList::ReportAssemblyIdfCompareResult(TStringList& List) const
+{
+  const int Before = List.Count();
+  for (const auto& R : FItems)
+  {
+    switch (R->FCompareStatus)
+    {
+    case csMOVEDINOTHERLIST:
+      List.Add(R->FDes + " position different in IDF | " + R->FPackageName + R->FComment);
+      break;
+    case csMISSINGFROMTHISLIST:
+      List.Add(R->FDes + " missing from Assembly | " + R->FPackageName);
+      break;
+    case csMISSINGFROMOTHERLIST:
+      List.Add(R->FDes + " missing from IDF | " + R->FPackageName);
+      break;
+    case csCHANGEDINOTHERLIST:
+      List.Add(R->FDes + " Package Name changed in IDF | " + R->FPackageName);
+      break;
+    default:
+      break;
+    }
+  }
+  if (List.Count() == Before)
+    List.Add("No differences between Assembly and IDF");
+  List.Insert(0, "");
+  List.Insert(0, "Placement Differences Report");
+  List.Insert(0, "");
+}
+
+void TIdfPartPlacementObjectList::ReportIdfAssemblyCompareResult(TStringList& List) const
+{
+  const int Before = List.Count();
+  for (const auto& R : FItems)
+  {
+    switch (R->FCompareStatus)
+    {
+    case csMOVEDINOTHERLIST:
+      List.Add(R->FDes + " position different in Assembly");
+      break;
+    case csMISSINGFROMTHISLIST:
+      List.Add(R->FDes + " missing from Assembly");
+      break;
+    case csMISSINGFROMOTHERLIST:
+      List.Add(R->FDes + " missing from IDF");
+      break;
+    case csCHANGEDINOTHERLIST:
+      List.Add(R->FDes + " Part Name changed in Assembly");
+      break;
+    default:
+      break;
+    }
+  }
+  if (List.Count() == Before)
+    List.Add("No differences between IDF and Assembly");
+}

@@ -1,0 +1,103 @@
+// Placement list as text: record listings, outlines per package, STEP lines and the tree-view nodes.
+#include "geometry/IdfPartPlacementList.h"
+
+#include "core/UiHelpers.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <unordered_set>
+
+namespace
+{
+std::string Indent(int aLevel) { return std::string(static_cast<size_t>(2 * aLevel), ' '); }
+} // namespace
+
+void TIdfPartPlacementObjectList::ShowList(bool Detail, TStringList& List) const
+{
+  List.Add(TIdfPartPlacementObject::ShowFields());
+  for (const auto& R : FItems)
+  {
+    if (Detail)
+      R->DisplayObjectShapesToList(List);
+    else
+      R->DisplayObjectInList(List);
+  }
+}
+
+void TIdfPartPlacementObjectList::DisplayList() const
+{
+  TStringList List;
+  ShowList(true, List);
+  ShowListAndOfferCopy(List);
+}
+
+void TIdfPartPlacementObjectList::ListToMemo(TStringList& aMemoLines) const
+{
+  ShowList(false, aMemoLines);
+}
+
+void TIdfPartPlacementObjectList::GetPlaceListOfParts(TStringList& List) const
+{
+  // The string list's own IndexOf ignores case; a set keeps the check linear overall.
+  std::unordered_set<std::string> Seen;
+  for (const std::string& S : List)
+    Seen.insert(UpperCase(S));
+  for (const auto& R : FItems)
+    if (Seen.insert(UpperCase(R->FPackageName)).second)
+      List.AddObject(R->FPackageName, R);
+}
+
+void TIdfPartPlacementObjectList::ShowAllOutlinesToList(TStringList& List) const
+{
+  TStringList Parts;
+  GetPlaceListOfParts(Parts);
+  for (int i = 0; i < Parts.Count(); ++i)
+  {
+    List.Add("Package : " + Parts[i]);
+    if (const auto R = Parts.ObjectAs<TIdfPartPlacementObject>(i))
+    {
+      R->DisplayPartOutline(List);
+      R->DisplayBodies(List);
+    }
+  }
+}
+
+void TIdfPartPlacementObjectList::ShowAllOutlines() const
+{
+  TStringList List;
+  ShowAllOutlinesToList(List);
+  ShowListAndOfferCopy(List);
+}
+
+void TIdfPartPlacementObjectList::ShowStepFiles() const
+{
+  TStringList List;
+  for (const auto& R : FItems)
+  {
+    List.Add(R->FDes + " | " + R->fStepFileName);
+    List.AddStrings(*R->fStepModel);
+  }
+  ShowListAndOfferCopy(List);
+}
+
+void TIdfPartPlacementObjectList::PopulateTreeView(TStringList& aTreeView1, int aNodeLevel)
+{
+  aTreeView1.Add(Indent(aNodeLevel + 1) + "Placement");
+  for (const auto& R : FItems)
+  {
+    aTreeView1.AddObject(Indent(aNodeLevel + 2) + R->FDes, R);
+    aTreeView1.AddObject(Indent(aNodeLevel + 3) + "Part Outline", R->FOutlineList);
+    aTreeView1.AddObject(Indent(aNodeLevel + 3) + "Bodies", R->fBodies);
+  }
+  SortByFootprint();
+  PopulateDesListsByFootprint();
+  aTreeView1.Add(Indent(aNodeLevel + 1) + "Parts");
+  std::unordered_set<std::string> Seen;
+  for (const auto& R : FItems)
+  {
+    if (!Seen.insert(UpperCase(R->fFootprint)).second)
+      continue;
+    aTreeView1.AddObject(Indent(aNodeLevel + 2) + R->fFootprint, R);
+    for (const std::string& Des : *R->fDesListByFootprint)
+      aTreeView1.Add(Indent(aNodeLevel + 3) + Des);
+  }
+}

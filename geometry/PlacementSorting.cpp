@@ -1,0 +1,192 @@
+// Placement list order: the keyed exchange sort, the designator order through a text list, designator lists.
+#include "geometry/IdfPartPlacementList.h"
+
+#include "core/StringHelpers.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace
+{
+std::string SortKey(const TIdfPartPlacementObject& R, TSortMethod aSortMethod)
+{
+  switch (aSortMethod)
+  {
+  case smDESIGNATOR:
+    return R.FDes;
+  case smIDFPACKAGENAME:
+    return R.FPackageName;
+  case smPARTNAME:
+    return ExtractFileName(R.FActualPart);
+  case smFOOTPRINT:
+    return R.fFootprint;
+  default:
+    return std::string();
+  }
+}
+
+/// Rank of every key in designator order: equal ranks exactly where
+/// CompareDesignators gives 0, so comparing ranks gives CompareDesignators' sign.
+std::vector<int> DesignatorRanks(const std::vector<std::string>& Keys, bool& AllDistinct)
+{
+  std::vector<size_t> Order(Keys.size());
+  std::iota(Order.begin(), Order.end(), 0);
+  std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) {
+    return CompareDesignators(Keys[A], Keys[B]) < 0;
+  });
+  std::vector<int> Rank(Keys.size(), 0);
+  AllDistinct = true;
+  int R = 0;
+  for (size_t k = 0; k < Order.size(); ++k)
+  {
+    if (k > 0)
+    {
+      if (CompareDesignators(Keys[Order[k - 1]], Keys[Order[k]]) != 0)
+        ++R;
+      else
+        AllDistinct = false;
+    }
+    Rank[Order[k]] = R;
+  }
+  return Rank;
+}
+} // namespace
+
+bool TIdfPartPlacementObjectList::SortByDesignator() { return SortListAlphaNumeric(smDESIGNATOR); }
+bool TIdfPartPlacementObjectList::SortByIdfPartNumber()
+{
+  return SortListAlphaNumeric(smIDFPARTNUMBER);
+}
+bool TIdfPartPlacementObjectList::SortByPackageName()
+{
+  return SortListAlphaNumeric(smIDFPACKAGENAME);
+}
+bool TIdfPartPlacementObjectList::SortByPartName() { return SortListAlphaNumeric(smPARTNAME); }
+bool TIdfPartPlacementObjectList::SortByFootprint() { return SortListAlphaNumeric(smFOOTPRINT); }
+
+bool TIdfPartPlacementObjectList::SortListAlphaNumeric(TSortMethod aSortMethod)
+{
+  if (aSortMethod == smNONE || aSortMethod == smIDFPARTNUMBER)
+    return true;
+  const size_t N = FItems.size();
+  std::vector<std::string> Keys;
+  Keys.reserve(N);
+  for (const auto& R : FItems)
+    Keys.push_back(SortKey(*R, aSortMethod));
+  bool AllDistinct = true;
+  std::vector<int> Rank = DesignatorRanks(Keys, AllDistinct);
+
+  std::vector<size_t> Pos(N);
+  std::iota(Pos.begin(), Pos.end(), 0);
+  if (AllDistinct)
+  {
+    // Without ties the exchange sort ends in plain key order.
+    std::sort(Pos.begin(), Pos.end(), [&](size_t A, size_t B) { return Rank[A] < Rank[B]; });
+  }
+  else
+  {
+    // Ties: the exchange sort itself, on ranks, since it can carry a record past
+    // an equal one and that order is part of the result.
+    for (size_t i = 0; i < N; ++i)
+      for (size_t j = i + 1; j < N; ++j)
+        if (Rank[Pos[i]] > Rank[Pos[j]])
+          std::swap(Pos[i], Pos[j]);
+  }
+  std::vector<TIdfPartPlacementObjectPtr> Sorted;
+  Sorted.reserve(N);
+  for (size_t P : Pos)
+    Sorted.push_back(FItems[P]);
+  FItems.swap(Sorted);
+  return true;
+}
+
+bool TIdfPartPlacementObjectList::SortBydesignatorComplex()
+{
+  TStringList Designators;
+  try
+  {
+    for (const auto& R : FItems)
+      Designators.Add(R->FDes);
+  }
+  catch (const Exception&)
+  {
+    return false;
+  }
+  SortListByDesignator(Designators);
+
+  std::unordered_set<std::string> Seen;
+  bool Unique = true;
+  for (const auto& R : FItems)
+    if (!Seen.insert(R->FDes).second)
+    {
+      Unique = false;
+      break;
+    }
+
+  if (Unique)
+  {
+    // Each designator names one record, so moving "its" record to position k
+    // for k = 0, 1, ... leaves the records in the designator list's order.
+    std::unordered_map<std::string, TIdfPartPlacementObjectPtr> ByDes;
+    ByDes.reserve(FItems.size());
+    for (const auto& R : FItems)
+      ByDes.emplace(R->FDes, R);
+    for (int k = 0; k < Designators.Count(); ++k)
+      FItems[static_cast<size_t>(k)] = ByDes.at(Designators[k]);
+    return true;
+  }
+  // Duplicates: the first record of a designator is found and moved each time,
+  // which can move one placed earlier; only the literal walk gives that order.
+  for (int k = 0; k < Designators.Count(); ++k)
+    Move(GetIndexOfDes(Designators[k]), k);
+  return true;
+}
+
+void TIdfPartPlacementObjectList::PopulateDesListsByComment() { PopulateDesLists(false); }
+void TIdfPartPlacementObjectList::PopulateDesListsByFootprint() { PopulateDesLists(true); }
+
+void TIdfPartPlacementObjectList::PopulateDesLists(bool aByFootprint)
+{
+  const auto KeyOf = [aByFootprint](const TIdfPartPlacementObject& R) -> const std::string& {
+    return aByFootprint ? R.fFootprint : R.FComment;
+  };
+  const auto ListOf = [aByFootprint](TIdfPartPlacementObject& R) -> TStringList& {
+    return aByFootprint ? *R.fDesListByFootprint : *R.fDesListByComment;
+  };
+
+  // Pass 1: each designator goes to the list of the first record of its key
+  // (ignoring case), the record GetIndexOfComment / GetIndexOfFootprint finds.
+  std::unordered_map<std::string, size_t> FirstOfKey;
+  for (size_t i = 0; i < FItems.size(); ++i)
+  {
+    auto& R = *FItems[i];
+    if (KeyOf(R).empty())
+      continue;
+    const auto [It, IsFirst] = FirstOfKey.emplace(UpperCase(KeyOf(R)), i);
+    ListOf(*FItems[IsFirst ? i : It->second]).Add(R.FDes);
+  }
+
+  // Pass 2: for each first record of a key not yet noted (ignoring case), every
+  // later record with exactly the same key receives its whole list.
+  std::unordered_map<std::string, std::vector<size_t>> ExactGroups;
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (!KeyOf(*FItems[i]).empty())
+      ExactGroups[KeyOf(*FItems[i])].push_back(i);
+  std::unordered_set<std::string> Noted;
+  for (size_t i = 0; i < FItems.size(); ++i)
+  {
+    auto& R = *FItems[i];
+    const std::string& Key = KeyOf(R);
+    if (Key.empty() || !Noted.insert(UpperCase(Key)).second)
+      continue;
+    // Snapshot: the first record's list does not change while it is handed on.
+    const TStringList Source = ListOf(R);
+    for (size_t j : ExactGroups[Key])
+      if (j > i)
+        ListOf(*FItems[j]).AddStrings(Source);
+  }
+}

@@ -1,0 +1,240 @@
+// The polygon clipper of board outlines: widening, sorting by role, uniting and cutting outline lists.
+#include "geometry/VedidiPolygonClipperUtils.h"
+
+#include "core/WinUtils.h"
+#include "platform/rtl/Classes.h"
+#include "platform/win/Fonts.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Chaining tolerance of the polygons of widened elements (host units).
+constexpr double KPolygonTolerance = 1000.0;
+// Lines at most this long (host units) are dropped from united shapes.
+constexpr double KZeroLengthTolerance = 100.0;
+// Stroking of the arcs of lists that go into a union: tolerance (host units) and sweeps (degrees).
+constexpr double KStrokeTolerance = 500.0;
+constexpr double KShapeStrokeSweep = 30.0;
+constexpr double KPolygonStrokeSweep = 15.0;
+// Stroking of a rigid-flex region's lists (host units).
+constexpr double KRigidFlexStrokeTolerance = 1000.0;
+// Chaining tolerances of a TrueType text outline: a loose pass and the exact final one.
+constexpr double KTtTextTolerance = 100.0;
+constexpr double KTtTextFinalTolerance = 0.0;
+// A pixel counts as ink below this grey level.
+constexpr int KInkLevel = 128;
+
+const std::string KTrueTypeRole = "VedidiTrueTypeFontShapeId";
+const std::string KPolygonRole = "VedidiPolygonShapeId";
+const std::string KSketchTextRole = "VedidiSketchTextId";
+const std::string KStrokeFontRole = "VedidiStrokeFontShapeId";
+
+void DeleteZeroLengthLinesOfLists(TOutlineLists& aLists)
+{
+  for (const auto& L : aLists)
+    L->DeleteZeroLengthLines(KZeroLengthTolerance);
+}
+
+/// A list whose element could not be widened, shown for copying.
+void ShowUnsupportedList(const TBoardOutlineObjectList& aList)
+{
+  TStringList Msg;
+  aList.ShowOutlineObjectsToList(Msg);
+  Msg.Insert(0, "Un-supported element in Polygon Clipper input data : " + aList.ListName);
+  Msg.Add("!!! DEBUG MESSAGE !!!");
+  ShowListAndOfferCopy(Msg);
+}
+
+/// Chains aList at the loose tolerance into aShapes and sets the gap list aside.
+void ChainTextOutline(TBoardOutlineObjectList& aList, TOutlineLists& aShapes,
+                      TBoardOutlineObjectList& aGaps)
+{
+  aList.CreateShapesWithErrorList(KTtTextTolerance, aShapes);
+  if (aGaps.GetGapElements(aShapes))
+    aShapes.Delete(aShapes.Count() - 1);
+}
+} // namespace
+
+TVedidiPolygonClipper::TVedidiPolygonClipper(const TObject* /*AOwner*/) {}
+
+bool TVedidiPolygonClipper::ElementsToShapes(TBoardOutlineObjectList& aList, TOutlineLists& Shapes)
+{
+  if (aList.IsEmpty())
+    return true;
+  if (!aList.ElementsToPolygons(KPolygonTolerance, Shapes) || Shapes.IsEmpty() ||
+      !UnionOutlineLists(Shapes))
+    return false;
+  DeleteZeroLengthLinesOfLists(Shapes);
+  return true;
+}
+
+bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLists& Shapes)
+{
+  if (aList.IsEmpty())
+    return true;
+  TOutlineLists Polygons(true);
+  TOutlineLists TrueTypeTexts(true);
+  TOutlineLists SketchTexts(true);
+  TOutlineLists StrokeFontTexts(true);
+  std::vector<int> Taken;
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    const auto& L = aList.Items(i);
+    if (L->IsEmpty())
+      continue;
+    if (L->Count() == 1 && L->AttributeName != KSketchTextRole)
+    {
+      if (!L->ElementsToPolygons(KPolygonTolerance, Shapes))
+        ShowUnsupportedList(*L);
+      continue;
+    }
+    // Roles are compared exactly: case matters here.
+    if (L->AttributeName == KTrueTypeRole)
+      TrueTypeTexts.Add(L);
+    else if (L->AttributeName == KPolygonRole)
+      Polygons.Add(L);
+    else if (L->AttributeName == KSketchTextRole)
+      SketchTexts.Add(L);
+    else if (L->AttributeName == KStrokeFontRole)
+      StrokeFontTexts.Add(L);
+    else
+    {
+      L->StrokeArcsWithSweepAngle(KStrokeTolerance, KShapeStrokeSweep);
+      Shapes.Add(L);
+    }
+    Taken.push_back(i);
+  }
+  for (auto It = Taken.rbegin(); It != Taken.rend(); ++It)
+    aList.Delete(*It);
+
+  if (Shapes.IsEmpty() && Polygons.IsEmpty() && TrueTypeTexts.IsEmpty() && SketchTexts.IsEmpty() &&
+      StrokeFontTexts.IsEmpty())
+    return false;
+  bool Result = false;
+  if (!Shapes.IsEmpty() && UnionOutlineLists(Shapes))
+  {
+    DeleteZeroLengthLinesOfLists(Shapes);
+    Result = true;
+  }
+  for (TOutlineLists* Holder : {&Polygons, &TrueTypeTexts, &SketchTexts, &StrokeFontTexts})
+    TBoardOutlineObjectList::MoveObjectsFromListsToLists(*Holder, Shapes);
+  if (!Shapes.IsEmpty())
+    Result = true;
+  return Result;
+}
+
+bool TVedidiPolygonClipper::ProcessRigidFlexPcbElements(
+    const TBoardOutlineObjectList& aBoardOutline, const TOutlineLists& aPcbElements,
+    TOutlineLists& Shapes)
+{
+  TOutlineLists Work(true);
+  TBoardOutlineObjectList::AddListToObjectList(aBoardOutline, Work);
+  for (const auto& L : aPcbElements)
+    TBoardOutlineObjectList::AddListToObjectList(*L, Work);
+  TBoardOutlineObjectList::StrokeObjectLists(Work, KRigidFlexStrokeTolerance);
+  const bool OutlineKept = Work.First()->ContainsLinesOnly();
+  for (int i = Work.Count() - 1; i >= 0; --i)
+    if (!Work.Items(i)->ContainsLinesOnly())
+      Work.Delete(i);
+  // Without its board outline the first copper list would clip the others.
+  if (!OutlineKept)
+    return false;
+  ValidateClipperInput(Work);
+  if (!IntersectOutlineLists(Work))
+    return false;
+  TBoardOutlineObjectList::MoveObjectsFromListsToLists(Work, Shapes);
+  return true;
+}
+
+bool TVedidiPolygonClipper::ProcessPolygons(TOutlineLists& aLists, TOutlineLists& Shapes)
+{
+  if (aLists.IsEmpty())
+    return true;
+  for (int i = 1; i < aLists.Count(); ++i)
+    aLists.Items(i)->StrokeArcsWithSweepAngle(KStrokeTolerance, KPolygonStrokeSweep);
+  auto H = std::make_shared<TBoardOutlineObjectList>();
+  H->MoveObjectsFromList(*aLists.First());
+  aLists.Delete(0);
+  TBoardOutlineObjectList::MoveObjectsFromListsToLists(aLists, Shapes);
+  // The first list is kept whatever the union gives, so a polygon of one list is never lost.
+  bool Result = true;
+  if (!Shapes.IsEmpty())
+    Result = UnionOutlineLists(Shapes);
+  Shapes.Insert(0, H);
+  TBoardOutlineObjectList::CopyListsToClipboard(aLists, false);
+  return Result;
+}
+
+bool TVedidiPolygonClipper::ProcessSplitPlanes(TOutlineLists& aList, TOutlineLists& Shapes)
+{
+  if (aList.IsEmpty())
+    return true;
+  for (int i = 1; i < aList.Count(); ++i)
+    aList.Items(i)->StrokeArcsWithSweepAngle(KStrokeTolerance, KPolygonStrokeSweep);
+  TBoardOutlineObjectList::MoveObjectsFromListsToLists(aList, Shapes);
+  if (Shapes.IsEmpty())
+    return false;
+  return IntersectOutlineLists(Shapes);
+}
+
+bool TVedidiPolygonClipper::ProcessTtTextElement(TBoardOutlineObjectList& aList,
+                                                 TOutlineLists& Shapes)
+{
+  if (aList.IsEmpty())
+    return true;
+  // The loose passes form the glyph shapes and their overlaps; the shapes
+  // handed back come from the exact chaining of the input below.
+  TOutlineLists Outlines(true);
+  TOutlineLists Counters(true);
+  TBoardOutlineObjectList OutlineGaps;
+  TBoardOutlineObjectList CounterGaps;
+  ChainTextOutline(aList, Outlines, OutlineGaps);
+  ChainTextOutline(aList, Counters, CounterGaps);
+  if (!Outlines.IsEmpty())
+    IntersectOutlineLists(Outlines);
+  if (!Counters.IsEmpty())
+    XorOutlineLists(Counters);
+  return aList.CreateShapesWithErrorList(KTtTextFinalTolerance, Shapes);
+}
+
+bool TVedidiPolygonClipper::BitMapToList(TBitmap& aBitMap, bool aRectangles, TOutlineLists& Shapes)
+{
+  aBitMap.SetPixelFormat(pf8bit);
+  for (int Row = 0; Row < aBitMap.Height; ++Row)
+  {
+    const double y = aBitMap.Height - 1 - Row;
+    int x = 0;
+    while (x < aBitMap.Width)
+    {
+      if (aBitMap.GreyLevel(x, Row) >= KInkLevel)
+      {
+        ++x;
+        continue;
+      }
+      const int x0 = x;
+      while (x < aBitMap.Width && aBitMap.GreyLevel(x, Row) < KInkLevel)
+        ++x;
+      auto L = std::make_shared<TBoardOutlineObjectList>();
+      if (aRectangles)
+        L->AddRectangleAsLines(x0, y, x, y + 1.0, 0.0);
+      else
+      {
+        const int i = L->AddLine(x0, y + 0.5, x, y + 0.5);
+        L->GetRecord(i)->WidthOrHeight = 1.0;
+      }
+      Shapes.Add(L);
+    }
+  }
+  return !Shapes.IsEmpty();
+}
+
+bool TVedidiPolygonClipper::BitMapListToShapes(TOutlineLists& aLists, TOutlineLists& Shapes)
+{
+  const bool Result = ElementsToShapesExt(aLists, Shapes);
+  for (const auto& L : Shapes)
+    L->SmoothBitMapShape();
+  return Result;
+}

@@ -1,0 +1,86 @@
+// Door to polygon clipping: boolean operations on outline lists and the clipper of board outlines.
+#pragma once
+
+#include "geometry/PcbObjectList.h"
+
+class TBitmap;
+
+/// Largest coordinate magnitude the clipping library accepts (2^62 - 1).
+inline constexpr double KClipperMaxCoordinate = 4611686018427387903.0;
+
+// Boolean operations on outline lists made of closed chains of lines. The first
+// list of Lists is the clip polygon, every further list a subject polygon; only
+// the start point of each element is used, rounded to whole units (halves to
+// even), non-zero fill. The input is consumed: on every outcome past validation
+// the input lists lose their elements and Lists is emptied, then receives one
+// list of lines per result polygon (outer boundaries and holes alike), each with
+// the first input list's properties. False, Lists unchanged, for an empty Lists
+// or input that fails ValidateClipperInput.
+
+bool UnionOutlineLists(TOutlineLists& Lists);
+/// The first list clips each of the others; one list alone gives an empty Lists and true.
+bool IntersectOutlineLists(TOutlineLists& Lists);
+bool XorOutlineLists(TOutlineLists& Lists);
+
+/// Boolean operation of ClipOutlineLists.
+enum TOutlineClipType
+{
+  octIntersection,
+  octUnion,
+  octDifference,
+  octXor
+};
+bool ClipOutlineLists(TOutlineLists& Lists, TOutlineClipType aClipType);
+
+/// Checks the lists before clipping. An empty list is reported in a message box
+/// and passed over; a list holding anything but lines, or a start coordinate
+/// that is not finite or lies beyond KClipperMaxCoordinate, is reported and
+/// fails the check at once. Lists is not changed.
+bool ValidateClipperInput(const TOutlineLists& Lists);
+
+/// Prepares board-derived outline lists for extrusion: merges and cuts them
+/// into closed polygons that do not overlap. Holds no state; Shapes receive
+/// lists that the caller owns from then on.
+class TVedidiPolygonClipper : public TObject
+{
+public:
+  /// The owner is not used.
+  explicit TVedidiPolygonClipper(const TObject* AOwner = nullptr);
+
+  /// The elements of aList widened into polygons, appended to Shapes and united
+  /// with everything Shapes holds. True with Shapes untouched for an empty
+  /// aList; false when a polygon or the union fails or nothing results.
+  bool ElementsToShapes(TBoardOutlineObjectList& aList, TOutlineLists& Shapes);
+  /// Sorts aList's lists by their role (AttributeName): single elements are
+  /// widened into Shapes and stay in aList; polygons, TrueType, sketch and
+  /// stroke-font texts are kept apart and appended unchanged after the union of
+  /// everything else. Lists moved out of aList are taken out of it.
+  bool ElementsToShapesExt(TOutlineLists& aList, TOutlineLists& Shapes);
+  /// The copper lists of one rigid-flex region cut to its board outline; the
+  /// inputs are copied, not changed. False, nothing added, when the outline
+  /// cannot be reduced to lines or the intersection fails.
+  bool ProcessRigidFlexPcbElements(const TBoardOutlineObjectList& aBoardOutline,
+                                   const TOutlineLists& aPcbElements, TOutlineLists& Shapes);
+  /// The pieces of a host polygon: all lists but the first united in Shapes,
+  /// the first list's elements (in a list of new properties) put at position 0
+  /// of Shapes in every outcome. aLists ends empty. The union's result; true
+  /// when the first list was the only one.
+  bool ProcessPolygons(TOutlineLists& aLists, TOutlineLists& Shapes);
+  /// The regions of a split plane cut to the plane's outline (aList's first
+  /// list); aList's lists move to Shapes and are clipped there.
+  bool ProcessSplitPlanes(TOutlineLists& aList, TOutlineLists& Shapes);
+  /// Shapes of a TrueType text outline: two chainings at 100 (gap elements set
+  /// aside), intersected and exclusive-ored, then the input chained once more
+  /// at tolerance 0 into Shapes; the result of that last chaining. True for an
+  /// empty list.
+  bool ProcessTtTextElement(TBoardOutlineObjectList& aList, TOutlineLists& Shapes);
+  /// Sets the bitmap to 8 bits per pixel and appends one outline list per run of
+  /// dark pixels (grey level below 128) of each row, one unit per pixel, rows
+  /// counted upwards from the bottom edge: the run's rectangle when
+  /// aRectangles, else a line along its middle one pixel wide. True when Shapes
+  /// is not empty.
+  bool BitMapToList(TBitmap& aBitMap, bool aRectangles, TOutlineLists& Shapes);
+  /// ElementsToShapesExt, then SmoothBitMapShape on every list of Shapes; the
+  /// result of the first step.
+  bool BitMapListToShapes(TOutlineLists& aLists, TOutlineLists& Shapes);
+};

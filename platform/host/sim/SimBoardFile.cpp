@@ -1,0 +1,860 @@
+// JSON board files: a field table per object kind drives both reading and writing, so that what
+// is read is exactly what is written.
+#include "platform/host/sim/SimBoardFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+#include <typeinfo>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/host/sim/SimPcb.h"
+#include "platform/rtl/SysUtils.h"
+
+using TJson = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* cFormatName = "vedidi-board";
+constexpr int cFormatVersion = 1;
+/// Warnings listed one by one before the rest are only counted.
+constexpr size_t cMaxListedWarnings = 20;
+
+/// A refusal of the file: the JSON path and what is wrong there.
+struct TFileError {
+  std::string Path;
+  std::string Message;
+};
+
+// ---- names
+
+struct TNamedValue {
+  int Value;
+  const char* Name;
+};
+using TNames = std::vector<TNamedValue>;
+
+const TNames cShapeNames = {{eNoShape, "none"},         {eRounded, "round"},      {eRectangular, "rectangle"},
+                            {eOctagonal, "octagon"},    {eCircleShape, "circle"}, {eArcShape, "arc"},
+                            {eTerminator, "terminator"}, {eRoundRectShape, "roundRect"},
+                            {eRotatedRectShape, "rotatedRect"}};
+const TNames cHoleTypeNames = {{eRoundHole, "round"}, {eSquareHole, "square"}, {eSlotHole, "slot"}};
+const TNames cPlaneStyleNames = {{ePlaneNoConnect, "none"}, {ePlaneReliefConnect, "relief"}, {ePlaneDirectConnect, "direct"}};
+const TNames cComponentKindNames = {{eComponentKind_Standard, "standard"},       {eComponentKind_Mechanical, "mechanical"},
+                                    {eComponentKind_Graphical, "graphical"},     {eComponentKind_NetTie_BOM, "netTieBom"},
+                                    {eComponentKind_NetTie_NoBOM, "netTieNoBom"}, {eComponentKind_Standard_NoBOM, "standardNoBom"}};
+const TNames cKindNames = {{eTrackObject, "track"}, {eArcObject, "arc"},   {ePadObject, "pad"},
+                           {eViaObject, "via"},     {eTextObject, "text"}, {eFillObject, "fill"},
+                           {eComponentObject, "component"}};
+
+std::string NameOf(const TNames& aNames, int aValue) {
+  for (const auto& named : aNames)
+    if (named.Value == aValue) return named.Name;
+  return "";
+}
+
+std::string NameList(const TNames& aNames) {
+  std::string list;
+  for (const auto& named : aNames) list += (list.empty() ? "" : ", ") + std::string("\"") + named.Name + "\"";
+  return list;
+}
+
+// Fixed layer names of the partitions without a number.
+const std::vector<std::pair<TLayerPartition, const char*>> cFixedLayerNames = {
+    {eV7_TopLayer, "Top"},           {eV7_BottomLayer, "Bottom"},         {eV7_TopOverlay, "TopOverlay"},
+    {eV7_BottomOverlay, "BottomOverlay"}, {eV7_TopPaste, "TopPaste"},     {eV7_BottomPaste, "BottomPaste"},
+    {eV7_TopSolder, "TopSolder"},    {eV7_BottomSolder, "BottomSolder"},  {eV7_DrillGuide, "DrillGuide"},
+    {eV7_KeepOutLayer, "KeepOut"},   {eV7_DrillDrawing, "DrillDrawing"},  {eV7_MultiLayer, "MultiLayer"},
+    {eV7_ConnectLayer, "Connect"},   {eV7_BackGroundLayer, "Background"}, {eV7_DRCErrorLayer, "DRCError"},
+    {eV7_HighlightLayer, "Highlight"}, {eV7_GridColor1, "GridColor1"},    {eV7_GridColor10, "GridColor10"},
+    {eV7_PadHoleLayer, "PadHoles"},  {eV7_ViaHoleLayer, "ViaHoles"},      {eV7_TopPadMasterPlot, "TopPadMasterPlot"},
+    {eV7_BottomPadMasterPlot, "BottomPadMasterPlot"}, {eV7_DRCDetailLayer, "DRCDetail"}};
+
+// Numbered layer names: prefix, partition and the identifier maker.
+struct TNumberedLayer {
+  const char* Prefix;
+  TLayerPartition Partition;
+  TV7_Layer (*Make)(uint32_t);
+};
+const std::vector<TNumberedLayer> cNumberedLayers = {{"Mid", eMidLayers, MidLayerV7},
+                                                     {"Plane", eInternalPlaneLayers, InternalPlaneV7},
+                                                     {"Mech", eMechanicalLayers, MechanicalLayerV7},
+                                                     {"Dielectric", eMidDielectricLayers, DielectricLayerV7}};
+
+TV7_Layer FixedLayerId(TLayerPartition aPartition) {
+  switch (aPartition) {
+    case eV7_TopLayer: return TopLayerV7();
+    case eV7_BottomLayer: return BottomLayerV7();
+    case eV7_TopPadMasterPlot: return cTopPadMasterPlotNumber;
+    case eV7_BottomPadMasterPlot: return cBottomPadMasterPlotNumber;
+    case eV7_DRCDetailLayer: return cDRCDetailNumber;
+    default:
+      for (int classic = eV6_TopOverlay; classic <= eV6_MaxLayer; ++classic)
+        if (GetLayerPartition(V6LayerToV7Layer(classic)) == aPartition) return V6LayerToV7Layer(classic);
+      return 0;
+  }
+}
+
+// ---- lengths
+
+/// The exact decimal text of aNumerator / 10^aDecimals.
+std::string ExactDecimal(int64_t aNumerator, int aDecimals) {
+  const bool negative = aNumerator < 0;
+  std::string digits = std::to_string(negative ? -aNumerator : aNumerator);
+  if (static_cast<int>(digits.size()) <= aDecimals) digits.insert(0, aDecimals + 1 - digits.size(), '0');
+  digits.insert(digits.size() - aDecimals, ".");
+  return (negative ? "-" : "") + digits;
+}
+
+/// A length in the file's units: whole numbers as integers, others as the nearest double of the
+/// exact decimal value, which reads back to the same host units.
+TJson LengthToJson(TCoord aUnits, bool aMetric) {
+  const int64_t numerator = aMetric ? static_cast<int64_t>(aUnits) * 254 : aUnits;
+  const int64_t scale = aMetric ? 100000000 : 10000;
+  if (numerator % scale == 0) return numerator / scale;
+  return std::strtod(ExactDecimal(numerator, aMetric ? 8 : 4).c_str(), nullptr);
+}
+
+// ---- reading context
+
+class TReader {
+public:
+  TReader(bool aMetric, std::vector<std::string>& aWarnings) : Metric(aMetric), Warnings(aWarnings) {}
+
+  [[noreturn]] static void Fail(const std::string& aPath, const std::string& aMessage) { throw TFileError{aPath, aMessage}; }
+
+  static void NeedObject(const TJson& aValue, const std::string& aPath) {
+    if (!aValue.is_object()) Fail(aPath, "expected an object");
+  }
+  static void NeedArray(const TJson& aValue, const std::string& aPath) {
+    if (!aValue.is_array()) Fail(aPath, "expected an array");
+  }
+  static void NoUnknownKeys(const TJson& aObject, const std::string& aPath, const std::set<std::string>& aKnown) {
+    for (const auto& [key, value] : aObject.items())
+      if (!aKnown.count(key)) Fail(aPath + "." + key, "unknown key");
+  }
+  static bool Bool(const TJson& aValue, const std::string& aPath) {
+    if (!aValue.is_boolean()) Fail(aPath, "expected true or false");
+    return aValue.get<bool>();
+  }
+  static std::string String(const TJson& aValue, const std::string& aPath) {
+    if (!aValue.is_string()) Fail(aPath, "expected a string");
+    return aValue.get<std::string>();
+  }
+  static double Number(const TJson& aValue, const std::string& aPath) {
+    if (!aValue.is_number()) Fail(aPath, "expected a number");
+    const double value = aValue.get<double>();
+    if (!std::isfinite(value)) Fail(aPath, "expected a finite number");
+    return value;
+  }
+  static int64_t Integer(const TJson& aValue, const std::string& aPath) {
+    if (!aValue.is_number_integer()) Fail(aPath, "expected a whole number");
+    return aValue.get<int64_t>();
+  }
+  static int Enum(const TJson& aValue, const std::string& aPath, const TNames& aNames) {
+    const std::string name = String(aValue, aPath);
+    for (const auto& named : aNames)
+      if (name == named.Name) return named.Value;
+    Fail(aPath, "expected one of " + NameList(aNames));
+  }
+  static TV7_Layer Layer(const TJson& aValue, const std::string& aPath) {
+    TV7_Layer layer = 0;
+    if (!BoardFileLayerFromName(String(aValue, aPath), layer)) Fail(aPath, "unknown layer name");
+    return layer;
+  }
+  TCoord Length(const TJson& aValue, const std::string& aPath) const {
+    const double value = Number(aValue, aPath);
+    const double units = Metric ? value * 10000.0 / 0.0254 : value * 10000.0;
+    if (std::fabs(units) > std::numeric_limits<TCoord>::max()) Fail(aPath, "length out of range");
+    return static_cast<TCoord>(Round(units));
+  }
+  /// An absolute coordinate: like Length, and a negative one is noted.
+  TCoord Coordinate(const TJson& aValue, const std::string& aPath) {
+    const TCoord value = Length(aValue, aPath);
+    if (value < 0) Warn(aPath, "negative absolute coordinate");
+    return value;
+  }
+  void Warn(const std::string& aPath, const std::string& aMessage) {
+    ++WarningCount;
+    if (Warnings.size() < cMaxListedWarnings) Warnings.push_back(aPath + ": " + aMessage);
+  }
+
+  bool Metric;
+  std::vector<std::string>& Warnings;
+  size_t WarningCount = 0;
+};
+
+// ---- the field table
+
+enum class TFieldType { Coordinate, Length, Angle, Bool, Int, String, Layer, Enum };
+
+struct TValue {
+  int64_t I = 0;
+  double D = 0;
+  bool B = false;
+  std::string S;
+  bool operator==(const TValue&) const = default;
+};
+
+struct TField {
+  const char* Key;
+  TFieldType Type;
+  /// Written even when equal to the factory default (the geometry, so that a file reads clearly).
+  bool Always;
+  std::function<TValue(TSimPrimitive&)> Get;
+  std::function<void(TSimPrimitive&, const TValue&)> Set;
+  const TNames* Names = nullptr;
+};
+
+template <class T, class M>
+TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember, const TNames* aNames = nullptr) {
+  TField field{aKey, aType, aAlways, nullptr, nullptr, aNames};
+  field.Get = [aMember, aType](TSimPrimitive& aObject) {
+    auto& object = dynamic_cast<T&>(aObject);
+    TValue value;
+    if constexpr (std::is_same_v<M, bool>) value.B = object.*aMember;
+    else if constexpr (std::is_same_v<M, double>) value.D = object.*aMember;
+    else if constexpr (std::is_same_v<M, std::string>) value.S = object.*aMember;
+    else value.I = static_cast<int64_t>(object.*aMember);
+    (void)aType;
+    return value;
+  };
+  field.Set = [aMember](TSimPrimitive& aObject, const TValue& aValue) {
+    auto& object = dynamic_cast<T&>(aObject);
+    if constexpr (std::is_same_v<M, bool>) object.*aMember = aValue.B;
+    else if constexpr (std::is_same_v<M, double>) object.*aMember = aValue.D;
+    else if constexpr (std::is_same_v<M, std::string>) object.*aMember = aValue.S;
+    else object.*aMember = static_cast<M>(aValue.I);
+  };
+  return field;
+}
+
+using TFields = std::vector<TField>;
+
+TFields CommonFields() {
+  return {MakeField<TSimPrimitive>("layer", TFieldType::Layer, true, &TSimPrimitive::Layer),
+          MakeField<TSimPrimitive>("selected", TFieldType::Bool, false, &TSimPrimitive::Selected),
+          MakeField<TSimPrimitive>("keepout", TFieldType::Bool, false, &TSimPrimitive::Keepout),
+          MakeField<TSimPrimitive>("moveable", TFieldType::Bool, false, &TSimPrimitive::Moveable),
+          MakeField<TSimPrimitive>("inPolygon", TFieldType::Bool, false, &TSimPrimitive::InPolygon)};
+}
+
+TFields PlaneFields() {
+  using P = TSimPlaneConnected;
+  return {MakeField<P>("planeConnection", TFieldType::Enum, false, &P::PlaneConnectionStyle, &cPlaneStyleNames),
+          MakeField<P>("planeClearance", TFieldType::Length, false, &P::PowerPlaneClearance),
+          MakeField<P>("reliefExpansion", TFieldType::Length, false, &P::PowerPlaneReliefExpansion),
+          MakeField<P>("reliefAirGap", TFieldType::Length, false, &P::ReliefAirGap),
+          MakeField<P>("reliefConductorWidth", TFieldType::Length, false, &P::ReliefConductorWidth),
+          MakeField<P>("reliefEntries", TFieldType::Int, false, &P::ReliefEntries)};
+}
+
+TFields TextFields(bool aWithCommon) {
+  using T = TSimText;
+  TFields fields = aWithCommon ? CommonFields() : TFields{};
+  if (!aWithCommon) fields.push_back(MakeField<TSimPrimitive>("layer", TFieldType::Layer, true, &TSimPrimitive::Layer));
+  TFields own = {MakeField<T>("text", TFieldType::String, true, &T::Text),
+                 MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
+                 MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
+                 MakeField<T>("size", TFieldType::Length, true, &T::Size),
+                 MakeField<T>("width", TFieldType::Length, true, &T::Width),
+                 MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation),
+                 MakeField<T>("fontId", TFieldType::Int, false, &T::FontID),
+                 MakeField<T>("mirror", TFieldType::Bool, false, &T::Mirror),
+                 MakeField<T>("trueType", TFieldType::Bool, false, &T::UseTTFonts),
+                 MakeField<T>("bold", TFieldType::Bool, false, &T::Bold),
+                 MakeField<T>("italic", TFieldType::Bool, false, &T::Italic),
+                 MakeField<T>("inverted", TFieldType::Bool, false, &T::Inverted),
+                 MakeField<T>("invertedBorder", TFieldType::Length, false, &T::InvertedTTTextBorder),
+                 MakeField<T>("fontName", TFieldType::String, false, &T::FontName),
+                 MakeField<T>("ttfWidth", TFieldType::Length, false, &T::TTFWidth),
+                 MakeField<T>("ttfHeight", TFieldType::Length, false, &T::TTFHeight)};
+  fields.insert(fields.end(), own.begin(), own.end());
+  return fields;
+}
+
+/// The fields of a kind in the order they are written; the net, the track's dimension and the
+/// component's texts and children are handled beside the table.
+TFields FieldsOf(TObjectId aKind) {
+  TFields fields = CommonFields();
+  TFields own;
+  switch (aKind) {
+    case eTrackObject: {
+      using T = TSimTrack;
+      own = {MakeField<T>("x1", TFieldType::Coordinate, true, &T::X1), MakeField<T>("y1", TFieldType::Coordinate, true, &T::Y1),
+             MakeField<T>("x2", TFieldType::Coordinate, true, &T::X2), MakeField<T>("y2", TFieldType::Coordinate, true, &T::Y2),
+             MakeField<T>("width", TFieldType::Length, true, &T::Width),
+             MakeField<TSimPrimitive>("tearDrop", TFieldType::Bool, false, &TSimPrimitive::TearDrop)};
+      break;
+    }
+    case eArcObject: {
+      using T = TSimArc;
+      own = {MakeField<T>("cx", TFieldType::Coordinate, true, &T::CenterX),
+             MakeField<T>("cy", TFieldType::Coordinate, true, &T::CenterY),
+             MakeField<T>("radius", TFieldType::Length, true, &T::Radius),
+             MakeField<T>("width", TFieldType::Length, true, &T::LineWidth),
+             MakeField<T>("startAngle", TFieldType::Angle, true, &T::StartAngle),
+             MakeField<T>("endAngle", TFieldType::Angle, true, &T::EndAngle),
+             MakeField<TSimPrimitive>("tearDrop", TFieldType::Bool, false, &TSimPrimitive::TearDrop)};
+      break;
+    }
+    case ePadObject: {
+      using T = TSimPad;
+      own = {MakeField<T>("name", TFieldType::String, true, &T::Name),
+             MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
+             MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
+             MakeField<T>("xSize", TFieldType::Length, true, &T::TopXSize),
+             MakeField<T>("ySize", TFieldType::Length, true, &T::TopYSize),
+             MakeField<T>("shape", TFieldType::Enum, true, &T::TopShape, &cShapeNames),
+             MakeField<T>("holeSize", TFieldType::Length, true, &T::HoleSize),
+             MakeField<T>("holeType", TFieldType::Enum, false, &T::HoleType, &cHoleTypeNames),
+             MakeField<T>("holeWidth", TFieldType::Length, false, &T::HoleWidth),
+             MakeField<T>("holeRotation", TFieldType::Angle, false, &T::HoleRotation),
+             MakeField<T>("plated", TFieldType::Bool, false, &T::Plated),
+             MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation)};
+      TFields plane = PlaneFields();
+      own.insert(own.end(), plane.begin(), plane.end());
+      break;
+    }
+    case eViaObject: {
+      using T = TSimVia;
+      own = {MakeField<T>("x", TFieldType::Coordinate, true, &T::X), MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
+             MakeField<T>("size", TFieldType::Length, true, &T::Size),
+             MakeField<T>("holeSize", TFieldType::Length, true, &T::HoleSize),
+             MakeField<T>("startLayer", TFieldType::Layer, true, &T::LowLayer),
+             MakeField<T>("stopLayer", TFieldType::Layer, true, &T::HighLayer)};
+      TFields plane = PlaneFields();
+      own.insert(own.end(), plane.begin(), plane.end());
+      break;
+    }
+    case eTextObject: return TextFields(true);
+    case eFillObject: {
+      using T = TSimFill;
+      own = {MakeField<T>("x1", TFieldType::Coordinate, true, &T::X1), MakeField<T>("y1", TFieldType::Coordinate, true, &T::Y1),
+             MakeField<T>("x2", TFieldType::Coordinate, true, &T::X2), MakeField<T>("y2", TFieldType::Coordinate, true, &T::Y2),
+             MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation)};
+      break;
+    }
+    case eComponentObject: {
+      using T = TSimComponent;
+      own = {MakeField<T>("pattern", TFieldType::String, true, &T::Pattern),
+             MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
+             MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
+             MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation),
+             MakeField<T>("height", TFieldType::Length, false, &T::Height),
+             MakeField<T>("componentKind", TFieldType::Enum, false, &T::ComponentKind, &cComponentKindNames),
+             MakeField<T>("nameOn", TFieldType::Bool, false, &T::NameOn),
+             MakeField<T>("commentOn", TFieldType::Bool, false, &T::CommentOn)};
+      break;
+    }
+    default: return {};
+  }
+  fields.insert(fields.end(), own.begin(), own.end());
+  return fields;
+}
+
+/// The factory object of each kind, whose values are the defaults a file may leave out.
+TSimPrimitive& DefaultOf(TObjectId aKind) {
+  static std::map<TObjectId, std::shared_ptr<TSimPrimitive>> defaults;
+  auto& object = defaults[aKind];
+  if (!object) object = NewSimObject(aKind);
+  return *object;
+}
+
+/// The fields of each kind, built once.
+const TFields& FieldTable(TObjectId aKind) {
+  static std::map<TObjectId, TFields> tables;
+  auto it = tables.find(aKind);
+  if (it == tables.end()) it = tables.emplace(aKind, FieldsOf(aKind)).first;
+  return it->second;
+}
+
+const TFields& ComponentTextFields() {
+  static const TFields fields = TextFields(false);
+  return fields;
+}
+
+TValue ReadField(TReader& aReader, const TField& aField, const TJson& aValue, const std::string& aPath) {
+  TValue value;
+  switch (aField.Type) {
+    case TFieldType::Coordinate: value.I = aReader.Coordinate(aValue, aPath); break;
+    case TFieldType::Length: value.I = aReader.Length(aValue, aPath); break;
+    case TFieldType::Angle: value.D = TReader::Number(aValue, aPath); break;
+    case TFieldType::Bool: value.B = TReader::Bool(aValue, aPath); break;
+    case TFieldType::Int: {
+      const int64_t i = TReader::Integer(aValue, aPath);
+      if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) TReader::Fail(aPath, "number out of range");
+      value.I = i;
+      break;
+    }
+    case TFieldType::String: value.S = TReader::String(aValue, aPath); break;
+    case TFieldType::Layer: value.I = TReader::Layer(aValue, aPath); break;
+    case TFieldType::Enum: value.I = TReader::Enum(aValue, aPath, *aField.Names); break;
+  }
+  return value;
+}
+
+TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric) {
+  switch (aField.Type) {
+    case TFieldType::Coordinate:
+    case TFieldType::Length: return LengthToJson(static_cast<TCoord>(aValue.I), aMetric);
+    case TFieldType::Angle: return aValue.D;
+    case TFieldType::Bool: return aValue.B;
+    case TFieldType::Int: return aValue.I;
+    case TFieldType::String: return aValue.S;
+    case TFieldType::Layer: return BoardFileLayerName(static_cast<TV7_Layer>(aValue.I));
+    case TFieldType::Enum: return NameOf(*aField.Names, static_cast<int>(aValue.I));
+  }
+  return nullptr;
+}
+
+// ---- reading
+
+struct TBoardReader {
+  TReader& R;
+  TSimBoard& Board;
+
+  /// Sets the table's fields that the object names; returns the keys the table knows.
+  void ReadFields(TSimPrimitive& aObject, const TFields& aFields, const TJson& aJson, const std::string& aPath,
+                  std::set<std::string>& aKnown) {
+    for (const auto& field : aFields) {
+      aKnown.insert(field.Key);
+      auto it = aJson.find(field.Key);
+      if (it != aJson.end()) field.Set(aObject, ReadField(R, field, *it, aPath + "." + field.Key));
+    }
+  }
+
+  void ReadText(TSimText& aText, const TJson& aJson, const std::string& aPath) {
+    TReader::NeedObject(aJson, aPath);
+    std::set<std::string> known;
+    ReadFields(aText, ComponentTextFields(), aJson, aPath, known);
+    TReader::NoUnknownKeys(aJson, aPath, known);
+  }
+
+  /// The mid and bottom sizes and shapes of a pad stack default to the top ones.
+  void ReadPadStack(TSimPad& aPad, const TJson& aJson, const std::string& aPath, std::set<std::string>& aKnown) {
+    aKnown.insert({"midXSize", "midYSize", "midShape", "bottomXSize", "bottomYSize", "bottomShape"});
+    auto length = [&](const char* aKey, TCoord aDefault) {
+      auto it = aJson.find(aKey);
+      return it == aJson.end() ? aDefault : R.Length(*it, aPath + "." + aKey);
+    };
+    auto shape = [&](const char* aKey, TShape aDefault) {
+      auto it = aJson.find(aKey);
+      return it == aJson.end() ? aDefault : static_cast<TShape>(TReader::Enum(*it, aPath + "." + aKey, cShapeNames));
+    };
+    aPad.MidXSize = length("midXSize", aPad.TopXSize), aPad.MidYSize = length("midYSize", aPad.TopYSize);
+    aPad.BotXSize = length("bottomXSize", aPad.TopXSize), aPad.BotYSize = length("bottomYSize", aPad.TopYSize);
+    aPad.MidShape = shape("midShape", aPad.TopShape), aPad.BotShape = shape("bottomShape", aPad.TopShape);
+  }
+
+  std::shared_ptr<TSimPrimitive> ReadObject(const TJson& aJson, const std::string& aPath, bool aInComponent) {
+    TReader::NeedObject(aJson, aPath);
+    auto kindIt = aJson.find("kind");
+    if (kindIt == aJson.end()) TReader::Fail(aPath + ".kind", "missing");
+    const auto kind = static_cast<TObjectId>(TReader::Enum(*kindIt, aPath + ".kind", cKindNames));
+    if (kind == eComponentObject && aInComponent) TReader::Fail(aPath + ".kind", "a component cannot hold a component");
+    std::shared_ptr<TSimPrimitive> object = NewSimObject(kind);
+    std::set<std::string> known{"kind", "net"};
+    ReadFields(*object, FieldTable(kind), aJson, aPath, known);
+    if (auto net = aJson.find("net"); net != aJson.end())
+      object->Net = Board.addNet(TReader::String(*net, aPath + ".net"));
+    if (kind == ePadObject) ReadPadStack(static_cast<TSimPad&>(*object), aJson, aPath, known);
+    if (kind == eTrackObject) {
+      known.insert("dimension");
+      if (auto it = aJson.find("dimension"); it != aJson.end() && TReader::Bool(*it, aPath + ".dimension"))
+        static_cast<TSimTrack&>(*object).DimensionObject = std::make_shared<TSimDimension>();
+    }
+    if (kind == eComponentObject) {
+      auto& component = static_cast<TSimComponent&>(*object);
+      known.insert({"designator", "comment", "children"});
+      if (auto it = aJson.find("designator"); it != aJson.end()) ReadText(*component.DesignatorText, *it, aPath + ".designator");
+      if (auto it = aJson.find("comment"); it != aJson.end()) ReadText(*component.CommentText, *it, aPath + ".comment");
+      if (auto it = aJson.find("children"); it != aJson.end()) {
+        TReader::NeedArray(*it, aPath + ".children");
+        for (size_t i = 0; i < it->size(); ++i)
+          component.AddPCBObject(ReadObject((*it)[i], aPath + ".children[" + std::to_string(i) + "]", true));
+      }
+    }
+    TReader::NoUnknownKeys(aJson, aPath, known);
+    return object;
+  }
+
+  void ReadPoint(const TJson& aJson, const std::string& aPath, TCoord& aX, TCoord& aY) {
+    TReader::NeedObject(aJson, aPath);
+    TReader::NoUnknownKeys(aJson, aPath, {"x", "y"});
+    if (auto it = aJson.find("x"); it != aJson.end()) aX = R.Coordinate(*it, aPath + ".x");
+    if (auto it = aJson.find("y"); it != aJson.end()) aY = R.Coordinate(*it, aPath + ".y");
+  }
+
+  TPolySegment ReadSegment(const TJson& aJson, const std::string& aPath) {
+    TReader::NeedObject(aJson, aPath);
+    TPolySegment segment;
+    auto kindIt = aJson.find("kind");
+    if (kindIt == aJson.end()) TReader::Fail(aPath + ".kind", "missing");
+    static const TNames cSegmentKinds = {{ePolySegmentLine, "line"}, {ePolySegmentArc, "arc"}};
+    segment.Kind = static_cast<TPolySegmentType>(TReader::Enum(*kindIt, aPath + ".kind", cSegmentKinds));
+    if (segment.Kind == ePolySegmentLine)
+      TReader::NoUnknownKeys(aJson, aPath, {"kind", "x", "y"});
+    else
+      TReader::NoUnknownKeys(aJson, aPath, {"kind", "x", "y", "cx", "cy", "radius", "angle1", "angle2"});
+    auto read = [&](const char* aKey, auto aReadOne) {
+      if (auto it = aJson.find(aKey); it != aJson.end()) aReadOne(*it, aPath + "." + aKey);
+    };
+    read("x", [&](const TJson& v, const std::string& p) { segment.vx = R.Coordinate(v, p); });
+    read("y", [&](const TJson& v, const std::string& p) { segment.vy = R.Coordinate(v, p); });
+    read("cx", [&](const TJson& v, const std::string& p) { segment.cx = R.Coordinate(v, p); });
+    read("cy", [&](const TJson& v, const std::string& p) { segment.cy = R.Coordinate(v, p); });
+    read("radius", [&](const TJson& v, const std::string& p) { segment.Radius = R.Length(v, p); });
+    read("angle1", [&](const TJson& v, const std::string& p) { segment.Angle1 = TReader::Number(v, p); });
+    read("angle2", [&](const TJson& v, const std::string& p) { segment.Angle2 = TReader::Number(v, p); });
+    return segment;
+  }
+
+  void ReadOutline(const TJson& aJson, const std::string& aPath) {
+    TReader::NeedObject(aJson, aPath);
+    TReader::NoUnknownKeys(aJson, aPath, {"trackSize", "segments", "closing"});
+    if (auto it = aJson.find("trackSize"); it != aJson.end()) Board.Outline->TrackSize = R.Length(*it, aPath + ".trackSize");
+    std::vector<TPolySegment> segments;
+    if (auto it = aJson.find("segments"); it != aJson.end()) {
+      TReader::NeedArray(*it, aPath + ".segments");
+      for (size_t i = 0; i < it->size(); ++i)
+        segments.push_back(ReadSegment((*it)[i], aPath + ".segments[" + std::to_string(i) + "]"));
+    }
+    Board.Outline->SetVertices(segments);
+    if (auto it = aJson.find("closing"); it != aJson.end()) Board.Outline->Segments.back() = ReadSegment(*it, aPath + ".closing");
+  }
+
+  void ReadLayer(const TJson& aJson, const std::string& aPath) {
+    TReader::NeedObject(aJson, aPath);
+    auto idIt = aJson.find("layer");
+    if (idIt == aJson.end()) TReader::Fail(aPath + ".layer", "missing");
+    const TV7_Layer id = TReader::Layer(*idIt, aPath + ".layer");
+    auto layer = Board.LayerStack->Ensure(id);
+    if (!layer) TReader::Fail(aPath + ".layer", "not a layer of a board");
+    auto mechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(layer);
+    if (mechanical)
+      TReader::NoUnknownKeys(aJson, aPath, {"layer", "name", "inStack", "displayed", "enabled"});
+    else
+      TReader::NoUnknownKeys(aJson, aPath, {"layer", "name", "inStack", "displayed"});
+    if (auto it = aJson.find("name"); it != aJson.end()) layer->Name = TReader::String(*it, aPath + ".name");
+    if (auto it = aJson.find("inStack"); it != aJson.end()) layer->InStack = TReader::Bool(*it, aPath + ".inStack");
+    if (auto it = aJson.find("displayed"); it != aJson.end()) layer->Displayed = TReader::Bool(*it, aPath + ".displayed");
+    if (auto it = aJson.find("enabled"); mechanical && it != aJson.end())
+      mechanical->Enabled = TReader::Bool(*it, aPath + ".enabled");
+  }
+};
+
+std::shared_ptr<TSimBoard> ReadBoard(const TJson& aRoot, const std::string& aSourceName, TSimContextPtr aCtx,
+                                     std::vector<std::string>& aWarnings) {
+  TReader::NeedObject(aRoot, "$");
+  TReader::NoUnknownKeys(aRoot, "$", {"format", "version", "units", "fileName", "displayUnit", "origin", "cursor",
+                                      "layers", "outline", "nets", "objects"});
+  auto formatIt = aRoot.find("format");
+  if (formatIt == aRoot.end()) TReader::Fail("$.format", "missing (expected \"" + std::string(cFormatName) + "\")");
+  if (TReader::String(*formatIt, "$.format") != cFormatName)
+    TReader::Fail("$.format", "expected \"" + std::string(cFormatName) + "\"");
+  if (auto it = aRoot.find("version"); it != aRoot.end() && TReader::Integer(*it, "$.version") != cFormatVersion)
+    TReader::Fail("$.version", "expected " + std::to_string(cFormatVersion));
+  auto unitsIt = aRoot.find("units");
+  if (unitsIt == aRoot.end()) TReader::Fail("$.units", "missing (expected \"mil\" or \"mm\")");
+  const std::string units = TReader::String(*unitsIt, "$.units");
+  if (units != "mil" && units != "mm") TReader::Fail("$.units", "expected \"mil\" or \"mm\"");
+
+  TReader reader(units == "mm", aWarnings);
+  std::string fileName = aSourceName;
+  if (auto it = aRoot.find("fileName"); it != aRoot.end()) fileName = TReader::String(*it, "$.fileName");
+  auto board = std::make_shared<TSimBoard>(fileName, aCtx);
+  board->FileUnits = units;
+  TBoardReader in{reader, *board};
+  if (auto it = aRoot.find("displayUnit"); it != aRoot.end())
+    board->DisplayUnit =
+        static_cast<TUnit>(TReader::Enum(*it, "$.displayUnit", TNames{{eImperial, "imperial"}, {eMetric, "metric"}}));
+  if (auto it = aRoot.find("origin"); it != aRoot.end()) in.ReadPoint(*it, "$.origin", board->XOrigin, board->YOrigin);
+  if (auto it = aRoot.find("cursor"); it != aRoot.end()) in.ReadPoint(*it, "$.cursor", board->XCursor, board->YCursor);
+  if (auto it = aRoot.find("layers"); it != aRoot.end()) {
+    TReader::NeedArray(*it, "$.layers");
+    for (size_t i = 0; i < it->size(); ++i) in.ReadLayer((*it)[i], "$.layers[" + std::to_string(i) + "]");
+  }
+  if (auto it = aRoot.find("outline"); it != aRoot.end()) in.ReadOutline(*it, "$.outline");
+  if (auto it = aRoot.find("nets"); it != aRoot.end()) {
+    TReader::NeedArray(*it, "$.nets");
+    for (size_t i = 0; i < it->size(); ++i) board->addNet(TReader::String((*it)[i], "$.nets[" + std::to_string(i) + "]"));
+  }
+  if (auto it = aRoot.find("objects"); it != aRoot.end()) {
+    TReader::NeedArray(*it, "$.objects");
+    for (size_t i = 0; i < it->size(); ++i)
+      board->AddPCBObject(in.ReadObject((*it)[i], "$.objects[" + std::to_string(i) + "]", false));
+  }
+  if (reader.WarningCount > aWarnings.size())
+    aWarnings.push_back(std::to_string(reader.WarningCount - aWarnings.size()) + " more negative absolute coordinates");
+  return board;
+}
+
+// ---- writing
+
+struct TBoardWriter {
+  bool Metric;
+
+  void WriteFields(TSimPrimitive& aObject, TSimPrimitive& aDefault, const TFields& aFields, TJson& aJson) {
+    for (const auto& field : aFields) {
+      const TValue value = field.Get(aObject);
+      if (field.Always || !(value == field.Get(aDefault))) aJson[field.Key] = WriteField(field, value, Metric);
+    }
+  }
+
+  TJson WriteText(TSimText& aText, TSimText& aDefault) {
+    TJson json = TJson::object();
+    WriteFields(aText, aDefault, ComponentTextFields(), json);
+    return json;
+  }
+
+  void WritePadStack(TSimPad& aPad, TJson& aJson) {
+    if (aPad.MidXSize != aPad.TopXSize) aJson["midXSize"] = LengthToJson(aPad.MidXSize, Metric);
+    if (aPad.MidYSize != aPad.TopYSize) aJson["midYSize"] = LengthToJson(aPad.MidYSize, Metric);
+    if (aPad.MidShape != aPad.TopShape) aJson["midShape"] = NameOf(cShapeNames, aPad.MidShape);
+    if (aPad.BotXSize != aPad.TopXSize) aJson["bottomXSize"] = LengthToJson(aPad.BotXSize, Metric);
+    if (aPad.BotYSize != aPad.TopYSize) aJson["bottomYSize"] = LengthToJson(aPad.BotYSize, Metric);
+    if (aPad.BotShape != aPad.TopShape) aJson["bottomShape"] = NameOf(cShapeNames, aPad.BotShape);
+  }
+
+  TJson WriteObject(TSimPrimitive& aObject) {
+    TJson json = TJson::object();
+    json["kind"] = NameOf(cKindNames, aObject.Kind);
+    TSimPrimitive& defaults = DefaultOf(aObject.Kind);
+    WriteFields(aObject, defaults, FieldTable(aObject.Kind), json);
+    if (auto* pad = dynamic_cast<TSimPad*>(&aObject)) WritePadStack(*pad, json);
+    if (auto net = aObject.Net) json["net"] = net->GetState_Name();
+    if (auto* track = dynamic_cast<TSimTrack*>(&aObject); track && track->DimensionObject) json["dimension"] = true;
+    if (auto* component = dynamic_cast<TSimComponent*>(&aObject)) {
+      auto& base = static_cast<TSimComponent&>(defaults);
+      json["designator"] = WriteText(*component->DesignatorText, *base.DesignatorText);
+      json["comment"] = WriteText(*component->CommentText, *base.CommentText);
+      TJson children = TJson::array();
+      std::vector<std::shared_ptr<TSimPrimitive>> others;
+      for (const auto& child : component->Children)
+        if (child != component->DesignatorText && child != component->CommentText && Writable(*child)) others.push_back(child);
+      // Board order, as a reader of the file gets them back.
+      std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
+        const uint64_t keyA = a->IsOnBoard() ? a->Order : UINT64_MAX, keyB = b->IsOnBoard() ? b->Order : UINT64_MAX;
+        return keyA < keyB;
+      });
+      for (const auto& child : others) children.push_back(WriteObject(*child));
+      if (!children.empty()) json["children"] = children;
+    }
+    return json;
+  }
+
+  /// Objects of the kinds the file holds (a test's stand-in objects are left out).
+  static bool Writable(TSimPrimitive& aObject) {
+    return !NameOf(cKindNames, aObject.Kind).empty() && typeid(aObject) == typeid(DefaultOf(aObject.Kind));
+  }
+
+  TJson WriteSegment(const TPolySegment& aSegment) {
+    TJson json = TJson::object();
+    json["kind"] = aSegment.Kind == ePolySegmentArc ? "arc" : "line";
+    json["x"] = LengthToJson(aSegment.vx, Metric);
+    json["y"] = LengthToJson(aSegment.vy, Metric);
+    if (aSegment.Kind == ePolySegmentArc) {
+      json["cx"] = LengthToJson(aSegment.cx, Metric);
+      json["cy"] = LengthToJson(aSegment.cy, Metric);
+      json["radius"] = LengthToJson(aSegment.Radius, Metric);
+      json["angle1"] = aSegment.Angle1;
+      json["angle2"] = aSegment.Angle2;
+    }
+    return json;
+  }
+};
+
+/// The file's layout: one top-level key a line, and one element a line in the arrays (layers,
+/// segments, nets, objects); each element and every other value in compact form.
+std::string FormatBoardText(const TJson& aRoot) {
+  std::string text = "{\n";
+  size_t key = 0;
+  for (const auto& [name, value] : aRoot.items()) {
+    text += "  " + TJson(name).dump() + ": ";
+    auto list = [&](const TJson& aArray, const std::string& aIndent) {
+      if (aArray.empty()) return std::string("[]");
+      std::string lines = "[\n";
+      for (size_t i = 0; i < aArray.size(); ++i)
+        lines += aIndent + "  " + aArray[i].dump() + (i + 1 < aArray.size() ? ",\n" : "\n");
+      return lines + aIndent + "]";
+    };
+    if (value.is_array()) {
+      text += list(value, "  ");
+    } else if (name == "outline") {
+      text += "{\"trackSize\": " + value["trackSize"].dump() + ", \"segments\": " + list(value["segments"], "  ");
+      if (value.contains("closing")) text += ", \"closing\": " + value["closing"].dump();
+      text += "}";
+    } else {
+      text += value.dump();
+    }
+    text += ++key < aRoot.size() ? ",\n" : "\n";
+  }
+  return text + "}\n";
+}
+
+}  // namespace
+
+std::string BoardFileLayerName(TV7_Layer aLayer) {
+  const TLayerPartition partition = GetLayerPartition(aLayer);
+  if (aLayer == 0) return "NoLayer";
+  for (const auto& numbered : cNumberedLayers)
+    if (numbered.Partition == partition) return numbered.Prefix + std::to_string(partition == eMidLayers ? LayerNumber(aLayer) - 1 : LayerNumber(aLayer));
+  for (const auto& [fixed, name] : cFixedLayerNames)
+    if (fixed == partition) return name;
+  return "";
+}
+
+bool BoardFileLayerFromName(const std::string& aName, TV7_Layer& aLayer) {
+  if (SameText(aName, "NoLayer")) {
+    aLayer = 0;
+    return true;
+  }
+  for (const auto& [partition, name] : cFixedLayerNames)
+    if (SameText(aName, name)) {
+      aLayer = FixedLayerId(partition);
+      return true;
+    }
+  for (const auto& numbered : cNumberedLayers) {
+    const std::string prefix = numbered.Prefix;
+    if (aName.size() <= prefix.size() || !SameText(aName.substr(0, prefix.size()), prefix)) continue;
+    const std::string digits = aName.substr(prefix.size());
+    if (digits.size() > 5 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const uint32_t n = static_cast<uint32_t>(std::stoul(digits));
+    // Mid n is signal layer n + 1, which must stay below the bottom layer's number.
+    if (n == 0 || (numbered.Partition == eMidLayers ? n + 1 >= cBottomSignalNumber : n > 0xFFFF)) return false;
+    aLayer = numbered.Make(n);
+    return true;
+  }
+  return false;
+}
+
+TBoardFileRead ReadBoardJson(const std::string& aText, const std::string& aSourceName, TSimContextPtr aCtx) {
+  TBoardFileRead result;
+  TJson root;
+  try {
+    root = TJson::parse(aText);
+  } catch (const nlohmann::json::parse_error& e) {
+    std::string message = e.what();
+    // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a reader.
+    if (size_t close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+      message = message.substr(close + 2);
+    result.Error = aSourceName + ": $: invalid JSON: " + message;
+    return result;
+  }
+  try {
+    result.Board = ReadBoard(root, aSourceName, std::move(aCtx), result.Warnings);
+  } catch (const TFileError& e) {
+    result.Board.reset();
+    result.Warnings.clear();
+    result.Error = aSourceName + ": " + e.Path + ": " + e.Message;
+  }
+  for (auto& warning : result.Warnings) warning = aSourceName + ": " + warning;
+  return result;
+}
+
+TBoardFileRead LoadBoardFile(const std::string& aPath, TSimContextPtr aCtx) {
+  std::ifstream in(aPath, std::ios::binary);
+  if (!in) {
+    TBoardFileRead result;
+    result.Error = aPath + ": cannot read the file";
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  TBoardFileRead result = ReadBoardJson(text.str(), aPath, std::move(aCtx));
+  if (result.Board) result.Board->SourcePath = aPath;
+  return result;
+}
+
+std::string WriteBoardJson(TSimBoard& aBoard) {
+  const bool metric = aBoard.FileUnits == "mm";
+  TBoardWriter out{metric};
+  TJson root = TJson::object();
+  root["format"] = cFormatName;
+  root["version"] = cFormatVersion;
+  root["units"] = metric ? "mm" : "mil";
+  root["fileName"] = aBoard.GetState_FileName();
+  root["displayUnit"] = aBoard.DisplayUnit == eMetric ? "metric" : "imperial";
+  root["origin"] = TJson{{"x", LengthToJson(aBoard.XOrigin, metric)}, {"y", LengthToJson(aBoard.YOrigin, metric)}};
+  root["cursor"] = TJson{{"x", LengthToJson(aBoard.XCursor, metric)}, {"y", LengthToJson(aBoard.YCursor, metric)}};
+
+  // Only the layers that differ from a new board's.
+  static const TSimLayerStack defaults;
+  TJson layers = TJson::array();
+  for (const auto& [id, layer] : aBoard.LayerStack->Layers) {
+    auto base = defaults.Find(id);
+    auto mechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(layer);
+    auto baseMechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(base);
+    TJson entry = TJson::object();
+    entry["layer"] = BoardFileLayerName(id);
+    if (!base || base->Name != layer->Name) entry["name"] = layer->Name;
+    if (!base || base->InStack != layer->InStack) entry["inStack"] = layer->InStack;
+    if (!base || base->Displayed != layer->Displayed) entry["displayed"] = layer->Displayed;
+    if (mechanical && (!baseMechanical || baseMechanical->Enabled != mechanical->Enabled)) entry["enabled"] = mechanical->Enabled;
+    if (entry.size() > 1 || !base) layers.push_back(entry);
+  }
+  root["layers"] = layers;
+
+  TJson outline = TJson::object();
+  outline["trackSize"] = LengthToJson(aBoard.Outline->TrackSize, metric);
+  TJson segments = TJson::array();
+  const auto& all = aBoard.Outline->Segments;
+  const int count = aBoard.Outline->PointCount;
+  for (int i = 0; i < count && i < static_cast<int>(all.size()); ++i) segments.push_back(out.WriteSegment(all[i]));
+  outline["segments"] = segments;
+  if (static_cast<int>(all.size()) > count) {
+    TPolySegment expected;
+    if (count > 0) expected.vx = all.front().vx, expected.vy = all.front().vy;
+    if (!(all[count] == expected)) outline["closing"] = out.WriteSegment(all[count]);
+  }
+  root["outline"] = outline;
+
+  TJson nets = TJson::array();
+  for (const auto& net : aBoard.Nets) nets.push_back(net->Name);
+  root["nets"] = nets;
+
+  TJson objects = TJson::array();
+  for (const auto& object : aBoard.Objects())
+    if (!object->GetState_InComponent() && TBoardWriter::Writable(*object)) objects.push_back(out.WriteObject(*object));
+  root["objects"] = objects;
+  return FormatBoardText(root);
+}
+
+bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError) {
+  namespace fs = std::filesystem;
+  const std::string text = WriteBoardJson(aBoard);
+  const fs::path target(aPath);
+  const fs::path temporary = target.parent_path() / (target.filename().string() + ".tmp");
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      aError = aPath + ": cannot write the file";
+      return false;
+    }
+    out << text;
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      aError = aPath + ": cannot write the file";
+      return false;
+    }
+  }
+  std::error_code error;
+  fs::rename(temporary, target, error);
+  if (error) {
+    fs::remove(temporary, error);
+    aError = aPath + ": cannot replace the file";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,503 @@
+// Placement list: lookups, copies, designator order, designator lists and the whole-list operations.
+#include "core/StringHelpers.h"
+#include "geometry/IdfPartPlacementObject.h"
+#include "platform/ui/sim/DialogSim.h"
+#include "tests/geometry/PlacementTestRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace placement_test;
+using Strings = std::vector<std::string>;
+
+namespace
+{
+TEST(PlacementList, DoesNotOwnItsRecordsAndStartsWithSortedAutoPartLog)
+{
+  TIdfPartPlacementObjectList L;
+  EXPECT_FALSE(L.OwnsObjects);
+  EXPECT_EQ(L.DefaultHeight(), 0);
+  L.AutoPartLog().Add("b");
+  L.AutoPartLog().Add("a");
+  L.AutoPartLog().Add("A");
+  EXPECT_EQ(Lines(L.AutoPartLog()), (Strings{"a", "b"}));
+}
+
+TEST(PlacementList, AddFromRecordAppendsABaseRecordWithTheSourceRotation)
+{
+  TDerivedPlacementList L;
+  const auto Src = TIdfPartPlacementObject::Create<TDerivedPlacement>("R1", "0603", "", 0, 0, 0,
+                                                                      true);
+  Src->FRotation = -90; // set after creation, as a read-back record may hold it
+  const int i = L.AddFromRecord(*Src);
+  ASSERT_EQ(i, 0);
+  EXPECT_DOUBLE_EQ(L.GetPartRecord(0)->FRotation, -90);
+  EXPECT_EQ(L.GetPartRecordAs<TDerivedPlacement>(0), nullptr); // a base-class record
+  EXPECT_NE(L.GetPartRecordAs<TIdfPartPlacementObject>(0), nullptr);
+  EXPECT_NE(L.GetPartRecord(0), Src);
+
+  L.AddFromList(L); // a list added to itself copies each record once
+  EXPECT_EQ(L.Count(), 2);
+}
+
+TEST(PlacementList, DesignatorsMatchExactlyOtherNamesIgnoreCase)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1", "SOT23"), Rec("R2", "0603"), Rec("R1", "0805")});
+  L[0]->FComment = "10k";
+  L[1]->FPartName = "Res";
+  L[1]->FActualPart = "C:\\lib\\Res.SLDPRT";
+  L[1]->fUniqueId = "abc";
+  L[2]->FPartConfig = "Cfg";
+
+  EXPECT_EQ(L.GetIndexOfDes("R1"), 0);
+  EXPECT_EQ(L.GetIndexOfDes("r1"), -1);
+  EXPECT_EQ(L.GetIndexOfFootprint("sot23"), 0);
+  EXPECT_EQ(L.GetIndexOfFootprint("SOT"), -1);
+  EXPECT_EQ(L.GetIndexOfComment("10K"), 0);
+  EXPECT_EQ(L.GetIndexOfPackageName("0805"), 2);
+  EXPECT_EQ(L.GetIndexOfUniqueId("ABC"), 1);
+  EXPECT_EQ(L.GetIndexOfActualPart("c:\\LIB\\res.sldprt"), 1);
+  EXPECT_EQ(L.GetIndexOfActualPartNoExt("RES"), 1);
+  EXPECT_EQ(L.GetIndexOfPartName("res"), 1);
+  EXPECT_EQ(L.GetFootprintForDes("R1"), "SOT23");
+  EXPECT_EQ(L.GetConfigForDes("R1"), ""); // the first R1
+  EXPECT_EQ(L.GetCommentForDes("R1"), "10k");
+  EXPECT_EQ(L.GetPackageNameForDes("R2"), "0603");
+  EXPECT_EQ(L.GetDesForFootprint("0603"), "R2");
+}
+
+TEST(PlacementList, PartNameLookupGivesMinusOneWhenNothingMatches)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1"), Rec("R2")});
+  L[0]->FPartName = "Res";
+  EXPECT_EQ(L.GetIndexOfPartName("Cap"), -1);
+  TIdfPartPlacementObjectList Empty;
+  EXPECT_EQ(Empty.GetIndexOfPartName("Cap"), -1);
+}
+
+TEST(PlacementList, DesignatorKeyedLookupsOfAMissingDesignatorRaiseTheIndexError)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1")});
+  EXPECT_THROW(L.GetConfigForDes("R9"), EListIndexError);
+  EXPECT_THROW(L.GetFootprintForDes("r1"), EListIndexError);
+  EXPECT_THROW(L.GetCommentForDes("R9"), EListIndexError);
+  EXPECT_THROW(L.GetPackageNameForDes("R9"), EListIndexError);
+  EXPECT_THROW(L.GetPartRecord(1), EListIndexError);
+  TIdfPartPlacementObjectList Empty;
+  EXPECT_THROW(Empty.GetConfigForDes("R1"), EListIndexError);
+}
+
+TEST(PlacementList, LookupsOfTheRemainingKinds)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1"), Rec("C1", "0805"), Rec("U1", "SOIC", 0, 0, 0, false), Rec("R2")});
+  L[0]->fSchParams = "Value=10k";
+  L[3]->fSchParams = "Value=10K";
+  L[2]->FZ = 1.6;
+  L[1]->FAttributeName = "Attr";
+  L[0]->FPartName = "res";
+  L[3]->FPartName = "RES";
+  EXPECT_EQ(L.GetIndexOfPartBySchParameterNameAndValue("value", "10K"), 0);
+  EXPECT_EQ(L.GetIndexOfPartBySchParameterNameAndValue("Value", "1k"), -1);
+  EXPECT_TRUE(L.AttributeNameExists("Attr"));
+  EXPECT_FALSE(L.AttributeNameExists("attr"));
+  EXPECT_EQ(L.GetDesForPartName("Res"), "R2"); // the last match
+  EXPECT_EQ(L.GetDesForPartName("Cap"), "");
+  EXPECT_TRUE(L.DesPrefixInUse('U'));
+  EXPECT_FALSE(L.DesPrefixInUse('u'));
+  EXPECT_DOUBLE_EQ(L.GetZValForFirstBottomPart(), 1.6);
+  L[2]->FTop = true;
+  EXPECT_DOUBLE_EQ(L.GetZValForFirstBottomPart(), -1);
+}
+
+TEST(PlacementList, SortByDesignatorGivesDesignatorOrder)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R10"), Rec("C2"), Rec("R2"), Rec("U1"), Rec("R1")});
+  EXPECT_TRUE(L.SortByDesignator());
+  EXPECT_EQ(Designators(L), (Strings{"C2", "R1", "R2", "R10", "U1"}));
+}
+
+TEST(PlacementList, EqualKeysFollowTheExchangeSort)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1"), Rec("R01"), Rec("C1")});
+  L.SortByDesignator();
+  EXPECT_EQ(Designators(L), (Strings{"C1", "R01", "R1"}));
+}
+
+TEST(PlacementList, SortKeysOfEachMethod)
+{
+  const struct
+  {
+    const char* Name;
+    TSortMethod Method;
+    Strings Order;
+  } Rows[] = {{"none", smNONE, {"A", "B", "C"}},
+              {"part number", smIDFPARTNUMBER, {"A", "B", "C"}},
+              {"package", smIDFPACKAGENAME, {"C", "A", "B"}},
+              {"part name", smPARTNAME, {"B", "C", "A"}},
+              {"footprint", smFOOTPRINT, {"B", "A", "C"}}};
+  for (const auto& Row : Rows)
+  {
+    SCOPED_TRACE(Row.Name);
+    TIdfPartPlacementObjectList L;
+    AddAll(L, {Rec("A", "P2"), Rec("B", "P3"), Rec("C", "P1")});
+    L[0]->FActualPart = "C:\\z\\c.SLDPRT";
+    L[1]->FActualPart = "C:\\y\\a.SLDPRT";
+    L[2]->FActualPart = "C:\\x\\b.SLDPRT";
+    L[0]->fFootprint = "F2";
+    L[1]->fFootprint = "F1";
+    L[2]->fFootprint = "F3";
+    EXPECT_TRUE(L.SortListAlphaNumeric(Row.Method));
+    EXPECT_EQ(Designators(L), Row.Order);
+  }
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("A", "P2"), Rec("B", "P1")});
+  L.SortByPackageName();
+  EXPECT_EQ(Designators(L), (Strings{"B", "A"}));
+  L.SortByIdfPartNumber();
+  L.SortByPartName();
+  L.SortByFootprint();
+  EXPECT_EQ(L.Count(), 2);
+}
+
+/// The exchange sort as a plain double loop, the reference for the fast paths.
+Strings PlainExchangeSort(Strings Des)
+{
+  for (size_t i = 0; i < Des.size(); ++i)
+    for (size_t j = i + 1; j < Des.size(); ++j)
+      if (CompareDesignators(Des[i], Des[j]) > 0)
+        std::swap(Des[i], Des[j]);
+  return Des;
+}
+
+TEST(PlacementList, SortMatchesThePlainExchangeSortOnRandomDesignators)
+{
+  std::mt19937 Rng(20261212);
+  const char* Prefixes[] = {"R", "C", "U", "r", "TP"};
+  for (int Round = 0; Round < 20; ++Round)
+  {
+    TIdfPartPlacementObjectList L;
+    Strings Des;
+    const int N = 5 + static_cast<int>(Rng() % 60);
+    for (int i = 0; i < N; ++i)
+    {
+      std::string D = Prefixes[Rng() % 5];
+      if (Rng() % 3 == 0)
+        D += "0";
+      D += std::to_string(Rng() % 20);
+      Des.push_back(D);
+      L.Add(Rec(D));
+    }
+    L.SortByDesignator();
+    EXPECT_EQ(Designators(L), PlainExchangeSort(Des));
+  }
+}
+
+TEST(PlacementList, ComplexSortMovesRecordsIntoTheTextListOrder)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R10"), Rec("C2"), Rec("R2"), Rec("U1"), Rec("R1")});
+  const auto R2 = L[2];
+  EXPECT_TRUE(L.SortBydesignatorComplex());
+  EXPECT_EQ(Designators(L), (Strings{"C2", "R1", "R2", "R10", "U1"}));
+  EXPECT_EQ(L[2], R2);
+}
+
+TEST(PlacementList, ComplexSortWithDuplicatesMovesTheFirstRecordEachTime)
+{
+  // Sorted designators R1, R1, R2, R3. k=0 moves the first R1 to 0; k=1 finds
+  // that same record again and moves it to 1, carrying R2 to 0; k=2 moves R2 to
+  // 2 and k=3 moves R3 to 3: the second R1 ends behind R2.
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R2"), Rec("R1"), Rec("R3"), Rec("R1")});
+  const auto R2 = L[0], FirstR1 = L[1], R3 = L[2], SecondR1 = L[3];
+  EXPECT_TRUE(L.SortBydesignatorComplex());
+  EXPECT_EQ(L[0], FirstR1);
+  EXPECT_EQ(L[1], R2);
+  EXPECT_EQ(L[2], SecondR1);
+  EXPECT_EQ(L[3], R3);
+}
+
+TEST(PlacementList, FootprintListsGroupDesignators)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1", "0603"), Rec("R2", "0603"), Rec("C1", "0805")});
+  L.PopulateDesListsByFootprint();
+  EXPECT_EQ(Lines(*L[0]->fDesListByFootprint), (Strings{"R1", "R2"}));
+  EXPECT_EQ(Lines(*L[1]->fDesListByFootprint), (Strings{"R1", "R2"}));
+  EXPECT_EQ(Lines(*L[2]->fDesListByFootprint), (Strings{"C1"}));
+}
+
+TEST(PlacementList, CommentListsSkipARecordThatDiffersOnlyInCase)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1"), Rec("R2"), Rec("R3"), Rec("R4")});
+  L[0]->FComment = "10k";
+  L[1]->FComment = "10K";
+  L[2]->FComment = "10k";
+  L.PopulateDesListsByComment();
+  EXPECT_EQ(Lines(*L[0]->fDesListByComment), (Strings{"R1", "R2", "R3"}));
+  EXPECT_TRUE(L[1]->fDesListByComment->IsEmpty());
+  EXPECT_EQ(Lines(*L[2]->fDesListByComment), (Strings{"R1", "R2", "R3"}));
+  EXPECT_TRUE(L[3]->fDesListByComment->IsEmpty()); // empty comment
+}
+
+TEST(PlacementList, ScalingAndOffsetsReachEveryRecord)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1", "A", 10, 20), Rec("R2", "A", 30, 40), Rec("R3", "B", 0, 0)});
+  for (const auto& R : L)
+  {
+    R->FOutlineList->AddLine(0, 0, 10, 0);
+    auto Body = std::make_shared<TBoardOutlineObjectList>();
+    Body->BodyHeight = 10;
+    R->fBodies->Add(Body);
+  }
+  L.ApplyFactor(0.5);
+  EXPECT_EQ(L[1]->FX, 15);
+  EXPECT_EQ(L[1]->FOutlineList->GetRecord(0)->X2, 10);
+  L.ApplyScaleFactorToOutlines(2);
+  EXPECT_EQ(L[2]->FOutlineList->GetRecord(0)->X2, 20);
+  L.ApplyOffset(1, 2);
+  EXPECT_EQ(L[0]->FY, 12);
+  L.ApplyOffsetToOutlines(5, 0);
+  EXPECT_EQ(L[0]->FOutlineList->GetRecord(0)->X1, 5);
+  L.ApplyScaleFactorToPartBodies(3); // first record of each package only
+  EXPECT_EQ(L[0]->fBodies->GetRecord(0)->BodyHeight, 30);
+  EXPECT_EQ(L[1]->fBodies->GetRecord(0)->BodyHeight, 10);
+  EXPECT_EQ(L[2]->fBodies->GetRecord(0)->BodyHeight, 30);
+}
+
+TEST(PlacementList, WholeListSettings)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1", "#0603"), Rec("R2", "Res", 0, 0, 0, false), Rec("R3", "res")});
+  L.AssignAllAsAutoParts();
+  EXPECT_TRUE(L[1]->FAutoPart);
+  L.SetBottomPartsToMove();
+  EXPECT_EQ(L[1]->FUpdateAction, Placement::uaMOVE);
+  EXPECT_EQ(L[0]->FUpdateAction, Placement::uaNONE);
+  L.SetTopPartsToMove();
+  EXPECT_EQ(L[0]->FUpdateAction, Placement::uaMOVE);
+  L.SetAsMechPart("RES");
+  EXPECT_FALSE(L[1]->FIsElectrical);
+  EXPECT_FALSE(L[2]->FIsElectrical);
+  EXPECT_TRUE(L[0]->FIsElectrical);
+
+  L.AssignUniquePackageNames();
+  EXPECT_EQ(L[0]->UniquePackageName(), "#0603_0");
+  EXPECT_EQ(L[1]->UniquePackageName(), "Res_0");
+  EXPECT_EQ(L[2]->UniquePackageName(), "res_1");
+
+  TStringList Log;
+  L.CheckPackagesNamesForCommentCharAndFix(Log);
+  EXPECT_EQ(L[0]->FPackageName, "_0603");
+  EXPECT_EQ(Lines(Log), (Strings{"Re-named package name for R1 to : _0603 | Starts with IDF "
+                                 "comment Character - #"}));
+
+  L[0]->FComment = "10k";
+  L.ExchangePackageNameAndPartNumbers();
+  EXPECT_EQ(L[0]->FPackageName, "10k");
+  EXPECT_EQ(L[0]->FComment, "_0603");
+}
+
+TEST(PlacementList, ListUpdateFromObjectCopiesPlacementAndPartFields)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1")});
+  L[0]->FOutlineList->AddLine(0, 0, 1, 1);
+  auto S = TIdfPartPlacementObject::Create("X9", "0805", "c", 1, 2, 30, false);
+  S->FHeight = 4;
+  S->FIdfOffset = 5;
+  S->FIsElectrical = false;
+  S->FPartName = "p";
+  S->FActualPart = "a";
+  S->FOutlineList->AddCircle(0, 0, 3);
+  L.UpdateFromObject(0, *S);
+  const auto& R = *L[0];
+  EXPECT_EQ(R.FDes, "R1");
+  EXPECT_EQ(R.FPackageName, "0603");
+  EXPECT_EQ(R.FX, 1);
+  EXPECT_EQ(R.FRotation, 30);
+  EXPECT_EQ(R.FHeight, 4);
+  EXPECT_EQ(R.FIdfOffset, 5);
+  EXPECT_FALSE(R.FTop);
+  EXPECT_EQ(R.FComment, "c");
+  EXPECT_FALSE(R.FIsElectrical);
+  EXPECT_EQ(R.FPartName, "p");
+  EXPECT_EQ(R.FActualPart, "a");
+  ASSERT_EQ(R.FOutlineList->Count(), 1);
+  EXPECT_EQ(R.FOutlineList->GetRecord(0)->Element, etCircle);
+}
+
+TEST(PlacementList, SharingDataBetweenRecords)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("U1", "SO8"), Rec("U2", "so8"), Rec("U3", "SO8"), Rec("U4", "QFN")});
+  TBoardOutlineObjectList Silk;
+  Silk.AddLine(0, 0, 1, 0);
+  L.AddSilkScreenByPackageName("so8", Silk);
+  EXPECT_EQ(L[0]->fSilkScreen->Count(), 1); // the first match ignoring case
+  EXPECT_EQ(L[0]->fSilkScreen->AttributeName, "so8");
+  EXPECT_EQ(L[1]->fSilkScreen->Count(), 1); // a later record with exactly that name
+  EXPECT_EQ(L[2]->fSilkScreen->Count(), 0); // a later one that differs in case
+
+  L[0]->FHeight = 2;
+  L.UpdateOtherPackageNamesWithHeight(0);
+  EXPECT_EQ(L[2]->FHeight, 2);
+  EXPECT_EQ(L[1]->FHeight, 0);
+  L[0]->FComment = "a";
+  L[3]->FComment = "a";
+  L[0]->FHeight = 7;
+  L.UpdateOtherCommentsWithHeight(0);
+  EXPECT_EQ(L[3]->FHeight, 7);
+
+  L[0]->FPartName = "Chip";
+  L[2]->FPartName = "CHIP";
+  L[0]->FOutlineList->AddLine(0, 0, 2, 0);
+  L[0]->fBodies->Add(std::make_shared<TBoardOutlineObjectList>());
+  L.UpdateOtherEntriesWithOutlinesByPartName();
+  EXPECT_EQ(L[2]->FOutlineList->Count(), 1);
+  EXPECT_EQ(L[2]->fBodies->Count(), 1);
+  EXPECT_EQ(L[0]->FOutlineList->Count(), 1);
+
+  L[0]->FActualPart = "C:\\a.SLDPRT";
+  L[3]->FActualPart = "c:\\A.sldprt";
+  L[0]->AddOffsetData(1, 2, 3, 4, 5, 6);
+  L.UpdateOtherPartsWithOriginAdjustment(0);
+  EXPECT_EQ(L[3]->FZOffset, 3);
+  EXPECT_EQ(L[3]->FZRot, 6);
+  EXPECT_EQ(L[1]->FZOffset, 0);
+
+  auto Body = std::make_shared<TBoardOutlineObjectList>();
+  Body->AddRectangleAsLines(0, 0, 4, 2, 0);
+  Body->BodyHeight = 3;
+  L[3]->fBodies->Add(Body);
+  L.PopulateOutlinesFromBodies();
+  EXPECT_EQ(L[3]->FOutlineList->ListName, "QFN_Default_Brect");
+  EXPECT_EQ(L[1]->FOutlineList->ListName, ""); // not the first of its package
+}
+
+TEST(PlacementList, XformOutlineTurnsAndFlipsBottomRecords)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1", "A", 0, 0, 90, true), Rec("R2", "A", 0, 0, 0, false)});
+  L[0]->FOutlineList->AddLine(10, 0, 20, 0);
+  L[1]->FOutlineList->AddLine(10, 20, 30, 20);
+  L.XformOutline(0, 0, 0);
+  EXPECT_NEAR(L[0]->FOutlineList->GetRecord(0)->X1, 0, 1e-9);
+  EXPECT_NEAR(L[0]->FOutlineList->GetRecord(0)->Y1, -10, 1e-9);
+  L.XformOutline(1, 0, 0);
+  EXPECT_NEAR(L[1]->FOutlineList->GetRecord(0)->X1, 10, 1e-9);
+  EXPECT_NEAR(L[1]->FOutlineList->GetRecord(0)->Y1, -20, 1e-9);
+}
+
+TEST(PlacementList, SubAssembliesSplitBySizeAndFirstLetter)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("C1"), Rec("C2"), Rec("C3"), Rec("r1"), Rec("R2")});
+  L.SetPartsPerSubAssembly(2);
+  L.AssignObjectsToSubAssemblies();
+  EXPECT_EQ(Lines(L.SubAssemblyNameList()),
+            (Strings{"C_SubAssy_1", "C_SubAssy_2", "R_SubAssy_3"}));
+  EXPECT_EQ(L[2]->fSubAssyIndex, 1);
+  EXPECT_EQ(L[4]->fSubAssyIndex, 2);
+  EXPECT_EQ(L.GetPartsForSubAssy(2), 2);
+  EXPECT_EQ(Lines(L.SubAssemblyPartIndexList()), (Strings{"3", "4"}));
+
+  L.SetPartsPerSubAssembly(0); // no size limit
+  L.AssignObjectsToSubAssemblies();
+  EXPECT_EQ(L.SubAssemblyNameList().Count(), 2);
+
+  TDialogSimScope Dialogs;
+  Dialogs->QueueButton(mrNo);
+  L.TestPlaceBySubAssy();
+  ASSERT_EQ(Dialogs->Shown().size(), 1u);
+  EXPECT_NE(Dialogs->Shown()[0].Text.find("R_SubAssy_2"), std::string::npos);
+}
+
+TEST(PlacementList, FreeingLetsGoOfTheRecords)
+{
+  TIdfPartPlacementObjectList L;
+  const auto Held = Rec("R1");
+  AddAll(L, {Held, Rec("R2")});
+  L.FreeObjectsInList();
+  EXPECT_EQ(L.Count(), 0);
+  EXPECT_EQ(Held->FDes, "R1");
+}
+
+TEST(PlacementList, ListingsOfRecordsOutlinesAndSteps)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1", "0603"), Rec("R2", "0603"), Rec("C1", "0805")});
+  L[0]->FOutlineList->AddLine(0, 0, 1, 0);
+  L[2]->fStepModel->Add("ISO-10303-21;");
+
+  TStringList Short, Memo, Long, Parts, Outlines;
+  L.ShowList(false, Short);
+  L.ListToMemo(Memo);
+  L.ShowList(true, Long);
+  EXPECT_EQ(Short.Count(), 4);
+  EXPECT_EQ(Short[0], TIdfPartPlacementObject::ShowFields());
+  EXPECT_EQ(Short[3], L[2]->DisplayObject());
+  EXPECT_EQ(Lines(Memo), Lines(Short));
+  EXPECT_GT(Long.Count(), Short.Count());
+
+  Parts.Add("0805"); // already there: not added again
+  L.GetPlaceListOfParts(Parts);
+  EXPECT_EQ(Lines(Parts), (Strings{"0805", "0603"}));
+  EXPECT_EQ(Parts.Objects(1), L[0]);
+
+  L.ShowAllOutlinesToList(Outlines);
+  EXPECT_EQ(Outlines[0], "Package : 0603");
+
+  TDialogSimScope Dialogs;
+  for (int k = 0; k < 3; ++k)
+    Dialogs->QueueButton(mrNo);
+  L.DisplayList();
+  L.ShowAllOutlines();
+  L.ShowStepFiles();
+  const auto Texts = Dialogs->ShownTexts();
+  ASSERT_EQ(Texts.size(), 3u);
+  EXPECT_NE(Texts[2].find("ISO-10303-21;"), std::string::npos);
+}
+
+TEST(PlacementList, TreeNodesShowPlacementThenPartsByFootprint)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1", "0603"), Rec("C1", "0805"), Rec("R2", "0603")});
+  TStringList Tree;
+  L.PopulateTreeView(Tree, 0);
+  EXPECT_EQ(Lines(Tree), (Strings{"  Placement", "    R1", "      Part Outline", "      Bodies",
+                                  "    C1", "      Part Outline", "      Bodies", "    R2",
+                                  "      Part Outline", "      Bodies", "  Parts", "    0603",
+                                  "      R1", "      R2", "    0805", "      C1"}));
+}
+
+TEST(PlacementList, RemovesRecordsWhosePartFileIsMissing)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1"), Rec("R2")});
+  L[0]->FActualPart = "/nonexistent-vantori/a.SLDPRT";
+  L[1]->FActualPart = "/nonexistent-vantori/b.SLDPRT";
+  TStringList Log;
+  EXPECT_TRUE(L.RemoveObjectsWithNoActualPart(Log));
+  EXPECT_EQ(L.Count(), 0);
+  EXPECT_EQ(Log.Count(), 2);
+
+  TStringList Folders;
+  Folders.Add("/nonexistent-vantori/");
+  AddAll(L, {Rec("R1")});
+  L[0]->FPartName = "res";
+  std::string Folder, Ext;
+  EXPECT_FALSE(L.PartExistsCheck(0, Folders, ".SLDPRT", ".SLDASM", false, Folder, Ext));
+  TStringList SearchLog;
+  EXPECT_FALSE(L.PartExistsCheckAlt(0, Folders, ".SLDPRT", false, false, Folder, Ext, SearchLog));
+}
+} // namespace

@@ -1,0 +1,395 @@
+// Placement record: construction, copies, properties, scaling, schematic parameters, 3D offsets, listings.
+#include "geometry/IdfPartPlacementObject.h"
+#include "platform/ui/sim/DialogSim.h"
+#include "tests/geometry/PlacementTestRecords.h"
+
+#include <gtest/gtest.h>
+
+using namespace placement_test;
+
+namespace
+{
+TEST(PlacementRecord, CreateNormalisesNegativeRotationsOnly)
+{
+  const struct
+  {
+    double In, Stored;
+  } Rows[] = {{-90, 270}, {450, 450}, {-450, -90}, {-400, -40}, {0, 0}, {359.5, 359.5}};
+  for (const auto& Row : Rows)
+  {
+    SCOPED_TRACE(Row.In);
+    EXPECT_DOUBLE_EQ(Rec("R1", "0603", 0, 0, Row.In)->FRotation, Row.Stored);
+  }
+}
+
+TEST(PlacementRecord, CreateSetsDefaultsAndEmptyOwnedLists)
+{
+  const auto R = TIdfPartPlacementObject::Create("U1", "SOIC8", "MCU", 10, 20, 90, false);
+  EXPECT_EQ(R->FDes, "U1");
+  EXPECT_EQ(R->FPackageName, "SOIC8");
+  EXPECT_EQ(R->FComment, "MCU");
+  EXPECT_EQ(R->FX, 10);
+  EXPECT_EQ(R->FY, 20);
+  EXPECT_FALSE(R->FTop);
+  EXPECT_EQ(R->fFootprint, "SOIC8");
+  EXPECT_TRUE(R->FIsElectrical);
+  EXPECT_FALSE(R->FAutoPart);
+  EXPECT_FALSE(R->FIsOffset);
+  EXPECT_FALSE(R->fHasCoordSys);
+  EXPECT_EQ(R->FUpdateAction, Placement::uaNONE);
+  EXPECT_EQ(R->FCompareStatus, csNONE);
+  EXPECT_EQ(R->FZ, 0);
+  EXPECT_EQ(R->FHeight, 0);
+  EXPECT_EQ(R->fSubAssyIndex, 0);
+  EXPECT_EQ(R->fSilkScreen->ListName, "SilkScreen");
+  EXPECT_EQ(R->FOutlineList->Count(), 0);
+  EXPECT_EQ(R->fBodies->Count(), 0);
+  EXPECT_EQ(R->fDesListByComment->Count(), 0);
+  EXPECT_EQ(R->fStepModel->Count(), 0);
+}
+
+TEST(PlacementRecord, CreateEmptyHasZeroFieldsButUsableLists)
+{
+  const auto R = TIdfPartPlacementObject::CreateEmpty();
+  EXPECT_FALSE(R->FIsElectrical);
+  EXPECT_TRUE(R->fFootprint.empty());
+  ASSERT_NE(R->FOutlineList, nullptr);
+  R->ApplyScaleFactorToOutline(2.0); // no list is missing
+  EXPECT_EQ(R->DisplayObject().substr(0, 3), " | ");
+}
+
+TEST(PlacementRecord, DerivedClassIsMadeThroughTheBaseConstructor)
+{
+  const auto D = TIdfPartPlacementObject::Create<TDerivedPlacement>("R1", "0603", "", 0, 0, -90,
+                                                                    true);
+  EXPECT_DOUBLE_EQ(D->FRotation, 270);
+  EXPECT_EQ(D->ExtraField, 7);
+  TIdfPartPlacementObjectPtr AsBase = D;
+  EXPECT_NE(std::dynamic_pointer_cast<TDerivedPlacement>(AsBase), nullptr);
+}
+
+/// A source record with every field set to a value different from a new record's.
+TIdfPartPlacementObjectPtr FullySetRecord()
+{
+  auto S = TIdfPartPlacementObject::Create("C7", "0805", "100n", 1, 2, 45, false);
+  S->FZ = 3;
+  S->FHeight = 4;
+  S->FPartFolder = "C:\\parts\\";
+  S->FPartName = "cap";
+  S->FPartExt = ".SLDPRT";
+  S->FPartConfig = "Default";
+  S->FPdmKey = "K1";
+  S->FAttributeName = "Attr";
+  S->FActualPart = "C:\\parts\\cap.SLDPRT";
+  S->FAutoPart = true;
+  S->FIsElectrical = false;
+  S->FIdfOffset = 5;
+  S->FUpdateAction = Placement::uaMOVE;
+  S->FCompareStatus = csMOVEDINOTHERLIST;
+  S->fFootprint = "CAP0805";
+  S->fSubAssyIndex = 2;
+  S->fSchParams = "Value=100n";
+  S->fStepFileName = "cap.step";
+  S->fStepOriginOffsetX = 6;
+  S->fStepOriginOffsetY = 7;
+  S->fPartColour = 255;
+  S->fUniqueId = "UID";
+  S->fBomData = "BOM";
+  S->AddOffsetData(8, 9, 10, 11, 12, 13);
+  S->fBoardRegion = "Region";
+  S->fHasCoordSys = true;
+  S->FOutlineList->AddLine(0, 0, 10, 0);
+  S->fSilkScreen->AddLine(0, 0, 0, 10);
+  S->fDesListByComment->Add("C7");
+  S->fDesListByFootprint->Add("C7");
+  S->fStepModel->Add("ISO-10303-21;");
+  auto Body = std::make_shared<TBoardOutlineObjectList>();
+  Body->AddCircle(0, 0, 5);
+  Body->BodyHeight = 9;
+  S->fBodies->Add(Body);
+  S->fAssemblyData->Add("asm");
+  return S;
+}
+
+TEST(PlacementRecord, UpdateFromObjectCopiesExactlyTheListedFields)
+{
+  const auto S = FullySetRecord();
+  auto D = TIdfPartPlacementObject::Create("X", "Y", "Z", 0, 0, 0, true);
+  D->FOutlineList->AddLine(5, 5, 6, 6); // emptied before the copy
+  D->UpdateFromObject(*S);
+
+  EXPECT_EQ(D->FDes, "C7");
+  EXPECT_EQ(D->FPackageName, "0805");
+  EXPECT_EQ(D->FComment, "100n");
+  EXPECT_EQ(D->FX, 1);
+  EXPECT_EQ(D->FY, 2);
+  EXPECT_EQ(D->FRotation, 45);
+  EXPECT_FALSE(D->FTop);
+  EXPECT_EQ(D->FPartFolder, "C:\\parts\\");
+  EXPECT_EQ(D->FPartName, "cap");
+  EXPECT_EQ(D->FPartExt, ".SLDPRT");
+  EXPECT_EQ(D->FPartConfig, "Default");
+  EXPECT_EQ(D->FPdmKey, "K1");
+  EXPECT_EQ(D->fStepFileName, "cap.step");
+  EXPECT_EQ(D->FAttributeName, "Attr");
+  EXPECT_TRUE(D->FAutoPart);
+  EXPECT_EQ(D->FIdfOffset, 5);
+  EXPECT_EQ(D->FActualPart, "C:\\parts\\cap.SLDPRT");
+  EXPECT_EQ(D->fFootprint, "CAP0805");
+  EXPECT_EQ(D->fSubAssyIndex, 2);
+  EXPECT_EQ(D->fSchParams, "Value=100n");
+  EXPECT_TRUE(D->FIsOffset);
+  EXPECT_TRUE(D->fHasCoordSys);
+
+  // Not copied: these keep the destination's values.
+  EXPECT_EQ(D->FZ, 0);
+  EXPECT_EQ(D->FHeight, 0);
+  EXPECT_TRUE(D->FIsElectrical);
+  EXPECT_EQ(D->FUpdateAction, Placement::uaNONE);
+  EXPECT_EQ(D->FCompareStatus, csNONE);
+  EXPECT_EQ(D->fStepOriginOffsetX, 0);
+  EXPECT_EQ(D->fStepOriginOffsetY, 0);
+  EXPECT_EQ(D->fPartColour, 0);
+  EXPECT_EQ(D->fUniqueId, "");
+  EXPECT_EQ(D->fBomData, "");
+  EXPECT_EQ(D->FXOffset, 0);
+  EXPECT_EQ(D->FZRot, 0);
+  EXPECT_EQ(D->fAssemblyData->Count(), 0);
+  EXPECT_EQ(D->fBoardRegion, "");
+
+  // Lists: new element objects, the outline replaced, the others appended.
+  ASSERT_EQ(D->FOutlineList->Count(), 1);
+  EXPECT_EQ(D->FOutlineList->GetRecord(0)->X2, 10);
+  EXPECT_NE(D->FOutlineList->GetRecord(0), S->FOutlineList->GetRecord(0));
+  EXPECT_EQ(D->fSilkScreen->Count(), 1);
+  EXPECT_EQ(Lines(*D->fDesListByComment), std::vector<std::string>{"C7"});
+  EXPECT_EQ(D->fStepModel->Count(), 1);
+  ASSERT_EQ(D->fBodies->Count(), 1);
+  EXPECT_NE(D->fBodies->GetRecord(0), S->fBodies->GetRecord(0));
+  EXPECT_EQ(D->fBodies->GetRecord(0)->Count(), 1);
+  EXPECT_EQ(D->fBodies->GetRecord(0)->BodyHeight, 9);
+}
+
+TEST(PlacementRecord, UpdateFromItselfKeepsItsOutline)
+{
+  const auto S = FullySetRecord();
+  S->UpdateFromObject(*S);
+  EXPECT_EQ(S->FOutlineList->Count(), 1);
+  EXPECT_EQ(S->fDesListByComment->Count(), 1);
+}
+
+TEST(PlacementRecord, CreateFromObjectCopiesItsFields)
+{
+  const auto S = FullySetRecord();
+  const auto C = TIdfPartPlacementObject::CreateFromObject(*S);
+  EXPECT_EQ(C->FDes, "C7");
+  EXPECT_EQ(C->FActualPart, S->FActualPart);
+  EXPECT_FALSE(C->FIsElectrical);
+  EXPECT_EQ(C->FUpdateAction, Placement::uaMOVE);
+  EXPECT_EQ(C->FPartConfig, "Default");
+  EXPECT_EQ(C->fFootprint, "CAP0805");
+  EXPECT_EQ(C->FOutlineList->Count(), 1);
+  EXPECT_NE(C->FOutlineList->GetRecord(0), S->FOutlineList->GetRecord(0));
+  EXPECT_EQ(C->fStepModel->Count(), 1);
+  EXPECT_EQ(C->FPartName, ""); // not among the fields it takes
+}
+
+TEST(PlacementRecord, SideAndKindTextsReadAndWrite)
+{
+  const auto R = Rec("R1");
+  const struct
+  {
+    const char* Text;
+    bool Top, Electrical;
+  } Rows[] = {{"Top", true, false}, {"TOP", true, false}, {"Bottom", false, false},
+              {"Electrical", false, true}, {"electrical", false, true}, {"Elec", false, false}};
+  for (const auto& Row : Rows)
+  {
+    SCOPED_TRACE(Row.Text);
+    R->SetTopAsString(Row.Text);
+    R->SetIsElectricalAsString(Row.Text);
+    EXPECT_EQ(R->FTop, Row.Top);
+    EXPECT_EQ(R->FIsElectrical, Row.Electrical);
+    EXPECT_EQ(R->TopAsString(), Row.Top ? "Top" : "Bottom");
+    EXPECT_EQ(R->IsElectricalAsString(), Row.Electrical ? "Electrical" : "Mechanical");
+  }
+}
+
+TEST(PlacementRecord, ScaleFactorLeavesRotationsAndStepOffsets)
+{
+  const auto R = FullySetRecord();
+  R->ApplyScaleFactor(2);
+  EXPECT_EQ(R->FX, 2);
+  EXPECT_EQ(R->FY, 4);
+  EXPECT_EQ(R->FZ, 6);
+  EXPECT_EQ(R->FHeight, 8);
+  EXPECT_EQ(R->FIdfOffset, 10);
+  EXPECT_EQ(R->FXOffset, 16);
+  EXPECT_EQ(R->FZOffset, 20);
+  EXPECT_EQ(R->FRotation, 45);
+  EXPECT_EQ(R->FXRot, 11);
+  EXPECT_EQ(R->fStepOriginOffsetX, 6);
+  EXPECT_EQ(R->FOutlineList->GetRecord(0)->X2, 10); // outlines untouched
+
+  R->ApplyScaleFactorToOutline(0.5);
+  EXPECT_EQ(R->FOutlineList->GetRecord(0)->X2, 5);
+  EXPECT_EQ(R->fSilkScreen->GetRecord(0)->Y2, 5);
+  R->OffsetToObject(1, -1);
+  EXPECT_EQ(R->FX, 3);
+  EXPECT_EQ(R->FY, 3);
+}
+
+TEST(PlacementRecord, SchematicParametersAreDelimitedByBarsWithQuoting)
+{
+  const auto R = Rec("R1");
+  R->fSchParams = "Value=10k|Tolerance=5%";
+  EXPECT_EQ(R->GetParamValue("Value"), "10k");
+  EXPECT_EQ(R->GetParamValue("value"), "10k");
+  EXPECT_EQ(R->GetParamValue("Power"), "");
+  EXPECT_TRUE(R->CheckForParameter("TOLERANCE", "5%"));
+  EXPECT_FALSE(R->CheckForParameter("Tolerance", "1%"));
+  EXPECT_FALSE(R->CheckForParameter("Power", ""));
+
+  TStringList Params;
+  Params.Add("Part Number=A B");
+  Params.Add("Note=say \"hi\"");
+  Params.Add("Pipe=a|b");
+  R->SetSchParamsFromList(Params);
+  EXPECT_EQ(R->fSchParams, "\"Part Number=A B\"|\"Note=say \"\"hi\"\"\"|\"Pipe=a|b\"");
+  EXPECT_EQ(R->GetParamValue("Part Number"), "A B");
+  EXPECT_EQ(R->GetParamValue("Note"), "say \"hi\"");
+  EXPECT_EQ(R->GetParamValue("Pipe"), "a|b");
+
+  // An unquoted blank ends an item when read back.
+  R->fSchParams = "Value=10 k|Tol=5%";
+  TStringList Read;
+  R->SchParamsToList(Read);
+  EXPECT_EQ(Lines(Read), (std::vector<std::string>{"Value=10", "k", "Tol=5%"}));
+}
+
+TEST(PlacementRecord, ThreeDOffsetTestPrefersOffsetsOverRotations)
+{
+  const double Tol = 1e-6;
+  const struct
+  {
+    const char* Name;
+    double XOff, ZRot;
+    bool Result, NoOffsets;
+  } Rows[] = {{"nothing", 0, 0, false, true},
+              {"small turn", 0, 0.05, false, true},
+              {"turn", 0, 0.2, true, true},
+              {"offset", 2 * Tol, 0, true, false},
+              {"offset within tolerance", 0.5 * Tol, 0, false, true}};
+  for (const auto& Row : Rows)
+  {
+    SCOPED_TRACE(Row.Name);
+    const auto R = Rec("R1");
+    R->FXOffset = Row.XOff;
+    R->FZRot = Row.ZRot;
+    bool NoOffsets = !Row.NoOffsets;
+    EXPECT_EQ(R->Adjust3dPartToMatchEcadOriginAndOrientation(Tol, NoOffsets), Row.Result);
+    EXPECT_EQ(NoOffsets, Row.NoOffsets);
+  }
+}
+
+TEST(PlacementRecord, BodyOperationsBuildTheOutlineAndMergeLikeBodies)
+{
+  const auto R = Rec("U1", "QFN");
+  for (int k = 0; k < 2; ++k)
+  {
+    auto Body = std::make_shared<TBoardOutlineObjectList>();
+    Body->AddRectangleAsLines(k * 10, 0, k * 10 + 5, 5, 0);
+    Body->OutlineType = otBodyExtruded;
+    Body->BodyHeight = 3 + k;
+    R->fBodies->Add(Body);
+  }
+  R->ApplyScaleFactorToBodies(2);
+  EXPECT_EQ(R->fBodies->GetRecord(1)->BodyHeight, 8);
+
+  R->PopulateOutlineFromBodies();
+  EXPECT_EQ(R->fBodies->Count(), 0);
+  EXPECT_EQ(R->FOutlineList->ListName, "QFN_Default_Brect");
+  EXPECT_EQ(R->FOutlineList->BodyHeight, 8);
+  double xl = 1e9, yl = 1e9, xh = -1e9, yh = -1e9;
+  R->FOutlineList->GetBoundingRectangle(xl, yl, xh, yh);
+  EXPECT_EQ(xl, 0);
+  EXPECT_EQ(xh, 30);
+
+  R->OffsetToObjectOutlines(1, 1);
+  R->FOutlineList->GetBoundingRectangle(xl, yl, xh, yh);
+  EXPECT_EQ(xl, 1);
+
+  // Two bodies of one kind, height and offset merge into one list.
+  for (int k = 0; k < 2; ++k)
+  {
+    auto Body = std::make_shared<TBoardOutlineObjectList>();
+    Body->AddCircle(k * 10, 0, 1);
+    Body->OutlineType = otBodyExtruded;
+    Body->BodyHeight = 2;
+    R->fBodies->Add(Body);
+  }
+  R->GroupBodies();
+  ASSERT_EQ(R->fBodies->Count(), 1);
+  EXPECT_EQ(R->fBodies->GetRecord(0)->Count(), 2);
+}
+
+TEST(PlacementRecord, SmallOperationsDoWhatTheirNamesSay)
+{
+  const auto R = TIdfPartPlacementObject::Create("R1", "0603", "10k", 0, 0, 0, true);
+  R->ExchangePackageNameAndPartNumber();
+  EXPECT_EQ(R->FPackageName, "10k");
+  EXPECT_EQ(R->FComment, "0603");
+  R->AddOffsetData(1, 2, 3, 4, 5, 6);
+  EXPECT_TRUE(R->FIsOffset);
+  EXPECT_EQ(R->FYOffset, 2);
+  EXPECT_EQ(R->FYRot, 5);
+}
+
+TEST(PlacementRecord, DisplayLineFollowsTheHeading)
+{
+  const auto R = TIdfPartPlacementObject::Create("R1", "0603", "10k", 100, 200, 90, false);
+  R->FPartFolder = "C:\\p\\";
+  R->FPartName = "res";
+  R->FPartExt = ".SLDPRT";
+  R->FHeight = 5;
+  R->fSchParams = "Value=10k";
+  EXPECT_EQ(R->DisplayObject(),
+            "R1 | 0603 | 10k | C:\\p\\res.SLDPRT |  | 100, 200, 90, 5 | Bottom | 0603 |  | "
+            "Electrical | Existing Part | 0 | Value=10k | Offsets : 0, 0, 0, 0, 0, 0 | ");
+  R->fHasCoordSys = true;
+  R->FAutoPart = true;
+  R->FOutlineList->AddLine(0, 0, 1, 0);
+  R->FOutlineList->AddLine(1, 0, 1, 1);
+  const std::string Line = R->DisplayObject();
+  EXPECT_NE(Line.find("| Auto Part |"), std::string::npos);
+  EXPECT_EQ(Line.substr(Line.size() - 20), " | Has Coord Sys [2]");
+  EXPECT_EQ(TIdfPartPlacementObject::ShowFields().substr(0, 26), "Des | PackageName | Commen");
+}
+
+TEST(PlacementRecord, ListingsAppendOutlineBodyAndAssemblyData)
+{
+  const auto R = FullySetRecord();
+  auto Asm = std::make_shared<TBoardOutlineObjectList>();
+  Asm->AddLine(0, 0, 1, 1);
+  R->fAssemblyData->AddObject("asm outline", Asm);
+
+  TStringList Outline, Bodies, Assembly, All;
+  R->DisplayPartOutline(Outline);
+  R->DisplayBodies(Bodies);
+  R->DisplayAssemblyData(Assembly);
+  R->DisplayObjectShapesToList(All);
+  EXPECT_GT(Outline.Count(), 1);
+  EXPECT_GT(Bodies.Count(), 1);
+  EXPECT_EQ(Assembly[0], "asm");
+  EXPECT_EQ(Assembly[1], "asm outline");
+  EXPECT_GT(Assembly.Count(), 2);
+  EXPECT_EQ(All.Count(), 1 + Outline.Count() + Bodies.Count() + Assembly.Count());
+  EXPECT_EQ(All[0], R->DisplayObject());
+
+  TDialogSimScope Dialogs;
+  Dialogs->QueueButton(mrNo);
+  R->ShowObjectShapes();
+  ASSERT_EQ(Dialogs->Shown().size(), 1u);
+  EXPECT_NE(Dialogs->Shown()[0].Text.find(R->DisplayObject()), std::string::npos);
+}
+} // namespace

@@ -1,0 +1,433 @@
+// Boolean operations on outline lists through the clipping library, their input checks, and the clipper's processes.
+#include "geometry/VedidiPolygonClipperUtils.h"
+#include "tests/geometry/ClipperTestShapes.h"
+
+#include "platform/ui/sim/DialogSim.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/Fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ClipperTestShapes;
+
+namespace
+{
+class PolygonClipperTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { Clipboard().Clear(); }
+  void TearDown() override { Clipboard().Clear(); }
+
+  /// Two overlapping squares (0, 0)-(10, 10) and (5, 5)-(15, 15); the first carries properties.
+  TOutlineLists TwoSquares()
+  {
+    TOutlineLists Lists;
+    First = Square(0, 0, 10, 10, "Clip");
+    First->AttributeName = "Attr";
+    First->Colour = 0x00FF00;
+    First->Top = false;
+    Second = Square(5, 5, 15, 15, "Subject");
+    Lists.Add(First);
+    Lists.Add(Second);
+    return Lists;
+  }
+
+  std::shared_ptr<TBoardOutlineObjectList> First, Second;
+  TDialogSimScope Dialogs;
+};
+
+TEST_F(PolygonClipperTest, OverlappingSquaresUniteIntoEightCornersWithTheFirstListsProperties)
+{
+  TOutlineLists Lists = TwoSquares();
+  EXPECT_TRUE(UnionOutlineLists(Lists));
+  ASSERT_EQ(Lists.Count(), 1);
+  EXPECT_EQ(NormalisedLists(Lists),
+            std::vector<TRing>{RingOf(
+                {{0, 0}, {10, 0}, {10, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 10}, {0, 10}})});
+  const auto& R = *Lists.First();
+  EXPECT_TRUE(R.ContainsLinesOnly());
+  EXPECT_TRUE(IsClosedChain(R, 0.0));
+  EXPECT_EQ(R.ListName, "Clip");
+  EXPECT_EQ(R.AttributeName, "Attr");
+  EXPECT_EQ(R.Colour, 0x00FF00);
+  EXPECT_FALSE(R.Top);
+  EXPECT_TRUE(First->IsEmpty()) << "the input is consumed";
+  EXPECT_TRUE(Second->IsEmpty());
+  EXPECT_TRUE(Dialogs->Shown().empty());
+}
+
+TEST_F(PolygonClipperTest, IntersectionOfTheSquaresIsTheirCommonSquare)
+{
+  TOutlineLists Lists = TwoSquares();
+  EXPECT_TRUE(IntersectOutlineLists(Lists));
+  EXPECT_EQ(NormalisedLists(Lists),
+            std::vector<TRing>{RingOf({{5, 5}, {10, 5}, {10, 10}, {5, 10}})});
+}
+
+TEST_F(PolygonClipperTest, ExclusiveOrKeepsTheTwoPartsThatDoNotOverlap)
+{
+  TOutlineLists Lists = TwoSquares();
+  EXPECT_TRUE(XorOutlineLists(Lists));
+  EXPECT_EQ(Lists.Count(), 2);
+  for (const auto& L : Lists)
+    EXPECT_EQ(L->Count(), 6);
+}
+
+TEST_F(PolygonClipperTest, SquaresTouchingAtACornerComeBackAsTwoLists)
+{
+  // Whether the library returns one polygon through the shared corner or two,
+  // every closed shape becomes a list of its own.
+  TOutlineLists Lists;
+  Lists.Add(Square(0, 0, 10, 10, "A"));
+  Lists.Add(Square(10, 10, 20, 20, "B"));
+  EXPECT_TRUE(UnionOutlineLists(Lists));
+  EXPECT_EQ(NormalisedLists(Lists), (std::vector<TRing>{RingOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+                                                        RingOf({{10, 10}, {20, 10}, {20, 20}, {10, 20}})}));
+  for (const auto& L : Lists)
+    EXPECT_EQ(L->ListName, "A");
+}
+
+TEST_F(PolygonClipperTest, OneListAloneIntersectsToNothing)
+{
+  TOutlineLists Lists;
+  Lists.Add(Square(0, 0, 10, 10));
+  EXPECT_TRUE(IntersectOutlineLists(Lists));
+  EXPECT_TRUE(Lists.IsEmpty());
+  TOutlineLists None;
+  EXPECT_FALSE(UnionOutlineLists(None));
+}
+
+TEST_F(PolygonClipperTest, ClockwiseAndCounterClockwiseSubjectsUniteTheSame)
+{
+  std::vector<std::vector<TRing>> Results;
+  for (bool CW : {false, true})
+  {
+    TOutlineLists Lists;
+    Lists.Add(Square(0, 0, 10, 10));
+    Lists.Add(Square(5, 5, 15, 15, "", CW));
+    Lists.Add(Square(20, 0, 30, 10, "", !CW));
+    EXPECT_TRUE(UnionOutlineLists(Lists));
+    Results.push_back(NormalisedLists(Lists));
+  }
+  EXPECT_EQ(Results[0].size(), 2u);
+  EXPECT_EQ(Results[0], Results[1]);
+}
+
+TEST_F(PolygonClipperTest, CoordinatesRoundHalvesToEven)
+{
+  TOutlineLists Lists;
+  Lists.Add(Square(0.5, 1.5, 11.5, 10.5));
+  EXPECT_TRUE(UnionOutlineLists(Lists));
+  EXPECT_EQ(NormalisedLists(Lists), std::vector<TRing>{RingOf({{0, 2}, {12, 2}, {12, 10}, {0, 10}})});
+}
+
+TEST_F(PolygonClipperTest, UnsupportedInputIsReportedAndLeavesTheInputUnchanged)
+{
+  struct TBadCase
+  {
+    const char* Name;
+    void (*Spoil)(TBoardOutlineObjectList&);
+  };
+  const TBadCase Cases[] = {
+      {"an arc", [](TBoardOutlineObjectList& L) { L.AddArc(0, 0, 0, 0, 0, 0, 5, 0, 90); }},
+      {"a NaN start", [](TBoardOutlineObjectList& L) { L.GetRecord(1)->X1 = std::nan(""); }},
+      {"an infinite start",
+       [](TBoardOutlineObjectList& L) { L.GetRecord(2)->Y1 = -std::numeric_limits<double>::infinity(); }},
+      {"a start beyond the library's range", [](TBoardOutlineObjectList& L) { L.GetRecord(0)->X1 = 4.7e18; }},
+  };
+  for (const TBadCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    Dialogs->ClearRecord();
+    TOutlineLists Lists = TwoSquares();
+    C.Spoil(*Second);
+    const int Count = Second->Count();
+    const auto FirstElement = First->GetRecord(0);
+    EXPECT_FALSE(UnionOutlineLists(Lists));
+    ASSERT_EQ(Lists.Count(), 2);
+    EXPECT_EQ(Lists.Items(0), First);
+    EXPECT_EQ(Lists.Items(1), Second);
+    EXPECT_EQ(Second->Count(), Count);
+    EXPECT_EQ(First->GetRecord(0), FirstElement);
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    const auto Lines = BoxLines(Dialogs->ShownTexts()[0]);
+    ASSERT_GE(Lines.size(), 4u);
+    EXPECT_EQ(Lines[0], "Un-supported element in Polygon Clipper input data : Clip");
+    EXPECT_EQ(Lines[1], "Index : 1");
+    EXPECT_EQ(Lines[Lines.size() - 2], "!!! DEBUG MESSAGE !!!");
+  }
+}
+
+TEST_F(PolygonClipperTest, EmptyListIsReportedAndClippingGoesOn)
+{
+  TOutlineLists Lists = TwoSquares();
+  Lists.Add(std::make_shared<TBoardOutlineObjectList>());
+  EXPECT_TRUE(UnionOutlineLists(Lists));
+  EXPECT_EQ(Lists.Count(), 1);
+  ASSERT_EQ(Dialogs->Shown().size(), 1u);
+  const auto Lines = BoxLines(Dialogs->ShownTexts()[0]);
+  EXPECT_EQ(Lines[0], "No elements in Polygon Clipper input data : Clip");
+  EXPECT_EQ(Lines[1], "Index : 2");
+}
+
+// ---- the clipper's processes
+
+std::shared_ptr<TBoardOutlineObjectList> WithRole(std::shared_ptr<TBoardOutlineObjectList> L,
+                                                  const std::string& aRole)
+{
+  L->AttributeName = aRole;
+  return L;
+}
+
+TEST_F(PolygonClipperTest, PolygonRoleListMovesToShapesUnchangedWithoutAUnion)
+{
+  auto L = std::make_shared<TBoardOutlineObjectList>();
+  L->AttributeName = "VedidiPolygonShapeId";
+  L->AddLine(0, 0, 10, 0);
+  L->AddLine(10, 0, 10, 10);
+  L->AddLine(10, 10, 0, 0);
+  const auto E0 = L->GetRecord(0);
+  TOutlineLists aList, Shapes;
+  aList.Add(L);
+  TVedidiPolygonClipper Clipper;
+  EXPECT_TRUE(Clipper.ElementsToShapesExt(aList, Shapes));
+  EXPECT_TRUE(aList.IsEmpty());
+  ASSERT_EQ(Shapes.Count(), 1);
+  EXPECT_EQ(Shapes.First(), L);
+  EXPECT_EQ(L->Count(), 3);
+  EXPECT_EQ(L->GetRecord(0), E0) << "no union: the same elements";
+}
+
+TEST_F(PolygonClipperTest, SingleElementListsAreWidenedAndStayInTheInput)
+{
+  auto Track = std::make_shared<TBoardOutlineObjectList>();
+  Track->ListName = "Track";
+  Track->AddLine(0, 0, 100000, 0);
+  Track->GetRecord(0)->WidthOrHeight = 10000;
+  auto Hole = std::make_shared<TBoardOutlineObjectList>();
+  Hole->ListName = "Drill";
+  Hole->AddHole(0, 0, 500, true, htIdfPin);
+  TOutlineLists aList, Shapes;
+  aList.Add(Track);
+  aList.Add(Hole);
+  TVedidiPolygonClipper Clipper;
+  EXPECT_TRUE(Clipper.ElementsToShapesExt(aList, Shapes));
+  ASSERT_EQ(aList.Count(), 2);
+  EXPECT_EQ(aList.Items(0), Track);
+  EXPECT_EQ(Track->Count(), 1);
+  EXPECT_EQ(Track->GetRecord(0)->X2, 100000.0) << "the source line is not turned";
+  EXPECT_EQ(Track->GetRecord(0)->Y2, 0.0);
+  ASSERT_EQ(Shapes.Count(), 1);
+  EXPECT_EQ(Shapes.First()->Count(), 10);
+  ASSERT_EQ(Dialogs->Shown().size(), 1u);
+  EXPECT_EQ(BoxLines(Dialogs->ShownTexts()[0])[0],
+            "Un-supported element in Polygon Clipper input data : Drill");
+}
+
+TEST_F(PolygonClipperTest, HeldListsFollowTheUnionInRoleOrder)
+{
+  auto Stroke = WithRole(Square(0, 0, 1, 1, "stroke"), "VedidiStrokeFontShapeId");
+  auto Sketch = WithRole(Square(0, 0, 1, 1, "sketch"), "VedidiSketchTextId");
+  auto TrueType = WithRole(Square(0, 0, 1, 1, "truetype"), "VedidiTrueTypeFontShapeId");
+  auto Polygon = WithRole(Square(0, 0, 1, 1, "polygon"), "VedidiPolygonShapeId");
+  // Big enough to survive the removal of lines up to 100 units long.
+  auto CaseDiffers = WithRole(Square(0, 0, 10000, 10000, "other"), "vedidipolygonshapeid");
+  auto Other = WithRole(Square(5000, 5000, 15000, 15000, "other2"), "Copper");
+  TOutlineLists aList, Shapes;
+  for (const auto& L : {Stroke, Sketch, TrueType, Polygon, CaseDiffers, Other})
+    aList.Add(L);
+  TVedidiPolygonClipper Clipper;
+  EXPECT_TRUE(Clipper.ElementsToShapesExt(aList, Shapes));
+  EXPECT_TRUE(aList.IsEmpty());
+  ASSERT_EQ(Shapes.Count(), 5);
+  EXPECT_EQ(Shapes.Items(0)->Count(), 8) << "the two other lists united";
+  EXPECT_EQ(Shapes.Items(1), Polygon);
+  EXPECT_EQ(Shapes.Items(2), TrueType);
+  EXPECT_EQ(Shapes.Items(3), Sketch);
+  EXPECT_EQ(Shapes.Items(4), Stroke);
+}
+
+TEST_F(PolygonClipperTest, NothingUsableGivesFalse)
+{
+  TOutlineLists aList, Shapes;
+  aList.Add(std::make_shared<TBoardOutlineObjectList>());
+  TVedidiPolygonClipper Clipper;
+  EXPECT_FALSE(Clipper.ElementsToShapesExt(aList, Shapes));
+  TOutlineLists None;
+  EXPECT_TRUE(Clipper.ElementsToShapesExt(None, Shapes));
+}
+
+TEST_F(PolygonClipperTest, ElementsToShapesUnitesTheWidenedElements)
+{
+  TBoardOutlineObjectList Tracks;
+  Tracks.AddLine(0, 0, 100000, 0);
+  Tracks.AddLine(100000, 0, 100000, 100000);
+  Tracks.ApplyWidth(10000);
+  TOutlineLists Shapes;
+  TVedidiPolygonClipper Clipper;
+  EXPECT_TRUE(Clipper.ElementsToShapes(Tracks, Shapes));
+  ASSERT_EQ(Shapes.Count(), 1) << "the two wide tracks overlap at their joint";
+  TBoardOutlineObjectList Empty;
+  EXPECT_TRUE(Clipper.ElementsToShapes(Empty, Shapes));
+  EXPECT_EQ(Shapes.Count(), 1);
+}
+
+TEST_F(PolygonClipperTest, SplitPlaneRegionsAreCutToThePlaneOutline)
+{
+  TVedidiPolygonClipper Clipper;
+  {
+    SCOPED_TRACE("outline and one region");
+    TOutlineLists aList = TwoSquares(), Shapes;
+    EXPECT_TRUE(Clipper.ProcessSplitPlanes(aList, Shapes));
+    EXPECT_TRUE(aList.IsEmpty());
+    EXPECT_EQ(NormalisedLists(Shapes), std::vector<TRing>{RingOf({{5, 5}, {10, 5}, {10, 10}, {5, 10}})});
+  }
+  {
+    SCOPED_TRACE("the plane outline alone");
+    TOutlineLists aList, Shapes;
+    aList.Add(Square(0, 0, 10, 10));
+    EXPECT_TRUE(Clipper.ProcessSplitPlanes(aList, Shapes));
+    EXPECT_TRUE(aList.IsEmpty());
+    EXPECT_TRUE(Shapes.IsEmpty());
+  }
+}
+
+TEST_F(PolygonClipperTest, RigidFlexCopperIsCutToTheBoardOutline)
+{
+  TVedidiPolygonClipper Clipper;
+  const auto Board = Square(0, 0, 10, 10, "Board");
+  TOutlineLists Copper;
+  Copper.Add(Square(5, 5, 15, 15, "Copper"));
+  TOutlineLists Shapes;
+  EXPECT_TRUE(Clipper.ProcessRigidFlexPcbElements(*Board, Copper, Shapes));
+  EXPECT_EQ(NormalisedLists(Shapes), std::vector<TRing>{RingOf({{5, 5}, {10, 5}, {10, 10}, {5, 10}})});
+  EXPECT_EQ(Shapes.First()->ListName, "Board");
+  EXPECT_EQ(Board->Count(), 4) << "the inputs are copied";
+  EXPECT_EQ(Copper.First()->Count(), 4);
+}
+
+TEST_F(PolygonClipperTest, RigidFlexWithoutAUsableBoardOutlineGivesFalseAndAddsNothing)
+{
+  TVedidiPolygonClipper Clipper;
+  // An open arc cannot be stroked into a closed shape, so the outline is dropped.
+  TBoardOutlineObjectList Board;
+  Board.AddArc(0, 0, 0, 0, 0, 0, 100, 0, 90);
+  TOutlineLists Copper;
+  Copper.Add(Square(0, 0, 10, 10, "Copper A"));
+  Copper.Add(Square(5, 5, 15, 15, "Copper B"));
+  TOutlineLists Shapes;
+  EXPECT_FALSE(Clipper.ProcessRigidFlexPcbElements(Board, Copper, Shapes));
+  EXPECT_TRUE(Shapes.IsEmpty());
+}
+
+TEST_F(PolygonClipperTest, FirstPolygonListGoesToTheFrontInEveryOutcome)
+{
+  TVedidiPolygonClipper Clipper;
+  Clipboard().SetAsText("the user's copy");
+  {
+    SCOPED_TRACE("the only list");
+    TOutlineLists aList, Shapes;
+    auto Only = Square(0, 0, 10, 10, "Pour");
+    const auto E0 = Only->GetRecord(0);
+    aList.Add(Only);
+    EXPECT_TRUE(Clipper.ProcessPolygons(aList, Shapes));
+    EXPECT_TRUE(aList.IsEmpty());
+    ASSERT_EQ(Shapes.Count(), 1);
+    EXPECT_EQ(Shapes.First()->Count(), 4);
+    EXPECT_EQ(Shapes.First()->GetRecord(0), E0) << "the elements are moved, not copied";
+    EXPECT_EQ(Shapes.First()->ListName, "") << "a list of new properties";
+  }
+  {
+    SCOPED_TRACE("first list and pieces that unite");
+    TOutlineLists aList, Shapes;
+    aList.Add(Square(100, 100, 110, 110, "Pour"));
+    aList.Add(Square(0, 0, 10, 10, "A"));
+    aList.Add(Square(5, 5, 15, 15, "B"));
+    EXPECT_TRUE(Clipper.ProcessPolygons(aList, Shapes));
+    ASSERT_EQ(Shapes.Count(), 2);
+    EXPECT_EQ(Normalised(*Shapes.Items(0)), RingOf({{100, 100}, {110, 100}, {110, 110}, {100, 110}}));
+    EXPECT_EQ(Shapes.Items(1)->Count(), 8);
+  }
+  {
+    SCOPED_TRACE("a union that fails");
+    TOutlineLists aList, Shapes;
+    aList.Add(Square(100, 100, 110, 110, "Pour"));
+    auto Bad = Square(0, 0, 10, 10, "A");
+    Bad->AddText(0, 0, 0, 10, "Arial", "T", false, false, false);
+    aList.Add(Bad);
+    Dialogs->QueueButton(mrNo); // do not copy the validation message
+    EXPECT_FALSE(Clipper.ProcessPolygons(aList, Shapes));
+    ASSERT_EQ(Shapes.Count(), 2);
+    EXPECT_EQ(Shapes.Items(0)->Count(), 4);
+    EXPECT_EQ(Shapes.Items(1), Bad);
+    Dialogs->ClearRecord();
+  }
+  EXPECT_EQ(Clipboard().AsText(), "the user's copy") << "an empty collection is not pictured";
+}
+
+TEST_F(PolygonClipperTest, TrueTypeTextIsChainedExactlyIntoShapes)
+{
+  TVedidiPolygonClipper Clipper;
+  TBoardOutlineObjectList Glyph;
+  Glyph.AddDataFromList(*Square(0, 0, 1000, 2000));
+  Glyph.AddDataFromList(*Square(200, 200, 800, 1800, "", true));
+  TOutlineLists Shapes;
+  EXPECT_TRUE(Clipper.ProcessTtTextElement(Glyph, Shapes));
+  EXPECT_EQ(Shapes.Count(), 2);
+  TBoardOutlineObjectList Empty;
+  EXPECT_TRUE(Clipper.ProcessTtTextElement(Empty, Shapes));
+}
+
+TEST_F(PolygonClipperTest, BitmapRunsBecomeRectanglesOrLinesRowsCountedFromTheBottom)
+{
+  TBitmap B;
+  B.Width = 6;
+  B.Height = 2;
+  for (int x : {1, 2, 3})
+    B.SetPixel(x, 0, 0x000000); // top row
+  B.SetPixel(5, 1, 0x202020);   // bottom row, dark grey
+  B.SetPixel(0, 1, 0xC0C0C0);   // light grey is background
+  TVedidiPolygonClipper Clipper;
+  TOutlineLists Rects;
+  EXPECT_TRUE(Clipper.BitMapToList(B, true, Rects));
+  EXPECT_EQ(B.PixelFormat(), pf8bit);
+  EXPECT_EQ(NormalisedLists(Rects),
+            (std::vector<TRing>{RingOf({{1, 1}, {4, 1}, {4, 2}, {1, 2}}),
+                                RingOf({{5, 0}, {6, 0}, {6, 1}, {5, 1}})}));
+  TOutlineLists Lines;
+  EXPECT_TRUE(Clipper.BitMapToList(B, false, Lines));
+  ASSERT_EQ(Lines.Count(), 2);
+  const auto& Top = *Lines.First()->GetRecord(0);
+  EXPECT_EQ(Top.Element, etLine);
+  EXPECT_DOUBLE_EQ(Top.X1, 1.0);
+  EXPECT_DOUBLE_EQ(Top.X2, 4.0);
+  EXPECT_DOUBLE_EQ(Top.Y1, 1.5);
+  EXPECT_DOUBLE_EQ(Top.WidthOrHeight, 1.0);
+  TBitmap Blank;
+  Blank.Width = Blank.Height = 3;
+  TOutlineLists None;
+  EXPECT_FALSE(Clipper.BitMapToList(Blank, true, None));
+}
+
+TEST_F(PolygonClipperTest, BitmapListsUniteIntoOneShape)
+{
+  TBitmap B;
+  B.Width = B.Height = 4;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      if (x >= 1 && x <= 2)
+        B.SetPixel(x, y, 0);
+  TVedidiPolygonClipper Clipper;
+  TOutlineLists Runs, Shapes;
+  ASSERT_TRUE(Clipper.BitMapToList(B, true, Runs));
+  EXPECT_TRUE(Clipper.BitMapListToShapes(Runs, Shapes));
+  EXPECT_TRUE(Runs.IsEmpty());
+  EXPECT_EQ(Shapes.Count(), 1) << "the four runs of one column pair unite";
+}
+} // namespace

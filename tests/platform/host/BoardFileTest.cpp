@@ -1,0 +1,271 @@
+// JSON board files: units, canonical round trips, refusals naming the JSON path, warnings, the
+// example boards, and the host's board documents opened from and saved to files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/host/sim/SimBoardFile.h"
+#include "tests/support/HostSimFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path cDataDir = fs::path(__FILE__).parent_path() / ".." / ".." / "data" / "boards";
+const fs::path cExamplesDir = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "examples";
+
+std::string ReadText(const fs::path& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// What a test compares of an object: kind, layer, flags, net, geometry and the values of its kind.
+std::string Describe(TSimPrimitive& aObject) {
+  std::ostringstream out;
+  const TCoordRect r = aObject.BoundingRectangle();
+  out << aObject.Kind << " L" << aObject.Layer << " s" << aObject.Selected << aObject.Keepout << aObject.Moveable
+      << aObject.InPolygon << aObject.TearDrop << " c" << aObject.GetState_InComponent() << " n"
+      << (aObject.Net ? aObject.Net->GetState_Name() : "-") << " [" << r.left << "," << r.bottom << "," << r.right << ","
+      << r.top << "]";
+  if (auto* t = dynamic_cast<TSimTrack*>(&aObject)) out << " w" << t->Width << " d" << (t->DimensionObject != nullptr);
+  if (auto* a = dynamic_cast<TSimArc*>(&aObject)) out << " a" << a->StartAngle << "/" << a->EndAngle << " r" << a->Radius;
+  if (auto* p = dynamic_cast<TSimPad*>(&aObject))
+    out << " " << p->Name << " " << p->MidXSize << "x" << p->BotYSize << " h" << p->HoleSize << "/" << p->HoleType << "/"
+        << p->HoleWidth << "/" << p->HoleRotation << " p" << p->Plated << " st" << p->PlaneConnectionStyle << "/"
+        << p->PowerPlaneClearance << "/" << p->ReliefEntries << " sh" << p->TopShape << p->MidShape << p->BotShape;
+  if (auto* v = dynamic_cast<TSimVia*>(&aObject))
+    out << " h" << v->HoleSize << " " << v->LowLayer << "-" << v->HighLayer << " st" << v->PlaneConnectionStyle;
+  if (auto* x = dynamic_cast<TSimText*>(&aObject))
+    out << " '" << x->Text << "' " << x->Width << " f" << x->FontID << x->FontName << x->UseTTFonts << x->Bold
+        << x->Italic << x->Inverted << x->Mirror << x->InvertedTTTextBorder << " r" << x->Rotation << " d"
+        << x->Designator << x->CommentText;
+  if (auto* f = dynamic_cast<TSimFill*>(&aObject)) out << " r" << f->Rotation;
+  if (auto* c = dynamic_cast<TSimComponent*>(&aObject))
+    out << " " << c->Pattern << " k" << c->ComponentKind << " h" << c->Height << " r" << c->Rotation << " on"
+        << c->NameOn << c->CommentOn << " children" << c->Children.size();
+  return out.str();
+}
+
+std::vector<std::string> DescribeBoard(TSimBoard& aBoard) {
+  std::vector<std::string> lines;
+  for (const auto& object : aBoard.Objects()) lines.push_back(Describe(*object));
+  const auto& outline = *aBoard.Outline;
+  std::ostringstream shape;
+  shape << "outline " << outline.PointCount << " t" << outline.TrackSize;
+  for (const auto& s : outline.Segments)
+    shape << " (" << s.Kind << " " << s.vx << "," << s.vy << " " << s.cx << "," << s.cy << " " << s.Radius << " "
+          << s.Angle1 << "-" << s.Angle2 << ")";
+  lines.push_back(shape.str());
+  std::ostringstream board;
+  board << aBoard.FileName << " " << aBoard.XOrigin << "," << aBoard.YOrigin << " " << aBoard.XCursor << ","
+        << aBoard.YCursor << " u" << aBoard.DisplayUnit << " nets" << aBoard.Nets.size();
+  for (const auto& [id, layer] : aBoard.LayerStack->Layers) board << " " << id << layer->Name << layer->InStack << layer->Displayed;
+  lines.push_back(board.str());
+  return lines;
+}
+
+TEST(BoardFileTest, LengthsFollowTheFilesUnits) {
+  const std::string track = R"(, "objects": [{"kind": "track", "x1": 1, "y1": 0.00005, "x2": -2.5, "y2": 0, "width": 0}]})";
+  auto mil = ReadBoardJson(R"({"format": "vedidi-board", "units": "mil")" + track, "mil.json", nullptr);
+  auto mm = ReadBoardJson(R"({"format": "vedidi-board", "units": "mm")" + track, "mm.json", nullptr);
+  ASSERT_TRUE(mil.Board) << mil.Error;
+  ASSERT_TRUE(mm.Board) << mm.Error;
+  auto milTrack = std::dynamic_pointer_cast<TSimTrack>(mil.Board->Objects().at(0));
+  auto mmTrack = std::dynamic_pointer_cast<TSimTrack>(mm.Board->Objects().at(0));
+  EXPECT_EQ(milTrack->X1, 10000);
+  EXPECT_EQ(milTrack->Y1, 0);  // half a unit rounds to the even neighbour
+  EXPECT_EQ(milTrack->X2, -25000);
+  EXPECT_EQ(mmTrack->X1, 393701);
+  EXPECT_EQ(mmTrack->Y1, 20);
+  EXPECT_EQ(mmTrack->X2, -984252);
+}
+
+class BoardRoundTripTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BoardRoundTripTest, LoadSaveLoadKeepsObjectsAndBytes) {
+  auto first = LoadBoardFile((cDataDir / GetParam()).string(), nullptr);
+  ASSERT_TRUE(first.Board) << first.Error;
+  EXPECT_TRUE(first.Warnings.empty());
+  const std::string saved = WriteBoardJson(*first.Board);
+  auto second = ReadBoardJson(saved, "saved.json", nullptr);
+  ASSERT_TRUE(second.Board) << second.Error << "\n" << saved;
+  EXPECT_EQ(DescribeBoard(*second.Board), DescribeBoard(*first.Board));
+  EXPECT_EQ(WriteBoardJson(*second.Board), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(GoldenBoards, BoardRoundTripTest, ::testing::Values("golden.json", "golden-mm.json"));
+
+TEST(BoardFileTest, GoldenBoardHoldsWhatTheFileSays) {
+  auto read = LoadBoardFile((cDataDir / "golden.json").string(), nullptr);
+  ASSERT_TRUE(read.Board) << read.Error;
+  TSimBoard& board = *read.Board;
+  EXPECT_EQ(board.GetState_FileName(), "C:\\Designs\\Golden.PcbDoc");
+  EXPECT_EQ(board.XOrigin, 10000000);
+  EXPECT_EQ(board.XCursor, 12005000);
+  EXPECT_EQ(board.YCursor, 7000001);
+  EXPECT_EQ(board.Outline->PointCount, 5);
+  EXPECT_EQ(board.Outline->GetState_Segments(5).vx, 10000000);  // the closing segment repeats the first vertex
+  EXPECT_EQ(board.Outline->GetState_Segments(2).Kind, ePolySegmentArc);
+  // 16 objects in the file; the component texts and children are board objects too.
+  EXPECT_EQ(board.ObjectCount(), 16 + 2 + 4 + 2);
+  auto component = std::dynamic_pointer_cast<TSimComponent>(board.Objects().at(14));
+  ASSERT_TRUE(component);
+  EXPECT_EQ(component->Name()->GetState_Text(), "U1");
+  EXPECT_EQ(component->Comment()->GetState_Text(), "LM358");
+  EXPECT_EQ(component->Children.size(), 6u);
+  auto slot = std::dynamic_pointer_cast<TSimPad>(board.Objects().at(6));
+  EXPECT_EQ(slot->GetState_HoleType(), eSlotHole);
+  EXPECT_EQ(slot->GetState_XStackSizeOnLayer(BottomLayerV7()), 1100000);
+  EXPECT_EQ(slot->PlaneConnectionStyleForLayer(39), ePlaneNoConnect);
+  EXPECT_EQ(slot->GetNet()->GetState_Name(), "GND");
+  auto names = [&](int classic) { return board.LayerStack->LayerObject(static_cast<TV6_Layer>(classic))->GetState_LayerName(); };
+  EXPECT_EQ(names(71), "Courtyard");
+  EXPECT_EQ(names(72), "Courtyard");
+}
+
+struct TBadFile {
+  const char* Name;
+  const char* Text;
+  const char* Error;
+};
+
+TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath) {
+  const std::string head = R"({"format": "vedidi-board", "units": "mil", )";
+  const std::vector<TBadFile> cases = {
+      {"BadJson", R"({"format": "vedidi-board", "units": "mil",)", "bad.json: $: invalid JSON: "},
+      {"NotAnObject", "[1, 2]", "bad.json: $: expected an object"},
+      {"MissingFormat", R"({"units": "mil"})", "bad.json: $.format: missing"},
+      {"UnknownTopKey", R"({"format": "vedidi-board", "units": "mil", "colour": 1})", "bad.json: $.colour: unknown key"},
+      {"UnknownUnits", R"({"format": "vedidi-board", "units": "inch"})", "bad.json: $.units: expected \"mil\" or \"mm\""},
+      {"UnknownObjectKey", R"("objects": [{"kind": "track"}, {"kind": "via", "diameter": 3}]})", "bad.json: $.objects[1].diameter: unknown key"},
+      {"WrongType", R"("objects": [{"kind": "track", "width": "10"}]})", "bad.json: $.objects[0].width: expected a number"},
+      {"WrongBool", R"("objects": [{"kind": "pad", "plated": 1}]})", "bad.json: $.objects[0].plated: expected true or false"},
+      {"UnknownKind", R"("objects": [{"kind": "polygon"}]})", "bad.json: $.objects[0].kind: expected one of"},
+      {"UnknownLayer", R"("objects": [{"kind": "fill", "layer": "Top Layer"}]})", "bad.json: $.objects[0].layer: unknown layer name"},
+      {"BadChild", R"("objects": [{"kind": "component", "children": [{"kind": "pad", "shape": "star"}]}]})",
+       "bad.json: $.objects[0].children[0].shape: expected one of"},
+      {"NestedComponent", R"("objects": [{"kind": "component", "children": [{"kind": "component"}]}]})",
+       "bad.json: $.objects[0].children[0].kind: a component cannot hold a component"},
+      {"HugeLength", R"("objects": [{"kind": "track", "x1": 1e9}]})", "bad.json: $.objects[0].x1: length out of range"},
+      {"EnabledOnSignalLayer", R"("layers": [{"layer": "Top", "enabled": true}]})", "bad.json: $.layers[0].enabled: unknown key"},
+      {"BadSegment", R"("outline": {"segments": [{"kind": "line", "radius": 3}]}})", "bad.json: $.outline.segments[0].radius: unknown key"},
+      {"FractionalCount", R"("objects": [{"kind": "pad", "reliefEntries": 2.5}]})", "bad.json: $.objects[0].reliefEntries: expected a whole number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text = c.Text;
+    if (text[0] == '"') text = head + text;
+    auto read = ReadBoardJson(text, "bad.json", nullptr);
+    EXPECT_FALSE(read.Board);
+    EXPECT_EQ(read.Error.rfind(c.Error, 0), 0u) << read.Error;
+    EXPECT_EQ(read.Error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(BoardFileTest, EveryExampleLoads) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(cExamplesDir)) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    auto read = LoadBoardFile(entry.path().string(), nullptr);
+    ASSERT_TRUE(read.Board) << read.Error;
+    EXPECT_TRUE(read.Warnings.empty());
+    EXPECT_GT(read.Board->ObjectCount(), 0);
+    ++count;
+  }
+  EXPECT_GE(count, 3);
+}
+
+TEST(BoardFileTest, SavingIsWholeOrNothing) {
+  auto board = std::make_shared<TSimBoard>("x.PcbDoc");
+  std::string error;
+  EXPECT_FALSE(SaveBoardFile(*board, "/nonexistent-folder/x.json", error));
+  EXPECT_EQ(error, "/nonexistent-folder/x.json: cannot write the file");
+}
+
+class BoardDocumentTest : public THostSimTest {
+protected:
+  void SetUp() override {
+    THostSimTest::SetUp();
+    Folder = fs::temp_directory_path() / ("vantori-boards-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(Folder);
+  }
+  void TearDown() override {
+    fs::remove_all(Folder);
+    THostSimTest::TearDown();
+  }
+  std::string Copy(const char* aName, const fs::path& aFrom) {
+    const fs::path target = Folder / aName;
+    fs::copy_file(aFrom, target, fs::copy_options::overwrite_existing);
+    return target.string();
+  }
+  fs::path Folder;
+};
+
+TEST_F(BoardDocumentTest, OpenedBoardsAreDocumentsAndTheFrontOneIsCurrent) {
+  const std::string rectangular = Copy("rect.json", cExamplesDir / "rectangular-board.json");
+  const std::string round = Copy("round.json", cExamplesDir / "round-board.json");
+  ASSERT_EQ(Sim.OpenBoardFile(rectangular), "");
+  ASSERT_EQ(Sim.OpenBoardFile(round), "");
+  auto editor = GetPCBEditor();
+  EXPECT_EQ(editor->GetCurrentPCBBoard()->GetState_FileName(), "C:\\Designs\\Round.PcbDoc");
+  auto document = Sim.Client()->GetDocumentByPath("C:\\Designs\\Rectangular.PcbDoc");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->GetKind(), "PCB");
+  Sim.Client()->ShowDocument(document);
+  EXPECT_EQ(editor->GetCurrentPCBBoard()->GetState_FileName(), "C:\\Designs\\Rectangular.PcbDoc");
+  EXPECT_EQ(LinesOf("document-open"), (std::vector<std::string>{"document-open\tPCB\tC:\\Designs\\Rectangular.PcbDoc",
+                                                                 "document-open\tPCB\tC:\\Designs\\Round.PcbDoc"}));
+}
+
+TEST_F(BoardDocumentTest, MalformedFileOpensNothing) {
+  const fs::path bad = Folder / "bad.json";
+  std::ofstream(bad) << R"({"format": "vedidi-board", "units": "mil", "objects": [{"kind": "track", "width": true}]})";
+  EXPECT_EQ(Sim.OpenBoardFile(bad.string()), bad.string() + ": $.objects[0].width: expected a number");
+  EXPECT_EQ(Sim.PcbServer()->GetDocumentCount(), 0);
+  EXPECT_FALSE(GetPCBEditor()->GetCurrentPCBBoard());
+}
+
+TEST_F(BoardDocumentTest, NegativeCoordinatesAreWarnedByPath) {
+  const std::string negative = Copy("negative.json", cDataDir / "negative.json");
+  ASSERT_EQ(Sim.OpenBoardFile(negative), "");
+  EXPECT_EQ(LinesOf("board-warning"),
+            (std::vector<std::string>{"board-warning\t" + negative + ": $.origin.x: negative absolute coordinate",
+                                      "board-warning\t" + negative + ": $.objects[0].x1: negative absolute coordinate",
+                                      "board-warning\t" + negative + ": $.objects[0].y2: negative absolute coordinate"}));
+}
+
+TEST_F(BoardDocumentTest, OnlyChangedBoardsAreSaved) {
+  const std::string changed = Copy("changed.json", cExamplesDir / "rectangular-board.json");
+  const std::string unchanged = Copy("unchanged.json", cDataDir / "golden.json");
+  ASSERT_EQ(Sim.OpenBoardFile(changed), "");
+  ASSERT_EQ(Sim.OpenBoardFile(unchanged), "");
+  const std::string before = ReadText(unchanged);
+  auto board = std::dynamic_pointer_cast<TSimBoard>(
+      std::dynamic_pointer_cast<IPCB_ServerInterface>(Sim.PcbServer())->GetCurrentPCBBoard());
+  ASSERT_TRUE(board);
+  Sim.Client()->ShowDocument(Sim.Client()->GetDocumentByPath("C:\\Designs\\Rectangular.PcbDoc"));
+  auto current = std::dynamic_pointer_cast<TSimBoard>(GetPCBEditor()->GetCurrentPCBBoard());
+  const int objectsBefore = current->ObjectCount();
+  current->addTrack(11000000, 11000000, 12000000, 11000000, 100000);
+  Sim.Workspace()->DM_CreateNewDocument("PCB");  // a new document has no file to go to
+  EXPECT_EQ(Sim.SaveChangedBoards(), "");
+  EXPECT_EQ(LinesOf("board-save"), (std::vector<std::string>{"board-save\t" + changed}));
+  EXPECT_EQ(LinesOf("board-not-saved"), (std::vector<std::string>{"board-not-saved\tPCB1.PcbDoc"}));
+  EXPECT_EQ(ReadText(unchanged), before);
+  auto reread = LoadBoardFile(changed, nullptr);
+  ASSERT_TRUE(reread.Board) << reread.Error;
+  EXPECT_EQ(reread.Board->ObjectCount(), objectsBefore + 1);
+  EXPECT_FALSE(fs::exists(changed + ".tmp"));
+  // Saved once: nothing is left to save.
+  Sim.Log().Clear();
+  EXPECT_EQ(Sim.SaveChangedBoards(), "");
+  EXPECT_TRUE(LinesOf("board-save").empty());
+}
+
+}  // namespace

@@ -3,10 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -49,6 +51,19 @@ void MakeLists(int n, unsigned Seed, TIdfPartPlacementObjectList& Pcb,
   }
 }
 
+/// Evicts the freshly built lists from the processor caches. Lists of 10^3
+/// records would otherwise be compared straight from cache and those of 10^4
+/// from memory, and the growth figure would measure the cache size instead of
+/// the comparison.
+void EvictCaches()
+{
+  static std::vector<char> Scratch(size_t{96} << 20);
+  static char Value = 0;
+  std::fill(Scratch.begin(), Scratch.end(), ++Value);
+  benchmark::DoNotOptimize(Scratch.data());
+  benchmark::ClobberMemory();
+}
+
 /// Seconds per call at each size, for the growth figure.
 std::map<int, double>& PerCall()
 {
@@ -66,6 +81,7 @@ void BM_ComparePlacementListsForVedidi(benchmark::State& state)
     // Fresh lists for every run: the comparison marks and appends to the PCB list.
     TIdfPartPlacementObjectList Pcb, Assembly;
     MakeLists(n, Seed++, Pcb, Assembly);
+    EvictCaches();
     const auto Start = std::chrono::steady_clock::now();
     const bool Differs = Pcb.ComparePlacementListsForVedidi(Assembly, cTolMetres, true, false);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();

@@ -112,15 +112,14 @@ bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aCha
     double qy = E->Y2;
     // A candidate's start or end matches the chain's end: test each indexed point.
     const auto Accept = [this, &qx, &qy](double px, double py) { return Matches(px, py, qx, qy); };
-    FCandidates.clear();
-    FIndex.Candidates(qx, qy, QueryWindow(qx, qy), 0, Accept, FCandidates);
 
     bool Accepted = false;
     bool Closed = false;
-    size_t i = 0;
-    while (i < FCandidates.size())
+    // Candidates in ascending pool position, as a rescan from the start would meet them.
+    for (int c = FIndex.NextCandidate(qx, qy, QueryWindow(qx, qy), 0, Accept); c >= 0;
+         c = FIndex.NextCandidate(qx, qy, QueryWindow(qx, qy), c + 1, Accept))
     {
-      const size_t p = static_cast<size_t>(FCandidates[i]);
+      const size_t p = static_cast<size_t>(c);
       const TElement& N = FItems[p];
       const double Bx1 = N->X1, By1 = N->Y1, Bx2 = N->X2, By2 = N->Y2;
       bool Ok;
@@ -144,18 +143,9 @@ bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aCha
       if (N->X1 != Bx1 || N->Y1 != By1 || N->X2 != Bx2 || N->Y2 != By2)
         Reindex(p);
       // A failed arc join may also have moved the chain's end: the rest of
-      // the scan then tests against the new end, from the next position on.
-      if (E->X2 != qx || E->Y2 != qy)
-      {
-        qx = E->X2;
-        qy = E->Y2;
-        FCandidates.clear();
-        FIndex.Candidates(qx, qy, QueryWindow(qx, qy), static_cast<int>(p) + 1, Accept,
-                          FCandidates);
-        i = 0;
-        continue;
-      }
-      ++i;
+      // the scan then tests against the new end.
+      qx = E->X2;
+      qy = E->Y2;
     }
     if (!Accepted)
       return false;

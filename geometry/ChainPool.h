@@ -60,5 +60,4 @@ private:
   double FTolerance;
   bool FGapClosing;
   TEndPointIndex FIndex;
-  std::vector<int> FCandidates;
 };

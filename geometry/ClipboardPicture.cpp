@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -34,14 +35,24 @@ void ShowError(const std::string& aText, const std::exception& E)
   MessageDlg(aText + E.what(), mtError, {mbOK});
 }
 
-/// A coordinate in mils as a device integer, halves to even; raises for
-/// values the picture cannot hold.
+/// A whole number the picture can hold; raises beyond 32 bits.
+int32_t FitPicture(int64_t v)
+{
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    throw Exception("Coordinate out of range for the picture");
+  return static_cast<int32_t>(v);
+}
+
+/// A coordinate in mils as a device integer, halves to even (Round raises for NaN).
 int32_t ToPictureInt(double v)
 {
-  const int64_t r = Round(v);
-  if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
-    throw Exception("Coordinate out of range for the picture");
-  return static_cast<int32_t>(r);
+  return FitPicture(Round(v));
+}
+
+bool IsDrawn(TElementType aKind)
+{
+  return aKind == etLine || aKind == etArc || aKind == etCircle || aKind == etCircularPad ||
+         aKind == etHole || aKind == etRectangle;
 }
 
 TMetafileCanvas& CanvasOf(const std::unique_ptr<TMetafileCanvas>& aCanvas)
@@ -127,17 +138,16 @@ void TBoardOutlineObjectList::CopyToClipboard() const
     const int64_t YL = ToPictureInt(yl);
     const int64_t XH = ToPictureInt(xh);
     const int64_t YH = ToPictureInt(yh);
-    const int32_t W = ToPictureInt(static_cast<double>(std::llabs(XH - XL)));
-    const int32_t H = ToPictureInt(static_cast<double>(std::llabs(YH - YL)));
-    Metafile->MMWidth = ToPictureInt(static_cast<double>(W * KHmmPerMil + KHmmBorder));
-    Metafile->MMHeight = ToPictureInt(static_cast<double>(H * KHmmPerMil + KHmmBorder));
+    const int32_t W = FitPicture(std::abs(XH - XL));
+    const int32_t H = FitPicture(std::abs(YH - YL));
+    Metafile->MMWidth = FitPicture(W * KHmmPerMil + KHmmBorder);
+    Metafile->MMHeight = FitPicture(H * KHmmPerMil + KHmmBorder);
     Canvas = std::make_unique<TMetafileCanvas>(Metafile, 0, KCreator, KTitle);
     // One device unit per mil, Y up as on the board, a margin left of and above the geometry.
     Canvas->SetMapMode(MM_ANISOTROPIC);
     Canvas->SetViewportOrgEx(0, 0);
     Canvas->SetViewportExtEx(W, H);
-    Canvas->SetWindowOrgEx(ToPictureInt(static_cast<double>(XL - KMarginMils)),
-                           ToPictureInt(static_cast<double>(YL + H + KMarginMils)));
+    Canvas->SetWindowOrgEx(FitPicture(XL - KMarginMils), FitPicture(YL + H + KMarginMils));
     Canvas->SetWindowExtEx(W, H);
     Canvas->SetWindowExtEx(W, -H);
   }
@@ -149,8 +159,7 @@ void TBoardOutlineObjectList::CopyToClipboard() const
   try
   {
     for (const auto& Obj : Copy)
-      if (Obj->Element == etLine || Obj->Element == etArc || Obj->Element == etCircle ||
-          Obj->Element == etCircularPad || Obj->Element == etHole || Obj->Element == etRectangle)
+      if (IsDrawn(Obj->Element))
         DrawElement(CanvasOf(Canvas), *Obj, Copy.Colour);
   }
   catch (const std::exception& E)

@@ -44,10 +44,18 @@ bool WideLineToPolygon(TOutlineObject& aLine, double aTol, TOutlineLists& List)
   const double y = aLine.Y1;
   const double d = aLine.WidthOrHeight / 2.0;
   const double k = std::cos(DegreesToRadians(45.0));
-  const double P[11][2] = {{xa, y + d},         {xb, y + d},         {xb + k * d, y + k * d},
-                           {xb + d, y},         {xb + k * d, y - k * d}, {xb, y - d},
-                           {xa, y - d},         {xa - k * d, y - k * d}, {xa - d, y},
-                           {xa - k * d, y + k * d}, {xa, y + d}};
+  // Upper side, the far end's three segments, lower side, the near end's three.
+  const double P[11][2] = {{xa, y + d},
+                           {xb, y + d},
+                           {xb + k * d, y + k * d},
+                           {xb + d, y},
+                           {xb + k * d, y - k * d},
+                           {xb, y - d},
+                           {xa, y - d},
+                           {xa - k * d, y - k * d},
+                           {xa - d, y},
+                           {xa - k * d, y + k * d},
+                           {xa, y + d}};
   for (int i = 0; i < 10; ++i)
     L->AddLine(P[i][0], P[i][1], P[i + 1][0], P[i + 1][1]);
   L->RotateAroundPoint(a, xo, yo);

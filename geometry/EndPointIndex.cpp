@@ -41,10 +41,7 @@ void TEndPointIndex::Reset(int aCount)
   FSealed = false;
   FStaged.clear();
   FStaged.reserve(n * 2);
-  FSlotKey.clear();
-  FSlotBegin.clear();
-  FSlotEnd.clear();
-  FSlotUsed.clear();
+  FSlots.clear();
   FSlotMask = 0;
   FEntries.clear();
   FDynamic.clear();
@@ -112,13 +109,13 @@ void TEndPointIndex::Put(int aPos, double x1, double y1, double x2, double y2)
 
 int64_t TEndPointIndex::FindSlot(uint64_t aKey) const
 {
-  if (FSlotUsed.empty())
+  if (FSlots.empty())
     return -1;
   for (uint64_t s = Mix(aKey) & FSlotMask;; s = (s + 1) & FSlotMask)
   {
-    if (!FSlotUsed[s])
+    if (!FSlots[s].Used)
       return -1;
-    if (FSlotKey[s] == aKey)
+    if (FSlots[s].Key == aKey)
       return static_cast<int64_t>(s);
   }
 }
@@ -130,10 +127,7 @@ void TEndPointIndex::Seal()
   while (Capacity < FStaged.size() * 2)
     Capacity *= 2;
   FSlotMask = Capacity - 1;
-  FSlotKey.assign(Capacity, 0);
-  FSlotUsed.assign(Capacity, 0);
-  FSlotBegin.assign(Capacity, 0);
-  FSlotEnd.assign(Capacity, 0);
+  FSlots.assign(Capacity, TSlot{0, 0, 0, false});
   // Counting sort of the entries by cell: count per slot, then place.
   std::vector<uint32_t> SlotOf(FStaged.size());
   for (size_t i = 0; i < FStaged.size(); ++i)
@@ -141,59 +135,77 @@ void TEndPointIndex::Seal()
     uint64_t k = 0;
     KeyOf(FStaged[i].X, FStaged[i].Y, k);
     uint64_t s = Mix(k) & FSlotMask;
-    while (FSlotUsed[s] && FSlotKey[s] != k)
+    while (FSlots[s].Used && FSlots[s].Key != k)
       s = (s + 1) & FSlotMask;
-    FSlotUsed[s] = 1;
-    FSlotKey[s] = k;
-    ++FSlotEnd[s]; // a count for now
+    FSlots[s].Used = true;
+    FSlots[s].Key = k;
+    ++FSlots[s].End; // a count for now
     SlotOf[i] = static_cast<uint32_t>(s);
   }
   uint32_t Next = 0;
-  for (size_t s = 0; s < Capacity; ++s)
+  for (TSlot& Slot : FSlots)
   {
-    FSlotBegin[s] = Next;
-    Next += FSlotEnd[s];
-    FSlotEnd[s] = FSlotBegin[s];
+    Slot.Begin = Next;
+    Next += Slot.End;
+    Slot.End = Slot.Begin;
   }
   FEntries.resize(FStaged.size());
   for (size_t i = 0; i < FStaged.size(); ++i)
-    FEntries[FSlotEnd[SlotOf[i]]++] = FStaged[i];
+    FEntries[FSlots[SlotOf[i]].End++] = FStaged[i];
   FStaged.clear();
   FStaged.shrink_to_fit();
 }
 
 void TEndPointIndex::Take(int aPos) { FState[static_cast<size_t>(aPos)] |= KTakenBit; }
 
-void TEndPointIndex::Offer(const TEntry& e, double x, double y, double w, int aFromPos,
-                           const TPointTest& aAccept, std::vector<int>& aOut)
+bool TEndPointIndex::InWindow(const TEntry& e, double x, double y, double w)
 {
-  // Written so that a NaN coordinate fails the window test.
-  if (e.Pos < aFromPos || !(std::fabs(e.X - x) <= w) || !(std::fabs(e.Y - y) <= w))
-    return;
-  if (aAccept(e.X, e.Y))
-    aOut.push_back(e.Pos);
+  // Written so that a NaN coordinate fails.
+  return std::fabs(e.X - x) <= w && std::fabs(e.Y - y) <= w;
 }
 
-void TEndPointIndex::VisitDynamic(std::vector<TEntry>& aBucket, double x, double y, double w,
-                                  int aFromPos, const TPointTest& aAccept,
-                                  std::vector<int>& aOut)
+int TEndPointIndex::FirstInSlot(size_t aSlot, double x, double y, double w, int aFromPos,
+                                int aBest, const TPointTest& aAccept)
+{
+  uint32_t& Begin = FSlots[aSlot].Begin;
+  const uint32_t End = FSlots[aSlot].End;
+  while (Begin < End && !Live(FEntries[Begin]))
+    ++Begin; // elements leave the pool mostly in position order
+  const auto First = std::lower_bound(FEntries.begin() + Begin, FEntries.begin() + End, aFromPos,
+                                      [](const TEntry& e, int p) { return e.Pos < p; });
+  for (auto it = First; it != FEntries.begin() + End; ++it)
+  {
+    if (aBest >= 0 && it->Pos >= aBest)
+      break; // ascending: nothing earlier follows
+    if (Live(*it) && InWindow(*it, x, y, w) && aAccept(it->X, it->Y))
+      return it->Pos;
+  }
+  return -1;
+}
+
+int TEndPointIndex::FirstInBucket(std::vector<TEntry>& aBucket, double x, double y, double w,
+                                  int aFromPos, int aBest, const TPointTest& aAccept)
 {
   size_t i = 0;
   while (i < aBucket.size())
   {
-    if (!Live(aBucket[i]))
+    const TEntry& e = aBucket[i];
+    if (!Live(e))
     {
       aBucket[i] = aBucket.back();
       aBucket.pop_back();
       continue;
     }
-    Offer(aBucket[i], x, y, w, aFromPos, aAccept, aOut);
+    if (e.Pos >= aFromPos && (aBest < 0 || e.Pos < aBest) && InWindow(e, x, y, w) &&
+        aAccept(e.X, e.Y))
+      aBest = e.Pos;
     ++i;
   }
+  return aBest;
 }
 
-void TEndPointIndex::Candidates(double x, double y, double aWindow, int aFromPos,
-                                const TPointTest& aAccept, std::vector<int>& aOut)
+int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromPos,
+                                  const TPointTest& aAccept)
 {
   const int n = static_cast<int>(FState.size());
   if (aFromPos < 0)
@@ -213,11 +225,11 @@ void TEndPointIndex::Candidates(double x, double y, double aWindow, int aFromPos
         continue;
       const double* Pt = &FPoints[i * 4];
       if (aAccept(Pt[0], Pt[1]) || aAccept(Pt[2], Pt[3]))
-        aOut.push_back(p);
+        return p;
     }
-    return;
+    return -1;
   }
-  const size_t First = aOut.size();
+  int Best = -1;
   for (int64_t ix = ixl; ix <= ixh; ++ix)
     for (int64_t iy = iyl; iy <= iyh; ++iy)
     {
@@ -225,34 +237,20 @@ void TEndPointIndex::Candidates(double x, double y, double aWindow, int aFromPos
       const int64_t s = FindSlot(k);
       if (s >= 0)
       {
-        const size_t Slot = static_cast<size_t>(s);
-        uint32_t i = FSlotBegin[Slot];
-        while (i < FSlotEnd[Slot])
-        {
-          if (!Live(FEntries[i]))
-          {
-            // Move the dead entry out of the range so dense cells do not keep
-            // paying for elements that already left the pool.
-            std::swap(FEntries[i], FEntries[--FSlotEnd[Slot]]);
-            continue;
-          }
-          Offer(FEntries[i], x, y, w, aFromPos, aAccept, aOut);
-          ++i;
-        }
+        const int p = FirstInSlot(static_cast<size_t>(s), x, y, w, aFromPos, Best, aAccept);
+        if (p >= 0)
+          Best = p;
       }
       if (!FDynamic.empty())
       {
         const auto it = FDynamic.find(k);
         if (it != FDynamic.end())
         {
-          VisitDynamic(it->second, x, y, w, aFromPos, aAccept, aOut);
+          Best = FirstInBucket(it->second, x, y, w, aFromPos, Best, aAccept);
           if (it->second.empty())
             FDynamic.erase(it);
         }
       }
     }
-  VisitDynamic(FOverflow, x, y, w, aFromPos, aAccept, aOut);
-  // A position with both points in range is offered twice.
-  std::sort(aOut.begin() + static_cast<std::ptrdiff_t>(First), aOut.end());
-  aOut.erase(std::unique(aOut.begin() + static_cast<std::ptrdiff_t>(First), aOut.end()), aOut.end());
+  return FirstInBucket(FOverflow, x, y, w, aFromPos, Best, aAccept);
 }

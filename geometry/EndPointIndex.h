@@ -8,21 +8,25 @@
 
 /// Spatial index over the two end points of pool positions 0 .. n-1.
 ///
-/// Chaining asks "which untaken positions have a start or end point within a
-/// square window about this point, in ascending position?". The grid answers
-/// that from the few cells the window touches, so growing all chains of a
+/// Chaining asks "which is the first untaken position, from a given one on,
+/// with a start or end point matching this point?". The grid answers that
+/// from the few cells the match window touches, so growing all chains of a
 /// pool costs about linear time instead of a rescan of the pool per element.
 ///
-/// Positions are entered with Put, then Seal packs them into one flat table
-/// (cells in an open-addressed hash, their points side by side) so that a
-/// query costs a few cache misses, not a walk over scattered allocations.
-/// Positions entered again after Seal (their points changed) go to a small
-/// dynamic part; their earlier entries go stale. Points that are not finite or
-/// too far out for a cell number live in an overflow list every query visits.
+/// Positions are entered with Put, then Seal packs them into one flat table:
+/// cells in an open-addressed hash, each cell's points side by side in
+/// ascending position, so a query reads a few short runs and stops at the
+/// first match. Positions entered again after Seal (their points changed) go
+/// to a small dynamic part and their earlier entries go stale. Points that
+/// are not finite or too far out for a cell number live in an overflow list
+/// that every query reads, so nothing is ever missed.
 class TEndPointIndex
 {
 public:
-  /// aCellSize: cell edge in the pool's unit, best at least twice the widest
+  /// The exact test of one point against the query point; must not change anything.
+  using TPointTest = std::function<bool(double x, double y)>;
+
+  /// aCellSize: cell edge in the pool's unit, best a few times the widest
   /// query window; values that are not positive and finite make every query
   /// a linear scan.
   explicit TEndPointIndex(double aCellSize);
@@ -31,7 +35,8 @@ public:
   void Reset(int aCount);
 
   /// Enters position aPos with its start (x1, y1) and end (x2, y2); calling it
-  /// again after the points changed replaces the earlier entry.
+  /// again after the points changed replaces the earlier entry. Entries must
+  /// be made in ascending position before Seal.
   void Put(int aPos, double x1, double y1, double x2, double y2);
 
   /// Packs the entries made so far into the flat table.
@@ -40,15 +45,11 @@ public:
   /// Leaves aPos out of every later query (moved into a chain).
   void Take(int aPos);
 
-  /// The exact test of one point against the query point; must not change anything.
-  using TPointTest = std::function<bool(double x, double y)>;
-
-  /// Appends to aOut, ascending and without repeats, every entered, untaken
-  /// position >= aFromPos that has a point within aWindow of (x, y) on both
-  /// axes for which aAccept(point) is true. The points are read from the
-  /// index itself, so non-matching elements are never touched.
-  void Candidates(double x, double y, double aWindow, int aFromPos, const TPointTest& aAccept,
-                  std::vector<int>& aOut);
+  /// The smallest entered, untaken position >= aFromPos that has a point
+  /// within aWindow of (x, y) on both axes for which aAccept(point) is true;
+  /// -1 when there is none. The points are read from the index itself, so
+  /// elements that do not match are never touched.
+  int NextCandidate(double x, double y, double aWindow, int aFromPos, const TPointTest& aAccept);
 
 private:
   struct TEntry
@@ -68,29 +69,35 @@ private:
   bool CellOf(double v, int64_t& aCell) const;
   bool KeyOf(double x, double y, uint64_t& aKey) const;
   bool Live(const TEntry& e) const { return FState[static_cast<size_t>(e.Pos)] == e.Version; }
+  static bool InWindow(const TEntry& e, double x, double y, double w);
   int64_t FindSlot(uint64_t aKey) const;
-  static void Offer(const TEntry& e, double x, double y, double w, int aFromPos,
-                    const TPointTest& aAccept, std::vector<int>& aOut);
-  void VisitDynamic(std::vector<TEntry>& aBucket, double x, double y, double w, int aFromPos,
-                    const TPointTest& aAccept, std::vector<int>& aOut);
+  int FirstInSlot(size_t aSlot, double x, double y, double w, int aFromPos, int aBest,
+                  const TPointTest& aAccept);
+  int FirstInBucket(std::vector<TEntry>& aBucket, double x, double y, double w, int aFromPos,
+                    int aBest, const TPointTest& aAccept);
 
   double FCellSize;
   bool FSealed = false;
-  std::vector<TEntry> FStaged; // entries made before Seal
+  std::vector<TEntry> FStaged; // entries made before Seal, in ascending position
 
   // The sealed table: slot -> cell key and the range [begin, end) of its
-  // entries in FEntries. Dead entries are moved past a shrinking end.
-  std::vector<uint64_t> FSlotKey;
-  std::vector<uint32_t> FSlotBegin;
-  std::vector<uint32_t> FSlotEnd;
-  std::vector<char> FSlotUsed;
+  // entries in FEntries, ascending by position. Dead entries at the front
+  // of a range are dropped by moving its begin.
+  struct TSlot
+  {
+    uint64_t Key;
+    uint32_t Begin;
+    uint32_t End;
+    bool Used;
+  };
+  std::vector<TSlot> FSlots; // one record per slot: a probe costs one cache line
   uint64_t FSlotMask = 0;
   std::vector<TEntry> FEntries;
 
   std::unordered_map<uint64_t, std::vector<TEntry>, TKeyHash> FDynamic;
   std::vector<TEntry> FOverflow;
-  // Per position: the version of its live entries, with KTakenBit set once
-  // taken (so no entry matches any more), KAbsent before it is entered.
+  // Per position: the version of its live entries, with the taken bit set
+  // once taken (so no entry matches any more); all bits before it is entered.
   std::vector<uint32_t> FState;
   std::vector<double> FPoints; // x1, y1, x2, y2 per position, for the linear scan
 };

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <functional>
+#include <vector>
 
 using namespace Placement;
 
@@ -15,24 +16,82 @@ namespace
 /// Rotations further apart than this (degrees) count as a turn of the component.
 constexpr double cRotationTolerance = 0.01;
 
-/// Exact designator -> index of its first record, as GetIndexOfDes finds it. The
-/// keys view the records' own designators, which stay put while the index lives.
-using TDesIndex = std::unordered_map<std::string_view, int>;
-
-TDesIndex MakeDesIndex(const TIdfPartPlacementObjectList& L)
+/// Exact designator -> index of its first record, as GetIndexOfDes finds it.
+/// Open addressing over one flat array, so building it costs no allocation per
+/// record; the keys view the records' own designators, which stay put while the
+/// index lives.
+class TDesIndex
 {
-  TDesIndex Index;
-  Index.reserve(static_cast<size_t>(L.Count()));
-  for (int i = 0; i < L.Count(); ++i)
-    Index.emplace(L[i]->FDes, i); // keeps the first of a repeated designator
-  return Index;
-}
+public:
+  explicit TDesIndex(const TIdfPartPlacementObjectList& L)
+  {
+    Resize(static_cast<size_t>(L.Count()));
+    for (int i = 0; i < L.Count(); ++i)
+      Add(L[i]->FDes, i);
+  }
 
-int Lookup(const TDesIndex& Index, std::string_view aDes)
-{
-  const auto It = Index.find(aDes);
-  return It == Index.end() ? -1 : It->second;
-}
+  /// Enters aDes -> aIndex unless aDes is there already (the first index stays).
+  void Add(std::string_view aDes, int aIndex)
+  {
+    if (2 * (FCount + 1) > FSlots.size())
+      Resize(2 * FSlots.size());
+    const size_t h = std::hash<std::string_view>{}(aDes);
+    for (size_t s = h & FMask;; s = (s + 1) & FMask)
+    {
+      TSlot& Slot = FSlots[s];
+      if (Slot.Index < 0)
+      {
+        Slot = {h, aDes, aIndex};
+        ++FCount;
+        return;
+      }
+      if (Slot.Hash == h && Slot.Key == aDes)
+        return;
+    }
+  }
+
+  /// Index of the first record with exactly aDes; -1 when none.
+  int Find(std::string_view aDes) const
+  {
+    const size_t h = std::hash<std::string_view>{}(aDes);
+    for (size_t s = h & FMask;; s = (s + 1) & FMask)
+    {
+      const TSlot& Slot = FSlots[s];
+      if (Slot.Index < 0)
+        return -1;
+      if (Slot.Hash == h && Slot.Key == aDes)
+        return Slot.Index;
+    }
+  }
+
+private:
+  struct TSlot
+  {
+    size_t Hash = 0;
+    std::string_view Key;
+    int Index = -1;
+  };
+
+  void Resize(size_t aRecords)
+  {
+    size_t Cap = 16;
+    while (Cap < 2 * aRecords + 2)
+      Cap <<= 1;
+    std::vector<TSlot> Old;
+    Old.swap(FSlots);
+    FSlots.assign(Cap, TSlot{});
+    FMask = Cap - 1;
+    FCount = 0;
+    // Re-entered in slot order; a designator is stored once, so order does not matter.
+    for (const TSlot& Slot : Old)
+      if (Slot.Index >= 0)
+        Add(Slot.Key, Slot.Index);
+  }
+
+  std::vector<TSlot> FSlots;
+  size_t FMask = 0;
+  size_t FCount = 0;
+};
 
 /// Exactly 360 is 0 and a negative angle v is 360 - |v|; nothing else is reduced.
 double RotationInRange(double aRot)
@@ -111,13 +170,13 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
 {
   const bool u = aUpdatePcbFromAssembly;
   bool r = false;
-  const TDesIndex AssemblyIndex = MakeDesIndex(aAssemblyList);
+  const TDesIndex AssemblyIndex(aAssemblyList);
 
   const int PcbCount = Count();
   for (int i = 0; i < PcbCount; ++i)
   {
     auto& P = *FItems[static_cast<size_t>(i)];
-    const int j = Lookup(AssemblyIndex, P.FDes);
+    const int j = AssemblyIndex.Find(P.FDes);
     if (j < 0)
     {
       P.FUpdateAction = u ? uaDELETE : uaPLACE;
@@ -151,17 +210,17 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
   if (aHaveSelectedComponents)
     return r;
 
-  TDesIndex PcbIndex = MakeDesIndex(*this);
+  TDesIndex PcbIndex(*this);
   for (int k = 0; k < aAssemblyList.Count(); ++k)
   {
     const auto& A = *aAssemblyList[k];
-    if (Lookup(PcbIndex, A.FDes) >= 0)
+    if (PcbIndex.Find(A.FDes) >= 0)
       continue;
     const int n = AddFromRecord(A);
     if (n < 0)
       continue;
     // The copy is found from now on, so a designator repeated in the assembly is appended once.
-    PcbIndex.emplace(FItems[static_cast<size_t>(n)]->FDes, n);
+    PcbIndex.Add(FItems[static_cast<size_t>(n)]->FDes, n);
     r = true;
     auto& Copy = *FItems[static_cast<size_t>(n)];
     if (u)
@@ -178,12 +237,12 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
 void TIdfPartPlacementObjectList::ComparePlacementLists(const TIdfPartPlacementObjectList& OtherList,
                                                         double Tolerance)
 {
-  const TDesIndex OtherIndex = MakeDesIndex(OtherList);
+  const TDesIndex OtherIndex(OtherList);
   const int OwnCount = Count();
   for (int i = 0; i < OwnCount; ++i)
   {
     auto& P = *FItems[static_cast<size_t>(i)];
-    const int j = Lookup(OtherIndex, P.FDes);
+    const int j = OtherIndex.Find(P.FDes);
     if (j < 0)
     {
       P.FUpdateAction = uaDELETE;
@@ -207,16 +266,16 @@ void TIdfPartPlacementObjectList::ComparePlacementLists(const TIdfPartPlacementO
     }
   }
 
-  TDesIndex OwnIndex = MakeDesIndex(*this);
+  TDesIndex OwnIndex(*this);
   for (int k = 0; k < OtherList.Count(); ++k)
   {
     const auto& Q = *OtherList[k];
-    if (Lookup(OwnIndex, Q.FDes) >= 0)
+    if (OwnIndex.Find(Q.FDes) >= 0)
       continue;
     const int n = AddFromRecord(Q);
     if (n < 0)
       continue;
-    OwnIndex.emplace(FItems[static_cast<size_t>(n)]->FDes, n);
+    OwnIndex.Add(FItems[static_cast<size_t>(n)]->FDes, n);
     FItems[static_cast<size_t>(n)]->FUpdateAction = uaPLACE;
     FItems[static_cast<size_t>(n)]->FCompareStatus = csMISSINGFROMTHISLIST;
   }

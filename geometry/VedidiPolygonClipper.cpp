@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -36,6 +37,21 @@ void DeleteZeroLengthLinesOfLists(TOutlineLists& aLists)
 {
   for (const auto& L : aLists)
     L->DeleteZeroLengthLines(KZeroLengthTolerance);
+}
+
+/// Keeps the lists of aLists for which aKeep holds, in order, in one pass
+/// (deleting one by one would cost a shift per deleted list).
+template <class TPredicate>
+void KeepLists(TOutlineLists& aLists, TPredicate aKeep)
+{
+  std::vector<TOutlineLists::TItem> Kept;
+  Kept.reserve(static_cast<size_t>(aLists.Count()));
+  for (int i = 0; i < aLists.Count(); ++i)
+    if (aKeep(i))
+      Kept.push_back(aLists.Items(i));
+  aLists.Clear();
+  for (auto& L : Kept)
+    aLists.Add(std::move(L));
 }
 
 /// A list whose element could not be widened, shown for copying.
@@ -79,7 +95,7 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
   TOutlineLists TrueTypeTexts(true);
   TOutlineLists SketchTexts(true);
   TOutlineLists StrokeFontTexts(true);
-  std::vector<int> Taken;
+  std::vector<bool> Taken(static_cast<size_t>(aList.Count()), false);
   for (int i = 0; i < aList.Count(); ++i)
   {
     const auto& L = aList.Items(i);
@@ -105,10 +121,10 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
       L->StrokeArcsWithSweepAngle(KStrokeTolerance, KShapeStrokeSweep);
       Shapes.Add(L);
     }
-    Taken.push_back(i);
+    Taken[static_cast<size_t>(i)] = true;
   }
-  for (auto It = Taken.rbegin(); It != Taken.rend(); ++It)
-    aList.Delete(*It);
+  // Taken lists leave aList after the scan, without being freed.
+  KeepLists(aList, [&](int i) { return !Taken[static_cast<size_t>(i)]; });
 
   if (Shapes.IsEmpty() && Polygons.IsEmpty() && TrueTypeTexts.IsEmpty() && SketchTexts.IsEmpty() &&
       StrokeFontTexts.IsEmpty())
@@ -136,9 +152,7 @@ bool TVedidiPolygonClipper::ProcessRigidFlexPcbElements(
     TBoardOutlineObjectList::AddListToObjectList(*L, Work);
   TBoardOutlineObjectList::StrokeObjectLists(Work, KRigidFlexStrokeTolerance);
   const bool OutlineKept = Work.First()->ContainsLinesOnly();
-  for (int i = Work.Count() - 1; i >= 0; --i)
-    if (!Work.Items(i)->ContainsLinesOnly())
-      Work.Delete(i);
+  KeepLists(Work, [&](int i) { return Work.Items(i)->ContainsLinesOnly(); });
   // Without its board outline the first copper list would clip the others.
   if (!OutlineKept)
     return false;

@@ -523,6 +523,29 @@ TEST(Chaining, ArcsTooFarApartAreReportedInFirstArcComment)
   EXPECT_EQ(A1->X2, 100);
 }
 
+TEST(Chaining, ErrorListPassesOverAnArcWhoseCircleIsOutOfReach)
+{
+  // After the first arc, the arc whose circle cannot meet its circle comes
+  // first in the pool: its joint fails (noted on the first arc) and the line
+  // after it is taken instead, its start moved onto the arc's end.
+  TBoardOutlineObjectList In;
+  In.Add(TOutlineObject::Create(etArc, 0, -100, 100, 0, 0, 0, 100, 0, 0, false));
+  In.Add(TOutlineObject::Create(etArc, 1050, 0, 1150, 100, 1150, 0, 100, 0, 0, true));
+  In.Add(Line(150, 0, 0, -100));
+  TOutlineLists Lists(true);
+  ASSERT_TRUE(In.CreateShapesWithErrorList(1000, Lists));
+  ASSERT_EQ(Lists.Count(), 2);
+  const auto& S = *Lists[0];
+  ASSERT_EQ(S.Count(), 2);
+  EXPECT_TRUE(S.Closed);
+  EXPECT_EQ(S[0]->Comment, "Arcs do not intersect : 0,0 | 1150,0");
+  EXPECT_EQ(S[1]->Element, etLine);
+  EXPECT_TRUE(Same(Start(*S[1]), TPt{100, 0}));
+  EXPECT_EQ(Lists[1]->ListName, "GapErrors");
+  EXPECT_EQ(Lists[1]->GetRecord(0)->xc, 1150);
+  EXPECT_EQ(In[0]->Comment, "") << "this list is not changed";
+}
+
 TEST(Chaining, TouchingArcsMeetOnTheLineOfCentres)
 {
   // Circles of radius 100, centres 200 apart, touching at (100, 0).

@@ -130,26 +130,33 @@ TEST(ElementPolygon, TextAddsNothingAndSucceedsUnsupportedKindsAddNothingAndFail
 
 TEST(ElementPolygon, WideArcWhoseHalfWidthReachesTheCentreIsOneSector)
 {
-  const TOutlineObject Arc = WideArc(10000.0, 0.0, 90.0, 20000.0);
-  const TOutlineObject Before = Arc;
-  TOutlineLists List;
-  EXPECT_TRUE(Arc.ElementToPolygon(1000.0, List));
-  ASSERT_EQ(List.Count(), 1);
-  const auto& S = *List.First();
-  EXPECT_EQ(S.ListName, "BOTTOM_Arc_with_Error");
-  EXPECT_TRUE(S.ContainsLinesOnly());
-  EXPECT_TRUE(IsClosedChain(S, 1e-6));
-  int AtCentre = 0;
-  for (const auto& Obj : S)
+  for (bool CW : {false, true})
   {
-    const double r = std::hypot(Obj->X1 - Arc.xc, Obj->Y1 - Arc.yc);
-    if (r < 1e-6)
-      ++AtCentre;
-    else
-      EXPECT_NEAR(r, 20000.0, 1e-6) << "the outer edge has radius Rad + W/2";
+    SCOPED_TRACE(CW ? "clockwise" : "counter-clockwise");
+    TOutlineObject Arc = WideArc(10000.0, 0.0, 90.0, 20000.0);
+    if (CW)
+      Arc.ReversePoints();
+    const TOutlineObject Before = Arc;
+    TOutlineLists List;
+    EXPECT_TRUE(Arc.ElementToPolygon(1000.0, List));
+    ASSERT_EQ(List.Count(), 1);
+    const auto& S = *List.First();
+    EXPECT_EQ(S.ListName, "BOTTOM_Arc_with_Error");
+    EXPECT_TRUE(S.ContainsLinesOnly());
+    EXPECT_TRUE(IsClosedChain(S, 1e-6));
+    EXPECT_EQ(S.Count(), 5) << "three strokes of 30 degrees and two radii";
+    int AtCentre = 0;
+    for (const auto& Obj : S)
+    {
+      const double r = std::hypot(Obj->X1 - Arc.xc, Obj->Y1 - Arc.yc);
+      if (r < 1e-6)
+        ++AtCentre;
+      else
+        EXPECT_NEAR(r, 20000.0, 1e-6) << "the outer edge has radius Rad + W/2";
+    }
+    EXPECT_EQ(AtCentre, 1) << "a sector, not an annulus";
+    ExpectSameGeometry(Arc, Before);
   }
-  EXPECT_EQ(AtCentre, 1) << "a sector, not an annulus";
-  ExpectSameGeometry(Arc, Before);
 }
 
 TEST(ElementPolygon, NarrowArcWidensEachStrokeAndLeavesTheArcUnchanged)

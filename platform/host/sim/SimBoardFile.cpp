@@ -386,7 +386,10 @@ TValue ReadField(TReader& aReader, const TField& aField, const TJson& aValue, co
   TValue value;
   switch (aField.Type) {
     case TFieldType::Coordinate: value.I = aReader.Coordinate(aValue, aPath); break;
-    case TFieldType::Length: value.I = aReader.Length(aValue, aPath); break;
+    case TFieldType::Length:
+      value.I = aReader.Length(aValue, aPath);
+      if (value.I < 0) TReader::Fail(aPath, "expected a length of 0 or more");
+      break;
     case TFieldType::Angle: value.D = TReader::Number(aValue, aPath); break;
     case TFieldType::Bool: value.B = TReader::Bool(aValue, aPath); break;
     case TFieldType::Int: {
@@ -512,7 +515,10 @@ struct TBoardReader {
     read("y", [&](const TJson& v, const std::string& p) { segment.vy = R.Coordinate(v, p); });
     read("cx", [&](const TJson& v, const std::string& p) { segment.cx = R.Coordinate(v, p); });
     read("cy", [&](const TJson& v, const std::string& p) { segment.cy = R.Coordinate(v, p); });
-    read("radius", [&](const TJson& v, const std::string& p) { segment.Radius = R.Length(v, p); });
+    read("radius", [&](const TJson& v, const std::string& p) {
+      segment.Radius = R.Length(v, p);
+      if (segment.Radius < 0) TReader::Fail(p, "expected a length of 0 or more");
+    });
     read("angle1", [&](const TJson& v, const std::string& p) { segment.Angle1 = TReader::Number(v, p); });
     read("angle2", [&](const TJson& v, const std::string& p) { segment.Angle2 = TReader::Number(v, p); });
     return segment;

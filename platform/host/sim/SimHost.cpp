@@ -124,6 +124,12 @@ std::string TSimHost::OpenBoardFile(const std::string& aPath) {
   return "";
 }
 
+std::string TSimHost::OpenBoardFiles(const std::vector<std::string>& aPaths) {
+  for (const auto& path : aPaths)
+    if (std::string error = OpenBoardFile(path); !error.empty()) return error;
+  return "";
+}
+
 std::string TSimHost::SaveChangedBoards() {
   std::string errors;
   for (const auto& document : FPcb->DocumentList) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host/Host.h"
 #include "platform/host/sim/SimClient.h"
@@ -66,6 +67,9 @@ public:
   /// "board-warning" events. Returns "" on success, else one error text naming the file and the
   /// JSON path ("boards/a.json: $.objects[3].width: expected a number"); then nothing is opened.
   std::string OpenBoardFile(const std::string& aPath);
+  /// Opens the files in order (the last one ends in front); stops at the first that is refused
+  /// and returns its error ("" when all opened).
+  std::string OpenBoardFiles(const std::vector<std::string>& aPaths);
   /// Saves every open board whose document is modified to the file it was opened from, whole or
   /// not at all, logging "board-save" PATH, and clears the document's modified flag. Boards
   /// without a file (new documents) are logged "board-not-saved" NAME. Returns "" when every

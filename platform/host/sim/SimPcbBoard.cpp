@@ -371,6 +371,14 @@ std::vector<std::shared_ptr<TSimPrimitive>> TSimBoard::Objects() const {
 }
 
 std::vector<std::shared_ptr<TSimPrimitive>> TSimBoard::ObjectsInArea(const TCoordRect& aArea) {
+  if (FLiveCount < cIndexedBoardSize) {
+    // A plain scan costs no more on a small board, and it also sees fields a test wrote directly.
+    std::vector<std::shared_ptr<TSimPrimitive>> objects;
+    const TCoordRect area = NormalizeRect(aArea);
+    for (const auto& object : FSlots)
+      if (object && RectsMeet(NormalizeRect(object->BoundingRectangle()), area)) objects.push_back(object);
+    return objects;
+  }
   std::vector<TSimPrimitive*> found;
   FIndex.Query(aArea, found);
   std::sort(found.begin(), found.end(), [](TSimPrimitive* a, TSimPrimitive* b) { return a->Order < b->Order; });

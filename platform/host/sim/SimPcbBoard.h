@@ -168,8 +168,11 @@ public:
   /// Objects on the board in board order (no gaps).
   std::vector<std::shared_ptr<TSimPrimitive>> Objects() const;
   int ObjectCount() const { return FLiveCount; }
-  /// Objects whose bounding rectangle meets the area, in board order (what the spatial iterator walks).
+  /// Objects whose bounding rectangle meets the area, in board order (what the spatial iterator
+  /// walks). Boards of cIndexedBoardSize objects or more answer from the spatial index, which
+  /// follows every SetState_ call; smaller boards scan.
   std::vector<std::shared_ptr<TSimPrimitive>> ObjectsInArea(const TCoordRect& aArea);
+  static constexpr int cIndexedBoardSize = 256;
   /// Iterators made and not handed back (board, spatial and group iterators of its components).
   int LiveIterators() const { return IteratorsMade - IteratorsFreed; }
   /// Called by an object whose bounding rectangle may have changed.

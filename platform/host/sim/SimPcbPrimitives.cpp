@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "platform/host/sim/SimPcbBoard.h"
@@ -13,11 +15,19 @@ namespace {
 
 double Radians(double aDegrees) { return aDegrees * std::numbers::pi / 180.0; }
 
-TCoord ToCoord(double aValue) { return static_cast<TCoord>(Round(aValue)); }
+/// Rectangles of objects near the ends of the coordinate range stop at the range's ends.
+TCoord Clamp(int64_t aValue) {
+  return static_cast<TCoord>(std::clamp<int64_t>(aValue, std::numeric_limits<TCoord>::min(), std::numeric_limits<TCoord>::max()));
+}
+
+TCoord ToCoord(double aValue) {
+  return Clamp(Round(std::clamp(aValue, double(std::numeric_limits<TCoord>::min()), double(std::numeric_limits<TCoord>::max()))));
+}
 
 /// Grows a rectangle by aAmount on every side.
 TCoordRect Grow(TCoordRect aRect, TCoord aAmount) {
-  return {aRect.left - aAmount, aRect.bottom - aAmount, aRect.right + aAmount, aRect.top + aAmount};
+  const int64_t a = aAmount;
+  return {Clamp(aRect.left - a), Clamp(aRect.bottom - a), Clamp(aRect.right + a), Clamp(aRect.top + a)};
 }
 
 /// The bounding rectangle of a w x h box anchored at (x, y) at its lower left (or lower right when
@@ -114,7 +124,7 @@ void TSimTrack::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
 TCoordRect TSimArc::BoundingRectangle() {
   const TCoord half = LineWidth / 2;
   if (IsFullCircle(StartAngle, EndAngle))
-    return Grow({CenterX - Radius, CenterY - Radius, CenterX + Radius, CenterY + Radius}, half);
+    return Grow(Grow({CenterX, CenterY, CenterX, CenterY}, Radius), half);
   TCoordRect rect{std::min(GetState_StartX(), GetState_EndX()), std::min(GetState_StartY(), GetState_EndY()),
                   std::max(GetState_StartX(), GetState_EndX()), std::max(GetState_StartY(), GetState_EndY())};
   // The arc reaches an axis extreme when the counter-clockwise sweep passes its angle.
@@ -123,10 +133,11 @@ TCoordRect TSimArc::BoundingRectangle() {
   for (int quadrant = 0; quadrant < 4; ++quadrant) {
     const double angle = quadrant * 90.0;
     if (NormalizeAngle(angle - start) > sweep) continue;
-    if (quadrant == 0) rect.right = std::max(rect.right, CenterX + Radius);
-    if (quadrant == 1) rect.top = std::max(rect.top, CenterY + Radius);
-    if (quadrant == 2) rect.left = std::min(rect.left, CenterX - Radius);
-    if (quadrant == 3) rect.bottom = std::min(rect.bottom, CenterY - Radius);
+    const int64_t x = CenterX, y = CenterY, r = Radius;
+    if (quadrant == 0) rect.right = std::max(rect.right, Clamp(x + r));
+    if (quadrant == 1) rect.top = std::max(rect.top, Clamp(y + r));
+    if (quadrant == 2) rect.left = std::min(rect.left, Clamp(x - r));
+    if (quadrant == 3) rect.bottom = std::min(rect.bottom, Clamp(y - r));
   }
   return Grow(rect, half);
 }
@@ -183,6 +194,23 @@ TShape TSimPad::GetState_StackShapeOnLayer(TV7_Layer aLayer) {
   return i == 0 ? TopShape : i == 1 ? MidShape : i == 2 ? BotShape : eNoShape;
 }
 
+void TSimPad::SetState_TopXSize(TCoord aValue) {
+  if (MidXSize == TopXSize && BotXSize == TopXSize) MidXSize = BotXSize = aValue;
+  TopXSize = aValue;
+  Changed();
+}
+
+void TSimPad::SetState_TopYSize(TCoord aValue) {
+  if (MidYSize == TopYSize && BotYSize == TopYSize) MidYSize = BotYSize = aValue;
+  TopYSize = aValue;
+  Changed();
+}
+
+void TSimPad::SetState_TopShape(TShape aShape) {
+  if (MidShape == TopShape && BotShape == TopShape) MidShape = BotShape = aShape;
+  TopShape = aShape;
+}
+
 TCoordRect TSimPad::BoundingRectangle() {
   const TCoord w = std::max({TopXSize, MidXSize, BotXSize}), h = std::max({TopYSize, MidYSize, BotYSize});
   return CentredBox(X, Y, w, h, Rotation);
@@ -199,7 +227,7 @@ void TSimPad::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
   Changed();
 }
 
-TCoordRect TSimVia::BoundingRectangle() { return {X - Size / 2, Y - Size / 2, X + Size / 2, Y + Size / 2}; }
+TCoordRect TSimVia::BoundingRectangle() { return Grow({X, Y, X, Y}, Size / 2); }
 
 TCoord TSimVia::GetState_SizeOnLayer(TV7_Layer aLayer) {
   const TLayerPartition partition = GetLayerPartition(aLayer);

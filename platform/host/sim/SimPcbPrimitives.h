@@ -167,9 +167,10 @@ public:
   TCoord GetState_TopXSize() override { return TopXSize; }
   TCoord GetState_TopYSize() override { return TopYSize; }
   TShape GetState_TopShape() override { return TopShape; }
-  void SetState_TopXSize(TCoord aValue) override { TopXSize = aValue; Changed(); }
-  void SetState_TopYSize(TCoord aValue) override { TopYSize = aValue; Changed(); }
-  void SetState_TopShape(TShape aShape) override { TopShape = aShape; }
+  /// A simple pad (mid and bottom equal to the top) stays simple: its mid and bottom follow.
+  void SetState_TopXSize(TCoord aValue) override;
+  void SetState_TopYSize(TCoord aValue) override;
+  void SetState_TopShape(TShape aShape) override;
   TCoord GetState_XStackSizeOnLayer(TV7_Layer aLayer) override;
   TCoord GetState_YStackSizeOnLayer(TV7_Layer aLayer) override;
   TShape GetState_StackShapeOnLayer(TV7_Layer aLayer) override;

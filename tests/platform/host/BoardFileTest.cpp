@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/host/sim/SimBoardFile.h"
@@ -84,6 +85,29 @@ TEST(BoardFileTest, LengthsFollowTheFilesUnits) {
   EXPECT_EQ(mmTrack->X2, -984252);
 }
 
+TEST(BoardFileTest, NoHostUnitIsLostInEitherUnit) {
+  std::mt19937 random(99);
+  for (const char* units : {"mil", "mm"}) {
+    SCOPED_TRACE(units);
+    auto board = std::make_shared<TSimBoard>("units.PcbDoc");
+    board->FileUnits = units;
+    std::vector<TCoord> values = {0, 1, -1, 2147483647, -2147483647, 393701, 5, 12345678};
+    for (int i = 0; i < 500; ++i) values.push_back(static_cast<TCoord>(random()));
+    for (TCoord value : values) board->addTrack(value, -value, value / 3, 7, std::abs(value / 2));
+    auto read = ReadBoardJson(WriteBoardJson(*board), "units.json", nullptr);
+    ASSERT_TRUE(read.Board) << read.Error;
+    auto objects = read.Board->Objects();
+    ASSERT_EQ(objects.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      auto track = std::dynamic_pointer_cast<TSimTrack>(objects[i]);
+      ASSERT_EQ(track->X1, values[i]);
+      ASSERT_EQ(track->Y1, -values[i]);
+      ASSERT_EQ(track->X2, values[i] / 3);
+      ASSERT_EQ(track->Width, std::abs(values[i] / 2));
+    }
+  }
+}
+
 class BoardRoundTripTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BoardRoundTripTest, LoadSaveLoadKeepsObjectsAndBytes) {
@@ -150,6 +174,7 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath) {
        "bad.json: $.objects[0].children[0].shape: expected one of"},
       {"NestedComponent", R"("objects": [{"kind": "component", "children": [{"kind": "component"}]}]})",
        "bad.json: $.objects[0].children[0].kind: a component cannot hold a component"},
+      {"NegativeSize", R"("objects": [{"kind": "via", "size": -1}]})", "bad.json: $.objects[0].size: expected a length of 0 or more"},
       {"HugeLength", R"("objects": [{"kind": "track", "x1": 1e9}]})", "bad.json: $.objects[0].x1: length out of range"},
       {"EnabledOnSignalLayer", R"("layers": [{"layer": "Top", "enabled": true}]})", "bad.json: $.layers[0].enabled: unknown key"},
       {"BadSegment", R"("outline": {"segments": [{"kind": "line", "radius": 3}]}})", "bad.json: $.outline.segments[0].radius: unknown key"},
@@ -169,7 +194,8 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath) {
 TEST(BoardFileTest, EveryExampleLoads) {
   int count = 0;
   for (const auto& entry : fs::directory_iterator(cExamplesDir)) {
-    if (entry.path().extension() != ".json") continue;
+    // Board files are named "...-board.json"; other examples (libraries) have their own readers.
+    if (!entry.path().filename().string().ends_with("-board.json")) continue;
     SCOPED_TRACE(entry.path().filename().string());
     auto read = LoadBoardFile(entry.path().string(), nullptr);
     ASSERT_TRUE(read.Board) << read.Error;
@@ -210,8 +236,7 @@ protected:
 TEST_F(BoardDocumentTest, OpenedBoardsAreDocumentsAndTheFrontOneIsCurrent) {
   const std::string rectangular = Copy("rect.json", cExamplesDir / "rectangular-board.json");
   const std::string round = Copy("round.json", cExamplesDir / "round-board.json");
-  ASSERT_EQ(Sim.OpenBoardFile(rectangular), "");
-  ASSERT_EQ(Sim.OpenBoardFile(round), "");
+  ASSERT_EQ(Sim.OpenBoardFiles({rectangular, round}), "");
   auto editor = GetPCBEditor();
   EXPECT_EQ(editor->GetCurrentPCBBoard()->GetState_FileName(), "C:\\Designs\\Round.PcbDoc");
   auto document = Sim.Client()->GetDocumentByPath("C:\\Designs\\Rectangular.PcbDoc");

@@ -130,6 +130,12 @@ TEST_F(PcbBoardTest, PadAndViaSizesFollowTheirLayers) {
   EXPECT_EQ(pad->GetState_XStackSizeOnLayer(MechanicalLayerV7(1)), 0);
   EXPECT_EQ(pad->PlaneConnectionStyleForLayer(40), ePlaneReliefConnect);
   EXPECT_EQ(pad->PlaneConnectionStyleForLayer(1), ePlaneDirectConnect);
+  // A factory pad given only its top size (as the pad creators do) has that size on every layer.
+  auto simple = std::dynamic_pointer_cast<IPCB_Pad>(Editor()->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
+  simple->SetState_TopXSize(80);
+  simple->SetState_TopShape(eRectangular);
+  EXPECT_EQ(simple->GetState_XStackSizeOnLayer(BottomLayerV7()), 80);
+  EXPECT_EQ(simple->GetState_StackShapeOnLayer(MidLayerV7(1)), eRectangular);
   auto blind = Board->addVia(0, 0, 50, 20, TopLayerV7(), MidLayerV7(1));
   EXPECT_EQ(blind->GetState_SizeOnLayer(MidLayerV7(1)), 50);
   EXPECT_EQ(blind->GetState_SizeOnLayer(MidLayerV7(2)), 0);

@@ -1,0 +1,25 @@
+// Placeable component kinds, and the footprint, comment and designator lists of a board.
+#pragma once
+
+#include <memory>
+
+#include "platform/host/Pcb.h"
+#include "platform/rtl/Classes.h"
+
+/// What GetFootprintsOrComments lists.
+inline constexpr int cListFootprints = 0;
+inline constexpr int cListComments = 1;
+
+/// True unless the component's kind is graphical, net-tie or standard without BOM (kinds 2-5).
+/// When reading the kind fails, a message box "Exception on place check : <message>" is shown and
+/// the component counts as placeable. False for an empty handle.
+bool IsPlaceableComponentKind(const std::shared_ptr<IPCB_Component>& aComponent);
+/// Appends the footprint names (mode 0) or comments (mode 1) of the current board's placeable
+/// components, in board order, leaving out empty texts and texts the list holds already (compared
+/// as the list compares). Nothing without a current board or for another mode.
+void GetFootprintsOrComments(int aMode, TStringList& aList);
+/// GetFootprintsOrComments with mode 0.
+void GetCurrentBoardFootprints(TStringList& aList);
+/// Empties the list, then gives the designators of the board's components without footprint name,
+/// in board order.
+void GetDesignatorsWithoutFootprint(const std::shared_ptr<IPCB_Board>& aBoard, TStringList& aList);

@@ -1,0 +1,166 @@
+// JSON PCB library files: footprints whose objects are written as in board files.
+#include "platform/host/sim/SimLibraryFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/host/sim/SimBoardFileFormat.h"
+#include "platform/host/sim/SimPcb.h"
+
+namespace {
+
+constexpr const char* cLibraryFormatName = "vedidi-pcblib";
+constexpr int cLibraryFormatVersion = 1;
+
+std::shared_ptr<TSimLibrary> ReadLibrary(const TJson& aRoot, const std::string& aSourceName, TSimContextPtr aCtx,
+                                         std::vector<std::string>& aWarnings) {
+  TReader::NeedObject(aRoot, "$");
+  TReader::NoUnknownKeys(aRoot, "$", {"format", "version", "units", "fileName", "current", "footprints"});
+  auto formatIt = aRoot.find("format");
+  if (formatIt == aRoot.end()) TReader::Fail("$.format", "missing (expected \"" + std::string(cLibraryFormatName) + "\")");
+  if (TReader::String(*formatIt, "$.format") != cLibraryFormatName)
+    TReader::Fail("$.format", "expected \"" + std::string(cLibraryFormatName) + "\"");
+  if (auto it = aRoot.find("version"); it != aRoot.end() && TReader::Integer(*it, "$.version") != cLibraryFormatVersion)
+    TReader::Fail("$.version", "expected " + std::to_string(cLibraryFormatVersion));
+  auto unitsIt = aRoot.find("units");
+  if (unitsIt == aRoot.end()) TReader::Fail("$.units", "missing (expected \"mil\" or \"mm\")");
+  const std::string units = TReader::String(*unitsIt, "$.units");
+  if (units != "mil" && units != "mm") TReader::Fail("$.units", "expected \"mil\" or \"mm\"");
+  TReader reader(units == "mm", aWarnings);
+  std::string fileName = aSourceName;
+  if (auto it = aRoot.find("fileName"); it != aRoot.end()) fileName = TReader::String(*it, "$.fileName");
+  auto library = std::make_shared<TSimLibrary>(fileName, std::move(aCtx));
+  library->FileUnits = units;
+  if (auto it = aRoot.find("footprints"); it != aRoot.end()) {
+    TReader::NeedArray(*it, "$.footprints");
+    for (size_t i = 0; i < it->size(); ++i) {
+      const std::string path = "$.footprints[" + std::to_string(i) + "]";
+      const TJson& json = (*it)[i];
+      TReader::NeedObject(json, path);
+      TReader::NoUnknownKeys(json, path, {"pattern", "x", "y", "height", "objects"});
+      auto footprint = std::make_shared<TSimLibComponent>();
+      if (auto key = json.find("pattern"); key != json.end()) footprint->Pattern = TReader::String(*key, path + ".pattern");
+      // A footprint's objects lie about its reference point: negative values are usual, not noted.
+      if (auto key = json.find("x"); key != json.end()) footprint->X = reader.Length(*key, path + ".x");
+      if (auto key = json.find("y"); key != json.end()) footprint->Y = reader.Length(*key, path + ".y");
+      if (auto key = json.find("height"); key != json.end()) footprint->Height = reader.Length(*key, path + ".height");
+      if (auto key = json.find("objects"); key != json.end()) {
+        TReader::NeedArray(*key, path + ".objects");
+        reader.NoteNegative = false;
+        for (size_t k = 0; k < key->size(); ++k)
+          footprint->AddPCBObject(
+              ReadBoardFileObject(reader, *library->LibraryBoard, (*key)[k], path + ".objects[" + std::to_string(k) + "]", false));
+        reader.NoteNegative = true;
+      }
+      library->Components.push_back(footprint);
+    }
+  }
+  if (auto it = aRoot.find("current"); it != aRoot.end()) {
+    const std::string current = TReader::String(*it, "$.current");
+    std::shared_ptr<TSimLibComponent> found;
+    for (const auto& footprint : library->Components)
+      if (footprint->Pattern == current) {
+        found = footprint;
+        break;
+      }
+    if (!found) TReader::Fail("$.current", "no footprint of that name");
+    library->Current = found;
+  } else if (!library->Components.empty()) {
+    library->Current = library->Components.front();
+  }
+  return library;
+}
+
+}  // namespace
+
+TLibraryFileRead ReadLibraryJson(const std::string& aText, const std::string& aSourceName, TSimContextPtr aCtx) {
+  TLibraryFileRead result;
+  TJson root;
+  std::string error;
+  if (!ParseBoardFileJson(aText, root, error)) {
+    result.Error = aSourceName + ": $: invalid JSON: " + error;
+    return result;
+  }
+  try {
+    result.Library = ReadLibrary(root, aSourceName, std::move(aCtx), result.Warnings);
+  } catch (const TFileError& e) {
+    result.Library.reset();
+    result.Warnings.clear();
+    result.Error = aSourceName + ": " + e.Path + ": " + e.Message;
+  }
+  for (auto& warning : result.Warnings) warning = aSourceName + ": " + warning;
+  return result;
+}
+
+TLibraryFileRead LoadLibraryFile(const std::string& aPath, TSimContextPtr aCtx) {
+  std::ifstream in(aPath, std::ios::binary);
+  if (!in) {
+    TLibraryFileRead result;
+    result.Error = aPath + ": cannot read the file";
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  TLibraryFileRead result = ReadLibraryJson(text.str(), aPath, std::move(aCtx));
+  if (result.Library) result.Library->SourcePath = aPath;
+  return result;
+}
+
+std::string WriteLibraryJson(TSimLibrary& aLibrary) {
+  const bool metric = aLibrary.FileUnits == "mm";
+  std::string text = "{\n";
+  text += "  \"format\": " + TJson(cLibraryFormatName).dump() + ",\n";
+  text += "  \"version\": " + TJson(cLibraryFormatVersion).dump() + ",\n";
+  text += "  \"units\": " + TJson(metric ? "mm" : "mil").dump() + ",\n";
+  text += "  \"fileName\": " + TJson(aLibrary.LibraryBoard->GetState_FileName()).dump() + ",\n";
+  if (aLibrary.Current) text += "  \"current\": " + TJson(aLibrary.Current->Pattern).dump() + ",\n";
+  text += "  \"footprints\": [";
+  for (size_t i = 0; i < aLibrary.Components.size(); ++i) {
+    TSimLibComponent& footprint = *aLibrary.Components[i];
+    TJson head = TJson::object();
+    head["pattern"] = footprint.Pattern;
+    if (footprint.X != 0) head["x"] = LengthToJson(footprint.X, metric);
+    if (footprint.Y != 0) head["y"] = LengthToJson(footprint.Y, metric);
+    if (footprint.Height != 0) head["height"] = LengthToJson(footprint.Height, metric);
+    std::string line = head.dump();
+    line.pop_back();  // the closing brace: the objects follow, one a line
+    line += ", \"objects\": [";
+    bool first = true;
+    for (const auto& object : footprint.Children) {
+      if (!BoardFileWritable(*object)) continue;
+      line += std::string(first ? "\n" : ",\n") + "      " + WriteBoardFileObject(*object, metric).dump();
+      first = false;
+    }
+    line += first ? "]}" : "\n    ]}";
+    text += std::string(i == 0 ? "\n" : ",\n") + "    " + line;
+  }
+  text += aLibrary.Components.empty() ? "]\n" : "\n  ]\n";
+  return text + "}\n";
+}
+
+bool SaveLibraryFile(TSimLibrary& aLibrary, const std::string& aPath, std::string& aError) {
+  return WriteFileWhole(aPath, WriteLibraryJson(aLibrary), aError);
+}
+
+bool IsLibraryJson(const std::string& aText) {
+  TJson root;
+  std::string error;
+  if (!ParseBoardFileJson(aText, root, error) || !root.is_object()) return false;
+  auto it = root.find("format");
+  return it != root.end() && it->is_string() && it->get<std::string>() == cLibraryFormatName;
+}
+
+std::string OpenLibraryFile(TSimPcbServer& aServer, const std::string& aPath) {
+  TLibraryFileRead read = LoadLibraryFile(aPath, aServer.Ctx);
+  if (!read.Library) return read.Error;
+  const std::string name = read.Library->LibraryBoard->FileName;
+  for (const auto& document : aServer.DocumentList)
+    if (document && SameText(document->FileName, name)) return aPath + ": a document named " + name + " is open already";
+  auto document = std::dynamic_pointer_cast<TSimServerDocument>(aServer.CreateDocument("PCBLIB", name));
+  if (!document) return aPath + ": the host made no document";
+  AttachLibrary(aServer, document, read.Library);
+  aServer.Ctx->Log.Add("document-open", {document->Kind, name});
+  for (const auto& warning : read.Warnings) aServer.Ctx->Log.Add("board-warning", {warning});
+  aServer.Ctx->CurrentDocument = document;
+  return "";
+}

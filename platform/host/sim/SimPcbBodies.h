@@ -1,0 +1,77 @@
+// The substitute PCB editor's component bodies and 3D models.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/PcbBodies.h"
+#include "platform/host/sim/SimPcbPrimitives.h"
+#include "platform/host/sim/SimPcbRegions.h"
+
+class TSimBoard;
+
+/// A 3D model with the values it was made with.
+class TSimModel : public IPCB_Model {
+public:
+  explicit TSimModel(T3DModelType aType) : ModelType(aType) {}
+  T3DModelType GetState_ModelType() override { return ModelType; }
+  void SetState(double aRotX, double aRotY, double aRotZ, TCoord aDz) override;
+  void GetState(double& aRotX, double& aRotY, double& aRotZ, TCoord& aDz) override;
+  std::string GetFileName() override { return FileName; }
+
+  T3DModelType ModelType;
+  double RotX = 0, RotY = 0, RotZ = 0;
+  TCoord Dz = 0;
+  /// Generic models: the file and the watch flag.
+  std::string FileName;
+  bool WatchDirectory = false;
+  /// Extruded: the heights; cylinder: radius and height; sphere: radius.
+  TCoord MinZ = 0, MaxZ = 0, Radius = 0, Height = 0;
+  uint32_t Color = 0;
+};
+
+/// A body: main contour, model, heights, colour and identifier.
+class TSimComponentBody : public TSimPrimitive, public IPCB_ComponentBody {
+public:
+  TSimComponentBody();
+  /// The rectangle around the main contour; (0, 0, 0, 0) while it has no points.
+  TCoordRect BoundingRectangle() override;
+  std::shared_ptr<IPCB_Model> ModelFactory_FromFilename(const std::string& aFileName, bool aWatchDirectory) override;
+  std::shared_ptr<IPCB_Model> ModelFactory_CreateExtruded(TCoord aMinZ, TCoord aMaxZ, uint32_t aColor) override;
+  std::shared_ptr<IPCB_Model> ModelFactory_CreateCylinder(TCoord aRadius, TCoord aHeight, uint32_t aColor) override;
+  std::shared_ptr<IPCB_Model> ModelFactory_CreateSphere(TCoord aRadius, uint32_t aColor) override;
+  /// Takes the model (a model of another host is ignored; empty removes the model).
+  void SetModel(const std::shared_ptr<IPCB_Model>& aModel) override;
+  std::shared_ptr<IPCB_Model> Model() override { return BodyModel; }
+  std::shared_ptr<IPCB_Contour> MainContour() override;
+  std::shared_ptr<IPCB_GeometricPolygon> GeometricPolygon() override;
+  TCoord GetStandoffHeight() override { return StandoffHeight; }
+  void SetStandoffHeight(TCoord aValue) override { StandoffHeight = aValue; }
+  TCoord GetOverallHeight() override { return OverallHeight; }
+  void SetOverallHeight(TCoord aValue) override { OverallHeight = aValue; }
+  uint32_t GetBodyColor3D() override { return Color; }
+  void SetBodyColor3D(uint32_t aColor) override { Color = aColor; }
+  std::string GetState_Identifier() override { return Identifier; }
+  void SetState_Identifier(const std::string& aIdentifier) override { Identifier = aIdentifier; }
+  void MoveBy(TCoord aDx, TCoord aDy) override;
+  void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
+
+  std::shared_ptr<TSimContour> Contour;
+  std::shared_ptr<TSimModel> BodyModel;
+  TCoord StandoffHeight = 0, OverallHeight = 0;
+  uint32_t Color = 0;
+  std::string Identifier;
+};
+
+/// True when a file of that name exists ("\" taken as a folder separator too).
+bool SimModelFileExists(const std::string& aFileName);
+
+// ---- builders
+/// A body with that contour and, unless aModelType is negative, a model of that kind (a generic
+/// model gets aFileName without a check); added to aBoard or, when aComponent is given, to it.
+std::shared_ptr<TSimComponentBody> addBody(TSimBoard& aBoard, const std::vector<TLocation>& aContour,
+                                           int aModelType = e3DModelType_Extruded, const std::string& aIdentifier = "",
+                                           const std::shared_ptr<TSimComponent>& aComponent = nullptr,
+                                           const std::string& aFileName = "");

@@ -1,0 +1,94 @@
+// The end-point grid: first matching position in pool order, taken and moved entries, far and non-finite points.
+#include "geometry/EndPointIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+struct TPoints
+{
+  double x1, y1, x2, y2;
+};
+
+/// Every position whose start or end lies within w of (x, y), first to last:
+/// what walking the pool in order finds.
+std::vector<int> WalkAll(TEndPointIndex& Index, double x, double y, double w)
+{
+  const auto Near = [x, y, w](double px, double py)
+  { return std::fabs(px - x) <= w && std::fabs(py - y) <= w; };
+  std::vector<int> Found;
+  for (int p = Index.NextCandidate(x, y, w, 0, Near); p >= 0;
+       p = Index.NextCandidate(x, y, w, p + 1, Near))
+    Found.push_back(p);
+  return Found;
+}
+
+TEndPointIndex Build(const std::vector<TPoints>& Pool, double Cell)
+{
+  TEndPointIndex Index(Cell);
+  Index.Reset(static_cast<int>(Pool.size()));
+  for (size_t p = 0; p < Pool.size(); ++p)
+    Index.Put(static_cast<int>(p), Pool[p].x1, Pool[p].y1, Pool[p].x2, Pool[p].y2);
+  Index.Seal();
+  return Index;
+}
+} // namespace
+
+TEST(EndPointIndex, FindsMatchesInPoolOrderAcrossCells)
+{
+  const double Inf = std::numeric_limits<double>::infinity();
+  struct TRow
+  {
+    const char* Name;
+    double Cell;
+  };
+  // The same answers whatever the grid: fine, coarse, and none at all (linear scan).
+  const TRow Rows[] = {{"cells of 4", 4}, {"cells of 1000", 1000}, {"no grid", Inf}};
+  const std::vector<TPoints> Pool = {
+      {0, 0, 10, 0},   // 0: start near (0, 0)
+      {50, 50, 1, 1},  // 1: end near
+      {2, -2, 60, 60}, // 2: start near, in the neighbouring cell below
+      {-3, 0, 70, 70}, // 3: just outside a window of 2
+      {1, 0, 1, 0},    // 4: both points near: listed once
+  };
+  for (const TRow& r : Rows)
+  {
+    SCOPED_TRACE(r.Name);
+    TEndPointIndex Index = Build(Pool, r.Cell);
+    EXPECT_EQ(WalkAll(Index, 0, 0, 2), (std::vector<int>{0, 1, 2, 4}));
+    Index.Take(1);
+    EXPECT_EQ(WalkAll(Index, 0, 0, 2), (std::vector<int>{0, 2, 4}));
+  }
+}
+
+TEST(EndPointIndex, MovedPointsAreFoundOnlyWhereTheyAreNow)
+{
+  TEndPointIndex Index = Build({{0, 0, 10, 0}, {100, 100, 200, 200}, {0, 1, 5, 5}}, 8);
+  Index.Put(0, 300, 300, 400, 400); // position 0 moved away
+  Index.Put(1, 0, 2, 200, 200);     // position 1 moved in
+  EXPECT_EQ(WalkAll(Index, 0, 0, 2), (std::vector<int>{1, 2}));
+  EXPECT_EQ(WalkAll(Index, 300, 300, 2), (std::vector<int>{0}));
+  Index.Take(1);
+  Index.Put(1, 300, 300, 0, 0); // taken positions never come back
+  EXPECT_EQ(WalkAll(Index, 300, 300, 2), (std::vector<int>{0}));
+}
+
+TEST(EndPointIndex, FarAndNonFinitePointsAreNeverLost)
+{
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  // Cells of 1e-3: 1e15 lies beyond the cell numbers the grid keeps.
+  TEndPointIndex Index = Build({{1e15, 0, NaN, NaN}, {0, 0, 1e15, 0}, {NaN, 0, 5, 5}}, 1e-3);
+  EXPECT_EQ(WalkAll(Index, 1e15, 0, 1), (std::vector<int>{0, 1}));
+  EXPECT_EQ(WalkAll(Index, 5, 5, 0), (std::vector<int>{2}));
+  EXPECT_EQ(WalkAll(Index, NaN, NaN, 1), (std::vector<int>{})) << "NaN never matches";
+}
+
+TEST(EndPointIndex, WindowWiderThanManyCellsFallsBackToScan)
+{
+  TEndPointIndex Index = Build({{0, 0, 1, 1}, {500, 500, 501, 501}, {-900, 0, -901, 0}}, 1);
+  EXPECT_EQ(WalkAll(Index, 0, 0, 1000), (std::vector<int>{0, 1, 2}));
+}

@@ -1,0 +1,43 @@
+// The substitute PCB editor's stroke font.
+#include <gtest/gtest.h>
+
+#include "platform/host/sim/SimStrokeFont.h"
+
+namespace {
+
+TEST(StrokeFontTest, BlankTextHasNoStrokes) {
+  EXPECT_TRUE(StrokeFontStrokes("", 0, 0, 800, 0, false).empty());
+  EXPECT_TRUE(StrokeFontStrokes("  \t", 0, 0, 800, 0, false).empty());
+}
+
+TEST(StrokeFontTest, GlyphsScaleFromTheLowerLeftOfTheirCell) {
+  // "L" is (0,8)-(0,0)-(6,0) on the 6 x 8 grid; one grid unit is size / 8 = 100.
+  const auto strokes = StrokeFontStrokes("L", 1000, 2000, 800, 0, false);
+  EXPECT_EQ(strokes, (std::vector<TStrokeRecord>{{1000, 2800, 1000, 2000}, {1000, 2000, 1600, 2000}}));
+  // The second character starts one size further on; letters are drawn as capitals.
+  const auto two = StrokeFontStrokes("-l", 0, 0, 800, 0, false);
+  ASSERT_EQ(two.size(), 3u);
+  EXPECT_EQ(two[1], (TStrokeRecord{800, 800, 800, 0}));
+}
+
+TEST(StrokeFontTest, RotationAndMirrorTurnAboutTheLocation) {
+  const auto turned = StrokeFontStrokes("L", 0, 0, 800, 90, false);
+  EXPECT_EQ(turned[1], (TStrokeRecord{0, 0, 0, 600}));
+  const auto mirrored = StrokeFontStrokes("L", 0, 0, 800, 0, true);
+  EXPECT_EQ(mirrored[1], (TStrokeRecord{0, 0, -600, 0}));
+}
+
+TEST(StrokeFontTest, SameTextGivesSameStrokesAndUnknownCharactersABox) {
+  EXPECT_EQ(StrokeFontStrokes("R12", 5, 5, 600, 30, false), StrokeFontStrokes("R12", 5, 5, 600, 30, false));
+  EXPECT_EQ(StrokeFontStrokes("~", 0, 0, 800, 0, false).size(), 6u);
+}
+
+TEST(StrokeFontTest, ArrayIsNumberedFromOne) {
+  TSimStrokeArray array(StrokeFontStrokes("L", 0, 0, 800, 0, false));
+  EXPECT_EQ(array.GetState_Count(), 2);
+  EXPECT_EQ(array.GetState_StrokeRecord(1), (TStrokeRecord{0, 800, 0, 0}));
+  EXPECT_EQ(array.GetState_StrokeRecord(0), TStrokeRecord{});
+  EXPECT_EQ(array.GetState_StrokeRecord(3), TStrokeRecord{});
+}
+
+}  // namespace

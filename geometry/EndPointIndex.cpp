@@ -213,7 +213,8 @@ int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromP
   const double w = aWindow > 0.0 ? aWindow : 0.0;
   int64_t ixl = 0, ixh = 0, iyl = 0, iyh = 0;
   const bool InGrid = FSealed && !std::isnan(aWindow) && CellOf(x - w, ixl) && CellOf(x + w, ixh) &&
-                      CellOf(y - w, iyl) && CellOf(y + w, iyh) &&
+                      CellOf(y - w, iyl) && CellOf(y + w, iyh) && ixh - ixl < KMaxCellsPerQuery &&
+                      iyh - iyl < KMaxCellsPerQuery &&
                       (ixh - ixl + 1) * (iyh - iyl + 1) <= KMaxCellsPerQuery;
   if (!InGrid)
   {

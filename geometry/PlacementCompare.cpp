@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <functional>
@@ -16,50 +17,55 @@ namespace
 /// Rotations further apart than this (degrees) count as a turn of the component.
 constexpr double cRotationTolerance = 0.01;
 
-/// Exact designator -> index of its first record, as GetIndexOfDes finds it.
-/// Open addressing over one flat array, so building it costs no allocation per
-/// record; the keys view the records' own designators, which stay put while the
-/// index lives.
+/// Exact designator -> index of its first record in one list, as GetIndexOfDes
+/// finds it. Open addressing over one small flat array of (hash, index) pairs:
+/// building it costs one allocation, not one per record; the keys are read from
+/// the list's own records.
 class TDesIndex
 {
 public:
-  explicit TDesIndex(const TIdfPartPlacementObjectList& L)
+  /// Indexes every record of L; FirstOf[k] becomes the index of the first
+  /// record holding record k's designator.
+  TDesIndex(const TIdfPartPlacementObjectList& L, std::vector<int>& FirstOf) : FList(L)
   {
     Resize(static_cast<size_t>(L.Count()));
+    FirstOf.resize(static_cast<size_t>(L.Count()));
     for (int i = 0; i < L.Count(); ++i)
-      Add(L[i]->FDes, i);
+      FirstOf[static_cast<size_t>(i)] = Add(i);
   }
 
-  /// Enters aDes -> aIndex unless aDes is there already (the first index stays).
-  void Add(std::string_view aDes, int aIndex)
+  /// Enters the designator of record aIndex unless it is there already; the
+  /// index of its first record.
+  int Add(int aIndex)
   {
     if (2 * (FCount + 1) > FSlots.size())
-      Resize(2 * FSlots.size());
-    const size_t h = std::hash<std::string_view>{}(aDes);
+      Resize(FSlots.size());
+    const std::string& Des = FList[aIndex]->FDes;
+    const uint32_t h = Hash(Des);
     for (size_t s = h & FMask;; s = (s + 1) & FMask)
     {
       TSlot& Slot = FSlots[s];
       if (Slot.Index < 0)
       {
-        Slot = {h, aDes, aIndex};
+        Slot = {h, aIndex};
         ++FCount;
-        return;
+        return aIndex;
       }
-      if (Slot.Hash == h && Slot.Key == aDes)
-        return;
+      if (Slot.Hash == h && FList[Slot.Index]->FDes == Des)
+        return Slot.Index;
     }
   }
 
   /// Index of the first record with exactly aDes; -1 when none.
-  int Find(std::string_view aDes) const
+  int Find(const std::string& aDes) const
   {
-    const size_t h = std::hash<std::string_view>{}(aDes);
+    const uint32_t h = Hash(aDes);
     for (size_t s = h & FMask;; s = (s + 1) & FMask)
     {
       const TSlot& Slot = FSlots[s];
       if (Slot.Index < 0)
         return -1;
-      if (Slot.Hash == h && Slot.Key == aDes)
+      if (Slot.Hash == h && FList[Slot.Index]->FDes == aDes)
         return Slot.Index;
     }
   }
@@ -67,27 +73,33 @@ public:
 private:
   struct TSlot
   {
-    size_t Hash = 0;
-    std::string_view Key;
-    int Index = -1;
+    uint32_t Hash = 0;
+    int32_t Index = -1;
   };
 
+  static uint32_t Hash(const std::string& aDes)
+  {
+    return static_cast<uint32_t>(std::hash<std::string_view>{}(aDes));
+  }
+
+  /// Room for at least aRecords more than the entries held, at most half full.
   void Resize(size_t aRecords)
   {
     size_t Cap = 16;
-    while (Cap < 2 * aRecords + 2)
+    while (Cap < 2 * (FCount + aRecords) + 2)
       Cap <<= 1;
     std::vector<TSlot> Old;
     Old.swap(FSlots);
     FSlots.assign(Cap, TSlot{});
     FMask = Cap - 1;
     FCount = 0;
-    // Re-entered in slot order; a designator is stored once, so order does not matter.
+    // Each designator is held once, so the order of re-entry does not matter.
     for (const TSlot& Slot : Old)
       if (Slot.Index >= 0)
-        Add(Slot.Key, Slot.Index);
+        Add(Slot.Index);
   }
 
+  const TIdfPartPlacementObjectList& FList;
   std::vector<TSlot> FSlots;
   size_t FMask = 0;
   size_t FCount = 0;
@@ -170,7 +182,13 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
 {
   const bool u = aUpdatePcbFromAssembly;
   bool r = false;
-  const TDesIndex AssemblyIndex(aAssemblyList);
+  std::vector<int> FirstOf;
+  const TDesIndex AssemblyIndex(aAssemblyList, FirstOf);
+  // OnPcb[j]: the designator of assembly record j (a first record) is on the PCB
+  // side. It stands for a PCB-side designator map: a PCB record shares a
+  // designator with assembly record k exactly when it shares it with
+  // FirstOf[k], so step 3 needs neither a second map nor a rescan.
+  std::vector<char> OnPcb(static_cast<size_t>(aAssemblyList.Count()), 0);
 
   const int PcbCount = Count();
   for (int i = 0; i < PcbCount; ++i)
@@ -183,6 +201,7 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
       r = true;
       continue;
     }
+    OnPcb[static_cast<size_t>(j)] = 1;
     const auto& A = *aAssemblyList[j];
     P.FUpdateAction = uaNONE;
     if (!CompareDesAndFootprint(i, A))
@@ -210,17 +229,18 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
   if (aHaveSelectedComponents)
     return r;
 
-  TDesIndex PcbIndex(*this);
   for (int k = 0; k < aAssemblyList.Count(); ++k)
   {
-    const auto& A = *aAssemblyList[k];
-    if (PcbIndex.Find(A.FDes) >= 0)
+    char& Present = OnPcb[static_cast<size_t>(FirstOf[static_cast<size_t>(k)])];
+    if (Present)
       continue;
+    const auto& A = *aAssemblyList[k];
     const int n = AddFromRecord(A);
     if (n < 0)
       continue;
-    // The copy is found from now on, so a designator repeated in the assembly is appended once.
-    PcbIndex.Add(FItems[static_cast<size_t>(n)]->FDes, n);
+    // The copy is on the PCB side from now on, so a designator repeated in the
+    // assembly is appended once.
+    Present = 1;
     r = true;
     auto& Copy = *FItems[static_cast<size_t>(n)];
     if (u)
@@ -237,7 +257,9 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
 void TIdfPartPlacementObjectList::ComparePlacementLists(const TIdfPartPlacementObjectList& OtherList,
                                                         double Tolerance)
 {
-  const TDesIndex OtherIndex(OtherList);
+  std::vector<int> FirstOf;
+  const TDesIndex OtherIndex(OtherList, FirstOf);
+  std::vector<char> InThisList(static_cast<size_t>(OtherList.Count()), 0);
   const int OwnCount = Count();
   for (int i = 0; i < OwnCount; ++i)
   {
@@ -249,6 +271,7 @@ void TIdfPartPlacementObjectList::ComparePlacementLists(const TIdfPartPlacementO
       P.FCompareStatus = csMISSINGFROMOTHERLIST;
       continue;
     }
+    InThisList[static_cast<size_t>(j)] = 1;
     const auto& Q = *OtherList[j];
     P.FUpdateAction = uaNONE;
     P.FCompareStatus = csNONE;
@@ -266,16 +289,16 @@ void TIdfPartPlacementObjectList::ComparePlacementLists(const TIdfPartPlacementO
     }
   }
 
-  TDesIndex OwnIndex(*this);
   for (int k = 0; k < OtherList.Count(); ++k)
   {
-    const auto& Q = *OtherList[k];
-    if (OwnIndex.Find(Q.FDes) >= 0)
+    char& Present = InThisList[static_cast<size_t>(FirstOf[static_cast<size_t>(k)])];
+    if (Present)
       continue;
+    const auto& Q = *OtherList[k];
     const int n = AddFromRecord(Q);
     if (n < 0)
       continue;
-    OwnIndex.Add(FItems[static_cast<size_t>(n)]->FDes, n);
+    Present = 1;
     FItems[static_cast<size_t>(n)]->FUpdateAction = uaPLACE;
     FItems[static_cast<size_t>(n)]->FCompareStatus = csMISSINGFROMTHISLIST;
   }

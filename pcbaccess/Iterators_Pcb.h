@@ -5,6 +5,8 @@
 #include "pcbaccess/BodyTests.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/HostObjectList.h"
+#include "pcbaccess/LayerTracks.h"
 #include "pcbaccess/LibraryCollectors.h"
+#include "pcbaccess/PrimitivesToOutline.h"
 #include "pcbaccess/SplitPlaneRegions.h"
 #include "platform/host/PcbLayers.h"

@@ -2,7 +2,9 @@
 // messages, removal, the creators of tracks, arcs, pads, fills, texts and polygons, and text copying.
 #pragma once
 
+#include "pcbaccess/ComponentBodies.h"
 #include "pcbaccess/EditBracket.h"
+#include "pcbaccess/PlaceOutline.h"
 #include "pcbaccess/PolygonCreator.h"
 #include "pcbaccess/PrimitiveCreators.h"
 #include "pcbaccess/TextCreators.h"

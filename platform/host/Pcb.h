@@ -1,12 +1,18 @@
 // Chief header of the host's PCB editor as the system's code reaches it: layers and sets,
-// primitives, boards with their layer stack, shape and iterators, and the PCB server.
+// primitives, boards with their layer stack, shape and iterators, the PCB server, regions and
+// polygons, rules, bodies and models, libraries and text strokes.
 #pragma once
 
 #include <memory>
 
 #include "platform/host/PcbBoard.h"
+#include "platform/host/PcbBodies.h"
 #include "platform/host/PcbLayers.h"
+#include "platform/host/PcbLibrary.h"
 #include "platform/host/PcbPrimitives.h"
+#include "platform/host/PcbRegions.h"
+#include "platform/host/PcbRules.h"
+#include "platform/host/PcbStrokes.h"
 
 /// Name of the PCB editor's server module.
 inline constexpr const char* cPcbServerModuleName = "PCB";

@@ -121,6 +121,8 @@ public:
 inline constexpr int cBroadcast_BeginModify = 1;
 inline constexpr int cBroadcast_BoardRegisteration = 2;
 inline constexpr int cBroadcast_EndModify = 3;
+/// Sent about a polygon whose pour settings changed (the host pours it again).
+inline constexpr int cBroadcast_Repour = 10;
 
 /// A PCB document's board.
 class IPCB_Board : public virtual IHostInterface {
@@ -160,6 +162,12 @@ public:
 
 // ---- server
 
+class IPCB_Rule;
+class IPCB_Library;
+class IPCB_LibComponent;
+/// Rule kinds (defined with the rules).
+enum TRuleKind : int;
+
 /// The PCB editor's options.
 class IPCB_SystemOptions : public virtual IHostInterface {
 public:
@@ -180,4 +188,11 @@ public:
   virtual void PreProcess() = 0;
   virtual void PostProcess() = 0;
   virtual std::shared_ptr<IPCB_SystemOptions> SystemOptions() = 0;
+  /// A new rule of that kind with the editor's defaults, on no board; empty when the editor cannot
+  /// make it.
+  virtual std::shared_ptr<IPCB_Rule> PCBRuleFactory(TRuleKind aRuleKind) = 0;
+  /// The library of the focused PCB library document; empty when none.
+  virtual std::shared_ptr<IPCB_Library> GetCurrentPCBLibrary() = 0;
+  /// A new footprint in no library; empty when the editor cannot make it.
+  virtual std::shared_ptr<IPCB_LibComponent> CreatePCBLibComp() = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/host/HostTypes.h"
 #include "platform/host/PcbLayers.h"
+#include "platform/host/PcbStrokes.h"
 
 class IPCB_Board;
 class IPCB_Component;
@@ -242,6 +243,8 @@ public:
   /// The designator or comment text of a component.
   virtual bool IsDesignator() = 0;
   virtual bool IsComment() = 0;
+  /// The text as strokes of the stroke font (none for an empty or blank text).
+  virtual std::shared_ptr<IPCB_StrokeArray> ConvertToStrokeArray() = 0;
 };
 
 /// A filled rectangle between two corners, turned by its rotation about its location (the first corner).

@@ -9,7 +9,7 @@
 #include "platform/host/PcbPrimitives.h"
 
 /// Rule kinds (the values the host stores); the views below exist for the four named ones.
-enum TRuleKind {
+enum TRuleKind : int {
   eRule_Clearance = 0,
   eRule_ConfinementConstraint = 22,
   eRule_MaxMinHeight = 50,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -620,4 +621,36 @@ TEST(Chaining, ShapeIsClockwiseTestReadsTheOutermostElement)
   TBoardOutlineObjectList One;
   One.AddLine(0, 10, 10, 10);
   EXPECT_FALSE(One.ShapeIsClockwiseTest());
+}
+
+TEST(Chaining, ElementMaxPointStandsForUpperRightExtent)
+{
+  const double r = std::sqrt(125.0);
+  struct TRow
+  {
+    const char* Name;
+    TElement e;
+    TPt Max;
+  };
+  const TRow Rows[] = {
+      {"circle", TOutlineObject::Create(etCircle, 0, 0, 0, 0, 3, 4, 2, 0, 360, false), {5, 6}},
+      {"arc, start and end on one vertical", TOutlineObject::Create(etArc, 10, 5, 10, -5, 0, 0, r, 0, 0, false), {r, 5}},
+      {"arc, start and end on one horizontal", TOutlineObject::Create(etArc, -5, 10, 5, 10, 0, 0, r, 0, 0, true), {5, r}},
+      {"clockwise arc starting upper right", TOutlineObject::Create(etArc, 10, 5, -5, -10, 0, 0, r, 0, 0, true), {r, r}},
+      {"counter-clockwise arc starting upper right", TOutlineObject::Create(etArc, 10, 5, -5, 10, 0, 0, r, 0, 0, false), {10, 5}},
+      {"counter-clockwise arc starting lower left", TOutlineObject::Create(etArc, -10, -5, 5, -10, 0, 0, r, 0, 0, false), {r, r}},
+      {"line running up", Line(3, 0, 3, 7), {3, 7}},
+      {"line running down", Line(3, 7, 3, 0), {3, 7}},
+      {"line running left", Line(9, 2, 1, 2), {1, 2}},
+      {"line running down-left", Line(9, 9, 1, 2), {9, 9}},
+  };
+  for (const TRow& row : Rows)
+  {
+    SCOPED_TRACE(row.Name);
+    double x = 0;
+    double y = 0;
+    TBoardOutlineObjectList::GetElementMaxPoint(*row.e, x, y);
+    EXPECT_DOUBLE_EQ(x, row.Max.x);
+    EXPECT_DOUBLE_EQ(y, row.Max.y);
+  }
 }

@@ -17,12 +17,12 @@ bool EndsWithJson(const std::string& S) {
 }  // namespace
 
 std::string HostUsageText() {
-  return "Usage: vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] [BOARD.json] COMMAND [PARAMS]\n"
+  return "Usage: vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] [BOARD.json ...] COMMAND [PARAMS]\n"
          "\n"
-         "Stands in for the Vedidi Designer host: loads the extension library, opens the board when one is\n"
-         "given, launches COMMAND of the extension with the parameter text PARAMS (name=value pairs joined\n"
+         "Stands in for the Vedidi Designer host: loads the extension library, opens the boards given (the\n"
+         "last one in front), launches COMMAND of the extension with the parameter text PARAMS (name=value pairs joined\n"
          "by \"|\"), prints the status bar, progress, message boxes and Messages-panel rows, and saves\n"
-         "the board back to its file when the command changed it.\n"
+         "each board the command changed back to its file.\n"
          "\n"
          "  --library FILE   the extension library to load (default: the one built with this program)\n"
          "  --registry FILE  file that stands for the user's registry (default: the user's own)\n"
@@ -57,7 +57,7 @@ THostOptions ParseHostOptions(int argc, const char* const* argv) {
   if (Options.ShowHelp) return Options;
   if (Options.Auto && !Options.ScriptFile.empty()) throw std::invalid_argument("--script and --auto exclude each other");
   size_t Next = 0;
-  if (Next < Positional.size() && EndsWithJson(Positional[Next])) Options.BoardFile = Positional[Next++];
+  while (Next < Positional.size() && EndsWithJson(Positional[Next])) Options.BoardFiles.push_back(Positional[Next++]);
   if (Next >= Positional.size()) throw std::invalid_argument("no command given");
   Options.Command = Positional[Next++];
   if (Next < Positional.size()) Options.Parameters = Positional[Next++];

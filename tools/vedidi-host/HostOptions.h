@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /// What the user asked the host program to do.
 struct THostOptions {
@@ -14,8 +15,8 @@ struct THostOptions {
   std::string RegistryFile;
   /// The extension library to load.
   std::string LibraryFile;
-  /// Board to open first (optional).
-  std::string BoardFile;
+  /// Boards to open, in order; the last one ends up in front (optional).
+  std::vector<std::string> BoardFiles;
   std::string Command;
   std::string Parameters;
 };

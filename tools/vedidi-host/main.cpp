@@ -94,8 +94,8 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
                                     IntToStr(FactoryResult) + ")");
   Sim.loadModule(Module);
 
-  if (!Options.BoardFile.empty()) {
-    const std::string Error = Sim.OpenBoardFile(Options.BoardFile);
+  if (!Options.BoardFiles.empty()) {
+    const std::string Error = Sim.OpenBoardFiles(Options.BoardFiles);
     Printer.Flush();
     if (!Error.empty()) return Fail(cExitBadArguments, "cannot open the board: " + Error);
     // As the host does when a document comes to the front: the extension hears of it.
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
     std::cout << HostUsageText();
     return cExitDone;
   }
-  if (!Options.BoardFile.empty() && !FileExists(Options.BoardFile))
-    return Fail(cExitBadArguments, "no board file " + Options.BoardFile);
+  for (const std::string& Board : Options.BoardFiles)
+    if (!FileExists(Board)) return Fail(cExitBadArguments, "no board file " + Board);
   // The library reads the user's registry from this file (it looks at the variable on first use).
   if (!Options.RegistryFile.empty()) setenv("VANTORI_REGISTRY", Options.RegistryFile.c_str(), 1);
 

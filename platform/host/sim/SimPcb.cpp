@@ -1,6 +1,8 @@
 // The substitute host's PCB server: object factory, edit bracket, options and the jump process.
 #include "platform/host/sim/SimPcb.h"
 
+#include <algorithm>
+
 #include "platform/host/Processes.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -57,6 +59,10 @@ std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind) {
       return text;
     }
     case eFillObject: return std::make_shared<TSimFill>();
+    case eRegionObject: return std::make_shared<TSimRegion>();
+    case ePolyObject: return std::make_shared<TSimPolygon>();
+    case eSplitPlaneObject: return std::make_shared<TSimSplitPlane>();
+    case eComponentBodyObject: return std::make_shared<TSimComponentBody>();
     case eComponentObject: {
       auto component = TSimComponent::Create();
       for (auto* text : {component->DesignatorText.get(), component->CommentText.get()}) {
@@ -76,8 +82,45 @@ TSimPcbServer::TSimPcbServer(TSimContextPtr aCtx)
 std::shared_ptr<IPCB_Board> TSimPcbServer::GetCurrentPCBBoard() {
   Ctx->Script.Hit("IPCB_ServerInterface.GetCurrentPCBBoard");
   auto document = Ctx->CurrentDocument.lock();
-  if (!document || !SameText(document->Kind, "PCB")) return nullptr;
+  if (!document || !(SameText(document->Kind, "PCB") || SameText(document->Kind, "PCBLIB"))) return nullptr;
   return document->Board;
+}
+
+std::shared_ptr<TSimLibrary> TSimPcbServer::LibraryOfBoard(const IPCB_Board* aBoard) const {
+  if (!aBoard) return nullptr;
+  for (const auto& library : Libraries)
+    if (library->LibraryBoard.get() == aBoard) return library;
+  return nullptr;
+}
+
+std::shared_ptr<IPCB_Library> TSimPcbServer::GetCurrentPCBLibrary() {
+  Ctx->Script.Hit("IPCB_ServerInterface.GetCurrentPCBLibrary");
+  auto document = Ctx->CurrentDocument.lock();
+  if (!document || !SameText(document->Kind, "PCBLIB")) return nullptr;
+  return LibraryOfBoard(document->Board.get());
+}
+
+std::shared_ptr<IPCB_LibComponent> TSimPcbServer::CreatePCBLibComp() {
+  Ctx->Script.Hit("IPCB_ServerInterface.CreatePCBLibComp");
+  if (EmptyFactoryResults) return nullptr;
+  return std::make_shared<TSimLibComponent>();
+}
+
+std::shared_ptr<IPCB_Rule> TSimPcbServer::PCBRuleFactory(TRuleKind aRuleKind) {
+  Ctx->Script.Hit("IPCB_ServerInterface.PCBRuleFactory");
+  std::string answer;
+  if (Ctx->Script.TakeAnswer("IPCB_ServerInterface.PCBRuleFactory", answer) && SameText(answer, "empty")) return nullptr;
+  if (EmptyFactoryResults) return nullptr;
+  return NewSimRule(aRuleKind);
+}
+
+void AttachLibrary(TSimPcbServer& aServer, const std::shared_ptr<TSimServerDocument>& aDocument,
+                   const std::shared_ptr<TSimLibrary>& aLibrary) {
+  aLibrary->LibraryBoard->FileName = aDocument->FileName;
+  aLibrary->LibraryBoard->Document = aDocument;
+  aDocument->Board = aLibrary->LibraryBoard;
+  if (std::find(aServer.Libraries.begin(), aServer.Libraries.end(), aLibrary) == aServer.Libraries.end())
+    aServer.Libraries.push_back(aLibrary);
 }
 
 std::shared_ptr<IPCB_Primitive> TSimPcbServer::PCBObjectFactory(TObjectId aObjectId, TDimensionKind, TObjectCreationMode) {
@@ -85,7 +128,10 @@ std::shared_ptr<IPCB_Primitive> TSimPcbServer::PCBObjectFactory(TObjectId aObjec
   std::string answer;
   if (Ctx->Script.TakeAnswer("IPCB_ServerInterface.PCBObjectFactory", answer) && SameText(answer, "empty")) return nullptr;
   if (EmptyFactoryResults) return nullptr;
-  return NewSimObject(aObjectId);
+  auto object = NewSimObject(aObjectId);
+  // A region from the editor logs its member calls.
+  if (auto region = std::dynamic_pointer_cast<TSimRegion>(object)) region->Ctx = Ctx;
+  return object;
 }
 
 void TSimPcbServer::PreProcess() {

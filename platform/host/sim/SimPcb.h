@@ -1,5 +1,6 @@
-// Chief header of the substitute host's PCB editor: the PCB server with its object factory, edit
-// bracket and options, boards, primitives, iterators and board files.
+// Chief header of the substitute host's PCB editor: the PCB server with its object factory, rule
+// factory, edit bracket and options, boards, primitives, regions and polygons, rules, bodies,
+// libraries, iterators and board files.
 #pragma once
 
 #include <memory>
@@ -9,11 +10,22 @@
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimGui.h"
 #include "platform/host/sim/SimPcbBoard.h"
+#include "platform/host/sim/SimPcbBodies.h"
 #include "platform/host/sim/SimPcbIterators.h"
+#include "platform/host/sim/SimPcbLibrary.h"
 #include "platform/host/sim/SimPcbPrimitives.h"
+#include "platform/host/sim/SimPcbRegions.h"
+#include "platform/host/sim/SimPcbRules.h"
+#include "platform/host/sim/SimStrokeFont.h"
 
 /// Gives a PCB document a new empty board (imperial, origin 0, 0) unless it has one; returns the board.
 std::shared_ptr<TSimBoard> AttachBoard(const std::shared_ptr<TSimServerDocument>& aDocument);
+
+class TSimPcbServer;
+/// Makes aLibrary the library of a PCB library document: the document holds the library's board
+/// (renamed to the document's name) and the server keeps the library.
+void AttachLibrary(TSimPcbServer& aServer, const std::shared_ptr<TSimServerDocument>& aDocument,
+                   const std::shared_ptr<TSimLibrary>& aLibrary);
 
 /// The PCB editor's options; a change of the online check is logged "pcb-online-drc" 0/1.
 class TSimPcbSystemOptions : public IPCB_SystemOptions {
@@ -43,7 +55,8 @@ inline constexpr TCoord cDefaultReliefConductorWidth = 10 * cSimMil;
 std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind);
 
 /// The PCB server module: keeps PCB and PCB library documents; the current board is the board of
-/// the document in front when that is a PCB. Logs "pcb-preprocess" and "pcb-postprocess" with the
+/// the document in front when that is a PCB or a PCB library (the library's board), the current
+/// library the library of the PCB library document in front. Logs "pcb-preprocess" and "pcb-postprocess" with the
 /// nesting depth. Fault names "IPCB_ServerInterface.<Method>".
 class TSimPcbServer : public TSimServerModule, public IPCB_ServerInterface {
 public:
@@ -56,6 +69,15 @@ public:
   void PreProcess() override;
   void PostProcess() override;
   std::shared_ptr<IPCB_SystemOptions> SystemOptions() override { return Options; }
+  /// Empty under the same injection as the object factory (answer key
+  /// "IPCB_ServerInterface.PCBRuleFactory").
+  std::shared_ptr<IPCB_Rule> PCBRuleFactory(TRuleKind aRuleKind) override;
+  std::shared_ptr<IPCB_Library> GetCurrentPCBLibrary() override;
+  /// A new empty footprint (empty under EmptyFactoryResults).
+  std::shared_ptr<IPCB_LibComponent> CreatePCBLibComp() override;
+
+  /// The library whose board aBoard is; nullptr when none.
+  std::shared_ptr<TSimLibrary> LibraryOfBoard(const IPCB_Board* aBoard) const;
 
   /// Boards of the open PCB documents, in document order.
   std::vector<std::shared_ptr<TSimBoard>> Boards() const;
@@ -63,6 +85,8 @@ public:
   int LiveIteratorCount() const;
 
   std::shared_ptr<TSimPcbSystemOptions> Options;
+  /// Libraries of the PCB library documents (AttachLibrary).
+  std::vector<std::shared_ptr<TSimLibrary>> Libraries;
   bool EmptyFactoryResults = false;
   int ProcessDepth = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbIterators.h"
+#include "platform/host/sim/SimPcbRegions.h"
 #include "platform/rtl/SysUtils.h"
 
 // ---- layers
@@ -305,6 +306,14 @@ void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) 
   if (auto component = std::dynamic_pointer_cast<TSimComponent>(object))
     for (const auto& child : component->Children)
       if (!(child->OnBoard && child->OwnerBoard.lock().get() == this)) Insert(child);
+  // A polygon's pour pieces follow it onto the board.
+  if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
+    for (const auto& piece : polygon->Pieces)
+      if (!(piece->OnBoard && piece->OwnerBoard.lock().get() == this)) {
+        if (piece->OnBoard)
+          if (auto other = piece->OwnerBoard.lock()) other->RemovePCBObject(piece);
+        Insert(piece);
+      }
   MarkModified();
 }
 
@@ -318,6 +327,17 @@ void TSimBoard::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitiv
   } else if (auto owner = object->OwnerComponent.lock()) {
     owner->RemovePCBObject(object);
   }
+  if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object)) {
+    for (const auto& piece : polygon->Pieces)
+      if (piece->OnBoard && piece->OwnerBoard.lock().get() == this) Erase(piece.get());
+  } else if (auto region = std::dynamic_pointer_cast<TSimRegion>(object)) {
+    // A pour piece taken off the board on its own is no longer part of the pour.
+    if (auto owner = region->OwnerPolygon.lock()) {
+      std::erase(owner->Pieces, region);
+      region->OwnerPolygon.reset();
+      region->InPolygon = false;
+    }
+  }
   Erase(object.get());
   MarkModified();
 }
@@ -330,6 +350,12 @@ void TSimBoard::DispatchMessage(const std::shared_ptr<IHostInterface>& aSource, 
   Log("board-message", {GetState_FileName(), IntToStr(aMessageID), source ? IntToStr(source->Kind) : "",
                         data ? IntToStr(data->Kind) : ""});
   if (aMessageID == cBroadcast_EndModify || aMessageID == cBroadcast_BoardRegisteration) MarkModified();
+  // Message 10 about a polygon whose pour settings changed: the host pours it again.
+  if (aMessageID == cBroadcast_Repour)
+    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(source); polygon && polygon->IsOnBoard()) {
+      polygon->Pour();
+      MarkModified();
+    }
 }
 
 std::shared_ptr<IPCB_BoardIterator> TSimBoard::NewBoardIterator() {

@@ -8,7 +8,8 @@
 
 bool TSimIteratorFilter::Passes(TSimPrimitive& aObject) const {
   if (!Kinds.Contains(aObject.Kind)) return false;
-  if (!Layers.Contains(aObject.GetState_Layer())) return false;
+  // Rules are not drawn on a layer: they pass every layer filter.
+  if (aObject.Kind != eRuleObject && !Layers.Contains(aObject.GetState_Layer())) return false;
   return Method != eProcessFree || !aObject.GetState_InComponent();
 }
 

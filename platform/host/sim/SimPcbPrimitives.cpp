@@ -9,6 +9,7 @@
 
 #include "platform/host/sim/SimPcbBoard.h"
 #include "platform/host/sim/SimPcbIterators.h"
+#include "platform/host/sim/SimStrokeFont.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -275,13 +276,22 @@ TCoordRect TSimText::BoundingRectangle() {
 
 void TSimText::MoveBy(TCoord aDx, TCoord aDy) {
   X += aDx, Y += aDy;
+  for (auto& stroke : Strokes) stroke.x1 += aDx, stroke.y1 += aDy, stroke.x2 += aDx, stroke.y2 += aDy;
   Changed();
 }
 
 void TSimText::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
   RotatePoint(X, Y, aX, aY, aAngle);
+  for (auto& stroke : Strokes) {
+    RotatePoint(stroke.x1, stroke.y1, aX, aY, aAngle);
+    RotatePoint(stroke.x2, stroke.y2, aX, aY, aAngle);
+  }
   Rotation = NormalizeAngle(Rotation + aAngle);
   Changed();
+}
+
+std::shared_ptr<IPCB_StrokeArray> TSimText::ConvertToStrokeArray() {
+  return std::make_shared<TSimStrokeArray>(HasStrokes ? Strokes : StrokeFontStrokes(Text, X, Y, Size, Rotation, Mirror));
 }
 
 // ---- fill

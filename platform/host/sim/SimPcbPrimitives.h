@@ -240,8 +240,8 @@ public:
   void SetState_Text(const std::string& aText) override { Text = aText; Changed(); }
   TCoord GetState_XLocation() override { return X; }
   TCoord GetState_YLocation() override { return Y; }
-  void SetState_XLocation(TCoord aValue) override { X = aValue; Changed(); }
-  void SetState_YLocation(TCoord aValue) override { Y = aValue; Changed(); }
+  void SetState_XLocation(TCoord aValue) override { MoveBy(aValue - X, 0); }
+  void SetState_YLocation(TCoord aValue) override { MoveBy(0, aValue - Y); }
   TCoord GetState_Size() override { return Size; }
   void SetState_Size(TCoord aValue) override { Size = aValue; Changed(); }
   TCoord GetState_Width() override { return Width; }
@@ -268,6 +268,8 @@ public:
   TCoord GetState_TTFTextHeight() override;
   bool IsDesignator() override { return Designator; }
   bool IsComment() override { return CommentText; }
+  /// The explicit strokes when HasStrokes, else the stroke font's (SimStrokeFont.h).
+  std::shared_ptr<IPCB_StrokeArray> ConvertToStrokeArray() override;
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
@@ -282,6 +284,10 @@ public:
   TCoord TTFWidth = 0, TTFHeight = 0;
   bool Designator = false;
   bool CommentText = false;
+  /// Strokes given by a board file (absolute; they move and turn with the text); used instead of
+  /// the stroke font when HasStrokes, also when empty.
+  std::vector<TStrokeRecord> Strokes;
+  bool HasStrokes = false;
 };
 
 class TSimFill : public TSimPrimitive, public IPCB_Fill {

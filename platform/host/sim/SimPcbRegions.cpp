@@ -255,11 +255,13 @@ void TSimPolygon::AddPiece(const std::shared_ptr<TSimRegion>& aRegion) {
 
 void TSimPolygon::Pour() {
   auto board = OnBoard ? OwnerBoard.lock() : nullptr;
-  for (const auto& piece : Pieces) {
-    if (board && piece->IsOnBoard()) board->RemovePCBObject(piece);
-    piece->OwnerPolygon.reset();
-  }
+  const auto old = std::move(Pieces);
   Pieces.clear();
+  for (const auto& piece : old) {
+    piece->OwnerPolygon.reset();
+    piece->InPolygon = false;
+    if (board && piece->IsOnBoard()) board->RemovePCBObject(piece);
+  }
   auto piece = std::make_shared<TSimRegion>();
   piece->Layer = Layer;
   piece->Net = Net;

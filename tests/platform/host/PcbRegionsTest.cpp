@@ -112,4 +112,42 @@ TEST_F(PcbRegionsTest, SplitPlaneIsItsRegionsPolygon) {
   EXPECT_EQ(handle->GetState_PolygonType(), eSplitPlanePolygon);
 }
 
+TEST_F(PcbRegionsTest, FactoryMakesRegionsPolygonsAndSplitPlanes) {
+  auto editor = GetPCBEditor();
+  auto region = std::dynamic_pointer_cast<IPCB_Region>(editor->PCBObjectFactory(eRegionObject, eNoDimension, eCreate_Default));
+  ASSERT_TRUE(region);
+  EXPECT_EQ(region->GetState_Kind(), eRegionKind_Copper);
+  EXPECT_EQ(region->GetMainContour()->GetState_Count(), 0);
+  EXPECT_FALSE(region->GetBoard());
+  region->Invoke(cRegionDispatch_506871);
+  EXPECT_EQ(LinesOf("region-invoke").size(), 1u);
+  auto polygon = std::dynamic_pointer_cast<IPCB_Polygon>(editor->PCBObjectFactory(ePolyObject, eNoDimension, eCreate_Default));
+  ASSERT_TRUE(polygon);
+  EXPECT_EQ(polygon->GetState_PointCount(), 0);
+  EXPECT_EQ(polygon->GetState_PieceCount(), 0);
+  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_SplitPlane>(
+      editor->PCBObjectFactory(eSplitPlaneObject, eNoDimension, eCreate_Default)));
+  Sim.PcbServer()->EmptyFactoryResults = true;
+  EXPECT_FALSE(editor->PCBObjectFactory(eRegionObject, eNoDimension, eCreate_Default));
+}
+
+TEST_F(PcbRegionsTest, BoardMessage10PoursAPolygonAndRemovalTakesItsPieces) {
+  auto polygon = std::dynamic_pointer_cast<TSimPolygon>(NewSimObject(ePolyObject));
+  polygon->SetState_PointCount(3);
+  polygon->SetState_Segments(0, {ePolySegmentLine, 0, 0});
+  polygon->SetState_Segments(1, {ePolySegmentLine, 100, 0});
+  polygon->SetState_Segments(2, {ePolySegmentLine, 100, 100});
+  Board->AddPCBObject(polygon);
+  EXPECT_EQ(Board->ObjectCount(), 1);
+  Board->DispatchMessage(polygon, nullptr, 10, nullptr);
+  ASSERT_EQ(polygon->GetState_PieceCount(), 1);
+  EXPECT_EQ(Board->ObjectCount(), 2);
+  // Board order: the polygon, then its piece.
+  EXPECT_EQ(Board->Objects()[1], polygon->Pieces[0]);
+  Board->RemovePCBObject(polygon);
+  EXPECT_EQ(Board->ObjectCount(), 0);
+  Board->AddPCBObject(polygon);
+  EXPECT_EQ(Board->ObjectCount(), 2);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/sim/SimPcbRules.h"
+#include "tests/support/HostSimFixture.h"
 
 namespace {
 
@@ -45,6 +46,44 @@ TEST(PcbRulesTest, RoomOutlineKeepsSegmentsZeroToN) {
   room.SetState_PointCount(2);
   EXPECT_EQ(room.GetState_Segments(0), (TPolySegment{ePolySegmentLine, 0, 0}));
   EXPECT_EQ(room.GetState_PointCount(), 2);
+}
+
+class PcbRuleFactoryTest : public THostSimTest {
+protected:
+  std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Designs\\Main.PcbDoc");
+};
+
+TEST_F(PcbRuleFactoryTest, FactoryMakesTheFourKinds) {
+  auto editor = GetPCBEditor();
+  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_ClearanceConstraint>(editor->PCBRuleFactory(eRule_Clearance)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(editor->PCBRuleFactory(eRule_ConfinementConstraint)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_MaxMinHeightConstraint>(editor->PCBRuleFactory(eRule_MaxMinHeight)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_DifferentialPairsRoutingRule>(
+      editor->PCBRuleFactory(eRule_DifferentialPairsRouting)));
+  auto rule = editor->PCBRuleFactory(eRule_MaxMinHeight);
+  EXPECT_FALSE(rule->GetBoard());
+  EXPECT_EQ(rule->GetState_Scope1Expression(), "All");
+  Sim.Script().Load("IPCB_ServerInterface.PCBRuleFactory = empty\n");
+  EXPECT_FALSE(editor->PCBRuleFactory(eRule_Clearance));
+  EXPECT_TRUE(editor->PCBRuleFactory(eRule_Clearance));
+}
+
+TEST_F(PcbRuleFactoryTest, BoardIteratorYieldsRulesWhateverItsLayerSet) {
+  addRoom(*Board, "R1", {{0, 0}, {10, 0}, {10, 10}}, BottomLayerV7());
+  addHeightRule(*Board, "H1", "All", 250);
+  Board->addTrack(0, 0, 10, 10, 1, TopLayerV7());
+  for (const auto& layers : {TV6_LayerSet::AllLayers(), TV6_LayerSet{eV6_MultiLayer}, TV6_LayerSet{}}) {
+    auto iterator = Board->NewBoardIterator();
+    iterator->AddFilter_ObjectSet(TObjectSet{eRuleObject});
+    iterator->AddFilter_LayerSet(layers);
+    int rules = 0;
+    for (auto object = iterator->FirstPCBObject(); object; object = iterator->NextPCBObject()) {
+      EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_Rule>(object));
+      ++rules;
+    }
+    Board->FreeBoardIterator(iterator);
+    EXPECT_EQ(rules, 2);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/sim/SimStrokeFont.h"
+#include "tests/support/HostSimFixture.h"
 
 namespace {
 
@@ -38,6 +39,41 @@ TEST(StrokeFontTest, ArrayIsNumberedFromOne) {
   EXPECT_EQ(array.GetState_StrokeRecord(1), (TStrokeRecord{0, 800, 0, 0}));
   EXPECT_EQ(array.GetState_StrokeRecord(0), TStrokeRecord{});
   EXPECT_EQ(array.GetState_StrokeRecord(3), TStrokeRecord{});
+}
+
+class TextStrokeTest : public THostSimTest {
+protected:
+  std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Designs\\Main.PcbDoc");
+};
+
+TEST_F(TextStrokeTest, ConvertToStrokeArrayUsesExplicitStrokesThenTheFont) {
+  auto text = Board->addText("L", 1000, 2000, 800);
+  auto font = text->ConvertToStrokeArray();
+  ASSERT_EQ(font->GetState_Count(), 2);
+  EXPECT_EQ(font->GetState_StrokeRecord(2), (TStrokeRecord{1000, 2000, 1600, 2000}));
+  // Explicit strokes (as a board file gives them) win, also an empty list.
+  text->HasStrokes = true;
+  text->Strokes = {{1, 2, 3, 4}};
+  auto explicitArray = text->ConvertToStrokeArray();
+  ASSERT_EQ(explicitArray->GetState_Count(), 1);
+  EXPECT_EQ(explicitArray->GetState_StrokeRecord(1), (TStrokeRecord{1, 2, 3, 4}));
+  text->Strokes.clear();
+  EXPECT_EQ(text->ConvertToStrokeArray()->GetState_Count(), 0);
+  // Explicit strokes move with the text.
+  text->Strokes = {{1, 2, 3, 4}};
+  text->SetState_XLocation(1010);
+  EXPECT_EQ(text->ConvertToStrokeArray()->GetState_StrokeRecord(1), (TStrokeRecord{11, 2, 13, 4}));
+  auto blank = Board->addText("   ", 0, 0, 800);
+  EXPECT_EQ(blank->ConvertToStrokeArray()->GetState_Count(), 0);
+}
+
+TEST_F(TextStrokeTest, StrokesFollowRotationAndMirror) {
+  auto text = Board->addText("L", 0, 0, 800);
+  text->SetState_Rotation(90);
+  EXPECT_EQ(text->ConvertToStrokeArray()->GetState_StrokeRecord(2), (TStrokeRecord{0, 0, 0, 600}));
+  text->SetState_Rotation(0);
+  text->SetState_Mirror(true);
+  EXPECT_EQ(text->ConvertToStrokeArray()->GetState_StrokeRecord(2), (TStrokeRecord{0, 0, -600, 0}));
 }
 
 }  // namespace

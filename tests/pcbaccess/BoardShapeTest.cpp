@@ -1,0 +1,436 @@
+// Tests of the board shape and its cut-outs: reading the host's outline, naming and reading
+// cut-out regions, writing the outline and cut-out regions, and the write-then-read round trip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "pcbaccess/BoardShape.h"
+#include "platform/host/sim/SimPcbRegions.h"
+#include "tests/support/HostSimFixture.h"
+
+namespace {
+
+constexpr TCoord kXOrigin = 100000;
+constexpr TCoord kYOrigin = 200000;
+
+TPolySegment LineSeg(TCoord aX, TCoord aY) { return TPolySegment{ePolySegmentLine, aX, aY, 0, 0, 0, 0, 0}; }
+TPolySegment ArcSeg(TCoord aX, TCoord aY, TCoord aCx, TCoord aCy, TCoord aR, double aA1, double aA2) {
+  return TPolySegment{ePolySegmentArc, aX, aY, aCx, aCy, aR, aA1, aA2};
+}
+
+std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize) {
+  return {{aX, aY}, {aX + aSize, aY}, {aX + aSize, aY + aSize}, {aX, aY + aSize}};
+}
+
+/// Two elements are the same curve within aTol, read in the same or the opposite direction.
+bool SameElement(const TOutlineObject& a, const TOutlineObject& b, bool aReversed, double aTol) {
+  const auto near = [aTol](double x, double y) { return std::fabs(x - y) <= aTol; };
+  if (a.Element != b.Element) return false;
+  if (a.Element == etArc || a.Element == etCircle)
+    if (!near(a.xc, b.xc) || !near(a.yc, b.yc) || !near(a.Rad, b.Rad)) return false;
+  if (a.Element == etCircle) return true;
+  return aReversed ? near(a.X1, b.X2) && near(a.Y1, b.Y2) && near(a.X2, b.X1) && near(a.Y2, b.Y1)
+                   : near(a.X1, b.X1) && near(a.Y1, b.Y1) && near(a.X2, b.X2) && near(a.Y2, b.Y2);
+}
+
+/// The two lists hold the same closed shape within aTol, whatever element it starts with and
+/// whichever way round it runs.
+bool SameShape(const TBoardOutlineObjectList& a, const TBoardOutlineObjectList& b, double aTol) {
+  const int n = a.Count();
+  if (n != b.Count()) return false;
+  for (bool reversed : {false, true})
+    for (int k = 0; k < n; ++k) {
+      bool all = true;
+      for (int i = 0; i < n && all; ++i) {
+        const int j = reversed ? ((k - i) % n + n) % n : (k + i) % n;
+        all = SameElement(*a.GetRecord(i), *b.GetRecord(j), reversed, aTol);
+      }
+      if (all) return true;
+    }
+  return false;
+}
+
+std::vector<std::string> Names(const TOutlineLists& aLists) {
+  std::vector<std::string> names;
+  for (const auto& list : aLists) names.push_back(list->ListName);
+  return names;
+}
+
+/// A board whose outline handle is empty, as a host without board shape gives it.
+class TNoOutlineBoard : public TSimBoard {
+public:
+  using TSimBoard::TSimBoard;
+  std::shared_ptr<IPCB_BoardOutline> GetBoardOutline() override { return nullptr; }
+};
+
+class BoardShapeTest : public THostSimTest {
+protected:
+  std::shared_ptr<TSimBoard> Board = Sim.addBoard("Shape.PcbDoc", kXOrigin, kYOrigin);
+
+  void SetOutline(const std::vector<TPolySegment>& aSegments) { Board->Outline->SetVertices(aSegments); }
+  /// A board cut-out region on the multi-layer, absolute points.
+  std::shared_ptr<TSimRegion> CutOut(const std::vector<TLocation>& aPoints, const std::string& aName = "") {
+    auto region = addRegion(*Board, aPoints, MultiLayerV7(), eRegionKind_BoardCutout);
+    region->SetState_Name(aName);
+    return region;
+  }
+  std::vector<std::string> OutlineCalls() const {
+    std::vector<std::string> calls;
+    for (const auto& event : Sim.Log().OfKind("outline")) calls.push_back(event.Fields[1]);
+    return calls;
+  }
+  /// Kinds of the bracket, outline and process events in order, outline events by their call.
+  std::vector<std::string> WriteTrail() const {
+    std::vector<std::string> trail;
+    for (const auto& event : Sim.Log().Events()) {
+      if (event.Kind == "outline") trail.push_back(event.Fields[1]);
+      if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess" || event.Kind == "process")
+        trail.push_back(event.Kind);
+    }
+    return trail;
+  }
+};
+
+// ---- reading
+
+TEST_F(BoardShapeTest, FourLineSegmentsGiveFourLinesTheLastBackToTheStart) {
+  SetOutline({LineSeg(0, 0), LineSeg(1000, 0), LineSeg(1000, 500), LineSeg(0, 500)});
+  TBoardOutlineObjectList list;
+  BoardOutlineToList(Board, list);
+  ASSERT_EQ(list.Count(), 4);
+  for (const auto& element : list) EXPECT_EQ(element->Element, etLine);
+  EXPECT_EQ(list[1]->X1, 1000);
+  EXPECT_EQ(list[1]->Y2, 500);
+  EXPECT_EQ(list[3]->X1, 0);
+  EXPECT_EQ(list[3]->Y1, 500);
+  EXPECT_EQ(list[3]->X2, 0);
+  EXPECT_EQ(list[3]->Y2, 0);
+  // The host rebuilds its outline before it is read.
+  EXPECT_EQ(OutlineCalls(), (std::vector<std::string>{"Invalidate", "Rebuild", "Validate"}));
+}
+
+TEST_F(BoardShapeTest, ArcStartingAt360ReadsAsStartingAtZero) {
+  SetOutline({ArcSeg(1000, 0, 0, 0, 1000, 360, 90), LineSeg(0, 1000)});
+  TBoardOutlineObjectList list;
+  BoardOutlineToList(Board, list);
+  ASSERT_EQ(list.Count(), 2);
+  const auto& arc = *list[0];
+  EXPECT_EQ(arc.Element, etArc);
+  EXPECT_EQ(arc.StartAngle, 0);
+  EXPECT_EQ(arc.EndAngle, 90);
+  EXPECT_FALSE(arc.IsCW);
+  EXPECT_EQ(arc.LoopLabel, 0);
+  EXPECT_NEAR(arc.X1, 1000, 1e-6);
+  EXPECT_NEAR(arc.Y1, 0, 1e-6);
+  EXPECT_NEAR(arc.X2, 0, 1e-6);
+  EXPECT_NEAR(arc.Y2, 1000, 1e-6);
+}
+
+TEST_F(BoardShapeTest, RoundBoardOfFourArcsReadsAsOneCircle) {
+  SetOutline({ArcSeg(50000, 30000, 50000, 50000, 20000, 180, 270), ArcSeg(30000, 50000, 50000, 50000, 20000, 90, 180),
+              ArcSeg(50000, 70000, 50000, 50000, 20000, 0, 90), ArcSeg(70000, 50000, 50000, 50000, 20000, 270, 360)});
+  TBoardOutlineObjectList list;
+  GetBoardOutlineElements(Board, list);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list[0]->Element, etCircle);
+  EXPECT_EQ(list[0]->xc, 50000);
+  EXPECT_EQ(list[0]->yc, 50000);
+  EXPECT_EQ(list[0]->Rad, 20000);
+}
+
+TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative) {
+  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 5000, kYOrigin), LineSeg(kXOrigin + 5000, kYOrigin + 3000),
+              LineSeg(kXOrigin, kYOrigin + 3000)});
+  TBoardOutlineObjectList list;
+  ASSERT_TRUE(GetBoardShape(Board, list, cBoardShapeTolerance));
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list[0]->X1, 0);
+  EXPECT_EQ(list[0]->Y1, 0);
+  EXPECT_EQ(list[1]->X2, 5000);
+  EXPECT_EQ(list[1]->Y2, 3000);
+}
+
+TEST_F(BoardShapeTest, UnclosedShapeGivesFalseAndOneAbsoluteBoardOutlineList) {
+  // The arc lies far from its neighbours, so the shape cannot close.
+  SetOutline({LineSeg(100000, 200000), LineSeg(300000, 200000), ArcSeg(300000, 400000, 900000, 900000, 1000, 0, 90),
+              LineSeg(100000, 400000)});
+  auto unnamed = CutOut(Square(150000, 250000, 10000));
+  TOutlineLists lists;
+  EXPECT_FALSE(GetBoardShapeAndCutOutLists(Board, false, lists));
+  ASSERT_EQ(lists.Count(), 1);
+  EXPECT_EQ(lists[0]->ListName, "BoardOutline");
+  ASSERT_EQ(lists[0]->Count(), 4);
+  EXPECT_EQ(lists[0]->GetRecord(0)->X1, 100000);
+  EXPECT_EQ(lists[0]->GetRecord(0)->Y1, 200000);
+  EXPECT_EQ(unnamed->Name, "") << "cut-outs are not read when the board shape fails";
+}
+
+// ---- cut-outs
+
+TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollectionOrder) {
+  auto first = CutOut(Square(110000, 210000, 1000));
+  auto named = CutOut(Square(120000, 210000, 1000), "CutOut_3");
+  auto withHole = CutOut(Square(130000, 210000, 5000));
+  withHole->AddHole(Square(131000, 211000, 1000));
+  auto second = CutOut(Square(140000, 210000, 1000));
+  auto copper = addRegion(*Board, Square(150000, 210000, 1000), TopLayerV7(), eRegionKind_Copper);
+
+  TOutlineLists lists;
+  EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutTolerance));
+  EXPECT_EQ(first->Name, "CutOut_4");
+  EXPECT_EQ(second->Name, "CutOut_5");
+  EXPECT_EQ(withHole->Name, "");
+  EXPECT_EQ(copper->Name, "");
+  EXPECT_EQ(Names(lists), (std::vector<std::string>{"CutOut_4", "CutOut_3", "CutOut_5"}));
+  ASSERT_EQ(lists[0]->Count(), 4);
+  EXPECT_EQ(lists[0]->GetRecord(0)->X1, 110000) << "without the name-and-offset flag lists stay absolute";
+
+  TInterfaceList all, simple, ofCopper;
+  GetBoardCutOutRegions(Board, all);
+  GetSimpleCutOutRegions(Board, simple);
+  GetRegionsOfKind(Board, eRegionKind_Copper, ofCopper);
+  EXPECT_EQ(all.Count(), 4);
+  EXPECT_EQ(simple.Count(), 3);
+  ASSERT_EQ(ofCopper.Count(), 1);
+  EXPECT_EQ(ofCopper[0], std::dynamic_pointer_cast<IHostInterface>(copper));
+  TStringList names;
+  GetRegionNames(all, names);
+  EXPECT_EQ(names.Count(), 3) << "the region with a hole has no name";
+}
+
+TEST_F(BoardShapeTest, OnlyTheFirstDefaultOrStackListIsDropped) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Regions;
+    std::vector<std::string> Kept;
+  };
+  const std::vector<TCase> cases = {
+      {"stack first, default kept", {"Layer Stack 1", "my_Default"}, {"my_Default"}},
+      {"default in the middle", {"A", "xDEFAULTx", "B"}, {"A", "B"}},
+      {"any letter case", {"A", "stAcK"}, {"A"}},
+      {"none", {"A", "B"}, {"A", "B"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Board = Sim.addBoard("Case" + std::to_string(++n) + ".PcbDoc");
+    for (size_t i = 0; i < c.Regions.size(); ++i) CutOut(Square(10000 * static_cast<TCoord>(i), 0, 5000), c.Regions[i]);
+    TOutlineLists lists;
+    EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutTolerance));
+    EXPECT_EQ(Names(lists), c.Kept);
+  }
+}
+
+TEST_F(BoardShapeTest, NamedAndOffsetCutOutListsAreOriginRelativeAndUnnamedListsNumbered) {
+  TOutlineLists lists;
+  auto own = std::make_shared<TBoardOutlineObjectList>();
+  own->AddRectangleAsLines(kXOrigin, kYOrigin, kXOrigin + 4000, kYOrigin + 4000, 0);
+  lists.Add(own);
+  CutOut(Square(kXOrigin + 10000, kYOrigin + 20000, 5000));
+  EXPECT_TRUE(GetCutOutLists(Board, false, true, lists, cCutOutTolerance));
+  EXPECT_EQ(Names(lists), (std::vector<std::string>{"CutOuts_1", "CutOut_1"}));
+  double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
+  lists[1]->GetBoundingRectangle(xl, yl, xh, yh);
+  EXPECT_NEAR(xl, 10000, 1e-6);
+  EXPECT_NEAR(yl, 20000, 1e-6);
+}
+
+TEST_F(BoardShapeTest, NoCutOutGivesTrueAndTheBoardListAlone) {
+  TOutlineLists cutOuts;
+  EXPECT_TRUE(GetCutOutLists(Board, true, true, cutOuts, cCutOutTolerance));
+  EXPECT_TRUE(cutOuts.IsEmpty());
+
+  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 5000, kYOrigin), LineSeg(kXOrigin, kYOrigin + 5000)});
+  TOutlineLists lists;
+  EXPECT_TRUE(GetBoardShapeAndCutOutLists(Board, true, lists));
+  EXPECT_EQ(Names(lists), (std::vector<std::string>{"BoardOutline"}));
+}
+
+TEST_F(BoardShapeTest, BoardOutlineWithCutOutsHoldsBothOriginRelative) {
+  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 50000, kYOrigin), LineSeg(kXOrigin + 50000, kYOrigin + 50000),
+              LineSeg(kXOrigin, kYOrigin + 50000)});
+  CutOut(Square(kXOrigin + 10000, kYOrigin + 10000, 5000));
+  TBoardOutlineObjectList list;
+  GetBoardOutlineWithCutOuts(Board, list);
+  ASSERT_EQ(list.Count(), 8);
+  EXPECT_EQ(list[0]->X1, 0);
+  EXPECT_EQ(list[4]->X1, 10000);
+  EXPECT_EQ(list[4]->Y1, 10000);
+}
+
+TEST_F(BoardShapeTest, CutOutShapesAreAbsoluteAndAddedShapesMoveTheWholeList) {
+  CutOut(Square(kXOrigin + 10000, kYOrigin + 10000, 5000));
+  CutOut(Square(kXOrigin + 30000, kYOrigin + 10000, 5000));
+  TOutlineLists shapes;
+  ASSERT_TRUE(GetCutOutShapes(Board, false, shapes, cCutOutTolerance));
+  ASSERT_EQ(shapes.Count(), 2);
+  double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
+  shapes[0]->GetBoundingRectangle(xl, yl, xh, yh);
+  EXPECT_NEAR(xl, kXOrigin + 10000, 1e-6);
+
+  TBoardOutlineObjectList list;
+  list.AddLine(kXOrigin, kYOrigin, kXOrigin + 1000, kYOrigin);
+  ASSERT_TRUE(AddCutOutShapesToList(Board, false, list, cCutOutTolerance));
+  ASSERT_EQ(list.Count(), 9);
+  EXPECT_EQ(list[0]->X1, 0) << "what the list held before moves too";
+  EXPECT_EQ(list[0]->Y1, 0);
+}
+
+// ---- writing
+
+TEST_F(BoardShapeTest, CircleIsWrittenAsFourQuarterArcsAndTheClosingLine) {
+  TBoardOutlineObjectList list;
+  list.AddCircle(100000.5, 200000, 30000);  // halves round to even: 100000, 70000, 130000
+  WriteBoardOutline(Board, list);
+  const auto& outline = *Board->Outline;
+  EXPECT_EQ(outline.PointCount, 4);
+  const std::vector<TPolySegment> expected = {
+      ArcSeg(100000, 170000, 100000, 200000, 30000, 180, 270), ArcSeg(70000, 200000, 100000, 200000, 30000, 90, 180),
+      ArcSeg(100000, 230000, 100000, 200000, 30000, 0, 90), ArcSeg(130000, 200000, 100000, 200000, 30000, 270, 360),
+      LineSeg(100000, 170000)};
+  EXPECT_EQ(outline.Segments, expected);
+  std::vector<std::string> trail = {"pcb-preprocess", "Invalidate", "Rebuild", "Validate", "SetState_PointCount"};
+  for (int i = 0; i < 5; ++i) trail.insert(trail.end(), {"BeginModify", "SetState_Segments", "EndModify"});
+  trail.insert(trail.end(), {"UpdateBoardOutline", "pcb-postprocess", "process"});
+  EXPECT_EQ(WriteTrail(), trail);
+}
+
+TEST_F(BoardShapeTest, ClockwiseArcIsWrittenWithItsAnglesSwappedAndVertexAtItsStart) {
+  TBoardOutlineObjectList list;
+  list.Add(TOutlineObject::Create(etArc, 0, 1000, 1000, 0, 0, 0, 1000, 90, 0, true));
+  list.AddLine(1000, 0, 0, 1000);
+  WriteBoardOutlineSegments(Board->GetBoardOutline(), list);
+  ASSERT_EQ(Board->Outline->PointCount, 2);
+  EXPECT_EQ(Board->Outline->Segments[0], ArcSeg(0, 1000, 0, 0, 1000, 0, 90));
+  EXPECT_EQ(Board->Outline->Segments[1], LineSeg(1000, 0));
+  EXPECT_EQ(Board->Outline->Segments[2], LineSeg(0, 1000));
+}
+
+TEST_F(BoardShapeTest, OnlyElementsWithAVertexBecomeSegments) {
+  TBoardOutlineObjectList list;
+  list.AddBoundingRectangle(0, 0, 50, 50);  // no vertex of its own
+  list.AddLine(10, 20, 30, 20);
+  list.AddLine(30, 20, 10, 20);
+  list[2]->LoopLabel = 1;  // not part of the outer loop
+  list.AddCircle(50, 60, 5);
+  WriteBoardOutlineSegments(Board->GetBoardOutline(), list);
+  EXPECT_EQ(Board->Outline->PointCount, 2);
+  EXPECT_EQ(Board->Outline->Segments,
+            (std::vector<TPolySegment>{LineSeg(10, 20), ArcSeg(55, 60, 50, 60, 5, 0, 360), LineSeg(10, 20)}));
+
+  // A circle first: the closing segment repeats the circle's vertex, never (0, 0).
+  TBoardOutlineObjectList circleFirst;
+  circleFirst.AddCircle(50, 60, 5);
+  circleFirst.AddLine(55, 60, 55, 60);
+  WriteBoardOutlineSegments(Board->GetBoardOutline(), circleFirst);
+  ASSERT_EQ(Board->Outline->PointCount, 2);
+  EXPECT_EQ(Board->Outline->Segments[2], LineSeg(55, 60));
+}
+
+TEST_F(BoardShapeTest, WriteWithoutOutlineHandleDoesNothingButTheBracket) {
+  auto board = std::make_shared<TNoOutlineBoard>("NoOutline.PcbDoc");
+  TBoardOutlineObjectList list;
+  list.AddRectangleAsLines(0, 0, 1000, 1000, 0);
+  WriteBoardOutline(board, list);
+  EXPECT_EQ(WriteTrail(), (std::vector<std::string>{"pcb-preprocess", "pcb-postprocess"}));
+}
+
+TEST_F(BoardShapeTest, WriteDoesNothingForAnEmptyListOrWithoutPcbEditor) {
+  TBoardOutlineObjectList empty;
+  WriteBoardOutline(Board, empty);
+  EXPECT_TRUE(WriteTrail().empty());
+  TBoardOutlineObjectList list;
+  list.AddRectangleAsLines(0, 0, 1000, 1000, 0);
+  Sim.RemovePcbEditor();
+  WriteBoardOutline(Board, list);
+  EXPECT_TRUE(WriteTrail().empty());
+  EXPECT_EQ(Board->Outline->PointCount, 0);
+}
+
+/// A rounded rectangle, counter-clockwise, board-origin relative: lines and quarter arcs.
+void AddRoundedBoard(TBoardOutlineObjectList& aList) {
+  aList.AddLine(50000, 0, 950000, 0);
+  aList.AddArc(950000, 0, 1000000, 50000, 950000, 50000, 50000, 270, 360);
+  aList.AddLine(1000000, 50000, 1000000, 550000);
+  aList.AddArc(1000000, 550000, 950000, 600000, 950000, 550000, 50000, 0, 90);
+  aList.AddLine(950000, 600000, 50000, 600000);
+  aList.AddArc(50000, 600000, 0, 550000, 50000, 550000, 50000, 90, 180);
+  aList.AddLine(0, 550000, 0, 50000);
+  aList.AddArc(0, 50000, 50000, 0, 50000, 50000, 50000, 180, 270);
+}
+
+void AddSquareShape(TBoardOutlineObjectList& aList, double aX, double aY, double aSize) {
+  aList.AddLine(aX, aY, aX, aY + aSize);
+  aList.AddLine(aX, aY + aSize, aX + aSize, aY + aSize);
+  aList.AddLine(aX + aSize, aY + aSize, aX + aSize, aY);
+  aList.AddLine(aX + aSize, aY, aX, aY);
+}
+
+void AddTriangleShape(TBoardOutlineObjectList& aList) {
+  aList.AddLine(600000, 100000, 800000, 100000);
+  aList.AddLine(800000, 100000, 700000, 300000);
+  aList.AddLine(700000, 300000, 600000, 100000);
+}
+
+TEST_F(BoardShapeTest, OuterShapeBecomesBoardShapeAndInnerShapesCutOutRegions) {
+  TBoardOutlineObjectList list;
+  AddSquareShape(list, 100000, 100000, 200000);  // inner shapes first: the outer one is found
+  AddRoundedBoard(list);
+  AddTriangleShape(list);
+  ASSERT_TRUE(SetBoardShapeFromList(Board, true, list));
+
+  EXPECT_EQ(Board->Outline->PointCount, 8);
+  TInterfaceList regions;
+  GetBoardCutOutRegions(Board, regions);
+  ASSERT_EQ(regions.Count(), 2);
+  for (int i = 0; i < regions.Count(); ++i) {
+    auto region = regions.ItemAs<IPCB_Region>(i);
+    EXPECT_EQ(region->GetState_V7Layer(), MultiLayerV7());
+  }
+  // The caller's list is absolute and sorted: the outer shape first, as loop 0.
+  ASSERT_EQ(list.Count(), 15);
+  EXPECT_EQ(list[0]->LoopLabel, 0);
+  EXPECT_EQ(list[14]->LoopLabel, 2);
+  double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
+  list.GetBoundingRectangle(xl, yl, xh, yh);
+  EXPECT_NEAR(xl, kXOrigin, 1e-6);
+  EXPECT_NEAR(yl, kYOrigin, 1e-6);
+}
+
+TEST_F(BoardShapeTest, ListThatDoesNotCloseWritesNothing) {
+  TBoardOutlineObjectList list;
+  list.AddLine(0, 0, 100000, 0);
+  list.AddLine(100000, 0, 100000, 100000);
+  EXPECT_FALSE(SetBoardShapeFromList(Board, true, list));
+  EXPECT_EQ(Board->Outline->PointCount, 0);
+  TInterfaceList regions;
+  GetBoardCutOutRegions(Board, regions);
+  EXPECT_EQ(regions.Count(), 0);
+  EXPECT_TRUE(WriteTrail().empty());
+}
+
+TEST_F(BoardShapeTest, WrittenBoardShapeWithCutOutsReadsBackAsTheSameShapes) {
+  TBoardOutlineObjectList outer, square, triangle;
+  AddRoundedBoard(outer);
+  AddSquareShape(square, 100000, 100000, 200000);
+  AddTriangleShape(triangle);
+  TBoardOutlineObjectList list;
+  list.AddDataFromList(outer);
+  list.AddDataFromList(square);
+  list.AddDataFromList(triangle);
+  ASSERT_TRUE(SetBoardShapeFromList(Board, true, list));
+
+  TOutlineLists lists;
+  ASSERT_TRUE(GetBoardShapeAndCutOutLists(Board, false, lists));
+  ASSERT_EQ(Names(lists), (std::vector<std::string>{"BoardOutline", "CutOut_1", "CutOut_2"}));
+  // Arc vertices are rounded to whole host units on the way in.
+  const double tol = 1.0;
+  EXPECT_TRUE(SameShape(*lists[0], outer, tol));
+  const bool squareFirst = SameShape(*lists[1], square, tol);
+  EXPECT_TRUE(squareFirst ? SameShape(*lists[2], triangle, tol)
+                          : SameShape(*lists[1], triangle, tol) && SameShape(*lists[2], square, tol));
+}
+
+}  // namespace

@@ -64,11 +64,22 @@ void EvictCaches()
   benchmark::ClobberMemory();
 }
 
-/// Seconds per call at each size, for the growth figure.
-std::map<int, double>& PerCall()
+/// Seconds per run of each benchmark (0 comparison, 1 scan) at each size, for the growth figure.
+std::map<std::pair<int, int>, double>& PerRun()
 {
-  static std::map<int, double> m;
+  static std::map<std::pair<int, int>, double> m;
   return m;
+}
+
+/// Records the mean time of a run and reports its growth against a tenth of the input.
+void ReportGrowth(benchmark::State& state, int aWhich, int n, double aTotal)
+{
+  state.SetItemsProcessed(state.iterations() * n);
+  const double Mean = aTotal / static_cast<double>(state.iterations());
+  PerRun()[{aWhich, n}] = Mean;
+  const auto Small = PerRun().find({aWhich, n / 10});
+  if (Small != PerRun().end() && Small->second > 0)
+    state.counters["growth_vs_tenth"] = Mean / Small->second;
 }
 
 void BM_ComparePlacementListsForVedidi(benchmark::State& state)
@@ -89,12 +100,34 @@ void BM_ComparePlacementListsForVedidi(benchmark::State& state)
     state.SetIterationTime(s);
     Total += s;
   }
-  state.SetItemsProcessed(state.iterations() * n);
-  const double Mean = Total / static_cast<double>(state.iterations());
-  PerCall()[n] = Mean;
-  const auto Small = PerCall().find(n / 10);
-  if (Small != PerCall().end() && Small->second > 0)
-    state.counters["growth_vs_tenth"] = Mean / Small->second;
+  ReportGrowth(state, 0, n, Total);
+}
+
+/// Baseline: one pass that reads the fields the comparison reads from every
+/// record of both lists, on lists set up the same way. Its growth is what the
+/// memory alone costs when the lists grow tenfold.
+void BM_PlacementRecordScan(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(0));
+  double Total = 0;
+  unsigned Seed = 1;
+  for (auto _ : state)
+  {
+    TIdfPartPlacementObjectList Pcb, Assembly;
+    MakeLists(n, Seed++, Pcb, Assembly);
+    EvictCaches();
+    const auto Start = std::chrono::steady_clock::now();
+    size_t Sum = 0;
+    for (const auto* L : {&Pcb, &Assembly})
+      for (const auto& R : *L)
+        Sum += R->FDes.size() + R->fFootprint.size() + static_cast<size_t>(R->FTop) +
+               static_cast<size_t>(R->FX + R->FY + R->FRotation + R->FIdfOffset);
+    benchmark::DoNotOptimize(Sum);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    state.SetIterationTime(s);
+    Total += s;
+  }
+  ReportGrowth(state, 1, n, Total);
 }
 } // namespace
 
@@ -103,3 +136,4 @@ BENCHMARK(BM_ComparePlacementListsForVedidi)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlacementRecordScan)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include "pcbaccess/HostObjectList.h"
 #include "pcbaccess/LayerTracks.h"
 #include "pcbaccess/LibraryCollectors.h"
+#include "pcbaccess/PolygonsAndTexts.h"
 #include "pcbaccess/PrimitivesToOutline.h"
 #include "pcbaccess/SplitPlaneRegions.h"
 #include "platform/host/PcbLayers.h"

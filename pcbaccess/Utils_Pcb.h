@@ -3,8 +3,11 @@
 #pragma once
 
 #include "pcbaccess/ComponentLists.h"
+#include "pcbaccess/ComponentOutlines.h"
 #include "pcbaccess/DefaultColours.h"
+#include "pcbaccess/JumpBack.h"
 #include "pcbaccess/LayerNames.h"
+#include "pcbaccess/OutliningNames.h"
 #include "pcbaccess/PadNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "pcbaccess/PcbNames.h"

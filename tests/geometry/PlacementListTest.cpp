@@ -2,6 +2,7 @@
 #include "core/StringHelpers.h"
 #include "geometry/IdfPartPlacementObject.h"
 #include "platform/ui/sim/DialogSim.h"
+#include "platform/win/Files.h"
 #include "tests/geometry/PlacementTestRecords.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,16 @@ TEST(PlacementList, ComplexSortMovesRecordsIntoTheTextListOrder)
   EXPECT_TRUE(L.SortBydesignatorComplex());
   EXPECT_EQ(Designators(L), (Strings{"C2", "R1", "R2", "R10", "U1"}));
   EXPECT_EQ(L[2], R2);
+
+  // The text sort comes first, so of two equal-ranking designators the one
+  // first as text leads; the keyed exchange sort leaves them as they stand.
+  TIdfPartPlacementObjectList Complex, Keyed;
+  AddAll(Complex, {Rec("R1"), Rec("R01")});
+  AddAll(Keyed, {Rec("R1"), Rec("R01")});
+  Complex.SortBydesignatorComplex();
+  Keyed.SortByDesignator();
+  EXPECT_EQ(Designators(Complex), (Strings{"R01", "R1"}));
+  EXPECT_EQ(Designators(Keyed), (Strings{"R1", "R01"}));
 }
 
 TEST(PlacementList, ComplexSortWithDuplicatesMovesTheFirstRecordEachTime)
@@ -480,24 +491,40 @@ TEST(PlacementList, TreeNodesShowPlacementThenPartsByFootprint)
                                   "      R1", "      R2", "    0805", "      C1"}));
 }
 
-TEST(PlacementList, RemovesRecordsWhosePartFileIsMissing)
+TEST(PlacementList, PartFileChecksFindExistingFilesOnly)
 {
+  const std::string Dir = CreateUniqueTempDir("geo3-parts-");
+  {
+    TStringList Content;
+    Content.Add("part");
+    Content.SaveToFile(Dir + "/res.SLDPRT");
+  }
   TIdfPartPlacementObjectList L;
-  AddAll(L, {Rec("R1"), Rec("R2")});
-  L[0]->FActualPart = "/nonexistent-vantori/a.SLDPRT";
-  L[1]->FActualPart = "/nonexistent-vantori/b.SLDPRT";
+  AddAll(L, {Rec("R1"), Rec("R2"), Rec("R3")});
+  L[0]->FActualPart = Dir + "/missing.SLDPRT";
+  L[1]->FActualPart = Dir + "/res.SLDPRT";
+  L[2]->FActualPart = Dir + "/other.SLDPRT";
   TStringList Log;
   EXPECT_TRUE(L.RemoveObjectsWithNoActualPart(Log));
-  EXPECT_EQ(L.Count(), 0);
-  EXPECT_EQ(Log.Count(), 2);
+  EXPECT_EQ(Designators(L), (Strings{"R2"}));
+  EXPECT_EQ(Lines(Log), (Strings{Dir + "/missing.SLDPRT", Dir + "/other.SLDPRT"}));
 
   TStringList Folders;
-  Folders.Add("/nonexistent-vantori/");
-  AddAll(L, {Rec("R1")});
+  Folders.Add(Dir + "/");
   L[0]->FPartName = "res";
   std::string Folder, Ext;
-  EXPECT_FALSE(L.PartExistsCheck(0, Folders, ".SLDPRT", ".SLDASM", false, Folder, Ext));
+  EXPECT_TRUE(L.PartExistsCheck(0, Folders, ".SLDPRT", ".SLDASM", false, Folder, Ext));
+  EXPECT_EQ(Ext, ".SLDPRT");
   TStringList SearchLog;
-  EXPECT_FALSE(L.PartExistsCheckAlt(0, Folders, ".SLDPRT", false, false, Folder, Ext, SearchLog));
+  std::string AltFolder, AltExt;
+  EXPECT_TRUE(L.PartExistsCheckAlt(0, Folders, ".SLDPRT", false, false, AltFolder, AltExt,
+                                   SearchLog));
+  EXPECT_EQ(AltExt, ".SLDPRT");
+
+  L[0]->FPartName = "cap";
+  EXPECT_FALSE(L.PartExistsCheck(0, Folders, ".SLDPRT", ".SLDASM", false, Folder, Ext));
+  EXPECT_FALSE(
+      L.PartExistsCheckAlt(0, Folders, ".SLDPRT", false, false, AltFolder, AltExt, SearchLog));
+  DeleteTree(Dir);
 }
 } // namespace

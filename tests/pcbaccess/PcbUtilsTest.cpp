@@ -257,10 +257,12 @@ TEST_F(PcbUtilsTest, ArcEndPointsAreRounded) {
   EXPECT_EQ(y1, 2000);
   EXPECT_EQ(x2, 1000);
   EXPECT_EQ(y2, 12000);
-  auto half = Board->addArc(0, 0, 5, 60, 120, 1);  // cos 60 * 5 = 2.5 -> 2, cos 120 * 5 = -2.5 -> -2
-  GetArcEndPoints(half, x1, y1, x2, y2);
-  EXPECT_EQ(x1, 2);
-  EXPECT_EQ(x2, -2);
+  auto diagonal = Board->addArc(0, 0, 10, 45, 225, 1);  // 7.07 each way
+  GetArcEndPoints(diagonal, x1, y1, x2, y2);
+  EXPECT_EQ(x1, 7);
+  EXPECT_EQ(y1, 7);
+  EXPECT_EQ(x2, -7);
+  EXPECT_EQ(y2, -7);
   x1 = 7;
   GetArcEndPoints(nullptr, x1, y1, x2, y2);
   EXPECT_EQ(x1, 7);

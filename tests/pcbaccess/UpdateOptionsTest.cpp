@@ -46,7 +46,7 @@ const std::string kPcbFolder = kKeyPath + "\\UpdateFromPcbSettings";
 
 TEST_F(UpdateOptionsTest, FreshStoreGivesDefaultsAndCreatesNothing) {
   EXPECT_EQ(From3d(), (std::array<bool, 6>{true, false, false, false, false, true}));
-  EXPECT_EQ(FromPcb(), std::array<bool, 13>{});
+  EXPECT_EQ(FromPcb(), (std::array<bool, 13>{}));
   EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath));
 }
 
@@ -81,7 +81,7 @@ TEST_F(UpdateOptionsTest, EachOutComesFromItsOwnValue) {
 TEST_F(UpdateOptionsTest, CopperAndSilkscreenValuesInTheFolderAreNotSeen) {
   for (const char* name : {"DoPads", "DoVias", "DoTracks", "DoPolygons", "DoPlanes", "DoOverlays", "DoOverlayText"})
     Seed(kPcbFolder, name, TRegValue::FromDword(1));
-  EXPECT_EQ(FromPcb(), std::array<bool, 13>{});
+  EXPECT_EQ(FromPcb(), (std::array<bool, 13>{}));
 }
 
 TEST_F(UpdateOptionsTest, TextValueReadsAsDefaultAndIsReplacedByTheNumber) {

@@ -1,6 +1,7 @@
 // JSON board files: a field table per object kind drives both reading and writing, so that what
 // is read is exactly what is written.
 #include "platform/host/sim/SimBoardFile.h"
+#include "platform/host/sim/SimBoardFileFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,28 +20,16 @@
 #include "platform/host/sim/SimPcb.h"
 #include "platform/rtl/SysUtils.h"
 
-using TJson = nlohmann::ordered_json;
+using namespace BoardFileFormat;
 
 namespace {
 
 constexpr const char* cFormatName = "vedidi-board";
 constexpr int cFormatVersion = 1;
-/// Warnings listed one by one before the rest are only counted.
-constexpr size_t cMaxListedWarnings = 20;
 
-/// A refusal of the file: the JSON path and what is wrong there.
-struct TFileError {
-  std::string Path;
-  std::string Message;
-};
 
 // ---- names
 
-struct TNamedValue {
-  int Value;
-  const char* Name;
-};
-using TNames = std::vector<TNamedValue>;
 
 const TNames cShapeNames = {{eNoShape, "none"},         {eRounded, "round"},      {eRectangular, "rectangle"},
                             {eOctagonal, "octagon"},    {eCircleShape, "circle"}, {eArcShape, "arc"},
@@ -53,19 +42,11 @@ const TNames cComponentKindNames = {{eComponentKind_Standard, "standard"},      
                                     {eComponentKind_NetTie_NoBOM, "netTieNoBom"}, {eComponentKind_Standard_NoBOM, "standardNoBom"}};
 const TNames cKindNames = {{eTrackObject, "track"}, {eArcObject, "arc"},   {ePadObject, "pad"},
                            {eViaObject, "via"},     {eTextObject, "text"}, {eFillObject, "fill"},
-                           {eComponentObject, "component"}};
+                           {eComponentObject, "component"}, {eRegionObject, "region"},
+                           {ePolyObject, "polygon"},         {eSplitPlaneObject, "splitPlane"},
+                           {eComponentBodyObject, "body"},   {eRuleObject, "rule"}};
 
-std::string NameOf(const TNames& aNames, int aValue) {
-  for (const auto& named : aNames)
-    if (named.Value == aValue) return named.Name;
-  return "";
-}
 
-std::string NameList(const TNames& aNames) {
-  std::string list;
-  for (const auto& named : aNames) list += (list.empty() ? "" : ", ") + std::string("\"") + named.Name + "\"";
-  return list;
-}
 
 // Fixed layer names of the partitions without a number.
 const std::vector<std::pair<TLayerPartition, const char*>> cFixedLayerNames = {
@@ -103,141 +84,6 @@ TV7_Layer FixedLayerId(TLayerPartition aPartition) {
   }
 }
 
-// ---- lengths
-
-/// The exact decimal text of aNumerator / 10^aDecimals.
-std::string ExactDecimal(int64_t aNumerator, int aDecimals) {
-  const bool negative = aNumerator < 0;
-  std::string digits = std::to_string(negative ? -aNumerator : aNumerator);
-  if (static_cast<int>(digits.size()) <= aDecimals) digits.insert(0, aDecimals + 1 - digits.size(), '0');
-  digits.insert(digits.size() - aDecimals, ".");
-  return (negative ? "-" : "") + digits;
-}
-
-/// A length in the file's units: whole numbers as integers, others as the nearest double of the
-/// exact decimal value, which reads back to the same host units.
-TJson LengthToJson(TCoord aUnits, bool aMetric) {
-  const int64_t numerator = aMetric ? static_cast<int64_t>(aUnits) * 254 : aUnits;
-  const int64_t scale = aMetric ? 100000000 : 10000;
-  if (numerator % scale == 0) return numerator / scale;
-  return std::strtod(ExactDecimal(numerator, aMetric ? 8 : 4).c_str(), nullptr);
-}
-
-// ---- reading context
-
-class TReader {
-public:
-  TReader(bool aMetric, std::vector<std::string>& aWarnings) : Metric(aMetric), Warnings(aWarnings) {}
-
-  [[noreturn]] static void Fail(const std::string& aPath, const std::string& aMessage) { throw TFileError{aPath, aMessage}; }
-
-  static void NeedObject(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_object()) Fail(aPath, "expected an object");
-  }
-  static void NeedArray(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_array()) Fail(aPath, "expected an array");
-  }
-  static void NoUnknownKeys(const TJson& aObject, const std::string& aPath, const std::set<std::string>& aKnown) {
-    for (const auto& [key, value] : aObject.items())
-      if (!aKnown.count(key)) Fail(aPath + "." + key, "unknown key");
-  }
-  static bool Bool(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_boolean()) Fail(aPath, "expected true or false");
-    return aValue.get<bool>();
-  }
-  static std::string String(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_string()) Fail(aPath, "expected a string");
-    return aValue.get<std::string>();
-  }
-  static double Number(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_number()) Fail(aPath, "expected a number");
-    const double value = aValue.get<double>();
-    if (!std::isfinite(value)) Fail(aPath, "expected a finite number");
-    return value;
-  }
-  static int64_t Integer(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_number_integer()) Fail(aPath, "expected a whole number");
-    return aValue.get<int64_t>();
-  }
-  static int Enum(const TJson& aValue, const std::string& aPath, const TNames& aNames) {
-    const std::string name = String(aValue, aPath);
-    for (const auto& named : aNames)
-      if (name == named.Name) return named.Value;
-    Fail(aPath, "expected one of " + NameList(aNames));
-  }
-  static TV7_Layer Layer(const TJson& aValue, const std::string& aPath) {
-    TV7_Layer layer = 0;
-    if (!BoardFileLayerFromName(String(aValue, aPath), layer)) Fail(aPath, "unknown layer name");
-    return layer;
-  }
-  TCoord Length(const TJson& aValue, const std::string& aPath) const {
-    const double value = Number(aValue, aPath);
-    const double units = Metric ? value * 10000.0 / 0.0254 : value * 10000.0;
-    if (std::fabs(units) > std::numeric_limits<TCoord>::max()) Fail(aPath, "length out of range");
-    return static_cast<TCoord>(Round(units));
-  }
-  /// An absolute coordinate: like Length, and a negative one is noted.
-  TCoord Coordinate(const TJson& aValue, const std::string& aPath) {
-    const TCoord value = Length(aValue, aPath);
-    if (value < 0) Warn(aPath, "negative absolute coordinate");
-    return value;
-  }
-  void Warn(const std::string& aPath, const std::string& aMessage) {
-    ++WarningCount;
-    if (Warnings.size() < cMaxListedWarnings) Warnings.push_back(aPath + ": " + aMessage);
-  }
-
-  bool Metric;
-  std::vector<std::string>& Warnings;
-  size_t WarningCount = 0;
-};
-
-// ---- the field table
-
-enum class TFieldType { Coordinate, Length, Angle, Bool, Int, String, Layer, Enum };
-
-struct TValue {
-  int64_t I = 0;
-  double D = 0;
-  bool B = false;
-  std::string S;
-  bool operator==(const TValue&) const = default;
-};
-
-struct TField {
-  const char* Key;
-  TFieldType Type;
-  /// Written even when equal to the factory default (the geometry, so that a file reads clearly).
-  bool Always;
-  std::function<TValue(TSimPrimitive&)> Get;
-  std::function<void(TSimPrimitive&, const TValue&)> Set;
-  const TNames* Names = nullptr;
-};
-
-template <class T, class M>
-TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember, const TNames* aNames = nullptr) {
-  TField field{aKey, aType, aAlways, nullptr, nullptr, aNames};
-  field.Get = [aMember, aType](TSimPrimitive& aObject) {
-    auto& object = dynamic_cast<T&>(aObject);
-    TValue value;
-    if constexpr (std::is_same_v<M, bool>) value.B = object.*aMember;
-    else if constexpr (std::is_same_v<M, double>) value.D = object.*aMember;
-    else if constexpr (std::is_same_v<M, std::string>) value.S = object.*aMember;
-    else value.I = static_cast<int64_t>(object.*aMember);
-    (void)aType;
-    return value;
-  };
-  field.Set = [aMember](TSimPrimitive& aObject, const TValue& aValue) {
-    auto& object = dynamic_cast<T&>(aObject);
-    if constexpr (std::is_same_v<M, bool>) object.*aMember = aValue.B;
-    else if constexpr (std::is_same_v<M, double>) object.*aMember = aValue.D;
-    else if constexpr (std::is_same_v<M, std::string>) object.*aMember = aValue.S;
-    else object.*aMember = static_cast<M>(aValue.I);
-  };
-  return field;
-}
-
-using TFields = std::vector<TField>;
 
 TFields CommonFields() {
   return {MakeField<TSimPrimitive>("layer", TFieldType::Layer, true, &TSimPrimitive::Layer),
@@ -355,7 +201,7 @@ TFields FieldsOf(TObjectId aKind) {
              MakeField<T>("commentOn", TFieldType::Bool, false, &T::CommentOn)};
       break;
     }
-    default: return {};
+    default: own = ShapeFieldsOf(aKind); break;
   }
   fields.insert(fields.end(), own.begin(), own.end());
   return fields;
@@ -377,47 +223,90 @@ const TFields& FieldTable(TObjectId aKind) {
   return it->second;
 }
 
+/// A rule's fields and defaults depend on its rule kind.
+const TFields& RuleTable(TRuleKind aKind) {
+  static std::map<TRuleKind, TFields> tables;
+  auto it = tables.find(aKind);
+  if (it == tables.end()) {
+    TFields fields = FieldsOf(eRuleObject);
+    TFields own = RuleFieldsOf(aKind);
+    fields.insert(fields.end(), own.begin(), own.end());
+    it = tables.emplace(aKind, std::move(fields)).first;
+  }
+  return it->second;
+}
+
+TSimPrimitive& RuleDefault(TRuleKind aKind) {
+  static std::map<TRuleKind, std::shared_ptr<TSimRule>> defaults;
+  auto& rule = defaults[aKind];
+  if (!rule) rule = NewSimRule(aKind);
+  return *rule;
+}
+
+TSimPrimitive& DefaultFor(TSimPrimitive& aObject) {
+  if (auto* rule = dynamic_cast<TSimRule*>(&aObject)) return RuleDefault(rule->RuleKind);
+  return DefaultOf(aObject.Kind);
+}
+
+const TFields& TableFor(TSimPrimitive& aObject) {
+  if (auto* rule = dynamic_cast<TSimRule*>(&aObject)) return RuleTable(rule->RuleKind);
+  return FieldTable(aObject.Kind);
+}
+
 const TFields& ComponentTextFields() {
   static const TFields fields = TextFields(false);
   return fields;
 }
 
-TValue ReadField(TReader& aReader, const TField& aField, const TJson& aValue, const std::string& aPath) {
-  TValue value;
-  switch (aField.Type) {
-    case TFieldType::Coordinate: value.I = aReader.Coordinate(aValue, aPath); break;
-    case TFieldType::Length:
-      value.I = aReader.Length(aValue, aPath);
-      if (value.I < 0) TReader::Fail(aPath, "expected a length of 0 or more");
-      break;
-    case TFieldType::Angle: value.D = TReader::Number(aValue, aPath); break;
-    case TFieldType::Bool: value.B = TReader::Bool(aValue, aPath); break;
-    case TFieldType::Int: {
-      const int64_t i = TReader::Integer(aValue, aPath);
-      if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) TReader::Fail(aPath, "number out of range");
-      value.I = i;
-      break;
-    }
-    case TFieldType::String: value.S = TReader::String(aValue, aPath); break;
-    case TFieldType::Layer: value.I = TReader::Layer(aValue, aPath); break;
-    case TFieldType::Enum: value.I = TReader::Enum(aValue, aPath, *aField.Names); break;
-  }
-  return value;
+}  // namespace
+
+namespace BoardFileFormat {
+
+TPolySegment ReadBoardFileSegment(TReader& R, const TJson& aJson, const std::string& aPath) {
+  TReader::NeedObject(aJson, aPath);
+  TPolySegment segment;
+  auto kindIt = aJson.find("kind");
+  if (kindIt == aJson.end()) TReader::Fail(aPath + ".kind", "missing");
+  static const TNames cSegmentKinds = {{ePolySegmentLine, "line"}, {ePolySegmentArc, "arc"}};
+  segment.Kind = static_cast<TPolySegmentType>(TReader::Enum(*kindIt, aPath + ".kind", cSegmentKinds));
+  if (segment.Kind == ePolySegmentLine)
+    TReader::NoUnknownKeys(aJson, aPath, {"kind", "x", "y"});
+  else
+    TReader::NoUnknownKeys(aJson, aPath, {"kind", "x", "y", "cx", "cy", "radius", "angle1", "angle2"});
+  auto read = [&](const char* aKey, auto aReadOne) {
+    if (auto it = aJson.find(aKey); it != aJson.end()) aReadOne(*it, aPath + "." + aKey);
+  };
+  read("x", [&](const TJson& v, const std::string& p) { segment.vx = R.Coordinate(v, p); });
+  read("y", [&](const TJson& v, const std::string& p) { segment.vy = R.Coordinate(v, p); });
+  read("cx", [&](const TJson& v, const std::string& p) { segment.cx = R.Coordinate(v, p); });
+  read("cy", [&](const TJson& v, const std::string& p) { segment.cy = R.Coordinate(v, p); });
+  read("radius", [&](const TJson& v, const std::string& p) {
+    segment.Radius = R.Length(v, p);
+    if (segment.Radius < 0) TReader::Fail(p, "expected a length of 0 or more");
+  });
+  read("angle1", [&](const TJson& v, const std::string& p) { segment.Angle1 = TReader::Number(v, p); });
+  read("angle2", [&](const TJson& v, const std::string& p) { segment.Angle2 = TReader::Number(v, p); });
+  return segment;
 }
 
-TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric) {
-  switch (aField.Type) {
-    case TFieldType::Coordinate:
-    case TFieldType::Length: return LengthToJson(static_cast<TCoord>(aValue.I), aMetric);
-    case TFieldType::Angle: return aValue.D;
-    case TFieldType::Bool: return aValue.B;
-    case TFieldType::Int: return aValue.I;
-    case TFieldType::String: return aValue.S;
-    case TFieldType::Layer: return BoardFileLayerName(static_cast<TV7_Layer>(aValue.I));
-    case TFieldType::Enum: return NameOf(*aField.Names, static_cast<int>(aValue.I));
+TJson WriteBoardFileSegment(const TPolySegment& aSegment, bool Metric) {
+  TJson json = TJson::object();
+  json["kind"] = aSegment.Kind == ePolySegmentArc ? "arc" : "line";
+  json["x"] = LengthToJson(aSegment.vx, Metric);
+  json["y"] = LengthToJson(aSegment.vy, Metric);
+  if (aSegment.Kind == ePolySegmentArc) {
+    json["cx"] = LengthToJson(aSegment.cx, Metric);
+    json["cy"] = LengthToJson(aSegment.cy, Metric);
+    json["radius"] = LengthToJson(aSegment.Radius, Metric);
+    json["angle1"] = aSegment.Angle1;
+    json["angle2"] = aSegment.Angle2;
   }
-  return nullptr;
+  return json;
 }
+
+}  // namespace BoardFileFormat
+
+namespace {
 
 // ---- reading
 
@@ -464,9 +353,20 @@ struct TBoardReader {
     if (kindIt == aJson.end()) TReader::Fail(aPath + ".kind", "missing");
     const auto kind = static_cast<TObjectId>(TReader::Enum(*kindIt, aPath + ".kind", cKindNames));
     if (kind == eComponentObject && aInComponent) TReader::Fail(aPath + ".kind", "a component cannot hold a component");
-    std::shared_ptr<TSimPrimitive> object = NewSimObject(kind);
     std::set<std::string> known{"kind", "net"};
-    ReadFields(*object, FieldTable(kind), aJson, aPath, known);
+    std::shared_ptr<TSimPrimitive> object;
+    if (kind == eRuleObject) {
+      // The rule kind decides the rule's keys.
+      auto ruleIt = aJson.find("ruleKind");
+      if (ruleIt == aJson.end()) TReader::Fail(aPath + ".ruleKind", "missing");
+      const auto ruleKind = static_cast<TRuleKind>(TReader::Enum(*ruleIt, aPath + ".ruleKind", cRuleKindNames));
+      known.insert("ruleKind");
+      object = NewSimRule(ruleKind);
+      ReadFields(*object, RuleTable(ruleKind), aJson, aPath, known);
+    } else {
+      object = NewSimObject(kind);
+      ReadFields(*object, FieldTable(kind), aJson, aPath, known);
+    }
     if (auto net = aJson.find("net"); net != aJson.end())
       object->Net = Board.addNet(TReader::String(*net, aPath + ".net"));
     if (kind == ePadObject) ReadPadStack(static_cast<TSimPad&>(*object), aJson, aPath, known);
@@ -486,6 +386,8 @@ struct TBoardReader {
           component.AddPCBObject(ReadObject((*it)[i], aPath + ".children[" + std::to_string(i) + "]", true));
       }
     }
+    ReadShapeExtras(R, *object, aJson, aPath, known,
+                    [this](const TJson& aNested, const std::string& aNestedPath) { return ReadObject(aNested, aNestedPath, true); });
     TReader::NoUnknownKeys(aJson, aPath, known);
     return object;
   }
@@ -497,32 +399,7 @@ struct TBoardReader {
     if (auto it = aJson.find("y"); it != aJson.end()) aY = R.Coordinate(*it, aPath + ".y");
   }
 
-  TPolySegment ReadSegment(const TJson& aJson, const std::string& aPath) {
-    TReader::NeedObject(aJson, aPath);
-    TPolySegment segment;
-    auto kindIt = aJson.find("kind");
-    if (kindIt == aJson.end()) TReader::Fail(aPath + ".kind", "missing");
-    static const TNames cSegmentKinds = {{ePolySegmentLine, "line"}, {ePolySegmentArc, "arc"}};
-    segment.Kind = static_cast<TPolySegmentType>(TReader::Enum(*kindIt, aPath + ".kind", cSegmentKinds));
-    if (segment.Kind == ePolySegmentLine)
-      TReader::NoUnknownKeys(aJson, aPath, {"kind", "x", "y"});
-    else
-      TReader::NoUnknownKeys(aJson, aPath, {"kind", "x", "y", "cx", "cy", "radius", "angle1", "angle2"});
-    auto read = [&](const char* aKey, auto aReadOne) {
-      if (auto it = aJson.find(aKey); it != aJson.end()) aReadOne(*it, aPath + "." + aKey);
-    };
-    read("x", [&](const TJson& v, const std::string& p) { segment.vx = R.Coordinate(v, p); });
-    read("y", [&](const TJson& v, const std::string& p) { segment.vy = R.Coordinate(v, p); });
-    read("cx", [&](const TJson& v, const std::string& p) { segment.cx = R.Coordinate(v, p); });
-    read("cy", [&](const TJson& v, const std::string& p) { segment.cy = R.Coordinate(v, p); });
-    read("radius", [&](const TJson& v, const std::string& p) {
-      segment.Radius = R.Length(v, p);
-      if (segment.Radius < 0) TReader::Fail(p, "expected a length of 0 or more");
-    });
-    read("angle1", [&](const TJson& v, const std::string& p) { segment.Angle1 = TReader::Number(v, p); });
-    read("angle2", [&](const TJson& v, const std::string& p) { segment.Angle2 = TReader::Number(v, p); });
-    return segment;
-  }
+  TPolySegment ReadSegment(const TJson& aJson, const std::string& aPath) { return ReadBoardFileSegment(R, aJson, aPath); }
 
   void ReadOutline(const TJson& aJson, const std::string& aPath) {
     TReader::NeedObject(aJson, aPath);
@@ -634,8 +511,9 @@ struct TBoardWriter {
   TJson WriteObject(TSimPrimitive& aObject) {
     TJson json = TJson::object();
     json["kind"] = NameOf(cKindNames, aObject.Kind);
-    TSimPrimitive& defaults = DefaultOf(aObject.Kind);
-    WriteFields(aObject, defaults, FieldTable(aObject.Kind), json);
+    if (auto* rule = dynamic_cast<TSimRule*>(&aObject)) json["ruleKind"] = NameOf(cRuleKindNames, rule->RuleKind);
+    TSimPrimitive& defaults = DefaultFor(aObject);
+    WriteFields(aObject, defaults, TableFor(aObject), json);
     if (auto* pad = dynamic_cast<TSimPad*>(&aObject)) WritePadStack(*pad, json);
     if (auto net = aObject.Net) json["net"] = net->GetState_Name();
     if (auto* track = dynamic_cast<TSimTrack*>(&aObject); track && track->DimensionObject) json["dimension"] = true;
@@ -655,32 +533,26 @@ struct TBoardWriter {
       for (const auto& child : others) children.push_back(WriteObject(*child));
       if (!children.empty()) json["children"] = children;
     }
+    WriteShapeExtras(aObject, json, Metric, [this](TSimPrimitive& aNested) { return WriteObject(aNested); });
     return json;
   }
 
   /// Objects of the kinds the file holds (a test's stand-in objects are left out).
   static bool Writable(TSimPrimitive& aObject) {
-    return !NameOf(cKindNames, aObject.Kind).empty() && typeid(aObject) == typeid(DefaultOf(aObject.Kind));
+    return !NameOf(cKindNames, aObject.Kind).empty() && typeid(aObject) == typeid(DefaultFor(aObject));
   }
 
-  TJson WriteSegment(const TPolySegment& aSegment) {
-    TJson json = TJson::object();
-    json["kind"] = aSegment.Kind == ePolySegmentArc ? "arc" : "line";
-    json["x"] = LengthToJson(aSegment.vx, Metric);
-    json["y"] = LengthToJson(aSegment.vy, Metric);
-    if (aSegment.Kind == ePolySegmentArc) {
-      json["cx"] = LengthToJson(aSegment.cx, Metric);
-      json["cy"] = LengthToJson(aSegment.cy, Metric);
-      json["radius"] = LengthToJson(aSegment.Radius, Metric);
-      json["angle1"] = aSegment.Angle1;
-      json["angle2"] = aSegment.Angle2;
-    }
-    return json;
-  }
+  TJson WriteSegment(const TPolySegment& aSegment) { return WriteBoardFileSegment(aSegment, Metric); }
 };
 
 /// The file's layout: one top-level key a line, and one element a line in the arrays (layers,
 /// segments, nets, objects); each element and every other value in compact form.
+/// A region written with its polygon ("pieces") rather than on its own.
+bool IsPourPiece(TSimPrimitive& aObject) {
+  auto* region = dynamic_cast<TSimRegion*>(&aObject);
+  return region && !region->OwnerPolygon.expired();
+}
+
 std::string FormatBoardText(const TJson& aRoot) {
   std::string text = "{\n";
   size_t key = 0;
@@ -746,13 +618,8 @@ bool BoardFileLayerFromName(const std::string& aName, TV7_Layer& aLayer) {
 TBoardFileRead ReadBoardJson(const std::string& aText, const std::string& aSourceName, TSimContextPtr aCtx) {
   TBoardFileRead result;
   TJson root;
-  try {
-    root = TJson::parse(aText);
-  } catch (const nlohmann::json::parse_error& e) {
-    std::string message = e.what();
-    // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a reader.
-    if (size_t close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      message = message.substr(close + 2);
+  std::string message;
+  if (!ParseBoardFileJson(aText, root, message)) {
     result.Error = aSourceName + ": $: invalid JSON: " + message;
     return result;
   }
@@ -830,14 +697,14 @@ std::string WriteBoardJson(TSimBoard& aBoard) {
 
   TJson objects = TJson::array();
   for (const auto& object : aBoard.Objects())
-    if (!object->GetState_InComponent() && TBoardWriter::Writable(*object)) objects.push_back(out.WriteObject(*object));
+    if (!object->GetState_InComponent() && !IsPourPiece(*object) && TBoardWriter::Writable(*object))
+      objects.push_back(out.WriteObject(*object));
   root["objects"] = objects;
   return FormatBoardText(root);
 }
 
-bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError) {
+bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string& aText, std::string& aError) {
   namespace fs = std::filesystem;
-  const std::string text = WriteBoardJson(aBoard);
   const fs::path target(aPath);
   const fs::path temporary = target.parent_path() / (target.filename().string() + ".tmp");
   {
@@ -846,7 +713,7 @@ bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aEr
       aError = aPath + ": cannot write the file";
       return false;
     }
-    out << text;
+    out << aText;
     out.close();
     if (!out) {
       std::error_code ignored;
@@ -864,3 +731,33 @@ bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aEr
   }
   return true;
 }
+
+bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError) {
+  return WriteFileWhole(aPath, WriteBoardJson(aBoard), aError);
+}
+
+bool BoardFileFormat::ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aError) {
+  try {
+    aRoot = TJson::parse(aText);
+    return true;
+  } catch (const nlohmann::json::parse_error& e) {
+    aError = e.what();
+    // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a reader.
+    if (size_t close = aError.find("] "); aError.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+      aError = aError.substr(close + 2);
+    return false;
+  }
+}
+
+std::shared_ptr<TSimPrimitive> BoardFileFormat::ReadBoardFileObject(TReader& aReader, TSimBoard& aNets, const TJson& aJson,
+                                                                    const std::string& aPath, bool aInComponent) {
+  TBoardReader in{aReader, aNets};
+  return in.ReadObject(aJson, aPath, aInComponent);
+}
+
+TJson BoardFileFormat::WriteBoardFileObject(TSimPrimitive& aObject, bool aMetric) {
+  TBoardWriter out{aMetric};
+  return out.WriteObject(aObject);
+}
+
+bool BoardFileFormat::BoardFileWritable(TSimPrimitive& aObject) { return TBoardWriter::Writable(aObject); }

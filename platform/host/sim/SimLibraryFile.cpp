@@ -7,6 +7,8 @@
 #include "platform/host/sim/SimBoardFileFormat.h"
 #include "platform/host/sim/SimPcb.h"
 
+using namespace BoardFileFormat;
+
 namespace {
 
 constexpr const char* cLibraryFormatName = "vedidi-pcblib";

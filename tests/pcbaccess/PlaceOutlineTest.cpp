@@ -1,0 +1,327 @@
+// Tests of the writers from outline elements and lists to host primitives: values the host gets,
+// what happens to the caller's elements, progress, keep-out marking, regions and contours.
+#include <gtest/gtest.h>
+
+#include "pcbaccess/PlaceOutline.h"
+#include "pcbaccess/PrimitivesToOutline.h"
+#include "platform/host/sim/SimPcbRegions.h"
+#include "tests/support/HostSimFixture.h"
+
+namespace {
+
+class PlaceOutlineTest : public THostSimTest {
+protected:
+  std::shared_ptr<TSimBoard> Board = Sim.addBoard("Place.PcbDoc", 1000, 2000);
+
+  /// A clockwise arc element of radius 100 about (0, 0) from (0, 100) to (100, 0).
+  static std::shared_ptr<TOutlineObject> ClockwiseQuarter() {
+    return TOutlineObject::Create(etArc, 0, 100, 100, 0, 0, 0, 100, 90, 0, true);
+  }
+  template <class T>
+  std::vector<std::shared_ptr<T>> BoardObjectsOf() const {
+    std::vector<std::shared_ptr<T>> found;
+    for (const auto& object : Board->Objects())
+      if (auto typed = std::dynamic_pointer_cast<T>(object)) found.push_back(typed);
+    return found;
+  }
+  /// Edit bracket and board messages in order.
+  std::vector<std::string> Trail() const {
+    std::vector<std::string> trail;
+    for (const auto& event : Sim.Log().Events()) {
+      if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess") trail.push_back(event.Kind);
+      if (event.Kind == "board-message") trail.push_back("message " + event.Fields[1]);
+      if (event.Kind == "region-invoke") trail.push_back("invoke " + event.Fields[0]);
+    }
+    return trail;
+  }
+  static std::shared_ptr<TBoardOutlineObjectList> SquareLoop(double aX, double aY, double aSize, int aLabel) {
+    auto list = std::make_shared<TBoardOutlineObjectList>();
+    list->AddLine(aX, aY, aX + aSize, aY);
+    list->AddLine(aX + aSize, aY, aX + aSize, aY + aSize);
+    list->AddLine(aX + aSize, aY + aSize, aX, aY + aSize);
+    list->AddLine(aX, aY + aSize, aX, aY);
+    list->AssignLoopLabelForList(aLabel);
+    return list;
+  }
+};
+
+TEST_F(PlaceOutlineTest, ClockwiseArcIsPlacedCounterClockwiseAndLeftTurned) {
+  TBoardOutlineObjectList list;
+  list.Add(ClockwiseQuarter());
+  PlaceOutlineListOnBoard(Board, list, TopLayerV7(), false, false, false, 10);
+  auto arcs = BoardObjectsOf<IPCB_Arc>();
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_EQ(arcs[0]->GetState_StartAngle(), 0);
+  EXPECT_EQ(arcs[0]->GetState_EndAngle(), 90);
+  EXPECT_EQ(arcs[0]->GetState_Radius(), 100);
+  EXPECT_EQ(arcs[0]->GetState_LineWidth(), 10);
+  EXPECT_FALSE(list.Items(0)->IsCW);
+  EXPECT_EQ(list.Items(0)->X1, 100);
+  EXPECT_EQ(list.Items(0)->Y1, 0);
+}
+
+TEST_F(PlaceOutlineTest, SingleArcFromClockwiseElementLeavesTheElement) {
+  auto obj = ClockwiseQuarter();
+  auto arc = AddArcFromOutline(Board, *obj, 10, TopLayerV7());
+  ASSERT_TRUE(arc);
+  EXPECT_EQ(arc->GetState_StartAngle(), 0);
+  EXPECT_EQ(arc->GetState_EndAngle(), 90);
+  EXPECT_TRUE(obj->IsCW);
+  EXPECT_EQ(obj->StartAngle, 90);
+  EXPECT_EQ(obj->X1, 0);
+}
+
+TEST_F(PlaceOutlineTest, RectanglesAndTextsAreSkippedButStepTheProgress) {
+  TBoardOutlineObjectList list;
+  list.ListName = "Outline";
+  list.AddLine(0, 0, 100, 0);
+  list.Add(TOutlineObject::Create(etRectangle, 0, 0, 10, 10, 0, 0, 0, 0, 0, false));
+  list.AddText(0, 0, 0, 100, "Arial", "T", false, false, false);
+  list.AddLine(100, 0, 100, 100);
+  PlaceOutlineListOnBoard(Board, list, TopLayerV7(), false, false, true, 10);
+  EXPECT_EQ(BoardObjectsOf<IPCB_Track>().size(), 2u);
+  EXPECT_EQ(Board->ObjectCount(), 2);
+  auto starts = Sim.Log().OfKind("progress-start");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].Fields[1], "4");
+  EXPECT_EQ(starts[0].Fields[2], "Placing elements : Outline");
+  EXPECT_EQ(Sim.Log().OfKind("progress").back().Fields[1], "100");
+  EXPECT_EQ(Sim.Log().Count("progress-end"), 1);
+}
+
+TEST_F(PlaceOutlineTest, KeepOutMarkingLiesBetweenBeginAndEndModify) {
+  TBoardOutlineObjectList list;
+  list.AddLine(0, 0, 100, 0);
+  list.Add(TOutlineObject::Create(etCircle, 0, 0, 0, 0, 50, 50, 20, 0, 360, false));
+  PlaceOutlineListOnBoard(Board, list, V6LayerToV7Layer(eV6_KeepOutLayer), false, true, false, 10);
+  EXPECT_EQ(Trail(), (std::vector<std::string>{"pcb-preprocess", "message 1", "message 3", "message 1", "message 3",
+                                               "pcb-postprocess"}));
+  for (const auto& object : Board->Objects()) EXPECT_TRUE(object->GetState_IsKeepout());
+  EXPECT_EQ(BoardObjectsOf<IPCB_Arc>().at(0)->GetState_EndAngle(), 360);
+}
+
+TEST_F(PlaceOutlineTest, AddOriginMovesTheCallersListEachTime) {
+  TBoardOutlineObjectList list;
+  list.AddLine(0, 0, 100, 0);
+  PlaceOutlineListOnBoard(Board, list, TopLayerV7(), true, false, false, 10);
+  PlaceOutlineListOnBoard(Board, list, TopLayerV7(), true, false, false, 10);
+  EXPECT_EQ(list.Items(0)->X1, 2000);
+  EXPECT_EQ(list.Items(0)->Y1, 4000);
+  auto tracks = BoardObjectsOf<IPCB_Track>();
+  ASSERT_EQ(tracks.size(), 2u);
+  EXPECT_EQ(tracks[0]->GetState_X1(), 1000);
+  EXPECT_EQ(tracks[1]->GetState_X1(), 2000);
+}
+
+TEST_F(PlaceOutlineTest, ListsArePlacedJoinedAndLeftUnchanged) {
+  TOutlineLists lists;
+  lists.Add(SquareLoop(0, 0, 100, 0));
+  lists.Add(SquareLoop(500, 0, 100, 0));
+  lists.Items(0)->ListName = "First";
+  lists.Items(1)->ListName = "Second";
+  PlaceOutlineListsOnBoard(Board, lists, TopLayerV7(), true, false, 10);
+  EXPECT_EQ(BoardObjectsOf<IPCB_Track>().size(), 8u);
+  EXPECT_EQ(lists.Items(0)->Items(0)->X1, 0);
+  EXPECT_EQ(lists.Items(1)->Items(0)->X1, 500);
+  EXPECT_EQ(Sim.Log().OfKind("progress-start").at(0).Fields[2], "Placing elements : First");
+}
+
+TEST_F(PlaceOutlineTest, TextElementsBecomeStrokeTexts) {
+  TBoardOutlineObjectList list;
+  list.AddLine(0, 0, 1, 1);
+  const int index = list.AddText(300.5, 400, 30, 600, "Arial", "Hello", false, false, false);
+  list.Items(index)->WidthOrHeight = 600;
+  list.Items(index)->xc = 300.5;
+  list.Items(index)->yc = 400;
+  list.Items(index)->StartAngle = 30;
+  PlaceOutlineTextsOnBoard(Board, list, TopLayerV7(), false, true);
+  auto texts = BoardObjectsOf<IPCB_Text>();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(Board->ObjectCount(), 1);
+  EXPECT_EQ(texts[0]->GetState_Text(), "Hello");
+  EXPECT_EQ(texts[0]->GetState_XLocation(), 300);
+  EXPECT_EQ(texts[0]->GetState_Size(), 600);
+  EXPECT_EQ(texts[0]->GetState_Width(), 100000);
+  EXPECT_EQ(texts[0]->GetState_Rotation(), 30);
+  EXPECT_EQ(texts[0]->GetState_FontID(), 1);
+  EXPECT_EQ(Sim.Log().OfKind("progress-start").at(0).Fields[2], "SPlacingElements1");
+  EXPECT_EQ(Trail().front(), "pcb-preprocess");
+  EXPECT_EQ(Trail().back(), "pcb-postprocess");
+}
+
+TEST_F(PlaceOutlineTest, CutOutListBecomesAnAnnouncedBoardCutOutOnTheMultiLayer) {
+  auto list = SquareLoop(0, 0, 1000, 0);
+  list->OutlineType = otBoardCutOut;
+  auto region = AddRegionFromOutlineList(Board, *list, TopLayerV7());
+  ASSERT_TRUE(region);
+  EXPECT_EQ(region->GetState_Kind(), eRegionKind_BoardCutout);
+  EXPECT_EQ(region->GetState_V7Layer(), MultiLayerV7());
+  EXPECT_EQ(region->GetBoard(), Board);
+  EXPECT_EQ(Trail(), (std::vector<std::string>{"invoke 506871", "message 2"}));
+  auto contour = region->GetMainContour();
+  ASSERT_EQ(contour->GetState_Count(), 4);  // no closing point
+  EXPECT_EQ(contour->GetState_PointX(1), 1000);
+  EXPECT_EQ(contour->GetState_PointY(2), 1000);
+
+  list->OutlineType = otBoardOutline;
+  auto copper = AddRegionFromOutlineList(Board, *list, BottomLayerV7());
+  ASSERT_TRUE(copper);
+  EXPECT_EQ(copper->GetState_Kind(), eRegionKind_Copper);
+  EXPECT_EQ(copper->GetState_V7Layer(), BottomLayerV7());
+}
+
+TEST_F(PlaceOutlineTest, PadFromOutlineIsRoundWithAHoleOfItsKind) {
+  struct TCase {
+    const char* Name;
+    int Kind;
+    TExtendedHoleType Type;
+    TCoord HoleSize, HoleWidth;
+    double HoleRotation;
+  } cases[] = {{"round", 0, eRoundHole, 10000, 0, 0},
+               {"square", 1, eSquareHole, 10000, 0, 30},
+               {"slot", 2, eSlotHole, 2500, 3502, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto obj = TOutlineObject::Create(etCircle, 0, 0, 0, 0, 100, 200, 5000, 0, 360, false);
+    obj->X1 = 3501.5;  // halves go to the even neighbour
+    obj->Y1 = 2500.5;
+    obj->StartAngle = 30;
+    auto pad = AddPadFromOutline(Board, *obj, MultiLayerV7(), c.Kind, true, "MH");
+    ASSERT_TRUE(pad);
+    EXPECT_EQ(pad->GetState_XLocation(), 1100);
+    EXPECT_EQ(pad->GetState_YLocation(), 2200);
+    EXPECT_EQ(pad->GetState_TopXSize(), 10000);
+    EXPECT_EQ(pad->GetState_TopYSize(), 10000);
+    EXPECT_EQ(pad->GetState_TopShape(), eRounded);
+    EXPECT_EQ(pad->GetState_HoleType(), c.Type);
+    EXPECT_EQ(pad->GetState_HoleSize(), c.HoleSize);
+    if (c.Kind == 2) {
+      EXPECT_EQ(pad->GetState_HoleWidth(), c.HoleWidth);
+    }
+    EXPECT_EQ(pad->GetState_HoleRotation(), c.HoleRotation);
+    EXPECT_TRUE(pad->GetState_Plated());
+    EXPECT_TRUE(pad->GetState_Moveable());
+    EXPECT_EQ(pad->GetState_Name(), "MH");
+    EXPECT_EQ(obj->xc, 100);  // the element is not moved
+  }
+}
+
+TEST_F(PlaceOutlineTest, ContourOfFourLinesHasFivePointsTheLastRepeatingTheFirst) {
+  auto list = SquareLoop(10, 20, 100, 0);
+  auto region = std::make_shared<TSimRegion>();
+  auto contour = region->GetMainContour();
+  OutlineListToContour(*list, contour);
+  ASSERT_EQ(contour->GetState_Count(), 5);
+  EXPECT_EQ(contour->GetState_PointX(4), 10);
+  EXPECT_EQ(contour->GetState_PointY(4), 20);
+  EXPECT_EQ(contour->GetState_PointX(1), 110);
+
+  OutlineListToContour(TBoardOutlineObjectList(), contour);
+  EXPECT_EQ(contour->GetState_Count(), 0);
+}
+
+TEST_F(PlaceOutlineTest, RegionWithHolesReadsBackAsTheSameThreeContours) {
+  TBoardOutlineObjectList list;
+  list.AddFromList(*SquareLoop(0, 0, 1000, 0));
+  list.AddFromList(*SquareLoop(100, 100, 100, 1));
+  list.AddFromList(*SquareLoop(500, 500, 200, 2));
+  auto region = AddRegionsWithHolesFromList(Board, list, TopLayerV7());
+  ASSERT_TRUE(region);
+  EXPECT_EQ(region->GetBoard(), Board);
+  EXPECT_EQ(region->GetState_Kind(), eRegionKind_Copper);
+  EXPECT_EQ(region->GetHoleContour(1)->GetState_Count(), 4);
+  EXPECT_EQ(region->GetHoleContour(2)->GetState_Count(), 4);
+  EXPECT_TRUE(Trail().empty());  // no message and no dispatch call
+
+  TOutlineLists lists;
+  RegionToOutlineLists(region, lists);
+  ASSERT_EQ(lists.Count(), 3);
+  for (int loop = 0; loop < 3; ++loop) {
+    SCOPED_TRACE(loop);
+    TBoardOutlineObjectList written;
+    list.GetLoopByIndex(loop, written);
+    ASSERT_EQ(lists.Items(loop)->Count(), written.Count());
+    for (int i = 0; i < written.Count(); ++i) {
+      EXPECT_EQ(lists.Items(loop)->Items(i)->X1, written.Items(i)->X1);
+      EXPECT_EQ(lists.Items(loop)->Items(i)->Y1, written.Items(i)->Y1);
+      EXPECT_EQ(lists.Items(loop)->Items(i)->X2, written.Items(i)->X2);
+      EXPECT_EQ(lists.Items(loop)->Items(i)->Y2, written.Items(i)->Y2);
+    }
+  }
+}
+
+TEST_F(PlaceOutlineTest, RegionWithoutLoopZeroIsNotAdded) {
+  auto list = SquareLoop(0, 0, 100, 1);
+  EXPECT_FALSE(AddRegionsWithHolesFromList(Board, *list, TopLayerV7()));
+  EXPECT_EQ(Board->ObjectCount(), 0);
+}
+
+TEST_F(PlaceOutlineTest, OffsetRoutinesMoveTheElementByTheOrigin) {
+  auto line = TOutlineObject::Create(etLine, 0, 0, 100, 0, 0, 0, 0, 0, 0, false);
+  auto track = AddOffsetTrackFromOutline(Board, *line, 7, TopLayerV7());
+  ASSERT_TRUE(track);
+  EXPECT_EQ(track->GetState_X1(), 1000);
+  EXPECT_EQ(track->GetState_Y2(), 2000);
+  EXPECT_EQ(line->X1, 1000);
+
+  auto circle = TOutlineObject::Create(etCircle, 0, 0, 0, 0, 10, 20, 30, 0, 360, false);
+  auto arc = AddOffsetCircleFromOutline(Board, *circle, 7, TopLayerV7());
+  ASSERT_TRUE(arc);
+  EXPECT_EQ(arc->GetState_CenterX(), 1010);
+  EXPECT_EQ(circle->xc, 1010);
+  EXPECT_EQ(arc->GetState_EndAngle(), 360);
+
+  auto quarter = ClockwiseQuarter();
+  auto offsetArc = AddOffsetArcFromOutline(Board, *quarter, 7, TopLayerV7());
+  ASSERT_TRUE(offsetArc);
+  EXPECT_EQ(offsetArc->GetState_CenterY(), 2000);
+  EXPECT_EQ(quarter->yc, 2000);
+
+  EXPECT_FALSE(AddOffsetTrackFromOutline(nullptr, *line, 7, TopLayerV7()));
+  EXPECT_EQ(line->X1, 1000);
+}
+
+TEST_F(PlaceOutlineTest, ComponentRoutinesAddTheLocationAndLeaveTheElement) {
+  auto component = Board->addComponent("U1", "SO8", 5000, 6000);
+  auto line = TOutlineObject::Create(etLine, 0, 0, 100.5, 0, 0, 0, 0, 0, 0, false);
+  auto track = AddComponentTrackFromOutline(component, *line, 9, TopLayerV7());
+  ASSERT_TRUE(track);
+  EXPECT_EQ(track->GetState_X1(), 5000);
+  EXPECT_EQ(track->GetState_X2(), 5100);
+  EXPECT_EQ(track->GetComponent(), component);
+  EXPECT_EQ(line->X2, 100.5);
+
+  auto quarter = ClockwiseQuarter();
+  auto arc = AddComponentArcFromOutline(component, *quarter, 9, TopLayerV7());
+  ASSERT_TRUE(arc);
+  EXPECT_EQ(arc->GetState_CenterX(), 5000);
+  EXPECT_EQ(arc->GetState_StartAngle(), 0);
+  EXPECT_EQ(arc->GetState_EndAngle(), 90);
+
+  auto circle = AddComponentCircleFromOutline(component, *quarter, 9, TopLayerV7());
+  ASSERT_TRUE(circle);
+  EXPECT_EQ(circle->GetState_CenterY(), 6000);
+  EXPECT_EQ(circle->GetState_EndAngle(), 360);
+}
+
+TEST_F(PlaceOutlineTest, FillFromRectangleSpansTheSizeAboutTheCentre) {
+  auto fill = AddFillFromRectangle(Board, TopLayerV7(), 100, 200, 50, 30, 45);
+  ASSERT_TRUE(fill);
+  EXPECT_EQ(fill->GetState_X1Location(), 75);
+  EXPECT_EQ(fill->GetState_Y1Location(), 185);
+  EXPECT_EQ(fill->GetState_X2Location(), 125);
+  EXPECT_EQ(fill->GetState_Y2Location(), 215);
+  EXPECT_EQ(fill->GetState_Rotation(), 45);
+  EXPECT_TRUE(fill->GetState_Moveable());
+}
+
+TEST_F(PlaceOutlineTest, NothingIsMadeWithoutAPcbEditor) {
+  Sim.RemovePcbEditor();
+  TBoardOutlineObjectList list;
+  list.AddLine(0, 0, 100, 0);
+  PlaceOutlineListOnBoard(Board, list, TopLayerV7(), false, true, false, 10);
+  EXPECT_EQ(Board->ObjectCount(), 0);
+  EXPECT_FALSE(AddRegionFromOutlineList(Board, list, TopLayerV7()));
+}
+
+}  // namespace

@@ -492,8 +492,8 @@ public:
   void ExtractObjectListsToList(TOutlineLists& aLists);
   /// ExtractObjectListsToList, then MakeListWithTolerance (this, aTol, aTol).
   bool ExtractObjectsFromObjectLists(TOutlineLists& aLists, double aTol);
-  /// aList ends with this list's properties and new copies of its elements;
-  /// aList's former elements are removed.
+  /// aList ends with this list's properties and with new copies of its own
+  /// elements in the same order; the element objects it held are removed.
   void CopyPropertiesToList(TBoardOutlineObjectList& aList) const;
   /// Every element of the k-th list gets loop label k.
   static void AssignIdfLoopNumberToLists(TOutlineLists& aLists);

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <vector>
 
 namespace
@@ -49,41 +48,66 @@ void LoopRange(const TBoardOutlineObjectList& aList, int aIndex, int& aFirst, in
     ++aLast;
 }
 
-/// Joins arc i1's end and arc i2's start where their circles touch or cross.
+/// Joins arc i1's end and arc i2's start: at the point where their circles
+/// touch (within aTol, from either side, also one inside the other), else at a
+/// meeting point of the circles near the joint; circles that neither touch nor
+/// meet get a note in the first arc's Comment.
 void JoinArcsForCorrection(TBoardOutlineObjectList& aList, int i1, int i2, double aTol)
 {
   TOutlineObject& a1 = *aList.GetRecord(i1);
   TOutlineObject& a2 = *aList.GetRecord(i2);
-  const double d = std::hypot(a2.xc - a1.xc, a2.yc - a1.yc);
-  if (a1.Rad + a2.Rad < d || d < std::fabs(a1.Rad - a2.Rad) || d == 0.0)
+  const double dx = a2.xc - a1.xc;
+  const double dy = a2.yc - a1.yc;
+  const double d = std::hypot(dx, dy);
+  if (d == 0.0)
   {
-    // Concentric arcs of one circle need no meeting point: the joint is on it.
-    if (d == 0.0 && TBoardOutlineObjectList::SameValueWithin(a1.Rad, a2.Rad, aTol))
+    // Arcs of one circle need no meeting point: the joint is on it.
+    if (TBoardOutlineObjectList::SameValueWithin(a1.Rad, a2.Rad, aTol))
     {
       a2.X1 = a1.X2;
       a2.Y1 = a1.Y2;
       a2.CalculateArcAnglesUsingEndPoints();
       return;
     }
-    a1.Comment = "Arcs do not intersect : " + FloatToStr(a1.xc) + "," + FloatToStr(a1.yc) + " | " +
-                 FloatToStr(a2.xc) + "," + FloatToStr(a2.yc);
-    return;
   }
-  if (TBoardOutlineObjectList::SameValueWithin(d, a1.Rad + a2.Rad, aTol))
+  else
   {
-    const double a = TBoardOutlineObjectList::CalculateAngle(a1.xc, a1.yc, a2.xc, a2.yc, 0.0) *
-                     std::numbers::pi / 180.0;
-    const double px = geometry_detail::RoundHalfEven(a2.xc + a2.Rad * std::cos(a));
-    const double py = geometry_detail::RoundHalfEven(a2.yc + a2.Rad * std::sin(a));
-    a1.X2 = px;
-    a1.Y2 = py;
-    a2.X1 = px;
-    a2.Y1 = py;
-    a1.CalculateArcAnglesUsingEndPoints();
-    a2.CalculateArcAnglesUsingEndPoints();
-    return;
+    const bool TouchOutside = TBoardOutlineObjectList::SameValueWithin(d, a1.Rad + a2.Rad, aTol);
+    const bool TouchInside =
+        TBoardOutlineObjectList::SameValueWithin(d, std::fabs(a1.Rad - a2.Rad), aTol);
+    if (TouchOutside || TouchInside)
+    {
+      // Both circles' points on the line of centres that face each other; the
+      // touching point lies between them (on both when the touch is exact).
+      double ux = dx / d;
+      double uy = dy / d;
+      if (TouchInside && a2.Rad > a1.Rad)
+      {
+        ux = -ux;
+        uy = -uy;
+      }
+      const double s2 = TouchOutside ? -a2.Rad : a2.Rad;
+      const double px =
+          geometry_detail::RoundHalfEven((a1.xc + a1.Rad * ux + a2.xc + s2 * ux) / 2.0);
+      const double py =
+          geometry_detail::RoundHalfEven((a1.yc + a1.Rad * uy + a2.yc + s2 * uy) / 2.0);
+      a1.X2 = px;
+      a1.Y2 = py;
+      a2.X1 = px;
+      a2.Y1 = py;
+      a1.CalculateArcAnglesUsingEndPoints();
+      a2.CalculateArcAnglesUsingEndPoints();
+      return;
+    }
+    const bool Meet = d < a1.Rad + a2.Rad && d > std::fabs(a1.Rad - a2.Rad);
+    if (Meet)
+    {
+      aList.JointArcsAtIntersectionPointExt(i1, i2, aTol);
+      return;
+    }
   }
-  aList.JointArcsAtIntersectionPointExt(i1, i2, aTol);
+  a1.Comment = "Arcs do not intersect : " + FloatToStr(a1.xc) + "," + FloatToStr(a1.yc) + " | " +
+               FloatToStr(a2.xc) + "," + FloatToStr(a2.yc);
 }
 } // namespace
 

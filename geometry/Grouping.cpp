@@ -43,8 +43,7 @@ void TBoardOutlineObjectList::GroupLists(double aTolerance, int aShapesPerGroup,
   CreateShapes(aTolerance, aTolerance, Shapes);
   const std::vector<TListRef> ShapeRefs(Shapes.begin(), Shapes.end());
   PackShapes(ShapeRefs, aShapesPerGroup, Lists, [this](TBoardOutlineObjectList& Group, int g) {
-    // The group takes this list's properties only: its elements are its shapes'.
-    Group.AddListProperties(*this);
+    CopyPropertiesToList(Group);
     Group.ListName = ListName + "_" + IntToStr(g);
     Group.AttributeName = AttributeName + "_" + IntToStr(g);
   });

@@ -175,15 +175,24 @@ void TBoardOutlineObjectList::ShowLists(const TOutlineLists& aLists) const
   TStringList List;
   for (int i = 0; i < aLists.Count(); ++i)
   {
-    // One broken list must not hide the listings of the others.
+    // One broken list (or an empty entry) must not hide the listings of the others.
+    TStringList One;
+    bool Listed = false;
     try
     {
-      aLists[i]->ShowOutlineObjectsToList(List);
+      if (aLists[i])
+      {
+        aLists[i]->ShowOutlineObjectsToList(One);
+        Listed = true;
+      }
     }
     catch (const std::exception&)
     {
-      List.Add("Exception for index : " + IntToStr(i));
     }
+    if (Listed)
+      List.AddStrings(One);
+    else
+      List.Add("Exception for index : " + IntToStr(i));
   }
   ShowListAndOfferCopy(List);
 }

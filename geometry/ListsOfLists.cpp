@@ -41,11 +41,13 @@ bool TBoardOutlineObjectList::ExtractObjectsFromObjectLists(TOutlineLists& aList
 
 void TBoardOutlineObjectList::CopyPropertiesToList(TBoardOutlineObjectList& aList) const
 {
-  // Emptying aList first would lose this list's own elements when they are one list.
-  if (&aList == this)
-    return;
+  // aList keeps its geometry but in element objects of its own, so that it no
+  // longer shares them with the lists it was filled from.
+  const std::vector<TElement> Former(aList.begin(), aList.end());
   aList.ClearList();
-  aList.AddFromList(*this);
+  for (const auto& Obj : Former)
+    aList.AddFromRecord(*Obj);
+  aList.AddListProperties(*this);
 }
 
 void TBoardOutlineObjectList::AssignIdfLoopNumberToLists(TOutlineLists& aLists)

@@ -155,19 +155,49 @@ const RepairRow RepairRows[] = {
        EXPECT_TRUE(L.CorrectEndPoints(1000));
        EXPECT_TRUE(JointsClosed(L, 0.0));
      }},
-    {"CorrectEndPointsNotesArcsThatDoNotMeet",
+    {"CorrectEndPointsJoinsArcsAtTheirTouchingPoint",
      [](auto& L)
      {
+       // Circles 50 apart on the X axis: the first arc ends at (100, 0), the second starts at (150, 0).
        L.AddArc(0, 0, 0, 0, 0, 0, 100, 270, 0);
        L.AddArc(0, 0, 0, 0, 250, 0, 100, 180, 270);
      },
      [](auto& L)
      {
-       // The first arc ends at (100, 0), the second starts at (150, 0): within 60.
+       L.CorrectEndPoints(60);
+       for (const auto& e : L)
+         EXPECT_EQ(e->Comment, "");
+       EXPECT_EQ(L.GetRecord(0)->X2, 125);
+       EXPECT_EQ(L.GetRecord(1)->X1, 125);
+       EXPECT_EQ(L.GetRecord(1)->Y1, 0);
+     }},
+    {"CorrectEndPointsJoinsArcsTouchingInside",
+     [](auto& L)
+     {
+       // A small circle inside the large one, 20 short of touching it at (100, 0).
+       L.AddArc(0, 0, 0, 0, 0, 0, 100, 270, 0);
+       L.AddArc(0, 0, 0, 0, 40, 0, 40, 0, 90);
+     },
+     [](auto& L)
+     {
+       L.CorrectEndPoints(30);
+       EXPECT_EQ(L.GetRecord(0)->Comment, "");
+       EXPECT_EQ(L.GetRecord(0)->X2, 90);
+       EXPECT_EQ(L.GetRecord(0)->Y2, 0);
+     }},
+    {"CorrectEndPointsNotesArcsThatDoNotMeet",
+     [](auto& L)
+     {
+       // The joint lies within 60 in X and in Y, but the circles stay 82.8 apart.
+       L.AddArc(0, 0, 0, 0, 0, 0, 100, 0, 45);
+       L.AddArc(0, 0, 0, 0, 200, 200, 100, 225, 270);
+     },
+     [](auto& L)
+     {
        L.CorrectEndPoints(60);
        bool Noted = false;
        for (const auto& e : L)
-         Noted = Noted || e->Comment == "Arcs do not intersect : 0,0 | 250,0";
+         Noted = Noted || e->Comment == "Arcs do not intersect : 0,0 | 200,200";
        EXPECT_TRUE(Noted);
      }},
     {"CorrectArcCentrePointSnapsToTrueCentre",
@@ -182,6 +212,9 @@ const RepairRow RepairRows[] = {
        EXPECT_TRUE(L.CorrectArcCentrePoint(0, 5));
        EXPECT_NEAR(L.GetRecord(0)->yc, 0.0, 1e-9);
        EXPECT_FALSE(L.CorrectArcCentrePoint(1, 5)); // a line
+       L.GetRecord(0)->yc = -2;
+       L.CorrectArcCentrePoints(5);
+       EXPECT_NEAR(L.GetRecord(0)->yc, 0.0, 1e-9);
      }},
     {"ConsolidateArcsMergesRunOfArcs",
      [](auto& L)

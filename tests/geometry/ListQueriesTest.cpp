@@ -3,6 +3,7 @@
 #include "geometry/PcbObjectList.h"
 
 #include "ListTestShapes.h"
+#include "RepairTestShapes.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/sim/DialogSim.h"
 #include "platform/win/Clipboard.h"
@@ -16,6 +17,8 @@
 
 using ListTestShapes::AddRect;
 using ListTestShapes::Rect;
+using RepairTestShapes::Elements;
+using RepairTestShapes::Geometry;
 
 namespace
 {
@@ -129,6 +132,17 @@ TEST(OutlineListingTest, ShowListsPutsAllListingsInOneBox)
   ASSERT_EQ(Dialogs->Shown().size(), 1u);
   const std::string& Text = Dialogs->Shown()[0].Text;
   EXPECT_LT(Text.find("Name : First"), Text.find("Name : Second"));
+
+  // An entry that cannot be listed is named by its index, and the rest still show.
+  Dialogs->ClearRecord();
+  Dialogs->QueueButton(mrNo);
+  TOutlineLists WithHole;
+  WithHole.Add(nullptr);
+  WithHole.Add(Rect(0, 0, 1, 1, "Third"));
+  TBoardOutlineObjectList().ShowLists(WithHole);
+  ASSERT_EQ(Dialogs->Shown().size(), 1u);
+  const std::string& Text2 = Dialogs->Shown()[0].Text;
+  EXPECT_EQ(Text2.rfind("Exception for index : 0\r\nName : Third", 0), 0u) << Text2;
 }
 
 TEST(OutlineListingTest, TestDataAndShapesAreOfferedForCopying)
@@ -374,22 +388,27 @@ TEST(ListsOfListsTest, CopyPropertiesToListGivesNewElementsAndThisListsPropertie
   Src->Colour = 0xFF;
   Src->Top = false;
   Src->BodyHeight = 1600;
+  Src->ListNetName = "GND";
   TBoardOutlineObjectList L;
-  L.AddLine(-5, -5, -6, -6);
-  const auto Former = L.GetRecord(0);
+  AddRect(L, 100, 200, 30, 40);
+  L.ListName = "Target";
+  const auto Former = Elements(L);
+  const auto Values = Geometry(L);
   Src->CopyPropertiesToList(L);
   ASSERT_EQ(L.Count(), 4);
+  EXPECT_EQ(Geometry(L), Values) << "L keeps its own geometry";
   for (int i = 0; i < 4; ++i)
   {
+    EXPECT_NE(L.GetRecord(i), Former[static_cast<size_t>(i)]) << "in new element objects";
     EXPECT_NE(L.GetRecord(i), Src->GetRecord(i));
-    EXPECT_NE(L.GetRecord(i), Former);
-    EXPECT_EQ(L.GetRecord(i)->X1, Src->GetRecord(i)->X1);
-    EXPECT_EQ(L.GetRecord(i)->Y2, Src->GetRecord(i)->Y2);
   }
   EXPECT_EQ(L.ListName, "Board");
   EXPECT_EQ(L.Colour, 0xFF);
   EXPECT_FALSE(L.Top);
   EXPECT_EQ(L.BodyHeight, 1600);
+  EXPECT_EQ(L.ListNetName, "GND");
+  EXPECT_EQ(Src->Count(), 4);
+  EXPECT_EQ(Src->GetRecord(0)->X1, 0) << "this list is not changed";
 }
 
 TEST(ListsOfListsTest, ExtractObjectsFromObjectListsRebuildsSortedLoops)

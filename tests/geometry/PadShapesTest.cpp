@@ -237,6 +237,23 @@ TEST(PadShapesTest, BuildersMakeClosedOutlinesOfTheirSize)
   }
 }
 
+TEST(PadShapesTest, RoundedRectangleLaysTheLongerSideAlongXThenTurnsIt)
+{
+  // 20 x 40: swapped to 40 x 20 and turned 90 degrees; corners 50 % of half of 20.
+  TBoardOutlineObjectList L;
+  L.AddRoundedRectangle(0, 0, 20, 40, 0, 50, true);
+  ASSERT_EQ(L.Count(), 8);
+  const auto& First = *L.GetRecord(0);
+  EXPECT_EQ(First.Element, etLine);
+  EXPECT_NEAR(First.X1, 10, Eps) << "the long bottom side, turned upright";
+  EXPECT_NEAR(First.Y1, -15, Eps);
+  EXPECT_NEAR(First.X2, 10, Eps);
+  EXPECT_NEAR(First.Y2, 15, Eps);
+  for (const auto& o : L)
+    if (o->Element == etArc)
+      EXPECT_NEAR(o->Rad, 5, Eps);
+}
+
 TEST(PadShapesTest, ChamferCutsTheCornerByTheCornerSize)
 {
   TBoardOutlineObjectList L;

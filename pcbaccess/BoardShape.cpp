@@ -6,13 +6,11 @@
 
 #include "core/HostProcesses.h"
 #include "pcbaccess/EditBracket.h"
+#include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PlaceOutline.h"
 #include "pcbaccess/ScopeExit.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
-
-TCoord ToCoord(double aValue) { return static_cast<TCoord>(Round(aValue)); }
 
 /// An arc segment of the host as an outline arc: counter-clockwise from Angle1 to Angle2, with
 /// the host's 360 start read as 0 so that the sweep stays below a full turn.
@@ -37,27 +35,27 @@ bool SegmentOfElement(const TOutlineObject& aElement, TPolySegment& aSegment) {
   switch (aElement.Element) {
     case etLine:
       aSegment.Kind = ePolySegmentLine;
-      aSegment.vx = ToCoord(aElement.X1);
-      aSegment.vy = ToCoord(aElement.Y1);
+      aSegment.vx = ToHostCoord(aElement.X1);
+      aSegment.vy = ToHostCoord(aElement.Y1);
       return true;
     case etArc:
       aSegment.Kind = ePolySegmentArc;
-      aSegment.vx = ToCoord(aElement.X1);
-      aSegment.vy = ToCoord(aElement.Y1);
-      aSegment.cx = ToCoord(aElement.xc);
-      aSegment.cy = ToCoord(aElement.yc);
-      aSegment.Radius = ToCoord(aElement.Rad);
+      aSegment.vx = ToHostCoord(aElement.X1);
+      aSegment.vy = ToHostCoord(aElement.Y1);
+      aSegment.cx = ToHostCoord(aElement.xc);
+      aSegment.cy = ToHostCoord(aElement.yc);
+      aSegment.Radius = ToHostCoord(aElement.Rad);
       // The host's arcs run counter-clockwise: a clockwise arc is the same curve swept back.
       aSegment.Angle1 = aElement.IsCW ? aElement.EndAngle : aElement.StartAngle;
       aSegment.Angle2 = aElement.IsCW ? aElement.StartAngle : aElement.EndAngle;
       return true;
     case etCircle:
       aSegment.Kind = ePolySegmentArc;
-      aSegment.vx = ToCoord(aElement.xc + aElement.Rad);
-      aSegment.vy = ToCoord(aElement.yc);
-      aSegment.cx = ToCoord(aElement.xc);
-      aSegment.cy = ToCoord(aElement.yc);
-      aSegment.Radius = ToCoord(aElement.Rad);
+      aSegment.vx = ToHostCoord(aElement.xc + aElement.Rad);
+      aSegment.vy = ToHostCoord(aElement.yc);
+      aSegment.cx = ToHostCoord(aElement.xc);
+      aSegment.cy = ToHostCoord(aElement.yc);
+      aSegment.Radius = ToHostCoord(aElement.Rad);
       aSegment.Angle1 = 0.0;
       aSegment.Angle2 = 360.0;
       return true;
@@ -159,9 +157,9 @@ void WriteCircularBoardOutline(const std::shared_ptr<IPCB_BoardOutline>& aOutlin
                                const TBoardOutlineObjectList& aList) {
   if (!aOutline || aList.IsEmpty()) return;
   const TOutlineObject& circle = *aList.GetRecord(0);
-  const TCoord cx = ToCoord(circle.xc), cy = ToCoord(circle.yc), r = ToCoord(circle.Rad);
-  const TCoord left = ToCoord(circle.xc - circle.Rad), bottom = ToCoord(circle.yc - circle.Rad);
-  const TCoord right = ToCoord(circle.xc + circle.Rad), top = ToCoord(circle.yc + circle.Rad);
+  const TCoord cx = ToHostCoord(circle.xc), cy = ToHostCoord(circle.yc), r = ToHostCoord(circle.Rad);
+  const TCoord left = ToHostCoord(circle.xc - circle.Rad), bottom = ToHostCoord(circle.yc - circle.Rad);
+  const TCoord right = ToHostCoord(circle.xc + circle.Rad), top = ToHostCoord(circle.yc + circle.Rad);
   const auto arc = [&](TCoord aX, TCoord aY, double aAngle1, double aAngle2) {
     return TPolySegment{ePolySegmentArc, aX, aY, cx, cy, r, aAngle1, aAngle2};
   };

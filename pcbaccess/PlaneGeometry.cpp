@@ -4,13 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/rtl/SysUtils.h"
+#include "pcbaccess/HostCoords.h"
 
 namespace {
 
 constexpr double cDegreesPerRadian = 180.0 / std::numbers::pi;
-
-TCoord ToHost(double aValue) { return static_cast<TCoord>(Round(aValue)); }
 
 }  // namespace
 
@@ -27,7 +25,7 @@ double GetLineAngle(double aX1, double aY1, double aX2, double aY2) {
 TCoord GetPointDistance(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2) {
   double dx = static_cast<double>(aX2) - aX1;
   double dy = static_cast<double>(aY2) - aY1;
-  return ToHost(std::sqrt(dx * dx + dy * dy));
+  return ToHostCoord(std::sqrt(dx * dx + dy * dy));
 }
 
 void GetArcEndPoints(const std::shared_ptr<IPCB_Arc>& aArc, TCoord& aX1, TCoord& aY1, TCoord& aX2, TCoord& aY2) {
@@ -37,8 +35,8 @@ void GetArcEndPoints(const std::shared_ptr<IPCB_Arc>& aArc, TCoord& aX1, TCoord&
   double radius = aArc->GetState_Radius();
   double start = aArc->GetState_StartAngle() / cDegreesPerRadian;
   double end = aArc->GetState_EndAngle() / cDegreesPerRadian;
-  aX1 = ToHost(radius * std::cos(start) + xc);
-  aY1 = ToHost(radius * std::sin(start) + yc);
-  aX2 = ToHost(radius * std::cos(end) + xc);
-  aY2 = ToHost(radius * std::sin(end) + yc);
+  aX1 = ToHostCoord(radius * std::cos(start) + xc);
+  aY1 = ToHostCoord(radius * std::sin(start) + yc);
+  aX2 = ToHostCoord(radius * std::cos(end) + xc);
+  aY2 = ToHostCoord(radius * std::sin(end) + yc);
 }

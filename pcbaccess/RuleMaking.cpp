@@ -168,14 +168,12 @@ void RoomOutlineToList(const std::shared_ptr<IPCB_Board>& aBoard, const std::sha
   auto room = std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(aRoom);
   if (!aBoard || !room) return;
   aList.ListName = room->GetState_Name();
-  // Built apart and shifted alone, so elements the caller's list already holds keep their place.
-  TBoardOutlineObjectList lines;
   const int count = room->GetState_PointCount();
   for (int i = 0; i < count; ++i) {
     const TPolySegment from = room->GetState_Segments(i);
     const TPolySegment to = room->GetState_Segments(i + 1 == count ? 0 : i + 1);
-    lines.AddLine(from.vx, from.vy, to.vx, to.vy);
+    aList.AddLine(from.vx, from.vy, to.vx, to.vy);
   }
-  lines.AddOffsetToList(-aBoard->GetState_XOrigin(), -aBoard->GetState_YOrigin());
-  aList.MoveObjectsFromList(lines);
+  // The whole list moves, elements the caller put there before included.
+  aList.AddOffsetToList(-aBoard->GetState_XOrigin(), -aBoard->GetState_YOrigin());
 }

@@ -37,7 +37,8 @@ void CreateDiffPairRule(const std::shared_ptr<IPCB_Board>& aBoard, const std::st
 void CreateOutliningClearanceRule(const std::shared_ptr<IPCB_Board>& aBoard, std::shared_ptr<IPCB_Rule>& aRule);
 /// Deletes every rule of the board in one deletion; true when none is left.
 bool RemoveAllRules(const std::shared_ptr<IPCB_Board>& aBoard);
-/// Appends the room's outline as lines from vertex to vertex (the last back to the first),
-/// board-origin relative; ListName becomes the room's name. Arc data of the outline is not used.
+/// Appends the room's outline as lines from vertex to vertex (the last back to the first), then
+/// moves the whole list board-origin relative (what it held before too); ListName becomes the
+/// room's name. Arc data of the outline is not used.
 void RoomOutlineToList(const std::shared_ptr<IPCB_Board>& aBoard, const std::shared_ptr<IPCB_Rule>& aRoom,
                        TBoardOutlineObjectList& aList);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "pcbaccess/BoardShape.h"
+#include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
 
@@ -141,15 +143,24 @@ TEST_F(BoardShapeTest, RoundBoardOfFourArcsReadsAsOneCircle) {
 }
 
 TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative) {
-  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 5000, kYOrigin), LineSeg(kXOrigin + 5000, kYOrigin + 3000),
-              LineSeg(kXOrigin, kYOrigin + 3000)});
+  // Sides must be longer than the shape tolerance: shorter lines count as zero length and go.
+  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 500000, kYOrigin),
+              LineSeg(kXOrigin + 500000, kYOrigin + 300000), LineSeg(kXOrigin, kYOrigin + 300000)});
   TBoardOutlineObjectList list;
   ASSERT_TRUE(GetBoardShape(Board, list, cBoardShapeTolerance));
   ASSERT_EQ(list.Count(), 4);
   EXPECT_EQ(list[0]->X1, 0);
   EXPECT_EQ(list[0]->Y1, 0);
-  EXPECT_EQ(list[1]->X2, 5000);
-  EXPECT_EQ(list[1]->Y2, 3000);
+  EXPECT_EQ(list[1]->X2, 500000);
+  EXPECT_EQ(list[1]->Y2, 300000);
+
+  // A side no longer than the tolerance is dropped before the shape is closed.
+  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 500000, kYOrigin),
+              LineSeg(kXOrigin + 500000, kYOrigin + 300000), LineSeg(kXOrigin + 496000, kYOrigin + 300000),
+              LineSeg(kXOrigin, kYOrigin + 300000)});
+  TBoardOutlineObjectList shortSide;
+  ASSERT_TRUE(GetBoardShape(Board, shortSide, cBoardShapeTolerance));
+  EXPECT_EQ(shortSide.Count(), 4);
 }
 
 TEST_F(BoardShapeTest, UnclosedShapeGivesFalseAndOneAbsoluteBoardOutlineList) {
@@ -170,12 +181,13 @@ TEST_F(BoardShapeTest, UnclosedShapeGivesFalseAndOneAbsoluteBoardOutlineList) {
 // ---- cut-outs
 
 TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollectionOrder) {
-  auto first = CutOut(Square(110000, 210000, 1000));
-  auto named = CutOut(Square(120000, 210000, 1000), "CutOut_3");
-  auto withHole = CutOut(Square(130000, 210000, 5000));
-  withHole->AddHole(Square(131000, 211000, 1000));
-  auto second = CutOut(Square(140000, 210000, 1000));
-  auto copper = addRegion(*Board, Square(150000, 210000, 1000), TopLayerV7(), eRegionKind_Copper);
+  // Sides well above the tidying tolerance, which drops shorter lines as zero length.
+  auto first = CutOut(Square(110000, 210000, 5000));
+  auto named = CutOut(Square(120000, 210000, 5000), "CutOut_3");
+  auto withHole = CutOut(Square(130000, 210000, 9000));
+  withHole->AddHole(Square(132000, 212000, 5000));
+  auto second = CutOut(Square(140000, 210000, 5000));
+  auto copper = addRegion(*Board, Square(150000, 210000, 5000), TopLayerV7(), eRegionKind_Copper);
 
   TOutlineLists lists;
   EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutTolerance));
@@ -411,26 +423,63 @@ TEST_F(BoardShapeTest, ListThatDoesNotCloseWritesNothing) {
   EXPECT_TRUE(WriteTrail().empty());
 }
 
+/// Writes aOuter with the cut-outs aFirst and aSecond (handed over as one board-origin relative
+/// list, inner shapes around the outer one) and reads the board back: the board shape and the two
+/// cut-outs come back as the same closed shapes, the cut-outs in either order. Arc vertices are
+/// rounded to whole host units on the way in, hence the tolerance of one unit.
+void ExpectRoundTrip(const std::shared_ptr<IPCB_Board>& aBoard, const TBoardOutlineObjectList& aOuter,
+                     const TBoardOutlineObjectList& aFirst, const TBoardOutlineObjectList& aSecond) {
+  TBoardOutlineObjectList list;
+  list.AddDataFromList(aFirst);
+  list.AddDataFromList(aOuter);
+  list.AddDataFromList(aSecond);
+  ASSERT_TRUE(SetBoardShapeFromList(aBoard, true, list));
+
+  TOutlineLists lists;
+  ASSERT_TRUE(GetBoardShapeAndCutOutLists(aBoard, false, lists));
+  ASSERT_EQ(Names(lists), (std::vector<std::string>{"BoardOutline", "CutOut_1", "CutOut_2"}));
+  const double tol = 1.0;
+  EXPECT_TRUE(SameShape(*lists[0], aOuter, tol));
+  EXPECT_TRUE((SameShape(*lists[1], aFirst, tol) && SameShape(*lists[2], aSecond, tol)) ||
+              (SameShape(*lists[1], aSecond, tol) && SameShape(*lists[2], aFirst, tol)));
+}
+
 TEST_F(BoardShapeTest, WrittenBoardShapeWithCutOutsReadsBackAsTheSameShapes) {
   TBoardOutlineObjectList outer, square, triangle;
   AddRoundedBoard(outer);
   AddSquareShape(square, 100000, 100000, 200000);
   AddTriangleShape(triangle);
-  TBoardOutlineObjectList list;
-  list.AddDataFromList(outer);
-  list.AddDataFromList(square);
-  list.AddDataFromList(triangle);
-  ASSERT_TRUE(SetBoardShapeFromList(Board, true, list));
+  ExpectRoundTrip(Board, outer, square, triangle);
+}
 
-  TOutlineLists lists;
-  ASSERT_TRUE(GetBoardShapeAndCutOutLists(Board, false, lists));
-  ASSERT_EQ(Names(lists), (std::vector<std::string>{"BoardOutline", "CutOut_1", "CutOut_2"}));
-  // Arc vertices are rounded to whole host units on the way in.
-  const double tol = 1.0;
-  EXPECT_TRUE(SameShape(*lists[0], outer, tol));
-  const bool squareFirst = SameShape(*lists[1], square, tol);
-  EXPECT_TRUE(squareFirst ? SameShape(*lists[2], triangle, tol)
-                          : SameShape(*lists[1], triangle, tol) && SameShape(*lists[2], square, tol));
+/// A board file of the test data or the examples, opened in front; its board.
+std::shared_ptr<IPCB_Board> OpenFixture(TSimHost& aSim, const std::filesystem::path& aPath) {
+  if (aSim.OpenBoardFile(aPath.string()) != "") return nullptr;
+  return aSim.PcbServer()->GetCurrentPCBBoard();
+}
+
+TEST_F(BoardShapeTest, FixtureBoardsWithArcsSurviveTheWriteReadRoundTrip) {
+  const auto here = std::filesystem::path(__FILE__).parent_path();
+  for (const auto& path :
+       {here / ".." / "data" / "boards" / "golden.json", here / ".." / ".." / "examples" / "round-board.json"}) {
+    SCOPED_TRACE(path.filename().string());
+    auto board = OpenFixture(Sim, path);
+    ASSERT_NE(board, nullptr);
+    TBoardOutlineObjectList original;
+    ASSERT_TRUE(GetBoardShape(board, original, cBoardShapeTolerance));
+    bool hasCurve = false;
+    for (const auto& element : original) hasCurve = hasCurve || element->Element != etLine;
+    ASSERT_TRUE(hasCurve) << "the fixture's board shape holds an arc or a circle";
+
+    // Two square cut-outs well inside the board shape, in whole host units.
+    double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
+    original.GetBoundingRectangle(xl, yl, xh, yh);
+    const double w = xh - xl, h = yh - yl, side = std::round(std::min(w, h) * 0.15);
+    TBoardOutlineObjectList first, second;
+    AddSquareShape(first, std::round(xl + 0.2 * w), std::round(yl + 0.3 * h), side);
+    AddSquareShape(second, std::round(xl + 0.55 * w), std::round(yl + 0.3 * h), side);
+    ExpectRoundTrip(board, original, first, second);
+  }
 }
 
 }  // namespace

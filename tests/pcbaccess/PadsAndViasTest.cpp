@@ -20,6 +20,9 @@ struct TPadViaCase {
   std::string Expected;
 };
 
+/// Rows print as their name in test listings.
+void PrintTo(const TPadViaCase& aCase, std::ostream* aOut) { *aOut << aCase.Name; }
+
 std::string Text(bool aValue) { return aValue ? "true" : "false"; }
 
 /// Pad names, or "via<x>" for vias, joined by ",".
@@ -89,9 +92,9 @@ const std::vector<TPadViaCase> cCases = {
      [](auto b) { return Text(AnySelectedPadByPrefix(b, "MH", eV6_TopLayer, true)); }, "true"},
     {"PadHolesPlated", {}, Collected([](auto b, auto& l) { GetPadHolePads(b, l, true, "MH"); }), "1,mh3"},
     {"PadHolesUnplatedTakeSurfacePads", {}, Collected([](auto b, auto& l) { GetPadHolePads(b, l, false, "MH"); }),
-     "S1,L5,L6"},
+     "S1,L5,L6,K"},  // the keep-out pad K is an unplated surface pad too
     {"PadHolesIgnoreSelectedSurfacePad", {"S1"},
-     Collected([](auto b, auto& l) { GetPadHolePads(b, l, false, "MH"); }), "S1,L5,L6"},
+     Collected([](auto b, auto& l) { GetPadHolePads(b, l, false, "MH"); }), "S1,L5,L6,K"},
     {"PadHolesSelectedOnly", {"1"}, Collected([](auto b, auto& l) { GetPadHolePads(b, l, true, "MH"); }), "1"},
     {"MountingHolesNeedHole", {}, Collected([](auto b, auto& l) { GetMountingHolePads(b, l, "MH", true); }),
      "MH1,MH4"},
@@ -103,7 +106,7 @@ const std::vector<TPadViaCase> cCases = {
      Collected([](auto b, auto& l) { GetMountingHolePads(b, l, "", true); }), ""},
     {"EmptyPrefixEveryPadIsPadHole", {}, Collected([](auto b, auto& l) { GetPadHolePads(b, l, true, ""); }),
      "1,MH1,MH2,mh3,MH4"},
-    {"ViasAll", {}, Collected([](auto b, auto& l) { GetViasToProcess(b, l); }), "via1,via2"},
+    {"ViasAll", {}, Collected([](auto b, auto& l) { GetViasToProcess(b, l); }), "via1,via2,via3"},  // via3: keep-out
     {"ViasSelectedOnly", {"via2"}, Collected([](auto b, auto& l) { GetViasToProcess(b, l); }), "via2"},
     {"FreePadNames",
      {},

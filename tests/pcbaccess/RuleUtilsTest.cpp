@@ -141,7 +141,8 @@ TEST(RoomScopeTest, RoomNameFromScopeTexts) {
       {"TouchesRoom(R1)", "R1"},
       {"OnLayer('Top Layer') and TouchesRoom(R1)", "R1"},
       {"withinroom(Inner)", "Inner"},
-      {"TouchesRoom(A) or WithinRoom(B)", "B)"},  // within wins; the argument runs to the last bracket
+      {"TouchesRoom(A) or WithinRoom(B)", "B"},  // within wins wherever it stands
+      {"WithinRoom(B) and TouchesRoom(A)", "B) and TouchesRoom(A"},  // the argument runs to the last character
       {"All", ""},
       {"TouchesRoom()", ""},
       {"TOUCHESROOM", ""},
@@ -268,10 +269,13 @@ TEST_F(RuleUtilsTest, SquareGivesFourVerticesAndClosingRecord) {
 }
 
 TEST_F(RuleUtilsTest, ArcsAndCirclesAreStrokedToTenDegrees) {
+  // The closing lines keep their inner corners off the circle, so that two vertices on the
+  // circle in a row are always ends of one stroke.
   TBoardOutlineObjectList semicircle;
   semicircle.AddArc(100000, 0, -100000, 0, 0, 0, 100000, 0, 180);
-  semicircle.AddLine(-100000, 0, 0, -100000);
-  semicircle.AddLine(0, -100000, 100000, 0);
+  semicircle.AddLine(-100000, 0, -100000, -100000);
+  semicircle.AddLine(-100000, -100000, 100000, -100000);
+  semicircle.AddLine(100000, -100000, 100000, 0);
   TBoardOutlineObjectList circle;
   circle.AddCircle(500000, 500000, 100000);
 
@@ -313,11 +317,12 @@ TEST_F(RuleUtilsTest, OpenOutlineOrEmptyRoomIsRefused) {
 TEST_F(RuleUtilsTest, RoomOutlineToListIsOriginRelative) {
   auto room = addRoom(*Board, "Area", {{11000, 12000}, {21000, 12000}, {21000, 22000}, {11000, 22000}});
   TBoardOutlineObjectList list;
-  list.AddLine(1, 1, 2, 2);  // the caller's own element stays where it is
+  list.AddLine(1001, 2001, 1002, 2002);  // the caller's own element moves with the whole list
   RoomOutlineToList(Board, room, list);
   EXPECT_EQ(list.ListName, "Area");
   ASSERT_EQ(list.Count(), 5);
   EXPECT_EQ(list.GetRecord(0)->X2, 2);
+  EXPECT_EQ(list.GetRecord(0)->Y2, 2);
   const std::vector<std::array<double, 4>> lines = {
       {10000, 10000, 20000, 10000}, {20000, 10000, 20000, 20000}, {20000, 20000, 10000, 20000}, {10000, 20000, 10000, 10000}};
   for (int i = 0; i < 4; ++i) {

@@ -1,4 +1,4 @@
-// The current board and the online design-rule check switch.
+// The current board and library, new footprints, and the online design-rule check switch.
 #include "pcbaccess/PcbEditorAccess.h"
 
 std::shared_ptr<IPCB_Board> GetCurrentPcbBoard() {
@@ -6,9 +6,19 @@ std::shared_ptr<IPCB_Board> GetCurrentPcbBoard() {
   return server ? server->GetCurrentPCBBoard() : nullptr;
 }
 
+std::shared_ptr<IPCB_Library> GetCurrentPcbLibrary() {
+  auto server = GetPCBEditor();
+  return server ? server->GetCurrentPCBLibrary() : nullptr;
+}
+
 std::string GetCurrentPcbFileName() {
   auto board = GetCurrentPcbBoard();
   return board ? board->GetState_FileName() : "";
+}
+
+std::shared_ptr<IPCB_LibComponent> CreatePcbLibComponent() {
+  auto server = GetPCBEditor();
+  return server ? server->CreatePCBLibComp() : nullptr;
 }
 
 bool GetOnlineDrc() {

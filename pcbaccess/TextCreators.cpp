@@ -1,7 +1,9 @@
 // Creators of host texts and the copying of texts between boards.
 #include "pcbaccess/TextCreators.h"
 
+#include "pcbaccess/PrimitiveCreators.h"
 #include "pcbaccess/PrimitiveFactory.h"
+#include "platform/host/PcbStrokes.h"
 
 namespace {
 
@@ -54,6 +56,24 @@ std::shared_ptr<IPCB_Text> AddTextWithFontToBoard(const std::shared_ptr<IPCB_Boa
                                   aMoveable, aTrueType, aBold, aItalic, aInverted, aText, aFontName);
   if (text) aBoard->AddPCBObject(text);
   return text;
+}
+
+void AddTextAsStrokeTracks(const std::shared_ptr<IPCB_Board>& aBoard, TCoord aX, TCoord aY, TCoord aSize,
+                           TCoord aWidth, double aRotation, int aFontId, TV7_Layer aLayer, bool aMirror,
+                           bool aMoveable, const std::string& aText) {
+  if (!aBoard) return;
+  // The text is made only to be drawn: its strokes go on the board, the text itself never does.
+  auto text = CreateTextPrimitive(aX, aY, aSize, aWidth, 0, aRotation, aFontId, aLayer, aMirror, aMoveable, false,
+                                  false, false, false, aText, cStrokeTextFontName);
+  if (!text) return;
+  auto strokes = text->ConvertToStrokeArray();
+  if (!strokes) return;
+  const int count = strokes->GetState_Count();
+  for (int i = 1; i <= count; ++i) {
+    const TStrokeRecord stroke = strokes->GetState_StrokeRecord(i);
+    AddTrackToBoard(aBoard, stroke.x1, stroke.y1, stroke.x2, stroke.y2, text->GetState_Width(),
+                    text->GetState_V7Layer(), nullptr);
+  }
 }
 
 void CopyTextsToBoard(const std::shared_ptr<IPCB_Board>& aBoard, const TInterfaceList& aTexts, TV7_Layer aLayer) {

@@ -194,15 +194,25 @@ TEST_F(LayerTracksTest, SplitPlaneShapesAreMovedIntoTheCallersLists) {
 
 TEST_F(LayerTracksTest, SplitPlaneShapesEndWithTheGapErrorList) {
   auto plane = addSplitPlane(*Board, Square(0, 0, 1000), InternalPlaneV7(1));
-  // A pour piece whose contour doubles back on itself leaves a chain that cannot close.
+  // A pour piece whose crossing corners crowd within the joint tolerance: chaining closes two
+  // loops early and leaves one line that closes nowhere.
   auto piece = std::make_shared<TSimRegion>();
   piece->SetState_V7Layer(InternalPlaneV7(1));
-  piece->SetMainPoints({{5000, 0}, {6000, 0}, {6000, 0}, {7000, 500}});
+  piece->SetMainPoints(
+      {{5037, 28}, {5008, 14}, {5018, 38}, {5038, 10}, {5001, 30}, {5024, 10}, {5038, 34}});
   plane->AddPiece(piece);
   TOutlineLists lists;
+  auto kept = std::make_shared<TBoardOutlineObjectList>();
+  lists.Add(kept);
   EXPECT_TRUE(GetSplitPlaneShapes(Board, eV6_InternalPlane1, lists, 10));
-  ASSERT_GE(lists.Count(), 1);
-  for (int i = 0; i < lists.Count(); ++i) SCOPED_TRACE(lists.Items(i)->ListName);
+  ASSERT_EQ(lists.Count(), 4);
+  EXPECT_EQ(lists.Items(0), kept);
+  EXPECT_EQ(lists.Items(1)->Count(), 4);  // the square
+  EXPECT_TRUE(lists.Items(1)->Closed);
+  EXPECT_TRUE(lists.Items(2)->Closed);
+  EXPECT_EQ(lists.Items(3)->ListName, "GapErrors");
+  EXPECT_FALSE(lists.Items(3)->Closed);
+  EXPECT_EQ(lists.Items(3)->Count(), 1);
 }
 
 TEST_F(LayerTracksTest, LayerWithoutSplitPlanesLeavesTheCallersListsUnchanged) {

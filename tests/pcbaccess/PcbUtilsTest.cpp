@@ -278,6 +278,16 @@ TEST(DefaultColoursTest, ColourNameTable) {
   }
 }
 
+TEST_F(PcbUtilsTest, CurrentLibraryIsThatOfTheLibraryDocumentInFront) {
+  auto document = Sim.addDocument("PCBLIB", "Parts.PcbLib");
+  auto library = std::make_shared<TSimLibrary>("Parts.PcbLib", document->Ctx);
+  AttachLibrary(*Sim.PcbServer(), document, library);
+  Sim.focusDocument(document);
+  EXPECT_EQ(GetCurrentPcbLibrary(), library);
+  EXPECT_EQ(GetCurrentPcbBoard(), library->LibraryBoard);
+  EXPECT_EQ(GetCurrentPcbFileName(), "Parts.PcbLib");
+}
+
 TEST_F(PcbUtilsTest, EditorSwitchesAndCurrentBoard) {
   EXPECT_EQ(GetCurrentPcbBoard(), Board);
   EXPECT_EQ(GetCurrentPcbFileName(), "Utils.PcbDoc");
@@ -285,7 +295,11 @@ TEST_F(PcbUtilsTest, EditorSwitchesAndCurrentBoard) {
   SetOnlineDrc(false);
   EXPECT_FALSE(GetOnlineDrc());
   EXPECT_EQ(LinesOf("pcb-online-drc"), (std::vector<std::string>{"pcb-online-drc\t0"}));
+  EXPECT_FALSE(GetCurrentPcbLibrary());  // a PCB document is in front, not a library
+  EXPECT_TRUE(CreatePcbLibComponent());
   Sim.RemovePcbEditor();
+  EXPECT_FALSE(GetCurrentPcbLibrary());
+  EXPECT_FALSE(CreatePcbLibComponent());
   EXPECT_FALSE(GetOnlineDrc());
   SetOnlineDrc(true);
   EXPECT_FALSE(GetCurrentPcbBoard());

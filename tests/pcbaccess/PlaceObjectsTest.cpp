@@ -4,6 +4,7 @@
 
 #include "pcbaccess/PlaceObjects_Pcb.h"
 #include "platform/host/HostError.h"
+#include "platform/host/PcbStrokes.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
 
@@ -143,6 +144,8 @@ TEST_F(PlaceObjectsTest, CreatorsWithoutEditorFactoryResultOrHandleAddNothing) {
     made += AddTrackToComponent(comp, 0, 0, 1, 1, 1, TopLayerV7()) != nullptr;
     made += AddArcToComponent(comp, 0, 0, 1, 1, 0, 90, TopLayerV7()) != nullptr;
     made += AddPadToComponent(comp, 0, 0, 1, 1, 0, 0, TopLayerV7(), nullptr, eRounded) != nullptr;
+    made += AddPolygonToBoard(board, TopLayerV7(), 0, TPolySegmentArray{}) != nullptr;
+    AddTextAsStrokeTracks(board, 0, 0, 600, 60, 0, 1, TopLayerV7(), false, true, "T");
     return made;
   };
   {
@@ -176,7 +179,43 @@ TEST_F(PlaceObjectsTest, CreatorsSendNoBoardMessageAndOpenNoBracket) {
   AddFillToBoard(Board, 0, 0, 1, 1, 0, TopLayerV7(), nullptr, true);
   AddTextToBoard(Board, 0, 0, 1, 1, 0, 1, TopLayerV7(), false, true, "T");
   AddPadToComponent(component, 0, 0, 1, 1, 0, 0, TopLayerV7(), nullptr, eRounded);
+  AddCircleToBoard(Board, 0, 0, 1, 1, TopLayerV7(), nullptr);
+  AddTextWithFontToBoard(Board, 0, 0, 1, 1, 0, 0, 1, TopLayerV7(), false, true, true, false, false, false, "T",
+                         "Arial");
+  AddTextAsStrokeTracks(Board, 0, 0, 600, 60, 0, 1, TopLayerV7(), false, true, "T");
+  AddPolygonToBoard(Board, TopLayerV7(), 0, TPolySegmentArray{});
+  AddTrackToComponent(component, 0, 0, 1, 1, 1, TopLayerV7());
+  AddArcToComponent(component, 0, 0, 1, 1, 0, 90, TopLayerV7());
+  EXPECT_GT(Board->ObjectCount(), 10);
   EXPECT_TRUE(BracketTrail().empty());
+}
+
+TEST_F(PlaceObjectsTest, TextAsStrokeTracksLeavesOnlyTracks) {
+  AddTextAsStrokeTracks(Board, 1000, 2000, 600000, 70000, 0, 0, MechanicalLayerV7(2), false, true, "L");
+  auto objects = Board->Objects();
+  ASSERT_FALSE(objects.empty());
+  // The strokes of the same text in the stroke font, as the host draws them.
+  auto probe = CreateTextPrimitive(1000, 2000, 600000, 70000, 0, 0, 0, MechanicalLayerV7(2), false, true, false,
+                                   false, false, false, "L", "Arial");
+  auto strokes = probe->ConvertToStrokeArray();
+  ASSERT_EQ(static_cast<int>(objects.size()), strokes->GetState_Count());
+  for (int i = 0; i < strokes->GetState_Count(); ++i) {
+    SCOPED_TRACE(i);
+    auto track = std::dynamic_pointer_cast<IPCB_Track>(objects[static_cast<size_t>(i)]);
+    ASSERT_TRUE(track);
+    const TStrokeRecord stroke = strokes->GetState_StrokeRecord(i + 1);
+    EXPECT_EQ(track->GetState_X1(), stroke.x1);
+    EXPECT_EQ(track->GetState_Y1(), stroke.y1);
+    EXPECT_EQ(track->GetState_X2(), stroke.x2);
+    EXPECT_EQ(track->GetState_Y2(), stroke.y2);
+    EXPECT_EQ(track->GetState_Width(), 70000);
+    EXPECT_EQ(track->GetState_Layer(), eV6_Mechanical1 + 1);
+    EXPECT_FALSE(track->GetNet());
+  }
+
+  const int before = Board->ObjectCount();
+  AddTextAsStrokeTracks(Board, 0, 0, 600000, 70000, 0, 1, TopLayerV7(), false, true, "");  // no strokes
+  EXPECT_EQ(Board->ObjectCount(), before);
 }
 
 TEST_F(PlaceObjectsTest, MessagesGoToTheRightBoardAndNeverToAnEmptyOne) {
@@ -225,6 +264,31 @@ TEST_F(PlaceObjectsTest, DeleteBracketsEveryRemoval) {
   EXPECT_FALSE(first->IsOnBoard());
   EXPECT_FALSE(second->IsOnBoard());
   EXPECT_TRUE(kept->IsOnBoard());
+}
+
+/// A board that logs each removal, so that its place among the bracket's events shows.
+class TRemovalLoggingBoard : public TSimBoard {
+public:
+  using TSimBoard::TSimBoard;
+  void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override {
+    if (Ctx) Ctx->Log.Add("board-message", {GetState_FileName(), "removal", "", ""});
+    TSimBoard::RemovePCBObject(aPrimitive);
+  }
+};
+
+TEST_F(PlaceObjectsTest, DeleteRemovesEachItemBetweenItsModifyMessages) {
+  auto board = std::make_shared<TRemovalLoggingBoard>("Logged.PcbDoc", Board->Ctx);
+  auto first = board->addTrack(0, 0, 10, 0, 1);
+  auto second = board->addFill(0, 0, 10, 10);
+  TInterfaceList list;
+  list.Add(first);
+  list.Add(second);
+  Sim.Log().Clear();
+  DeletePrimitivesFromBoard(board, list);
+  EXPECT_EQ(BracketTrail(),
+            (std::vector<std::string>{"pcb-preprocess", "message 1", "message removal", "message 3", "message 1",
+                                      "message removal", "message 3", "pcb-postprocess"}));
+  EXPECT_EQ(board->ObjectCount(), 0);
 }
 
 TEST_F(PlaceObjectsTest, DeleteClosesTheBracketWhenARemovalThrows) {

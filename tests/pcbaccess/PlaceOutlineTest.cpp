@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pcbaccess/PlaceOutline.h"
+#include "platform/host/HostError.h"
 #include "pcbaccess/PrimitivesToOutline.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
@@ -13,9 +14,12 @@ class PlaceOutlineTest : public THostSimTest {
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Place.PcbDoc", 1000, 2000);
 
-  /// A clockwise arc element of radius 100 about (0, 0) from (0, 100) to (100, 0).
+  /// A clockwise quarter arc about (0, 0) from (0, R) to (R, 0). R is 10 mil: turning an arc round
+  /// recomputes its angles with a 100-unit snap, and end points within that snap of the origin
+  /// would read as angle 0, so the radius stays well clear of it.
+  static constexpr double cQuarterRadius = 100000;
   static std::shared_ptr<TOutlineObject> ClockwiseQuarter() {
-    return TOutlineObject::Create(etArc, 0, 100, 100, 0, 0, 0, 100, 90, 0, true);
+    return TOutlineObject::Create(etArc, 0, cQuarterRadius, cQuarterRadius, 0, 0, 0, cQuarterRadius, 90, 0, true);
   }
   template <class T>
   std::vector<std::shared_ptr<T>> BoardObjectsOf() const {
@@ -53,11 +57,13 @@ TEST_F(PlaceOutlineTest, ClockwiseArcIsPlacedCounterClockwiseAndLeftTurned) {
   ASSERT_EQ(arcs.size(), 1u);
   EXPECT_EQ(arcs[0]->GetState_StartAngle(), 0);
   EXPECT_EQ(arcs[0]->GetState_EndAngle(), 90);
-  EXPECT_EQ(arcs[0]->GetState_Radius(), 100);
+  EXPECT_EQ(arcs[0]->GetState_Radius(), cQuarterRadius);
   EXPECT_EQ(arcs[0]->GetState_LineWidth(), 10);
   EXPECT_FALSE(list.Items(0)->IsCW);
-  EXPECT_EQ(list.Items(0)->X1, 100);
+  EXPECT_EQ(list.Items(0)->X1, cQuarterRadius);
   EXPECT_EQ(list.Items(0)->Y1, 0);
+  EXPECT_EQ(list.Items(0)->StartAngle, 0);
+  EXPECT_EQ(list.Items(0)->EndAngle, 90);
 }
 
 TEST_F(PlaceOutlineTest, SingleArcFromClockwiseElementLeavesTheElement) {
@@ -162,6 +168,11 @@ TEST_F(PlaceOutlineTest, CutOutListBecomesAnAnnouncedBoardCutOutOnTheMultiLayer)
   ASSERT_EQ(contour->GetState_Count(), 4);  // no closing point
   EXPECT_EQ(contour->GetState_PointX(1), 1000);
   EXPECT_EQ(contour->GetState_PointY(2), 1000);
+
+  // The dispatch member comes before the adding: when it fails, nothing is on the board.
+  Sim.Script().FailOn("IPCB_Region.Invoke", 1, "dispatch failed");
+  EXPECT_THROW(AddRegionFromOutlineList(Board, *list, TopLayerV7()), EHostError);
+  EXPECT_EQ(Board->ObjectCount(), 1);
 
   list->OutlineType = otBoardOutline;
   auto copper = AddRegionFromOutlineList(Board, *list, BottomLayerV7());

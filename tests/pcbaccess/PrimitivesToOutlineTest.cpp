@@ -6,7 +6,7 @@
 
 #include "pcbaccess/PrimitivesToOutline.h"
 #include "platform/host/sim/SimPcbRegions.h"
-#include "tests/support/HostSimFixture.h"
+#include "tests/support/GlobalStateFixture.h"
 
 namespace {
 
@@ -237,6 +237,27 @@ TEST_F(PrimitivesToOutlineTest, GeometricPolygonGivesOneListPerContour) {
   GeometricPolygonToOutlineLists(region->GeometricPolygon(), lists);
   ASSERT_EQ(lists.Count(), 2);
   EXPECT_EQ(lists.Items(1)->Items(0)->X1, 100);
+}
+
+}  // namespace
+
+namespace {
+
+class ContourDataTest : public TGlobalStateTest {};
+
+TEST_F(ContourDataTest, ContourIsShownMovedAndInMils) {
+  auto board = Sim.addBoard("Contour.PcbDoc");
+  auto region = addRegion(*board, {{0, 0}, {30000, 0}, {30000, 40000}});
+  Dialogs.Sim().QueueButton(mrNo);
+  ShowContourData(region->GetMainContour(), 10000, 20000);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  const std::string shown = BoxTexts()[0];
+  EXPECT_EQ(shown.rfind("Name : Contour Data", 0), 0u);
+  // (0, 0) to (30000, 0) moved by (10000, 20000) and shown in mils; the last line closes back.
+  EXPECT_NE(shown.find("0 : 0 | Line > 1.000000000 , 2.000000000 ; 4.000000000 , 2.000000000"), std::string::npos);
+  EXPECT_NE(shown.find("2 : 0 | Line > 4.000000000 , 6.000000000 ; 1.000000000 , 2.000000000"), std::string::npos);
+  EXPECT_EQ(shown.find("3 : 0 | Line"), std::string::npos);
+  EXPECT_FALSE(Clipboard().HasText());  // the offer to copy was declined
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -26,9 +27,11 @@ protected:
   }
   void TearDown() override { DeleteTree(Folder); }
 
-  /// Runs the host program through the shell with Arguments (already quoted where needed).
-  TRun Run(const std::string& Arguments, const std::string& Input = "") {
+  /// Runs the host program through the shell with Arguments (already quoted where needed), in
+  /// WorkDir when one is given.
+  TRun Run(const std::string& Arguments, const std::string& Input = "", const std::string& WorkDir = "") {
     std::string Command = std::string("'") + VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
+    if (!WorkDir.empty()) Command = "cd '" + WorkDir + "' && " + Command;
     if (!Input.empty()) Command = "printf '" + Input + "' | " + Command;
     else Command += " < /dev/null";
     TRun Result;
@@ -63,11 +66,31 @@ protected:
   return ::testing::AssertionSuccess();
 }
 
+/// The source tree this test was compiled from (this file lies in tests/tools).
+std::string SourceRoot() {
+  const std::string This = __FILE__;
+  return This.substr(0, This.rfind("/tests/tools/"));
+}
+
+/// The arguments the README's main-job command passes to the host program.
+std::string ReadmeMainJobArguments() {
+  std::ifstream Readme(SourceRoot() + "/README.md");
+  const std::string Prefix = "bash scripts/setup && build/tools/vedidi-host ";
+  std::string Line;
+  while (std::getline(Readme, Line))
+    if (Line.rfind(Prefix, 0) == 0) return Line.substr(Prefix.size());
+  return "";
+}
+
 TEST_F(VedidiHostTest, MainJobRunsTheAboutBoxEndToEnd) {
-  const TRun R = Run(WithRegistry("--auto AboutDoRovezav"));
-  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  // The README's own command, run in a copy of the tree's examples so a board it saves stays apart.
+  const std::string Arguments = ReadmeMainJobArguments();
+  ASSERT_FALSE(Arguments.empty()) << "README.md has no main-job command";
+  ASSERT_EQ(std::system(("cp -R '" + SourceRoot() + "/examples' '" + Folder + "/'").c_str()), 0);
+  const TRun R = Run(WithRegistry(Arguments), "", Folder);
+  EXPECT_EQ(R.ExitCode, 0) << Arguments << "\n" << R.Output;
   EXPECT_TRUE(InOrder(R.Output, {"[command] AboutDoRovezav", "Extension Details :", "Name: Ze2014RuzevuvAr14",
-                                 "Dll: libvantori.so", "Date: ", "Vedidi Designer: ",
+                                 "Dll: libvantori.so", "Version ", "Date: ", "Copyright", "Vedidi Designer: ",
                                  "Do you want to copy this to the Windows Clipboard?", "-> Yes",
                                  "[command] AboutDoRovezav done"}));
 }

@@ -140,6 +140,7 @@ void TSimClient::BroadcastNotification(const std::shared_ptr<INotification>& aNo
 }
 
 void TSimClient::RegisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) {
+  Ctx->Script.Hit("IClient.RegisterNotificationHandler");
   if (aHandler && std::find(Handlers.begin(), Handlers.end(), aHandler) == Handlers.end()) Handlers.push_back(aHandler);
 }
 

@@ -41,6 +41,18 @@ TEST_F(PanelTest, ALibraryErrorCreatingThePcbPanelIsShownAndStartUpGoesOn) {
   EXPECT_EQ(Module->GetLauncher()->GetCommandCount(), 64);
 }
 
+TEST_F(PanelTest, AnErrorInsideThePcbPanelsOwnCreationIsShownAndThePanelStays) {
+  Sim.Script().FailOn("IClient.RegisterNotificationHandler", 1, "handler list full");
+  auto Module = StartModule();
+  ASSERT_TRUE(Module);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Exception in Sw Panel form create : handler list full"}));
+  ASSERT_TRUE(Module->FDoRovezavPanelNew);
+  EXPECT_EQ(Module->FDoRovezavPanelNew->Caption, "Sw2014 Vantori");
+  EXPECT_TRUE(Module->FDoRovezavPanelNewView);
+  EXPECT_TRUE(Sim.SimClient().Handlers.empty());
+  EXPECT_EQ(Module->GetViewCount(), 2);
+}
+
 TEST_F(PanelTest, OtherErrorsCreatingThePcbPanelAndAnyErrorOfTheLibraryPanelPassOn) {
   TDoRovezavPanelMakers Foreign = TDoRovezavPanelMakers::Default();
   Foreign.PcbPanel = [](TApplicationObject*) -> std::shared_ptr<TfrmAdPanelforSW> {

@@ -143,9 +143,10 @@ void WriteBoardOutlineSegments(const std::shared_ptr<IPCB_BoardOutline>& aOutlin
     TPolySegment segment;
     if (element && SegmentOfElement(*element, segment)) segments.push_back(segment);
   }
+  // A list without any vertex would leave the board with no shape at all: the outline stays.
+  if (segments.empty()) return;
   const int count = static_cast<int>(segments.size());
   aOutline->SetState_PointCount(count);
-  if (count == 0) return;
   for (int i = 0; i < count; ++i) WriteSegment(*aOutline, i, segments[static_cast<size_t>(i)]);
   TPolySegment closing;
   closing.vx = segments.front().vx;

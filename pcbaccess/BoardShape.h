@@ -35,7 +35,8 @@ bool GetBoardShapeAndCutOutLists(const std::shared_ptr<IPCB_Board>& aBoard, bool
 
 /// Writes the loop-0 lines, arcs and circles of aList as board-shape segments, each between
 /// BeginModify and EndModify, and a closing line to the first vertex. Other elements give no
-/// segment; the point count is the number of segments written.
+/// segment; the point count is the number of segments written. A list without any such element
+/// leaves the outline as it was.
 void WriteBoardOutlineSegments(const std::shared_ptr<IPCB_BoardOutline>& aOutline,
                                const TBoardOutlineObjectList& aList);
 /// Writes the circle that is aList's first element as four quarter arcs and the closing line.

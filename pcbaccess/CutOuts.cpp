@@ -1,9 +1,13 @@
 // Board cut-out regions as outline lists, and the naming of unnamed cut-outs in the PCB.
 #include "pcbaccess/CutOuts.h"
 
+#include <vector>
+
 #include "core/RestoreFeatureNameClass.h"
 #include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/EditBracket.h"
 #include "pcbaccess/PrimitivesToOutline.h"
+#include "pcbaccess/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -71,9 +75,21 @@ void NameUnnamedCutOutRegions(const std::shared_ptr<IPCB_Board>& aBoard, TOutlin
   TStringList existing;
   GetRegionNames(regions, existing);
   names.PopulatePreExistingNamesList(existing);
+  std::vector<std::shared_ptr<IPCB_Region>> unnamed;
   for (int i = 0; i < regions.Count(); ++i) {
     const auto region = regions.ItemAs<IPCB_Region>(i);
-    if (region && region->GetState_Name().empty()) region->SetState_Name(names.GetNextRestoredFeatureName());
+    if (region && region->GetState_Name().empty()) unnamed.push_back(region);
+  }
+  if (!unnamed.empty()) {
+    // Naming edits the PCB document: one edit bracket for the batch and each region announced
+    // as modified, so the host records the change like any other edit.
+    const auto server = PcbServerPreProcess();
+    TScopeExit post([&] { PcbServerPostProcess(server); });
+    for (const auto& region : unnamed) {
+      SendBeginModify(region);
+      TScopeExit endModify([&] { SendEndModify(region); });
+      region->SetState_Name(names.GetNextRestoredFeatureName());
+    }
   }
   CutOutRegionsToLists(aBoard, regions, aLists);
 }

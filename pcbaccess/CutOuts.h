@@ -32,7 +32,9 @@ void GetRegionNames(const TInterfaceList& aRegions, TStringList& aNames);
 void CutOutRegionsToLists(const std::shared_ptr<IPCB_Board>& aBoard, const TInterfaceList& aRegions,
                           TOutlineLists& aLists);
 /// Gives every unnamed simple cut-out region the next free name "CutOut_" + number in the PCB
-/// (this changes the document), then appends the outline lists of all simple cut-out regions.
+/// (this changes the document: one edit bracket, each region between begin- and end-modify; no
+/// bracket when every region has a name), then appends the outline lists of all simple cut-out
+/// regions.
 void NameUnnamedCutOutRegions(const std::shared_ptr<IPCB_Board>& aBoard, TOutlineLists& aLists);
 /// Appends the elements of all simple cut-out regions to aList (which takes the last cut-out
 /// list's properties); absolute. Names unnamed regions as NameUnnamedCutOutRegions.

@@ -212,6 +212,31 @@ TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollec
   EXPECT_EQ(names.Count(), 3) << "the region with a hole has no name";
 }
 
+TEST_F(BoardShapeTest, NamingCutOutsIsOneEditBatchAndReadingNamedOnesEditsNothing) {
+  const auto editTrail = [this] {
+    std::vector<std::string> trail;
+    for (const auto& event : Sim.Log().Events())
+      if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess")
+        trail.push_back(event.Kind);
+      else if (event.Kind == "board-message")
+        trail.push_back(event.Fields[1]);
+    return trail;
+  };
+  CutOut(Square(110000, 210000, 5000));
+  CutOut(Square(120000, 210000, 5000), "CutOut_3");
+  CutOut(Square(130000, 210000, 5000));
+  TOutlineLists lists;
+  ASSERT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutTolerance));
+  // Both unnamed regions, each between begin-modify (1) and end-modify (3), in one bracket.
+  EXPECT_EQ(editTrail(), (std::vector<std::string>{"pcb-preprocess", "1", "3", "1", "3", "pcb-postprocess"}));
+
+  Sim.Log().Clear();
+  TOutlineLists again;
+  ASSERT_TRUE(GetCutOutLists(Board, false, false, again, cCutOutTolerance));
+  EXPECT_EQ(Names(again), (std::vector<std::string>{"CutOut_4", "CutOut_3", "CutOut_5"}));
+  EXPECT_TRUE(editTrail().empty());
+}
+
 TEST_F(BoardShapeTest, OnlyTheFirstDefaultOrStackListIsDropped) {
   struct TCase {
     const char* Name;
@@ -338,6 +363,13 @@ TEST_F(BoardShapeTest, OnlyElementsWithAVertexBecomeSegments) {
   circleFirst.AddLine(55, 60, 55, 60);
   WriteBoardOutlineSegments(Board->GetBoardOutline(), circleFirst);
   ASSERT_EQ(Board->Outline->PointCount, 2);
+  EXPECT_EQ(Board->Outline->Segments[2], LineSeg(55, 60));
+
+  // Nothing with a vertex: the board keeps the shape it has rather than losing it.
+  TBoardOutlineObjectList noVertex;
+  noVertex.AddBoundingRectangle(0, 0, 50, 50);
+  WriteBoardOutlineSegments(Board->GetBoardOutline(), noVertex);
+  EXPECT_EQ(Board->Outline->PointCount, 2);
   EXPECT_EQ(Board->Outline->Segments[2], LineSeg(55, 60));
 }
 

@@ -183,6 +183,25 @@ TEST_P(PadsAndViasTest, Answers) {
 INSTANTIATE_TEST_SUITE_P(Table, PadsAndViasTest, ::testing::ValuesIn(cCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
+using DeletionBatchTest = PadsAndViasTest;
+
+TEST_F(DeletionBatchTest, EachCountingDeletionIsOneEditBatch) {
+  Sim.Log().Clear();
+  const auto brackets = [this] { return Sim.Log().OfKind("pcb-preprocess").size(); };
+  EXPECT_EQ(CountFreePadsWithPrefix("MH", false, Board), 2);
+  EXPECT_EQ(CountKeepoutsOnLayer(Board, eV6_TopLayer, true), 4);
+  EXPECT_EQ(brackets(), 0u) << "counting alone edits nothing";
+  EXPECT_EQ(CountFreePadsWithPrefix("MH", true, Board), 2);
+  EXPECT_EQ(brackets(), 1u);
+  EXPECT_EQ(CountKeepoutsOnLayer(Board, eV6_TopLayer, false), 4);
+  EXPECT_EQ(brackets(), 2u);
+  EXPECT_EQ(Sim.Log().OfKind("pcb-postprocess").size(), 2u);
+  // Nothing left to remove: no bracket at all.
+  EXPECT_EQ(CountFreePadsWithPrefix("MH", true, Board), 0);
+  EXPECT_EQ(CountKeepoutsOnLayer(Board, eV6_TopLayer, false), 0);
+  EXPECT_EQ(brackets(), 2u);
+}
+
 class PadsAndViasEmptyBoardTest : public THostSimTest {};
 
 TEST_F(PadsAndViasEmptyBoardTest, RoutinesGiveNothing) {

@@ -1,6 +1,8 @@
 // Tracks and arcs of a layer as outline elements and back, track slope, split-plane contours.
 #include "pcbaccess/LayerTracks.h"
 
+#include <map>
+
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/LayerNames.h"
@@ -146,11 +148,18 @@ void SplitPlaneRegionsToLists(const std::shared_ptr<IPCB_Board>& aBoard, TV6_Lay
   if (!aBoard) return;
   TInterfaceList planes;
   GetBoardObjects(aBoard, planes, TObjectSet{eSplitPlaneObject}, TV6_LayerSet{static_cast<int>(aLayer)});
+  // The regions of a plane's layer are walked once for all its planes, not once per plane.
+  std::map<TV6_Layer, TSplitPlaneRegionIndex> pieces;
   for (int i = 0; i < planes.Count(); ++i) {
     auto plane = planes.ItemAs<IPCB_SplitPlane>(i);
     if (!plane) continue;
+    const TV6_Layer layer = V7LayerToV6Layer(plane->GetState_V7Layer());
+    auto polygon = plane->Polygon();
+    if (!polygon) continue;
+    auto index = pieces.find(layer);
+    if (index == pieces.end()) index = pieces.try_emplace(layer, aBoard, layer).first;
     TInterfaceList regions;
-    GetSplitPlaneRegions(aBoard, plane, regions);
+    index->second.AppendPiecesOf(polygon, regions);
     for (int r = 0; r < regions.Count(); ++r) RegionToOutlineObjects(regions.ItemAs<IPCB_Region>(r), aList);
   }
 }

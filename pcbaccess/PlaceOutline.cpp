@@ -179,8 +179,8 @@ void PlaceOutlineListOnBoard(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOu
     }
     if (aKeepout && made) {
       SendBeginModify(made);
+      TScopeExit endModify([&] { SendEndModify(made); });
       made->SetState_IsKeepout(true);
-      SendEndModify(made);
     }
     if (aShowProgress) StepProgress();
   }

@@ -180,6 +180,20 @@ TEST_F(LayerTracksTest, SplitPlaneContoursOfTheLayerOnly) {
   EXPECT_EQ(list.AttributeName, "Region");
 }
 
+TEST_F(LayerTracksTest, ManySplitPlanesKeepTheirOrderAndShareOneWalkOfTheRegions) {
+  const TCoord corners[] = {7000, 0, 3000};
+  for (TCoord x : corners) addSplitPlane(*Board, Square(x, 0, 1000), InternalPlaneV7(1));
+  addSplitPlane(*Board, Square(9000, 0, 500), InternalPlaneV7(2));
+  const int walksBefore = Board->IteratorsMade;
+  TBoardOutlineObjectList list;
+  SplitPlaneRegionsToLists(Board, eV6_InternalPlane1, list);
+  ASSERT_EQ(list.Count(), 12);
+  for (int plane = 0; plane < 3; ++plane) EXPECT_EQ(list.Items(4 * plane)->X1, corners[plane]);
+  // One walk for the planes and one for the regions, however many planes the layer holds.
+  EXPECT_EQ(Board->IteratorsMade - walksBefore, 2);
+  EXPECT_EQ(Board->LiveIterators(), 0);
+}
+
 TEST_F(LayerTracksTest, SplitPlaneShapesAreMovedIntoTheCallersLists) {
   addSplitPlane(*Board, Square(0, 0, 1000), InternalPlaneV7(1));
   addSplitPlane(*Board, Square(2000, 0, 1000), InternalPlaneV7(1));

@@ -3,8 +3,10 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -100,20 +102,35 @@ struct TSavedList
 
 void TBoardOutlineObjectList::GroupBodies(TOutlineLists& Bodies)
 {
-  for (int i = 0; i < Bodies.Count(); ++i)
+  // Only bodies of one kind and colour can merge, so each body is compared
+  // with the later bodies of its own bucket; absorbed bodies are marked and
+  // all removed at the end in one pass.
+  const std::vector<std::shared_ptr<TBoardOutlineObjectList>> All(Bodies.begin(), Bodies.end());
+  std::map<std::pair<int, int32_t>, std::vector<size_t>> Buckets;
+  for (size_t i = 0; i < All.size(); ++i)
+    if (BodyKindOf(*All[i]) != TBodyKind::bkSphere)
+      Buckets[{static_cast<int>(BodyKindOf(*All[i])), All[i]->Colour}].push_back(i);
+  std::vector<char> Absorbed(All.size(), 0);
+  for (const auto& Entry : Buckets)
   {
-    const auto Target = Bodies[i];
-    for (int j = i + 1; j < Bodies.Count();)
+    const std::vector<size_t>& Members = Entry.second;
+    for (size_t a = 0; a < Members.size(); ++a)
     {
-      if (BodiesMerge(*Target, *Bodies[j]))
-      {
-        Target->AddDataFromList(*Bodies[j]);
-        Bodies.Delete(j);
-      }
-      else
-        ++j;
+      if (Absorbed[Members[a]])
+        continue;
+      TBoardOutlineObjectList& Target = *All[Members[a]];
+      for (size_t b = a + 1; b < Members.size(); ++b)
+        if (!Absorbed[Members[b]] && BodiesMerge(Target, *All[Members[b]]))
+        {
+          Target.AddDataFromList(*All[Members[b]]);
+          Absorbed[Members[b]] = 1;
+        }
     }
   }
+  Bodies.Clear();
+  for (size_t i = 0; i < All.size(); ++i)
+    if (!Absorbed[i])
+      Bodies.Add(All[i]);
 }
 
 void TBoardOutlineObjectList::GroupHolesByTypeSizeAndPlating(

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -109,6 +110,54 @@ void JoinArcsForCorrection(TBoardOutlineObjectList& aList, int i1, int i2, doubl
   a1.Comment = "Arcs do not intersect : " + FloatToStr(a1.xc) + "," + FloatToStr(a1.yc) + " | " +
                FloatToStr(a2.xc) + "," + FloatToStr(a2.yc);
 }
+
+/// Of the two centres of circles of aArc's radius through its start and
+/// through aNext's start, the one within tol of aArc's centre becomes its
+/// centre; false when neither is.
+bool SnapArcCentre(TOutlineObject& aArc, const TOutlineObject& aNext, double tol)
+{
+  double ix1 = std::numeric_limits<double>::quiet_NaN();
+  double iy1 = ix1, ix2 = ix1, iy2 = ix1;
+  CircleCircleIntersection(aArc.X1, aArc.Y1, aArc.Rad, aNext.X1, aNext.Y1, aArc.Rad, ix1, iy1, ix2,
+                           iy2);
+  for (const auto& [x, y] : {std::pair{ix1, iy1}, std::pair{ix2, iy2}})
+    if (!std::isnan(x) && TBoardOutlineObjectList::PointsMatchWithin(x, y, aArc.xc, aArc.yc, tol))
+    {
+      aArc.xc = x;
+      aArc.yc = y;
+      aArc.CalculateArcAnglesUsingEndPoints();
+      return true;
+    }
+  return false;
+}
+
+/// Replaces aList's elements by aKept in one step (no shifting per removal).
+void KeepOnly(TBoardOutlineObjectList& aList,
+              const std::vector<TBoardOutlineObjectList::TElement>& aKept)
+{
+  aList.ClearList();
+  for (const auto& Obj : aKept)
+    aList.Add(Obj);
+}
+
+/// One pass over the elements as they are: every element looked at is kept,
+/// and when aAbsorbsNext (All, k) has merged the element after it into it,
+/// that element goes and the pass goes on after it, so a merged element is
+/// not looked at again. The list is rebuilt once at the end.
+template <class TAbsorbsNext>
+void AbsorbInOnePass(TBoardOutlineObjectList& aList, TAbsorbsNext aAbsorbsNext)
+{
+  const std::vector<TBoardOutlineObjectList::TElement> All(aList.begin(), aList.end());
+  std::vector<TBoardOutlineObjectList::TElement> Kept;
+  Kept.reserve(All.size());
+  for (size_t k = 0; k < All.size(); ++k)
+  {
+    Kept.push_back(All[k]);
+    if (aAbsorbsNext(All, k))
+      ++k;
+  }
+  KeepOnly(aList, Kept);
+}
 } // namespace
 
 bool TBoardOutlineObjectList::CorrectEndPoints(double tolerance)
@@ -153,28 +202,25 @@ bool TBoardOutlineObjectList::CorrectArcCentrePoint(int index, double tol)
     return false;
   int Lo = 0, Hi = 0;
   LoopRange(*this, index, Lo, Hi);
-  TOutlineObject& Arc = *GetRecord(index);
-  const TOutlineObject& Next = *GetRecord(index == Hi ? Lo : index + 1);
-  // Both candidate centres lie at the arc's radius from its start and from the next start.
-  double ix1 = std::numeric_limits<double>::quiet_NaN();
-  double iy1 = ix1, ix2 = ix1, iy2 = ix1;
-  CircleCircleIntersection(Arc.X1, Arc.Y1, Arc.Rad, Next.X1, Next.Y1, Arc.Rad, ix1, iy1, ix2, iy2);
-  for (const auto& [x, y] : {std::pair{ix1, iy1}, std::pair{ix2, iy2}})
-    if (!std::isnan(x) && PointsMatchWithin(x, y, Arc.xc, Arc.yc, tol))
-    {
-      Arc.xc = x;
-      Arc.yc = y;
-      Arc.CalculateArcAnglesUsingEndPoints();
-      return true;
-    }
-  return false;
+  return SnapArcCentre(*GetRecord(index), *GetRecord(index == Hi ? Lo : index + 1), tol);
 }
 
 void TBoardOutlineObjectList::CorrectArcCentrePoints(double tol)
 {
-  for (int i = 0; i < Count(); ++i)
-    if (IsArc(*GetRecord(i)))
-      CorrectArcCentrePoint(i, tol);
+  // One pass keeps the first index of the current loop, so that no arc has
+  // to look for its loop's ends again.
+  const int n = Count();
+  int LoopFirst = 0;
+  for (int i = 0; i < n; ++i)
+  {
+    const int32_t Label = GetRecord(i)->LoopLabel;
+    if (i > 0 && GetRecord(i - 1)->LoopLabel != Label)
+      LoopFirst = i;
+    if (!IsArc(*GetRecord(i)))
+      continue;
+    const bool LoopGoesOn = i + 1 < n && GetRecord(i + 1)->LoopLabel == Label;
+    SnapArcCentre(*GetRecord(i), *GetRecord(LoopGoesOn ? i + 1 : LoopFirst), tol);
+  }
 }
 
 bool TBoardOutlineObjectList::ConsolidateArcsAndReCalcCenterPoints(double aTolerance)
@@ -182,18 +228,21 @@ bool TBoardOutlineObjectList::ConsolidateArcsAndReCalcCenterPoints(double aToler
   TBoardOutlineObjectList Work;
   Work.OwnsObjects = true;
   Work.AddFromList(*this);
-  for (int i = 0; i < Work.Count(); ++i)
+  // An arc that follows a kept arc belongs to its run: the run's first arc
+  // takes its end point and it goes.
+  std::vector<TElement> Kept;
+  Kept.reserve(static_cast<size_t>(Work.Count()));
+  for (const auto& Obj : Work)
   {
-    if (!IsArc(*Work.GetRecord(i)))
-      continue;
-    TOutlineObject& Arc = *Work.GetRecord(i);
-    while (i + 1 < Work.Count() && IsArc(*Work.GetRecord(i + 1)))
+    if (IsArc(*Obj) && !Kept.empty() && IsArc(*Kept.back()))
     {
-      Arc.X2 = Work.GetRecord(i + 1)->X2;
-      Arc.Y2 = Work.GetRecord(i + 1)->Y2;
-      Work.Delete(i + 1);
+      Kept.back()->X2 = Obj->X2;
+      Kept.back()->Y2 = Obj->Y2;
     }
+    else
+      Kept.push_back(Obj);
   }
+  KeepOnly(Work, Kept);
   const int n = Work.Count();
   for (int i = 0; i < n && n > 1; ++i)
   {
@@ -221,19 +270,16 @@ void TBoardOutlineObjectList::JoinAdjacentLinesWithSameGradient()
 {
   if (!ContainsLinesOnly())
     return;
-  int i = 0;
-  while (i + 1 < Count())
+  AbsorbInOnePass(*this, [](const std::vector<TElement>& All, size_t k)
   {
-    TOutlineObject& a = *GetRecord(i);
-    const TOutlineObject& b = *GetRecord(i + 1);
-    if (SameValueWithin(a.CalcGradient(), b.CalcGradient(), KSameGradientTolerance))
-    {
-      a.X2 = b.X2;
-      a.Y2 = b.Y2;
-      Delete(i + 1);
-    }
-    ++i;
-  }
+    if (k + 1 >= All.size() ||
+        !SameValueWithin(All[k]->CalcGradient(), All[k + 1]->CalcGradient(),
+                         KSameGradientTolerance))
+      return false;
+    All[k]->X2 = All[k + 1]->X2;
+    All[k]->Y2 = All[k + 1]->Y2;
+    return true;
+  });
 }
 
 bool TBoardOutlineObjectList::ExtendTwoLinesToIntersectionPoint()
@@ -282,26 +328,23 @@ int TBoardOutlineObjectList::CheckForGapsSimple(double aTol)
 
 bool TBoardOutlineObjectList::FixVedidiLineNextToArcProblem()
 {
-  int i = 0;
-  while (i + 2 < Count())
+  // After a stub is removed, the line that followed it is looked at next.
+  AbsorbInOnePass(*this, [](const std::vector<TElement>& All, size_t k)
   {
-    TOutlineObject& Arc = *GetRecord(i);
-    const TOutlineObject& Stub = *GetRecord(i + 1);
-    if (IsArc(Arc) && IsLine(Stub) && IsLine(*GetRecord(i + 2)) &&
-        Stub.CalcLineLength() <= KStubLengthPerRadius * Arc.Rad)
-    {
-      TOutlineObject Turned(Stub);
-      Turned.RotateObject(Arc.xc, Arc.yc, -Arc.EndAngle);
-      const double Direction = Turned.CalculateAngleOfLineExt(0.0);
-      if (Direction > KStubMinAngle && Direction < KStubMaxAngle)
-      {
-        Arc.EndAngle = CalculateAngle(Stub.X2, Stub.Y2, Arc.xc, Arc.yc, 0.0);
-        Arc.CalculateArcEndPointsUsingAngles();
-        Delete(i + 1);
-      }
-    }
-    ++i;
-  }
+    if (k + 2 >= All.size() || !IsArc(*All[k]) || !IsLine(*All[k + 1]) || !IsLine(*All[k + 2]) ||
+        All[k + 1]->CalcLineLength() > KStubLengthPerRadius * All[k]->Rad)
+      return false;
+    TOutlineObject& Arc = *All[k];
+    const TOutlineObject& Stub = *All[k + 1];
+    TOutlineObject Turned(Stub);
+    Turned.RotateObject(Arc.xc, Arc.yc, -Arc.EndAngle);
+    const double Direction = Turned.CalculateAngleOfLineExt(0.0);
+    if (!(Direction > KStubMinAngle && Direction < KStubMaxAngle))
+      return false;
+    Arc.EndAngle = CalculateAngle(Stub.X2, Stub.Y2, Arc.xc, Arc.yc, 0.0);
+    Arc.CalculateArcEndPointsUsingAngles();
+    return true;
+  });
   return false;
 }
 
@@ -321,13 +364,12 @@ void TBoardOutlineObjectList::SeEdgesToLines()
 bool TBoardOutlineObjectList::PadsPourPointsToNormalList()
 {
   // The point before an arc marker is the arc's own start and goes.
-  std::vector<bool> Drop(static_cast<size_t>(Count()), false);
-  for (int i = 1; i < Count(); ++i)
-    if (IsArc(*GetRecord(i)))
-      Drop[static_cast<size_t>(i - 1)] = true;
-  for (int i = Count() - 1; i >= 0; --i)
-    if (Drop[static_cast<size_t>(i)])
-      Delete(i);
+  std::vector<TElement> Kept;
+  Kept.reserve(FItems.size());
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (!(i + 1 < FItems.size() && IsArc(*FItems[i + 1])))
+      Kept.push_back(FItems[i]);
+  KeepOnly(*this, Kept);
   const int n = Count();
   for (int i = 0; i + 1 < n; ++i)
   {
@@ -350,24 +392,24 @@ bool TBoardOutlineObjectList::PadsPourPointsToNormalList()
 bool TBoardOutlineObjectList::SmoothBitMapShape()
 {
   ApplyFactor(KBitmapScale);
-  int i = 0;
-  while (i + 1 < Count())
+  AbsorbInOnePass(*this, [](const std::vector<TElement>& All, size_t k)
   {
-    TOutlineObject& Up = *GetRecord(i);
-    const TOutlineObject& Across = *GetRecord(i + 1);
+    if (k + 1 >= All.size())
+      return false;
+    TOutlineObject& Up = *All[k];
+    const TOutlineObject& Across = *All[k + 1];
     const bool VerticalStep = IsLine(Up) && std::fabs(Up.X2 - Up.X1) <= KAxisTolerance &&
                               std::fabs(Across.Y1 - Up.Y1) <= KBitmapStepRise;
-    const bool HorizontalStep = IsLine(Across) && std::fabs(Across.Y2 - Across.Y1) <= KAxisTolerance &&
+    const bool HorizontalStep = IsLine(Across) &&
+                                std::fabs(Across.Y2 - Across.Y1) <= KAxisTolerance &&
                                 Across.CalcLineLength() <= KBitmapStepRun;
-    if (VerticalStep && HorizontalStep)
-    {
-      // One diagonal replaces the staircase step.
-      Up.X2 = Across.X2;
-      Up.Y2 = Across.Y2;
-      Delete(i + 1);
-    }
-    ++i;
-  }
+    if (!VerticalStep || !HorizontalStep)
+      return false;
+    // One diagonal replaces the staircase step.
+    Up.X2 = Across.X2;
+    Up.Y2 = Across.Y2;
+    return true;
+  });
   ApplyFactor(1.0 / KBitmapScale);
   return false;
 }

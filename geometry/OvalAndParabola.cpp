@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -10,6 +13,10 @@ namespace
 constexpr int KMinOvalLines = 7;
 // How far the second straight side's gradient may fall below the first's.
 constexpr double KOvalGradientSlack = 0.001;
+// The relative closeness that a comparison at tolerance 0 allows.
+constexpr double KRelativeSameValue = 1e-12;
+// Grid cell numbers stay exact doubles below this.
+constexpr double KLargestExactCellNumber = 1e15;
 
 /// Perpendicular bisector of a line as (m, c); a vertical bisector takes the
 /// midpoint's x as c so that two different vertical bisectors differ.
@@ -34,21 +41,71 @@ bool TBoardOutlineObjectList::IsOvalShapeTest(int& aLineIndex1, int& aLineIndex2
 {
   if (Count() != aElementCount)
     return false;
+  struct TBisector
+  {
+    int Index;
+    double m;
+    double c;
+  };
+  std::vector<TBisector> Lines;
+  double Largest = 1.0;
   for (int i = 0; i < Count(); ++i)
   {
-    double m1 = 0.0, c1 = 0.0;
-    if (!BisectorEquation(*GetRecord(i), m1, c1))
-      continue;
-    for (int j = i + 1; j < Count(); ++j)
+    double m = 0.0, c = 0.0;
+    if (BisectorEquation(*GetRecord(i), m, c))
     {
-      double m2 = 0.0, c2 = 0.0;
-      if (BisectorEquation(*GetRecord(j), m2, c2) && SameValueWithin(m1, m2, aTol) &&
-          SameValueWithin(c1, c2, aTol))
-      {
-        aLineIndex1 = i;
-        aLineIndex2 = j;
-        return true;
-      }
+      Lines.push_back({i, m, c});
+      Largest = std::max({Largest, std::fabs(m), std::fabs(c)});
+    }
+  }
+  const auto Same = [aTol](const TBisector& a, const TBisector& b)
+  { return SameValueWithin(a.m, b.m, aTol) && SameValueWithin(a.c, b.c, aTol); };
+
+  // Equal bisectors lie in the same or a neighbouring cell of a grid whose
+  // cells are twice as wide as the tolerance (at tolerance 0, the relative
+  // tolerance of the largest value), so each line is compared with the later
+  // lines of nine cells only. Cells too fine to number exactly fall back to
+  // comparing every pair.
+  const double Cell = 2.0 * std::max(aTol, KRelativeSameValue * Largest);
+  const bool UseGrid = Cell > 0.0 && Largest / Cell < KLargestExactCellNumber;
+  std::map<std::pair<double, double>, std::vector<size_t>> Cells;
+  if (UseGrid)
+    for (size_t k = 0; k < Lines.size(); ++k)
+      Cells[{std::floor(Lines[k].m / Cell), std::floor(Lines[k].c / Cell)}].push_back(k);
+
+  for (size_t k = 0; k < Lines.size(); ++k)
+  {
+    size_t Best = Lines.size();
+    if (UseGrid)
+    {
+      const double cm = std::floor(Lines[k].m / Cell);
+      const double cc = std::floor(Lines[k].c / Cell);
+      for (double dm = -1.0; dm <= 1.0; dm += 1.0)
+        for (double dc = -1.0; dc <= 1.0; dc += 1.0)
+        {
+          const auto It = Cells.find({cm + dm, cc + dc});
+          if (It == Cells.end())
+            continue;
+          // Positions in a cell ascend: the first later match is the cell's best.
+          const auto& Members = It->second;
+          for (auto p = std::upper_bound(Members.begin(), Members.end(), k);
+               p != Members.end() && *p < Best; ++p)
+            if (Same(Lines[k], Lines[*p]))
+            {
+              Best = *p;
+              break;
+            }
+        }
+    }
+    else
+      for (size_t p = k + 1; p < Lines.size() && Best == Lines.size(); ++p)
+        if (Same(Lines[k], Lines[p]))
+          Best = p;
+    if (Best < Lines.size())
+    {
+      aLineIndex1 = Lines[k].Index;
+      aLineIndex2 = Lines[Best].Index;
+      return true;
     }
   }
   return false;
@@ -164,8 +221,8 @@ void TBoardOutlineObjectList::SwParabolaToLines(int aIndex, double aTol)
   }
   Poly.AddOffsetToList(Para.xc, Para.yc);
   Poly.RotateAroundPoint(-Turn, Para.xc, Para.yc);
-  Delete(aIndex);
-  int At = aIndex;
+  std::vector<TElement> Lines;
+  Lines.reserve(static_cast<size_t>(Poly.Count()));
   for (const auto& Line : Poly)
   {
     Line->AddProperties(Para);
@@ -181,6 +238,9 @@ void TBoardOutlineObjectList::SwParabolaToLines(int aIndex, double aTol)
       Line->X2 = Para.X2;
       Line->Y2 = Para.Y2;
     }
-    Insert(At++, Line);
+    Lines.push_back(Line);
   }
+  // The polyline takes the parabola's place in one step.
+  const auto At = FItems.begin() + aIndex;
+  FItems.insert(FItems.erase(At), Lines.begin(), Lines.end());
 }

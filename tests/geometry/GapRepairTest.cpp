@@ -216,6 +216,44 @@ const RepairRow RepairRows[] = {
        L.CorrectArcCentrePoints(5);
        EXPECT_NEAR(L.GetRecord(0)->yc, 0.0, 1e-9);
      }},
+    {"CorrectArcCentrePointsTakeNextElementOfOwnLoop",
+     [](auto& L)
+     {
+       // The arc closes loop 0; the element after it belongs to loop 1, far away.
+       L.AddLine(-1000, 0, 1000, 0);
+       L.AddArc(1000, 0, -1000, 0, 0, 3, 1000, 0, 180);
+       L.AddLine(5000, 5000, 6000, 5000);
+       L.AddLine(6000, 5000, 5000, 5000);
+       L.GetRecord(2)->LoopLabel = 1;
+       L.GetRecord(3)->LoopLabel = 1;
+     },
+     [](auto& L)
+     {
+       L.CorrectArcCentrePoints(5);
+       EXPECT_NEAR(L.GetRecord(1)->yc, 0.0, 1e-9);
+       L.GetRecord(1)->yc = 3;
+       EXPECT_TRUE(L.CorrectArcCentrePoint(1, 5));
+       EXPECT_NEAR(L.GetRecord(1)->yc, 0.0, 1e-9);
+     }},
+    {"ConsolidateArcsMergesRunOfThreeIntoItsFirst",
+     [](auto& L)
+     {
+       L.AddLine(0, 0, 1000, 0);
+       L.AddArc(0, 0, 0, 0, 0, 0, 1000, 0, 30);
+       L.AddArc(0, 0, 0, 0, 0, 0, 1000, 30, 60);
+       L.AddArc(0, 0, 0, 0, 0, 0, 1000, 60, 90);
+       L.AddLine(0, 1000, 0, 0);
+     },
+     [](auto& L)
+     {
+       const auto FirstArc = L.GetRecord(1);
+       EXPECT_TRUE(L.ConsolidateArcsAndReCalcCenterPoints(1));
+       ASSERT_EQ(L.Count(), 3);
+       EXPECT_EQ(L.GetRecord(1)->Element, etArc);
+       EXPECT_NEAR(L.GetRecord(1)->StartAngle, 0.0, 1e-9);
+       EXPECT_NEAR(L.GetRecord(1)->EndAngle, 90.0, 1e-9);
+       EXPECT_NEAR(FirstArc->EndAngle, 30.0, 1e-9) << "the list's own arcs are not touched";
+     }},
     {"ConsolidateArcsMergesRunOfArcs",
      [](auto& L)
      {
@@ -336,6 +374,24 @@ const RepairRow RepairRows[] = {
        ASSERT_EQ(L.Count(), 1);
        EXPECT_NEAR(L.GetRecord(0)->X2, 190000, 1e-6);
        EXPECT_NEAR(L.GetRecord(0)->Y2, 90000, 1e-6);
+     }},
+    {"SmoothBitMapShapeTurnsEveryStepOfAStaircase",
+     [](auto& L)
+     {
+       L.AddLine(0, 0, 0, 90000);
+       L.AddLine(0, 90000, 190000, 90000);
+       L.AddLine(190000, 90000, 190000, 180000);
+       L.AddLine(190000, 180000, 380000, 180000);
+     },
+     [](auto& L)
+     {
+       EXPECT_FALSE(L.SmoothBitMapShape());
+       ASSERT_EQ(L.Count(), 2);
+       EXPECT_NEAR(L.GetRecord(0)->X2, 190000, 1e-6);
+       EXPECT_NEAR(L.GetRecord(0)->Y2, 90000, 1e-6);
+       EXPECT_NEAR(L.GetRecord(1)->X1, 190000, 1e-6);
+       EXPECT_NEAR(L.GetRecord(1)->X2, 380000, 1e-6);
+       EXPECT_NEAR(L.GetRecord(1)->Y2, 180000, 1e-6);
      }},
 };
 

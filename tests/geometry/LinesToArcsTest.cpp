@@ -252,6 +252,34 @@ TEST(LinesToArcsTest, OvalHelpers)
   EXPECT_FALSE(Sides.OvalShapeLinesToArcs(0, 1, Tol)); // top-side lists only
 }
 
+TEST(LinesToArcsTest, OvalTestTakesFirstPairInIndexOrder)
+{
+  // Horizontal lines share a bisector when their midpoints share an x.
+  const double Mids[] = {1000, 2000, 3000, 100, 100.3, 500, 500, 100};
+  TBoardOutlineObjectList L;
+  for (int i = 0; i < 8; ++i)
+    L.AddLine(Mids[i] - 10, i * 50.0, Mids[i] + 10, i * 50.0);
+  L.AddArc(0, 0, 0, 0, 0, 0, 10, 0, 90); // not a line: never paired
+  const struct
+  {
+    double Tol;
+    int First;
+    int Second;
+  } Rows[] = {{0.2, 3, 7}, {0.5, 3, 4}, {0.0, 3, 7}};
+  for (const auto& Row : Rows)
+  {
+    int i1 = -1, i2 = -1;
+    EXPECT_TRUE(L.IsOvalShapeTest(i1, i2, Row.Tol, 9)) << Row.Tol;
+    EXPECT_EQ(i1, Row.First) << Row.Tol;
+    EXPECT_EQ(i2, Row.Second) << Row.Tol;
+  }
+  L.Delete(7);
+  L.Delete(6);
+  int i1 = -1, i2 = -1;
+  EXPECT_FALSE(L.IsOvalShapeTest(i1, i2, 0.2, 7));
+  EXPECT_EQ(i1, -1);
+}
+
 TEST(LinesToArcsTest, ParabolaBecomesPolylineEndingExactly)
 {
   TBoardOutlineObjectList L;

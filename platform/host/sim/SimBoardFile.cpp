@@ -27,9 +27,7 @@ namespace {
 constexpr const char* cFormatName = "vedidi-board";
 constexpr int cFormatVersion = 1;
 
-
 // ---- names
-
 
 const TNames cShapeNames = {{eNoShape, "none"},         {eRounded, "round"},      {eRectangular, "rectangle"},
                             {eOctagonal, "octagon"},    {eCircleShape, "circle"}, {eArcShape, "arc"},
@@ -45,8 +43,6 @@ const TNames cKindNames = {{eTrackObject, "track"}, {eArcObject, "arc"},   {ePad
                            {eComponentObject, "component"}, {eRegionObject, "region"},
                            {ePolyObject, "polygon"},         {eSplitPlaneObject, "splitPlane"},
                            {eComponentBodyObject, "body"},   {eRuleObject, "rule"}};
-
-
 
 // Fixed layer names of the partitions without a number.
 const std::vector<std::pair<TLayerPartition, const char*>> cFixedLayerNames = {
@@ -437,25 +433,14 @@ struct TBoardReader {
 
 std::shared_ptr<TSimBoard> ReadBoard(const TJson& aRoot, const std::string& aSourceName, TSimContextPtr aCtx,
                                      std::vector<std::string>& aWarnings) {
-  TReader::NeedObject(aRoot, "$");
-  TReader::NoUnknownKeys(aRoot, "$", {"format", "version", "units", "fileName", "displayUnit", "origin", "cursor",
-                                      "layers", "outline", "nets", "objects"});
-  auto formatIt = aRoot.find("format");
-  if (formatIt == aRoot.end()) TReader::Fail("$.format", "missing (expected \"" + std::string(cFormatName) + "\")");
-  if (TReader::String(*formatIt, "$.format") != cFormatName)
-    TReader::Fail("$.format", "expected \"" + std::string(cFormatName) + "\"");
-  if (auto it = aRoot.find("version"); it != aRoot.end() && TReader::Integer(*it, "$.version") != cFormatVersion)
-    TReader::Fail("$.version", "expected " + std::to_string(cFormatVersion));
-  auto unitsIt = aRoot.find("units");
-  if (unitsIt == aRoot.end()) TReader::Fail("$.units", "missing (expected \"mil\" or \"mm\")");
-  const std::string units = TReader::String(*unitsIt, "$.units");
-  if (units != "mil" && units != "mm") TReader::Fail("$.units", "expected \"mil\" or \"mm\"");
-
-  TReader reader(units == "mm", aWarnings);
+  const bool metric = ReadFileHead(aRoot, cFormatName, cFormatVersion,
+                                   {"format", "version", "units", "fileName", "displayUnit", "origin", "cursor", "layers",
+                                    "outline", "nets", "objects"});
+  TReader reader(metric, aWarnings);
   std::string fileName = aSourceName;
   if (auto it = aRoot.find("fileName"); it != aRoot.end()) fileName = TReader::String(*it, "$.fileName");
   auto board = std::make_shared<TSimBoard>(fileName, aCtx);
-  board->FileUnits = units;
+  board->FileUnits = metric ? "mm" : "mil";
   TBoardReader in{reader, *board};
   if (auto it = aRoot.find("displayUnit"); it != aRoot.end())
     board->DisplayUnit =
@@ -617,33 +602,20 @@ bool BoardFileLayerFromName(const std::string& aName, TV7_Layer& aLayer) {
 
 TBoardFileRead ReadBoardJson(const std::string& aText, const std::string& aSourceName, TSimContextPtr aCtx) {
   TBoardFileRead result;
-  TJson root;
-  std::string message;
-  if (!ParseBoardFileJson(aText, root, message)) {
-    result.Error = aSourceName + ": $: invalid JSON: " + message;
-    return result;
-  }
-  try {
-    result.Board = ReadBoard(root, aSourceName, std::move(aCtx), result.Warnings);
-  } catch (const TFileError& e) {
-    result.Board.reset();
-    result.Warnings.clear();
-    result.Error = aSourceName + ": " + e.Path + ": " + e.Message;
-  }
-  for (auto& warning : result.Warnings) warning = aSourceName + ": " + warning;
+  result.Board = ReadFileText<TSimBoard>(aText, aSourceName, result.Error, result.Warnings, [&](const TJson& aRoot) {
+    return ReadBoard(aRoot, aSourceName, std::move(aCtx), result.Warnings);
+  });
   return result;
 }
 
 TBoardFileRead LoadBoardFile(const std::string& aPath, TSimContextPtr aCtx) {
-  std::ifstream in(aPath, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadFileWhole(aPath, text)) {
     TBoardFileRead result;
     result.Error = aPath + ": cannot read the file";
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  TBoardFileRead result = ReadBoardJson(text.str(), aPath, std::move(aCtx));
+  TBoardFileRead result = ReadBoardJson(text, aPath, std::move(aCtx));
   if (result.Board) result.Board->SourcePath = aPath;
   return result;
 }
@@ -703,6 +675,15 @@ std::string WriteBoardJson(TSimBoard& aBoard) {
   return FormatBoardText(root);
 }
 
+bool BoardFileFormat::ReadFileWhole(const std::string& aPath, std::string& aText) {
+  std::ifstream in(aPath, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  aText = text.str();
+  return true;
+}
+
 bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string& aText, std::string& aError) {
   namespace fs = std::filesystem;
   const fs::path target(aPath);
@@ -734,6 +715,22 @@ bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string
 
 bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError) {
   return WriteFileWhole(aPath, WriteBoardJson(aBoard), aError);
+}
+
+bool BoardFileFormat::ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion,
+                                   const std::set<std::string>& aKnownKeys) {
+  TReader::NeedObject(aRoot, "$");
+  TReader::NoUnknownKeys(aRoot, "$", aKnownKeys);
+  auto formatIt = aRoot.find("format");
+  if (formatIt == aRoot.end()) TReader::Fail("$.format", "missing (expected \"" + aFormat + "\")");
+  if (TReader::String(*formatIt, "$.format") != aFormat) TReader::Fail("$.format", "expected \"" + aFormat + "\"");
+  if (auto it = aRoot.find("version"); it != aRoot.end() && TReader::Integer(*it, "$.version") != aVersion)
+    TReader::Fail("$.version", "expected " + std::to_string(aVersion));
+  auto unitsIt = aRoot.find("units");
+  if (unitsIt == aRoot.end()) TReader::Fail("$.units", "missing (expected \"mil\" or \"mm\")");
+  const std::string units = TReader::String(*unitsIt, "$.units");
+  if (units != "mil" && units != "mm") TReader::Fail("$.units", "expected \"mil\" or \"mm\"");
+  return units == "mm";
 }
 
 bool BoardFileFormat::ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aError) {

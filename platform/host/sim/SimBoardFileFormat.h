@@ -228,6 +228,32 @@ inline TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric
 
 /// Parses JSON text; false with the parser's message (without the library's tag) on bad JSON.
 bool ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aError);
+/// Checks the root of a file: an object of the known keys whose "format" is aFormat, "version"
+/// (when given) aVersion and "units" "mil" or "mm"; true for "mm". Throws TFileError.
+bool ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion, const std::set<std::string>& aKnownKeys);
+
+/// Parses aText and reads its root with aRead, which throws TFileError on a refusal. Refused:
+/// empty, with aError "SOURCE: PATH: WHAT" and no warnings; else the warnings get "SOURCE: " first.
+template <class T, class TRead>
+std::shared_ptr<T> ReadFileText(const std::string& aText, const std::string& aSourceName, std::string& aError,
+                                std::vector<std::string>& aWarnings, TRead aRead) {
+  TJson root;
+  std::string message;
+  if (!ParseBoardFileJson(aText, root, message)) {
+    aError = aSourceName + ": $: invalid JSON: " + message;
+    return nullptr;
+  }
+  std::shared_ptr<T> result;
+  try {
+    result = aRead(root);
+  } catch (const TFileError& e) {
+    aWarnings.clear();
+    aError = aSourceName + ": " + e.Path + ": " + e.Message;
+    return nullptr;
+  }
+  for (auto& warning : aWarnings) warning = aSourceName + ": " + warning;
+  return result;
+}
 /// One object of a board file's "objects" (or a footprint's), nets made on aNets; throws
 /// TFileError naming the JSON path.
 std::shared_ptr<TSimPrimitive> ReadBoardFileObject(TReader& aReader, TSimBoard& aNets, const TJson& aJson,
@@ -236,6 +262,8 @@ std::shared_ptr<TSimPrimitive> ReadBoardFileObject(TReader& aReader, TSimBoard& 
 TJson WriteBoardFileObject(TSimPrimitive& aObject, bool aMetric);
 /// Objects of the kinds the file holds (a test's stand-in objects are left out).
 bool BoardFileWritable(TSimPrimitive& aObject);
+/// Reads the whole file aPath into aText; false when it cannot be read.
+bool ReadFileWhole(const std::string& aPath, std::string& aText);
 /// Writes aText to aPath whole or not at all (a temporary file beside it, then a rename).
 bool WriteFileWhole(const std::string& aPath, const std::string& aText, std::string& aError);
 
@@ -245,8 +273,6 @@ TJson WriteBoardFileSegment(const TPolySegment& aSegment, bool aMetric);
 
 // ---- regions, polygons, split planes, bodies, rules and text strokes (SimBoardFileShapes.cpp)
 
-/// The names of the kinds above as the file's "kind" values.
-extern const TNames cShapeKindNames;
 /// Rule kinds by name ("clearance", "room", "height", "diffPair").
 extern const TNames cRuleKindNames;
 /// The table fields of a region, polygon, split plane or body (beyond the common ones).

@@ -128,11 +128,6 @@ TJson WriteModel(const TSimModel& aModel, bool aMetric) {
 
 }  // namespace
 
-const TNames cShapeKindNames = {{eRegionObject, "region"},
-                                {ePolyObject, "polygon"},
-                                {eSplitPlaneObject, "splitPlane"},
-                                {eComponentBodyObject, "body"},
-                                {eRuleObject, "rule"}};
 const TNames cRuleKindNames = {{eRule_Clearance, "clearance"},
                                {eRule_ConfinementConstraint, "room"},
                                {eRule_MaxMinHeight, "height"},

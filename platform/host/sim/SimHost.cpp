@@ -1,6 +1,7 @@
 // The substitute host's facade: builders and the calls that drive the system.
 #include "platform/host/sim/SimHost.h"
 
+#include "platform/host/sim/SimLibraryFile.h"
 #include "platform/rtl/SysUtils.h"
 
 TSimHost::TSimHost() : FCtx(std::make_shared<TSimContext>()), FClient(std::make_shared<TSimClient>(FCtx)) {
@@ -112,7 +113,8 @@ void TSimHost::RemovePcbEditor() {
 
 std::string TSimHost::OpenBoardFile(const std::string& aPath) {
   TBoardFileRead read = LoadBoardFile(aPath, FCtx);
-  if (!read.Board) return read.Error;
+  // A PCB library file opens as a PCB library document.
+  if (!read.Board) return IsLibraryFile(aPath) ? OpenLibraryFile(*FPcb, aPath) : read.Error;
   const std::string name = read.Board->FileName;
   if (FClient->FindDocument(name)) return aPath + ": a document named " + name + " is open already";
   auto document = std::dynamic_pointer_cast<TSimServerDocument>(FPcb->CreateDocument("PCB", name));
@@ -135,14 +137,17 @@ std::string TSimHost::SaveChangedBoards() {
   for (const auto& document : FPcb->DocumentList) {
     if (!document || !document->Board || !document->Modified) continue;
     auto& board = *document->Board;
-    if (board.SourcePath.empty()) {
+    // A library document's board stands for its library, which is saved as a library file.
+    const auto library = FPcb->LibraryOfBoard(&board);
+    const std::string path = library ? library->SourcePath : board.SourcePath;
+    if (path.empty()) {
       FCtx->Log.Add("board-not-saved", {document->FileName});
       continue;
     }
     std::string error;
-    if (SaveBoardFile(board, board.SourcePath, error)) {
+    if (library ? SaveLibraryFile(*library, path, error) : SaveBoardFile(board, path, error)) {
       document->Modified = false;
-      FCtx->Log.Add("board-save", {board.SourcePath});
+      FCtx->Log.Add("board-save", {path});
     } else {
       errors += (errors.empty() ? "" : "\n") + error;
     }

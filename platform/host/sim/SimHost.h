@@ -66,12 +66,14 @@ public:
   /// "fileName", else aPath) and puts it in front; negative absolute coordinates are logged as
   /// "board-warning" events. Returns "" on success, else one error text naming the file and the
   /// JSON path ("boards/a.json: $.objects[3].width: expected a number"); then nothing is opened.
+  /// A PCB library file ("format": "vedidi-pcblib") opens as a "PCBLIB" document instead.
   std::string OpenBoardFile(const std::string& aPath);
   /// Opens the files in order (the last one ends in front); stops at the first that is refused
   /// and returns its error ("" when all opened).
   std::string OpenBoardFiles(const std::vector<std::string>& aPaths);
   /// Saves every open board whose document is modified to the file it was opened from, whole or
-  /// not at all, logging "board-save" PATH, and clears the document's modified flag. Boards
+  /// not at all, logging "board-save" PATH, and clears the document's modified flag (a library
+  /// document's library goes back to its library file). Boards
   /// without a file (new documents) are logged "board-not-saved" NAME. Returns "" when every
   /// save succeeded, else the error texts joined by newlines.
   std::string SaveChangedBoards();

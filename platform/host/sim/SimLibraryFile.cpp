@@ -1,9 +1,6 @@
 // JSON PCB library files: footprints whose objects are written as in board files.
 #include "platform/host/sim/SimLibraryFile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/host/sim/SimBoardFileFormat.h"
 #include "platform/host/sim/SimPcb.h"
 
@@ -16,23 +13,13 @@ constexpr int cLibraryFormatVersion = 1;
 
 std::shared_ptr<TSimLibrary> ReadLibrary(const TJson& aRoot, const std::string& aSourceName, TSimContextPtr aCtx,
                                          std::vector<std::string>& aWarnings) {
-  TReader::NeedObject(aRoot, "$");
-  TReader::NoUnknownKeys(aRoot, "$", {"format", "version", "units", "fileName", "current", "footprints"});
-  auto formatIt = aRoot.find("format");
-  if (formatIt == aRoot.end()) TReader::Fail("$.format", "missing (expected \"" + std::string(cLibraryFormatName) + "\")");
-  if (TReader::String(*formatIt, "$.format") != cLibraryFormatName)
-    TReader::Fail("$.format", "expected \"" + std::string(cLibraryFormatName) + "\"");
-  if (auto it = aRoot.find("version"); it != aRoot.end() && TReader::Integer(*it, "$.version") != cLibraryFormatVersion)
-    TReader::Fail("$.version", "expected " + std::to_string(cLibraryFormatVersion));
-  auto unitsIt = aRoot.find("units");
-  if (unitsIt == aRoot.end()) TReader::Fail("$.units", "missing (expected \"mil\" or \"mm\")");
-  const std::string units = TReader::String(*unitsIt, "$.units");
-  if (units != "mil" && units != "mm") TReader::Fail("$.units", "expected \"mil\" or \"mm\"");
-  TReader reader(units == "mm", aWarnings);
+  const bool metric = ReadFileHead(aRoot, cLibraryFormatName, cLibraryFormatVersion,
+                                   {"format", "version", "units", "fileName", "current", "footprints"});
+  TReader reader(metric, aWarnings);
   std::string fileName = aSourceName;
   if (auto it = aRoot.find("fileName"); it != aRoot.end()) fileName = TReader::String(*it, "$.fileName");
   auto library = std::make_shared<TSimLibrary>(fileName, std::move(aCtx));
-  library->FileUnits = units;
+  library->FileUnits = metric ? "mm" : "mil";
   if (auto it = aRoot.find("footprints"); it != aRoot.end()) {
     TReader::NeedArray(*it, "$.footprints");
     for (size_t i = 0; i < it->size(); ++i) {
@@ -77,33 +64,20 @@ std::shared_ptr<TSimLibrary> ReadLibrary(const TJson& aRoot, const std::string& 
 
 TLibraryFileRead ReadLibraryJson(const std::string& aText, const std::string& aSourceName, TSimContextPtr aCtx) {
   TLibraryFileRead result;
-  TJson root;
-  std::string error;
-  if (!ParseBoardFileJson(aText, root, error)) {
-    result.Error = aSourceName + ": $: invalid JSON: " + error;
-    return result;
-  }
-  try {
-    result.Library = ReadLibrary(root, aSourceName, std::move(aCtx), result.Warnings);
-  } catch (const TFileError& e) {
-    result.Library.reset();
-    result.Warnings.clear();
-    result.Error = aSourceName + ": " + e.Path + ": " + e.Message;
-  }
-  for (auto& warning : result.Warnings) warning = aSourceName + ": " + warning;
+  result.Library = ReadFileText<TSimLibrary>(aText, aSourceName, result.Error, result.Warnings, [&](const TJson& aRoot) {
+    return ReadLibrary(aRoot, aSourceName, std::move(aCtx), result.Warnings);
+  });
   return result;
 }
 
 TLibraryFileRead LoadLibraryFile(const std::string& aPath, TSimContextPtr aCtx) {
-  std::ifstream in(aPath, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadFileWhole(aPath, text)) {
     TLibraryFileRead result;
     result.Error = aPath + ": cannot read the file";
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  TLibraryFileRead result = ReadLibraryJson(text.str(), aPath, std::move(aCtx));
+  TLibraryFileRead result = ReadLibraryJson(text, aPath, std::move(aCtx));
   if (result.Library) result.Library->SourcePath = aPath;
   return result;
 }
@@ -150,6 +124,11 @@ bool IsLibraryJson(const std::string& aText) {
   if (!ParseBoardFileJson(aText, root, error) || !root.is_object()) return false;
   auto it = root.find("format");
   return it != root.end() && it->is_string() && it->get<std::string>() == cLibraryFormatName;
+}
+
+bool IsLibraryFile(const std::string& aPath) {
+  std::string text;
+  return ReadFileWhole(aPath, text) && IsLibraryJson(text);
 }
 
 std::string OpenLibraryFile(TSimPcbServer& aServer, const std::string& aPath) {

@@ -32,6 +32,8 @@ bool SaveLibraryFile(TSimLibrary& aLibrary, const std::string& aPath, std::strin
 
 /// True when the JSON text names the library format ("format": "vedidi-pcblib").
 bool IsLibraryJson(const std::string& aText);
+/// True when the file at aPath holds such a text.
+bool IsLibraryFile(const std::string& aPath);
 /// Opens a library file as a "PCBLIB" document of the PCB server named by the library's file name
 /// and puts it in front; "" on success, else one error text (then nothing is opened).
 std::string OpenLibraryFile(TSimPcbServer& aServer, const std::string& aPath);

@@ -62,6 +62,7 @@ void TSimComponentBody::SetModel(const std::shared_ptr<IPCB_Model>& aModel) {
   auto model = std::dynamic_pointer_cast<TSimModel>(aModel);
   if (aModel && !model) return;
   BodyModel = model;
+  Edited();
 }
 
 std::shared_ptr<IPCB_Contour> TSimComponentBody::MainContour() {

@@ -48,13 +48,13 @@ public:
   std::shared_ptr<IPCB_Contour> MainContour() override;
   std::shared_ptr<IPCB_GeometricPolygon> GeometricPolygon() override;
   TCoord GetStandoffHeight() override { return StandoffHeight; }
-  void SetStandoffHeight(TCoord aValue) override { StandoffHeight = aValue; }
+  void SetStandoffHeight(TCoord aValue) override { StandoffHeight = aValue; Edited(); }
   TCoord GetOverallHeight() override { return OverallHeight; }
-  void SetOverallHeight(TCoord aValue) override { OverallHeight = aValue; }
+  void SetOverallHeight(TCoord aValue) override { OverallHeight = aValue; Edited(); }
   uint32_t GetBodyColor3D() override { return Color; }
-  void SetBodyColor3D(uint32_t aColor) override { Color = aColor; }
+  void SetBodyColor3D(uint32_t aColor) override { Color = aColor; Edited(); }
   std::string GetState_Identifier() override { return Identifier; }
-  void SetState_Identifier(const std::string& aIdentifier) override { Identifier = aIdentifier; }
+  void SetState_Identifier(const std::string& aIdentifier) override { Identifier = aIdentifier; Edited(); }
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 

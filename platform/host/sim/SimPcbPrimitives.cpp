@@ -101,6 +101,12 @@ void TSimPrimitive::Changed() {
   if (OnBoard)
     if (auto board = OwnerBoard.lock()) board->ObjectChanged(this);
   if (auto component = OwnerComponent.lock()) component->Changed();
+  Edited();
+}
+
+void TSimPrimitive::Edited() {
+  if (OnBoard)
+    if (auto board = OwnerBoard.lock()) board->MarkModified();
 }
 
 // ---- track
@@ -210,6 +216,7 @@ void TSimPad::SetState_TopYSize(TCoord aValue) {
 void TSimPad::SetState_TopShape(TShape aShape) {
   if (MidShape == TopShape && BotShape == TopShape) MidShape = BotShape = aShape;
   TopShape = aShape;
+  Edited();
 }
 
 TCoordRect TSimPad::BoundingRectangle() {

@@ -21,7 +21,7 @@ public:
 
 /// Base of every primitive. Used on its own it is an object of any kind with a fixed bounding
 /// rectangle (a test builder's stand-in). Setters that change where an object lies call
-/// Changed(), which keeps the board's spatial index current.
+/// Changed(), which keeps the board's spatial index current; the others call Edited().
 class TSimPrimitive : public virtual IPCB_Primitive, public std::enable_shared_from_this<TSimPrimitive> {
 public:
   TSimPrimitive(TObjectId aKind, TCoordRect aRect) : Kind(aKind), Rect(aRect) {}
@@ -37,22 +37,26 @@ public:
   bool GetState_Selected() override { return Selected; }
   void SetState_Selected(bool aSelected) override { Selected = aSelected; }
   bool GetState_IsKeepout() override { return Keepout; }
-  void SetState_IsKeepout(bool aKeepout) override { Keepout = aKeepout; }
+  void SetState_IsKeepout(bool aKeepout) override { Keepout = aKeepout; Edited(); }
   bool GetState_Moveable() override { return Moveable; }
-  void SetState_Moveable(bool aMoveable) override { Moveable = aMoveable; }
+  void SetState_Moveable(bool aMoveable) override { Moveable = aMoveable; Edited(); }
   bool GetState_InComponent() override { return !OwnerComponent.expired(); }
   std::shared_ptr<IPCB_Component> GetComponent() override;
   bool GetState_InPolygon() override { return InPolygon; }
   bool GetState_TearDrop() override { return TearDrop; }
   std::shared_ptr<IPCB_Net> GetNet() override { return Net; }
-  void SetNet(const std::shared_ptr<IPCB_Net>& aNet) override { Net = aNet; }
+  void SetNet(const std::shared_ptr<IPCB_Net>& aNet) override { Net = aNet; Edited(); }
 
   /// Moves the object by (aDx, aDy) (its component moved).
   virtual void MoveBy(TCoord aDx, TCoord aDy);
   /// Turns the object by aAngle degrees about (aX, aY) (its component turned).
   virtual void RotateAbout(TCoord aX, TCoord aY, double aAngle);
-  /// Tells the board (and the owning component) that the bounding rectangle may have changed.
+  /// Tells the board (and the owning component) that the bounding rectangle may have changed;
+  /// the board counts as changed too (Edited).
   void Changed();
+  /// Marks the board that holds the object as changed, so that its document is saved (every
+  /// setter but the selection's).
+  void Edited();
   /// True while the object is on its board.
   bool IsOnBoard() const { return OnBoard; }
 
@@ -159,7 +163,7 @@ public:
   TSimPad() : TSimPlaneConnected(ePadObject, {}) {}
   TCoordRect BoundingRectangle() override;
   std::string GetState_Name() override { return Name; }
-  void SetState_Name(const std::string& aName) override { Name = aName; }
+  void SetState_Name(const std::string& aName) override { Name = aName; Edited(); }
   TCoord GetState_XLocation() override { return X; }
   TCoord GetState_YLocation() override { return Y; }
   void SetState_XLocation(TCoord aValue) override { X = aValue; Changed(); }
@@ -175,15 +179,15 @@ public:
   TCoord GetState_YStackSizeOnLayer(TV7_Layer aLayer) override;
   TShape GetState_StackShapeOnLayer(TV7_Layer aLayer) override;
   TCoord GetState_HoleSize() override { return HoleSize; }
-  void SetState_HoleSize(TCoord aValue) override { HoleSize = aValue; }
+  void SetState_HoleSize(TCoord aValue) override { HoleSize = aValue; Edited(); }
   TExtendedHoleType GetState_HoleType() override { return HoleType; }
-  void SetState_HoleType(TExtendedHoleType aType) override { HoleType = aType; }
+  void SetState_HoleType(TExtendedHoleType aType) override { HoleType = aType; Edited(); }
   TCoord GetState_HoleWidth() override { return HoleWidth; }
-  void SetState_HoleWidth(TCoord aValue) override { HoleWidth = aValue; }
+  void SetState_HoleWidth(TCoord aValue) override { HoleWidth = aValue; Edited(); }
   double GetState_HoleRotation() override { return HoleRotation; }
-  void SetState_HoleRotation(double aValue) override { HoleRotation = aValue; }
+  void SetState_HoleRotation(double aValue) override { HoleRotation = aValue; Edited(); }
   bool GetState_Plated() override { return Plated; }
-  void SetState_Plated(bool aPlated) override { Plated = aPlated; }
+  void SetState_Plated(bool aPlated) override { Plated = aPlated; Edited(); }
   double GetState_Rotation() override { return Rotation; }
   void SetState_Rotation(double aValue) override { Rotation = aValue; Changed(); }
   void MoveBy(TCoord aDx, TCoord aDy) override;
@@ -215,14 +219,14 @@ public:
   TCoord GetState_Size() override { return Size; }
   void SetState_Size(TCoord aValue) override { Size = aValue; Changed(); }
   TCoord GetState_HoleSize() override { return HoleSize; }
-  void SetState_HoleSize(TCoord aValue) override { HoleSize = aValue; }
+  void SetState_HoleSize(TCoord aValue) override { HoleSize = aValue; Edited(); }
   TCoord GetState_SizeOnLayer(TV7_Layer aLayer) override;
   std::shared_ptr<IPCB_LayerObject> StartLayer() override;
   std::shared_ptr<IPCB_LayerObject> StopLayer() override;
   TV7_Layer GetState_LowLayer() override { return LowLayer; }
   TV7_Layer GetState_HighLayer() override { return HighLayer; }
-  void SetState_LowLayer(TV7_Layer aLayer) override { LowLayer = aLayer; }
-  void SetState_HighLayer(TV7_Layer aLayer) override { HighLayer = aLayer; }
+  void SetState_LowLayer(TV7_Layer aLayer) override { LowLayer = aLayer; Edited(); }
+  void SetState_HighLayer(TV7_Layer aLayer) override { HighLayer = aLayer; Edited(); }
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
@@ -245,25 +249,25 @@ public:
   TCoord GetState_Size() override { return Size; }
   void SetState_Size(TCoord aValue) override { Size = aValue; Changed(); }
   TCoord GetState_Width() override { return Width; }
-  void SetState_Width(TCoord aValue) override { Width = aValue; }
+  void SetState_Width(TCoord aValue) override { Width = aValue; Edited(); }
   double GetState_Rotation() override { return Rotation; }
   void SetState_Rotation(double aValue) override { Rotation = aValue; Changed(); }
   int GetState_FontID() override { return FontID; }
-  void SetState_FontID(int aValue) override { FontID = aValue; }
+  void SetState_FontID(int aValue) override { FontID = aValue; Edited(); }
   bool GetState_Mirror() override { return Mirror; }
   void SetState_Mirror(bool aValue) override { Mirror = aValue; Changed(); }
   bool GetState_UseTTFonts() override { return UseTTFonts; }
   void SetState_UseTTFonts(bool aValue) override { UseTTFonts = aValue; Changed(); }
   bool GetState_Bold() override { return Bold; }
-  void SetState_Bold(bool aValue) override { Bold = aValue; }
+  void SetState_Bold(bool aValue) override { Bold = aValue; Edited(); }
   bool GetState_Italic() override { return Italic; }
-  void SetState_Italic(bool aValue) override { Italic = aValue; }
+  void SetState_Italic(bool aValue) override { Italic = aValue; Edited(); }
   bool GetState_Inverted() override { return Inverted; }
-  void SetState_Inverted(bool aValue) override { Inverted = aValue; }
+  void SetState_Inverted(bool aValue) override { Inverted = aValue; Edited(); }
   TCoord GetState_InvertedTTTextBorder() override { return InvertedTTTextBorder; }
-  void SetState_InvertedTTTextBorder(TCoord aValue) override { InvertedTTTextBorder = aValue; }
+  void SetState_InvertedTTTextBorder(TCoord aValue) override { InvertedTTTextBorder = aValue; Edited(); }
   std::string GetState_FontName() override { return FontName; }
-  void SetState_FontName(const std::string& aValue) override { FontName = aValue; }
+  void SetState_FontName(const std::string& aValue) override { FontName = aValue; Edited(); }
   TCoord GetState_TTFTextWidth() override;
   TCoord GetState_TTFTextHeight() override;
   bool IsDesignator() override { return Designator; }
@@ -329,9 +333,9 @@ public:
   bool GetState_CommentOn() override { return CommentOn; }
   void SetState_CommentOn(bool aValue) override { CommentOn = aValue; Changed(); }
   std::string GetState_Pattern() override { return Pattern; }
-  void SetState_Pattern(const std::string& aValue) override { Pattern = aValue; }
+  void SetState_Pattern(const std::string& aValue) override { Pattern = aValue; Edited(); }
   TComponentKind GetState_ComponentKind() override { return ComponentKind; }
-  void SetState_ComponentKind(TComponentKind aValue) override { ComponentKind = aValue; }
+  void SetState_ComponentKind(TComponentKind aValue) override { ComponentKind = aValue; Edited(); }
   TCoord GetState_XLocation() override { return X; }
   TCoord GetState_YLocation() override { return Y; }
   void SetState_XLocation(TCoord aValue) override { MoveBy(aValue - X, 0); }
@@ -339,7 +343,7 @@ public:
   double GetState_Rotation() override { return Rotation; }
   void SetState_Rotation(double aValue) override;
   TCoord GetState_Height() override { return Height; }
-  void SetState_Height(TCoord aValue) override { Height = aValue; }
+  void SetState_Height(TCoord aValue) override { Height = aValue; Edited(); }
   void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   std::shared_ptr<IPCB_GroupIterator> GroupIterator_Create() override;

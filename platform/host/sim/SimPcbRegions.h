@@ -49,9 +49,9 @@ public:
   /// The rectangle around the main contour; (0, 0, 0, 0) while it has no points.
   TCoordRect BoundingRectangle() override;
   TRegionKind GetState_Kind() override { return RegionKind; }
-  void SetState_Kind(TRegionKind aKind) override { RegionKind = aKind; }
+  void SetState_Kind(TRegionKind aKind) override { RegionKind = aKind; Edited(); }
   std::string GetState_Name() override { return Name; }
-  void SetState_Name(const std::string& aName) override { Name = aName; }
+  void SetState_Name(const std::string& aName) override { Name = aName; Edited(); }
   std::shared_ptr<IPCB_Contour> GetMainContour() override;
   int GetHoleCount() override { return static_cast<int>(Holes.size()); }
   std::shared_ptr<IPCB_Contour> GetHoleContour(int aIndex) override;
@@ -90,15 +90,15 @@ public:
   /// The rectangle around the outline (vertices and arc extremes); (0, 0, 0, 0) without outline.
   TCoordRect BoundingRectangle() override;
   TPolygonType GetState_PolygonType() override { return PolygonType; }
-  void SetState_PolygonType(TPolygonType aType) override { PolygonType = aType; }
+  void SetState_PolygonType(TPolygonType aType) override { PolygonType = aType; Edited(); }
   bool GetState_RemoveDead() override { return RemoveDead; }
-  void SetState_RemoveDead(bool aValue) override { RemoveDead = aValue; }
+  void SetState_RemoveDead(bool aValue) override { RemoveDead = aValue; Edited(); }
   bool GetState_UseOctagons() override { return UseOctagons; }
-  void SetState_UseOctagons(bool aValue) override { UseOctagons = aValue; }
+  void SetState_UseOctagons(bool aValue) override { UseOctagons = aValue; Edited(); }
   TPolyHatchStyle GetState_PolyHatchStyle() override { return HatchStyle; }
-  void SetState_PolyHatchStyle(TPolyHatchStyle aStyle) override { HatchStyle = aStyle; }
+  void SetState_PolyHatchStyle(TPolyHatchStyle aStyle) override { HatchStyle = aStyle; Edited(); }
   std::string GetState_Name() override { return Name; }
-  void SetState_Name(const std::string& aName) override { Name = aName; }
+  void SetState_Name(const std::string& aName) override { Name = aName; Edited(); }
   int GetState_PointCount() override { return PointCount; }
   void SetState_PointCount(int aCount) override;
   TPolySegment GetState_Segments(int aIndex) override;

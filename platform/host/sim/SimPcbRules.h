@@ -20,17 +20,17 @@ public:
   TCoordRect BoundingRectangle() override { return {}; }
   TRuleKind GetState_RuleKind() override { return RuleKind; }
   std::string GetState_Name() override { return Name; }
-  void SetState_Name(const std::string& aName) override { Name = aName; }
+  void SetState_Name(const std::string& aName) override { Name = aName; Edited(); }
   std::string GetState_Comment() override { return Comment; }
-  void SetState_Comment(const std::string& aComment) override { Comment = aComment; }
+  void SetState_Comment(const std::string& aComment) override { Comment = aComment; Edited(); }
   std::string GetState_Scope1Expression() override { return Scope1; }
-  void SetState_Scope1Expression(const std::string& aScope) override { Scope1 = aScope; }
+  void SetState_Scope1Expression(const std::string& aScope) override { Scope1 = aScope; Edited(); }
   std::string GetState_Scope2Expression() override { return Scope2; }
-  void SetState_Scope2Expression(const std::string& aScope) override { Scope2 = aScope; }
+  void SetState_Scope2Expression(const std::string& aScope) override { Scope2 = aScope; Edited(); }
   TNetScope GetState_NetScope() override { return NetScope; }
-  void SetState_NetScope(TNetScope aScope) override { NetScope = aScope; }
+  void SetState_NetScope(TNetScope aScope) override { NetScope = aScope; Edited(); }
   TRuleLayerKind GetState_LayerKind() override { return LayerKind; }
-  void SetState_LayerKind(TRuleLayerKind aKind) override { LayerKind = aKind; }
+  void SetState_LayerKind(TRuleLayerKind aKind) override { LayerKind = aKind; Edited(); }
   void MoveBy(TCoord, TCoord) override {}
   void RotateAbout(TCoord, TCoord, double) override {}
 
@@ -49,7 +49,7 @@ public:
   /// The rectangle around the outline (vertices and arc extremes).
   TCoordRect BoundingRectangle() override;
   TConfinementStyle GetState_Kind() override { return Style; }
-  void SetState_Kind(TConfinementStyle aStyle) override { Style = aStyle; }
+  void SetState_Kind(TConfinementStyle aStyle) override { Style = aStyle; Edited(); }
   int GetState_PointCount() override { return PointCount; }
   void SetState_PointCount(int aCount) override;
   TPolySegment GetState_Segments(int aIndex) override;
@@ -67,11 +67,11 @@ class TSimHeightRule : public TSimRule, public IPCB_MaxMinHeightConstraint {
 public:
   TSimHeightRule() : TSimRule(eRule_MaxMinHeight) {}
   TCoord GetState_MaxHeight() override { return MaxHeight; }
-  void SetState_MaxHeight(TCoord aValue) override { MaxHeight = aValue; }
+  void SetState_MaxHeight(TCoord aValue) override { MaxHeight = aValue; Edited(); }
   TCoord GetState_PreferedHeight() override { return PreferedHeight; }
-  void SetState_PreferedHeight(TCoord aValue) override { PreferedHeight = aValue; }
+  void SetState_PreferedHeight(TCoord aValue) override { PreferedHeight = aValue; Edited(); }
   TCoord GetState_MinHeight() override { return MinHeight; }
-  void SetState_MinHeight(TCoord aValue) override { MinHeight = aValue; }
+  void SetState_MinHeight(TCoord aValue) override { MinHeight = aValue; Edited(); }
   TCoord MaxHeight = 0, PreferedHeight = 0, MinHeight = 0;
 };
 
@@ -79,7 +79,7 @@ class TSimClearanceRule : public TSimRule, public IPCB_ClearanceConstraint {
 public:
   TSimClearanceRule() : TSimRule(eRule_Clearance) {}
   TCoord GetState_Gap() override { return Gap; }
-  void SetState_Gap(TCoord aValue) override { Gap = aValue; }
+  void SetState_Gap(TCoord aValue) override { Gap = aValue; Edited(); }
   /// The factory's gap: 10 mil.
   TCoord Gap = 100000;
 };
@@ -88,7 +88,7 @@ class TSimDiffPairRule : public TSimRule, public IPCB_DifferentialPairsRoutingRu
 public:
   TSimDiffPairRule() : TSimRule(eRule_DifferentialPairsRouting) {}
   TCoord GetState_MaxGap() override { return MaxGap; }
-  void SetState_MaxGap(TCoord aValue) override { MaxGap = aValue; }
+  void SetState_MaxGap(TCoord aValue) override { MaxGap = aValue; Edited(); }
   /// The factory's gap: 10 mil.
   TCoord MaxGap = 100000;
 };

@@ -44,7 +44,13 @@ const char* const cEveryKindBoard = R"json({
        {"kind": "body", "layer": "Top", "identifier": "Pin", "model": {"type": "cylinder", "radius": 0.5, "height": 3, "color": 16777215}},
        {"kind": "body", "layer": "Top", "identifier": "Dome", "model": {"type": "sphere", "radius": 1}},
        {"kind": "region", "layer": "TopOverlay", "points": [[49, 49], [51, 49], [51, 51]]}
-     ]}
+     ]},
+    {"kind": "arc", "layer": "Bottom", "cx": 60, "cy": 60, "radius": 2, "width": 0.2, "startAngle": 45, "endAngle": 270},
+    {"kind": "pad", "layer": "MultiLayer", "name": "MH1", "x": 70, "y": 70, "xSize": 3, "ySize": 3, "shape": "round",
+     "holeSize": 1.6, "plated": false},
+    {"kind": "via", "layer": "MultiLayer", "net": "GND", "x": 75, "y": 70, "size": 0.6, "holeSize": 0.3,
+     "startLayer": "Top", "stopLayer": "Bottom"},
+    {"kind": "fill", "layer": "KeepOut", "keepout": true, "x1": 80, "y1": 80, "x2": 85, "y2": 82, "rotation": 30}
   ]
 })json";
 
@@ -65,7 +71,8 @@ TEST_F(BoardFileKindsTest, EveryKindRoundTripsExactly) {
   EXPECT_EQ(kinds, (std::vector<int>{eTrackObject, eTextObject, eTextObject, eRegionObject, ePolyObject, eRegionObject,
                                      eSplitPlaneObject, eRegionObject, eComponentBodyObject, eRuleObject, eRuleObject,
                                      eRuleObject, eRuleObject, eComponentObject, eTextObject, eTextObject,
-                                     eComponentBodyObject, eComponentBodyObject, eComponentBodyObject, eRegionObject}));
+                                     eComponentBodyObject, eComponentBodyObject, eComponentBodyObject, eRegionObject,
+                                     eArcObject, ePadObject, eViaObject, eFillObject}));
 
   auto strokes = std::dynamic_pointer_cast<IPCB_Text>(objects[1])->ConvertToStrokeArray();
   ASSERT_EQ(strokes->GetState_Count(), 2);
@@ -149,7 +156,14 @@ TEST_F(BoardFileKindsTest, LibraryWithEveryKindRoundTripsExactly) {
         {"kind": "pad", "layer": "Top", "name": "1", "x": -50, "y": 0, "xSize": 50, "ySize": 50, "shape": "round", "holeSize": 0},
         {"kind": "body", "layer": "Top", "identifier": "A-Body", "points": [[-60, -30], [60, -30], [60, 30]],
          "model": {"type": "extruded", "maxZ": 20}},
-        {"kind": "region", "layer": "TopOverlay", "points": [[0, 0], [1, 0], [1, 1]]}]},
+        {"kind": "region", "layer": "TopOverlay", "points": [[0, 0], [1, 0], [1, 1]]},
+        {"kind": "track", "layer": "TopOverlay", "x1": -60, "y1": -40, "x2": 60, "y2": -40, "width": 5},
+        {"kind": "arc", "layer": "TopOverlay", "cx": 0, "cy": 0, "radius": 70, "width": 5, "startAngle": 0, "endAngle": 180},
+        {"kind": "via", "layer": "MultiLayer", "x": 0, "y": 20, "size": 20, "holeSize": 10, "startLayer": "Top", "stopLayer": "Bottom"},
+        {"kind": "text", "layer": "TopOverlay", "text": ".Designator", "x": -60, "y": 50, "size": 30, "width": 5},
+        {"kind": "fill", "layer": "TopPaste", "x1": -55, "y1": -5, "x2": -45, "y2": 5},
+        {"kind": "polygon", "layer": "Top", "segments": [{"kind": "line", "x": -10, "y": -10}, {"kind": "line", "x": 10, "y": -10},
+          {"kind": "line", "x": 0, "y": 10}], "pieces": [{"kind": "region", "layer": "Top", "points": [[-10, -10], [10, -10], [0, 10]]}]}]},
       {"pattern": "B", "objects": []}]})";
   TLibraryFileRead first = ReadLibraryJson(text, "a.json", nullptr);
   ASSERT_TRUE(first.Library) << first.Error;
@@ -163,8 +177,10 @@ TEST_F(BoardFileKindsTest, LibraryWithEveryKindRoundTripsExactly) {
   EXPECT_EQ(library.CurrentComponent()->GetState_Pattern(), "B");
   EXPECT_EQ(library.Components[0]->X, -100000);
   EXPECT_EQ(library.Components[0]->Height, 200000);
-  ASSERT_EQ(library.Components[0]->Children.size(), 3u);
-  EXPECT_EQ(library.Components[0]->Children[1]->Kind, eComponentBodyObject);
+  std::vector<int> kinds;
+  for (const auto& child : library.Components[0]->Children) kinds.push_back(child->Kind);
+  EXPECT_EQ(kinds, (std::vector<int>{ePadObject, eComponentBodyObject, eRegionObject, eTrackObject, eArcObject, eViaObject,
+                                     eTextObject, eFillObject, ePolyObject}));
   EXPECT_EQ(library.Board()->GetState_FileName(), "C:\\Libs\\A.PcbLib");
 
   TLibraryFileRead bad = ReadLibraryJson(R"({"format": "vedidi-pcblib", "units": "mil", "current": "X"})", "b.json", nullptr);

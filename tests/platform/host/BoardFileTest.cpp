@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "platform/host/sim/SimBoardFile.h"
+#include "platform/host/sim/SimLibraryFile.h"
+#include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
 
 namespace fs = std::filesystem;
@@ -168,7 +170,7 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath) {
       {"UnknownObjectKey", R"("objects": [{"kind": "track"}, {"kind": "via", "diameter": 3}]})", "bad.json: $.objects[1].diameter: unknown key"},
       {"WrongType", R"("objects": [{"kind": "track", "width": "10"}]})", "bad.json: $.objects[0].width: expected a number"},
       {"WrongBool", R"("objects": [{"kind": "pad", "plated": 1}]})", "bad.json: $.objects[0].plated: expected true or false"},
-      {"UnknownKind", R"("objects": [{"kind": "polygon"}]})", "bad.json: $.objects[0].kind: expected one of"},
+      {"UnknownKind", R"("objects": [{"kind": "coil"}]})", "bad.json: $.objects[0].kind: expected one of"},
       {"UnknownLayer", R"("objects": [{"kind": "fill", "layer": "Top Layer"}]})", "bad.json: $.objects[0].layer: unknown layer name"},
       {"BadChild", R"("objects": [{"kind": "component", "children": [{"kind": "pad", "shape": "star"}]}]})",
        "bad.json: $.objects[0].children[0].shape: expected one of"},
@@ -204,6 +206,33 @@ TEST(BoardFileTest, EveryExampleLoads) {
     ++count;
   }
   EXPECT_GE(count, 3);
+}
+
+// Later work reads the cut-out and the poured copper of the small example board.
+TEST(BoardFileTest, RectangularExampleHasACutOutAndAPouredPolygon) {
+  auto read = LoadBoardFile((cExamplesDir / "rectangular-board.json").string(), nullptr);
+  ASSERT_TRUE(read.Board) << read.Error;
+  std::vector<std::shared_ptr<TSimRegion>> cutOuts;
+  std::vector<std::shared_ptr<TSimPolygon>> polygons;
+  for (const auto& object : read.Board->Objects()) {
+    auto region = std::dynamic_pointer_cast<TSimRegion>(object);
+    if (region && region->GetState_Kind() == eRegionKind_BoardCutout) cutOuts.push_back(region);
+    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object)) polygons.push_back(polygon);
+  }
+  ASSERT_EQ(cutOuts.size(), 1u);
+  EXPECT_EQ(cutOuts[0]->GetState_V7Layer(), MultiLayerV7());
+  EXPECT_EQ(cutOuts[0]->GetMainContour()->GetState_Count(), 4);
+  EXPECT_FALSE(cutOuts[0]->Polygon());
+  ASSERT_EQ(polygons.size(), 1u);
+  auto& polygon = *polygons[0];
+  EXPECT_EQ(polygon.GetState_PolyHatchStyle(), ePolySolid);
+  EXPECT_EQ(polygon.GetNet()->GetState_Name(), "GND");
+  ASSERT_EQ(polygon.GetState_PieceCount(), 1);
+  auto piece = polygon.GetState_Piece(0);
+  EXPECT_TRUE(piece->GetState_InPolygon());
+  EXPECT_EQ(piece->Polygon().get(), static_cast<IPCB_Polygon*>(&polygon));
+  EXPECT_EQ(piece->GetHoleCount(), 1);
+  EXPECT_EQ(piece->GetBoard().get(), static_cast<IPCB_Board*>(read.Board.get()));
 }
 
 TEST(BoardFileTest, SavingIsWholeOrNothing) {
@@ -291,6 +320,34 @@ TEST_F(BoardDocumentTest, OnlyChangedBoardsAreSaved) {
   Sim.Log().Clear();
   EXPECT_EQ(Sim.SaveChangedBoards(), "");
   EXPECT_TRUE(LinesOf("board-save").empty());
+}
+
+TEST_F(BoardDocumentTest, LibraryFileOpensAsALibraryDocumentAndIsSavedWhenChanged) {
+  const std::string board = Copy("rect.json", cExamplesDir / "rectangular-board.json");
+  const std::string library = Copy("lib.json", cExamplesDir / "small-library.json");
+  ASSERT_EQ(Sim.OpenBoardFiles({board, library}), "");
+  auto editor = GetPCBEditor();
+  auto current = editor->GetCurrentPCBLibrary();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->CurrentComponent()->GetState_Pattern(), "RADIAL-5MM");
+  EXPECT_EQ(editor->GetCurrentPCBBoard()->GetState_FileName(), "C:\\Designs\\Small.PcbLib");
+  auto document = Sim.Client()->GetDocumentByPath("C:\\Designs\\Small.PcbLib");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->GetKind(), "PCBLIB");
+
+  current->CurrentComponent()->SetState_Height(5000000);
+  document->SetModified(true);
+  EXPECT_EQ(Sim.SaveChangedBoards(), "");
+  EXPECT_EQ(LinesOf("board-save"), (std::vector<std::string>{"board-save\t" + library}));
+  auto reread = LoadLibraryFile(library, nullptr);
+  ASSERT_TRUE(reread.Library) << reread.Error;
+  EXPECT_EQ(reread.Library->Current->Height, 5000000);
+  EXPECT_EQ(reread.Library->Components.size(), 2u);
+
+  const fs::path bad = Folder / "bad-lib.json";
+  std::ofstream(bad) << R"({"format": "vedidi-pcblib", "units": "mil", "footprints": [{"pattern": "X", "colour": 1}]})";
+  EXPECT_EQ(Sim.OpenBoardFile(bad.string()), bad.string() + ": $.footprints[0].colour: unknown key");
+  EXPECT_EQ(Sim.PcbServer()->GetDocumentCount(), 2);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The substitute PCB editor: object factory, edit bracket, boards, components, outline, options.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
 
 namespace {
@@ -186,6 +189,32 @@ TEST_F(PcbBoardTest, EditsMarkTheDocumentModified) {
   EXPECT_TRUE(Board->GetState_LayerIsDisplayed(MechanicalLayerV7(2)));
   Board->addTrack(0, 0, 1, 1, 1);
   EXPECT_TRUE(document->Modified);
+}
+
+TEST_F(PcbBoardTest, PropertyChangesOfBoardObjectsMarkTheDocumentModifiedButSelectionDoesNot) {
+  auto document = Board->Document.lock();
+  auto pad = Board->addPad("1", 0, 0, 600000, 600000, 300000);
+  auto region = addRegion(*Board, {{0, 0}, {10, 0}, {10, 10}});
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"pad name", [&] { pad->SetState_Name("MH1"); }},
+      {"pad plated", [&] { pad->SetState_Plated(false); }},
+      {"pad location", [&] { pad->SetState_XLocation(5); }},
+      {"region contour", [&] { region->GetMainContour()->SetState_PointX(1, 20); }},
+      {"region kind", [&] { region->SetState_Kind(eRegionKind_BoardCutout); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    document->Modified = false;
+    edit();
+    EXPECT_TRUE(document->Modified);
+  }
+  document->Modified = false;
+  pad->SetState_Selected(true);
+  EXPECT_FALSE(document->Modified);
+  // An object off the board changes nothing of the board's.
+  auto loose = std::dynamic_pointer_cast<IPCB_Pad>(Editor()->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
+  loose->SetState_Name("X");
+  EXPECT_FALSE(document->Modified);
 }
 
 TEST_F(PcbBoardTest, OnlineDrcSwitchIsKeptAndLogged) {

@@ -6,12 +6,26 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
 namespace
 {
 constexpr double KTolerance = 1000.0; // host units, as for board shapes
+
+// The runs allocate and free tens of megabytes over and over. By default the
+// C library hands large blocks back to the system after each run and its
+// thresholds for doing so drift with the sizes seen, so a run may or may not
+// pay for faulting them in again. Fixed, high thresholds keep freed memory in
+// the process: every run at every size starts from the same warm heap, and
+// the figures show the operation rather than the allocator's history.
+const int KeepFreedMemory = []
+{
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  return 0;
+}();
 
 /// A shuffled layer of about aSegments lines and arcs. Dirty layers have 5 %
 /// of their corners open beyond the tolerance and 2 % stray lines; clean ones

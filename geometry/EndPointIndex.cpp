@@ -11,9 +11,15 @@ namespace
 constexpr double KMaxCellNumber = 1125899906842624.0; // 2^50
 // A window touching more cells than this is answered by a linear scan.
 constexpr int64_t KMaxCellsPerQuery = 256;
+// The dense grid is used while it has at most this many cells per entry
+// (and always up to KDenseGridFloor cells); sparser layers use the hash.
+constexpr int64_t KDenseCellsPerEntry = 4;
+constexpr int64_t KDenseGridFloor = 4096;
 // Position states: versions count up from 0 below these marks.
 constexpr uint32_t KTakenBit = 0x80000000u;
 constexpr uint32_t KAbsent = 0xFFFFFFFFu;
+// No sealed entry (FSealedAt).
+constexpr uint32_t KNoEntry = 0xFFFFFFFFu;
 } // namespace
 
 TEndPointIndex::TEndPointIndex(double aCellSize) : FCellSize(aCellSize) {}
@@ -41,6 +47,9 @@ void TEndPointIndex::Reset(int aCount)
   FSealed = false;
   FStaged.clear();
   FStaged.reserve(n * 2);
+  FDense = false;
+  FGrid.clear();
+  FSealedAt.clear();
   FSlots.clear();
   FSlotMask = 0;
   FEntries.clear();
@@ -76,7 +85,10 @@ void TEndPointIndex::Put(int aPos, double x1, double y1, double x2, double y2)
   const size_t p = static_cast<size_t>(aPos);
   if (FState[p] != KAbsent && (FState[p] & KTakenBit))
     return; // taken positions never come back
-  // A new version makes the earlier entries stale; they are dropped when next met.
+  // A new version makes the earlier entries stale: those in the sealed table
+  // are marked at once, the others are dropped when next met.
+  if (FSealed && FState[p] != KAbsent)
+    KillSealed(aPos);
   FState[p] = FState[p] == KAbsent ? 0 : FState[p] + 1;
   const uint32_t v = FState[p];
   FPoints[p * 4] = x1;
@@ -123,40 +135,135 @@ int64_t TEndPointIndex::FindSlot(uint64_t aKey) const
 void TEndPointIndex::Seal()
 {
   FSealed = true;
-  size_t Capacity = 16;
-  while (Capacity < FStaged.size() * 2)
-    Capacity *= 2;
-  FSlotMask = Capacity - 1;
-  FSlots.assign(Capacity, TSlot{0, 0, 0, false});
-  // Counting sort of the entries by cell: count per slot, then place.
-  std::vector<uint32_t> SlotOf(FStaged.size());
+  // Entries of a position entered again before Seal are stale: leave them
+  // out, so that every sealed entry is live until its position is taken or
+  // moved.
+  std::erase_if(FStaged, [this](const TEntry& e) { return !Live(e); });
+  // The rectangle of occupied cells (every staged point has a cell: Put checked).
+  int64_t xl = 0, xh = -1, yl = 0, yh = -1;
   for (size_t i = 0; i < FStaged.size(); ++i)
   {
-    uint64_t k = 0;
-    KeyOf(FStaged[i].X, FStaged[i].Y, k);
-    uint64_t s = Mix(k) & FSlotMask;
-    while (FSlots[s].Used && FSlots[s].Key != k)
-      s = (s + 1) & FSlotMask;
-    FSlots[s].Used = true;
-    FSlots[s].Key = k;
-    ++FSlots[s].End; // a count for now
-    SlotOf[i] = static_cast<uint32_t>(s);
+    int64_t ix = 0, iy = 0;
+    CellOf(FStaged[i].X, ix);
+    CellOf(FStaged[i].Y, iy);
+    if (i == 0)
+    {
+      xl = xh = ix;
+      yl = yh = iy;
+    }
+    xl = std::min(xl, ix);
+    xh = std::max(xh, ix);
+    yl = std::min(yl, iy);
+    yh = std::max(yh, iy);
   }
+  const int64_t Budget =
+      std::max<int64_t>(KDenseGridFloor, KDenseCellsPerEntry * static_cast<int64_t>(FStaged.size()));
+  // Spans are compared one at a time so that their product cannot overflow.
+  const int64_t SpanX = xh - xl + 1;
+  const int64_t SpanY = yh - yl + 1;
+  FDense = SpanX <= Budget && SpanY <= Budget && SpanX * SpanY <= Budget;
+  if (FDense)
+  {
+    FCellX0 = xl;
+    FCellY0 = yl;
+    FCellsX = SpanX;
+    FCellsY = SpanY;
+    FGrid.assign(static_cast<size_t>(SpanX * SpanY), TRange{0, 0});
+  }
+  else
+  {
+    size_t Capacity = 16;
+    while (Capacity < FStaged.size() * 2)
+      Capacity *= 2;
+    FSlotMask = Capacity - 1;
+    FSlots.assign(Capacity, TSlot{0, TRange{0, 0}, false});
+  }
+
+  // Counting sort of the entries by cell (stable: positions stay ascending
+  // within a cell): count per cell, then place.
+  std::vector<uint32_t> CellOfEntry(FStaged.size());
+  for (size_t i = 0; i < FStaged.size(); ++i)
+  {
+    int64_t ix = 0, iy = 0;
+    CellOf(FStaged[i].X, ix);
+    CellOf(FStaged[i].Y, iy);
+    if (FDense)
+      CellOfEntry[i] = static_cast<uint32_t>((iy - FCellY0) * FCellsX + (ix - FCellX0));
+    else
+    {
+      const uint64_t k = Key(ix, iy);
+      uint64_t s = Mix(k) & FSlotMask;
+      while (FSlots[s].Used && FSlots[s].Key != k)
+        s = (s + 1) & FSlotMask;
+      FSlots[s].Used = true;
+      FSlots[s].Key = k;
+      CellOfEntry[i] = static_cast<uint32_t>(s);
+    }
+  }
+  const auto RangeAt = [this](uint32_t c) -> TRange& { return FDense ? FGrid[c] : FSlots[c].Range; };
+  for (const uint32_t c : CellOfEntry)
+    ++RangeAt(c).End; // a count for now
   uint32_t Next = 0;
-  for (TSlot& Slot : FSlots)
+  const auto Lay = [&Next](TRange& r)
   {
-    Slot.Begin = Next;
-    Next += Slot.End;
-    Slot.End = Slot.Begin;
-  }
+    r.Begin = Next;
+    Next += r.End;
+    r.End = r.Begin;
+  };
+  if (FDense)
+    for (TRange& r : FGrid)
+      Lay(r);
+  else
+    for (TSlot& Slot : FSlots)
+      Lay(Slot.Range);
   FEntries.resize(FStaged.size());
+  FSealedAt.assign(FState.size() * 2, KNoEntry);
   for (size_t i = 0; i < FStaged.size(); ++i)
-    FEntries[FSlots[SlotOf[i]].End++] = FStaged[i];
+  {
+    const uint32_t j = RangeAt(CellOfEntry[i]).End++;
+    FEntries[j] = FStaged[i];
+    uint32_t* At = &FSealedAt[static_cast<size_t>(FStaged[i].Pos) * 2];
+    At[At[0] == KNoEntry ? 0 : 1] = j;
+  }
   FStaged.clear();
   FStaged.shrink_to_fit();
 }
 
-void TEndPointIndex::Take(int aPos) { FState[static_cast<size_t>(aPos)] |= KTakenBit; }
+TEndPointIndex::TRange* TEndPointIndex::SealedRange(int64_t ix, int64_t iy)
+{
+  if (FDense)
+  {
+    const int64_t cx = ix - FCellX0;
+    const int64_t cy = iy - FCellY0;
+    if (cx < 0 || cy < 0 || cx >= FCellsX || cy >= FCellsY)
+      return nullptr;
+    return &FGrid[static_cast<size_t>(cy * FCellsX + cx)];
+  }
+  const int64_t s = FindSlot(Key(ix, iy));
+  return s >= 0 ? &FSlots[static_cast<size_t>(s)].Range : nullptr;
+}
+
+void TEndPointIndex::Take(int aPos)
+{
+  FState[static_cast<size_t>(aPos)] |= KTakenBit;
+  if (FSealed)
+    KillSealed(aPos);
+}
+
+void TEndPointIndex::KillSealed(int aPos)
+{
+  // Marking the entries themselves lets queries tell live entries from the
+  // entry alone, without looking up the position's state.
+  if (static_cast<size_t>(aPos) * 2 >= FSealedAt.size())
+    return;
+  uint32_t* At = &FSealedAt[static_cast<size_t>(aPos) * 2];
+  for (int k = 0; k < 2; ++k)
+    if (At[k] != KNoEntry)
+    {
+      FEntries[At[k]].Version = KAbsent;
+      At[k] = KNoEntry;
+    }
+}
 
 bool TEndPointIndex::InWindow(const TEntry& e, double x, double y, double w)
 {
@@ -164,12 +271,15 @@ bool TEndPointIndex::InWindow(const TEntry& e, double x, double y, double w)
   return std::fabs(e.X - x) <= w && std::fabs(e.Y - y) <= w;
 }
 
-int TEndPointIndex::FirstInSlot(size_t aSlot, double x, double y, double w, int aFromPos,
-                                int aBest, const TPointTest& aAccept)
+int TEndPointIndex::FirstInRange(TRange& aRange, double x, double y, double w, int aFromPos,
+                                 int aBest, const TPointTest& aAccept)
 {
-  uint32_t& Begin = FSlots[aSlot].Begin;
-  const uint32_t End = FSlots[aSlot].End;
-  while (Begin < End && !Live(FEntries[Begin]))
+  uint32_t& Begin = aRange.Begin;
+  const uint32_t End = aRange.End;
+  // Sealed entries are marked when their position is taken or moved, so
+  // their own version tells whether they are live.
+  const auto SealedLive = [](const TEntry& e) { return e.Version != KAbsent; };
+  while (Begin < End && !SealedLive(FEntries[Begin]))
     ++Begin; // elements leave the pool mostly in position order
   const auto First = std::lower_bound(FEntries.begin() + Begin, FEntries.begin() + End, aFromPos,
                                       [](const TEntry& e, int p) { return e.Pos < p; });
@@ -177,7 +287,7 @@ int TEndPointIndex::FirstInSlot(size_t aSlot, double x, double y, double w, int 
   {
     if (aBest >= 0 && it->Pos >= aBest)
       break; // ascending: nothing earlier follows
-    if (Live(*it) && InWindow(*it, x, y, w) && aAccept(it->X, it->Y))
+    if (SealedLive(*it) && InWindow(*it, x, y, w) && aAccept(it->X, it->Y))
       return it->Pos;
   }
   return -1;
@@ -231,19 +341,19 @@ int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromP
     return -1;
   }
   int Best = -1;
-  for (int64_t ix = ixl; ix <= ixh; ++ix)
-    for (int64_t iy = iyl; iy <= iyh; ++iy)
+  // Row by row: in the dense grid a row's cells lie side by side.
+  for (int64_t iy = iyl; iy <= iyh; ++iy)
+    for (int64_t ix = ixl; ix <= ixh; ++ix)
     {
-      const uint64_t k = Key(ix, iy);
-      const int64_t s = FindSlot(k);
-      if (s >= 0)
+      if (TRange* r = SealedRange(ix, iy))
       {
-        const int p = FirstInSlot(static_cast<size_t>(s), x, y, w, aFromPos, Best, aAccept);
+        const int p = FirstInRange(*r, x, y, w, aFromPos, Best, aAccept);
         if (p >= 0)
           Best = p;
       }
       if (!FDynamic.empty())
       {
+        const uint64_t k = Key(ix, iy);
         const auto it = FDynamic.find(k);
         if (it != FDynamic.end())
         {

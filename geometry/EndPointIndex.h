@@ -13,10 +13,12 @@
 /// from the few cells the match window touches, so growing all chains of a
 /// pool costs about linear time instead of a rescan of the pool per element.
 ///
-/// Positions are entered with Put, then Seal packs them into one flat table:
-/// cells in an open-addressed hash, each cell's points side by side in
-/// ascending position, so a query reads a few short runs and stops at the
-/// first match. Positions entered again after Seal (their points changed) go
+/// Positions are entered with Put, then Seal packs them into one flat table,
+/// each cell's points side by side in ascending position, so a query reads a
+/// few short runs and stops at the first match. The cells are found through
+/// a dense row-major grid over the occupied rectangle when that is not much
+/// larger than the number of points (neighbouring cells then lie side by side
+/// in memory), else through an open-addressed hash. Positions entered again after Seal (their points changed) go
 /// to a small dynamic part and their earlier entries go stale. Points that
 /// are not finite or too far out for a cell number live in an overflow list
 /// that every query reads, so nothing is ever missed.
@@ -70,9 +72,12 @@ private:
   bool KeyOf(double x, double y, uint64_t& aKey) const;
   bool Live(const TEntry& e) const { return FState[static_cast<size_t>(e.Pos)] == e.Version; }
   static bool InWindow(const TEntry& e, double x, double y, double w);
+  struct TRange;
   int64_t FindSlot(uint64_t aKey) const;
-  int FirstInSlot(size_t aSlot, double x, double y, double w, int aFromPos, int aBest,
-                  const TPointTest& aAccept);
+  TRange* SealedRange(int64_t ix, int64_t iy);
+  void KillSealed(int aPos);
+  int FirstInRange(TRange& aRange, double x, double y, double w, int aFromPos, int aBest,
+                   const TPointTest& aAccept);
   int FirstInBucket(std::vector<TEntry>& aBucket, double x, double y, double w, int aFromPos,
                     int aBest, const TPointTest& aAccept);
 
@@ -80,19 +85,36 @@ private:
   bool FSealed = false;
   std::vector<TEntry> FStaged; // entries made before Seal, in ascending position
 
-  // The sealed table: slot -> cell key and the range [begin, end) of its
-  // entries in FEntries, ascending by position. Dead entries at the front
-  // of a range are dropped by moving its begin.
+  // The sealed table: per cell the range [Begin, End) of its entries in
+  // FEntries, ascending by position. Dead entries at the front of a range are
+  // dropped by moving its Begin.
+  struct TRange
+  {
+    uint32_t Begin;
+    uint32_t End;
+  };
+  // Where the occupied cells span a rectangle of not too many cells, the
+  // ranges lie in a dense row-major grid over it: neighbouring cells, which a
+  // growing chain visits one after another, sit side by side in memory.
+  bool FDense = false;
+  int64_t FCellX0 = 0;
+  int64_t FCellY0 = 0;
+  int64_t FCellsX = 0;
+  int64_t FCellsY = 0;
+  std::vector<TRange> FGrid;
+  // Otherwise an open-addressed hash from cell key to range.
   struct TSlot
   {
     uint64_t Key;
-    uint32_t Begin;
-    uint32_t End;
+    TRange Range;
     bool Used;
   };
   std::vector<TSlot> FSlots; // one record per slot: a probe costs one cache line
   uint64_t FSlotMask = 0;
-  std::vector<TEntry> FEntries;
+  std::vector<TEntry> FEntries; // grouped by cell, ascending by position within a cell
+  // Per position: where its (up to two) sealed entries lie in FEntries, so
+  // that taking or moving it marks them dead at once.
+  std::vector<uint32_t> FSealedAt;
 
   std::unordered_map<uint64_t, std::vector<TEntry>, TKeyHash> FDynamic;
   std::vector<TEntry> FOverflow;

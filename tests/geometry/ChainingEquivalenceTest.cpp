@@ -105,6 +105,12 @@ RandomOutlines::TLayerRecipe ExactRecipe(unsigned Seed)
   return r;
 }
 
+RandomOutlines::TLayerRecipe WithOddKinds(RandomOutlines::TLayerRecipe r, int Count)
+{
+  r.OddKinds = Count;
+  return r;
+}
+
 RandomOutlines::TLayerRecipe WithArcTangles(RandomOutlines::TLayerRecipe r, int Clusters)
 {
   r.ArcClusters = Clusters;
@@ -117,6 +123,8 @@ const TCase Cases[] = {
     {"tangles of arcs", WithArcTangles(Recipe(2000, 0.02, 50, 0, 15), 300), 1000, 1000},
     {"many open joints, tight closing", Recipe(2000, 0.25, 400, 0, 13), 1000, 400},
     {"exact joints at tolerance 0", ExactRecipe(14), 0, 0},
+    {"texts, bodies and pads on the corners", WithOddKinds(Recipe(2000, 0.02, 50, 20, 16), 400),
+     1000, 1000},
 };
 
 void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }

@@ -45,9 +45,14 @@ TEST(EndPointIndex, FindsMatchesInPoolOrderAcrossCells)
   {
     const char* Name;
     double Cell;
+    bool FarPoint; // spreads the occupied cells far beyond the points' count
   };
-  // The same answers whatever the grid: fine, coarse, and none at all (linear scan).
-  const TRow Rows[] = {{"cells of 4", 4}, {"cells of 1000", 1000}, {"no grid", Inf}};
+  // The same answers whatever the grid: fine cells in a dense grid, fine
+  // cells hashed, coarse cells, and none at all (linear scan).
+  const TRow Rows[] = {{"dense grid, cells of 4", 4, false},
+                       {"hashed cells of 1", 1, true},
+                       {"cells of 1000", 1000, false},
+                       {"no grid", Inf, false}};
   const std::vector<TPoints> Pool = {
       {0, 0, 10, 0},   // 0: start near (0, 0)
       {50, 50, 1, 1},  // 1: end near
@@ -58,7 +63,10 @@ TEST(EndPointIndex, FindsMatchesInPoolOrderAcrossCells)
   for (const TRow& r : Rows)
   {
     SCOPED_TRACE(r.Name);
-    TEndPointIndex Index = Build(Pool, r.Cell);
+    std::vector<TPoints> Points = Pool;
+    if (r.FarPoint)
+      Points.push_back({1e5, 1e5, 1e5 + 1, 1e5}); // 5: near nothing asked for
+    TEndPointIndex Index = Build(Points, r.Cell);
     EXPECT_EQ(WalkAll(Index, 0, 0, 2), (std::vector<int>{0, 1, 2, 4}));
     Index.Take(1);
     EXPECT_EQ(WalkAll(Index, 0, 0, 2), (std::vector<int>{0, 2, 4}));
@@ -91,4 +99,18 @@ TEST(EndPointIndex, WindowWiderThanManyCellsFallsBackToScan)
 {
   TEndPointIndex Index = Build({{0, 0, 1, 1}, {500, 500, 501, 501}, {-900, 0, -901, 0}}, 1);
   EXPECT_EQ(WalkAll(Index, 0, 0, 1000), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(EndPointIndex, ChangesBeforeSealCountLikeChangesAfter)
+{
+  TEndPointIndex Index(4);
+  Index.Reset(3);
+  Index.Put(0, 0, 0, 10, 0);
+  Index.Put(0, 50, 50, 60, 60); // moved before the table was packed
+  Index.Put(1, 1, 1, 20, 20);
+  Index.Put(2, 0, 1, 30, 30);
+  Index.Take(2); // taken before the table was packed
+  Index.Seal();
+  EXPECT_EQ(WalkAll(Index, 0, 0, 2), (std::vector<int>{1}));
+  EXPECT_EQ(WalkAll(Index, 50, 50, 2), (std::vector<int>{0}));
 }

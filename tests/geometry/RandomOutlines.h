@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -22,6 +23,7 @@ struct TLayerRecipe
   double ReversedShare = 0.5;  ///< share of elements given end to start
   int Strays = 0;              ///< loose lines that join nothing
   int Circles = 0;             ///< stand-alone circles
+  int OddKinds = 0;            ///< texts, bodies, pads and rounded rectangles between corners
   int ArcClusters = 0;         ///< tangles of short arcs whose joints often cannot close
   int ArcsPerCluster = 6;
   double Origin = 1.0e6;       ///< offset of the whole layer (tests the relative window)
@@ -126,6 +128,22 @@ inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
       Items.push_back(e);
     }
   }
+  // Elements of the kinds the two chaining families treat differently, each
+  // from a corner of one element to a corner of another, so that a chain
+  // meets them wherever their kind lets it.
+  const TElementType OddKinds[] = {etText,   etCylinder,         etSphere,
+                                   etHole,   etRoundedRectangle, etChampheredRectangle,
+                                   etRectangle};
+  const size_t Corners = Items.size();
+  for (int i = 0; i < R.OddKinds && Corners > 0; ++i)
+  {
+    std::uniform_int_distribution<size_t> Pick(0, Corners - 1);
+    const TOutlineObject& a = *Items[Pick(Rng)];
+    const TOutlineObject& b = *Items[Pick(Rng)];
+    const TElementType k = OddKinds[static_cast<size_t>(i) % std::size(OddKinds)];
+    Items.push_back(TOutlineObject::Create(k, a.X2, a.Y2, b.X1, b.Y1, a.X2, a.Y2, R.Side / 10.0,
+                                           0, 0, false));
+  }
   for (int i = 0; i < R.Circles; ++i)
     Items.push_back(TOutlineObject::Create(etCircle, 0, 0, 0, 0, R.Origin + Unit(Rng) * Extent,
                                            R.Origin + Unit(Rng) * Extent, R.Side / 5.0, 0, 360,
@@ -135,7 +153,9 @@ inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
   {
     if (Unit(Rng) < R.ReversedShare && e->Element != etCircle)
       e->SwapPoints();
-    List.Add(e);
+    // A layer read from a board has its elements made in list order; the
+    // exact copy puts them so in memory too, whatever order they were drawn in.
+    List.Add(std::make_shared<TOutlineObject>(*e));
   }
 }
 } // namespace RandomOutlines

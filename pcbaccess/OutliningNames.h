@@ -34,7 +34,8 @@ inline constexpr double cBoardOutlineCloseTolerance = 1000.0;
 void FillBoardOutlineLayerCombo(const std::shared_ptr<IPCB_Board>& aBoard, TGetInfoFromRegistry* aReg,
                                 TComboBox& aCombo);
 /// Adds the names of mechanical layers 1-16 not yet among the items and selects the layer of the
-/// "CompOutlineLayer" setting (default 66; -1 means mechanical layer 16), else item 0.
+/// "CompOutlineLayer" setting (default 66, also without a store; -1 means mechanical layer 16),
+/// else item 0. Nothing without a board.
 void FillComponentOutlineLayerCombo(const std::shared_ptr<IPCB_Board>& aBoard, TGetInfoFromRegistry* aReg,
                                     TComboBox& aCombo);
 

@@ -38,8 +38,8 @@ const TGoldenCommand cGolden[] = {
     {"CheckCompOutlineFromPcbLib", efNotAvailable, "CheckCompOutlineFromPcbLib"},
     {"CheckForOutlining", efNotAvailable, "CheckForOutlining"},
     {"UpdateOutlinePart", efNotAvailable, "UpdateOutlinePart"},
-    {"SetSelectedPadsAsMountingHoles", efNotAvailable, "SetSelectedPadsAsMountingHoles"},
-    {"JumpToPcb", efNotAvailable, "JumpToPcb"},
+    {"SetSelectedPadsAsMountingHoles", efBuilt, ""},  // run on board files in tests/tools
+    {"JumpToPcb", efBuilt, ""},
     {"SetSwPartConfigurations", efBuilt, ""},
     {"SetSwAssemblyConfigurations", efNotAvailable, "SetSwAssemblyConfigurations"},
     {"ShowMaxHeightViolations", efBuilt, ""},

@@ -47,7 +47,9 @@ void RenumberSelectedFreePads(const std::shared_ptr<IPCB_Board>& aBoard, const s
       auto pad = pads.ItemAs<IPCB_Pad>(i);
       if (!pad || !pad->GetState_Selected() || pad->GetComponent()) continue;
       while (taken.count(next) != 0) ++next;
+      SendBeginModify(pad);
       pad->SetState_Name(aPrefix + IntToStr(next));
+      SendEndModify(pad);
       ++next;
       ++done;
     }

@@ -96,6 +96,9 @@ TEST_F(PcbUtilsTest, RenumberSelectedFreePadsSkipsTakenNumbers) {
   EXPECT_EQ(StatusBar_GetText(3), "3 pads updated");
   EXPECT_EQ(LinesOf("pcb-preprocess").size(), 1u);
   EXPECT_EQ(LinesOf("pcb-postprocess").size(), 1u);
+  std::vector<std::string> messages;
+  for (const auto& event : Sim.Log().OfKind("board-message")) messages.push_back(event.Fields[1]);
+  EXPECT_EQ(messages, (std::vector<std::string>{"1", "3", "1", "3", "1", "3"})) << "each rename is one modify";
   EXPECT_TRUE(BoxTexts().empty());
 }
 

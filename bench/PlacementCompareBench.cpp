@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,10 +52,16 @@ void MakeLists(int n, unsigned Seed, TIdfPartPlacementObjectList& Pcb,
   }
 }
 
-/// Evicts the freshly built lists from the processor caches. Lists of 10^3
-/// records would otherwise be compared straight from cache and those of 10^4
-/// from memory, and the growth figure would measure the cache size instead of
-/// the comparison.
+/// Records every timed batch touches, whatever the list size: a batch of lists
+/// of n records holds cWorkingSet / n list pairs. At a fixed working set the
+/// caches and the address translation cost the same per record at both sizes,
+/// so the growth figure shows the comparison's own work rather than the
+/// memory system (one pair of 10^3-record lists fits in the caches where one
+/// pair of 10^4-record lists does not).
+constexpr int cWorkingSet = 10000;
+
+/// Evicts the freshly built lists from the processor caches, so that every
+/// batch starts cold.
 void EvictCaches()
 {
   static std::vector<char> Scratch(size_t{96} << 20);
@@ -64,76 +71,105 @@ void EvictCaches()
   benchmark::ClobberMemory();
 }
 
-/// Seconds per run of each benchmark (0 comparison, 1 scan) at each size, for the growth figure.
-std::map<std::pair<int, int>, double>& PerRun()
+/// Seconds per call of each benchmark (0 comparison, 1 scan) at each size, for the growth figure.
+std::map<std::pair<int, int>, double>& PerCall()
 {
   static std::map<std::pair<int, int>, double> m;
   return m;
 }
 
-/// Records the mean time of a run and reports its growth against a tenth of the input.
+/// Records the mean time of a call and reports its growth against a tenth of the input.
 void ReportGrowth(benchmark::State& state, int aWhich, int n, double aTotal)
 {
   state.SetItemsProcessed(state.iterations() * n);
   const double Mean = aTotal / static_cast<double>(state.iterations());
-  PerRun()[{aWhich, n}] = Mean;
-  const auto Small = PerRun().find({aWhich, n / 10});
-  if (Small != PerRun().end() && Small->second > 0)
+  PerCall()[{aWhich, n}] = Mean;
+  const auto Small = PerCall().find({aWhich, n / 10});
+  if (Small != PerCall().end() && Small->second > 0)
     state.counters["growth_vs_tenth"] = Mean / Small->second;
+}
+
+/// One batch of fresh list pairs of n records each, cWorkingSet records in all.
+struct TBatch
+{
+  std::vector<std::unique_ptr<TIdfPartPlacementObjectList>> Pcb, Assembly;
+  TBatch(int n, unsigned& Seed)
+  {
+    const int Pairs = std::max(1, cWorkingSet / n);
+    for (int k = 0; k < Pairs; ++k)
+    {
+      Pcb.push_back(std::make_unique<TIdfPartPlacementObjectList>());
+      Assembly.push_back(std::make_unique<TIdfPartPlacementObjectList>());
+      MakeLists(n, Seed++, *Pcb.back(), *Assembly.back());
+    }
+  }
+};
+
+/// Runs aCall on every pair of a fresh batch per iteration; the manual time of
+/// an iteration is the time of one call (the batch's time over its pairs).
+template <class TCall>
+void RunBatches(benchmark::State& state, int aWhich, TCall aCall)
+{
+  const int n = static_cast<int>(state.range(0));
+  double Total = 0;
+  unsigned Seed = 1;
+  for (auto _ : state)
+  {
+    // Fresh lists for every run: the comparison marks and appends to the PCB lists.
+    TBatch Batch(n, Seed);
+    EvictCaches();
+    const auto Start = std::chrono::steady_clock::now();
+    for (size_t k = 0; k < Batch.Pcb.size(); ++k)
+      aCall(*Batch.Pcb[k], *Batch.Assembly[k]);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count() /
+                     static_cast<double>(Batch.Pcb.size());
+    state.SetIterationTime(s);
+    Total += s;
+  }
+  ReportGrowth(state, aWhich, n, Total);
 }
 
 void BM_ComparePlacementListsForVedidi(benchmark::State& state)
 {
-  const int n = static_cast<int>(state.range(0));
-  double Total = 0;
-  unsigned Seed = 1;
-  for (auto _ : state)
-  {
-    // Fresh lists for every run: the comparison marks and appends to the PCB list.
-    TIdfPartPlacementObjectList Pcb, Assembly;
-    MakeLists(n, Seed++, Pcb, Assembly);
-    EvictCaches();
-    const auto Start = std::chrono::steady_clock::now();
-    const bool Differs = Pcb.ComparePlacementListsForVedidi(Assembly, cTolMetres, true, false);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    benchmark::DoNotOptimize(Differs);
-    state.SetIterationTime(s);
-    Total += s;
-  }
-  ReportGrowth(state, 0, n, Total);
+  RunBatches(state, 0,
+             [](TIdfPartPlacementObjectList& Pcb, const TIdfPartPlacementObjectList& Assembly)
+             {
+               const bool Differs =
+                   Pcb.ComparePlacementListsForVedidi(Assembly, cTolMetres, true, false);
+               benchmark::DoNotOptimize(Differs);
+             });
 }
 
 /// Baseline: one pass that reads the fields the comparison reads from every
-/// record of both lists, on lists set up the same way. Its growth is what the
-/// memory alone costs when the lists grow tenfold.
+/// record of both lists, on batches set up the same way. Its growth is what
+/// touching the records alone costs when the lists grow tenfold.
 void BM_PlacementRecordScan(benchmark::State& state)
 {
-  const int n = static_cast<int>(state.range(0));
-  double Total = 0;
-  unsigned Seed = 1;
-  for (auto _ : state)
-  {
-    TIdfPartPlacementObjectList Pcb, Assembly;
-    MakeLists(n, Seed++, Pcb, Assembly);
-    EvictCaches();
-    const auto Start = std::chrono::steady_clock::now();
-    size_t Sum = 0;
-    for (const auto* L : {&Pcb, &Assembly})
-      for (const auto& R : *L)
-        Sum += R->FDes.size() + R->fFootprint.size() + static_cast<size_t>(R->FTop) +
-               static_cast<size_t>(R->FX + R->FY + R->FRotation + R->FIdfOffset);
-    benchmark::DoNotOptimize(Sum);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    state.SetIterationTime(s);
-    Total += s;
-  }
-  ReportGrowth(state, 1, n, Total);
+  RunBatches(state, 1,
+             [](const TIdfPartPlacementObjectList& Pcb, const TIdfPartPlacementObjectList& Assembly)
+             {
+               size_t Sum = 0;
+               for (const auto* L : {&Pcb, &Assembly})
+                 for (const auto& R : *L)
+                   Sum += R->FDes.size() + R->fFootprint.size() + static_cast<size_t>(R->FTop) +
+                          static_cast<size_t>(R->FX + R->FY + R->FRotation + R->FIdfOffset);
+               benchmark::DoNotOptimize(Sum);
+             });
 }
 } // namespace
 
+// Every run builds a fresh batch of 10^4 records and flushes the caches, which
+// costs far more than the timed calls: a fixed number of runs keeps the
+// benchmark short.
 BENCHMARK(BM_ComparePlacementListsForVedidi)
     ->Arg(1000)
     ->Arg(10000)
     ->UseManualTime()
+    ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlacementRecordScan)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlacementRecordScan)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);

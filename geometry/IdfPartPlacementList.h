@@ -4,6 +4,7 @@
 #include "geometry/IdfPartPlacementRecord.h"
 #include "geometry/ObjectListOf.h"
 #include "platform/rtl/Classes.h"
+#include "platform/ui/Controls.h"
 
 #include <cstdint>
 #include <memory>
@@ -150,17 +151,18 @@ public:
   /// The heading and one line per record; with Detail also outlines, bodies and assembly data.
   void ShowList(bool Detail, TStringList& List) const;
   void DisplayList() const;
-  /// The lines a memo shows: the record lines of ShowList.
-  void ListToMemo(TStringList& aMemoLines) const;
+  /// Adds the heading and the record lines of ShowList to the memo's lines.
+  void ListToMemo(TMemo& aMemo) const;
   void ShowAllOutlinesToList(TStringList& List) const;
   void ShowAllOutlines() const;
   void ShowStepFiles() const;
   /// Each package name once (ignoring case), its first record as the object.
   void GetPlaceListOfParts(TStringList& List) const;
-  /// The nodes a tree view shows, one line each, indented two blanks per level
-  /// below aNodeLevel (the level of the node they go under); designator and
-  /// footprint nodes carry their record. Sorts the list by footprint.
-  void PopulateTreeView(TStringList& aTreeView1, int aNodeLevel);
+  /// Under aNode (top level when nullptr): a node "Placement" with a node per
+  /// designator and its "Part Outline" and "Bodies" nodes, then a node "Parts"
+  /// with a node per footprint and its designators. Designator and footprint
+  /// nodes stand for their record. Sorts the list by footprint on the way.
+  void PopulateTreeView(TTreeView& aTreeView1, TTreeNode* aNode);
 
   // ---- Comparison of two placement lists
 

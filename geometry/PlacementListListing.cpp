@@ -6,11 +6,6 @@
 
 #include <unordered_set>
 
-namespace
-{
-std::string Indent(int aLevel) { return std::string(static_cast<size_t>(2 * aLevel), ' '); }
-} // namespace
-
 void TIdfPartPlacementObjectList::ShowList(bool Detail, TStringList& List) const
 {
   List.Add(TIdfPartPlacementObject::ShowFields());
@@ -30,9 +25,9 @@ void TIdfPartPlacementObjectList::DisplayList() const
   ShowListAndOfferCopy(List);
 }
 
-void TIdfPartPlacementObjectList::ListToMemo(TStringList& aMemoLines) const
+void TIdfPartPlacementObjectList::ListToMemo(TMemo& aMemo) const
 {
-  ShowList(false, aMemoLines);
+  ShowList(false, aMemo.Lines);
 }
 
 void TIdfPartPlacementObjectList::GetPlaceListOfParts(TStringList& List) const
@@ -79,25 +74,26 @@ void TIdfPartPlacementObjectList::ShowStepFiles() const
   ShowListAndOfferCopy(List);
 }
 
-void TIdfPartPlacementObjectList::PopulateTreeView(TStringList& aTreeView1, int aNodeLevel)
+void TIdfPartPlacementObjectList::PopulateTreeView(TTreeView& aTreeView1, TTreeNode* aNode)
 {
-  aTreeView1.Add(Indent(aNodeLevel + 1) + "Placement");
+  TTreeNodes& Nodes = aTreeView1.Items;
+  TTreeNode* Placement = Nodes.AddChild(aNode, "Placement");
   for (const auto& R : FItems)
   {
-    aTreeView1.AddObject(Indent(aNodeLevel + 2) + R->FDes, R);
-    aTreeView1.AddObject(Indent(aNodeLevel + 3) + "Part Outline", R->FOutlineList);
-    aTreeView1.AddObject(Indent(aNodeLevel + 3) + "Bodies", R->fBodies);
+    TTreeNode* DesNode = Nodes.AddChildObject(Placement, R->FDes, R);
+    Nodes.AddChildObject(DesNode, "Part Outline", R->FOutlineList);
+    Nodes.AddChildObject(DesNode, "Bodies", R->fBodies);
   }
   SortByFootprint();
   PopulateDesListsByFootprint();
-  aTreeView1.Add(Indent(aNodeLevel + 1) + "Parts");
+  TTreeNode* Parts = Nodes.AddChild(aNode, "Parts");
   std::unordered_set<std::string> Seen;
   for (const auto& R : FItems)
   {
     if (!Seen.insert(UpperCase(R->fFootprint)).second)
       continue;
-    aTreeView1.AddObject(Indent(aNodeLevel + 2) + R->fFootprint, R);
+    TTreeNode* FootprintNode = Nodes.AddChildObject(Parts, R->fFootprint, R);
     for (const std::string& Des : *R->fDesListByFootprint)
-      aTreeView1.Add(Indent(aNodeLevel + 3) + Des);
+      Nodes.AddChild(FootprintNode, Des);
   }
 }

@@ -14,10 +14,18 @@
 
 namespace
 {
-// The polygon types of the clipping library, under the names the system uses for them.
+// The clipping library's types under the names the system uses for them; they
+// stay inside this file.
 using TIntPoint = ClipperLib::IntPoint;
 using TPolygon = ClipperLib::Path;
 using TPolygons = ClipperLib::Paths;
+using TPolyFillType = ClipperLib::PolyFillType;
+using TPolyType = ClipperLib::PolyType;
+
+// Subjects and clip are both filled by the non-zero rule.
+constexpr TPolyFillType KFillRule = ClipperLib::pftNonZero;
+constexpr TPolyType KSubject = ClipperLib::ptSubject;
+constexpr TPolyType KClip = ClipperLib::ptClip;
 
 const char* const KNoElementsText = "No elements in Polygon Clipper input data : ";
 const char* const KUnsupportedText = "Un-supported element in Polygon Clipper input data : ";
@@ -37,7 +45,7 @@ void ShowInputMessage(const char* aText, const TOutlineLists& Lists, int aIndex)
 /// A start coordinate the integer conversion and the library's range check accept.
 bool CoordinateInRange(double v)
 {
-  return std::isfinite(v) && std::fabs(v) <= KClipperMaxCoordinate;
+  return std::isfinite(v) && std::fabs(v) < KClipperCoordinateLimit;
 }
 
 bool StartPointsInRange(const TBoardOutlineObjectList& aList)
@@ -90,17 +98,17 @@ bool PolygonsToOutlineLists(const TPolygons& aPolygons, TOutlineLists& aTarget)
   return true;
 }
 
-ClipperLib::ClipType ToClipperClipType(TOutlineClipType aClipType)
+ClipperLib::ClipType ToClipperClipType(TClipType aClipType)
 {
   switch (aClipType)
   {
-  case octIntersection:
+  case ctIntersection:
     return ClipperLib::ctIntersection;
-  case octUnion:
+  case ctUnion:
     return ClipperLib::ctUnion;
-  case octDifference:
+  case ctDifference:
     return ClipperLib::ctDifference;
-  case octXor:
+  case ctXor:
     return ClipperLib::ctXor;
   }
   return ClipperLib::ctUnion;
@@ -127,7 +135,7 @@ bool ValidateClipperInput(const TOutlineLists& Lists)
   return true;
 }
 
-bool ClipOutlineLists(TOutlineLists& Lists, TOutlineClipType aClipType)
+bool ClipOutlineLists(TOutlineLists& Lists, TClipType aClipType)
 {
   if (Lists.IsEmpty())
     return false;
@@ -152,10 +160,10 @@ bool ClipOutlineLists(TOutlineLists& Lists, TOutlineClipType aClipType)
   Lists.Clear();
 
   ClipperLib::Clipper C;
-  C.AddPaths(Subjects, ClipperLib::ptSubject, true);
-  C.AddPath(Clip, ClipperLib::ptClip, true);
+  C.AddPaths(Subjects, KSubject, true);
+  C.AddPath(Clip, KClip, true);
   TPolygons Solution;
-  C.Execute(ToClipperClipType(aClipType), Solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  C.Execute(ToClipperClipType(aClipType), Solution, KFillRule, KFillRule);
 
   if (!PolygonsToOutlineLists(Solution, Lists))
     return false;
@@ -166,15 +174,15 @@ bool ClipOutlineLists(TOutlineLists& Lists, TOutlineClipType aClipType)
 
 bool UnionOutlineLists(TOutlineLists& Lists)
 {
-  return ClipOutlineLists(Lists, octUnion);
+  return ClipOutlineLists(Lists, ctUnion);
 }
 
 bool IntersectOutlineLists(TOutlineLists& Lists)
 {
-  return ClipOutlineLists(Lists, octIntersection);
+  return ClipOutlineLists(Lists, ctIntersection);
 }
 
 bool XorOutlineLists(TOutlineLists& Lists)
 {
-  return ClipOutlineLists(Lists, octXor);
+  return ClipOutlineLists(Lists, ctXor);
 }

@@ -5,8 +5,11 @@
 
 class TBitmap;
 
-/// Largest coordinate magnitude the clipping library accepts (2^62 - 1).
-inline constexpr double KClipperMaxCoordinate = 4611686018427387903.0;
+/// Coordinates whose magnitude reaches this (2^62) are beyond the clipping
+/// library's range, which ends at 2^62 - 1. As a double, 2^62 - 1 is 2^62
+/// itself, so the bound is exclusive: the largest double below it, 2^62 - 512,
+/// is already whole and stays in range.
+inline constexpr double KClipperCoordinateLimit = 4611686018427387904.0;
 
 // Boolean operations on outline lists made of closed chains of lines. The first
 // list of Lists is the clip polygon, every further list a subject polygon; only
@@ -22,20 +25,20 @@ bool UnionOutlineLists(TOutlineLists& Lists);
 bool IntersectOutlineLists(TOutlineLists& Lists);
 bool XorOutlineLists(TOutlineLists& Lists);
 
-/// Boolean operation of ClipOutlineLists.
-enum TOutlineClipType
+/// Boolean operation of ClipOutlineLists (the adapter maps it onto the library's own).
+enum TClipType
 {
-  octIntersection,
-  octUnion,
-  octDifference,
-  octXor
+  ctIntersection,
+  ctUnion,
+  ctDifference,
+  ctXor
 };
-bool ClipOutlineLists(TOutlineLists& Lists, TOutlineClipType aClipType);
+bool ClipOutlineLists(TOutlineLists& Lists, TClipType aClipType);
 
 /// Checks the lists before clipping. An empty list is reported in a message box
 /// and passed over; a list holding anything but lines, or a start coordinate
-/// that is not finite or lies beyond KClipperMaxCoordinate, is reported and
-/// fails the check at once. Lists is not changed.
+/// that is not finite or whose magnitude reaches KClipperCoordinateLimit, is
+/// reported and fails the check at once. Lists is not changed.
 bool ValidateClipperInput(const TOutlineLists& Lists);
 
 /// Prepares board-derived outline lists for extrusion: merges and cuts them

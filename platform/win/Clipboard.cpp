@@ -6,6 +6,15 @@
 
 #include <algorithm>
 
+std::array<uint8_t, 16> TMetafilePict::Block() const {
+  std::array<uint8_t, 16> B{};
+  const uint32_t Fields[4] = {static_cast<uint32_t>(mm), static_cast<uint32_t>(xExt), static_cast<uint32_t>(yExt),
+                              static_cast<uint32_t>(hMF ? hMF->Handle() : 0)};
+  for (size_t F = 0; F < 4; ++F)
+    for (size_t Byte = 0; Byte < 4; ++Byte) B[F * 4 + Byte] = static_cast<uint8_t>(Fields[F] >> (8 * Byte));
+  return B;
+}
+
 void TClipboard::OpenOrRaise() {
   if (TFaultInjection::ShouldFail("ClipboardOpen")) throw Exception("Cannot open clipboard");
 }
@@ -53,6 +62,8 @@ void TClipboard::SetMetafilePict(const TMetafilePict& aPict) {
 }
 
 void TClipboard::SetEnhMetafile(const TMetafile& aMetafile) {
+  // The clipboard's own copy of the picture (CopyEnhMetaFile on the platform) can fail.
+  if (TFaultInjection::ShouldFail("CopyEnhMetaFile")) throw Exception("CopyEnhMetaFile failed");
   std::erase(FPictureOrder, CF_ENHMETAFILE);
   FEnhMetafile = std::make_shared<const TMetafile>(aMetafile);
   FPictureOrder.push_back(CF_ENHMETAFILE);

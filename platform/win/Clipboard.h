@@ -1,6 +1,7 @@
 // The clipboard: text and the two picture formats, process-wide (no other program shares it here).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +24,10 @@ struct TMetafilePict {
   int32_t xExt = 0;
   int32_t yExt = 0;
   std::shared_ptr<const TMetafile> hMF;
+
+  /// The memory block as the platform lays it out: mm, xExt, yExt and the metafile's handle (0 without
+  /// one), each 32 bits little-endian.
+  std::array<uint8_t, 16> Block() const;
 };
 
 /// The clipboard object. Text is UTF-8. Fault "ClipboardOpen" makes the next access raise Exception
@@ -46,7 +51,7 @@ public:
   /// Puts a Windows metafile picture on the clipboard (CF_METAFILEPICT) beside what it holds.
   void SetMetafilePict(const TMetafilePict& aPict);
   /// Puts an enhanced metafile on the clipboard (CF_ENHMETAFILE) beside what it holds; the clipboard
-  /// keeps its own copy.
+  /// keeps its own copy. Fault "CopyEnhMetaFile" makes it raise "CopyEnhMetaFile failed", nothing put.
   void SetEnhMetafile(const TMetafile& aMetafile);
   /// The formats held, in the order they were put there.
   std::vector<uint32_t> Formats() const;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,16 @@ TEST_F(ClipboardPictureTest, ThousandMilSquareMapsOneDeviceUnitPerMilWithYUp)
   ASSERT_TRUE(Pict->hMF);
   EXPECT_FALSE(Pict->hMF->Enhanced);
   EXPECT_EQ(Pict->hMF->Records, Emf->Records) << "the same drawing in the older form";
+  EXPECT_EQ(Pict->hMF->ConvertedMapMode, MM_ANISOTROPIC);
+  EXPECT_TRUE(Pict->hMF->CreatedBy.empty());
+  // The 16-byte block: mapping mode 8, the two extents 40400 (0x9DD0), the metafile's handle.
+  const auto Block = Pict->Block();
+  const uint32_t Handle = static_cast<uint32_t>(Pict->hMF->Handle());
+  ASSERT_NE(Handle, 0u);
+  EXPECT_EQ(Block, (std::array<uint8_t, 16>{8, 0, 0, 0, 0xD0, 0x9D, 0, 0, 0xD0, 0x9D, 0, 0,
+                                            static_cast<uint8_t>(Handle), static_cast<uint8_t>(Handle >> 8),
+                                            static_cast<uint8_t>(Handle >> 16),
+                                            static_cast<uint8_t>(Handle >> 24)}));
   EXPECT_TRUE(Dialogs->Shown().empty());
 }
 
@@ -179,16 +190,31 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
     EXPECT_EQ(Drawn(*Emf, mrPolyline).size(), 1u) << "no element is drawn after the failure";
     EXPECT_TRUE(Clipboard().HasFormat(CF_METAFILEPICT));
   }
-  TFaultInjection::Reset();
-  Dialogs->ClearRecord();
-  Clipboard().Clear();
+  // Failures while handing the picture over: each form fails on its own, and a
+  // clipboard that cannot be opened keeps what it held.
+  const struct
   {
-    SCOPED_TRACE("conversion to the older form fails");
-    TFaultInjection::Arm("GetWinMetaFileBits", 1);
+    const char* Fault;
+    const char* Message;
+    std::vector<uint32_t> Formats;
+  } Handovers[] = {
+      {"GetWinMetaFileBits", "Exception in MetaFilePict transfer to clipboard : GetWinMetaFileBits failed",
+       {CF_ENHMETAFILE}},
+      {"CopyEnhMetaFile", "Exception in EMF transfer to clipboard : CopyEnhMetaFile failed", {CF_METAFILEPICT}},
+      {"ClipboardOpen", "Exception in MetaFilePict transfer to clipboard : Cannot open clipboard", {CF_TEXT}},
+  };
+  for (const auto& H : Handovers)
+  {
+    SCOPED_TRACE(H.Fault);
+    TFaultInjection::Reset();
+    Dialogs->ClearRecord();
+    Clipboard().SetAsText("kept");
+    TFaultInjection::Arm(H.Fault, 1);
     Square(0, 0, KMil, KMil)->CopyToClipboard();
-    EXPECT_EQ(Dialogs->ShownTexts(),
-              std::vector<std::string>{"Exception in MetaFilePict transfer to clipboard : GetWinMetaFileBits failed"});
-    EXPECT_EQ(Clipboard().Formats(), std::vector<uint32_t>{CF_ENHMETAFILE});
+    TFaultInjection::Reset();
+    EXPECT_EQ(Dialogs->ShownTexts(), std::vector<std::string>{H.Message});
+    EXPECT_EQ(Clipboard().Formats(), H.Formats);
+    EXPECT_FALSE(Clipboard().IsOpen());
   }
   TFaultInjection::Reset();
   Dialogs->ClearRecord();

@@ -245,6 +245,29 @@ TEST(ElementPolygon, PadsBecomeTheirOutlines)
   }
 }
 
+TEST(ElementPolygon, RectanglesTurnAndChamferedCornersLieTheMarginOutside)
+{
+  // A rectangle element keeps its corners and turns by its start angle.
+  TOutlineObject Rect(etRectangle, 0, 0, 200, 100, 0, 0, 0, 90, 0, false);
+  TOutlineLists List;
+  EXPECT_TRUE(Rect.ElementToPolygon(1000.0, List));
+  ASSERT_EQ(List.Count(), 1);
+  TBoardOutlineObjectList Expected;
+  Expected.AddRectangleAsLines(0, 0, 200, 100, 90);
+  EXPECT_EQ(Normalised(*List.First()), Normalised(Expected));
+
+  // Chamfered pad 300000 x 100000, chamfer 20000, margin 1000 (held in EndAngle).
+  TOutlineObject Pad(etChampheredRectangle, 0, 0, 0, 0, 0, 0, 100000, 0, 1000, false);
+  Pad.WidthOrHeight = 300000;
+  Pad.TextHeight = 20000;
+  TOutlineLists Out;
+  EXPECT_TRUE(Pad.ElementToPolygon(1000.0, Out));
+  ASSERT_EQ(Out.Count(), 1);
+  EXPECT_EQ(Normalised(*Out.First()),
+            RingOf({{130000, 51000}, {-130000, 51000}, {-151000, 30000}, {-151000, -30000},
+                    {-130000, -51000}, {130000, -51000}, {151000, -30000}, {151000, 30000}}));
+}
+
 TEST(ElementPolygon, ListStopsAtTheFirstElementThatFails)
 {
   TBoardOutlineObjectList L;

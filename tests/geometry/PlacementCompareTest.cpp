@@ -13,7 +13,7 @@ namespace
 {
 constexpr double cTol = 1e-6; // metres, as the assembly side compares
 
-struct TSpec
+struct TRow
 {
   std::string Des;
   std::string Fp = "0603";
@@ -23,9 +23,9 @@ struct TSpec
   double RawRot = 1e9; ///< stored after creation, bypassing the constructor's normalisation
 };
 
-void Fill(TIdfPartPlacementObjectList& L, const std::vector<TSpec>& Specs)
+void Fill(TIdfPartPlacementObjectList& L, const std::vector<TRow>& Rows)
 {
-  for (const auto& S : Specs)
+  for (const auto& S : Rows)
   {
     auto R = TIdfPartPlacementObject::Create(S.Des, S.Fp, S.Comment, S.X, S.Y, S.Rot, S.Top);
     if (S.RawRot != 1e9)
@@ -44,7 +44,7 @@ struct TExpect
 struct TCase
 {
   const char* Name;
-  std::vector<TSpec> Pcb, Assembly;
+  std::vector<TRow> Pcb, Assembly;
   bool UpdatePcb, Selected, Result;
   std::vector<TExpect> After;
 };

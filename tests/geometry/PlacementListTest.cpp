@@ -450,14 +450,18 @@ TEST(PlacementList, ListingsOfRecordsOutlinesAndSteps)
   L[0]->FOutlineList->AddLine(0, 0, 1, 0);
   L[2]->fStepModel->Add("ISO-10303-21;");
 
-  TStringList Short, Memo, Long, Parts, Outlines;
+  TStringList Short, Long, Parts, Outlines;
+  TMemo Memo;
+  Memo.Lines.Add("earlier line");
   L.ShowList(false, Short);
   L.ListToMemo(Memo);
   L.ShowList(true, Long);
   EXPECT_EQ(Short.Count(), 4);
   EXPECT_EQ(Short[0], TIdfPartPlacementObject::ShowFields());
   EXPECT_EQ(Short[3], L[2]->DisplayObject());
-  EXPECT_EQ(Lines(Memo), Lines(Short));
+  Strings MemoExpected{"earlier line"};
+  MemoExpected.insert(MemoExpected.end(), Short.begin(), Short.end());
+  EXPECT_EQ(Lines(Memo.Lines), MemoExpected) << "the memo's lines are added to";
   EXPECT_GT(Long.Count(), Short.Count());
 
   Parts.Add("0805"); // already there: not added again
@@ -483,12 +487,27 @@ TEST(PlacementList, TreeNodesShowPlacementThenPartsByFootprint)
 {
   TIdfPartPlacementObjectList L;
   AddAll(L, {Rec("R1", "0603"), Rec("C1", "0805"), Rec("R2", "0603")});
-  TStringList Tree;
-  L.PopulateTreeView(Tree, 0);
-  EXPECT_EQ(Lines(Tree), (Strings{"  Placement", "    R1", "      Part Outline", "      Bodies",
-                                  "    C1", "      Part Outline", "      Bodies", "    R2",
-                                  "      Part Outline", "      Bodies", "  Parts", "    0603",
-                                  "      R1", "      R2", "    0805", "      C1"}));
+  TTreeView Tree;
+  TTreeNode* Root = Tree.Items.AddChild(nullptr, "Board");
+  L.PopulateTreeView(Tree, Root);
+  ASSERT_EQ(Tree.Items.Count(), 1);
+  // The nodes in display order, indented two blanks per level.
+  Strings Shown;
+  const auto Walk = [&](const auto& Self, const TTreeNode& N) -> void {
+    Shown.push_back(std::string(static_cast<size_t>(2 * N.Level()), ' ') + N.Text);
+    for (int i = 0; i < N.Count(); ++i)
+      Self(Self, *N.Item(i));
+  };
+  Walk(Walk, *Root);
+  EXPECT_EQ(Shown, (Strings{"Board", "  Placement", "    R1", "      Part Outline", "      Bodies",
+                            "    C1", "      Part Outline", "      Bodies", "    R2",
+                            "      Part Outline", "      Bodies", "  Parts", "    0603",
+                            "      R1", "      R2", "    0805", "      C1"}));
+  const TTreeNode& R1Node = *Root->Item(0)->Item(0);
+  EXPECT_EQ(R1Node.Data, std::static_pointer_cast<TObject>(
+                             L[L.GetIndexOfDes("R1")])) << "a designator node stands for its record";
+  EXPECT_EQ(R1Node.Item(0)->Data, std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]->FOutlineList));
+  EXPECT_EQ(Designators(L), (Strings{"R1", "R2", "C1"})) << "sorted by footprint on the way";
 }
 
 TEST(PlacementList, PartFileChecksFindExistingFilesOnly)

@@ -140,6 +140,8 @@ TEST_F(PolygonClipperTest, UnsupportedInputIsReportedAndLeavesTheInputUnchanged)
       {"an infinite start",
        [](TBoardOutlineObjectList& L) { L.GetRecord(2)->Y1 = -std::numeric_limits<double>::infinity(); }},
       {"a start beyond the library's range", [](TBoardOutlineObjectList& L) { L.GetRecord(0)->X1 = 4.7e18; }},
+      // 2^62 - 1 is not a double: it reads as 2^62, one past the library's last coordinate.
+      {"a start of 2^62", [](TBoardOutlineObjectList& L) { L.GetRecord(3)->Y1 = -0x1p62; }},
   };
   for (const TBadCase& C : Cases)
   {
@@ -162,6 +164,17 @@ TEST_F(PolygonClipperTest, UnsupportedInputIsReportedAndLeavesTheInputUnchanged)
     EXPECT_EQ(Lines[1], "Index : 1");
     EXPECT_EQ(Lines[Lines.size() - 2], "!!! DEBUG MESSAGE !!!");
   }
+}
+
+TEST_F(PolygonClipperTest, TheLargestCoordinatesBelowTwoToTheSixtySecondAreClipped)
+{
+  const long long F = (1LL << 62) - 512; // the largest double below 2^62
+  const double Far = static_cast<double>(F);
+  TOutlineLists Lists;
+  Lists.Add(Square(-Far, -Far, Far, Far));
+  EXPECT_TRUE(UnionOutlineLists(Lists));
+  EXPECT_EQ(NormalisedLists(Lists), std::vector<TRing>{RingOf({{-F, -F}, {F, -F}, {F, F}, {-F, F}})});
+  EXPECT_TRUE(Dialogs->Shown().empty());
 }
 
 TEST_F(PolygonClipperTest, EmptyListIsReportedAndClippingGoesOn)

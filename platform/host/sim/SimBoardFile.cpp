@@ -277,8 +277,7 @@ TPolySegment ReadBoardFileSegment(TReader& R, const TJson& aJson, const std::str
   read("cx", [&](const TJson& v, const std::string& p) { segment.cx = R.Coordinate(v, p); });
   read("cy", [&](const TJson& v, const std::string& p) { segment.cy = R.Coordinate(v, p); });
   read("radius", [&](const TJson& v, const std::string& p) {
-    segment.Radius = R.Length(v, p);
-    if (segment.Radius < 0) TReader::Fail(p, "expected a length of 0 or more");
+    segment.Radius = R.Size(v, p);
   });
   read("angle1", [&](const TJson& v, const std::string& p) { segment.Angle1 = TReader::Number(v, p); });
   read("angle2", [&](const TJson& v, const std::string& p) { segment.Angle2 = TReader::Number(v, p); });
@@ -332,7 +331,7 @@ struct TBoardReader {
     aKnown.insert({"midXSize", "midYSize", "midShape", "bottomXSize", "bottomYSize", "bottomShape"});
     auto length = [&](const char* aKey, TCoord aDefault) {
       auto it = aJson.find(aKey);
-      return it == aJson.end() ? aDefault : R.Length(*it, aPath + "." + aKey);
+      return it == aJson.end() ? aDefault : R.Size(*it, aPath + "." + aKey);
     };
     auto shape = [&](const char* aKey, TShape aDefault) {
       auto it = aJson.find(aKey);
@@ -400,7 +399,7 @@ struct TBoardReader {
   void ReadOutline(const TJson& aJson, const std::string& aPath) {
     TReader::NeedObject(aJson, aPath);
     TReader::NoUnknownKeys(aJson, aPath, {"trackSize", "segments", "closing"});
-    if (auto it = aJson.find("trackSize"); it != aJson.end()) Board.Outline->TrackSize = R.Length(*it, aPath + ".trackSize");
+    if (auto it = aJson.find("trackSize"); it != aJson.end()) Board.Outline->TrackSize = R.Size(*it, aPath + ".trackSize");
     std::vector<TPolySegment> segments;
     if (auto it = aJson.find("segments"); it != aJson.end()) {
       TReader::NeedArray(*it, aPath + ".segments");
@@ -714,7 +713,21 @@ bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string
 }
 
 bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError) {
-  return WriteFileWhole(aPath, WriteBoardJson(aBoard), aError);
+  std::string text;
+  if (!WriteFileText(aPath, [&] { return WriteBoardJson(aBoard); }, text, aError)) return false;
+  return WriteFileWhole(aPath, text, aError);
+}
+
+bool BoardFileFormat::WriteFileText(const std::string& aPath, const std::function<std::string()>& aWrite, std::string& aText,
+                                    std::string& aError) {
+  try {
+    aText = aWrite();
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    // The one value JSON cannot hold: a text that is not UTF-8.
+    aError = aPath + ": cannot write the file: a text is not valid UTF-8";
+    return false;
+  }
 }
 
 bool BoardFileFormat::ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion,
@@ -733,15 +746,93 @@ bool BoardFileFormat::ReadFileHead(const TJson& aRoot, const std::string& aForma
   return units == "mm";
 }
 
+namespace {
+
+/// Builds the document as the library's own builder does, and refuses a key that an object gives
+/// twice (the builder would keep the last value and drop the others without a word), naming its
+/// JSON path.
+class TCheckedBuilder {
+public:
+  using TDom = nlohmann::detail::json_sax_dom_parser<TJson>;
+  explicit TCheckedBuilder(TJson& aRoot) : FDom(aRoot) {}
+
+  bool null() { return Value(FDom.null()); }
+  bool boolean(bool aValue) { return Value(FDom.boolean(aValue)); }
+  bool number_integer(TJson::number_integer_t aValue) { return Value(FDom.number_integer(aValue)); }
+  bool number_unsigned(TJson::number_unsigned_t aValue) { return Value(FDom.number_unsigned(aValue)); }
+  bool number_float(TJson::number_float_t aValue, const TJson::string_t& aText) {
+    return Value(FDom.number_float(aValue, aText));
+  }
+  bool string(TJson::string_t& aValue) { return Value(FDom.string(aValue)); }
+  bool binary(TJson::binary_t& aValue) { return Value(FDom.binary(aValue)); }
+  bool start_object(std::size_t aSize) {
+    FOpen.push_back({true});
+    return FDom.start_object(aSize);
+  }
+  bool key(TJson::string_t& aKey) {
+    TOpen& object = FOpen.back();
+    if (std::find(object.Keys.begin(), object.Keys.end(), aKey) != object.Keys.end())
+      throw TFileError{PathTo(aKey), "duplicate key"};
+    object.Keys.push_back(aKey);
+    object.Key = aKey;
+    return FDom.key(aKey);
+  }
+  bool end_object() {
+    FOpen.pop_back();
+    return Value(FDom.end_object());
+  }
+  bool start_array(std::size_t aSize) {
+    FOpen.push_back({false});
+    return FDom.start_array(aSize);
+  }
+  bool end_array() {
+    FOpen.pop_back();
+    return Value(FDom.end_array());
+  }
+  template <class TException>
+  bool parse_error(std::size_t aPosition, const std::string& aToken, const TException& aError) {
+    return FDom.parse_error(aPosition, aToken, aError);
+  }
+
+private:
+  struct TOpen {
+    bool IsObject;
+    std::vector<std::string> Keys;
+    std::string Key;
+    size_t Index = 0;
+  };
+  /// A value is complete: the next one of an array has the next index.
+  bool Value(bool aResult) {
+    if (!FOpen.empty() && !FOpen.back().IsObject) ++FOpen.back().Index;
+    return aResult;
+  }
+  std::string PathTo(const std::string& aKey) const {
+    std::string path = "$";
+    for (size_t i = 0; i + 1 < FOpen.size(); ++i)
+      path += FOpen[i].IsObject ? "." + FOpen[i].Key : "[" + std::to_string(FOpen[i].Index) + "]";
+    return path + "." + aKey;
+  }
+  TDom FDom;
+  std::vector<TOpen> FOpen;
+};
+
+}  // namespace
+
 bool BoardFileFormat::ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aError) {
   try {
-    aRoot = TJson::parse(aText);
+    TCheckedBuilder builder(aRoot);
+    TJson::sax_parse(aText, &builder);
     return true;
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const TFileError& e) {
+    aError = e.Path + ": " + e.Message;
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    // Bad syntax, and numbers beyond any double (out_of_range) too.
     aError = e.what();
     // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a reader.
     if (size_t close = aError.find("] "); aError.rfind("[json.exception", 0) == 0 && close != std::string::npos)
       aError = aError.substr(close + 2);
+    aError = "$: invalid JSON: " + aError;
     return false;
   }
 }

@@ -103,6 +103,9 @@ public:
   }
   static int64_t Integer(const TJson& aValue, const std::string& aPath) {
     if (!aValue.is_number_integer()) Fail(aPath, "expected a whole number");
+    // A whole number above the signed range would otherwise wrap round to a negative one.
+    if (aValue.is_number_unsigned() && aValue.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      Fail(aPath, "number out of range");
     return aValue.get<int64_t>();
   }
   static int Enum(const TJson& aValue, const std::string& aPath, const TNames& aNames) {
@@ -119,8 +122,17 @@ public:
   TCoord Length(const TJson& aValue, const std::string& aPath) const {
     const double value = Number(aValue, aPath);
     const double units = Metric ? value * 10000.0 / 0.0254 : value * 10000.0;
-    if (std::fabs(units) > std::numeric_limits<TCoord>::max()) Fail(aPath, "length out of range");
-    return static_cast<TCoord>(Round(units));
+    if (std::fabs(units) > 4.0 * std::numeric_limits<TCoord>::max()) Fail(aPath, "length out of range");
+    const int64_t rounded = Round(units);
+    if (rounded < std::numeric_limits<TCoord>::min() || rounded > std::numeric_limits<TCoord>::max())
+      Fail(aPath, "length out of range");
+    return static_cast<TCoord>(rounded);
+  }
+  /// A size: like Length, and never negative.
+  TCoord Size(const TJson& aValue, const std::string& aPath) const {
+    const TCoord value = Length(aValue, aPath);
+    if (value < 0) Fail(aPath, "expected a length of 0 or more");
+    return value;
   }
   /// An absolute coordinate: like Length, and a negative one is noted.
   TCoord Coordinate(const TJson& aValue, const std::string& aPath) {
@@ -191,10 +203,7 @@ inline TValue ReadField(TReader& aReader, const TField& aField, const TJson& aVa
   TValue value;
   switch (aField.Type) {
     case TFieldType::Coordinate: value.I = aReader.Coordinate(aValue, aPath); break;
-    case TFieldType::Length:
-      value.I = aReader.Length(aValue, aPath);
-      if (value.I < 0) TReader::Fail(aPath, "expected a length of 0 or more");
-      break;
+    case TFieldType::Length: value.I = aReader.Size(aValue, aPath); break;
     case TFieldType::Angle: value.D = TReader::Number(aValue, aPath); break;
     case TFieldType::Bool: value.B = TReader::Bool(aValue, aPath); break;
     case TFieldType::Int: {
@@ -226,7 +235,8 @@ inline TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric
 
 // ---- shared with the library files (defined with the board files)
 
-/// Parses JSON text; false with the parser's message (without the library's tag) on bad JSON.
+/// Parses JSON text; false on bad JSON, with aError "$: invalid JSON: " and the parser's message
+/// (without the library's tag), or "PATH: duplicate key" for a key given twice in one object.
 bool ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aError);
 /// Checks the root of a file: an object of the known keys whose "format" is aFormat, "version"
 /// (when given) aVersion and "units" "mil" or "mm"; true for "mm". Throws TFileError.
@@ -240,7 +250,7 @@ std::shared_ptr<T> ReadFileText(const std::string& aText, const std::string& aSo
   TJson root;
   std::string message;
   if (!ParseBoardFileJson(aText, root, message)) {
-    aError = aSourceName + ": $: invalid JSON: " + message;
+    aError = aSourceName + ": " + message;
     return nullptr;
   }
   std::shared_ptr<T> result;
@@ -264,6 +274,10 @@ TJson WriteBoardFileObject(TSimPrimitive& aObject, bool aMetric);
 bool BoardFileWritable(TSimPrimitive& aObject);
 /// Reads the whole file aPath into aText; false when it cannot be read.
 bool ReadFileWhole(const std::string& aPath, std::string& aText);
+/// The file's text from aWrite; false with aError (and no file touched) when a value cannot be
+/// written as JSON (a text that is not UTF-8).
+bool WriteFileText(const std::string& aPath, const std::function<std::string()>& aWrite, std::string& aText,
+                   std::string& aError);
 /// Writes aText to aPath whole or not at all (a temporary file beside it, then a rename).
 bool WriteFileWhole(const std::string& aPath, const std::string& aText, std::string& aError);
 

@@ -99,7 +99,7 @@ void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson, c
   read("watchDirectory", [&](const TJson& v, const std::string& p) { model->WatchDirectory = TReader::Bool(v, p); });
   read("minZ", [&](const TJson& v, const std::string& p) { model->MinZ = aReader.Length(v, p); });
   read("maxZ", [&](const TJson& v, const std::string& p) { model->MaxZ = aReader.Length(v, p); });
-  read("radius", [&](const TJson& v, const std::string& p) { model->Radius = aReader.Length(v, p); });
+  read("radius", [&](const TJson& v, const std::string& p) { model->Radius = aReader.Size(v, p); });
   read("height", [&](const TJson& v, const std::string& p) { model->Height = aReader.Length(v, p); });
   read("color", [&](const TJson& v, const std::string& p) { model->Color = ReadColour(v, p); });
   read("rotX", [&](const TJson& v, const std::string& p) { model->RotX = TReader::Number(v, p); });

@@ -115,7 +115,9 @@ std::string WriteLibraryJson(TSimLibrary& aLibrary) {
 }
 
 bool SaveLibraryFile(TSimLibrary& aLibrary, const std::string& aPath, std::string& aError) {
-  return WriteFileWhole(aPath, WriteLibraryJson(aLibrary), aError);
+  std::string text;
+  if (!WriteFileText(aPath, [&] { return WriteLibraryJson(aLibrary); }, text, aError)) return false;
+  return WriteFileWhole(aPath, text, aError);
 }
 
 bool IsLibraryJson(const std::string& aText) {

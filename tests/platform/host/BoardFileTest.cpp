@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -181,6 +182,15 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath) {
       {"EnabledOnSignalLayer", R"("layers": [{"layer": "Top", "enabled": true}]})", "bad.json: $.layers[0].enabled: unknown key"},
       {"BadSegment", R"("outline": {"segments": [{"kind": "line", "radius": 3}]}})", "bad.json: $.outline.segments[0].radius: unknown key"},
       {"FractionalCount", R"("objects": [{"kind": "pad", "reliefEntries": 2.5}]})", "bad.json: $.objects[0].reliefEntries: expected a whole number"},
+      {"CountBeyondAnyInteger", R"("objects": [{"kind": "pad", "reliefEntries": 18446744073709551615}]})",
+       "bad.json: $.objects[0].reliefEntries: number out of range"},
+      {"NumberBeyondAnyDouble", R"("objects": [{"kind": "track", "x1": 1e400}]})", "bad.json: $: invalid JSON: "},
+      {"NegativePadStackSize", R"("objects": [{"kind": "pad", "midXSize": -1}]})", "bad.json: $.objects[0].midXSize: expected a length of 0 or more"},
+      {"DuplicateTopKey", R"("objects": [], "objects": []})", "bad.json: $.objects: duplicate key"},
+      {"DuplicateObjectKey", R"("nets": ["A", "B"], "objects": [{"kind": "track"}, {"kind": "via", "x": 1, "x": 2}]})",
+       "bad.json: $.objects[1].x: duplicate key"},
+      {"DuplicateNestedKey", R"("objects": [{"kind": "component", "children": [[], {"kind": "pad"}], "designator": {"x": 1, "x": 1}}]})",
+       "bad.json: $.objects[0].designator.x: duplicate key"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -240,6 +250,67 @@ TEST(BoardFileTest, SavingIsWholeOrNothing) {
   std::string error;
   EXPECT_FALSE(SaveBoardFile(*board, "/nonexistent-folder/x.json", error));
   EXPECT_EQ(error, "/nonexistent-folder/x.json: cannot write the file");
+}
+
+// The extreme host coordinates are written and read back like any other.
+TEST(BoardFileTest, ExtremeCoordinatesRoundTrip) {
+  for (const char* units : {"mil", "mm"}) {
+    SCOPED_TRACE(units);
+    auto board = std::make_shared<TSimBoard>("x.PcbDoc");
+    board->FileUnits = units;
+    auto track = board->addTrack(std::numeric_limits<TCoord>::min(), 0, std::numeric_limits<TCoord>::max(), 0, 0);
+    auto read = ReadBoardJson(WriteBoardJson(*board), "x.json", nullptr);
+    ASSERT_TRUE(read.Board) << read.Error;
+    auto back = std::dynamic_pointer_cast<TSimTrack>(read.Board->Objects().at(0));
+    EXPECT_EQ(back->X1, std::numeric_limits<TCoord>::min());
+    EXPECT_EQ(back->X2, std::numeric_limits<TCoord>::max());
+  }
+  auto beyond = ReadBoardJson(R"({"format": "vedidi-board", "units": "mil", "origin": {"x": -214748.3649}})", "b.json", nullptr);
+  EXPECT_FALSE(beyond.Board);
+  EXPECT_EQ(beyond.Error, "b.json: $.origin.x: length out of range");
+}
+
+class BoardSaveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("vantori-save-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(Folder);
+    Path = (Folder / "b.json").string();
+    std::ofstream(Path) << "old contents";
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+  std::string Contents() const {
+    std::ifstream in(Path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path Folder;
+  std::string Path;
+};
+
+TEST_F(BoardSaveTest, AFailedSaveLeavesTheOldFileWhole) {
+  auto board = std::make_shared<TSimBoard>("x.PcbDoc");
+  board->addTrack(0, 0, 10000, 0, 100);
+  std::string error;
+  // The temporary file cannot be made.
+  fs::create_directory(Path + ".tmp");
+  EXPECT_FALSE(SaveBoardFile(*board, Path, error));
+  EXPECT_EQ(error, Path + ": cannot write the file");
+  EXPECT_EQ(Contents(), "old contents");
+  fs::remove(Path + ".tmp");
+  // A text JSON cannot hold: nothing is written at all.
+  auto text = std::make_shared<TSimText>();
+  text->Text = "bad \xff byte";
+  board->AddPCBObject(text);
+  EXPECT_FALSE(SaveBoardFile(*board, Path, error));
+  EXPECT_EQ(error, Path + ": cannot write the file: a text is not valid UTF-8");
+  EXPECT_EQ(Contents(), "old contents");
+  EXPECT_FALSE(fs::exists(Path + ".tmp"));
+  // Saved: the new text replaces the old whole, and no temporary is left.
+  board->RemovePCBObject(text);
+  ASSERT_TRUE(SaveBoardFile(*board, Path, error)) << error;
+  EXPECT_EQ(Contents(), WriteBoardJson(*board));
+  EXPECT_FALSE(fs::exists(Path + ".tmp"));
 }
 
 class BoardDocumentTest : public THostSimTest {
@@ -351,3 +422,4 @@ TEST_F(BoardDocumentTest, LibraryFileOpensAsALibraryDocumentAndIsSavedWhenChange
 }
 
 }  // namespace
+

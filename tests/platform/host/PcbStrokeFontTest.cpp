@@ -76,4 +76,18 @@ TEST_F(TextStrokeTest, StrokesFollowRotationAndMirror) {
   EXPECT_EQ(text->ConvertToStrokeArray()->GetState_StrokeRecord(2), (TStrokeRecord{0, 0, -600, 0}));
 }
 
+TEST_F(TextStrokeTest, TrueTypeExtentIsTheFilesElseCharactersTimesSize) {
+  auto text = Board->addText("ABC", 1000, 2000, 100);
+  text->SetState_UseTTFonts(true);
+  EXPECT_EQ(text->GetState_TTFTextWidth(), 300);
+  EXPECT_EQ(text->GetState_TTFTextHeight(), 100);
+  EXPECT_EQ(text->BoundingRectangle(), (TCoordRect{1000, 2000, 1300, 2100}));
+  // A TrueType text's measured extent, as a board file gives it, wins.
+  text->TTFWidth = 250;
+  text->TTFHeight = 120;
+  EXPECT_EQ(text->GetState_TTFTextWidth(), 250);
+  EXPECT_EQ(text->GetState_TTFTextHeight(), 120);
+  EXPECT_EQ(text->BoundingRectangle(), (TCoordRect{1000, 2000, 1250, 2120}));
+}
+
 }  // namespace

@@ -69,6 +69,27 @@ TEST_F(ComponentOutlinesTest, APadsOnlyComponentGivesTheSameFrameRectangleAtZero
   EXPECT_NEAR(a.Top, b.Top, 1e-6);
 }
 
+TEST_F(ComponentOutlinesTest, ABottomComponentIsBroughtIntoItsFrameMirrored) {
+  // Pads 20000 to either side of the location, at 0 and 30000 above it: the bottom side's frame
+  // reflects them below the X axis, where a top component keeps them above.
+  const auto place = [&](const std::string& aDesignator, TV7_Layer aSide) {
+    auto component = Board->addComponent(aDesignator, "SOT", 100000, 100000, aSide);
+    for (TCoord dx : {-20000, 20000})
+      for (TCoord dy : {0, 30000})
+        component->AddPCBObject(Board->addPad("1", 100000 + dx, 100000 + dy, 10000, 6000, 0));
+    return component;
+  };
+  TBoardOutlineObjectList top, bottom;
+  GetComponentOutline(place("Q1", TopLayerV7()), top);
+  GetComponentOutline(place("Q2", BottomLayerV7()), bottom);
+  const TRect a = Bounds(top), b = Bounds(bottom);
+  EXPECT_EQ(a, (TRect{-25000, -3000, 25000, 33000}));
+  EXPECT_NEAR(b.Left, -25000, 1e-6);
+  EXPECT_NEAR(b.Bottom, -33000, 1e-6);
+  EXPECT_NEAR(b.Right, 25000, 1e-6);
+  EXPECT_NEAR(b.Top, 3000, 1e-6);
+}
+
 TEST_F(ComponentOutlinesTest, AFlatOutlineGetsThePadsAddedAWideOneDoesNot) {
   auto flat = FourPadComponent();
   flat->AddPCBObject(Board->addTrack(60000, 100000, 140000, 100000, 1000, V6LayerToV7Layer(eV6_TopOverlay)));

@@ -232,6 +232,13 @@ TEST_F(OutliningNamesTest, ComponentOutlineChoiceListsMechanicalLayersOnceAndSel
   EXPECT_EQ(combo.Items[0], "Courtyard");
   EXPECT_EQ(combo.Items[1], "Mechanical 1");
   EXPECT_EQ(combo.Text(), "Mechanical 10");
+  // Without a board there are no layer names to offer: the box is left as it is.
+  TComboBox untouched;
+  untouched.Items.Add("kept");
+  untouched.SetItemIndex(0);
+  FillComponentOutlineLayerCombo(nullptr, GlobalReg.get(), untouched);
+  EXPECT_EQ(Items(untouched), (std::vector<std::string>{"kept"}));
+  EXPECT_EQ(untouched.GetItemIndex(), 0);
 }
 
 TEST_F(OutliningNamesTest, CopyBoardShapeMovesOriginAndTrackSizeThenTheShapeAndZooms) {

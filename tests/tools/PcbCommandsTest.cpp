@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/win/Files.h"
+#include "tests/support/InOrder.h"
 
 namespace {
 
@@ -74,17 +75,6 @@ protected:
   std::string Folder;
   int ExitCode = -1;
 };
-
-/// True when the lines occur in aText in this order.
-::testing::AssertionResult InOrder(const std::string& aText, const std::vector<std::string>& aLines) {
-  size_t from = 0;
-  for (const std::string& line : aLines) {
-    const size_t at = aText.find(line, from);
-    if (at == std::string::npos) return ::testing::AssertionFailure() << "missing (in order): " << line << "\n" << aText;
-    from = at + line.size();
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // Free multi-layer pads at X 100 ... 400 (the one at 100 unselected and named MH2), a selected
 // top-layer pad at 500 and a selected component's pad at 1000.

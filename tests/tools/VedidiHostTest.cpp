@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/win/Files.h"
+#include "tests/support/InOrder.h"
 
 namespace {
 
@@ -54,17 +55,6 @@ protected:
   std::string Folder;
   std::string Registry;
 };
-
-/// True when the lines occur in Text in this order.
-::testing::AssertionResult InOrder(const std::string& Text, const std::vector<std::string>& Lines) {
-  size_t From = 0;
-  for (const std::string& Line : Lines) {
-    const size_t At = Text.find(Line, From);
-    if (At == std::string::npos) return ::testing::AssertionFailure() << "missing (in order): " << Line << "\n" << Text;
-    From = At + Line.size();
-  }
-  return ::testing::AssertionSuccess();
-}
 
 /// The source tree this test was compiled from (this file lies in tests/tools).
 std::string SourceRoot() {

@@ -52,8 +52,21 @@ private:
   double QueryWindow(double x, double y) const;
   void Take(size_t aPos);
   void Reindex(size_t aPos);
+  void AddToChain(TBoardOutlineObjectList& aChain);
 
+  // The chain step tests candidates on the index's copy of their end points
+  // and never waits for an element object scattered in memory: the accepted
+  // positions collect in FAccepted and are moved into the chain (shared
+  // pointers moved, not copied) and reversed where they matched with their
+  // end in one pass at the end of the chain, or before a join that reads
+  // the objects, with all their elements asked for at once.
+  struct TAccepted
+  {
+    size_t Pos;
+    bool Reversed;
+  };
   std::vector<TElement> FItems;
+  std::vector<TAccepted> FAccepted;
   std::vector<char> FTaken;
   size_t FFirstLive = 0;
   TChainFamily FFamily;

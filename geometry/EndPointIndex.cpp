@@ -99,8 +99,8 @@ void TEndPointIndex::Put(int aPos, double x1, double y1, double x2, double y2)
   uint64_t k2 = 0;
   const bool In1 = KeyOf(x1, y1, k1);
   const bool In2 = KeyOf(x2, y2, k2);
-  const TEntry e1{x1, y1, aPos, v};
-  const TEntry e2{x2, y2, aPos, v};
+  const TEntry e1{x1, y1, x2, y2, aPos, v, false};
+  const TEntry e2{x2, y2, x1, y1, aPos, v, true};
   if (!In1)
     FOverflow.push_back(e1);
   if (!In2)
@@ -271,8 +271,18 @@ bool TEndPointIndex::InWindow(const TEntry& e, double x, double y, double w)
   return std::fabs(e.X - x) <= w && std::fabs(e.Y - y) <= w;
 }
 
-int TEndPointIndex::FirstInRange(TRange& aRange, double x, double y, double w, int aFromPos,
-                                 int aBest, const TPointTest& aAccept)
+void TEndPointIndex::PointsOfEntry(const TEntry& e, double* aPoints)
+{
+  const int s = e.IsEnd ? 2 : 0;
+  aPoints[s] = e.X;
+  aPoints[s + 1] = e.Y;
+  aPoints[2 - s] = e.OtherX;
+  aPoints[3 - s] = e.OtherY;
+}
+
+const TEndPointIndex::TEntry* TEndPointIndex::FirstInRange(TRange& aRange, double x, double y,
+                                                           double w, int aFromPos, int aBest,
+                                                           const TPointTest& aAccept)
 {
   uint32_t& Begin = aRange.Begin;
   const uint32_t End = aRange.End;
@@ -288,15 +298,19 @@ int TEndPointIndex::FirstInRange(TRange& aRange, double x, double y, double w, i
     if (aBest >= 0 && it->Pos >= aBest)
       break; // ascending: nothing earlier follows
     if (SealedLive(*it) && InWindow(*it, x, y, w) && aAccept(it->X, it->Y))
-      return it->Pos;
+      return &*it;
   }
-  return -1;
+  return nullptr;
 }
 
-int TEndPointIndex::FirstInBucket(std::vector<TEntry>& aBucket, double x, double y, double w,
-                                  int aFromPos, int aBest, const TPointTest& aAccept)
+const TEndPointIndex::TEntry* TEndPointIndex::FirstInBucket(std::vector<TEntry>& aBucket, double x,
+                                                            double y, double w, int aFromPos,
+                                                            const TEntry* aBest,
+                                                            const TPointTest& aAccept)
 {
+  // The result is copied out before any bucket changes again.
   size_t i = 0;
+  size_t Found = aBucket.size();
   while (i < aBucket.size())
   {
     const TEntry& e = aBucket[i];
@@ -304,18 +318,21 @@ int TEndPointIndex::FirstInBucket(std::vector<TEntry>& aBucket, double x, double
     {
       aBucket[i] = aBucket.back();
       aBucket.pop_back();
+      if (Found == aBucket.size())
+        Found = i; // the found entry was the last one: it now stands at i
       continue;
     }
-    if (e.Pos >= aFromPos && (aBest < 0 || e.Pos < aBest) && InWindow(e, x, y, w) &&
+    const int Best = Found < aBucket.size() ? aBucket[Found].Pos : aBest ? aBest->Pos : -1;
+    if (e.Pos >= aFromPos && (Best < 0 || e.Pos < Best) && InWindow(e, x, y, w) &&
         aAccept(e.X, e.Y))
-      aBest = e.Pos;
+      Found = i;
     ++i;
   }
-  return aBest;
+  return Found < aBucket.size() ? &aBucket[Found] : aBest;
 }
 
 int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromPos,
-                                  const TPointTest& aAccept)
+                                  const TPointTest& aAccept, double* aPoints)
 {
   const int n = static_cast<int>(FState.size());
   if (aFromPos < 0)
@@ -336,32 +353,43 @@ int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromP
         continue;
       const double* Pt = &FPoints[i * 4];
       if (aAccept(Pt[0], Pt[1]) || aAccept(Pt[2], Pt[3]))
+      {
+        if (aPoints)
+          std::copy(Pt, Pt + 4, aPoints);
         return p;
+      }
     }
     return -1;
   }
-  int Best = -1;
+  TEntry Best{};
+  Best.Pos = -1;
   // Row by row: in the dense grid a row's cells lie side by side.
   for (int64_t iy = iyl; iy <= iyh; ++iy)
     for (int64_t ix = ixl; ix <= ixh; ++ix)
     {
       if (TRange* r = SealedRange(ix, iy))
-      {
-        const int p = FirstInRange(*r, x, y, w, aFromPos, Best, aAccept);
-        if (p >= 0)
-          Best = p;
-      }
+        if (const TEntry* e = FirstInRange(*r, x, y, w, aFromPos, Best.Pos, aAccept))
+          Best = *e;
       if (!FDynamic.empty())
       {
         const uint64_t k = Key(ix, iy);
         const auto it = FDynamic.find(k);
         if (it != FDynamic.end())
         {
-          Best = FirstInBucket(it->second, x, y, w, aFromPos, Best, aAccept);
+          if (const TEntry* e = FirstInBucket(it->second, x, y, w, aFromPos,
+                                              Best.Pos >= 0 ? &Best : nullptr, aAccept);
+              e && e != &Best)
+            Best = *e;
           if (it->second.empty())
             FDynamic.erase(it);
         }
       }
     }
-  return FirstInBucket(FOverflow, x, y, w, aFromPos, Best, aAccept);
+  if (const TEntry* e =
+          FirstInBucket(FOverflow, x, y, w, aFromPos, Best.Pos >= 0 ? &Best : nullptr, aAccept);
+      e && e != &Best)
+    Best = *e;
+  if (Best.Pos >= 0 && aPoints)
+    PointsOfEntry(Best, aPoints);
+  return Best.Pos;
 }

@@ -50,17 +50,25 @@ public:
   /// The smallest entered, untaken position >= aFromPos that has a point
   /// within aWindow of (x, y) on both axes for which aAccept(point) is true;
   /// -1 when there is none. The points are read from the index itself, so
-  /// elements that do not match are never touched.
-  int NextCandidate(double x, double y, double aWindow, int aFromPos, const TPointTest& aAccept);
+  /// elements that do not match are never touched. aPoints, when given,
+  /// receives the found position's x1, y1, x2, y2.
+  int NextCandidate(double x, double y, double aWindow, int aFromPos, const TPointTest& aAccept,
+                    double* aPoints = nullptr);
 
 private:
+  // One point of a position, with the position's other point beside it, so
+  // that a query hands back both without a look-up elsewhere.
   struct TEntry
   {
     double X;
     double Y;
+    double OtherX;
+    double OtherY;
     int Pos;
     uint32_t Version;
+    bool IsEnd; ///< (X, Y) is the position's end point
   };
+  static void PointsOfEntry(const TEntry& e, double* aPoints);
   struct TKeyHash
   {
     size_t operator()(uint64_t k) const { return static_cast<size_t>(Mix(k)); }
@@ -76,10 +84,10 @@ private:
   int64_t FindSlot(uint64_t aKey) const;
   TRange* SealedRange(int64_t ix, int64_t iy);
   void KillSealed(int aPos);
-  int FirstInRange(TRange& aRange, double x, double y, double w, int aFromPos, int aBest,
-                   const TPointTest& aAccept);
-  int FirstInBucket(std::vector<TEntry>& aBucket, double x, double y, double w, int aFromPos,
-                    int aBest, const TPointTest& aAccept);
+  const TEntry* FirstInRange(TRange& aRange, double x, double y, double w, int aFromPos,
+                             int aBest, const TPointTest& aAccept);
+  const TEntry* FirstInBucket(std::vector<TEntry>& aBucket, double x, double y, double w,
+                              int aFromPos, const TEntry* aBest, const TPointTest& aAccept);
 
   double FCellSize;
   bool FSealed = false;

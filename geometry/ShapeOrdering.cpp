@@ -112,7 +112,11 @@ void PrefetchLoop(const TOutlineLists& Loops, int k)
   if (k >= Loops.Count())
     return;
   for (const auto& e : *Loops[k])
+  {
+    // The end points and the loop label may lie on different cache lines.
     __builtin_prefetch(&e->X1);
+    __builtin_prefetch(&e->LoopLabel, 1);
+  }
 }
 } // namespace
 

@@ -114,3 +114,40 @@ TEST(EndPointIndex, ChangesBeforeSealCountLikeChangesAfter)
   EXPECT_EQ(WalkAll(Index, 0, 0, 2), (std::vector<int>{1}));
   EXPECT_EQ(WalkAll(Index, 50, 50, 2), (std::vector<int>{0}));
 }
+
+TEST(EndPointIndex, HandsBackTheFoundPositionsPointsStartFirst)
+{
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  // Found through its start, through its end, through a cell entered after
+  // Seal, through the overflow list and through the plain scan: the points
+  // always come back as x1, y1, x2, y2 of the position as it is now.
+  struct TRow
+  {
+    const char* Name;
+    double x, y, w;
+    int Pos;
+    TPoints Expected;
+  };
+  TEndPointIndex Index = Build({{0, 0, 10, 1}, {20, 21, 3, 4}, {NaN, 7, 40, 40}, {90, 90, 91, 91}}, 8);
+  Index.Put(3, 60, 61, 70, 71); // moved after Seal
+  const TRow Rows[] = {{"start, sealed", 0, 0, 0.5, 0, {0, 0, 10, 1}},
+                       {"end, sealed", 3, 4, 0.5, 1, {20, 21, 3, 4}},
+                       {"end, entered after Seal", 70, 71, 0.5, 3, {60, 61, 70, 71}},
+                       {"end beside a NaN start", 40, 40, 0.5, 2, {NaN, 7, 40, 40}},
+                       {"plain scan", 60, 61, 1e9, 3, {60, 61, 70, 71}}};
+  for (const TRow& r : Rows)
+  {
+    SCOPED_TRACE(r.Name);
+    double Pt[4] = {-1, -1, -1, -1};
+    // The window (r.w) only bounds the search; the exact test is narrower.
+    const auto Near = [&r](double px, double py)
+    { return std::fabs(px - r.x) <= 0.5 && std::fabs(py - r.y) <= 0.5; };
+    ASSERT_EQ(Index.NextCandidate(r.x, r.y, r.w, 0, Near, Pt), r.Pos);
+    const double Expected[4] = {r.Expected.x1, r.Expected.y1, r.Expected.x2, r.Expected.y2};
+    for (int k = 0; k < 4; ++k)
+      if (std::isnan(Expected[k]))
+        EXPECT_TRUE(std::isnan(Pt[k])) << k;
+      else
+        EXPECT_EQ(Pt[k], Expected[k]) << k;
+  }
+}

@@ -47,6 +47,34 @@ bool JoinTwoArcs(int i1, int i2, double aTolerance, TBoardOutlineObjectList& aLi
   aList.JointArcsAtIntersectionPointExt(i1, i2, aTolerance);
   return true;
 }
+
+/// The joint of e1's end with e2's start when they are not two arcs: within aTolerance a line
+/// gives way to its neighbour. False for a gap beyond the tolerance or another pair of kinds.
+bool JoinEndToStart(TOutlineObject& e1, TOutlineObject& e2, double aTolerance)
+{
+  if (!TBoardOutlineObjectList::PointsMatchWithin(e1.X2, e1.Y2, e2.X1, e2.Y1, aTolerance))
+    return false;
+  const bool Line1 = e1.Element == etLine;
+  const bool Line2 = e2.Element == etLine;
+  if ((Line1 || e1.Element == etArc) && Line2)
+  {
+    e2.X1 = e1.X2;
+    e2.Y1 = e1.Y2;
+    return true;
+  }
+  if (Line1 && e2.Element == etArc)
+  {
+    e1.X2 = e2.X1;
+    e1.Y2 = e2.Y1;
+    return true;
+  }
+  return false;
+}
+
+bool JointClosed(const TOutlineObject& e1, const TOutlineObject& e2)
+{
+  return TBoardOutlineObjectList::PointsMatchWithin(e1.X2, e1.Y2, e2.X1, e2.Y1, KJointClosedTolerance);
+}
 } // namespace
 
 bool TBoardOutlineObjectList::CloseGapBetweenAdjacentElements(int i1, int i2, double aTolerance,
@@ -58,36 +86,13 @@ bool TBoardOutlineObjectList::CloseGapBetweenAdjacentElements(int i1, int i2, do
     return true;
   TOutlineObject& e1 = *aList.GetRecord(i1);
   TOutlineObject& e2 = *aList.GetRecord(i2);
-  const bool Arc1 = e1.Element == etArc;
-  const bool Arc2 = e2.Element == etArc;
-  const bool Line1 = e1.Element == etLine;
-  const bool Line2 = e2.Element == etLine;
-  bool Done = false;
-  if (ElementEndMeetsStart(aList, i1, i2, aTolerance))
-  {
-    // A line gives way to its neighbour; two arcs meet where their circles do.
-    if ((Line1 || Arc1) && Line2)
-    {
-      e2.X1 = e1.X2;
-      e2.Y1 = e1.Y2;
-      Done = true;
-    }
-    else if (Line1 && Arc2)
-    {
-      e1.X2 = e2.X1;
-      e1.Y2 = e2.Y1;
-      Done = true;
-    }
-    else if (Arc1 && Arc2)
-      Done = JoinTwoArcs(i1, i2, aTolerance, aList);
-    else
-      return false;
-  }
-  else if (Arc1 && Arc2)
-    Done = aList.JointArcsAtIntersectionPointExt(i1, i2, aTolerance);
-  else
-    return false;
-  return Done && ElementEndMeetsStart(aList, i1, i2, KJointClosedTolerance);
+  if (e1.Element != etArc || e2.Element != etArc)
+    return JoinEndToStart(e1, e2, aTolerance) && JointClosed(e1, e2);
+  // Two arcs meet where their circles do.
+  const bool Done = ElementEndMeetsStart(aList, i1, i2, aTolerance)
+                        ? JoinTwoArcs(i1, i2, aTolerance, aList)
+                        : aList.JointArcsAtIntersectionPointExt(i1, i2, aTolerance);
+  return Done && JointClosed(e1, e2);
 }
 
 bool TBoardOutlineObjectList::CloseGapBetweenElements(const TElement& aNextRec,
@@ -95,6 +100,11 @@ bool TBoardOutlineObjectList::CloseGapBetweenElements(const TElement& aNextRec,
 {
   if (SamePointWithin(aNextRec->X1, aNextRec->Y1, aRec->X2, aRec->Y2, 0.0))
     return true;
+  // Only two arcs need a list to be joined in; every other pair is joined in place, which keeps
+  // chaining a large layer free of a list per joint.
+  if (aRec->Element != etArc || aNextRec->Element != etArc)
+    return PointsMatchWithin(aRec->X2, aRec->Y2, aNextRec->X1, aNextRec->Y1, 0.0) ||
+           (JoinEndToStart(*aRec, *aNextRec, aTolerance) && JointClosed(*aRec, *aNextRec));
   TBoardOutlineObjectList Scratch;
   Scratch.Add(aRec);
   Scratch.Add(aNextRec);

@@ -113,6 +113,27 @@ void EquationForCrossing(const TOutlineObject& e, double& m, double& c)
   if (m == VerticalGradient)
     c = e.X1;
 }
+
+/// The crossing of y = m1 x + c1 and y = m2 x + c2, where a gradient of VerticalGradient stands for
+/// the vertical line x = c. The caller has ruled out parallel lines.
+void CrossingOfEquations(double m1, double c1, double m2, double c2, double& x, double& y)
+{
+  if (m1 == VerticalGradient)
+  {
+    x = c1;
+    y = c2 + m2 * c1;
+  }
+  else if (m2 == VerticalGradient)
+  {
+    x = c2;
+    y = c1 + m1 * c2;
+  }
+  else
+  {
+    x = (c2 - c1) / (m1 - m2);
+    y = c1 + m1 * x;
+  }
+}
 } // namespace
 
 double TBoardOutlineObjectList::CalcGradientOfLine(int index) const
@@ -174,21 +195,7 @@ bool TBoardOutlineObjectList::LocalCalcIntersectionPointOfLines(double m1, doubl
 {
   if (SameValueWithin(m1, m2, KParallelGradientTolerance))
     return false;
-  if (m1 == VerticalGradient)
-  {
-    x = c1;
-    y = c2 + m2 * c1;
-  }
-  else if (m2 == VerticalGradient)
-  {
-    x = c2;
-    y = c1 + m1 * c2;
-  }
-  else
-  {
-    x = (c2 - c1) / (m1 - m2);
-    y = c1 + m1 * x;
-  }
+  CrossingOfEquations(m1, c1, m2, c2, x, y);
   return true;
 }
 
@@ -200,21 +207,7 @@ bool TBoardOutlineObjectList::GetIntersectionOfLinesByIndex(int i1, int i2, doub
   EquationForCrossing(*GetRecord(i2), m2, c2);
   if (m1 == m2)
     return false;
-  if (m1 == VerticalGradient)
-  {
-    xi = c1;
-    yi = c2 + m2 * c1;
-  }
-  else if (m2 == VerticalGradient)
-  {
-    xi = c2;
-    yi = c1 + m1 * c2;
-  }
-  else
-  {
-    xi = (c2 - c1) / (m1 - m2);
-    yi = c1 + m1 * xi;
-  }
+  CrossingOfEquations(m1, c1, m2, c2, xi, yi);
   return true;
 }
 

@@ -274,6 +274,13 @@ public:
   /// when they end within 10 units. Points may have moved also on false.
   static bool CloseGapBetweenAdjacentElements(int i1, int i2, double aTolerance,
                                               TBoardOutlineObjectList& aList);
+  /// The joint of a first element's end with a second element's start when
+  /// they are not two arcs, on their kinds and points alone (x1, y1, x2, y2
+  /// each, moved in place): met already, or joined within aTolerance (a line
+  /// gives way to its neighbour) and closed after. Chaining joins most
+  /// elements this way without reading their objects.
+  static bool CloseGapOnPoints(TElementType aKind1, double* aPoints1, TElementType aKind2,
+                               double* aPoints2, double aTolerance);
   /// CloseGapBetweenAdjacentElements for aRec (first) and aNextRec (second).
   static bool CloseGapBetweenElements(const TElement& aNextRec, const TElement& aRec,
                                       double aTolerance);

@@ -76,13 +76,16 @@ bool IsChainableKind(TElementType aKind, TChainFamily aFamily)
 
 TChainPool::TChainPool(std::vector<TElement> aItems, TChainFamily aFamily, double aTolerance,
                        bool aGapClosing)
-    : FItems(std::move(aItems)), FTaken(FItems.size(), 0), FFamily(aFamily),
-      FTolerance(aTolerance), FGapClosing(aGapClosing), FIndex(0.0)
+    : FItems(std::move(aItems)), FObjects(FItems.size()), FKinds(FItems.size()),
+      FState(FItems.size(), 0), FFamily(aFamily), FTolerance(aTolerance),
+      FGapClosing(aGapClosing), FIndex(0.0)
 {
-  // One pass over the element objects: their end points and kinds.
+  // One pass over the element objects: their end points enter the index
+  // (stand-alone kinds form shapes of their own and are never joined onto a
+  // chain, so only chainable elements do), and the extent of the points
+  // sizes the grid's cells.
   const size_t n = FItems.size();
-  std::vector<double> Ends(n * 4);
-  std::vector<char> Chainable(n);
+  FIndex.Reset(static_cast<int>(n));
   double MaxAbs = 0.0;
   double Lo[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
   double Hi[2] = {-Lo[0], -Lo[1]};
@@ -91,36 +94,33 @@ TChainPool::TChainPool(std::vector<TElement> aItems, TChainFamily aFamily, doubl
   {
     if (p + KPrefetchAhead < n)
       Prefetch(FItems[p + KPrefetchAhead].get(), 0);
+    FObjects[p] = FItems[p].get();
     const TOutlineObject& e = *FItems[p];
-    double* Pt = &Ends[p * 4];
-    Pt[0] = e.X1;
-    Pt[1] = e.Y1;
-    Pt[2] = e.X2;
-    Pt[3] = e.Y2;
-    Chainable[p] = IsChainableKind(e.Element, FFamily);
+    FKinds[p] = e.Element;
+    const double Pt[4] = {e.X1, e.Y1, e.X2, e.Y2};
+    const bool Chainable = IsChainableKind(e.Element, FFamily);
     for (int k = 0; k < 4; ++k)
       if (std::isfinite(Pt[k]))
       {
         MaxAbs = std::max(MaxAbs, std::fabs(Pt[k]));
-        if (Chainable[p])
+        if (Chainable)
         {
           Lo[k % 2] = std::min(Lo[k % 2], Pt[k]);
           Hi[k % 2] = std::max(Hi[k % 2], Pt[k]);
         }
       }
-    Indexed += Chainable[p] ? 2 : 0;
+    if (Chainable)
+    {
+      FIndex.Put(static_cast<int>(p), Pt[0], Pt[1], Pt[2], Pt[3]);
+      Indexed += 2;
+    }
   }
   const double Area = Indexed > 0 ? (Hi[0] - Lo[0]) * (Hi[1] - Lo[1]) : 0.0;
-  FIndex = TEndPointIndex(CellSizeFor(MaxAbs, Area, Indexed, aTolerance));
-  FIndex.Reset(static_cast<int>(n));
-  // Stand-alone kinds form shapes of their own and are never joined onto a
-  // chain, so only chainable elements enter the index.
-  for (size_t p = 0; p < n; ++p)
-    if (Chainable[p])
-      FIndex.Put(static_cast<int>(p), Ends[p * 4], Ends[p * 4 + 1], Ends[p * 4 + 2],
-                 Ends[p * 4 + 3]);
+  FIndex.SetCellSize(CellSizeFor(MaxAbs, Area, Indexed, aTolerance));
   FIndex.Seal();
 }
+
+TChainPool::~TChainPool() { Finish(); }
 
 bool TChainPool::Matches(double x1, double y1, double x2, double y2) const
 {
@@ -135,36 +135,96 @@ double TChainPool::QueryWindow(double x, double y) const
   return t + (std::max(std::fabs(x), std::fabs(y)) + 1.0) * 2.0 * KRelativeResolution;
 }
 
-void TChainPool::Reindex(size_t aPos)
-{
-  const TOutlineObject& e = *FItems[aPos];
-  FIndex.Put(static_cast<int>(aPos), e.X1, e.Y1, e.X2, e.Y2);
-}
-
 void TChainPool::Take(size_t aPos)
 {
-  FTaken[aPos] = 1;
+  FState[aPos] |= KTakenBit;
   FIndex.Take(static_cast<int>(aPos));
-  while (FFirstLive < FItems.size() && FTaken[FFirstLive])
+  while (FFirstLive < FItems.size() && (FState[FFirstLive] & KTakenBit))
     ++FFirstLive;
 }
 
-void TChainPool::AddToChain(TBoardOutlineObjectList& aChain)
+void TChainPool::NoteReversal(size_t aPos)
 {
-  // The loads of all accepted elements go out together: none waits for another.
-  for (const TAccepted& a : FAccepted)
-    if (a.Reversed)
-      Prefetch(FItems[a.Pos].get(), 1);
-  for (const TAccepted& a : FAccepted)
+  // Reversing recomputes the arc angles from the points: reversals made
+  // after the points moved must follow the move, so the object is brought
+  // up to date first (rare: only a candidate a failed joint moved).
+  if (FState[aPos] & KPointsBit)
+    Update(aPos);
+  uint8_t& s = FState[aPos];
+  const int r = (s & KReversalMask) >> KReversalShift;
+  if (r == 0)
+    ++FOutdated;
+  s = static_cast<uint8_t>((s & ~KReversalMask) | ((r == 1 ? 2 : 1) << KReversalShift));
+}
+
+void TChainPool::NotePoints(size_t aPos, const double* aPoints)
+{
+  if (FPoints.empty())
+    FPoints.resize(FItems.size() * 4);
+  uint8_t& s = FState[aPos];
+  if (!(s & (KReversalMask | KPointsBit)))
+    ++FOutdated;
+  s |= KPointsBit;
+  std::copy(aPoints, aPoints + 4, &FPoints[aPos * 4]);
+}
+
+void TChainPool::Update(size_t aPos)
+{
+  uint8_t& s = FState[aPos];
+  if (!(s & (KReversalMask | KPointsBit)))
+    return;
+  TOutlineObject& o = *FObjects[aPos];
+  for (int k = (s & KReversalMask) >> KReversalShift; k > 0; --k)
+    o.SwapPoints();
+  if (s & KPointsBit)
   {
-    if (a.Reversed)
-      FItems[a.Pos]->SwapPoints();
-    aChain.Add(std::move(FItems[a.Pos]));
+    const double* q = &FPoints[aPos * 4];
+    o.X1 = q[0];
+    o.Y1 = q[1];
+    o.X2 = q[2];
+    o.Y2 = q[3];
   }
-  FAccepted.clear();
+  s &= static_cast<uint8_t>(~(KReversalMask | KPointsBit));
+  --FOutdated;
+}
+
+void TChainPool::Finish()
+{
+  // Pool order is memory order for a list read or copied in one go; the
+  // objects a few positions ahead are asked for while one is updated.
+  const size_t n = FState.size();
+  const auto Outdated = [this](size_t p) { return (FState[p] & (KReversalMask | KPointsBit)) != 0; };
+  for (size_t p = 0; p < n && FOutdated > 0; ++p)
+  {
+    if (p + KPrefetchAhead < n && Outdated(p + KPrefetchAhead))
+      Prefetch(FObjects[p + KPrefetchAhead], 1);
+    Update(p);
+  }
 }
 
 bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aChain)
+{
+  // A chain that does not close (or whose growing fails) may be dropped by
+  // the caller: its elements are brought up to date now, while they exist.
+  FChain.clear();
+  bool Closed = false;
+  try
+  {
+    Closed = Grow(aClosetolerance, aChain);
+  }
+  catch (...)
+  {
+    for (const size_t p : FChain)
+      Update(p);
+    throw;
+  }
+  if (!Closed)
+    for (const size_t p : FChain)
+      Update(p);
+  return Closed;
+}
+
+bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
 {
   if (IsEmpty())
     return false;
@@ -172,100 +232,129 @@ bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aCha
   // The next chains start at the next positions: ask for their elements now.
   if (First + KPrefetchAhead < FItems.size() && FItems[First + KPrefetchAhead])
     Prefetch(FItems[First + KPrefetchAhead].get(), 0);
+  Update(First); // a candidate passed over before may wait for a reversal
   const TOutlineObject& Head = *FItems[First];
   const double StartX = Head.X1;
   const double StartY = Head.Y1;
-  // The chain's end, where the next element has to meet it.
-  double qx = Head.X2;
-  double qy = Head.Y2;
-  const bool Chainable = IsChainableKind(Head.Element, FFamily);
+  // The chain's last element and its points as they are now; its end is the
+  // chain's end, where the next element has to meet it.
+  size_t Last = First;
+  double e[4] = {Head.X1, Head.Y1, Head.X2, Head.Y2};
+  const bool Chainable = IsChainableKind(FKinds[First], FFamily);
   Take(First);
+  FChain.push_back(First);
   aChain.Add(std::move(FItems[First]));
   if (!Chainable)
     return true;
   const double CloseTolerance = FGapClosing ? FTolerance : aClosetolerance;
   // A candidate's start or end matches the chain's end: test each indexed point.
-  const auto Accept = [this, &qx, &qy](double px, double py) { return Matches(px, py, qx, qy); };
+  const auto Accept = [this, &e](double px, double py) { return Matches(px, py, e[2], e[3]); };
+  const auto Append = [&](size_t p, const double* aPoints)
+  {
+    Take(p);
+    FChain.push_back(p);
+    aChain.Add(std::move(FItems[p]));
+    Last = p;
+    std::copy(aPoints, aPoints + 4, e);
+  };
 
-  bool Result = false;
   for (;;)
   {
     bool Accepted = false;
     bool Closed = false;
-    // Candidates in ascending pool position, as a rescan from the start would meet them.
-    // The candidate's points come from the index: the same values as the
-    // element's, which stays untouched unless it is accepted.
+    // Candidates in ascending pool position, as a rescan from the start would
+    // meet them, with their points as they are now (from the index).
     double Pt[4];
-    for (int c = FIndex.NextCandidate(qx, qy, QueryWindow(qx, qy), 0, Accept, Pt); c >= 0;
-         c = FIndex.NextCandidate(qx, qy, QueryWindow(qx, qy), c + 1, Accept, Pt))
+    for (int c = FIndex.NextCandidate(e[2], e[3], QueryWindow(e[2], e[3]), 0, Accept, Pt); c >= 0;
+         c = FIndex.NextCandidate(e[2], e[3], QueryWindow(e[2], e[3]), c + 1, Accept, Pt))
     {
       const size_t p = static_cast<size_t>(c);
-      const double Bx1 = Pt[0], By1 = Pt[1], Bx2 = Pt[2], By2 = Pt[3];
       // The tests of MatchObjectAtEitherEndAndClose and of
       // MatchObjectAtEitherEndCloseGapAndCheckIfShapeIsClosed, in their order:
       // the start first, else the end (then the element is reversed).
-      const bool AtStart = Matches(Bx1, By1, qx, qy);
-      if (!AtStart && !Matches(Bx2, By2, qx, qy))
+      const bool AtStart = Matches(Pt[0], Pt[1], e[2], e[3]);
+      if (!AtStart && !Matches(Pt[2], Pt[3], e[2], e[3]))
         continue;
-      if (FGapClosing && !TBoardOutlineObjectList::SamePointWithin(AtStart ? Bx1 : Bx2,
-                                                                   AtStart ? By1 : By2, qx, qy,
-                                                                   0.0))
+      double n[4] = {Pt[0], Pt[1], Pt[2], Pt[3]};
+      if (!AtStart)
       {
-        // A gap to close: the join works on the element objects themselves,
-        // so the chain must first hold every element accepted so far.
-        AddToChain(aChain);
-        const TElement& N = FItems[p];
-        const TElement& E = aChain.GetRecord(aChain.Count() - 1);
-        if (TBoardOutlineObjectList::MatchObjectAtEitherEndCloseGapAndCheckIfShapeIsClosed(
-                N, E, StartX, StartY, FTolerance, FTolerance, Closed))
+        std::swap(n[0], n[2]);
+        std::swap(n[1], n[3]);
+      }
+      if (FGapClosing && !TBoardOutlineObjectList::SamePointWithin(n[0], n[1], e[2], e[3], 0.0))
+      {
+        if (FKinds[Last] == etArc && FKinds[p] == etArc)
         {
-          qx = N->X2;
-          qy = N->Y2;
-          Take(p);
-          aChain.Add(std::move(FItems[p]));
+          // Two arcs meet where their circles do: joined on the objects.
+          Update(Last);
+          Update(p);
+          const TElement& N = FItems[p];
+          const TElement& E = aChain.GetRecord(aChain.Count() - 1);
+          if (TBoardOutlineObjectList::MatchObjectAtEitherEndCloseGapAndCheckIfShapeIsClosed(
+                  N, E, StartX, StartY, FTolerance, FTolerance, Closed))
+          {
+            const double Joined[4] = {N->X1, N->Y1, N->X2, N->Y2};
+            Append(p, Joined);
+            Accepted = true;
+            break;
+          }
+          // The rejected candidate may have been reversed for the test or
+          // moved by a join that then failed: it stays in the pool with its
+          // new points. The chain's end may have moved too.
+          if (N->X1 != Pt[0] || N->Y1 != Pt[1] || N->X2 != Pt[2] || N->Y2 != Pt[3])
+            FIndex.Put(c, N->X1, N->Y1, N->X2, N->Y2);
+          e[0] = E->X1;
+          e[1] = E->Y1;
+          e[2] = E->X2;
+          e[3] = E->Y2;
+          continue;
+        }
+        // Any other pair is joined on the points alone.
+        if (!AtStart)
+          NoteReversal(p);
+        const double e0[4] = {e[0], e[1], e[2], e[3]};
+        const double n0[4] = {n[0], n[1], n[2], n[3]};
+        const bool Joined =
+            TBoardOutlineObjectList::CloseGapOnPoints(FKinds[Last], e, FKinds[p], n, FTolerance);
+        if (!std::equal(e, e + 4, e0))
+          NotePoints(Last, e);
+        if (!std::equal(n, n + 4, n0))
+          NotePoints(p, n);
+        if (Joined)
+        {
+          // The closing joint is only tested, never repaired: it keeps its gap.
+          Closed = TBoardOutlineObjectList::SamePointWithin(n[2], n[3], StartX, StartY, FTolerance);
+          Append(p, n);
           Accepted = true;
           break;
         }
-        // The rejected candidate may have been reversed for the test or moved
-        // by a join that then failed: it stays in the pool with its new points.
-        if (N->X1 != Bx1 || N->Y1 != By1 || N->X2 != Bx2 || N->Y2 != By2)
-          Reindex(p);
-        // A failed arc join may also have moved the chain's end: the rest of
-        // the scan then tests against the new end.
-        qx = E->X2;
-        qy = E->Y2;
+        // Passed over: the candidate stays in the pool as the test left it.
+        if (!std::equal(n, n + 4, Pt))
+          FIndex.Put(c, n[0], n[1], n[2], n[3]);
         continue;
       }
       // Accepted as it is (no gap to close): its far end becomes the chain's end.
-      const double Ex = AtStart ? Bx2 : Bx1;
-      const double Ey = AtStart ? By2 : By1;
       Closed = FGapClosing
-                   ? TBoardOutlineObjectList::SamePointWithin(Ex, Ey, StartX, StartY, CloseTolerance)
-                   : TBoardOutlineObjectList::PointsMatchWithin(Ex, Ey, StartX, StartY,
+                   ? TBoardOutlineObjectList::SamePointWithin(n[2], n[3], StartX, StartY, CloseTolerance)
+                   : TBoardOutlineObjectList::PointsMatchWithin(n[2], n[3], StartX, StartY,
                                                                 CloseTolerance);
-      __builtin_prefetch(&FItems[p], 1);
-      FAccepted.push_back({p, !AtStart});
-      qx = Ex;
-      qy = Ey;
-      Take(p);
+      if (!AtStart)
+        NoteReversal(p);
+      Append(p, n);
       Accepted = true;
       break;
     }
     if (!Accepted || Closed)
-    {
-      Result = Accepted;
-      break;
-    }
+      return Accepted;
   }
-  AddToChain(aChain);
-  return Result;
 }
 
-std::vector<TChainPool::TElement> TChainPool::Remaining() const
+std::vector<TChainPool::TElement> TChainPool::Remaining()
 {
+  Finish();
   std::vector<TElement> Result;
   for (size_t p = FFirstLive; p < FItems.size(); ++p)
-    if (!FTaken[p])
+    if (!(FState[p] & KTakenBit))
       Result.push_back(FItems[p]);
   return Result;
 }

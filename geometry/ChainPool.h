@@ -26,6 +26,19 @@ bool IsChainableKind(TElementType aKind, TChainFamily aFamily);
 /// The results are exactly those of rescanning the pool from its start:
 /// the first candidate in pool order whose start, or else whose end, matches
 /// the chain's end wins.
+///
+/// A chain step reads the points of its candidates from the index and does
+/// not wait for the element objects, which lie scattered in memory when
+/// seen in chain order: reversals, and the joints of gap closing other than
+/// between two arcs, are worked out on the points and noted; the element
+/// objects are brought up to date in one pass in pool order (the order they
+/// mostly lie in memory) by Finish or when the pool is destroyed. An element
+/// whose object a step must read (two arcs to join) is brought up to date
+/// first; so is every element of a chain that does not close, before
+/// GrowChain returns, since callers may drop such a chain. Whoever grows
+/// chains reads the closed chains' elements only after Finish, and keeps
+/// them alive until then (the pool holds no reference to an element once it
+/// is in a chain).
 class TChainPool
 {
 public:
@@ -36,6 +49,9 @@ public:
   /// (CreateShapesWithErrorList), the close tolerance equal to aTolerance.
   TChainPool(std::vector<TElement> aItems, TChainFamily aFamily, double aTolerance,
              bool aGapClosing);
+  ~TChainPool();
+  TChainPool(const TChainPool&) = delete;
+  TChainPool& operator=(const TChainPool&) = delete;
 
   bool IsEmpty() const { return FFirstLive >= FItems.size(); }
 
@@ -44,30 +60,35 @@ public:
   /// aClosetolerance is ignored when gap closing (the tolerance closes).
   bool GrowChain(double aClosetolerance, TBoardOutlineObjectList& aChain);
 
-  /// The elements not taken yet, in pool order.
-  std::vector<TElement> Remaining() const;
+  /// Brings every element object up to date; the chains are final then.
+  void Finish();
+
+  /// The elements not taken yet, in pool order, up to date.
+  std::vector<TElement> Remaining();
 
 private:
+  bool Grow(double aClosetolerance, TBoardOutlineObjectList& aChain);
   bool Matches(double x1, double y1, double x2, double y2) const;
   double QueryWindow(double x, double y) const;
   void Take(size_t aPos);
-  void Reindex(size_t aPos);
-  void AddToChain(TBoardOutlineObjectList& aChain);
+  void NoteReversal(size_t aPos);
+  void NotePoints(size_t aPos, const double* aPoints);
+  void Update(size_t aPos);
 
-  // The chain step tests candidates on the index's copy of their end points
-  // and never waits for an element object scattered in memory: the accepted
-  // positions collect in FAccepted and are moved into the chain (shared
-  // pointers moved, not copied) and reversed where they matched with their
-  // end in one pass at the end of the chain, or before a join that reads
-  // the objects, with all their elements asked for at once.
-  struct TAccepted
-  {
-    size_t Pos;
-    bool Reversed;
-  };
+  // Per position: bit 0 taken; bits 1-2 reversals still to make on the
+  // object (none, one, or two: repeated reversals of unchanged points leave
+  // the same object as one or two); bit 3 its points to be set from FPoints.
+  static constexpr uint8_t KTakenBit = 1;
+  static constexpr uint8_t KReversalShift = 1;
+  static constexpr uint8_t KReversalMask = 6;
+  static constexpr uint8_t KPointsBit = 8;
   std::vector<TElement> FItems;
-  std::vector<TAccepted> FAccepted;
-  std::vector<char> FTaken;
+  std::vector<TOutlineObject*> FObjects; // the element objects, also after they left FItems
+  std::vector<TElementType> FKinds;
+  std::vector<uint8_t> FState;
+  std::vector<double> FPoints; // x1, y1, x2, y2 per position, where noted
+  size_t FOutdated = 0;        // positions whose objects wait for an update
+  std::vector<size_t> FChain;  // positions of the growing chain
   size_t FFirstLive = 0;
   TChainFamily FFamily;
   double FTolerance;

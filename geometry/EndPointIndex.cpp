@@ -15,11 +15,12 @@ constexpr int64_t KMaxCellsPerQuery = 256;
 // (and always up to KDenseGridFloor cells); sparser layers use the hash.
 constexpr int64_t KDenseCellsPerEntry = 4;
 constexpr int64_t KDenseGridFloor = 4096;
-// Position states: versions count up from 0 below these marks.
-constexpr uint32_t KTakenBit = 0x80000000u;
-constexpr uint32_t KAbsent = 0xFFFFFFFFu;
-// No sealed entry (FSealedAt).
+// No sealed entry (TPosition::SealedAt, FLastFound).
 constexpr uint32_t KNoEntry = 0xFFFFFFFFu;
+// Links of sealed entries: the position's other point has no sealed entry;
+// the entry is dead (its position taken or moved).
+constexpr uint32_t KNoPartner = 0xFFFFFFFEu;
+constexpr uint32_t KDead = 0xFFFFFFFFu;
 } // namespace
 
 TEndPointIndex::TEndPointIndex(double aCellSize) : FCellSize(aCellSize) {}
@@ -45,18 +46,22 @@ void TEndPointIndex::Reset(int aCount)
 {
   const size_t n = aCount > 0 ? static_cast<size_t>(aCount) : 0;
   FSealed = false;
-  FStaged.clear();
-  FStaged.reserve(n * 2);
   FDense = false;
   FGrid.clear();
-  FSealedAt.clear();
   FSlots.clear();
   FSlotMask = 0;
   FEntries.clear();
   FDynamic.clear();
   FOverflow.clear();
-  FState.assign(n, KAbsent);
-  FPoints.assign(n * 4, 0.0);
+  FPositions.assign(n, TPosition{{0.0, 0.0, 0.0, 0.0}, 0, {KNoEntry, KNoEntry}});
+  FFlags.assign(n, 0);
+  FLastFound = KNoEntry;
+}
+
+void TEndPointIndex::SetCellSize(double aCellSize)
+{
+  if (!FSealed)
+    FCellSize = aCellSize;
 }
 
 bool TEndPointIndex::CellOf(double v, int64_t& aCell) const
@@ -83,40 +88,34 @@ bool TEndPointIndex::KeyOf(double x, double y, uint64_t& aKey) const
 void TEndPointIndex::Put(int aPos, double x1, double y1, double x2, double y2)
 {
   const size_t p = static_cast<size_t>(aPos);
-  if (FState[p] != KAbsent && (FState[p] & KTakenBit))
+  if (FFlags[p] & KTaken)
     return; // taken positions never come back
+  TPosition& P = FPositions[p];
   // A new version makes the earlier entries stale: those in the sealed table
   // are marked at once, the others are dropped when next met.
-  if (FSealed && FState[p] != KAbsent)
-    KillSealed(aPos);
-  FState[p] = FState[p] == KAbsent ? 0 : FState[p] + 1;
-  const uint32_t v = FState[p];
-  FPoints[p * 4] = x1;
-  FPoints[p * 4 + 1] = y1;
-  FPoints[p * 4 + 2] = x2;
-  FPoints[p * 4 + 3] = y2;
-  uint64_t k1 = 0;
-  uint64_t k2 = 0;
-  const bool In1 = KeyOf(x1, y1, k1);
-  const bool In2 = KeyOf(x2, y2, k2);
-  const TEntry e1{x1, y1, x2, y2, aPos, v, false};
-  const TEntry e2{x2, y2, x1, y1, aPos, v, true};
-  if (!In1)
-    FOverflow.push_back(e1);
-  if (!In2)
-    FOverflow.push_back(e2);
-  if (!FSealed)
+  if (FFlags[p] & KEntered)
   {
-    if (In1)
-      FStaged.push_back(e1);
-    if (In2)
-      FStaged.push_back(e2);
-    return;
+    if (FSealed)
+      KillSealed(aPos);
+    ++P.Version;
   }
-  if (In1)
-    FDynamic[k1].push_back(e1);
-  if (In2)
-    FDynamic[k2].push_back(e2);
+  FFlags[p] = KEntered;
+  P.Points[0] = x1;
+  P.Points[1] = y1;
+  P.Points[2] = x2;
+  P.Points[3] = y2;
+  if (!FSealed)
+    return; // Seal enters the points as they are then
+  const uint32_t k = static_cast<uint32_t>(aPos) * 2;
+  const TEntry e[2] = {{x1, y1, k, P.Version}, {x2, y2, k + 1, P.Version}};
+  for (const TEntry& x : e)
+  {
+    uint64_t Cell = 0;
+    if (KeyOf(x.X, x.Y, Cell))
+      FDynamic[Cell].push_back(x);
+    else
+      FOverflow.push_back(x);
+  }
 }
 
 int64_t TEndPointIndex::FindSlot(uint64_t aKey) const
@@ -135,29 +134,36 @@ int64_t TEndPointIndex::FindSlot(uint64_t aKey) const
 void TEndPointIndex::Seal()
 {
   FSealed = true;
-  // Entries of a position entered again before Seal are stale: leave them
-  // out, so that every sealed entry is live until its position is taken or
-  // moved.
-  std::erase_if(FStaged, [this](const TEntry& e) { return !Live(e); });
-  // The rectangle of occupied cells (every staged point has a cell: Put checked).
+  // The rectangle of occupied cells; points without a cell go to the overflow list.
   int64_t xl = 0, xh = -1, yl = 0, yh = -1;
-  for (size_t i = 0; i < FStaged.size(); ++i)
+  size_t InGrid = 0;
+  for (size_t p = 0; p < FPositions.size(); ++p)
   {
-    int64_t ix = 0, iy = 0;
-    CellOf(FStaged[i].X, ix);
-    CellOf(FStaged[i].Y, iy);
-    if (i == 0)
+    if (!Available(p))
+      continue;
+    const TPosition& P = FPositions[p];
+    for (uint32_t k = 0; k < 2; ++k)
     {
-      xl = xh = ix;
-      yl = yh = iy;
+      int64_t ix = 0, iy = 0;
+      if (!CellOf(P.Points[2 * k], ix) || !CellOf(P.Points[2 * k + 1], iy))
+      {
+        FOverflow.push_back(TEntry{P.Points[2 * k], P.Points[2 * k + 1],
+                                   static_cast<uint32_t>(p) * 2 + k, P.Version});
+        continue;
+      }
+      if (InGrid++ == 0)
+      {
+        xl = xh = ix;
+        yl = yh = iy;
+      }
+      xl = std::min(xl, ix);
+      xh = std::max(xh, ix);
+      yl = std::min(yl, iy);
+      yh = std::max(yh, iy);
     }
-    xl = std::min(xl, ix);
-    xh = std::max(xh, ix);
-    yl = std::min(yl, iy);
-    yh = std::max(yh, iy);
   }
   const int64_t Budget =
-      std::max<int64_t>(KDenseGridFloor, KDenseCellsPerEntry * static_cast<int64_t>(FStaged.size()));
+      std::max<int64_t>(KDenseGridFloor, KDenseCellsPerEntry * static_cast<int64_t>(InGrid));
   // Spans are compared one at a time so that their product cannot overflow.
   const int64_t SpanX = xh - xl + 1;
   const int64_t SpanY = yh - yl + 1;
@@ -173,36 +179,50 @@ void TEndPointIndex::Seal()
   else
   {
     size_t Capacity = 16;
-    while (Capacity < FStaged.size() * 2)
+    while (Capacity < InGrid * 2)
       Capacity *= 2;
     FSlotMask = Capacity - 1;
     FSlots.assign(Capacity, TSlot{0, TRange{0, 0}, false});
   }
 
-  // Counting sort of the entries by cell (stable: positions stay ascending
-  // within a cell): count per cell, then place.
-  std::vector<uint32_t> CellOfEntry(FStaged.size());
-  for (size_t i = 0; i < FStaged.size(); ++i)
+  // Counting sort of the points by cell (stable: positions stay ascending
+  // within a cell): each point's cell and key, a count per cell, then place.
+  struct TPending
   {
-    int64_t ix = 0, iy = 0;
-    CellOf(FStaged[i].X, ix);
-    CellOf(FStaged[i].Y, iy);
-    if (FDense)
-      CellOfEntry[i] = static_cast<uint32_t>((iy - FCellY0) * FCellsX + (ix - FCellX0));
-    else
+    uint32_t Cell;
+    uint32_t Key;
+  };
+  std::vector<TPending> Pending;
+  Pending.reserve(InGrid);
+  for (size_t p = 0; p < FPositions.size(); ++p)
+  {
+    if (!Available(p))
+      continue;
+    const TPosition& P = FPositions[p];
+    for (uint32_t k = 0; k < 2; ++k)
     {
-      const uint64_t k = Key(ix, iy);
-      uint64_t s = Mix(k) & FSlotMask;
-      while (FSlots[s].Used && FSlots[s].Key != k)
-        s = (s + 1) & FSlotMask;
-      FSlots[s].Used = true;
-      FSlots[s].Key = k;
-      CellOfEntry[i] = static_cast<uint32_t>(s);
+      int64_t ix = 0, iy = 0;
+      if (!CellOf(P.Points[2 * k], ix) || !CellOf(P.Points[2 * k + 1], iy))
+        continue;
+      uint32_t c = 0;
+      if (FDense)
+        c = static_cast<uint32_t>((iy - FCellY0) * FCellsX + (ix - FCellX0));
+      else
+      {
+        const uint64_t Cell = Key(ix, iy);
+        uint64_t s = Mix(Cell) & FSlotMask;
+        while (FSlots[s].Used && FSlots[s].Key != Cell)
+          s = (s + 1) & FSlotMask;
+        FSlots[s].Used = true;
+        FSlots[s].Key = Cell;
+        c = static_cast<uint32_t>(s);
+      }
+      Pending.push_back({c, static_cast<uint32_t>(p) * 2 + k});
     }
   }
   const auto RangeAt = [this](uint32_t c) -> TRange& { return FDense ? FGrid[c] : FSlots[c].Range; };
-  for (const uint32_t c : CellOfEntry)
-    ++RangeAt(c).End; // a count for now
+  for (const TPending& e : Pending)
+    ++RangeAt(e.Cell).End; // a count for now
   uint32_t Next = 0;
   const auto Lay = [&Next](TRange& r)
   {
@@ -216,17 +236,21 @@ void TEndPointIndex::Seal()
   else
     for (TSlot& Slot : FSlots)
       Lay(Slot.Range);
-  FEntries.resize(FStaged.size());
-  FSealedAt.assign(FState.size() * 2, KNoEntry);
-  for (size_t i = 0; i < FStaged.size(); ++i)
+  FEntries.resize(Pending.size());
+  for (const TPending& e : Pending)
   {
-    const uint32_t j = RangeAt(CellOfEntry[i]).End++;
-    FEntries[j] = FStaged[i];
-    uint32_t* At = &FSealedAt[static_cast<size_t>(FStaged[i].Pos) * 2];
-    At[At[0] == KNoEntry ? 0 : 1] = j;
+    // A position's start comes before its end: the end links the pair.
+    const uint32_t j = RangeAt(e.Cell).End++;
+    TPosition& P = FPositions[e.Key >> 1];
+    const uint32_t k = e.Key & 1;
+    FEntries[j] = TEntry{P.Points[2 * k], P.Points[2 * k + 1], e.Key, KNoPartner};
+    P.SealedAt[k] = j;
+    if (k == 1 && P.SealedAt[0] != KNoEntry)
+    {
+      FEntries[j].Link = P.SealedAt[0];
+      FEntries[P.SealedAt[0]].Link = j;
+    }
   }
-  FStaged.clear();
-  FStaged.shrink_to_fit();
 }
 
 TEndPointIndex::TRange* TEndPointIndex::SealedRange(int64_t ix, int64_t iy)
@@ -245,22 +269,38 @@ TEndPointIndex::TRange* TEndPointIndex::SealedRange(int64_t ix, int64_t iy)
 
 void TEndPointIndex::Take(int aPos)
 {
-  FState[static_cast<size_t>(aPos)] |= KTakenBit;
-  if (FSealed)
-    KillSealed(aPos);
+  const size_t p = static_cast<size_t>(aPos);
+  FFlags[p] |= KTaken;
+  if (!FSealed)
+    return;
+  // Mostly the position a query has just found: its entry leads to the other.
+  if (FLastFound != KNoEntry && FEntries[FLastFound].Pos() == aPos &&
+      FEntries[FLastFound].Link != KDead)
+  {
+    const uint32_t Other = FEntries[FLastFound].Link;
+    KillEntry(FLastFound);
+    if (Other != KNoPartner && Other != KDead)
+      KillEntry(Other);
+    FLastFound = KNoEntry;
+    return;
+  }
+  KillSealed(aPos);
+}
+
+void TEndPointIndex::KillEntry(uint32_t j)
+{
+  FEntries[j].Link = KDead;
 }
 
 void TEndPointIndex::KillSealed(int aPos)
 {
   // Marking the entries themselves lets queries tell live entries from the
-  // entry alone, without looking up the position's state.
-  if (static_cast<size_t>(aPos) * 2 >= FSealedAt.size())
-    return;
-  uint32_t* At = &FSealedAt[static_cast<size_t>(aPos) * 2];
+  // entry alone, without looking up the position.
+  uint32_t* At = FPositions[static_cast<size_t>(aPos)].SealedAt;
   for (int k = 0; k < 2; ++k)
     if (At[k] != KNoEntry)
     {
-      FEntries[At[k]].Version = KAbsent;
+      KillEntry(At[k]);
       At[k] = KNoEntry;
     }
 }
@@ -271,15 +311,6 @@ bool TEndPointIndex::InWindow(const TEntry& e, double x, double y, double w)
   return std::fabs(e.X - x) <= w && std::fabs(e.Y - y) <= w;
 }
 
-void TEndPointIndex::PointsOfEntry(const TEntry& e, double* aPoints)
-{
-  const int s = e.IsEnd ? 2 : 0;
-  aPoints[s] = e.X;
-  aPoints[s + 1] = e.Y;
-  aPoints[2 - s] = e.OtherX;
-  aPoints[3 - s] = e.OtherY;
-}
-
 const TEndPointIndex::TEntry* TEndPointIndex::FirstInRange(TRange& aRange, double x, double y,
                                                            double w, int aFromPos, int aBest,
                                                            const TPointTest& aAccept)
@@ -287,15 +318,16 @@ const TEndPointIndex::TEntry* TEndPointIndex::FirstInRange(TRange& aRange, doubl
   uint32_t& Begin = aRange.Begin;
   const uint32_t End = aRange.End;
   // Sealed entries are marked when their position is taken or moved, so
-  // their own version tells whether they are live.
-  const auto SealedLive = [](const TEntry& e) { return e.Version != KAbsent; };
+  // their own link tells whether they are live.
+  const auto SealedLive = [](const TEntry& e) { return e.Link != KDead; };
   while (Begin < End && !SealedLive(FEntries[Begin]))
     ++Begin; // elements leave the pool mostly in position order
-  const auto First = std::lower_bound(FEntries.begin() + Begin, FEntries.begin() + End, aFromPos,
-                                      [](const TEntry& e, int p) { return e.Pos < p; });
+  const uint32_t FromKey = static_cast<uint32_t>(aFromPos) * 2;
+  const auto First = std::lower_bound(FEntries.begin() + Begin, FEntries.begin() + End, FromKey,
+                                      [](const TEntry& e, uint32_t k) { return e.Key < k; });
   for (auto it = First; it != FEntries.begin() + End; ++it)
   {
-    if (aBest >= 0 && it->Pos >= aBest)
+    if (aBest >= 0 && it->Pos() >= aBest)
       break; // ascending: nothing earlier follows
     if (SealedLive(*it) && InWindow(*it, x, y, w) && aAccept(it->X, it->Y))
       return &*it;
@@ -322,8 +354,8 @@ const TEndPointIndex::TEntry* TEndPointIndex::FirstInBucket(std::vector<TEntry>&
         Found = i; // the found entry was the last one: it now stands at i
       continue;
     }
-    const int Best = Found < aBucket.size() ? aBucket[Found].Pos : aBest ? aBest->Pos : -1;
-    if (e.Pos >= aFromPos && (Best < 0 || e.Pos < Best) && InWindow(e, x, y, w) &&
+    const int Best = Found < aBucket.size() ? aBucket[Found].Pos() : aBest ? aBest->Pos() : -1;
+    if (e.Pos() >= aFromPos && (Best < 0 || e.Pos() < Best) && InWindow(e, x, y, w) &&
         aAccept(e.X, e.Y))
       Found = i;
     ++i;
@@ -334,7 +366,8 @@ const TEndPointIndex::TEntry* TEndPointIndex::FirstInBucket(std::vector<TEntry>&
 int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromPos,
                                   const TPointTest& aAccept, double* aPoints)
 {
-  const int n = static_cast<int>(FState.size());
+  const int n = static_cast<int>(FPositions.size());
+  FLastFound = KNoEntry;
   if (aFromPos < 0)
     aFromPos = 0;
   const double w = aWindow > 0.0 ? aWindow : 0.0;
@@ -348,48 +381,71 @@ int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromP
     // Window too wide for the grid (or the point is far out): plain scan.
     for (int p = aFromPos; p < n; ++p)
     {
-      const size_t i = static_cast<size_t>(p);
-      if (FState[i] == KAbsent || (FState[i] & KTakenBit))
+      if (!Available(static_cast<size_t>(p)))
         continue;
-      const double* Pt = &FPoints[i * 4];
-      if (aAccept(Pt[0], Pt[1]) || aAccept(Pt[2], Pt[3]))
+      const TPosition& P = FPositions[static_cast<size_t>(p)];
+      if (aAccept(P.Points[0], P.Points[1]) || aAccept(P.Points[2], P.Points[3]))
       {
         if (aPoints)
-          std::copy(Pt, Pt + 4, aPoints);
+          std::copy(P.Points, P.Points + 4, aPoints);
         return p;
       }
     }
     return -1;
   }
+  // The best entry is copied out: a dynamic bucket may change under a pointer into it.
   TEntry Best{};
-  Best.Pos = -1;
+  bool Found = false;
+  uint32_t BestSealed = KNoEntry; // where Best lies in the sealed table, if there
+  const auto Keep = [&Best, &Found, &BestSealed](const TEntry* e, uint32_t aSealedAt)
+  {
+    if (e && e != &Best)
+    {
+      Best = *e;
+      Found = true;
+      BestSealed = aSealedAt;
+    }
+  };
   // Row by row: in the dense grid a row's cells lie side by side.
   for (int64_t iy = iyl; iy <= iyh; ++iy)
     for (int64_t ix = ixl; ix <= ixh; ++ix)
     {
       if (TRange* r = SealedRange(ix, iy))
-        if (const TEntry* e = FirstInRange(*r, x, y, w, aFromPos, Best.Pos, aAccept))
-          Best = *e;
+        if (const TEntry* e = FirstInRange(*r, x, y, w, aFromPos, Found ? Best.Pos() : -1, aAccept))
+          Keep(e, static_cast<uint32_t>(e - FEntries.data()));
       if (!FDynamic.empty())
       {
-        const uint64_t k = Key(ix, iy);
-        const auto it = FDynamic.find(k);
+        const auto it = FDynamic.find(Key(ix, iy));
         if (it != FDynamic.end())
         {
-          if (const TEntry* e = FirstInBucket(it->second, x, y, w, aFromPos,
-                                              Best.Pos >= 0 ? &Best : nullptr, aAccept);
-              e && e != &Best)
-            Best = *e;
+          Keep(FirstInBucket(it->second, x, y, w, aFromPos, Found ? &Best : nullptr, aAccept),
+               KNoEntry);
           if (it->second.empty())
             FDynamic.erase(it);
         }
       }
     }
-  if (const TEntry* e =
-          FirstInBucket(FOverflow, x, y, w, aFromPos, Best.Pos >= 0 ? &Best : nullptr, aAccept);
-      e && e != &Best)
-    Best = *e;
-  if (Best.Pos >= 0 && aPoints)
-    PointsOfEntry(Best, aPoints);
-  return Best.Pos;
+  Keep(FirstInBucket(FOverflow, x, y, w, aFromPos, Found ? &Best : nullptr, aAccept), KNoEntry);
+  if (!Found)
+    return -1;
+  FLastFound = BestSealed;
+  if (aPoints)
+  {
+    if (BestSealed != KNoEntry && Best.Link != KNoPartner)
+    {
+      // Both points from the table: this entry's and its partner's.
+      const int s = (Best.Key & 1) ? 2 : 0;
+      const TEntry& Other = FEntries[Best.Link];
+      aPoints[s] = Best.X;
+      aPoints[s + 1] = Best.Y;
+      aPoints[2 - s] = Other.X;
+      aPoints[3 - s] = Other.Y;
+    }
+    else
+    {
+      const double* Pt = FPositions[Best.Key >> 1].Points;
+      std::copy(Pt, Pt + 4, aPoints);
+    }
+  }
+  return Best.Pos();
 }

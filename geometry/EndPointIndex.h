@@ -13,15 +13,22 @@
 /// from the few cells the match window touches, so growing all chains of a
 /// pool costs about linear time instead of a rescan of the pool per element.
 ///
-/// Positions are entered with Put, then Seal packs them into one flat table,
-/// each cell's points side by side in ascending position, so a query reads a
-/// few short runs and stops at the first match. The cells are found through
-/// a dense row-major grid over the occupied rectangle when that is not much
-/// larger than the number of points (neighbouring cells then lie side by side
-/// in memory), else through an open-addressed hash. Positions entered again after Seal (their points changed) go
-/// to a small dynamic part and their earlier entries go stale. Points that
-/// are not finite or too far out for a cell number live in an overflow list
-/// that every query reads, so nothing is ever missed.
+/// Positions are entered with Put, then Seal packs their points into one flat
+/// table, each cell's points side by side in ascending position, so a query
+/// reads a few short runs and stops at the first match. The cells are found
+/// through a dense row-major grid over the occupied rectangle when that is
+/// not much larger than the number of points (neighbouring cells then lie
+/// side by side in memory), else through an open-addressed hash. Positions
+/// entered again after Seal (their points changed) go to a small dynamic part
+/// and their earlier entries go stale. Points that are not finite or too far
+/// out for a cell number live in an overflow list that every query reads, so
+/// nothing is ever missed.
+///
+/// A chain step must not wait for memory scattered over the pool: each
+/// sealed entry links to its position's other entry, so a found candidate's
+/// two points and the taking of both its entries need only the table (the
+/// other entry lies where the chain goes next), and whether a position is
+/// taken is one byte of a small array.
 class TEndPointIndex
 {
 public:
@@ -36,16 +43,21 @@ public:
   /// Prepares for positions 0 .. aCount-1 (none entered yet).
   void Reset(int aCount);
 
+  /// Changes the cell edge; only before Seal (the grid is laid out there).
+  void SetCellSize(double aCellSize);
+
   /// Enters position aPos with its start (x1, y1) and end (x2, y2); calling it
-  /// again after the points changed replaces the earlier entry. Entries must
-  /// be made in ascending position before Seal.
+  /// again after the points changed replaces the earlier entry.
   void Put(int aPos, double x1, double y1, double x2, double y2);
 
-  /// Packs the entries made so far into the flat table.
+  /// Packs the positions entered so far into the flat table.
   void Seal();
 
   /// Leaves aPos out of every later query (moved into a chain).
   void Take(int aPos);
+
+  /// The points aPos was last entered with (x1, y1, x2, y2).
+  const double* PointsOf(int aPos) const { return FPositions[static_cast<size_t>(aPos)].Points; }
 
   /// The smallest entered, untaken position >= aFromPos that has a point
   /// within aWindow of (x, y) on both axes for which aAccept(point) is true;
@@ -56,19 +68,27 @@ public:
                     double* aPoints = nullptr);
 
 private:
-  // One point of a position, with the position's other point beside it, so
-  // that a query hands back both without a look-up elsewhere.
+  // One point of a position. Its key is the position times two, plus one
+  // for the end point: ascending keys are ascending positions, a start
+  // before its end. Link: in the sealed table, where the position's other
+  // entry lies (KNoPartner when it has none there), or KDead once the
+  // position is taken or moved; in the dynamic part and the overflow list,
+  // the version of the position's points the entry was made for.
   struct TEntry
   {
     double X;
     double Y;
-    double OtherX;
-    double OtherY;
-    int Pos;
-    uint32_t Version;
-    bool IsEnd; ///< (X, Y) is the position's end point
+    uint32_t Key;
+    uint32_t Link;
+    int Pos() const { return static_cast<int>(Key >> 1); }
   };
-  static void PointsOfEntry(const TEntry& e, double* aPoints);
+  // What the index keeps per position besides its flags.
+  struct TPosition
+  {
+    double Points[4];     ///< x1, y1, x2, y2 as entered last
+    uint32_t Version;     ///< counts the entries of the position's points
+    uint32_t SealedAt[2]; ///< where the start and end entries lie in the sealed table
+  };
   struct TKeyHash
   {
     size_t operator()(uint64_t k) const { return static_cast<size_t>(Mix(k)); }
@@ -78,20 +98,27 @@ private:
   static uint64_t Key(int64_t ix, int64_t iy);
   bool CellOf(double v, int64_t& aCell) const;
   bool KeyOf(double x, double y, uint64_t& aKey) const;
-  bool Live(const TEntry& e) const { return FState[static_cast<size_t>(e.Pos)] == e.Version; }
+  bool Available(size_t aPos) const { return FFlags[aPos] == KEntered; }
+  bool Live(const TEntry& e) const
+  {
+    return Available(e.Key >> 1) && FPositions[e.Key >> 1].Version == e.Link;
+  }
   static bool InWindow(const TEntry& e, double x, double y, double w);
   struct TRange;
   int64_t FindSlot(uint64_t aKey) const;
   TRange* SealedRange(int64_t ix, int64_t iy);
   void KillSealed(int aPos);
+  void KillEntry(uint32_t j);
   const TEntry* FirstInRange(TRange& aRange, double x, double y, double w, int aFromPos,
                              int aBest, const TPointTest& aAccept);
   const TEntry* FirstInBucket(std::vector<TEntry>& aBucket, double x, double y, double w,
                               int aFromPos, const TEntry* aBest, const TPointTest& aAccept);
 
+  static constexpr uint8_t KEntered = 1;
+  static constexpr uint8_t KTaken = 2;
+
   double FCellSize;
   bool FSealed = false;
-  std::vector<TEntry> FStaged; // entries made before Seal, in ascending position
 
   // The sealed table: per cell the range [Begin, End) of its entries in
   // FEntries, ascending by position. Dead entries at the front of a range are
@@ -120,14 +147,12 @@ private:
   std::vector<TSlot> FSlots; // one record per slot: a probe costs one cache line
   uint64_t FSlotMask = 0;
   std::vector<TEntry> FEntries; // grouped by cell, ascending by position within a cell
-  // Per position: where its (up to two) sealed entries lie in FEntries, so
-  // that taking or moving it marks them dead at once.
-  std::vector<uint32_t> FSealedAt;
 
   std::unordered_map<uint64_t, std::vector<TEntry>, TKeyHash> FDynamic;
   std::vector<TEntry> FOverflow;
-  // Per position: the version of its live entries, with the taken bit set
-  // once taken (so no entry matches any more); all bits before it is entered.
-  std::vector<uint32_t> FState;
-  std::vector<double> FPoints; // x1, y1, x2, y2 per position, for the linear scan
+  std::vector<TPosition> FPositions;
+  std::vector<uint8_t> FFlags; // per position: KEntered, KTaken
+  // The sealed entry the last query found (or none), so that taking its
+  // position right after needs no look-up by position.
+  uint32_t FLastFound = 0xFFFFFFFFu;
 };

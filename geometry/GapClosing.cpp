@@ -48,32 +48,48 @@ bool JoinTwoArcs(int i1, int i2, double aTolerance, TBoardOutlineObjectList& aLi
   return true;
 }
 
-/// The joint of e1's end with e2's start when they are not two arcs: within aTolerance a line
-/// gives way to its neighbour. False for a gap beyond the tolerance or another pair of kinds.
-bool JoinEndToStart(TOutlineObject& e1, TOutlineObject& e2, double aTolerance)
+/// The joint of e1's end with e2's start (x1, y1, x2, y2 each) when they are not two arcs:
+/// within aTolerance a line gives way to its neighbour. False for a gap beyond the tolerance or
+/// another pair of kinds.
+bool JoinEndToStart(TElementType k1, double* e1, TElementType k2, double* e2, double aTolerance)
 {
-  if (!TBoardOutlineObjectList::PointsMatchWithin(e1.X2, e1.Y2, e2.X1, e2.Y1, aTolerance))
+  if (!TBoardOutlineObjectList::PointsMatchWithin(e1[2], e1[3], e2[0], e2[1], aTolerance))
     return false;
-  const bool Line1 = e1.Element == etLine;
-  const bool Line2 = e2.Element == etLine;
-  if ((Line1 || e1.Element == etArc) && Line2)
+  const bool Line1 = k1 == etLine;
+  const bool Line2 = k2 == etLine;
+  if ((Line1 || k1 == etArc) && Line2)
   {
-    e2.X1 = e1.X2;
-    e2.Y1 = e1.Y2;
+    e2[0] = e1[2];
+    e2[1] = e1[3];
     return true;
   }
-  if (Line1 && e2.Element == etArc)
+  if (Line1 && k2 == etArc)
   {
-    e1.X2 = e2.X1;
-    e1.Y2 = e2.Y1;
+    e1[2] = e2[0];
+    e1[3] = e2[1];
     return true;
   }
   return false;
 }
 
-bool JointClosed(const TOutlineObject& e1, const TOutlineObject& e2)
+bool JointClosed(const double* e1, const double* e2)
 {
-  return TBoardOutlineObjectList::PointsMatchWithin(e1.X2, e1.Y2, e2.X1, e2.Y1, KJointClosedTolerance);
+  return TBoardOutlineObjectList::PointsMatchWithin(e1[2], e1[3], e2[0], e2[1],
+                                                    KJointClosedTolerance);
+}
+
+/// Runs aJoin on the points of e1 and e2 and writes back those it moved.
+template <class TJoin>
+bool OnPointsOf(TOutlineObject& e1, TOutlineObject& e2, TJoin aJoin)
+{
+  double p1[4] = {e1.X1, e1.Y1, e1.X2, e1.Y2};
+  double p2[4] = {e2.X1, e2.Y1, e2.X2, e2.Y2};
+  const bool Result = aJoin(p1, p2);
+  e1.X2 = p1[2];
+  e1.Y2 = p1[3];
+  e2.X1 = p2[0];
+  e2.Y1 = p2[1];
+  return Result;
 }
 } // namespace
 
@@ -87,12 +103,18 @@ bool TBoardOutlineObjectList::CloseGapBetweenAdjacentElements(int i1, int i2, do
   TOutlineObject& e1 = *aList.GetRecord(i1);
   TOutlineObject& e2 = *aList.GetRecord(i2);
   if (e1.Element != etArc || e2.Element != etArc)
-    return JoinEndToStart(e1, e2, aTolerance) && JointClosed(e1, e2);
+    return OnPointsOf(e1, e2,
+                      [&](double* p1, double* p2)
+                      {
+                        return JoinEndToStart(e1.Element, p1, e2.Element, p2, aTolerance) &&
+                               JointClosed(p1, p2);
+                      });
   // Two arcs meet where their circles do.
   const bool Done = ElementEndMeetsStart(aList, i1, i2, aTolerance)
                         ? JoinTwoArcs(i1, i2, aTolerance, aList)
                         : aList.JointArcsAtIntersectionPointExt(i1, i2, aTolerance);
-  return Done && JointClosed(e1, e2);
+  return Done && TBoardOutlineObjectList::PointsMatchWithin(e1.X2, e1.Y2, e2.X1, e2.Y1,
+                                                            KJointClosedTolerance);
 }
 
 bool TBoardOutlineObjectList::CloseGapBetweenElements(const TElement& aNextRec,
@@ -103,12 +125,22 @@ bool TBoardOutlineObjectList::CloseGapBetweenElements(const TElement& aNextRec,
   // Only two arcs need a list to be joined in; every other pair is joined in place, which keeps
   // chaining a large layer free of a list per joint.
   if (aRec->Element != etArc || aNextRec->Element != etArc)
-    return PointsMatchWithin(aRec->X2, aRec->Y2, aNextRec->X1, aNextRec->Y1, 0.0) ||
-           (JoinEndToStart(*aRec, *aNextRec, aTolerance) && JointClosed(*aRec, *aNextRec));
+    return OnPointsOf(*aRec, *aNextRec,
+                      [&](double* p1, double* p2)
+                      { return CloseGapOnPoints(aRec->Element, p1, aNextRec->Element, p2, aTolerance); });
   TBoardOutlineObjectList Scratch;
   Scratch.Add(aRec);
   Scratch.Add(aNextRec);
   return CloseGapBetweenAdjacentElements(0, 1, aTolerance, Scratch);
+}
+
+bool TBoardOutlineObjectList::CloseGapOnPoints(TElementType aKind1, double* aPoints1,
+                                               TElementType aKind2, double* aPoints2,
+                                               double aTolerance)
+{
+  return PointsMatchWithin(aPoints1[2], aPoints1[3], aPoints2[0], aPoints2[1], 0.0) ||
+         (JoinEndToStart(aKind1, aPoints1, aKind2, aPoints2, aTolerance) &&
+          JointClosed(aPoints1, aPoints2));
 }
 
 void TBoardOutlineObjectList::CloseGapsForShape()

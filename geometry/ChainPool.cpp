@@ -96,7 +96,7 @@ TChainPool::TChainPool(std::vector<TElement> aItems, TChainFamily aFamily, doubl
       Prefetch(FItems[p + KPrefetchAhead].get(), 0);
     FObjects[p] = FItems[p].get();
     const TOutlineObject& e = *FItems[p];
-    FKinds[p] = e.Element;
+    FKinds[p] = static_cast<uint8_t>(e.Element);
     const double Pt[4] = {e.X1, e.Y1, e.X2, e.Y2};
     const bool Chainable = IsChainableKind(e.Element, FFamily);
     for (int k = 0; k < 4; ++k)
@@ -229,9 +229,11 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
   if (IsEmpty())
     return false;
   const size_t First = FFirstLive;
-  // The next chains start at the next positions: ask for their elements now.
-  if (First + KPrefetchAhead < FItems.size() && FItems[First + KPrefetchAhead])
-    Prefetch(FItems[First + KPrefetchAhead].get(), 0);
+  // The next chains start at the next positions left: ask for their elements now.
+  for (const size_t To = std::min(FItems.size(), First + KPrefetchAhead); FPrefetchedTo < To;
+       ++FPrefetchedTo)
+    if (!(FState[FPrefetchedTo] & KTakenBit))
+      Prefetch(FObjects[FPrefetchedTo], 0);
   Update(First); // a candidate passed over before may wait for a reversal
   const TOutlineObject& Head = *FItems[First];
   const double StartX = Head.X1;
@@ -240,7 +242,7 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
   // chain's end, where the next element has to meet it.
   size_t Last = First;
   double e[4] = {Head.X1, Head.Y1, Head.X2, Head.Y2};
-  const bool Chainable = IsChainableKind(FKinds[First], FFamily);
+  const bool Chainable = IsChainableKind(static_cast<TElementType>(FKinds[First]), FFamily);
   Take(First);
   FChain.push_back(First);
   aChain.Add(std::move(FItems[First]));
@@ -269,6 +271,8 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
          c = FIndex.NextCandidate(e[2], e[3], QueryWindow(e[2], e[3]), c + 1, Accept, Pt))
     {
       const size_t p = static_cast<size_t>(c);
+      // The candidate's slot is read when it joins: ask for it now.
+      __builtin_prefetch(&FItems[p], 1);
       // The tests of MatchObjectAtEitherEndAndClose and of
       // MatchObjectAtEitherEndCloseGapAndCheckIfShapeIsClosed, in their order:
       // the start first, else the end (then the element is reversed).
@@ -283,7 +287,9 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
       }
       if (FGapClosing && !TBoardOutlineObjectList::SamePointWithin(n[0], n[1], e[2], e[3], 0.0))
       {
-        if (FKinds[Last] == etArc && FKinds[p] == etArc)
+        const auto KindE = static_cast<TElementType>(FKinds[Last]);
+        const auto KindN = static_cast<TElementType>(FKinds[p]);
+        if (KindE == etArc && KindN == etArc)
         {
           // Two arcs meet where their circles do: joined on the objects.
           Update(Last);
@@ -315,7 +321,7 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
         const double e0[4] = {e[0], e[1], e[2], e[3]};
         const double n0[4] = {n[0], n[1], n[2], n[3]};
         const bool Joined =
-            TBoardOutlineObjectList::CloseGapOnPoints(FKinds[Last], e, FKinds[p], n, FTolerance);
+            TBoardOutlineObjectList::CloseGapOnPoints(KindE, e, KindN, n, FTolerance);
         if (!std::equal(e, e + 4, e0))
           NotePoints(Last, e);
         if (!std::equal(n, n + 4, n0))

@@ -13,6 +13,17 @@ std::vector<TBoardOutlineObjectList::TElement> ItemsOf(const TBoardOutlineObject
 {
   return {aList.begin(), aList.end()};
 }
+
+// Copies of the elements, for operations that leave their input untouched.
+// The pool owns them until they join a chain.
+std::vector<TBoardOutlineObjectList::TElement> CopiesOf(const TBoardOutlineObjectList& aList)
+{
+  std::vector<TBoardOutlineObjectList::TElement> Result;
+  Result.reserve(static_cast<size_t>(aList.Count()));
+  for (const auto& e : aList)
+    Result.push_back(TOutlineObject::CreateFromRecord(*e));
+  return Result;
+}
 } // namespace
 
 bool TBoardOutlineObjectList::MatchObjectAtEitherEndAndClose(const TElement& NextRec,
@@ -74,9 +85,7 @@ int TBoardOutlineObjectList::AddThenRemoveObject(const TElement& aObj,
 bool TBoardOutlineObjectList::CreateShapes(double aTolerance, double aClosetolerance,
                                            TOutlineLists& Lists)
 {
-  TBoardOutlineObjectList Scratch;
-  Scratch.AddFromList(*this);
-  TChainPool Pool(ItemsOf(Scratch), TChainFamily::cfShapes, aTolerance, false);
+  TChainPool Pool(CopiesOf(*this), TChainFamily::cfShapes, aTolerance, false);
   while (!Pool.IsEmpty())
   {
     auto Shape = std::make_shared<TBoardOutlineObjectList>();
@@ -92,9 +101,7 @@ bool TBoardOutlineObjectList::CreateShapesWithErrorList(double aTolerance, TOutl
 {
   if (IsEmpty())
     return false;
-  TBoardOutlineObjectList Scratch;
-  Scratch.AddFromList(*this);
-  TChainPool Pool(ItemsOf(Scratch), TChainFamily::cfShapes, aTolerance, true);
+  TChainPool Pool(CopiesOf(*this), TChainFamily::cfShapes, aTolerance, true);
   std::shared_ptr<TBoardOutlineObjectList> LastOpen;
   while (!Pool.IsEmpty())
   {

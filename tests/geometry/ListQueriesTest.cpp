@@ -446,6 +446,29 @@ TEST(ListsOfListsTest, LoopNumbersPerListAndVedidiAsciiChains)
   EXPECT_EQ(Out.Count(), 5) << "open chains are kept too";
 }
 
+TEST(ListsOfListsTest, VedidiAsciiChainsRunHeadToTailAfterTheOuterShapeIsTurned)
+{
+  // A clockwise square with its third side given end to start: chaining
+  // turns that side round, and the outer shape is then turned to run
+  // counter-clockwise as a whole; every side must follow the one before.
+  TBoardOutlineObjectList Square;
+  Square.AddLine(0, 0, 0, 100);
+  Square.AddLine(0, 100, 100, 100);
+  Square.AddLine(100, 0, 100, 100); // reversed
+  Square.AddLine(100, 0, 0, 0);
+  TBoardOutlineObjectList Out;
+  ASSERT_EQ(Out.MakeListForVedidiAscii(Square, 1), 1);
+  ASSERT_EQ(Out.Count(), 4);
+  for (int i = 0; i < 4; ++i)
+  {
+    const auto& a = *Out.GetRecord(i);
+    const auto& b = *Out.GetRecord((i + 1) % 4);
+    EXPECT_EQ(a.X2, b.X1) << i;
+    EXPECT_EQ(a.Y2, b.Y1) << i;
+  }
+  EXPECT_FALSE(Out.ShapeIsClockwiseTest());
+}
+
 TEST(ListsOfListsTest, FreeingEmptiesListsButKeepsThemInTheObjectList)
 {
   TOutlineLists Lists;

@@ -378,15 +378,21 @@ TEST(OutlineShapesTest, SilkScreenSplitsClosedElementsAndClosedChains)
   L.AddLine(10, 10, 10, 0.5); // reversed and 0.5 short: chains at tolerance 1
   L.AddLine(10, 10, 0, 0);
   L.AddText(0, 0, 0, 1, "Arial", "U1", true, false, false);
-  L.AddLine(100, 100, 200, 100); // open
+  L.AddLine(100, 100, 200, 100); // open...
+  L.AddLine(300, 300, 200, 100); // ...with a second side turned round, then dropped
   L.Top = false;
   TOutlineLists Shapes;
   L.CreateSilkScreenOutline(Shapes, 1);
   ASSERT_EQ(Shapes.Count(), 2);
-  EXPECT_EQ(Shapes[0]->Count(), 3);
+  ASSERT_EQ(Shapes[0]->Count(), 3);
+  const auto& Turned = *Shapes[0]->GetRecord(1);
+  EXPECT_EQ(Turned.X1, 10);
+  EXPECT_EQ(Turned.Y1, 0.5);
+  EXPECT_EQ(Turned.Y2, 10) << "the reversed side runs on from the first";
   EXPECT_EQ(Shapes[1]->GetRecord(0)->Element, etCircle);
   EXPECT_FALSE(Shapes[0]->Top);
-  EXPECT_EQ(L.Count(), 6) << "the list itself is not changed";
+  EXPECT_EQ(L.Count(), 7) << "the list itself is not changed";
+  EXPECT_EQ(L.GetRecord(2)->Y1, 10);
 }
 
 TEST(OutlineShapesTest, RectanglesToLinesAndCirclesByWidth)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace
@@ -120,7 +121,13 @@ TChainPool::TChainPool(std::vector<TElement> aItems, TChainFamily aFamily, doubl
   FIndex.Seal();
 }
 
-TChainPool::~TChainPool() { Finish(); }
+TChainPool::~TChainPool()
+{
+  // Unwinding, the chains' owners may be gone already: the elements are
+  // then left as the failed operation left them, and not touched.
+  if (std::uncaught_exceptions() == FUncaught)
+    Finish();
+}
 
 bool TChainPool::Matches(double x1, double y1, double x2, double y2) const
 {
@@ -204,20 +211,10 @@ void TChainPool::Finish()
 
 bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aChain)
 {
-  // A chain that does not close (or whose growing fails) may be dropped by
-  // the caller: its elements are brought up to date now, while they exist.
+  // A chain that does not close may be dropped by the caller: its elements
+  // are brought up to date now, while they exist.
   FChain.clear();
-  bool Closed = false;
-  try
-  {
-    Closed = Grow(aClosetolerance, aChain);
-  }
-  catch (...)
-  {
-    for (const size_t p : FChain)
-      Update(p);
-    throw;
-  }
+  const bool Closed = Grow(aClosetolerance, aChain);
   if (!Closed)
     for (const size_t p : FChain)
       Update(p);

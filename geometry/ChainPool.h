@@ -4,6 +4,7 @@
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/EndPointIndex.h"
 
+#include <exception>
 #include <vector>
 
 /// Which column of the kinds table a chaining operation uses: loops
@@ -38,7 +39,8 @@ bool IsChainableKind(TElementType aKind, TChainFamily aFamily);
 /// GrowChain returns, since callers may drop such a chain. Whoever grows
 /// chains reads the closed chains' elements only after Finish, and keeps
 /// them alive until then (the pool holds no reference to an element once it
-/// is in a chain).
+/// is in a chain). When an exception ends the growing, the elements are left
+/// as they are: the pool destroyed while unwinding touches none of them.
 class TChainPool
 {
 public:
@@ -89,6 +91,7 @@ private:
   std::vector<double> FPoints; // x1, y1, x2, y2 per position, where noted
   size_t FOutdated = 0;        // positions whose objects wait for an update
   std::vector<size_t> FChain;  // positions of the growing chain
+  int FUncaught = std::uncaught_exceptions(); // exceptions in flight when made
   size_t FFirstLive = 0;
   size_t FPrefetchedTo = 0; // chain heads are asked for up to here
   TChainFamily FFamily;

@@ -134,34 +134,47 @@ int64_t TEndPointIndex::FindSlot(uint64_t aKey) const
 void TEndPointIndex::Seal()
 {
   FSealed = true;
+  // Every point of the positions entered, with its key and, when it has
+  // one, its cell; in ascending key order.
+  const auto ForEachPoint = [this](auto&& aInGrid, auto&& aOutside)
+  {
+    for (size_t p = 0; p < FPositions.size(); ++p)
+    {
+      if (!Available(p))
+        continue;
+      const TPosition& P = FPositions[p];
+      for (uint32_t k = 0; k < 2; ++k)
+      {
+        const uint32_t Key = static_cast<uint32_t>(p) * 2 + k;
+        int64_t ix = 0, iy = 0;
+        if (CellOf(P.Points[2 * k], ix) && CellOf(P.Points[2 * k + 1], iy))
+          aInGrid(Key, ix, iy);
+        else
+          aOutside(Key, P);
+      }
+    }
+  };
   // The rectangle of occupied cells; points without a cell go to the overflow list.
   int64_t xl = 0, xh = -1, yl = 0, yh = -1;
   size_t InGrid = 0;
-  for (size_t p = 0; p < FPositions.size(); ++p)
-  {
-    if (!Available(p))
-      continue;
-    const TPosition& P = FPositions[p];
-    for (uint32_t k = 0; k < 2; ++k)
-    {
-      int64_t ix = 0, iy = 0;
-      if (!CellOf(P.Points[2 * k], ix) || !CellOf(P.Points[2 * k + 1], iy))
+  ForEachPoint(
+      [&](uint32_t, int64_t ix, int64_t iy)
       {
-        FOverflow.push_back(TEntry{P.Points[2 * k], P.Points[2 * k + 1],
-                                   static_cast<uint32_t>(p) * 2 + k, P.Version});
-        continue;
-      }
-      if (InGrid++ == 0)
+        if (InGrid++ == 0)
+        {
+          xl = xh = ix;
+          yl = yh = iy;
+        }
+        xl = std::min(xl, ix);
+        xh = std::max(xh, ix);
+        yl = std::min(yl, iy);
+        yh = std::max(yh, iy);
+      },
+      [this](uint32_t Key, const TPosition& P)
       {
-        xl = xh = ix;
-        yl = yh = iy;
-      }
-      xl = std::min(xl, ix);
-      xh = std::max(xh, ix);
-      yl = std::min(yl, iy);
-      yh = std::max(yh, iy);
-    }
-  }
+        const uint32_t k = Key & 1;
+        FOverflow.push_back(TEntry{P.Points[2 * k], P.Points[2 * k + 1], Key, P.Version});
+      });
   const int64_t Budget =
       std::max<int64_t>(KDenseGridFloor, KDenseCellsPerEntry * static_cast<int64_t>(InGrid));
   // Spans are compared one at a time so that their product cannot overflow.
@@ -194,32 +207,25 @@ void TEndPointIndex::Seal()
   };
   std::vector<TPending> Pending;
   Pending.reserve(InGrid);
-  for (size_t p = 0; p < FPositions.size(); ++p)
-  {
-    if (!Available(p))
-      continue;
-    const TPosition& P = FPositions[p];
-    for (uint32_t k = 0; k < 2; ++k)
-    {
-      int64_t ix = 0, iy = 0;
-      if (!CellOf(P.Points[2 * k], ix) || !CellOf(P.Points[2 * k + 1], iy))
-        continue;
-      uint32_t c = 0;
-      if (FDense)
-        c = static_cast<uint32_t>((iy - FCellY0) * FCellsX + (ix - FCellX0));
-      else
+  ForEachPoint(
+      [&](uint32_t Key, int64_t ix, int64_t iy)
       {
-        const uint64_t Cell = Key(ix, iy);
-        uint64_t s = Mix(Cell) & FSlotMask;
-        while (FSlots[s].Used && FSlots[s].Key != Cell)
-          s = (s + 1) & FSlotMask;
-        FSlots[s].Used = true;
-        FSlots[s].Key = Cell;
-        c = static_cast<uint32_t>(s);
-      }
-      Pending.push_back({c, static_cast<uint32_t>(p) * 2 + k});
-    }
-  }
+        uint32_t c = 0;
+        if (FDense)
+          c = static_cast<uint32_t>((iy - FCellY0) * FCellsX + (ix - FCellX0));
+        else
+        {
+          const uint64_t Cell = TEndPointIndex::Key(ix, iy);
+          uint64_t s = Mix(Cell) & FSlotMask;
+          while (FSlots[s].Used && FSlots[s].Key != Cell)
+            s = (s + 1) & FSlotMask;
+          FSlots[s].Used = true;
+          FSlots[s].Key = Cell;
+          c = static_cast<uint32_t>(s);
+        }
+        Pending.push_back({c, Key});
+      },
+      [](uint32_t, const TPosition&) {});
   const auto RangeAt = [this](uint32_t c) -> TRange& { return FDense ? FGrid[c] : FSlots[c].Range; };
   for (const TPending& e : Pending)
     ++RangeAt(e.Cell).End; // a count for now

@@ -56,9 +56,6 @@ public:
   /// Leaves aPos out of every later query (moved into a chain).
   void Take(int aPos);
 
-  /// The points aPos was last entered with (x1, y1, x2, y2).
-  const double* PointsOf(int aPos) const { return FPositions[static_cast<size_t>(aPos)].Points; }
-
   /// The smallest entered, untaken position >= aFromPos that has a point
   /// within aWindow of (x, y) on both axes for which aAccept(point) is true;
   /// -1 when there is none. The points are read from the index itself, so

@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace
 {
@@ -29,11 +30,13 @@ const int KeepFreedMemory = []
 
 /// A shuffled layer of about aSegments lines and arcs. Dirty layers have 5 %
 /// of their corners open beyond the tolerance and 2 % stray lines; clean ones
-/// close everywhere (so MakeListWithTolerance runs to the end).
-const TBoardOutlineObjectList& Layer(int aSegments, bool aDirty)
+/// close everywhere (so MakeListWithTolerance runs to the end). Unshuffled,
+/// the elements stay square by square, so chains run through the list (and
+/// memory) in order.
+const TBoardOutlineObjectList& Layer(int aSegments, bool aDirty, bool aShuffled = true)
 {
-  static std::map<std::pair<int, bool>, std::unique_ptr<TBoardOutlineObjectList>> Cache;
-  auto& Slot = Cache[{aSegments, aDirty}];
+  static std::map<std::tuple<int, bool, bool>, std::unique_ptr<TBoardOutlineObjectList>> Cache;
+  auto& Slot = Cache[{aSegments, aDirty, aShuffled}];
   if (!Slot)
   {
     RandomOutlines::TLayerRecipe r;
@@ -41,6 +44,7 @@ const TBoardOutlineObjectList& Layer(int aSegments, bool aDirty)
     r.Squares = (aSegments - r.Strays) / 4;
     r.OpenJointShare = aDirty ? 0.05 : 0.0;
     r.Tolerance = KTolerance;
+    r.Shuffle = aShuffled;
     r.Seed = static_cast<unsigned>(aSegments);
     Slot = std::make_unique<TBoardOutlineObjectList>();
     RandomOutlines::MakeLayer(r, *Slot);
@@ -64,7 +68,8 @@ enum TOp
 {
   opErrorList = 0,
   opMakeList = 1,
-  opCopy = 2
+  opCopy = 2,
+  opErrorListInOrder = 3 // opErrorList on an unshuffled layer
 };
 
 double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
@@ -80,7 +85,7 @@ double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
     benchmark::DoNotOptimize(Copy.Count());
     return Seconds(t1 - t0);
   }
-  if (aOp == opErrorList)
+  if (aOp == opErrorList || aOp == opErrorListInOrder)
   {
     TOutlineLists Lists(true);
     TBoardOutlineObjectList Self(aLayer); // the same elements; the operation copies them itself
@@ -115,7 +120,7 @@ double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
 void Chaining(benchmark::State& state, TOp aOp)
 {
   const int n = static_cast<int>(state.range(0));
-  const TBoardOutlineObjectList& L = Layer(n, aOp != opMakeList);
+  const TBoardOutlineObjectList& L = Layer(n, aOp != opMakeList, aOp != opErrorListInOrder);
   double Total = 0.0;
   for (auto _ : state)
   {
@@ -126,7 +131,7 @@ void Chaining(benchmark::State& state, TOp aOp)
   const double PerRun = Total / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * L.Count());
   Measured()[{aOp, n}] = PerRun;
-  if (n == 10000 && aOp != opCopy)
+  if (n == 10000 && aOp != opCopy && aOp != opErrorListInOrder)
     // One plain rescan of the same input, for the speed-up figure.
     state.counters["x_faster_than_plain"] = RunOnce(aOp, L, true) / PerRun;
   const auto Small = Measured().find({aOp, 10000});
@@ -137,8 +142,17 @@ void Chaining(benchmark::State& state, TOp aOp)
 void BM_CreateShapesWithErrorList(benchmark::State& state) { Chaining(state, opErrorList); }
 void BM_MakeListWithTolerance(benchmark::State& state) { Chaining(state, opMakeList); }
 void BM_ChainingBaselineCopy(benchmark::State& state) { Chaining(state, opCopy); }
+void BM_CreateShapesWithErrorListInOrder(benchmark::State& state)
+{
+  Chaining(state, opErrorListInOrder);
+}
 } // namespace
 
 BENCHMARK(BM_CreateShapesWithErrorList)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeListWithTolerance)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainingBaselineCopy)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateShapesWithErrorListInOrder)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

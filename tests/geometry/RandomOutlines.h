@@ -27,6 +27,7 @@ struct TLayerRecipe
   int ArcClusters = 0;         ///< tangles of short arcs whose joints often cannot close
   int ArcsPerCluster = 6;
   double Origin = 1.0e6;       ///< offset of the whole layer (tests the relative window)
+  bool Shuffle = true;         ///< false: elements stay in the order drawn, square by square
   bool ExactJoints = false;    ///< joints without any gap (for tolerance 0)...
   double RelativeNudge = 0.0;  ///< ...but for this fraction of Origin, both ways
   unsigned Seed = 1;
@@ -148,7 +149,8 @@ inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
     Items.push_back(TOutlineObject::Create(etCircle, 0, 0, 0, 0, R.Origin + Unit(Rng) * Extent,
                                            R.Origin + Unit(Rng) * Extent, R.Side / 5.0, 0, 360,
                                            false));
-  std::shuffle(Items.begin(), Items.end(), Rng);
+  if (R.Shuffle)
+    std::shuffle(Items.begin(), Items.end(), Rng);
   for (auto& e : Items)
   {
     if (Unit(Rng) < R.ReversedShare && e->Element != etCircle)

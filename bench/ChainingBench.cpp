@@ -1,4 +1,5 @@
-// Speed of chaining large layers: CreateShapesWithErrorList and MakeListWithTolerance at 10^4 and 10^5 segments.
+// Speed of chaining large layers: CreateShapesWithErrorList and MakeListWithTolerance at 10^4 and
+// 10^5 segments.
 #include "geometry/PcbObjectList.h"
 #include "tests/geometry/PlainScanChaining.h"
 #include "tests/geometry/RandomOutlines.h"
@@ -139,18 +140,39 @@ void Chaining(benchmark::State& state, TOp aOp)
     state.counters["growth_vs_1e4"] = PerRun / Small->second;
 }
 
-void BM_CreateShapesWithErrorList(benchmark::State& state) { Chaining(state, opErrorList); }
-void BM_MakeListWithTolerance(benchmark::State& state) { Chaining(state, opMakeList); }
-void BM_ChainingBaselineCopy(benchmark::State& state) { Chaining(state, opCopy); }
+void BM_CreateShapesWithErrorList(benchmark::State& state)
+{
+  Chaining(state, opErrorList);
+}
+void BM_MakeListWithTolerance(benchmark::State& state)
+{
+  Chaining(state, opMakeList);
+}
+void BM_ChainingBaselineCopy(benchmark::State& state)
+{
+  Chaining(state, opCopy);
+}
 void BM_CreateShapesWithErrorListInOrder(benchmark::State& state)
 {
   Chaining(state, opErrorListInOrder);
 }
 } // namespace
 
-BENCHMARK(BM_CreateShapesWithErrorList)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MakeListWithTolerance)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChainingBaselineCopy)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateShapesWithErrorList)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeListWithTolerance)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainingBaselineCopy)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateShapesWithErrorListInOrder)
     ->Arg(10000)
     ->Arg(100000)

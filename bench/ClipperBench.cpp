@@ -1,4 +1,5 @@
-// Overhead of the clipping adapter: union of many overlapping pad polygons through it and directly in the library.
+// Overhead of the clipping adapter: union of many overlapping pad polygons through it and directly
+// in the library.
 #include "geometry/VedidiPolygonClipperUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -33,15 +34,17 @@ TOutlineLists Pads(int aCount)
     {
       const double a0 = (k * 45.0 + 22.5) * std::numbers::pi / 180.0;
       const double a1 = ((k + 1) * 45.0 + 22.5) * std::numbers::pi / 180.0;
-      L->AddLine(std::round(xc + KPadRadius * std::cos(a0)), std::round(yc + KPadRadius * std::sin(a0)),
-                 std::round(xc + KPadRadius * std::cos(a1)), std::round(yc + KPadRadius * std::sin(a1)));
+      L->AddLine(
+          std::round(xc + KPadRadius * std::cos(a0)), std::round(yc + KPadRadius * std::sin(a0)),
+          std::round(xc + KPadRadius * std::cos(a1)), std::round(yc + KPadRadius * std::sin(a1)));
     }
     Lists.Add(L);
   }
   return Lists;
 }
 
-/// The same pads as the library's integer paths, subjects turned clockwise as the adapter turns them.
+/// The same pads as the library's integer paths, subjects turned clockwise as the adapter turns
+/// them.
 ClipperLib::Paths PathsOf(const TOutlineLists& aLists)
 {
   ClipperLib::Paths P;
@@ -49,7 +52,8 @@ ClipperLib::Paths PathsOf(const TOutlineLists& aLists)
   {
     ClipperLib::Path Path;
     for (const auto& Obj : *L)
-      Path.emplace_back(static_cast<ClipperLib::cInt>(Obj->X1), static_cast<ClipperLib::cInt>(Obj->Y1));
+      Path.emplace_back(static_cast<ClipperLib::cInt>(Obj->X1),
+                        static_cast<ClipperLib::cInt>(Obj->Y1));
     if (&L != &*aLists.begin() && ClipperLib::Orientation(Path))
       ClipperLib::ReversePath(Path);
     P.push_back(std::move(Path));

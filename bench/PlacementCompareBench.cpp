@@ -121,8 +121,9 @@ void RunBatches(benchmark::State& state, int aWhich, TCall aCall)
     const auto Start = std::chrono::steady_clock::now();
     for (size_t k = 0; k < Batch.Pcb.size(); ++k)
       aCall(*Batch.Pcb[k], *Batch.Assembly[k]);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count() /
-                     static_cast<double>(Batch.Pcb.size());
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count() /
+        static_cast<double>(Batch.Pcb.size());
     state.SetIterationTime(s);
     Total += s;
   }

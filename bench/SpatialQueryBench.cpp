@@ -1,5 +1,8 @@
 // Speed of the substitute PCB editor: spatial queries on a board of 10^5 objects against a plain
 // scan, and the load time of a board file of that size.
+#include "platform/host/sim/SimBoardFile.h"
+#include "platform/host/sim/SimBoardGenerator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,80 +12,94 @@
 #include <random>
 #include <vector>
 
-#include "platform/host/sim/SimBoardFile.h"
-#include "platform/host/sim/SimBoardGenerator.h"
-
-namespace {
+namespace
+{
 
 /// Board side in host units (20 inch), large enough that the generated objects are sparse.
 constexpr TCoord cExtent = 200000000;
 /// Query squares of 0.4 inch: about what a component's neighbourhood or a zoom window covers.
 constexpr TCoord cQuerySize = 4000000;
 
-TSimBoard& Board(int aCount) {
+TSimBoard& Board(int aCount)
+{
   static std::map<int, std::shared_ptr<TSimBoard>> boards;
   auto& board = boards[aCount];
-  if (!board) {
+  if (!board)
+  {
     board = std::make_shared<TSimBoard>("Bench.PcbDoc");
     GenerateBoardObjects(*board, aCount, 20261212, cExtent);
   }
   return *board;
 }
 
-std::vector<TCoordRect> Queries(int aCount) {
+std::vector<TCoordRect> Queries(int aCount)
+{
   std::mt19937 random(42);
   std::vector<TCoordRect> areas;
-  for (int i = 0; i < aCount; ++i) {
-    const TCoord x = static_cast<TCoord>(random() % cExtent), y = static_cast<TCoord>(random() % cExtent);
+  for (int i = 0; i < aCount; ++i)
+  {
+    const TCoord x = static_cast<TCoord>(random() % cExtent),
+                 y = static_cast<TCoord>(random() % cExtent);
     areas.push_back({x, y, x + cQuerySize, y + cQuerySize});
   }
   return areas;
 }
 
-void BM_SpatialIterator(benchmark::State& aState) {
+void BM_SpatialIterator(benchmark::State& aState)
+{
   TSimBoard& board = Board(static_cast<int>(aState.range(0)));
   const auto areas = Queries(1000);
   size_t i = 0, found = 0;
-  for (auto _ : aState) {
+  for (auto _ : aState)
+  {
     const TCoordRect& area = areas[i++ % areas.size()];
     auto iterator = board.NewSpatialIterator();
     iterator->AddFilter_Area(area.left, area.bottom, area.right, area.top);
     iterator->AddFilter_ObjectSet(TObjectSet::All());
     iterator->AddFilter_LayerSet(TV6_LayerSet::Everything());
-    for (auto object = iterator->FirstPCBObject(); object; object = iterator->NextPCBObject()) ++found;
+    for (auto object = iterator->FirstPCBObject(); object; object = iterator->NextPCBObject())
+      ++found;
     board.FreeSpatialIterator(iterator);
   }
   aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()));
-  aState.counters["found_per_query"] = static_cast<double>(found) / static_cast<double>(aState.iterations());
+  aState.counters["found_per_query"] =
+      static_cast<double>(found) / static_cast<double>(aState.iterations());
 }
 BENCHMARK(BM_SpatialIterator)->Arg(100000);
 
 /// The reference: every object's bounding rectangle tested against the area, in board order.
-void BM_LinearScan(benchmark::State& aState) {
+void BM_LinearScan(benchmark::State& aState)
+{
   TSimBoard& board = Board(static_cast<int>(aState.range(0)));
   const auto areas = Queries(1000);
   const auto objects = board.Objects();
   size_t i = 0, found = 0;
-  for (auto _ : aState) {
+  for (auto _ : aState)
+  {
     const TCoordRect& area = areas[i++ % areas.size()];
     for (const auto& object : objects)
-      if (RectsMeet(NormalizeRect(object->BoundingRectangle()), area)) ++found;
+      if (RectsMeet(NormalizeRect(object->BoundingRectangle()), area))
+        ++found;
   }
   aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()));
-  aState.counters["found_per_query"] = static_cast<double>(found) / static_cast<double>(aState.iterations());
+  aState.counters["found_per_query"] =
+      static_cast<double>(found) / static_cast<double>(aState.iterations());
 }
 BENCHMARK(BM_LinearScan)->Arg(100000);
 
 /// Reading a board file of N objects (parse, check and build the board with its spatial index).
-void BM_LoadBoardFile(benchmark::State& aState) {
+void BM_LoadBoardFile(benchmark::State& aState)
+{
   const auto path = std::filesystem::temp_directory_path() / "vantori-bench-board.json";
   {
     std::ofstream out(path, std::ios::binary);
     out << WriteBoardJson(Board(static_cast<int>(aState.range(0))));
   }
-  for (auto _ : aState) {
+  for (auto _ : aState)
+  {
     auto read = LoadBoardFile(path.string(), nullptr);
-    if (!read.Board) aState.SkipWithError(read.Error.c_str());
+    if (!read.Board)
+      aState.SkipWithError(read.Error.c_str());
     benchmark::DoNotOptimize(read.Board);
   }
   aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()) * aState.range(0));
@@ -90,4 +107,4 @@ void BM_LoadBoardFile(benchmark::State& aState) {
 }
 BENCHMARK(BM_LoadBoardFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -3,18 +3,21 @@
 
 #include "platform/rtl/SysUtils.h"
 
-namespace {
+namespace
+{
 constexpr double kByteMax = 255.0;
-}  // namespace
+} // namespace
 
-void ColourToRgbFractions(int32_t aColour, double& aRed, double& aGreen, double& aBlue) {
+void ColourToRgbFractions(int32_t aColour, double& aRed, double& aGreen, double& aBlue)
+{
   const uint32_t C = static_cast<uint32_t>(aColour);
   aRed = static_cast<double>(C & 0xFF) / kByteMax;
   aGreen = static_cast<double>((C >> 8) & 0xFF) / kByteMax;
   aBlue = static_cast<double>((C >> 16) & 0xFF) / kByteMax;
 }
 
-int32_t ColourFromByteValues(double aRed, double aGreen, double aBlue) {
+int32_t ColourFromByteValues(double aRed, double aGreen, double aBlue)
+{
   const int64_t Value = Round(aRed) + Round(aGreen) * 256 + Round(aBlue) * 65536;
   return static_cast<int32_t>(Value);
 }

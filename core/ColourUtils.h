@@ -1,4 +1,5 @@
-// Conversions between the Windows colour value (red low byte, then green, then blue) and RGB fractions.
+// Conversions between the Windows colour value (red low byte, then green, then blue) and RGB
+// fractions.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The separated-text table: lines of cells read from and written to text split at one separator character.
+// The separated-text table: lines of cells read from and written to text split at one separator
+// character.
 #pragma once
 
 #include "core/DataHolderCell.h"

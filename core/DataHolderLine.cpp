@@ -6,56 +6,72 @@
 
 TDataHolderLine::TDataHolderLine() = default;
 
-std::shared_ptr<TDataHolderCell> TDataHolderLine::GetRecord(int Index) const {
-  if (Index < 0 || Index >= Count()) throw EListError(FormatV("List index out of bounds (%d)", Index));
+std::shared_ptr<TDataHolderCell> TDataHolderLine::GetRecord(int Index) const
+{
+  if (Index < 0 || Index >= Count())
+    throw EListError(FormatV("List index out of bounds (%d)", Index));
   return FCells[static_cast<size_t>(Index)];
 }
 
-int TDataHolderLine::Add(std::shared_ptr<TDataHolderCell> aCell) {
+int TDataHolderLine::Add(std::shared_ptr<TDataHolderCell> aCell)
+{
   FCells.push_back(std::move(aCell));
   return Count() - 1;
 }
 
-int TDataHolderLine::AddCell(const TDataHolderCell& aCell) {
+int TDataHolderLine::AddCell(const TDataHolderCell& aCell)
+{
   return Add(TDataHolderCell::MakeNamed(aCell.DataName(), aCell.Val()));
 }
 
-int TDataHolderLine::GetIndexOfName(const std::string& aName) const {
+int TDataHolderLine::GetIndexOfName(const std::string& aName) const
+{
   for (int I = 0; I < Count(); ++I)
-    if (SameText(FCells[I]->DataName(), aName)) return I;
+    if (SameText(FCells[I]->DataName(), aName))
+      return I;
   return -1;
 }
 
-int TDataHolderLine::GetIndexOfValue(const std::string& aValue) const {
+int TDataHolderLine::GetIndexOfValue(const std::string& aValue) const
+{
   for (int I = 0; I < Count(); ++I)
-    if (SameText(FCells[I]->Val(), aValue)) return I;
+    if (SameText(FCells[I]->Val(), aValue))
+      return I;
   return -1;
 }
 
-int TDataHolderLine::GetIndexOfCellNameContaining(const std::string& aSubStr) const {
+int TDataHolderLine::GetIndexOfCellNameContaining(const std::string& aSubStr) const
+{
   for (int I = 0; I < Count(); ++I)
-    if (ContainsText(FCells[I]->DataName(), aSubStr)) return I;
+    if (ContainsText(FCells[I]->DataName(), aSubStr))
+      return I;
   return -1;
 }
 
-std::string TDataHolderLine::GetCellValueByName(const std::string& aName) const {
+std::string TDataHolderLine::GetCellValueByName(const std::string& aName) const
+{
   const int I = GetIndexOfName(aName);
   return I >= 0 ? FCells[I]->Val() : std::string();
 }
 
-std::string TDataHolderLine::GetCellValueByNameContaining(const std::string& aSubStr) const {
+std::string TDataHolderLine::GetCellValueByNameContaining(const std::string& aSubStr) const
+{
   const int I = GetIndexOfCellNameContaining(aSubStr);
   return I >= 0 ? FCells[I]->Val() : std::string();
 }
 
-void TDataHolderLine::DeleteCell(int aIndex) {
-  if (aIndex >= 0 && aIndex < Count()) FCells.erase(FCells.begin() + aIndex);
+void TDataHolderLine::DeleteCell(int aIndex)
+{
+  if (aIndex >= 0 && aIndex < Count())
+    FCells.erase(FCells.begin() + aIndex);
 }
 
-bool TDataHolderLine::LoadFromFormatedLine(char aSepChar, const std::string& aLine) {
+bool TDataHolderLine::LoadFromFormatedLine(char aSepChar, const std::string& aLine)
+{
   TStringList Fields;
   SplitAtChar(aLine, aSepChar, Fields);
-  for (const std::string& Field : Fields) {
+  for (const std::string& Field : Fields)
+  {
     if (aSepChar == ',')
       Add(TDataHolderCell::MakeNamed(std::string(), Field));
     else
@@ -64,21 +80,32 @@ bool TDataHolderLine::LoadFromFormatedLine(char aSepChar, const std::string& aLi
   return Count() > 0;
 }
 
-bool TDataHolderLine::LoadFromCsvLine(const std::string& aCsvLine) { return LoadFromFormatedLine(',', aCsvLine); }
+bool TDataHolderLine::LoadFromCsvLine(const std::string& aCsvLine)
+{
+  return LoadFromFormatedLine(',', aCsvLine);
+}
 
-bool TDataHolderLine::LoadLineFromStringList(const TStringList& aList) {
-  for (const std::string& Item : aList) Add(std::make_shared<TDataHolderCell>(Item));
+bool TDataHolderLine::LoadLineFromStringList(const TStringList& aList)
+{
+  for (const std::string& Item : aList)
+    Add(std::make_shared<TDataHolderCell>(Item));
   return Count() > 0;
 }
 
-bool TDataHolderLine::LoadCsvLineFromStringList(const TStringList& aList) {
-  for (const std::string& Item : aList) Add(TDataHolderCell::MakeNamed(std::string(), Item));
+bool TDataHolderLine::LoadCsvLineFromStringList(const TStringList& aList)
+{
+  for (const std::string& Item : aList)
+    Add(TDataHolderCell::MakeNamed(std::string(), Item));
   return Count() > 0;
 }
 
-bool TDataHolderLine::LoadFromStringList(const TStringList& aList) { return LoadFromCsvLine(aList.CommaText()); }
+bool TDataHolderLine::LoadFromStringList(const TStringList& aList)
+{
+  return LoadFromCsvLine(aList.CommaText());
+}
 
-bool TDataHolderLine::LoadFromFormatedStringList(char aSepChar, const TStringList& aList) {
+bool TDataHolderLine::LoadFromFormatedStringList(char aSepChar, const TStringList& aList)
+{
   TStringList Joined(aList);
   Joined.SetDelimiter(aSepChar);
   Joined.SetQuoteChar('"');
@@ -86,41 +113,55 @@ bool TDataHolderLine::LoadFromFormatedStringList(char aSepChar, const TStringLis
   return LoadFromCsvLine(Joined.DelimitedText());
 }
 
-int TDataHolderLine::LoadFromDataHolderLine(const TDataHolderLine& aLine) {
+int TDataHolderLine::LoadFromDataHolderLine(const TDataHolderLine& aLine)
+{
   // Copy the handles first: aLine may be this very line.
   const std::vector<std::shared_ptr<TDataHolderCell>> Cells = aLine.FCells;
-  for (const auto& Cell : Cells) Add(Cell);
+  for (const auto& Cell : Cells)
+    Add(Cell);
   return 0;
 }
 
-std::string TDataHolderLine::CellsToSeparatedFormat(char aSepChar) const {
+std::string TDataHolderLine::CellsToSeparatedFormat(char aSepChar) const
+{
   std::string S;
-  for (int I = 0; I < Count(); ++I) {
-    if (I > 0) S += aSepChar;
+  for (int I = 0; I < Count(); ++I)
+  {
+    if (I > 0)
+      S += aSepChar;
     S += FCells[I]->Val();
   }
   return S;
 }
 
-std::string TDataHolderLine::ShowCells(bool aIncludeName) const {
+std::string TDataHolderLine::ShowCells(bool aIncludeName) const
+{
   std::string S;
-  for (int I = 0; I < Count(); ++I) {
-    if (I > 0) S += " | ";
+  for (int I = 0; I < Count(); ++I)
+  {
+    if (I > 0)
+      S += " | ";
     S += aIncludeName ? FCells[I]->ShowNameAndValue() : FCells[I]->Val();
   }
-  if (fIsFolder) S += " [Folder>" + IntToStr(fParentIndex) + "]";
+  if (fIsFolder)
+    S += " [Folder>" + IntToStr(fParentIndex) + "]";
   return S;
 }
 
-void TDataHolderLine::RemoveLeadingAndTrainingSpacesFromLine() {
-  for (const auto& Cell : FCells) Cell->RemoveLeadingAndTrainingSpaces();
+void TDataHolderLine::RemoveLeadingAndTrainingSpacesFromLine()
+{
+  for (const auto& Cell : FCells)
+    Cell->RemoveLeadingAndTrainingSpaces();
 }
 
-bool TDataHolderLine::CheckLineForIllegalCharacters(const std::string& aIllegalChars) {
+bool TDataHolderLine::CheckLineForIllegalCharacters(const std::string& aIllegalChars)
+{
   // Collects the values that hold an illegal character: those are the ones a caller must report.
   bool Any = false;
-  for (const auto& Cell : FCells) {
-    if (!Cell->CheckForIllegalChars(aIllegalChars)) {
+  for (const auto& Cell : FCells)
+  {
+    if (!Cell->CheckForIllegalChars(aIllegalChars))
+    {
       fErrorList.Add(Cell->Val());
       Any = true;
     }

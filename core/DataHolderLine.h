@@ -1,27 +1,33 @@
 // One line of the separated-text table: cells in order, plus the line's place in a tree.
 #pragma once
 
+#include "core/DataHolderCell.h"
+#include "platform/rtl/Classes.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/DataHolderCell.h"
-#include "platform/rtl/Classes.h"
-
 /// Tree role of a line.
-enum TNodeType { ntPARENT, ntSIBLING, ntCHILD };
+enum TNodeType
+{
+  ntPARENT,
+  ntSIBLING,
+  ntCHILD
+};
 
 /// The tree node that shows a line (compared by identity only).
 using TDataHolderTreeNode = std::shared_ptr<TObject>;
 
 /// A table line. Cells are shared, never copied, between lines made from one another
-/// (LoadFromDataHolderLine, TDataHolderList::AddLineFromDataHolderLine), so an edit of such a cell shows
-/// in every line that holds it. Name and value lookups ignore case.
+/// (LoadFromDataHolderLine, TDataHolderList::AddLineFromDataHolderLine), so an edit of such a cell
+/// shows in every line that holds it. Name and value lookups ignore case.
 ///
-/// Text format: every separator ends a field (a closing separator is implied), with no quoting; with the
-/// separator "," every field is a plain value, with any other separator a field is split into name and
-/// value at its first "=". Writing joins the values only.
-class TDataHolderLine : public TObject {
+/// Text format: every separator ends a field (a closing separator is implied), with no quoting;
+/// with the separator "," every field is a plain value, with any other separator a field is split
+/// into name and value at its first "=". Writing joins the values only.
+class TDataHolderLine : public TObject
+{
 public:
   TDataHolderLine();
 
@@ -77,11 +83,11 @@ public:
   bool LoadLineFromStringList(const TStringList& aList);
   /// One cell per list item, the whole item as value.
   bool LoadCsvLineFromStringList(const TStringList& aList);
-  /// LoadFromCsvLine of the list's comma text (items holding blanks, commas or quotes come quoted, and
-  /// the quotes stay in the values).
+  /// LoadFromCsvLine of the list's comma text (items holding blanks, commas or quotes come quoted,
+  /// and the quotes stay in the values).
   bool LoadFromStringList(const TStringList& aList);
-  /// LoadFromCsvLine of the list joined as delimited text with aSepChar (items holding blanks, quotes or
-  /// aSepChar quoted). The text is split at "," whatever aSepChar is.
+  /// LoadFromCsvLine of the list joined as delimited text with aSepChar (items holding blanks,
+  /// quotes or aSepChar quoted). The text is split at "," whatever aSepChar is.
   bool LoadFromFormatedStringList(char aSepChar, const TStringList& aList);
   /// Appends aLine's cells themselves (shared); gives 0.
   int LoadFromDataHolderLine(const TDataHolderLine& aLine);
@@ -90,12 +96,13 @@ public:
   /// The values joined by aSepChar (names are never written).
   std::string CellsToSeparatedFormat(char aSepChar) const;
   std::string CellsToCsv() const { return CellsToSeparatedFormat(','); }
-  /// The cells joined by " | ", each as its value or, with aIncludeName, as name=value; a folder line
-  /// ends with " [Folder>" + ParentIndex + "]".
+  /// The cells joined by " | ", each as its value or, with aIncludeName, as name=value; a folder
+  /// line ends with " [Folder>" + ParentIndex + "]".
   std::string ShowCells(bool aIncludeName) const;
   /// Trims every cell's value.
   void RemoveLeadingAndTrainingSpacesFromLine();
-  /// Adds to ErrorList the value of every cell that contains a character of aIllegalChars; true when any.
+  /// Adds to ErrorList the value of every cell that contains a character of aIllegalChars; true
+  /// when any.
   bool CheckLineForIllegalCharacters(const std::string& aIllegalChars);
 
 private:

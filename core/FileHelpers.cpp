@@ -1,64 +1,84 @@
-// File names without extension, block copy and move of files, attributes, the application data folder.
+// File names without extension, block copy and move of files, attributes, the application data
+// folder.
 #include "core/FileHelpers.h"
-
-#include <array>
 
 #include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 
-namespace {
+#include <array>
+
+namespace
+{
 // The copy reads and writes in blocks of this many bytes; a short read ends it.
 constexpr int kCopyBlockSize = 8192;
-}  // namespace
+} // namespace
 
-std::string RemoveFileExtension(const std::string& aFileName) {
+std::string RemoveFileExtension(const std::string& aFileName)
+{
   const std::string Ext = ExtractFileExt(aFileName);
   return aFileName.substr(0, aFileName.size() - Ext.size());
 }
 
-std::string GetAppDataFolder() { return IncludeTrailingPathDelimiter(GetEnvironmentVariable("APPDATA")); }
+std::string GetAppDataFolder()
+{
+  return IncludeTrailingPathDelimiter(GetEnvironmentVariable("APPDATA"));
+}
 
-void CopyFileTo(const std::string& aFileName, const std::string& aDestName) {
+void CopyFileTo(const std::string& aFileName, const std::string& aDestName)
+{
   std::string Dest = ExpandFileName(aDestName);
-  if (DirectoryExists(Dest)) Dest = IncludeTrailingPathDelimiter(Dest) + ExtractFileName(aFileName);
+  if (DirectoryExists(Dest))
+    Dest = IncludeTrailingPathDelimiter(Dest) + ExtractFileName(aFileName);
 
   TFileHandleGuard Source(FileOpen(aFileName, fmOpenRead | fmShareDenyWrite));
-  if (Source.Get() == INVALID_HANDLE_VALUE) throw EFOpenError(FormatV("Cannot open file %s", aFileName));
+  if (Source.Get() == INVALID_HANDLE_VALUE)
+    throw EFOpenError(FormatV("Cannot open file %s", aFileName));
   // Creating the destination would empty the source when both are one file.
-  if (IsSameFile(aFileName, Dest)) throw EFCreateError(FormatV("Cannot create file %s", Dest));
+  if (IsSameFile(aFileName, Dest))
+    throw EFCreateError(FormatV("Cannot create file %s", Dest));
   bool Complete = false;
   {
     TFileHandleGuard Target(FileCreate(Dest));
-    if (Target.Get() == INVALID_HANDLE_VALUE) throw EFCreateError(FormatV("Cannot create file %s", Dest));
+    if (Target.Get() == INVALID_HANDLE_VALUE)
+      throw EFCreateError(FormatV("Cannot create file %s", Dest));
     std::array<char, kCopyBlockSize> Buffer;
     int Read = 0;
-    do {
+    do
+    {
       Read = FileRead(Source.Get(), Buffer.data(), kCopyBlockSize);
-      if (Read < 0) break;
-      if (Read > 0 && FileWrite(Target.Get(), Buffer.data(), Read) != Read) {
+      if (Read < 0)
+        break;
+      if (Read > 0 && FileWrite(Target.Get(), Buffer.data(), Read) != Read)
+      {
         Read = -1;
         break;
       }
     } while (Read == kCopyBlockSize);
     Complete = Read >= 0;
   }
-  if (!Complete) {
+  if (!Complete)
+  {
     // A half-written copy must not pass for the file.
     DeleteFile(Dest);
     throw EInOutError(FormatV("Cannot copy file %s to %s", aFileName, Dest));
   }
 }
 
-void MoveFileTo(const std::string& aFileName, const std::string& aDestName) {
+void MoveFileTo(const std::string& aFileName, const std::string& aDestName)
+{
   const std::string Dest = ExpandFileName(aDestName);
-  if (MoveFile(aFileName, Dest)) return;
+  if (MoveFile(aFileName, Dest))
+    return;
   const int Attr = FileGetAttr(aFileName);
-  if (Attr != -1 && (Attr & faReadOnly) != 0) throw EFCantMove(FormatV("Cannot move file %s", aFileName));
+  if (Attr != -1 && (Attr & faReadOnly) != 0)
+    throw EFCantMove(FormatV("Cannot move file %s", aFileName));
   CopyFileTo(aFileName, Dest);
 }
 
-bool FileHasAttr(const std::string& aFileName, uint16_t aAttr) {
+bool FileHasAttr(const std::string& aFileName, uint16_t aAttr)
+{
   const int Attr = FileGetAttr(aFileName);
-  if (Attr == -1) return false;
+  if (Attr == -1)
+    return false;
   return (Attr & aAttr) == aAttr;
 }

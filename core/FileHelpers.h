@@ -1,13 +1,14 @@
 // File names, copying and moving files, attributes and the per-user application data folder.
 #pragma once
 
+#include "platform/rtl/SysUtils.h"
+
 #include <cstdint>
 #include <string>
 
-#include "platform/rtl/SysUtils.h"
-
 /// A file could not be moved: "Cannot move file <source>".
-class EFCantMove : public Exception {
+class EFCantMove : public Exception
+{
 public:
   using Exception::Exception;
 };
@@ -19,16 +20,17 @@ std::string RemoveFileExtension(const std::string& aFileName);
 /// The folder named by the environment variable "APPDATA", with a trailing "\".
 std::string GetAppDataFolder();
 
-/// Copies the file's content to aDestName (expanded to a full path; an existing folder gets the source's
-/// file name appended). An existing destination file is overwritten; dates and attributes are not copied.
-/// Raises EFOpenError "Cannot open file <source>" when the source cannot be opened, EFCreateError
-/// "Cannot create file <dest>" when the destination cannot be created or is the source itself (the file
-/// then stays intact), and EInOutError when a read or write fails (the partial destination is removed).
+/// Copies the file's content to aDestName (expanded to a full path; an existing folder gets the
+/// source's file name appended). An existing destination file is overwritten; dates and attributes
+/// are not copied. Raises EFOpenError "Cannot open file <source>" when the source cannot be opened,
+/// EFCreateError "Cannot create file <dest>" when the destination cannot be created or is the
+/// source itself (the file then stays intact), and EInOutError when a read or write fails (the
+/// partial destination is removed).
 void CopyFileTo(const std::string& aFileName, const std::string& aDestName);
 
-/// Moves the file to aDestName (expanded to a full path). When the platform's move fails: a read-only
-/// source raises EFCantMove "Cannot move file <source>"; any other is copied with CopyFileTo and stays
-/// where it was.
+/// Moves the file to aDestName (expanded to a full path). When the platform's move fails: a
+/// read-only source raises EFCantMove "Cannot move file <source>"; any other is copied with
+/// CopyFileTo and stays where it was.
 void MoveFileTo(const std::string& aFileName, const std::string& aDestName);
 
 /// True when the file's attributes hold every bit of aAttr; false when they cannot be read.

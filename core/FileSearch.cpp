@@ -1,20 +1,25 @@
-// File search along folder lists and folder-tree listings, with the progress log of the board data object.
+// File search along folder lists and folder-tree listings, with the progress log of the board data
+// object.
 #include "core/FileSearch.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 
-bool FindFileOnPathList(const std::string& aName, const std::string& aExt, const TStringList& aFolders,
-                        std::string& aFolder) {
+bool FindFileOnPathList(const std::string& aName, const std::string& aExt,
+                        const TStringList& aFolders, std::string& aFolder)
+{
   const std::string FileName = aName + aExt;
-  if (FileExists(FileName)) {
+  if (FileExists(FileName))
+  {
     const std::string Path = ExtractFilePath(FileName);
     aFolder = Path.empty() ? IncludeTrailingPathDelimiter(GetCurrentDir()) : Path;
     return true;
   }
-  for (const std::string& Folder : aFolders) {
+  for (const std::string& Folder : aFolders)
+  {
     const std::string Dir = IncludeTrailingPathDelimiter(Folder);
-    if (FileExists(Dir + FileName)) {
+    if (FileExists(Dir + FileName))
+    {
       aFolder = Dir;
       return true;
     }
@@ -22,48 +27,62 @@ bool FindFileOnPathList(const std::string& aName, const std::string& aExt, const
   return false;
 }
 
-bool SearchFolderForFile(const std::string& aFileName, const std::string& aFolder, bool aRecurse, TStringList& aLog,
-                         std::string& aFound) {
+bool SearchFolderForFile(const std::string& aFileName, const std::string& aFolder, bool aRecurse,
+                         TStringList& aLog, std::string& aFound)
+{
   const std::string Dir = IncludeTrailingPathDelimiter(aFolder);
   const std::string FullName = Dir + aFileName;
   aLog.Add("Checking for : " + FullName);
-  if (FileExists(FullName)) {
+  if (FileExists(FullName))
+  {
     aLog.Add("Found File: " + FullName);
     aFound = Dir;
     return true;
   }
-  if (!aRecurse) return false;
+  if (!aRecurse)
+    return false;
   // Links to folders come without faDirectory, so a link cycle cannot trap the descent.
-  for (const TSearchRec& Entry : ListDirectory(Dir, "*", faAnyFile)) {
+  for (const TSearchRec& Entry : ListDirectory(Dir, "*", faAnyFile))
+  {
     aLog.Add("Testing : " + Entry.Name);
-    if (Entry.Name == "." || Entry.Name == "..") continue;
+    if (Entry.Name == "." || Entry.Name == "..")
+      continue;
     aLog.Add("Folder Test : " + IntToStr(Entry.Attr) + " | " + IntToStr(Entry.Attr));
-    if ((Entry.Attr & faDirectory) != 0) {
+    if ((Entry.Attr & faDirectory) != 0)
+    {
       const std::string SubFolder = Dir + Entry.Name;
       aLog.Add("Found folder : " + SubFolder);
-      if (SearchFolderForFile(aFileName, SubFolder, aRecurse, aLog, aFound)) return true;
+      if (SearchFolderForFile(aFileName, SubFolder, aRecurse, aLog, aFound))
+        return true;
     }
   }
   return false;
 }
 
-bool SearchFoldersForFile(const std::string& aFileName, const TStringList& aFolders, bool aRecurse, TStringList& aLog,
-                          std::string& aFound) {
+bool SearchFoldersForFile(const std::string& aFileName, const TStringList& aFolders, bool aRecurse,
+                          TStringList& aLog, std::string& aFound)
+{
   for (const std::string& Folder : aFolders)
-    if (SearchFolderForFile(aFileName, Folder, aRecurse, aLog, aFound)) return true;
+    if (SearchFolderForFile(aFileName, Folder, aRecurse, aLog, aFound))
+      return true;
   aLog.Add("Failed to find : " + aFileName);
   return false;
 }
 
-bool FindPartFileInFolders(const std::string& aName, const std::string& aExt, const TStringList& aFolders,
-                           bool aUseXrefPath, bool aRecurse, std::string& aFolder, TStringList& aLog) {
+bool FindPartFileInFolders(const std::string& aName, const std::string& aExt,
+                           const TStringList& aFolders, bool aUseXrefPath, bool aRecurse,
+                           std::string& aFolder, TStringList& aLog)
+{
   const std::string Path = ExtractFilePath(aName);
   std::string Found;
   bool Result;
-  if (aUseXrefPath && !Path.empty()) {
+  if (aUseXrefPath && !Path.empty())
+  {
     aLog.Add("Using PartXref");
     Result = FileExists(aName + aExt);
-  } else {
+  }
+  else
+  {
     aLog.Add("Looking for : " + aName + aExt);
     Result = SearchFoldersForFile(aName + aExt, aFolders, aRecurse, aLog, Found);
   }
@@ -71,13 +90,17 @@ bool FindPartFileInFolders(const std::string& aName, const std::string& aExt, co
   return Result;
 }
 
-bool FindPartOrAssemblyFile(const std::string& aName, const std::string& aPartExt, const std::string& aAssemblyExt,
-                            const TStringList& aFolders, bool aCheckGivenPath, bool aRecurse, std::string& aFolder,
-                            std::string& aFoundExt) {
+bool FindPartOrAssemblyFile(const std::string& aName, const std::string& aPartExt,
+                            const std::string& aAssemblyExt, const TStringList& aFolders,
+                            bool aCheckGivenPath, bool aRecurse, std::string& aFolder,
+                            std::string& aFoundExt)
+{
   const std::string Path = ExtractFilePath(aName);
   std::string LastFound;
-  auto Look = [&](const std::string& Ext) {
-    if (Path.empty()) {
+  auto Look = [&](const std::string& Ext)
+  {
+    if (Path.empty())
+    {
       TStringList Discarded;
       LastFound.clear();
       return SearchFoldersForFile(aName + Ext, aFolders, aRecurse, Discarded, LastFound);
@@ -85,10 +108,13 @@ bool FindPartOrAssemblyFile(const std::string& aName, const std::string& aPartEx
     return !aCheckGivenPath || FileExists(aName + Ext);
   };
   bool Result = false;
-  if (Look(aPartExt)) {
+  if (Look(aPartExt))
+  {
     aFoundExt = aPartExt;
     Result = true;
-  } else if (!aAssemblyExt.empty() && Look(aAssemblyExt)) {
+  }
+  else if (!aAssemblyExt.empty() && Look(aAssemblyExt))
+  {
     aFoundExt = aAssemblyExt;
     Result = true;
   }
@@ -96,29 +122,39 @@ bool FindPartOrAssemblyFile(const std::string& aName, const std::string& aPartEx
   return Result;
 }
 
-namespace {
+namespace
+{
 
-void ListFilesInto(const std::string& aFolder, bool aOnlyToday, TDateTime Today, TStringList& aList) {
+void ListFilesInto(const std::string& aFolder, bool aOnlyToday, TDateTime Today, TStringList& aList)
+{
   const std::string Dir = IncludeTrailingPathDelimiter(aFolder);
-  for (const TSearchRec& Entry : ListDirectory(Dir, "*", faAnyFile)) {
-    if (Entry.Name == "." || Entry.Name == "..") continue;
-    if ((Entry.Attr & faDirectory) != 0) {
+  for (const TSearchRec& Entry : ListDirectory(Dir, "*", faAnyFile))
+  {
+    if (Entry.Name == "." || Entry.Name == "..")
+      continue;
+    if ((Entry.Attr & faDirectory) != 0)
+    {
       ListFilesInto(Dir + Entry.Name, aOnlyToday, Today, aList);
-    } else if (!aOnlyToday || Trunc(Entry.TimeStamp) == Trunc(Today)) {
+    }
+    else if (!aOnlyToday || Trunc(Entry.TimeStamp) == Trunc(Today))
+    {
       aList.Add(Dir + Entry.Name);
     }
   }
 }
 
-}  // namespace
+} // namespace
 
-void ListFilesRecursive(const std::string& aFolder, bool aOnlyToday, TStringList& aList) {
+void ListFilesRecursive(const std::string& aFolder, bool aOnlyToday, TStringList& aList)
+{
   ListFilesInto(aFolder, aOnlyToday, Date(), aList);
 }
 
-void FindFilesContaining(const std::string& aFolder, const std::string& aText, TStringList& aList) {
+void FindFilesContaining(const std::string& aFolder, const std::string& aText, TStringList& aList)
+{
   TStringList All;
   ListFilesRecursive(aFolder, false, All);
   for (const std::string& Name : All)
-    if (ContainsText(Name, aText)) aList.Add(Name);
+    if (ContainsText(Name, aText))
+      aList.Add(Name);
 }

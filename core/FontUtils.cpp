@@ -3,31 +3,37 @@
 
 #include "platform/ui/Dialogs.h"
 
-namespace {
+namespace
+{
 // The ascent search stops after this many metric readings, whatever it reached.
 constexpr int kMaxAscentReadings = 11;
 // Added to ascent + descent between readings so each step asks for a visibly larger cell.
 constexpr int kAscentStepPadding = 5;
-}  // namespace
+} // namespace
 
-int GetFontHeightForAscent(int aAscent, const std::string& aFontName) {
-  if (aAscent < 0) return 0;
+int GetFontHeightForAscent(int aAscent, const std::string& aFontName)
+{
+  if (aAscent < 0)
+    return 0;
   TBitmap Bitmap;
   TCanvas& Canvas = *Bitmap.Canvas;
   Canvas.Font->Name = aFontName;
   TTextMetric Metrics;
   int Height = aAscent;
   int Readings = 0;
-  do {
+  do
+  {
     Canvas.Font->SetHeight(Height);
     Canvas.GetTextMetrics(Metrics);
-    if (++Readings == kMaxAscentReadings) break;
+    if (++Readings == kMaxAscentReadings)
+      break;
     Height = Metrics.tmAscent + Metrics.tmDescent + kAscentStepPadding;
   } while (Metrics.tmAscent <= aAscent);
   return Metrics.tmHeight;
 }
 
-void GetFontTextMetrics(int aHeight, const std::string& aFontName, TTextMetric& aMetrics) {
+void GetFontTextMetrics(int aHeight, const std::string& aFontName, TTextMetric& aMetrics)
+{
   TBitmap Bitmap;
   TCanvas& Canvas = *Bitmap.Canvas;
   Canvas.Font->SetSize(-aHeight * 72 / Canvas.Font->PixelsPerInch);
@@ -39,6 +45,7 @@ void GetFontTextMetrics(int aHeight, const std::string& aFontName, TTextMetric& 
     MessageDlg("Get Text Metric failed", mtError, {mbOK});
 }
 
-void GetTrueTypeTextMetrics(int aHeight, const std::string& aFontName, TTextMetric& aMetrics) {
+void GetTrueTypeTextMetrics(int aHeight, const std::string& aFontName, TTextMetric& aMetrics)
+{
   GetFontTextMetrics(aHeight, aFontName, aMetrics);
 }

@@ -2,14 +2,14 @@
 // of the focused project. Chief header of the host document helpers; help lives in HostHelp.h.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "core/HostHelp.h"
 #include "platform/host/Client.h"
 #include "platform/host/Workspace.h"
 #include "platform/rtl/Classes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 // ---- servers and the host
 
@@ -32,14 +32,16 @@ void ShowDocumentByPath(const std::string& aFileName);
 void CloseDocumentByPath(const std::string& aFileName);
 /// Opens aFileName as a document of aKind when it is not open yet and returns it; empty when it
 /// was open already (nothing opened). With aShow, navigates to the file in either case.
-std::shared_ptr<IServerDocument> OpenDocumentOfKind(const std::string& aFileName, const std::string& aKind, bool aShow);
+std::shared_ptr<IServerDocument> OpenDocumentOfKind(const std::string& aFileName,
+                                                    const std::string& aKind, bool aShow);
 /// Creates a new document of aKind named aFileName; true when its name then is aFileName (ignoring
 /// case). An error is shown and gives false.
 bool CreateDocumentOfKind(const std::string& aFileName, const std::string& aKind);
 /// CreateDocumentOfKind(aFileName, "PCB").
 bool CreateNewPcbDocument(const std::string& aFileName);
 /// A new PCB document outside the user's project: made in the focused project, then moved to the
-/// free-documents project. False (nothing made) without workspace, free-documents or focused project.
+/// free-documents project. False (nothing made) without workspace, free-documents or focused
+/// project.
 bool CreateFreePcbDocument(const std::string& aFileName);
 /// Appends every document of every server module (client order, then module order), empty ones
 /// skipped. An error is shown; what was appended stays.
@@ -57,7 +59,8 @@ std::string GetFocusedProjectPath();
 /// Appends the focused project's variants, empty ones skipped.
 void GetProjectVariants(std::vector<std::shared_ptr<IProjectVariant>>& aList);
 /// Appends the focused project's logical documents of aKind (ignoring case), empty ones skipped.
-void GetProjectDocumentsOfKind(std::vector<std::shared_ptr<IDocument>>& aList, const std::string& aKind);
+void GetProjectDocumentsOfKind(std::vector<std::shared_ptr<IDocument>>& aList,
+                               const std::string& aKind);
 /// Appends every part of the focused project's "SCH" documents; the first document's project is
 /// compiled first so that the documents hold their parts.
 void GetSchematicParts(std::vector<std::shared_ptr<IPart>>& aList);

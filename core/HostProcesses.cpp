@@ -1,21 +1,26 @@
 // Wrappers around the host's own processes.
 #include "core/HostProcesses.h"
 
-#include <cmath>
-
 #include "platform/host/Pcb.h"
 #include "platform/host/Processes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
 
-namespace {
+#include <cmath>
+
+namespace
+{
 // Host units per mil, and millimetres per mil (as 25.4 / 1000).
 constexpr double cUnitsPerMil = 10000.0;
 
-const char* BoolText(bool aValue) { return aValue ? "TRUE" : "FALSE"; }
+const char* BoolText(bool aValue)
+{
+  return aValue ? "TRUE" : "FALSE";
+}
 
-void RunOne(const std::string& aProcess, const std::string& aName, const std::string& aValue) {
+void RunOne(const std::string& aProcess, const std::string& aName, const std::string& aValue)
+{
   std::string parameters;
   PutParameter(parameters, aName, aValue);
   RunHostProcess(aProcess, parameters);
@@ -23,21 +28,36 @@ void RunOne(const std::string& aProcess, const std::string& aName, const std::st
 
 // A number the host can read back: a value that is not finite has no text and fails like a
 // conversion error.
-std::string NumberText(double aValue) {
-  if (!std::isfinite(aValue)) throw EConvertError("Invalid coordinate");
+std::string NumberText(double aValue)
+{
+  if (!std::isfinite(aValue))
+    throw EConvertError("Invalid coordinate");
   return FloatToStr(aValue);
 }
-}  // namespace
+} // namespace
 
-void PcbRedraw() { RunOne("PCB:Zoom", "Action", "Redraw"); }
+void PcbRedraw()
+{
+  RunOne("PCB:Zoom", "Action", "Redraw");
+}
 
-void PcbZoomToBoard() { RunOne("PCB:Zoom", "Action", "Board"); }
+void PcbZoomToBoard()
+{
+  RunOne("PCB:Zoom", "Action", "Board");
+}
 
-void PcbDeselectAll() { RunOne("PCB:DeSelect", "Scope", "All"); }
+void PcbDeselectAll()
+{
+  RunOne("PCB:DeSelect", "Scope", "All");
+}
 
-void PcbSetNextLayer() { RunOne("PCB:SetCurrentLayer", "LayerName", "Next"); }
+void PcbSetNextLayer()
+{
+  RunOne("PCB:SetCurrentLayer", "LayerName", "Next");
+}
 
-void PcbJump(const std::string& X, const std::string& Y) {
+void PcbJump(const std::string& X, const std::string& Y)
+{
   std::string parameters;
   PutParameter(parameters, "Object", "location");
   PutParameter(parameters, "Location.X", X);
@@ -45,25 +65,32 @@ void PcbJump(const std::string& X, const std::string& Y) {
   RunHostProcess("PCB:Jump", parameters);
 }
 
-void PcbJumpToLocation(const std::shared_ptr<IPCB_Board>& aBoard, double X, double Y) {
-  if (!aBoard) return;
+void PcbJumpToLocation(const std::shared_ptr<IPCB_Board>& aBoard, double X, double Y)
+{
+  if (!aBoard)
+    return;
   double x = (X - aBoard->GetState_XOrigin()) / cUnitsPerMil;
   double y = (Y - aBoard->GetState_YOrigin()) / cUnitsPerMil;
-  if (aBoard->GetState_DisplayUnit() == eMetric) {
+  if (aBoard->GetState_DisplayUnit() == eMetric)
+  {
     x = x * 25.4 / 1000;
     y = y * 25.4 / 1000;
   }
   std::string xText, yText;
-  try {
+  try
+  {
     xText = NumberText(x);
     yText = NumberText(y);
-  } catch (const Exception&) {
+  }
+  catch (const Exception&)
+  {
     MessageDlg("Problem with Jump Coordinate", mtError, {mbOK});
   }
   PcbJump(xText, yText);
 }
 
-void PcbRunQuery(const std::string& Expr, bool Mask, bool Select, bool Zoom) {
+void PcbRunQuery(const std::string& Expr, bool Mask, bool Select, bool Zoom)
+{
   std::string parameters;
   PutParameter(parameters, "Expr", Expr);
   PutParameter(parameters, "MASK", BoolText(Mask));
@@ -74,8 +101,9 @@ void PcbRunQuery(const std::string& Expr, bool Mask, bool Select, bool Zoom) {
   RunHostProcess("PCB:RunQuery", parameters);
 }
 
-void RunCreatePcbLibraryFromStep(const std::string& CoordSysName, double Px, double Py, double Pz, double Rx,
-                                 double Ry, double Rz) {
+void RunCreatePcbLibraryFromStep(const std::string& CoordSysName, double Px, double Py, double Pz,
+                                 double Rx, double Ry, double Rz)
+{
   std::string parameters;
   PutParameter(parameters, "CoordSysName", CoordSysName);
   PutParameter(parameters, "Px", FloatToStr(Px));
@@ -87,8 +115,10 @@ void RunCreatePcbLibraryFromStep(const std::string& CoordSysName, double Px, dou
   RunHostProcess("Quarnel:CreatePCBLibrary", parameters);
 }
 
-void NavigateToFile(const std::string& FileName) {
-  if (!FileExists(FileName)) return;
+void NavigateToFile(const std::string& FileName)
+{
+  if (!FileExists(FileName))
+    return;
   std::string parameters;
   PutParameter(parameters, "Mode", "Go");
   PutParameter(parameters, "Address", FileName);

@@ -26,7 +26,7 @@ void PcbJumpToLocation(const std::shared_ptr<IPCB_Board>& aBoard, double X, doub
 void PcbRunQuery(const std::string& Expr, bool Mask, bool Select, bool Zoom);
 /// "Quarnel:CreatePCBLibrary" of another extension, with a coordinate system name, a position and
 /// three rotation angles, numbers in the user's regional format.
-void RunCreatePcbLibraryFromStep(const std::string& CoordSysName, double Px, double Py, double Pz, double Rx,
-                                 double Ry, double Rz);
+void RunCreatePcbLibraryFromStep(const std::string& CoordSysName, double Px, double Py, double Pz,
+                                 double Rx, double Ry, double Rz);
 /// "Client:Navigate" Mode=Go, Address=FileName; only when the file exists.
 void NavigateToFile(const std::string& FileName);

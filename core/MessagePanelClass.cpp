@@ -3,17 +3,23 @@
 
 #include "platform/host/Workspace.h"
 
-void AddOneMessage(const std::string& aClass, const std::string& aSource, const std::string& aDocument,
-                   const std::string& aText, int aImageIndex) {
+void AddOneMessage(const std::string& aClass, const std::string& aSource,
+                   const std::string& aDocument, const std::string& aText, int aImageIndex)
+{
   const std::shared_ptr<IWorkspace> Workspace = GetWorkspace();
-  if (!Workspace) return;
+  if (!Workspace)
+    return;
   const std::shared_ptr<IMessagesManager> Manager = Workspace->DM_MessagesManager();
-  if (!Manager) return;
+  if (!Manager)
+    return;
   Manager->BeginUpdate();
-  try {
+  try
+  {
     Manager->AddMessage(aClass, aText, aSource, aDocument, "", "",
                         aImageIndex == -1 ? cDefaultWriteImageIndex : aImageIndex, false, "", "");
-  } catch (...) {
+  }
+  catch (...)
+  {
     Manager->EndUpdate();
     throw;
   }

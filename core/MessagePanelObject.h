@@ -1,10 +1,10 @@
 // One row for the host's Messages panel, with the host process run when the user double-clicks it.
 #pragma once
 
+#include "platform/rtl/Classes.h"
+
 #include <memory>
 #include <string>
-
-#include "platform/rtl/Classes.h"
 
 class IPCB_Primitive;
 class ISch_Component;
@@ -19,11 +19,12 @@ inline constexpr int cDefaultWriteImageIndex = 54;
 
 /// One Messages-panel row: class, document, source, text, the process with its parameter text
 /// run on double-click (empty process: none) and the index into the host's panel images.
-class TMessagePanelObject : public TObject {
+class TMessagePanelObject : public TObject
+{
 public:
   /// Fills class, document, source, text and image; an image of -1 becomes 3. No process.
-  TMessagePanelObject(const std::string& aClass, const std::string& aDocument, const std::string& aSource,
-                      const std::string& aMessageText, int aImageIndex);
+  TMessagePanelObject(const std::string& aClass, const std::string& aDocument,
+                      const std::string& aSource, const std::string& aMessageText, int aImageIndex);
 
   /// Parameters := the PCB window from (x1 - Border, y1 - Border) to (x2 + Border, y2 + Border).
   /// The values are already in the board's display unit, relative to its origin; they are written

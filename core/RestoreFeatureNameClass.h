@@ -1,16 +1,17 @@
 // A source of unique feature names: a prefix followed by the next number not yet taken.
 #pragma once
 
-#include <string>
-
 #include "platform/rtl/Classes.h"
+
+#include <string>
 
 /// Hands out names of the form Prefix + number. Its own items are the names known to be taken: the
 /// pre-existing names that carry the prefix, plus every name handed out.
 ///
 /// Typical use: set Prefix, call PopulatePreExistingNamesList once with all names that exist, then
 /// GetNextRestoredFeatureName once per name needed.
-class TRestoreFeatureName : public TStringList {
+class TRestoreFeatureName : public TStringList
+{
 public:
   /// Used when the prefix is empty at the time a name is asked for.
   static constexpr const char* kDefaultPrefix = "Feature_";
@@ -22,17 +23,17 @@ public:
   /// The numbers found behind the prefix by the last GetNextRestoredFeatureName, as text.
   const TStringList& Indexes() const { return fIndexes; }
 
-  /// Appends every name of aAllExistingNames that contains the prefix anywhere (case-sensitive). With no
-  /// prefix set, shows "Prefix not defined, Rename feature may fail" and adds nothing.
+  /// Appends every name of aAllExistingNames that contains the prefix anywhere (case-sensitive).
+  /// With no prefix set, shows "Prefix not defined, Rename feature may fail" and adds nothing.
   void PopulatePreExistingNamesList(const TStringList& aAllExistingNames);
 
-  /// Prefix + (largest number found behind the prefix in the names taken + 1), or Prefix + "1" when none;
-  /// numbers compare as numbers. The name is added to the names taken. Empty when no name can be made:
-  /// the next number would be -1, or the largest is already the largest 32-bit number.
+  /// Prefix + (largest number found behind the prefix in the names taken + 1), or Prefix + "1" when
+  /// none; numbers compare as numbers. The name is added to the names taken. Empty when no name can
+  /// be made: the next number would be -1, or the largest is already the largest 32-bit number.
   std::string GetNextRestoredFeatureName();
 
 private:
   std::string fPrefix;
   TStringList fIndexes;
-  TStringList fPreExistingNames;  // kept for the object's shape; holds nothing
+  TStringList fPreExistingNames; // kept for the object's shape; holds nothing
 };

@@ -134,9 +134,9 @@ int TBoardOutlineObjectList::AddText(double x, double y, double aRotation, doubl
   return Add(Text);
 }
 
-int TBoardOutlineObjectList::AddVedidiAsciiArc(double X1, double Y1, double /*X2*/,
-                                               double /*Y2*/, double xc, double yc, double Rad,
-                                               double StartAngle, double EndAngle)
+int TBoardOutlineObjectList::AddVedidiAsciiArc(double X1, double Y1, double /*X2*/, double /*Y2*/,
+                                               double xc, double yc, double Rad, double StartAngle,
+                                               double EndAngle)
 {
   auto Arc =
       TOutlineObject::Create(etArc, X1, Y1, 0.0, 0.0, xc, yc, Rad, StartAngle, EndAngle, false);

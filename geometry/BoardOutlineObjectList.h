@@ -433,8 +433,7 @@ public:
   bool NextLineIsAtLessThanMinimumAngle(int aCurrentIndex, double aTolerance) const;
   bool StartArcIsClockWiseUsingLines(int aCurrentLine, double aTolerance) const;
   bool LinesEqualLengthTest(int aIndex, double aArcCenterTol) const;
-  bool NextTwoLinesArePartOfArcTest(int aIndex, double aArcCenterTol, double& xc,
-                                    double& yc) const;
+  bool NextTwoLinesArePartOfArcTest(int aIndex, double aArcCenterTol, double& xc, double& yc) const;
   bool StartOfArcTest(int aIndex, double aArcCenterTol, double& xc, double& yc) const;
   bool NextLineIsPartOfArcTest(int aIndex, double aArcCenterTol, double aXC, double aYC) const;
   bool LastLineIsPartOfArcTest(double aArcCenterTol, double aXC, double aYC) const;
@@ -446,7 +445,8 @@ public:
   bool OvalShapeLinesToArcs(int aLineIndex1, int aLineIndex2, double aTolerance);
   void SwParabolaToLines(int aIndex, double aTol);
 
-  // ---- Queries, listing, grouping, pad and body shapes (geo5: ListQueries.cpp, Grouping.cpp, PadShapes.cpp)
+  // ---- Queries, listing, grouping, pad and body shapes (geo5: ListQueries.cpp, Grouping.cpp,
+  // PadShapes.cpp)
 
   // Whole object lists of outline lists (ListQueries.cpp)
   static void AddOffsetToListsInObjectList(double x, double y, TOutlineLists& aList);

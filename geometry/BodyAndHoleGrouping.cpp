@@ -1,6 +1,6 @@
-// Merging body lists, grouping holes by type, size and plating, and turning shapes into holes or cut-outs.
+// Merging body lists, grouping holes by type, size and plating, and turning shapes into holes or
+// cut-outs.
 #include "geometry/BoardOutlineObjectList.h"
-
 #include "platform/rtl/SysUtils.h"
 
 #include <map>

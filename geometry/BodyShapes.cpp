@@ -1,6 +1,6 @@
-// Cylinder and sphere bodies: the sketch plane, position and height of a cylinder, a sphere's profile.
+// Cylinder and sphere bodies: the sketch plane, position and height of a cylinder, a sphere's
+// profile.
 #include "geometry/BoardOutlineObjectList.h"
-
 #include "geometry/GeometryNumbers.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -109,7 +109,8 @@ bool TBoardOutlineObjectList::ConvertSphereToElements()
   const TElement Sphere = First();
   const double r = Sphere->Rad;
   // The profile to revolve: the upper half circle and the diameter under it.
-  auto Arc = TOutlineObject::Create(etArc, 0, 0, 0, 0, Sphere->xc, Sphere->yc, r, 0.0, 180.0, false);
+  auto Arc =
+      TOutlineObject::Create(etArc, 0, 0, 0, 0, Sphere->xc, Sphere->yc, r, 0.0, 180.0, false);
   Arc->AddProperties(*Sphere);
   Arc->IsCW = false;
   SetItem(0, Arc);

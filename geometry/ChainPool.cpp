@@ -78,8 +78,8 @@ bool IsChainableKind(TElementType aKind, TChainFamily aFamily)
 TChainPool::TChainPool(std::vector<TElement> aItems, TChainFamily aFamily, double aTolerance,
                        bool aGapClosing)
     : FItems(std::move(aItems)), FObjects(FItems.size()), FKinds(FItems.size()),
-      FState(FItems.size(), 0), FFamily(aFamily), FTolerance(aTolerance),
-      FGapClosing(aGapClosing), FIndex(0.0)
+      FState(FItems.size(), 0), FFamily(aFamily), FTolerance(aTolerance), FGapClosing(aGapClosing),
+      FIndex(0.0)
 {
   // One pass over the element objects: their end points enter the index
   // (stand-alone kinds form shapes of their own and are never joined onto a
@@ -200,7 +200,8 @@ void TChainPool::Finish()
   // Pool order is memory order for a list read or copied in one go; the
   // objects a few positions ahead are asked for while one is updated.
   const size_t n = FState.size();
-  const auto Outdated = [this](size_t p) { return (FState[p] & (KReversalMask | KPointsBit)) != 0; };
+  const auto Outdated = [this](size_t p)
+  { return (FState[p] & (KReversalMask | KPointsBit)) != 0; };
   for (size_t p = 0; p < n && FOutdated > 0; ++p)
   {
     if (p + KPrefetchAhead < n && Outdated(p + KPrefetchAhead))
@@ -337,10 +338,10 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
         continue;
       }
       // Accepted as it is (no gap to close): its far end becomes the chain's end.
-      Closed = FGapClosing
-                   ? TBoardOutlineObjectList::SamePointWithin(n[2], n[3], StartX, StartY, CloseTolerance)
-                   : TBoardOutlineObjectList::PointsMatchWithin(n[2], n[3], StartX, StartY,
-                                                                CloseTolerance);
+      Closed = FGapClosing ? TBoardOutlineObjectList::SamePointWithin(n[2], n[3], StartX, StartY,
+                                                                      CloseTolerance)
+                           : TBoardOutlineObjectList::PointsMatchWithin(n[2], n[3], StartX, StartY,
+                                                                        CloseTolerance);
       if (!AtStart)
         NoteReversal(p);
       Append(p, n);

@@ -86,11 +86,11 @@ private:
   static constexpr uint8_t KPointsBit = 8;
   std::vector<TElement> FItems;
   std::vector<TOutlineObject*> FObjects; // the element objects, also after they left FItems
-  std::vector<uint8_t> FKinds; // TElementType, small: read at every step
+  std::vector<uint8_t> FKinds;           // TElementType, small: read at every step
   std::vector<uint8_t> FState;
-  std::vector<double> FPoints; // x1, y1, x2, y2 per position, where noted
-  size_t FOutdated = 0;        // positions whose objects wait for an update
-  std::vector<size_t> FChain;  // positions of the growing chain
+  std::vector<double> FPoints;                // x1, y1, x2, y2 per position, where noted
+  size_t FOutdated = 0;                       // positions whose objects wait for an update
+  std::vector<size_t> FChain;                 // positions of the growing chain
   int FUncaught = std::uncaught_exceptions(); // exceptions in flight when made
   size_t FFirstLive = 0;
   size_t FPrefetchedTo = 0; // chain heads are asked for up to here

@@ -1,6 +1,6 @@
-// An outline list as a picture on the clipboard: drawn in mils into a metafile, handed over in two forms.
+// An outline list as a picture on the clipboard: drawn in mils into a metafile, handed over in two
+// forms.
 #include "geometry/BoardOutlineObjectList.h"
-
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
@@ -70,8 +70,9 @@ void DrawElement(TMetafileCanvas& C, const TOutlineObject& E, int32_t aColour)
     C.Pen.Color = aColour;
     C.Pen.Width = KPenWidth;
   };
-  auto Side = [&](double x1, double y1, double x2, double y2)
-  { C.Polyline({{ToPictureInt(x1), ToPictureInt(y1)}, {ToPictureInt(x2), ToPictureInt(y2)}}); };
+  auto Side = [&](double x1, double y1, double x2, double y2) {
+    C.Polyline({{ToPictureInt(x1), ToPictureInt(y1)}, {ToPictureInt(x2), ToPictureInt(y2)}});
+  };
   switch (E.Element)
   {
   case etLine:

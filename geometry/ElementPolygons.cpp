@@ -45,17 +45,10 @@ bool WideLineToPolygon(TOutlineObject& aLine, double aTol, TOutlineLists& List)
   const double d = aLine.WidthOrHeight / 2.0;
   const double k = std::cos(DegreesToRadians(45.0));
   // Upper side, the far end's three segments, lower side, the near end's three.
-  const double P[11][2] = {{xa, y + d},
-                           {xb, y + d},
-                           {xb + k * d, y + k * d},
-                           {xb + d, y},
-                           {xb + k * d, y - k * d},
-                           {xb, y - d},
-                           {xa, y - d},
-                           {xa - k * d, y - k * d},
-                           {xa - d, y},
-                           {xa - k * d, y + k * d},
-                           {xa, y + d}};
+  const double P[11][2] = {
+      {xa, y + d}, {xb, y + d}, {xb + k * d, y + k * d}, {xb + d, y}, {xb + k * d, y - k * d},
+      {xb, y - d}, {xa, y - d}, {xa - k * d, y - k * d}, {xa - d, y}, {xa - k * d, y + k * d},
+      {xa, y + d}};
   for (int i = 0; i < 10; ++i)
     L->AddLine(P[i][0], P[i][1], P[i + 1][0], P[i + 1][1]);
   L->RotateAroundPoint(a, xo, yo);
@@ -109,7 +102,7 @@ bool WideArcToPolygon(const TOutlineObject& aArc, double aTol, TOutlineLists& Li
 /// The outline of a rounded (arcs) or chamfered (straight corners) rectangle
 /// pad, its straight sides lying the margin outside the nominal edges.
 std::shared_ptr<TBoardOutlineObjectList> CornerRectangle(const TOutlineObject& E, bool aRounded,
-                                                        double aTol)
+                                                         double aTol)
 {
   auto R = std::make_shared<TBoardOutlineObjectList>();
   R->ListName = aRounded ? "RoundedRectangle_Pad_With_Error" : "ChampheredRectangle_Pad_With_Error";
@@ -125,8 +118,8 @@ std::shared_ptr<TBoardOutlineObjectList> CornerRectangle(const TOutlineObject& E
   const double right = E.xc + hw + d;
   const double XC = E.xc;
   const double YC = E.yc;
-  auto Corner = [&](double x1, double y1, double x2, double y2, double cx, double cy, double s,
-                    double e)
+  auto Corner =
+      [&](double x1, double y1, double x2, double y2, double cx, double cy, double s, double e)
   {
     if (aRounded)
       R->AddArc(0, 0, 0, 0, cx, cy, c, s, e);

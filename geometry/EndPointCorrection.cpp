@@ -1,7 +1,8 @@
-// Further end-point repairs: loop-wise joint correction, arc centres, arc runs, straight runs, pour points.
+// Further end-point repairs: loop-wise joint correction, arc centres, arc runs, straight runs, pour
+// points.
 #include "geometry/BoardOutlineObjectList.h"
-#include "geometry/MathUtils.h"
 #include "geometry/GeometryNumbers.h"
+#include "geometry/MathUtils.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
@@ -270,16 +271,17 @@ void TBoardOutlineObjectList::JoinAdjacentLinesWithSameGradient()
 {
   if (!ContainsLinesOnly())
     return;
-  AbsorbInOnePass(*this, [](const std::vector<TElement>& All, size_t k)
-  {
-    if (k + 1 >= All.size() ||
-        !SameValueWithin(All[k]->CalcGradient(), All[k + 1]->CalcGradient(),
-                         KSameGradientTolerance))
-      return false;
-    All[k]->X2 = All[k + 1]->X2;
-    All[k]->Y2 = All[k + 1]->Y2;
-    return true;
-  });
+  AbsorbInOnePass(*this,
+                  [](const std::vector<TElement>& All, size_t k)
+                  {
+                    if (k + 1 >= All.size() ||
+                        !SameValueWithin(All[k]->CalcGradient(), All[k + 1]->CalcGradient(),
+                                         KSameGradientTolerance))
+                      return false;
+                    All[k]->X2 = All[k + 1]->X2;
+                    All[k]->Y2 = All[k + 1]->Y2;
+                    return true;
+                  });
 }
 
 bool TBoardOutlineObjectList::ExtendTwoLinesToIntersectionPoint()
@@ -329,22 +331,24 @@ int TBoardOutlineObjectList::CheckForGapsSimple(double aTol)
 bool TBoardOutlineObjectList::FixVedidiLineNextToArcProblem()
 {
   // After a stub is removed, the line that followed it is looked at next.
-  AbsorbInOnePass(*this, [](const std::vector<TElement>& All, size_t k)
-  {
-    if (k + 2 >= All.size() || !IsArc(*All[k]) || !IsLine(*All[k + 1]) || !IsLine(*All[k + 2]) ||
-        All[k + 1]->CalcLineLength() > KStubLengthPerRadius * All[k]->Rad)
-      return false;
-    TOutlineObject& Arc = *All[k];
-    const TOutlineObject& Stub = *All[k + 1];
-    TOutlineObject Turned(Stub);
-    Turned.RotateObject(Arc.xc, Arc.yc, -Arc.EndAngle);
-    const double Direction = Turned.CalculateAngleOfLineExt(0.0);
-    if (!(Direction > KStubMinAngle && Direction < KStubMaxAngle))
-      return false;
-    Arc.EndAngle = CalculateAngle(Stub.X2, Stub.Y2, Arc.xc, Arc.yc, 0.0);
-    Arc.CalculateArcEndPointsUsingAngles();
-    return true;
-  });
+  AbsorbInOnePass(*this,
+                  [](const std::vector<TElement>& All, size_t k)
+                  {
+                    if (k + 2 >= All.size() || !IsArc(*All[k]) || !IsLine(*All[k + 1]) ||
+                        !IsLine(*All[k + 2]) ||
+                        All[k + 1]->CalcLineLength() > KStubLengthPerRadius * All[k]->Rad)
+                      return false;
+                    TOutlineObject& Arc = *All[k];
+                    const TOutlineObject& Stub = *All[k + 1];
+                    TOutlineObject Turned(Stub);
+                    Turned.RotateObject(Arc.xc, Arc.yc, -Arc.EndAngle);
+                    const double Direction = Turned.CalculateAngleOfLineExt(0.0);
+                    if (!(Direction > KStubMinAngle && Direction < KStubMaxAngle))
+                      return false;
+                    Arc.EndAngle = CalculateAngle(Stub.X2, Stub.Y2, Arc.xc, Arc.yc, 0.0);
+                    Arc.CalculateArcEndPointsUsingAngles();
+                    return true;
+                  });
   return false;
 }
 
@@ -392,24 +396,26 @@ bool TBoardOutlineObjectList::PadsPourPointsToNormalList()
 bool TBoardOutlineObjectList::SmoothBitMapShape()
 {
   ApplyFactor(KBitmapScale);
-  AbsorbInOnePass(*this, [](const std::vector<TElement>& All, size_t k)
-  {
-    if (k + 1 >= All.size())
-      return false;
-    TOutlineObject& Up = *All[k];
-    const TOutlineObject& Across = *All[k + 1];
-    const bool VerticalStep = IsLine(Up) && std::fabs(Up.X2 - Up.X1) <= KAxisTolerance &&
-                              std::fabs(Across.Y1 - Up.Y1) <= KBitmapStepRise;
-    const bool HorizontalStep = IsLine(Across) &&
-                                std::fabs(Across.Y2 - Across.Y1) <= KAxisTolerance &&
-                                Across.CalcLineLength() <= KBitmapStepRun;
-    if (!VerticalStep || !HorizontalStep)
-      return false;
-    // One diagonal replaces the staircase step.
-    Up.X2 = Across.X2;
-    Up.Y2 = Across.Y2;
-    return true;
-  });
+  AbsorbInOnePass(*this,
+                  [](const std::vector<TElement>& All, size_t k)
+                  {
+                    if (k + 1 >= All.size())
+                      return false;
+                    TOutlineObject& Up = *All[k];
+                    const TOutlineObject& Across = *All[k + 1];
+                    const bool VerticalStep = IsLine(Up) &&
+                                              std::fabs(Up.X2 - Up.X1) <= KAxisTolerance &&
+                                              std::fabs(Across.Y1 - Up.Y1) <= KBitmapStepRise;
+                    const bool HorizontalStep =
+                        IsLine(Across) && std::fabs(Across.Y2 - Across.Y1) <= KAxisTolerance &&
+                        Across.CalcLineLength() <= KBitmapStepRun;
+                    if (!VerticalStep || !HorizontalStep)
+                      return false;
+                    // One diagonal replaces the staircase step.
+                    Up.X2 = Across.X2;
+                    Up.Y2 = Across.Y2;
+                    return true;
+                  });
   ApplyFactor(1.0 / KBitmapScale);
   return false;
 }

@@ -226,7 +226,8 @@ void TEndPointIndex::Seal()
         Pending.push_back({c, Key});
       },
       [](uint32_t, const TPosition&) {});
-  const auto RangeAt = [this](uint32_t c) -> TRange& { return FDense ? FGrid[c] : FSlots[c].Range; };
+  const auto RangeAt = [this](uint32_t c) -> TRange&
+  { return FDense ? FGrid[c] : FSlots[c].Range; };
   for (const TPending& e : Pending)
     ++RangeAt(e.Cell).End; // a count for now
   uint32_t Next = 0;

@@ -106,8 +106,8 @@ private:
   TRange* SealedRange(int64_t ix, int64_t iy);
   void KillSealed(int aPos);
   void KillEntry(uint32_t j);
-  const TEntry* FirstInRange(TRange& aRange, double x, double y, double w, int aFromPos,
-                             int aBest, const TPointTest& aAccept);
+  const TEntry* FirstInRange(TRange& aRange, double x, double y, double w, int aFromPos, int aBest,
+                             const TPointTest& aAccept);
   const TEntry* FirstInBucket(std::vector<TEntry>& aBucket, double x, double y, double w,
                               int aFromPos, const TEntry* aBest, const TPointTest& aAccept);
 

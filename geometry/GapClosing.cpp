@@ -24,8 +24,8 @@ bool JoinTwoArcs(int i1, int i2, double aTolerance, TBoardOutlineObjectList& aLi
   const double d = std::hypot(a2.xc - a1.xc, a2.yc - a1.yc);
   if (a1.Rad + a2.Rad < d)
   {
-    a1.Comment = "Arcs do not intersect : " + FloatToStr(a1.xc) + "," + FloatToStr(a1.yc) +
-                 " | " + FloatToStr(a2.xc) + "," + FloatToStr(a2.yc);
+    a1.Comment = "Arcs do not intersect : " + FloatToStr(a1.xc) + "," + FloatToStr(a1.yc) + " | " +
+                 FloatToStr(a2.xc) + "," + FloatToStr(a2.yc);
     return false;
   }
   if (TBoardOutlineObjectList::SameValueWithin(d, a1.Rad + a2.Rad, aTolerance))
@@ -104,8 +104,7 @@ bool TBoardOutlineObjectList::CloseGapBetweenAdjacentElements(int i1, int i2, do
   TOutlineObject& e2 = *aList.GetRecord(i2);
   if (e1.Element != etArc || e2.Element != etArc)
     return OnPointsOf(e1, e2,
-                      [&](double* p1, double* p2)
-                      {
+                      [&](double* p1, double* p2) {
                         return JoinEndToStart(e1.Element, p1, e2.Element, p2, aTolerance) &&
                                JointClosed(p1, p2);
                       });
@@ -125,9 +124,10 @@ bool TBoardOutlineObjectList::CloseGapBetweenElements(const TElement& aNextRec,
   // Only two arcs need a list to be joined in; every other pair is joined in place, which keeps
   // chaining a large layer free of a list per joint.
   if (aRec->Element != etArc || aNextRec->Element != etArc)
-    return OnPointsOf(*aRec, *aNextRec,
-                      [&](double* p1, double* p2)
-                      { return CloseGapOnPoints(aRec->Element, p1, aNextRec->Element, p2, aTolerance); });
+    return OnPointsOf(
+        *aRec, *aNextRec,
+        [&](double* p1, double* p2)
+        { return CloseGapOnPoints(aRec->Element, p1, aNextRec->Element, p2, aTolerance); });
   TBoardOutlineObjectList Scratch;
   Scratch.Add(aRec);
   Scratch.Add(aNextRec);

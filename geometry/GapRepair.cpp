@@ -1,4 +1,5 @@
-// End-point and gap repair: exact joints for closed shapes, polygon vertices to chains, gap-error lists.
+// End-point and gap repair: exact joints for closed shapes, polygon vertices to chains, gap-error
+// lists.
 #include "geometry/BoardOutlineObjectList.h"
 #include "platform/rtl/SysUtils.h"
 

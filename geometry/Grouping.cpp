@@ -1,6 +1,5 @@
 // Splitting an outline list into groups of closed shapes, and regrouping outline lists by net.
 #include "geometry/BoardOutlineObjectList.h"
-
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -42,11 +41,13 @@ void TBoardOutlineObjectList::GroupLists(double aTolerance, int aShapesPerGroup,
   // When chaining fails, the shapes closed before the failing chain are grouped.
   CreateShapes(aTolerance, aTolerance, Shapes);
   const std::vector<TListRef> ShapeRefs(Shapes.begin(), Shapes.end());
-  PackShapes(ShapeRefs, aShapesPerGroup, Lists, [this](TBoardOutlineObjectList& Group, int g) {
-    CopyPropertiesToList(Group);
-    Group.ListName = ListName + "_" + IntToStr(g);
-    Group.AttributeName = AttributeName + "_" + IntToStr(g);
-  });
+  PackShapes(ShapeRefs, aShapesPerGroup, Lists,
+             [this](TBoardOutlineObjectList& Group, int g)
+             {
+               CopyPropertiesToList(Group);
+               Group.ListName = ListName + "_" + IntToStr(g);
+               Group.AttributeName = AttributeName + "_" + IntToStr(g);
+             });
 }
 
 void TBoardOutlineObjectList::ListsToMultipleLists(int aShapesPerList, const TOutlineLists& aLists,
@@ -57,10 +58,12 @@ void TBoardOutlineObjectList::ListsToMultipleLists(int aShapesPerList, const TOu
   // Snapshot: the output may be appended to the very object list being read.
   const std::vector<TListRef> ShapeRefs(aLists.begin(), aLists.end());
   const TListRef First = ShapeRefs.front();
-  PackShapes(ShapeRefs, aShapesPerList, OutputLists, [&First](TBoardOutlineObjectList& Out, int k) {
-    Out.AddListProperties(*First);
-    Out.ListName = First->ListName + "_" + IntToStr(k);
-  });
+  PackShapes(ShapeRefs, aShapesPerList, OutputLists,
+             [&First](TBoardOutlineObjectList& Out, int k)
+             {
+               Out.AddListProperties(*First);
+               Out.ListName = First->ListName + "_" + IntToStr(k);
+             });
 }
 
 bool TBoardOutlineObjectList::CreateMultipleListsExt(int aShapesPerList, TOutlineLists& Lists,

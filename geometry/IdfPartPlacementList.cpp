@@ -1,4 +1,5 @@
-// Placement list: records, lookups, scaling and offsets, shared data between records, sub-assemblies.
+// Placement list: records, lookups, scaling and offsets, shared data between records,
+// sub-assemblies.
 #include "geometry/IdfPartPlacementList.h"
 
 #include "core/FileSearch.h"
@@ -98,8 +99,8 @@ int TIdfPartPlacementObjectList::GetIndexOfDes(const std::string& Designator) co
   return -1;
 }
 
-const TIdfPartPlacementObject& TIdfPartPlacementObjectList::RecordForDes(
-    const std::string& aDes) const
+const TIdfPartPlacementObject&
+TIdfPartPlacementObjectList::RecordForDes(const std::string& aDes) const
 {
   // A missing designator gives index -1: the list's index error, never a read out of range.
   return *GetPartRecord(GetIndexOfDes(aDes));
@@ -170,9 +171,9 @@ int TIdfPartPlacementObjectList::GetIndexOfActualPart(const std::string& aActual
 
 int TIdfPartPlacementObjectList::GetIndexOfActualPartNoExt(const std::string& aPartName) const
 {
-  return FirstIndexIgnoringCase(*this, aPartName, [](const TIdfPartPlacementObject& R) {
-    return PartFileNameNoExt(R.FActualPart);
-  });
+  return FirstIndexIgnoringCase(*this, aPartName,
+                                [](const TIdfPartPlacementObject& R)
+                                { return PartFileNameNoExt(R.FActualPart); });
 }
 
 int TIdfPartPlacementObjectList::GetIndexOfPartName(const std::string& aPartName) const
@@ -464,7 +465,8 @@ void TIdfPartPlacementObjectList::TestPlaceBySubAssy()
   ShowListAndOfferCopy(List);
 }
 
-// ---- Part files ----------------------------------------------------------------------------------
+// ---- Part files
+// ----------------------------------------------------------------------------------
 
 bool TIdfPartPlacementObjectList::RemoveObjectsWithNoActualPart(TStringList& RemovedLog)
 {
@@ -497,10 +499,9 @@ bool TIdfPartPlacementObjectList::PartExistsCheck(int index, const TStringList& 
 }
 
 bool TIdfPartPlacementObjectList::PartExistsCheckAlt(int index, const TStringList& aFolders,
-                                                     const std::string& aPartExt,
-                                                     bool aUseXrefPath, bool aRecurse,
-                                                     std::string& aFolder, std::string& aExt,
-                                                     TStringList& aLog) const
+                                                     const std::string& aPartExt, bool aUseXrefPath,
+                                                     bool aRecurse, std::string& aFolder,
+                                                     std::string& aExt, TStringList& aLog) const
 {
   const auto& R = *GetPartRecord(index);
   const std::string Name = aUseXrefPath ? R.FPartFolder + R.FPartName : R.FPartName;

@@ -143,8 +143,8 @@ public:
                        std::string& aExt) const;
   /// The part alone (aPartExt), optionally searching sub-folders; steps logged to aLog.
   bool PartExistsCheckAlt(int index, const TStringList& aFolders, const std::string& aPartExt,
-                          bool aUseXrefPath, bool aRecurse, std::string& aFolder,
-                          std::string& aExt, TStringList& aLog) const;
+                          bool aUseXrefPath, bool aRecurse, std::string& aFolder, std::string& aExt,
+                          TStringList& aLog) const;
 
   // ---- Listings
 
@@ -176,8 +176,7 @@ public:
                                       bool aHaveSelectedComponents);
   /// True when record index and PlacementObject agree in position, stand-off,
   /// rotation and side; otherwise the reasons go into the record's Comment.
-  bool CompareObjects(int index, const TIdfPartPlacementObject& PlacementObject,
-                      double Tolerance);
+  bool CompareObjects(int index, const TIdfPartPlacementObject& PlacementObject, double Tolerance);
   bool CompareDesAndFootprint(int index, const TIdfPartPlacementObject& PlacementObject) const;
   bool CompareDesAndPackageName(int index, const TIdfPartPlacementObject& PlacementObject) const;
   /// The older comparison: actions and compare statuses.

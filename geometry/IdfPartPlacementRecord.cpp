@@ -26,7 +26,10 @@ double NormaliseCreateRotation(double aRot)
   return aRot >= 0.0 ? aRot : 360.0 - std::fabs(aRot);
 }
 
-TIdfPartPlacementObject::TIdfPartPlacementObject() { MakeEmptyOwnedLists(); }
+TIdfPartPlacementObject::TIdfPartPlacementObject()
+{
+  MakeEmptyOwnedLists();
+}
 
 TIdfPartPlacementObject::TIdfPartPlacementObject(const std::string& aDes,
                                                  const std::string& aPackageName,
@@ -88,8 +91,8 @@ void TIdfPartPlacementObject::InitObject()
   fSilkScreen->ListName = "SilkScreen";
 }
 
-std::shared_ptr<TIdfPartPlacementObject> TIdfPartPlacementObject::CreateFromObject(
-    const TIdfPartPlacementObject& aPartObject)
+std::shared_ptr<TIdfPartPlacementObject>
+TIdfPartPlacementObject::CreateFromObject(const TIdfPartPlacementObject& aPartObject)
 {
   auto R = CreateEmpty();
   R->FDes = aPartObject.FDes;
@@ -172,7 +175,10 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
         fBodies->AddSingleList(*Body);
 }
 
-std::string TIdfPartPlacementObject::TopAsString() const { return FTop ? "Top" : "Bottom"; }
+std::string TIdfPartPlacementObject::TopAsString() const
+{
+  return FTop ? "Top" : "Bottom";
+}
 
 void TIdfPartPlacementObject::SetTopAsString(const std::string& aValue)
 {
@@ -236,7 +242,7 @@ void TIdfPartPlacementObject::AddOffsetData(double aXo, double aYo, double aZo, 
 }
 
 bool TIdfPartPlacementObject::Adjust3dPartToMatchEcadOriginAndOrientation(double aTol,
-                                                                         bool& NoOffsets) const
+                                                                          bool& NoOffsets) const
 {
   if (std::fabs(FXOffset) > aTol || std::fabs(FYOffset) > aTol || std::fabs(FZOffset) > aTol)
   {
@@ -281,7 +287,10 @@ void TIdfPartPlacementObject::SchParamsToList(TStringList& aParams) const
   ReadSchParams(fSchParams, aParams);
 }
 
-void TIdfPartPlacementObject::GroupBodies() { TBoardOutlineObjectList::GroupBodies(*fBodies); }
+void TIdfPartPlacementObject::GroupBodies()
+{
+  TBoardOutlineObjectList::GroupBodies(*fBodies);
+}
 
 void TIdfPartPlacementObject::PopulateOutlineFromBodies()
 {

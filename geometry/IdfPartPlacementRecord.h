@@ -1,4 +1,5 @@
-// Placement record of one component: designator, part names, position, side, part file and outlines.
+// Placement record of one component: designator, part names, position, side, part file and
+// outlines.
 #pragma once
 
 #include "geometry/BoardOutlineObjectList.h"
@@ -104,8 +105,8 @@ public:
     return std::make_shared<T>();
   }
   /// A field-by-field copy of aPartObject (see the .cpp for the fields taken).
-  static std::shared_ptr<TIdfPartPlacementObject> CreateFromObject(
-      const TIdfPartPlacementObject& aPartObject);
+  static std::shared_ptr<TIdfPartPlacementObject>
+  CreateFromObject(const TIdfPartPlacementObject& aPartObject);
 
   /// Defaults of a new record and new empty owned lists (replacing any held).
   void InitObject();
@@ -142,10 +143,12 @@ public:
 
   /// Value of the first item named aParameterName (ignoring case); empty when none.
   std::string GetParamValue(const std::string& aParameterName) const;
-  /// False without an item of that name; else whether its value equals aParameterValue ignoring case.
+  /// False without an item of that name; else whether its value equals aParameterValue ignoring
+  /// case.
   bool CheckForParameter(const std::string& aParameterName,
                          const std::string& aParameterValue) const;
-  /// Writes the items of aParams as the "|"-delimited text (quoting items with blanks, quotes or "|").
+  /// Writes the items of aParams as the "|"-delimited text (quoting items with blanks, quotes or
+  /// "|").
   void SetSchParamsFromList(const TStringList& aParams);
   /// Reads the "|"-delimited text into aParams (replacing its items).
   void SchParamsToList(TStringList& aParams) const;

@@ -1,7 +1,6 @@
 // Placement record as text: the one-line display, its heading and the listings of its outlines.
-#include "geometry/IdfPartPlacementRecord.h"
-
 #include "core/UiHelpers.h"
+#include "geometry/IdfPartPlacementRecord.h"
 #include "platform/rtl/SysUtils.h"
 
 std::string TIdfPartPlacementObject::ShowFields()

@@ -1,4 +1,5 @@
-// Gradients, lengths, bisector and line crossings of list elements, and joining two arcs where their circles meet.
+// Gradients, lengths, bisector and line crossings of list elements, and joining two arcs where
+// their circles meet.
 #include "geometry/BoardOutlineObjectList.h"
 
 #include <cmath>
@@ -25,7 +26,10 @@ double GradientOf(double x1, double y1, double x2, double y2)
   return dx == 0.0 ? KListVerticalGradient : dy / dx;
 }
 
-bool ValidIndex(const TBoardOutlineObjectList& aList, int i) { return i >= 0 && i < aList.Count(); }
+bool ValidIndex(const TBoardOutlineObjectList& aList, int i)
+{
+  return i >= 0 && i < aList.Count();
+}
 
 /// The two end points of an element turned by +90 degrees about its midpoint:
 /// two points of its perpendicular bisector.
@@ -224,8 +228,7 @@ bool TBoardOutlineObjectList::CalcInterSectionLinesByIndex(int index1, int index
   return LocalCalcIntersectionPointOfLines(m1, c1, m2, c2, x, y);
 }
 
-bool TBoardOutlineObjectList::JointArcsAtIntersectionPointExt(int aIndex1, int aIndex2,
-                                                              double aTol)
+bool TBoardOutlineObjectList::JointArcsAtIntersectionPointExt(int aIndex1, int aIndex2, double aTol)
 {
   if (!ValidIndex(*this, aIndex1) || !ValidIndex(*this, aIndex2) || aIndex1 == aIndex2)
     return false;

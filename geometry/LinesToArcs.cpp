@@ -43,11 +43,11 @@ void MergeFirstAndLastArc(TBoardOutlineObjectList& aList, double aTol, bool aCom
   if (First.Element != etArc || Last.Element != etArc)
     return;
   const bool SameCircle =
-      aCompareRadii ? TBoardOutlineObjectList::SameValueWithin(First.Rad, Last.Rad, aTol) &&
-                          TBoardOutlineObjectList::SameValueWithin(First.xc, Last.xc, aTol) &&
-                          TBoardOutlineObjectList::SameValueWithin(First.yc, Last.yc, aTol)
-                    : TBoardOutlineObjectList::PointsMatchWithin(First.xc, First.yc, Last.xc,
-                                                                 Last.yc, aTol);
+      aCompareRadii
+          ? TBoardOutlineObjectList::SameValueWithin(First.Rad, Last.Rad, aTol) &&
+                TBoardOutlineObjectList::SameValueWithin(First.xc, Last.xc, aTol) &&
+                TBoardOutlineObjectList::SameValueWithin(First.yc, Last.yc, aTol)
+          : TBoardOutlineObjectList::PointsMatchWithin(First.xc, First.yc, Last.xc, Last.yc, aTol);
   if (!SameCircle)
     return;
   if (!TBoardOutlineObjectList::PointsMatchWithin(Last.X2, Last.Y2, First.X1, First.Y1, aTol))
@@ -102,8 +102,7 @@ bool TBoardOutlineObjectList::LinesEqualLengthTest(int aIndex, double aArcCenter
 {
   if (aIndex < 0 || aIndex + 2 >= Count())
     return false;
-  return SameValueWithin(CalcLengthOfLine(aIndex + 1), CalcLengthOfLine(aIndex + 2),
-                         aArcCenterTol);
+  return SameValueWithin(CalcLengthOfLine(aIndex + 1), CalcLengthOfLine(aIndex + 2), aArcCenterTol);
 }
 
 bool TBoardOutlineObjectList::NextTwoLinesArePartOfArcTest(int aIndex, double aArcCenterTol,
@@ -133,8 +132,8 @@ bool TBoardOutlineObjectList::StartOfArcTest(int aIndex, double aArcCenterTol, d
          NextTwoLinesArePartOfArcTest(aIndex, aArcCenterTol, xc, yc);
 }
 
-bool TBoardOutlineObjectList::NextLineIsPartOfArcTest(int aIndex, double aArcCenterTol,
-                                                      double aXC, double aYC) const
+bool TBoardOutlineObjectList::NextLineIsPartOfArcTest(int aIndex, double aArcCenterTol, double aXC,
+                                                      double aYC) const
 {
   if (aIndex < 1 || aIndex + 1 >= Count() || GetRecord(aIndex + 1)->Element != etLine)
     return false;

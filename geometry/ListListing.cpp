@@ -1,8 +1,7 @@
 // Outline list listings: the diagnostic text listing, the name=value listing and IDF point records.
-#include "geometry/BoardOutlineObjectList.h"
-
 #include "core/StringHelpers.h"
 #include "core/WinUtils.h"
+#include "geometry/BoardOutlineObjectList.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -24,25 +23,47 @@ const char* const IdfNumberFormat = "0.00000";
 std::string ColourText(int32_t aColour)
 {
   static const std::array<std::pair<uint32_t, const char*>, 22> Names = {{
-      {0x000000, "clBlack"},     {0x000080, "clMaroon"},  {0x008000, "clGreen"},
-      {0x008080, "clOlive"},     {0x800000, "clNavy"},    {0x800080, "clPurple"},
-      {0x808000, "clTeal"},      {0x808080, "clGray"},    {0xC0C0C0, "clSilver"},
-      {0x0000FF, "clRed"},       {0x00FF00, "clLime"},    {0x00FFFF, "clYellow"},
-      {0xFF0000, "clBlue"},      {0xFF00FF, "clFuchsia"}, {0xFFFF00, "clAqua"},
+      {0x000000, "clBlack"},     {0x000080, "clMaroon"},     {0x008000, "clGreen"},
+      {0x008080, "clOlive"},     {0x800000, "clNavy"},       {0x800080, "clPurple"},
+      {0x808000, "clTeal"},      {0x808080, "clGray"},       {0xC0C0C0, "clSilver"},
+      {0x0000FF, "clRed"},       {0x00FF00, "clLime"},       {0x00FFFF, "clYellow"},
+      {0xFF0000, "clBlue"},      {0xFF00FF, "clFuchsia"},    {0xFFFF00, "clAqua"},
       {0xFFFFFF, "clWhite"},     {0xC0DCC0, "clMoneyGreen"}, {0xF0CAA6, "clSkyBlue"},
-      {0xF0FBFF, "clCream"},     {0xA4A0A0, "clMedGray"}, {0x1FFFFFFF, "clNone"},
+      {0xF0FBFF, "clCream"},     {0xA4A0A0, "clMedGray"},    {0x1FFFFFFF, "clNone"},
       {0x20000000, "clDefault"},
   }};
   // System colours: 0xFF000000 plus the system colour index.
-  static const std::array<const char*, 31> SystemNames = {
-      "clScrollBar",     "clBackground",    "clActiveCaption",   "clInactiveCaption",
-      "clMenu",          "clWindow",        "clWindowFrame",     "clMenuText",
-      "clWindowText",    "clCaptionText",   "clActiveBorder",    "clInactiveBorder",
-      "clAppWorkSpace",  "clHighlight",     "clHighlightText",   "clBtnFace",
-      "clBtnShadow",     "clGrayText",      "clBtnText",         "clInactiveCaptionText",
-      "clBtnHighlight",  "cl3DDkShadow",    "cl3DLight",         "clInfoText",
-      "clInfoBk",        nullptr,           "clHotLight",        "clGradientActiveCaption",
-      "clGradientInactiveCaption", "clMenuHighlight", "clMenuBar"};
+  static const std::array<const char*, 31> SystemNames = {"clScrollBar",
+                                                          "clBackground",
+                                                          "clActiveCaption",
+                                                          "clInactiveCaption",
+                                                          "clMenu",
+                                                          "clWindow",
+                                                          "clWindowFrame",
+                                                          "clMenuText",
+                                                          "clWindowText",
+                                                          "clCaptionText",
+                                                          "clActiveBorder",
+                                                          "clInactiveBorder",
+                                                          "clAppWorkSpace",
+                                                          "clHighlight",
+                                                          "clHighlightText",
+                                                          "clBtnFace",
+                                                          "clBtnShadow",
+                                                          "clGrayText",
+                                                          "clBtnText",
+                                                          "clInactiveCaptionText",
+                                                          "clBtnHighlight",
+                                                          "cl3DDkShadow",
+                                                          "cl3DLight",
+                                                          "clInfoText",
+                                                          "clInfoBk",
+                                                          nullptr,
+                                                          "clHotLight",
+                                                          "clGradientActiveCaption",
+                                                          "clGradientInactiveCaption",
+                                                          "clMenuHighlight",
+                                                          "clMenuBar"};
   const auto Value = static_cast<uint32_t>(aColour);
   for (const auto& [Colour, Name] : Names)
     if (Colour == Value)
@@ -113,11 +134,11 @@ void AppendIdfRecords(const TBoardOutlineObjectList& aList, TStringList& IdfList
 void TBoardOutlineObjectList::ShowOutlineObjectsToList(TStringList& List) const
 {
   List.Add("Name : " + ListName);
-  List.Add("Attribute : " + AttributeName + " > " + ParameterValue + " | " + "Height : " +
-           FloatToStr(BodyHeight) + " | " + "Offset : " + FloatToStr(offset) + " | " + "Loops : " +
-           IntToStr(NumLoops) + " | " + "Colour : " + ColourText(Colour) + " | " + "Layer : " +
-           GetLayerStr() + " | " + "Layer Name : " + LayerName + " | " + "Reverse Dir : " +
-           BoolToText(ReverseExtrudeDir));
+  List.Add("Attribute : " + AttributeName + " > " + ParameterValue + " | " +
+           "Height : " + FloatToStr(BodyHeight) + " | " + "Offset : " + FloatToStr(offset) + " | " +
+           "Loops : " + IntToStr(NumLoops) + " | " + "Colour : " + ColourText(Colour) + " | " +
+           "Layer : " + GetLayerStr() + " | " + "Layer Name : " + LayerName + " | " +
+           "Reverse Dir : " + BoolToText(ReverseExtrudeDir));
   for (int i = 0; i < Count(); ++i)
     List.Add(IntToStr(i) + FItems[static_cast<size_t>(i)]->GetInfo());
   if (FItems.empty())
@@ -126,19 +147,19 @@ void TBoardOutlineObjectList::ShowOutlineObjectsToList(TStringList& List) const
   double MinLength = 0.0;
   int MinIndex = 0;
   GetMinLengthLine(MinLength, MinIndex);
-  List.Add("Min Length : " + FormatFloat(MeasureFormat, MinLength) + " | " + " Index : " +
-           IntToStr(MinIndex));
+  List.Add("Min Length : " + FormatFloat(MeasureFormat, MinLength) + " | " +
+           " Index : " + IntToStr(MinIndex));
 
   const int LongIndex = GetIndexOfLongestLine();
   const double MaxLength = GetRecord(LongIndex < 0 ? 0 : LongIndex)->CalcLineLength();
-  List.Add("Max Length : " + FormatFloat(MeasureFormat, MaxLength) + " | " + " Index : " +
-           IntToStr(LongIndex));
+  List.Add("Max Length : " + FormatFloat(MeasureFormat, MaxLength) + " | " +
+           " Index : " + IntToStr(LongIndex));
 
   double Gap = 0.0;
   int GapIndex = -1;
   GetMaxGap(Gap, GapIndex);
-  List.Add("MaxGap : " + FormatFloat(MeasureFormat, Gap) + " | " + " Index : " +
-           IntToStr(GapIndex));
+  List.Add("MaxGap : " + FormatFloat(MeasureFormat, Gap) + " | " +
+           " Index : " + IntToStr(GapIndex));
 
   List.Add("Average Length : " + FormatFloat(MeasureFormat, GetAverageLength()));
 }
@@ -153,11 +174,11 @@ void TBoardOutlineObjectList::ShowOutlineObjects() const
 void TBoardOutlineObjectList::FormattedOutputToList(TStringList& List) const
 {
   List.Add("Name=" + ListName);
-  List.Add("Attribute=" + AttributeName + "|" + ">" + ParameterValue + "|" + "Height=" +
-           FloatToStr(BodyHeight) + "|" + "Offset=" + FloatToStr(offset) + "|" + "Loops=" +
-           IntToStr(NumLoops) + "|" + "Colour=" + ColourText(Colour) + "|" + "Layer=" +
-           GetLayerStr() + "|" + "Layer Name=" + LayerName + "|" + "Net Name=" + ListNetName +
-           "|" + "Comment=" + ListComment + "|" + "ReversDir=" + BoolToText(ReverseExtrudeDir));
+  List.Add("Attribute=" + AttributeName + "|" + ">" + ParameterValue + "|" +
+           "Height=" + FloatToStr(BodyHeight) + "|" + "Offset=" + FloatToStr(offset) + "|" +
+           "Loops=" + IntToStr(NumLoops) + "|" + "Colour=" + ColourText(Colour) + "|" + "Layer=" +
+           GetLayerStr() + "|" + "Layer Name=" + LayerName + "|" + "Net Name=" + ListNetName + "|" +
+           "Comment=" + ListComment + "|" + "ReversDir=" + BoolToText(ReverseExtrudeDir));
   for (int i = 0; i < Count(); ++i)
     List.Add(IntToStr(i) + FItems[static_cast<size_t>(i)]->FormattedOutput());
 }

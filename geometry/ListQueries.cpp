@@ -1,9 +1,10 @@
-// Outline list queries: transforms over object lists, measures, extents, end-point tests and freeing.
+// Outline list queries: transforms over object lists, measures, extents, end-point tests and
+// freeing.
 #include "geometry/BoardOutlineObjectList.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <algorithm>
 
 namespace
 {
@@ -186,10 +187,9 @@ void TBoardOutlineObjectList::GetClosestEndPointsByIndex(int i1, int i2, bool& E
   const auto& A = GetRecord(i1);
   const auto& B = GetRecord(i2);
   // In this order: start-start, start-end, end-start, end-end.
-  const std::array<double, 4> d = {Distance(A->X1, A->Y1, B->X1, B->Y1),
-                                   Distance(A->X1, A->Y1, B->X2, B->Y2),
-                                   Distance(A->X2, A->Y2, B->X1, B->Y1),
-                                   Distance(A->X2, A->Y2, B->X2, B->Y2)};
+  const std::array<double, 4> d = {
+      Distance(A->X1, A->Y1, B->X1, B->Y1), Distance(A->X1, A->Y1, B->X2, B->Y2),
+      Distance(A->X2, A->Y2, B->X1, B->Y1), Distance(A->X2, A->Y2, B->X2, B->Y2)};
   double Smallest = d[0];
   for (double v : d)
     Smallest = std::min(Smallest, v);
@@ -214,7 +214,8 @@ void TBoardOutlineObjectList::SetVedidiBodyCylinderOrigin()
   if (FItems.empty())
     return;
   const auto& Base = FItems.front();
-  auto Upright = [](double r) {
+  auto Upright = [](double r)
+  {
     return SameValueWithin(r, 90.0, CylinderUprightTolerance) ||
            SameValueWithin(r, 270.0, CylinderUprightTolerance);
   };

@@ -64,8 +64,8 @@ void TBoardOutlineObjectList::ExtractObjectListsToListWithProperties(TOutlineLis
   ExtractObjectListsToList(aLists);
 }
 
-void TBoardOutlineObjectList::InsertListIntoObjectLists(const TBoardOutlineObjectList& aListToInsert,
-                                                        TOutlineLists& TargetObjectList)
+void TBoardOutlineObjectList::InsertListIntoObjectLists(
+    const TBoardOutlineObjectList& aListToInsert, TOutlineLists& TargetObjectList)
 {
   const int Index = AddListToObjectList(aListToInsert, TargetObjectList);
   TargetObjectList.Move(Index, 0);

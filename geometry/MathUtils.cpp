@@ -142,7 +142,8 @@ double UnitVectorsDot(const TPointD& p1, const TPointD& p2, const TPointD& p3, c
   return DotProduct(u, v);
 }
 
-double AngleBetweenVectors(const TPointD& p1, const TPointD& p2, const TPointD& p3, const TPointD& p4)
+double AngleBetweenVectors(const TPointD& p1, const TPointD& p2, const TPointD& p3,
+                           const TPointD& p4)
 {
   const double d = UnitVectorsDot(p1, p2, p3, p4);
   double Radians;

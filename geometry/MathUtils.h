@@ -49,7 +49,8 @@ double DotProduct(const TPointD& a, const TPointD& b);
 double CrossProduct(const TPointD& a, const TPointD& b);
 double UnitVectorsDot(const TPointD& p1, const TPointD& p2, const TPointD& p3, const TPointD& p4);
 /// Angle in degrees, 0..180, between p1->p2 and p3->p4.
-double AngleBetweenVectors(const TPointD& p1, const TPointD& p2, const TPointD& p3, const TPointD& p4);
+double AngleBetweenVectors(const TPointD& p1, const TPointD& p2, const TPointD& p3,
+                           const TPointD& p4);
 /// Angle at p2 between p1 and p3, signed by dir (1 or -1) and folded to 0..360.
 double SignedAngleBetweenVectors(const TPointD& p1, const TPointD& p2, const TPointD& p3, int dir);
 /// 1 when x >= 0, else -1.

@@ -1,6 +1,5 @@
 // Outline list contents: copying, moving, tests, per-element updates and whole-list transforms.
 #include "geometry/BoardOutlineObjectList.h"
-
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
 #include "platform/rtl/Classes.h"
@@ -186,9 +185,9 @@ bool TBoardOutlineObjectList::ContainsLinesAndArcsOnly() const
 
 bool TBoardOutlineObjectList::ContainsDrilledHolesOnly() const
 {
-  return std::all_of(FItems.begin(), FItems.end(), [](const TElement& Obj) {
-    return Obj->Element == etHole || Obj->Element == etCircle;
-  });
+  return std::all_of(FItems.begin(), FItems.end(),
+                     [](const TElement& Obj)
+                     { return Obj->Element == etHole || Obj->Element == etCircle; });
 }
 
 bool TBoardOutlineObjectList::FirstArcIsClockwise() const
@@ -223,9 +222,9 @@ void TBoardOutlineObjectList::CountHoles()
 
 int TBoardOutlineObjectList::GetLoopPointCount(int index) const
 {
-  return static_cast<int>(std::count_if(FItems.begin(), FItems.end(), [index](const TElement& Obj) {
-    return Obj->LoopLabel == index;
-  }));
+  return static_cast<int>(std::count_if(FItems.begin(), FItems.end(),
+                                        [index](const TElement& Obj)
+                                        { return Obj->LoopLabel == index; }));
 }
 
 int TBoardOutlineObjectList::GetIndexOfLongestLine() const
@@ -343,7 +342,8 @@ int TBoardOutlineObjectList::DeleteZeroLengthLines(double MaxLength)
   // One pass that keeps the order of the others: the same result as removing
   // the collected indices from the highest down, in linear time.
   const size_t Before = FItems.size();
-  std::erase_if(FItems, [MaxLength](const TElement& Obj) { return Obj->ZeroLengthCheck(MaxLength); });
+  std::erase_if(FItems,
+                [MaxLength](const TElement& Obj) { return Obj->ZeroLengthCheck(MaxLength); });
   return static_cast<int>(Before - FItems.size());
 }
 
@@ -403,8 +403,7 @@ void TBoardOutlineObjectList::TransformFromBottom(double AngleInDegress, double 
   RotateAroundPoint(180.0, 0.0, 0.0);
 }
 
-void TBoardOutlineObjectList::TransformToBottom(double AngleInDegress, double /*xo*/,
-                                                double /*yo*/)
+void TBoardOutlineObjectList::TransformToBottom(double AngleInDegress, double /*xo*/, double /*yo*/)
 {
   RotateAroundPoint(AngleInDegress, 0.0, 0.0);
   Mirror(true, false, false);

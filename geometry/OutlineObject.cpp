@@ -30,8 +30,8 @@ double RadToDeg(double r)
 TOutlineObject::TOutlineObject() : TOutlineObject(etLine, 0, 0, 0, 0, 0, 0, 0, 0, 0, false) {}
 
 TOutlineObject::TOutlineObject(TElementType aElement, double aX1, double aY1, double aX2,
-                               double aY2, double aXC, double aYC, double aRad,
-                               double aStartAngle, double aEndAngle, bool aIsCw)
+                               double aY2, double aXC, double aYC, double aRad, double aStartAngle,
+                               double aEndAngle, bool aIsCw)
     : Element(aElement), X1(aX1), Y1(aY1), X2(aX2), Y2(aY2), xc(aXC), yc(aYC), Rad(aRad),
       StartAngle(aStartAngle), EndAngle(aEndAngle), IsCW(aIsCw)
 {
@@ -68,14 +68,14 @@ std::shared_ptr<TOutlineObject> TOutlineObject::Create(TElementType aElement, do
                                                        double aStartAngle, double aEndAngle,
                                                        bool aIsCw)
 {
-  return std::make_shared<TOutlineObject>(aElement, aX1, aY1, aX2, aY2, aXC, aYC, aRad,
-                                          aStartAngle, aEndAngle, aIsCw);
+  return std::make_shared<TOutlineObject>(aElement, aX1, aY1, aX2, aY2, aXC, aYC, aRad, aStartAngle,
+                                          aEndAngle, aIsCw);
 }
 
 std::shared_ptr<TOutlineObject> TOutlineObject::CreateFromRecord(const TOutlineObject& aRec)
 {
-  auto Result = Create(aRec.Element, aRec.X1, aRec.Y1, aRec.X2, aRec.Y2, aRec.xc, aRec.yc,
-                       aRec.Rad, aRec.StartAngle, aRec.EndAngle, aRec.IsCW);
+  auto Result = Create(aRec.Element, aRec.X1, aRec.Y1, aRec.X2, aRec.Y2, aRec.xc, aRec.yc, aRec.Rad,
+                       aRec.StartAngle, aRec.EndAngle, aRec.IsCW);
   Result->AddProperties(aRec);
   return Result;
 }

@@ -77,7 +77,7 @@ public:
   double Y1 = 0.0;
   double X2 = 0.0;
   double Y2 = 0.0;
-  double xc = 0.0;  ///< centre; reference point of a text
+  double xc = 0.0; ///< centre; reference point of a text
   double yc = 0.0;
   double Rad = 0.0;        ///< radius; a size for some pad kinds
   double StartAngle = 0.0; ///< also the rotation of a text, rectangle, square or slot

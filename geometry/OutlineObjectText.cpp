@@ -1,9 +1,8 @@
-// Outline element as text: kind names, descriptions for listings, precision and rounding through text.
-#include "geometry/OutlineObject.h"
-
+// Outline element as text: kind names, descriptions for listings, precision and rounding through
+// text.
 #include "geometry/GeometryNumbers.h"
+#include "geometry/OutlineObject.h"
 #include "platform/rtl/SysUtils.h"
-
 
 using geometry_detail::RoundHalfEven;
 using geometry_detail::ThroughFormat;

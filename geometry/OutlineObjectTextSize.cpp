@@ -1,9 +1,9 @@
-// Outline element text sizing: font factor table in the settings, font metrics, SolidWorks text parameters.
-#include "geometry/OutlineObject.h"
-
+// Outline element text sizing: font factor table in the settings, font metrics, SolidWorks text
+// parameters.
 #include "core/FontUtils.h"
 #include "core/GetRegInfoExt.h"
 #include "core/StringHelpers.h"
+#include "geometry/OutlineObject.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Fonts.h"
 
@@ -16,8 +16,8 @@ namespace
 const char* const FontDataValueName = "FontData";
 const char* const DefaultFontName = "DEFAULT";
 // Written when the settings hold no table.
-const char* const DefaultFontData =
-    "DEFAULT=1.25,1.1|FORMAT=H,W|ARIAL=1.0,1.1|CANDARA=1.0,1.0|TAHOMA=1.0,1.0|\"SONY SKETCH EF\"=1.1,1.2";
+const char* const DefaultFontData = "DEFAULT=1.25,1.1|FORMAT=H,W|ARIAL=1.0,1.1|CANDARA=1.0,1.0|"
+                                    "TAHOMA=1.0,1.0|\"SONY SKETCH EF\"=1.1,1.2";
 const char* const UnknownFontFactors = "=1.0,1.0";
 
 // Metres per mil (text sizes are measured in mils and handed back in metres).
@@ -82,7 +82,8 @@ void TOutlineObject::SetTextScaleFactors(const std::string& aRegKey)
   const std::string UpperFont = UpperCase(Font);
   if (Pos(UpperFont, UpperCase(Table)) == 0)
   {
-    const bool NeedsQuotes = Font.find(',') != std::string::npos || Font.find(' ') != std::string::npos;
+    const bool NeedsQuotes =
+        Font.find(',') != std::string::npos || Font.find(' ') != std::string::npos;
     Table += "|" + (NeedsQuotes ? "\"" + Font + "\"" : Font) + UnknownFontFactors;
     Reg.SetStringInRegistry(FontDataValueName, Table);
   }
@@ -164,8 +165,8 @@ void TOutlineObject::GetDoRovezavTextParams(bool aTop, double& aX1, double& aY1,
     StartAngle = 0.0;
   // Texts that would read upside down are flipped and turned half round; a
   // bottom-side text is seen from below, so its readable range is the other half.
-  const bool Flip = aTop ? (StartAngle > 90 && StartAngle <= 270)
-                         : (StartAngle < 90 || StartAngle >= 270);
+  const bool Flip =
+      aTop ? (StartAngle > 90 && StartAngle <= 270) : (StartAngle < 90 || StartAngle >= 270);
   double Angle = StartAngle;
   VerticalFlip = 0;
   if (Flip)
@@ -194,7 +195,8 @@ void TOutlineObject::AdjustInventorTextBox(bool aTop, bool& JustifyLeft)
   else
     StartAngle = 0;
   // A text box reads from its left edge when it faces the viewer of its side.
-  JustifyLeft = aTop ? (StartAngle == 0 || StartAngle == 90) : (StartAngle == 180 || StartAngle == 270);
+  JustifyLeft =
+      aTop ? (StartAngle == 0 || StartAngle == 90) : (StartAngle == 180 || StartAngle == 270);
 }
 
 void TOutlineObject::SetTextWidthFactor()

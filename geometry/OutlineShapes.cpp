@@ -1,6 +1,6 @@
-// Rectangles and bounding outlines, silkscreen shapes, rectangle and circle expansion, feature names.
+// Rectangles and bounding outlines, silkscreen shapes, rectangle and circle expansion, feature
+// names.
 #include "geometry/BoardOutlineObjectList.h"
-
 #include "geometry/ChainPool.h"
 
 #include <algorithm>

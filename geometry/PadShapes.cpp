@@ -1,6 +1,5 @@
 // Pad, oval, octagon, slot and thermal-relief outlines added to an outline list.
 #include "geometry/BoardOutlineObjectList.h"
-
 #include "geometry/MathUtils.h"
 #include "platform/ui/Dialogs.h"
 
@@ -72,8 +71,8 @@ void TBoardOutlineObjectList::TransformFromBottomForVedidiAscii(double AngleInDe
 }
 
 void TBoardOutlineObjectList::AddRoundedRectangle(double x, double y, double Xsize, double Ysize,
-                                                  double AngleInDegrees,
-                                                  double CornerRadiusPercent, bool aTop)
+                                                  double AngleInDegrees, double CornerRadiusPercent,
+                                                  bool aTop)
 {
   if (Xsize == 0.0 || Ysize == 0.0)
     return;

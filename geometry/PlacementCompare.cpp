@@ -1,13 +1,12 @@
 // Comparison of a PCB placement list with an assembly list: the actions, move reasons and reports.
 #include "geometry/IdfPartPlacementList.h"
-
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <functional>
 #include <vector>
 
 using namespace Placement;
@@ -254,8 +253,8 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
   return r;
 }
 
-void TIdfPartPlacementObjectList::ComparePlacementLists(const TIdfPartPlacementObjectList& OtherList,
-                                                        double Tolerance)
+void TIdfPartPlacementObjectList::ComparePlacementLists(
+    const TIdfPartPlacementObjectList& OtherList, double Tolerance)
 {
   std::vector<int> FirstOf;
   const TDesIndex OtherIndex(OtherList, FirstOf);

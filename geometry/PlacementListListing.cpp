@@ -1,7 +1,7 @@
-// Placement list as text: record listings, outlines per package, STEP lines and the tree-view nodes.
-#include "geometry/IdfPartPlacementList.h"
-
+// Placement list as text: record listings, outlines per package, STEP lines and the tree-view
+// nodes.
 #include "core/UiHelpers.h"
+#include "geometry/IdfPartPlacementList.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <unordered_set>

@@ -1,7 +1,7 @@
-// Placement list order: the keyed exchange sort, the designator order through a text list, designator lists.
-#include "geometry/IdfPartPlacementList.h"
-
+// Placement list order: the keyed exchange sort, the designator order through a text list,
+// designator lists.
 #include "core/StringHelpers.h"
+#include "geometry/IdfPartPlacementList.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -35,9 +35,8 @@ std::vector<int> DesignatorRanks(const std::vector<std::string>& Keys, bool& All
 {
   std::vector<size_t> Order(Keys.size());
   std::iota(Order.begin(), Order.end(), 0);
-  std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) {
-    return CompareDesignators(Keys[A], Keys[B]) < 0;
-  });
+  std::stable_sort(Order.begin(), Order.end(),
+                   [&](size_t A, size_t B) { return CompareDesignators(Keys[A], Keys[B]) < 0; });
   std::vector<int> Rank(Keys.size(), 0);
   AllDistinct = true;
   int R = 0;
@@ -56,7 +55,10 @@ std::vector<int> DesignatorRanks(const std::vector<std::string>& Keys, bool& All
 }
 } // namespace
 
-bool TIdfPartPlacementObjectList::SortByDesignator() { return SortListAlphaNumeric(smDESIGNATOR); }
+bool TIdfPartPlacementObjectList::SortByDesignator()
+{
+  return SortListAlphaNumeric(smDESIGNATOR);
+}
 bool TIdfPartPlacementObjectList::SortByIdfPartNumber()
 {
   return SortListAlphaNumeric(smIDFPARTNUMBER);
@@ -65,8 +67,14 @@ bool TIdfPartPlacementObjectList::SortByPackageName()
 {
   return SortListAlphaNumeric(smIDFPACKAGENAME);
 }
-bool TIdfPartPlacementObjectList::SortByPartName() { return SortListAlphaNumeric(smPARTNAME); }
-bool TIdfPartPlacementObjectList::SortByFootprint() { return SortListAlphaNumeric(smFOOTPRINT); }
+bool TIdfPartPlacementObjectList::SortByPartName()
+{
+  return SortListAlphaNumeric(smPARTNAME);
+}
+bool TIdfPartPlacementObjectList::SortByFootprint()
+{
+  return SortListAlphaNumeric(smFOOTPRINT);
+}
 
 bool TIdfPartPlacementObjectList::SortListAlphaNumeric(TSortMethod aSortMethod)
 {
@@ -146,17 +154,21 @@ bool TIdfPartPlacementObjectList::SortBydesignatorComplex()
   return true;
 }
 
-void TIdfPartPlacementObjectList::PopulateDesListsByComment() { PopulateDesLists(false); }
-void TIdfPartPlacementObjectList::PopulateDesListsByFootprint() { PopulateDesLists(true); }
+void TIdfPartPlacementObjectList::PopulateDesListsByComment()
+{
+  PopulateDesLists(false);
+}
+void TIdfPartPlacementObjectList::PopulateDesListsByFootprint()
+{
+  PopulateDesLists(true);
+}
 
 void TIdfPartPlacementObjectList::PopulateDesLists(bool aByFootprint)
 {
-  const auto KeyOf = [aByFootprint](const TIdfPartPlacementObject& R) -> const std::string& {
-    return aByFootprint ? R.fFootprint : R.FComment;
-  };
-  const auto ListOf = [aByFootprint](TIdfPartPlacementObject& R) -> TStringList& {
-    return aByFootprint ? *R.fDesListByFootprint : *R.fDesListByComment;
-  };
+  const auto KeyOf = [aByFootprint](const TIdfPartPlacementObject& R) -> const std::string&
+  { return aByFootprint ? R.fFootprint : R.FComment; };
+  const auto ListOf = [aByFootprint](TIdfPartPlacementObject& R) -> TStringList&
+  { return aByFootprint ? *R.fDesListByFootprint : *R.fDesListByComment; };
 
   // Pass 1: each designator goes to the list of the first record of its key
   // (ignoring case), the record GetIndexOfComment / GetIndexOfFootprint finds.

@@ -1,7 +1,7 @@
-// The bridge to the clipping library: outline lists to integer polygons and back, and the boolean operations.
-#include "geometry/VedidiPolygonClipperUtils.h"
-
+// The bridge to the clipping library: outline lists to integer polygons and back, and the boolean
+// operations.
 #include "core/WinUtils.h"
+#include "geometry/VedidiPolygonClipperUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 

@@ -1,4 +1,5 @@
-// Shape recognition: circles, rectangles, squares, slots and rounded rectangles from one closed shape.
+// Shape recognition: circles, rectangles, squares, slots and rounded rectangles from one closed
+// shape.
 #include "geometry/BoardOutlineObjectList.h"
 
 #include <cmath>
@@ -65,8 +66,8 @@ bool TBoardOutlineObjectList::ConvertMultiArcShapesToCircles()
     if (Loop.ContainsArcsOnly() && ArcsShareFirstCircle(Loop))
     {
       const TOutlineObject& First = *Loop.First();
-      auto Circle =
-          TOutlineObject::Create(etCircle, 0, 0, 0, 0, First.xc, First.yc, First.Rad, 0, 360, false);
+      auto Circle = TOutlineObject::Create(etCircle, 0, 0, 0, 0, First.xc, First.yc, First.Rad, 0,
+                                           360, false);
       Circle->WidthOrHeight = First.WidthOrHeight;
       Circle->KeepoutType = First.KeepoutType;
       Circle->LoopLabel = Label;
@@ -306,7 +307,8 @@ bool TBoardOutlineObjectList::IsCircleMadeFromLines(double aTolerance) const
   for (int k = 2; k + 1 < KCircleMadeFromLinesCount; k += 2)
   {
     double x = 0.0, y = 0.0;
-    if (!CalcInterSectionOfBiSectors(k, k + 1, x, y) || !PointsMatchWithin(x, y, x0, y0, aTolerance))
+    if (!CalcInterSectionOfBiSectors(k, k + 1, x, y) ||
+        !PointsMatchWithin(x, y, x0, y0, aTolerance))
       return false;
   }
   return true;

@@ -1,7 +1,7 @@
-// The polygon clipper of board outlines: widening, sorting by role, uniting and cutting outline lists.
-#include "geometry/VedidiPolygonClipperUtils.h"
-
+// The polygon clipper of board outlines: widening, sorting by role, uniting and cutting outline
+// lists.
 #include "core/WinUtils.h"
+#include "geometry/VedidiPolygonClipperUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/win/Fonts.h"
 

@@ -2,10 +2,12 @@
 // can call PluginFactory, and free them when the host unloads the library.
 #include "core/entry/LibraryLifetime.h"
 
-namespace {
+namespace
+{
 
 /// Constructed when the library is loaded, destroyed when it is unloaded.
-struct TLibraryLifetime {
+struct TLibraryLifetime
+{
   TLibraryLifetime() { InitialiseVantoriLibrary(); }
   ~TLibraryLifetime() { FinaliseVantoriLibrary(); }
   TLibraryLifetime(const TLibraryLifetime&) = delete;
@@ -14,4 +16,4 @@ struct TLibraryLifetime {
 
 const TLibraryLifetime LibraryLifetime;
 
-}  // namespace
+} // namespace

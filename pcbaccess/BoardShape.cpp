@@ -2,19 +2,21 @@
 // board shape and its cut-out regions.
 #include "pcbaccess/BoardShape.h"
 
-#include <vector>
-
 #include "core/HostProcesses.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PlaceOutline.h"
 #include "pcbaccess/ScopeExit.h"
 
-namespace {
+#include <vector>
+
+namespace
+{
 
 /// An arc segment of the host as an outline arc: counter-clockwise from Angle1 to Angle2, with
 /// the host's 360 start read as 0 so that the sweep stays below a full turn.
-std::shared_ptr<TOutlineObject> ArcFromSegment(const TPolySegment& aSegment) {
+std::shared_ptr<TOutlineObject> ArcFromSegment(const TPolySegment& aSegment)
+{
   auto arc = std::make_shared<TOutlineObject>();
   arc->Element = etArc;
   arc->xc = aSegment.cx;
@@ -29,62 +31,71 @@ std::shared_ptr<TOutlineObject> ArcFromSegment(const TPolySegment& aSegment) {
 }
 
 /// The segment an element of loop 0 gives; false for elements that give no vertex.
-bool SegmentOfElement(const TOutlineObject& aElement, TPolySegment& aSegment) {
-  if (aElement.LoopLabel != 0) return false;
+bool SegmentOfElement(const TOutlineObject& aElement, TPolySegment& aSegment)
+{
+  if (aElement.LoopLabel != 0)
+    return false;
   aSegment = TPolySegment{};
-  switch (aElement.Element) {
-    case etLine:
-      aSegment.Kind = ePolySegmentLine;
-      aSegment.vx = ToHostCoord(aElement.X1);
-      aSegment.vy = ToHostCoord(aElement.Y1);
-      return true;
-    case etArc:
-      aSegment.Kind = ePolySegmentArc;
-      aSegment.vx = ToHostCoord(aElement.X1);
-      aSegment.vy = ToHostCoord(aElement.Y1);
-      aSegment.cx = ToHostCoord(aElement.xc);
-      aSegment.cy = ToHostCoord(aElement.yc);
-      aSegment.Radius = ToHostCoord(aElement.Rad);
-      // The host's arcs run counter-clockwise: a clockwise arc is the same curve swept back.
-      aSegment.Angle1 = aElement.IsCW ? aElement.EndAngle : aElement.StartAngle;
-      aSegment.Angle2 = aElement.IsCW ? aElement.StartAngle : aElement.EndAngle;
-      return true;
-    case etCircle:
-      aSegment.Kind = ePolySegmentArc;
-      aSegment.vx = ToHostCoord(aElement.xc + aElement.Rad);
-      aSegment.vy = ToHostCoord(aElement.yc);
-      aSegment.cx = ToHostCoord(aElement.xc);
-      aSegment.cy = ToHostCoord(aElement.yc);
-      aSegment.Radius = ToHostCoord(aElement.Rad);
-      aSegment.Angle1 = 0.0;
-      aSegment.Angle2 = 360.0;
-      return true;
-    default:
-      return false;
+  switch (aElement.Element)
+  {
+  case etLine:
+    aSegment.Kind = ePolySegmentLine;
+    aSegment.vx = ToHostCoord(aElement.X1);
+    aSegment.vy = ToHostCoord(aElement.Y1);
+    return true;
+  case etArc:
+    aSegment.Kind = ePolySegmentArc;
+    aSegment.vx = ToHostCoord(aElement.X1);
+    aSegment.vy = ToHostCoord(aElement.Y1);
+    aSegment.cx = ToHostCoord(aElement.xc);
+    aSegment.cy = ToHostCoord(aElement.yc);
+    aSegment.Radius = ToHostCoord(aElement.Rad);
+    // The host's arcs run counter-clockwise: a clockwise arc is the same curve swept back.
+    aSegment.Angle1 = aElement.IsCW ? aElement.EndAngle : aElement.StartAngle;
+    aSegment.Angle2 = aElement.IsCW ? aElement.StartAngle : aElement.EndAngle;
+    return true;
+  case etCircle:
+    aSegment.Kind = ePolySegmentArc;
+    aSegment.vx = ToHostCoord(aElement.xc + aElement.Rad);
+    aSegment.vy = ToHostCoord(aElement.yc);
+    aSegment.cx = ToHostCoord(aElement.xc);
+    aSegment.cy = ToHostCoord(aElement.yc);
+    aSegment.Radius = ToHostCoord(aElement.Rad);
+    aSegment.Angle1 = 0.0;
+    aSegment.Angle2 = 360.0;
+    return true;
+  default:
+    return false;
   }
 }
 
-void WriteSegment(IPCB_BoardOutline& aOutline, int aIndex, const TPolySegment& aSegment) {
+void WriteSegment(IPCB_BoardOutline& aOutline, int aIndex, const TPolySegment& aSegment)
+{
   aOutline.BeginModify();
   aOutline.SetState_Segments(aIndex, aSegment);
   aOutline.EndModify();
 }
 
-}  // namespace
+} // namespace
 
 // ---- reading
 
-void BoardOutlineToList(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList) {
-  if (!aBoard) return;
+void BoardOutlineToList(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList)
+{
+  if (!aBoard)
+    return;
   const auto outline = aBoard->GetBoardOutline();
-  if (!outline) return;
+  if (!outline)
+    return;
   outline->Invalidate();
   outline->Rebuild();
   outline->Validate();
   const int n = outline->GetState_PointCount();
-  if (n <= 0) return;
+  if (n <= 0)
+    return;
   TPolySegment segment = outline->GetState_Segments(0);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n; ++i)
+  {
     // Segment n closes the shape, so segment i + 1 always exists.
     const TPolySegment next = outline->GetState_Segments(i + 1);
     if (segment.Kind == ePolySegmentArc)
@@ -95,59 +106,77 @@ void BoardOutlineToList(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutline
   }
 }
 
-void GetBoardOutlineElements(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList) {
+void GetBoardOutlineElements(const std::shared_ptr<IPCB_Board>& aBoard,
+                             TBoardOutlineObjectList& aList)
+{
   BoardOutlineToList(aBoard, aList);
-  if (aList.CircleTest()) aList.ConvertMultiArcShapesToCircles();
+  if (aList.CircleTest())
+    aList.ConvertMultiArcShapesToCircles();
 }
 
-bool GetBoardShape(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList, double aTol) {
+bool GetBoardShape(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList,
+                   double aTol)
+{
   GetBoardOutlineElements(aBoard, aList);
   aList.DeleteZeroLengthLines(aTol);
   aList.ReCalculateEndPoints(aTol);
-  if (!aBoard || !aList.MakeShape(aTol)) return false;
+  if (!aBoard || !aList.MakeShape(aTol))
+    return false;
   aList.AddOffsetToList(-aBoard->GetState_XOrigin(), -aBoard->GetState_YOrigin());
   return true;
 }
 
-void GetBoardOutlineWithCutOuts(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList) {
-  if (!aBoard) return;
+void GetBoardOutlineWithCutOuts(const std::shared_ptr<IPCB_Board>& aBoard,
+                                TBoardOutlineObjectList& aList)
+{
+  if (!aBoard)
+    return;
   GetBoardOutlineElements(aBoard, aList);
   GetCutOutElements(aBoard, aList);
   aList.AddOffsetToList(-aBoard->GetState_XOrigin(), -aBoard->GetState_YOrigin());
 }
 
 bool GetBoardShapeAndCutOutLists(const std::shared_ptr<IPCB_Board>& aBoard, bool aLinesToArcs,
-                                 TOutlineLists& aLists) {
+                                 TOutlineLists& aLists)
+{
   auto shape = std::make_shared<TBoardOutlineObjectList>();
   bool ok = GetBoardShape(aBoard, *shape, cBoardShapeTolerance);
   shape->ListName = cBoardOutlineListName;
   aLists.Add(shape);
-  if (!ok) return false;
+  if (!ok)
+    return false;
   TOutlineLists cutOuts;
   ok = GetCutOutLists(aBoard, aLinesToArcs, true, cutOuts, cCutOutTolerance);
   if (ok)
-    for (const auto& list : cutOuts) aLists.Add(list);
+    for (const auto& list : cutOuts)
+      aLists.Add(list);
   return ok;
 }
 
 // ---- writing
 
 void WriteBoardOutlineSegments(const std::shared_ptr<IPCB_BoardOutline>& aOutline,
-                               const TBoardOutlineObjectList& aList) {
-  if (!aOutline) return;
+                               const TBoardOutlineObjectList& aList)
+{
+  if (!aOutline)
+    return;
   // Only elements with a vertex of their own become segments, so the count matches what is
   // written and no stale or all-zero record stands in for an element the host cannot draw.
   std::vector<TPolySegment> segments;
   segments.reserve(static_cast<size_t>(aList.Count()));
-  for (const auto& element : aList) {
+  for (const auto& element : aList)
+  {
     TPolySegment segment;
-    if (element && SegmentOfElement(*element, segment)) segments.push_back(segment);
+    if (element && SegmentOfElement(*element, segment))
+      segments.push_back(segment);
   }
   // A list without any vertex would leave the board with no shape at all: the outline stays.
-  if (segments.empty()) return;
+  if (segments.empty())
+    return;
   const int count = static_cast<int>(segments.size());
   aOutline->SetState_PointCount(count);
-  for (int i = 0; i < count; ++i) WriteSegment(*aOutline, i, segments[static_cast<size_t>(i)]);
+  for (int i = 0; i < count; ++i)
+    WriteSegment(*aOutline, i, segments[static_cast<size_t>(i)]);
   TPolySegment closing;
   closing.vx = segments.front().vx;
   closing.vy = segments.front().vy;
@@ -155,15 +184,19 @@ void WriteBoardOutlineSegments(const std::shared_ptr<IPCB_BoardOutline>& aOutlin
 }
 
 void WriteCircularBoardOutline(const std::shared_ptr<IPCB_BoardOutline>& aOutline,
-                               const TBoardOutlineObjectList& aList) {
-  if (!aOutline || aList.IsEmpty()) return;
+                               const TBoardOutlineObjectList& aList)
+{
+  if (!aOutline || aList.IsEmpty())
+    return;
   const TOutlineObject& circle = *aList.GetRecord(0);
-  const TCoord cx = ToHostCoord(circle.xc), cy = ToHostCoord(circle.yc), r = ToHostCoord(circle.Rad);
-  const TCoord left = ToHostCoord(circle.xc - circle.Rad), bottom = ToHostCoord(circle.yc - circle.Rad);
-  const TCoord right = ToHostCoord(circle.xc + circle.Rad), top = ToHostCoord(circle.yc + circle.Rad);
-  const auto arc = [&](TCoord aX, TCoord aY, double aAngle1, double aAngle2) {
-    return TPolySegment{ePolySegmentArc, aX, aY, cx, cy, r, aAngle1, aAngle2};
-  };
+  const TCoord cx = ToHostCoord(circle.xc), cy = ToHostCoord(circle.yc),
+               r = ToHostCoord(circle.Rad);
+  const TCoord left = ToHostCoord(circle.xc - circle.Rad),
+               bottom = ToHostCoord(circle.yc - circle.Rad);
+  const TCoord right = ToHostCoord(circle.xc + circle.Rad),
+               top = ToHostCoord(circle.yc + circle.Rad);
+  const auto arc = [&](TCoord aX, TCoord aY, double aAngle1, double aAngle2)
+  { return TPolySegment{ePolySegmentArc, aX, aY, cx, cy, r, aAngle1, aAngle2}; };
   aOutline->SetState_PointCount(4);
   WriteSegment(*aOutline, 0, arc(cx, bottom, 180, 270));
   WriteSegment(*aOutline, 1, arc(left, cy, 90, 180));
@@ -172,14 +205,18 @@ void WriteCircularBoardOutline(const std::shared_ptr<IPCB_BoardOutline>& aOutlin
   WriteSegment(*aOutline, 4, TPolySegment{ePolySegmentLine, cx, bottom, 0, 0, 0, 0, 0});
 }
 
-void WriteBoardOutline(const std::shared_ptr<IPCB_Board>& aBoard, const TBoardOutlineObjectList& aList) {
-  if (aList.IsEmpty() || !aBoard || !GetPCBEditor()) return;
+void WriteBoardOutline(const std::shared_ptr<IPCB_Board>& aBoard,
+                       const TBoardOutlineObjectList& aList)
+{
+  if (aList.IsEmpty() || !aBoard || !GetPCBEditor())
+    return;
   bool written = false;
   {
     const auto server = PcbServerPreProcess();
     TScopeExit post([&] { PcbServerPostProcess(server); });
     // A board without outline handle gets nothing written; there is nothing to update or redraw.
-    if (const auto outline = aBoard->GetBoardOutline()) {
+    if (const auto outline = aBoard->GetBoardOutline())
+    {
       outline->Invalidate();
       outline->Rebuild();
       outline->Validate();
@@ -191,28 +228,36 @@ void WriteBoardOutline(const std::shared_ptr<IPCB_Board>& aBoard, const TBoardOu
       written = true;
     }
   }
-  if (written) PcbRedraw();
+  if (written)
+    PcbRedraw();
 }
 
 bool SetBoardShapeFromList(const std::shared_ptr<IPCB_Board>& aBoard, bool aMakeCutOuts,
-                           TBoardOutlineObjectList& aList) {
-  if (!aBoard) return false;
+                           TBoardOutlineObjectList& aList)
+{
+  if (!aBoard)
+    return false;
   aList.AddOffsetToList(aBoard->GetState_XOrigin(), aBoard->GetState_YOrigin());
   TOutlineLists shapes;
-  if (!aList.CreateShapes(cCutOutTolerance, cCutOutTolerance, shapes)) return false;
+  if (!aList.CreateShapes(cCutOutTolerance, cCutOutTolerance, shapes))
+    return false;
   aList.SortShapes(shapes);
   shapes.Clear();
   // The cut-outs are written only together with the board shape they lie in.
-  if (!aList.CreateShapes(cCutOutTolerance, cCutOutTolerance, shapes)) return false;
+  if (!aList.CreateShapes(cCutOutTolerance, cCutOutTolerance, shapes))
+    return false;
   WriteBoardOutline(aBoard, *shapes.Items(0));
-  if (aMakeCutOuts) {
+  if (aMakeCutOuts)
+  {
     const auto server = PcbServerPreProcess();
     TScopeExit post([&] { PcbServerPostProcess(server); });
-    for (int i = 1; i < shapes.Count(); ++i) {
+    for (int i = 1; i < shapes.Count(); ++i)
+    {
       auto& shape = *shapes.Items(i);
       shape.StrokeArcs(cCutOutTolerance);
       shape.OutlineType = otBoardCutOut;
-      if (shape.MakeShape(cCutOutTolerance)) AddRegionFromOutlineList(aBoard, shape, 0);
+      if (shape.MakeShape(cCutOutTolerance))
+        AddRegionFromOutlineList(aBoard, shape, 0);
     }
   }
   return true;

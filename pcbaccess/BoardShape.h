@@ -2,11 +2,11 @@
 // lists (with its cut-outs) and outline lists written back as board outline and cut-out regions.
 #pragma once
 
-#include <memory>
-
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/CutOuts.h"
 #include "platform/host/Pcb.h"
+
+#include <memory>
 
 /// Tolerance, host units, for closing the board shape read from the host: the host's arc end
 /// points may miss the next vertex by this much on large boards.
@@ -20,12 +20,15 @@ inline constexpr const char* cBoardOutlineListName = "BoardOutline";
 /// rebuilds its outline first. Nothing for an empty board or outline.
 void BoardOutlineToList(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList);
 /// BoardOutlineToList; a round board drawn as four arcs becomes one circle.
-void GetBoardOutlineElements(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList);
+void GetBoardOutlineElements(const std::shared_ptr<IPCB_Board>& aBoard,
+                             TBoardOutlineObjectList& aList);
 /// The board shape as one closed shape, board-origin relative. False when it does not close at
 /// aTol: the list then keeps the elements read, absolute.
-bool GetBoardShape(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList, double aTol);
+bool GetBoardShape(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList,
+                   double aTol);
 /// Board-shape elements followed by all cut-out elements, board-origin relative, not chained.
-void GetBoardOutlineWithCutOuts(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList);
+void GetBoardOutlineWithCutOuts(const std::shared_ptr<IPCB_Board>& aBoard,
+                                TBoardOutlineObjectList& aList);
 /// Appends the board shape list "BoardOutline" (also when it does not close) and, when it closes,
 /// the cut-out lists after it; board-origin relative. True when both steps succeed.
 bool GetBoardShapeAndCutOutLists(const std::shared_ptr<IPCB_Board>& aBoard, bool aLinesToArcs,
@@ -45,7 +48,8 @@ void WriteCircularBoardOutline(const std::shared_ptr<IPCB_BoardOutline>& aOutlin
 /// Replaces the board shape with aList (absolute) inside the PCB editor's edit bracket, then
 /// redraws. Nothing for an empty list, board or PCB editor; only the bracket when the board has
 /// no outline.
-void WriteBoardOutline(const std::shared_ptr<IPCB_Board>& aBoard, const TBoardOutlineObjectList& aList);
+void WriteBoardOutline(const std::shared_ptr<IPCB_Board>& aBoard,
+                       const TBoardOutlineObjectList& aList);
 /// aList (board-origin relative) is moved absolute and refilled with its closed shapes, outer
 /// first; the outer shape becomes the board shape and, with aMakeCutOuts, the others board
 /// cut-out regions. False, nothing written, when the list does not chain into closed shapes.

@@ -3,11 +3,15 @@
 
 #include "pcbaccess/ScopeExit.h"
 
-bool WalkBoard(const std::shared_ptr<IPCB_Board>& aBoard, TObjectSet aObjectSet, const TV6_LayerSet& aLayerSet,
-               TIterationMethod aMethod, const TPrimitiveVisitor& aVisit) {
-  if (!aBoard) return false;
+bool WalkBoard(const std::shared_ptr<IPCB_Board>& aBoard, TObjectSet aObjectSet,
+               const TV6_LayerSet& aLayerSet, TIterationMethod aMethod,
+               const TPrimitiveVisitor& aVisit)
+{
+  if (!aBoard)
+    return false;
   auto iterator = aBoard->NewBoardIterator();
-  if (!iterator) return true;
+  if (!iterator)
+    return true;
   TScopeExit handBack([&] { aBoard->FreeBoardIterator(iterator); });
   iterator->AddFilter_ObjectSet(aObjectSet);
   iterator->AddFilter_LayerSet(aLayerSet);
@@ -17,10 +21,13 @@ bool WalkBoard(const std::shared_ptr<IPCB_Board>& aBoard, TObjectSet aObjectSet,
 }
 
 bool WalkComponent(const std::shared_ptr<IPCB_Component>& aComponent, TObjectSet aObjectSet,
-                   const TV6_LayerSet& aLayerSet, const TPrimitiveVisitor& aVisit) {
-  if (!aComponent) return false;
+                   const TV6_LayerSet& aLayerSet, const TPrimitiveVisitor& aVisit)
+{
+  if (!aComponent)
+    return false;
   auto iterator = aComponent->GroupIterator_Create();
-  if (!iterator) return true;
+  if (!iterator)
+    return true;
   TScopeExit handBack([&] { aComponent->GroupIterator_Destroy(iterator); });
   iterator->AddFilter_ObjectSet(aObjectSet);
   iterator->AddFilter_LayerSet(aLayerSet);

@@ -1,11 +1,11 @@
 // Tests for component bodies with an imported (generic) 3D model.
 #pragma once
 
-#include <memory>
-
 #include "platform/host/Pcb.h"
 #include "platform/host/PcbBodies.h"
 #include "platform/host/PcbLibrary.h"
+
+#include <memory>
 
 /// True when the body has a model and that model is generic (imported); false for an empty body.
 bool IsGenericModelBody(const std::shared_ptr<IPCB_ComponentBody>& aBody);

@@ -1,10 +1,6 @@
 // 3D bodies of board and library components, and their updates from body lists.
 #include "pcbaccess/ComponentBodies.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PcbEditorAccess.h"
@@ -15,102 +11,149 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
 
-namespace {
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
 
 /// Turn about the X axis (degrees) of the rotated model variant.
 constexpr double cRotatedModelRotX = 90.0;
 
-std::shared_ptr<IPCB_ComponentBody> NewBody() { return NewPcbObject<IPCB_ComponentBody>(eComponentBodyObject); }
+std::shared_ptr<IPCB_ComponentBody> NewBody()
+{
+  return NewPcbObject<IPCB_ComponentBody>(eComponentBodyObject);
+}
 
 /// The body's standoff: the list's offset in whole host units.
-TCoord Standoff(const TBoardOutlineObjectList& aList) { return ToHostCoord(aList.offset); }
+TCoord Standoff(const TBoardOutlineObjectList& aList)
+{
+  return ToHostCoord(aList.offset);
+}
 
 /// Top of the body above the board: height plus offset in whole host units.
-TCoord OverallHeight(const TBoardOutlineObjectList& aList) { return ToHostCoord(aList.BodyHeight + aList.offset); }
+TCoord OverallHeight(const TBoardOutlineObjectList& aList)
+{
+  return ToHostCoord(aList.BodyHeight + aList.offset);
+}
 
-uint32_t BodyColour(const TBoardOutlineObjectList& aList) { return static_cast<uint32_t>(aList.Colour); }
+uint32_t BodyColour(const TBoardOutlineObjectList& aList)
+{
+  return static_cast<uint32_t>(aList.Colour);
+}
 
 std::shared_ptr<IPCB_ComponentBody> AddModelBody(const std::shared_ptr<IPCB_Component>& aComponent,
-                                                 const std::string& aFileName, double aRotX) {
-  if (!aComponent || !FileExists(aFileName)) return nullptr;
+                                                 const std::string& aFileName, double aRotX)
+{
+  if (!aComponent || !FileExists(aFileName))
+    return nullptr;
   auto body = NewBody();
-  if (!body) return nullptr;
-  if (auto model = body->ModelFactory_FromFilename(aFileName, false)) {
+  if (!body)
+    return nullptr;
+  if (auto model = body->ModelFactory_FromFilename(aFileName, false))
+  {
     model->SetState(aRotX, 0, 0, 0);
     body->SetModel(model);
   }
-  if (auto board = aComponent->Board()) board->AddPCBObject(body);
+  if (auto board = aComponent->Board())
+    board->AddPCBObject(body);
   aComponent->AddPCBObject(body);
   return body;
 }
 
 /// True when the body's model is of aType and its identifier equals the list's name exactly.
-bool BodyMatches(const std::shared_ptr<IPCB_ComponentBody>& aBody, const TBoardOutlineObjectList& aList,
-                 T3DModelType aType) {
-  if (!aBody) return false;
+bool BodyMatches(const std::shared_ptr<IPCB_ComponentBody>& aBody,
+                 const TBoardOutlineObjectList& aList, T3DModelType aType)
+{
+  if (!aBody)
+    return false;
   auto model = aBody->Model();
-  if (!model || model->GetState_ModelType() != aType) return false;
+  if (!model || model->GetState_ModelType() != aType)
+    return false;
   return aBody->GetState_Identifier() == aList.ListName;
 }
 
 /// The list colour is signed and the body's unsigned: a negative list colour never equals it.
-bool ColourDiffers(const std::shared_ptr<IPCB_ComponentBody>& aBody, const TBoardOutlineObjectList& aList) {
+bool ColourDiffers(const std::shared_ptr<IPCB_ComponentBody>& aBody,
+                   const TBoardOutlineObjectList& aList)
+{
   return static_cast<int64_t>(aList.Colour) != static_cast<int64_t>(aBody->GetBodyColor3D());
 }
 
-void UpdateBodyColour(const std::shared_ptr<IPCB_ComponentBody>& aBody, const TBoardOutlineObjectList& aList,
-                      TElementType aElement, T3DModelType aType) {
-  if (aList.Count() == 0 || aList.First()->Element != aElement) return;
-  if (!BodyMatches(aBody, aList, aType)) return;
+void UpdateBodyColour(const std::shared_ptr<IPCB_ComponentBody>& aBody,
+                      const TBoardOutlineObjectList& aList, TElementType aElement,
+                      T3DModelType aType)
+{
+  if (aList.Count() == 0 || aList.First()->Element != aElement)
+    return;
+  if (!BodyMatches(aBody, aList, aType))
+    return;
   SendBeginModify(aBody);
   TScopeExit endModify([&] { SendEndModify(aBody); });
-  if (ColourDiffers(aBody, aList)) aBody->SetBodyColor3D(BodyColour(aList));
+  if (ColourDiffers(aBody, aList))
+    aBody->SetBodyColor3D(BodyColour(aList));
 }
 
 /// Puts the library component back at (X0, Y0) on every way out.
-auto KeepLocation(const std::shared_ptr<IPCB_LibComponent>& aComponent) {
+auto KeepLocation(const std::shared_ptr<IPCB_LibComponent>& aComponent)
+{
   const TCoord x0 = aComponent->GetState_XLocation();
   const TCoord y0 = aComponent->GetState_YLocation();
-  return TScopeExit([aComponent, x0, y0] {
-    aComponent->SetState_XLocation(x0);
-    aComponent->SetState_YLocation(y0);
-  });
+  return TScopeExit(
+      [aComponent, x0, y0]
+      {
+        aComponent->SetState_XLocation(x0);
+        aComponent->SetState_YLocation(y0);
+      });
 }
 
-}  // namespace
+} // namespace
 
-std::shared_ptr<IPCB_ComponentBody> AddModelBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
-                                                            const std::string& aFileName) {
+std::shared_ptr<IPCB_ComponentBody>
+AddModelBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
+                        const std::string& aFileName)
+{
   return AddModelBody(aComponent, aFileName, 0);
 }
 
-std::shared_ptr<IPCB_ComponentBody> AddRotatedModelBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
-                                                                   const std::string& aFileName) {
+std::shared_ptr<IPCB_ComponentBody>
+AddRotatedModelBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
+                               const std::string& aFileName)
+{
   return AddModelBody(aComponent, aFileName, cRotatedModelRotX);
 }
 
-std::shared_ptr<IPCB_ComponentBody> AddExtrudedBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
-                                                               TBoardOutlineObjectList& aList) {
-  if (!aComponent) return nullptr;
+std::shared_ptr<IPCB_ComponentBody>
+AddExtrudedBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
+                           TBoardOutlineObjectList& aList)
+{
+  if (!aComponent)
+    return nullptr;
   TOutlineLists shapes;
   if (!aList.CreateShapesWithErrorList(cBodyShapeTolerance, shapes))
     return nullptr;
   // An open chain gives no body: the trailing gap-error list is taken out and dropped.
   TBoardOutlineObjectList gaps;
-  if (gaps.GetGapElements(shapes)) shapes.Delete(shapes.Count() - 1);
+  if (gaps.GetGapElements(shapes))
+    shapes.Delete(shapes.Count() - 1);
   TBoardOutlineObjectList::StrokeObjectLists(shapes, cBodyShapeTolerance);
-  if (!GetPCBEditor() || !GetCurrentPcbBoard()) return nullptr;
+  if (!GetPCBEditor() || !GetCurrentPcbBoard())
+    return nullptr;
 
   std::shared_ptr<IPCB_ComponentBody> result;
   const TCoord standoff = Standoff(aList);
-  for (const auto& shape : shapes) {
+  for (const auto& shape : shapes)
+  {
     TBoardOutlineObjectList work;
     work.AddFromList(*shape);
-    if (work.Count() == 0) continue;
+    if (work.Count() == 0)
+      continue;
     work.ListName = aList.ListName;
     auto body = NewBody();
     auto model = body ? body->ModelFactory_CreateExtruded(0, OverallHeight(aList), 0) : nullptr;
-    if (!body || !model) continue;
+    if (!body || !model)
+      continue;
     model->SetState(0, 0, 0, standoff);
     OutlineListToContour(work, body->MainContour());
     body->SetModel(model);
@@ -123,23 +166,32 @@ std::shared_ptr<IPCB_ComponentBody> AddExtrudedBodyToComponent(const std::shared
   return result;
 }
 
-std::shared_ptr<IPCB_ComponentBody> AddExtrudedBodyToLibComponent(const std::shared_ptr<IPCB_LibComponent>& aComponent,
-                                                                  TBoardOutlineObjectList& aList) {
-  if (!aComponent || !GetPCBEditor()) return nullptr;
+std::shared_ptr<IPCB_ComponentBody>
+AddExtrudedBodyToLibComponent(const std::shared_ptr<IPCB_LibComponent>& aComponent,
+                              TBoardOutlineObjectList& aList)
+{
+  if (!aComponent || !GetPCBEditor())
+    return nullptr;
   auto board = GetCurrentPcbBoard();
-  if (!board) return nullptr;
+  if (!board)
+    return nullptr;
 
   std::shared_ptr<IPCB_ComponentBody> result;
   const TCoord standoff = Standoff(aList);
   const int loops = aList.CountLoops();
-  for (int p = 0; p < loops; ++p) {
+  for (int p = 0; p < loops; ++p)
+  {
     TBoardOutlineObjectList work;
     aList.GetLoopByIndex(p, work);
-    if (work.Count() == 0) continue;
+    if (work.Count() == 0)
+      continue;
     work.ListName = aList.ListName;
     auto body = NewBody();
-    auto model = body ? body->ModelFactory_CreateExtruded(0, ToHostCoord(work.BodyHeight + aList.offset), 0) : nullptr;
-    if (!body || !model) continue;
+    auto model =
+        body ? body->ModelFactory_CreateExtruded(0, ToHostCoord(work.BodyHeight + aList.offset), 0)
+             : nullptr;
+    if (!body || !model)
+      continue;
     model->SetState(0, 0, 0, standoff);
     OutlineListToContour(work, body->MainContour());
     body->SetOverallHeight(OverallHeight(aList));
@@ -149,20 +201,27 @@ std::shared_ptr<IPCB_ComponentBody> AddExtrudedBodyToLibComponent(const std::sha
     body->SetState_Identifier(work.ListName);
     aComponent->AddPCBObject(body);
     result = body;
-    try {
+    try
+    {
       board->DispatchMessage(aComponent, nullptr, cBroadcast_BoardRegisteration, body);
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
       ShowMessage(std::string("Exception adding Body : ") + e.what());
     }
   }
   if (auto client = GetClient())
-    if (auto document = client->GetDocumentByPath(board->GetState_FileName())) document->SetModified(true);
+    if (auto document = client->GetDocumentByPath(board->GetState_FileName()))
+      document->SetModified(true);
   return result;
 }
 
-std::shared_ptr<IPCB_ComponentBody> AddCylinderBodyToLibComponent(const std::shared_ptr<IPCB_LibComponent>& aComponent,
-                                                                  const TBoardOutlineObjectList& aList) {
-  if (!aComponent || aList.Count() == 0) return nullptr;
+std::shared_ptr<IPCB_ComponentBody>
+AddCylinderBodyToLibComponent(const std::shared_ptr<IPCB_LibComponent>& aComponent,
+                              const TBoardOutlineObjectList& aList)
+{
+  if (!aComponent || aList.Count() == 0)
+    return nullptr;
   const TOutlineObject& first = *aList.First();
   const double r = first.Rad;
   const double h = first.WidthOrHeight;
@@ -170,31 +229,40 @@ std::shared_ptr<IPCB_ComponentBody> AddCylinderBodyToLibComponent(const std::sha
   const double cy = first.yc;
   const std::string& plane = aList.BodyBasePlaneId;
   const TCoord standoff = Standoff(aList);
-  const bool centred = std::abs(cx) <= cCylinderCentredTolerance && std::abs(cy) <= cCylinderCentredTolerance;
+  const bool centred =
+      std::abs(cx) <= cCylinderCentredTolerance && std::abs(cy) <= cCylinderCentredTolerance;
 
   auto restoreLocation = KeepLocation(aComponent);
   // The host builds the cylinder about the library component's location; the base plane decides
   // where that must stand and which way the model is shifted. Another plane moves nothing.
   TCoord dz = 0;
-  auto moveTo = [&](double aX, double aY) {
+  auto moveTo = [&](double aX, double aY)
+  {
     aComponent->SetState_XLocation(ToHostCoord(aX));
     aComponent->SetState_YLocation(ToHostCoord(aY));
   };
-  if (plane == "xy") {
+  if (plane == "xy")
+  {
     centred ? moveTo(r, r) : moveTo(r + cx, r - cy);
     dz = standoff;
-  } else if (plane == "xz") {
+  }
+  else if (plane == "xz")
+  {
     centred ? moveTo(r, h / 2) : moveTo(r - cx, h / 2 + cy);
     dz = standoff;
-  } else if (plane == "yz") {
+  }
+  else if (plane == "yz")
+  {
     centred ? moveTo(r, h / 2) : moveTo(h / 2 + cx, r - cy);
     dz = -standoff;
   }
 
   auto body = NewBody();
-  if (!body || ToHostCoord(h) <= 0) return nullptr;
+  if (!body || ToHostCoord(h) <= 0)
+    return nullptr;
   auto model = body->ModelFactory_CreateCylinder(ToHostCoord(r), ToHostCoord(h), BodyColour(aList));
-  if (!model) return nullptr;
+  if (!model)
+    return nullptr;
   model->SetState(aList.CylRx, aList.CylRy, aList.CylRz, dz);
   body->SetModel(model);
   body->SetBodyColor3D(BodyColour(aList));
@@ -203,13 +271,17 @@ std::shared_ptr<IPCB_ComponentBody> AddCylinderBodyToLibComponent(const std::sha
   return body;
 }
 
-std::shared_ptr<IPCB_ComponentBody> AddSphereBodyToLibComponent(const std::shared_ptr<IPCB_LibComponent>& aComponent,
-                                                                const TBoardOutlineObjectList& aList) {
-  if (!aComponent || aList.Count() == 0) return nullptr;
+std::shared_ptr<IPCB_ComponentBody>
+AddSphereBodyToLibComponent(const std::shared_ptr<IPCB_LibComponent>& aComponent,
+                            const TBoardOutlineObjectList& aList)
+{
+  if (!aComponent || aList.Count() == 0)
+    return nullptr;
   const TOutlineObject& first = *aList.First();
   const double r = first.Rad;
   auto body = NewBody();
-  if (!body) return nullptr;
+  if (!body)
+    return nullptr;
   body->SetOverallHeight(0);
   body->SetStandoffHeight(0);
 
@@ -217,7 +289,8 @@ std::shared_ptr<IPCB_ComponentBody> AddSphereBodyToLibComponent(const std::share
   aComponent->SetState_XLocation(std::abs(ToHostCoord(first.xc - r)));
   aComponent->SetState_YLocation(std::abs(ToHostCoord(first.yc - r)));
   auto model = body->ModelFactory_CreateSphere(ToHostCoord(r), BodyColour(aList));
-  if (!model) return nullptr;
+  if (!model)
+    return nullptr;
   model->SetState(0, 0, 0, Standoff(aList));
   body->SetModel(model);
   body->SetBodyColor3D(BodyColour(aList));
@@ -226,21 +299,31 @@ std::shared_ptr<IPCB_ComponentBody> AddSphereBodyToLibComponent(const std::share
   return body;
 }
 
-void UpdateExtrudedBodyFromList(const std::shared_ptr<IPCB_ComponentBody>& aBody, const TBoardOutlineObjectList& aList) {
-  if (!BodyMatches(aBody, aList, e3DModelType_Extruded)) return;
+void UpdateExtrudedBodyFromList(const std::shared_ptr<IPCB_ComponentBody>& aBody,
+                                const TBoardOutlineObjectList& aList)
+{
+  if (!BodyMatches(aBody, aList, e3DModelType_Extruded))
+    return;
   SendBeginModify(aBody);
   TScopeExit endModify([&] { SendEndModify(aBody); });
   const TCoord overall = OverallHeight(aList);
-  if (aBody->GetOverallHeight() != overall) aBody->SetOverallHeight(overall);
+  if (aBody->GetOverallHeight() != overall)
+    aBody->SetOverallHeight(overall);
   const TCoord standoff = Standoff(aList);
-  if (aBody->GetStandoffHeight() != standoff) aBody->SetStandoffHeight(standoff);
-  if (ColourDiffers(aBody, aList)) aBody->SetBodyColor3D(BodyColour(aList));
+  if (aBody->GetStandoffHeight() != standoff)
+    aBody->SetStandoffHeight(standoff);
+  if (ColourDiffers(aBody, aList))
+    aBody->SetBodyColor3D(BodyColour(aList));
 }
 
-void UpdateCylinderBodyColour(const std::shared_ptr<IPCB_ComponentBody>& aBody, const TBoardOutlineObjectList& aList) {
+void UpdateCylinderBodyColour(const std::shared_ptr<IPCB_ComponentBody>& aBody,
+                              const TBoardOutlineObjectList& aList)
+{
   UpdateBodyColour(aBody, aList, etCylinder, e3DModelType_Cylinder);
 }
 
-void UpdateSphereBodyColour(const std::shared_ptr<IPCB_ComponentBody>& aBody, const TBoardOutlineObjectList& aList) {
+void UpdateSphereBodyColour(const std::shared_ptr<IPCB_ComponentBody>& aBody,
+                            const TBoardOutlineObjectList& aList)
+{
   UpdateBodyColour(aBody, aList, etSphere, e3DModelType_Sphere);
 }

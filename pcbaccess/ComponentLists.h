@@ -1,10 +1,10 @@
 // Placeable component kinds, and the footprint, comment and designator lists of a board.
 #pragma once
 
-#include <memory>
-
 #include "platform/host/Pcb.h"
 #include "platform/rtl/Classes.h"
+
+#include <memory>
 
 /// What GetFootprintsOrComments lists.
 inline constexpr int cListFootprints = 0;

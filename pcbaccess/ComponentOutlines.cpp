@@ -2,35 +2,44 @@
 // component outline.
 #include "pcbaccess/ComponentOutlines.h"
 
+#include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/LayerTracks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "pcbaccess/BoardCollectors.h"
-#include "pcbaccess/LayerTracks.h"
-
-namespace {
+namespace
+{
 
 /// Kinds 1 to 22: every primitive kind a component can own.
-TObjectSet ComponentPrimitiveKinds() {
+TObjectSet ComponentPrimitiveKinds()
+{
   TObjectSet kinds;
-  for (int kind = eArcObject; kind <= eSplitPlaneObject; ++kind) kinds.Include(kind);
+  for (int kind = eArcObject; kind <= eSplitPlaneObject; ++kind)
+    kinds.Include(kind);
   return kinds;
 }
 
 /// The signal layers, the two overlays and the multi-layer.
-bool IsCopperOrOverlayLayer(TV6_Layer aLayer) {
+bool IsCopperOrOverlayLayer(TV6_Layer aLayer)
+{
   return (aLayer >= eV6_TopLayer && aLayer <= eV6_BottomOverlay) || aLayer == eV6_MultiLayer;
 }
 
 /// A rectangle grown from the start values by contributions. The first contribution sets every
 /// side, so objects at negative coordinates are measured as well as positive ones.
-class TRectAccumulator {
+class TRectAccumulator
+{
 public:
-  void Add(TCoordRect aRect) {
-    if (aRect.left > aRect.right) std::swap(aRect.left, aRect.right);
-    if (aRect.bottom > aRect.top) std::swap(aRect.bottom, aRect.top);
-    if (!FAny) {
+  void Add(TCoordRect aRect)
+  {
+    if (aRect.left > aRect.right)
+      std::swap(aRect.left, aRect.right);
+    if (aRect.bottom > aRect.top)
+      std::swap(aRect.bottom, aRect.top);
+    if (!FAny)
+    {
       Rect = aRect;
       FAny = true;
       return;
@@ -41,70 +50,93 @@ public:
     Rect.top = std::max(Rect.top, aRect.top);
   }
   bool Any() const { return FAny; }
-  TCoordRect Rect{cBoundingRectStartLow, cBoundingRectStartLow, cBoundingRectStartHigh, cBoundingRectStartHigh};
+  TCoordRect Rect{cBoundingRectStartLow, cBoundingRectStartLow, cBoundingRectStartHigh,
+                  cBoundingRectStartHigh};
 
 private:
   bool FAny = false;
 };
 
-void SetOutputs(const TCoordRect& aRect, TCoord& aLeft, TCoord& aBottom, TCoord& aRight, TCoord& aTop) {
+void SetOutputs(const TCoordRect& aRect, TCoord& aLeft, TCoord& aBottom, TCoord& aRight,
+                TCoord& aTop)
+{
   aLeft = aRect.left;
   aBottom = aRect.bottom;
   aRight = aRect.right;
   aTop = aRect.top;
 }
 
-/// The primitives of the list on copper or overlay layers, texts left out (pads only with aPadsOnly).
-TRectAccumulator CopperRect(const TInterfaceList& aPrimitives, bool aPadsOnly) {
+/// The primitives of the list on copper or overlay layers, texts left out (pads only with
+/// aPadsOnly).
+TRectAccumulator CopperRect(const TInterfaceList& aPrimitives, bool aPadsOnly)
+{
   TRectAccumulator rect;
-  for (int i = 0; i < aPrimitives.Count(); ++i) {
+  for (int i = 0; i < aPrimitives.Count(); ++i)
+  {
     const auto primitive = aPrimitives.ItemAs<IPCB_Primitive>(i);
-    if (!primitive) continue;
+    if (!primitive)
+      continue;
     const TObjectId kind = primitive->GetState_ObjectId();
-    if (kind == eTextObject || (aPadsOnly && kind != ePadObject)) continue;
-    if (!IsCopperOrOverlayLayer(primitive->GetState_Layer())) continue;
+    if (kind == eTextObject || (aPadsOnly && kind != ePadObject))
+      continue;
+    if (!IsCopperOrOverlayLayer(primitive->GetState_Layer()))
+      continue;
     rect.Add(primitive->BoundingRectangle());
   }
   return rect;
 }
 
 /// Adds each pad's bounding rectangle of the list as four lines.
-void AddPadRectangles(const TInterfaceList& aPrimitives, TBoardOutlineObjectList& aList) {
-  for (int i = 0; i < aPrimitives.Count(); ++i) {
+void AddPadRectangles(const TInterfaceList& aPrimitives, TBoardOutlineObjectList& aList)
+{
+  for (int i = 0; i < aPrimitives.Count(); ++i)
+  {
     const auto pad = aPrimitives.ItemAs<IPCB_Pad>(i);
-    if (!pad) continue;
+    if (!pad)
+      continue;
     const TCoordRect r = pad->BoundingRectangle();
     aList.AddRectangleAsLines(r.left, r.bottom, r.right, r.top, 0.0);
   }
 }
 
-}  // namespace
+} // namespace
 
-void GetComponentBoundingRect(const std::shared_ptr<IPCB_Component>& aComponent, TCoord& aLeft, TCoord& aBottom,
-                              TCoord& aRight, TCoord& aTop) {
+void GetComponentBoundingRect(const std::shared_ptr<IPCB_Component>& aComponent, TCoord& aLeft,
+                              TCoord& aBottom, TCoord& aRight, TCoord& aTop)
+{
   TRectAccumulator rect;
-  if (aComponent) {
+  if (aComponent)
+  {
     TInterfaceList primitives;
-    GetComponentObjects(aComponent, primitives, ComponentPrimitiveKinds(), TV6_LayerSet::AllLayers());
+    GetComponentObjects(aComponent, primitives, ComponentPrimitiveKinds(),
+                        TV6_LayerSet::AllLayers());
     rect = CopperRect(primitives, false);
   }
   SetOutputs(rect.Rect, aLeft, aBottom, aRight, aTop);
 }
 
-void GetComponentPadsOutline(const std::shared_ptr<IPCB_Component>& aComponent, TBoardOutlineObjectList& aList) {
-  if (!aComponent) return;
+void GetComponentPadsOutline(const std::shared_ptr<IPCB_Component>& aComponent,
+                             TBoardOutlineObjectList& aList)
+{
+  if (!aComponent)
+    return;
   TInterfaceList pads;
   GetComponentObjects(aComponent, pads, TObjectSet{ePadObject}, TV6_LayerSet::AllLayers());
   TRectAccumulator rect;
-  if (pads.IsEmpty()) {
+  if (pads.IsEmpty())
+  {
     TInterfaceList primitives;
-    GetComponentObjects(aComponent, primitives, ComponentPrimitiveKinds(), TV6_LayerSet::AllLayers());
+    GetComponentObjects(aComponent, primitives, ComponentPrimitiveKinds(),
+                        TV6_LayerSet::AllLayers());
     rect = CopperRect(primitives, false);
-  } else {
+  }
+  else
+  {
     rect = CopperRect(pads, true);
   }
   // A rectangle that nothing extended would run inverted from the start values: no outline then.
-  if (!rect.Any()) return;
+  if (!rect.Any())
+    return;
   const TCoordRect& r = rect.Rect;
   aList.AddLine(r.left, r.bottom, r.right, r.bottom);
   aList.AddLine(r.right, r.bottom, r.right, r.top);
@@ -112,25 +144,36 @@ void GetComponentPadsOutline(const std::shared_ptr<IPCB_Component>& aComponent, 
   aList.AddLine(r.left, r.top, r.left, r.bottom);
 }
 
-bool OnlyPadsAndTexts(const TInterfaceList& aList) {
-  if (aList.IsEmpty()) return false;
-  for (int i = 0; i < aList.Count(); ++i) {
+bool OnlyPadsAndTexts(const TInterfaceList& aList)
+{
+  if (aList.IsEmpty())
+    return false;
+  for (int i = 0; i < aList.Count(); ++i)
+  {
     const auto primitive = aList.ItemAs<IPCB_Primitive>(i);
-    if (!primitive) continue;
+    if (!primitive)
+      continue;
     const TObjectId kind = primitive->GetState_ObjectId();
-    if (kind != ePadObject && kind != eTextObject) return false;
+    if (kind != ePadObject && kind != eTextObject)
+      return false;
   }
   return true;
 }
 
-void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent, TBoardOutlineObjectList& aList) {
-  if (!aComponent) return;
+void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent,
+                         TBoardOutlineObjectList& aList)
+{
+  if (!aComponent)
+    return;
   TInterfaceList primitives;
   GetComponentObjects(aComponent, primitives, ComponentPrimitiveKinds(), TV6_LayerSet::AllLayers());
   TBoardOutlineObjectList outline;
-  if (OnlyPadsAndTexts(primitives)) {
+  if (OnlyPadsAndTexts(primitives))
+  {
     AddPadRectangles(primitives, outline);
-  } else {
+  }
+  else
+  {
     PrimitivesToOutlineObjects(primitives, true, outline);
     double xl = 0, yl = 0, xh = 0, yh = 0;
     outline.GetBoundingRectangle(xl, yl, xh, yh);
@@ -138,16 +181,21 @@ void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent, TBoa
       AddPadRectangles(primitives, outline);
   }
   for (int i = outline.Count() - 1; i >= 0; --i)
-    if (outline[i]->Element == etText) outline.Delete(i);
+    if (outline[i]->Element == etText)
+      outline.Delete(i);
   // Nothing to measure (a component of texts only): no rectangle rather than one at the origin.
-  if (outline.IsEmpty()) return;
+  if (outline.IsEmpty())
+    return;
 
   const double rotation = aComponent->GetState_Rotation();
   const double x = aComponent->GetState_XLocation();
   const double y = aComponent->GetState_YLocation();
-  if (aComponent->GetState_V7Layer() == BottomLayerV7()) {
+  if (aComponent->GetState_V7Layer() == BottomLayerV7())
+  {
     outline.TransformFromBottom(rotation, x, y);
-  } else {
+  }
+  else
+  {
     outline.AddOffsetToList(-x, -y);
     outline.RotateAroundPoint(-rotation, 0, 0);
   }
@@ -156,33 +204,44 @@ void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent, TBoa
   aList.AddRectangleAsLines(xl, yl, xh, yh, 0.0);
 }
 
-void GetObjectsBoundingRect(const std::shared_ptr<IPCB_Board>& aBoard, const TV6_LayerSet& aLayerSet, TCoord& aLeft,
-                            TCoord& aBottom, TCoord& aRight, TCoord& aTop) {
+void GetObjectsBoundingRect(const std::shared_ptr<IPCB_Board>& aBoard,
+                            const TV6_LayerSet& aLayerSet, TCoord& aLeft, TCoord& aBottom,
+                            TCoord& aRight, TCoord& aTop)
+{
   TRectAccumulator rect;
-  if (aBoard) {
+  if (aBoard)
+  {
     TInterfaceList objects;
-    if (AnyBoardObjectSelected(aBoard, TObjectSet::All(), aLayerSet)) {
+    if (AnyBoardObjectSelected(aBoard, TObjectSet::All(), aLayerSet))
+    {
       // The selected objects layer by layer in increasing classic number, board order within a
       // layer: one walk of the board, then a stable sort by layer.
       TInterfaceList selected;
       GetSelectedBoardObjects(aBoard, selected, TObjectSet::All(), aLayerSet);
       std::vector<std::pair<int, std::shared_ptr<IHostInterface>>> byLayer;
-      for (const auto& item : selected) {
+      for (const auto& item : selected)
+      {
         const auto primitive = std::dynamic_pointer_cast<IPCB_Primitive>(item);
         byLayer.emplace_back(primitive ? primitive->GetState_Layer() : 0, item);
       }
       std::stable_sort(byLayer.begin(), byLayer.end(),
                        [](const auto& a, const auto& b) { return a.first < b.first; });
       for (const auto& [layer, item] : byLayer)
-        if (layer >= 1) objects.Add(item);
-    } else {
+        if (layer >= 1)
+          objects.Add(item);
+    }
+    else
+    {
       GetBoardObjects(aBoard, objects, TObjectSet::All(), aLayerSet);
     }
-    for (int i = 0; i < objects.Count(); ++i) {
+    for (int i = 0; i < objects.Count(); ++i)
+    {
       const auto primitive = objects.ItemAs<IPCB_Primitive>(i);
-      if (!primitive || primitive->GetState_ObjectId() == eComponentObject) continue;
+      if (!primitive || primitive->GetState_ObjectId() == eComponentObject)
+        continue;
       const TCoordRect r = primitive->BoundingRectangle();
-      if (r.left < 0 && r.bottom < 0) continue;
+      if (r.left < 0 && r.bottom < 0)
+        continue;
       rect.Add(r);
     }
   }

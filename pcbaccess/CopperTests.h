@@ -2,10 +2,10 @@
 // pad or via cuts into an internal plane (clearance circle or thermal-relief air gaps).
 #pragma once
 
-#include <memory>
-
 #include "geometry/PcbObjectList.h"
 #include "platform/host/Pcb.h"
+
+#include <memory>
 
 /// Tolerance (host units) at which a relief piece is closed into one shape.
 inline constexpr double cReliefShapeTolerance = 1000.0;
@@ -22,12 +22,15 @@ bool IsV6InternalPlaneLayer(int aLayer);
 
 /// Appends the pad's cut-out in the internal plane aLayer (absolute host units): a clearance circle
 /// for no connection, thermal-relief pieces for a relief connection, nothing for a direct one.
-void AddPadPlaneShape(const std::shared_ptr<IPCB_Pad>& aPad, TV6_Layer aLayer, TOutlineLists& aLists);
+void AddPadPlaneShape(const std::shared_ptr<IPCB_Pad>& aPad, TV6_Layer aLayer,
+                      TOutlineLists& aLists);
 /// The same for a via.
-void AddViaPlaneShape(const std::shared_ptr<IPCB_Via>& aVia, TV6_Layer aLayer, TOutlineLists& aLists);
+void AddViaPlaneShape(const std::shared_ptr<IPCB_Via>& aVia, TV6_Layer aLayer,
+                      TOutlineLists& aLists);
 /// Appends the air-gap pieces of a thermal relief about (aXC, aYC), one new closed list each:
 /// 4 entries give four quarter pieces with the spokes on the diagonals, 2 entries two halves with
 /// the spokes on the X axis, any other count nothing. Nothing either when half the conductor width
 /// reaches past the inner or outer radius or fills a piece's whole span (no air gap is left).
-void BuildThermalReliefOutline(double aXC, double aYC, double aHoleSize, double aReliefExpansion, double aAirGap,
-                               double aConductorWidth, int aEntries, TOutlineLists& aLists);
+void BuildThermalReliefOutline(double aXC, double aYC, double aHoleSize, double aReliefExpansion,
+                               double aAirGap, double aConductorWidth, int aEntries,
+                               TOutlineLists& aLists);

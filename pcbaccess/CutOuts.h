@@ -2,13 +2,13 @@
 // cut-outs in the PCB, cut-out lists and shapes, and the tidying the keep-outs share.
 #pragma once
 
-#include <memory>
-
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/PcbRegions.h"
 #include "platform/rtl/Classes.h"
+
+#include <memory>
 
 /// Prefix of the names given in the PCB to unnamed simple cut-out regions.
 inline constexpr const char* cCutOutRegionPrefix = "CutOut_";
@@ -20,7 +20,8 @@ inline constexpr double cCutOutTolerance = 1000.0;
 
 /// Appends the board's regions of that kind (all layers), in the host's order. Nothing for an
 /// empty board.
-void GetRegionsOfKind(const std::shared_ptr<IPCB_Board>& aBoard, TRegionKind aKind, TInterfaceList& aList);
+void GetRegionsOfKind(const std::shared_ptr<IPCB_Board>& aBoard, TRegionKind aKind,
+                      TInterfaceList& aList);
 /// Appends the board's cut-out regions that have no holes.
 void GetSimpleCutOutRegions(const std::shared_ptr<IPCB_Board>& aBoard, TInterfaceList& aList);
 /// Appends every board cut-out region, simple or not, each once, in the host's order.
@@ -45,12 +46,12 @@ bool TidyOutlineLists(bool aLinesToArcs, TOutlineLists& aLists, double aTol);
 /// The cut-out lists appended to aLists, tidied; the first one named with "DEFAULT" or "STACK"
 /// (any case) is dropped. With aNameAndOffset unnamed lists become "CutOuts_" + position and
 /// every list is moved board-origin relative. True when there is no cut-out.
-bool GetCutOutLists(const std::shared_ptr<IPCB_Board>& aBoard, bool aLinesToArcs, bool aNameAndOffset,
-                    TOutlineLists& aLists, double aTol);
+bool GetCutOutLists(const std::shared_ptr<IPCB_Board>& aBoard, bool aLinesToArcs,
+                    bool aNameAndOffset, TOutlineLists& aLists, double aTol);
 /// The cut-out elements chained into closed shapes appended to aLists (absolute); with
 /// aLinesToArcs runs of lines become arcs. False when they do not close.
-bool GetCutOutShapes(const std::shared_ptr<IPCB_Board>& aBoard, bool aLinesToArcs, TOutlineLists& aLists,
-                     double aTol);
+bool GetCutOutShapes(const std::shared_ptr<IPCB_Board>& aBoard, bool aLinesToArcs,
+                     TOutlineLists& aLists, double aTol);
 /// Copies of the elements of every cut-out shape appended to aList; then the whole list, what it
 /// held before included, is moved board-origin relative whatever the result.
 bool AddCutOutShapesToList(const std::shared_ptr<IPCB_Board>& aBoard, bool aLinesToArcs,

@@ -1,12 +1,13 @@
 // The default colour names by colour key.
 #include "pcbaccess/DefaultColours.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <array>
 #include <utility>
 
-#include "platform/rtl/SysUtils.h"
-
-namespace {
+namespace
+{
 
 /// Key and colour name, searched in this order; the single letters are designator kinds.
 constexpr std::array<std::pair<const char*, const char*>, 16> cDefaultColours{{
@@ -30,10 +31,12 @@ constexpr std::array<std::pair<const char*, const char*>, 16> cDefaultColours{{
 
 constexpr const char* cUnknownKeyColour = "clRed";
 
-}  // namespace
+} // namespace
 
-std::string GetDefaultColourName(const std::string& aKey) {
+std::string GetDefaultColourName(const std::string& aKey)
+{
   for (const auto& [key, colour] : cDefaultColours)
-    if (SameText(aKey, key)) return colour;
+    if (SameText(aKey, key))
+      return colour;
   return cUnknownKeyColour;
 }

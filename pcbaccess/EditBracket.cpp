@@ -3,70 +3,100 @@
 
 #include "pcbaccess/ScopeExit.h"
 
-std::shared_ptr<IPCB_ServerInterface> PcbServerPreProcess() {
+std::shared_ptr<IPCB_ServerInterface> PcbServerPreProcess()
+{
   auto server = GetPCBEditor();
-  if (server) server->PreProcess();
+  if (server)
+    server->PreProcess();
   return server;
 }
 
-void PcbServerPostProcess(const std::shared_ptr<IPCB_ServerInterface>& aServer) {
-  if (aServer) aServer->PostProcess();
+void PcbServerPostProcess(const std::shared_ptr<IPCB_ServerInterface>& aServer)
+{
+  if (aServer)
+    aServer->PostProcess();
 }
 
-namespace {
+namespace
+{
 
-void SendMessage(const std::shared_ptr<IPCB_Board>& aBoard, const std::shared_ptr<IPCB_Primitive>& aPrimitive,
-                 int aMessageId) {
-  if (!aBoard || !aPrimitive) return;
+void SendMessage(const std::shared_ptr<IPCB_Board>& aBoard,
+                 const std::shared_ptr<IPCB_Primitive>& aPrimitive, int aMessageId)
+{
+  if (!aBoard || !aPrimitive)
+    return;
   aBoard->DispatchMessage(aPrimitive, nullptr, aMessageId, nullptr);
 }
 
-}  // namespace
+} // namespace
 
-void SendBeginModify(const std::shared_ptr<IPCB_Primitive>& aPrimitive) {
-  if (aPrimitive) SendMessage(aPrimitive->GetBoard(), aPrimitive, cBroadcast_BeginModify);
+void SendBeginModify(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
+{
+  if (aPrimitive)
+    SendMessage(aPrimitive->GetBoard(), aPrimitive, cBroadcast_BeginModify);
 }
 
-void SendEndModify(const std::shared_ptr<IPCB_Primitive>& aPrimitive) {
-  if (aPrimitive) SendMessage(aPrimitive->GetBoard(), aPrimitive, cBroadcast_EndModify);
+void SendEndModify(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
+{
+  if (aPrimitive)
+    SendMessage(aPrimitive->GetBoard(), aPrimitive, cBroadcast_EndModify);
 }
 
-void SendBoardRegistration(const std::shared_ptr<IPCB_Board>& aBoard, const std::shared_ptr<IPCB_Primitive>& aPrimitive) {
+void SendBoardRegistration(const std::shared_ptr<IPCB_Board>& aBoard,
+                           const std::shared_ptr<IPCB_Primitive>& aPrimitive)
+{
   SendMessage(aBoard, aPrimitive, cBroadcast_BoardRegisteration);
 }
 
-void SendPrimitiveMessage10(const std::shared_ptr<IPCB_Board>& aBoard, const std::shared_ptr<IPCB_Primitive>& aPrimitive) {
+void SendPrimitiveMessage10(const std::shared_ptr<IPCB_Board>& aBoard,
+                            const std::shared_ptr<IPCB_Primitive>& aPrimitive)
+{
   SendMessage(aBoard, aPrimitive, cBroadcast_PrimitiveMessage10);
 }
 
-void DeletePrimitivesFromBoard(const std::shared_ptr<IPCB_Board>& aBoard, const TInterfaceList& aList) {
-  if (!aBoard) return;
+void DeletePrimitivesFromBoard(const std::shared_ptr<IPCB_Board>& aBoard,
+                               const TInterfaceList& aList)
+{
+  if (!aBoard)
+    return;
   auto server = PcbServerPreProcess();
-  if (!server) return;
+  if (!server)
+    return;
   TScopeExit postProcess([&] { PcbServerPostProcess(server); });
-  for (int i = 0; i < aList.Count(); ++i) {
+  for (int i = 0; i < aList.Count(); ++i)
+  {
     auto primitive = aList.ItemAs<IPCB_Primitive>(i);
-    if (!primitive) continue;
+    if (!primitive)
+      continue;
     SendBeginModify(primitive);
     TScopeExit endModify([&] { SendEndModify(primitive); });
     aBoard->RemovePCBObject(primitive);
   }
 }
 
-void RemovePrimitivesFromBoard(const std::shared_ptr<IPCB_Board>& aBoard, const TInterfaceList& aList) {
-  if (!aBoard) return;
+void RemovePrimitivesFromBoard(const std::shared_ptr<IPCB_Board>& aBoard,
+                               const TInterfaceList& aList)
+{
+  if (!aBoard)
+    return;
   for (int i = 0; i < aList.Count(); ++i)
-    if (auto primitive = aList.ItemAs<IPCB_Primitive>(i)) aBoard->RemovePCBObject(primitive);
+    if (auto primitive = aList.ItemAs<IPCB_Primitive>(i))
+      aBoard->RemovePCBObject(primitive);
 }
 
-std::string GetCurrentBoardLayerName(TV7_Layer aLayer) {
+std::string GetCurrentBoardLayerName(TV7_Layer aLayer)
+{
   auto server = GetPCBEditor();
-  if (!server) return "";
+  if (!server)
+    return "";
   auto board = server->GetCurrentPCBBoard();
-  if (!board) return "";
+  if (!board)
+    return "";
   auto stack = board->GetLayerStack();
-  if (!stack) return "";
+  if (!stack)
+    return "";
   auto layer = stack->LayerObject_1(aLayer);
-  if (!layer) return "";
+  if (!layer)
+    return "";
   return layer->GetState_LayerName();
 }

@@ -5,4 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 
 /// aValue rounded half to even through the project's one rounding helper, as the host takes it.
-inline TCoord ToHostCoord(double aValue) { return static_cast<TCoord>(Round(aValue)); }
+inline TCoord ToHostCoord(double aValue)
+{
+  return static_cast<TCoord>(Round(aValue));
+}

@@ -2,15 +2,16 @@
 // extraction, removal and copying routines read.
 #pragma once
 
+#include "platform/host/HostTypes.h"
+
 #include <memory>
 #include <vector>
-
-#include "platform/host/HostTypes.h"
 
 /// An ordered list of host object handles, indexed from 0. Holding a handle keeps the host object
 /// alive; the caller owns the list. Readers view an item as the kind they need with ItemAs and
 /// skip items that come back empty.
-class TInterfaceList {
+class TInterfaceList
+{
 public:
   int Count() const { return static_cast<int>(FItems.size()); }
   bool IsEmpty() const { return FItems.empty(); }
@@ -19,7 +20,8 @@ public:
   std::shared_ptr<IHostInterface> operator[](int aIndex) const { return Items(aIndex); }
   /// Item aIndex viewed as T; nullptr when the item is empty or of another kind.
   template <class T>
-  std::shared_ptr<T> ItemAs(int aIndex) const {
+  std::shared_ptr<T> ItemAs(int aIndex) const
+  {
     return std::dynamic_pointer_cast<T>(Items(aIndex));
   }
   /// Appends a handle (an empty one too); gives its index.
@@ -27,7 +29,10 @@ public:
   void Delete(int aIndex);
   void Clear() { FItems.clear(); }
 
-  std::vector<std::shared_ptr<IHostInterface>>::const_iterator begin() const { return FItems.begin(); }
+  std::vector<std::shared_ptr<IHostInterface>>::const_iterator begin() const
+  {
+    return FItems.begin();
+  }
   std::vector<std::shared_ptr<IHostInterface>>::const_iterator end() const { return FItems.end(); }
 
 private:

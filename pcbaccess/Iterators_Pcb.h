@@ -2,8 +2,8 @@
 // collectors, the selection test, split-plane regions and the tests over a board's objects.
 #pragma once
 
-#include "pcbaccess/BodyTests.h"
 #include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/BodyTests.h"
 #include "pcbaccess/HostObjectList.h"
 #include "pcbaccess/LayerTracks.h"
 #include "pcbaccess/LibraryCollectors.h"

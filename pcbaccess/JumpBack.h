@@ -2,10 +2,10 @@
 // and the jump from it back to the same place in the source PCB.
 #pragma once
 
-#include <memory>
-
 #include "platform/host/Pcb.h"
 #include "platform/rtl/Classes.h"
+
+#include <memory>
 
 /// Where the outliner puts the marker text on the bottom layer (absolute host units).
 inline constexpr TCoord cSourcePcbTextX = 0;

@@ -2,18 +2,19 @@
 // mechanical layers of a board.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
 #include "platform/rtl/Classes.h"
+
+#include <memory>
+#include <string>
 
 /// The name of classic layer aLayer in the board's layer stack; empty when the board, its stack or
 /// the layer is missing, or the stack's layer object is of another identifier.
 std::string GetLayerName(const std::shared_ptr<IPCB_Board>& aBoard, TV6_Layer aLayer);
 /// The classic number of the layer named aName (ignoring case); when several match, the highest
-/// number. 0 when none matches, the board or its stack is missing, or the match has no classic number.
+/// number. 0 when none matches, the board or its stack is missing, or the match has no classic
+/// number.
 TV6_Layer GetLayerByName(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aName);
 /// Empties the list (when the board is not empty) and appends the enabled mechanical layers
 /// 57 to 72 as layer objects, in number order.

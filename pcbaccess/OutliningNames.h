@@ -1,14 +1,15 @@
 // Support of outlining runs: the board-outline and component-outline layer choices, the names of a
 // run's temporary document, display, attribute and feature, the board shape copied onto a
-// temporary PCB, the repair of a board outline that does not close, and a board's designator letters.
+// temporary PCB, the repair of a board outline that does not close, and a board's designator
+// letters.
 #pragma once
-
-#include <memory>
-#include <string>
 
 #include "pcbaccess/OutliningTypes.h"
 #include "platform/host/Pcb.h"
 #include "platform/rtl/Classes.h"
+
+#include <memory>
+#include <string>
 
 class TComboBox;
 class TGetInfoFromRegistry;
@@ -31,13 +32,13 @@ inline constexpr double cBoardOutlineCloseTolerance = 1000.0;
 /// Fills the combo box with "Board Shape" and the board's enabled mechanical layer names and
 /// selects "3DOutline" when present, else the layer of the "OutlineLayer" setting (default 0; no
 /// store counts as -1), else item 0. Nothing without a board.
-void FillBoardOutlineLayerCombo(const std::shared_ptr<IPCB_Board>& aBoard, TGetInfoFromRegistry* aReg,
-                                TComboBox& aCombo);
+void FillBoardOutlineLayerCombo(const std::shared_ptr<IPCB_Board>& aBoard,
+                                TGetInfoFromRegistry* aReg, TComboBox& aCombo);
 /// Adds the names of mechanical layers 1-16 not yet among the items and selects the layer of the
 /// "CompOutlineLayer" setting (default 66, also without a store; -1 means mechanical layer 16),
 /// else item 0. Nothing without a board.
-void FillComponentOutlineLayerCombo(const std::shared_ptr<IPCB_Board>& aBoard, TGetInfoFromRegistry* aReg,
-                                    TComboBox& aCombo);
+void FillComponentOutlineLayerCombo(const std::shared_ptr<IPCB_Board>& aBoard,
+                                    TGetInfoFromRegistry* aReg, TComboBox& aCombo);
 
 /// Name of the layer identifier as the run names use it: the board's name of its classic number,
 /// of classic number 0 for an identifier without one.
@@ -46,12 +47,14 @@ std::string OutliningLayerName(const std::shared_ptr<IPCB_Board>& aBoard, TV7_La
 /// name (layer name + display text) for the pads, vias, tracks, overlays, overlay text, polygons,
 /// assembly data and planes actions; other actions leave both as passed. Plane runs set no display
 /// name.
-void GetOutliningPartName(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer, TOutliningAction aAction,
-                          std::string& aDisplayName, std::string& aFileName);
+void GetOutliningPartName(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
+                          TOutliningAction aAction, std::string& aDisplayName,
+                          std::string& aFileName);
 /// The multi-layer feature name layer name + word + "|" + suffix; the plain action and its top
 /// variant match with aTop, the plain action and its bottom variant without; otherwise empty.
-void GetOutliningAttributeName(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer, TOutliningAction aAction,
-                               const std::string& aSuffix, bool aTop, std::string& aName);
+void GetOutliningAttributeName(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
+                               TOutliningAction aAction, const std::string& aSuffix, bool aTop,
+                               std::string& aName);
 /// The fixed feature name of a single-layer run by layer and action ("TopPads" ...); empty for
 /// the combinations without one.
 void GetOutliningFeatureName(TV7_Layer aLayer, TOutliningAction aAction, std::string& aName);
@@ -59,8 +62,8 @@ void GetOutliningFeatureName(TV7_Layer aLayer, TOutliningAction aAction, std::st
 /// Gives the target the source's origin and a board outline track size of 0, then the source's
 /// board shape (with cut-outs when asked); zooms to the board whatever happens. True when the
 /// shape was set; the origin and track size stay changed on false.
-bool CopyBoardShape(const std::shared_ptr<IPCB_Board>& aSource, const std::shared_ptr<IPCB_Board>& aTarget,
-                    bool aWithCutOuts);
+bool CopyBoardShape(const std::shared_ptr<IPCB_Board>& aSource,
+                    const std::shared_ptr<IPCB_Board>& aTarget, bool aWithCutOuts);
 /// Rewrites the current board's outline from its board shape, only when the outline does not close.
 void FixBoardOutlineFromShape();
 

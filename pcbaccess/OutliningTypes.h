@@ -1,9 +1,10 @@
-// The kinds of outlining run: what a run takes from a layer (pads, vias, tracks ...), each kind as a
-// plain value followed by its top and bottom variants.
+// The kinds of outlining run: what a run takes from a layer (pads, vias, tracks ...), each kind as
+// a plain value followed by its top and bottom variants.
 #pragma once
 
 /// The outlining action shared by the outliner, the board 3D data object and the run names.
-enum TOutliningAction : int {
+enum TOutliningAction : int
+{
   olALLSELECTED = 0,
   olPADS = 1,
   olTOPPADS = 2,

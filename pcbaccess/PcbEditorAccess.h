@@ -2,11 +2,11 @@
 // editor's online design-rule check.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/host/Pcb.h"
 #include "platform/host/PcbLibrary.h"
+
+#include <memory>
+#include <string>
 
 /// The board of the PCB editor's current document; empty without PCB editor or current board.
 std::shared_ptr<IPCB_Board> GetCurrentPcbBoard();

@@ -3,27 +3,36 @@
 
 #include "core/FileHelpers.h"
 
-std::string SanitiseName(const std::string& aText) {
+std::string SanitiseName(const std::string& aText)
+{
   std::string result = aText;
   for (char& c : result)
-    if (c == '\\' || c == '/' || c == ' ' || c == '"' || c == '*' || c == '@') c = '_';
+    if (c == '\\' || c == '/' || c == ' ' || c == '"' || c == '*' || c == '@')
+      c = '_';
   return result;
 }
 
-std::string StripDoubleQuotes(const std::string& aText) {
-  if (aText.empty() || aText.front() != '"' || aText.back() != '"') return aText;
-  if (aText.size() == 1) return "";
+std::string StripDoubleQuotes(const std::string& aText)
+{
+  if (aText.empty() || aText.front() != '"' || aText.back() != '"')
+    return aText;
+  if (aText.size() == 1)
+    return "";
   return aText.substr(1, aText.size() - 2);
 }
 
-std::string LookUpPartName(const std::string& aFootprint, const TStringList* aList, bool aUseList) {
-  if (aUseList && aList) {
+std::string LookUpPartName(const std::string& aFootprint, const TStringList* aList, bool aUseList)
+{
+  if (aUseList && aList)
+  {
     int index = aList->IndexOfName(aFootprint);
-    if (index >= 0) {
+    if (index >= 0)
+    {
       const std::string& line = aList->Strings(index);
       std::string value = line.substr(line.find('=') + 1);
       std::string name = RemoveFileExtension(StripDoubleQuotes(value));
-      if (!name.empty()) return name;
+      if (!name.empty())
+        return name;
     }
   }
   return SanitiseName(aFootprint);

@@ -1,9 +1,9 @@
 // Clean-up of part and feature names, and the part name of a footprint.
 #pragma once
 
-#include <string>
-
 #include "platform/rtl/Classes.h"
+
+#include <string>
 
 /// A copy with each backslash, "/", blank, double quote, "*" and "@" replaced by "_".
 std::string SanitiseName(const std::string& aText);

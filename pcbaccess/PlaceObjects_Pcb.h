@@ -1,5 +1,6 @@
 // Chief header of the PCB edit bracket and primitive creation: pre- and post-process, board
-// messages, removal, the creators of tracks, arcs, pads, fills, texts and polygons, and text copying.
+// messages, removal, the creators of tracks, arcs, pads, fills, texts and polygons, and text
+// copying.
 #pragma once
 
 #include "pcbaccess/ComponentBodies.h"

@@ -2,14 +2,15 @@
 // reading a room's outline, and removing every rule of a board.
 #include "pcbaccess/RuleMaking.h"
 
-#include <vector>
-
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/ScopeExit.h"
 
-namespace {
+#include <vector>
+
+namespace
+{
 
 /// Chaining and closing tolerances (host units) at which a room outline is rebuilt into loops.
 constexpr double cRoomChainTolerance = 1000.0;
@@ -23,33 +24,43 @@ const TObjectSet cRuleSet{eRuleObject};
 
 /// A new rule of aKind from the PCB editor viewed as T; empty when the host made none of that view.
 template <class T>
-std::shared_ptr<T> NewRule(const std::shared_ptr<IPCB_ServerInterface>& aServer, TRuleKind aKind) {
-  if (!aServer) return nullptr;
+std::shared_ptr<T> NewRule(const std::shared_ptr<IPCB_ServerInterface>& aServer, TRuleKind aKind)
+{
+  if (!aServer)
+    return nullptr;
   return std::dynamic_pointer_cast<T>(aServer->PCBRuleFactory(aKind));
 }
 
 /// Adds a new rule to the board and announces it.
-void AddRuleToBoard(const std::shared_ptr<IPCB_Board>& aBoard, const std::shared_ptr<IPCB_Rule>& aRule) {
+void AddRuleToBoard(const std::shared_ptr<IPCB_Board>& aBoard,
+                    const std::shared_ptr<IPCB_Rule>& aRule)
+{
   aBoard->AddPCBObject(aRule);
   SendBoardRegistration(aBoard, aRule);
 }
 
-bool HasCircles(const TBoardOutlineObjectList& aList) {
+bool HasCircles(const TBoardOutlineObjectList& aList)
+{
   for (const auto& element : aList)
-    if (element && element->Element == etCircle) return true;
+    if (element && element->Element == etCircle)
+      return true;
   return false;
 }
 
-}  // namespace
+} // namespace
 
-void CreateRoomRule(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList, TV7_Layer aLayer,
-                    bool aConfineIn, const std::string& aName, std::shared_ptr<IPCB_Rule>& aRoom) {
+void CreateRoomRule(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList,
+                    TV7_Layer aLayer, bool aConfineIn, const std::string& aName,
+                    std::shared_ptr<IPCB_Rule>& aRoom)
+{
   aRoom = nullptr;
-  if (!aBoard) return;
+  if (!aBoard)
+    return;
   auto server = PcbServerPreProcess();
   TScopeExit post([&] { PcbServerPostProcess(server); });
   auto room = NewRule<IPCB_ConfinementConstraint>(server, eRule_ConfinementConstraint);
-  if (!room) return;
+  if (!room)
+    return;
   room->SetState_Name(aName);
   room->SetState_Kind(aConfineIn ? eConfineIn : eConfineOut);
   room->SetState_V7Layer(aLayer);
@@ -61,27 +72,35 @@ void CreateRoomRule(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObje
   aRoom = room;
 }
 
-bool SetRoomOutline(const std::shared_ptr<IPCB_Rule>& aRoom, TBoardOutlineObjectList& aList) {
+bool SetRoomOutline(const std::shared_ptr<IPCB_Rule>& aRoom, TBoardOutlineObjectList& aList)
+{
   auto room = std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(aRoom);
-  if (!room) return false;
-  if (!aList.MakeListWithTolerance(aList, cRoomChainTolerance, cRoomCloseTolerance)) return false;
+  if (!room)
+    return false;
+  if (!aList.MakeListWithTolerance(aList, cRoomChainTolerance, cRoomCloseTolerance))
+    return false;
   // Circles are stroked too: a room has line vertices only.
-  if (aList.ContainsArcs() || HasCircles(aList)) aList.StrokeArcsWithSweepAngle(cRoomChainTolerance, cRoomStrokeSweep);
+  if (aList.ContainsArcs() || HasCircles(aList))
+    aList.StrokeArcsWithSweepAngle(cRoomChainTolerance, cRoomStrokeSweep);
 
   // Only lines and arcs give a vertex (their end point); other kinds have none to give.
   std::vector<TPolySegment> vertices;
-  for (const auto& element : aList) {
-    if (!element || (element->Element != etLine && element->Element != etArc)) continue;
+  for (const auto& element : aList)
+  {
+    if (!element || (element->Element != etLine && element->Element != etArc))
+      continue;
     TPolySegment segment;
     segment.Kind = ePolySegmentLine;
     segment.vx = ToHostCoord(element->X2);
     segment.vy = ToHostCoord(element->Y2);
     vertices.push_back(segment);
   }
-  if (vertices.empty()) return false;
+  if (vertices.empty())
+    return false;
 
   room->SetState_PointCount(static_cast<int>(vertices.size()));
-  for (size_t i = 0; i < vertices.size(); ++i) room->SetState_Segments(static_cast<int>(i), vertices[i]);
+  for (size_t i = 0; i < vertices.size(); ++i)
+    room->SetState_Segments(static_cast<int>(i), vertices[i]);
   const TPolySegment first = room->GetState_Segments(0);
   TPolySegment closing;
   closing.Kind = ePolySegmentLine;
@@ -91,58 +110,72 @@ bool SetRoomOutline(const std::shared_ptr<IPCB_Rule>& aRoom, TBoardOutlineObject
   return true;
 }
 
-void CreateHeightRuleForRoom(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aRuleName,
-                             const std::shared_ptr<IPCB_Rule>& aRoom, int aHeight, std::shared_ptr<IPCB_Rule>& aRule) {
+void CreateHeightRuleForRoom(const std::shared_ptr<IPCB_Board>& aBoard,
+                             const std::string& aRuleName, const std::shared_ptr<IPCB_Rule>& aRoom,
+                             int aHeight, std::shared_ptr<IPCB_Rule>& aRule)
+{
   aRule = nullptr;
-  if (!aBoard || !aRoom) return;
+  if (!aBoard || !aRoom)
+    return;
   auto server = PcbServerPreProcess();
   TScopeExit post([&] { PcbServerPostProcess(server); });
   auto rule = NewRule<IPCB_MaxMinHeightConstraint>(server, eRule_MaxMinHeight);
-  if (!rule) return;
+  if (!rule)
+    return;
   rule->SetState_Name(aRuleName);
   rule->SetState_MaxHeight(aHeight);
   rule->SetState_PreferedHeight(aHeight);
   rule->SetState_MinHeight(0);
-  const std::string layerText = aRoom->GetState_V7Layer() == SignalLayerV7(cBottomSignalNumber) ? "Bottom Layer"
-                                                                                               : "Top Layer";
-  rule->SetState_Scope1Expression("OnLayer('" + layerText + "')" + " and " + "TouchesRoom(" + aRoom->GetState_Name() +
-                                  ")");
+  const std::string layerText = aRoom->GetState_V7Layer() == SignalLayerV7(cBottomSignalNumber)
+                                    ? "Bottom Layer"
+                                    : "Top Layer";
+  rule->SetState_Scope1Expression("OnLayer('" + layerText + "')" + " and " + "TouchesRoom(" +
+                                  aRoom->GetState_Name() + ")");
   AddRuleToBoard(aBoard, rule);
   aRule = rule;
 }
 
-bool UpdateHeightRuleValue(const std::shared_ptr<IPCB_Rule>& aRule, double aHeight) {
+bool UpdateHeightRuleValue(const std::shared_ptr<IPCB_Rule>& aRule, double aHeight)
+{
   auto server = PcbServerPreProcess();
   TScopeExit post([&] { PcbServerPostProcess(server); });
   SendBeginModify(aRule);
   TScopeExit endModify([&] { SendEndModify(aRule); });
   auto rule = std::dynamic_pointer_cast<IPCB_MaxMinHeightConstraint>(aRule);
-  if (!rule) return false;
+  if (!rule)
+    return false;
   rule->SetState_MaxHeight(ToHostCoord(aHeight));
   rule->SetState_PreferedHeight(rule->GetState_MaxHeight());
   return true;
 }
 
 void CreateDiffPairRule(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aName,
-                        std::shared_ptr<IPCB_Rule>& aRule) {
+                        std::shared_ptr<IPCB_Rule>& aRule)
+{
   aRule = nullptr;
-  if (!aBoard) return;
+  if (!aBoard)
+    return;
   auto server = PcbServerPreProcess();
   TScopeExit post([&] { PcbServerPostProcess(server); });
   auto rule = NewRule<IPCB_Rule>(server, eRule_DifferentialPairsRouting);
-  if (!rule) return;
+  if (!rule)
+    return;
   rule->SetState_Name(aName);
   AddRuleToBoard(aBoard, rule);
   aRule = rule;
 }
 
-void CreateOutliningClearanceRule(const std::shared_ptr<IPCB_Board>& aBoard, std::shared_ptr<IPCB_Rule>& aRule) {
+void CreateOutliningClearanceRule(const std::shared_ptr<IPCB_Board>& aBoard,
+                                  std::shared_ptr<IPCB_Rule>& aRule)
+{
   aRule = nullptr;
-  if (!aBoard) return;
+  if (!aBoard)
+    return;
   auto server = PcbServerPreProcess();
   TScopeExit post([&] { PcbServerPostProcess(server); });
   auto rule = NewRule<IPCB_ClearanceConstraint>(server, eRule_Clearance);
-  if (!rule) return;
+  if (!rule)
+    return;
   rule->SetState_Scope1Expression("All");
   rule->SetState_Scope2Expression("All");
   rule->SetState_NetScope(eNetScope_DifferentNetsOnly);
@@ -154,22 +187,28 @@ void CreateOutliningClearanceRule(const std::shared_ptr<IPCB_Board>& aBoard, std
   aRule = rule;
 }
 
-bool RemoveAllRules(const std::shared_ptr<IPCB_Board>& aBoard) {
-  if (!aBoard) return false;
+bool RemoveAllRules(const std::shared_ptr<IPCB_Board>& aBoard)
+{
+  if (!aBoard)
+    return false;
   TInterfaceList rules;
   GetBoardObjects(aBoard, rules, cRuleSet, TV6_LayerSet::AllLayers());
-  if (rules.Count() > 0) DeletePrimitivesFromBoard(aBoard, rules);
+  if (rules.Count() > 0)
+    DeletePrimitivesFromBoard(aBoard, rules);
   GetBoardObjects(aBoard, rules, cRuleSet, TV6_LayerSet::AllLayers());
   return rules.Count() == 0;
 }
 
-void RoomOutlineToList(const std::shared_ptr<IPCB_Board>& aBoard, const std::shared_ptr<IPCB_Rule>& aRoom,
-                       TBoardOutlineObjectList& aList) {
+void RoomOutlineToList(const std::shared_ptr<IPCB_Board>& aBoard,
+                       const std::shared_ptr<IPCB_Rule>& aRoom, TBoardOutlineObjectList& aList)
+{
   auto room = std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(aRoom);
-  if (!aBoard || !room) return;
+  if (!aBoard || !room)
+    return;
   aList.ListName = room->GetState_Name();
   const int count = room->GetState_PointCount();
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i)
+  {
     const TPolySegment from = room->GetState_Segments(i);
     const TPolySegment to = room->GetState_Segments(i + 1 == count ? 0 : i + 1);
     aList.AddLine(from.vx, from.vy, to.vx, to.vy);

@@ -9,16 +9,26 @@
 /// caller; while an error is already on its way out, the first error wins and the action's own is
 /// dropped.
 template <class F>
-class TScopeExit {
+class TScopeExit
+{
 public:
-  explicit TScopeExit(F aAction) : FAction(std::move(aAction)), FPending(std::uncaught_exceptions()) {}
-  ~TScopeExit() noexcept(false) {
-    if (std::uncaught_exceptions() > FPending) {
-      try {
+  explicit TScopeExit(F aAction) : FAction(std::move(aAction)), FPending(std::uncaught_exceptions())
+  {
+  }
+  ~TScopeExit() noexcept(false)
+  {
+    if (std::uncaught_exceptions() > FPending)
+    {
+      try
+      {
         FAction();
-      } catch (...) {
       }
-    } else {
+      catch (...)
+      {
+      }
+    }
+    else
+    {
       FAction();
     }
   }

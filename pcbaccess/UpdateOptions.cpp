@@ -5,7 +5,8 @@
 
 void ReadUpdateFrom3dSettings(TGetInfoFromRegistry& aReg, bool& aBoardOutline, bool& aCutOuts,
                               bool& aMountingHoles, bool& aKeepouts, bool& aHeightRules,
-                              bool& aComponents) {
+                              bool& aComponents)
+{
   const char* F = cUpdateFrom3dSettingsFolder;
   aBoardOutline = aReg.GetBooleanInFolder(F, "UpdateBoardOutlineFrom3D", true);
   aCutOuts = aReg.GetBooleanInFolder(F, "UpdateCutOutsFrom3D", false);
@@ -18,7 +19,8 @@ void ReadUpdateFrom3dSettings(TGetInfoFromRegistry& aReg, bool& aBoardOutline, b
 void ReadUpdateFromPcbSettings(TGetInfoFromRegistry& aReg, bool& aBoardOutline, bool& aCutOuts,
                                bool& aAllMountingHoles, bool& aKeepouts, bool& aHeightRules,
                                bool& aAllComponents, bool& aPads, bool& aVias, bool& aTracks,
-                               bool& aPolygons, bool& aPlanes, bool& aOverlays, bool& aOverlayText) {
+                               bool& aPolygons, bool& aPlanes, bool& aOverlays, bool& aOverlayText)
+{
   const char* F = cUpdateFromPcbSettingsFolder;
   aBoardOutline = aReg.GetBooleanInFolder(F, "DoBoardOutline", false);
   aCutOuts = aReg.GetBooleanInFolder(F, "DoCutOuts", false);

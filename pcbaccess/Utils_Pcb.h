@@ -1,5 +1,6 @@
 // Chief header of the PCB utilities: the current board and library, the online check switch, name
-// clean-up, pad names, component lists, layer names and lookups, plane geometry and default colours.
+// clean-up, pad names, component lists, layer names and lookups, plane geometry and default
+// colours.
 #pragma once
 
 #include "pcbaccess/ComponentLists.h"

@@ -1,4 +1,5 @@
-// The docked PCB panel of the SolidWorks link: creation, settings store and rebuilding on activation.
+// The docked PCB panel of the SolidWorks link: creation, settings store and rebuilding on
+// activation.
 #include "ui/AdPanelForSw.h"
 
 #include "core/GetRegInfoExt.h"
@@ -7,32 +8,48 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
-void TAdPanelNotificationHandler::HandleNotification(const std::shared_ptr<INotification>& aNotification) {
-  if (!FPanel || !aNotification) return;
-  if (ContainsText(aNotification->GetNotificationType(), cDoRovezavNotificationTag)) FPanel->RebuildPanelTree();
+void TAdPanelNotificationHandler::HandleNotification(
+    const std::shared_ptr<INotification>& aNotification)
+{
+  if (!FPanel || !aNotification)
+    return;
+  if (ContainsText(aNotification->GetNotificationType(), cDoRovezavNotificationTag))
+    FPanel->RebuildPanelTree();
 }
 
-TfrmAdPanelforSW::TfrmAdPanelforSW(TApplicationObject* AOwner) : TAdPcbPanel(AOwner) { FormCreate(); }
+TfrmAdPanelforSW::TfrmAdPanelforSW(TApplicationObject* AOwner) : TAdPcbPanel(AOwner)
+{
+  FormCreate();
+}
 
-TfrmAdPanelforSW::~TfrmAdPanelforSW() {
-  if (!FNotificationHandler) return;
+TfrmAdPanelforSW::~TfrmAdPanelforSW()
+{
+  if (!FNotificationHandler)
+    return;
   FNotificationHandler->Detach();
-  if (const std::shared_ptr<IClient> Client = GetClient()) Client->UnregisterNotificationHandler(FNotificationHandler);
+  if (const std::shared_ptr<IClient> Client = GetClient())
+    Client->UnregisterNotificationHandler(FNotificationHandler);
 }
 
-void TfrmAdPanelforSW::FormCreate() {
-  try {
+void TfrmAdPanelforSW::FormCreate()
+{
+  try
+  {
     Caption = "Sw2014 Vantori";
     FReg = std::make_shared<TGetInfoFromRegistry>();
     FReg->SetKey(cSettingsAppKey);
     FNotificationHandler = std::make_shared<TAdPanelNotificationHandler>(this);
-    if (const std::shared_ptr<IClient> Client = GetClient()) Client->RegisterNotificationHandler(FNotificationHandler);
-  } catch (const Exception& E) {
+    if (const std::shared_ptr<IClient> Client = GetClient())
+      Client->RegisterNotificationHandler(FNotificationHandler);
+  }
+  catch (const Exception& E)
+  {
     ShowMessage("Exception in Sw Panel form create : " + E.Message());
   }
 }
 
-void TfrmAdPanelforSW::RebuildPanelTree() {
+void TfrmAdPanelforSW::RebuildPanelTree()
+{
   // The tree itself (board features with their export options) comes with the panel's controls;
   // here the panel records which board it now shows.
   const std::shared_ptr<IPCB_ServerInterface> Editor = GetPCBEditor();

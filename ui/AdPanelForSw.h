@@ -1,18 +1,19 @@
 // The docked PCB panel of the SolidWorks link: its form, its view and its notification handler.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/host/Client.h"
 #include "ui/AdPcbPanel.h"
+
+#include <memory>
+#include <string>
 
 class TGetInfoFromRegistry;
 class TfrmAdPanelforSW;
 
 /// Hears the host's broadcasts for the PCB panel; rebuilds the panel's tree when a notification
 /// type contains "DoRovezavNotification". Detached (hears nothing) once the panel is gone.
-class TAdPanelNotificationHandler : public INotificationHandler {
+class TAdPanelNotificationHandler : public INotificationHandler
+{
 public:
   explicit TAdPanelNotificationHandler(TfrmAdPanelforSW* APanel) : FPanel(APanel) {}
   void HandleNotification(const std::shared_ptr<INotification>& aNotification) override;
@@ -25,7 +26,8 @@ private:
 /// The docked PCB panel form. Creating it sets the caption "Sw2014 Vantori", gives it its own
 /// settings store on the product's key and registers its notification handler with the host; a
 /// failure in that step is shown as "Exception in Sw Panel form create : " + message.
-class TfrmAdPanelforSW : public TAdPcbPanel {
+class TfrmAdPanelforSW : public TAdPcbPanel
+{
 public:
   explicit TfrmAdPanelforSW(TApplicationObject* AOwner);
   /// Unregisters the notification handler.
@@ -46,8 +48,11 @@ private:
 };
 
 /// The host view of the docked PCB panel.
-class TADPanelforSWView : public TADPCBPanelView {
+class TADPanelforSWView : public TADPCBPanelView
+{
 public:
   TADPanelforSWView(const std::string& AViewName, std::shared_ptr<TServerPanelForm> AForm)
-      : TADPCBPanelView(AViewName, std::move(AForm)) {}
+      : TADPCBPanelView(AViewName, std::move(AForm))
+  {
+  }
 };

@@ -1,15 +1,16 @@
 // The docked PCB library panel: its form and its host view.
 #pragma once
 
+#include "platform/host/ServerForms.h"
+
 #include <memory>
 #include <string>
-
-#include "platform/host/ServerForms.h"
 
 class TGetInfoFromRegistry;
 
 /// The docked PCB library panel form, with its own settings store on the product's key.
-class TPcbLibToolsPanel : public TServerPanelForm {
+class TPcbLibToolsPanel : public TServerPanelForm
+{
 public:
   explicit TPcbLibToolsPanel(TApplicationObject* AOwner);
 
@@ -18,8 +19,11 @@ public:
 };
 
 /// The host view of the docked PCB library panel.
-class TPcbLibPanelView : public TServerPanelView {
+class TPcbLibPanelView : public TServerPanelView
+{
 public:
   TPcbLibPanelView(const std::string& AViewName, std::shared_ptr<TServerPanelForm> AForm)
-      : TServerPanelView(AViewName, std::move(AForm)) {}
+      : TServerPanelView(AViewName, std::move(AForm))
+  {
+  }
 };

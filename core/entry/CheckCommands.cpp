@@ -9,29 +9,58 @@
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/rtl/SysUtils.h"
 
-namespace {
+namespace
+{
 
 /// The mounting-hole prefix the rest of the system falls back to (empty or "ERROR" stored).
 constexpr const char* cDefaultMountingHolePrefix = "MH";
 
-}  // namespace
+} // namespace
 
-void RunCheckOutline(bool Repair) { ReportCommandNotAvailable(Repair ? "CheckOutline (repair)" : "CheckOutline"); }
-void RunCheckCompOutline() { ReportCommandNotAvailable("CheckCompOutline"); }
-void RunCheckCompOutlineFromPcbLib() { ReportCommandNotAvailable("CheckCompOutlineFromPcbLib"); }
-void RunCheckForOutlining() { ReportCommandNotAvailable("CheckForOutlining"); }
-void RunSetSelectedPadsAsMountingHoles() {
-  // The prefix is read as the board data reads it, so that the renamed pads count as mounting holes.
-  std::string prefix = GlobalReg ? GlobalReg->GetStringFromRegistryExt("MountingHolePrefix", cDefaultMountingHolePrefix)
+void RunCheckOutline(bool Repair)
+{
+  ReportCommandNotAvailable(Repair ? "CheckOutline (repair)" : "CheckOutline");
+}
+void RunCheckCompOutline()
+{
+  ReportCommandNotAvailable("CheckCompOutline");
+}
+void RunCheckCompOutlineFromPcbLib()
+{
+  ReportCommandNotAvailable("CheckCompOutlineFromPcbLib");
+}
+void RunCheckForOutlining()
+{
+  ReportCommandNotAvailable("CheckForOutlining");
+}
+void RunSetSelectedPadsAsMountingHoles()
+{
+  // The prefix is read as the board data reads it, so that the renamed pads count as mounting
+  // holes.
+  std::string prefix = GlobalReg ? GlobalReg->GetStringFromRegistryExt("MountingHolePrefix",
+                                                                       cDefaultMountingHolePrefix)
                                  : std::string(cDefaultMountingHolePrefix);
-  if (prefix.empty() || UpperCase(prefix) == "ERROR") prefix = cDefaultMountingHolePrefix;
-  if (const auto board = GetCurrentPcbBoard()) RenumberSelectedFreePads(board, prefix);
+  if (prefix.empty() || UpperCase(prefix) == "ERROR")
+    prefix = cDefaultMountingHolePrefix;
+  if (const auto board = GetCurrentPcbBoard())
+    RenumberSelectedFreePads(board, prefix);
 }
 
-void RunJumpToPcb() {
+void RunJumpToPcb()
+{
   ShowSwConnectStatus();
-  if (const auto board = GetCurrentPcbBoard()) JumpToSourcePcb(board);
+  if (const auto board = GetCurrentPcbBoard())
+    JumpToSourcePcb(board);
 }
-void RunCheckForDuplicateElements() { ReportCommandNotAvailable("CheckForDuplicateElements"); }
-void RunCheckForZeroLengthElements() { ReportCommandNotAvailable("CheckForZeroLengthElements"); }
-void RunJumpToSketchElementLocation() { ReportCommandNotAvailable("JumpToSketchElementLocation"); }
+void RunCheckForDuplicateElements()
+{
+  ReportCommandNotAvailable("CheckForDuplicateElements");
+}
+void RunCheckForZeroLengthElements()
+{
+  ReportCommandNotAvailable("CheckForZeroLengthElements");
+}
+void RunJumpToSketchElementLocation()
+{
+  ReportCommandNotAvailable("JumpToSketchElementLocation");
+}

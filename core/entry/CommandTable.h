@@ -1,13 +1,15 @@
-// The extension's command table: the 64 command names in order of registration and their procedures.
+// The extension's command table: the 64 command names in order of registration and their
+// procedures.
 #pragma once
+
+#include "platform/host/CommandLauncher.h"
 
 #include <string>
 #include <vector>
 
-#include "platform/host/CommandLauncher.h"
-
 /// One command: the name the host launches it by and its procedure.
-struct TDoRovezavCommand {
+struct TDoRovezavCommand
+{
   std::string Name;
   TCommandProc Proc;
 };

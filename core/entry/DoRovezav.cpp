@@ -1,74 +1,100 @@
 // The server module of the extension: construction order, docked panels, document notifications.
 #include "core/entry/DoRovezav.h"
 
-#include <map>
-
 #include "core/entry/CommandTable.h"
 #include "platform/host/Application.h"
 #include "platform/host/HostError.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
-TDoRovezavPanelMakers TDoRovezavPanelMakers::Default() {
+#include <map>
+
+TDoRovezavPanelMakers TDoRovezavPanelMakers::Default()
+{
   return {[](TApplicationObject* AOwner) { return std::make_shared<TfrmAdPanelforSW>(AOwner); },
           [](TApplicationObject* AOwner) { return std::make_shared<TPcbLibToolsPanel>(AOwner); }};
 }
 
 TDoRovezav::TDoRovezav(std::shared_ptr<IClient> AClient, const TDoRovezavPanelMakers& AMakers)
-    : TServerModule(AClient, cServerModuleName) {
-  if (AClient) Application().Handle = AClient->GetApplicationHandle();
+    : TServerModule(AClient, cServerModuleName)
+{
+  if (AClient)
+    Application().Handle = AClient->GetApplicationHandle();
   RegisterCommands();
   CreatePcbPanel(AMakers);
   CreatePcbLibPanel(AMakers);
 }
 
-void TDoRovezav::RegisterCommands() {
+void TDoRovezav::RegisterCommands()
+{
   for (const TDoRovezavCommand& Command : DoRovezavCommandTable())
     FCommandLauncher->RegisterCommand(Command.Name, Command.Proc, nullptr);
 }
 
-void TDoRovezav::AddPanelView(const std::shared_ptr<IServerView>& AView) {
+void TDoRovezav::AddPanelView(const std::shared_ptr<IServerView>& AView)
+{
   if (TServerModule::AddServerView(AView) != hrSuccess)
     throw EHostError("Cannot add the view " + AView->GetViewName() + " to " + FModuleName);
-  if (const std::shared_ptr<IClient> Client = GetClient()) Client->AddServerView(AView);
+  if (const std::shared_ptr<IClient> Client = GetClient())
+    Client->AddServerView(AView);
 }
 
-void TDoRovezav::CreatePcbPanel(const TDoRovezavPanelMakers& AMakers) {
-  try {
+void TDoRovezav::CreatePcbPanel(const TDoRovezavPanelMakers& AMakers)
+{
+  try
+  {
     FDoRovezavPanelNew = AMakers.PcbPanel(&Application());
     Application().AddOwnedForm(FDoRovezavPanelNew);
-  } catch (const Exception& E) {
+  }
+  catch (const Exception& E)
+  {
     FDoRovezavPanelNew.reset();
-    ShowMessage("Exception creating New Sw Vantori panel : " + E.Message() + "\n\r" + "Use the toolbar");
+    ShowMessage("Exception creating New Sw Vantori panel : " + E.Message() + "\n\r" +
+                "Use the toolbar");
   }
   if (FDoRovezavPanelNew)
-    FDoRovezavPanelNewView = std::make_shared<TADPanelforSWView>(cPcbPanelViewName, FDoRovezavPanelNew);
-  if (FDoRovezavPanelNewView) AddPanelView(FDoRovezavPanelNewView);
+    FDoRovezavPanelNewView =
+        std::make_shared<TADPanelforSWView>(cPcbPanelViewName, FDoRovezavPanelNew);
+  if (FDoRovezavPanelNewView)
+    AddPanelView(FDoRovezavPanelNewView);
 }
 
-void TDoRovezav::CreatePcbLibPanel(const TDoRovezavPanelMakers& AMakers) {
+void TDoRovezav::CreatePcbLibPanel(const TDoRovezavPanelMakers& AMakers)
+{
   FPcbLibPanel = AMakers.PcbLibPanel(&Application());
   Application().AddOwnedForm(FPcbLibPanel);
-  if (FPcbLibPanel) FPcbLibPanelView = std::make_shared<TPcbLibPanelView>(cPcbLibPanelViewName, FPcbLibPanel);
-  if (FPcbLibPanelView) AddPanelView(FPcbLibPanelView);
+  if (FPcbLibPanel)
+    FPcbLibPanelView = std::make_shared<TPcbLibPanelView>(cPcbLibPanelViewName, FPcbLibPanel);
+  if (FPcbLibPanelView)
+    AddPanelView(FPcbLibPanelView);
 }
 
-std::shared_ptr<IServerDocument> TDoRovezav::NewDocument(const std::string&, const std::string&) { return nullptr; }
+std::shared_ptr<IServerDocument> TDoRovezav::NewDocument(const std::string&, const std::string&)
+{
+  return nullptr;
+}
 
-THostResult TDoRovezav::ReceiveNotification(const std::shared_ptr<INotification>& aNotification) {
-  try {
+THostResult TDoRovezav::ReceiveNotification(const std::shared_ptr<INotification>& aNotification)
+{
+  try
+  {
     const THostResult BaseResult = TServerModule::ReceiveNotification(aNotification);
-    if (BaseResult != hrSuccess) throw EHostError("Notification failed with code " + IntToStr(BaseResult));
+    if (BaseResult != hrSuccess)
+      throw EHostError("Notification failed with code " + IntToStr(BaseResult));
     if (aNotification && SameText(aNotification->GetNotificationType(), "vedidi.vdx.document"))
-      HandleDocumentNotification(aNotification->GetNotificationCode(),
-                                 std::dynamic_pointer_cast<IDataForDocumentNotification>(aNotification->GetData()));
+      HandleDocumentNotification(
+          aNotification->GetNotificationCode(),
+          std::dynamic_pointer_cast<IDataForDocumentNotification>(aNotification->GetData()));
     return hrSuccess;
-  } catch (...) {
+  }
+  catch (...)
+  {
     return hrException;
   }
 }
 
-void DocumentNotificationText(int Code, std::string& Text) {
+void DocumentNotificationText(int Code, std::string& Text)
+{
   static const std::map<int, const char*> Texts = {
       {0, "Document Loading"},
       {1, "Document Opening"},
@@ -91,25 +117,33 @@ void DocumentNotificationText(int Code, std::string& Text) {
       {104, "Document WorkspaceSave End"},
   };
   const auto Found = Texts.find(Code);
-  if (Found != Texts.end()) Text = Found->second;
+  if (Found != Texts.end())
+    Text = Found->second;
 }
 
-void HandleDocumentNotification(int Code, const std::shared_ptr<IDataForDocumentNotification>& Data) {
+void HandleDocumentNotification(int Code, const std::shared_ptr<IDataForDocumentNotification>& Data)
+{
   std::string Text;
   DocumentNotificationText(Code, Text);
   // A contained-text test, so "Document ProjectActivating" (code 15) does not pass.
-  if (UpperCase(Text).find(UpperCase("Document Activating")) == std::string::npos) return;
-  if (!Data) return;
+  if (UpperCase(Text).find(UpperCase("Document Activating")) == std::string::npos)
+    return;
+  if (!Data)
+    return;
   const std::shared_ptr<IServerDocument> Document = Data->ServerDocument();
-  if (!Document) return;
+  if (!Document)
+    return;
   // The kind must occur within "PCB": "PCB" passes, "PCBLIB" and "SCH" do not. An empty kind
   // would occur anywhere, so it is refused explicitly.
   const std::string Kind = UpperCase(Document->GetKind());
-  if (Kind.empty() || std::string("PCB").find(Kind) == std::string::npos) return;
+  if (Kind.empty() || std::string("PCB").find(Kind) == std::string::npos)
+    return;
   BroadcastPcbActivated();
 }
 
-void BroadcastPcbActivated() {
+void BroadcastPcbActivated()
+{
   std::shared_ptr<INotification> Notification = std::make_shared<TGraphicViewerNotification>();
-  if (const std::shared_ptr<IClient> Client = GetClient()) Client->BroadcastNotification(Notification);
+  if (const std::shared_ptr<IClient> Client = GetClient())
+    Client->BroadcastNotification(Notification);
 }

@@ -1,19 +1,20 @@
 // The server module of the extension: construction (commands, docked panels), notifications.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "core/ProductConstants.h"
 #include "platform/host/Notification.h"
 #include "platform/host/ServerModule.h"
 #include "ui/AdPanelForSw.h"
 #include "ui/SwPcbLibPanelForm.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+
 /// Makers of the two docked panel forms. The module uses the real forms; tests hand in makers
 /// that fail to show how start-up copes.
-struct TDoRovezavPanelMakers {
+struct TDoRovezavPanelMakers
+{
   std::function<std::shared_ptr<TfrmAdPanelforSW>(TApplicationObject* AOwner)> PcbPanel;
   std::function<std::shared_ptr<TPcbLibToolsPanel>(TApplicationObject* AOwner)> PcbLibPanel;
   /// Makers of the real forms.
@@ -23,7 +24,8 @@ struct TDoRovezavPanelMakers {
 /// The extension's server module "Ze2014RuzevuvAr14". Creating it registers the 64 commands and
 /// creates the PCB panel and the PCB library panel with their views; the forms belong to the
 /// application object, the views to the module.
-class TDoRovezav : public TServerModule {
+class TDoRovezav : public TServerModule
+{
 public:
   explicit TDoRovezav(std::shared_ptr<IClient> AClient,
                       const TDoRovezavPanelMakers& AMakers = TDoRovezavPanelMakers::Default());
@@ -40,12 +42,14 @@ public:
 
 protected:
   /// The module makes no documents: always an empty handle.
-  std::shared_ptr<IServerDocument> NewDocument(const std::string& aKind, const std::string& aFileName) override;
+  std::shared_ptr<IServerDocument> NewDocument(const std::string& aKind,
+                                               const std::string& aFileName) override;
 
 private:
   /// Registers the command table with the command launcher, in its order.
   void RegisterCommands();
-  /// Creates the PCB panel; a failure of the library's exception class is shown and start-up goes on.
+  /// Creates the PCB panel; a failure of the library's exception class is shown and start-up goes
+  /// on.
   void CreatePcbPanel(const TDoRovezavPanelMakers& AMakers);
   /// Creates the PCB library panel; failures pass on.
   void CreatePcbLibPanel(const TDoRovezavPanelMakers& AMakers);
@@ -55,7 +59,8 @@ private:
 
 /// The notification the module broadcasts when a PCB document becomes active: type
 /// "Vedidi.VDXDoRovezavNotification", code 0, no data.
-class TGraphicViewerNotification : public TBaseNotification {
+class TGraphicViewerNotification : public TBaseNotification
+{
 public:
   TGraphicViewerNotification() : TBaseNotification(cDoRovezavNotificationType, 0, nullptr) {}
 };
@@ -63,6 +68,7 @@ public:
 /// Text of a document-notification code; Text is left unchanged for a code without text.
 void DocumentNotificationText(int Code, std::string& Text);
 /// On "Document Activating" of a document of kind "PCB", broadcasts the module's notification.
-void HandleDocumentNotification(int Code, const std::shared_ptr<IDataForDocumentNotification>& Data);
+void HandleDocumentNotification(int Code,
+                                const std::shared_ptr<IDataForDocumentNotification>& Data);
 /// Broadcasts one TGraphicViewerNotification through the cached client.
 void BroadcastPcbActivated();

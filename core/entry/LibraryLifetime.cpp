@@ -1,8 +1,6 @@
 // Library load and unload: the shared settings store and the application object's help file.
 #include "core/entry/LibraryLifetime.h"
 
-#include <memory>
-
 #include "core/GetRegInfoExt.h"
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
@@ -11,7 +9,10 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DialogService.h"
 
-void InitialiseVantoriLibrary() {
+#include <memory>
+
+void InitialiseVantoriLibrary()
+{
   // The platform keeps its globals in function statics made on first use; making them now lets
   // them outlive FinaliseVantoriLibrary, which runs when the library's statics are torn down.
   GetClient();
@@ -21,7 +22,8 @@ void InitialiseVantoriLibrary() {
   Application().HelpFile = ExtractFilePath(Application().GetExeName()) + cHelpFileName;
 }
 
-void FinaliseVantoriLibrary() {
+void FinaliseVantoriLibrary()
+{
   Application().FreeOwnedForms();
   GlobalReg.reset();
   // The client (and a dialog service the host lent through it) belong to the host; the library

@@ -7,42 +7,72 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
-void ShowSwConnectStatus() {
-  try {
+void ShowSwConnectStatus()
+{
+  try
+  {
     StatusBar_Clear();
     StatusBar_SetText(1, cProductName);
     StatusBar_SetText(2, "Launching/Connecting to SolidWorks");
     StatusBar_SetText(3, "");
-  } catch (const Exception& E) {
+  }
+  catch (const Exception& E)
+  {
     ShowMessage(E.Message());
   }
 }
 
-void RunCreateSolidWorksAssembly() { ReportCommandNotAvailable("CreateSolidWorksAssembly"); }
+void RunCreateSolidWorksAssembly()
+{
+  ReportCommandNotAvailable("CreateSolidWorksAssembly");
+}
 
-void RunCreateBoardOutlinePart() { ReportCommandNotAvailable("CreateBoardOutlinePart"); }
+void RunCreateBoardOutlinePart()
+{
+  ReportCommandNotAvailable("CreateBoardOutlinePart");
+}
 
-void RunSetSwPartConfigurations() {
+void RunSetSwPartConfigurations()
+{
   ShowSwConnectStatus();
   StatusBar_SetText(3, "Setting Board PartConfigurations");
 }
 
-void RunSetSwAssemblyConfigurations() { ReportCommandNotAvailable("SetSwAssemblyConfigurations"); }
+void RunSetSwAssemblyConfigurations()
+{
+  ReportCommandNotAvailable("SetSwAssemblyConfigurations");
+}
 
-void RunShowMaxHeightViolations() {
+void RunShowMaxHeightViolations()
+{
   ShowSwConnectStatus();
   StatusBar_SetText(3, "Setting Max Height Violation Configurations");
 }
 
-void RunAddBomConfigurations() { ReportCommandNotAvailable("AddBomConfigurations"); }
+void RunAddBomConfigurations()
+{
+  ReportCommandNotAvailable("AddBomConfigurations");
+}
 
-void RunCreateVariantConfigurations() { ReportCommandNotAvailable("CreateVariantConfigurations"); }
+void RunCreateVariantConfigurations()
+{
+  ReportCommandNotAvailable("CreateVariantConfigurations");
+}
 
-void RunSendOutlineToAssy() { ReportCommandNotAvailable("SendOutlineToAssy"); }
+void RunSendOutlineToAssy()
+{
+  ReportCommandNotAvailable("SendOutlineToAssy");
+}
 
-void RunCreateVirtualSwBom() { ReportCommandNotAvailable("CreateVirtualSwBom"); }
+void RunCreateVirtualSwBom()
+{
+  ReportCommandNotAvailable("CreateVirtualSwBom");
+}
 
-void RunSketchRounding(int Mode) {
-  if (Mode == 1) ReportCommandNotAvailable("SetSketchRounding");
-  else if (Mode == 2) ReportCommandNotAvailable("RoundSketchCoords");
+void RunSketchRounding(int Mode)
+{
+  if (Mode == 1)
+    ReportCommandNotAvailable("SetSketchRounding");
+  else if (Mode == 2)
+    ReportCommandNotAvailable("RoundSketchCoords");
 }

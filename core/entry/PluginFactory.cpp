@@ -6,15 +6,21 @@
 #include "platform/ui/DialogService.h"
 
 extern "C" THostResult PluginFactory(const std::shared_ptr<IClient>& AClient,
-                                     std::shared_ptr<IServerModule>& AServerModule) {
+                                     std::shared_ptr<IServerModule>& AServerModule)
+{
   AServerModule.reset();
-  try {
-    if (auto Dialogs = std::dynamic_pointer_cast<IDialogService>(AClient)) ExchangeDialogService(Dialogs);
+  try
+  {
+    if (auto Dialogs = std::dynamic_pointer_cast<IDialogService>(AClient))
+      ExchangeDialogService(Dialogs);
     std::shared_ptr<TDoRovezav> Module = std::make_shared<TDoRovezav>(AClient);
-    if (const std::shared_ptr<IClient> Client = GetClient()) Application().Handle = Client->GetApplicationHandle();
+    if (const std::shared_ptr<IClient> Client = GetClient())
+      Application().Handle = Client->GetApplicationHandle();
     AServerModule = Module;
     return hrSuccess;
-  } catch (...) {
+  }
+  catch (...)
+  {
     AServerModule.reset();
     return hrException;
   }

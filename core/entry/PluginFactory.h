@@ -1,9 +1,9 @@
 // The library's only export: the factory the host calls with its client to obtain the module.
 #pragma once
 
-#include <memory>
-
 #include "platform/host/Client.h"
+
+#include <memory>
 
 /// Type of PluginFactory as the host looks it up in the loaded library.
 using TPluginFactoryProc = THostResult (*)(const std::shared_ptr<IClient>& AClient,
@@ -14,5 +14,6 @@ using TPluginFactoryProc = THostResult (*)(const std::shared_ptr<IClient>& AClie
 /// module) when anything raised. When the client also offers the window library's dialog service
 /// (the substitute host does, so its user answers the library's boxes), the library's message
 /// boxes and dialogs go to it.
-extern "C" __attribute__((visibility("default"))) THostResult PluginFactory(
-    const std::shared_ptr<IClient>& AClient, std::shared_ptr<IServerModule>& AServerModule);
+extern "C" __attribute__((visibility("default"))) THostResult
+PluginFactory(const std::shared_ptr<IClient>& AClient,
+              std::shared_ptr<IServerModule>& AServerModule);

@@ -1,8 +1,6 @@
 // Bodies of the dialog, library, help and utility commands.
 #include "core/entry/UtilityCommands.h"
 
-#include <dlfcn.h>
-
 #include "core/HostDocuments.h"
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
@@ -12,30 +10,49 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
 
-namespace {
+#include <dlfcn.h>
+
+namespace
+{
 
 /// The file this code was loaded from (the library, or the program it is linked into).
-std::string OwnModuleFileName() {
+std::string OwnModuleFileName()
+{
   Dl_info Info{};
-  if (dladdr(reinterpret_cast<void*>(&RunAboutDoRovezav), &Info) == 0 || !Info.dli_fname) return "";
+  if (dladdr(reinterpret_cast<void*>(&RunAboutDoRovezav), &Info) == 0 || !Info.dli_fname)
+    return "";
   return Info.dli_fname;
 }
 
-}  // namespace
+} // namespace
 
-void RunReviewHeightsInPCB() { ReportCommandNotAvailable("ReviewHeightsInPCB"); }
+void RunReviewHeightsInPCB()
+{
+  ReportCommandNotAvailable("ReviewHeightsInPCB");
+}
 
-void RunDoRovezavPrefs() { ReportCommandNotAvailable("DoRovezavPrefs"); }
+void RunDoRovezavPrefs()
+{
+  ReportCommandNotAvailable("DoRovezavPrefs");
+}
 
-void RunReviewPartXref(bool ListMissingParts) {
+void RunReviewPartXref(bool ListMissingParts)
+{
   ReportCommandNotAvailable(ListMissingParts ? "ShowMissingParts" : "ShowPartUseage");
 }
 
-void RunPlaceLibParts() { ReportCommandNotAvailable("PlaceLibParts"); }
+void RunPlaceLibParts()
+{
+  ReportCommandNotAvailable("PlaceLibParts");
+}
 
-void RunSetLibComponentStepFile() { ReportCommandNotAvailable("SetLibComponentStepFile"); }
+void RunSetLibComponentStepFile()
+{
+  ReportCommandNotAvailable("SetLibComponentStepFile");
+}
 
-std::vector<std::string> AboutDoRovezavLines() {
+std::vector<std::string> AboutDoRovezavLines()
+{
   const std::shared_ptr<IServerRecord> Record = FindServerRecord(cServerModuleName);
   std::vector<std::string> Lines;
   Lines.push_back("Extension Details :");
@@ -49,35 +66,64 @@ std::vector<std::string> AboutDoRovezavLines() {
   return Lines;
 }
 
-void RunAboutDoRovezav() {
+void RunAboutDoRovezav()
+{
   const std::vector<std::string> Lines = AboutDoRovezavLines();
   TStringList Details;
-  for (const std::string& Line : Lines) Details.Add(Line);
-  if (MessageDlg(Details.Text(), mtConfirmation, mbYesNo) != mrYes) return;
-  Details.Delete(Details.Count() - 1);  // the question is not part of the details
+  for (const std::string& Line : Lines)
+    Details.Add(Line);
+  if (MessageDlg(Details.Text(), mtConfirmation, mbYesNo) != mrYes)
+    return;
+  Details.Delete(Details.Count() - 1); // the question is not part of the details
   Clipboard().SetAsText(Details.Text());
 }
 
-void RunLoad3dModelFieldFromXrefFile() { ReportCommandNotAvailable("Load3dModelFieldFromXrefFile"); }
+void RunLoad3dModelFieldFromXrefFile()
+{
+  ReportCommandNotAvailable("Load3dModelFieldFromXrefFile");
+}
 
-void RunEditXrefFile() { ReportCommandNotAvailable("EditXrefFile"); }
+void RunEditXrefFile()
+{
+  ReportCommandNotAvailable("EditXrefFile");
+}
 
 void RunUtilityCommand() {}
 
-void RunHelp() { ShowHelpFileIntroduction(cHelpFileName); }
+void RunHelp()
+{
+  ShowHelpFileIntroduction(cHelpFileName);
+}
 
-void RunGettingStarted() { ShowHelpFileIntroduction(cGettingStartedFileName); }
+void RunGettingStarted()
+{
+  ShowHelpFileIntroduction(cGettingStartedFileName);
+}
 
 void RunCreatePCBLib(const std::string&) {}
 
-void RunInvokePcbTools() { ReportCommandNotAvailable("InvokePcbTools"); }
+void RunInvokePcbTools()
+{
+  ReportCommandNotAvailable("InvokePcbTools");
+}
 
-void RunPcbLibPartCommand(int Mode) {
-  switch (Mode) {
-    case 0: ReportCommandNotAvailable("SetSwPartFromPcbLib"); break;
-    case 1: ReportCommandNotAvailable("BodiesToPart"); break;
-    case 2: ReportCommandNotAvailable("BodiesFromPart"); break;
-    case 3: ReportCommandNotAvailable("Update Bodies from Part features"); break;
-    default: break;
+void RunPcbLibPartCommand(int Mode)
+{
+  switch (Mode)
+  {
+  case 0:
+    ReportCommandNotAvailable("SetSwPartFromPcbLib");
+    break;
+  case 1:
+    ReportCommandNotAvailable("BodiesToPart");
+    break;
+  case 2:
+    ReportCommandNotAvailable("BodiesFromPart");
+    break;
+  case 3:
+    ReportCommandNotAvailable("Update Bodies from Part features");
+    break;
+  default:
+    break;
   }
 }

@@ -1,17 +1,18 @@
 // The library's application object: host window handle, help file, owned forms, help topics.
 #pragma once
 
+#include "platform/host/HostTypes.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/host/HostTypes.h"
-
 class TServerPanelForm;
 
 /// One per library (global). Tests reset it with Reset().
-class TApplicationObject {
+class TApplicationObject
+{
 public:
   /// Window handle of the host's main window, owner of the library's windows.
   THostWindowHandle Handle = 0;
@@ -35,8 +36,10 @@ public:
   /// Idle processing of the library's window classes, run when the host is idle (set by the window
   /// layer; empty: nothing to do).
   std::function<void()> OnIdle;
-  void DoIdle() {
-    if (OnIdle) OnIdle();
+  void DoIdle()
+  {
+    if (OnIdle)
+      OnIdle();
   }
 
   /// Back to the state of a freshly loaded library.

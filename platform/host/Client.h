@@ -2,11 +2,11 @@
 // notifications, the status bar, the process launcher and the help viewer.
 #pragma once
 
+#include "platform/host/HostTypes.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "platform/host/HostTypes.h"
 
 class IServerDocument;
 class IServerDocumentView;
@@ -14,7 +14,8 @@ class IServerModule;
 class IWorkspace;
 
 /// One installed host server (extension) as the host lists it.
-class IServerRecord : public virtual IHostInterface {
+class IServerRecord : public virtual IHostInterface
+{
 public:
   virtual std::string GetName() = 0;
   /// Build date as the host gives it, e.g. "11-06-2014" (day-month-year).
@@ -25,13 +26,15 @@ public:
 };
 
 /// A view the host shows: a document view or a docked panel's view.
-class IServerView : public virtual IHostInterface {
+class IServerView : public virtual IHostInterface
+{
 public:
   virtual std::string GetViewName() = 0;
 };
 
 /// The view of an open document; the command launcher's context.
-class IServerDocumentView : public virtual IServerView {
+class IServerDocumentView : public virtual IServerView
+{
 public:
   /// Asks the view to refresh the host's status bar with its own texts.
   virtual void UpdateStatusBar() = 0;
@@ -40,7 +43,8 @@ public:
 };
 
 /// A document held by a server module.
-class IServerDocument : public virtual IHostInterface {
+class IServerDocument : public virtual IHostInterface
+{
 public:
   /// Document kind, e.g. "PCB", "PCBLIB", "SCH".
   virtual std::string GetKind() = 0;
@@ -55,7 +59,8 @@ public:
 };
 
 /// A notification passed between the host and its server modules.
-class INotification : public virtual IHostInterface {
+class INotification : public virtual IHostInterface
+{
 public:
   virtual std::string GetNotificationType() = 0;
   virtual int GetNotificationCode() = 0;
@@ -65,20 +70,23 @@ public:
 };
 
 /// Data of a document notification ("vedidi.vdx.document").
-class IDataForDocumentNotification : public virtual IHostInterface {
+class IDataForDocumentNotification : public virtual IHostInterface
+{
 public:
   /// The document concerned; may be empty.
   virtual std::shared_ptr<IServerDocument> ServerDocument() = 0;
 };
 
 /// A receiver registered with the host that hears every broadcast notification.
-class INotificationHandler : public virtual IHostInterface {
+class INotificationHandler : public virtual IHostInterface
+{
 public:
   virtual void HandleNotification(const std::shared_ptr<INotification>& aNotification) = 0;
 };
 
 /// The command table of a server module as the host sees it.
-class ICommandLauncher : public virtual IHostInterface {
+class ICommandLauncher : public virtual IHostInterface
+{
 public:
   /// Runs the command registered under aCommandName (any letter case) with the host's current
   /// view and the parameter text. hrNotFound for an unknown name, a failure code when the
@@ -88,11 +96,13 @@ public:
   /// The command's state as the host shows it in menus. False for an unknown name.
   virtual bool GetCommandState(const std::string& aCommandName, const std::string& aParameters,
                                const std::shared_ptr<IServerDocumentView>& aContext, bool& Enabled,
-                               bool& Checked, bool& Visible, std::string& Caption, std::string& ImageFile) = 0;
+                               bool& Checked, bool& Visible, std::string& Caption,
+                               std::string& ImageFile) = 0;
 };
 
 /// A server module (extension or built-in server) loaded in the host.
-class IServerModule : public virtual IHostInterface {
+class IServerModule : public virtual IHostInterface
+{
 public:
   virtual std::string GetModuleName() = 0;
   virtual std::shared_ptr<ICommandLauncher> GetCommandLauncher() = 0;
@@ -104,9 +114,10 @@ public:
   /// Adds a view to the module's own view list; a failure code when it cannot.
   virtual THostResult AddServerView(const std::shared_ptr<IServerView>& aView) = 0;
   /// The host asks the module to make or open a document; may give an empty handle.
-  virtual std::shared_ptr<IServerDocument> CreateDocument(const std::string& aKind, const std::string& aFileName) = 0;
-  virtual std::shared_ptr<IServerDocument> CreateDocumentShowOrHide(const std::string& aKind,
-                                                                    const std::string& aFileName, bool aShow) = 0;
+  virtual std::shared_ptr<IServerDocument> CreateDocument(const std::string& aKind,
+                                                          const std::string& aFileName) = 0;
+  virtual std::shared_ptr<IServerDocument>
+  CreateDocumentShowOrHide(const std::string& aKind, const std::string& aFileName, bool aShow) = 0;
   /// The host's call-back for every notification; returns a status code.
   virtual THostResult ReceiveNotification(const std::shared_ptr<INotification>& aNotification) = 0;
   /// Called when the host is idle.
@@ -116,7 +127,8 @@ public:
 /// Status bar of the host's main window: text fields 0 to 3 (product, action, phase, detail) and
 /// nested progress runs. A run shows its percentage; the host moves the bar once per whole
 /// percent gained.
-class IGUIManager : public virtual IHostInterface {
+class IGUIManager : public virtual IHostInterface
+{
 public:
   static constexpr int cStatusBarFieldCount = 4;
   /// Sets field aIndex (0..3); other indices are ignored.
@@ -137,21 +149,24 @@ public:
 
 /// Runs host processes ("PCB:Zoom", "Client:Navigate" ...) by name with a parameter text of
 /// name=value pairs joined by "|". Raises when the host reports the process failed.
-class IProcessLauncher : public virtual IHostInterface {
+class IProcessLauncher : public virtual IHostInterface
+{
 public:
   virtual void RunProcess(const std::string& aProcess, const std::string& aParameters,
                           const std::shared_ptr<IServerDocumentView>& aContext) = 0;
 };
 
 /// The compiled-help viewer.
-class IHelpViewer : public virtual IHostInterface {
+class IHelpViewer : public virtual IHostInterface
+{
 public:
   /// Opens aTopic (a keyword) in aHelpFile.
   virtual void ShowHelp(const std::string& aHelpFile, const std::string& aTopic) = 0;
 };
 
 /// The host's client: the root of the extension interface.
-class IClient : public virtual IHostInterface {
+class IClient : public virtual IHostInterface
+{
 public:
   // Server records (installed servers) in the client's order.
   virtual int GetServerRecordCount() = 0;
@@ -170,8 +185,10 @@ public:
   // Documents by file name (compared without regard to case).
   virtual std::shared_ptr<IServerDocument> GetDocumentByPath(const std::string& aFileName) = 0;
   virtual bool IsDocumentOpen(const std::string& aFileName) = 0;
-  /// Opens the file as a document of aKind; the document (already open: the open one); empty on failure.
-  virtual std::shared_ptr<IServerDocument> OpenDocument(const std::string& aKind, const std::string& aFileName) = 0;
+  /// Opens the file as a document of aKind; the document (already open: the open one); empty on
+  /// failure.
+  virtual std::shared_ptr<IServerDocument> OpenDocument(const std::string& aKind,
+                                                        const std::string& aFileName) = 0;
   /// Brings the document to the front and makes it current.
   virtual void ShowDocument(const std::shared_ptr<IServerDocument>& aDocument) = 0;
   virtual void CloseDocument(const std::shared_ptr<IServerDocument>& aDocument) = 0;
@@ -182,8 +199,10 @@ public:
   virtual void AddServerView(const std::shared_ptr<IServerView>& aView) = 0;
   /// Sends the notification to every server module and every registered handler.
   virtual void BroadcastNotification(const std::shared_ptr<INotification>& aNotification) = 0;
-  virtual void RegisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) = 0;
-  virtual void UnregisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) = 0;
+  virtual void
+  RegisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) = 0;
+  virtual void
+  UnregisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) = 0;
 
   virtual std::shared_ptr<IGUIManager> GetGUIManager() = 0;
   virtual std::shared_ptr<IProcessLauncher> GetProcessLauncher() = 0;

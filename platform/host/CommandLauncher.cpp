@@ -7,57 +7,81 @@
 TCommandLauncher::TCommandLauncher(const std::string& AName) : FName(AName) {}
 
 bool TCommandLauncher::RegisterCommand(const std::string& ACommandId, TCommandProc ACommandProc,
-                                       TGetStateProc AGetStateProc) {
+                                       TGetStateProc AGetStateProc)
+{
   auto [it, inserted] = FIndex.emplace(UpperCase(ACommandId), FCommands.size());
-  if (!inserted) return false;
+  if (!inserted)
+    return false;
   FCommands.push_back({ACommandId, std::move(ACommandProc), std::move(AGetStateProc)});
   return true;
 }
 
-const TCommandLauncher::TCommandEntry* TCommandLauncher::Find(const std::string& aCommandName) const {
+const TCommandLauncher::TCommandEntry* TCommandLauncher::Find(const std::string& aCommandName) const
+{
   auto it = FIndex.find(UpperCase(aCommandName));
   return it == FIndex.end() ? nullptr : &FCommands[it->second];
 }
 
-bool TCommandLauncher::HasCommand(const std::string& aCommandName) const { return Find(aCommandName) != nullptr; }
+bool TCommandLauncher::HasCommand(const std::string& aCommandName) const
+{
+  return Find(aCommandName) != nullptr;
+}
 
-std::vector<std::string> TCommandLauncher::GetSortedCommandNames() const {
+std::vector<std::string> TCommandLauncher::GetSortedCommandNames() const
+{
   std::vector<std::string> names;
-  for (const auto& [key, index] : FIndex) names.push_back(FCommands[index].Name);
+  for (const auto& [key, index] : FIndex)
+    names.push_back(FCommands[index].Name);
   return names;
 }
 
-THostResult TCommandLauncher::LaunchCommand(const std::string& aCommandName, const std::string& aParameters,
-                                            const std::shared_ptr<IServerDocumentView>& aContext) {
+THostResult TCommandLauncher::LaunchCommand(const std::string& aCommandName,
+                                            const std::string& aParameters,
+                                            const std::shared_ptr<IServerDocumentView>& aContext)
+{
   const TCommandEntry* entry = Find(aCommandName);
-  if (!entry) return hrNotFound;
-  try {
-    if (entry->Proc) entry->Proc(aContext, aParameters);
+  if (!entry)
+    return hrNotFound;
+  try
+  {
+    if (entry->Proc)
+      entry->Proc(aContext, aParameters);
     // The host refreshes the status bar after every command: the current view's own texts, or
     // the command's texts in fields 1 to 3 wiped when no view is in front.
     auto client = GetClient();
     auto view = client ? client->GetCurrentView() : nullptr;
-    if (view) {
+    if (view)
+    {
       view->UpdateStatusBar();
-    } else {
-      for (int i = 1; i <= 3; ++i) StatusBar_SetText(i, "");
     }
-  } catch (...) {
+    else
+    {
+      for (int i = 1; i <= 3; ++i)
+        StatusBar_SetText(i, "");
+    }
+  }
+  catch (...)
+  {
     return hrException;
   }
   return hrSuccess;
 }
 
-bool TCommandLauncher::GetCommandState(const std::string& aCommandName, const std::string& aParameters,
-                                       const std::shared_ptr<IServerDocumentView>& aContext, bool& Enabled,
-                                       bool& Checked, bool& Visible, std::string& Caption, std::string& ImageFile) {
+bool TCommandLauncher::GetCommandState(const std::string& aCommandName,
+                                       const std::string& aParameters,
+                                       const std::shared_ptr<IServerDocumentView>& aContext,
+                                       bool& Enabled, bool& Checked, bool& Visible,
+                                       std::string& Caption, std::string& ImageFile)
+{
   const TCommandEntry* entry = Find(aCommandName);
-  if (!entry) return false;
+  if (!entry)
+    return false;
   Enabled = true;
   Checked = false;
   Visible = true;
   Caption.clear();
   ImageFile.clear();
-  if (entry->StateProc) entry->StateProc(aContext, aParameters, Enabled, Checked, Visible, Caption, ImageFile);
+  if (entry->StateProc)
+    entry->StateProc(aContext, aParameters, Enabled, Checked, Visible, Caption, ImageFile);
   return true;
 }

@@ -1,38 +1,42 @@
 // The host library's command table of a server module: named commands with their procedures.
 #pragma once
 
+#include "platform/host/Client.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/host/Client.h"
-
 /// A command's procedure: the host's current view (may be empty) and the process parameter text.
-using TCommandProc = std::function<void(const std::shared_ptr<IServerDocumentView>& AContext, const std::string& AParameters)>;
+using TCommandProc = std::function<void(const std::shared_ptr<IServerDocumentView>& AContext,
+                                        const std::string& AParameters)>;
 /// A command's state procedure; fills the menu state of the command.
-using TGetStateProc = std::function<void(const std::shared_ptr<IServerDocumentView>& AContext,
-                                         const std::string& AParameters, bool& Enabled, bool& Checked,
-                                         bool& Visible, std::string& Caption, std::string& ImageFile)>;
+using TGetStateProc = std::function<void(
+    const std::shared_ptr<IServerDocumentView>& AContext, const std::string& AParameters,
+    bool& Enabled, bool& Checked, bool& Visible, std::string& Caption, std::string& ImageFile)>;
 
 /// Sorted, case-insensitive command list. A second registration of a name is ignored.
 /// Launching runs the procedure; afterwards the host's current view updates the status bar, or,
 /// without a current view, status-bar fields 1 to 3 are cleared. An exception leaving the
 /// procedure becomes a failure code.
-class TCommandLauncher : public ICommandLauncher {
+class TCommandLauncher : public ICommandLauncher
+{
 public:
   explicit TCommandLauncher(const std::string& AName);
 
   /// Adds a command; an empty state procedure means always enabled and visible, not checked.
   /// False when the name was registered already (the first registration stays).
-  bool RegisterCommand(const std::string& ACommandId, TCommandProc ACommandProc, TGetStateProc AGetStateProc = nullptr);
+  bool RegisterCommand(const std::string& ACommandId, TCommandProc ACommandProc,
+                       TGetStateProc AGetStateProc = nullptr);
 
   THostResult LaunchCommand(const std::string& aCommandName, const std::string& aParameters,
                             const std::shared_ptr<IServerDocumentView>& aContext) override;
   bool GetCommandState(const std::string& aCommandName, const std::string& aParameters,
-                       const std::shared_ptr<IServerDocumentView>& aContext, bool& Enabled, bool& Checked,
-                       bool& Visible, std::string& Caption, std::string& ImageFile) override;
+                       const std::shared_ptr<IServerDocumentView>& aContext, bool& Enabled,
+                       bool& Checked, bool& Visible, std::string& Caption,
+                       std::string& ImageFile) override;
 
   const std::string& GetName() const { return FName; }
   /// Commands in the order of registration.
@@ -43,7 +47,8 @@ public:
   bool HasCommand(const std::string& aCommandName) const;
 
 private:
-  struct TCommandEntry {
+  struct TCommandEntry
+  {
     std::string Name;
     TCommandProc Proc;
     TGetStateProc StateProc;
@@ -51,6 +56,6 @@ private:
   const TCommandEntry* Find(const std::string& aCommandName) const;
 
   std::string FName;
-  std::vector<TCommandEntry> FCommands;   // registration order
-  std::map<std::string, size_t> FIndex;   // upper-cased name -> FCommands index
+  std::vector<TCommandEntry> FCommands; // registration order
+  std::map<std::string, size_t> FIndex; // upper-cased name -> FCommands index
 };

@@ -4,7 +4,8 @@
 #include "platform/rtl/SysUtils.h"
 
 /// Raised by host calls that fail (the host's own error text as the message).
-class EHostError : public Exception {
+class EHostError : public Exception
+{
 public:
   using Exception::Exception;
 };

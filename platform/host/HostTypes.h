@@ -7,7 +7,8 @@
 
 /// Common base of every host interface, so that a handle of one kind can be viewed as another
 /// with std::dynamic_pointer_cast (the host's "query interface").
-class IHostInterface {
+class IHostInterface
+{
 public:
   virtual ~IHostInterface() = default;
 };
@@ -16,15 +17,19 @@ public:
 /// receivers). Zero is success; any failure is one of the negative codes below.
 using THostResult = int32_t;
 inline constexpr THostResult hrSuccess = 0;
-inline constexpr THostResult hrFailure = static_cast<THostResult>(0x80004005u);     // unspecified failure
-inline constexpr THostResult hrNotFound = static_cast<THostResult>(0x80070490u);    // no such command or object
-inline constexpr THostResult hrException = static_cast<THostResult>(0x8000FFFFu);   // an exception left the call
+inline constexpr THostResult hrFailure =
+    static_cast<THostResult>(0x80004005u); // unspecified failure
+inline constexpr THostResult hrNotFound =
+    static_cast<THostResult>(0x80070490u); // no such command or object
+inline constexpr THostResult hrException =
+    static_cast<THostResult>(0x8000FFFFu); // an exception left the call
 
 /// Host coordinates: 1/10000 mil per unit.
 using TCoord = int32_t;
 
 /// A host rectangle in host units (PCB) or schematic units.
-struct TCoordRect {
+struct TCoordRect
+{
   TCoord left = 0;
   TCoord bottom = 0;
   TCoord right = 0;
@@ -33,14 +38,19 @@ struct TCoordRect {
 };
 
 /// A host point in host units (PCB) or schematic units.
-struct TLocation {
+struct TLocation
+{
   TCoord X = 0;
   TCoord Y = 0;
   bool operator==(const TLocation&) const = default;
 };
 
 /// Display unit of a PCB board.
-enum TUnit { eMetric = 0, eImperial = 1 };
+enum TUnit
+{
+  eMetric = 0,
+  eImperial = 1
+};
 
 /// Window handle of the host's main window (opaque).
 using THostWindowHandle = intptr_t;

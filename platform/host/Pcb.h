@@ -3,8 +3,6 @@
 // polygons, rules, bodies and models, libraries and text strokes.
 #pragma once
 
-#include <memory>
-
 #include "platform/host/PcbBoard.h"
 #include "platform/host/PcbBodies.h"
 #include "platform/host/PcbLayers.h"
@@ -13,6 +11,8 @@
 #include "platform/host/PcbRegions.h"
 #include "platform/host/PcbRules.h"
 #include "platform/host/PcbStrokes.h"
+
+#include <memory>
 
 /// Name of the PCB editor's server module.
 inline constexpr const char* cPcbServerModuleName = "PCB";

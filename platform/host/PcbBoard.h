@@ -2,17 +2,18 @@
 // server with its object factory, edit bracket and options.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/host/HostTypes.h"
 #include "platform/host/PcbLayers.h"
 #include "platform/host/PcbPrimitives.h"
 
+#include <memory>
+#include <string>
+
 // ---- layer stack
 
 /// One layer of a board.
-class IPCB_LayerObject : public virtual IHostInterface {
+class IPCB_LayerObject : public virtual IHostInterface
+{
 public:
   /// The board's own name of the layer (names may repeat).
   virtual std::string GetState_LayerName() = 0;
@@ -24,13 +25,15 @@ public:
 };
 
 /// A mechanical layer.
-class IPCB_MechanicalLayer : public virtual IPCB_LayerObject {
+class IPCB_MechanicalLayer : public virtual IPCB_LayerObject
+{
 public:
   virtual bool GetState_MechLayerEnabled() = 0;
 };
 
 /// The board's layers.
-class IPCB_LayerStack : public virtual IHostInterface {
+class IPCB_LayerStack : public virtual IHostInterface
+{
 public:
   /// The layer object of exactly that identifier; empty when the board has no such layer.
   virtual std::shared_ptr<IPCB_LayerObject> LayerObject_1(TV7_Layer aLayer) = 0;
@@ -40,11 +43,16 @@ public:
 
 // ---- board shape
 
-enum TPolySegmentType { ePolySegmentLine = 0, ePolySegmentArc = 1 };
+enum TPolySegmentType
+{
+  ePolySegmentLine = 0,
+  ePolySegmentArc = 1
+};
 
 /// One vertex of a board shape; an arc segment runs counter-clockwise from Angle1 to Angle2
 /// about (cx, cy).
-struct TPolySegment {
+struct TPolySegment
+{
   TPolySegmentType Kind = ePolySegmentLine;
   TCoord vx = 0;
   TCoord vy = 0;
@@ -58,7 +66,8 @@ struct TPolySegment {
 
 /// The board's shape: point count n with segments 0 to n; segment n closes the shape and repeats
 /// the first vertex.
-class IPCB_BoardOutline : public virtual IHostInterface {
+class IPCB_BoardOutline : public virtual IHostInterface
+{
 public:
   virtual int GetState_PointCount() = 0;
   /// Sets n; segments 0 to n stay as they were where they exist, new ones are zero lines.
@@ -80,11 +89,16 @@ public:
 // ---- iterators
 
 /// Which objects an iterator yields beside its other filters.
-enum TIterationMethod { eProcessAll = 0, eProcessFree = 1 };
+enum TIterationMethod
+{
+  eProcessAll = 0,
+  eProcessFree = 1
+};
 
 /// Walks a board's objects in board order (file order, then additions). Without filters it yields
 /// every object on every layer.
-class IPCB_BoardIterator : public virtual IHostInterface {
+class IPCB_BoardIterator : public virtual IHostInterface
+{
 public:
   virtual void AddFilter_ObjectSet(TObjectSet aSet) = 0;
   virtual void AddFilter_LayerSet(const TV6_LayerSet& aSet) = 0;
@@ -96,7 +110,8 @@ public:
 };
 
 /// Walks the objects whose bounding rectangle meets an area (edges included), in board order.
-class IPCB_SpatialIterator : public virtual IHostInterface {
+class IPCB_SpatialIterator : public virtual IHostInterface
+{
 public:
   /// The area from (X1, Y1) to (X2, Y2), absolute host units, either corner order.
   virtual void AddFilter_Area(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2) = 0;
@@ -107,7 +122,8 @@ public:
 };
 
 /// Walks a component's children in board order.
-class IPCB_GroupIterator : public virtual IHostInterface {
+class IPCB_GroupIterator : public virtual IHostInterface
+{
 public:
   virtual void AddFilter_ObjectSet(TObjectSet aSet) = 0;
   virtual void AddFilter_LayerSet(const TV6_LayerSet& aSet) = 0;
@@ -125,7 +141,8 @@ inline constexpr int cBroadcast_EndModify = 3;
 inline constexpr int cBroadcast_Repour = 10;
 
 /// A PCB document's board.
-class IPCB_Board : public virtual IHostInterface {
+class IPCB_Board : public virtual IHostInterface
+{
 public:
   virtual std::string GetState_FileName() = 0;
   /// Board origin, absolute host units.
@@ -169,20 +186,23 @@ class IPCB_LibComponent;
 enum TRuleKind : int;
 
 /// The PCB editor's options.
-class IPCB_SystemOptions : public virtual IHostInterface {
+class IPCB_SystemOptions : public virtual IHostInterface
+{
 public:
   virtual bool GetState_DoOnlineDRC() = 0;
   virtual void SetState_DoOnlineDRC(bool aValue) = 0;
 };
 
 /// The PCB server (editor).
-class IPCB_ServerInterface : public virtual IHostInterface {
+class IPCB_ServerInterface : public virtual IHostInterface
+{
 public:
   /// The board of the focused PCB document; empty when none.
   virtual std::shared_ptr<IPCB_Board> GetCurrentPCBBoard() = 0;
   /// A new object of that kind with the editor's defaults, on no board; empty when the editor
   /// cannot make it.
-  virtual std::shared_ptr<IPCB_Primitive> PCBObjectFactory(TObjectId aObjectId, TDimensionKind aDimensionKind,
+  virtual std::shared_ptr<IPCB_Primitive> PCBObjectFactory(TObjectId aObjectId,
+                                                           TDimensionKind aDimensionKind,
                                                            TObjectCreationMode aCreationMode) = 0;
   /// Opens and closes a batch of edits (they nest).
   virtual void PreProcess() = 0;

@@ -1,21 +1,26 @@
 // Component bodies (3D bodies of components and footprints) and their 3D models.
 #pragma once
 
+#include "platform/host/PcbPrimitives.h"
+#include "platform/host/PcbRegions.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "platform/host/PcbPrimitives.h"
-#include "platform/host/PcbRegions.h"
-
 /// Kind of a body's model.
-enum T3DModelType {
-  e3DModelType_Extruded = 0, e3DModelType_Generic = 1, e3DModelType_Cylinder = 2, e3DModelType_Sphere = 3
+enum T3DModelType
+{
+  e3DModelType_Extruded = 0,
+  e3DModelType_Generic = 1,
+  e3DModelType_Cylinder = 2,
+  e3DModelType_Sphere = 3
 };
 
 /// A body's 3D model: a model file (generic), an extrusion, a cylinder or a sphere. Lengths are
 /// host units, rotations degrees, colours 0x00BBGGRR.
-class IPCB_Model : public virtual IHostInterface {
+class IPCB_Model : public virtual IHostInterface
+{
 public:
   virtual T3DModelType GetState_ModelType() = 0;
   /// Rotations about X, Y and Z, and the vertical shift of the model.
@@ -27,13 +32,18 @@ public:
 
 /// A 3D body: an area (its main contour) with a model, a standoff and an overall height above the
 /// board, a colour and an identifier.
-class IPCB_ComponentBody : public virtual IPCB_Primitive {
+class IPCB_ComponentBody : public virtual IPCB_Primitive
+{
 public:
   /// A generic model of the file; empty when the file does not exist. aWatchDirectory is kept.
-  virtual std::shared_ptr<IPCB_Model> ModelFactory_FromFilename(const std::string& aFileName, bool aWatchDirectory) = 0;
-  virtual std::shared_ptr<IPCB_Model> ModelFactory_CreateExtruded(TCoord aMinZ, TCoord aMaxZ, uint32_t aColor) = 0;
-  virtual std::shared_ptr<IPCB_Model> ModelFactory_CreateCylinder(TCoord aRadius, TCoord aHeight, uint32_t aColor) = 0;
-  virtual std::shared_ptr<IPCB_Model> ModelFactory_CreateSphere(TCoord aRadius, uint32_t aColor) = 0;
+  virtual std::shared_ptr<IPCB_Model> ModelFactory_FromFilename(const std::string& aFileName,
+                                                                bool aWatchDirectory) = 0;
+  virtual std::shared_ptr<IPCB_Model> ModelFactory_CreateExtruded(TCoord aMinZ, TCoord aMaxZ,
+                                                                  uint32_t aColor) = 0;
+  virtual std::shared_ptr<IPCB_Model> ModelFactory_CreateCylinder(TCoord aRadius, TCoord aHeight,
+                                                                  uint32_t aColor) = 0;
+  virtual std::shared_ptr<IPCB_Model> ModelFactory_CreateSphere(TCoord aRadius,
+                                                                uint32_t aColor) = 0;
   virtual void SetModel(const std::shared_ptr<IPCB_Model>& aModel) = 0;
   /// The body's model; empty when it has none.
   virtual std::shared_ptr<IPCB_Model> Model() = 0;

@@ -38,7 +38,8 @@ inline constexpr TV6_Layer eV6_ViaHoleLayer = 82;
 inline constexpr TV6_Layer eV6_MaxLayer = 82;
 
 /// The partitions of the newer layer model (`GetLayerPartition`).
-enum TLayerPartition {
+enum TLayerPartition
+{
   eV7_NoLayer = 0,
   eV7_TopLayer,
   eMidLayers,
@@ -84,8 +85,14 @@ inline constexpr uint32_t cBottomPadMasterPlotNumber = 84;
 inline constexpr uint32_t cDRCDetailNumber = 85;
 
 /// Family of an identifier, and the number within it (low 16 bits).
-constexpr uint32_t LayerFamily(TV7_Layer aLayer) { return aLayer >> 24; }
-constexpr uint32_t LayerNumber(TV7_Layer aLayer) { return aLayer & 0xFFFF; }
+constexpr uint32_t LayerFamily(TV7_Layer aLayer)
+{
+  return aLayer >> 24;
+}
+constexpr uint32_t LayerNumber(TV7_Layer aLayer)
+{
+  return aLayer & 0xFFFF;
+}
 
 /// Signal layer n: 1 top, 2.. mid layers, 0xFFFF bottom.
 TV7_Layer SignalLayerV7(uint32_t aNumber);
@@ -112,11 +119,14 @@ TV6_Layer V7LayerToV6Layer(TV7_Layer aLayer);
 TV7_Layer V6LayerToV7Layer(int aLayer);
 
 /// Set of classic layer numbers 0 to 82 (bit n for layer n).
-class TV6_LayerSet {
+class TV6_LayerSet
+{
 public:
   constexpr TV6_LayerSet() = default;
-  TV6_LayerSet(std::initializer_list<int> aLayers) {
-    for (int layer : aLayers) Include(layer);
+  TV6_LayerSet(std::initializer_list<int> aLayers)
+  {
+    for (int layer : aLayers)
+      Include(layer);
   }
   /// Layers 1 to 75 (top layer to connect layer); 0 and 76-82 are not in it.
   static TV6_LayerSet AllLayers();
@@ -124,15 +134,22 @@ public:
   static TV6_LayerSet Range(int aFirst, int aLast);
   /// Every number 0 to 82.
   static TV6_LayerSet Everything();
-  TV6_LayerSet& Include(int aLayer) {
-    if (aLayer >= 0 && aLayer <= eV6_MaxLayer) FBits.set(aLayer);
+  TV6_LayerSet& Include(int aLayer)
+  {
+    if (aLayer >= 0 && aLayer <= eV6_MaxLayer)
+      FBits.set(aLayer);
     return *this;
   }
-  TV6_LayerSet& Exclude(int aLayer) {
-    if (aLayer >= 0 && aLayer <= eV6_MaxLayer) FBits.reset(aLayer);
+  TV6_LayerSet& Exclude(int aLayer)
+  {
+    if (aLayer >= 0 && aLayer <= eV6_MaxLayer)
+      FBits.reset(aLayer);
     return *this;
   }
-  bool Contains(int aLayer) const { return aLayer >= 0 && aLayer <= eV6_MaxLayer && FBits.test(aLayer); }
+  bool Contains(int aLayer) const
+  {
+    return aLayer >= 0 && aLayer <= eV6_MaxLayer && FBits.test(aLayer);
+  }
   bool Empty() const { return FBits.none(); }
   bool operator==(const TV6_LayerSet&) const = default;
 
@@ -142,19 +159,27 @@ private:
 
 /// Set of object kinds: bit n for the kind with value n. Built from the kinds or from the
 /// host's number (4 pads, 18 arcs and tracks, 2130 arcs, tracks, fills and regions ...).
-class TObjectSet {
+class TObjectSet
+{
 public:
   constexpr TObjectSet() = default;
   constexpr explicit TObjectSet(uint32_t aBits) : FBits(aBits) {}
-  TObjectSet(std::initializer_list<int> aKinds) {
-    for (int kind : aKinds) Include(kind);
+  TObjectSet(std::initializer_list<int> aKinds)
+  {
+    for (int kind : aKinds)
+      Include(kind);
   }
   static constexpr TObjectSet All() { return TObjectSet(0xFFFFFFFFu); }
-  TObjectSet& Include(int aKind) {
-    if (aKind >= 0 && aKind < 32) FBits |= 1u << aKind;
+  TObjectSet& Include(int aKind)
+  {
+    if (aKind >= 0 && aKind < 32)
+      FBits |= 1u << aKind;
     return *this;
   }
-  constexpr bool Contains(int aKind) const { return aKind >= 0 && aKind < 32 && (FBits >> aKind) & 1u; }
+  constexpr bool Contains(int aKind) const
+  {
+    return aKind >= 0 && aKind < 32 && (FBits >> aKind) & 1u;
+  }
   constexpr uint32_t Bits() const { return FBits; }
   bool operator==(const TObjectSet&) const = default;
 

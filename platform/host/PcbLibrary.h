@@ -1,14 +1,15 @@
 // PCB libraries: footprints (library components) with their primitives, and the library iterator.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/host/PcbBoard.h"
 #include "platform/host/PcbPrimitives.h"
 
+#include <memory>
+#include <string>
+
 /// A footprint of a PCB library: its primitives and bodies about its location.
-class IPCB_LibComponent : public virtual IHostInterface {
+class IPCB_LibComponent : public virtual IHostInterface
+{
 public:
   /// The footprint's name.
   virtual std::string GetState_Pattern() = 0;
@@ -23,13 +24,15 @@ public:
   /// Makes the primitive one of the footprint's (taking it from another footprint or component).
   virtual void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) = 0;
   virtual void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) = 0;
-  /// An iterator over the primitives in the order they were added; hand it back with GroupIterator_Destroy.
+  /// An iterator over the primitives in the order they were added; hand it back with
+  /// GroupIterator_Destroy.
   virtual std::shared_ptr<IPCB_GroupIterator> GroupIterator_Create() = 0;
   virtual void GroupIterator_Destroy(const std::shared_ptr<IPCB_GroupIterator>& aIterator) = 0;
 };
 
 /// Walks a library's footprints in library order.
-class IPCB_LibraryIterator : public virtual IHostInterface {
+class IPCB_LibraryIterator : public virtual IHostInterface
+{
 public:
   /// Lets every footprint pass (the only filter there is).
   virtual void SetState_FilterAll() = 0;
@@ -39,7 +42,8 @@ public:
 };
 
 /// A PCB library document's library.
-class IPCB_Library : public virtual IHostInterface {
+class IPCB_Library : public virtual IHostInterface
+{
 public:
   /// The library document's board (its file name is the library's).
   virtual std::shared_ptr<IPCB_Board> Board() = 0;

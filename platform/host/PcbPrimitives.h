@@ -3,12 +3,12 @@
 // angles degrees counter-clockwise.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/host/HostTypes.h"
 #include "platform/host/PcbLayers.h"
 #include "platform/host/PcbStrokes.h"
+
+#include <memory>
+#include <string>
 
 class IPCB_Board;
 class IPCB_Component;
@@ -16,35 +16,89 @@ class IPCB_LayerObject;
 class IPCB_Net;
 
 /// Kinds of PCB objects (bit n of an object set is kind n).
-enum TObjectId : int {
-  eNoObject = 0, eArcObject = 1, ePadObject = 2, eViaObject = 3, eTrackObject = 4, eTextObject = 5,
-  eFillObject = 6, eConnectionObject = 7, eNetObject = 8, eComponentObject = 9, ePolyObject = 10,
-  eRegionObject = 11, eComponentBodyObject = 12, eDimensionObject = 13, eCoordinateObject = 14,
-  eClassObject = 15, eRuleObject = 16, eFromToObject = 17, eDifferentialPairObject = 18,
-  eViolationObject = 19, eEmbeddedObject = 20, eEmbeddedBoardObject = 21, eSplitPlaneObject = 22,
-  eTraceObject = 23, eSpareViaObject = 24, eBoardObject = 25, eBoardOutlineObject = 26
+enum TObjectId : int
+{
+  eNoObject = 0,
+  eArcObject = 1,
+  ePadObject = 2,
+  eViaObject = 3,
+  eTrackObject = 4,
+  eTextObject = 5,
+  eFillObject = 6,
+  eConnectionObject = 7,
+  eNetObject = 8,
+  eComponentObject = 9,
+  ePolyObject = 10,
+  eRegionObject = 11,
+  eComponentBodyObject = 12,
+  eDimensionObject = 13,
+  eCoordinateObject = 14,
+  eClassObject = 15,
+  eRuleObject = 16,
+  eFromToObject = 17,
+  eDifferentialPairObject = 18,
+  eViolationObject = 19,
+  eEmbeddedObject = 20,
+  eEmbeddedBoardObject = 21,
+  eSplitPlaneObject = 22,
+  eTraceObject = 23,
+  eSpareViaObject = 24,
+  eBoardObject = 25,
+  eBoardOutlineObject = 26
 };
 
 /// Dimension kind asked of the object factory (only plain objects are made here).
-enum TDimensionKind { eNoDimension = 0 };
+enum TDimensionKind
+{
+  eNoDimension = 0
+};
 /// Creation mode asked of the object factory.
-enum TObjectCreationMode { eCreate_Default = 0 };
+enum TObjectCreationMode
+{
+  eCreate_Default = 0
+};
 
 /// Pad shapes.
-enum TShape { eNoShape = 0, eRounded = 1, eRectangular = 2, eOctagonal = 3, eCircleShape = 4, eArcShape = 5,
-              eTerminator = 6, eRoundRectShape = 7, eRotatedRectShape = 8 };
+enum TShape
+{
+  eNoShape = 0,
+  eRounded = 1,
+  eRectangular = 2,
+  eOctagonal = 3,
+  eCircleShape = 4,
+  eArcShape = 5,
+  eTerminator = 6,
+  eRoundRectShape = 7,
+  eRotatedRectShape = 8
+};
 /// Pad hole kinds.
-enum TExtendedHoleType { eRoundHole = 0, eSquareHole = 1, eSlotHole = 2 };
+enum TExtendedHoleType
+{
+  eRoundHole = 0,
+  eSquareHole = 1,
+  eSlotHole = 2
+};
 /// How a pad or via meets an internal plane.
-enum TPlaneConnectionStyle { ePlaneNoConnect = 0, ePlaneReliefConnect = 1, ePlaneDirectConnect = 2 };
+enum TPlaneConnectionStyle
+{
+  ePlaneNoConnect = 0,
+  ePlaneReliefConnect = 1,
+  ePlaneDirectConnect = 2
+};
 /// Component kinds; 2 to 5 are not placed in an assembly.
-enum TComponentKind {
-  eComponentKind_Standard = 0, eComponentKind_Mechanical = 1, eComponentKind_Graphical = 2,
-  eComponentKind_NetTie_BOM = 3, eComponentKind_NetTie_NoBOM = 4, eComponentKind_Standard_NoBOM = 5
+enum TComponentKind
+{
+  eComponentKind_Standard = 0,
+  eComponentKind_Mechanical = 1,
+  eComponentKind_Graphical = 2,
+  eComponentKind_NetTie_BOM = 3,
+  eComponentKind_NetTie_NoBOM = 4,
+  eComponentKind_Standard_NoBOM = 5
 };
 
 /// Any object placed on a board. A new object from the factory is on no board until added.
-class IPCB_Primitive : public virtual IHostInterface {
+class IPCB_Primitive : public virtual IHostInterface
+{
 public:
   virtual TObjectId GetState_ObjectId() = 0;
   TObjectId GetState_ObjectID() { return GetState_ObjectId(); }
@@ -86,13 +140,15 @@ public:
 };
 
 /// A net of a board.
-class IPCB_Net : public virtual IHostInterface {
+class IPCB_Net : public virtual IHostInterface
+{
 public:
   virtual std::string GetState_Name() = 0;
 };
 
 /// A straight track.
-class IPCB_Track : public virtual IPCB_Primitive {
+class IPCB_Track : public virtual IPCB_Primitive
+{
 public:
   virtual TCoord GetState_X1() = 0;
   virtual TCoord GetState_Y1() = 0;
@@ -109,7 +165,8 @@ public:
 };
 
 /// An arc running counter-clockwise from the start angle to the end angle.
-class IPCB_Arc : public virtual IPCB_Primitive {
+class IPCB_Arc : public virtual IPCB_Primitive
+{
 public:
   virtual TCoord GetState_CenterX() = 0;
   virtual TCoord GetState_CenterY() = 0;
@@ -131,7 +188,8 @@ public:
 };
 
 /// Copper connection values shared by pads and vias.
-class IPCB_PlaneConnection : public virtual IPCB_Primitive {
+class IPCB_PlaneConnection : public virtual IPCB_Primitive
+{
 public:
   /// How the object meets the internal plane with classic number aLayer; direct for other layers.
   virtual TPlaneConnectionStyle PlaneConnectionStyleForLayer(TV6_Layer aLayer) = 0;
@@ -143,7 +201,8 @@ public:
 };
 
 /// A pad: a pad stack (top, mid and bottom sizes and shapes) with an optional hole.
-class IPCB_Pad : public virtual IPCB_PlaneConnection {
+class IPCB_Pad : public virtual IPCB_PlaneConnection
+{
 public:
   virtual std::string GetState_Name() = 0;
   virtual void SetState_Name(const std::string& aName) = 0;
@@ -178,7 +237,8 @@ public:
 };
 
 /// A via from its start layer to its stop layer.
-class IPCB_Via : public virtual IPCB_PlaneConnection {
+class IPCB_Via : public virtual IPCB_PlaneConnection
+{
 public:
   virtual TCoord GetState_XLocation() = 0;
   virtual TCoord GetState_YLocation() = 0;
@@ -189,7 +249,8 @@ public:
   virtual TCoord GetState_HoleSize() = 0;
   virtual void SetState_HoleSize(TCoord aValue) = 0;
   /// Copper diameter on a layer identifier: the size on the signal layers from start to stop and
-  /// on the multi-layer, and on the internal planes when the via runs from top to bottom; 0 elsewhere.
+  /// on the multi-layer, and on the internal planes when the via runs from top to bottom; 0
+  /// elsewhere.
   virtual TCoord GetState_SizeOnLayer(TV7_Layer aLayer) = 0;
   TCoord GetState_StackSizeOnLayer(TV7_Layer aLayer) { return GetState_SizeOnLayer(aLayer); }
   /// Layer objects of the board's layer stack; empty while the via is on no board.
@@ -205,7 +266,8 @@ public:
 };
 
 /// A text in the stroke font or a TrueType font.
-class IPCB_Text : public virtual IPCB_Primitive {
+class IPCB_Text : public virtual IPCB_Primitive
+{
 public:
   virtual std::string GetState_Text() = 0;
   virtual void SetState_Text(const std::string& aText) = 0;
@@ -247,8 +309,10 @@ public:
   virtual std::shared_ptr<IPCB_StrokeArray> ConvertToStrokeArray() = 0;
 };
 
-/// A filled rectangle between two corners, turned by its rotation about its location (the first corner).
-class IPCB_Fill : public virtual IPCB_Primitive {
+/// A filled rectangle between two corners, turned by its rotation about its location (the first
+/// corner).
+class IPCB_Fill : public virtual IPCB_Primitive
+{
 public:
   virtual TCoord GetState_X1Location() = 0;
   virtual TCoord GetState_Y1Location() = 0;
@@ -270,7 +334,8 @@ public:
 class IPCB_GroupIterator;
 
 /// A placed footprint: its designator and comment texts and its own primitives (children).
-class IPCB_Component : public virtual IPCB_Primitive {
+class IPCB_Component : public virtual IPCB_Primitive
+{
 public:
   /// The designator text (never empty for a component from the host).
   virtual std::shared_ptr<IPCB_Text> Name() = 0;

@@ -1,21 +1,37 @@
 // Regions, contours, polygon pours, split planes and geometric polygons of the PCB editor.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/host/PcbBoard.h"
 #include "platform/host/PcbPrimitives.h"
 
+#include <memory>
+#include <string>
+
 /// Region kinds (the values the host stores).
-enum TRegionKind { eRegionKind_Copper = 0, eRegionKind_Cavity = 1, eRegionKind_NamedRegion = 2, eRegionKind_BoardCutout = 3 };
+enum TRegionKind
+{
+  eRegionKind_Copper = 0,
+  eRegionKind_Cavity = 1,
+  eRegionKind_NamedRegion = 2,
+  eRegionKind_BoardCutout = 3
+};
 
 /// Polygon kinds.
-enum TPolygonType { eSignalLayerPolygon = 0, eSplitPlanePolygon = 1 };
+enum TPolygonType
+{
+  eSignalLayerPolygon = 0,
+  eSplitPlanePolygon = 1
+};
 
 /// How a polygon is poured: hatched (0-3), outline only (4) or solid (5).
-enum TPolyHatchStyle {
-  ePolyHatch90 = 0, ePolyHatch45 = 1, ePolyVHatch = 2, ePolyHHatch = 3, ePolyNoHatch = 4, ePolySolid = 5
+enum TPolyHatchStyle
+{
+  ePolyHatch90 = 0,
+  ePolyHatch45 = 1,
+  ePolyVHatch = 2,
+  ePolyHHatch = 3,
+  ePolyNoHatch = 4,
+  ePolySolid = 5
 };
 
 /// Dispatch identifier of the region member that takes up a contour just written; it has no name
@@ -23,7 +39,8 @@ enum TPolyHatchStyle {
 inline constexpr int cRegionDispatch_506871 = 506871;
 
 /// A closed chain of points (absolute host units), numbered from 0; the last point joins the first.
-class IPCB_Contour : public virtual IHostInterface {
+class IPCB_Contour : public virtual IHostInterface
+{
 public:
   virtual int GetState_Count() = 0;
   /// Resizes to aCount points (negative counts as 0); the points that remain keep their values,
@@ -38,7 +55,8 @@ public:
 };
 
 /// Contours of an area: contour 0 is the outer one, the others are holes.
-class IPCB_GeometricPolygon : public virtual IHostInterface {
+class IPCB_GeometricPolygon : public virtual IHostInterface
+{
 public:
   virtual int GetState_Count() = 0;
   /// Contour i for 0 <= i < count; empty outside.
@@ -49,7 +67,8 @@ class IPCB_Polygon;
 
 /// A filled area: a main contour with hole contours; a piece of a polygon pour, a board cut-out, a
 /// keep-out or plain copper.
-class IPCB_Region : public virtual IPCB_Primitive {
+class IPCB_Region : public virtual IPCB_Primitive
+{
 public:
   virtual TRegionKind GetState_Kind() = 0;
   virtual void SetState_Kind(TRegionKind aKind) = 0;
@@ -74,7 +93,8 @@ public:
 
 /// A copper pour: an outline of n vertices (segments 0 to n, segment n closing) poured into
 /// regions (its pour pieces), which are board objects of their own.
-class IPCB_Polygon : public virtual IPCB_Primitive {
+class IPCB_Polygon : public virtual IPCB_Primitive
+{
 public:
   virtual TPolygonType GetState_PolygonType() = 0;
   virtual void SetState_PolygonType(TPolygonType aType) = 0;
@@ -99,7 +119,8 @@ public:
 };
 
 /// A split plane: a piece of an internal plane layer bounded by an outline, poured like a polygon.
-class IPCB_SplitPlane : public virtual IPCB_Polygon {
+class IPCB_SplitPlane : public virtual IPCB_Polygon
+{
 public:
   /// The polygon whose pour pieces make up the split plane: the split plane itself.
   virtual std::shared_ptr<IPCB_Polygon> Polygon() = 0;

@@ -2,14 +2,15 @@
 // differential-pair views. A rule is a board object of kind eRuleObject.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/host/PcbBoard.h"
 #include "platform/host/PcbPrimitives.h"
 
+#include <memory>
+#include <string>
+
 /// Rule kinds (the values the host stores); the views below exist for the four named ones.
-enum TRuleKind : int {
+enum TRuleKind : int
+{
   eRule_Clearance = 0,
   eRule_ConfinementConstraint = 22,
   eRule_MaxMinHeight = 50,
@@ -17,14 +18,28 @@ enum TRuleKind : int {
 };
 
 /// Whether components must lie inside or outside a room.
-enum TConfinementStyle { eConfineIn = 0, eConfineOut = 1 };
+enum TConfinementStyle
+{
+  eConfineIn = 0,
+  eConfineOut = 1
+};
 /// Which pairs of nets a clearance rule applies to.
-enum TNetScope { eNetScope_DifferentNetsOnly = 0, eNetScope_SameNetOnly = 1, eNetScope_AnyNet = 2 };
+enum TNetScope
+{
+  eNetScope_DifferentNetsOnly = 0,
+  eNetScope_SameNetOnly = 1,
+  eNetScope_AnyNet = 2
+};
 /// Which pairs of layers a clearance rule applies to.
-enum TRuleLayerKind { eRuleLayerKind_SameLayer = 0, eRuleLayerKind_AdjacentLayer = 1 };
+enum TRuleLayerKind
+{
+  eRuleLayerKind_SameLayer = 0,
+  eRuleLayerKind_AdjacentLayer = 1
+};
 
 /// A design rule. GetState_V7Layer / SetState_V7Layer (the base's) hold a room's layer.
-class IPCB_Rule : public virtual IPCB_Primitive {
+class IPCB_Rule : public virtual IPCB_Primitive
+{
 public:
   virtual TRuleKind GetState_RuleKind() = 0;
   virtual std::string GetState_Name() = 0;
@@ -44,7 +59,8 @@ public:
 
 /// A room: an area of n vertices (segments 0 to n, segment n closing) that components are kept in
 /// or out of.
-class IPCB_ConfinementConstraint : public virtual IPCB_Rule {
+class IPCB_ConfinementConstraint : public virtual IPCB_Rule
+{
 public:
   virtual TConfinementStyle GetState_Kind() = 0;
   virtual void SetState_Kind(TConfinementStyle aStyle) = 0;
@@ -58,7 +74,8 @@ public:
 };
 
 /// A component height rule (host units).
-class IPCB_MaxMinHeightConstraint : public virtual IPCB_Rule {
+class IPCB_MaxMinHeightConstraint : public virtual IPCB_Rule
+{
 public:
   virtual TCoord GetState_MaxHeight() = 0;
   virtual void SetState_MaxHeight(TCoord aValue) = 0;
@@ -69,14 +86,16 @@ public:
 };
 
 /// A clearance rule: the least gap between copper of its scopes (host units).
-class IPCB_ClearanceConstraint : public virtual IPCB_Rule {
+class IPCB_ClearanceConstraint : public virtual IPCB_Rule
+{
 public:
   virtual TCoord GetState_Gap() = 0;
   virtual void SetState_Gap(TCoord aValue) = 0;
 };
 
 /// A differential-pair routing rule (host units).
-class IPCB_DifferentialPairsRoutingRule : public virtual IPCB_Rule {
+class IPCB_DifferentialPairsRoutingRule : public virtual IPCB_Rule
+{
 public:
   virtual TCoord GetState_MaxGap() = 0;
   virtual void SetState_MaxGap(TCoord aValue) = 0;

@@ -4,7 +4,8 @@
 #include "platform/host/HostTypes.h"
 
 /// One stroke of a text, absolute host units.
-struct TStrokeRecord {
+struct TStrokeRecord
+{
   TCoord x1 = 0;
   TCoord y1 = 0;
   TCoord x2 = 0;
@@ -13,7 +14,8 @@ struct TStrokeRecord {
 };
 
 /// The strokes of a text (IPCB_Text::ConvertToStrokeArray), numbered from 1.
-class IPCB_StrokeArray : public virtual IHostInterface {
+class IPCB_StrokeArray : public virtual IHostInterface
+{
 public:
   virtual int GetState_Count() = 0;
   /// Stroke i for 1 <= i <= count; a zero record outside.

@@ -1,20 +1,22 @@
 // The host's schematic editor objects that Messages-panel rows zoom to.
 #pragma once
 
+#include "platform/host/HostTypes.h"
+
 #include <memory>
 #include <string>
 
-#include "platform/host/HostTypes.h"
-
 /// A schematic sheet.
-class ISch_Document : public virtual IHostInterface {
+class ISch_Document : public virtual IHostInterface
+{
 public:
   /// Full file name of the sheet.
   virtual std::string GetState_DocumentName() = 0;
 };
 
 /// Any object on a schematic sheet.
-class ISch_GraphicalObject : public virtual IHostInterface {
+class ISch_GraphicalObject : public virtual IHostInterface
+{
 public:
   /// Bounding rectangle in schematic units.
   virtual TCoordRect BoundingRectangle() = 0;
@@ -24,13 +26,15 @@ public:
 };
 
 /// A component on a schematic sheet.
-class ISch_Component : public virtual ISch_GraphicalObject {
+class ISch_Component : public virtual ISch_GraphicalObject
+{
 public:
   virtual std::string GetState_Designator() = 0;
 };
 
 /// A parameter text on a schematic sheet.
-class ISch_Parameter : public virtual ISch_GraphicalObject {
+class ISch_Parameter : public virtual ISch_GraphicalObject
+{
 public:
   virtual std::string GetState_Name() = 0;
   virtual std::string GetState_Text() = 0;

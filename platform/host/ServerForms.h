@@ -1,16 +1,17 @@
 // The host library's form bases: docked panel form and view, and the modal dialog.
 #pragma once
 
+#include "platform/host/Client.h"
+
 #include <memory>
 #include <string>
-
-#include "platform/host/Client.h"
 
 class TApplicationObject;
 
 /// Base of a docked panel's form. Forms owned by the application object live until it frees them
 /// (library unload).
-class TServerPanelForm {
+class TServerPanelForm
+{
 public:
   /// AOwner may be nullptr (no owner); the owner does not take the form by itself:
   /// pass the shared form to TApplicationObject::AddOwnedForm.
@@ -28,10 +29,13 @@ protected:
 };
 
 /// The host view of a docked panel form, named for the host ("DoRovezavNew2014" ...).
-class TServerPanelView : public IServerView {
+class TServerPanelView : public IServerView
+{
 public:
   TServerPanelView(const std::string& AViewName, std::shared_ptr<TServerPanelForm> AForm)
-      : FViewName(AViewName), FForm(std::move(AForm)) {}
+      : FViewName(AViewName), FForm(std::move(AForm))
+  {
+  }
   std::string GetViewName() override { return FViewName; }
   std::shared_ptr<TServerPanelForm> GetForm() const { return FForm; }
 
@@ -42,7 +46,8 @@ protected:
 
 /// Base of a modal dialog shown over the host. ShowModal runs Execute (the dialog's own modal
 /// work, headless) and returns its ModalResult.
-class TServerDialog {
+class TServerDialog
+{
 public:
   explicit TServerDialog(TApplicationObject* AOwner) : FOwner(AOwner) {}
   virtual ~TServerDialog() = default;
@@ -50,7 +55,8 @@ public:
   TServerDialog& operator=(const TServerDialog&) = delete;
 
   /// The modal result (0 none, 1 OK, 2 Cancel ... as the window library numbers them).
-  int ShowModal() {
+  int ShowModal()
+  {
     ModalResult = 0;
     Execute();
     return ModalResult;

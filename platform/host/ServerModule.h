@@ -1,17 +1,18 @@
 // The host library's server-module base class: a module's name, command table, views and documents.
 #pragma once
 
+#include "platform/host/Client.h"
+#include "platform/host/CommandLauncher.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/host/Client.h"
-#include "platform/host/CommandLauncher.h"
-
 /// Base of a server module. The constructor caches the client (GetClient) when none is cached yet
 /// and creates the command launcher named after the module. Derived modules supply the document
 /// factory NewDocument.
-class TServerModule : public IServerModule, public std::enable_shared_from_this<TServerModule> {
+class TServerModule : public IServerModule, public std::enable_shared_from_this<TServerModule>
+{
 public:
   TServerModule(std::shared_ptr<IClient> AClient, const std::string& AName);
   ~TServerModule() override;
@@ -25,8 +26,10 @@ public:
   /// Appends the view to FServerViews; a failure code for an empty view.
   THostResult AddServerView(const std::shared_ptr<IServerView>& aView) override;
   /// Both call the document factory; a document made is kept in the module's document list.
-  std::shared_ptr<IServerDocument> CreateDocument(const std::string& aKind, const std::string& aFileName) override;
-  std::shared_ptr<IServerDocument> CreateDocumentShowOrHide(const std::string& aKind, const std::string& aFileName,
+  std::shared_ptr<IServerDocument> CreateDocument(const std::string& aKind,
+                                                  const std::string& aFileName) override;
+  std::shared_ptr<IServerDocument> CreateDocumentShowOrHide(const std::string& aKind,
+                                                            const std::string& aFileName,
                                                             bool aShow) override;
   /// Base handling: records the host's shutdown notification; returns hrSuccess.
   THostResult ReceiveNotification(const std::shared_ptr<INotification>& aNotification) override;
@@ -40,7 +43,8 @@ public:
 
 protected:
   /// The document factory: make or open a document of aKind; may return an empty handle.
-  virtual std::shared_ptr<IServerDocument> NewDocument(const std::string& aKind, const std::string& aFileName) = 0;
+  virtual std::shared_ptr<IServerDocument> NewDocument(const std::string& aKind,
+                                                       const std::string& aFileName) = 0;
 
   std::shared_ptr<IClient> FClient;
   std::string FModuleName;

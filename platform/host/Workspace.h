@@ -2,16 +2,17 @@
 // documents with their parts and parameters, and variants.
 #pragma once
 
+#include "platform/host/HostTypes.h"
+
 #include <memory>
 #include <string>
-
-#include "platform/host/HostTypes.h"
 
 class IServerDocument;
 class IProject;
 
 /// The host's Messages panel.
-class IMessagesManager : public virtual IHostInterface {
+class IMessagesManager : public virtual IHostInterface
+{
 public:
   virtual void ClearMessages() = 0;
   /// Opens a batch of rows; rows added inside appear at EndUpdate.
@@ -22,18 +23,21 @@ public:
                           const std::string& MessageSource, const std::string& MessageDocument,
                           const std::string& CallBackProcess, const std::string& CallBackParameters,
                           int ImageIndex, bool ReplaceLastMessageIfSameClass,
-                          const std::string& CallBackProcess2, const std::string& CallBackParameters2) = 0;
+                          const std::string& CallBackProcess2,
+                          const std::string& CallBackParameters2) = 0;
 };
 
 /// A name and value (part, document or project parameter).
-class IParameter : public virtual IHostInterface {
+class IParameter : public virtual IHostInterface
+{
 public:
   virtual std::string DM_Name() = 0;
   virtual std::string DM_Value() = 0;
 };
 
 /// A part (component) of a compiled schematic document.
-class IPart : public virtual IHostInterface {
+class IPart : public virtual IHostInterface
+{
 public:
   virtual std::string DM_LogicalDesignator() = 0;
   virtual std::string DM_PhysicalDesignator() = 0;
@@ -46,7 +50,8 @@ public:
 };
 
 /// A logical (compiled) document of a project.
-class IDocument : public virtual IHostInterface {
+class IDocument : public virtual IHostInterface
+{
 public:
   /// Kind, e.g. "SCH", "PCB".
   virtual std::string DM_DocumentKind() = 0;
@@ -63,17 +68,24 @@ public:
 };
 
 /// How one component differs in a variant.
-enum TVariationKind { eVariation_None = 0, eVariation_NotFitted = 1, eVariation_Alternate = 2 };
+enum TVariationKind
+{
+  eVariation_None = 0,
+  eVariation_NotFitted = 1,
+  eVariation_Alternate = 2
+};
 
 /// One component's variation within a variant.
-class IComponentVariation : public virtual IHostInterface {
+class IComponentVariation : public virtual IHostInterface
+{
 public:
   virtual std::string DM_PhysicalDesignator() = 0;
   virtual TVariationKind DM_VariationKind() = 0;
 };
 
 /// An assembly variant of a project.
-class IProjectVariant : public virtual IHostInterface {
+class IProjectVariant : public virtual IHostInterface
+{
 public:
   virtual std::string DM_Description() = 0;
   virtual int DM_VariationCount() = 0;
@@ -82,7 +94,8 @@ public:
 };
 
 /// A project of the workspace (or the free-documents project).
-class IProject : public virtual IHostInterface {
+class IProject : public virtual IHostInterface
+{
 public:
   virtual std::string DM_ProjectFullPath() = 0;
   /// Compiles the project so that its logical documents hold their parts; may raise.
@@ -99,7 +112,8 @@ public:
 };
 
 /// The host workspace: Messages panel, new documents and the project workspace.
-class IWorkspace : public virtual IHostInterface {
+class IWorkspace : public virtual IHostInterface
+{
 public:
   /// The Messages panel; empty when the host offers none.
   virtual std::shared_ptr<IMessagesManager> DM_MessagesManager() = 0;

@@ -1,35 +1,44 @@
 // The runtime's class basics: the plain object base, list errors and the string list.
 #pragma once
 
+#include "platform/rtl/SysUtils.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
-
 /// The plain object base. Objects attached to string-list items, and the system's classes that are
-/// handed around as "some object", derive from it; views as another kind use std::dynamic_pointer_cast.
-class TObject {
+/// handed around as "some object", derive from it; views as another kind use
+/// std::dynamic_pointer_cast.
+class TObject
+{
 public:
   virtual ~TObject() = default;
 };
 
 /// An index outside a list, or an operation a list does not allow.
-class EListError : public Exception {
+class EListError : public Exception
+{
 public:
   using Exception::Exception;
 };
 
 /// Errors of TStringList: "List index out of bounds (%d)", "String list does not allow duplicates",
 /// "Operation not allowed on sorted list".
-class EStringListError : public EListError {
+class EStringListError : public EListError
+{
 public:
   using EListError::EListError;
 };
 
 /// What a sorted list does with a string it already holds (compared ignoring case).
-enum TDuplicates { dupIgnore, dupAccept, dupError };
+enum TDuplicates
+{
+  dupIgnore,
+  dupAccept,
+  dupError
+};
 
 class TStringList;
 /// Comparison for CustomSort: < 0, 0, > 0 for the items at Index1 and Index2.
@@ -37,10 +46,12 @@ using TStringListSortCompare = std::function<int(TStringList& List, int Index1, 
 
 /// An ordered list of UTF-8 strings, each with an optional attached object.
 ///
-/// Comparisons (IndexOf, Find, sorting, IndexOfName, duplicates) ignore case through CompareText unless
-/// CaseSensitive is set. Indices are 0-based; an index outside 0..Count()-1 throws EStringListError
-/// "List index out of bounds (<i>)". The list shares, never copies, the attached objects.
-class TStringList : public TObject {
+/// Comparisons (IndexOf, Find, sorting, IndexOfName, duplicates) ignore case through CompareText
+/// unless CaseSensitive is set. Indices are 0-based; an index outside 0..Count()-1 throws
+/// EStringListError "List index out of bounds (<i>)". The list shares, never copies, the attached
+/// objects.
+class TStringList : public TObject
+{
 public:
   TStringList() = default;
   TStringList(const TStringList&) = default;
@@ -50,8 +61,8 @@ public:
   // ---- items
   int Count() const { return static_cast<int>(FItems.size()); }
   bool IsEmpty() const { return FItems.empty(); }
-  /// Appends S (a sorted list inserts it in order); gives its index. For a sorted list holding S already:
-  /// dupIgnore gives the existing index and adds nothing, dupError throws.
+  /// Appends S (a sorted list inserts it in order); gives its index. For a sorted list holding S
+  /// already: dupIgnore gives the existing index and adds nothing, dupError throws.
   int Add(const std::string& S);
   int AddObject(const std::string& S, std::shared_ptr<TObject> AObject);
   /// Inserts at Index (0..Count()); throws on a sorted list.
@@ -75,7 +86,8 @@ public:
   void PutObject(int Index, std::shared_ptr<TObject> AObject);
   /// The attached object viewed as T (nullptr when empty or of another kind).
   template <class T>
-  std::shared_ptr<T> ObjectAs(int Index) const {
+  std::shared_ptr<T> ObjectAs(int Index) const
+  {
     return std::dynamic_pointer_cast<T>(Objects(Index));
   }
   const std::string& First() const { return Strings(0); }
@@ -85,7 +97,8 @@ public:
   std::vector<std::string>::const_iterator end() const { return FItems.end(); }
 
   // ---- search and order
-  /// First index of S (ignoring case unless CaseSensitive); -1 when absent. Binary search when sorted.
+  /// First index of S (ignoring case unless CaseSensitive); -1 when absent. Binary search when
+  /// sorted.
   int IndexOf(const std::string& S) const;
   int IndexOfObject(const std::shared_ptr<TObject>& AObject) const;
   /// Sorted lists: true when found; Index is the found position or the insertion point.
@@ -100,8 +113,8 @@ public:
   void SetCaseSensitive(bool Value);
   /// Sorts ignoring case (CompareText); items that compare equal keep their order.
   void Sort();
-  /// Sorts with Compare (stable; Compare sees the list as it was before the sort). A sorted list is left
-  /// as it is.
+  /// Sorts with Compare (stable; Compare sees the list as it was before the sort). A sorted list is
+  /// left as it is.
   void CustomSort(const TStringListSortCompare& Compare);
   /// Compares two texts the way this list does (CompareText, or CompareStr when CaseSensitive).
   int CompareStrings(const std::string& A, const std::string& B) const;
@@ -123,7 +136,8 @@ public:
   // ---- texts
   /// Items each followed by CR LF.
   std::string Text() const;
-  /// Replaces the items by the lines of S (split at CR LF, LF or CR; a final line break adds no line).
+  /// Replaces the items by the lines of S (split at CR LF, LF or CR; a final line break adds no
+  /// line).
   void SetText(const std::string& S);
   /// DelimitedText with Delimiter ",", QuoteChar '"' and StrictDelimiter off.
   std::string CommaText() const;
@@ -135,20 +149,20 @@ public:
   bool StrictDelimiter() const { return FStrictDelimiter; }
   void SetStrictDelimiter(bool B) { FStrictDelimiter = B; }
   /// Items joined by Delimiter. Items holding the delimiter or the quote character (and, without
-  /// StrictDelimiter, blanks or control characters) are quoted with QuoteChar, quotes inside doubled.
-  /// A list of one empty item gives two quotes.
+  /// StrictDelimiter, blanks or control characters) are quoted with QuoteChar, quotes inside
+  /// doubled. A list of one empty item gives two quotes.
   std::string DelimitedText() const;
-  /// Replaces the items by the fields of S. Quoted parts lose their quotes (doubled quotes become one);
-  /// without StrictDelimiter blanks and control characters also end a field and are skipped around
-  /// delimiters; a final delimiter adds an empty item.
+  /// Replaces the items by the fields of S. Quoted parts lose their quotes (doubled quotes become
+  /// one); without StrictDelimiter blanks and control characters also end a field and are skipped
+  /// around delimiters; a final delimiter adds an empty item.
   void SetDelimitedText(const std::string& S);
 
   // ---- files (paths through the file seam)
   /// Replaces the items by the lines of the file, decoded by its BOM, else as Windows-1252.
   /// Throws EFOpenError "Cannot open file <name>" when it cannot be read.
   void LoadFromFile(const std::string& FileName);
-  /// Writes Text() as Windows-1252 without BOM, lines ended by CR LF, whole or not at all (temporary file
-  /// and rename). Throws EFCreateError "Cannot create file <name>" on failure.
+  /// Writes Text() as Windows-1252 without BOM, lines ended by CR LF, whole or not at all
+  /// (temporary file and rename). Throws EFCreateError "Cannot create file <name>" on failure.
   void SaveToFile(const std::string& FileName) const;
 
   /// No-op brackets kept so code that updates many items reads as usual.

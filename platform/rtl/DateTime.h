@@ -1,11 +1,11 @@
 // Date-time values as day numbers since 30 December 1899, with the time of day as the fraction.
 #pragma once
 
+#include "platform/rtl/FormatSettings.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "platform/rtl/FormatSettings.h"
 
 /// Days since 1899-12-30 00:00 local time; the fraction is the time of day.
 using TDateTime = double;

@@ -1,30 +1,34 @@
-// The file seam of the runtime: system path texts to native paths, whole-file reads and atomic writes.
+// The file seam of the runtime: system path texts to native paths, whole-file reads and atomic
+// writes.
 #pragma once
 
 #include <string>
 #include <vector>
 
-/// Turns a path text of the system ("C:\Parts\x.sldprt", "sub\x.txt", "/tmp/a\b") into a native path:
-/// every "\" becomes "/", a drive "X:" is replaced by the folder mapped to that drive (see SetDriveRoot;
-/// an unmapped drive maps to "<per-user data folder>/vantori/drives/<x>"), and a component that does not
-/// exist with its exact case is matched to an existing entry of its folder ignoring case. Native paths
-/// pass through unchanged apart from that case matching.
+/// Turns a path text of the system ("C:\Parts\x.sldprt", "sub\x.txt", "/tmp/a\b") into a native
+/// path: every "\" becomes "/", a drive "X:" is replaced by the folder mapped to that drive (see
+/// SetDriveRoot; an unmapped drive maps to "<per-user data folder>/vantori/drives/<x>"), and a
+/// component that does not exist with its exact case is matched to an existing entry of its folder
+/// ignoring case. Native paths pass through unchanged apart from that case matching.
 std::string NativePath(const std::string& Path);
 
 /// Maps drive letter Drive ("C") to the native folder Root; an empty Root removes the mapping.
 /// Environment variables VANTORI_DRIVE_<X> give the start-up mapping.
 void SetDriveRoot(const std::string& Drive, const std::string& Root);
 
-/// Reads the whole file; false when it cannot be opened or read (fault names "FileOpen", "FileRead").
+/// Reads the whole file; false when it cannot be opened or read (fault names "FileOpen",
+/// "FileRead").
 bool ReadFileBytes(const std::string& Path, std::string& Bytes);
 
-/// Writes Bytes to Path whole or not at all: a temporary file beside the target is written, flushed and
-/// renamed over the target. False on any failure, with the target untouched and the temporary removed.
-/// Fault names: "AtomicWrite.Write" (fails after half the bytes were written), "AtomicWrite.Rename", and
-/// "AtomicWrite.Crash" (the process ends at once after half the bytes, as a crash would; for death tests).
+/// Writes Bytes to Path whole or not at all: a temporary file beside the target is written, flushed
+/// and renamed over the target. False on any failure, with the target untouched and the temporary
+/// removed. Fault names: "AtomicWrite.Write" (fails after half the bytes were written),
+/// "AtomicWrite.Rename", and "AtomicWrite.Crash" (the process ends at once after half the bytes, as
+/// a crash would; for death tests).
 bool WriteFileAtomically(const std::string& Path, const std::string& Bytes);
 
-/// Per-user data folder (XDG_DATA_HOME, else $HOME/.local/share, else the temporary folder); never "/".
+/// Per-user data folder (XDG_DATA_HOME, else $HOME/.local/share, else the temporary folder); never
+/// "/".
 std::string UserDataFolder();
 /// Per-user configuration folder (XDG_CONFIG_HOME, else $HOME/.config, else the temporary folder).
 std::string UserConfigFolder();

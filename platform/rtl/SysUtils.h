@@ -1,6 +1,10 @@
 // Runtime-library basics: the library exception class, text and number conversions, rounding.
 #pragma once
 
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/PathUtils.h"
+
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
@@ -8,12 +12,9 @@
 #include <type_traits>
 #include <variant>
 
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/PathUtils.h"
-
 /// The one exception class every error of the library derives from. Carries a UTF-8 message.
-class Exception : public std::exception {
+class Exception : public std::exception
+{
 public:
   explicit Exception(std::string Msg) : FMessage(std::move(Msg)) {}
   const std::string& Message() const noexcept { return FMessage; }
@@ -25,25 +26,29 @@ private:
 };
 
 /// A text that cannot be read as the number or date asked for (StrToInt, StrToFloat ...).
-class EConvertError : public Exception {
+class EConvertError : public Exception
+{
 public:
   using Exception::Exception;
 };
 
 /// A file operation of the runtime failed (read or write error).
-class EInOutError : public Exception {
+class EInOutError : public Exception
+{
 public:
   using Exception::Exception;
 };
 
 /// A file could not be opened; message "Cannot open file <name>".
-class EFOpenError : public Exception {
+class EFOpenError : public Exception
+{
 public:
   using Exception::Exception;
 };
 
 /// A file could not be created; message "Cannot create file <name>".
-class EFCreateError : public Exception {
+class EFCreateError : public Exception
+{
 public:
   using Exception::Exception;
 };
@@ -73,16 +78,17 @@ std::string Trim(const std::string& S);
 std::string TrimLeft(const std::string& S);
 std::string TrimRight(const std::string& S);
 
-/// Replace occurrences of OldPattern (all when ReplaceAll, else the first); IgnoreCase compares ASCII
-/// upper-cased.
-std::string StringReplace(const std::string& S, const std::string& OldPattern, const std::string& NewPattern,
-                          bool ReplaceAll = true, bool IgnoreCase = false);
+/// Replace occurrences of OldPattern (all when ReplaceAll, else the first); IgnoreCase compares
+/// ASCII upper-cased.
+std::string StringReplace(const std::string& S, const std::string& OldPattern,
+                          const std::string& NewPattern, bool ReplaceAll = true,
+                          bool IgnoreCase = false);
 /// 1-based substring like Copy(S, Index, Count); out-of-range parts are clipped, never an error.
 std::string Copy(const std::string& S, int Index, int Count);
 /// Quote S with Quote, doubling every Quote inside it.
 std::string QuotedStr(const std::string& S, char Quote = '\'');
-/// Reverse of QuotedStr: S must start with Quote; takes the text up to the closing quote with doubled quotes
-/// undone. A text not starting with Quote is returned unchanged.
+/// Reverse of QuotedStr: S must start with Quote; takes the text up to the closing quote with
+/// doubled quotes undone. A text not starting with Quote is returned unchanged.
 std::string DequotedStr(const std::string& S, char Quote = '"');
 
 // ---- Integers --------------------------------------------------------------------------------
@@ -120,8 +126,8 @@ bool TryStrToFloat(const std::string& S, double& Value);
 bool TryStrToFloat(const std::string& S, double& Value, const TFormatSettings& FS);
 double StrToFloatDef(const std::string& S, double Default);
 
-/// THE rounding helper for values handed to the host: nearest integer, halves to the even neighbour.
-/// Values outside the int64 range (and NaN) throw EConvertError.
+/// THE rounding helper for values handed to the host: nearest integer, halves to the even
+/// neighbour. Values outside the int64 range (and NaN) throw EConvertError.
 int64_t Round(double Value);
 /// Truncation towards zero.
 int64_t Trunc(double Value);
@@ -131,24 +137,41 @@ int64_t Trunc(double Value);
 /// One argument of Format: text, integer or real.
 using TFormatArg = std::variant<std::string, int64_t, double>;
 
-/// A small printf-like formatter: %s (text), %d (integer), %x (hex), %f %e %g %n with optional width
-/// and precision (%.3f), %% for a percent sign. Reals use FormatSettings' decimal separator.
+/// A small printf-like formatter: %s (text), %d (integer), %x (hex), %f %e %g %n with optional
+/// width and precision (%.3f), %% for a percent sign. Reals use FormatSettings' decimal separator.
 /// Arguments that do not fit their directive throw EConvertError.
 std::string Format(const std::string& Fmt, std::initializer_list<TFormatArg> Args);
 
 /// Convenience wrappers so callers can pass int, const char* ... directly.
-namespace sysutils_detail {
-inline TFormatArg ToArg(const std::string& S) { return S; }
-inline TFormatArg ToArg(const char* S) { return std::string(S); }
-inline TFormatArg ToArg(double D) { return D; }
-inline TFormatArg ToArg(float D) { return static_cast<double>(D); }
+namespace sysutils_detail
+{
+inline TFormatArg ToArg(const std::string& S)
+{
+  return S;
+}
+inline TFormatArg ToArg(const char* S)
+{
+  return std::string(S);
+}
+inline TFormatArg ToArg(double D)
+{
+  return D;
+}
+inline TFormatArg ToArg(float D)
+{
+  return static_cast<double>(D);
+}
 template <class I>
-  requires std::is_integral_v<I>
-inline TFormatArg ToArg(I V) { return static_cast<int64_t>(V); }
-}  // namespace sysutils_detail
+requires std::is_integral_v<I>
+inline TFormatArg ToArg(I V)
+{
+  return static_cast<int64_t>(V);
+}
+} // namespace sysutils_detail
 
 template <class... A>
-std::string FormatV(const std::string& Fmt, const A&... Args) {
+std::string FormatV(const std::string& Fmt, const A&... Args)
+{
   return Format(Fmt, {sysutils_detail::ToArg(Args)...});
 }
 

@@ -1,16 +1,18 @@
 // Combo boxes as a seam: an item list with a selected index that the system fills and selects, and
-// the user's pick from the drop-down list, answered by a choice service (headless: platform/ui/sim).
+// the user's pick from the drop-down list, answered by a choice service (headless:
+// platform/ui/sim).
 #pragma once
+
+#include "platform/rtl/Classes.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Classes.h"
-
 /// A drop-down list box. Items are texts; ItemIndex is the selected item, -1 for none.
-class TComboBox : public TObject {
+class TComboBox : public TObject
+{
 public:
   explicit TComboBox(std::string aName = "") : Name(std::move(aName)) {}
 
@@ -37,7 +39,8 @@ private:
 };
 
 /// What the user saw when a combo box dropped down, and what was picked.
-struct TShownChoice {
+struct TShownChoice
+{
   std::string Name;
   std::vector<std::string> Items;
   int InitialIndex = -1;
@@ -47,7 +50,8 @@ struct TShownChoice {
 
 /// Answers combo-box picks. The installed service is a TComboChoiceSim (platform/ui/sim) unless a
 /// program installs another.
-class IComboChoiceService {
+class IComboChoiceService
+{
 public:
   virtual ~IComboChoiceService() = default;
   /// Sets aChoice.Result.
@@ -57,4 +61,5 @@ public:
 /// The service in use (made on first use).
 std::shared_ptr<IComboChoiceService> GetComboChoiceService();
 /// Installs aService and gives the previous one (may be nullptr).
-std::shared_ptr<IComboChoiceService> ExchangeComboChoiceService(std::shared_ptr<IComboChoiceService> aService);
+std::shared_ptr<IComboChoiceService>
+ExchangeComboChoiceService(std::shared_ptr<IComboChoiceService> aService);

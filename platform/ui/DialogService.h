@@ -1,31 +1,40 @@
-// The service behind the dialog functions: records every box and dialog shown and decides its answer.
+// The service behind the dialog functions: records every box and dialog shown and decides its
+// answer.
 #pragma once
+
+#include "platform/ui/Dialogs.h"
 
 #include <memory>
 #include <string>
 
-#include "platform/ui/Dialogs.h"
-
 /// What a box or dialog looked like when shown, and how it was answered.
-struct TShownDialog {
-  enum TKind { dkMessage, dkSelectDirectory, dkOpen, dkSave };
+struct TShownDialog
+{
+  enum TKind
+  {
+    dkMessage,
+    dkSelectDirectory,
+    dkOpen,
+    dkSave
+  };
   TKind Kind = dkMessage;
-  std::string Caption;          // box caption or dialog title
-  std::string Text;             // box text; root folder for SelectDirectory
+  std::string Caption; // box caption or dialog title
+  std::string Text;    // box text; root folder for SelectDirectory
   TMsgDlgType DlgType = mtCustom;
   TMsgDlgButtons Buttons;
-  std::string Filter;           // file dialogs
+  std::string Filter; // file dialogs
   int FilterIndex = 0;
-  std::string InitialDir;       // start folder (file dialogs, SelectDirectory)
+  std::string InitialDir; // start folder (file dialogs, SelectDirectory)
   std::string InitialFileName;
-  TModalResult DefaultResult = mrNone;  // what the box answers when nobody presses a button
-  TModalResult Result = mrNone;  // the button pressed (mrOk / mrCancel for the dialogs)
-  std::string ResultText;       // folder or file picked
+  TModalResult DefaultResult = mrNone; // what the box answers when nobody presses a button
+  TModalResult Result = mrNone;        // the button pressed (mrOk / mrCancel for the dialogs)
+  std::string ResultText;              // folder or file picked
 };
 
-/// Shows boxes and dialogs. The installed service is a TDialogSim (platform/ui/sim/DialogSim.h) unless a
-/// program installs another.
-class IDialogService {
+/// Shows boxes and dialogs. The installed service is a TDialogSim (platform/ui/sim/DialogSim.h)
+/// unless a program installs another.
+class IDialogService
+{
 public:
   virtual ~IDialogService() = default;
   /// Fills the Result (and ResultText) of Dialog.

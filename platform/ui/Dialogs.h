@@ -1,12 +1,13 @@
-// Message boxes and common dialogs (folder browse, open, save) as a seam: the system asks, a service answers.
+// Message boxes and common dialogs (folder browse, open, save) as a seam: the system asks, a
+// service answers.
 #pragma once
+
+#include "platform/rtl/Classes.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
-
-#include "platform/rtl/Classes.h"
 
 // ---- modal results and buttons
 
@@ -27,20 +28,45 @@ constexpr TModalResult mrNoToAll = 13;
 constexpr TModalResult mrYesToAll = 14;
 
 /// The icon and caption kind of a message box.
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgType
+{
+  mtWarning,
+  mtError,
+  mtInformation,
+  mtConfirmation,
+  mtCustom
+};
 
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
+enum TMsgDlgBtn
+{
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp,
+  mbClose
+};
 
 /// A set of buttons.
-class TMsgDlgButtons {
+class TMsgDlgButtons
+{
 public:
   constexpr TMsgDlgButtons() = default;
-  constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> Buttons) {
-    for (TMsgDlgBtn B : Buttons) FBits |= Bit(B);
+  constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> Buttons)
+  {
+    for (TMsgDlgBtn B : Buttons)
+      FBits |= Bit(B);
   }
   constexpr bool Contains(TMsgDlgBtn B) const { return (FBits & Bit(B)) != 0; }
   constexpr bool Empty() const { return FBits == 0; }
-  constexpr TMsgDlgButtons& operator<<(TMsgDlgBtn B) {
+  constexpr TMsgDlgButtons& operator<<(TMsgDlgBtn B)
+  {
     FBits |= Bit(B);
     return *this;
   }
@@ -65,10 +91,11 @@ std::string ButtonCaption(TMsgDlgBtn B);
 
 // ---- message boxes
 
-/// The box with Msg, the icon and caption of DlgType ("Warning", "Error", "Information", "Confirm", or the
-/// application title for mtCustom) and Buttons; gives the modal result of the button pressed.
-/// Closing the box without a button gives mrCancel.
-TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx = 0);
+/// The box with Msg, the icon and caption of DlgType ("Warning", "Error", "Information", "Confirm",
+/// or the application title for mtCustom) and Buttons; gives the modal result of the button
+/// pressed. Closing the box without a button gives mrCancel.
+TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                        int HelpCtx = 0);
 /// A plain box with Msg and an OK button, captioned with the application title.
 void ShowMessage(const std::string& Msg);
 /// ShowMessage of a formatted text.
@@ -97,32 +124,53 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-/// The platform's box (Application.MessageBox): Text, Caption, buttons and icon from Flags; gives the
-/// ID... of the button pressed. The icon maps to a TMsgDlgType for the record.
+/// The platform's box (Application.MessageBox): Text, Caption, buttons and icon from Flags; gives
+/// the ID... of the button pressed. The icon maps to a TMsgDlgType for the record.
 int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags);
 
-/// Title of the application (captions of ShowMessage and mtCustom boxes). Default "Vedidi Designer".
+/// Title of the application (captions of ShowMessage and mtCustom boxes). Default "Vedidi
+/// Designer".
 std::string ApplicationTitle();
 void SetApplicationTitle(const std::string& Title);
 
 // ---- folder and file dialogs
 
 /// Options of SelectDirectory; recorded only.
-enum TSelectDirExtOpt { sdNewFolder, sdShowEdit, sdShowShares, sdNewUI, sdShowFiles, sdValidateDir };
+enum TSelectDirExtOpt
+{
+  sdNewFolder,
+  sdShowEdit,
+  sdShowShares,
+  sdNewUI,
+  sdShowFiles,
+  sdValidateDir
+};
 
-/// The folder-selection dialog: Caption shown, browsing rooted at Root, Directory the start folder and,
-/// when the user picks one, the folder picked. True when a folder was picked, false when cancelled.
+/// The folder-selection dialog: Caption shown, browsing rooted at Root, Directory the start folder
+/// and, when the user picks one, the folder picked. True when a folder was picked, false when
+/// cancelled.
 bool SelectDirectory(const std::string& Caption, const std::string& Root, std::string& Directory,
                      bool NewStyle = true);
 
 /// Options of the file dialogs; recorded only.
-enum TOpenOption { ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofAllowMultiSelect, ofPathMustExist,
-                   ofFileMustExist, ofCreatePrompt, ofNoChangeDir, ofEnableSizing };
+enum TOpenOption
+{
+  ofReadOnly,
+  ofOverwritePrompt,
+  ofHideReadOnly,
+  ofAllowMultiSelect,
+  ofPathMustExist,
+  ofFileMustExist,
+  ofCreatePrompt,
+  ofNoChangeDir,
+  ofEnableSizing
+};
 
-/// The open-file dialog. Set Title, Filter ("Text|*.txt|All|*.*"), FilterIndex (1-based), InitialDir,
-/// FileName, DefaultExt; Execute shows it and, when the user picks a file, sets FileName (and Files) and
-/// gives true; false when cancelled.
-class TOpenDialog : public TObject {
+/// The open-file dialog. Set Title, Filter ("Text|*.txt|All|*.*"), FilterIndex (1-based),
+/// InitialDir, FileName, DefaultExt; Execute shows it and, when the user picks a file, sets
+/// FileName (and Files) and gives true; false when cancelled.
+class TOpenDialog : public TObject
+{
 public:
   std::string Title;
   std::string Filter;
@@ -130,7 +178,7 @@ public:
   std::string InitialDir;
   std::string FileName;
   std::string DefaultExt;
-  uint32_t Options = 0;  // bits 1 << TOpenOption
+  uint32_t Options = 0; // bits 1 << TOpenOption
   TStringList Files;
   virtual bool Execute();
   /// "Open" or "Save" in the record.
@@ -138,7 +186,8 @@ public:
 };
 
 /// The save-file dialog: as TOpenDialog.
-class TSaveDialog : public TOpenDialog {
+class TSaveDialog : public TOpenDialog
+{
 public:
   bool Execute() override;
   std::string KindName() const override { return "Save"; }

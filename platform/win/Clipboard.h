@@ -1,14 +1,14 @@
 // The clipboard: text and the two picture formats, process-wide (no other program shares it here).
 #pragma once
 
+#include "platform/win/Metafile.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/win/Metafile.h"
 
 // ---- the clipboard's picture formats
 
@@ -17,22 +17,24 @@ constexpr uint32_t CF_METAFILEPICT = 3;
 constexpr uint32_t CF_ENHMETAFILE = 14;
 
 /// The platform's METAFILEPICT record: mapping mode, extents (hundredths of a millimetre for
-/// MM_ANISOTROPIC) and the Windows metafile holding the drawing. The clipboard keeps it in a movable
-/// memory block of 16 bytes (four 32-bit fields on the platform).
-struct TMetafilePict {
+/// MM_ANISOTROPIC) and the Windows metafile holding the drawing. The clipboard keeps it in a
+/// movable memory block of 16 bytes (four 32-bit fields on the platform).
+struct TMetafilePict
+{
   int32_t mm = 0;
   int32_t xExt = 0;
   int32_t yExt = 0;
   std::shared_ptr<const TMetafile> hMF;
 
-  /// The memory block as the platform lays it out: mm, xExt, yExt and the metafile's handle (0 without
-  /// one), each 32 bits little-endian.
+  /// The memory block as the platform lays it out: mm, xExt, yExt and the metafile's handle (0
+  /// without one), each 32 bits little-endian.
   std::array<uint8_t, 16> Block() const;
 };
 
 /// The clipboard object. Text is UTF-8. Fault "ClipboardOpen" makes the next access raise Exception
 /// "Cannot open clipboard" as the platform does when another program holds it.
-class TClipboard {
+class TClipboard
+{
 public:
   /// The text on the clipboard; empty when it holds none.
   std::string AsText();
@@ -44,14 +46,16 @@ public:
 
   // ---- picture formats (the metafile picture and the enhanced metafile)
 
-  /// Opens the clipboard (no owner window); raises like the other calls under fault "ClipboardOpen".
+  /// Opens the clipboard (no owner window); raises like the other calls under fault
+  /// "ClipboardOpen".
   void Open();
   void Close();
   bool IsOpen() const { return FOpen; }
   /// Puts a Windows metafile picture on the clipboard (CF_METAFILEPICT) beside what it holds.
   void SetMetafilePict(const TMetafilePict& aPict);
-  /// Puts an enhanced metafile on the clipboard (CF_ENHMETAFILE) beside what it holds; the clipboard
-  /// keeps its own copy. Fault "CopyEnhMetaFile" makes it raise "CopyEnhMetaFile failed", nothing put.
+  /// Puts an enhanced metafile on the clipboard (CF_ENHMETAFILE) beside what it holds; the
+  /// clipboard keeps its own copy. Fault "CopyEnhMetaFile" makes it raise "CopyEnhMetaFile failed",
+  /// nothing put.
   void SetEnhMetafile(const TMetafile& aMetafile);
   /// The formats held, in the order they were put there.
   std::vector<uint32_t> Formats() const;

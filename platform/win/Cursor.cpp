@@ -1,7 +1,8 @@
 // The process's screen object.
 #include "platform/win/Cursor.h"
 
-TScreen& Screen() {
+TScreen& Screen()
+{
   static TScreen S;
   return S;
 }

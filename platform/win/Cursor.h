@@ -2,7 +2,8 @@
 #pragma once
 
 /// Cursor shapes with the platform's numbers.
-enum TCursor : int {
+enum TCursor : int
+{
   crDefault = 0,
   crArrow = -2,
   crHourGlass = -11,
@@ -11,7 +12,8 @@ enum TCursor : int {
 };
 
 /// What the screen shows. Headless: the cursor is only recorded.
-struct TScreen {
+struct TScreen
+{
   TCursor Cursor = crDefault;
   /// Pixels per logical inch of the screen; fonts convert points through it.
   int PixelsPerInch = 96;

@@ -10,7 +10,8 @@ std::string GetEnvironmentVariable(const std::string& Name);
 bool SetEnvironmentVariable(const std::string& Name, const std::string& Value);
 
 /// Sets a variable for the lifetime of the scope and restores the old value (tests).
-class TEnvironmentScope {
+class TEnvironmentScope
+{
 public:
   TEnvironmentScope(std::string Name, const std::string& Value);
   ~TEnvironmentScope();

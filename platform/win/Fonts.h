@@ -7,11 +7,12 @@
 #include <vector>
 
 /// The text-metric record of a font, in pixels (the platform's TEXTMETRIC).
-struct TTextMetric {
-  int32_t tmHeight = 0;            // cell height = ascent + descent
+struct TTextMetric
+{
+  int32_t tmHeight = 0; // cell height = ascent + descent
   int32_t tmAscent = 0;
   int32_t tmDescent = 0;
-  int32_t tmInternalLeading = 0;   // cell height minus the em height
+  int32_t tmInternalLeading = 0; // cell height minus the em height
   int32_t tmExternalLeading = 0;
   int32_t tmAveCharWidth = 0;
   int32_t tmMaxCharWidth = 0;
@@ -31,10 +32,11 @@ struct TTextMetric {
   bool operator==(const TTextMetric&) const = default;
 };
 
-/// A font: name and size. Height > 0 asks for a cell height in pixels, Height < 0 for a character (em)
-/// height of -Height pixels; Size is in points: Size = -Height * 72 / PixelsPerInch and
-/// Height = -Size * PixelsPerInch / 72, each rounded to the nearest integer (halves away from zero).
-class TFont {
+/// A font: name and size. Height > 0 asks for a cell height in pixels, Height < 0 for a character
+/// (em) height of -Height pixels; Size is in points: Size = -Height * 72 / PixelsPerInch and Height
+/// = -Size * PixelsPerInch / 72, each rounded to the nearest integer (halves away from zero).
+class TFont
+{
 public:
   /// Tahoma, 8 points, at the screen's PixelsPerInch.
   TFont();
@@ -52,10 +54,11 @@ private:
   int FHeight = -11;
 };
 
-/// Where text is measured. Metrics come from fixed tables of known fonts (Arial, Courier New, Times New
-/// Roman, Tahoma, Segoe UI, Verdana ...); an unknown name falls back to Arial's table, as the platform
-/// substitutes a font. Results depend only on the font, so tests can compare numbers.
-class TCanvas {
+/// Where text is measured. Metrics come from fixed tables of known fonts (Arial, Courier New, Times
+/// New Roman, Tahoma, Segoe UI, Verdana ...); an unknown name falls back to Arial's table, as the
+/// platform substitutes a font. Results depend only on the font, so tests can compare numbers.
+class TCanvas
+{
 public:
   TCanvas();
   std::shared_ptr<TFont> Font;
@@ -68,10 +71,18 @@ public:
 };
 
 /// Bits per pixel of a bitmap.
-enum TPixelFormat { pfDevice, pf1bit, pf8bit, pf24bit };
+enum TPixelFormat
+{
+  pfDevice,
+  pf1bit,
+  pf8bit,
+  pf24bit
+};
 
-/// An off-screen bitmap compatible with the screen, for measuring; it also holds pixels (Bitmap.cpp).
-class TBitmap {
+/// An off-screen bitmap compatible with the screen, for measuring; it also holds pixels
+/// (Bitmap.cpp).
+class TBitmap
+{
 public:
   TBitmap();
   int Width = 0;

@@ -7,7 +7,8 @@
 #include <vector>
 
 /// A point in logical or device units (the platform's POINT).
-struct TPoint {
+struct TPoint
+{
   int32_t X = 0;
   int32_t Y = 0;
   bool operator==(const TPoint&) const = default;
@@ -26,11 +27,22 @@ using TColor = int32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 
-enum TPenStyle { psSolid, psDash, psDot, psClear };
-enum TBrushStyle { bsSolid, bsClear };
+enum TPenStyle
+{
+  psSolid,
+  psDash,
+  psDot,
+  psClear
+};
+enum TBrushStyle
+{
+  bsSolid,
+  bsClear
+};
 
 /// The pen a line, arc or outline is drawn with.
-struct TPen {
+struct TPen
+{
   TColor Color = clBlack;
   int32_t Width = 1;
   TPenStyle Style = psSolid;
@@ -38,32 +50,36 @@ struct TPen {
 };
 
 /// The brush a closed figure is filled with.
-struct TBrush {
+struct TBrush
+{
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
   bool operator==(const TBrush&) const = default;
 };
 
 /// Kind of one metafile record.
-enum TMetafileRecordKind {
+enum TMetafileRecordKind
+{
   mrSetMapMode,
   mrSetViewportOrg,
   mrSetViewportExt,
   mrSetWindowOrg,
   mrSetWindowExt,
   mrSetArcDirection,
-  mrSelectClipRgn,  ///< clip region cleared (no region, RGN_COPY)
+  mrSelectClipRgn, ///< clip region cleared (no region, RGN_COPY)
   mrPolyline,
   mrArc,
   mrEllipse
 };
 
-/// One recorded drawing call. Points are logical units. A setting record keeps its value in Points[0]
-/// (origin or extent) or in Value (mode, direction); drawing records keep the pen, brush and arc
-/// direction in force when they were drawn.
-struct TMetafileRecord {
+/// One recorded drawing call. Points are logical units. A setting record keeps its value in
+/// Points[0] (origin or extent) or in Value (mode, direction); drawing records keep the pen, brush
+/// and arc direction in force when they were drawn.
+struct TMetafileRecord
+{
   TMetafileRecordKind Kind = mrPolyline;
-  std::vector<TPoint> Points;  ///< polyline: its points; arc: box corners, start, end; ellipse: box corners
+  std::vector<TPoint>
+      Points; ///< polyline: its points; arc: box corners, start, end; ellipse: box corners
   int32_t Value = 0;
   TPen Pen;
   TBrush Brush;
@@ -72,13 +88,14 @@ struct TMetafileRecord {
 };
 
 /// A metafile: a recorded picture. Enhanced metafiles carry a creator and title and their size in
-/// hundredths of a millimetre; a Windows metafile (the older form) carries neither. The handle is 0 until
-/// a canvas drawing into the metafile has been closed.
-class TMetafile {
+/// hundredths of a millimetre; a Windows metafile (the older form) carries neither. The handle is 0
+/// until a canvas drawing into the metafile has been closed.
+class TMetafile
+{
 public:
   bool Enhanced = true;
-  int32_t MMWidth = 0;   ///< hundredths of a millimetre
-  int32_t MMHeight = 0;  ///< hundredths of a millimetre
+  int32_t MMWidth = 0;  ///< hundredths of a millimetre
+  int32_t MMHeight = 0; ///< hundredths of a millimetre
   std::string CreatedBy;
   std::string Description;
   /// Mapping mode the records were converted for (Windows metafiles only).
@@ -95,10 +112,11 @@ private:
 };
 
 /// A canvas drawing into a metafile, with the device-context settings it needs (mapping mode,
-/// viewport and window, arc direction, clip region). Records go into the metafile when the canvas is
-/// destroyed, which closes the metafile. Fault "CreateMetafileCanvas" makes the constructor raise;
-/// fault "MetafileDraw" makes the next drawing call (polyline, arc, ellipse) raise.
-class TMetafileCanvas {
+/// viewport and window, arc direction, clip region). Records go into the metafile when the canvas
+/// is destroyed, which closes the metafile. Fault "CreateMetafileCanvas" makes the constructor
+/// raise; fault "MetafileDraw" makes the next drawing call (polyline, arc, ellipse) raise.
+class TMetafileCanvas
+{
 public:
   /// aReferenceDevice 0 is the screen. Sets the metafile's creator and title.
   TMetafileCanvas(std::shared_ptr<TMetafile> aMetafile, uint64_t aReferenceDevice,
@@ -123,7 +141,8 @@ public:
   void Polyline(const std::vector<TPoint>& aPoints);
   /// The arc of the ellipse in the box (X1, Y1)-(X2, Y2) from the ray towards (X3, Y3) to the ray
   /// towards (X4, Y4), in the canvas's arc direction.
-  void Arc(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4, int32_t Y4);
+  void Arc(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
+           int32_t Y4);
   /// The ellipse in the box (X1, Y1)-(X2, Y2), outlined with the pen and filled with the brush.
   void Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 
@@ -135,14 +154,15 @@ private:
   int32_t FArcDirection = AD_COUNTERCLOCKWISE;
 };
 
-/// The device point of logical point P under the settings recorded in aMetafile up to (not including)
-/// record aUpTo (all records for -1): MM_TEXT maps one to one; MM_ANISOTROPIC maps the window onto the
-/// viewport: D = (P - WindowOrg) * ViewportExt / WindowExt + ViewportOrg, rounded to the nearest.
+/// The device point of logical point P under the settings recorded in aMetafile up to (not
+/// including) record aUpTo (all records for -1): MM_TEXT maps one to one; MM_ANISOTROPIC maps the
+/// window onto the viewport: D = (P - WindowOrg) * ViewportExt / WindowExt + ViewportOrg, rounded
+/// to the nearest.
 TPoint LogicalToDevice(const TMetafile& aMetafile, TPoint P, int aUpTo = -1);
 
-/// The conversion of an enhanced metafile into a Windows metafile for the mapping mode aMapMode with
-/// aReferenceDevice (0: the screen): the same drawing records, without creator and title. Raises
-/// Exception "Invalid metafile handle" for a metafile that was never closed. Fault "GetWinMetaFileBits"
-/// makes it raise "GetWinMetaFileBits failed".
+/// The conversion of an enhanced metafile into a Windows metafile for the mapping mode aMapMode
+/// with aReferenceDevice (0: the screen): the same drawing records, without creator and title.
+/// Raises Exception "Invalid metafile handle" for a metafile that was never closed. Fault
+/// "GetWinMetaFileBits" makes it raise "GetWinMetaFileBits failed".
 std::shared_ptr<TMetafile> ConvertToWinMetafile(const TMetafile& aEnhanced, int32_t aMapMode,
                                                 uint64_t aReferenceDevice);

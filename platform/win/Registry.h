@@ -1,17 +1,18 @@
 // The registry object: keys below a root key holding typed values, with the platform's errors.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/RegistryStore.h"
 
-/// A registry operation failed: "Failed to get data for '<name>'", "Failed to set data for '<name>'",
-/// "Invalid data type for '<name>'".
-class ERegistryException : public Exception {
+#include <cstdint>
+#include <memory>
+#include <string>
+
+/// A registry operation failed: "Failed to get data for '<name>'", "Failed to set data for
+/// '<name>'", "Invalid data type for '<name>'".
+class ERegistryException : public Exception
+{
 public:
   using Exception::Exception;
 };
@@ -26,23 +27,32 @@ constexpr uint32_t KEY_WRITE = 0x20006;
 constexpr uint32_t KEY_ALL_ACCESS = 0xF003F;
 
 /// Data kinds as the registry object reports them.
-enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
+enum TRegDataType
+{
+  rdUnknown,
+  rdString,
+  rdExpandString,
+  rdInteger,
+  rdBinary
+};
 
 /// What GetDataInfo reports of a value.
-struct TRegDataInfo {
+struct TRegDataInfo
+{
   TRegDataType RegData = rdUnknown;
   int DataSize = 0;
 };
 
 /// The registry object of the runtime, over the process's IRegistryStore (GetRegistryStore()).
 ///
-/// It opens one key at a time below RootKey. Key texts starting with "\" are absolute from the root; others
-/// are relative to the open key (or to the root when none is open). Opening the key checks it exists;
-/// every read and write goes to the store at once, so two objects see each other's writes immediately.
-/// Reads of a value of another type, or of a missing value (except ReadString), raise ERegistryException.
-/// Fault names (TFaultInjection): "RegOpenKey", "RegCreateKey", "RegQueryValue", "RegSetValue",
-/// "RegDeleteValue", "RegDeleteKey", "RegEnum".
-class TRegistry : public TObject {
+/// It opens one key at a time below RootKey. Key texts starting with "\" are absolute from the
+/// root; others are relative to the open key (or to the root when none is open). Opening the key
+/// checks it exists; every read and write goes to the store at once, so two objects see each
+/// other's writes immediately. Reads of a value of another type, or of a missing value (except
+/// ReadString), raise ERegistryException. Fault names (TFaultInjection): "RegOpenKey",
+/// "RegCreateKey", "RegQueryValue", "RegSetValue", "RegDeleteValue", "RegDeleteKey", "RegEnum".
+class TRegistry : public TObject
+{
 public:
   /// Root key HKEY_CURRENT_USER, access KEY_ALL_ACCESS, lazy write on, no key open.
   TRegistry();
@@ -63,9 +73,9 @@ public:
   /// Path of the open key below the root ("Software\X"), empty when none or at the root.
   const std::string& CurrentPath() const { return FCurrentPath; }
 
-  /// Opens Key; with CanCreate a missing key (and its parents) is created. False when the key does not
-  /// exist (and may not be created) or cannot be opened or created; the key open before then stays open.
-  /// An empty Key opens the root itself (values may live there).
+  /// Opens Key; with CanCreate a missing key (and its parents) is created. False when the key does
+  /// not exist (and may not be created) or cannot be opened or created; the key open before then
+  /// stays open. An empty Key opens the root itself (values may live there).
   bool OpenKey(const std::string& Key, bool CanCreate);
   /// Opens an existing key for reading only; writes then raise ERegistryException.
   bool OpenKeyReadOnly(const std::string& Key);
@@ -111,9 +121,9 @@ public:
   /// REG_DWORD; any non-zero value is true; true writes 1, false 0.
   bool ReadBool(const std::string& Name);
   void WriteBool(const std::string& Name, bool Value);
-  /// Copies the data of a REG_BINARY value (or one of a type the object does not know) into Buffer and
-  /// gives its size; 0 when the value is missing; raises for text or integer data or data larger than
-  /// BufSize.
+  /// Copies the data of a REG_BINARY value (or one of a type the object does not know) into Buffer
+  /// and gives its size; 0 when the value is missing; raises for text or integer data or data
+  /// larger than BufSize.
   int ReadBinaryData(const std::string& Name, void* Buffer, int BufSize);
   void WriteBinaryData(const std::string& Name, const void* Buffer, int BufSize);
 

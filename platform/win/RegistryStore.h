@@ -21,7 +21,8 @@ std::string RootKeyName(HKEY Root);
 HKEY RootKeyFromName(const std::string& Name);
 
 /// Registry value types, with the platform's numbers.
-enum TRegValueType : uint32_t {
+enum TRegValueType : uint32_t
+{
   REG_NONE = 0,
   REG_SZ = 1,
   REG_EXPAND_SZ = 2,
@@ -31,10 +32,11 @@ enum TRegValueType : uint32_t {
   REG_QWORD = 11,
 };
 
-/// One stored value: its type and raw content. REG_SZ / REG_EXPAND_SZ hold UTF-8 text (no terminator);
-/// REG_DWORD 4 bytes and REG_QWORD 8 bytes little-endian; REG_BINARY any bytes; REG_MULTI_SZ the texts
-/// joined by NUL characters.
-struct TRegValue {
+/// One stored value: its type and raw content. REG_SZ / REG_EXPAND_SZ hold UTF-8 text (no
+/// terminator); REG_DWORD 4 bytes and REG_QWORD 8 bytes little-endian; REG_BINARY any bytes;
+/// REG_MULTI_SZ the texts joined by NUL characters.
+struct TRegValue
+{
   TRegValueType Type = REG_NONE;
   std::string Data;
 
@@ -43,17 +45,21 @@ struct TRegValue {
   static TRegValue FromBinary(const void* Buffer, size_t Size);
   /// The 32-bit value of a REG_DWORD (0 for other types).
   int32_t AsDword() const;
-  /// The size the platform reports: UTF-16 bytes with terminator for texts, the byte count otherwise.
+  /// The size the platform reports: UTF-16 bytes with terminator for texts, the byte count
+  /// otherwise.
   int DataSize() const;
   bool operator==(const TRegValue&) const = default;
 };
 
-/// Where registry keys and values live. Key paths are texts like "Software\Tessarynth\App" (no leading
-/// "\", "\" between components); key and value names compare ignoring case and keep the case they were
-/// created with. Every operation is complete in itself: what one call writes, the next call of any user
-/// of the same store sees. Implementations: the file-backed store (platform/win/sim/FileRegistryStore.h)
-/// and the in-memory one for tests (platform/win/sim/MemoryRegistryStore.h).
-class IRegistryStore {
+/// Where registry keys and values live. Key paths are texts like "Software\Tessarynth\App" (no
+/// leading
+/// "\", "\" between components); key and value names compare ignoring case and keep the case they
+/// were created with. Every operation is complete in itself: what one call writes, the next call of
+/// any user of the same store sees. Implementations: the file-backed store
+/// (platform/win/sim/FileRegistryStore.h) and the in-memory one for tests
+/// (platform/win/sim/MemoryRegistryStore.h).
+class IRegistryStore
+{
 public:
   virtual ~IRegistryStore() = default;
   virtual bool KeyExists(HKEY Root, const std::string& Path) = 0;
@@ -66,9 +72,11 @@ public:
   /// Names of the values, in creation order; empty for a missing key.
   virtual std::vector<std::string> ValueNames(HKEY Root, const std::string& Path) = 0;
   /// The value, or nothing when the key or the value does not exist.
-  virtual std::optional<TRegValue> GetValue(HKEY Root, const std::string& Path, const std::string& Name) = 0;
+  virtual std::optional<TRegValue> GetValue(HKEY Root, const std::string& Path,
+                                            const std::string& Name) = 0;
   /// Writes the value into an existing key; false when the key does not exist or the write fails.
-  virtual bool SetValue(HKEY Root, const std::string& Path, const std::string& Name, const TRegValue& Value) = 0;
+  virtual bool SetValue(HKEY Root, const std::string& Path, const std::string& Name,
+                        const TRegValue& Value) = 0;
   /// False when the value does not exist or cannot be deleted.
   virtual bool DeleteValue(HKEY Root, const std::string& Path, const std::string& Name) = 0;
 };

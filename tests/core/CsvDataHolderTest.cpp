@@ -1,30 +1,37 @@
 // Tests of the separated-text table: splitting, lookups, writing and the file round trip.
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "core/CsvDataHolder.h"
+
 #include "platform/rtl/FileIO.h"
 #include "platform/ui/sim/DialogSim.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Files.h"
 
-namespace {
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
 
 /// "name=value" of every cell, joined by "|", for compact comparisons.
-std::string Cells(const TDataHolderLine& Line) {
+std::string Cells(const TDataHolderLine& Line)
+{
   std::string S;
-  for (int I = 0; I < Line.Count(); ++I) S += (I ? "|" : "") + Line.GetRecord(I)->ShowNameAndValue();
+  for (int I = 0; I < Line.Count(); ++I)
+    S += (I ? "|" : "") + Line.GetRecord(I)->ShowNameAndValue();
   return S;
 }
 
-TStringList ListOf(std::initializer_list<const char*> Items) {
+TStringList ListOf(std::initializer_list<const char*> Items)
+{
   TStringList L;
-  for (const char* S : Items) L.Add(S);
+  for (const char* S : Items)
+    L.Add(S);
   return L;
 }
 
-class TTempDir {
+class TTempDir
+{
 public:
   TTempDir() : FPath(CreateUniqueTempDir("coresvc-csv-")) {}
   ~TTempDir() { DeleteTree(FPath); }
@@ -34,8 +41,10 @@ private:
   std::string FPath;
 };
 
-TEST(DataHolderLineTest, SplitsAtEverySeparatorWithoutQuoting) {
-  struct TCase {
+TEST(DataHolderLineTest, SplitsAtEverySeparatorWithoutQuoting)
+{
+  struct TCase
+  {
     const char* Name;
     char Sep;
     const char* Text;
@@ -51,7 +60,8 @@ TEST(DataHolderLineTest, SplitsAtEverySeparatorWithoutQuoting) {
       {"quotes are plain", ',', "\"a,b\",c", "=\"a|=b\"|=c"},
       {"empty text", ',', "", ""},
   };
-  for (const TCase& C : Cases) {
+  for (const TCase& C : Cases)
+  {
     SCOPED_TRACE(C.Name);
     TDataHolderLine Line;
     EXPECT_EQ(Line.LoadFromFormatedLine(C.Sep, C.Text), !C.Expected.empty());
@@ -59,7 +69,8 @@ TEST(DataHolderLineTest, SplitsAtEverySeparatorWithoutQuoting) {
   }
 }
 
-TEST(DataHolderLineTest, CellsAreMadeAndFoundIgnoringCase) {
+TEST(DataHolderLineTest, CellsAreMadeAndFoundIgnoringCase)
+{
   TDataHolderLine Line;
   TDataHolderCell Named;
   Named.SetDataName("A");
@@ -82,9 +93,11 @@ TEST(DataHolderLineTest, CellsAreMadeAndFoundIgnoringCase) {
   EXPECT_THROW(Line.GetRecord(3), EListError);
 }
 
-TEST(DataHolderListTest, NameEqualsValueListGivesKeyThenItems) {
+TEST(DataHolderListTest, NameEqualsValueListGivesKeyThenItems)
+{
   TDataHolderList Table;
-  Table.LoadFromNameEqualsValueList(ListOf({"Arial=1,1", "Courier=\"1.5, 2\",0.8", "=skipped", "Bare"}), '=', ',');
+  Table.LoadFromNameEqualsValueList(
+      ListOf({"Arial=1,1", "Courier=\"1.5, 2\",0.8", "=skipped", "Bare"}), '=', ',');
   ASSERT_EQ(Table.Count(), 3);
   EXPECT_EQ(Cells(*Table.GetRecord(0)), "=Arial|=1|=1");
   EXPECT_EQ(Cells(*Table.GetRecord(1)), "=Courier|=1.5, 2|=0.8");
@@ -93,7 +106,8 @@ TEST(DataHolderListTest, NameEqualsValueListGivesKeyThenItems) {
   EXPECT_EQ(Table.GetIndexOfLineByCellIndexAndName(2, "0.8"), 1);
 }
 
-TEST(DataHolderListTest, LookupPastAShortLineGivesMinusOne) {
+TEST(DataHolderListTest, LookupPastAShortLineGivesMinusOne)
+{
   TDataHolderList Table;
   Table.AddSingleCell("short");
   const int Long = Table.AddSingleCell("long");
@@ -103,7 +117,8 @@ TEST(DataHolderListTest, LookupPastAShortLineGivesMinusOne) {
   EXPECT_EQ(Table.GetIndexOfLineByCellIndexAndName(-1, "c"), -1);
 }
 
-TEST(DataHolderListTest, LoadFromStringListCountsOnlyAFreshTable) {
+TEST(DataHolderListTest, LoadFromStringListCountsOnlyAFreshTable)
+{
   TDataHolderList Table;
   EXPECT_TRUE(Table.LoadFromStringList(',', ListOf({"h1,h2", "", "a,b"})));
   EXPECT_EQ(Table.Count(), 3) << "an empty item still makes a line";
@@ -114,11 +129,13 @@ TEST(DataHolderListTest, LoadFromStringListCountsOnlyAFreshTable) {
   EXPECT_EQ(Table.Count(), 4);
 }
 
-TEST(DataHolderListTest, DataToFormatSkipsTheHeaderUnlessAsked) {
+TEST(DataHolderListTest, DataToFormatSkipsTheHeaderUnlessAsked)
+{
   TDataHolderList Table;
   Table.LoadFromStringList(';', ListOf({"Name;Height", "R1;2"}));
   Table.SetSourceFileName("stack.csv");
-  struct TCase {
+  struct TCase
+  {
     const char* Name;
     bool Header, RigidFlex, Master;
     std::string Expected;
@@ -129,7 +146,8 @@ TEST(DataHolderListTest, DataToFormatSkipsTheHeaderUnlessAsked) {
       {"master stack", false, true, true, "MASTERSTACK stack.csv\r\nR1,2\r\n"},
       {"sub stack", true, true, false, "SUBSTACK stack.csv\r\nName,Height\r\nR1,2\r\n"},
   };
-  for (const TCase& C : Cases) {
+  for (const TCase& C : Cases)
+  {
     SCOPED_TRACE(C.Name);
     TStringList Out;
     Table.DataToFormat(',', C.Header, C.RigidFlex, C.Master, Out);
@@ -142,7 +160,8 @@ TEST(DataHolderListTest, DataToFormatSkipsTheHeaderUnlessAsked) {
   EXPECT_EQ(Out.Count(), 0);
 }
 
-TEST(DataHolderListTest, SaveToFileAsksBeforeReplacingAndWritesAnsiWithCrLf) {
+TEST(DataHolderListTest, SaveToFileAsksBeforeReplacingAndWritesAnsiWithCrLf)
+{
   TTempDir Dir;
   const std::string File = Dir / "heights.csv";
   TDialogSimScope Dialogs;
@@ -153,7 +172,8 @@ TEST(DataHolderListTest, SaveToFileAsksBeforeReplacingAndWritesAnsiWithCrLf) {
   EXPECT_TRUE(Dialogs->Shown().empty()) << "a new file is written without asking";
   std::string Bytes;
   ASSERT_TRUE(ReadFileBytes(File, Bytes));
-  EXPECT_EQ(Bytes, "Name,Note\r\nR1,Gr\xFC\xDF" "e\r\n");
+  EXPECT_EQ(Bytes, "Name,Note\r\nR1,Gr\xFC\xDF"
+                   "e\r\n");
 
   Table.GetRecord(1)->GetRecord(1)->SetVal("changed");
   Dialogs->QueueButton(mrCancel);
@@ -172,7 +192,8 @@ TEST(DataHolderListTest, SaveToFileAsksBeforeReplacingAndWritesAnsiWithCrLf) {
   EXPECT_EQ(After, "R1,changed\r\n");
 }
 
-TEST(DataHolderListTest, FileLoadHonoursTheByteOrderMarkElseReadsAnsi) {
+TEST(DataHolderListTest, FileLoadHonoursTheByteOrderMarkElseReadsAnsi)
+{
   TTempDir Dir;
   ASSERT_TRUE(WriteFileAtomically(Dir / "ansi.csv", "a;b\r\nx=\xE9\r\n"));
   ASSERT_TRUE(WriteFileAtomically(Dir / "utf8.csv", "\xEF\xBB\xBFx=\xC3\xA9\n"));
@@ -186,7 +207,8 @@ TEST(DataHolderListTest, FileLoadHonoursTheByteOrderMarkElseReadsAnsi) {
   EXPECT_EQ(Missing.SourceFileName(), "");
 }
 
-TEST(DataHolderListTest, LinesMadeFromOtherLinesShareTheirCells) {
+TEST(DataHolderListTest, LinesMadeFromOtherLinesShareTheirCells)
+{
   TDataHolderLine Source;
   Source.LoadFromCsvLine("a,b");
   TDataHolderList Table;
@@ -200,7 +222,8 @@ TEST(DataHolderListTest, LinesMadeFromOtherLinesShareTheirCells) {
   EXPECT_EQ(Source.Count(), 2) << "deleting from one line leaves the others";
 }
 
-TEST(DataHolderListTest, IllegalCharacterChecksCollectTheOffendingValues) {
+TEST(DataHolderListTest, IllegalCharacterChecksCollectTheOffendingValues)
+{
   TDataHolderList Table;
   Table.LoadFromStringList(',', ListOf({"ok,bad<1", "fine", "a|b,c>d,e"}));
   EXPECT_TRUE(Table.CheckListForIllegalCharacters("<>|"));
@@ -214,7 +237,8 @@ TEST(DataHolderListTest, IllegalCharacterChecksCollectTheOffendingValues) {
   EXPECT_EQ(Clean.ErrorList().Count(), 0);
 }
 
-TEST(DataHolderListTest, OperationsNoCallerUsesYet) {
+TEST(DataHolderListTest, OperationsNoCallerUsesYet)
+{
   TTempDir Dir;
   TDialogSimScope Dialogs;
   TDataHolderList Table;
@@ -224,24 +248,50 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet) {
   auto Node = std::make_shared<TObject>();
   Table.GetRecord(1)->SetTreeNode(Node);
 
-  struct TCase {
+  struct TCase
+  {
     const char* Name;
     std::function<std::string()> Run;
     std::string Expected;
   };
   const std::vector<TCase> Cases = {
-      {"DataToCsv", [&] { TStringList L; Table.DataToCsv(L); return L.Text(); }, "R1,2\r\nC5,3\r\n"},
-      {"DataToList", [&] { TStringList L; Table.DataToList(L); return L.Text(); }, "R1 | 2\r\nC5 | 3 [Folder>0]\r\n"},
-      {"DataToMemo appends", [&] { TStringList L; L.Add("x"); Table.DataToMemo(L); return IntToStr(L.Count()); }, "3"},
+      {"DataToCsv",
+       [&]
+       {
+         TStringList L;
+         Table.DataToCsv(L);
+         return L.Text();
+       },
+       "R1,2\r\nC5,3\r\n"},
+      {"DataToList",
+       [&]
+       {
+         TStringList L;
+         Table.DataToList(L);
+         return L.Text();
+       },
+       "R1 | 2\r\nC5 | 3 [Folder>0]\r\n"},
+      {"DataToMemo appends",
+       [&]
+       {
+         TStringList L;
+         L.Add("x");
+         Table.DataToMemo(L);
+         return IntToStr(L.Count());
+       },
+       "3"},
       {"ShowCells with names", [&] { return Table.GetRecord(0)->ShowCells(true); }, "Name=R1 | =2"},
       {"CellsToCsv", [&] { return Table.GetRecord(0)->CellsToCsv(); }, "R1,2"},
       {"by tree node", [&] { return IntToStr(Table.GetIndexOfLineByTreeNode(Node)); }, "1"},
-      {"by absent tree node", [&] { return IntToStr(Table.GetIndexOfLineByTreeNode(nullptr)); }, "0"},
-      {"by cell name and value", [&] { return IntToStr(Table.GetIndexOfLineByCellDataNameAndValue("NAME", "c5")); }, "1"},
-      {"by cell name and wrong value", [&] { return IntToStr(Table.GetIndexOfLineByCellDataNameAndValue("Name", "2")); },
-       "-1"},
+      {"by absent tree node", [&] { return IntToStr(Table.GetIndexOfLineByTreeNode(nullptr)); },
+       "0"},
+      {"by cell name and value",
+       [&] { return IntToStr(Table.GetIndexOfLineByCellDataNameAndValue("NAME", "c5")); }, "1"},
+      {"by cell name and wrong value",
+       [&] { return IntToStr(Table.GetIndexOfLineByCellDataNameAndValue("Name", "2")); }, "-1"},
       {"SaveToCsvFile then LoadFromCsvFile",
-       [&] {
+       [&]
+       {
          Table.SaveToCsvFile(Dir / "t.csv");
          TDataHolderList Back;
          const bool Loaded = Back.LoadFromCsvFile(Dir / "t.csv");
@@ -249,35 +299,40 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet) {
        },
        "True C5,3"},
       {"LoadFromFormatedStringList quotes then splits at commas",
-       [&] {
+       [&]
+       {
          TDataHolderLine L;
          L.LoadFromFormatedStringList(';', ListOf({"a b", "c"}));
          return L.CellsToSeparatedFormat('|');
        },
        "\"a b\";c"},
       {"LoadFromStringList uses comma text",
-       [&] {
+       [&]
+       {
          TDataHolderLine L;
          L.LoadFromStringList(ListOf({"a b", "c"}));
          return L.CellsToSeparatedFormat('|');
        },
        "\"a b\"|c"},
       {"LoadLineFromStringList splits names",
-       [&] {
+       [&]
+       {
          TDataHolderLine L;
          L.LoadLineFromStringList(ListOf({"k=v", "w"}));
          return Cells(L);
        },
        "k=v|=w"},
       {"LoadCsvLineFromStringList keeps items whole",
-       [&] {
+       [&]
+       {
          TDataHolderLine L;
          L.LoadCsvLineFromStringList(ListOf({"k=v"}));
          return Cells(L);
        },
        "=k=v"},
       {"DeleteCell past the end does nothing",
-       [&] {
+       [&]
+       {
          TDataHolderLine L;
          L.LoadFromCsvLine("a,b");
          L.DeleteCell(2);
@@ -286,23 +341,33 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet) {
        },
        "=b"},
       {"RemoveLeadingAndTrainingSpacesFromList trims every line",
-       [] {
+       []
+       {
          TDataHolderList T;
          T.LoadFromStringList(',', ListOf({" a , b", "\tc "}));
          T.RemoveLeadingAndTrainingSpacesFromList();
          return T.GetRecord(0)->CellsToCsv() + "|" + T.GetRecord(1)->CellsToCsv();
        },
        "a,b|c"},
-      {"cell trims control characters", [] { TDataHolderCell C("\t v \r"); C.RemoveLeadingAndTrainingSpaces(); return C.Val(); }, "v"},
+      {"cell trims control characters",
+       []
+       {
+         TDataHolderCell C("\t v \r");
+         C.RemoveLeadingAndTrainingSpaces();
+         return C.Val();
+       },
+       "v"},
       {"new line start values",
-       [] {
+       []
+       {
          TDataHolderLine L;
          return IntToStr(L.ParentIndex()) + IntToStr(L.ImageIndex()) + BoolToStr(L.IsFolder()) +
                 BoolToStr(L.IsVedidiProjectFolder()) + IntToStr(L.NodeType());
        },
        "-1-1FalseFalse0"},
   };
-  for (const TCase& C : Cases) {
+  for (const TCase& C : Cases)
+  {
     SCOPED_TRACE(C.Name);
     EXPECT_EQ(C.Run(), C.Expected);
   }
@@ -310,8 +375,9 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet) {
   Dialogs->QueueButton(mrYes);
   Table.ShowAllDataLines();
   EXPECT_EQ(Dialogs->ShownTexts(),
-            (std::vector<std::string>{"DataHolder\n\rCopy data to Clipboard?", "R1 | 2\r\nC5 | 3 [Folder>0]\r\n"}));
+            (std::vector<std::string>{"DataHolder\n\rCopy data to Clipboard?",
+                                      "R1 | 2\r\nC5 | 3 [Folder>0]\r\n"}));
   EXPECT_EQ(Clipboard().AsText(), "R1 | 2\r\nC5 | 3 [Folder>0]\r\n");
 }
 
-}  // namespace
+} // namespace

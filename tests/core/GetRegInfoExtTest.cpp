@@ -1,28 +1,33 @@
 // Tests of the settings store over the in-memory and file-backed registry substitutes.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <stdexcept>
-
 #include "core/GetRegInfoExt.h"
+
 #include "platform/rtl/FaultInjection.h"
 #include "platform/win/Files.h"
 #include "platform/win/sim/FileRegistryStore.h"
 #include "platform/win/sim/RegistryTestScope.h"
 
-namespace {
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace
+{
 
 const std::string kAppKey = "Vedidi\\Ra14\\SolidWorks";
 const std::string kKeyPath = "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks";
 
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public ::testing::Test
+{
 protected:
   SettingsStoreTest() { Store.SetKey(kAppKey); }
 
-  std::optional<TRegValue> Stored(const std::string& Name, const std::string& Path = kKeyPath) {
+  std::optional<TRegValue> Stored(const std::string& Name, const std::string& Path = kKeyPath)
+  {
     return Registry.Store().GetValue(HKEY_CURRENT_USER, Path, Name);
   }
-  void Seed(const std::string& Name, const TRegValue& Value, const std::string& Path = kKeyPath) {
+  void Seed(const std::string& Name, const TRegValue& Value, const std::string& Path = kKeyPath)
+  {
     Registry.Store().CreateKey(HKEY_CURRENT_USER, Path);
     Registry.Store().SetValue(HKEY_CURRENT_USER, Path, Name, Value);
   }
@@ -31,9 +36,10 @@ protected:
   TGetInfoFromRegistry Store;
 };
 
-/// One getter: what it gives for a missing value and for a value of the wrong type, and what the wrong
-/// value is replaced by (nothing for the getters that do not repair).
-struct TGetterCase {
+/// One getter: what it gives for a missing value and for a value of the wrong type, and what the
+/// wrong value is replaced by (nothing for the getters that do not repair).
+struct TGetterCase
+{
   const char* Name;
   std::function<std::string(TGetInfoFromRegistry&)> Get;
   std::string WhenMissing;
@@ -44,30 +50,37 @@ struct TGetterCase {
 
 const double kRealDefault = 3.25;
 
-TEST_F(SettingsStoreTest, EveryGetterFallsBackForMissingAndWrongTypedValues) {
+TEST_F(SettingsStoreTest, EveryGetterFallsBackForMissingAndWrongTypedValues)
+{
   const TRegValue Text = TRegValue::FromString("oops");
-  const TRegValue Four = TRegValue::FromBinary("abcd", 4);  // binary, but not the 8 bytes of a real
+  const TRegValue Four = TRegValue::FromBinary("abcd", 4); // binary, but not the 8 bytes of a real
   const std::vector<TGetterCase> Cases = {
-      {"Integer", [](auto& S) { return IntToStr(S.GetIntegerFromRegistry("V")); }, "-1", Text, "-1", std::nullopt},
-      {"Real", [](auto& S) { return FloatToStr(S.GetRealFromRegistry("V")); }, "-1", Four, "-1", std::nullopt},
-      {"DateTime", [](auto& S) { return FloatToStr(S.GetDateTimeFromRegistry("V")); }, "-1", Text, "-1", std::nullopt},
-      {"Boolean", [](auto& S) { return BoolToStr(S.GetBooleanFromRegistry("V")); }, "False", Text, "False",
-       TRegValue::FromDword(0)},
-      {"String", [](auto& S) { return S.GetStringFromRegistry("V"); }, "", TRegValue::FromDword(7), "", std::nullopt},
-      {"IntegerExt", [](auto& S) { return IntToStr(S.GetIntegerFromRegistryExt("V", 5)); }, "5", Text, "5",
-       TRegValue::FromDword(5)},
-      {"RealExt", [](auto& S) { return FloatToStr(S.GetRealFromRegistryExt("V", kRealDefault)); }, "3.25", Four, "3.25",
-       TRegValue::FromBinary(&kRealDefault, sizeof kRealDefault)},
-      {"BooleanExt", [](auto& S) { return BoolToStr(S.GetBooleanFromRegistryExt("V", true)); }, "True", Text, "True",
-       TRegValue::FromDword(1)},
-      {"StringExt", [](auto& S) { return S.GetStringFromRegistryExt("V", "dflt"); }, "dflt", TRegValue::FromDword(7),
-       "dflt", TRegValue::FromString("dflt")},
+      {"Integer", [](auto& S) { return IntToStr(S.GetIntegerFromRegistry("V")); }, "-1", Text, "-1",
+       std::nullopt},
+      {"Real", [](auto& S) { return FloatToStr(S.GetRealFromRegistry("V")); }, "-1", Four, "-1",
+       std::nullopt},
+      {"DateTime", [](auto& S) { return FloatToStr(S.GetDateTimeFromRegistry("V")); }, "-1", Text,
+       "-1", std::nullopt},
+      {"Boolean", [](auto& S) { return BoolToStr(S.GetBooleanFromRegistry("V")); }, "False", Text,
+       "False", TRegValue::FromDword(0)},
+      {"String", [](auto& S) { return S.GetStringFromRegistry("V"); }, "", TRegValue::FromDword(7),
+       "", std::nullopt},
+      {"IntegerExt", [](auto& S) { return IntToStr(S.GetIntegerFromRegistryExt("V", 5)); }, "5",
+       Text, "5", TRegValue::FromDword(5)},
+      {"RealExt", [](auto& S) { return FloatToStr(S.GetRealFromRegistryExt("V", kRealDefault)); },
+       "3.25", Four, "3.25", TRegValue::FromBinary(&kRealDefault, sizeof kRealDefault)},
+      {"BooleanExt", [](auto& S) { return BoolToStr(S.GetBooleanFromRegistryExt("V", true)); },
+       "True", Text, "True", TRegValue::FromDword(1)},
+      {"StringExt", [](auto& S) { return S.GetStringFromRegistryExt("V", "dflt"); }, "dflt",
+       TRegValue::FromDword(7), "dflt", TRegValue::FromString("dflt")},
   };
-  for (const TGetterCase& C : Cases) {
+  for (const TGetterCase& C : Cases)
+  {
     SCOPED_TRACE(C.Name);
     Registry.Store().Clear();
     EXPECT_EQ(C.Get(Store), C.WhenMissing);
-    EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath)) << "a read must create nothing";
+    EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath))
+        << "a read must create nothing";
 
     Seed("V", C.WrongType);
     EXPECT_EQ(C.Get(Store), C.WhenWrongType);
@@ -77,7 +90,8 @@ TEST_F(SettingsStoreTest, EveryGetterFallsBackForMissingAndWrongTypedValues) {
   }
 }
 
-TEST_F(SettingsStoreTest, ValuesRoundTripWithTheirRegistryTypes) {
+TEST_F(SettingsStoreTest, ValuesRoundTripWithTheirRegistryTypes)
+{
   EXPECT_TRUE(Store.SetIntegerInRegistry("I", -42));
   EXPECT_TRUE(Store.SetRealInRegistry("R", 0.1));
   EXPECT_TRUE(Store.SetDateTimeInRegistry("D", 45000.5));
@@ -94,18 +108,21 @@ TEST_F(SettingsStoreTest, ValuesRoundTripWithTheirRegistryTypes) {
   EXPECT_EQ(Stored("B")->Data, TRegValue::FromDword(1).Data);
   EXPECT_EQ(Stored("S")->Type, REG_SZ);
 
-  Seed("B2", TRegValue::FromDword(17));  // any non-zero value reads true
+  Seed("B2", TRegValue::FromDword(17)); // any non-zero value reads true
   EXPECT_TRUE(Store.GetBooleanFromRegistry("B2"));
 }
 
-TEST_F(SettingsStoreTest, StoredEmptyTextGivesTheDefault) {
+TEST_F(SettingsStoreTest, StoredEmptyTextGivesTheDefault)
+{
   Store.SetStringInRegistry("S", "");
   EXPECT_EQ(Store.GetStringFromRegistryExt("S", "dflt"), "dflt");
   EXPECT_EQ(Store.GetStringFromRegistry("S"), "");
-  EXPECT_EQ(Stored("S"), TRegValue::FromString("")) << "an empty text is not a registry error: no write-back";
+  EXPECT_EQ(Stored("S"), TRegValue::FromString(""))
+      << "an empty text is not a registry error: no write-back";
 }
 
-TEST_F(SettingsStoreTest, SettersReturnFalseUnderAnInjectedRegistryError) {
+TEST_F(SettingsStoreTest, SettersReturnFalseUnderAnInjectedRegistryError)
+{
   const std::vector<std::pair<const char*, std::function<bool()>>> Setters = {
       {"Integer", [&] { return Store.SetIntegerInRegistry("V", 1); }},
       {"Real", [&] { return Store.SetRealInRegistry("V", 1.5); }},
@@ -115,8 +132,10 @@ TEST_F(SettingsStoreTest, SettersReturnFalseUnderAnInjectedRegistryError) {
       {"BooleanInFolder", [&] { return Store.SetBooleanInFolder("Sub", "V", true); }},
       {"StringInFolder", [&] { return Store.SetStringInFolder("Sub", "V", "x"); }},
   };
-  for (const char* Fault : {"RegSetValue", "RegCreateKey"}) {
-    for (const auto& [Name, Set] : Setters) {
+  for (const char* Fault : {"RegSetValue", "RegCreateKey"})
+  {
+    for (const auto& [Name, Set] : Setters)
+    {
       SCOPED_TRACE(std::string(Fault) + " " + Name);
       TFaultScope Faults;
       Faults.Arm(Fault, 1, true);
@@ -127,14 +146,17 @@ TEST_F(SettingsStoreTest, SettersReturnFalseUnderAnInjectedRegistryError) {
   }
 }
 
-TEST_F(SettingsStoreTest, FolderIsASubKeyUnlessItsNameOccursInTheKeyText) {
+TEST_F(SettingsStoreTest, FolderIsASubKeyUnlessItsNameOccursInTheKeyText)
+{
   EXPECT_TRUE(Store.SetBooleanInFolder("UpdateFromPcbSettings", "DoBoardOutline", true));
-  EXPECT_EQ(Stored("DoBoardOutline", kKeyPath + "\\UpdateFromPcbSettings"), TRegValue::FromDword(1));
+  EXPECT_EQ(Stored("DoBoardOutline", kKeyPath + "\\UpdateFromPcbSettings"),
+            TRegValue::FromDword(1));
   EXPECT_FALSE(Stored("DoBoardOutline").has_value());
   EXPECT_TRUE(Store.GetBooleanInFolder("UpdateFromPcbSettings", "DoBoardOutline", false));
   EXPECT_EQ(Store.RegKey(), kAppKey);
 
-  // "SolidWorks" (and any part of the key text, case-sensitive) already occurs: the store's own key is used.
+  // "SolidWorks" (and any part of the key text, case-sensitive) already occurs: the store's own key
+  // is used.
   EXPECT_TRUE(Store.SetStringInFolder("SolidWorks", "Name", "own"));
   EXPECT_TRUE(Store.SetStringInFolder("Ra14", "Name2", "own"));
   EXPECT_TRUE(Store.SetStringInFolder("solidworks", "Name3", "sub"));
@@ -147,13 +169,15 @@ TEST_F(SettingsStoreTest, FolderIsASubKeyUnlessItsNameOccursInTheKeyText) {
 }
 
 /// A registry whose every access fails with an error that is not a registry error.
-class TThrowingStore : public TMemoryRegistryStore {
+class TThrowingStore : public TMemoryRegistryStore
+{
 public:
   bool KeyExists(HKEY, const std::string&) override { throw std::runtime_error("disk gone"); }
   bool CreateKey(HKEY, const std::string&) override { throw std::runtime_error("disk gone"); }
 };
 
-TEST_F(SettingsStoreTest, FolderOperationsRestoreTheKeyAfterAnException) {
+TEST_F(SettingsStoreTest, FolderOperationsRestoreTheKeyAfterAnException)
+{
   auto Previous = ExchangeRegistryStore(std::make_shared<TThrowingStore>());
   const std::vector<std::pair<const char*, std::function<void()>>> Ops = {
       {"GetBooleanInFolder", [&] { Store.GetBooleanInFolder("F", "N", true); }},
@@ -161,7 +185,8 @@ TEST_F(SettingsStoreTest, FolderOperationsRestoreTheKeyAfterAnException) {
       {"SetBooleanInFolder", [&] { Store.SetBooleanInFolder("F", "N", true); }},
       {"SetStringInFolder", [&] { Store.SetStringInFolder("F", "N", "v"); }},
   };
-  for (const auto& [Name, Op] : Ops) {
+  for (const auto& [Name, Op] : Ops)
+  {
     SCOPED_TRACE(Name);
     EXPECT_THROW(Op(), std::runtime_error) << "errors other than registry errors reach the caller";
     EXPECT_EQ(Store.RegDir(), "\\" + kKeyPath);
@@ -169,12 +194,14 @@ TEST_F(SettingsStoreTest, FolderOperationsRestoreTheKeyAfterAnException) {
   ExchangeRegistryStore(Previous);
 }
 
-struct TTestForm {
+struct TTestForm
+{
   std::string Name = "frmVEVAPreferences";
   int Top = 10, Left = 20, Width = 300, Height = 400;
 };
 
-TEST_F(SettingsStoreTest, FormPositionsRoundTripAndMissingValuesLeaveTheFormAlone) {
+TEST_F(SettingsStoreTest, FormPositionsRoundTripAndMissingValuesLeaveTheFormAlone)
+{
   TTestForm Untouched;
   Store.FormSettingsFromReg(Untouched);
   EXPECT_EQ(Untouched.Top, 10);
@@ -184,8 +211,8 @@ TEST_F(SettingsStoreTest, FormPositionsRoundTripAndMissingValuesLeaveTheFormAlon
   const TTestForm Saved{"frmVEVAPreferences", -5, 7, 640, 480};
   Store.FormSettingsToReg(Saved);
   EXPECT_EQ(Registry.Store().ValueNames(HKEY_CURRENT_USER, kKeyPath),
-            (std::vector<std::string>{"frmVEVAPreferencesTop", "frmVEVAPreferencesLeft", "frmVEVAPreferencesWidth",
-                                      "frmVEVAPreferencesHeight"}));
+            (std::vector<std::string>{"frmVEVAPreferencesTop", "frmVEVAPreferencesLeft",
+                                      "frmVEVAPreferencesWidth", "frmVEVAPreferencesHeight"}));
   EXPECT_EQ(Stored("frmVEVAPreferencesTop"), TRegValue::FromDword(-5));
 
   Store.DeleteEntry("frmVEVAPreferencesWidth");
@@ -197,7 +224,8 @@ TEST_F(SettingsStoreTest, FormPositionsRoundTripAndMissingValuesLeaveTheFormAlon
   EXPECT_EQ(Restored.Height, 480);
 }
 
-TEST_F(SettingsStoreTest, TwoStoresSeeEachOthersWritesAtOnce) {
+TEST_F(SettingsStoreTest, TwoStoresSeeEachOthersWritesAtOnce)
+{
   TGetInfoFromRegistry Other;
   Other.SetKey(Store.RegKey());
   EXPECT_TRUE(Store.SetIntegerInRegistry("Shared", 1));
@@ -206,13 +234,15 @@ TEST_F(SettingsStoreTest, TwoStoresSeeEachOthersWritesAtOnce) {
   EXPECT_EQ(Store.GetIntegerFromRegistry("Shared"), 2);
 }
 
-TEST_F(SettingsStoreTest, KeysEntriesAndRootsAsTheTableSays) {
+TEST_F(SettingsStoreTest, KeysEntriesAndRootsAsTheTableSays)
+{
   Store.SetIntegerInRegistry("A", 1);
   TGetInfoFromRegistry Sub;
   Sub.SetKey(kAppKey + "\\Child");
   Sub.SetIntegerInRegistry("C", 3);
 
-  struct TCase {
+  struct TCase
+  {
     const char* Name;
     std::function<bool()> Run;
     bool Expected;
@@ -224,47 +254,58 @@ TEST_F(SettingsStoreTest, KeysEntriesAndRootsAsTheTableSays) {
       {"EntryExists after delete", [&] { return Store.EntryExists("A"); }, false},
       {"DeleteEntry absent", [&] { return Store.DeleteEntry("A"); }, false},
       {"DeleteKeyEntry present", [&] { return Store.DeleteKeyEntry("Child"); }, true},
-      {"child gone", [&] { return Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath + "\\Child"); }, false},
+      {"child gone",
+       [&] { return Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath + "\\Child"); }, false},
       {"DeleteKeyEntry absent", [&] { return Store.DeleteKeyEntry("Child"); }, false},
-      {"DeleteKeyAnywhereInCurrentUser", [&] { return Store.DeleteKeyAnywhereInCurrentUser("Software\\Tessarynth"); },
-       true},
+      {"DeleteKeyAnywhereInCurrentUser",
+       [&] { return Store.DeleteKeyAnywhereInCurrentUser("Software\\Tessarynth"); }, true},
       {"EntryExists without key", [&] { return Store.EntryExists("A"); }, false},
       {"DeleteEntry without key", [&] { return Store.DeleteEntry("A"); }, false},
       {"DeleteKeyEntry without key creates nothing",
-       [&] { return Store.DeleteKeyEntry("Child") || Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath); }, false},
+       [&]
+       {
+         return Store.DeleteKeyEntry("Child") ||
+                Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath);
+       },
+       false},
   };
-  for (const TCase& C : Cases) {
+  for (const TCase& C : Cases)
+  {
     SCOPED_TRACE(C.Name);
     EXPECT_EQ(C.Run(), C.Expected);
   }
 
   Store.CreateKeyIntWithRoot("Software\\Other", "N", 9, HKEY_LOCAL_MACHINE);
-  EXPECT_EQ(Registry.Store().GetValue(HKEY_LOCAL_MACHINE, "Software\\Other", "N"), TRegValue::FromDword(9));
+  EXPECT_EQ(Registry.Store().GetValue(HKEY_LOCAL_MACHINE, "Software\\Other", "N"),
+            TRegValue::FromDword(9));
   TFaultScope Faults;
   Faults.Arm("RegSetValue");
-  EXPECT_THROW(Store.CreateKeyIntWithRoot("Software\\Other", "N", 10, HKEY_LOCAL_MACHINE), ERegistryException);
+  EXPECT_THROW(Store.CreateKeyIntWithRoot("Software\\Other", "N", 10, HKEY_LOCAL_MACHINE),
+               ERegistryException);
   // The store goes back to the current user for its own values afterwards.
   EXPECT_TRUE(Store.SetIntegerInRegistry("Back", 1));
   EXPECT_TRUE(Stored("Back").has_value());
 }
 
-TEST_F(SettingsStoreTest, RegKeyDropsOnlyTheSoftwarePrefix) {
+TEST_F(SettingsStoreTest, RegKeyDropsOnlyTheSoftwarePrefix)
+{
   EXPECT_EQ(Store.RegKey(), kAppKey);
   Store.SetKeyAnywhere("Software\\Elsewhere\\App");
   EXPECT_EQ(Store.RegKey(), "Software\\Elsewhere\\App");
   EXPECT_EQ(Store.RegDir(), "Software\\Elsewhere\\App");
 
-  TGetInfoFromRegistry NoKey;  // values live directly in the current user's root
+  TGetInfoFromRegistry NoKey; // values live directly in the current user's root
   EXPECT_EQ(NoKey.RegKey(), "");
   EXPECT_TRUE(NoKey.SetIntegerInRegistry("AtRoot", 4));
   EXPECT_EQ(Registry.Store().GetValue(HKEY_CURRENT_USER, "", "AtRoot"), TRegValue::FromDword(4));
   EXPECT_EQ(NoKey.GetIntegerFromRegistry("AtRoot"), 4);
 }
 
-TEST(SettingsStoreFileTest, RegistryFileSurvivesACrashMidWrite) {
+TEST(SettingsStoreFileTest, RegistryFileSurvivesACrashMidWrite)
+{
   const std::string Dir = CreateUniqueTempDir("coresvc-reg-");
   const std::string File = Dir + "/registry.json";
-  RegistryTestScope Isolate;  // restores the process's registry afterwards
+  RegistryTestScope Isolate; // restores the process's registry afterwards
   ExchangeRegistryStore(std::make_shared<TFileRegistryStore>(File));
   TGetInfoFromRegistry Store;
   Store.SetKey(kAppKey);
@@ -290,4 +331,4 @@ TEST(SettingsStoreFileTest, RegistryFileSurvivesACrashMidWrite) {
   DeleteTree(Dir);
 }
 
-}  // namespace
+} // namespace

@@ -1,17 +1,20 @@
 // Host servers, documents, projects, schematic parameters and help.
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "core/HostDocuments.h"
+
 #include "platform/ui/sim/DialogSim.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Files.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class HostDocumentsTest : public THostSimTest {
+#include <fstream>
+
+namespace
+{
+
+class HostDocumentsTest : public THostSimTest
+{
 protected:
   std::vector<std::string> Boxes() { return Dialogs->ShownTexts(); }
   TDialogSimScope Dialogs;
@@ -19,21 +22,25 @@ protected:
 
 // ---- servers
 
-TEST_F(HostDocumentsTest, FindServerRecordByAnyPartOfTheNameInAnyCase) {
+TEST_F(HostDocumentsTest, FindServerRecordByAnyPartOfTheNameInAnyCase)
+{
   Sim.addServerRecord("PCB");
-  Sim.SimClient().ServerRecords.push_back(nullptr);  // an empty record is skipped
+  Sim.SimClient().ServerRecords.push_back(nullptr); // an empty record is skipped
   auto ours = Sim.addServerRecord("Ze2014RuzevuvAr14", "11-06-2014", "1.0.2");
   Sim.addServerRecord("Ze2014Other");
-  for (const char* query : {"Ze2014RuzevuvAr14", "ruzevuv", "AR14", "ze2014r", "e2014RUZ"}) {
+  for (const char* query : {"Ze2014RuzevuvAr14", "ruzevuv", "AR14", "ze2014r", "e2014RUZ"})
+  {
     SCOPED_TRACE(query);
     EXPECT_EQ(FindServerRecord(query), ours);
   }
-  EXPECT_EQ(FindServerRecord("ze2014")->GetName(), "Ze2014RuzevuvAr14");  // first in the client's order
+  EXPECT_EQ(FindServerRecord("ze2014")->GetName(),
+            "Ze2014RuzevuvAr14"); // first in the client's order
   EXPECT_EQ(FindServerRecord("Missing"), nullptr);
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(HostDocumentsTest, FindServerRecordShowsAnUnreadableRecordAndGoesOn) {
+TEST_F(HostDocumentsTest, FindServerRecordShowsAnUnreadableRecordAndGoesOn)
+{
   Sim.addServerRecord("Ze2014RuzevuvAr14");
   auto second = Sim.addServerRecord("Ze2014RuzevuvAr14 copy");
   Sim.Script().FailOn("IServerRecord.GetName", 1, "record damaged");
@@ -41,7 +48,8 @@ TEST_F(HostDocumentsTest, FindServerRecordShowsAnUnreadableRecordAndGoesOn) {
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"record damaged"}));
 }
 
-struct TDateCase {
+struct TDateCase
+{
   const char* Name;
   const char* HostDate;
   const char* UserFormat;
@@ -49,7 +57,8 @@ struct TDateCase {
   const char* Expected;
 };
 
-TEST_F(HostDocumentsTest, ServerDateReadsDayMonthYearAndKeepsOtherTexts) {
+TEST_F(HostDocumentsTest, ServerDateReadsDayMonthYearAndKeepsOtherTexts)
+{
   auto record = Sim.addServerRecord("Ze2014RuzevuvAr14");
   const std::vector<TDateCase> cases = {
       {"DayFirstUser", "11-06-2014", "dd/mm/yyyy", '/', "11/06/2014"},
@@ -59,7 +68,8 @@ TEST_F(HostDocumentsTest, ServerDateReadsDayMonthYearAndKeepsOtherTexts) {
       {"WordsText", "June 2014", "dd/mm/yyyy", '/', "June 2014"},
       {"EmptyText", "", "dd/mm/yyyy", '/', ""},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     TFormatSettings user;
     user.ShortDateFormat = c.UserFormat;
@@ -71,7 +81,8 @@ TEST_F(HostDocumentsTest, ServerDateReadsDayMonthYearAndKeepsOtherTexts) {
   EXPECT_EQ(GetServerDate("NoSuchServer"), "");
 }
 
-TEST_F(HostDocumentsTest, VersionsAndTheirErrors) {
+TEST_F(HostDocumentsTest, VersionsAndTheirErrors)
+{
   Sim.addServerRecord("Ze2014RuzevuvAr14", "11-06-2014", "1.0.2");
   EXPECT_EQ(GetServerVersion("RUZEVUV"), "1.0.2");
   EXPECT_EQ(GetServerVersion("Missing"), "");
@@ -89,16 +100,19 @@ TEST_F(HostDocumentsTest, VersionsAndTheirErrors) {
 
 // ---- documents
 
-TEST_F(HostDocumentsTest, OpenDocumentOfKindOpensOnlyWhatIsNotOpen) {
+TEST_F(HostDocumentsTest, OpenDocumentOfKindOpensOnlyWhatIsNotOpen)
+{
   Sim.addDocument("PCB", "C:\\b\\Open.PcbDoc");
   auto opened = OpenDocumentOfKind("C:\\b\\New.PcbDoc", "PCB", false);
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->GetFileName(), "C:\\b\\New.PcbDoc");
   EXPECT_EQ(OpenDocumentOfKind("c:\\B\\open.pcbdoc", "PCB", false), nullptr);
-  EXPECT_EQ(LinesOf("document-open"), (std::vector<std::string>{"document-open\tPCB\tC:\\b\\New.PcbDoc"}));
+  EXPECT_EQ(LinesOf("document-open"),
+            (std::vector<std::string>{"document-open\tPCB\tC:\\b\\New.PcbDoc"}));
 }
 
-TEST_F(HostDocumentsTest, OpenDocumentOfKindWithShowNavigatesInEitherCase) {
+TEST_F(HostDocumentsTest, OpenDocumentOfKindWithShowNavigatesInEitherCase)
+{
   std::string folder = CreateUniqueTempDir("hostdocs-");
   std::string file = folder + "/Board.PcbDoc";
   std::ofstream(file) << "{}";
@@ -108,7 +122,8 @@ TEST_F(HostDocumentsTest, OpenDocumentOfKindWithShowNavigatesInEitherCase) {
   DeleteTree(folder);
 }
 
-TEST_F(HostDocumentsTest, ShowAndCloseActOnlyOnOpenDocuments) {
+TEST_F(HostDocumentsTest, ShowAndCloseActOnlyOnOpenDocuments)
+{
   auto closed = Sim.addDocument("PCB", "Closed.PcbDoc", false);
   auto open = Sim.addDocument("PCB", "Open.PcbDoc");
   ShowDocumentByPath("Closed.PcbDoc");
@@ -116,10 +131,12 @@ TEST_F(HostDocumentsTest, ShowAndCloseActOnlyOnOpenDocuments) {
   EXPECT_TRUE(Sim.Log().Events().empty());
   ShowDocumentByPath("OPEN.PCBDOC");
   CloseDocumentByPath("open.pcbdoc");
-  EXPECT_EQ(Sim.Log().Lines(), (std::vector<std::string>{"document-show\tOpen.PcbDoc", "document-close\tOpen.PcbDoc"}));
+  EXPECT_EQ(Sim.Log().Lines(), (std::vector<std::string>{"document-show\tOpen.PcbDoc",
+                                                         "document-close\tOpen.PcbDoc"}));
 }
 
-TEST_F(HostDocumentsTest, CloseDocumentAndCheckTellsWhetherItIsGone) {
+TEST_F(HostDocumentsTest, CloseDocumentAndCheckTellsWhetherItIsGone)
+{
   Sim.addDocument("PCB", "A.PcbDoc");
   Sim.addDocument("PCB", "B.PcbDoc");
   EXPECT_TRUE(CloseDocumentAndCheck("a.pcbdoc"));
@@ -128,7 +145,8 @@ TEST_F(HostDocumentsTest, CloseDocumentAndCheckTellsWhetherItIsGone) {
   EXPECT_TRUE(CloseDocumentAndCheck("NeverOpen.PcbDoc"));
 }
 
-TEST_F(HostDocumentsTest, AllServerDocumentsInClientThenModuleOrder) {
+TEST_F(HostDocumentsTest, AllServerDocumentsInClientThenModuleOrder)
+{
   Sim.addDocument("SCH", "s1.SchDoc");
   Sim.addDocument("PCB", "p1.PcbDoc");
   Sim.addDocument("PCB", "p2.PcbDoc", false);
@@ -138,15 +156,17 @@ TEST_F(HostDocumentsTest, AllServerDocumentsInClientThenModuleOrder) {
   std::vector<std::shared_ptr<IServerDocument>> documents = {earlier};
   GetAllServerDocuments(documents);
   std::vector<std::string> names;
-  for (const auto& d : documents) names.push_back(d->GetFileName());
-  EXPECT_EQ(names, (std::vector<std::string>{"kept-first.SchDoc", "p1.PcbDoc", "p2.PcbDoc", "s1.SchDoc",
-                                             "kept-first.SchDoc", "t.txt"}));
+  for (const auto& d : documents)
+    names.push_back(d->GetFileName());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept-first.SchDoc", "p1.PcbDoc", "p2.PcbDoc",
+                                             "s1.SchDoc", "kept-first.SchDoc", "t.txt"}));
   TStringList open;
   GetOpenDocumentFileNames(open);
   EXPECT_EQ(open.CommaText(), "p1.PcbDoc,s1.SchDoc,kept-first.SchDoc,t.txt");
 }
 
-TEST_F(HostDocumentsTest, DocumentListErrorIsShownAndKeepsWhatWasAppended) {
+TEST_F(HostDocumentsTest, DocumentListErrorIsShownAndKeepsWhatWasAppended)
+{
   Sim.addDocument("PCB", "p1.PcbDoc");
   Sim.addDocument("PCB", "p2.PcbDoc");
   Sim.Script().FailOn("IServerModule.Documents", 2, "lost");
@@ -159,9 +179,11 @@ TEST_F(HostDocumentsTest, DocumentListErrorIsShownAndKeepsWhatWasAppended) {
   EXPECT_EQ(Dialogs->Shown()[0].DlgType, mtError);
 }
 
-TEST_F(HostDocumentsTest, CreateDocumentOfKindChecksTheName) {
+TEST_F(HostDocumentsTest, CreateDocumentOfKindChecksTheName)
+{
   EXPECT_TRUE(CreateNewPcbDocument("C:\\out\\NewSwPcb.PcbDoc"));
-  EXPECT_EQ(LinesOf("document-rename"), (std::vector<std::string>{"document-rename\tPCB1.PcbDoc\tC:\\out\\NewSwPcb.PcbDoc"}));
+  EXPECT_EQ(LinesOf("document-rename"),
+            (std::vector<std::string>{"document-rename\tPCB1.PcbDoc\tC:\\out\\NewSwPcb.PcbDoc"}));
   Sim.Script().AddAnswer("IServerDocument.SetFileName", "keep");
   EXPECT_FALSE(CreateDocumentOfKind("C:\\out\\Other.PcbDoc", "PCB"));
   Sim.Script().AddAnswer("IWorkspace.DM_CreateNewDocument", "none");
@@ -169,33 +191,40 @@ TEST_F(HostDocumentsTest, CreateDocumentOfKindChecksTheName) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(HostDocumentsTest, CreateDocumentOfKindShowsAnError) {
+TEST_F(HostDocumentsTest, CreateDocumentOfKindShowsAnError)
+{
   Sim.Script().FailOn("IWorkspace.DM_CreateNewDocument", 1, "no licence");
   EXPECT_FALSE(CreateDocumentOfKind("C:\\out\\X.PcbDoc", "PCB"));
   ASSERT_EQ(Dialogs->Shown().size(), 1u);
-  EXPECT_EQ(Dialogs->Shown()[0].Text, "Exception setting up document C:\\out\\X.PcbDoc | no licence");
+  EXPECT_EQ(Dialogs->Shown()[0].Text,
+            "Exception setting up document C:\\out\\X.PcbDoc | no licence");
   EXPECT_EQ(Dialogs->Shown()[0].DlgType, mtError);
   Sim.RemoveWorkspace();
   EXPECT_FALSE(CreateDocumentOfKind("C:\\out\\Y.PcbDoc", "PCB"));
 }
 
-TEST_F(HostDocumentsTest, FreePcbDocumentMovesOutOfTheFocusedProject) {
+TEST_F(HostDocumentsTest, FreePcbDocumentMovesOutOfTheFocusedProject)
+{
   auto project = Sim.addProject("C:\\p\\Board.PrjPcb");
   EXPECT_TRUE(CreateFreePcbDocument("C:\\p\\TopLayerOutline.PcbDoc"));
   EXPECT_EQ(LinesOf("project-remove-source"),
-            (std::vector<std::string>{"project-remove-source\tC:\\p\\Board.PrjPcb\tC:\\p\\TopLayerOutline.PcbDoc"}));
+            (std::vector<std::string>{
+                "project-remove-source\tC:\\p\\Board.PrjPcb\tC:\\p\\TopLayerOutline.PcbDoc"}));
   EXPECT_FALSE(project->HasSourceDocument("C:\\p\\TopLayerOutline.PcbDoc"));
-  EXPECT_TRUE(Sim.Workspace()->FreeDocumentsProject->HasSourceDocument("C:\\p\\TopLayerOutline.PcbDoc"));
+  EXPECT_TRUE(
+      Sim.Workspace()->FreeDocumentsProject->HasSourceDocument("C:\\p\\TopLayerOutline.PcbDoc"));
 }
 
-TEST_F(HostDocumentsTest, FreePcbDocumentInTheFreeProjectStaysThere) {
+TEST_F(HostDocumentsTest, FreePcbDocumentInTheFreeProjectStaysThere)
+{
   Sim.Workspace()->FocusedProject = Sim.Workspace()->FreeDocumentsProject;
   EXPECT_TRUE(CreateFreePcbDocument("Outline.PcbDoc"));
   EXPECT_EQ(Sim.Log().Count("project-remove-source"), 0);
   EXPECT_TRUE(Sim.Workspace()->FreeDocumentsProject->HasSourceDocument("Outline.PcbDoc"));
 }
 
-TEST_F(HostDocumentsTest, NoFreePcbDocumentWithoutFocusedProject) {
+TEST_F(HostDocumentsTest, NoFreePcbDocumentWithoutFocusedProject)
+{
   EXPECT_FALSE(CreateFreePcbDocument("Outline.PcbDoc"));
   Sim.addProject("P.PrjPcb");
   Sim.Workspace()->FreeDocumentsProject = nullptr;
@@ -203,19 +232,25 @@ TEST_F(HostDocumentsTest, NoFreePcbDocumentWithoutFocusedProject) {
   EXPECT_EQ(Sim.Log().Count("document-new"), 0);
 }
 
-struct TFocusCase {
+struct TFocusCase
+{
   const char* Name;
-  const char* Kind;  // nullptr: no focused document
+  const char* Kind; // nullptr: no focused document
   bool Expected;
 };
 
-TEST_F(HostDocumentsTest, FocusedDocumentIsPcbForPcbAndPcbLibrary) {
-  const std::vector<TFocusCase> cases = {
-      {"Pcb", "PCB", true}, {"PcbLibrary", "PcbLib", true}, {"Schematic", "SCH", false},
-      {"Text", "TEXT", false}, {"None", nullptr, false}};
-  for (const auto& c : cases) {
+TEST_F(HostDocumentsTest, FocusedDocumentIsPcbForPcbAndPcbLibrary)
+{
+  const std::vector<TFocusCase> cases = {{"Pcb", "PCB", true},
+                                         {"PcbLibrary", "PcbLib", true},
+                                         {"Schematic", "SCH", false},
+                                         {"Text", "TEXT", false},
+                                         {"None", nullptr, false}};
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
-    Sim.Workspace()->FocusedDocument = c.Kind ? std::make_shared<TSimDocument>(c.Kind, "x") : nullptr;
+    Sim.Workspace()->FocusedDocument =
+        c.Kind ? std::make_shared<TSimDocument>(c.Kind, "x") : nullptr;
     EXPECT_EQ(IsFocusedDocumentPcb(), c.Expected);
   }
   Sim.Script().FailOn("IWorkspace.DM_FocusedDocument", 1, "busy");
@@ -227,18 +262,26 @@ TEST_F(HostDocumentsTest, FocusedDocumentIsPcbForPcbAndPcbLibrary) {
 
 // ---- projects and schematics
 
-class HostProjectTest : public HostDocumentsTest {
+class HostProjectTest : public HostDocumentsTest
+{
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     HostDocumentsTest::SetUp();
     Project = Sim.addProject("C:\\p\\Board.PrjPcb");
     auto s1 = Project->addDocument("SCH", "C:\\p\\S1.SchDoc");
     Project->addDocument("PCB", "C:\\p\\Board.PcbDoc");
     Project->LogicalDocuments.push_back(nullptr);
     auto s2 = Project->addDocument("sch", "C:\\p\\S2.SchDoc");
-    s1->addPart("R1")->addParameter("Comment", "10k").addParameter("Solid_Model", "res0603").addParameter("Value", "10k");
+    s1->addPart("R1")
+        ->addParameter("Comment", "10k")
+        .addParameter("Solid_Model", "res0603")
+        .addParameter("Value", "10k");
     s1->Parts.push_back(nullptr);
-    s1->addPart("C1")->addParameter("SIGNAL INTEGRITY", "none").addParameter("VALUE", "1u").addParameter("Footprint", "0402");
+    s1->addPart("C1")
+        ->addParameter("SIGNAL INTEGRITY", "none")
+        .addParameter("VALUE", "1u")
+        .addParameter("Footprint", "0402");
     s2->addPart("U1")->addParameter("value", "MCU").addParameter("Supplier", "X");
     s1->addParameter("Title", "Main").addParameter("Revision", "A");
     s2->addParameter("REVISION", "B").addParameter("Author", "Me");
@@ -246,7 +289,8 @@ protected:
   std::shared_ptr<TSimProject> Project;
 };
 
-TEST_F(HostProjectTest, DocumentsOfKindAndVariants) {
+TEST_F(HostProjectTest, DocumentsOfKindAndVariants)
+{
   EXPECT_EQ(GetFocusedProjectPath(), "C:\\p\\Board.PrjPcb");
   std::vector<std::shared_ptr<IDocument>> documents;
   GetProjectDocumentsOfKind(documents, "Sch");
@@ -261,7 +305,8 @@ TEST_F(HostProjectTest, DocumentsOfKindAndVariants) {
   EXPECT_EQ(variants[1]->DM_Description(), "Full");
 }
 
-TEST_F(HostProjectTest, NothingWithoutFocusedProject) {
+TEST_F(HostProjectTest, NothingWithoutFocusedProject)
+{
   Sim.Workspace()->FocusedProject = nullptr;
   std::vector<std::shared_ptr<IPart>> parts;
   GetSchematicParts(parts);
@@ -273,7 +318,8 @@ TEST_F(HostProjectTest, NothingWithoutFocusedProject) {
   EXPECT_EQ(GetFocusedProjectPath(), "");
 }
 
-TEST_F(HostProjectTest, SchematicPartsAfterCompilingTheProject) {
+TEST_F(HostProjectTest, SchematicPartsAfterCompilingTheProject)
+{
   std::vector<std::shared_ptr<IPart>> parts;
   GetSchematicParts(parts);
   ASSERT_EQ(parts.size(), 3u);
@@ -281,7 +327,8 @@ TEST_F(HostProjectTest, SchematicPartsAfterCompilingTheProject) {
   EXPECT_EQ(Project->CompileCount, 1);
 }
 
-TEST_F(HostProjectTest, CompileErrorsReachThePartCollectorsButNotDocumentParameters) {
+TEST_F(HostProjectTest, CompileErrorsReachThePartCollectorsButNotDocumentParameters)
+{
   Sim.Script().FailOn("IProject.DM_Compile", 1, "compile failed");
   std::vector<std::shared_ptr<IPart>> parts;
   EXPECT_THROW(GetSchematicParts(parts), EHostError);
@@ -291,19 +338,23 @@ TEST_F(HostProjectTest, CompileErrorsReachThePartCollectorsButNotDocumentParamet
   EXPECT_EQ(list.CommaText(), "Title,Revision,Author");
 }
 
-TEST(SystemParameterNameTest, UpperCasedSystemNamesOnly) {
-  for (const char* name : {"Comment", "COMMENT", "component kind", "Description", "Footprint", "Library Name",
-                           "Library Reference", "PCB3D", "Signal Intergrity", "Simulation"})
+TEST(SystemParameterNameTest, UpperCasedSystemNamesOnly)
+{
+  for (const char* name :
+       {"Comment", "COMMENT", "component kind", "Description", "Footprint", "Library Name",
+        "Library Reference", "PCB3D", "Signal Intergrity", "Simulation"})
     EXPECT_TRUE(IsSystemParameterName(name)) << name;
   for (const char* name : {"SIGNAL INTEGRITY", "Value", "Comments", "", "Solid_Model"})
     EXPECT_FALSE(IsSystemParameterName(name)) << name;
 }
 
-TEST_F(HostProjectTest, CollectPartParametersByFlags) {
+TEST_F(HostProjectTest, CollectPartParametersByFlags)
+{
   auto part = std::make_shared<TSimPart>("R1");
   part->addParameter("Comment", "10k").addParameter("Value", "10k").addParameter("value", "dup");
   part->Parameters.push_back(nullptr);
-  struct TCase {
+  struct TCase
+  {
     const char* Name;
     bool IncludeSystem, WithValues, UpperCaseNames;
     const char* Expected;
@@ -314,7 +365,8 @@ TEST_F(HostProjectTest, CollectPartParametersByFlags) {
       {"UpperWithValues", false, true, true, "VALUE=10k,VALUE=dup"},
       {"AllWithValues", true, true, false, "Comment=10k,Value=10k,value=dup"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     TStringList list;
     CollectPartParameters(part, c.IncludeSystem, c.WithValues, c.UpperCaseNames, list);
@@ -327,7 +379,8 @@ TEST_F(HostProjectTest, CollectPartParametersByFlags) {
   EXPECT_EQ(untouched.CommaText(), "Value");
 }
 
-TEST_F(HostProjectTest, PartParameterValueIgnoresCaseAndSystemNames) {
+TEST_F(HostProjectTest, PartParameterValueIgnoresCaseAndSystemNames)
+{
   auto part = std::make_shared<TSimPart>("R1");
   part->addParameter("Comment", "10k").addParameter("Solid_Model", "res0603");
   EXPECT_EQ(GetPartParameterValue(part, "solid_model"), "res0603");
@@ -336,7 +389,8 @@ TEST_F(HostProjectTest, PartParameterValueIgnoresCaseAndSystemNames) {
   EXPECT_EQ(GetPartParameterValue(nullptr, "Solid_Model"), "");
 }
 
-TEST_F(HostProjectTest, SchematicPartParameterNamesAreDistinctUserNames) {
+TEST_F(HostProjectTest, SchematicPartParameterNamesAreDistinctUserNames)
+{
   TStringList names;
   GetSchematicPartParameterNames(names);
   // Comment and Footprint are system names; SIGNAL INTEGRITY is not (the system spells INTERGRITY);
@@ -344,7 +398,8 @@ TEST_F(HostProjectTest, SchematicPartParameterNamesAreDistinctUserNames) {
   EXPECT_EQ(names.CommaText(), "Solid_Model,Value,\"SIGNAL INTEGRITY\",Supplier");
 }
 
-TEST_F(HostProjectTest, DocumentParametersKeepTheFirstValue) {
+TEST_F(HostProjectTest, DocumentParametersKeepTheFirstValue)
+{
   TStringList withValues;
   GetSchematicDocumentParameters(true, withValues);
   EXPECT_EQ(withValues.CommaText(), "Title=Main,Revision=A,Author=Me");
@@ -356,22 +411,26 @@ TEST_F(HostProjectTest, DocumentParametersKeepTheFirstValue) {
 
 // ---- help
 
-class HostHelpTest : public HostDocumentsTest {
+class HostHelpTest : public HostDocumentsTest
+{
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     HostDocumentsTest::SetUp();
     Folder = CreateUniqueTempDir("hosthelp-");
     ForceDirectories(Folder + "/Help");
     Application().SetExeName(Folder + "/Vedidi.exe");
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     DeleteTree(Folder);
     HostDocumentsTest::TearDown();
   }
   std::string Folder;
 };
 
-TEST_F(HostHelpTest, ExistingFileBecomesTheHelpFileAndOpensTheTopic) {
+TEST_F(HostHelpTest, ExistingFileBecomesTheHelpFileAndOpensTheTopic)
+{
   std::ofstream(Folder + "/Help/ZeZuzizev.iza") << "help";
   ShowHelpFileIntroduction(cHelpFileName);
   const std::string path = Folder + "/Help\\ZeZuzizev.iza";
@@ -380,11 +439,13 @@ TEST_F(HostHelpTest, ExistingFileBecomesTheHelpFileAndOpensTheTopic) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(HostHelpTest, MissingFileIsReportedWithFolderAndNameAndCopyOffer) {
+TEST_F(HostHelpTest, MissingFileIsReportedWithFolderAndNameAndCopyOffer)
+{
   Clipboard().SetAsText("before");
   Dialogs->QueueButton(mrYes);
   ShowHelpFileIntroduction(cGettingStartedFileName);
-  const std::string text = "HTML file does not exist : \n\r" + Folder + "/Help\\\n\rGettingStartedGuide.chm";
+  const std::string text =
+      "HTML file does not exist : \n\r" + Folder + "/Help\\\n\rGettingStartedGuide.chm";
   ASSERT_EQ(Dialogs->Shown().size(), 1u);
   EXPECT_EQ(Dialogs->Shown()[0].Text, text + "\r\n\n\rCopy to Clipboard?");
   EXPECT_EQ(Dialogs->Shown()[0].Buttons, mbYesNo);
@@ -393,12 +454,14 @@ TEST_F(HostHelpTest, MissingFileIsReportedWithFolderAndNameAndCopyOffer) {
   EXPECT_EQ(Application().HelpFile, "");
 }
 
-TEST_F(HostHelpTest, DecliningTheOfferLeavesTheClipboard) {
+TEST_F(HostHelpTest, DecliningTheOfferLeavesTheClipboard)
+{
   Clipboard().SetAsText("before");
   Dialogs->QueueButton(mrNo);
   ShowHelpTopic("C:\\Nowhere\\Help.chm", "Preferences");
-  EXPECT_EQ(Dialogs->Shown()[0].Text, "HTML file does not exist : \n\rC:\\Nowhere\\\n\rHelp.chm\r\n\n\rCopy to Clipboard?");
+  EXPECT_EQ(Dialogs->Shown()[0].Text,
+            "HTML file does not exist : \n\rC:\\Nowhere\\\n\rHelp.chm\r\n\n\rCopy to Clipboard?");
   EXPECT_EQ(Clipboard().AsText(), "before");
 }
 
-}  // namespace
+} // namespace

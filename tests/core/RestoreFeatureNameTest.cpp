@@ -1,19 +1,24 @@
 // Tests of the unique feature-name source.
-#include <gtest/gtest.h>
-
 #include "core/RestoreFeatureNameClass.h"
 #include "platform/ui/sim/DialogSim.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-TStringList ListOf(std::initializer_list<const char*> Items) {
+namespace
+{
+
+TStringList ListOf(std::initializer_list<const char*> Items)
+{
   TStringList L;
-  for (const char* S : Items) L.Add(S);
+  for (const char* S : Items)
+    L.Add(S);
   return L;
 }
 
-TEST(RestoreFeatureNameTest, NextNameFollowsTheLargestNumber) {
-  struct TCase {
+TEST(RestoreFeatureNameTest, NextNameFollowsTheLargestNumber)
+{
+  struct TCase
+  {
     const char* Name;
     std::initializer_list<const char*> Existing;
     std::string Next;
@@ -32,7 +37,8 @@ TEST(RestoreFeatureNameTest, NextNameFollowsTheLargestNumber) {
       {"beyond 32 bits is not a number", {"CutOut_2147483648", "CutOut_5"}, "CutOut_6"},
   };
   TDialogSimScope Dialogs;
-  for (const TCase& C : Cases) {
+  for (const TCase& C : Cases)
+  {
     SCOPED_TRACE(C.Name);
     TRestoreFeatureName Names;
     Names.SetPrefix("CutOut_");
@@ -42,7 +48,8 @@ TEST(RestoreFeatureNameTest, NextNameFollowsTheLargestNumber) {
   EXPECT_TRUE(Dialogs->Shown().empty());
 }
 
-TEST(RestoreFeatureNameTest, NamesHandedOutAreTakenAndTheLimitHolds) {
+TEST(RestoreFeatureNameTest, NamesHandedOutAreTakenAndTheLimitHolds)
+{
   TRestoreFeatureName Names;
   Names.SetPrefix("Boss-Extrude");
   Names.PopulatePreExistingNamesList(ListOf({"Boss-Extrude1", "Sketch1", "Fillet2"}));
@@ -60,15 +67,17 @@ TEST(RestoreFeatureNameTest, NamesHandedOutAreTakenAndTheLimitHolds) {
   EXPECT_EQ(AtLimit.Count(), 2);
 }
 
-TEST(RestoreFeatureNameTest, WithoutPrefixItWarnsAndUsesFeature) {
+TEST(RestoreFeatureNameTest, WithoutPrefixItWarnsAndUsesFeature)
+{
   TDialogSimScope Dialogs;
   TRestoreFeatureName Names;
   Names.PopulatePreExistingNamesList(ListOf({"Feature_7"}));
-  EXPECT_EQ(Dialogs->ShownTexts(), (std::vector<std::string>{"Prefix not defined, Rename feature may fail"}));
+  EXPECT_EQ(Dialogs->ShownTexts(),
+            (std::vector<std::string>{"Prefix not defined, Rename feature may fail"}));
   EXPECT_EQ(Names.Count(), 0);
   EXPECT_EQ(Names.GetNextRestoredFeatureName(), "Feature_1");
   EXPECT_EQ(Names.GetNextRestoredFeatureName(), "Feature_2");
   EXPECT_EQ(Names.Prefix(), "Feature_");
 }
 
-}  // namespace
+} // namespace

@@ -1,33 +1,40 @@
 // Tests of the dialog, clipboard, cursor, colour and font helpers.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <stdexcept>
-
 #include "core/WinUtils.h"
+
 #include "platform/rtl/FaultInjection.h"
 #include "platform/ui/sim/DialogSim.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Cursor.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-TStringList ListOf(std::initializer_list<const char*> Items) {
+#include <functional>
+#include <stdexcept>
+
+namespace
+{
+
+TStringList ListOf(std::initializer_list<const char*> Items)
+{
   TStringList L;
-  for (const char* S : Items) L.Add(S);
+  for (const char* S : Items)
+    L.Add(S);
   return L;
 }
 
-class UiHelpersTest : public ::testing::Test {
+class UiHelpersTest : public ::testing::Test
+{
 protected:
   UiHelpersTest() { Clipboard().Clear(); }
   ~UiHelpersTest() override { Screen().Cursor = crDefault; }
   TDialogSimScope Dialogs;
 };
 
-TEST_F(UiHelpersTest, CopyOffersShowTheTextAndCopyOnlyOnYes) {
+TEST_F(UiHelpersTest, CopyOffersShowTheTextAndCopyOnlyOnYes)
+{
   const TStringList Two = ListOf({"a", "b"});
-  struct TCase {
+  struct TCase
+  {
     const char* Name;
     std::function<void()> Show;
     std::vector<TModalResult> Answers;
@@ -35,20 +42,44 @@ TEST_F(UiHelpersTest, CopyOffersShowTheTextAndCopyOnlyOnYes) {
     std::string Clip;
   };
   const std::vector<TCase> Cases = {
-      {"list, yes", [&] { ShowListAndOfferCopy(Two); }, {mrYes}, {"a\r\nb\r\n\n\rCopy to Clipboard?"}, "a\r\nb\r\n"},
-      {"list, no", [&] { ShowListAndOfferCopy(Two); }, {mrNo}, {"a\r\nb\r\n\n\rCopy to Clipboard?"}, ""},
-      {"text, yes", [] { ShowTextAndOfferCopy("one"); }, {mrYes}, {"one\r\n\n\rCopy to Clipboard?"}, "one\r\n"},
-      {"data, empty", [] { ShowDataAndOfferCopy("Title", TStringList()); }, {}, {"No data to display"}, ""},
-      {"data, yes", [&] { ShowDataAndOfferCopy("Title", Two); }, {mrYes, mrOk},
-       {"Title\n\rCopy data to Clipboard?", "a\r\nb\r\n"}, "a\r\nb\r\n"},
-      {"data, no still shows", [&] { ShowDataAndOfferCopy("Title", Two); }, {mrNo, mrOk},
-       {"Title\n\rCopy data to Clipboard?", "a\r\nb\r\n"}, ""},
+      {"list, yes",
+       [&] { ShowListAndOfferCopy(Two); },
+       {mrYes},
+       {"a\r\nb\r\n\n\rCopy to Clipboard?"},
+       "a\r\nb\r\n"},
+      {"list, no",
+       [&] { ShowListAndOfferCopy(Two); },
+       {mrNo},
+       {"a\r\nb\r\n\n\rCopy to Clipboard?"},
+       ""},
+      {"text, yes",
+       [] { ShowTextAndOfferCopy("one"); },
+       {mrYes},
+       {"one\r\n\n\rCopy to Clipboard?"},
+       "one\r\n"},
+      {"data, empty",
+       [] { ShowDataAndOfferCopy("Title", TStringList()); },
+       {},
+       {"No data to display"},
+       ""},
+      {"data, yes",
+       [&] { ShowDataAndOfferCopy("Title", Two); },
+       {mrYes, mrOk},
+       {"Title\n\rCopy data to Clipboard?", "a\r\nb\r\n"},
+       "a\r\nb\r\n"},
+      {"data, no still shows",
+       [&] { ShowDataAndOfferCopy("Title", Two); },
+       {mrNo, mrOk},
+       {"Title\n\rCopy data to Clipboard?", "a\r\nb\r\n"},
+       ""},
   };
-  for (const TCase& C : Cases) {
+  for (const TCase& C : Cases)
+  {
     SCOPED_TRACE(C.Name);
     Dialogs->ClearRecord();
     Clipboard().Clear();
-    for (TModalResult R : C.Answers) Dialogs->QueueButton(R);
+    for (TModalResult R : C.Answers)
+      Dialogs->QueueButton(R);
     C.Show();
     EXPECT_EQ(Dialogs->ShownTexts(), C.Texts);
     EXPECT_EQ(Clipboard().AsText(), C.Clip);
@@ -62,12 +93,14 @@ TEST_F(UiHelpersTest, CopyOffersShowTheTextAndCopyOnlyOnYes) {
 }
 
 /// A dialog service that fails as a broken shell would.
-class TFailingDialogs : public IDialogService {
+class TFailingDialogs : public IDialogService
+{
 public:
   void Show(TShownDialog&) override { throw std::runtime_error("shell failed"); }
 };
 
-TEST_F(UiHelpersTest, DialogsCursorAndClipboard) {
+TEST_F(UiHelpersTest, DialogsCursorAndClipboard)
+{
   Dialogs->QueuePick("C:\\Picked");
   EXPECT_EQ(BrowseForFolder("Browse to Folder", "C:\\"), "C:\\Picked");
   EXPECT_EQ(Dialogs->Shown()[0].Caption, "Browse to Folder");
@@ -91,16 +124,23 @@ TEST_F(UiHelpersTest, DialogsCursorAndClipboard) {
   CopyListToClipboard(ListOf({"x", ""}));
   EXPECT_EQ(Clipboard().AsText(), "x\r\n\r\n");
 
-  for (char C = 1; C < 127; ++C) EXPECT_EQ(IsDigitChar(C), C >= '0' && C <= '9') << C;
+  for (char C = 1; C < 127; ++C)
+    EXPECT_EQ(IsDigitChar(C), C >= '0' && C <= '9') << C;
 }
 
-TEST(ColourTest, WindowsColourValuesAndFractions) {
-  struct TCase {
+TEST(ColourTest, WindowsColourValuesAndFractions)
+{
+  struct TCase
+  {
     int32_t Colour;
     double R, G, B;
   };
-  const TCase Cases[] = {{255, 1, 0, 0}, {65280, 0, 1, 0}, {0xFF0000, 0, 0, 1}, {0x336699, 0x99 / 255.0, 0x66 / 255.0, 0.2}};
-  for (const TCase& C : Cases) {
+  const TCase Cases[] = {{255, 1, 0, 0},
+                         {65280, 0, 1, 0},
+                         {0xFF0000, 0, 0, 1},
+                         {0x336699, 0x99 / 255.0, 0x66 / 255.0, 0.2}};
+  for (const TCase& C : Cases)
+  {
     SCOPED_TRACE(C.Colour);
     double R = -1, G = -1, B = -1;
     ColourToRgbFractions(C.Colour, R, G, B);
@@ -110,12 +150,15 @@ TEST(ColourTest, WindowsColourValuesAndFractions) {
     EXPECT_EQ(ColourFromByteValues(R * 255, G * 255, B * 255), C.Colour);
   }
   EXPECT_EQ(ColourFromByteValues(255, 0, 0), 255);
-  EXPECT_EQ(ColourFromByteValues(0.5, 1.5, 2.5), 0 + 2 * 256 + 2 * 65536) << "halves go to the even neighbour";
+  EXPECT_EQ(ColourFromByteValues(0.5, 1.5, 2.5), 0 + 2 * 256 + 2 * 65536)
+      << "halves go to the even neighbour";
 }
 
-TEST(FontTest, AscentSearchGrowsTheCellUntilTheAscentExceedsIt) {
+TEST(FontTest, AscentSearchGrowsTheCellUntilTheAscentExceedsIt)
+{
   EXPECT_EQ(GetFontHeightForAscent(-1, "Arial"), 0);
-  for (const int Ascent : {0, 1, 10, 20, 100}) {
+  for (const int Ascent : {0, 1, 10, 20, 100})
+  {
     SCOPED_TRACE(Ascent);
     const int Height = GetFontHeightForAscent(Ascent, "Arial");
     TBitmap Bitmap;
@@ -128,9 +171,11 @@ TEST(FontTest, AscentSearchGrowsTheCellUntilTheAscentExceedsIt) {
   }
 }
 
-TEST(FontTest, TextMetricsTakeTheSizeInPointsTruncated) {
+TEST(FontTest, TextMetricsTakeTheSizeInPointsTruncated)
+{
   TDialogSimScope Dialogs;
-  for (const auto& [Asked, Cell] : std::vector<std::pair<int, int>>{{24, 24}, {10, 9}, {16, 16}}) {
+  for (const auto& [Asked, Cell] : std::vector<std::pair<int, int>>{{24, 24}, {10, 9}, {16, 16}})
+  {
     SCOPED_TRACE(Asked);
     TTextMetric Got;
     GetFontTextMetrics(Asked, "Courier New", Got);
@@ -158,4 +203,4 @@ TEST(FontTest, TextMetricsTakeTheSizeInPointsTruncated) {
   EXPECT_EQ(Dialogs->Shown()[0].Buttons, TMsgDlgButtons{mbOK});
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 // Arc stroking: arcs, circles and holes into counter-clockwise lines of bounded sweep, re-chained.
-#include "geometry/PcbObjectList.h"
 #include "RepairTestShapes.h"
+#include "geometry/PcbObjectList.h"
 
 #include <gtest/gtest.h>
 

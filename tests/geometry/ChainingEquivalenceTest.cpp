@@ -13,7 +13,10 @@
 
 namespace
 {
-bool SameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool SameDouble(double a, double b)
+{
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 /// Empty when the two elements agree in every field, else the first difference.
 std::string ElementDifference(const TOutlineObject& a, const TOutlineObject& b)
@@ -22,11 +25,16 @@ std::string ElementDifference(const TOutlineObject& a, const TOutlineObject& b)
   {
     const char* Name;
     double A, B;
-  } Numbers[] = {{"X1", a.X1, b.X1},           {"Y1", a.Y1, b.Y1},
-                 {"X2", a.X2, b.X2},           {"Y2", a.Y2, b.Y2},
-                 {"xc", a.xc, b.xc},           {"yc", a.yc, b.yc},
-                 {"Rad", a.Rad, b.Rad},        {"StartAngle", a.StartAngle, b.StartAngle},
-                 {"EndAngle", a.EndAngle, b.EndAngle}, {"WidthOrHeight", a.WidthOrHeight, b.WidthOrHeight}};
+  } Numbers[] = {{"X1", a.X1, b.X1},
+                 {"Y1", a.Y1, b.Y1},
+                 {"X2", a.X2, b.X2},
+                 {"Y2", a.Y2, b.Y2},
+                 {"xc", a.xc, b.xc},
+                 {"yc", a.yc, b.yc},
+                 {"Rad", a.Rad, b.Rad},
+                 {"StartAngle", a.StartAngle, b.StartAngle},
+                 {"EndAngle", a.EndAngle, b.EndAngle},
+                 {"WidthOrHeight", a.WidthOrHeight, b.WidthOrHeight}};
   for (const auto& n : Numbers)
     if (!SameDouble(n.A, n.B))
     {
@@ -127,7 +135,10 @@ const TCase Cases[] = {
      1000, 1000},
 };
 
-void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TCase& c, std::ostream* os)
+{
+  *os << c.Name;
+}
 
 class ChainingEquivalence : public ::testing::TestWithParam<TCase>
 {

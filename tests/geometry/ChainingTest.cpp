@@ -1,4 +1,5 @@
-// Chaining elements into loops and shapes: chain order, kinds, gap closing, "GapErrors", sorting, put-back.
+// Chaining elements into loops and shapes: chain order, kinds, gap closing, "GapErrors", sorting,
+// put-back.
 #include "geometry/PcbObjectList.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +50,18 @@ struct TPt
 {
   double x, y;
 };
-TPt Start(const TOutlineObject& e) { return {e.X1, e.Y1}; }
-TPt End(const TOutlineObject& e) { return {e.X2, e.Y2}; }
-bool Same(TPt a, TPt b) { return a.x == b.x && a.y == b.y; }
+TPt Start(const TOutlineObject& e)
+{
+  return {e.X1, e.Y1};
+}
+TPt End(const TOutlineObject& e)
+{
+  return {e.X2, e.Y2};
+}
+bool Same(TPt a, TPt b)
+{
+  return a.x == b.x && a.y == b.y;
+}
 
 /// Every element starts where the one before ends, and the last ends at the first's start.
 bool IsExactLoop(const TBoardOutlineObjectList& L)
@@ -164,8 +174,9 @@ TEST(Chaining, TextChainsInLoopsCylinderInShapes)
     // The odd element closes a triangle with two lines, and comes first: where
     // it chains, one closed chain of three results; where it stands alone, it
     // is a shape of its own and the two lines stay open.
-    const auto Make = [&r](TBoardOutlineObjectList& L)
-    { Append(L, {Kind(r.Kind, 10, 10, 0, 0), Line(0, 0, 10, 0), Line(10, 0, 10, 10)}); };
+    const auto Make = [&r](TBoardOutlineObjectList& L) {
+      Append(L, {Kind(r.Kind, 10, 10, 0, 0), Line(0, 0, 10, 0), Line(10, 0, 10, 10)});
+    };
 
     TBoardOutlineObjectList In;
     Make(In);
@@ -227,7 +238,9 @@ TEST(Chaining, ErrorListClosesEachJointButNotTheClosingOne)
 
 TEST(Chaining, GapErrorsHoldsOnlyTheLastOpenChain)
 {
-  const auto TwoLines = [] { return std::vector<TElement>{Line(5000, 5000, 6000, 5000), Line(6000, 5000, 6000, 7000)}; };
+  const auto TwoLines = [] {
+    return std::vector<TElement>{Line(5000, 5000, 6000, 5000), Line(6000, 5000, 6000, 7000)};
+  };
   {
     SCOPED_TRACE("square, then two joined lines");
     TBoardOutlineObjectList In;
@@ -387,7 +400,8 @@ TEST(Chaining, CircleIsNeverReversedWhenSorted)
     Shapes.Add(C);
     TBoardOutlineObjectList L;
     L.SortShapes(Shapes);
-    const auto It = std::find_if(L.begin(), L.end(), [](const TElement& e) { return e->Element == etCircle; });
+    const auto It =
+        std::find_if(L.begin(), L.end(), [](const TElement& e) { return e->Element == etCircle; });
     ASSERT_NE(It, L.end());
     EXPECT_EQ((*It)->IsCW, Before.IsCW);
     EXPECT_EQ((*It)->X1, Before.X1);
@@ -461,7 +475,8 @@ TEST(Chaining, CreateLoopsLeavesUnreachedElementsInTheirList)
 TEST(Chaining, CloseGapsSimpleSnapsJointsOfEachShape)
 {
   TBoardOutlineObjectList L;
-  Append(L, {Line(0, 0, 99, 0), Line(100, 1, 100, 100), Line(100, 100, 0, 100), Line(0, 100, 0, 2)});
+  Append(L,
+         {Line(0, 0, 99, 0), Line(100, 1, 100, 100), Line(100, 100, 0, 100), Line(0, 100, 0, 2)});
   ASSERT_TRUE(L.CloseGapsSimple(5));
   ASSERT_EQ(L.Count(), 4);
   EXPECT_TRUE(IsExactLoop(L));
@@ -634,11 +649,21 @@ TEST(Chaining, ElementMaxPointStandsForUpperRightExtent)
   };
   const TRow Rows[] = {
       {"circle", TOutlineObject::Create(etCircle, 0, 0, 0, 0, 3, 4, 2, 0, 360, false), {5, 6}},
-      {"arc, start and end on one vertical", TOutlineObject::Create(etArc, 10, 5, 10, -5, 0, 0, r, 0, 0, false), {r, 5}},
-      {"arc, start and end on one horizontal", TOutlineObject::Create(etArc, -5, 10, 5, 10, 0, 0, r, 0, 0, true), {5, r}},
-      {"clockwise arc starting upper right", TOutlineObject::Create(etArc, 10, 5, -5, -10, 0, 0, r, 0, 0, true), {r, r}},
-      {"counter-clockwise arc starting upper right", TOutlineObject::Create(etArc, 10, 5, -5, 10, 0, 0, r, 0, 0, false), {10, 5}},
-      {"counter-clockwise arc starting lower left", TOutlineObject::Create(etArc, -10, -5, 5, -10, 0, 0, r, 0, 0, false), {r, r}},
+      {"arc, start and end on one vertical",
+       TOutlineObject::Create(etArc, 10, 5, 10, -5, 0, 0, r, 0, 0, false),
+       {r, 5}},
+      {"arc, start and end on one horizontal",
+       TOutlineObject::Create(etArc, -5, 10, 5, 10, 0, 0, r, 0, 0, true),
+       {5, r}},
+      {"clockwise arc starting upper right",
+       TOutlineObject::Create(etArc, 10, 5, -5, -10, 0, 0, r, 0, 0, true),
+       {r, r}},
+      {"counter-clockwise arc starting upper right",
+       TOutlineObject::Create(etArc, 10, 5, -5, 10, 0, 0, r, 0, 0, false),
+       {10, 5}},
+      {"counter-clockwise arc starting lower left",
+       TOutlineObject::Create(etArc, -10, -5, 5, -10, 0, 0, r, 0, 0, false),
+       {r, r}},
       {"line running up", Line(3, 0, 3, 7), {3, 7}},
       {"line running down", Line(3, 7, 3, 0), {3, 7}},
       {"line running left", Line(9, 2, 1, 2), {1, 2}},

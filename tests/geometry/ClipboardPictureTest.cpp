@@ -1,11 +1,11 @@
-// The picture of an outline list on the clipboard: size, mapping, drawing, the two forms and the error boxes.
+// The picture of an outline list on the clipboard: size, mapping, drawing, the two forms and the
+// error boxes.
 #include "geometry/PcbObjectList.h"
-#include "tests/geometry/ClipperTestShapes.h"
-
 #include "platform/rtl/FaultInjection.h"
 #include "platform/ui/sim/DialogSim.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Metafile.h"
+#include "tests/geometry/ClipperTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -93,10 +93,10 @@ TEST_F(ClipboardPictureTest, ThousandMilSquareMapsOneDeviceUnitPerMilWithYUp)
   const auto Block = Pict->Block();
   const uint32_t Handle = static_cast<uint32_t>(Pict->hMF->Handle());
   ASSERT_NE(Handle, 0u);
-  EXPECT_EQ(Block, (std::array<uint8_t, 16>{8, 0, 0, 0, 0xD0, 0x9D, 0, 0, 0xD0, 0x9D, 0, 0,
-                                            static_cast<uint8_t>(Handle), static_cast<uint8_t>(Handle >> 8),
-                                            static_cast<uint8_t>(Handle >> 16),
-                                            static_cast<uint8_t>(Handle >> 24)}));
+  EXPECT_EQ(Block, (std::array<uint8_t, 16>{
+                       8, 0, 0, 0, 0xD0, 0x9D, 0, 0, 0xD0, 0x9D, 0, 0, static_cast<uint8_t>(Handle),
+                       static_cast<uint8_t>(Handle >> 8), static_cast<uint8_t>(Handle >> 16),
+                       static_cast<uint8_t>(Handle >> 24)}));
   EXPECT_TRUE(Dialogs->Shown().empty());
 }
 
@@ -107,7 +107,8 @@ TEST_F(ClipboardPictureTest, CirclesAreFilledEllipsesArcsRunCounterClockwiseOthe
   L.AddCircle(500 * KMil, 500 * KMil, 100 * KMil);
   L.AddLine(0, 0, 1000 * KMil, 0);
   L.AddText(0, 0, 0, 10 * KMil, "Arial", "Hello", false, false, false);
-  auto Slot = TOutlineObject::Create(etSlot, 0, 0, 100 * KMil, 0, 50 * KMil, 0, 20 * KMil, 0, 0, false);
+  auto Slot =
+      TOutlineObject::Create(etSlot, 0, 0, 100 * KMil, 0, 50 * KMil, 0, 20 * KMil, 0, 0, false);
   L.Add(Slot);
   L.AddArc(0, 0, 0, 0, 0, 0, 200 * KMil, 0, 90);
   L.CopyToClipboard();
@@ -122,8 +123,7 @@ TEST_F(ClipboardPictureTest, CirclesAreFilledEllipsesArcsRunCounterClockwiseOthe
   const auto Arcs = Drawn(*Emf, mrArc);
   ASSERT_EQ(Arcs.size(), 1u);
   EXPECT_EQ(Arcs[0].ArcDirection, AD_COUNTERCLOCKWISE);
-  EXPECT_EQ(Arcs[0].Points,
-            (std::vector<TPoint>{{-200, 200}, {200, -200}, {200, 0}, {0, 200}}));
+  EXPECT_EQ(Arcs[0].Points, (std::vector<TPoint>{{-200, 200}, {200, -200}, {200, 0}, {0, 200}}));
   EXPECT_EQ(Drawn(*Emf, mrPolyline).size(), 1u) << "the text and the slot are not drawn";
   EXPECT_TRUE(Dialogs->Shown().empty());
 }
@@ -184,7 +184,8 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
     TFaultInjection::Arm("MetafileDraw", 2);
     Square(0, 0, KMil, KMil)->CopyToClipboard();
     ASSERT_EQ(Dialogs->Shown().size(), 1u);
-    EXPECT_EQ(Dialogs->ShownTexts()[0], "Exception writing elements to clipboard : Metafile drawing failed");
+    EXPECT_EQ(Dialogs->ShownTexts()[0],
+              "Exception writing elements to clipboard : Metafile drawing failed");
     const auto Emf = Clipboard().EnhMetafile();
     ASSERT_TRUE(Emf);
     EXPECT_EQ(Drawn(*Emf, mrPolyline).size(), 1u) << "no element is drawn after the failure";
@@ -198,10 +199,15 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
     const char* Message;
     std::vector<uint32_t> Formats;
   } Handovers[] = {
-      {"GetWinMetaFileBits", "Exception in MetaFilePict transfer to clipboard : GetWinMetaFileBits failed",
+      {"GetWinMetaFileBits",
+       "Exception in MetaFilePict transfer to clipboard : GetWinMetaFileBits failed",
        {CF_ENHMETAFILE}},
-      {"CopyEnhMetaFile", "Exception in EMF transfer to clipboard : CopyEnhMetaFile failed", {CF_METAFILEPICT}},
-      {"ClipboardOpen", "Exception in MetaFilePict transfer to clipboard : Cannot open clipboard", {CF_TEXT}},
+      {"CopyEnhMetaFile",
+       "Exception in EMF transfer to clipboard : CopyEnhMetaFile failed",
+       {CF_METAFILEPICT}},
+      {"ClipboardOpen",
+       "Exception in MetaFilePict transfer to clipboard : Cannot open clipboard",
+       {CF_TEXT}},
   };
   for (const auto& H : Handovers)
   {
@@ -225,7 +231,8 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
     Square(0, 0, KMil, KMil)->CopyToClipboard();
     const auto Texts = Dialogs->ShownTexts();
     ASSERT_EQ(Texts.size(), 3u);
-    EXPECT_EQ(Texts[0], "Exception in Create Metafile or Metafile Canvas : Cannot create metafile canvas");
+    EXPECT_EQ(Texts[0],
+              "Exception in Create Metafile or Metafile Canvas : Cannot create metafile canvas");
     EXPECT_EQ(Texts[1].rfind("Exception writing elements to clipboard : ", 0), 0u);
     EXPECT_EQ(Texts[2].rfind("Exception in MetaFilePict transfer to clipboard : ", 0), 0u);
     EXPECT_EQ(Clipboard().AsText(), "kept");

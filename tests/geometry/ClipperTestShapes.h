@@ -1,4 +1,5 @@
-// Helpers of the clipping and picture tests: squares of lines, polygons compared as normalised geometry.
+// Helpers of the clipping and picture tests: squares of lines, polygons compared as normalised
+// geometry.
 #pragma once
 
 #include "geometry/PcbObjectList.h"

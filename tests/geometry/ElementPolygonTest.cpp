@@ -113,9 +113,12 @@ TEST(ElementPolygon, TextAddsNothingAndSucceedsUnsupportedKindsAddNothingAndFail
     TElementType Kind;
     bool Result;
   };
-  const TKindCase Cases[] = {{"text", etText, true},       {"hole", etHole, false},
-                             {"square", etSquare, false},  {"slot", etSlot, false},
-                             {"octagon", etOctagonalPad, false}, {"cylinder", etCylinder, false},
+  const TKindCase Cases[] = {{"text", etText, true},
+                             {"hole", etHole, false},
+                             {"square", etSquare, false},
+                             {"slot", etSlot, false},
+                             {"octagon", etOctagonalPad, false},
+                             {"cylinder", etCylinder, false},
                              {"sphere", etSphere, false}};
   for (const TKindCase& C : Cases)
   {
@@ -224,9 +227,10 @@ TEST(ElementPolygon, PadsBecomeTheirOutlines)
     const TOutlineObject* Pad;
     const char* ListName;
   };
-  for (const TPadCase& C : {TPadCase{"oval", &Oval, "Oval_Pad_With_Error"},
-                            TPadCase{"rounded", &Rounded, "RoundedRectangle_Pad_With_Error"},
-                            TPadCase{"chamfered", &Chamfered, "ChampheredRectangle_Pad_With_Error"}})
+  for (const TPadCase& C :
+       {TPadCase{"oval", &Oval, "Oval_Pad_With_Error"},
+        TPadCase{"rounded", &Rounded, "RoundedRectangle_Pad_With_Error"},
+        TPadCase{"chamfered", &Chamfered, "ChampheredRectangle_Pad_With_Error"}})
   {
     SCOPED_TRACE(C.Name);
     TOutlineLists Out;
@@ -263,9 +267,14 @@ TEST(ElementPolygon, RectanglesTurnAndChamferedCornersLieTheMarginOutside)
   TOutlineLists Out;
   EXPECT_TRUE(Pad.ElementToPolygon(1000.0, Out));
   ASSERT_EQ(Out.Count(), 1);
-  EXPECT_EQ(Normalised(*Out.First()),
-            RingOf({{130000, 51000}, {-130000, 51000}, {-151000, 30000}, {-151000, -30000},
-                    {-130000, -51000}, {130000, -51000}, {151000, -30000}, {151000, 30000}}));
+  EXPECT_EQ(Normalised(*Out.First()), RingOf({{130000, 51000},
+                                              {-130000, 51000},
+                                              {-151000, 30000},
+                                              {-151000, -30000},
+                                              {-130000, -51000},
+                                              {130000, -51000},
+                                              {151000, -30000},
+                                              {151000, 30000}}));
 }
 
 TEST(ElementPolygon, ListStopsAtTheFirstElementThatFails)

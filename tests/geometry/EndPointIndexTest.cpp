@@ -1,4 +1,5 @@
-// The end-point grid: first matching position in pool order, taken and moved entries, far and non-finite points.
+// The end-point grid: first matching position in pool order, taken and moved entries, far and
+// non-finite points.
 #include "geometry/EndPointIndex.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,8 @@ TEST(EndPointIndex, HandsBackTheFoundPositionsPointsStartFirst)
     int Pos;
     TPoints Expected;
   };
-  TEndPointIndex Index = Build({{0, 0, 10, 1}, {20, 21, 3, 4}, {NaN, 7, 40, 40}, {90, 90, 91, 91}}, 8);
+  TEndPointIndex Index =
+      Build({{0, 0, 10, 1}, {20, 21, 3, 4}, {NaN, 7, 40, 40}, {90, 90, 91, 91}}, 8);
   Index.Put(3, 60, 61, 70, 71); // moved after Seal
   const TRow Rows[] = {{"start, sealed", 0, 0, 0.5, 0, {0, 0, 10, 1}},
                        {"end, sealed", 3, 4, 0.5, 1, {20, 21, 3, 4}},

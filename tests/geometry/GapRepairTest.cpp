@@ -1,6 +1,7 @@
-// End-point and gap repair: joint closing, polygon vertices to chains, gap-error lists, loop repairs.
-#include "geometry/PcbObjectList.h"
+// End-point and gap repair: joint closing, polygon vertices to chains, gap-error lists, loop
+// repairs.
 #include "RepairTestShapes.h"
+#include "geometry/PcbObjectList.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,12 @@ void AddVertices(TBoardOutlineObjectList& L, const std::vector<TPointD>& P)
 TEST(GapRepairTest, PolygonPointsWithOrWithoutRepeatedFirstGiveSameChain)
 {
   const std::vector<TPointD> Square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
-  const std::vector<TPointD> Repeated = [&] { auto R = Square; R.push_back({0, 0}); return R; }();
+  const std::vector<TPointD> Repeated = [&]
+  {
+    auto R = Square;
+    R.push_back({0, 0});
+    return R;
+  }();
   TBoardOutlineObjectList Expected;
   AddPolygon(Expected, Square);
   for (const std::vector<TPointD>* Points : {&Square, &Repeated})
@@ -80,8 +86,8 @@ TEST(GapRepairTest, PolygonPointsWithOrWithoutRepeatedFirstGiveSameChain)
 TEST(GapRepairTest, PolygonThroughItsFirstVertexAgainLosesNothing)
 {
   // A figure eight: A B C back to A, then D E back to A.
-  const std::vector<TPointD> P = {{0, 0}, {100, 0}, {100, 100}, {0, 0}, {-100, 0}, {-100, -100},
-                                  {0, 0}};
+  const std::vector<TPointD> P = {{0, 0},    {100, 0},     {100, 100}, {0, 0},
+                                  {-100, 0}, {-100, -100}, {0, 0}};
   TBoardOutlineObjectList L;
   L.ListName = "Poly";
   AddVertices(L, P);
@@ -148,8 +154,7 @@ TEST_P(UncalledRepairs, DoWhatTheirNameSays)
 }
 
 const RepairRow RepairRows[] = {
-    {"CorrectEndPointsJoinsLoopJoints",
-     [](auto& L) { AddSquareWithCornerGap(L); },
+    {"CorrectEndPointsJoinsLoopJoints", [](auto& L) { AddSquareWithCornerGap(L); },
      [](auto& L)
      {
        EXPECT_TRUE(L.CorrectEndPoints(1000));
@@ -158,7 +163,8 @@ const RepairRow RepairRows[] = {
     {"CorrectEndPointsJoinsArcsAtTheirTouchingPoint",
      [](auto& L)
      {
-       // Circles 50 apart on the X axis: the first arc ends at (100, 0), the second starts at (150, 0).
+       // Circles 50 apart on the X axis: the first arc ends at (100, 0), the second starts at (150,
+       // 0).
        L.AddArc(0, 0, 0, 0, 0, 0, 100, 270, 0);
        L.AddArc(0, 0, 0, 0, 250, 0, 100, 180, 270);
      },
@@ -301,16 +307,14 @@ const RepairRow RepairRows[] = {
        L.GetRecord(1)->Y2 = 5;
        EXPECT_FALSE(L.ExtendTwoLinesToIntersectionPoint()); // parallel
      }},
-    {"CheckForGapsSimpleMarksFirstElementOfEachGap",
-     [](auto& L) { AddSquareWithCornerGap(L); },
+    {"CheckForGapsSimpleMarksFirstElementOfEachGap", [](auto& L) { AddSquareWithCornerGap(L); },
      [](auto& L)
      {
        EXPECT_EQ(L.CheckForGapsSimple(100), 1);
        EXPECT_TRUE(L.GetRecord(3)->IsVia);
        EXPECT_FALSE(L.GetRecord(0)->IsVia);
      }},
-    {"FixSingleShapeCountsOpenJoints",
-     [](auto& L) { AddSquareWithCornerGap(L); },
+    {"FixSingleShapeCountsOpenJoints", [](auto& L) { AddSquareWithCornerGap(L); },
      [](auto& L) { EXPECT_EQ(L.FixSingleShape(1000), 1); }},
     {"FixLineNextToArcDropsStub",
      [](auto& L)

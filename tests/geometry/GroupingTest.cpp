@@ -1,7 +1,6 @@
 // Grouping and splitting of outline lists: shape groups, packing, nets, bodies, holes and cut-outs.
-#include "geometry/PcbObjectList.h"
-
 #include "ListTestShapes.h"
+#include "geometry/PcbObjectList.h"
 
 #include <gtest/gtest.h>
 
@@ -211,15 +210,15 @@ std::shared_ptr<TBoardOutlineObjectList> Body(TElementType aKind, double aHeight
 TEST(GroupBodiesTest, LikeBodiesOfOneKindMergeAndSpheresNever)
 {
   TOutlineLists Bodies;
-  Bodies.Add(Body(etLine, 1000, 0));              // 0: absorbs 1
-  Bodies.Add(Body(etCylinder, 1000, 0, 90));      // 1: absorbs 5
-  Bodies.Add(Body(etLine, 1100, 100));            // 2: within 100 of body 0
-  Bodies.Add(Body(etLine, 1000, 0, 0, 2));        // 3: another colour
-  Bodies.Add(Body(etCylinder, 1050, 0, 190.5));   // 4: rotated apart
-  Bodies.Add(Body(etCylinder, 1000, 50, 100));    // 5: like body 1
-  Bodies.Add(Body(etSphere, 1000, 0));            // 6
-  Bodies.Add(Body(etSphere, 1000, 0));            // 7: never merged
-  Bodies.Add(Body(etLine, 1100.5, 0));            // 8: just beyond 100
+  Bodies.Add(Body(etLine, 1000, 0));            // 0: absorbs 1
+  Bodies.Add(Body(etCylinder, 1000, 0, 90));    // 1: absorbs 5
+  Bodies.Add(Body(etLine, 1100, 100));          // 2: within 100 of body 0
+  Bodies.Add(Body(etLine, 1000, 0, 0, 2));      // 3: another colour
+  Bodies.Add(Body(etCylinder, 1050, 0, 190.5)); // 4: rotated apart
+  Bodies.Add(Body(etCylinder, 1000, 50, 100));  // 5: like body 1
+  Bodies.Add(Body(etSphere, 1000, 0));          // 6
+  Bodies.Add(Body(etSphere, 1000, 0));          // 7: never merged
+  Bodies.Add(Body(etLine, 1100.5, 0));          // 8: just beyond 100
   TBoardOutlineObjectList::GroupBodies(Bodies);
   EXPECT_EQ(Counts(Bodies), (std::vector<int>{8, 2, 4, 1, 1, 1, 4}));
   EXPECT_EQ(Bodies[1]->GetRecord(1)->Element, etCylinder);
@@ -238,8 +237,8 @@ TEST(GroupHolesTest, PlatedFirstThenOneListPerRadiusText)
   L.AddLine(0, 0, 1, 1);
   TOutlineLists Lists;
   L.GroupHolesByTypeSizeAndPlating(Lists, htIdfPin, "0.00");
-  EXPECT_EQ(Names(Lists), (std::vector<std::string>{"PlatedPin_0.50", "PlatedPin_1.00",
-                                                     "NonPlatedPin_0.50"}));
+  EXPECT_EQ(Names(Lists),
+            (std::vector<std::string>{"PlatedPin_0.50", "PlatedPin_1.00", "NonPlatedPin_0.50"}));
   EXPECT_EQ(Counts(Lists), (std::vector<int>{2, 1, 2}));
   EXPECT_EQ(Lists[2]->GetRecord(1)->Element, etCircle);
   EXPECT_NE(Lists[0]->GetRecord(0), L.GetRecord(0)) << "copies";

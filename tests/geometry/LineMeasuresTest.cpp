@@ -1,4 +1,5 @@
-// Line measures of outline lists: gradients, lengths, bisector and line crossings, joining arcs at their circles' meeting point.
+// Line measures of outline lists: gradients, lengths, bisector and line crossings, joining arcs at
+// their circles' meeting point.
 #include "geometry/PcbObjectList.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,10 @@ TEST(LineMeasures, GradientOfLineUsesItsOwnVerticalStandIn)
   };
   const TRow Rows[] = {
       {"slope 2", TOutlineObject::Create(etLine, 0, 0, 5, 10, 0, 0, 0, 0, 0, false), 2.0},
-      {"vertical within 1e-6", TOutlineObject::Create(etLine, 0, 0, 0.0000005, 10, 0, 0, 0, 0, 0, false), 1e8},
-      {"flat within 1e-6", TOutlineObject::Create(etLine, 0, 0, 10, 0.0000005, 0, 0, 0, 0, 0, false), 0.0},
+      {"vertical within 1e-6",
+       TOutlineObject::Create(etLine, 0, 0, 0.0000005, 10, 0, 0, 0, 0, 0, false), 1e8},
+      {"flat within 1e-6",
+       TOutlineObject::Create(etLine, 0, 0, 10, 0.0000005, 0, 0, 0, 0, 0, false), 0.0},
       {"arc", Arc(0, 0, 10, 0, 90), 1e8},
   };
   for (const TRow& r : Rows)
@@ -155,7 +158,9 @@ TEST(LineMeasures, CrossingOfTwoLineEquations)
     SCOPED_TRACE(r.Name);
     double x = 0;
     double y = 0;
-    EXPECT_EQ(TBoardOutlineObjectList::LocalCalcIntersectionPointOfLines(r.m1, r.c1, r.m2, r.c2, x, y), r.Ok);
+    EXPECT_EQ(
+        TBoardOutlineObjectList::LocalCalcIntersectionPointOfLines(r.m1, r.c1, r.m2, r.c2, x, y),
+        r.Ok);
     EXPECT_DOUBLE_EQ(x, r.x);
     EXPECT_DOUBLE_EQ(y, r.y);
   }
@@ -184,7 +189,8 @@ TEST(LineMeasures, AngleBetweenLines)
   L.AddLine(5, 5, 5, 15);
   L.AddCircle(0, 0, 1);
   EXPECT_NEAR(L.CalcAngleBetweenLinesByIndex(0, 1), 30.0, 1e-9);
-  EXPECT_NEAR(L.CalcAngleBetweenLinesByIndex(0, 2), 90.0, 1e-3) << "its bisector's gradient is the stand-in";
+  EXPECT_NEAR(L.CalcAngleBetweenLinesByIndex(0, 2), 90.0, 1e-3)
+      << "its bisector's gradient is the stand-in";
   EXPECT_EQ(L.CalcAngleBetweenLinesByIndex(0, 3), 0.0);
 }
 
@@ -195,7 +201,7 @@ TEST(LineMeasures, ArcsJoinAtTheirCirclesMeetingPoint)
   // upper meeting point. The same layout is tried turned about the first centre.
   const double h = std::sqrt(100.0 * 100.0 - 75.0 * 75.0);
   const double a1 = std::atan2(h, 75.0) * 180.0 / std::numbers::pi; // P seen from centre 1
-  const double Short = 20.0 / 100.0 * 180.0 / std::numbers::pi;   // 20 units of arc, in degrees
+  const double Short = 20.0 / 100.0 * 180.0 / std::numbers::pi;     // 20 units of arc, in degrees
   for (const double Turn : {0.0, 40.0, 200.0})
   {
     SCOPED_TRACE("turned by " + std::to_string(Turn));
@@ -242,7 +248,8 @@ TEST(LineMeasures, ArcsWithoutMeetingPointAreLeftAlone)
     const char* Name;
     double c2x, r2;
   };
-  const TRow Rows[] = {{"circles apart", 300, 100}, {"concentric", 0, 100}, {"one inside the other", 10, 20}};
+  const TRow Rows[] = {
+      {"circles apart", 300, 100}, {"concentric", 0, 100}, {"one inside the other", 10, 20}};
   for (const TRow& r : Rows)
   {
     SCOPED_TRACE(r.Name);

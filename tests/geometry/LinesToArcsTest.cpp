@@ -1,6 +1,6 @@
 // Lines back to arcs: stroked circles and corners become arcs again, sharp polygons stay lines.
-#include "geometry/PcbObjectList.h"
 #include "RepairTestShapes.h"
+#include "geometry/PcbObjectList.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ struct WalkRow
 {
   const char* Name;
   std::vector<TPointD> Vertices;
-  int Count;       // elements afterwards
-  bool OneCircle;  // the result is a single circle
+  int Count;      // elements afterwards
+  bool OneCircle; // the result is a single circle
 };
 
 TEST(LinesToArcsTest, RegularPolygonsBecomeCircleOnlyWhenJointsAreWide)

@@ -1,9 +1,8 @@
 // Outline list queries: the listing and its measures, list-of-lists helpers, TListOfOutlines.
-#include "geometry/ListOfOutlines.h"
-#include "geometry/PcbObjectList.h"
-
 #include "ListTestShapes.h"
 #include "RepairTestShapes.h"
+#include "geometry/ListOfOutlines.h"
+#include "geometry/PcbObjectList.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/sim/DialogSim.h"
 #include "platform/win/Clipboard.h"
@@ -74,8 +73,8 @@ TEST(OutlineListingTest, ColourIsAConstantNameOrDollarHex)
 TEST(OutlineListingTest, ElementLinesThenFourMeasureLines)
 {
   TBoardOutlineObjectList L;
-  L.AddLine(0, 0, 3, 4);   // length 5
-  L.AddLine(3, 5, 3, 15);  // length 10, 1 away from the end before it
+  L.AddLine(0, 0, 3, 4);  // length 5
+  L.AddLine(3, 5, 3, 15); // length 10, 1 away from the end before it
   TStringList Out;
   L.ShowOutlineObjectsToList(Out);
   ASSERT_EQ(Out.Count(), 8);
@@ -196,9 +195,9 @@ TEST(OutlineListingTest, IdfRecordsGiveEndPointAndIncludedAngle)
   L.GetRecord(2)->LoopLabel = 1;
   TStringList Idf;
   L.FormatForIDF(Idf, 10.0, ',');
-  EXPECT_EQ(Lines(Idf), (std::vector<std::string>{"0,10.00000,0.00000,0.00000",
-                                                   "0,0.00000,10.00000,90.00000",
-                                                   "1,55.00000,50.00000,360.00000"}));
+  EXPECT_EQ(Lines(Idf),
+            (std::vector<std::string>{"0,10.00000,0.00000,0.00000", "0,0.00000,10.00000,90.00000",
+                                      "1,55.00000,50.00000,360.00000"}));
   L.GetRecord(1)->SwapPoints(); // now clockwise from (0, 100) to (100, 0)
   TStringList Keepout;
   L.FormatForIdfKeepout(Keepout, 1.0, ',');
@@ -210,10 +209,10 @@ TEST(OutlineListingTest, IdfRecordsGiveEndPointAndIncludedAngle)
 TEST(OutlineMeasuresTest, OtherKindsTakeTheLengthBeforeThemAndArcsTheirChord)
 {
   TBoardOutlineObjectList L;
-  L.AddLine(0, 0, 6, 8);                       // 10
-  L.AddCircle(0, 0, 1);                        // counts 10 again
-  L.AddArc(10, 0, 0, 10, 0, 0, 10, 0, 90);     // chord 10 * sqrt(2)
-  L.AddLine(0, 0, 0, 4);                       // 4
+  L.AddLine(0, 0, 6, 8);                   // 10
+  L.AddCircle(0, 0, 1);                    // counts 10 again
+  L.AddArc(10, 0, 0, 10, 0, 0, 10, 0, 90); // chord 10 * sqrt(2)
+  L.AddLine(0, 0, 0, 4);                   // 4
   EXPECT_NEAR(L.GetAverageLength(), (10 + 10 + 10 * std::sqrt(2.0) + 4) / 4, 1e-9);
   double Len = 0;
   int Index = 99;
@@ -240,8 +239,8 @@ TEST(OutlineMeasuresTest, MaxGapSkipsTheClosingJoint)
 {
   TBoardOutlineObjectList L;
   L.AddLine(0, 0, 10, 0);
-  L.AddLine(12, 0, 12, 10);   // gap 2 after element 0
-  L.AddLine(12, 10, 50, 50);  // closing joint back to (0, 0) is far, but not measured
+  L.AddLine(12, 0, 12, 10);  // gap 2 after element 0
+  L.AddLine(12, 10, 50, 50); // closing joint back to (0, 0) is far, but not measured
   double Gap = 0;
   int Index = -1;
   L.GetMaxGap(Gap, Index);

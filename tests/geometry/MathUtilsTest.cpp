@@ -32,7 +32,7 @@ const AngleRow AngleRows[] = {
     {"UpperRight", 1, 1, 0, 0, 0, 45, 45},
     {"AllFourZero", 0, 0, 0, 0, 0, 0, 180},
     {"AtCentreAwayFromOrigin", 3, 4, 3, 4, 0, -1, 180},
-    {"SnapsToAxisInsideTolerance", 0.5, 100, 0, 0, 1, 90, 89.71352} ,
+    {"SnapsToAxisInsideTolerance", 0.5, 100, 0, 0, 1, 90, 89.71352},
     {"OffCentreLowerRight", 110, -10, 100, 0, 0, 315, -45},
 };
 

@@ -1,6 +1,6 @@
-// Outline list contents: copy versus move, measures with their quirks, per-element updates, transforms.
+// Outline list contents: copy versus move, measures with their quirks, per-element updates,
+// transforms.
 #include "geometry/PcbObjectList.h"
-
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -426,8 +426,10 @@ TEST(OutlineListContentsTest, AddRectangleAsLinesTurnsAboutTheCentre)
   }
   EXPECT_NEAR(L.GetRecord(1)->X1, 15, Eps);
   EXPECT_NEAR(L.GetRecord(1)->Y1, 5, Eps);
-  EXPECT_NEAR(std::fabs(L.GetRecord(1)->Y2 - L.GetRecord(1)->Y1), 10, Eps) << "the 10 side runs along Y";
-  EXPECT_NEAR(std::fabs(L.GetRecord(2)->X2 - L.GetRecord(2)->X1), 20, Eps) << "the 20 side runs along X";
+  EXPECT_NEAR(std::fabs(L.GetRecord(1)->Y2 - L.GetRecord(1)->Y1), 10, Eps)
+      << "the 10 side runs along Y";
+  EXPECT_NEAR(std::fabs(L.GetRecord(2)->X2 - L.GetRecord(2)->X1), 20, Eps)
+      << "the 20 side runs along X";
   TBoardOutlineObjectList Only;
   Only.AddRectangleAsLines(10, 20, 0, 0, 90);
   Only.GetBoundingRectangle(xl, yl, xh, yh);

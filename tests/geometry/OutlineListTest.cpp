@@ -27,7 +27,7 @@ TEST(OutlineListTest, ToleranceTestsSquareWindowAgainstRelativeZero)
   {
     const char* Name;
     double x1, y1, x2, y2, tol;
-    bool Match;    // PointsMatchWithin
+    bool Match;     // PointsMatchWithin
     bool SamePoint; // SamePointWithin
   } Rows[] = {
       {"CornerOfSquareWindow", 0, 0, 1000, 1000, 1000, true, true},

@@ -1,6 +1,6 @@
-// Outline element: completion, copying, equations, transforms, output and the seldom-used operations.
+// Outline element: completion, copying, equations, transforms, output and the seldom-used
+// operations.
 #include "geometry/PcbObjectList.h"
-
 #include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@ namespace
 {
 constexpr double Eps = 1e-9;
 
-TOutlineObject MakeArc(double x1, double y1, double x2, double y2, double xc, double yc,
-                       double rad, double sa, double ea, bool cw = false)
+TOutlineObject MakeArc(double x1, double y1, double x2, double y2, double xc, double yc, double rad,
+                       double sa, double ea, bool cw = false)
 {
   return TOutlineObject(etArc, x1, y1, x2, y2, xc, yc, rad, sa, ea, cw);
 }
@@ -257,9 +257,9 @@ TEST(OutlineObjectTest, GetInfoDescribesArcsAndHolesInTheUsersFormat)
 
 TEST(OutlineObjectTest, ElementNamesAndTexts)
 {
-  const char* Names[] = {"Line",  "Arc",       "Circle",          "Rectangle",     "Square",
-                         "Oval",  "Slot",      "Circular Pad",    "Rectangular Pad", "Octagonal Pad",
-                         "Text",  "Hole",      "Cylinder",        "Sphere",        "UnKnown",
+  const char* Names[] = {"Line",   "Arc",  "Circle",       "Rectangle",       "Square",
+                         "Oval",   "Slot", "Circular Pad", "Rectangular Pad", "Octagonal Pad",
+                         "Text",   "Hole", "Cylinder",     "Sphere",          "UnKnown",
                          "UnKnown"};
   for (int k = 0; k <= 15; ++k)
   {

@@ -1,7 +1,7 @@
-// Outline element text sizing: the font factor table in the settings store, metrics and SolidWorks text placement.
-#include "geometry/PcbObjectList.h"
-
+// Outline element text sizing: the font factor table in the settings store, metrics and SolidWorks
+// text placement.
 #include "core/GetRegInfoExt.h"
+#include "geometry/PcbObjectList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Fonts.h"
 #include "platform/win/sim/RegistryTestScope.h"
@@ -13,8 +13,8 @@
 namespace
 {
 const char* const AppKey = "Vedidi\\Ra14\\SolidWorks";
-const char* const DefaultTable =
-    "DEFAULT=1.25,1.1|FORMAT=H,W|ARIAL=1.0,1.1|CANDARA=1.0,1.0|TAHOMA=1.0,1.0|\"SONY SKETCH EF\"=1.1,1.2";
+const char* const DefaultTable = "DEFAULT=1.25,1.1|FORMAT=H,W|ARIAL=1.0,1.1|CANDARA=1.0,1.0|TAHOMA="
+                                 "1.0,1.0|\"SONY SKETCH EF\"=1.1,1.2";
 
 std::string StoredTable()
 {
@@ -147,10 +147,8 @@ TEST(OutlineTextSizeTest, SolidWorksTextParamsFlipUpsideDownTexts)
     double BaselineAngle;
     int VFlip, HFlip;
   } Rows[] = {
-      {"TopReadable", true, 30, 30, 0, 0},
-      {"TopUpsideDown", true, 135, 315, 1, 1},
-      {"TopStraightUp", true, 90, 90, 0, 0},
-      {"BottomThirdQuadrant", false, 200, 290, 1, 1},
+      {"TopReadable", true, 30, 30, 0, 0},   {"TopUpsideDown", true, 135, 315, 1, 1},
+      {"TopStraightUp", true, 90, 90, 0, 0}, {"BottomThirdQuadrant", false, 200, 290, 1, 1},
       {"BottomOther", false, 30, 210, 1, 1},
   };
   for (const auto& r : Rows)

@@ -1,7 +1,6 @@
 // Pad, hole and body shapes: cylinder planes and positions, the pad builders, outline helpers.
-#include "geometry/PcbObjectList.h"
-
 #include "ListTestShapes.h"
+#include "geometry/PcbObjectList.h"
 #include "platform/ui/sim/DialogSim.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +128,8 @@ void Extent(const TBoardOutlineObjectList& L, double& xl, double& yl, double& xh
 {
   xl = yl = 1e300;
   xh = yh = -1e300;
-  auto Take = [&](double x, double y) {
+  auto Take = [&](double x, double y)
+  {
     xl = std::min(xl, x);
     yl = std::min(yl, y);
     xh = std::max(xh, x);
@@ -145,7 +145,8 @@ void Extent(const TBoardOutlineObjectList& L, double& xl, double& yl, double& xh
     Sweep = std::fmod(Sweep + 720.0, 360.0);
     for (int k = 0; k <= 720; ++k)
     {
-      const double a = (o->StartAngle + (o->IsCW ? -1 : 1) * Sweep * k / 720.0) * std::numbers::pi / 180;
+      const double a =
+          (o->StartAngle + (o->IsCW ? -1 : 1) * Sweep * k / 720.0) * std::numbers::pi / 180;
       Take(o->xc + o->Rad * std::cos(a), o->yc + o->Rad * std::sin(a));
     }
   }
@@ -170,7 +171,8 @@ bool LoopsAreClosed(const TBoardOutlineObjectList& L)
 
 int CountKind(const TBoardOutlineObjectList& L, TElementType k)
 {
-  return static_cast<int>(std::count_if(L.begin(), L.end(), [k](const auto& o) { return o->Element == k; }));
+  return static_cast<int>(
+      std::count_if(L.begin(), L.end(), [k](const auto& o) { return o->Element == k; }));
 }
 
 TEST(PadShapesTest, BuildersMakeClosedOutlinesOfTheirSize)
@@ -185,26 +187,31 @@ TEST(PadShapesTest, BuildersMakeClosedOutlinesOfTheirSize)
   };
   const TCase Cases[] = {
       {"rounded rectangle, larger size in Y: swapped and turned 90",
-       [](auto& L) { L.AddRoundedRectangle(0, 0, 20, 40, 0, 50, true); }, 4, 4, true, -10, -20, 10, 20},
+       [](auto& L) { L.AddRoundedRectangle(0, 0, 20, 40, 0, 50, true); }, 4, 4, true, -10, -20, 10,
+       20},
       {"rounded rectangle without a radius",
-       [](auto& L) { L.AddRoundedRectangle(100, 50, 40, 20, 0, 0, true); }, 4, 0, true, 80, 40, 120, 60},
+       [](auto& L) { L.AddRoundedRectangle(100, 50, 40, 20, 0, 0, true); }, 4, 0, true, 80, 40, 120,
+       60},
       {"rounded rectangle on the bottom side",
-       [](auto& L) { L.AddRoundedRectangle(0, 0, 40, 20, 90, 50, false); }, 4, 4, true, -10, -20, 10, 20},
-      {"rounded rectangle of zero size", [](auto& L) { L.AddRoundedRectangle(0, 0, 0, 20, 0, 50, true); },
-       0, 0, false, 0, 0, 0, 0},
+       [](auto& L) { L.AddRoundedRectangle(0, 0, 40, 20, 90, 50, false); }, 4, 4, true, -10, -20,
+       10, 20},
+      {"rounded rectangle of zero size",
+       [](auto& L) { L.AddRoundedRectangle(0, 0, 0, 20, 0, 50, true); }, 0, 0, false, 0, 0, 0, 0},
       {"pads pad, positive corner: quarter arcs",
        [](auto& L) { L.AddPadsPadShape(0, 0, 20, 40, 5); }, 4, 4, true, -20, -10, 20, 10},
-      {"pads pad, negative corner: chamfers",
-       [](auto& L) { L.AddPadsPadShape(0, 0, 20, 40, -5); }, 8, 0, true, -20, -10, 20, 10},
+      {"pads pad, negative corner: chamfers", [](auto& L) { L.AddPadsPadShape(0, 0, 20, 40, -5); },
+       8, 0, true, -20, -10, 20, 10},
       {"pads pad, zero corner: nothing", [](auto& L) { L.AddPadsPadShape(0, 0, 20, 40, 0); }, 0, 0,
        false, 0, 0, 0, 0},
-      {"pads oval", [](auto& L) { L.AddPadsOvalShape(0, 0, 10, 40); }, 2, 2, true, -25, -10, 25, 10},
+      {"pads oval", [](auto& L) { L.AddPadsOvalShape(0, 0, 10, 40); }, 2, 2, true, -25, -10, 25,
+       10},
       {"oval turned 90", [](auto& L) { L.CreateOvalShape(0, 0, 30, 10, 90, true); }, 2, 2, true, -5,
        -20, 5, 20},
-      {"oval along the longer size",
-       [](auto& L) { L.AddVedidiOvalShape(0, 0, 10, 30, 0, true); }, 2, 2, true, -5, -15, 5, 15},
+      {"oval along the longer size", [](auto& L) { L.AddVedidiOvalShape(0, 0, 10, 30, 0, true); },
+       2, 2, true, -5, -15, 5, 15},
       {"oval on a bottom-side list",
-       [](auto& L) {
+       [](auto& L)
+       {
          L.Top = false;
          L.AddVedidiOvalShape(0, 0, 30, 10, 90, true);
        },
@@ -212,10 +219,10 @@ TEST(PadShapesTest, BuildersMakeClosedOutlinesOfTheirSize)
       {"octagon", [](auto& L) { L.AddOctagon(0, 0, 40, 40, 0); }, 8, 0, true, -20, -20, 20, 20},
       {"rectangle", [](auto& L) { L.AddRectangle(30, 10); }, 4, 0, true, 0, 0, 30, 10},
       {"oval from six points",
-       [](auto& L) { L.AddOvalShape(10, -5, -10, -5, -10, 0, -10, 5, 10, 5, 10, 0, 0); }, 2, 2, true,
-       -15, -5, 15, 5},
-      {"thermal with 2 spokes",
-       [](auto& L) { L.AddPadsRoundThermalShape(0, 0, 0, 20, 40, 4, 2); }, 4, 4, false, 0, 0, 0, 0},
+       [](auto& L) { L.AddOvalShape(10, -5, -10, -5, -10, 0, -10, 5, 10, 5, 10, 0, 0); }, 2, 2,
+       true, -15, -5, 15, 5},
+      {"thermal with 2 spokes", [](auto& L) { L.AddPadsRoundThermalShape(0, 0, 0, 20, 40, 4, 2); },
+       4, 4, false, 0, 0, 0, 0},
   };
   for (const auto& c : Cases)
   {
@@ -293,7 +300,8 @@ TEST(PadShapesTest, ThermalWithThreeSpokesIsNotSupported)
   TBoardOutlineObjectList L;
   L.AddPadsRoundThermalShape(0, 0, 0, 20, 40, 4, 3);
   EXPECT_TRUE(L.IsEmpty());
-  EXPECT_EQ(Dialogs->ShownTexts(), (std::vector<std::string>{"Thermal Pad configuration not supported"}));
+  EXPECT_EQ(Dialogs->ShownTexts(),
+            (std::vector<std::string>{"Thermal Pad configuration not supported"}));
 }
 
 TEST(PadShapesTest, BottomTransformTurnsThenMirrorsAboutThePoint)
@@ -314,7 +322,8 @@ TEST(PadShapesTest, BottomTransformTurnsThenMirrorsAboutThePoint)
 TEST(PadShapesTest, EverySlotOfTheListBecomesAnOutlineLoop)
 {
   TBoardOutlineObjectList Slots;
-  auto Slot = [&](double x, double y, double Width, double Length, double Angle) {
+  auto Slot = [&](double x, double y, double Width, double Length, double Angle)
+  {
     auto o = TOutlineObject::Create(etSlot, 0, 0, 0, 0, x, y, Width, Angle, 0, false);
     o->WidthOrHeight = Length;
     Slots.Add(o);

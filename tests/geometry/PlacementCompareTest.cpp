@@ -1,4 +1,5 @@
-// Placement comparison: actions in both directions, move reasons, copied placements, the older reports.
+// Placement comparison: actions in both directions, move reasons, copied placements, the older
+// reports.
 #include "geometry/IdfPartPlacementObject.h"
 #include "tests/geometry/PlacementTestRecords.h"
 
@@ -54,44 +55,127 @@ const TCase cCases[] = {
     {"both empty, assembly direction", {}, {}, false, false, false, {}},
     {"match", {{"R1"}}, {{"R1"}}, true, false, false, {{"R1", uaNONE}}},
     {"missing from assembly, PCB direction", {{"R1"}}, {}, true, false, true, {{"R1", uaDELETE}}},
-    {"missing from assembly, assembly direction", {{"R1"}}, {}, false, false, true,
+    {"missing from assembly, assembly direction",
+     {{"R1"}},
+     {},
+     false,
+     false,
+     true,
      {{"R1", uaPLACE}}},
     {"missing from PCB, PCB direction", {}, {{"R1"}}, true, false, true, {{"R1", uaPLACE}}},
     {"missing from PCB, assembly direction", {}, {{"R1"}}, false, false, true, {{"R1", uaDELETE}}},
-    {"other case is missing on both sides, PCB direction", {{"r1"}}, {{"R1"}}, true, false, true,
+    {"other case is missing on both sides, PCB direction",
+     {{"r1"}},
+     {{"R1"}},
+     true,
+     false,
+     true,
      {{"r1", uaDELETE}, {"R1", uaPLACE}}},
-    {"other case is missing on both sides, assembly direction", {{"r1"}}, {{"R1"}}, false, false,
-     true, {{"r1", uaPLACE}, {"R1", uaDELETE}}},
-    {"footprint change wins over a move", {{"R1", "0603", 0, 0, 0, true, "10k"}},
-     {{"R1", "0805", 500, 0, 45, false}}, false, false, true, {{"R1", uaCHANGE, "10k"}}},
-    {"rotation within 0.01", {{"R1", "0603", 0, 0, 90}}, {{"R1", "0603", 0, 0, 90.005}}, false,
-     false, false, {{"R1", uaNONE}}},
-    {"rotation beyond 0.01 appends its reason", {{"R1", "0603", 0, 0, 90}},
-     {{"R1", "0603", 0, 0, 90.02}}, false, false, true,
+    {"other case is missing on both sides, assembly direction",
+     {{"r1"}},
+     {{"R1"}},
+     false,
+     false,
+     true,
+     {{"r1", uaPLACE}, {"R1", uaDELETE}}},
+    {"footprint change wins over a move",
+     {{"R1", "0603", 0, 0, 0, true, "10k"}},
+     {{"R1", "0805", 500, 0, 45, false}},
+     false,
+     false,
+     true,
+     {{"R1", uaCHANGE, "10k"}}},
+    {"rotation within 0.01",
+     {{"R1", "0603", 0, 0, 90}},
+     {{"R1", "0603", 0, 0, 90.005}},
+     false,
+     false,
+     false,
+     {{"R1", uaNONE}}},
+    {"rotation beyond 0.01 appends its reason",
+     {{"R1", "0603", 0, 0, 90}},
+     {{"R1", "0603", 0, 0, 90.02}},
+     false,
+     false,
+     true,
      {{"R1", uaMOVE, "c | Rotation 90 > 90.02"}}},
-    {"360 equals 0", {{"R1", "0603", 0, 0, 360}}, {{"R1", "0603", 0, 0, 0}}, false, false, false,
+    {"360 equals 0",
+     {{"R1", "0603", 0, 0, 360}},
+     {{"R1", "0603", 0, 0, 0}},
+     false,
+     false,
+     false,
      {{"R1", uaNONE}}},
-    {"-90 equals 270", {{.Des = "R1", .RawRot = -90}}, {{"R1", "0603", 0, 0, 270}}, true, false,
-     false, {{"R1", uaNONE}}},
-    {"359.995 is not 0", {{"R1", "0603", 0, 0, 359.995}}, {{"R1", "0603", 0, 0, 0}}, false, false,
-     true, {{"R1", uaMOVE, "c | Rotation 359.995 > 0"}}},
-    {"co-ordinates replace the comment", {{"R1", "0603", 0, 0, 90}},
-     {{"R1", "0603", 0, 1e-3, 90.5}}, false, false, true,
+    {"-90 equals 270",
+     {{.Des = "R1", .RawRot = -90}},
+     {{"R1", "0603", 0, 0, 270}},
+     true,
+     false,
+     false,
+     {{"R1", uaNONE}}},
+    {"359.995 is not 0",
+     {{"R1", "0603", 0, 0, 359.995}},
+     {{"R1", "0603", 0, 0, 0}},
+     false,
+     false,
+     true,
+     {{"R1", uaMOVE, "c | Rotation 359.995 > 0"}}},
+    {"co-ordinates replace the comment",
+     {{"R1", "0603", 0, 0, 90}},
+     {{"R1", "0603", 0, 1e-3, 90.5}},
+     false,
+     false,
+     true,
      {{"R1", uaMOVE, " | Co-ordinates | Rotation 90 > 90.5"}}},
-    {"position within the tolerance", {{"R1", "0603", 1.0, 2.0}},
-     {{"R1", "0603", 1.0 + 0.5e-6, 2.0}}, false, false, false, {{"R1", uaNONE}}},
-    {"side", {{"R1"}}, {{"R1", "0603", 0, 0, 0, false}}, false, false, true,
+    {"position within the tolerance",
+     {{"R1", "0603", 1.0, 2.0}},
+     {{"R1", "0603", 1.0 + 0.5e-6, 2.0}},
+     false,
+     false,
+     false,
+     {{"R1", uaNONE}}},
+    {"side",
+     {{"R1"}},
+     {{"R1", "0603", 0, 0, 0, false}},
+     false,
+     false,
+     true,
      {{"R1", uaMOVE, "c | Layer"}}},
-    {"selection, assembly direction", {{"R1"}}, {{"R1"}, {"R2"}}, false, true, false,
+    {"selection, assembly direction",
+     {{"R1"}},
+     {{"R1"}, {"R2"}},
+     false,
+     true,
+     false,
      {{"R1", uaNONE}}},
-    {"selection, PCB direction appends nothing", {{"R1"}}, {{"R1"}, {"R2"}}, true, true, false,
+    {"selection, PCB direction appends nothing",
+     {{"R1"}},
+     {{"R1"}, {"R2"}},
+     true,
+     true,
+     false,
      {{"R1", uaNONE}}},
-    {"selection still marks the selection", {{"R1"}, {"R3"}}, {{"R1"}, {"R2"}}, true, true, true,
+    {"selection still marks the selection",
+     {{"R1"}, {"R3"}},
+     {{"R1"}, {"R2"}},
+     true,
+     true,
+     true,
      {{"R1", uaNONE}, {"R3", uaDELETE}}},
-    {"designator repeated in the assembly is appended once", {}, {{"R1", "0603", 5}, {"R1"}}, true,
-     false, true, {{"R1", uaPLACE}}},
-    {"appended copies carry the other action", {{"R1"}}, {{"R2"}, {"R1"}, {"C1"}}, false, false,
-     true, {{"R1", uaNONE}, {"R2", uaDELETE}, {"C1", uaDELETE}}},
+    {"designator repeated in the assembly is appended once",
+     {},
+     {{"R1", "0603", 5}, {"R1"}},
+     true,
+     false,
+     true,
+     {{"R1", uaPLACE}}},
+    {"appended copies carry the other action",
+     {{"R1"}},
+     {{"R2"}, {"R1"}, {"C1"}},
+     false,
+     false,
+     true,
+     {{"R1", uaNONE}, {"R2", uaDELETE}, {"C1", uaDELETE}}},
 };
 
 TEST(PlacementCompare, ActionsInBothDirections)
@@ -281,14 +365,14 @@ void RandomLists(uint32_t Seed, TIdfPartPlacementObjectList& Pcb,
 {
   std::mt19937 Rng(Seed);
   const char* Fps[] = {"0603", "0805", "SO8"};
-  const auto Make = [&](TIdfPartPlacementObjectList& L, int N) {
+  const auto Make = [&](TIdfPartPlacementObjectList& L, int N)
+  {
     for (int i = 0; i < N; ++i)
     {
       std::string Des = (Rng() % 4 == 0 ? "r" : "R") + std::to_string(Rng() % 40);
-      auto R = TIdfPartPlacementObject::Create(Des, Fps[Rng() % 3], "c",
-                                               static_cast<double>(Rng() % 3) * 1e-6 * 0.9,
-                                               static_cast<double>(Rng() % 2), (Rng() % 3) * 45.0,
-                                               Rng() % 4 != 0);
+      auto R = TIdfPartPlacementObject::Create(
+          Des, Fps[Rng() % 3], "c", static_cast<double>(Rng() % 3) * 1e-6 * 0.9,
+          static_cast<double>(Rng() % 2), (Rng() % 3) * 45.0, Rng() % 4 != 0);
       R->FHeight = Rng() % 5;
       L.Add(R);
     }
@@ -326,7 +410,8 @@ TEST(PlacementCompare, IndexedComparisonMatchesThePlainScan)
   }
 }
 
-// ---- The older comparison and its reports --------------------------------------------------------
+// ---- The older comparison and its reports
+// --------------------------------------------------------
 
 TEST(PlacementCompare, OlderComparisonSetsStatusesAndReports)
 {
@@ -360,26 +445,25 @@ TEST(PlacementCompare, OlderComparisonSetsStatusesAndReports)
 
   TStringList Report;
   Idf.ReportDifferences(Report);
-  EXPECT_EQ(Lines(Report), (std::vector<std::string>{"Placement Differences Report", "",
-                                                     "R2 has moved", "U1 Part has changed",
-                                                     "C1 is missing from PCB",
-                                                     "C9 is missing from Assembly"}));
+  EXPECT_EQ(Lines(Report),
+            (std::vector<std::string>{"Placement Differences Report", "", "R2 has moved",
+                                      "U1 Part has changed", "C1 is missing from PCB",
+                                      "C9 is missing from Assembly"}));
 
   TStringList AsmIdf;
   Idf.ReportAssemblyIdfCompareResult(AsmIdf);
-  EXPECT_EQ(Lines(AsmIdf),
-            (std::vector<std::string>{"", "Placement Differences Report", "",
-                                      "R2 position different in IDF | 0603 | Co-ordinates",
-                                      "U1 Package Name changed in IDF | QFN",
-                                      "C1 missing from IDF | 0603",
-                                      "C9 missing from Assembly | 0603"}));
+  EXPECT_EQ(Lines(AsmIdf), (std::vector<std::string>{
+                               "", "Placement Differences Report", "",
+                               "R2 position different in IDF | 0603 | Co-ordinates",
+                               "U1 Package Name changed in IDF | QFN", "C1 missing from IDF | 0603",
+                               "C9 missing from Assembly | 0603"}));
 
   TStringList IdfAsm;
   Idf.ReportIdfAssemblyCompareResult(IdfAsm);
-  EXPECT_EQ(Lines(IdfAsm), (std::vector<std::string>{"R2 position different in Assembly",
-                                                     "U1 Part Name changed in Assembly",
-                                                     "C1 missing from IDF",
-                                                     "C9 missing from Assembly"}));
+  EXPECT_EQ(Lines(IdfAsm),
+            (std::vector<std::string>{"R2 position different in Assembly",
+                                      "U1 Part Name changed in Assembly", "C1 missing from IDF",
+                                      "C9 missing from Assembly"}));
 }
 
 TEST(PlacementCompare, ReportsWithoutDifferences)

@@ -1,4 +1,5 @@
-// Placement list: lookups, copies, designator order, designator lists and the whole-list operations.
+// Placement list: lookups, copies, designator order, designator lists and the whole-list
+// operations.
 #include "core/StringHelpers.h"
 #include "geometry/IdfPartPlacementObject.h"
 #include "platform/ui/sim/DialogSim.h"
@@ -28,8 +29,8 @@ TEST(PlacementList, DoesNotOwnItsRecordsAndStartsWithSortedAutoPartLog)
 TEST(PlacementList, AddFromRecordAppendsABaseRecordWithTheSourceRotation)
 {
   TDerivedPlacementList L;
-  const auto Src = TIdfPartPlacementObject::Create<TDerivedPlacement>("R1", "0603", "", 0, 0, 0,
-                                                                      true);
+  const auto Src =
+      TIdfPartPlacementObject::Create<TDerivedPlacement>("R1", "0603", "", 0, 0, 0, true);
   Src->FRotation = -90; // set after creation, as a read-back record may hold it
   const int i = L.AddFromRecord(*Src);
   ASSERT_EQ(i, 0);
@@ -415,8 +416,7 @@ TEST(PlacementList, SubAssembliesSplitBySizeAndFirstLetter)
   AddAll(L, {Rec("C1"), Rec("C2"), Rec("C3"), Rec("r1"), Rec("R2")});
   L.SetPartsPerSubAssembly(2);
   L.AssignObjectsToSubAssemblies();
-  EXPECT_EQ(Lines(L.SubAssemblyNameList()),
-            (Strings{"C_SubAssy_1", "C_SubAssy_2", "R_SubAssy_3"}));
+  EXPECT_EQ(Lines(L.SubAssemblyNameList()), (Strings{"C_SubAssy_1", "C_SubAssy_2", "R_SubAssy_3"}));
   EXPECT_EQ(L[2]->fSubAssyIndex, 1);
   EXPECT_EQ(L[4]->fSubAssyIndex, 2);
   EXPECT_EQ(L.GetPartsForSubAssy(2), 2);
@@ -493,7 +493,8 @@ TEST(PlacementList, TreeNodesShowPlacementThenPartsByFootprint)
   ASSERT_EQ(Tree.Items.Count(), 1);
   // The nodes in display order, indented two blanks per level.
   Strings Shown;
-  const auto Walk = [&](const auto& Self, const TTreeNode& N) -> void {
+  const auto Walk = [&](const auto& Self, const TTreeNode& N) -> void
+  {
     Shown.push_back(std::string(static_cast<size_t>(2 * N.Level()), ' ') + N.Text);
     for (int i = 0; i < N.Count(); ++i)
       Self(Self, *N.Item(i));
@@ -501,12 +502,13 @@ TEST(PlacementList, TreeNodesShowPlacementThenPartsByFootprint)
   Walk(Walk, *Root);
   EXPECT_EQ(Shown, (Strings{"Board", "  Placement", "    R1", "      Part Outline", "      Bodies",
                             "    C1", "      Part Outline", "      Bodies", "    R2",
-                            "      Part Outline", "      Bodies", "  Parts", "    0603",
-                            "      R1", "      R2", "    0805", "      C1"}));
+                            "      Part Outline", "      Bodies", "  Parts", "    0603", "      R1",
+                            "      R2", "    0805", "      C1"}));
   const TTreeNode& R1Node = *Root->Item(0)->Item(0);
-  EXPECT_EQ(R1Node.Data, std::static_pointer_cast<TObject>(
-                             L[L.GetIndexOfDes("R1")])) << "a designator node stands for its record";
-  EXPECT_EQ(R1Node.Item(0)->Data, std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]->FOutlineList));
+  EXPECT_EQ(R1Node.Data, std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]))
+      << "a designator node stands for its record";
+  EXPECT_EQ(R1Node.Item(0)->Data,
+            std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]->FOutlineList));
   EXPECT_EQ(Designators(L), (Strings{"R1", "R2", "C1"})) << "sorted by footprint on the way";
 }
 
@@ -536,8 +538,8 @@ TEST(PlacementList, PartFileChecksFindExistingFilesOnly)
   EXPECT_EQ(Ext, ".SLDPRT");
   TStringList SearchLog;
   std::string AltFolder, AltExt;
-  EXPECT_TRUE(L.PartExistsCheckAlt(0, Folders, ".SLDPRT", false, false, AltFolder, AltExt,
-                                   SearchLog));
+  EXPECT_TRUE(
+      L.PartExistsCheckAlt(0, Folders, ".SLDPRT", false, false, AltFolder, AltExt, SearchLog));
   EXPECT_EQ(AltExt, ".SLDPRT");
 
   L[0]->FPartName = "cap";

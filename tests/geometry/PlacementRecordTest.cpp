@@ -1,4 +1,5 @@
-// Placement record: construction, copies, properties, scaling, schematic parameters, 3D offsets, listings.
+// Placement record: construction, copies, properties, scaling, schematic parameters, 3D offsets,
+// listings.
 #include "geometry/IdfPartPlacementObject.h"
 #include "platform/ui/sim/DialogSim.h"
 #include "tests/geometry/PlacementTestRecords.h"
@@ -60,8 +61,8 @@ TEST(PlacementRecord, CreateEmptyHasZeroFieldsButUsableLists)
 
 TEST(PlacementRecord, DerivedClassIsMadeThroughTheBaseConstructor)
 {
-  const auto D = TIdfPartPlacementObject::Create<TDerivedPlacement>("R1", "0603", "", 0, 0, -90,
-                                                                    true);
+  const auto D =
+      TIdfPartPlacementObject::Create<TDerivedPlacement>("R1", "0603", "", 0, 0, -90, true);
   EXPECT_DOUBLE_EQ(D->FRotation, 270);
   EXPECT_EQ(D->ExtraField, 7);
   TIdfPartPlacementObjectPtr AsBase = D;
@@ -201,7 +202,7 @@ TEST(PlacementRecord, SideAndKindTextsReadAndWrite)
   {
     const char* Text;
     bool Top, Electrical;
-  } Rows[] = {{"Top", true, false}, {"TOP", true, false}, {"Bottom", false, false},
+  } Rows[] = {{"Top", true, false},        {"TOP", true, false},        {"Bottom", false, false},
               {"Electrical", false, true}, {"electrical", false, true}, {"Elec", false, false}};
   for (const auto& Row : Rows)
   {

@@ -1,4 +1,5 @@
-// Plain-scan reference of the chain step: rescans the pool from its start after every accepted element.
+// Plain-scan reference of the chain step: rescans the pool from its start after every accepted
+// element.
 #pragma once
 
 #include "geometry/PcbObjectList.h"

@@ -1,10 +1,10 @@
-// Boolean operations on outline lists through the clipping library, their input checks, and the clipper's processes.
+// Boolean operations on outline lists through the clipping library, their input checks, and the
+// clipper's processes.
 #include "geometry/VedidiPolygonClipperUtils.h"
-#include "tests/geometry/ClipperTestShapes.h"
-
 #include "platform/ui/sim/DialogSim.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Fonts.h"
+#include "tests/geometry/ClipperTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST_F(PolygonClipperTest, OverlappingSquaresUniteIntoEightCornersWithTheFirstLi
   EXPECT_TRUE(UnionOutlineLists(Lists));
   ASSERT_EQ(Lists.Count(), 1);
   EXPECT_EQ(NormalisedLists(Lists),
-            std::vector<TRing>{RingOf(
-                {{0, 0}, {10, 0}, {10, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 10}, {0, 10}})});
+            std::vector<TRing>{
+                RingOf({{0, 0}, {10, 0}, {10, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 10}, {0, 10}})});
   const auto& R = *Lists.First();
   EXPECT_TRUE(R.ContainsLinesOnly());
   EXPECT_TRUE(IsClosedChain(R, 0.0));
@@ -87,8 +87,9 @@ TEST_F(PolygonClipperTest, SquaresTouchingAtACornerComeBackAsTwoLists)
   Lists.Add(Square(0, 0, 10, 10, "A"));
   Lists.Add(Square(10, 10, 20, 20, "B"));
   EXPECT_TRUE(UnionOutlineLists(Lists));
-  EXPECT_EQ(NormalisedLists(Lists), (std::vector<TRing>{RingOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
-                                                        RingOf({{10, 10}, {20, 10}, {20, 20}, {10, 20}})}));
+  EXPECT_EQ(NormalisedLists(Lists),
+            (std::vector<TRing>{RingOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+                                RingOf({{10, 10}, {20, 10}, {20, 20}, {10, 20}})}));
   for (const auto& L : Lists)
     EXPECT_EQ(L->ListName, "A");
 }
@@ -124,7 +125,8 @@ TEST_F(PolygonClipperTest, CoordinatesRoundHalvesToEven)
   TOutlineLists Lists;
   Lists.Add(Square(0.5, 1.5, 11.5, 10.5));
   EXPECT_TRUE(UnionOutlineLists(Lists));
-  EXPECT_EQ(NormalisedLists(Lists), std::vector<TRing>{RingOf({{0, 2}, {12, 2}, {12, 10}, {0, 10}})});
+  EXPECT_EQ(NormalisedLists(Lists),
+            std::vector<TRing>{RingOf({{0, 2}, {12, 2}, {12, 10}, {0, 10}})});
 }
 
 TEST_F(PolygonClipperTest, UnsupportedInputIsReportedAndLeavesTheInputUnchanged)
@@ -137,9 +139,10 @@ TEST_F(PolygonClipperTest, UnsupportedInputIsReportedAndLeavesTheInputUnchanged)
   const TBadCase Cases[] = {
       {"an arc", [](TBoardOutlineObjectList& L) { L.AddArc(0, 0, 0, 0, 0, 0, 5, 0, 90); }},
       {"a NaN start", [](TBoardOutlineObjectList& L) { L.GetRecord(1)->X1 = std::nan(""); }},
-      {"an infinite start",
-       [](TBoardOutlineObjectList& L) { L.GetRecord(2)->Y1 = -std::numeric_limits<double>::infinity(); }},
-      {"a start beyond the library's range", [](TBoardOutlineObjectList& L) { L.GetRecord(0)->X1 = 4.7e18; }},
+      {"an infinite start", [](TBoardOutlineObjectList& L)
+       { L.GetRecord(2)->Y1 = -std::numeric_limits<double>::infinity(); }},
+      {"a start beyond the library's range",
+       [](TBoardOutlineObjectList& L) { L.GetRecord(0)->X1 = 4.7e18; }},
       // 2^62 - 1 is not a double: it reads as 2^62, one past the library's last coordinate.
       {"a start of 2^62", [](TBoardOutlineObjectList& L) { L.GetRecord(3)->Y1 = -0x1p62; }},
   };
@@ -173,7 +176,8 @@ TEST_F(PolygonClipperTest, TheLargestCoordinatesBelowTwoToTheSixtySecondAreClipp
   TOutlineLists Lists;
   Lists.Add(Square(-Far, -Far, Far, Far));
   EXPECT_TRUE(UnionOutlineLists(Lists));
-  EXPECT_EQ(NormalisedLists(Lists), std::vector<TRing>{RingOf({{-F, -F}, {F, -F}, {F, F}, {-F, F}})});
+  EXPECT_EQ(NormalisedLists(Lists),
+            std::vector<TRing>{RingOf({{-F, -F}, {F, -F}, {F, F}, {-F, F}})});
   EXPECT_TRUE(Dialogs->Shown().empty());
 }
 
@@ -299,7 +303,8 @@ TEST_F(PolygonClipperTest, SplitPlaneRegionsAreCutToThePlaneOutline)
     TOutlineLists aList = TwoSquares(), Shapes;
     EXPECT_TRUE(Clipper.ProcessSplitPlanes(aList, Shapes));
     EXPECT_TRUE(aList.IsEmpty());
-    EXPECT_EQ(NormalisedLists(Shapes), std::vector<TRing>{RingOf({{5, 5}, {10, 5}, {10, 10}, {5, 10}})});
+    EXPECT_EQ(NormalisedLists(Shapes),
+              std::vector<TRing>{RingOf({{5, 5}, {10, 5}, {10, 10}, {5, 10}})});
   }
   {
     SCOPED_TRACE("the plane outline alone");
@@ -319,7 +324,8 @@ TEST_F(PolygonClipperTest, RigidFlexCopperIsCutToTheBoardOutline)
   Copper.Add(Square(5, 5, 15, 15, "Copper"));
   TOutlineLists Shapes;
   EXPECT_TRUE(Clipper.ProcessRigidFlexPcbElements(*Board, Copper, Shapes));
-  EXPECT_EQ(NormalisedLists(Shapes), std::vector<TRing>{RingOf({{5, 5}, {10, 5}, {10, 10}, {5, 10}})});
+  EXPECT_EQ(NormalisedLists(Shapes),
+            std::vector<TRing>{RingOf({{5, 5}, {10, 5}, {10, 10}, {5, 10}})});
   EXPECT_EQ(Shapes.First()->ListName, "Board");
   EXPECT_EQ(Board->Count(), 4) << "the inputs are copied";
   EXPECT_EQ(Copper.First()->Count(), 4);
@@ -364,7 +370,8 @@ TEST_F(PolygonClipperTest, FirstPolygonListGoesToTheFrontInEveryOutcome)
     aList.Add(Square(5, 5, 15, 15, "B"));
     EXPECT_TRUE(Clipper.ProcessPolygons(aList, Shapes));
     ASSERT_EQ(Shapes.Count(), 2);
-    EXPECT_EQ(Normalised(*Shapes.Items(0)), RingOf({{100, 100}, {110, 100}, {110, 110}, {100, 110}}));
+    EXPECT_EQ(Normalised(*Shapes.Items(0)),
+              RingOf({{100, 100}, {110, 100}, {110, 110}, {100, 110}}));
     EXPECT_EQ(Shapes.Items(1)->Count(), 8);
   }
   {
@@ -410,9 +417,8 @@ TEST_F(PolygonClipperTest, BitmapRunsBecomeRectanglesOrLinesRowsCountedFromTheBo
   TOutlineLists Rects;
   EXPECT_TRUE(Clipper.BitMapToList(B, true, Rects));
   EXPECT_EQ(B.PixelFormat(), pf8bit);
-  EXPECT_EQ(NormalisedLists(Rects),
-            (std::vector<TRing>{RingOf({{1, 1}, {4, 1}, {4, 2}, {1, 2}}),
-                                RingOf({{5, 0}, {6, 0}, {6, 1}, {5, 1}})}));
+  EXPECT_EQ(NormalisedLists(Rects), (std::vector<TRing>{RingOf({{1, 1}, {4, 1}, {4, 2}, {1, 2}}),
+                                                        RingOf({{5, 0}, {6, 0}, {6, 1}, {5, 1}})}));
   TOutlineLists Lines;
   EXPECT_TRUE(Clipper.BitMapToList(B, false, Lines));
   ASSERT_EQ(Lines.Count(), 2);

@@ -1,4 +1,5 @@
-// Seeded random outline layers for chaining tests and benchmarks: shuffled squares with gaps, strays and circles.
+// Seeded random outline layers for chaining tests and benchmarks: shuffled squares with gaps,
+// strays and circles.
 #pragma once
 
 #include "geometry/PcbObjectList.h"
@@ -26,10 +27,10 @@ struct TLayerRecipe
   int OddKinds = 0;            ///< texts, bodies, pads and rounded rectangles between corners
   int ArcClusters = 0;         ///< tangles of short arcs whose joints often cannot close
   int ArcsPerCluster = 6;
-  double Origin = 1.0e6;       ///< offset of the whole layer (tests the relative window)
-  bool Shuffle = true;         ///< false: elements stay in the order drawn, square by square
-  bool ExactJoints = false;    ///< joints without any gap (for tolerance 0)...
-  double RelativeNudge = 0.0;  ///< ...but for this fraction of Origin, both ways
+  double Origin = 1.0e6;      ///< offset of the whole layer (tests the relative window)
+  bool Shuffle = true;        ///< false: elements stay in the order drawn, square by square
+  bool ExactJoints = false;   ///< joints without any gap (for tolerance 0)...
+  double RelativeNudge = 0.0; ///< ...but for this fraction of Origin, both ways
   unsigned Seed = 1;
 };
 
@@ -46,8 +47,8 @@ inline std::shared_ptr<TOutlineObject> Side(double ax, double ay, double bx, dou
   const double k = Bulge(Rng) * (Flip(Rng) ? 1.0 : -1.0);
   const double cx = mx - (by - ay) * k;
   const double cy = my + (bx - ax) * k;
-  auto e = TOutlineObject::Create(etArc, ax, ay, bx, by, cx, cy, std::hypot(ax - cx, ay - cy), 0,
-                                  0, false);
+  auto e = TOutlineObject::Create(etArc, ax, ay, bx, by, cx, cy, std::hypot(ax - cx, ay - cy), 0, 0,
+                                  false);
   e->CalculateArcAnglesUsingEndPoints();
   e->SetArcDirection();
   return e;
@@ -132,9 +133,8 @@ inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
   // Elements of the kinds the two chaining families treat differently, each
   // from a corner of one element to a corner of another, so that a chain
   // meets them wherever their kind lets it.
-  const TElementType OddKinds[] = {etText,   etCylinder,         etSphere,
-                                   etHole,   etRoundedRectangle, etChampheredRectangle,
-                                   etRectangle};
+  const TElementType OddKinds[] = {
+      etText, etCylinder, etSphere, etHole, etRoundedRectangle, etChampheredRectangle, etRectangle};
   const size_t Corners = Items.size();
   for (int i = 0; i < R.OddKinds && Corners > 0; ++i)
   {
@@ -142,8 +142,8 @@ inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
     const TOutlineObject& a = *Items[Pick(Rng)];
     const TOutlineObject& b = *Items[Pick(Rng)];
     const TElementType k = OddKinds[static_cast<size_t>(i) % std::size(OddKinds)];
-    Items.push_back(TOutlineObject::Create(k, a.X2, a.Y2, b.X1, b.Y1, a.X2, a.Y2, R.Side / 10.0,
-                                           0, 0, false));
+    Items.push_back(
+        TOutlineObject::Create(k, a.X2, a.Y2, b.X1, b.Y1, a.X2, a.Y2, R.Side / 10.0, 0, 0, false));
   }
   for (int i = 0; i < R.Circles; ++i)
     Items.push_back(TOutlineObject::Create(etCircle, 0, 0, 0, 0, R.Origin + Unit(Rng) * Extent,

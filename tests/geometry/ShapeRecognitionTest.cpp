@@ -1,6 +1,6 @@
 // Shape recognition: rectangles, squares, slots, rounded rectangles and circles from one shape.
-#include "geometry/PcbObjectList.h"
 #include "RepairTestShapes.h"
+#include "geometry/PcbObjectList.h"
 
 #include <gtest/gtest.h>
 
@@ -152,14 +152,15 @@ const RecognitionRow Rows[] = {
      std::nullopt},
     {"RectangleIsRectExt", AxisRectangle, Flag([](auto& L) { return L.IsRectExt(1); }), Figure{}},
     {"SquareAt45Degrees",
-     [](auto& L) { AddPolygon(L, {{0, 0}, {S45, S45}, {0, 2 * S45}, {-S45, S45}}); }, Square,
-     Figure{0, S45, 100, 0, 45}},
+     [](auto& L) {
+       AddPolygon(L, {{0, 0}, {S45, S45}, {0, 2 * S45}, {-S45, S45}});
+     },
+     Square, Figure{0, S45, 100, 0, 45}},
     {"RectangleIsNoSquare", AxisRectangle, Square, std::nullopt},
     {"Slot", Slot300, Slot, Figure{100, 0, 100, 300, 0}},
     {"SlotNeedsTwoLinesAndTwoArcs", AxisRectangle, Slot, std::nullopt},
-    {"RoundedRectangleAxisAligned",
-     [](auto& L) { AddRoundedRectangle(L, 0, 0, 400, 200, 50); }, Rounded,
-     Figure{0, 0, 400, 200, 0, 50}},
+    {"RoundedRectangleAxisAligned", [](auto& L) { AddRoundedRectangle(L, 0, 0, 400, 200, 50); },
+     Rounded, Figure{0, 0, 400, 200, 0, 50}},
     {"RoundedRectangleFirstSideDownToTheRight",
      [](auto& L) { AddRoundedRectangle(L, 0, 0, 400, 200, 50, -30); }, Rounded,
      Figure{0, 0, 200, 400, 60, 50}},

@@ -1,5 +1,11 @@
 // Tests of the board shape and its cut-outs: reading the host's outline, naming and reading
 // cut-out regions, writing the outline and cut-out regions, and the write-then-read round trip.
+#include "pcbaccess/BoardShape.h"
+
+#include "platform/host/sim/SimPcb.h"
+#include "platform/host/sim/SimPcbRegions.h"
+#include "tests/support/HostSimFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,88 +13,113 @@
 #include <string>
 #include <vector>
 
-#include "pcbaccess/BoardShape.h"
-#include "platform/host/sim/SimPcb.h"
-#include "platform/host/sim/SimPcbRegions.h"
-#include "tests/support/HostSimFixture.h"
-
-namespace {
+namespace
+{
 
 constexpr TCoord kXOrigin = 100000;
 constexpr TCoord kYOrigin = 200000;
 
-TPolySegment LineSeg(TCoord aX, TCoord aY) { return TPolySegment{ePolySegmentLine, aX, aY, 0, 0, 0, 0, 0}; }
-TPolySegment ArcSeg(TCoord aX, TCoord aY, TCoord aCx, TCoord aCy, TCoord aR, double aA1, double aA2) {
+TPolySegment LineSeg(TCoord aX, TCoord aY)
+{
+  return TPolySegment{ePolySegmentLine, aX, aY, 0, 0, 0, 0, 0};
+}
+TPolySegment ArcSeg(TCoord aX, TCoord aY, TCoord aCx, TCoord aCy, TCoord aR, double aA1, double aA2)
+{
   return TPolySegment{ePolySegmentArc, aX, aY, aCx, aCy, aR, aA1, aA2};
 }
 
-std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize) {
+std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize)
+{
   return {{aX, aY}, {aX + aSize, aY}, {aX + aSize, aY + aSize}, {aX, aY + aSize}};
 }
 
 /// Two elements are the same curve within aTol, read in the same or the opposite direction.
-bool SameElement(const TOutlineObject& a, const TOutlineObject& b, bool aReversed, double aTol) {
+bool SameElement(const TOutlineObject& a, const TOutlineObject& b, bool aReversed, double aTol)
+{
   const auto near = [aTol](double x, double y) { return std::fabs(x - y) <= aTol; };
-  if (a.Element != b.Element) return false;
+  if (a.Element != b.Element)
+    return false;
   if (a.Element == etArc || a.Element == etCircle)
-    if (!near(a.xc, b.xc) || !near(a.yc, b.yc) || !near(a.Rad, b.Rad)) return false;
-  if (a.Element == etCircle) return true;
+    if (!near(a.xc, b.xc) || !near(a.yc, b.yc) || !near(a.Rad, b.Rad))
+      return false;
+  if (a.Element == etCircle)
+    return true;
   return aReversed ? near(a.X1, b.X2) && near(a.Y1, b.Y2) && near(a.X2, b.X1) && near(a.Y2, b.Y1)
                    : near(a.X1, b.X1) && near(a.Y1, b.Y1) && near(a.X2, b.X2) && near(a.Y2, b.Y2);
 }
 
 /// The two lists hold the same closed shape within aTol, whatever element it starts with and
 /// whichever way round it runs.
-bool SameShape(const TBoardOutlineObjectList& a, const TBoardOutlineObjectList& b, double aTol) {
+bool SameShape(const TBoardOutlineObjectList& a, const TBoardOutlineObjectList& b, double aTol)
+{
   const int n = a.Count();
-  if (n != b.Count()) return false;
+  if (n != b.Count())
+    return false;
   for (bool reversed : {false, true})
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < n; ++k)
+    {
       bool all = true;
-      for (int i = 0; i < n && all; ++i) {
+      for (int i = 0; i < n && all; ++i)
+      {
         const int j = reversed ? ((k - i) % n + n) % n : (k + i) % n;
         all = SameElement(*a.GetRecord(i), *b.GetRecord(j), reversed, aTol);
       }
-      if (all) return true;
+      if (all)
+        return true;
     }
   return false;
 }
 
-std::vector<std::string> Names(const TOutlineLists& aLists) {
+std::vector<std::string> Names(const TOutlineLists& aLists)
+{
   std::vector<std::string> names;
-  for (const auto& list : aLists) names.push_back(list->ListName);
+  for (const auto& list : aLists)
+    names.push_back(list->ListName);
   return names;
 }
 
 /// A board whose outline handle is empty, as a host without board shape gives it.
-class TNoOutlineBoard : public TSimBoard {
+class TNoOutlineBoard : public TSimBoard
+{
 public:
   using TSimBoard::TSimBoard;
   std::shared_ptr<IPCB_BoardOutline> GetBoardOutline() override { return nullptr; }
 };
 
-class BoardShapeTest : public THostSimTest {
+class BoardShapeTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Shape.PcbDoc", kXOrigin, kYOrigin);
 
-  void SetOutline(const std::vector<TPolySegment>& aSegments) { Board->Outline->SetVertices(aSegments); }
+  void SetOutline(const std::vector<TPolySegment>& aSegments)
+  {
+    Board->Outline->SetVertices(aSegments);
+  }
   /// A board cut-out region on the multi-layer, absolute points.
-  std::shared_ptr<TSimRegion> CutOut(const std::vector<TLocation>& aPoints, const std::string& aName = "") {
+  std::shared_ptr<TSimRegion> CutOut(const std::vector<TLocation>& aPoints,
+                                     const std::string& aName = "")
+  {
     auto region = addRegion(*Board, aPoints, MultiLayerV7(), eRegionKind_BoardCutout);
     region->SetState_Name(aName);
     return region;
   }
-  std::vector<std::string> OutlineCalls() const {
+  std::vector<std::string> OutlineCalls() const
+  {
     std::vector<std::string> calls;
-    for (const auto& event : Sim.Log().OfKind("outline")) calls.push_back(event.Fields[1]);
+    for (const auto& event : Sim.Log().OfKind("outline"))
+      calls.push_back(event.Fields[1]);
     return calls;
   }
   /// Kinds of the bracket, outline and process events in order, outline events by their call.
-  std::vector<std::string> WriteTrail() const {
+  std::vector<std::string> WriteTrail() const
+  {
     std::vector<std::string> trail;
-    for (const auto& event : Sim.Log().Events()) {
-      if (event.Kind == "outline") trail.push_back(event.Fields[1]);
-      if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess" || event.Kind == "process")
+    for (const auto& event : Sim.Log().Events())
+    {
+      if (event.Kind == "outline")
+        trail.push_back(event.Fields[1]);
+      if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess" ||
+          event.Kind == "process")
         trail.push_back(event.Kind);
     }
     return trail;
@@ -97,12 +128,14 @@ protected:
 
 // ---- reading
 
-TEST_F(BoardShapeTest, FourLineSegmentsGiveFourLinesTheLastBackToTheStart) {
+TEST_F(BoardShapeTest, FourLineSegmentsGiveFourLinesTheLastBackToTheStart)
+{
   SetOutline({LineSeg(0, 0), LineSeg(1000, 0), LineSeg(1000, 500), LineSeg(0, 500)});
   TBoardOutlineObjectList list;
   BoardOutlineToList(Board, list);
   ASSERT_EQ(list.Count(), 4);
-  for (const auto& element : list) EXPECT_EQ(element->Element, etLine);
+  for (const auto& element : list)
+    EXPECT_EQ(element->Element, etLine);
   EXPECT_EQ(list[1]->X1, 1000);
   EXPECT_EQ(list[1]->Y2, 500);
   EXPECT_EQ(list[3]->X1, 0);
@@ -113,7 +146,8 @@ TEST_F(BoardShapeTest, FourLineSegmentsGiveFourLinesTheLastBackToTheStart) {
   EXPECT_EQ(OutlineCalls(), (std::vector<std::string>{"Invalidate", "Rebuild", "Validate"}));
 }
 
-TEST_F(BoardShapeTest, ArcStartingAt360ReadsAsStartingAtZero) {
+TEST_F(BoardShapeTest, ArcStartingAt360ReadsAsStartingAtZero)
+{
   SetOutline({ArcSeg(1000, 0, 0, 0, 1000, 360, 90), LineSeg(0, 1000)});
   TBoardOutlineObjectList list;
   BoardOutlineToList(Board, list);
@@ -130,9 +164,12 @@ TEST_F(BoardShapeTest, ArcStartingAt360ReadsAsStartingAtZero) {
   EXPECT_NEAR(arc.Y2, 1000, 1e-6);
 }
 
-TEST_F(BoardShapeTest, RoundBoardOfFourArcsReadsAsOneCircle) {
-  SetOutline({ArcSeg(50000, 30000, 50000, 50000, 20000, 180, 270), ArcSeg(30000, 50000, 50000, 50000, 20000, 90, 180),
-              ArcSeg(50000, 70000, 50000, 50000, 20000, 0, 90), ArcSeg(70000, 50000, 50000, 50000, 20000, 270, 360)});
+TEST_F(BoardShapeTest, RoundBoardOfFourArcsReadsAsOneCircle)
+{
+  SetOutline({ArcSeg(50000, 30000, 50000, 50000, 20000, 180, 270),
+              ArcSeg(30000, 50000, 50000, 50000, 20000, 90, 180),
+              ArcSeg(50000, 70000, 50000, 50000, 20000, 0, 90),
+              ArcSeg(70000, 50000, 50000, 50000, 20000, 270, 360)});
   TBoardOutlineObjectList list;
   GetBoardOutlineElements(Board, list);
   ASSERT_EQ(list.Count(), 1);
@@ -142,7 +179,8 @@ TEST_F(BoardShapeTest, RoundBoardOfFourArcsReadsAsOneCircle) {
   EXPECT_EQ(list[0]->Rad, 20000);
 }
 
-TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative) {
+TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative)
+{
   // Sides must be longer than the shape tolerance: shorter lines count as zero length and go.
   SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 500000, kYOrigin),
               LineSeg(kXOrigin + 500000, kYOrigin + 300000), LineSeg(kXOrigin, kYOrigin + 300000)});
@@ -156,17 +194,18 @@ TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative) {
 
   // A side no longer than the tolerance is dropped before the shape is closed.
   SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 500000, kYOrigin),
-              LineSeg(kXOrigin + 500000, kYOrigin + 300000), LineSeg(kXOrigin + 496000, kYOrigin + 300000),
-              LineSeg(kXOrigin, kYOrigin + 300000)});
+              LineSeg(kXOrigin + 500000, kYOrigin + 300000),
+              LineSeg(kXOrigin + 496000, kYOrigin + 300000), LineSeg(kXOrigin, kYOrigin + 300000)});
   TBoardOutlineObjectList shortSide;
   ASSERT_TRUE(GetBoardShape(Board, shortSide, cBoardShapeTolerance));
   EXPECT_EQ(shortSide.Count(), 4);
 }
 
-TEST_F(BoardShapeTest, UnclosedShapeGivesFalseAndOneAbsoluteBoardOutlineList) {
+TEST_F(BoardShapeTest, UnclosedShapeGivesFalseAndOneAbsoluteBoardOutlineList)
+{
   // The arc lies far from its neighbours, so the shape cannot close.
-  SetOutline({LineSeg(100000, 200000), LineSeg(300000, 200000), ArcSeg(300000, 400000, 900000, 900000, 1000, 0, 90),
-              LineSeg(100000, 400000)});
+  SetOutline({LineSeg(100000, 200000), LineSeg(300000, 200000),
+              ArcSeg(300000, 400000, 900000, 900000, 1000, 0, 90), LineSeg(100000, 400000)});
   auto unnamed = CutOut(Square(150000, 250000, 10000));
   TOutlineLists lists;
   EXPECT_FALSE(GetBoardShapeAndCutOutLists(Board, false, lists));
@@ -180,7 +219,8 @@ TEST_F(BoardShapeTest, UnclosedShapeGivesFalseAndOneAbsoluteBoardOutlineList) {
 
 // ---- cut-outs
 
-TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollectionOrder) {
+TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollectionOrder)
+{
   // Sides well above the tidying tolerance, which drops shorter lines as zero length.
   auto first = CutOut(Square(110000, 210000, 5000));
   auto named = CutOut(Square(120000, 210000, 5000), "CutOut_3");
@@ -197,7 +237,8 @@ TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollec
   EXPECT_EQ(copper->Name, "");
   EXPECT_EQ(Names(lists), (std::vector<std::string>{"CutOut_4", "CutOut_3", "CutOut_5"}));
   ASSERT_EQ(lists[0]->Count(), 4);
-  EXPECT_EQ(lists[0]->GetRecord(0)->X1, 110000) << "without the name-and-offset flag lists stay absolute";
+  EXPECT_EQ(lists[0]->GetRecord(0)->X1, 110000)
+      << "without the name-and-offset flag lists stay absolute";
 
   TInterfaceList all, simple, ofCopper;
   GetBoardCutOutRegions(Board, all);
@@ -212,8 +253,10 @@ TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollec
   EXPECT_EQ(names.Count(), 3) << "the region with a hole has no name";
 }
 
-TEST_F(BoardShapeTest, NamingCutOutsIsOneEditBatchAndReadingNamedOnesEditsNothing) {
-  const auto editTrail = [this] {
+TEST_F(BoardShapeTest, NamingCutOutsIsOneEditBatchAndReadingNamedOnesEditsNothing)
+{
+  const auto editTrail = [this]
+  {
     std::vector<std::string> trail;
     for (const auto& event : Sim.Log().Events())
       if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess")
@@ -228,7 +271,8 @@ TEST_F(BoardShapeTest, NamingCutOutsIsOneEditBatchAndReadingNamedOnesEditsNothin
   TOutlineLists lists;
   ASSERT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutTolerance));
   // Both unnamed regions, each between begin-modify (1) and end-modify (3), in one bracket.
-  EXPECT_EQ(editTrail(), (std::vector<std::string>{"pcb-preprocess", "1", "3", "1", "3", "pcb-postprocess"}));
+  EXPECT_EQ(editTrail(),
+            (std::vector<std::string>{"pcb-preprocess", "1", "3", "1", "3", "pcb-postprocess"}));
 
   Sim.Log().Clear();
   TOutlineLists again;
@@ -237,8 +281,10 @@ TEST_F(BoardShapeTest, NamingCutOutsIsOneEditBatchAndReadingNamedOnesEditsNothin
   EXPECT_TRUE(editTrail().empty());
 }
 
-TEST_F(BoardShapeTest, OnlyTheFirstDefaultOrStackListIsDropped) {
-  struct TCase {
+TEST_F(BoardShapeTest, OnlyTheFirstDefaultOrStackListIsDropped)
+{
+  struct TCase
+  {
     const char* Name;
     std::vector<std::string> Regions;
     std::vector<std::string> Kept;
@@ -250,17 +296,20 @@ TEST_F(BoardShapeTest, OnlyTheFirstDefaultOrStackListIsDropped) {
       {"none", {"A", "B"}, {"A", "B"}},
   };
   int n = 0;
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     Board = Sim.addBoard("Case" + std::to_string(++n) + ".PcbDoc");
-    for (size_t i = 0; i < c.Regions.size(); ++i) CutOut(Square(10000 * static_cast<TCoord>(i), 0, 5000), c.Regions[i]);
+    for (size_t i = 0; i < c.Regions.size(); ++i)
+      CutOut(Square(10000 * static_cast<TCoord>(i), 0, 5000), c.Regions[i]);
     TOutlineLists lists;
     EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutTolerance));
     EXPECT_EQ(Names(lists), c.Kept);
   }
 }
 
-TEST_F(BoardShapeTest, NamedAndOffsetCutOutListsAreOriginRelativeAndUnnamedListsNumbered) {
+TEST_F(BoardShapeTest, NamedAndOffsetCutOutListsAreOriginRelativeAndUnnamedListsNumbered)
+{
   TOutlineLists lists;
   auto own = std::make_shared<TBoardOutlineObjectList>();
   own->AddRectangleAsLines(kXOrigin, kYOrigin, kXOrigin + 4000, kYOrigin + 4000, 0);
@@ -274,20 +323,23 @@ TEST_F(BoardShapeTest, NamedAndOffsetCutOutListsAreOriginRelativeAndUnnamedLists
   EXPECT_NEAR(yl, 20000, 1e-6);
 }
 
-TEST_F(BoardShapeTest, NoCutOutGivesTrueAndTheBoardListAlone) {
+TEST_F(BoardShapeTest, NoCutOutGivesTrueAndTheBoardListAlone)
+{
   TOutlineLists cutOuts;
   EXPECT_TRUE(GetCutOutLists(Board, true, true, cutOuts, cCutOutTolerance));
   EXPECT_TRUE(cutOuts.IsEmpty());
 
-  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 5000, kYOrigin), LineSeg(kXOrigin, kYOrigin + 5000)});
+  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 5000, kYOrigin),
+              LineSeg(kXOrigin, kYOrigin + 5000)});
   TOutlineLists lists;
   EXPECT_TRUE(GetBoardShapeAndCutOutLists(Board, true, lists));
   EXPECT_EQ(Names(lists), (std::vector<std::string>{"BoardOutline"}));
 }
 
-TEST_F(BoardShapeTest, BoardOutlineWithCutOutsHoldsBothOriginRelative) {
-  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 50000, kYOrigin), LineSeg(kXOrigin + 50000, kYOrigin + 50000),
-              LineSeg(kXOrigin, kYOrigin + 50000)});
+TEST_F(BoardShapeTest, BoardOutlineWithCutOutsHoldsBothOriginRelative)
+{
+  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 50000, kYOrigin),
+              LineSeg(kXOrigin + 50000, kYOrigin + 50000), LineSeg(kXOrigin, kYOrigin + 50000)});
   CutOut(Square(kXOrigin + 10000, kYOrigin + 10000, 5000));
   TBoardOutlineObjectList list;
   GetBoardOutlineWithCutOuts(Board, list);
@@ -297,7 +349,8 @@ TEST_F(BoardShapeTest, BoardOutlineWithCutOutsHoldsBothOriginRelative) {
   EXPECT_EQ(list[4]->Y1, 10000);
 }
 
-TEST_F(BoardShapeTest, CutOutShapesAreAbsoluteAndAddedShapesMoveTheWholeList) {
+TEST_F(BoardShapeTest, CutOutShapesAreAbsoluteAndAddedShapesMoveTheWholeList)
+{
   CutOut(Square(kXOrigin + 10000, kYOrigin + 10000, 5000));
   CutOut(Square(kXOrigin + 30000, kYOrigin + 10000, 5000));
   TOutlineLists shapes;
@@ -317,24 +370,29 @@ TEST_F(BoardShapeTest, CutOutShapesAreAbsoluteAndAddedShapesMoveTheWholeList) {
 
 // ---- writing
 
-TEST_F(BoardShapeTest, CircleIsWrittenAsFourQuarterArcsAndTheClosingLine) {
+TEST_F(BoardShapeTest, CircleIsWrittenAsFourQuarterArcsAndTheClosingLine)
+{
   TBoardOutlineObjectList list;
-  list.AddCircle(100000.5, 200000, 30000);  // halves round to even: 100000, 70000, 130000
+  list.AddCircle(100000.5, 200000, 30000); // halves round to even: 100000, 70000, 130000
   WriteBoardOutline(Board, list);
   const auto& outline = *Board->Outline;
   EXPECT_EQ(outline.PointCount, 4);
   const std::vector<TPolySegment> expected = {
-      ArcSeg(100000, 170000, 100000, 200000, 30000, 180, 270), ArcSeg(70000, 200000, 100000, 200000, 30000, 90, 180),
-      ArcSeg(100000, 230000, 100000, 200000, 30000, 0, 90), ArcSeg(130000, 200000, 100000, 200000, 30000, 270, 360),
-      LineSeg(100000, 170000)};
+      ArcSeg(100000, 170000, 100000, 200000, 30000, 180, 270),
+      ArcSeg(70000, 200000, 100000, 200000, 30000, 90, 180),
+      ArcSeg(100000, 230000, 100000, 200000, 30000, 0, 90),
+      ArcSeg(130000, 200000, 100000, 200000, 30000, 270, 360), LineSeg(100000, 170000)};
   EXPECT_EQ(outline.Segments, expected);
-  std::vector<std::string> trail = {"pcb-preprocess", "Invalidate", "Rebuild", "Validate", "SetState_PointCount"};
-  for (int i = 0; i < 5; ++i) trail.insert(trail.end(), {"BeginModify", "SetState_Segments", "EndModify"});
+  std::vector<std::string> trail = {"pcb-preprocess", "Invalidate", "Rebuild", "Validate",
+                                    "SetState_PointCount"};
+  for (int i = 0; i < 5; ++i)
+    trail.insert(trail.end(), {"BeginModify", "SetState_Segments", "EndModify"});
   trail.insert(trail.end(), {"UpdateBoardOutline", "pcb-postprocess", "process"});
   EXPECT_EQ(WriteTrail(), trail);
 }
 
-TEST_F(BoardShapeTest, ClockwiseArcIsWrittenWithItsAnglesSwappedAndVertexAtItsStart) {
+TEST_F(BoardShapeTest, ClockwiseArcIsWrittenWithItsAnglesSwappedAndVertexAtItsStart)
+{
   TBoardOutlineObjectList list;
   list.Add(TOutlineObject::Create(etArc, 0, 1000, 1000, 0, 0, 0, 1000, 90, 0, true));
   list.AddLine(1000, 0, 0, 1000);
@@ -345,17 +403,19 @@ TEST_F(BoardShapeTest, ClockwiseArcIsWrittenWithItsAnglesSwappedAndVertexAtItsSt
   EXPECT_EQ(Board->Outline->Segments[2], LineSeg(0, 1000));
 }
 
-TEST_F(BoardShapeTest, OnlyElementsWithAVertexBecomeSegments) {
+TEST_F(BoardShapeTest, OnlyElementsWithAVertexBecomeSegments)
+{
   TBoardOutlineObjectList list;
-  list.AddBoundingRectangle(0, 0, 50, 50);  // no vertex of its own
+  list.AddBoundingRectangle(0, 0, 50, 50); // no vertex of its own
   list.AddLine(10, 20, 30, 20);
   list.AddLine(30, 20, 10, 20);
-  list[2]->LoopLabel = 1;  // not part of the outer loop
+  list[2]->LoopLabel = 1; // not part of the outer loop
   list.AddCircle(50, 60, 5);
   WriteBoardOutlineSegments(Board->GetBoardOutline(), list);
   EXPECT_EQ(Board->Outline->PointCount, 2);
   EXPECT_EQ(Board->Outline->Segments,
-            (std::vector<TPolySegment>{LineSeg(10, 20), ArcSeg(55, 60, 50, 60, 5, 0, 360), LineSeg(10, 20)}));
+            (std::vector<TPolySegment>{LineSeg(10, 20), ArcSeg(55, 60, 50, 60, 5, 0, 360),
+                                       LineSeg(10, 20)}));
 
   // A circle first: the closing segment repeats the circle's vertex, never (0, 0).
   TBoardOutlineObjectList circleFirst;
@@ -373,7 +433,8 @@ TEST_F(BoardShapeTest, OnlyElementsWithAVertexBecomeSegments) {
   EXPECT_EQ(Board->Outline->Segments[2], LineSeg(55, 60));
 }
 
-TEST_F(BoardShapeTest, WriteWithoutOutlineHandleDoesNothingButTheBracket) {
+TEST_F(BoardShapeTest, WriteWithoutOutlineHandleDoesNothingButTheBracket)
+{
   auto board = std::make_shared<TNoOutlineBoard>("NoOutline.PcbDoc");
   TBoardOutlineObjectList list;
   list.AddRectangleAsLines(0, 0, 1000, 1000, 0);
@@ -381,7 +442,8 @@ TEST_F(BoardShapeTest, WriteWithoutOutlineHandleDoesNothingButTheBracket) {
   EXPECT_EQ(WriteTrail(), (std::vector<std::string>{"pcb-preprocess", "pcb-postprocess"}));
 }
 
-TEST_F(BoardShapeTest, WriteDoesNothingForAnEmptyListOrWithoutPcbEditor) {
+TEST_F(BoardShapeTest, WriteDoesNothingForAnEmptyListOrWithoutPcbEditor)
+{
   TBoardOutlineObjectList empty;
   WriteBoardOutline(Board, empty);
   EXPECT_TRUE(WriteTrail().empty());
@@ -394,7 +456,8 @@ TEST_F(BoardShapeTest, WriteDoesNothingForAnEmptyListOrWithoutPcbEditor) {
 }
 
 /// A rounded rectangle, counter-clockwise, board-origin relative: lines and quarter arcs.
-void AddRoundedBoard(TBoardOutlineObjectList& aList) {
+void AddRoundedBoard(TBoardOutlineObjectList& aList)
+{
   aList.AddLine(50000, 0, 950000, 0);
   aList.AddArc(950000, 0, 1000000, 50000, 950000, 50000, 50000, 270, 360);
   aList.AddLine(1000000, 50000, 1000000, 550000);
@@ -405,22 +468,25 @@ void AddRoundedBoard(TBoardOutlineObjectList& aList) {
   aList.AddArc(0, 50000, 50000, 0, 50000, 50000, 50000, 180, 270);
 }
 
-void AddSquareShape(TBoardOutlineObjectList& aList, double aX, double aY, double aSize) {
+void AddSquareShape(TBoardOutlineObjectList& aList, double aX, double aY, double aSize)
+{
   aList.AddLine(aX, aY, aX, aY + aSize);
   aList.AddLine(aX, aY + aSize, aX + aSize, aY + aSize);
   aList.AddLine(aX + aSize, aY + aSize, aX + aSize, aY);
   aList.AddLine(aX + aSize, aY, aX, aY);
 }
 
-void AddTriangleShape(TBoardOutlineObjectList& aList) {
+void AddTriangleShape(TBoardOutlineObjectList& aList)
+{
   aList.AddLine(600000, 100000, 800000, 100000);
   aList.AddLine(800000, 100000, 700000, 300000);
   aList.AddLine(700000, 300000, 600000, 100000);
 }
 
-TEST_F(BoardShapeTest, OuterShapeBecomesBoardShapeAndInnerShapesCutOutRegions) {
+TEST_F(BoardShapeTest, OuterShapeBecomesBoardShapeAndInnerShapesCutOutRegions)
+{
   TBoardOutlineObjectList list;
-  AddSquareShape(list, 100000, 100000, 200000);  // inner shapes first: the outer one is found
+  AddSquareShape(list, 100000, 100000, 200000); // inner shapes first: the outer one is found
   AddRoundedBoard(list);
   AddTriangleShape(list);
   ASSERT_TRUE(SetBoardShapeFromList(Board, true, list));
@@ -429,7 +495,8 @@ TEST_F(BoardShapeTest, OuterShapeBecomesBoardShapeAndInnerShapesCutOutRegions) {
   TInterfaceList regions;
   GetBoardCutOutRegions(Board, regions);
   ASSERT_EQ(regions.Count(), 2);
-  for (int i = 0; i < regions.Count(); ++i) {
+  for (int i = 0; i < regions.Count(); ++i)
+  {
     auto region = regions.ItemAs<IPCB_Region>(i);
     EXPECT_EQ(region->GetState_V7Layer(), MultiLayerV7());
   }
@@ -443,7 +510,8 @@ TEST_F(BoardShapeTest, OuterShapeBecomesBoardShapeAndInnerShapesCutOutRegions) {
   EXPECT_NEAR(yl, kYOrigin, 1e-6);
 }
 
-TEST_F(BoardShapeTest, ListThatDoesNotCloseWritesNothing) {
+TEST_F(BoardShapeTest, ListThatDoesNotCloseWritesNothing)
+{
   TBoardOutlineObjectList list;
   list.AddLine(0, 0, 100000, 0);
   list.AddLine(100000, 0, 100000, 100000);
@@ -459,8 +527,10 @@ TEST_F(BoardShapeTest, ListThatDoesNotCloseWritesNothing) {
 /// list, inner shapes around the outer one) and reads the board back: the board shape and the two
 /// cut-outs come back as the same closed shapes, the cut-outs in either order. Arc vertices are
 /// rounded to whole host units on the way in, hence the tolerance of one unit.
-void ExpectRoundTrip(const std::shared_ptr<IPCB_Board>& aBoard, const TBoardOutlineObjectList& aOuter,
-                     const TBoardOutlineObjectList& aFirst, const TBoardOutlineObjectList& aSecond) {
+void ExpectRoundTrip(const std::shared_ptr<IPCB_Board>& aBoard,
+                     const TBoardOutlineObjectList& aOuter, const TBoardOutlineObjectList& aFirst,
+                     const TBoardOutlineObjectList& aSecond)
+{
   TBoardOutlineObjectList list;
   list.AddDataFromList(aFirst);
   list.AddDataFromList(aOuter);
@@ -476,7 +546,8 @@ void ExpectRoundTrip(const std::shared_ptr<IPCB_Board>& aBoard, const TBoardOutl
               (SameShape(*lists[1], aSecond, tol) && SameShape(*lists[2], aFirst, tol)));
 }
 
-TEST_F(BoardShapeTest, WrittenBoardShapeWithCutOutsReadsBackAsTheSameShapes) {
+TEST_F(BoardShapeTest, WrittenBoardShapeWithCutOutsReadsBackAsTheSameShapes)
+{
   TBoardOutlineObjectList outer, square, triangle;
   AddRoundedBoard(outer);
   AddSquareShape(square, 100000, 100000, 200000);
@@ -485,22 +556,27 @@ TEST_F(BoardShapeTest, WrittenBoardShapeWithCutOutsReadsBackAsTheSameShapes) {
 }
 
 /// A board file of the test data or the examples, opened in front; its board.
-std::shared_ptr<IPCB_Board> OpenFixture(TSimHost& aSim, const std::filesystem::path& aPath) {
-  if (aSim.OpenBoardFile(aPath.string()) != "") return nullptr;
+std::shared_ptr<IPCB_Board> OpenFixture(TSimHost& aSim, const std::filesystem::path& aPath)
+{
+  if (aSim.OpenBoardFile(aPath.string()) != "")
+    return nullptr;
   return aSim.PcbServer()->GetCurrentPCBBoard();
 }
 
-TEST_F(BoardShapeTest, FixtureBoardsWithArcsSurviveTheWriteReadRoundTrip) {
+TEST_F(BoardShapeTest, FixtureBoardsWithArcsSurviveTheWriteReadRoundTrip)
+{
   const auto here = std::filesystem::path(__FILE__).parent_path();
-  for (const auto& path :
-       {here / ".." / "data" / "boards" / "golden.json", here / ".." / ".." / "examples" / "round-board.json"}) {
+  for (const auto& path : {here / ".." / "data" / "boards" / "golden.json",
+                           here / ".." / ".." / "examples" / "round-board.json"})
+  {
     SCOPED_TRACE(path.filename().string());
     auto board = OpenFixture(Sim, path);
     ASSERT_NE(board, nullptr);
     TBoardOutlineObjectList original;
     ASSERT_TRUE(GetBoardShape(board, original, cBoardShapeTolerance));
     bool hasCurve = false;
-    for (const auto& element : original) hasCurve = hasCurve || element->Element != etLine;
+    for (const auto& element : original)
+      hasCurve = hasCurve || element->Element != etLine;
     ASSERT_TRUE(hasCurve) << "the fixture's board shape holds an arc or a circle";
 
     // Two square cut-outs well inside the board shape, in whole host units.
@@ -514,4 +590,4 @@ TEST_F(BoardShapeTest, FixtureBoardsWithArcsSurviveTheWriteReadRoundTrip) {
   }
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,5 @@
 // Tests of the object collectors: emptying versus appending, the selection test, vias through a
 // layer, counts, body tests, library walks, split-plane regions and errors during a walk.
-#include <gtest/gtest.h>
-
 #include "pcbaccess/Iterators_Pcb.h"
 #include "platform/host/HostError.h"
 #include "platform/host/sim/SimPcbBodies.h"
@@ -9,15 +7,20 @@
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
+
+namespace
+{
 
 const std::vector<TLocation> cSquare{{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}};
 
-class CollectorsTest : public THostSimTest {
+class CollectorsTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Collect.PcbDoc");
   /// A list that already holds one item, to tell emptying from appending.
-  TInterfaceList ListWithSentinel() {
+  TInterfaceList ListWithSentinel()
+  {
     TInterfaceList list;
     list.Add(Sentinel);
     return list;
@@ -25,11 +28,13 @@ protected:
   std::shared_ptr<TSimTrack> Sentinel = std::make_shared<TSimTrack>();
 };
 
-TEST_F(CollectorsTest, EmptyBoardLeavesListAsItWas) {
+TEST_F(CollectorsTest, EmptyBoardLeavesListAsItWas)
+{
   auto list = ListWithSentinel();
   GetBoardObjects(nullptr, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers());
   GetFreeBoardObjects(nullptr, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers());
-  GetBoardObjectsInArea(nullptr, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers(), 0, 0, 1, 1);
+  GetBoardObjectsInArea(nullptr, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers(), 0, 0, 1,
+                        1);
   GetComponentObjects(nullptr, list, TObjectSet::All(), TV6_LayerSet::AllLayers());
   GetLibraryComponents(nullptr, list);
   GetLibComponentObjects(nullptr, TObjectSet::All(), list);
@@ -38,14 +43,16 @@ TEST_F(CollectorsTest, EmptyBoardLeavesListAsItWas) {
   EXPECT_EQ(list[0], Sentinel);
 }
 
-TEST_F(CollectorsTest, BoardWithoutMatchLeavesListEmpty) {
+TEST_F(CollectorsTest, BoardWithoutMatchLeavesListEmpty)
+{
   Board->addPad("1", 0, 0, 10, 10, 0);
   auto list = ListWithSentinel();
   GetBoardObjects(Board, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers());
   EXPECT_EQ(list.Count(), 0);
 }
 
-TEST_F(CollectorsTest, EmptyingCollectorsReplaceAndSelectedOnesAppend) {
+TEST_F(CollectorsTest, EmptyingCollectorsReplaceAndSelectedOnesAppend)
+{
   auto track = Board->addTrack(0, 0, 10, 0, 1);
   auto arc = Board->addArc(0, 0, 5, 0, 90, 1);
   track->Selected = true;
@@ -75,7 +82,8 @@ TEST_F(CollectorsTest, EmptyingCollectorsReplaceAndSelectedOnesAppend) {
   EXPECT_EQ(Sim.LiveIteratorCount(), 0);
 }
 
-TEST_F(CollectorsTest, FreeAreaAndComponentWalksTakeTheirOwnObjects) {
+TEST_F(CollectorsTest, FreeAreaAndComponentWalksTakeTheirOwnObjects)
+{
   auto freeTrack = Board->addTrack(0, 0, 10000, 0, 1000);
   auto component = Board->addComponent("U1", "SO8", 500000, 500000);
   auto childTrack = std::make_shared<TSimTrack>();
@@ -91,8 +99,8 @@ TEST_F(CollectorsTest, FreeAreaAndComponentWalksTakeTheirOwnObjects) {
   GetFreeBoardObjects(Board, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers());
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.ItemAs<IPCB_Primitive>(0), freeTrack);
-  GetBoardObjectsInArea(Board, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers(), 490000, 490000, 520000,
-                        520000);
+  GetBoardObjectsInArea(Board, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers(), 490000,
+                        490000, 520000, 520000);
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.ItemAs<IPCB_Primitive>(0), childTrack);
   GetComponentObjects(component, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers());
@@ -101,20 +109,23 @@ TEST_F(CollectorsTest, FreeAreaAndComponentWalksTakeTheirOwnObjects) {
   EXPECT_EQ(Sim.LiveIteratorCount(), 0);
 }
 
-TEST_F(CollectorsTest, LayersPastConnectAreNeverCollectedWithAllLayers) {
+TEST_F(CollectorsTest, LayersPastConnectAreNeverCollectedWithAllLayers)
+{
   Board->addTrack(0, 0, 10, 0, 1, V6LayerToV7Layer(eV6_BackGroundLayer));
   TInterfaceList list;
   GetBoardObjects(Board, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers());
   EXPECT_EQ(list.Count(), 0);
 }
 
-struct TSelectionCase {
+struct TSelectionCase
+{
   const char* Name;
   bool Selected, Keepout, InPolygon, InComponent, ComponentSelected;
   bool Expected;
 };
 
-TEST_F(CollectorsTest, IsPrimitiveSelectedTable) {
+TEST_F(CollectorsTest, IsPrimitiveSelectedTable)
+{
   const TSelectionCase cases[] = {
       {"selected free track", true, false, false, false, false, true},
       {"unselected free track", false, false, false, false, false, false},
@@ -124,13 +135,15 @@ TEST_F(CollectorsTest, IsPrimitiveSelectedTable) {
       {"pad of an unselected component is not", false, false, false, true, false, false},
       {"keep-out of a selected component is not", false, true, false, true, true, false},
   };
-  for (const auto& row : cases) {
+  for (const auto& row : cases)
+  {
     SCOPED_TRACE(row.Name);
     auto pad = Board->addPad("1", 0, 0, 10, 10, 0);
     pad->Selected = row.Selected;
     pad->Keepout = row.Keepout;
     pad->InPolygon = row.InPolygon;
-    if (row.InComponent) {
+    if (row.InComponent)
+    {
       auto component = Board->addComponent("U1", "SO8", 0, 0);
       component->AddPCBObject(pad);
       component->Selected = row.ComponentSelected;
@@ -140,7 +153,8 @@ TEST_F(CollectorsTest, IsPrimitiveSelectedTable) {
   EXPECT_FALSE(IsPrimitiveSelected(nullptr));
 }
 
-TEST_F(CollectorsTest, AnyBoardObjectSelectedStopsAtFirstSelected) {
+TEST_F(CollectorsTest, AnyBoardObjectSelectedStopsAtFirstSelected)
+{
   auto first = Board->addTrack(0, 0, 10, 0, 1);
   Board->addTrack(0, 0, 20, 0, 1);
   EXPECT_FALSE(AnyBoardObjectSelected(Board, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers()));
@@ -151,15 +165,19 @@ TEST_F(CollectorsTest, AnyBoardObjectSelectedStopsAtFirstSelected) {
   EXPECT_FALSE(AnyBoardObjectSelected(nullptr, TObjectSet::All(), TV6_LayerSet::AllLayers()));
 }
 
-TEST_F(CollectorsTest, ErrorDuringWalkReachesCallerWithIteratorHandedBack) {
+TEST_F(CollectorsTest, ErrorDuringWalkReachesCallerWithIteratorHandedBack)
+{
   Board->addTrack(0, 0, 10, 0, 1);
   Board->addTrack(0, 0, 20, 0, 1);
   Sim.Script().FailOn("IPCB_BoardIterator.NextPCBObject", 1, "walk broke");
   TInterfaceList list;
-  try {
+  try
+  {
     GetBoardObjects(Board, list, TObjectSet{eTrackObject}, TV6_LayerSet::AllLayers());
     FAIL() << "the host error did not reach the caller";
-  } catch (const EHostError& e) {
+  }
+  catch (const EHostError& e)
+  {
     EXPECT_EQ(e.Message(), "walk broke");
   }
   EXPECT_EQ(Board->LiveIterators(), 0);
@@ -169,23 +187,28 @@ TEST_F(CollectorsTest, ErrorDuringWalkReachesCallerWithIteratorHandedBack) {
   EXPECT_EQ(Board->LiveIterators(), 0);
 }
 
-TEST_F(CollectorsTest, ViasThroughLayerTable) {
+TEST_F(CollectorsTest, ViasThroughLayerTable)
+{
   auto through = Board->addVia(0, 0, 10, 5, TopLayerV7(), BottomLayerV7());
   auto blind = Board->addVia(100, 0, 10, 5, TopLayerV7(), MidLayerV7(1));
-  struct TRow {
+  struct TRow
+  {
     int Layer;
     bool Through, Blind;
   };
-  const TRow rows[] = {{1, true, true}, {2, true, true}, {3, true, false}, {16, true, false}, {31, true, false},
-                       {32, true, false}, {39, false, false}, {54, false, false}, {74, false, false}};
-  for (const auto& row : rows) {
+  const TRow rows[] = {{1, true, true},    {2, true, true},    {3, true, false},
+                       {16, true, false},  {31, true, false},  {32, true, false},
+                       {39, false, false}, {54, false, false}, {74, false, false}};
+  for (const auto& row : rows)
+  {
     SCOPED_TRACE("layer " + std::to_string(row.Layer));
     auto list = ListWithSentinel();
     GetViasThroughLayer(Board, list, static_cast<TV6_Layer>(row.Layer));
     ASSERT_GE(list.Count(), 1);
-    EXPECT_EQ(list[0], Sentinel);  // appends
+    EXPECT_EQ(list[0], Sentinel); // appends
     bool hasThrough = false, hasBlind = false;
-    for (int i = 1; i < list.Count(); ++i) {
+    for (int i = 1; i < list.Count(); ++i)
+    {
       hasThrough |= list.ItemAs<IPCB_Primitive>(i) == through;
       hasBlind |= list.ItemAs<IPCB_Primitive>(i) == blind;
     }
@@ -194,7 +217,8 @@ TEST_F(CollectorsTest, ViasThroughLayerTable) {
   }
 }
 
-TEST_F(CollectorsTest, CountObjectsOnLayerCountsArcsTracksFillsAndRegionsOnly) {
+TEST_F(CollectorsTest, CountObjectsOnLayerCountsArcsTracksFillsAndRegionsOnly)
+{
   auto top = TopLayerV7();
   Board->addTrack(0, 0, 10, 0, 1, top)->Keepout = true;
   Board->addArc(0, 0, 5, 0, 90, 1, top)->InPolygon = true;
@@ -212,7 +236,8 @@ TEST_F(CollectorsTest, CountObjectsOnLayerCountsArcsTracksFillsAndRegionsOnly) {
   EXPECT_EQ(CountObjectsOnLayer(nullptr, eV6_TopLayer), 0);
 }
 
-TEST_F(CollectorsTest, LayerAndTearDropTestsAnswerFromTheBoard) {
+TEST_F(CollectorsTest, LayerAndTearDropTestsAnswerFromTheBoard)
+{
   EXPECT_FALSE(BoardHasObjectOnLayer(Board, TObjectSet{eTrackObject}, eV6_BottomLayer));
   auto track = Board->addTrack(0, 0, 10, 0, 1, BottomLayerV7());
   EXPECT_TRUE(BoardHasObjectOnLayer(Board, TObjectSet{eTrackObject}, eV6_BottomLayer));
@@ -226,7 +251,8 @@ TEST_F(CollectorsTest, LayerAndTearDropTestsAnswerFromTheBoard) {
   EXPECT_EQ(Sim.LiveIteratorCount(), 0);
 }
 
-TEST_F(CollectorsTest, GenericModelBodiesOfComponents) {
+TEST_F(CollectorsTest, GenericModelBodiesOfComponents)
+{
   auto component = Board->addComponent("U1", "SO8", 0, 0);
   addBody(*Board, cSquare, e3DModelType_Extruded, "", component);
   addBody(*Board, cSquare, -1, "", component);
@@ -240,17 +266,21 @@ TEST_F(CollectorsTest, GenericModelBodiesOfComponents) {
   EXPECT_FALSE(IsGenericModelBody(nullptr));
 }
 
-class LibraryCollectorsTest : public THostSimTest {
+class LibraryCollectorsTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimLibrary> Library = std::make_shared<TSimLibrary>("Parts.PcbLib", nullptr);
-  static std::shared_ptr<TSimComponentBody> BodyOf(int aModelType) {
+  static std::shared_ptr<TSimComponentBody> BodyOf(int aModelType)
+  {
     auto body = std::make_shared<TSimComponentBody>();
-    if (aModelType >= 0) body->BodyModel = std::make_shared<TSimModel>(static_cast<T3DModelType>(aModelType));
+    if (aModelType >= 0)
+      body->BodyModel = std::make_shared<TSimModel>(static_cast<T3DModelType>(aModelType));
     return body;
   }
 };
 
-TEST_F(LibraryCollectorsTest, FootprintsAndTheirPrimitivesInOrder) {
+TEST_F(LibraryCollectorsTest, FootprintsAndTheirPrimitivesInOrder)
+{
   auto first = Library->addFootprint("SO8");
   auto second = Library->addFootprint("0805");
   TInterfaceList list;
@@ -279,12 +309,13 @@ TEST_F(LibraryCollectorsTest, FootprintsAndTheirPrimitivesInOrder) {
   list.Clear();
   list.Add(nullptr);
   GetSelectedLibComponentObjects(first, TObjectSet{eTrackObject, ePadObject}, TopLayerV7(), list);
-  ASSERT_EQ(list.Count(), 2);  // appended after what the list held
+  ASSERT_EQ(list.Count(), 2); // appended after what the list held
   EXPECT_EQ(list.ItemAs<IPCB_Primitive>(1), pad);
   EXPECT_EQ(Library->LiveIterators(), 0);
 }
 
-TEST_F(LibraryCollectorsTest, GenericModelBodyOfFootprint) {
+TEST_F(LibraryCollectorsTest, GenericModelBodyOfFootprint)
+{
   auto footprint = Library->addFootprint("SO8");
   footprint->AddPCBObject(BodyOf(e3DModelType_Extruded));
   EXPECT_FALSE(LibComponentHasGenericModelBody(footprint));
@@ -295,7 +326,8 @@ TEST_F(LibraryCollectorsTest, GenericModelBodyOfFootprint) {
   EXPECT_FALSE(LibComponentHasGenericModelBody(nullptr));
 }
 
-TEST_F(CollectorsTest, SplitPlaneRegionsArePiecesOfThatPlaneOnly) {
+TEST_F(CollectorsTest, SplitPlaneRegionsArePiecesOfThatPlaneOnly)
+{
   auto plane = addSplitPlane(*Board, cSquare, InternalPlaneV7(2));
   auto other = addSplitPlane(*Board, cSquare, InternalPlaneV7(2));
   addRegion(*Board, cSquare, InternalPlaneV7(2));
@@ -311,7 +343,8 @@ TEST_F(CollectorsTest, SplitPlaneRegionsArePiecesOfThatPlaneOnly) {
   (void)other;
 }
 
-TEST_F(CollectorsTest, SelectPrimitivesSelectsEveryItem) {
+TEST_F(CollectorsTest, SelectPrimitivesSelectsEveryItem)
+{
   auto track = Board->addTrack(0, 0, 10, 0, 1);
   auto pad = Board->addPad("1", 0, 0, 10, 10, 0);
   TInterfaceList list;
@@ -324,4 +357,4 @@ TEST_F(CollectorsTest, SelectPrimitivesSelectsEveryItem) {
   EXPECT_EQ(Sim.Log().Count("pcb-preprocess"), 0);
 }
 
-}  // namespace
+} // namespace

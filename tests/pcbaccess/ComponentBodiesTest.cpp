@@ -1,24 +1,29 @@
 // Tests of the component bodies: model-file bodies, extruded bodies from shapes and loops, cylinder
 // and sphere bodies with the library component's location, and the updates of existing bodies.
+#include "pcbaccess/ComponentBodies.h"
+
+#include "platform/host/HostError.h"
+#include "platform/host/sim/SimPcb.h"
+#include "tests/support/GlobalStateFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "pcbaccess/ComponentBodies.h"
-#include "platform/host/HostError.h"
-#include "platform/host/sim/SimPcb.h"
-#include "tests/support/GlobalStateFixture.h"
-
-namespace {
+namespace
+{
 
 /// A footprint that records where it stood each time a body was added, and can refuse the adding.
-class TRecordingFootprint : public TSimLibComponent {
+class TRecordingFootprint : public TSimLibComponent
+{
 public:
-  void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override {
+  void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override
+  {
     LocationsAtAdd.push_back({X, Y});
-    if (!RefuseWith.empty()) throw EHostError(RefuseWith);
+    if (!RefuseWith.empty())
+      throw EHostError(RefuseWith);
     TSimLibComponent::AddPCBObject(aPrimitive);
   }
   std::vector<TLocation> LocationsAtAdd;
@@ -26,29 +31,36 @@ public:
 };
 
 /// A body that counts the property calls of the updates.
-class TCountingBody : public TSimComponentBody {
+class TCountingBody : public TSimComponentBody
+{
 public:
-  void SetOverallHeight(TCoord aValue) override {
+  void SetOverallHeight(TCoord aValue) override
+  {
     ++OverallSets;
     TSimComponentBody::SetOverallHeight(aValue);
   }
-  void SetStandoffHeight(TCoord aValue) override {
+  void SetStandoffHeight(TCoord aValue) override
+  {
     ++StandoffSets;
     TSimComponentBody::SetStandoffHeight(aValue);
   }
-  void SetBodyColor3D(uint32_t aColor) override {
+  void SetBodyColor3D(uint32_t aColor) override
+  {
     ++ColourSets;
     TSimComponentBody::SetBodyColor3D(aColor);
   }
   int OverallSets = 0, StandoffSets = 0, ColourSets = 0;
 };
 
-class ComponentBodiesTest : public TGlobalStateTest {
+class ComponentBodiesTest : public TGlobalStateTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Bodies.PcbDoc");
   std::shared_ptr<TSimComponent> Component = Board->addComponent("U1", "SO8", 0, 0);
 
-  static void AddSquare(TBoardOutlineObjectList& aList, double aX, double aY, double aSize, int aLabel = 0) {
+  static void AddSquare(TBoardOutlineObjectList& aList, double aX, double aY, double aSize,
+                        int aLabel = 0)
+  {
     TBoardOutlineObjectList square;
     square.AddLine(aX, aY, aX + aSize, aY);
     square.AddLine(aX + aSize, aY, aX + aSize, aY + aSize);
@@ -59,26 +71,32 @@ protected:
   }
   /// The body properties of a list (set after its elements: adding a list's elements takes its
   /// properties too).
-  static void SetBodyProperties(TBoardOutlineObjectList& aList, const std::string& aName) {
+  static void SetBodyProperties(TBoardOutlineObjectList& aList, const std::string& aName)
+  {
     aList.ListName = aName;
     aList.BodyHeight = 20000;
-    aList.offset = 500.5;  // halves go to the even neighbour: standoff 500, top 20500
+    aList.offset = 500.5; // halves go to the even neighbour: standoff 500, top 20500
     aList.Colour = 0x00336699;
   }
-  static TBoardOutlineObjectList BodyList(const std::string& aName) {
+  static TBoardOutlineObjectList BodyList(const std::string& aName)
+  {
     TBoardOutlineObjectList list;
     SetBodyProperties(list, aName);
     return list;
   }
   /// The bodies among the component's primitives, and how often each lies on the board.
-  std::vector<std::shared_ptr<TSimPrimitive>> BodiesOf(const std::vector<std::shared_ptr<TSimPrimitive>>& aObjects) {
+  std::vector<std::shared_ptr<TSimPrimitive>>
+  BodiesOf(const std::vector<std::shared_ptr<TSimPrimitive>>& aObjects)
+  {
     std::vector<std::shared_ptr<TSimPrimitive>> bodies;
     for (const auto& object : aObjects)
-      if (std::dynamic_pointer_cast<IPCB_ComponentBody>(object)) bodies.push_back(object);
+      if (std::dynamic_pointer_cast<IPCB_ComponentBody>(object))
+        bodies.push_back(object);
     return bodies;
   }
   /// A PCB library document in front whose current footprint records its location at each add.
-  std::shared_ptr<TRecordingFootprint> OpenLibrary() {
+  std::shared_ptr<TRecordingFootprint> OpenLibrary()
+  {
     auto document = Sim.addDocument("PCBLIB", "Parts.PcbLib");
     Library = std::make_shared<TSimLibrary>("Parts.PcbLib", document->Ctx);
     AttachLibrary(*Sim.PcbServer(), document, Library);
@@ -95,9 +113,11 @@ protected:
 };
 
 /// A model file that exists for the length of a test.
-class TModelFile {
+class TModelFile
+{
 public:
-  TModelFile() : FPath(std::filesystem::temp_directory_path() / "vantori_body_model_test.step") {
+  TModelFile() : FPath(std::filesystem::temp_directory_path() / "vantori_body_model_test.step")
+  {
     std::ofstream(FPath) << "ISO-10303-21;\n";
   }
   ~TModelFile() { std::filesystem::remove(FPath); }
@@ -107,7 +127,8 @@ private:
   std::filesystem::path FPath;
 };
 
-TEST_F(ComponentBodiesTest, ModelBodyLiesOnceOnTheBoardAndOnceOnTheComponent) {
+TEST_F(ComponentBodiesTest, ModelBodyLiesOnceOnTheBoardAndOnceOnTheComponent)
+{
   TModelFile file;
   auto body = AddRotatedModelBodyToComponent(Component, file.Path());
   ASSERT_TRUE(body);
@@ -133,7 +154,8 @@ TEST_F(ComponentBodiesTest, ModelBodyLiesOnceOnTheBoardAndOnceOnTheComponent) {
   EXPECT_EQ(BodiesOf(Component->Children).size(), 2u);
 }
 
-TEST_F(ComponentBodiesTest, MissingModelFileGivesNoBody) {
+TEST_F(ComponentBodiesTest, MissingModelFileGivesNoBody)
+{
   EXPECT_FALSE(AddModelBodyToComponent(Component, "/no/such/folder/model.step"));
   EXPECT_FALSE(AddRotatedModelBodyToComponent(Component, ""));
   TModelFile file;
@@ -142,11 +164,12 @@ TEST_F(ComponentBodiesTest, MissingModelFileGivesNoBody) {
   EXPECT_TRUE(BodiesOf(Component->Children).empty());
 }
 
-TEST_F(ComponentBodiesTest, TwoClosedShapesAndAnOpenChainGiveTwoBodiesOfOneIdentifier) {
+TEST_F(ComponentBodiesTest, TwoClosedShapesAndAnOpenChainGiveTwoBodiesOfOneIdentifier)
+{
   TBoardOutlineObjectList list;
   AddSquare(list, 0, 0, 10000);
   AddSquare(list, 50000, 0, 10000);
-  list.AddLine(200000, 0, 210000, 0);  // an open chain far from both squares
+  list.AddLine(200000, 0, 210000, 0); // an open chain far from both squares
   list.AddLine(210000, 0, 210000, 10000);
   SetBodyProperties(list, "Body");
   auto last = AddExtrudedBodyToComponent(Component, list);
@@ -155,13 +178,14 @@ TEST_F(ComponentBodiesTest, TwoClosedShapesAndAnOpenChainGiveTwoBodiesOfOneIdent
   auto bodies = BodiesOf(Component->Children);
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_EQ(bodies.back(), std::dynamic_pointer_cast<TSimPrimitive>(last));
-  for (const auto& object : bodies) {
+  for (const auto& object : bodies)
+  {
     auto body = std::dynamic_pointer_cast<IPCB_ComponentBody>(object);
     EXPECT_EQ(body->GetState_Identifier(), "Body");
     EXPECT_EQ(body->GetStandoffHeight(), 500);
     EXPECT_EQ(body->GetBodyColor3D(), 0x00336699u);
     auto contour = body->MainContour();
-    ASSERT_EQ(contour->GetState_Count(), 5);  // closed: the first point repeated
+    ASSERT_EQ(contour->GetState_Count(), 5); // closed: the first point repeated
     EXPECT_EQ(contour->GetState_PointX(4), contour->GetState_PointX(0));
     auto model = std::dynamic_pointer_cast<TSimModel>(body->Model());
     ASSERT_TRUE(model);
@@ -175,7 +199,8 @@ TEST_F(ComponentBodiesTest, TwoClosedShapesAndAnOpenChainGiveTwoBodiesOfOneIdent
   EXPECT_EQ(second->MainContour()->GetState_PointX(0), 50000);
 }
 
-TEST_F(ComponentBodiesTest, ListWithoutClosedShapeOrWithoutCurrentBoardGivesNoBody) {
+TEST_F(ComponentBodiesTest, ListWithoutClosedShapeOrWithoutCurrentBoardGivesNoBody)
+{
   auto open = BodyList("Open");
   open.AddLine(0, 0, 10000, 0);
   EXPECT_FALSE(AddExtrudedBodyToComponent(Component, open));
@@ -190,7 +215,8 @@ TEST_F(ComponentBodiesTest, ListWithoutClosedShapeOrWithoutCurrentBoardGivesNoBo
   EXPECT_TRUE(BodiesOf(Component->Children).empty());
 }
 
-TEST_F(ComponentBodiesTest, LibraryBodiesPerLoopGoOnAfterAFailedAnnouncement) {
+TEST_F(ComponentBodiesTest, LibraryBodiesPerLoopGoOnAfterAFailedAnnouncement)
+{
   auto footprint = OpenLibrary();
   TBoardOutlineObjectList list;
   AddSquare(list, 0, 0, 1000, 0);
@@ -203,14 +229,17 @@ TEST_F(ComponentBodiesTest, LibraryBodiesPerLoopGoOnAfterAFailedAnnouncement) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Exception adding Body : announcement refused"}));
   auto bodies = BodiesOf(footprint->Children);
   ASSERT_EQ(bodies.size(), 2u);
-  for (const auto& object : bodies) {
+  for (const auto& object : bodies)
+  {
     auto body = std::dynamic_pointer_cast<IPCB_ComponentBody>(object);
     EXPECT_EQ(body->GetState_Identifier(), "Pins");
     EXPECT_EQ(body->GetOverallHeight(), 20500);
     EXPECT_EQ(body->GetStandoffHeight(), 500);
     EXPECT_EQ(body->MainContour()->GetState_Count(), 5);
   }
-  EXPECT_EQ(std::dynamic_pointer_cast<IPCB_ComponentBody>(bodies[1])->MainContour()->GetState_PointX(0), 5000);
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<IPCB_ComponentBody>(bodies[1])->MainContour()->GetState_PointX(0),
+      5000);
   // The second body was announced to the library's board, and the library document is modified.
   auto messages = Sim.Log().OfKind("board-message");
   ASSERT_EQ(messages.size(), 1u);
@@ -218,7 +247,8 @@ TEST_F(ComponentBodiesTest, LibraryBodiesPerLoopGoOnAfterAFailedAnnouncement) {
   EXPECT_TRUE(LibraryDocument->GetModified());
 }
 
-TEST_F(ComponentBodiesTest, LibraryBodiesNeedAnEditorAndACurrentBoard) {
+TEST_F(ComponentBodiesTest, LibraryBodiesNeedAnEditorAndACurrentBoard)
+{
   auto footprint = OpenLibrary();
   TBoardOutlineObjectList list;
   AddSquare(list, 0, 0, 1000, 0);
@@ -230,8 +260,10 @@ TEST_F(ComponentBodiesTest, LibraryBodiesNeedAnEditorAndACurrentBoard) {
   EXPECT_TRUE(footprint->Children.empty());
 }
 
-TEST_F(ComponentBodiesTest, CylinderPlaneTable) {
-  struct TCase {
+TEST_F(ComponentBodiesTest, CylinderPlaneTable)
+{
+  struct TCase
+  {
     const char* Name;
     const char* Plane;
     double Cx, Cy;
@@ -246,7 +278,8 @@ TEST_F(ComponentBodiesTest, CylinderPlaneTable) {
       {"yz off centre", "yz", 3000, 2000, {5000, 8000}, -500},
       {"plane of another case is no plane", "XY", 3000, 2000, {111, 222}, 0},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     auto footprint = OpenLibrary();
     TBoardOutlineObjectList list;
@@ -266,7 +299,7 @@ TEST_F(ComponentBodiesTest, CylinderPlaneTable) {
     ASSERT_EQ(footprint->LocationsAtAdd.size(), 1u);
     EXPECT_EQ(footprint->LocationsAtAdd[0].X, c.Where.X);
     EXPECT_EQ(footprint->LocationsAtAdd[0].Y, c.Where.Y);
-    EXPECT_EQ(footprint->X, 111);  // put back
+    EXPECT_EQ(footprint->X, 111); // put back
     EXPECT_EQ(footprint->Y, 222);
     auto model = std::dynamic_pointer_cast<TSimModel>(body->Model());
     ASSERT_TRUE(model);
@@ -283,7 +316,8 @@ TEST_F(ComponentBodiesTest, CylinderPlaneTable) {
   }
 }
 
-TEST_F(ComponentBodiesTest, CylinderPutsTheLocationBackAfterAnErrorAndSkipsAFlatOne) {
+TEST_F(ComponentBodiesTest, CylinderPutsTheLocationBackAfterAnErrorAndSkipsAFlatOne)
+{
   auto footprint = OpenLibrary();
   TBoardOutlineObjectList list;
   list.BodyBasePlaneId = "xy";
@@ -297,13 +331,14 @@ TEST_F(ComponentBodiesTest, CylinderPutsTheLocationBackAfterAnErrorAndSkipsAFlat
   EXPECT_EQ(footprint->Y, 222);
 
   footprint->RefuseWith.clear();
-  element->WidthOrHeight = 0.4;  // rounds to 0: no cylinder
+  element->WidthOrHeight = 0.4; // rounds to 0: no cylinder
   EXPECT_FALSE(AddCylinderBodyToLibComponent(footprint, list));
   EXPECT_TRUE(footprint->Children.empty());
   EXPECT_EQ(footprint->X, 111);
 }
 
-TEST_F(ComponentBodiesTest, SphereStandsTheFootprintAtItsLowerLeftWhileMade) {
+TEST_F(ComponentBodiesTest, SphereStandsTheFootprintAtItsLowerLeftWhileMade)
+{
   auto footprint = OpenLibrary();
   TBoardOutlineObjectList list;
   list.ListName = "Ball";
@@ -332,8 +367,10 @@ TEST_F(ComponentBodiesTest, SphereStandsTheFootprintAtItsLowerLeftWhileMade) {
   EXPECT_EQ(footprint->Y, 222);
 }
 
-TEST_F(ComponentBodiesTest, UpdatesOnlyForAnExactIdentifierOfTheRightModelKind) {
-  struct TCase {
+TEST_F(ComponentBodiesTest, UpdatesOnlyForAnExactIdentifierOfTheRightModelKind)
+{
+  struct TCase
+  {
     const char* Name;
     std::string Identifier;
     T3DModelType Kind;
@@ -341,7 +378,8 @@ TEST_F(ComponentBodiesTest, UpdatesOnlyForAnExactIdentifierOfTheRightModelKind) 
   } cases[] = {{"same name and kind", "Body1", e3DModelType_Extruded, true},
                {"name in other case", "BODY1", e3DModelType_Extruded, false},
                {"other kind", "Body1", e3DModelType_Cylinder, false}};
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     auto body = std::make_shared<TCountingBody>();
     body->BodyModel = std::make_shared<TSimModel>(c.Kind);
@@ -352,11 +390,12 @@ TEST_F(ComponentBodiesTest, UpdatesOnlyForAnExactIdentifierOfTheRightModelKind) 
     EXPECT_EQ(body->GetOverallHeight(), c.Updated ? 20500 : 0);
     EXPECT_EQ(body->GetStandoffHeight(), c.Updated ? 500 : 0);
     EXPECT_EQ(body->GetBodyColor3D(), c.Updated ? 0x00336699u : 0u);
-    EXPECT_EQ(Sim.Log().Count("board-message"), c.Updated ? 2 : 0);  // begin and end modify
+    EXPECT_EQ(Sim.Log().Count("board-message"), c.Updated ? 2 : 0); // begin and end modify
   }
 }
 
-TEST_F(ComponentBodiesTest, UpdatesSetOnlyWhatDiffersAndANegativeColourAlwaysDiffers) {
+TEST_F(ComponentBodiesTest, UpdatesSetOnlyWhatDiffersAndANegativeColourAlwaysDiffers)
+{
   auto body = std::make_shared<TCountingBody>();
   body->BodyModel = std::make_shared<TSimModel>(e3DModelType_Extruded);
   body->Identifier = "Body1";
@@ -374,8 +413,10 @@ TEST_F(ComponentBodiesTest, UpdatesSetOnlyWhatDiffersAndANegativeColourAlwaysDif
   EXPECT_EQ(body->OverallSets, 0);
 }
 
-TEST_F(ComponentBodiesTest, ColourUpdatesOfCylindersAndSpheres) {
-  struct TCase {
+TEST_F(ComponentBodiesTest, ColourUpdatesOfCylindersAndSpheres)
+{
+  struct TCase
+  {
     const char* Name;
     TElementType Element;
     T3DModelType Kind;
@@ -386,7 +427,8 @@ TEST_F(ComponentBodiesTest, ColourUpdatesOfCylindersAndSpheres) {
                {"cylinder body, list of a line", etLine, e3DModelType_Cylinder, false, false},
                {"sphere", etSphere, e3DModelType_Sphere, true, true},
                {"sphere body, cylinder list", etCylinder, e3DModelType_Sphere, true, false}};
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     auto body = std::make_shared<TCountingBody>();
     body->BodyModel = std::make_shared<TSimModel>(c.Kind);
@@ -402,4 +444,4 @@ TEST_F(ComponentBodiesTest, ColourUpdatesOfCylindersAndSpheres) {
   }
 }
 
-}  // namespace
+} // namespace

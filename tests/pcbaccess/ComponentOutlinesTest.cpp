@@ -1,46 +1,57 @@
 // Tests of component bounding rectangles, the pads outline, the rectangle that stands for a
 // missing component outline, and the rectangle of the objects on a set of layers.
+#include "pcbaccess/ComponentOutlines.h"
+
+#include "tests/support/HostSimFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 
-#include "pcbaccess/ComponentOutlines.h"
-#include "tests/support/HostSimFixture.h"
+namespace
+{
 
-namespace {
-
-struct TRect {
+struct TRect
+{
   double Left, Bottom, Right, Top;
   bool operator==(const TRect&) const = default;
 };
-std::ostream& operator<<(std::ostream& aOut, const TRect& aRect) {
-  return aOut << "(" << aRect.Left << ", " << aRect.Bottom << ", " << aRect.Right << ", " << aRect.Top << ")";
+std::ostream& operator<<(std::ostream& aOut, const TRect& aRect)
+{
+  return aOut << "(" << aRect.Left << ", " << aRect.Bottom << ", " << aRect.Right << ", "
+              << aRect.Top << ")";
 }
 
-TRect Bounds(const TBoardOutlineObjectList& aList) {
+TRect Bounds(const TBoardOutlineObjectList& aList)
+{
   TRect r{0, 0, 0, 0};
   aList.GetBoundingRectangle(r.Left, r.Bottom, r.Right, r.Top);
   return r;
 }
 
-class ComponentOutlinesTest : public THostSimTest {
+class ComponentOutlinesTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Parts.PcbDoc");
 
   /// A top component at (100000, 100000) whose four pads (10000 by 6000) sit 20000 to either side
   /// and 10000 above and below its location.
-  std::shared_ptr<TSimComponent> FourPadComponent(TV7_Layer aPadLayer = TopLayerV7()) {
+  std::shared_ptr<TSimComponent> FourPadComponent(TV7_Layer aPadLayer = TopLayerV7())
+  {
     auto component = Board->addComponent("U1", "QUAD", 100000, 100000);
     int n = 1;
     for (TCoord dx : {-20000, 20000})
-      for (TCoord dy : {-10000, 10000}) {
-        auto pad = Board->addPad(std::to_string(n++), 100000 + dx, 100000 + dy, 10000, 6000, 0, aPadLayer);
+      for (TCoord dy : {-10000, 10000})
+      {
+        auto pad =
+            Board->addPad(std::to_string(n++), 100000 + dx, 100000 + dy, 10000, 6000, 0, aPadLayer);
         component->AddPCBObject(pad);
       }
     return component;
   }
-  TRect Rect(const std::function<void(TCoord&, TCoord&, TCoord&, TCoord&)>& aCall) {
+  TRect Rect(const std::function<void(TCoord&, TCoord&, TCoord&, TCoord&)>& aCall)
+  {
     TCoord l = 1, b = 2, r = 3, t = 4;
     aCall(l, b, r, t);
     return TRect{double(l), double(b), double(r), double(t)};
@@ -49,7 +60,8 @@ protected:
 
 const TRect kStart{999990000, 999990000, 0, 0};
 
-TEST_F(ComponentOutlinesTest, APadsOnlyComponentGivesTheSameFrameRectangleAtZeroAndNinetyDegrees) {
+TEST_F(ComponentOutlinesTest, APadsOnlyComponentGivesTheSameFrameRectangleAtZeroAndNinetyDegrees)
+{
   auto component = FourPadComponent();
   TBoardOutlineObjectList unrotated;
   GetComponentOutline(component, unrotated);
@@ -58,7 +70,7 @@ TEST_F(ComponentOutlinesTest, APadsOnlyComponentGivesTheSameFrameRectangleAtZero
 
   component->SetState_Rotation(90);
   TBoardOutlineObjectList rotated;
-  rotated.AddLine(1, 2, 3, 4);  // appended to what the caller holds
+  rotated.AddLine(1, 2, 3, 4); // appended to what the caller holds
   GetComponentOutline(component, rotated);
   ASSERT_EQ(rotated.Count(), 5);
   rotated.Delete(0);
@@ -69,10 +81,12 @@ TEST_F(ComponentOutlinesTest, APadsOnlyComponentGivesTheSameFrameRectangleAtZero
   EXPECT_NEAR(a.Top, b.Top, 1e-6);
 }
 
-TEST_F(ComponentOutlinesTest, ABottomComponentIsBroughtIntoItsFrameMirrored) {
+TEST_F(ComponentOutlinesTest, ABottomComponentIsBroughtIntoItsFrameMirrored)
+{
   // Pads 20000 to either side of the location, at 0 and 30000 above it: the bottom side's frame
   // reflects them below the X axis, where a top component keeps them above.
-  const auto place = [&](const std::string& aDesignator, TV7_Layer aSide) {
+  const auto place = [&](const std::string& aDesignator, TV7_Layer aSide)
+  {
     auto component = Board->addComponent(aDesignator, "SOT", 100000, 100000, aSide);
     for (TCoord dx : {-20000, 20000})
       for (TCoord dy : {0, 30000})
@@ -90,9 +104,11 @@ TEST_F(ComponentOutlinesTest, ABottomComponentIsBroughtIntoItsFrameMirrored) {
   EXPECT_NEAR(b.Top, 3000, 1e-6);
 }
 
-TEST_F(ComponentOutlinesTest, AFlatOutlineGetsThePadsAddedAWideOneDoesNot) {
+TEST_F(ComponentOutlinesTest, AFlatOutlineGetsThePadsAddedAWideOneDoesNot)
+{
   auto flat = FourPadComponent();
-  flat->AddPCBObject(Board->addTrack(60000, 100000, 140000, 100000, 1000, V6LayerToV7Layer(eV6_TopOverlay)));
+  flat->AddPCBObject(
+      Board->addTrack(60000, 100000, 140000, 100000, 1000, V6LayerToV7Layer(eV6_TopOverlay)));
   TBoardOutlineObjectList list;
   GetComponentOutline(flat, list);
   EXPECT_EQ(Bounds(list), (TRect{-40000, -13000, 40000, 13000}));
@@ -110,11 +126,13 @@ TEST_F(ComponentOutlinesTest, AFlatOutlineGetsThePadsAddedAWideOneDoesNot) {
   EXPECT_EQ(Bounds(outline), (TRect{-10000, -5000, 10000, 5000}));
 }
 
-TEST_F(ComponentOutlinesTest, OnlyPadsAndTextsTable) {
+TEST_F(ComponentOutlinesTest, OnlyPadsAndTextsTable)
+{
   auto pad = Board->addPad("1", 0, 0, 100, 100, 0);
   auto text = Board->addText("T", 0, 0, 100);
   auto track = Board->addTrack(0, 0, 10, 0, 1);
-  struct TRow {
+  struct TRow
+  {
     const char* Name;
     std::vector<std::shared_ptr<IHostInterface>> Items;
     bool Expected;
@@ -124,30 +142,38 @@ TEST_F(ComponentOutlinesTest, OnlyPadsAndTextsTable) {
       {"a track among them", {pad, track, text}, false},
       {"empty handles ignored", {nullptr, pad}, true},
   };
-  for (const auto& row : rows) {
+  for (const auto& row : rows)
+  {
     SCOPED_TRACE(row.Name);
     TInterfaceList list;
-    for (const auto& item : row.Items) list.Add(item);
+    for (const auto& item : row.Items)
+      list.Add(item);
     EXPECT_EQ(OnlyPadsAndTexts(list), row.Expected);
   }
 }
 
-TEST_F(ComponentOutlinesTest, PadsOutlineRunsCounterClockwiseFromTheLowerLeft) {
+TEST_F(ComponentOutlinesTest, PadsOutlineRunsCounterClockwiseFromTheLowerLeft)
+{
   auto component = FourPadComponent();
-  component->AddPCBObject(Board->addPad("M", 0, 0, 90000, 90000, 0, MechanicalLayerV7(1)));  // not copper
+  component->AddPCBObject(
+      Board->addPad("M", 0, 0, 90000, 90000, 0, MechanicalLayerV7(1))); // not copper
   TBoardOutlineObjectList list;
   GetComponentPadsOutline(component, list);
   ASSERT_EQ(list.Count(), 4);
   const double l = 75000, b = 87000, r = 125000, t = 113000;
-  const std::array<std::array<double, 4>, 4> expected{{{l, b, r, b}, {r, b, r, t}, {r, t, l, t}, {l, t, l, b}}};
-  for (int i = 0; i < 4; ++i) {
+  const std::array<std::array<double, 4>, 4> expected{
+      {{l, b, r, b}, {r, b, r, t}, {r, t, l, t}, {l, t, l, b}}};
+  for (int i = 0; i < 4; ++i)
+  {
     SCOPED_TRACE(i);
     EXPECT_EQ(list[i]->Element, etLine);
-    EXPECT_EQ((std::array<double, 4>{list[i]->X1, list[i]->Y1, list[i]->X2, list[i]->Y2}), expected[i]);
+    EXPECT_EQ((std::array<double, 4>{list[i]->X1, list[i]->Y1, list[i]->X2, list[i]->Y2}),
+              expected[i]);
   }
 }
 
-TEST_F(ComponentOutlinesTest, WithoutPadsThePadsOutlineIsTheCopperAndOverlayRectangle) {
+TEST_F(ComponentOutlinesTest, WithoutPadsThePadsOutlineIsTheCopperAndOverlayRectangle)
+{
   auto component = Board->addComponent("J1", "CONN", 0, 0);
   component->AddPCBObject(Board->addTrack(10000, 20000, 30000, 20000, 2000));
   component->AddPCBObject(Board->addTrack(0, 0, 90000, 90000, 2000, MechanicalLayerV7(1)));
@@ -155,11 +181,13 @@ TEST_F(ComponentOutlinesTest, WithoutPadsThePadsOutlineIsTheCopperAndOverlayRect
   TBoardOutlineObjectList list;
   GetComponentPadsOutline(component, list);
   EXPECT_EQ(Bounds(list), (TRect{9000, 19000, 31000, 21000}));
-  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t) { GetComponentBoundingRect(component, l, b, r, t); }),
+  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
+                 { GetComponentBoundingRect(component, l, b, r, t); }),
             (TRect{9000, 19000, 31000, 21000}));
 }
 
-TEST_F(ComponentOutlinesTest, NoOutlineWhenNothingCountsNotAnInvertedRectangle) {
+TEST_F(ComponentOutlinesTest, NoOutlineWhenNothingCountsNotAnInvertedRectangle)
+{
   // Pads only on a mechanical layer: there are pads, but none counts.
   auto mechanical = FourPadComponent(MechanicalLayerV7(1));
   TBoardOutlineObjectList list;
@@ -169,46 +197,54 @@ TEST_F(ComponentOutlinesTest, NoOutlineWhenNothingCountsNotAnInvertedRectangle) 
   auto bare = Board->addComponent("X1", "NONE", 0, 0);
   GetComponentPadsOutline(bare, list);
   EXPECT_TRUE(list.IsEmpty());
-  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t) { GetComponentBoundingRect(bare, l, b, r, t); }), kStart);
+  EXPECT_EQ(
+      Rect([&](auto& l, auto& b, auto& r, auto& t) { GetComponentBoundingRect(bare, l, b, r, t); }),
+      kStart);
   GetComponentPadsOutline(nullptr, list);
   EXPECT_TRUE(list.IsEmpty());
 }
 
-TEST_F(ComponentOutlinesTest, BoundingRectIgnoresMechanicalLayersAndTextsAndNormalises) {
+TEST_F(ComponentOutlinesTest, BoundingRectIgnoresMechanicalLayersAndTextsAndNormalises)
+{
   auto component = FourPadComponent();
   component->AddPCBObject(Board->addTrack(0, 0, 900000, 900000, 1000, MechanicalLayerV7(2)));
-  component->AddPCBObject(Board->addText("TOP", 0, 0, 500000));  // overlay text
-  component->AddPCBObject(Board->addPrimitive(eFillObject, {130000, 95000, 120000, 90000}));  // reversed corners
-  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t) { GetComponentBoundingRect(component, l, b, r, t); }),
+  component->AddPCBObject(Board->addText("TOP", 0, 0, 500000)); // overlay text
+  component->AddPCBObject(
+      Board->addPrimitive(eFillObject, {130000, 95000, 120000, 90000})); // reversed corners
+  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
+                 { GetComponentBoundingRect(component, l, b, r, t); }),
             (TRect{75000, 87000, 130000, 113000}));
 }
 
-TEST_F(ComponentOutlinesTest, ObjectsRectangleHonoursTheSelectionAndSkipsNegativeCorners) {
+TEST_F(ComponentOutlinesTest, ObjectsRectangleHonoursTheSelectionAndSkipsNegativeCorners)
+{
   const TV6_LayerSet layers{eV6_TopLayer, eV6_TopOverlay};
   Board->addTrack(10000, 10000, 100000, 10000, 2000);
-  Board->addTrack(-50000, 20000, 20000, 20000, 2000, V6LayerToV7Layer(eV6_TopOverlay));  // only left negative
-  Board->addTrack(-50000, -50000, -10000, -50000, 2000);  // left and bottom negative: left out
-  Board->addTrack(10000, 10000, 900000, 900000, 2000, BottomLayerV7());  // not in the set
+  Board->addTrack(-50000, 20000, 20000, 20000, 2000,
+                  V6LayerToV7Layer(eV6_TopOverlay));     // only left negative
+  Board->addTrack(-50000, -50000, -10000, -50000, 2000); // left and bottom negative: left out
+  Board->addTrack(10000, 10000, 900000, 900000, 2000, BottomLayerV7()); // not in the set
   // Components never count (their texts are put out of the way, on a mechanical layer).
   auto component = Board->addComponent("R1", "0805", 800000, 800000);
   component->DesignatorText->SetState_V7Layer(MechanicalLayerV7(5));
   component->CommentText->SetState_V7Layer(MechanicalLayerV7(5));
-  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t) { GetObjectsBoundingRect(Board, layers, l, b, r, t); }),
+  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
+                 { GetObjectsBoundingRect(Board, layers, l, b, r, t); }),
             (TRect{-51000, 9000, 101000, 21000}));
 
-  Board->addTrack(30000, 30000, 40000, 30000, 2000, V6LayerToV7Layer(eV6_TopOverlay))->SetState_Selected(true);
+  Board->addTrack(30000, 30000, 40000, 30000, 2000, V6LayerToV7Layer(eV6_TopOverlay))
+      ->SetState_Selected(true);
   Board->addTrack(60000, 60000, 70000, 60000, 2000)->SetState_Selected(true);
-  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t) { GetObjectsBoundingRect(Board, layers, l, b, r, t); }),
+  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
+                 { GetObjectsBoundingRect(Board, layers, l, b, r, t); }),
             (TRect{29000, 29000, 71000, 61000}));
   // A selection on a layer outside the set does not switch to selected-only mode there.
-  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t) {
-              GetObjectsBoundingRect(Board, TV6_LayerSet{eV6_BottomLayer}, l, b, r, t);
-            }),
+  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
+                 { GetObjectsBoundingRect(Board, TV6_LayerSet{eV6_BottomLayer}, l, b, r, t); }),
             (TRect{9000, 9000, 901000, 901000}));
-  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t) {
-              GetObjectsBoundingRect(Board, TV6_LayerSet{eV6_Mechanical1}, l, b, r, t);
-            }),
+  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
+                 { GetObjectsBoundingRect(Board, TV6_LayerSet{eV6_Mechanical1}, l, b, r, t); }),
             kStart);
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,8 @@
 // Tests of the copper-on-layer tests of pads and vias, the layer predicates, and the plane
 // cut-out shapes (clearance circles and thermal-relief pieces).
+#include "pcbaccess/RuleUtils_Pcb.h"
+#include "platform/host/sim/SimPcbPrimitives.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +10,11 @@
 #include <numbers>
 #include <set>
 
-#include "pcbaccess/RuleUtils_Pcb.h"
-#include "platform/host/sim/SimPcbPrimitives.h"
+namespace
+{
 
-namespace {
-
-struct TPadCopperCase {
+struct TPadCopperCase
+{
   const char* Name;
   TV7_Layer PadLayer;
   TCoord XSize, YSize, HoleSize;
@@ -21,9 +23,12 @@ struct TPadCopperCase {
   bool NoCopper;
 };
 
-class PadCopperTest : public ::testing::TestWithParam<TPadCopperCase> {};
+class PadCopperTest : public ::testing::TestWithParam<TPadCopperCase>
+{
+};
 
-TEST_P(PadCopperTest, HoleCoversCopperInBothDirections) {
+TEST_P(PadCopperTest, HoleCoversCopperInBothDirections)
+{
   const auto& c = GetParam();
   auto pad = std::make_shared<TSimPad>();
   pad->Layer = c.PadLayer;
@@ -32,7 +37,8 @@ TEST_P(PadCopperTest, HoleCoversCopperInBothDirections) {
   pad->HoleSize = c.HoleSize;
   pad->HoleType = c.HoleType;
   pad->HoleWidth = c.SlotWidth;
-  for (TV6_Layer layer : {eV6_TopLayer, eV6_InternalPlane1}) {
+  for (TV6_Layer layer : {eV6_TopLayer, eV6_InternalPlane1})
+  {
     SCOPED_TRACE(int(layer));
     EXPECT_EQ(PadHasNoCopperOnLayer(pad, layer), c.NoCopper);
   }
@@ -42,19 +48,22 @@ const TV7_Layer cMulti = MultiLayerV7();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PadCopperTest,
-    ::testing::Values(TPadCopperCase{"RoundHoleEqualToSquarePad", cMulti, 60, 60, 60, eRoundHole, 0, true},
-                      TPadCopperCase{"RoundHoleJustSmaller", cMulti, 60, 60, 59, eRoundHole, 0, false},
-                      TPadCopperCase{"SlotAlongLongSide", cMulti, 100, 40, 40, eSlotHole, 100, true},
-                      TPadCopperCase{"SlotOneShort", cMulti, 100, 40, 40, eSlotHole, 99, false},
-                      TPadCopperCase{"SlotTooNarrow", cMulti, 100, 40, 39, eSlotHole, 100, false},
-                      TPadCopperCase{"TallPadSlot", cMulti, 40, 100, 40, eSlotHole, 100, true},
-                      TPadCopperCase{"RoundHoleOfShortSide", cMulti, 100, 40, 40, eRoundHole, 0, false},
-                      TPadCopperCase{"RoundHoleOfLongSide", cMulti, 100, 40, 100, eRoundHole, 0, true},
-                      TPadCopperCase{"TallPadRoundHole", cMulti, 40, 100, 100, eRoundHole, 0, true},
-                      TPadCopperCase{"SurfacePadAlwaysHasCopper", TopLayerV7(), 60, 60, 100, eRoundHole, 0, false}),
+    ::testing::Values(
+        TPadCopperCase{"RoundHoleEqualToSquarePad", cMulti, 60, 60, 60, eRoundHole, 0, true},
+        TPadCopperCase{"RoundHoleJustSmaller", cMulti, 60, 60, 59, eRoundHole, 0, false},
+        TPadCopperCase{"SlotAlongLongSide", cMulti, 100, 40, 40, eSlotHole, 100, true},
+        TPadCopperCase{"SlotOneShort", cMulti, 100, 40, 40, eSlotHole, 99, false},
+        TPadCopperCase{"SlotTooNarrow", cMulti, 100, 40, 39, eSlotHole, 100, false},
+        TPadCopperCase{"TallPadSlot", cMulti, 40, 100, 40, eSlotHole, 100, true},
+        TPadCopperCase{"RoundHoleOfShortSide", cMulti, 100, 40, 40, eRoundHole, 0, false},
+        TPadCopperCase{"RoundHoleOfLongSide", cMulti, 100, 40, 100, eRoundHole, 0, true},
+        TPadCopperCase{"TallPadRoundHole", cMulti, 40, 100, 100, eRoundHole, 0, true},
+        TPadCopperCase{"SurfacePadAlwaysHasCopper", TopLayerV7(), 60, 60, 100, eRoundHole, 0,
+                       false}),
     [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
-TEST(ViaCopperTest, HoleAtLeastSizeOnLayerLeavesNoCopper) {
+TEST(ViaCopperTest, HoleAtLeastSizeOnLayerLeavesNoCopper)
+{
   auto via = std::make_shared<TSimVia>();
   via->Size = 500;
   via->HoleSize = 500;
@@ -67,8 +76,10 @@ TEST(ViaCopperTest, HoleAtLeastSizeOnLayerLeavesNoCopper) {
   EXPECT_FALSE(ViaHasNoCopperOnLayer(nullptr, eV6_TopLayer));
 }
 
-TEST(LayerPredicateTest, SignalAndInternalPlaneRanges) {
-  for (int layer : {0, 1, 32, 33, 38, 39, 54, 55, 74}) {
+TEST(LayerPredicateTest, SignalAndInternalPlaneRanges)
+{
+  for (int layer : {0, 1, 32, 33, 38, 39, 54, 55, 74})
+  {
     SCOPED_TRACE(layer);
     EXPECT_EQ(IsV6SignalLayer(layer), layer >= 1 && layer <= 32);
     EXPECT_EQ(IsV6InternalPlaneLayer(layer), layer >= 39 && layer <= 54);
@@ -79,32 +90,41 @@ TEST(LayerPredicateTest, SignalAndInternalPlaneRanges) {
 
 constexpr double cX = 1000000, cY = 2000000;
 
-double AngleAbout(double aX, double aY) {
+double AngleAbout(double aX, double aY)
+{
   double angle = std::atan2(aY - cY, aX - cX) * 180 / std::numbers::pi;
   return angle < -1e-9 ? angle + 360 : std::max(angle, 0.0);
 }
 
 /// Angles about the centre of the radial lines' points on the circle of radius aRadius, sorted.
-std::vector<double> RadialLineAngles(const TOutlineLists& aPieces, double aRadius) {
+std::vector<double> RadialLineAngles(const TOutlineLists& aPieces, double aRadius)
+{
   std::vector<double> angles;
   for (const auto& piece : aPieces)
-    for (const auto& element : *piece) {
-      if (element->Element != etLine) continue;
+    for (const auto& element : *piece)
+    {
+      if (element->Element != etLine)
+        continue;
       for (auto [x, y] : {std::pair{element->X1, element->Y1}, std::pair{element->X2, element->Y2}})
-        if (std::fabs(std::hypot(x - cX, y - cY) - aRadius) < 1) angles.push_back(AngleAbout(x, y));
+        if (std::fabs(std::hypot(x - cX, y - cY) - aRadius) < 1)
+          angles.push_back(AngleAbout(x, y));
     }
   std::sort(angles.begin(), angles.end());
   return angles;
 }
 
-void ExpectAngles(const std::vector<double>& aActual, std::vector<double> aExpected) {
-  for (double& a : aExpected) a = std::fmod(a + 360, 360);
+void ExpectAngles(const std::vector<double>& aActual, std::vector<double> aExpected)
+{
+  for (double& a : aExpected)
+    a = std::fmod(a + 360, 360);
   std::sort(aExpected.begin(), aExpected.end());
   ASSERT_EQ(aActual.size(), aExpected.size());
-  for (size_t i = 0; i < aActual.size(); ++i) EXPECT_NEAR(aActual[i], aExpected[i], 0.01) << i;
+  for (size_t i = 0; i < aActual.size(); ++i)
+    EXPECT_NEAR(aActual[i], aExpected[i], 0.01) << i;
 }
 
-std::shared_ptr<TSimPad> PlanePad(TPlaneConnectionStyle aStyle, int aEntries) {
+std::shared_ptr<TSimPad> PlanePad(TPlaneConnectionStyle aStyle, int aEntries)
+{
   auto pad = std::make_shared<TSimPad>();
   pad->Layer = MultiLayerV7();
   pad->X = static_cast<TCoord>(cX);
@@ -119,7 +139,8 @@ std::shared_ptr<TSimPad> PlanePad(TPlaneConnectionStyle aStyle, int aEntries) {
   return pad;
 }
 
-TEST(PlaneShapeTest, DirectConnectAddsNothing) {
+TEST(PlaneShapeTest, DirectConnectAddsNothing)
+{
   TOutlineLists lists;
   AddPadPlaneShape(PlanePad(ePlaneDirectConnect, 4), eV6_InternalPlane1, lists);
   EXPECT_EQ(lists.Count(), 0);
@@ -128,7 +149,8 @@ TEST(PlaneShapeTest, DirectConnectAddsNothing) {
   EXPECT_EQ(lists.Count(), 0);
 }
 
-TEST(PlaneShapeTest, NoConnectAddsOneClearanceCircle) {
+TEST(PlaneShapeTest, NoConnectAddsOneClearanceCircle)
+{
   TOutlineLists lists;
   auto via = std::make_shared<TSimVia>();
   via->X = static_cast<TCoord>(cX), via->Y = static_cast<TCoord>(cY), via->HoleSize = 300000;
@@ -144,30 +166,37 @@ TEST(PlaneShapeTest, NoConnectAddsOneClearanceCircle) {
   EXPECT_DOUBLE_EQ(circle.Rad, 170000);
 }
 
-TEST(PlaneShapeTest, ReliefPiecesFollowEntryCount) {
-  for (auto [entries, pieces] : {std::pair{4, 4}, std::pair{2, 2}, std::pair{3, 0}, std::pair{0, 0}}) {
+TEST(PlaneShapeTest, ReliefPiecesFollowEntryCount)
+{
+  for (auto [entries, pieces] :
+       {std::pair{4, 4}, std::pair{2, 2}, std::pair{3, 0}, std::pair{0, 0}})
+  {
     SCOPED_TRACE(entries);
     TOutlineLists lists;
     AddPadPlaneShape(PlanePad(ePlaneReliefConnect, entries), eV6_InternalPlane1, lists);
     ASSERT_EQ(lists.Count(), pieces);
-    for (const auto& piece : lists) {
+    for (const auto& piece : lists)
+    {
       ASSERT_EQ(piece->Count(), 4);
       int arcs = 0, lines = 0;
-      for (const auto& element : *piece) (element->Element == etArc ? arcs : lines) += element->Element != etCircle;
+      for (const auto& element : *piece)
+        (element->Element == etArc ? arcs : lines) += element->Element != etCircle;
       EXPECT_EQ(arcs, 2);
       EXPECT_EQ(lines, 2);
     }
   }
 }
 
-TEST(PlaneShapeTest, FourSpokesLieOnTheDiagonals) {
+TEST(PlaneShapeTest, FourSpokesLieOnTheDiagonals)
+{
   TOutlineLists lists;
   AddPadPlaneShape(PlanePad(ePlaneReliefConnect, 4), eV6_InternalPlane1, lists);
   // Inner radius 300000, outer 400000, half spoke 50000.
   const double ai = std::asin(50000.0 / 300000.0) * 180 / std::numbers::pi;
   const double ao = std::asin(50000.0 / 400000.0) * 180 / std::numbers::pi;
   std::vector<double> inner, outer;
-  for (double spoke : {45.0, 135.0, 225.0, 315.0}) {
+  for (double spoke : {45.0, 135.0, 225.0, 315.0})
+  {
     inner.insert(inner.end(), {spoke - ai, spoke + ai});
     outer.insert(outer.end(), {spoke - ao, spoke + ao});
   }
@@ -177,12 +206,16 @@ TEST(PlaneShapeTest, FourSpokesLieOnTheDiagonals) {
   // Every piece holds elements of its own.
   std::set<const TOutlineObject*> seen;
   for (const auto& piece : lists)
-    for (const auto& element : *piece) EXPECT_TRUE(seen.insert(element.get()).second);
+    for (const auto& element : *piece)
+      EXPECT_TRUE(seen.insert(element.get()).second);
 }
 
-TEST(PlaneShapeTest, ZeroConductorWidthGivesFullQuarterAndHalfPieces) {
-  for (auto [entries, spokes] : {std::pair{4, std::vector<double>{45, 45, 135, 135, 225, 225, 315, 315}},
-                                 std::pair{2, std::vector<double>{0, 0, 180, 180}}}) {
+TEST(PlaneShapeTest, ZeroConductorWidthGivesFullQuarterAndHalfPieces)
+{
+  for (auto [entries, spokes] :
+       {std::pair{4, std::vector<double>{45, 45, 135, 135, 225, 225, 315, 315}},
+        std::pair{2, std::vector<double>{0, 0, 180, 180}}})
+  {
     SCOPED_TRACE(entries);
     TOutlineLists lists;
     BuildThermalReliefOutline(cX, cY, 400000, 100000, 100000, 0, entries, lists);
@@ -191,15 +224,18 @@ TEST(PlaneShapeTest, ZeroConductorWidthGivesFullQuarterAndHalfPieces) {
     ExpectAngles(RadialLineAngles(lists, 400000), spokes);
     for (const auto& piece : lists)
       for (const auto& element : *piece)
-        if (element->Element == etArc) {
+        if (element->Element == etArc)
+        {
           double sweep = element->EndAngle - element->StartAngle;
-          if (element->IsCW) sweep = -sweep;
+          if (element->IsCW)
+            sweep = -sweep;
           EXPECT_NEAR(std::fmod(sweep + 720, 360), 360.0 / entries, 1e-6);
         }
   }
 }
 
-TEST(PlaneShapeTest, SpokeWiderThanRingGivesNoPieces) {
+TEST(PlaneShapeTest, SpokeWiderThanRingGivesNoPieces)
+{
   TOutlineLists lists;
   // Half the conductor width (350000) exceeds the inner radius (300000): arcsine undefined.
   BuildThermalReliefOutline(cX, cY, 400000, 100000, 100000, 700000, 4, lists);
@@ -209,4 +245,4 @@ TEST(PlaneShapeTest, SpokeWiderThanRingGivesNoPieces) {
   EXPECT_EQ(lists.Count(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,10 @@
 // Tests of the keep-out extraction: which keep-outs are taken, the bottom-layer flag, and what the
 // caller keeps when a layer's tracks do not close.
+#include "pcbaccess/KeepOuts.h"
+
+#include "platform/host/sim/SimPcbRegions.h"
+#include "tests/support/HostSimFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,42 +12,46 @@
 #include <string>
 #include <vector>
 
-#include "pcbaccess/KeepOuts.h"
-#include "platform/host/sim/SimPcbRegions.h"
-#include "tests/support/HostSimFixture.h"
-
-namespace {
+namespace
+{
 
 constexpr TCoord kSize = 10000;
 
-std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize) {
+std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize)
+{
   return {{aX, aY}, {aX + aSize, aY}, {aX + aSize, aY + aSize}, {aX, aY + aSize}};
 }
 
 using TPrimitives = std::vector<std::shared_ptr<TSimPrimitive>>;
 
 /// Four tracks round a square at (aX, 0).
-TPrimitives TrackSquare(TSimBoard& aBoard, TCoord aX, TV7_Layer aLayer) {
+TPrimitives TrackSquare(TSimBoard& aBoard, TCoord aX, TV7_Layer aLayer)
+{
   const auto p = Square(aX, 0, kSize);
   TPrimitives tracks;
-  for (size_t i = 0; i < p.size(); ++i) {
+  for (size_t i = 0; i < p.size(); ++i)
+  {
     const auto& q = p[(i + 1) % p.size()];
     tracks.push_back(aBoard.addTrack(p[i].X, p[i].Y, q.X, q.Y, 100, aLayer));
   }
   return tracks;
 }
 
-void MakeKeepout(const TPrimitives& aPrimitives, bool aKeepout, bool aSelected) {
-  for (const auto& primitive : aPrimitives) {
+void MakeKeepout(const TPrimitives& aPrimitives, bool aKeepout, bool aSelected)
+{
+  for (const auto& primitive : aPrimitives)
+  {
     primitive->SetState_IsKeepout(aKeepout);
     primitive->SetState_Selected(aSelected);
   }
 }
 
 /// Left edges of the lists' bounding rectangles, sorted: which objects became lists.
-std::vector<double> LeftEdges(const TOutlineLists& aLists) {
+std::vector<double> LeftEdges(const TOutlineLists& aLists)
+{
   std::vector<double> edges;
-  for (const auto& list : aLists) {
+  for (const auto& list : aLists)
+  {
     double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
     list->GetBoundingRectangle(xl, yl, xh, yh);
     edges.push_back(xl);
@@ -52,25 +61,29 @@ std::vector<double> LeftEdges(const TOutlineLists& aLists) {
 }
 
 /// One kind of keep-out: how a test makes one at X on a layer, and the reader of the layer.
-struct TKeepoutKind {
+struct TKeepoutKind
+{
   const char* Name;
   std::function<TPrimitives(TSimBoard&, TCoord, TV7_Layer)> Make;
   std::function<bool(const std::shared_ptr<IPCB_Board>&, TV7_Layer, TOutlineLists&)> Read;
 };
 
-const std::vector<TKeepoutKind>& Kinds() {
+const std::vector<TKeepoutKind>& Kinds()
+{
   static const std::vector<TKeepoutKind> kinds = {
       {"tracks", TrackSquare,
-       [](const std::shared_ptr<IPCB_Board>& b, TV7_Layer l, TOutlineLists& lists) {
-         return GetKeepoutTrackShapes(b, l, lists, 10);
-       }},
+       [](const std::shared_ptr<IPCB_Board>& b, TV7_Layer l, TOutlineLists& lists)
+       { return GetKeepoutTrackShapes(b, l, lists, 10); }},
       {"regions",
-       [](TSimBoard& b, TCoord x, TV7_Layer l) { return TPrimitives{addRegion(b, Square(x, 0, kSize), l)}; },
-       [](const std::shared_ptr<IPCB_Board>& b, TV7_Layer l, TOutlineLists& lists) {
-         return GetKeepoutRegionLists(b, l, false, lists, 10);
-       }},
-      {"fills", [](TSimBoard& b, TCoord x, TV7_Layer l) { return TPrimitives{b.addFill(x, 0, x + kSize, kSize, l)}; },
-       [](const std::shared_ptr<IPCB_Board>& b, TV7_Layer l, TOutlineLists& lists) {
+       [](TSimBoard& b, TCoord x, TV7_Layer l)
+       { return TPrimitives{addRegion(b, Square(x, 0, kSize), l)}; },
+       [](const std::shared_ptr<IPCB_Board>& b, TV7_Layer l, TOutlineLists& lists)
+       { return GetKeepoutRegionLists(b, l, false, lists, 10); }},
+      {"fills",
+       [](TSimBoard& b, TCoord x, TV7_Layer l)
+       { return TPrimitives{b.addFill(x, 0, x + kSize, kSize, l)}; },
+       [](const std::shared_ptr<IPCB_Board>& b, TV7_Layer l, TOutlineLists& lists)
+       {
          GetKeepoutFillLists(b, l, lists);
          return true;
        }},
@@ -78,13 +91,16 @@ const std::vector<TKeepoutKind>& Kinds() {
   return kinds;
 }
 
-class KeepOutsTest : public THostSimTest {
+class KeepOutsTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Keep.PcbDoc", 5000, 5000);
 };
 
-TEST_F(KeepOutsTest, SelectedKeepoutsOnlyWhenAnyKeepoutOfTheKindIsSelected) {
-  struct TSelection {
+TEST_F(KeepOutsTest, SelectedKeepoutsOnlyWhenAnyKeepoutOfTheKindIsSelected)
+{
+  struct TSelection
+  {
     const char* Name;
     bool FirstSelected, SecondSelected, PlainSelected;
     std::vector<double> Expected;
@@ -96,21 +112,24 @@ TEST_F(KeepOutsTest, SelectedKeepoutsOnlyWhenAnyKeepoutOfTheKindIsSelected) {
   };
   int n = 0;
   for (const auto& kind : Kinds())
-    for (const auto& s : selections) {
+    for (const auto& s : selections)
+    {
       SCOPED_TRACE(std::string(kind.Name) + ", " + s.Name);
       auto board = Sim.addBoard("Sel" + std::to_string(++n) + ".PcbDoc");
       MakeKeepout(kind.Make(*board, 0, TopLayerV7()), true, s.FirstSelected);
       MakeKeepout(kind.Make(*board, 20000, TopLayerV7()), true, s.SecondSelected);
       MakeKeepout(kind.Make(*board, 40000, TopLayerV7()), false, s.PlainSelected);
-      MakeKeepout(kind.Make(*board, 60000, BottomLayerV7()), true, false);  // another layer
+      MakeKeepout(kind.Make(*board, 60000, BottomLayerV7()), true, false); // another layer
       TOutlineLists lists;
       EXPECT_TRUE(kind.Read(board, TopLayerV7(), lists));
       EXPECT_EQ(LeftEdges(lists), s.Expected);
     }
 }
 
-TEST_F(KeepOutsTest, BottomLayerListsAreNotTop) {
-  for (const auto& kind : Kinds()) {
+TEST_F(KeepOutsTest, BottomLayerListsAreNotTop)
+{
+  for (const auto& kind : Kinds())
+  {
     SCOPED_TRACE(kind.Name);
     auto board = Sim.addBoard(std::string(kind.Name) + ".PcbDoc");
     MakeKeepout(kind.Make(*board, 0, TopLayerV7()), true, false);
@@ -126,11 +145,12 @@ TEST_F(KeepOutsTest, BottomLayerListsAreNotTop) {
   }
 }
 
-TEST_F(KeepOutsTest, FullCircleArcIsACircleAndDimensionTracksAreLeftOut) {
+TEST_F(KeepOutsTest, FullCircleArcIsACircleAndDimensionTracksAreLeftOut)
+{
   auto circle = Board->addArc(50000, 50000, 5000, 0, 360, 100);
   auto dimension = Board->addTrack(0, 0, 100000, 0, 100);
   dimension->DimensionObject = Board->addPrimitive(eDimensionObject, {0, 0, 100000, 1000});
-  auto flat = Board->addArc(80000, 50000, 0, 0, 90, 100);  // no radius: nothing
+  auto flat = Board->addArc(80000, 50000, 0, 0, 90, 100); // no radius: nothing
   MakeKeepout({circle, dimension, flat}, true, false);
   TOutlineLists lists;
   ASSERT_TRUE(GetKeepoutTrackShapes(Board, TopLayerV7(), lists, 10));
@@ -140,20 +160,22 @@ TEST_F(KeepOutsTest, FullCircleArcIsACircleAndDimensionTracksAreLeftOut) {
   EXPECT_EQ(lists[0]->GetRecord(0)->Rad, 5000);
 }
 
-TEST_F(KeepOutsTest, TracksThatDoNotCloseLeaveTheCallersListsAlone) {
+TEST_F(KeepOutsTest, TracksThatDoNotCloseLeaveTheCallersListsAlone)
+{
   auto earlier = std::make_shared<TBoardOutlineObjectList>();
   earlier->ListName = "earlier";
   TOutlineLists lists;
   lists.Add(earlier);
   auto open = TrackSquare(*Board, 0, TopLayerV7());
-  open.pop_back();  // the fourth side stays an ordinary track
+  open.pop_back(); // the fourth side stays an ordinary track
   MakeKeepout(open, true, false);
   EXPECT_FALSE(GetKeepoutTrackShapes(Board, TopLayerV7(), lists, 10));
   ASSERT_EQ(lists.Count(), 1);
   EXPECT_EQ(lists[0], earlier);
 }
 
-TEST_F(KeepOutsTest, NoKeepoutTracksGiveFalseYetRegionAndFillListsAreKept) {
+TEST_F(KeepOutsTest, NoKeepoutTracksGiveFalseYetRegionAndFillListsAreKept)
+{
   MakeKeepout({addRegion(*Board, Square(0, 0, kSize), TopLayerV7())}, true, false);
   MakeKeepout({Board->addFill(20000, 0, 30000, kSize, BottomLayerV7())}, true, false);
   TOutlineLists lists;
@@ -163,7 +185,8 @@ TEST_F(KeepOutsTest, NoKeepoutTracksGiveFalseYetRegionAndFillListsAreKept) {
   EXPECT_TRUE(lists[1]->Top);
 }
 
-TEST_F(KeepOutsTest, FailingBottomLayerKeepsTheTopLayersLists) {
+TEST_F(KeepOutsTest, FailingBottomLayerKeepsTheTopLayersLists)
+{
   MakeKeepout(TrackSquare(*Board, 0, TopLayerV7()), true, false);
   auto open = TrackSquare(*Board, 20000, BottomLayerV7());
   Board->RemovePCBObject(open.back());
@@ -186,4 +209,4 @@ TEST_F(KeepOutsTest, FailingBottomLayerKeepsTheTopLayersLists) {
   EXPECT_FALSE(closed[1]->Top);
 }
 
-}  // namespace
+} // namespace

@@ -1,29 +1,35 @@
 // Tests of the tracks and arcs of a layer: bare and full elements, placing lists back as tracks,
 // the round trip between them, track slope, and split-plane contours and shapes.
-#include <gtest/gtest.h>
+#include "pcbaccess/LayerTracks.h"
 
 #include "pcbaccess/BoardCollectors.h"
-#include "pcbaccess/LayerTracks.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class LayerTracksTest : public THostSimTest {
+namespace
+{
+
+class LayerTracksTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Layer.PcbDoc", 1000, 2000);
 
-  TInterfaceList TracksAndArcs() const {
+  TInterfaceList TracksAndArcs() const
+  {
     TInterfaceList list;
     GetBoardObjects(Board, list, TObjectSet{eArcObject, eTrackObject}, TV6_LayerSet::AllLayers());
     return list;
   }
-  static std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize) {
+  static std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize)
+  {
     return {{aX, aY}, {aX + aSize, aY}, {aX + aSize, aY + aSize}, {aX, aY + aSize}};
   }
 };
 
-TEST_F(LayerTracksTest, BareElementsAreRelativeToTheBoardOrigin) {
+TEST_F(LayerTracksTest, BareElementsAreRelativeToTheBoardOrigin)
+{
   Board->addTrack(1000, 2000, 5000, 2000, 50);
   TBoardOutlineObjectList list;
   TracksAndArcsToOutlineList(Board, TracksAndArcs(), list);
@@ -41,13 +47,17 @@ TEST_F(LayerTracksTest, BareElementsAreRelativeToTheBoardOrigin) {
   EXPECT_EQ(starts[0].Fields[2], "Getting Tracks and Arcs");
 }
 
-TEST_F(LayerTracksTest, OnlyAnArcFromExactlyZeroTo360IsACircle) {
-  struct TCase {
+TEST_F(LayerTracksTest, OnlyAnArcFromExactlyZeroTo360IsACircle)
+{
+  struct TCase
+  {
     const char* Name;
     double Start, End;
     TElementType Element;
-  } cases[] = {{"0-360", 0, 360, etCircle}, {"0-359.999", 0, 359.999, etArc}, {"360-360", 360, 360, etArc}};
-  for (const auto& c : cases) {
+  } cases[] = {
+      {"0-360", 0, 360, etCircle}, {"0-359.999", 0, 359.999, etArc}, {"360-360", 360, 360, etArc}};
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     TInterfaceList one;
     one.Add(Board->addArc(1500, 2500, 500, c.Start, c.End, 10));
@@ -63,7 +73,8 @@ TEST_F(LayerTracksTest, OnlyAnArcFromExactlyZeroTo360IsACircle) {
   }
 }
 
-TEST_F(LayerTracksTest, PlacedListReadsBackAsTheSameGeometryLessTheOrigin) {
+TEST_F(LayerTracksTest, PlacedListReadsBackAsTheSameGeometryLessTheOrigin)
+{
   TBoardOutlineObjectList placed;
   placed.AddLine(1000, 2000, 5000, 2000);
   placed.Add(TOutlineObject::Create(etArc, 0, 0, 0, 0, 5000, 3000, 1000, 270, 360, false));
@@ -78,7 +89,8 @@ TEST_F(LayerTracksTest, PlacedListReadsBackAsTheSameGeometryLessTheOrigin) {
   TBoardOutlineObjectList read;
   TracksAndArcsToOutlineList(Board, TracksAndArcs(), read);
   ASSERT_EQ(read.Count(), placed.Count());
-  for (int i = 0; i < read.Count(); ++i) {
+  for (int i = 0; i < read.Count(); ++i)
+  {
     SCOPED_TRACE(i);
     const auto& a = *placed.Items(i);
     const auto& b = *read.Items(i);
@@ -91,7 +103,8 @@ TEST_F(LayerTracksTest, PlacedListReadsBackAsTheSameGeometryLessTheOrigin) {
     EXPECT_EQ(b.StartAngle, a.StartAngle);
     EXPECT_EQ(b.EndAngle, a.EndAngle);
   }
-  for (const auto& object : Board->Objects()) {
+  for (const auto& object : Board->Objects())
+  {
     EXPECT_EQ(object->GetState_Layer(), eV6_TopLayer);
     EXPECT_EQ(object->GetNet(), nullptr);
   }
@@ -100,7 +113,8 @@ TEST_F(LayerTracksTest, PlacedListReadsBackAsTheSameGeometryLessTheOrigin) {
   EXPECT_EQ(arc->GetState_LineWidth(), cPlacedOutlineTrackWidth);
 }
 
-TEST_F(LayerTracksTest, WideTracksTakeTheirElementsWidthAndOtherKindsOnlyStepTheProgress) {
+TEST_F(LayerTracksTest, WideTracksTakeTheirElementsWidthAndOtherKindsOnlyStepTheProgress)
+{
   TBoardOutlineObjectList list;
   list.AddLine(0, 0, 100, 0);
   list.Items(0)->WidthOrHeight = 2500.5;
@@ -120,8 +134,10 @@ TEST_F(LayerTracksTest, WideTracksTakeTheirElementsWidthAndOtherKindsOnlyStepThe
   EXPECT_EQ(Sim.Log().Count("progress-end"), 1);
 }
 
-TEST_F(LayerTracksTest, TrackSlope) {
-  struct TCase {
+TEST_F(LayerTracksTest, TrackSlope)
+{
+  struct TCase
+  {
     const char* Name;
     TCoord X1, Y1, X2, Y2;
     double Slope;
@@ -129,13 +145,15 @@ TEST_F(LayerTracksTest, TrackSlope) {
                {"down to the right", 0, 0, 10, -5, -0.5},
                {"flat", 0, 7, 10, 7, 0.0},
                {"steep", 0, 0, 1, 3, 3.0}};
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     EXPECT_DOUBLE_EQ(GetTrackSlope(Board->addTrack(c.X1, c.Y1, c.X2, c.Y2, 1)), c.Slope);
   }
 }
 
-TEST_F(LayerTracksTest, FullElementsAndMixedPrimitives) {
+TEST_F(LayerTracksTest, FullElementsAndMixedPrimitives)
+{
   TInterfaceList primitives;
   primitives.Add(Board->addArc(0, 0, 100, 0, 90, 5));
   primitives.Add(Board->addTrack(0, 0, 10, 0, 7));
@@ -167,34 +185,40 @@ TEST_F(LayerTracksTest, FullElementsAndMixedPrimitives) {
   TBoardOutlineObjectList stroked;
   PrimitivesToOutlineObjects(primitives, false, stroked);
   EXPECT_GT(stroked.Count(), sketch.Count() - 1);
-  for (const auto& obj : stroked) EXPECT_NE(obj->Element, etText);
+  for (const auto& obj : stroked)
+    EXPECT_NE(obj->Element, etText);
 }
 
-TEST_F(LayerTracksTest, SplitPlaneContoursOfTheLayerOnly) {
+TEST_F(LayerTracksTest, SplitPlaneContoursOfTheLayerOnly)
+{
   addSplitPlane(*Board, Square(0, 0, 1000), InternalPlaneV7(1));
   addSplitPlane(*Board, Square(5000, 0, 500), InternalPlaneV7(2));
   TBoardOutlineObjectList list;
   SplitPlaneRegionsToLists(Board, eV6_InternalPlane1, list);
   ASSERT_EQ(list.Count(), 4);
-  EXPECT_EQ(list.Items(1)->X1, 1000);  // absolute coordinates
+  EXPECT_EQ(list.Items(1)->X1, 1000); // absolute coordinates
   EXPECT_EQ(list.AttributeName, "Region");
 }
 
-TEST_F(LayerTracksTest, ManySplitPlanesKeepTheirOrderAndShareOneWalkOfTheRegions) {
+TEST_F(LayerTracksTest, ManySplitPlanesKeepTheirOrderAndShareOneWalkOfTheRegions)
+{
   const TCoord corners[] = {7000, 0, 3000};
-  for (TCoord x : corners) addSplitPlane(*Board, Square(x, 0, 1000), InternalPlaneV7(1));
+  for (TCoord x : corners)
+    addSplitPlane(*Board, Square(x, 0, 1000), InternalPlaneV7(1));
   addSplitPlane(*Board, Square(9000, 0, 500), InternalPlaneV7(2));
   const int walksBefore = Board->IteratorsMade;
   TBoardOutlineObjectList list;
   SplitPlaneRegionsToLists(Board, eV6_InternalPlane1, list);
   ASSERT_EQ(list.Count(), 12);
-  for (int plane = 0; plane < 3; ++plane) EXPECT_EQ(list.Items(4 * plane)->X1, corners[plane]);
+  for (int plane = 0; plane < 3; ++plane)
+    EXPECT_EQ(list.Items(4 * plane)->X1, corners[plane]);
   // One walk for the planes and one for the regions, however many planes the layer holds.
   EXPECT_EQ(Board->IteratorsMade - walksBefore, 2);
   EXPECT_EQ(Board->LiveIterators(), 0);
 }
 
-TEST_F(LayerTracksTest, SplitPlaneShapesAreMovedIntoTheCallersLists) {
+TEST_F(LayerTracksTest, SplitPlaneShapesAreMovedIntoTheCallersLists)
+{
   addSplitPlane(*Board, Square(0, 0, 1000), InternalPlaneV7(1));
   addSplitPlane(*Board, Square(2000, 0, 1000), InternalPlaneV7(1));
   TOutlineLists lists;
@@ -206,7 +230,8 @@ TEST_F(LayerTracksTest, SplitPlaneShapesAreMovedIntoTheCallersLists) {
   EXPECT_TRUE(lists.Items(1)->Closed);
 }
 
-TEST_F(LayerTracksTest, SplitPlaneShapesEndWithTheGapErrorList) {
+TEST_F(LayerTracksTest, SplitPlaneShapesEndWithTheGapErrorList)
+{
   auto plane = addSplitPlane(*Board, Square(0, 0, 1000), InternalPlaneV7(1));
   // A pour piece whose crossing corners crowd within the joint tolerance: chaining closes two
   // loops early and leaves one line that closes nowhere.
@@ -221,7 +246,7 @@ TEST_F(LayerTracksTest, SplitPlaneShapesEndWithTheGapErrorList) {
   EXPECT_TRUE(GetSplitPlaneShapes(Board, eV6_InternalPlane1, lists, 10));
   ASSERT_EQ(lists.Count(), 4);
   EXPECT_EQ(lists.Items(0), kept);
-  EXPECT_EQ(lists.Items(1)->Count(), 4);  // the square
+  EXPECT_EQ(lists.Items(1)->Count(), 4); // the square
   EXPECT_TRUE(lists.Items(1)->Closed);
   EXPECT_TRUE(lists.Items(2)->Closed);
   EXPECT_EQ(lists.Items(3)->ListName, "GapErrors");
@@ -229,7 +254,8 @@ TEST_F(LayerTracksTest, SplitPlaneShapesEndWithTheGapErrorList) {
   EXPECT_EQ(lists.Items(3)->Count(), 1);
 }
 
-TEST_F(LayerTracksTest, LayerWithoutSplitPlanesLeavesTheCallersListsUnchanged) {
+TEST_F(LayerTracksTest, LayerWithoutSplitPlanesLeavesTheCallersListsUnchanged)
+{
   addSplitPlane(*Board, Square(0, 0, 1000), InternalPlaneV7(2));
   TOutlineLists lists;
   auto kept = std::make_shared<TBoardOutlineObjectList>();
@@ -243,4 +269,4 @@ TEST_F(LayerTracksTest, LayerWithoutSplitPlanesLeavesTheCallersListsUnchanged) {
   EXPECT_EQ(list.Count(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -1,53 +1,71 @@
 // Tests of the outlining support: run names of the temporary documents, features and attributes,
 // the board-outline and component-outline layer choices, the board shape copied onto a temporary
 // PCB, the repair of an outline that does not close, and the designator letters of a board.
-#include <gtest/gtest.h>
-
 #include "pcbaccess/OutliningNames.h"
+
 #include "platform/host/sim/SimPcb.h"
 #include "platform/ui/ComboChoice.h"
 #include "tests/support/GlobalStateFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-TPolySegment LineSeg(TCoord aX, TCoord aY) { return TPolySegment{ePolySegmentLine, aX, aY, 0, 0, 0, 0, 0}; }
-TPolySegment ArcSeg(TCoord aX, TCoord aY, TCoord aCx, TCoord aCy, TCoord aR, double aA1, double aA2) {
+namespace
+{
+
+TPolySegment LineSeg(TCoord aX, TCoord aY)
+{
+  return TPolySegment{ePolySegmentLine, aX, aY, 0, 0, 0, 0, 0};
+}
+TPolySegment ArcSeg(TCoord aX, TCoord aY, TCoord aCx, TCoord aCy, TCoord aR, double aA1, double aA2)
+{
   return TPolySegment{ePolySegmentArc, aX, aY, aCx, aCy, aR, aA1, aA2};
 }
 
-std::vector<TPolySegment> Rectangle(TCoord aX, TCoord aY, TCoord aWidth, TCoord aHeight) {
-  return {LineSeg(aX, aY), LineSeg(aX + aWidth, aY), LineSeg(aX + aWidth, aY + aHeight), LineSeg(aX, aY + aHeight)};
+std::vector<TPolySegment> Rectangle(TCoord aX, TCoord aY, TCoord aWidth, TCoord aHeight)
+{
+  return {LineSeg(aX, aY), LineSeg(aX + aWidth, aY), LineSeg(aX + aWidth, aY + aHeight),
+          LineSeg(aX, aY + aHeight)};
 }
 
-/// The vertices of segments 0 to n - 1, sorted, so that shapes can be compared whatever their start.
-std::vector<std::pair<TCoord, TCoord>> Vertices(const TSimBoardOutline& aOutline) {
+/// The vertices of segments 0 to n - 1, sorted, so that shapes can be compared whatever their
+/// start.
+std::vector<std::pair<TCoord, TCoord>> Vertices(const TSimBoardOutline& aOutline)
+{
   std::vector<std::pair<TCoord, TCoord>> points;
-  for (int i = 0; i < aOutline.PointCount; ++i) points.emplace_back(aOutline.Segments[i].vx, aOutline.Segments[i].vy);
+  for (int i = 0; i < aOutline.PointCount; ++i)
+    points.emplace_back(aOutline.Segments[i].vx, aOutline.Segments[i].vy);
   std::sort(points.begin(), points.end());
   return points;
 }
 
-class OutliningNamesTest : public TGlobalStateTest {
+class OutliningNamesTest : public TGlobalStateTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Work\\Main.PcbDoc");
 
   /// Gives the mechanical layer its name and switches it on.
-  void NameMechanicalLayer(int aNumber, const std::string& aName) {
-    auto layer = std::dynamic_pointer_cast<TSimMechanicalLayer>(Board->LayerStack->Ensure(MechanicalLayerV7(aNumber)));
+  void NameMechanicalLayer(int aNumber, const std::string& aName)
+  {
+    auto layer = std::dynamic_pointer_cast<TSimMechanicalLayer>(
+        Board->LayerStack->Ensure(MechanicalLayerV7(aNumber)));
     ASSERT_TRUE(layer);
     layer->Name = aName;
     layer->Enabled = true;
   }
-  static std::vector<std::string> Items(const TComboBox& aCombo) {
+  static std::vector<std::string> Items(const TComboBox& aCombo)
+  {
     std::vector<std::string> items;
-    for (int i = 0; i < aCombo.Items.Count(); ++i) items.push_back(aCombo.Items[i]);
+    for (int i = 0; i < aCombo.Items.Count(); ++i)
+      items.push_back(aCombo.Items[i]);
     return items;
   }
 };
 
-TEST_F(OutliningNamesTest, PartNamesJoinTheLayerNameAndTheWordsWithoutSeparators) {
+TEST_F(OutliningNamesTest, PartNamesJoinTheLayerNameAndTheWordsWithoutSeparators)
+{
   const TV7_Layer topOverlay = V6LayerToV7Layer(eV6_TopOverlay);
-  struct TRow {
+  struct TRow
+  {
     TV7_Layer Layer;
     TOutliningAction Action;
     const char* FileName;
@@ -59,9 +77,11 @@ TEST_F(OutliningNamesTest, PartNamesJoinTheLayerNameAndTheWordsWithoutSeparators
       {TopLayerV7(), olTRACKS, "Top LayerTracksOutline.PcbDoc", "Top Layer Tracks"},
       {topOverlay, olOVERLAYS, "Top OverlayOutline.PcbDoc", "Top Overlay"},
       {topOverlay, olTOPOVERLAY, "Top OverlayOutline.PcbDoc", "Top Overlay"},
-      {V6LayerToV7Layer(eV6_BottomOverlay), olBOTTOMOVERLAY, "Bottom OverlayOutline.PcbDoc", "Bottom Overlay"},
+      {V6LayerToV7Layer(eV6_BottomOverlay), olBOTTOMOVERLAY, "Bottom OverlayOutline.PcbDoc",
+       "Bottom Overlay"},
       {topOverlay, olTOPOVERLAYTEXT, "Top OverlayTextOutline.PcbDoc", "Top Overlay Text"},
-      {BottomLayerV7(), olBOTTOMPOLYGONS, "Bottom LayerPolygonOutline.PcbDoc", "Bottom Layer Polygons"},
+      {BottomLayerV7(), olBOTTOMPOLYGONS, "Bottom LayerPolygonOutline.PcbDoc",
+       "Bottom Layer Polygons"},
       {MechanicalLayerV7(1), olTOPASSEMBLYDATA, "Mechanical 1AssemblyDataOutline.PcbDoc",
        "Mechanical 1 AssemblyData"},
       // A plane run names its document but leaves the display name as passed.
@@ -73,7 +93,8 @@ TEST_F(OutliningNamesTest, PartNamesJoinTheLayerNameAndTheWordsWithoutSeparators
       // A layer without a classic number takes the name of classic number 0, which is empty.
       {MechanicalLayerV7(20), olPADS, "PadsOutline.PcbDoc", " Pads"},
   };
-  for (const auto& row : rows) {
+  for (const auto& row : rows)
+  {
     SCOPED_TRACE(std::string(row.FileName) + " / " + std::to_string(row.Action));
     std::string display = "as passed", file = "as passed";
     GetOutliningPartName(Board, row.Layer, row.Action, display, file);
@@ -82,8 +103,10 @@ TEST_F(OutliningNamesTest, PartNamesJoinTheLayerNameAndTheWordsWithoutSeparators
   }
 }
 
-TEST_F(OutliningNamesTest, AttributeNamesMatchThePlainActionAndTheVariantOfTheSide) {
-  struct TRow {
+TEST_F(OutliningNamesTest, AttributeNamesMatchThePlainActionAndTheVariantOfTheSide)
+{
+  struct TRow
+  {
     TOutliningAction Action;
     bool Top;
     const char* Suffix;
@@ -101,12 +124,13 @@ TEST_F(OutliningNamesTest, AttributeNamesMatchThePlainActionAndTheVariantOfTheSi
       {olBOTTOMOVERLAYTEXT, false, "x", "Top Layer_SilkScreenText|x"},
       {olPOLYGONS, true, "x", "Top Layer_Polygons|x"},
       {olBOTTOMPLANES, false, "x", "Top Layer_Planes|x"},
-      {olTOPPLANES, true, "", "Top Layer_Planes|"},  // an empty suffix still ends in "|"
-      {olASSEMBLYDATA, true, "x", ""},                 // assembly data gives no name
+      {olTOPPLANES, true, "", "Top Layer_Planes|"}, // an empty suffix still ends in "|"
+      {olASSEMBLYDATA, true, "x", ""},              // assembly data gives no name
       {olTOPASSEMBLYDATA, true, "x", ""},
       {olNONE, true, "x", ""},
   };
-  for (const auto& row : rows) {
+  for (const auto& row : rows)
+  {
     SCOPED_TRACE(std::to_string(row.Action) + (row.Top ? " top" : " bottom"));
     std::string name = "stale";
     GetOutliningAttributeName(Board, TopLayerV7(), row.Action, row.Suffix, row.Top, name);
@@ -114,10 +138,12 @@ TEST_F(OutliningNamesTest, AttributeNamesMatchThePlainActionAndTheVariantOfTheSi
   }
 }
 
-TEST_F(OutliningNamesTest, FeatureNamesByLayerAndAction) {
+TEST_F(OutliningNamesTest, FeatureNamesByLayerAndAction)
+{
   const TV7_Layer topOverlay = V6LayerToV7Layer(eV6_TopOverlay);
   const TV7_Layer bottomOverlay = V6LayerToV7Layer(eV6_BottomOverlay);
-  struct TRow {
+  struct TRow
+  {
     TV7_Layer Layer;
     TOutliningAction Action;
     const char* Name;
@@ -151,7 +177,8 @@ TEST_F(OutliningNamesTest, FeatureNamesByLayerAndAction) {
       {MechanicalLayerV7(1), olASSEMBLYDATA, ""},
       {MidLayerV7(1), olTOPASSEMBLYDATA, "TopAssembly"},
   };
-  for (const auto& row : rows) {
+  for (const auto& row : rows)
+  {
     SCOPED_TRACE(std::to_string(row.Layer) + " / " + std::to_string(row.Action));
     std::string name = "stale";
     GetOutliningFeatureName(row.Layer, row.Action, name);
@@ -159,21 +186,24 @@ TEST_F(OutliningNamesTest, FeatureNamesByLayerAndAction) {
   }
 }
 
-TEST_F(OutliningNamesTest, BoardOutlineChoicePrefers3DOutlineOverTheSetting) {
+TEST_F(OutliningNamesTest, BoardOutlineChoicePrefers3DOutlineOverTheSetting)
+{
   NameMechanicalLayer(13, "3doutline");
   GlobalReg->SetIntegerInRegistry(cOutlineLayerSetting, eV6_Mechanical1);
   TComboBox combo;
   FillBoardOutlineLayerCombo(Board, GlobalReg.get(), combo);
   EXPECT_EQ(Items(combo), (std::vector<std::string>{"Board Shape", "Mechanical 1", "3doutline"}));
-  EXPECT_EQ(combo.GetItemIndex(), 2);  // the name is looked up without regard to case
+  EXPECT_EQ(combo.GetItemIndex(), 2); // the name is looked up without regard to case
 }
 
-TEST_F(OutliningNamesTest, BoardOutlineChoiceFollowsTheSettingElseTheBoardShape) {
+TEST_F(OutliningNamesTest, BoardOutlineChoiceFollowsTheSettingElseTheBoardShape)
+{
   NameMechanicalLayer(5, "Fab Outline");
-  struct TRow {
+  struct TRow
+  {
     const char* Name;
     bool WithStore;
-    int Stored;  // -2: nothing stored
+    int Stored; // -2: nothing stored
     int Index;
   } rows[] = {
       {"no value stored: layer 0 is not listed", true, -2, 0},
@@ -185,13 +215,16 @@ TEST_F(OutliningNamesTest, BoardOutlineChoiceFollowsTheSettingElseTheBoardShape)
       {"beyond the classic layers", true, 500, 0},
       {"no settings store", false, -2, 0},
   };
-  for (const auto& row : rows) {
+  for (const auto& row : rows)
+  {
     SCOPED_TRACE(row.Name);
     Registry.Store().Clear();
-    if (row.Stored != -2) GlobalReg->SetIntegerInRegistry(cOutlineLayerSetting, row.Stored);
+    if (row.Stored != -2)
+      GlobalReg->SetIntegerInRegistry(cOutlineLayerSetting, row.Stored);
     TComboBox combo;
     FillBoardOutlineLayerCombo(Board, row.WithStore ? GlobalReg.get() : nullptr, combo);
-    EXPECT_EQ(Items(combo), (std::vector<std::string>{"Board Shape", "Mechanical 1", "Fab Outline"}));
+    EXPECT_EQ(Items(combo),
+              (std::vector<std::string>{"Board Shape", "Mechanical 1", "Fab Outline"}));
     EXPECT_EQ(combo.GetItemIndex(), row.Index);
   }
   TComboBox untouched;
@@ -200,10 +233,12 @@ TEST_F(OutliningNamesTest, BoardOutlineChoiceFollowsTheSettingElseTheBoardShape)
   EXPECT_EQ(Items(untouched), (std::vector<std::string>{"kept"}));
 }
 
-TEST_F(OutliningNamesTest, ComponentOutlineChoiceListsMechanicalLayersOnceAndSelectsTheSetting) {
-  struct TRow {
+TEST_F(OutliningNamesTest, ComponentOutlineChoiceListsMechanicalLayersOnceAndSelectsTheSetting)
+{
+  struct TRow
+  {
     const char* Name;
-    int Stored;  // -2: nothing stored
+    int Stored; // -2: nothing stored
     int Index;
   } rows[] = {
       {"default 66 is mechanical 10", -2, 9},
@@ -211,10 +246,12 @@ TEST_F(OutliningNamesTest, ComponentOutlineChoiceListsMechanicalLayersOnceAndSel
       {"mechanical 2", eV6_Mechanical1 + 1, 1},
       {"a layer not listed", eV6_TopLayer, 0},
   };
-  for (const auto& row : rows) {
+  for (const auto& row : rows)
+  {
     SCOPED_TRACE(row.Name);
     Registry.Store().Clear();
-    if (row.Stored != -2) GlobalReg->SetIntegerInRegistry(cCompOutlineLayerSetting, row.Stored);
+    if (row.Stored != -2)
+      GlobalReg->SetIntegerInRegistry(cCompOutlineLayerSetting, row.Stored);
     TComboBox combo;
     FillComponentOutlineLayerCombo(Board, GlobalReg.get(), combo);
     ASSERT_EQ(combo.Items.Count(), 16);
@@ -241,7 +278,8 @@ TEST_F(OutliningNamesTest, ComponentOutlineChoiceListsMechanicalLayersOnceAndSel
   EXPECT_EQ(untouched.GetItemIndex(), 0);
 }
 
-TEST_F(OutliningNamesTest, CopyBoardShapeMovesOriginAndTrackSizeThenTheShapeAndZooms) {
+TEST_F(OutliningNamesTest, CopyBoardShapeMovesOriginAndTrackSizeThenTheShapeAndZooms)
+{
   auto source = Sim.addBoard("C:\\Work\\Source.PcbDoc", 100000, 200000);
   source->Outline->SetVertices(Rectangle(100000, 200000, 500000, 300000));
   auto target = Sim.addBoard("C:\\Work\\Temp_Outline.PcbDoc");
@@ -257,7 +295,8 @@ TEST_F(OutliningNamesTest, CopyBoardShapeMovesOriginAndTrackSizeThenTheShapeAndZ
   EXPECT_EQ(processes.back(), "process\tPCB:Zoom\tAction=Board");
 }
 
-TEST_F(OutliningNamesTest, CopyBoardShapeFailsWithoutAClosedSourceShapeButKeepsItsChangesAndZooms) {
+TEST_F(OutliningNamesTest, CopyBoardShapeFailsWithoutAClosedSourceShapeButKeepsItsChangesAndZooms)
+{
   auto source = Sim.addBoard("C:\\Work\\Source.PcbDoc", 100000, 200000);
   auto target = Sim.addBoard("C:\\Work\\Temp_Outline.PcbDoc");
   target->Outline->SetVertices(Rectangle(0, 0, 10000, 10000));
@@ -266,17 +305,19 @@ TEST_F(OutliningNamesTest, CopyBoardShapeFailsWithoutAClosedSourceShapeButKeepsI
   EXPECT_EQ(target->XOrigin, 100000);
   EXPECT_EQ(target->YOrigin, 200000);
   EXPECT_EQ(target->Outline->TrackSize, 0);
-  EXPECT_EQ(target->Outline->PointCount, 4);  // the target's own shape stays
+  EXPECT_EQ(target->Outline->PointCount, 4); // the target's own shape stays
   EXPECT_EQ(LinesOf("process"), (std::vector<std::string>{"process\tPCB:Zoom\tAction=Board"}));
 }
 
-TEST_F(OutliningNamesTest, FixBoardOutlineRewritesOnlyAnOutlineThatDoesNotClose) {
+TEST_F(OutliningNamesTest, FixBoardOutlineRewritesOnlyAnOutlineThatDoesNotClose)
+{
   Board->XOrigin = 50000;
   Board->YOrigin = 70000;
   // A square whose top side is a half circle; with the circle's centre moved 1000 along X the arc
   // ends 2000 short of the next vertex: no longer closed within 1000, but within the 4000 with
   // which the board shape is read.
-  const auto outline = [](TCoord aCentreX, TCoord aRadius) {
+  const auto outline = [](TCoord aCentreX, TCoord aRadius)
+  {
     return std::vector<TPolySegment>{LineSeg(0, 0), LineSeg(100000, 0),
                                      ArcSeg(100000, 100000, aCentreX, 100000, aRadius, 0, 180),
                                      LineSeg(0, 100000)};
@@ -303,7 +344,8 @@ TEST_F(OutliningNamesTest, FixBoardOutlineRewritesOnlyAnOutlineThatDoesNotClose)
   EXPECT_EQ(Board->Outline->Segments, fixed);
 }
 
-TEST_F(OutliningNamesTest, DesignatorLettersAreDistinctFirstCharactersInBoardOrder) {
+TEST_F(OutliningNamesTest, DesignatorLettersAreDistinctFirstCharactersInBoardOrder)
+{
   Board->addComponent("R1", "0805", 0, 0);
   Board->addComponent("R2", "0805", 0, 0);
   Board->addComponent("C5", "0603", 0, 0);
@@ -323,4 +365,4 @@ TEST_F(OutliningNamesTest, DesignatorLettersAreDistinctFirstCharactersInBoardOrd
   EXPECT_EQ(more.Count(), 2);
 }
 
-}  // namespace
+} // namespace

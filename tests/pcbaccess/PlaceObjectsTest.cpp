@@ -1,36 +1,45 @@
 // Tests of the edit bracket, the creators, removal and text copying: values the host receives,
 // empty handles never called, and the order of host calls in the event log.
-#include <gtest/gtest.h>
-
 #include "pcbaccess/PlaceObjects_Pcb.h"
 #include "platform/host/HostError.h"
 #include "platform/host/PcbStrokes.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class PlaceObjectsTest : public THostSimTest {
+namespace
+{
+
+class PlaceObjectsTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Place.PcbDoc");
   /// The kinds of board messages in order, as "id" texts.
-  std::vector<std::string> MessageIds() const {
+  std::vector<std::string> MessageIds() const
+  {
     std::vector<std::string> ids;
-    for (const auto& event : Sim.Log().OfKind("board-message")) ids.push_back(event.Fields[1]);
+    for (const auto& event : Sim.Log().OfKind("board-message"))
+      ids.push_back(event.Fields[1]);
     return ids;
   }
   /// Event kinds of the edit bracket and board messages, in order.
-  std::vector<std::string> BracketTrail() const {
+  std::vector<std::string> BracketTrail() const
+  {
     std::vector<std::string> trail;
-    for (const auto& event : Sim.Log().Events()) {
-      if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess") trail.push_back(event.Kind);
-      if (event.Kind == "board-message") trail.push_back("message " + event.Fields[1]);
+    for (const auto& event : Sim.Log().Events())
+    {
+      if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess")
+        trail.push_back(event.Kind);
+      if (event.Kind == "board-message")
+        trail.push_back("message " + event.Fields[1]);
     }
     return trail;
   }
 };
 
-TEST_F(PlaceObjectsTest, TrackArcAndCircleGetTheirValues) {
+TEST_F(PlaceObjectsTest, TrackArcAndCircleGetTheirValues)
+{
   auto net = Board->addNet("GND");
   auto track = AddTrackToBoard(Board, 1, 2, 3, 4, 5, BottomLayerV7(), net);
   ASSERT_TRUE(track);
@@ -55,7 +64,8 @@ TEST_F(PlaceObjectsTest, TrackArcAndCircleGetTheirValues) {
   EXPECT_EQ(Board->ObjectCount(), 3);
 }
 
-TEST_F(PlaceObjectsTest, LayersWithoutClassicNumberAndFillsBeyondTheRange) {
+TEST_F(PlaceObjectsTest, LayersWithoutClassicNumberAndFillsBeyondTheRange)
+{
   auto track = AddTrackToBoard(Board, 0, 0, 10, 0, 1, MechanicalLayerV7(20), nullptr);
   auto arc = AddArcToBoard(Board, 0, 0, 10, 1, 0, 90, MidLayerV7(40), nullptr);
   auto fill = AddFillToBoard(Board, 0, 0, 10, 10, 0, MechanicalLayerV7(20), nullptr, true);
@@ -65,8 +75,10 @@ TEST_F(PlaceObjectsTest, LayersWithoutClassicNumberAndFillsBeyondTheRange) {
   EXPECT_EQ(fill->GetState_Layer(), eV6_Mechanical16);
 }
 
-TEST_F(PlaceObjectsTest, PadAndFillGetTheirValues) {
-  auto pad = AddPadToBoard(Board, 100, 200, 30, 40, 15, 45, TopLayerV7(), nullptr, eRectangular, false, false, "MH1");
+TEST_F(PlaceObjectsTest, PadAndFillGetTheirValues)
+{
+  auto pad = AddPadToBoard(Board, 100, 200, 30, 40, 15, 45, TopLayerV7(), nullptr, eRectangular,
+                           false, false, "MH1");
   ASSERT_TRUE(pad);
   EXPECT_EQ(pad->GetState_XLocation(), 100);
   EXPECT_EQ(pad->GetState_TopYSize(), 40);
@@ -85,13 +97,17 @@ TEST_F(PlaceObjectsTest, PadAndFillGetTheirValues) {
   EXPECT_FALSE(fill->GetState_Moveable());
 }
 
-TEST_F(PlaceObjectsTest, ComponentCreatorsMakeChildrenWithoutNet) {
+TEST_F(PlaceObjectsTest, ComponentCreatorsMakeChildrenWithoutNet)
+{
   auto component = Board->addComponent("U1", "SO8", 0, 0);
   auto track = AddTrackToComponent(component, 0, 0, 10, 0, 1, TopLayerV7());
   auto arc = AddArcToComponent(component, 0, 0, 10, 1, 0, 90, TopLayerV7());
-  auto pad = AddPadToComponent(component, 0, 0, 10, 10, 5, 0, TopLayerV7(), Board->addNet("N1"), eRounded);
+  auto pad =
+      AddPadToComponent(component, 0, 0, 10, 10, 5, 0, TopLayerV7(), Board->addNet("N1"), eRounded);
   ASSERT_TRUE(track && arc && pad);
-  for (const std::shared_ptr<IPCB_Primitive>& child : {std::shared_ptr<IPCB_Primitive>(track), std::shared_ptr<IPCB_Primitive>(arc)}) {
+  for (const std::shared_ptr<IPCB_Primitive>& child :
+       {std::shared_ptr<IPCB_Primitive>(track), std::shared_ptr<IPCB_Primitive>(arc)})
+  {
     EXPECT_EQ(child->GetComponent(), component);
     EXPECT_FALSE(child->GetNet());
   }
@@ -101,7 +117,8 @@ TEST_F(PlaceObjectsTest, ComponentCreatorsMakeChildrenWithoutNet) {
   EXPECT_EQ(pad->GetComponent(), component);
 }
 
-TEST_F(PlaceObjectsTest, TextsGetTheirValuesAndFontIdZeroBecomesOne) {
+TEST_F(PlaceObjectsTest, TextsGetTheirValuesAndFontIdZeroBecomesOne)
+{
   auto text = AddTextToBoard(Board, 10, 20, 600, 60, 90, 0, TopLayerV7(), true, false, "Hello");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->GetState_FontID(), 1);
@@ -113,8 +130,8 @@ TEST_F(PlaceObjectsTest, TextsGetTheirValuesAndFontIdZeroBecomesOne) {
   EXPECT_EQ(text->GetState_Rotation(), 90);
   EXPECT_EQ(text->GetState_V7Layer(), TopLayerV7());
 
-  auto font = AddTextWithFontToBoard(Board, 0, 0, 600, 60, 25, 0, 3, TopLayerV7(), false, true, true, true, true,
-                                     true, "TT", "Courier New");
+  auto font = AddTextWithFontToBoard(Board, 0, 0, 600, 60, 25, 0, 3, TopLayerV7(), false, true,
+                                     true, true, true, true, "TT", "Courier New");
   ASSERT_TRUE(font);
   EXPECT_EQ(font->GetState_FontID(), 3);
   EXPECT_EQ(font->GetState_InvertedTTTextBorder(), 25);
@@ -122,25 +139,30 @@ TEST_F(PlaceObjectsTest, TextsGetTheirValuesAndFontIdZeroBecomesOne) {
               font->GetState_Inverted());
   EXPECT_EQ(font->GetState_FontName(), "Courier New");
 
-  auto loose = CreateTextPrimitive(0, 0, 1, 1, 0, 0, 0, TopLayerV7(), false, false, false, false, false, false, "x", "Arial");
+  auto loose = CreateTextPrimitive(0, 0, 1, 1, 0, 0, 0, TopLayerV7(), false, false, false, false,
+                                   false, false, "x", "Arial");
   ASSERT_TRUE(loose);
   EXPECT_FALSE(loose->GetBoard());
   EXPECT_EQ(Board->ObjectCount(), 2);
 }
 
-TEST_F(PlaceObjectsTest, CreatorsWithoutEditorFactoryResultOrHandleAddNothing) {
+TEST_F(PlaceObjectsTest, CreatorsWithoutEditorFactoryResultOrHandleAddNothing)
+{
   auto component = Board->addComponent("U1", "SO8", 0, 0);
   int objects = Board->ObjectCount();
-  auto createAll = [&](const std::shared_ptr<IPCB_Board>& board, const std::shared_ptr<IPCB_Component>& comp) {
+  auto createAll =
+      [&](const std::shared_ptr<IPCB_Board>& board, const std::shared_ptr<IPCB_Component>& comp)
+  {
     int made = 0;
     made += AddTrackToBoard(board, 0, 0, 1, 1, 1, TopLayerV7(), nullptr) != nullptr;
     made += AddArcToBoard(board, 0, 0, 1, 1, 0, 90, TopLayerV7(), nullptr) != nullptr;
     made += AddCircleToBoard(board, 0, 0, 1, 1, TopLayerV7(), nullptr) != nullptr;
-    made += AddPadToBoard(board, 0, 0, 1, 1, 0, 0, TopLayerV7(), nullptr, eRounded, true, true, "1") != nullptr;
+    made += AddPadToBoard(board, 0, 0, 1, 1, 0, 0, TopLayerV7(), nullptr, eRounded, true, true,
+                          "1") != nullptr;
     made += AddFillToBoard(board, 0, 0, 1, 1, 0, TopLayerV7(), nullptr, true) != nullptr;
     made += AddTextToBoard(board, 0, 0, 1, 1, 0, 1, TopLayerV7(), false, true, "T") != nullptr;
-    made += AddTextWithFontToBoard(board, 0, 0, 1, 1, 0, 0, 1, TopLayerV7(), false, true, true, false, false,
-                                   false, "T", "Arial") != nullptr;
+    made += AddTextWithFontToBoard(board, 0, 0, 1, 1, 0, 0, 1, TopLayerV7(), false, true, true,
+                                   false, false, false, "T", "Arial") != nullptr;
     made += AddTrackToComponent(comp, 0, 0, 1, 1, 1, TopLayerV7()) != nullptr;
     made += AddArcToComponent(comp, 0, 0, 1, 1, 0, 90, TopLayerV7()) != nullptr;
     made += AddPadToComponent(comp, 0, 0, 1, 1, 0, 0, TopLayerV7(), nullptr, eRounded) != nullptr;
@@ -165,12 +187,13 @@ TEST_F(PlaceObjectsTest, CreatorsWithoutEditorFactoryResultOrHandleAddNothing) {
     Sim.RemovePcbEditor();
     EXPECT_EQ(createAll(Board, component), 0);
     EXPECT_EQ(Board->ObjectCount(), objects);
-    EXPECT_FALSE(CreateTextPrimitive(0, 0, 1, 1, 0, 0, 0, TopLayerV7(), false, false, false, false, false, false,
-                                     "x", "Arial"));
+    EXPECT_FALSE(CreateTextPrimitive(0, 0, 1, 1, 0, 0, 0, TopLayerV7(), false, false, false, false,
+                                     false, false, "x", "Arial"));
   }
 }
 
-TEST_F(PlaceObjectsTest, CreatorsSendNoBoardMessageAndOpenNoBracket) {
+TEST_F(PlaceObjectsTest, CreatorsSendNoBoardMessageAndOpenNoBracket)
+{
   auto component = Board->addComponent("U1", "SO8", 0, 0);
   Sim.Log().Clear();
   AddTrackToBoard(Board, 0, 0, 1, 1, 1, TopLayerV7(), nullptr);
@@ -180,8 +203,8 @@ TEST_F(PlaceObjectsTest, CreatorsSendNoBoardMessageAndOpenNoBracket) {
   AddTextToBoard(Board, 0, 0, 1, 1, 0, 1, TopLayerV7(), false, true, "T");
   AddPadToComponent(component, 0, 0, 1, 1, 0, 0, TopLayerV7(), nullptr, eRounded);
   AddCircleToBoard(Board, 0, 0, 1, 1, TopLayerV7(), nullptr);
-  AddTextWithFontToBoard(Board, 0, 0, 1, 1, 0, 0, 1, TopLayerV7(), false, true, true, false, false, false, "T",
-                         "Arial");
+  AddTextWithFontToBoard(Board, 0, 0, 1, 1, 0, 0, 1, TopLayerV7(), false, true, true, false, false,
+                         false, "T", "Arial");
   AddTextAsStrokeTracks(Board, 0, 0, 600, 60, 0, 1, TopLayerV7(), false, true, "T");
   AddPolygonToBoard(Board, TopLayerV7(), 0, TPolySegmentArray{});
   AddTrackToComponent(component, 0, 0, 1, 1, 1, TopLayerV7());
@@ -190,16 +213,19 @@ TEST_F(PlaceObjectsTest, CreatorsSendNoBoardMessageAndOpenNoBracket) {
   EXPECT_TRUE(BracketTrail().empty());
 }
 
-TEST_F(PlaceObjectsTest, TextAsStrokeTracksLeavesOnlyTracks) {
-  AddTextAsStrokeTracks(Board, 1000, 2000, 600000, 70000, 0, 0, MechanicalLayerV7(2), false, true, "L");
+TEST_F(PlaceObjectsTest, TextAsStrokeTracksLeavesOnlyTracks)
+{
+  AddTextAsStrokeTracks(Board, 1000, 2000, 600000, 70000, 0, 0, MechanicalLayerV7(2), false, true,
+                        "L");
   auto objects = Board->Objects();
   ASSERT_FALSE(objects.empty());
   // The strokes of the same text in the stroke font, as the host draws them.
-  auto probe = CreateTextPrimitive(1000, 2000, 600000, 70000, 0, 0, 0, MechanicalLayerV7(2), false, true, false,
-                                   false, false, false, "L", "Arial");
+  auto probe = CreateTextPrimitive(1000, 2000, 600000, 70000, 0, 0, 0, MechanicalLayerV7(2), false,
+                                   true, false, false, false, false, "L", "Arial");
   auto strokes = probe->ConvertToStrokeArray();
   ASSERT_EQ(static_cast<int>(objects.size()), strokes->GetState_Count());
-  for (int i = 0; i < strokes->GetState_Count(); ++i) {
+  for (int i = 0; i < strokes->GetState_Count(); ++i)
+  {
     SCOPED_TRACE(i);
     auto track = std::dynamic_pointer_cast<IPCB_Track>(objects[static_cast<size_t>(i)]);
     ASSERT_TRUE(track);
@@ -214,11 +240,13 @@ TEST_F(PlaceObjectsTest, TextAsStrokeTracksLeavesOnlyTracks) {
   }
 
   const int before = Board->ObjectCount();
-  AddTextAsStrokeTracks(Board, 0, 0, 600000, 70000, 0, 1, TopLayerV7(), false, true, "");  // no strokes
+  AddTextAsStrokeTracks(Board, 0, 0, 600000, 70000, 0, 1, TopLayerV7(), false, true,
+                        ""); // no strokes
   EXPECT_EQ(Board->ObjectCount(), before);
 }
 
-TEST_F(PlaceObjectsTest, MessagesGoToTheRightBoardAndNeverToAnEmptyOne) {
+TEST_F(PlaceObjectsTest, MessagesGoToTheRightBoardAndNeverToAnEmptyOne)
+{
   auto track = Board->addTrack(0, 0, 10, 0, 1);
   SendBeginModify(track);
   SendEndModify(track);
@@ -238,7 +266,8 @@ TEST_F(PlaceObjectsTest, MessagesGoToTheRightBoardAndNeverToAnEmptyOne) {
   EXPECT_TRUE(MessageIds().empty());
 }
 
-TEST_F(PlaceObjectsTest, BracketIsSkippedWithoutEditor) {
+TEST_F(PlaceObjectsTest, BracketIsSkippedWithoutEditor)
+{
   auto server = PcbServerPreProcess();
   ASSERT_TRUE(server);
   PcbServerPostProcess(server);
@@ -249,7 +278,8 @@ TEST_F(PlaceObjectsTest, BracketIsSkippedWithoutEditor) {
   EXPECT_EQ(BracketTrail().size(), 2u);
 }
 
-TEST_F(PlaceObjectsTest, DeleteBracketsEveryRemoval) {
+TEST_F(PlaceObjectsTest, DeleteBracketsEveryRemoval)
+{
   auto first = Board->addTrack(0, 0, 10, 0, 1);
   auto second = Board->addArc(0, 0, 10, 0, 90, 1);
   auto kept = Board->addTrack(0, 0, 20, 0, 1);
@@ -259,24 +289,29 @@ TEST_F(PlaceObjectsTest, DeleteBracketsEveryRemoval) {
   list.Add(second);
   Sim.Log().Clear();
   DeletePrimitivesFromBoard(Board, list);
-  EXPECT_EQ(BracketTrail(), (std::vector<std::string>{"pcb-preprocess", "message 1", "message 3", "message 1",
-                                                       "message 3", "pcb-postprocess"}));
+  EXPECT_EQ(BracketTrail(),
+            (std::vector<std::string>{"pcb-preprocess", "message 1", "message 3", "message 1",
+                                      "message 3", "pcb-postprocess"}));
   EXPECT_FALSE(first->IsOnBoard());
   EXPECT_FALSE(second->IsOnBoard());
   EXPECT_TRUE(kept->IsOnBoard());
 }
 
 /// A board that logs each removal, so that its place among the bracket's events shows.
-class TRemovalLoggingBoard : public TSimBoard {
+class TRemovalLoggingBoard : public TSimBoard
+{
 public:
   using TSimBoard::TSimBoard;
-  void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override {
-    if (Ctx) Ctx->Log.Add("board-message", {GetState_FileName(), "removal", "", ""});
+  void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override
+  {
+    if (Ctx)
+      Ctx->Log.Add("board-message", {GetState_FileName(), "removal", "", ""});
     TSimBoard::RemovePCBObject(aPrimitive);
   }
 };
 
-TEST_F(PlaceObjectsTest, DeleteRemovesEachItemBetweenItsModifyMessages) {
+TEST_F(PlaceObjectsTest, DeleteRemovesEachItemBetweenItsModifyMessages)
+{
   auto board = std::make_shared<TRemovalLoggingBoard>("Logged.PcbDoc", Board->Ctx);
   auto first = board->addTrack(0, 0, 10, 0, 1);
   auto second = board->addFill(0, 0, 10, 10);
@@ -285,13 +320,14 @@ TEST_F(PlaceObjectsTest, DeleteRemovesEachItemBetweenItsModifyMessages) {
   list.Add(second);
   Sim.Log().Clear();
   DeletePrimitivesFromBoard(board, list);
-  EXPECT_EQ(BracketTrail(),
-            (std::vector<std::string>{"pcb-preprocess", "message 1", "message removal", "message 3", "message 1",
-                                      "message removal", "message 3", "pcb-postprocess"}));
+  EXPECT_EQ(BracketTrail(), (std::vector<std::string>{
+                                "pcb-preprocess", "message 1", "message removal", "message 3",
+                                "message 1", "message removal", "message 3", "pcb-postprocess"}));
   EXPECT_EQ(board->ObjectCount(), 0);
 }
 
-TEST_F(PlaceObjectsTest, DeleteClosesTheBracketWhenARemovalThrows) {
+TEST_F(PlaceObjectsTest, DeleteClosesTheBracketWhenARemovalThrows)
+{
   auto first = Board->addTrack(0, 0, 10, 0, 1);
   auto second = Board->addTrack(0, 0, 20, 0, 1);
   TInterfaceList list;
@@ -300,13 +336,14 @@ TEST_F(PlaceObjectsTest, DeleteClosesTheBracketWhenARemovalThrows) {
   Sim.Log().Clear();
   Sim.Script().FailOn("IPCB_Board.RemovePCBObject", 1, "removal refused");
   EXPECT_THROW(DeletePrimitivesFromBoard(Board, list), EHostError);
-  EXPECT_EQ(BracketTrail(),
-            (std::vector<std::string>{"pcb-preprocess", "message 1", "message 3", "pcb-postprocess"}));
+  EXPECT_EQ(BracketTrail(), (std::vector<std::string>{"pcb-preprocess", "message 1", "message 3",
+                                                      "pcb-postprocess"}));
   EXPECT_TRUE(second->IsOnBoard());
   EXPECT_EQ(Sim.PcbServer()->ProcessDepth, 0);
 }
 
-TEST_F(PlaceObjectsTest, DeleteWithEmptyListStillBracketsOnce) {
+TEST_F(PlaceObjectsTest, DeleteWithEmptyListStillBracketsOnce)
+{
   TInterfaceList list;
   DeletePrimitivesFromBoard(Board, list);
   EXPECT_EQ(BracketTrail(), (std::vector<std::string>{"pcb-preprocess", "pcb-postprocess"}));
@@ -317,7 +354,8 @@ TEST_F(PlaceObjectsTest, DeleteWithEmptyListStillBracketsOnce) {
   EXPECT_TRUE(BracketTrail().empty());
 }
 
-TEST_F(PlaceObjectsTest, RemoveTakesObjectsOffWithoutMessages) {
+TEST_F(PlaceObjectsTest, RemoveTakesObjectsOffWithoutMessages)
+{
   auto track = Board->addTrack(0, 0, 10, 0, 1);
   TInterfaceList list;
   list.Add(track);
@@ -328,7 +366,8 @@ TEST_F(PlaceObjectsTest, RemoveTakesObjectsOffWithoutMessages) {
   EXPECT_TRUE(BracketTrail().empty());
 }
 
-TEST_F(PlaceObjectsTest, CurrentBoardLayerNameLooksInTheCurrentBoard) {
+TEST_F(PlaceObjectsTest, CurrentBoardLayerNameLooksInTheCurrentBoard)
+{
   EXPECT_EQ(GetCurrentBoardLayerName(TopLayerV7()), "Top Layer");
   EXPECT_EQ(GetCurrentBoardLayerName(MechanicalLayerV7(40)), "");
   Sim.focusDocument(nullptr);
@@ -337,7 +376,8 @@ TEST_F(PlaceObjectsTest, CurrentBoardLayerNameLooksInTheCurrentBoard) {
   EXPECT_EQ(GetCurrentBoardLayerName(TopLayerV7()), "");
 }
 
-TEST_F(PlaceObjectsTest, CopiedStrokeTextsBecomeMoveableTrueTypeKeepTheirFlag) {
+TEST_F(PlaceObjectsTest, CopiedStrokeTextsBecomeMoveableTrueTypeKeepTheirFlag)
+{
   auto source = Sim.addBoard("Source.PcbDoc");
   auto stroke = source->addText("S1", 10, 20, 600);
   stroke->SetState_Moveable(false);
@@ -372,13 +412,16 @@ TEST_F(PlaceObjectsTest, CopiedStrokeTextsBecomeMoveableTrueTypeKeepTheirFlag) {
   EXPECT_TRUE(BracketTrail().empty());
 }
 
-TEST_F(PlaceObjectsTest, PolygonWritesSegmentsZeroToN) {
+TEST_F(PlaceObjectsTest, PolygonWritesSegmentsZeroToN)
+{
   TPolySegmentArray segments{};
-  for (int i = 0; i <= 4; ++i) segments[static_cast<size_t>(i)].vx = 1000 * (i + 1);
+  for (int i = 0; i <= 4; ++i)
+    segments[static_cast<size_t>(i)].vx = 1000 * (i + 1);
   auto polygon = AddPolygonToBoard(Board, TopLayerV7(), 4, segments);
   ASSERT_TRUE(polygon);
   EXPECT_EQ(polygon->GetState_PointCount(), 4);
-  for (int i = 0; i <= 4; ++i) EXPECT_EQ(polygon->GetState_Segments(i).vx, 1000 * (i + 1)) << "segment " << i;
+  for (int i = 0; i <= 4; ++i)
+    EXPECT_EQ(polygon->GetState_Segments(i).vx, 1000 * (i + 1)) << "segment " << i;
   EXPECT_EQ(polygon->GetState_PolygonType(), eSignalLayerPolygon);
   EXPECT_TRUE(polygon->GetState_RemoveDead());
   EXPECT_FALSE(polygon->GetState_UseOctagons());
@@ -388,4 +431,4 @@ TEST_F(PlaceObjectsTest, PolygonWritesSegmentsZeroToN) {
   EXPECT_FALSE(AddPolygonToBoard(Board, TopLayerV7(), cMaxPolySegments + 1, segments));
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,19 @@
 // Tests of the writers from outline elements and lists to host primitives: values the host gets,
 // what happens to the caller's elements, progress, keep-out marking, regions and contours.
-#include <gtest/gtest.h>
-
 #include "pcbaccess/PlaceOutline.h"
-#include "platform/host/HostError.h"
+
 #include "pcbaccess/PrimitivesToOutline.h"
+#include "platform/host/HostError.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class PlaceOutlineTest : public THostSimTest {
+namespace
+{
+
+class PlaceOutlineTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Place.PcbDoc", 1000, 2000);
 
@@ -18,27 +21,38 @@ protected:
   /// recomputes its angles with a 100-unit snap, and end points within that snap of the origin
   /// would read as angle 0, so the radius stays well clear of it.
   static constexpr double cQuarterRadius = 100000;
-  static std::shared_ptr<TOutlineObject> ClockwiseQuarter() {
-    return TOutlineObject::Create(etArc, 0, cQuarterRadius, cQuarterRadius, 0, 0, 0, cQuarterRadius, 90, 0, true);
+  static std::shared_ptr<TOutlineObject> ClockwiseQuarter()
+  {
+    return TOutlineObject::Create(etArc, 0, cQuarterRadius, cQuarterRadius, 0, 0, 0, cQuarterRadius,
+                                  90, 0, true);
   }
   template <class T>
-  std::vector<std::shared_ptr<T>> BoardObjectsOf() const {
+  std::vector<std::shared_ptr<T>> BoardObjectsOf() const
+  {
     std::vector<std::shared_ptr<T>> found;
     for (const auto& object : Board->Objects())
-      if (auto typed = std::dynamic_pointer_cast<T>(object)) found.push_back(typed);
+      if (auto typed = std::dynamic_pointer_cast<T>(object))
+        found.push_back(typed);
     return found;
   }
   /// Edit bracket and board messages in order.
-  std::vector<std::string> Trail() const {
+  std::vector<std::string> Trail() const
+  {
     std::vector<std::string> trail;
-    for (const auto& event : Sim.Log().Events()) {
-      if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess") trail.push_back(event.Kind);
-      if (event.Kind == "board-message") trail.push_back("message " + event.Fields[1]);
-      if (event.Kind == "region-invoke") trail.push_back("invoke " + event.Fields[0]);
+    for (const auto& event : Sim.Log().Events())
+    {
+      if (event.Kind == "pcb-preprocess" || event.Kind == "pcb-postprocess")
+        trail.push_back(event.Kind);
+      if (event.Kind == "board-message")
+        trail.push_back("message " + event.Fields[1]);
+      if (event.Kind == "region-invoke")
+        trail.push_back("invoke " + event.Fields[0]);
     }
     return trail;
   }
-  static std::shared_ptr<TBoardOutlineObjectList> SquareLoop(double aX, double aY, double aSize, int aLabel) {
+  static std::shared_ptr<TBoardOutlineObjectList> SquareLoop(double aX, double aY, double aSize,
+                                                             int aLabel)
+  {
     auto list = std::make_shared<TBoardOutlineObjectList>();
     list->AddLine(aX, aY, aX + aSize, aY);
     list->AddLine(aX + aSize, aY, aX + aSize, aY + aSize);
@@ -49,7 +63,8 @@ protected:
   }
 };
 
-TEST_F(PlaceOutlineTest, ClockwiseArcIsPlacedCounterClockwiseAndLeftTurned) {
+TEST_F(PlaceOutlineTest, ClockwiseArcIsPlacedCounterClockwiseAndLeftTurned)
+{
   TBoardOutlineObjectList list;
   list.Add(ClockwiseQuarter());
   PlaceOutlineListOnBoard(Board, list, TopLayerV7(), false, false, false, 10);
@@ -66,7 +81,8 @@ TEST_F(PlaceOutlineTest, ClockwiseArcIsPlacedCounterClockwiseAndLeftTurned) {
   EXPECT_EQ(list.Items(0)->EndAngle, 90);
 }
 
-TEST_F(PlaceOutlineTest, SingleArcFromClockwiseElementLeavesTheElement) {
+TEST_F(PlaceOutlineTest, SingleArcFromClockwiseElementLeavesTheElement)
+{
   auto obj = ClockwiseQuarter();
   auto arc = AddArcFromOutline(Board, *obj, 10, TopLayerV7());
   ASSERT_TRUE(arc);
@@ -77,7 +93,8 @@ TEST_F(PlaceOutlineTest, SingleArcFromClockwiseElementLeavesTheElement) {
   EXPECT_EQ(obj->X1, 0);
 }
 
-TEST_F(PlaceOutlineTest, RectanglesAndTextsAreSkippedButStepTheProgress) {
+TEST_F(PlaceOutlineTest, RectanglesAndTextsAreSkippedButStepTheProgress)
+{
   TBoardOutlineObjectList list;
   list.ListName = "Outline";
   list.AddLine(0, 0, 100, 0);
@@ -95,18 +112,21 @@ TEST_F(PlaceOutlineTest, RectanglesAndTextsAreSkippedButStepTheProgress) {
   EXPECT_EQ(Sim.Log().Count("progress-end"), 1);
 }
 
-TEST_F(PlaceOutlineTest, KeepOutMarkingLiesBetweenBeginAndEndModify) {
+TEST_F(PlaceOutlineTest, KeepOutMarkingLiesBetweenBeginAndEndModify)
+{
   TBoardOutlineObjectList list;
   list.AddLine(0, 0, 100, 0);
   list.Add(TOutlineObject::Create(etCircle, 0, 0, 0, 0, 50, 50, 20, 0, 360, false));
   PlaceOutlineListOnBoard(Board, list, V6LayerToV7Layer(eV6_KeepOutLayer), false, true, false, 10);
-  EXPECT_EQ(Trail(), (std::vector<std::string>{"pcb-preprocess", "message 1", "message 3", "message 1", "message 3",
-                                               "pcb-postprocess"}));
-  for (const auto& object : Board->Objects()) EXPECT_TRUE(object->GetState_IsKeepout());
+  EXPECT_EQ(Trail(), (std::vector<std::string>{"pcb-preprocess", "message 1", "message 3",
+                                               "message 1", "message 3", "pcb-postprocess"}));
+  for (const auto& object : Board->Objects())
+    EXPECT_TRUE(object->GetState_IsKeepout());
   EXPECT_EQ(BoardObjectsOf<IPCB_Arc>().at(0)->GetState_EndAngle(), 360);
 }
 
-TEST_F(PlaceOutlineTest, AddOriginMovesTheCallersListEachTime) {
+TEST_F(PlaceOutlineTest, AddOriginMovesTheCallersListEachTime)
+{
   TBoardOutlineObjectList list;
   list.AddLine(0, 0, 100, 0);
   PlaceOutlineListOnBoard(Board, list, TopLayerV7(), true, false, false, 10);
@@ -119,7 +139,8 @@ TEST_F(PlaceOutlineTest, AddOriginMovesTheCallersListEachTime) {
   EXPECT_EQ(tracks[1]->GetState_X1(), 2000);
 }
 
-TEST_F(PlaceOutlineTest, ListsArePlacedJoinedAndLeftUnchanged) {
+TEST_F(PlaceOutlineTest, ListsArePlacedJoinedAndLeftUnchanged)
+{
   TOutlineLists lists;
   lists.Add(SquareLoop(0, 0, 100, 0));
   lists.Add(SquareLoop(500, 0, 100, 0));
@@ -132,7 +153,8 @@ TEST_F(PlaceOutlineTest, ListsArePlacedJoinedAndLeftUnchanged) {
   EXPECT_EQ(Sim.Log().OfKind("progress-start").at(0).Fields[2], "Placing elements : First");
 }
 
-TEST_F(PlaceOutlineTest, TextElementsBecomeStrokeTexts) {
+TEST_F(PlaceOutlineTest, TextElementsBecomeStrokeTexts)
+{
   TBoardOutlineObjectList list;
   list.AddLine(0, 0, 1, 1);
   const int index = list.AddText(300.5, 400, 30, 600, "Arial", "Hello", false, false, false);
@@ -155,7 +177,8 @@ TEST_F(PlaceOutlineTest, TextElementsBecomeStrokeTexts) {
   EXPECT_EQ(Trail().back(), "pcb-postprocess");
 }
 
-TEST_F(PlaceOutlineTest, CutOutListBecomesAnAnnouncedBoardCutOutOnTheMultiLayer) {
+TEST_F(PlaceOutlineTest, CutOutListBecomesAnAnnouncedBoardCutOutOnTheMultiLayer)
+{
   auto list = SquareLoop(0, 0, 1000, 0);
   list->OutlineType = otBoardCutOut;
   auto region = AddRegionFromOutlineList(Board, *list, TopLayerV7());
@@ -165,7 +188,7 @@ TEST_F(PlaceOutlineTest, CutOutListBecomesAnAnnouncedBoardCutOutOnTheMultiLayer)
   EXPECT_EQ(region->GetBoard(), Board);
   EXPECT_EQ(Trail(), (std::vector<std::string>{"invoke 506871", "message 2"}));
   auto contour = region->GetMainContour();
-  ASSERT_EQ(contour->GetState_Count(), 4);  // no closing point
+  ASSERT_EQ(contour->GetState_Count(), 4); // no closing point
   EXPECT_EQ(contour->GetState_PointX(1), 1000);
   EXPECT_EQ(contour->GetState_PointY(2), 1000);
 
@@ -181,8 +204,10 @@ TEST_F(PlaceOutlineTest, CutOutListBecomesAnAnnouncedBoardCutOutOnTheMultiLayer)
   EXPECT_EQ(copper->GetState_V7Layer(), BottomLayerV7());
 }
 
-TEST_F(PlaceOutlineTest, PadFromOutlineIsRoundWithAHoleOfItsKind) {
-  struct TCase {
+TEST_F(PlaceOutlineTest, PadFromOutlineIsRoundWithAHoleOfItsKind)
+{
+  struct TCase
+  {
     const char* Name;
     int Kind;
     TExtendedHoleType Type;
@@ -191,10 +216,11 @@ TEST_F(PlaceOutlineTest, PadFromOutlineIsRoundWithAHoleOfItsKind) {
   } cases[] = {{"round", 0, eRoundHole, 10000, 0, 0},
                {"square", 1, eSquareHole, 10000, 0, 30},
                {"slot", 2, eSlotHole, 2500, 3502, 30}};
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     auto obj = TOutlineObject::Create(etCircle, 0, 0, 0, 0, 100, 200, 5000, 0, 360, false);
-    obj->X1 = 3501.5;  // halves go to the even neighbour
+    obj->X1 = 3501.5; // halves go to the even neighbour
     obj->Y1 = 2500.5;
     obj->StartAngle = 30;
     auto pad = AddPadFromOutline(Board, *obj, MultiLayerV7(), c.Kind, true, "MH");
@@ -206,18 +232,20 @@ TEST_F(PlaceOutlineTest, PadFromOutlineIsRoundWithAHoleOfItsKind) {
     EXPECT_EQ(pad->GetState_TopShape(), eRounded);
     EXPECT_EQ(pad->GetState_HoleType(), c.Type);
     EXPECT_EQ(pad->GetState_HoleSize(), c.HoleSize);
-    if (c.Kind == 2) {
+    if (c.Kind == 2)
+    {
       EXPECT_EQ(pad->GetState_HoleWidth(), c.HoleWidth);
     }
     EXPECT_EQ(pad->GetState_HoleRotation(), c.HoleRotation);
     EXPECT_TRUE(pad->GetState_Plated());
     EXPECT_TRUE(pad->GetState_Moveable());
     EXPECT_EQ(pad->GetState_Name(), "MH");
-    EXPECT_EQ(obj->xc, 100);  // the element is not moved
+    EXPECT_EQ(obj->xc, 100); // the element is not moved
   }
 }
 
-TEST_F(PlaceOutlineTest, ContourOfFourLinesHasFivePointsTheLastRepeatingTheFirst) {
+TEST_F(PlaceOutlineTest, ContourOfFourLinesHasFivePointsTheLastRepeatingTheFirst)
+{
   auto list = SquareLoop(10, 20, 100, 0);
   auto region = std::make_shared<TSimRegion>();
   auto contour = region->GetMainContour();
@@ -231,7 +259,8 @@ TEST_F(PlaceOutlineTest, ContourOfFourLinesHasFivePointsTheLastRepeatingTheFirst
   EXPECT_EQ(contour->GetState_Count(), 0);
 }
 
-TEST_F(PlaceOutlineTest, RegionWithHolesReadsBackAsTheSameThreeContours) {
+TEST_F(PlaceOutlineTest, RegionWithHolesReadsBackAsTheSameThreeContours)
+{
   TBoardOutlineObjectList list;
   list.AddFromList(*SquareLoop(0, 0, 1000, 0));
   list.AddFromList(*SquareLoop(100, 100, 100, 1));
@@ -242,17 +271,19 @@ TEST_F(PlaceOutlineTest, RegionWithHolesReadsBackAsTheSameThreeContours) {
   EXPECT_EQ(region->GetState_Kind(), eRegionKind_Copper);
   EXPECT_EQ(region->GetHoleContour(1)->GetState_Count(), 4);
   EXPECT_EQ(region->GetHoleContour(2)->GetState_Count(), 4);
-  EXPECT_TRUE(Trail().empty());  // no message and no dispatch call
+  EXPECT_TRUE(Trail().empty()); // no message and no dispatch call
 
   TOutlineLists lists;
   RegionToOutlineLists(region, lists);
   ASSERT_EQ(lists.Count(), 3);
-  for (int loop = 0; loop < 3; ++loop) {
+  for (int loop = 0; loop < 3; ++loop)
+  {
     SCOPED_TRACE(loop);
     TBoardOutlineObjectList written;
     list.GetLoopByIndex(loop, written);
     ASSERT_EQ(lists.Items(loop)->Count(), written.Count());
-    for (int i = 0; i < written.Count(); ++i) {
+    for (int i = 0; i < written.Count(); ++i)
+    {
       EXPECT_EQ(lists.Items(loop)->Items(i)->X1, written.Items(i)->X1);
       EXPECT_EQ(lists.Items(loop)->Items(i)->Y1, written.Items(i)->Y1);
       EXPECT_EQ(lists.Items(loop)->Items(i)->X2, written.Items(i)->X2);
@@ -261,13 +292,15 @@ TEST_F(PlaceOutlineTest, RegionWithHolesReadsBackAsTheSameThreeContours) {
   }
 }
 
-TEST_F(PlaceOutlineTest, RegionWithoutLoopZeroIsNotAdded) {
+TEST_F(PlaceOutlineTest, RegionWithoutLoopZeroIsNotAdded)
+{
   auto list = SquareLoop(0, 0, 100, 1);
   EXPECT_FALSE(AddRegionsWithHolesFromList(Board, *list, TopLayerV7()));
   EXPECT_EQ(Board->ObjectCount(), 0);
 }
 
-TEST_F(PlaceOutlineTest, OffsetRoutinesMoveTheElementByTheOrigin) {
+TEST_F(PlaceOutlineTest, OffsetRoutinesMoveTheElementByTheOrigin)
+{
   auto line = TOutlineObject::Create(etLine, 0, 0, 100, 0, 0, 0, 0, 0, 0, false);
   auto track = AddOffsetTrackFromOutline(Board, *line, 7, TopLayerV7());
   ASSERT_TRUE(track);
@@ -292,7 +325,8 @@ TEST_F(PlaceOutlineTest, OffsetRoutinesMoveTheElementByTheOrigin) {
   EXPECT_EQ(line->X1, 1000);
 }
 
-TEST_F(PlaceOutlineTest, ComponentRoutinesAddTheLocationAndLeaveTheElement) {
+TEST_F(PlaceOutlineTest, ComponentRoutinesAddTheLocationAndLeaveTheElement)
+{
   auto component = Board->addComponent("U1", "SO8", 5000, 6000);
   auto line = TOutlineObject::Create(etLine, 0, 0, 100.5, 0, 0, 0, 0, 0, 0, false);
   auto track = AddComponentTrackFromOutline(component, *line, 9, TopLayerV7());
@@ -315,7 +349,8 @@ TEST_F(PlaceOutlineTest, ComponentRoutinesAddTheLocationAndLeaveTheElement) {
   EXPECT_EQ(circle->GetState_EndAngle(), 360);
 }
 
-TEST_F(PlaceOutlineTest, FillFromRectangleSpansTheSizeAboutTheCentre) {
+TEST_F(PlaceOutlineTest, FillFromRectangleSpansTheSizeAboutTheCentre)
+{
   auto fill = AddFillFromRectangle(Board, TopLayerV7(), 100, 200, 50, 30, 45);
   ASSERT_TRUE(fill);
   EXPECT_EQ(fill->GetState_X1Location(), 75);
@@ -326,7 +361,8 @@ TEST_F(PlaceOutlineTest, FillFromRectangleSpansTheSizeAboutTheCentre) {
   EXPECT_TRUE(fill->GetState_Moveable());
 }
 
-TEST_F(PlaceOutlineTest, NothingIsMadeWithoutAPcbEditor) {
+TEST_F(PlaceOutlineTest, NothingIsMadeWithoutAPcbEditor)
+{
   Sim.RemovePcbEditor();
   TBoardOutlineObjectList list;
   list.AddLine(0, 0, 100, 0);
@@ -335,4 +371,4 @@ TEST_F(PlaceOutlineTest, NothingIsMadeWithoutAPcbEditor) {
   EXPECT_FALSE(AddRegionFromOutlineList(Board, list, TopLayerV7()));
 }
 
-}  // namespace
+} // namespace

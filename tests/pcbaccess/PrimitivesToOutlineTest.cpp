@@ -1,25 +1,30 @@
 // Tests of the converters from host primitives to outline elements: element kinds and values,
 // list AttributeName, layer names from the current board, contours of regions.
+#include "pcbaccess/PrimitivesToOutline.h"
+
+#include "platform/host/sim/SimPcbRegions.h"
+#include "tests/support/GlobalStateFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "pcbaccess/PrimitivesToOutline.h"
-#include "platform/host/sim/SimPcbRegions.h"
-#include "tests/support/GlobalStateFixture.h"
+namespace
+{
 
-namespace {
-
-class PrimitivesToOutlineTest : public THostSimTest {
+class PrimitivesToOutlineTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Convert.PcbDoc");
   TBoardOutlineObjectList List;
 
   /// The start points of the list's elements, and whether every element ends where the next starts
   /// (the last where the first of its contour of aPerContour elements starts).
-  static void ExpectClosedContours(const TBoardOutlineObjectList& aList, int aPerContour) {
+  static void ExpectClosedContours(const TBoardOutlineObjectList& aList, int aPerContour)
+  {
     ASSERT_EQ(aList.Count() % aPerContour, 0);
-    for (int i = 0; i < aList.Count(); ++i) {
+    for (int i = 0; i < aList.Count(); ++i)
+    {
       const int first = i - i % aPerContour;
       const int next = (i % aPerContour == aPerContour - 1) ? first : i + 1;
       SCOPED_TRACE(i);
@@ -27,13 +32,16 @@ protected:
       EXPECT_EQ(aList.Items(i)->Y2, aList.Items(next)->Y1);
     }
   }
-  static std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize) {
+  static std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize)
+  {
     return {{aX, aY}, {aX + aSize, aY}, {aX + aSize, aY + aSize}, {aX, aY + aSize}};
   }
 };
 
-TEST_F(PrimitivesToOutlineTest, ArcFromZeroTo360IsACircleOtherArcsStayArcs) {
-  struct TCase {
+TEST_F(PrimitivesToOutlineTest, ArcFromZeroTo360IsACircleOtherArcsStayArcs)
+{
+  struct TCase
+  {
     const char* Name;
     double Start, End;
     TElementType Element;
@@ -42,7 +50,8 @@ TEST_F(PrimitivesToOutlineTest, ArcFromZeroTo360IsACircleOtherArcsStayArcs) {
                {"almost full", 0, 359.9, etArc, "Arc"},
                {"360 to 360", 360, 360, etArc, "Arc"},
                {"quarter", 0, 90, etArc, "Arc"}};
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     TBoardOutlineObjectList list;
     auto arc = Board->addArc(1000, 2000, 500, c.Start, c.End, 30);
@@ -55,12 +64,15 @@ TEST_F(PrimitivesToOutlineTest, ArcFromZeroTo360IsACircleOtherArcsStayArcs) {
     EXPECT_EQ(obj.WidthOrHeight, 30);
     EXPECT_EQ(obj.LayerName, "Top Layer");
     EXPECT_FALSE(obj.IsCW);
-    if (c.Element == etCircle) {
+    if (c.Element == etCircle)
+    {
       EXPECT_EQ(std::min(obj.X1, obj.X2), 500);
       EXPECT_EQ(std::max(obj.X1, obj.X2), 1500);
       EXPECT_EQ(std::min(obj.Y1, obj.Y2), 1500);
       EXPECT_EQ(std::max(obj.Y1, obj.Y2), 2500);
-    } else {
+    }
+    else
+    {
       EXPECT_EQ(obj.StartAngle, c.Start);
       EXPECT_EQ(obj.EndAngle, c.End);
     }
@@ -71,14 +83,16 @@ TEST_F(PrimitivesToOutlineTest, ArcFromZeroTo360IsACircleOtherArcsStayArcs) {
   EXPECT_NEAR(quarter.Items(0)->Y2, 100, 1e-9);
 }
 
-TEST_F(PrimitivesToOutlineTest, FillTurnedByNinetyGivesFourLinesInOrder) {
+TEST_F(PrimitivesToOutlineTest, FillTurnedByNinetyGivesFourLinesInOrder)
+{
   auto fill = Board->addFill(0, 0, 10, 20);
   fill->Rotation = 90;
   EXPECT_EQ(FillToOutlineObjects(fill, false, List), 3);
   EXPECT_EQ(List.AttributeName, "Fill as Lines");
   const double expected[4][2] = {{0, 0}, {0, 10}, {-20, 10}, {-20, 0}};
   ASSERT_EQ(List.Count(), 4);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i)
+  {
     SCOPED_TRACE(i);
     EXPECT_EQ(List.Items(i)->Element, etLine);
     EXPECT_NEAR(List.Items(i)->X1, expected[i][0], 1e-9);
@@ -89,7 +103,8 @@ TEST_F(PrimitivesToOutlineTest, FillTurnedByNinetyGivesFourLinesInOrder) {
   }
 }
 
-TEST_F(PrimitivesToOutlineTest, FillAsRectangleKeepsCornersAndRotation) {
+TEST_F(PrimitivesToOutlineTest, FillAsRectangleKeepsCornersAndRotation)
+{
   auto fill = Board->addFill(100, 200, 300, 500);
   fill->Rotation = 30;
   EXPECT_EQ(FillToOutlineObjects(fill, true, List), 0);
@@ -105,7 +120,8 @@ TEST_F(PrimitivesToOutlineTest, FillAsRectangleKeepsCornersAndRotation) {
   EXPECT_EQ(obj.StartAngle, 30);
 }
 
-TEST_F(PrimitivesToOutlineTest, SketchTextOfStrokeFontIsArialAndTrueTypeKeepsItsFont) {
+TEST_F(PrimitivesToOutlineTest, SketchTextOfStrokeFontIsArialAndTrueTypeKeepsItsFont)
+{
   auto stroke = Board->addText("R1", 1000, 2000, 600);
   stroke->FontName = "Sans Serif";
   stroke->Width = 80;
@@ -144,7 +160,8 @@ TEST_F(PrimitivesToOutlineTest, SketchTextOfStrokeFontIsArialAndTrueTypeKeepsIts
   EXPECT_TRUE(t.TextIsItalic);
 }
 
-TEST_F(PrimitivesToOutlineTest, StrokeTextGivesOneWideLinePerStroke) {
+TEST_F(PrimitivesToOutlineTest, StrokeTextGivesOneWideLinePerStroke)
+{
   auto text = Board->addText("X", 0, 0, 600);
   text->Width = 50;
   text->HasStrokes = true;
@@ -167,7 +184,8 @@ TEST_F(PrimitivesToOutlineTest, StrokeTextGivesOneWideLinePerStroke) {
   EXPECT_EQ(empty.AttributeName, "before");
 }
 
-TEST_F(PrimitivesToOutlineTest, ViaGivesACircleOnlyWhereItHasCopper) {
+TEST_F(PrimitivesToOutlineTest, ViaGivesACircleOnlyWhereItHasCopper)
+{
   auto via = Board->addVia(300, 400, 500, 250, TopLayerV7(), MidLayerV7(1));
   EXPECT_EQ(ViaToOutlineObject(via, TopLayerV7(), List), 0);
   EXPECT_EQ(List.AttributeName, "via");
@@ -183,8 +201,9 @@ TEST_F(PrimitivesToOutlineTest, ViaGivesACircleOnlyWhereItHasCopper) {
   EXPECT_EQ(List.AttributeName, "Track");
 }
 
-TEST_F(PrimitivesToOutlineTest, LayerNameComesFromTheCurrentBoard) {
-  auto other = Sim.addBoard("Other.PcbDoc");  // now in front: the current board
+TEST_F(PrimitivesToOutlineTest, LayerNameComesFromTheCurrentBoard)
+{
+  auto other = Sim.addBoard("Other.PcbDoc"); // now in front: the current board
   other->LayerStack->Find(BottomLayerV7())->Name = "Solder Side";
   auto track = Board->addTrack(0, 0, 100, 0, 12, BottomLayerV7());
   EXPECT_EQ(TrackToOutlineObject(track, List), 0);
@@ -194,7 +213,8 @@ TEST_F(PrimitivesToOutlineTest, LayerNameComesFromTheCurrentBoard) {
   EXPECT_EQ(List.Items(0)->X2, 100);
 }
 
-TEST_F(PrimitivesToOutlineTest, RegionWithTwoHolesGivesThreeClosedContoursInOrder) {
+TEST_F(PrimitivesToOutlineTest, RegionWithTwoHolesGivesThreeClosedContoursInOrder)
+{
   auto region = addRegion(*Board, Square(0, 0, 1000));
   region->AddHole(Square(100, 100, 100));
   region->AddHole(Square(500, 500, 200));
@@ -206,13 +226,15 @@ TEST_F(PrimitivesToOutlineTest, RegionWithTwoHolesGivesThreeClosedContoursInOrde
   EXPECT_EQ(List.Items(0)->X1, 0);
   EXPECT_EQ(List.Items(4)->X1, 100);
   EXPECT_EQ(List.Items(8)->X1, 500);
-  for (const auto& obj : List) EXPECT_EQ(obj->LoopLabel, 0);
+  for (const auto& obj : List)
+    EXPECT_EQ(obj->LoopLabel, 0);
 
   TOutlineLists lists;
   RegionToOutlineLists(region, lists);
   ASSERT_EQ(lists.Count(), 3);
   const TCoord firstX[3] = {0, 100, 500};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3; ++i)
+  {
     SCOPED_TRACE(i);
     ASSERT_EQ(lists.Items(i)->Count(), 4);
     EXPECT_EQ(lists.Items(i)->Items(0)->X1, firstX[i]);
@@ -220,7 +242,8 @@ TEST_F(PrimitivesToOutlineTest, RegionWithTwoHolesGivesThreeClosedContoursInOrde
   }
 }
 
-TEST_F(PrimitivesToOutlineTest, EmptyContoursAddNothing) {
+TEST_F(PrimitivesToOutlineTest, EmptyContoursAddNothing)
+{
   auto region = addRegion(*Board, {});
   TOutlineLists lists;
   RegionToOutlineLists(region, lists);
@@ -230,7 +253,8 @@ TEST_F(PrimitivesToOutlineTest, EmptyContoursAddNothing) {
   EXPECT_EQ(List.AttributeName, "");
 }
 
-TEST_F(PrimitivesToOutlineTest, GeometricPolygonGivesOneListPerContour) {
+TEST_F(PrimitivesToOutlineTest, GeometricPolygonGivesOneListPerContour)
+{
   auto region = addRegion(*Board, Square(0, 0, 1000));
   region->AddHole(Square(100, 100, 100));
   TOutlineLists lists;
@@ -239,13 +263,17 @@ TEST_F(PrimitivesToOutlineTest, GeometricPolygonGivesOneListPerContour) {
   EXPECT_EQ(lists.Items(1)->Items(0)->X1, 100);
 }
 
-}  // namespace
+} // namespace
 
-namespace {
+namespace
+{
 
-class ContourDataTest : public TGlobalStateTest {};
+class ContourDataTest : public TGlobalStateTest
+{
+};
 
-TEST_F(ContourDataTest, ContourIsShownMovedAndInMils) {
+TEST_F(ContourDataTest, ContourIsShownMovedAndInMils)
+{
   auto board = Sim.addBoard("Contour.PcbDoc");
   auto region = addRegion(*board, {{0, 0}, {30000, 0}, {30000, 40000}});
   Dialogs.Sim().QueueButton(mrNo);
@@ -254,10 +282,12 @@ TEST_F(ContourDataTest, ContourIsShownMovedAndInMils) {
   const std::string shown = BoxTexts()[0];
   EXPECT_EQ(shown.rfind("Name : Contour Data", 0), 0u);
   // (0, 0) to (30000, 0) moved by (10000, 20000) and shown in mils; the last line closes back.
-  EXPECT_NE(shown.find("0 : 0 | Line > 1.000000000 , 2.000000000 ; 4.000000000 , 2.000000000"), std::string::npos);
-  EXPECT_NE(shown.find("2 : 0 | Line > 4.000000000 , 6.000000000 ; 1.000000000 , 2.000000000"), std::string::npos);
+  EXPECT_NE(shown.find("0 : 0 | Line > 1.000000000 , 2.000000000 ; 4.000000000 , 2.000000000"),
+            std::string::npos);
+  EXPECT_NE(shown.find("2 : 0 | Line > 4.000000000 , 6.000000000 ; 1.000000000 , 2.000000000"),
+            std::string::npos);
   EXPECT_EQ(shown.find("3 : 0 | Line"), std::string::npos);
-  EXPECT_FALSE(Clipboard().HasText());  // the offer to copy was declined
+  EXPECT_FALSE(Clipboard().HasText()); // the offer to copy was declined
 }
 
-}  // namespace
+} // namespace

@@ -1,33 +1,39 @@
 // Tests of the design-rule helpers: rule names and lookup, room and height-rule scopes, the
 // height-rule scope list, the rules the system makes, room outlines both ways, and rule removal.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <array>
-#include <numbers>
-
 #include "pcbaccess/RuleUtils_Pcb.h"
 #include "platform/host/sim/SimPcbRules.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class RuleUtilsTest : public THostSimTest {
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+
+class RuleUtilsTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("Rules.PcbDoc", 1000, 2000);
 
-  std::vector<std::string> RuleNames() {
+  std::vector<std::string> RuleNames()
+  {
     TStringList names;
     GetRuleNames(Board, names);
     return {names.begin(), names.end()};
   }
   /// The board messages as "<id>:<kind of source>".
-  std::vector<std::string> Messages() {
+  std::vector<std::string> Messages()
+  {
     std::vector<std::string> ids;
-    for (const auto& event : Sim.Log().OfKind("board-message")) ids.push_back(event.Fields[1]);
+    for (const auto& event : Sim.Log().OfKind("board-message"))
+      ids.push_back(event.Fields[1]);
     return ids;
   }
-  static TBoardOutlineObjectList Square(double aSide) {
+  static TBoardOutlineObjectList Square(double aSide)
+  {
     TBoardOutlineObjectList list;
     list.AddLine(0, 0, aSide, 0);
     list.AddLine(aSide, 0, aSide, aSide);
@@ -37,24 +43,28 @@ protected:
   }
 };
 
-TEST(RuleNameTest, StripsOneQuoteAtEachEnd) {
+TEST(RuleNameTest, StripsOneQuoteAtEachEnd)
+{
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"'Room 1'", "Room 1"}, {"Room 1'", "Room 1"}, {"'Room 1", "Room 1"}, {"'", ""},
-      {"", ""},               {"''x''", "'x'"},      {"Room", "Room"}};
-  for (const auto& [name, stripped] : cases) {
+      {"'Room 1'", "Room 1"}, {"Room 1'", "Room 1"}, {"'Room 1", "Room 1"}, {"'", ""}, {"", ""},
+      {"''x''", "'x'"},       {"Room", "Room"}};
+  for (const auto& [name, stripped] : cases)
+  {
     SCOPED_TRACE(name);
     EXPECT_EQ(StripRuleNameQuotes(name), stripped);
   }
 }
 
-TEST_F(RuleUtilsTest, FindsRuleByKindAndNameIgnoringCaseAndQuotes) {
+TEST_F(RuleUtilsTest, FindsRuleByKindAndNameIgnoringCaseAndQuotes)
+{
   addRoom(*Board, "Height1", {{0, 0}, {10, 0}, {10, 10}});
   auto height = addHeightRule(*Board, "Height1", "All", 100);
   auto quoted = addHeightRule(*Board, "'Quoted'", "All", 100);
   const std::vector<std::tuple<std::string, std::shared_ptr<IPCB_Rule>>> cases = {
-      {"Height1", height}, {"'height1'", height}, {"HEIGHT1'", height}, {"Quoted", nullptr},
-      {"''quoted''", quoted}, {"Other", nullptr}};
-  for (const auto& [name, expected] : cases) {
+      {"Height1", height}, {"'height1'", height},  {"HEIGHT1'", height},
+      {"Quoted", nullptr}, {"''quoted''", quoted}, {"Other", nullptr}};
+  for (const auto& [name, expected] : cases)
+  {
     SCOPED_TRACE(name);
     std::shared_ptr<IPCB_Rule> rule = height;
     FindHeightRuleByName(Board, name, rule);
@@ -65,21 +75,24 @@ TEST_F(RuleUtilsTest, FindsRuleByKindAndNameIgnoringCaseAndQuotes) {
   EXPECT_EQ(rule, nullptr);
 }
 
-TEST_F(RuleUtilsTest, ListsRulesByKind) {
+TEST_F(RuleUtilsTest, ListsRulesByKind)
+{
   addHeightRule(*Board, "H1", "All", 100);
   addHeightRule(*Board, "H2", "OnLayer('Top Layer') and TouchesRoom(R)", 100);
   addRoom(*Board, "R", {{0, 0}, {10, 0}, {10, 10}});
   addRule(*Board, eRule_DifferentialPairsRouting, "D1");
   addHeightRule(*Board, "H3", "withinroom(R)", 100);
 
-  auto names = [](const TInterfaceList& aList) {
+  auto names = [](const TInterfaceList& aList)
+  {
     std::vector<std::string> result;
     for (int i = 0; i < aList.Count(); ++i)
-      result.push_back(aList.ItemAs<IPCB_Rule>(i) ? aList.ItemAs<IPCB_Rule>(i)->GetState_Name() : "-");
+      result.push_back(aList.ItemAs<IPCB_Rule>(i) ? aList.ItemAs<IPCB_Rule>(i)->GetState_Name()
+                                                  : "-");
     return result;
   };
   TInterfaceList list;
-  list.Add(nullptr);  // the collectors append
+  list.Add(nullptr); // the collectors append
   GetHeightRules(Board, list);
   EXPECT_EQ(names(list), (std::vector<std::string>{"-", "H1", "H2", "H3"}));
   list.Clear();
@@ -91,8 +104,11 @@ TEST_F(RuleUtilsTest, ListsRulesByKind) {
   EXPECT_EQ(RuleNames(), (std::vector<std::string>{"H1", "H2", "R", "D1", "H3"}));
 }
 
-TEST_F(RuleUtilsTest, RoomAndHeightRuleOnBottomLeadBackToRoom) {
-  for (auto [layer, layerText] : {std::pair{BottomLayerV7(), "Bottom"}, std::pair{TopLayerV7(), "Top"}}) {
+TEST_F(RuleUtilsTest, RoomAndHeightRuleOnBottomLeadBackToRoom)
+{
+  for (auto [layer, layerText] :
+       {std::pair{BottomLayerV7(), "Bottom"}, std::pair{TopLayerV7(), "Top"}})
+  {
     SCOPED_TRACE(layerText);
     const std::string name = std::string("R") + layerText;
     auto outline = Square(100000);
@@ -101,7 +117,8 @@ TEST_F(RuleUtilsTest, RoomAndHeightRuleOnBottomLeadBackToRoom) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->GetState_Scope1Expression(), "TouchesRoom(" + name + ")");
     EXPECT_EQ(room->GetState_V7Layer(), layer);
-    EXPECT_EQ(std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(room)->GetState_Kind(), eConfineOut);
+    EXPECT_EQ(std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(room)->GetState_Kind(),
+              eConfineOut);
 
     CreateHeightRuleForRoom(Board, "H" + name, room, 2500000, height);
     ASSERT_NE(height, nullptr);
@@ -125,7 +142,8 @@ TEST_F(RuleUtilsTest, RoomAndHeightRuleOnBottomLeadBackToRoom) {
   EXPECT_EQ(Sim.Log().OfKind("pcb-postprocess").size(), 4u);
 }
 
-TEST_F(RuleUtilsTest, WithinRoomArgumentKeepsQuotesAndStillFindsRoom) {
+TEST_F(RuleUtilsTest, WithinRoomArgumentKeepsQuotesAndStillFindsRoom)
+{
   auto room = addRoom(*Board, "Room1", {{0, 0}, {10, 0}, {10, 10}});
   auto height = addHeightRule(*Board, "H", "WithinRoom('Room1')", 100);
   std::string argument;
@@ -136,18 +154,21 @@ TEST_F(RuleUtilsTest, WithinRoomArgumentKeepsQuotesAndStillFindsRoom) {
   EXPECT_EQ(found, room);
 }
 
-TEST(RoomScopeTest, RoomNameFromScopeTexts) {
+TEST(RoomScopeTest, RoomNameFromScopeTexts)
+{
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"TouchesRoom(R1)", "R1"},
       {"OnLayer('Top Layer') and TouchesRoom(R1)", "R1"},
       {"withinroom(Inner)", "Inner"},
-      {"TouchesRoom(A) or WithinRoom(B)", "B"},  // within wins wherever it stands
-      {"WithinRoom(B) and TouchesRoom(A)", "B) and TouchesRoom(A"},  // the argument runs to the last character
+      {"TouchesRoom(A) or WithinRoom(B)", "B"}, // within wins wherever it stands
+      {"WithinRoom(B) and TouchesRoom(A)",
+       "B) and TouchesRoom(A"}, // the argument runs to the last character
       {"All", ""},
       {"TouchesRoom()", ""},
       {"TOUCHESROOM", ""},
   };
-  for (const auto& [scope, name] : cases) {
+  for (const auto& [scope, name] : cases)
+  {
     SCOPED_TRACE(scope);
     std::string out = "stale";
     GetRoomNameFromScope(scope, out);
@@ -158,7 +179,8 @@ TEST(RoomScopeTest, RoomNameFromScopeTexts) {
   EXPECT_EQ(out, "");
 }
 
-TEST_F(RuleUtilsTest, ScopeListLeavesOutZeroMaximum) {
+TEST_F(RuleUtilsTest, ScopeListLeavesOutZeroMaximum)
+{
   addHeightRule(*Board, "A", "All", 250);
   addHeightRule(*Board, "Z", "WithinRoom(R)", 0);
   addRule(*Board, eRule_Clearance, "C");
@@ -176,7 +198,8 @@ TEST_F(RuleUtilsTest, ScopeListLeavesOutZeroMaximum) {
   EXPECT_EQ(scope, "");
 }
 
-TEST_F(RuleUtilsTest, AllScopeHeightRuleInAnyCaseUnlessMaximumIsZero) {
+TEST_F(RuleUtilsTest, AllScopeHeightRuleInAnyCaseUnlessMaximumIsZero)
+{
   EXPECT_FALSE(HasAllScopeHeightRule(Board));
   auto rule = addHeightRule(*Board, "A", "aLL", 250);
   EXPECT_TRUE(HasAllScopeHeightRule(Board));
@@ -186,7 +209,8 @@ TEST_F(RuleUtilsTest, AllScopeHeightRuleInAnyCaseUnlessMaximumIsZero) {
   EXPECT_FALSE(HasAllScopeHeightRule(Board));
 }
 
-TEST_F(RuleUtilsTest, ClearanceRuleFieldsThenRemoveAllRules) {
+TEST_F(RuleUtilsTest, ClearanceRuleFieldsThenRemoveAllRules)
+{
   addRoom(*Board, "R", {{0, 0}, {10, 0}, {10, 10}});
   std::shared_ptr<IPCB_Rule> rule;
   CreateOutliningClearanceRule(Board, rule);
@@ -206,7 +230,8 @@ TEST_F(RuleUtilsTest, ClearanceRuleFieldsThenRemoveAllRules) {
   EXPECT_FALSE(RemoveAllRules(nullptr));
 }
 
-TEST_F(RuleUtilsTest, DiffPairRuleIsNamedAndRegistered) {
+TEST_F(RuleUtilsTest, DiffPairRuleIsNamedAndRegistered)
+{
   std::shared_ptr<IPCB_Rule> rule;
   CreateDiffPairRule(Board, "USB", rule);
   ASSERT_NE(rule, nullptr);
@@ -218,9 +243,11 @@ TEST_F(RuleUtilsTest, DiffPairRuleIsNamedAndRegistered) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"2"}));
 }
 
-TEST_F(RuleUtilsTest, UpdateHeightRoundsHalfToEvenAndSetsPreferred) {
+TEST_F(RuleUtilsTest, UpdateHeightRoundsHalfToEvenAndSetsPreferred)
+{
   auto rule = addHeightRule(*Board, "H", "All", 100);
-  for (auto [value, stored] : {std::pair{250.5, 250}, std::pair{251.5, 252}, std::pair{-0.4, 0}}) {
+  for (auto [value, stored] : {std::pair{250.5, 250}, std::pair{251.5, 252}, std::pair{-0.4, 0}})
+  {
     SCOPED_TRACE(value);
     EXPECT_TRUE(UpdateHeightRuleValue(rule, value));
     EXPECT_EQ(rule->MaxHeight, stored);
@@ -233,7 +260,8 @@ TEST_F(RuleUtilsTest, UpdateHeightRoundsHalfToEvenAndSetsPreferred) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"1", "3", "1", "3", "1", "3", "1", "3"}));
 }
 
-TEST_F(RuleUtilsTest, CreateRoomShiftsCallersListAndWritesAbsoluteVertices) {
+TEST_F(RuleUtilsTest, CreateRoomShiftsCallersListAndWritesAbsoluteVertices)
+{
   auto outline = Square(100000);
   std::shared_ptr<IPCB_Rule> rule;
   CreateRoomRule(Board, outline, TopLayerV7(), true, "R", rule);
@@ -241,7 +269,8 @@ TEST_F(RuleUtilsTest, CreateRoomShiftsCallersListAndWritesAbsoluteVertices) {
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(room->GetState_Kind(), eConfineIn);
   ASSERT_EQ(room->GetState_PointCount(), 4);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i)
+  {
     SCOPED_TRACE(i);
     // The caller's list was rebuilt and moved to absolute coordinates; each vertex ends its side.
     EXPECT_EQ(room->GetState_Segments(i).vx, outline.GetRecord(i)->X2);
@@ -252,13 +281,15 @@ TEST_F(RuleUtilsTest, CreateRoomShiftsCallersListAndWritesAbsoluteVertices) {
   EXPECT_EQ(room->GetState_Segments(4), room->GetState_Segments(0));
 }
 
-TEST_F(RuleUtilsTest, SquareGivesFourVerticesAndClosingRecord) {
+TEST_F(RuleUtilsTest, SquareGivesFourVerticesAndClosingRecord)
+{
   auto room = addRoom(*Board, "R", {});
   auto outline = Square(1000000);
   ASSERT_TRUE(SetRoomOutline(room, outline));
   ASSERT_EQ(room->GetState_PointCount(), 4);
   ASSERT_EQ(outline.Count(), 4);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i)
+  {
     SCOPED_TRACE(i);
     const TPolySegment segment = room->GetState_Segments(i);
     EXPECT_EQ(segment.Kind, ePolySegmentLine);
@@ -268,7 +299,8 @@ TEST_F(RuleUtilsTest, SquareGivesFourVerticesAndClosingRecord) {
   EXPECT_EQ(room->GetState_Segments(4), room->GetState_Segments(0));
 }
 
-TEST_F(RuleUtilsTest, ArcsAndCirclesAreStrokedToTenDegrees) {
+TEST_F(RuleUtilsTest, ArcsAndCirclesAreStrokedToTenDegrees)
+{
   // The closing lines keep their inner corners off the circle, so that two vertices on the
   // circle in a row are always ends of one stroke.
   TBoardOutlineObjectList semicircle;
@@ -279,21 +311,26 @@ TEST_F(RuleUtilsTest, ArcsAndCirclesAreStrokedToTenDegrees) {
   TBoardOutlineObjectList circle;
   circle.AddCircle(500000, 500000, 100000);
 
-  for (auto* outline : {&semicircle, &circle}) {
+  for (auto* outline : {&semicircle, &circle})
+  {
     auto room = addRoom(*Board, "R", {});
     ASSERT_TRUE(SetRoomOutline(room, *outline));
     const int count = room->GetState_PointCount();
     const double xc = outline == &circle ? 500000 : 0, yc = outline == &circle ? 500000 : 0;
     EXPECT_GE(count, outline == &circle ? 36 : 20);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
       SCOPED_TRACE(i);
       const TPolySegment a = room->GetState_Segments(i), b = room->GetState_Segments(i + 1);
       EXPECT_EQ(a.Kind, ePolySegmentLine);
       EXPECT_FALSE(a.vx == 0 && a.vy == 0);
-      auto onCircle = [&](const TPolySegment& s) { return std::fabs(std::hypot(s.vx - xc, s.vy - yc) - 100000) < 2; };
-      if (onCircle(a) && onCircle(b)) {
-        const double step = std::fabs(std::remainder(std::atan2(b.vy - yc, b.vx - xc) - std::atan2(a.vy - yc, a.vx - xc),
-                                                     2 * std::numbers::pi));
+      auto onCircle = [&](const TPolySegment& s)
+      { return std::fabs(std::hypot(s.vx - xc, s.vy - yc) - 100000) < 2; };
+      if (onCircle(a) && onCircle(b))
+      {
+        const double step = std::fabs(
+            std::remainder(std::atan2(b.vy - yc, b.vx - xc) - std::atan2(a.vy - yc, a.vx - xc),
+                           2 * std::numbers::pi));
         EXPECT_LE(step * 180 / std::numbers::pi, 10.0 + 1e-3);
       }
     }
@@ -301,7 +338,8 @@ TEST_F(RuleUtilsTest, ArcsAndCirclesAreStrokedToTenDegrees) {
   }
 }
 
-TEST_F(RuleUtilsTest, OpenOutlineOrEmptyRoomIsRefused) {
+TEST_F(RuleUtilsTest, OpenOutlineOrEmptyRoomIsRefused)
+{
   auto room = addRoom(*Board, "R", {});
   TBoardOutlineObjectList open;
   open.AddLine(0, 0, 100000, 0);
@@ -314,18 +352,23 @@ TEST_F(RuleUtilsTest, OpenOutlineOrEmptyRoomIsRefused) {
   EXPECT_FALSE(SetRoomOutline(height, square));
 }
 
-TEST_F(RuleUtilsTest, RoomOutlineToListIsOriginRelative) {
-  auto room = addRoom(*Board, "Area", {{11000, 12000}, {21000, 12000}, {21000, 22000}, {11000, 22000}});
+TEST_F(RuleUtilsTest, RoomOutlineToListIsOriginRelative)
+{
+  auto room =
+      addRoom(*Board, "Area", {{11000, 12000}, {21000, 12000}, {21000, 22000}, {11000, 22000}});
   TBoardOutlineObjectList list;
-  list.AddLine(1001, 2001, 1002, 2002);  // the caller's own element moves with the whole list
+  list.AddLine(1001, 2001, 1002, 2002); // the caller's own element moves with the whole list
   RoomOutlineToList(Board, room, list);
   EXPECT_EQ(list.ListName, "Area");
   ASSERT_EQ(list.Count(), 5);
   EXPECT_EQ(list.GetRecord(0)->X2, 2);
   EXPECT_EQ(list.GetRecord(0)->Y2, 2);
-  const std::vector<std::array<double, 4>> lines = {
-      {10000, 10000, 20000, 10000}, {20000, 10000, 20000, 20000}, {20000, 20000, 10000, 20000}, {10000, 20000, 10000, 10000}};
-  for (int i = 0; i < 4; ++i) {
+  const std::vector<std::array<double, 4>> lines = {{10000, 10000, 20000, 10000},
+                                                    {20000, 10000, 20000, 20000},
+                                                    {20000, 20000, 10000, 20000},
+                                                    {10000, 20000, 10000, 10000}};
+  for (int i = 0; i < 4; ++i)
+  {
     SCOPED_TRACE(i);
     const auto& e = *list.GetRecord(i + 1);
     EXPECT_EQ(e.Element, etLine);
@@ -333,7 +376,8 @@ TEST_F(RuleUtilsTest, RoomOutlineToListIsOriginRelative) {
   }
 }
 
-TEST_F(RuleUtilsTest, NoRuleWithoutBoardOrRoom) {
+TEST_F(RuleUtilsTest, NoRuleWithoutBoardOrRoom)
+{
   auto outline = Square(100);
   std::shared_ptr<IPCB_Rule> rule = addRoom(*Board, "R", {});
   CreateHeightRuleForRoom(Board, "H", nullptr, 10, rule);
@@ -345,4 +389,4 @@ TEST_F(RuleUtilsTest, NoRuleWithoutBoardOrRoom) {
   EXPECT_EQ(RuleNames(), (std::vector<std::string>{"R"}));
 }
 
-}  // namespace
+} // namespace

@@ -1,37 +1,43 @@
 // Tests of the update option readers over an in-memory registry: defaults, where each value is
 // read from, and the repair of values of the wrong type.
+#include "pcbaccess/UpdateOptions.h"
+
+#include "core/GetRegInfoExt.h"
+#include "platform/win/sim/RegistryTestScope.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "core/GetRegInfoExt.h"
-#include "pcbaccess/UpdateOptions.h"
-#include "platform/win/sim/RegistryTestScope.h"
-
-namespace {
+namespace
+{
 
 const std::string kAppKey = "Vedidi\\Ra14\\SolidWorks";
 const std::string kKeyPath = "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks";
 
-class UpdateOptionsTest : public ::testing::Test {
+class UpdateOptionsTest : public ::testing::Test
+{
 protected:
   UpdateOptionsTest() { Store.SetKey(kAppKey); }
 
-  void Seed(const std::string& aPath, const std::string& aName, const TRegValue& aValue) {
+  void Seed(const std::string& aPath, const std::string& aName, const TRegValue& aValue)
+  {
     Active->CreateKey(HKEY_CURRENT_USER, aPath);
     Active->SetValue(HKEY_CURRENT_USER, aPath, aName, aValue);
   }
-  std::array<bool, 6> From3d() {
+  std::array<bool, 6> From3d()
+  {
     std::array<bool, 6> v{};
     ReadUpdateFrom3dSettings(Store, v[0], v[1], v[2], v[3], v[4], v[5]);
     return v;
   }
-  std::array<bool, 13> FromPcb() {
+  std::array<bool, 13> FromPcb()
+  {
     std::array<bool, 13> v{};
-    v.fill(true);  // every out must be written, also with false
-    ReadUpdateFromPcbSettings(Store, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
-                              v[12]);
+    v.fill(true); // every out must be written, also with false
+    ReadUpdateFromPcbSettings(Store, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9],
+                              v[10], v[11], v[12]);
     return v;
   }
 
@@ -44,17 +50,20 @@ protected:
 const std::string k3dFolder = kKeyPath + "\\UpdateFrom3dSettings";
 const std::string kPcbFolder = kKeyPath + "\\UpdateFromPcbSettings";
 
-TEST_F(UpdateOptionsTest, FreshStoreGivesDefaultsAndCreatesNothing) {
+TEST_F(UpdateOptionsTest, FreshStoreGivesDefaultsAndCreatesNothing)
+{
   EXPECT_EQ(From3d(), (std::array<bool, 6>{true, false, false, false, false, true}));
   EXPECT_EQ(FromPcb(), (std::array<bool, 13>{}));
   EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath));
 }
 
-TEST_F(UpdateOptionsTest, EachOutComesFromItsOwnValue) {
-  const std::array<const char*, 6> names3d = {"UpdateBoardOutlineFrom3D", "UpdateCutOutsFrom3D",
-                                              "UpdateMountingHolesFrom3D", "UpdateKeepoutsFrom3D",
-                                              "UpdateHeightRulesFrom3D", "UpdateComponentsFrom3D"};
-  for (size_t i = 0; i < names3d.size(); ++i) {
+TEST_F(UpdateOptionsTest, EachOutComesFromItsOwnValue)
+{
+  const std::array<const char*, 6> names3d = {
+      "UpdateBoardOutlineFrom3D", "UpdateCutOutsFrom3D",     "UpdateMountingHolesFrom3D",
+      "UpdateKeepoutsFrom3D",     "UpdateHeightRulesFrom3D", "UpdateComponentsFrom3D"};
+  for (size_t i = 0; i < names3d.size(); ++i)
+  {
     SCOPED_TRACE(names3d[i]);
     RegistryTestScope fresh;
     Active = &fresh.Store();
@@ -63,11 +72,14 @@ TEST_F(UpdateOptionsTest, EachOutComesFromItsOwnValue) {
     expected[i] = !expected[i];
     EXPECT_EQ(From3d(), expected);
   }
-  const std::array<const char*, 13> namesPcb = {"DoBoardOutline", "DoCutOuts", "DoAllMountingHoles", "DoKeepouts",
-                                                "DoHeightRules", "DoAllComponents", "DoPads", "DoVias",
-                                                "DoTracks", "DoPolygons", "DoPlanes", "DoOverlays",
-                                                "DoOverlayText"};
-  for (size_t i = 0; i < namesPcb.size(); ++i) {
+  const std::array<const char*, 13> namesPcb = {
+      "DoBoardOutline", "DoCutOuts",     "DoAllMountingHoles",
+      "DoKeepouts",     "DoHeightRules", "DoAllComponents",
+      "DoPads",         "DoVias",        "DoTracks",
+      "DoPolygons",     "DoPlanes",      "DoOverlays",
+      "DoOverlayText"};
+  for (size_t i = 0; i < namesPcb.size(); ++i)
+  {
     SCOPED_TRACE(namesPcb[i]);
     RegistryTestScope fresh;
     Active = &fresh.Store();
@@ -78,19 +90,23 @@ TEST_F(UpdateOptionsTest, EachOutComesFromItsOwnValue) {
   }
 }
 
-TEST_F(UpdateOptionsTest, CopperAndSilkscreenValuesInTheFolderAreNotSeen) {
-  for (const char* name : {"DoPads", "DoVias", "DoTracks", "DoPolygons", "DoPlanes", "DoOverlays", "DoOverlayText"})
+TEST_F(UpdateOptionsTest, CopperAndSilkscreenValuesInTheFolderAreNotSeen)
+{
+  for (const char* name :
+       {"DoPads", "DoVias", "DoTracks", "DoPolygons", "DoPlanes", "DoOverlays", "DoOverlayText"})
     Seed(kPcbFolder, name, TRegValue::FromDword(1));
   EXPECT_EQ(FromPcb(), (std::array<bool, 13>{}));
 }
 
-TEST_F(UpdateOptionsTest, TextValueReadsAsDefaultAndIsReplacedByTheNumber) {
+TEST_F(UpdateOptionsTest, TextValueReadsAsDefaultAndIsReplacedByTheNumber)
+{
   Seed(k3dFolder, "UpdateCutOutsFrom3D", TRegValue::FromString("yes"));
   Seed(k3dFolder, "UpdateComponentsFrom3D", TRegValue::FromString("no"));
   EXPECT_EQ(From3d(), (std::array<bool, 6>{true, false, false, false, false, true}));
-  EXPECT_EQ(Registry.Store().GetValue(HKEY_CURRENT_USER, k3dFolder, "UpdateCutOutsFrom3D"), TRegValue::FromDword(0));
+  EXPECT_EQ(Registry.Store().GetValue(HKEY_CURRENT_USER, k3dFolder, "UpdateCutOutsFrom3D"),
+            TRegValue::FromDword(0));
   EXPECT_EQ(Registry.Store().GetValue(HKEY_CURRENT_USER, k3dFolder, "UpdateComponentsFrom3D"),
             TRegValue::FromDword(1));
 }
 
-}  // namespace
+} // namespace

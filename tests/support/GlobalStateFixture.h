@@ -3,12 +3,6 @@
 // application object, the dialog service, the clipboard and the regional settings.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "core/GetRegInfoExt.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/rtl/FormatSettings.h"
@@ -17,15 +11,23 @@
 #include "platform/win/sim/RegistryTestScope.h"
 #include "tests/support/HostSimFixture.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
 /// Key of the library's settings store.
 inline constexpr const char* cTestSettingsAppKey = "Vedidi\\Ra14\\SolidWorks";
 
 /// Puts the globals back to the state of a library that is loaded but not yet entered: GlobalReg
 /// a fresh store on the product key (or empty when aWithStore is false), no cached client, an
 /// empty application object, an empty clipboard, the default regional settings.
-inline void ResetGlobalState(bool aWithStore = true) {
+inline void ResetGlobalState(bool aWithStore = true)
+{
   GlobalReg.reset();
-  if (aWithStore) {
+  if (aWithStore)
+  {
     GlobalReg = std::make_shared<TGetInfoFromRegistry>();
     GlobalReg->SetKey(cTestSettingsAppKey);
   }
@@ -37,13 +39,16 @@ inline void ResetGlobalState(bool aWithStore = true) {
 
 /// The one fixture for tests that touch the library's globals. Each test gets its own substitute
 /// host (cached as the client), in-memory registry and recording dialog service.
-class TGlobalStateTest : public THostSimTest {
+class TGlobalStateTest : public THostSimTest
+{
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     ResetGlobalState();
     THostSimTest::SetUp();
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     THostSimTest::TearDown();
     ResetGlobalState(false);
   }

@@ -2,25 +2,30 @@
 // library's globals (cached client, application object) reset before and after each test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "platform/host/sim/SimHost.h"
 
-class THostSimTest : public ::testing::Test {
+#include <gtest/gtest.h>
+
+class THostSimTest : public ::testing::Test
+{
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     Application().Reset();
     SetClient(Sim.Client());
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     SetClient(nullptr);
     Application().Reset();
   }
 
   /// The events of one kind as their lines, for compact comparisons.
-  std::vector<std::string> LinesOf(const std::string& aKind) const {
+  std::vector<std::string> LinesOf(const std::string& aKind) const
+  {
     std::vector<std::string> lines;
-    for (const auto& event : Sim.Log().OfKind(aKind)) lines.push_back(event.Line());
+    for (const auto& event : Sim.Log().OfKind(aKind))
+      lines.push_back(event.Line());
     return lines;
   }
 

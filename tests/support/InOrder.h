@@ -7,11 +7,15 @@
 #include <vector>
 
 /// True when the lines occur in aText in this order (each found after the end of the one before).
-inline ::testing::AssertionResult InOrder(const std::string& aText, const std::vector<std::string>& aLines) {
+inline ::testing::AssertionResult InOrder(const std::string& aText,
+                                          const std::vector<std::string>& aLines)
+{
   size_t from = 0;
-  for (const std::string& line : aLines) {
+  for (const std::string& line : aLines)
+  {
     const size_t at = aText.find(line, from);
-    if (at == std::string::npos) return ::testing::AssertionFailure() << "missing (in order): " << line << "\n" << aText;
+    if (at == std::string::npos)
+      return ::testing::AssertionFailure() << "missing (in order): " << line << "\n" << aText;
     from = at + line.size();
   }
   return ::testing::AssertionSuccess();

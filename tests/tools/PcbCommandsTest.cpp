@@ -1,71 +1,87 @@
 // The two PCB-only commands end to end: the host program opens board files, launches the command
 // of the built library, prints what the user sees and saves the boards that changed.
-#include <gtest/gtest.h>
+#include "platform/win/Files.h"
+#include "tests/support/InOrder.h"
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
-#include <nlohmann/json.hpp>
+namespace
+{
 
-#include "platform/win/Files.h"
-#include "tests/support/InOrder.h"
-
-namespace {
-
-class PcbCommandsTest : public ::testing::Test {
+class PcbCommandsTest : public ::testing::Test
+{
 protected:
   void SetUp() override { Folder = CreateUniqueTempDir("pcb-commands-test-"); }
   void TearDown() override { DeleteTree(Folder); }
 
-  std::string Write(const std::string& aName, const std::string& aText) {
+  std::string Write(const std::string& aName, const std::string& aText)
+  {
     const std::string path = Folder + "/" + aName;
     std::ofstream(path) << aText;
     return path;
   }
-  static std::string Read(const std::string& aPath) {
+  static std::string Read(const std::string& aPath)
+  {
     std::ifstream in(aPath);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
   /// A registry file whose settings key holds "MountingHolePrefix" = aPrefix (none when null).
-  void StorePrefix(const char* aPrefix) {
+  void StorePrefix(const char* aPrefix)
+  {
     nlohmann::json values = nlohmann::json::array();
-    if (aPrefix) values.push_back({{"name", "MountingHolePrefix"}, {"type", "REG_SZ"}, {"data", aPrefix}});
+    if (aPrefix)
+      values.push_back({{"name", "MountingHolePrefix"}, {"type", "REG_SZ"}, {"data", aPrefix}});
     nlohmann::json registry = {
         {"format", "vantori-registry"},
         {"version", 1},
-        {"keys", {{{"key", "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks"}, {"values", values}}}}};
+        {"keys",
+         {{{"key", "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks"},
+           {"values", values}}}}};
     Write("registry.json", registry.dump(2));
   }
   /// Runs the host program on the board files with the command, boxes answered with their defaults;
   /// standard output and standard error together.
-  std::string Run(const std::vector<std::string>& aBoards, const std::string& aCommand) {
-    std::string command = std::string("'") + VEDIDI_HOST_PROGRAM + "' --auto --registry '" + Folder + "/registry.json'";
-    for (const auto& board : aBoards) command += " '" + board + "'";
+  std::string Run(const std::vector<std::string>& aBoards, const std::string& aCommand)
+  {
+    std::string command = std::string("'") + VEDIDI_HOST_PROGRAM + "' --auto --registry '" +
+                          Folder + "/registry.json'";
+    for (const auto& board : aBoards)
+      command += " '" + board + "'";
     command += " " + aCommand + " 2>&1 < /dev/null";
     std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
       char buffer[4096];
-      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
       const int status = pclose(pipe);
       ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return output;
   }
   /// Pad names of the saved board by their X position (mil).
-  static std::map<int, std::string> PadNames(const std::string& aPath) {
+  static std::map<int, std::string> PadNames(const std::string& aPath)
+  {
     std::map<int, std::string> names;
     const auto board = nlohmann::json::parse(Read(aPath));
-    const auto visit = [&](const nlohmann::json& aObjects, auto&& aSelf) -> void {
-      for (const auto& object : aObjects) {
-        if (object.value("kind", "") == "pad") names[object.value("x", 0)] = object.value("name", "");
-        if (object.contains("children")) aSelf(object["children"], aSelf);
+    const auto visit = [&](const nlohmann::json& aObjects, auto&& aSelf) -> void
+    {
+      for (const auto& object : aObjects)
+      {
+        if (object.value("kind", "") == "pad")
+          names[object.value("x", 0)] = object.value("name", "");
+        if (object.contains("children"))
+          aSelf(object["children"], aSelf);
       }
     };
     visit(board["objects"], visit);
@@ -91,42 +107,48 @@ constexpr const char* kPadsBoard = R"({"format": "vedidi-board", "version": 1, "
    "children": [{"kind": "pad", "layer": "MultiLayer", "name": "7", "x": 1000, "y": 1000, "holeSize": 30,
                  "selected": true}]}]})";
 
-TEST_F(PcbCommandsTest, SelectedFreePadsBecomeMountingHolesWithTheDefaultPrefix) {
-  struct TRow {
+TEST_F(PcbCommandsTest, SelectedFreePadsBecomeMountingHolesWithTheDefaultPrefix)
+{
+  struct TRow
+  {
     const char* Name;
-    const char* Stored;  // null: nothing stored
+    const char* Stored; // null: nothing stored
     const char* Prefix;
   } rows[] = {{"nothing stored", nullptr, "MH"},
               {"empty", "", "MH"},
               {"ERROR in any case", "Error", "MH"},
               {"a prefix of the user's", "HOLE", "HOLE"}};
-  for (const auto& row : rows) {
+  for (const auto& row : rows)
+  {
     SCOPED_TRACE(row.Name);
     StorePrefix(row.Stored);
     const std::string board = Write("pads.json", kPadsBoard);
     const std::string output = Run({board}, "SetSelectedPadsAsMountingHoles");
     EXPECT_EQ(ExitCode, 0) << output;
-    EXPECT_TRUE(InOrder(output, {"[status 3] 3 pads updated", "[command] SetSelectedPadsAsMountingHoles done",
-                                 "[board] saved"}));
+    EXPECT_TRUE(
+        InOrder(output, {"[status 3] 3 pads updated",
+                         "[command] SetSelectedPadsAsMountingHoles done", "[board] saved"}));
     const std::string p = row.Prefix;
     // With MH, number 2 is in use and skipped.
     const std::map<int, std::string> expected =
-        p == "MH" ? std::map<int, std::string>{{100, "MH2"}, {200, "MH1"}, {300, "MH3"}, {400, "MH4"}, {500, "T"},
-                                               {1000, "7"}}
-                  : std::map<int, std::string>{{100, "MH2"}, {200, p + "1"}, {300, p + "2"}, {400, p + "3"},
-                                               {500, "T"}, {1000, "7"}};
+        p == "MH" ? std::map<int, std::string>{{100, "MH2"}, {200, "MH1"}, {300, "MH3"},
+                                               {400, "MH4"}, {500, "T"},   {1000, "7"}}
+                  : std::map<int, std::string>{{100, "MH2"},   {200, p + "1"}, {300, p + "2"},
+                                               {400, p + "3"}, {500, "T"},     {1000, "7"}};
     EXPECT_EQ(PadNames(board), expected);
   }
 }
 
-TEST_F(PcbCommandsTest, WithoutSelectedFreePadsTheUserIsToldAndNothingIsSaved) {
+TEST_F(PcbCommandsTest, WithoutSelectedFreePadsTheUserIsToldAndNothingIsSaved)
+{
   StorePrefix(nullptr);
   const std::string text = R"({"format": "vedidi-board", "version": 1, "units": "mil",
     "objects": [{"kind": "pad", "layer": "MultiLayer", "name": "1", "x": 200, "y": 100, "holeSize": 30}]})";
   const std::string board = Write("plain.json", text);
   const std::string output = Run({board}, "SetSelectedPadsAsMountingHoles");
   EXPECT_EQ(ExitCode, 0) << output;
-  EXPECT_TRUE(InOrder(output, {"[box Information]", "No Pads Selected", "[command] SetSelectedPadsAsMountingHoles done"}));
+  EXPECT_TRUE(InOrder(output, {"[box Information]", "No Pads Selected",
+                               "[command] SetSelectedPadsAsMountingHoles done"}));
   EXPECT_EQ(output.find("[board] saved"), std::string::npos) << output;
   EXPECT_EQ(Read(board), text);
 }
@@ -139,7 +161,8 @@ constexpr const char* kOutliningBoard = R"({"format": "vedidi-board", "version":
 constexpr const char* kSourceBoard = R"({"format": "vedidi-board", "version": 1, "units": "mil",
  "fileName": "c:\\work\\MAIN.PcbDoc", "origin": {"x": 1000, "y": 2000}})";
 
-TEST_F(PcbCommandsTest, JumpToPcbJumpsFromAnOutliningBoardToItsOpenSource) {
+TEST_F(PcbCommandsTest, JumpToPcbJumpsFromAnOutliningBoardToItsOpenSource)
+{
   StorePrefix(nullptr);
   const std::string source = Write("main.json", kSourceBoard);
   const std::string temp = Write("temp.json", kOutliningBoard);
@@ -153,7 +176,8 @@ TEST_F(PcbCommandsTest, JumpToPcbJumpsFromAnOutliningBoardToItsOpenSource) {
   EXPECT_EQ(output.find("[box"), std::string::npos) << output;
 }
 
-TEST_F(PcbCommandsTest, JumpToPcbAsksForASourceThatIsNotOpenAndRefusesAnOrdinaryBoard) {
+TEST_F(PcbCommandsTest, JumpToPcbAsksForASourceThatIsNotOpenAndRefusesAnOrdinaryBoard)
+{
   StorePrefix(nullptr);
   const std::string temp = Write("temp.json", kOutliningBoard);
   std::string output = Run({temp}, "JumpToPcb");
@@ -169,4 +193,4 @@ TEST_F(PcbCommandsTest, JumpToPcbAsksForASourceThatIsNotOpenAndRefusesAnOrdinary
   EXPECT_EQ(output.find("[process]"), std::string::npos) << output;
 }
 
-}  // namespace
+} // namespace

@@ -1,28 +1,31 @@
 // The host program end to end: it loads the built library, runs a command and prints what the
 // user would see; it refuses bad input with a clear message and a non-zero exit status.
-#include <gtest/gtest.h>
+#include "platform/win/Files.h"
+#include "tests/support/InOrder.h"
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 
-#include "platform/win/Files.h"
-#include "tests/support/InOrder.h"
+namespace
+{
 
-namespace {
-
-struct TRun {
+struct TRun
+{
   int ExitCode = -1;
-  std::string Output;  // standard output and standard error together
+  std::string Output; // standard output and standard error together
 };
 
-class VedidiHostTest : public ::testing::Test {
+class VedidiHostTest : public ::testing::Test
+{
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     Folder = CreateUniqueTempDir("vedidi-host-test-");
     Registry = Folder + "/registry.json";
   }
@@ -30,23 +33,34 @@ protected:
 
   /// Runs the host program through the shell with Arguments (already quoted where needed), in
   /// WorkDir when one is given.
-  TRun Run(const std::string& Arguments, const std::string& Input = "", const std::string& WorkDir = "") {
+  TRun Run(const std::string& Arguments, const std::string& Input = "",
+           const std::string& WorkDir = "")
+  {
     std::string Command = std::string("'") + VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
-    if (!WorkDir.empty()) Command = "cd '" + WorkDir + "' && " + Command;
-    if (!Input.empty()) Command = "printf '" + Input + "' | " + Command;
-    else Command += " < /dev/null";
+    if (!WorkDir.empty())
+      Command = "cd '" + WorkDir + "' && " + Command;
+    if (!Input.empty())
+      Command = "printf '" + Input + "' | " + Command;
+    else
+      Command += " < /dev/null";
     TRun Result;
     FILE* Pipe = popen(Command.c_str(), "r");
-    if (!Pipe) return Result;
+    if (!Pipe)
+      return Result;
     std::array<char, 4096> Buffer{};
     size_t N = 0;
-    while ((N = fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0) Result.Output.append(Buffer.data(), N);
+    while ((N = fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0)
+      Result.Output.append(Buffer.data(), N);
     const int Status = pclose(Pipe);
     Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     return Result;
   }
-  std::string WithRegistry(const std::string& Rest) { return "--registry '" + Registry + "' " + Rest; }
-  std::string WriteFile(const std::string& Name, const std::string& Text) {
+  std::string WithRegistry(const std::string& Rest)
+  {
+    return "--registry '" + Registry + "' " + Rest;
+  }
+  std::string WriteFile(const std::string& Name, const std::string& Text)
+  {
     const std::string Path = Folder + "/" + Name;
     std::ofstream(Path) << Text;
     return Path;
@@ -57,72 +71,89 @@ protected:
 };
 
 /// The source tree this test was compiled from (this file lies in tests/tools).
-std::string SourceRoot() {
+std::string SourceRoot()
+{
   const std::string This = __FILE__;
   return This.substr(0, This.rfind("/tests/tools/"));
 }
 
 /// The arguments the README's main-job command passes to the host program.
-std::string ReadmeMainJobArguments() {
+std::string ReadmeMainJobArguments()
+{
   std::ifstream Readme(SourceRoot() + "/README.md");
   const std::string Prefix = "bash scripts/setup && build/tools/vedidi-host ";
   std::string Line;
   while (std::getline(Readme, Line))
-    if (Line.rfind(Prefix, 0) == 0) return Line.substr(Prefix.size());
+    if (Line.rfind(Prefix, 0) == 0)
+      return Line.substr(Prefix.size());
   return "";
 }
 
-TEST_F(VedidiHostTest, MainJobRunsTheAboutBoxEndToEnd) {
+TEST_F(VedidiHostTest, MainJobRunsTheAboutBoxEndToEnd)
+{
   // The README's own command, run in a copy of the tree's examples so a board it saves stays apart.
   const std::string Arguments = ReadmeMainJobArguments();
   ASSERT_FALSE(Arguments.empty()) << "README.md has no main-job command";
   ASSERT_EQ(std::system(("cp -R '" + SourceRoot() + "/examples' '" + Folder + "/'").c_str()), 0);
   const TRun R = Run(WithRegistry(Arguments), "", Folder);
   EXPECT_EQ(R.ExitCode, 0) << Arguments << "\n" << R.Output;
-  EXPECT_TRUE(InOrder(R.Output, {"[command] AboutDoRovezav", "Extension Details :", "Name: Ze2014RuzevuvAr14",
-                                 "Dll: libvantori.so", "Version ", "Date: ", "Copyright", "Vedidi Designer: ",
-                                 "Do you want to copy this to the Windows Clipboard?", "-> Yes",
-                                 "[command] AboutDoRovezav done"}));
+  EXPECT_TRUE(InOrder(R.Output,
+                      {"[command] AboutDoRovezav", "Extension Details :", "Name: Ze2014RuzevuvAr14",
+                       "Dll: libvantori.so", "Version ", "Date: ", "Copyright",
+                       "Vedidi Designer: ", "Do you want to copy this to the Windows Clipboard?",
+                       "-> Yes", "[command] AboutDoRovezav done"}));
 }
 
-TEST_F(VedidiHostTest, BoxesAreAnsweredFromTheScriptOrFromStandardInput) {
-  const TRun Scripted = Run(WithRegistry("--script '" + WriteFile("no.txt", "# answer the about box\nNo\n") +
-                                         "' AboutDoRovezav"));
+TEST_F(VedidiHostTest, BoxesAreAnsweredFromTheScriptOrFromStandardInput)
+{
+  const TRun Scripted = Run(WithRegistry(
+      "--script '" + WriteFile("no.txt", "# answer the about box\nNo\n") + "' AboutDoRovezav"));
   EXPECT_EQ(Scripted.ExitCode, 0) << Scripted.Output;
   EXPECT_TRUE(InOrder(Scripted.Output, {"Extension Details :", "-> No"}));
   const TRun Typed = Run(WithRegistry("AboutDoRovezav"), "no\\n");
   EXPECT_EQ(Typed.ExitCode, 0) << Typed.Output;
   EXPECT_TRUE(InOrder(Typed.Output, {"Extension Details :", "-> No"}));
   // An answer the box does not offer fails the command.
-  const TRun Misfit = Run(WithRegistry("--script '" + WriteFile("yes.txt", "Yes\n") + "' ExportSolidWorksThread"));
+  const TRun Misfit =
+      Run(WithRegistry("--script '" + WriteFile("yes.txt", "Yes\n") + "' ExportSolidWorksThread"));
   EXPECT_EQ(Misfit.ExitCode, 1) << Misfit.Output;
   EXPECT_TRUE(InOrder(Misfit.Output, {"Command not yet implemented", "failed"}));
 }
 
-TEST_F(VedidiHostTest, PrintsStatusBarAndMessagesPanelRows) {
+TEST_F(VedidiHostTest, PrintsStatusBarAndMessagesPanelRows)
+{
   const TRun Status = Run(WithRegistry("--auto ShowMaxHeightViolations"));
   EXPECT_EQ(Status.ExitCode, 0) << Status.Output;
-  EXPECT_TRUE(InOrder(Status.Output, {"[status 1] SolidWorks Vantori", "[status 2] Launching/Connecting to SolidWorks",
+  EXPECT_TRUE(InOrder(Status.Output, {"[status 1] SolidWorks Vantori",
+                                      "[status 2] Launching/Connecting to SolidWorks",
                                       "[status 3] Setting Max Height Violation Configurations"}));
   const TRun Row = Run(WithRegistry("--auto createsolidworksassembly 'Mode=Go|Action=Board'"));
   EXPECT_EQ(Row.ExitCode, 0) << Row.Output;
-  EXPECT_TRUE(InOrder(Row.Output, {"[messages] Status | Command \"CreateSolidWorksAssembly\" is not available in this build"}));
+  EXPECT_TRUE(InOrder(
+      Row.Output,
+      {"[messages] Status | Command \"CreateSolidWorksAssembly\" is not available in this build"}));
 }
 
-TEST_F(VedidiHostTest, OpensTheBoardGivenBeforeTheCommand) {
-  const std::string Board = WriteFile("tiny.json", "{\"format\": \"vedidi-board\", \"version\": 1, \"units\": \"mm\", "
-                                                   "\"fileName\": \"C:\\\\Designs\\\\Tiny.PcbDoc\"}");
+TEST_F(VedidiHostTest, OpensTheBoardGivenBeforeTheCommand)
+{
+  const std::string Board =
+      WriteFile("tiny.json", "{\"format\": \"vedidi-board\", \"version\": 1, \"units\": \"mm\", "
+                             "\"fileName\": \"C:\\\\Designs\\\\Tiny.PcbDoc\"}");
   const TRun R = Run(WithRegistry("--auto '" + Board + "' UtilityCommand"));
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
-  EXPECT_TRUE(InOrder(R.Output, {"[document] opened C:\\Designs\\Tiny.PcbDoc (PCB)", "[command] UtilityCommand done"}));
-  EXPECT_EQ(R.Output.find("[board] saved"), std::string::npos);  // nothing changed, nothing saved
-  const TRun Bad = Run(WithRegistry("--auto '" + WriteFile("bad.json", "{\"format\": 3}") + "' UtilityCommand"));
+  EXPECT_TRUE(InOrder(R.Output, {"[document] opened C:\\Designs\\Tiny.PcbDoc (PCB)",
+                                 "[command] UtilityCommand done"}));
+  EXPECT_EQ(R.Output.find("[board] saved"), std::string::npos); // nothing changed, nothing saved
+  const TRun Bad =
+      Run(WithRegistry("--auto '" + WriteFile("bad.json", "{\"format\": 3}") + "' UtilityCommand"));
   EXPECT_EQ(Bad.ExitCode, 2) << Bad.Output;
   EXPECT_TRUE(InOrder(Bad.Output, {"cannot open the board: ", "bad.json"}));
 }
 
-TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus) {
-  struct TCase {
+TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus)
+{
+  struct TCase
+  {
     const char* Name;
     std::string Arguments;
     int ExitCode;
@@ -130,20 +161,24 @@ TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus) {
   };
   const TCase Cases[] = {
       {"unknown command", WithRegistry("--auto NoSuchCommand"), 2, "unknown command NoSuchCommand"},
-      {"missing library", WithRegistry("--library '" + Folder + "/none.so' --auto AboutDoRovezav"), 3,
-       "cannot load the extension library"},
+      {"missing library", WithRegistry("--library '" + Folder + "/none.so' --auto AboutDoRovezav"),
+       3, "cannot load the extension library"},
       {"unknown option", "--frobnicate AboutDoRovezav", 2, "unknown option --frobnicate"},
       {"no command", WithRegistry("--auto"), 2, "no command given"},
       {"script and auto", "--auto --script x.txt AboutDoRovezav", 2, "exclude each other"},
       {"option without value", "--registry", 2, "--registry needs a file name"},
       {"missing script", WithRegistry("--script '" + Folder + "/none.txt' AboutDoRovezav"), 2,
        "cannot read the script file"},
-      {"bad script line", WithRegistry("--script '" + WriteFile("bad.txt", "Maybe\n") + "' AboutDoRovezav"), 2,
+      {"bad script line",
+       WithRegistry("--script '" + WriteFile("bad.txt", "Maybe\n") + "' AboutDoRovezav"), 2,
        "not a box answer: Maybe"},
-      {"missing board", WithRegistry("--auto '" + Folder + "/none.json' AboutDoRovezav"), 2, "no board file"},
-      {"extra argument", WithRegistry("--auto AboutDoRovezav A=1 surplus"), 2, "unexpected argument surplus"},
+      {"missing board", WithRegistry("--auto '" + Folder + "/none.json' AboutDoRovezav"), 2,
+       "no board file"},
+      {"extra argument", WithRegistry("--auto AboutDoRovezav A=1 surplus"), 2,
+       "unexpected argument surplus"},
   };
-  for (const auto& C : Cases) {
+  for (const auto& C : Cases)
+  {
     SCOPED_TRACE(C.Name);
     const TRun R = Run(C.Arguments);
     EXPECT_EQ(R.ExitCode, C.ExitCode) << R.Output;
@@ -151,10 +186,12 @@ TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus) {
   }
 }
 
-TEST_F(VedidiHostTest, HelpExplainsTheUsage) {
+TEST_F(VedidiHostTest, HelpExplainsTheUsage)
+{
   const TRun R = Run("--help");
   EXPECT_EQ(R.ExitCode, 0);
-  EXPECT_TRUE(InOrder(R.Output, {"Usage: vedidi-host", "--registry FILE", "--script FILE", "--auto", "Exit status"}));
+  EXPECT_TRUE(InOrder(R.Output, {"Usage: vedidi-host", "--registry FILE", "--script FILE", "--auto",
+                                 "Exit status"}));
 }
 
-}  // namespace
+} // namespace

@@ -1,28 +1,37 @@
 // What the substitute host shows its user: host events and message boxes, printed as they happen.
 #include "HostConsole.h"
 
-#include <istream>
-#include <ostream>
-
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/sim/DialogSim.h"
 
-namespace {
+#include <istream>
+#include <ostream>
 
-std::string Field(const THostEvent& Event, size_t Index) {
+namespace
+{
+
+std::string Field(const THostEvent& Event, size_t Index)
+{
   return Index < Event.Fields.size() ? Event.Fields[Index] : std::string();
 }
 
 /// The box's text on one line per text line, indented under its heading.
-std::string Indented(const std::string& Text) {
+std::string Indented(const std::string& Text)
+{
   std::string Out = "  ";
-  for (size_t i = 0; i < Text.size(); ++i) {
+  for (size_t i = 0; i < Text.size(); ++i)
+  {
     const char C = Text[i];
-    if (C == '\r' || C == '\n') {
+    if (C == '\r' || C == '\n')
+    {
       // A CR LF or LF CR pair is one line break.
-      if (i + 1 < Text.size() && (Text[i + 1] == '\r' || Text[i + 1] == '\n') && Text[i + 1] != C) ++i;
-      if (i + 1 < Text.size()) Out += "\n  ";
-    } else {
+      if (i + 1 < Text.size() && (Text[i + 1] == '\r' || Text[i + 1] == '\n') && Text[i + 1] != C)
+        ++i;
+      if (i + 1 < Text.size())
+        Out += "\n  ";
+    }
+    else
+    {
       Out += C;
     }
   }
@@ -30,81 +39,124 @@ std::string Indented(const std::string& Text) {
 }
 
 /// True when one of the box's buttons gives AResult.
-bool BoxOffers(TMsgDlgButtons Buttons, TModalResult AResult) {
+bool BoxOffers(TMsgDlgButtons Buttons, TModalResult AResult)
+{
   for (int B = mbYes; B <= mbClose; ++B)
-    if (Buttons.Contains(static_cast<TMsgDlgBtn>(B)) && ModalResultOfButton(static_cast<TMsgDlgBtn>(B)) == AResult)
+    if (Buttons.Contains(static_cast<TMsgDlgBtn>(B)) &&
+        ModalResultOfButton(static_cast<TMsgDlgBtn>(B)) == AResult)
       return true;
   return false;
 }
 
-const char* KindCaption(TMsgDlgType Type) {
-  switch (Type) {
-    case mtWarning: return "Warning";
-    case mtError: return "Error";
-    case mtInformation: return "Information";
-    case mtConfirmation: return "Confirm";
-    default: return "Message";
+const char* KindCaption(TMsgDlgType Type)
+{
+  switch (Type)
+  {
+  case mtWarning:
+    return "Warning";
+  case mtError:
+    return "Error";
+  case mtInformation:
+    return "Information";
+  case mtConfirmation:
+    return "Confirm";
+  default:
+    return "Message";
   }
 }
 
-}  // namespace
+} // namespace
 
-void THostEventPrinter::Flush() {
+void THostEventPrinter::Flush()
+{
   const std::vector<THostEvent>& Events = FLog.Events();
-  for (; FPrinted < Events.size(); ++FPrinted) {
+  for (; FPrinted < Events.size(); ++FPrinted)
+  {
     const THostEvent& E = Events[FPrinted];
-    if (E.Kind == "status") {
+    if (E.Kind == "status")
+    {
       FOut << "[status " << Field(E, 0) << "] " << Field(E, 1) << "\n";
-    } else if (E.Kind == "progress-start") {
+    }
+    else if (E.Kind == "progress-start")
+    {
       FOut << "[progress] " << Field(E, 2) << " (" << Field(E, 1) << " steps)\n";
-    } else if (E.Kind == "progress") {
+    }
+    else if (E.Kind == "progress")
+    {
       FOut << "[progress] " << Field(E, 1) << "%\n";
-    } else if (E.Kind == "progress-end") {
+    }
+    else if (E.Kind == "progress-end")
+    {
       FOut << "[progress] done\n";
-    } else if (E.Kind == "message") {
+    }
+    else if (E.Kind == "message")
+    {
       FOut << "[messages] " << (Field(E, 0).empty() ? "" : Field(E, 0) + " | ") << Field(E, 1);
-      if (!Field(E, 2).empty()) FOut << " | " << Field(E, 2);
-      if (!Field(E, 3).empty()) FOut << " | " << Field(E, 3);
-      if (!Field(E, 4).empty()) FOut << " | " << Field(E, 4) << " " << Field(E, 5);
+      if (!Field(E, 2).empty())
+        FOut << " | " << Field(E, 2);
+      if (!Field(E, 3).empty())
+        FOut << " | " << Field(E, 3);
+      if (!Field(E, 4).empty())
+        FOut << " | " << Field(E, 4) << " " << Field(E, 5);
       FOut << "\n";
-    } else if (E.Kind == "messages-clear") {
+    }
+    else if (E.Kind == "messages-clear")
+    {
       FOut << "[messages] (cleared)\n";
-    } else if (E.Kind == "help") {
+    }
+    else if (E.Kind == "help")
+    {
       FOut << "[help] " << Field(E, 0) << " : " << Field(E, 1) << "\n";
-    } else if (E.Kind == "document-open") {
+    }
+    else if (E.Kind == "document-open")
+    {
       FOut << "[document] opened " << Field(E, 1) << " (" << Field(E, 0) << ")\n";
-    } else if (E.Kind == "board-warning") {
+    }
+    else if (E.Kind == "board-warning")
+    {
       FOut << "[board] warning: " << Field(E, 0) << "\n";
-    } else if (E.Kind == "board-save") {
+    }
+    else if (E.Kind == "board-save")
+    {
       FOut << "[board] saved " << Field(E, 0) << "\n";
-    } else if (E.Kind == "board-not-saved") {
+    }
+    else if (E.Kind == "board-not-saved")
+    {
       FOut << "[board] not saved (no file): " << Field(E, 0) << "\n";
-    } else if (E.Kind == "process") {
+    }
+    else if (E.Kind == "process")
+    {
       FOut << "[process] " << Field(E, 0) << " " << Field(E, 1) << "\n";
     }
   }
   FOut.flush();
 }
 
-namespace {
+namespace
+{
 
 const std::pair<const char*, TModalResult> cAnswerWords[] = {
-    {"Yes", mrYes},     {"No", mrNo},         {"OK", mrOk},         {"Cancel", mrCancel},
-    {"Abort", mrAbort}, {"Retry", mrRetry},   {"Ignore", mrIgnore}, {"All", mrAll},
-    {"NoToAll", mrNoToAll}, {"YesToAll", mrYesToAll}, {"Close", mrClose}, {"Help", mrHelp}};
+    {"Yes", mrYes},           {"No", mrNo},       {"OK", mrOk},
+    {"Cancel", mrCancel},     {"Abort", mrAbort}, {"Retry", mrRetry},
+    {"Ignore", mrIgnore},     {"All", mrAll},     {"NoToAll", mrNoToAll},
+    {"YesToAll", mrYesToAll}, {"Close", mrClose}, {"Help", mrHelp}};
 
-}  // namespace
+} // namespace
 
-std::string BoxAnswerWord(TModalResult AResult) {
+std::string BoxAnswerWord(TModalResult AResult)
+{
   for (const auto& [Name, Result] : cAnswerWords)
-    if (Result == AResult) return Name;
+    if (Result == AResult)
+      return Name;
   return "closed";
 }
 
-bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult) {
+bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult)
+{
   const std::string Word = Trim(AWord);
   for (const auto& [Name, Result] : cAnswerWords)
-    if (SameText(Word, Name)) {
+    if (SameText(Word, Name))
+    {
       AResult = Result;
       return true;
     }
@@ -112,33 +164,44 @@ bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult) {
 }
 
 THostProgramClient::THostProgramClient(std::shared_ptr<IClient> AInner, THostEventPrinter& APrinter,
-                                       std::ostream& AOut, std::istream& AIn, TBoxAnswering AAnswering)
-    : FInner(std::move(AInner)), FPrinter(APrinter), FOut(AOut), FIn(AIn), FAnswering(AAnswering) {}
+                                       std::ostream& AOut, std::istream& AIn,
+                                       TBoxAnswering AAnswering)
+    : FInner(std::move(AInner)), FPrinter(APrinter), FOut(AOut), FIn(AIn), FAnswering(AAnswering)
+{
+}
 
-TModalResult THostProgramClient::Answer(const TShownDialog& Dialog) {
+TModalResult THostProgramClient::Answer(const TShownDialog& Dialog)
+{
   const TModalResult Default = TDialogSim::DefaultButton(Dialog.Buttons);
-  if (FAnswering == TBoxAnswering::Script && !FAnswers.empty()) {
+  if (FAnswering == TBoxAnswering::Script && !FAnswers.empty())
+  {
     const TModalResult Scripted = FAnswers.front();
     FAnswers.pop_front();
-    if (!BoxOffers(Dialog.Buttons, Scripted)) {
-      const std::string Why = "the script answers " + BoxAnswerWord(Scripted) + " to a box without that button";
+    if (!BoxOffers(Dialog.Buttons, Scripted))
+    {
+      const std::string Why =
+          "the script answers " + BoxAnswerWord(Scripted) + " to a box without that button";
       FOut << "  -> " << Why << "\n";
       throw EDialogScriptError(Why);
     }
     return Scripted;
   }
-  if (FAnswering == TBoxAnswering::Console) {
+  if (FAnswering == TBoxAnswering::Console)
+  {
     FOut << "  answer (default " << BoxAnswerWord(Default) << ")? " << std::flush;
     std::string Line;
     TModalResult Typed = mrNone;
-    if (std::getline(FIn, Line) && ParseBoxAnswer(Line, Typed)) return Typed;
+    if (std::getline(FIn, Line) && ParseBoxAnswer(Line, Typed))
+      return Typed;
   }
   return Default;
 }
 
-void THostProgramClient::Show(TShownDialog& Dialog) {
-  FPrinter.Flush();  // keep the order of what happened before the box
-  if (Dialog.Kind != TShownDialog::dkMessage) {
+void THostProgramClient::Show(TShownDialog& Dialog)
+{
+  FPrinter.Flush(); // keep the order of what happened before the box
+  if (Dialog.Kind != TShownDialog::dkMessage)
+  {
     // Folder and file dialogs: the host program has no user to pick a file; they are cancelled.
     FOut << "[dialog] " << Dialog.Caption << " (cancelled)\n";
     Dialog.Result = mrCancel;

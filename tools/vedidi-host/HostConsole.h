@@ -2,17 +2,18 @@
 // printed to standard output as they happen.
 #pragma once
 
+#include "platform/host/Client.h"
+#include "platform/host/sim/SimEventLog.h"
+#include "platform/ui/DialogService.h"
+
 #include <deque>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
-#include "platform/host/Client.h"
-#include "platform/host/sim/SimEventLog.h"
-#include "platform/ui/DialogService.h"
-
 /// Prints the host's status-bar, progress and Messages-panel events that were not printed yet.
-class THostEventPrinter {
+class THostEventPrinter
+{
 public:
   THostEventPrinter(const THostEventLog& ALog, std::ostream& AOut) : FLog(ALog), FOut(AOut) {}
   /// Prints the events logged since the last call.
@@ -25,15 +26,21 @@ private:
 };
 
 /// How the user answers the extension's message boxes.
-enum class TBoxAnswering { Defaults, Script, Console };
+enum class TBoxAnswering
+{
+  Defaults,
+  Script,
+  Console
+};
 
 /// The client the host program hands to the extension: the substitute host's client, which also
 /// shows the extension's message boxes to the user (printing them, answering them from a script,
 /// from standard input or with their defaults).
-class THostProgramClient : public IClient, public IDialogService {
+class THostProgramClient : public IClient, public IDialogService
+{
 public:
-  THostProgramClient(std::shared_ptr<IClient> AInner, THostEventPrinter& APrinter, std::ostream& AOut,
-                     std::istream& AIn, TBoxAnswering AAnswering);
+  THostProgramClient(std::shared_ptr<IClient> AInner, THostEventPrinter& APrinter,
+                     std::ostream& AOut, std::istream& AIn, TBoxAnswering AAnswering);
   /// Answers for the boxes, in order ("Yes", "No", "OK" ...); beyond them boxes take their default.
   void QueueAnswer(TModalResult AResult) { FAnswers.push_back(AResult); }
 
@@ -42,36 +49,67 @@ public:
 
   // IClient: forwarded to the substitute host's client.
   int GetServerRecordCount() override { return FInner->GetServerRecordCount(); }
-  std::shared_ptr<IServerRecord> GetServerRecord(int aIndex) override { return FInner->GetServerRecord(aIndex); }
+  std::shared_ptr<IServerRecord> GetServerRecord(int aIndex) override
+  {
+    return FInner->GetServerRecord(aIndex);
+  }
   int GetCount() override { return FInner->GetCount(); }
-  std::shared_ptr<IServerModule> ServerModule(int aIndex) override { return FInner->ServerModule(aIndex); }
-  std::shared_ptr<IServerModule> ServerModuleByName(const std::string& aName) override {
+  std::shared_ptr<IServerModule> ServerModule(int aIndex) override
+  {
+    return FInner->ServerModule(aIndex);
+  }
+  std::shared_ptr<IServerModule> ServerModuleByName(const std::string& aName) override
+  {
     return FInner->ServerModuleByName(aName);
   }
   std::string GetProductVersion() override { return FInner->GetProductVersion(); }
   THostWindowHandle GetApplicationHandle() override { return FInner->GetApplicationHandle(); }
-  std::shared_ptr<IServerDocument> GetDocumentByPath(const std::string& aFileName) override {
+  std::shared_ptr<IServerDocument> GetDocumentByPath(const std::string& aFileName) override
+  {
     return FInner->GetDocumentByPath(aFileName);
   }
-  bool IsDocumentOpen(const std::string& aFileName) override { return FInner->IsDocumentOpen(aFileName); }
-  std::shared_ptr<IServerDocument> OpenDocument(const std::string& aKind, const std::string& aFileName) override {
+  bool IsDocumentOpen(const std::string& aFileName) override
+  {
+    return FInner->IsDocumentOpen(aFileName);
+  }
+  std::shared_ptr<IServerDocument> OpenDocument(const std::string& aKind,
+                                                const std::string& aFileName) override
+  {
     return FInner->OpenDocument(aKind, aFileName);
   }
-  void ShowDocument(const std::shared_ptr<IServerDocument>& aDocument) override { FInner->ShowDocument(aDocument); }
-  void CloseDocument(const std::shared_ptr<IServerDocument>& aDocument) override { FInner->CloseDocument(aDocument); }
-  std::shared_ptr<IServerDocumentView> GetCurrentView() override { return FInner->GetCurrentView(); }
-  void AddServerView(const std::shared_ptr<IServerView>& aView) override { FInner->AddServerView(aView); }
-  void BroadcastNotification(const std::shared_ptr<INotification>& aNotification) override {
+  void ShowDocument(const std::shared_ptr<IServerDocument>& aDocument) override
+  {
+    FInner->ShowDocument(aDocument);
+  }
+  void CloseDocument(const std::shared_ptr<IServerDocument>& aDocument) override
+  {
+    FInner->CloseDocument(aDocument);
+  }
+  std::shared_ptr<IServerDocumentView> GetCurrentView() override
+  {
+    return FInner->GetCurrentView();
+  }
+  void AddServerView(const std::shared_ptr<IServerView>& aView) override
+  {
+    FInner->AddServerView(aView);
+  }
+  void BroadcastNotification(const std::shared_ptr<INotification>& aNotification) override
+  {
     FInner->BroadcastNotification(aNotification);
   }
-  void RegisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) override {
+  void RegisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) override
+  {
     FInner->RegisterNotificationHandler(aHandler);
   }
-  void UnregisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) override {
+  void UnregisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) override
+  {
     FInner->UnregisterNotificationHandler(aHandler);
   }
   std::shared_ptr<IGUIManager> GetGUIManager() override { return FInner->GetGUIManager(); }
-  std::shared_ptr<IProcessLauncher> GetProcessLauncher() override { return FInner->GetProcessLauncher(); }
+  std::shared_ptr<IProcessLauncher> GetProcessLauncher() override
+  {
+    return FInner->GetProcessLauncher();
+  }
   std::shared_ptr<IHelpViewer> GetHelpViewer() override { return FInner->GetHelpViewer(); }
   std::shared_ptr<IWorkspace> GetWorkspace() override { return FInner->GetWorkspace(); }
 

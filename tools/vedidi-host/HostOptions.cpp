@@ -5,62 +5,93 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
+namespace
+{
 
-bool EndsWithJson(const std::string& S) {
-  if (S.size() < 5) return false;
+bool EndsWithJson(const std::string& S)
+{
+  if (S.size() < 5)
+    return false;
   std::string Tail = S.substr(S.size() - 5);
-  for (char& C : Tail) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+  for (char& C : Tail)
+    C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
   return Tail == ".json";
 }
 
-}  // namespace
+} // namespace
 
-std::string HostUsageText() {
-  return "Usage: vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] [BOARD.json ...] COMMAND [PARAMS]\n"
+std::string HostUsageText()
+{
+  return "Usage: vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] "
+         "[BOARD.json ...] COMMAND [PARAMS]\n"
          "\n"
-         "Stands in for the Vedidi Designer host: loads the extension library, opens the boards given (the\n"
-         "last one in front), launches COMMAND of the extension with the parameter text PARAMS (name=value pairs joined\n"
-         "by \"|\"), prints the status bar, progress, message boxes and Messages-panel rows, and saves\n"
+         "Stands in for the Vedidi Designer host: loads the extension library, opens the boards "
+         "given (the\n"
+         "last one in front), launches COMMAND of the extension with the parameter text PARAMS "
+         "(name=value pairs joined\n"
+         "by \"|\"), prints the status bar, progress, message boxes and Messages-panel rows, and "
+         "saves\n"
          "each board the command changed back to its file.\n"
          "\n"
-         "  --library FILE   the extension library to load (default: the one built with this program)\n"
+         "  --library FILE   the extension library to load (default: the one built with this "
+         "program)\n"
          "  --registry FILE  file that stands for the user's registry (default: the user's own)\n"
-         "  --script FILE    answers for the message boxes, one a line: Yes, No, OK, Cancel, Abort, Retry,\n"
-         "                   Ignore, All, NoToAll, YesToAll, Close; '#' starts a comment; boxes beyond\n"
+         "  --script FILE    answers for the message boxes, one a line: Yes, No, OK, Cancel, "
+         "Abort, Retry,\n"
+         "                   Ignore, All, NoToAll, YesToAll, Close; '#' starts a comment; boxes "
+         "beyond\n"
          "                   the script take their default\n"
          "  --auto           answer every message box with its default button\n"
          "  --help           show this text\n"
          "\n"
-         "Without --script or --auto each box is answered from standard input (an empty line or the end of\n"
+         "Without --script or --auto each box is answered from standard input (an empty line or "
+         "the end of\n"
          "input takes the default).\n"
-         "Exit status: 0 done, 1 the command failed, 2 bad arguments or unknown command, 3 library not loaded.\n";
+         "Exit status: 0 done, 1 the command failed, 2 bad arguments or unknown command, 3 library "
+         "not loaded.\n";
 }
 
-THostOptions ParseHostOptions(int argc, const char* const* argv) {
+THostOptions ParseHostOptions(int argc, const char* const* argv)
+{
   THostOptions Options;
   std::vector<std::string> Positional;
-  for (int i = 0; i < argc; ++i) {
+  for (int i = 0; i < argc; ++i)
+  {
     const std::string Arg = argv[i];
-    auto Value = [&](const char* Name) {
-      if (i + 1 >= argc) throw std::invalid_argument(std::string(Name) + " needs a file name");
+    auto Value = [&](const char* Name)
+    {
+      if (i + 1 >= argc)
+        throw std::invalid_argument(std::string(Name) + " needs a file name");
       return std::string(argv[++i]);
     };
-    if (Arg == "--help" || Arg == "-h") Options.ShowHelp = true;
-    else if (Arg == "--auto") Options.Auto = true;
-    else if (Arg == "--script") Options.ScriptFile = Value("--script");
-    else if (Arg == "--registry") Options.RegistryFile = Value("--registry");
-    else if (Arg == "--library") Options.LibraryFile = Value("--library");
-    else if (Arg.size() > 1 && Arg[0] == '-' && Positional.empty()) throw std::invalid_argument("unknown option " + Arg);
-    else Positional.push_back(Arg);
+    if (Arg == "--help" || Arg == "-h")
+      Options.ShowHelp = true;
+    else if (Arg == "--auto")
+      Options.Auto = true;
+    else if (Arg == "--script")
+      Options.ScriptFile = Value("--script");
+    else if (Arg == "--registry")
+      Options.RegistryFile = Value("--registry");
+    else if (Arg == "--library")
+      Options.LibraryFile = Value("--library");
+    else if (Arg.size() > 1 && Arg[0] == '-' && Positional.empty())
+      throw std::invalid_argument("unknown option " + Arg);
+    else
+      Positional.push_back(Arg);
   }
-  if (Options.ShowHelp) return Options;
-  if (Options.Auto && !Options.ScriptFile.empty()) throw std::invalid_argument("--script and --auto exclude each other");
+  if (Options.ShowHelp)
+    return Options;
+  if (Options.Auto && !Options.ScriptFile.empty())
+    throw std::invalid_argument("--script and --auto exclude each other");
   size_t Next = 0;
-  while (Next < Positional.size() && EndsWithJson(Positional[Next])) Options.BoardFiles.push_back(Positional[Next++]);
-  if (Next >= Positional.size()) throw std::invalid_argument("no command given");
+  while (Next < Positional.size() && EndsWithJson(Positional[Next]))
+    Options.BoardFiles.push_back(Positional[Next++]);
+  if (Next >= Positional.size())
+    throw std::invalid_argument("no command given");
   Options.Command = Positional[Next++];
-  if (Next < Positional.size()) Options.Parameters = Positional[Next++];
-  if (Next < Positional.size()) throw std::invalid_argument("unexpected argument " + Positional[Next]);
+  if (Next < Positional.size())
+    Options.Parameters = Positional[Next++];
+  if (Next < Positional.size())
+    throw std::invalid_argument("unexpected argument " + Positional[Next]);
   return Options;
 }

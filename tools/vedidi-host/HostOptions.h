@@ -5,7 +5,8 @@
 #include <vector>
 
 /// What the user asked the host program to do.
-struct THostOptions {
+struct THostOptions
+{
   bool ShowHelp = false;
   /// Answer every box with its default button.
   bool Auto = false;

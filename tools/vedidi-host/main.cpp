@@ -1,12 +1,5 @@
 // vedidi-host: the stand-in for the Vedidi Designer host program. Loads the extension library,
 // hands it the substitute host's client, launches one command and prints what the user would see.
-#include <dlfcn.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <stdexcept>
-
 #include "HostConsole.h"
 #include "HostOptions.h"
 #include "core/entry/PluginFactory.h"
@@ -14,7 +7,14 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 
-namespace {
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+namespace
+{
 
 /// Exit codes.
 constexpr int cExitDone = 0;
@@ -28,7 +28,8 @@ constexpr const char* cExtensionVersion = "Version 1.0.0";
 constexpr const char* cExtensionCopyRight = "Copyright (c) Tessarynth";
 constexpr const char* cExtensionDescription = "SolidWorks Vantori";
 
-std::string DefaultLibraryPath() {
+std::string DefaultLibraryPath()
+{
 #ifdef VANTORI_LIBRARY_PATH
   return VANTORI_LIBRARY_PATH;
 #else
@@ -37,30 +38,38 @@ std::string DefaultLibraryPath() {
 }
 
 /// The library file's date as the host lists it ("dd-mm-yyyy"); empty when unknown.
-std::string LibraryDate(const std::string& LibraryFile) {
+std::string LibraryDate(const std::string& LibraryFile)
+{
   TDateTime Age{};
-  if (!FileAge(LibraryFile, Age)) return "";
+  if (!FileAge(LibraryFile, Age))
+    return "";
   return FormatDateTime("dd-mm-yyyy", Age);
 }
 
-int Fail(int Code, const std::string& Message) {
+int Fail(int Code, const std::string& Message)
+{
   std::cerr << "vedidi-host: " << Message << "\n";
   return Code;
 }
 
 /// Loads the answers of a script file into the client; false with a message on a bad file.
-bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::string& Error) {
+bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::string& Error)
+{
   std::ifstream In(FileName);
-  if (!In) {
+  if (!In)
+  {
     Error = "cannot read the script file " + FileName;
     return false;
   }
   std::string Line;
-  for (int LineNo = 1; std::getline(In, Line); ++LineNo) {
+  for (int LineNo = 1; std::getline(In, Line); ++LineNo)
+  {
     const std::string Text = Trim(Line);
-    if (Text.empty() || Text[0] == '#') continue;
+    if (Text.empty() || Text[0] == '#')
+      continue;
     TModalResult Result = mrNone;
-    if (!ParseBoxAnswer(Text, Result)) {
+    if (!ParseBoxAnswer(Text, Result))
+    {
       Error = FileName + ":" + IntToStr(LineNo) + ": not a box answer: " + Text;
       return false;
     }
@@ -70,9 +79,11 @@ bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::st
 }
 
 /// Runs the command with the loaded library; returns the exit code.
-int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile) {
+int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile)
+{
   TSimHost Sim;
-  auto Record = Sim.addServerRecord(cExtensionServerName, LibraryDate(LibraryFile), cExtensionVersion);
+  auto Record =
+      Sim.addServerRecord(cExtensionServerName, LibraryDate(LibraryFile), cExtensionVersion);
   Record->CopyRight = cExtensionCopyRight;
   Record->Description = cExtensionDescription;
 
@@ -80,10 +91,13 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   const TBoxAnswering Answering = Options.Auto                  ? TBoxAnswering::Defaults
                                   : !Options.ScriptFile.empty() ? TBoxAnswering::Script
                                                                 : TBoxAnswering::Console;
-  auto Client = std::make_shared<THostProgramClient>(Sim.Client(), Printer, std::cout, std::cin, Answering);
-  if (!Options.ScriptFile.empty()) {
+  auto Client =
+      std::make_shared<THostProgramClient>(Sim.Client(), Printer, std::cout, std::cin, Answering);
+  if (!Options.ScriptFile.empty())
+  {
     std::string Error;
-    if (!LoadScript(Options.ScriptFile, *Client, Error)) return Fail(cExitBadArguments, Error);
+    if (!LoadScript(Options.ScriptFile, *Client, Error))
+      return Fail(cExitBadArguments, Error);
   }
 
   std::shared_ptr<IServerModule> Module;
@@ -94,10 +108,12 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
                                     IntToStr(FactoryResult) + ")");
   Sim.loadModule(Module);
 
-  if (!Options.BoardFiles.empty()) {
+  if (!Options.BoardFiles.empty())
+  {
     const std::string Error = Sim.OpenBoardFiles(Options.BoardFiles);
     Printer.Flush();
-    if (!Error.empty()) return Fail(cExitBadArguments, "cannot open the board: " + Error);
+    if (!Error.empty())
+      return Fail(cExitBadArguments, "cannot open the board: " + Error);
     // As the host does when a document comes to the front: the extension hears of it.
     const std::shared_ptr<IServerDocumentView> View = Sim.Client()->GetCurrentView();
     Sim.SendDocumentNotification(cDocumentActivating, View ? View->GetOwnerDocument() : nullptr);
@@ -106,14 +122,15 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   const std::shared_ptr<ICommandLauncher> Launcher = Module->GetCommandLauncher();
   bool Enabled = false, Checked = false, Visible = false;
   std::string Caption, ImageFile;
-  if (!Launcher || !Launcher->GetCommandState(Options.Command, Options.Parameters, nullptr, Enabled, Checked, Visible,
-                                              Caption, ImageFile))
+  if (!Launcher || !Launcher->GetCommandState(Options.Command, Options.Parameters, nullptr, Enabled,
+                                              Checked, Visible, Caption, ImageFile))
     return Fail(cExitBadArguments, "unknown command " + Options.Command + " (the extension " +
                                        Module->GetModuleName() + " has no such command)");
 
-  std::cout << "[command] " << Options.Command << (Options.Parameters.empty() ? "" : " " + Options.Parameters)
-            << "\n";
-  const THostResult Result = Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
+  std::cout << "[command] " << Options.Command
+            << (Options.Parameters.empty() ? "" : " " + Options.Parameters) << "\n";
+  const THostResult Result =
+      Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
   Printer.Flush();
   if (Result != hrSuccess)
     std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")\n";
@@ -122,46 +139,63 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   // Boards the command changed are saved back to their files, as the user would save them.
   const std::string SaveErrors = Sim.SaveChangedBoards();
   Printer.Flush();
-  if (!SaveErrors.empty()) {
+  if (!SaveErrors.empty())
+  {
     std::cerr << "vedidi-host: " << SaveErrors << "\n";
     return cExitCommandFailed;
   }
   return Result == hrSuccess ? cExitDone : cExitCommandFailed;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
   THostOptions Options;
-  try {
+  try
+  {
     Options = ParseHostOptions(argc - 1, argv + 1);
-  } catch (const std::invalid_argument& E) {
+  }
+  catch (const std::invalid_argument& E)
+  {
     std::cerr << "vedidi-host: " << E.what() << "\nTry 'vedidi-host --help'.\n";
     return cExitBadArguments;
   }
-  if (Options.ShowHelp) {
+  if (Options.ShowHelp)
+  {
     std::cout << HostUsageText();
     return cExitDone;
   }
   for (const std::string& Board : Options.BoardFiles)
-    if (!FileExists(Board)) return Fail(cExitBadArguments, "no board file " + Board);
+    if (!FileExists(Board))
+      return Fail(cExitBadArguments, "no board file " + Board);
   // The library reads the user's registry from this file (it looks at the variable on first use).
-  if (!Options.RegistryFile.empty()) setenv("VANTORI_REGISTRY", Options.RegistryFile.c_str(), 1);
+  if (!Options.RegistryFile.empty())
+    setenv("VANTORI_REGISTRY", Options.RegistryFile.c_str(), 1);
 
-  const std::string LibraryFile = Options.LibraryFile.empty() ? DefaultLibraryPath() : Options.LibraryFile;
+  const std::string LibraryFile =
+      Options.LibraryFile.empty() ? DefaultLibraryPath() : Options.LibraryFile;
   void* Library = dlopen(LibraryFile.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!Library) {
+  if (!Library)
+  {
     const char* Why = dlerror();
-    return Fail(cExitNoLibrary, "cannot load the extension library " + LibraryFile + ": " + (Why ? Why : "unknown error"));
+    return Fail(cExitNoLibrary, "cannot load the extension library " + LibraryFile + ": " +
+                                    (Why ? Why : "unknown error"));
   }
   auto Factory = reinterpret_cast<TPluginFactoryProc>(dlsym(Library, "PluginFactory"));
   int ExitCode = cExitNoLibrary;
-  if (!Factory) {
+  if (!Factory)
+  {
     Fail(cExitNoLibrary, "the library " + LibraryFile + " exports no PluginFactory");
-  } else {
-    try {
+  }
+  else
+  {
+    try
+    {
       ExitCode = RunHost(Options, Factory, LibraryFile);
-    } catch (const std::exception& E) {
+    }
+    catch (const std::exception& E)
+    {
       ExitCode = Fail(cExitCommandFailed, std::string("host error: ") + E.what());
     }
   }

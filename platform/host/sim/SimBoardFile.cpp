@@ -1,7 +1,12 @@
 // JSON board files: a field table per object kind drives both reading and writing, so that what
 // is read is exactly what is written.
 #include "platform/host/sim/SimBoardFile.h"
+
 #include "platform/host/sim/SimBoardFileFormat.h"
+#include "platform/host/sim/SimPcb.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -15,83 +20,121 @@
 #include <sstream>
 #include <typeinfo>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/host/sim/SimPcb.h"
-#include "platform/rtl/SysUtils.h"
-
 using namespace BoardFileFormat;
 
-namespace {
+namespace
+{
 
 constexpr const char* cFormatName = "vedidi-board";
 constexpr int cFormatVersion = 1;
 
 // ---- names
 
-const TNames cShapeNames = {{eNoShape, "none"},         {eRounded, "round"},      {eRectangular, "rectangle"},
-                            {eOctagonal, "octagon"},    {eCircleShape, "circle"}, {eArcShape, "arc"},
-                            {eTerminator, "terminator"}, {eRoundRectShape, "roundRect"},
+const TNames cShapeNames = {{eNoShape, "none"},
+                            {eRounded, "round"},
+                            {eRectangular, "rectangle"},
+                            {eOctagonal, "octagon"},
+                            {eCircleShape, "circle"},
+                            {eArcShape, "arc"},
+                            {eTerminator, "terminator"},
+                            {eRoundRectShape, "roundRect"},
                             {eRotatedRectShape, "rotatedRect"}};
 const TNames cHoleTypeNames = {{eRoundHole, "round"}, {eSquareHole, "square"}, {eSlotHole, "slot"}};
-const TNames cPlaneStyleNames = {{ePlaneNoConnect, "none"}, {ePlaneReliefConnect, "relief"}, {ePlaneDirectConnect, "direct"}};
-const TNames cComponentKindNames = {{eComponentKind_Standard, "standard"},       {eComponentKind_Mechanical, "mechanical"},
-                                    {eComponentKind_Graphical, "graphical"},     {eComponentKind_NetTie_BOM, "netTieBom"},
-                                    {eComponentKind_NetTie_NoBOM, "netTieNoBom"}, {eComponentKind_Standard_NoBOM, "standardNoBom"}};
-const TNames cKindNames = {{eTrackObject, "track"}, {eArcObject, "arc"},   {ePadObject, "pad"},
-                           {eViaObject, "via"},     {eTextObject, "text"}, {eFillObject, "fill"},
-                           {eComponentObject, "component"}, {eRegionObject, "region"},
-                           {ePolyObject, "polygon"},         {eSplitPlaneObject, "splitPlane"},
-                           {eComponentBodyObject, "body"},   {eRuleObject, "rule"}};
+const TNames cPlaneStyleNames = {
+    {ePlaneNoConnect, "none"}, {ePlaneReliefConnect, "relief"}, {ePlaneDirectConnect, "direct"}};
+const TNames cComponentKindNames = {
+    {eComponentKind_Standard, "standard"},        {eComponentKind_Mechanical, "mechanical"},
+    {eComponentKind_Graphical, "graphical"},      {eComponentKind_NetTie_BOM, "netTieBom"},
+    {eComponentKind_NetTie_NoBOM, "netTieNoBom"}, {eComponentKind_Standard_NoBOM, "standardNoBom"}};
+const TNames cKindNames = {{eTrackObject, "track"},
+                           {eArcObject, "arc"},
+                           {ePadObject, "pad"},
+                           {eViaObject, "via"},
+                           {eTextObject, "text"},
+                           {eFillObject, "fill"},
+                           {eComponentObject, "component"},
+                           {eRegionObject, "region"},
+                           {ePolyObject, "polygon"},
+                           {eSplitPlaneObject, "splitPlane"},
+                           {eComponentBodyObject, "body"},
+                           {eRuleObject, "rule"}};
 
 // Fixed layer names of the partitions without a number.
 const std::vector<std::pair<TLayerPartition, const char*>> cFixedLayerNames = {
-    {eV7_TopLayer, "Top"},           {eV7_BottomLayer, "Bottom"},         {eV7_TopOverlay, "TopOverlay"},
-    {eV7_BottomOverlay, "BottomOverlay"}, {eV7_TopPaste, "TopPaste"},     {eV7_BottomPaste, "BottomPaste"},
-    {eV7_TopSolder, "TopSolder"},    {eV7_BottomSolder, "BottomSolder"},  {eV7_DrillGuide, "DrillGuide"},
-    {eV7_KeepOutLayer, "KeepOut"},   {eV7_DrillDrawing, "DrillDrawing"},  {eV7_MultiLayer, "MultiLayer"},
-    {eV7_ConnectLayer, "Connect"},   {eV7_BackGroundLayer, "Background"}, {eV7_DRCErrorLayer, "DRCError"},
-    {eV7_HighlightLayer, "Highlight"}, {eV7_GridColor1, "GridColor1"},    {eV7_GridColor10, "GridColor10"},
-    {eV7_PadHoleLayer, "PadHoles"},  {eV7_ViaHoleLayer, "ViaHoles"},      {eV7_TopPadMasterPlot, "TopPadMasterPlot"},
-    {eV7_BottomPadMasterPlot, "BottomPadMasterPlot"}, {eV7_DRCDetailLayer, "DRCDetail"}};
+    {eV7_TopLayer, "Top"},
+    {eV7_BottomLayer, "Bottom"},
+    {eV7_TopOverlay, "TopOverlay"},
+    {eV7_BottomOverlay, "BottomOverlay"},
+    {eV7_TopPaste, "TopPaste"},
+    {eV7_BottomPaste, "BottomPaste"},
+    {eV7_TopSolder, "TopSolder"},
+    {eV7_BottomSolder, "BottomSolder"},
+    {eV7_DrillGuide, "DrillGuide"},
+    {eV7_KeepOutLayer, "KeepOut"},
+    {eV7_DrillDrawing, "DrillDrawing"},
+    {eV7_MultiLayer, "MultiLayer"},
+    {eV7_ConnectLayer, "Connect"},
+    {eV7_BackGroundLayer, "Background"},
+    {eV7_DRCErrorLayer, "DRCError"},
+    {eV7_HighlightLayer, "Highlight"},
+    {eV7_GridColor1, "GridColor1"},
+    {eV7_GridColor10, "GridColor10"},
+    {eV7_PadHoleLayer, "PadHoles"},
+    {eV7_ViaHoleLayer, "ViaHoles"},
+    {eV7_TopPadMasterPlot, "TopPadMasterPlot"},
+    {eV7_BottomPadMasterPlot, "BottomPadMasterPlot"},
+    {eV7_DRCDetailLayer, "DRCDetail"}};
 
 // Numbered layer names: prefix, partition and the identifier maker.
-struct TNumberedLayer {
+struct TNumberedLayer
+{
   const char* Prefix;
   TLayerPartition Partition;
   TV7_Layer (*Make)(uint32_t);
 };
-const std::vector<TNumberedLayer> cNumberedLayers = {{"Mid", eMidLayers, MidLayerV7},
-                                                     {"Plane", eInternalPlaneLayers, InternalPlaneV7},
-                                                     {"Mech", eMechanicalLayers, MechanicalLayerV7},
-                                                     {"Dielectric", eMidDielectricLayers, DielectricLayerV7}};
+const std::vector<TNumberedLayer> cNumberedLayers = {
+    {"Mid", eMidLayers, MidLayerV7},
+    {"Plane", eInternalPlaneLayers, InternalPlaneV7},
+    {"Mech", eMechanicalLayers, MechanicalLayerV7},
+    {"Dielectric", eMidDielectricLayers, DielectricLayerV7}};
 
-TV7_Layer FixedLayerId(TLayerPartition aPartition) {
-  switch (aPartition) {
-    case eV7_TopLayer: return TopLayerV7();
-    case eV7_BottomLayer: return BottomLayerV7();
-    case eV7_TopPadMasterPlot: return cTopPadMasterPlotNumber;
-    case eV7_BottomPadMasterPlot: return cBottomPadMasterPlotNumber;
-    case eV7_DRCDetailLayer: return cDRCDetailNumber;
-    default:
-      for (int classic = eV6_TopOverlay; classic <= eV6_MaxLayer; ++classic)
-        if (GetLayerPartition(V6LayerToV7Layer(classic)) == aPartition) return V6LayerToV7Layer(classic);
-      return 0;
+TV7_Layer FixedLayerId(TLayerPartition aPartition)
+{
+  switch (aPartition)
+  {
+  case eV7_TopLayer:
+    return TopLayerV7();
+  case eV7_BottomLayer:
+    return BottomLayerV7();
+  case eV7_TopPadMasterPlot:
+    return cTopPadMasterPlotNumber;
+  case eV7_BottomPadMasterPlot:
+    return cBottomPadMasterPlotNumber;
+  case eV7_DRCDetailLayer:
+    return cDRCDetailNumber;
+  default:
+    for (int classic = eV6_TopOverlay; classic <= eV6_MaxLayer; ++classic)
+      if (GetLayerPartition(V6LayerToV7Layer(classic)) == aPartition)
+        return V6LayerToV7Layer(classic);
+    return 0;
   }
 }
 
-
-TFields CommonFields() {
-  return {MakeField<TSimPrimitive>("layer", TFieldType::Layer, true, &TSimPrimitive::Layer),
-          MakeField<TSimPrimitive>("selected", TFieldType::Bool, false, &TSimPrimitive::Selected),
-          MakeField<TSimPrimitive>("keepout", TFieldType::Bool, false, &TSimPrimitive::Keepout),
-          MakeField<TSimPrimitive>("moveable", TFieldType::Bool, false, &TSimPrimitive::Moveable),
-          MakeField<TSimPrimitive>("inPolygon", TFieldType::Bool, false, &TSimPrimitive::InPolygon)};
+TFields CommonFields()
+{
+  return {
+      MakeField<TSimPrimitive>("layer", TFieldType::Layer, true, &TSimPrimitive::Layer),
+      MakeField<TSimPrimitive>("selected", TFieldType::Bool, false, &TSimPrimitive::Selected),
+      MakeField<TSimPrimitive>("keepout", TFieldType::Bool, false, &TSimPrimitive::Keepout),
+      MakeField<TSimPrimitive>("moveable", TFieldType::Bool, false, &TSimPrimitive::Moveable),
+      MakeField<TSimPrimitive>("inPolygon", TFieldType::Bool, false, &TSimPrimitive::InPolygon)};
 }
 
-TFields PlaneFields() {
+TFields PlaneFields()
+{
   using P = TSimPlaneConnected;
-  return {MakeField<P>("planeConnection", TFieldType::Enum, false, &P::PlaneConnectionStyle, &cPlaneStyleNames),
+  return {MakeField<P>("planeConnection", TFieldType::Enum, false, &P::PlaneConnectionStyle,
+                       &cPlaneStyleNames),
           MakeField<P>("planeClearance", TFieldType::Length, false, &P::PowerPlaneClearance),
           MakeField<P>("reliefExpansion", TFieldType::Length, false, &P::PowerPlaneReliefExpansion),
           MakeField<P>("reliefAirGap", TFieldType::Length, false, &P::ReliefAirGap),
@@ -99,131 +142,158 @@ TFields PlaneFields() {
           MakeField<P>("reliefEntries", TFieldType::Int, false, &P::ReliefEntries)};
 }
 
-TFields TextFields(bool aWithCommon) {
+TFields TextFields(bool aWithCommon)
+{
   using T = TSimText;
   TFields fields = aWithCommon ? CommonFields() : TFields{};
-  if (!aWithCommon) fields.push_back(MakeField<TSimPrimitive>("layer", TFieldType::Layer, true, &TSimPrimitive::Layer));
-  TFields own = {MakeField<T>("text", TFieldType::String, true, &T::Text),
-                 MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
-                 MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
-                 MakeField<T>("size", TFieldType::Length, true, &T::Size),
-                 MakeField<T>("width", TFieldType::Length, true, &T::Width),
-                 MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation),
-                 MakeField<T>("fontId", TFieldType::Int, false, &T::FontID),
-                 MakeField<T>("mirror", TFieldType::Bool, false, &T::Mirror),
-                 MakeField<T>("trueType", TFieldType::Bool, false, &T::UseTTFonts),
-                 MakeField<T>("bold", TFieldType::Bool, false, &T::Bold),
-                 MakeField<T>("italic", TFieldType::Bool, false, &T::Italic),
-                 MakeField<T>("inverted", TFieldType::Bool, false, &T::Inverted),
-                 MakeField<T>("invertedBorder", TFieldType::Length, false, &T::InvertedTTTextBorder),
-                 MakeField<T>("fontName", TFieldType::String, false, &T::FontName),
-                 MakeField<T>("ttfWidth", TFieldType::Length, false, &T::TTFWidth),
-                 MakeField<T>("ttfHeight", TFieldType::Length, false, &T::TTFHeight)};
+  if (!aWithCommon)
+    fields.push_back(
+        MakeField<TSimPrimitive>("layer", TFieldType::Layer, true, &TSimPrimitive::Layer));
+  TFields own = {
+      MakeField<T>("text", TFieldType::String, true, &T::Text),
+      MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
+      MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
+      MakeField<T>("size", TFieldType::Length, true, &T::Size),
+      MakeField<T>("width", TFieldType::Length, true, &T::Width),
+      MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation),
+      MakeField<T>("fontId", TFieldType::Int, false, &T::FontID),
+      MakeField<T>("mirror", TFieldType::Bool, false, &T::Mirror),
+      MakeField<T>("trueType", TFieldType::Bool, false, &T::UseTTFonts),
+      MakeField<T>("bold", TFieldType::Bool, false, &T::Bold),
+      MakeField<T>("italic", TFieldType::Bool, false, &T::Italic),
+      MakeField<T>("inverted", TFieldType::Bool, false, &T::Inverted),
+      MakeField<T>("invertedBorder", TFieldType::Length, false, &T::InvertedTTTextBorder),
+      MakeField<T>("fontName", TFieldType::String, false, &T::FontName),
+      MakeField<T>("ttfWidth", TFieldType::Length, false, &T::TTFWidth),
+      MakeField<T>("ttfHeight", TFieldType::Length, false, &T::TTFHeight)};
   fields.insert(fields.end(), own.begin(), own.end());
   return fields;
 }
 
 /// The fields of a kind in the order they are written; the net, the track's dimension and the
 /// component's texts and children are handled beside the table.
-TFields FieldsOf(TObjectId aKind) {
+TFields FieldsOf(TObjectId aKind)
+{
   TFields fields = CommonFields();
   TFields own;
-  switch (aKind) {
-    case eTrackObject: {
-      using T = TSimTrack;
-      own = {MakeField<T>("x1", TFieldType::Coordinate, true, &T::X1), MakeField<T>("y1", TFieldType::Coordinate, true, &T::Y1),
-             MakeField<T>("x2", TFieldType::Coordinate, true, &T::X2), MakeField<T>("y2", TFieldType::Coordinate, true, &T::Y2),
-             MakeField<T>("width", TFieldType::Length, true, &T::Width),
-             MakeField<TSimPrimitive>("tearDrop", TFieldType::Bool, false, &TSimPrimitive::TearDrop)};
-      break;
-    }
-    case eArcObject: {
-      using T = TSimArc;
-      own = {MakeField<T>("cx", TFieldType::Coordinate, true, &T::CenterX),
-             MakeField<T>("cy", TFieldType::Coordinate, true, &T::CenterY),
-             MakeField<T>("radius", TFieldType::Length, true, &T::Radius),
-             MakeField<T>("width", TFieldType::Length, true, &T::LineWidth),
-             MakeField<T>("startAngle", TFieldType::Angle, true, &T::StartAngle),
-             MakeField<T>("endAngle", TFieldType::Angle, true, &T::EndAngle),
-             MakeField<TSimPrimitive>("tearDrop", TFieldType::Bool, false, &TSimPrimitive::TearDrop)};
-      break;
-    }
-    case ePadObject: {
-      using T = TSimPad;
-      own = {MakeField<T>("name", TFieldType::String, true, &T::Name),
-             MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
-             MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
-             MakeField<T>("xSize", TFieldType::Length, true, &T::TopXSize),
-             MakeField<T>("ySize", TFieldType::Length, true, &T::TopYSize),
-             MakeField<T>("shape", TFieldType::Enum, true, &T::TopShape, &cShapeNames),
-             MakeField<T>("holeSize", TFieldType::Length, true, &T::HoleSize),
-             MakeField<T>("holeType", TFieldType::Enum, false, &T::HoleType, &cHoleTypeNames),
-             MakeField<T>("holeWidth", TFieldType::Length, false, &T::HoleWidth),
-             MakeField<T>("holeRotation", TFieldType::Angle, false, &T::HoleRotation),
-             MakeField<T>("plated", TFieldType::Bool, false, &T::Plated),
-             MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation)};
-      TFields plane = PlaneFields();
-      own.insert(own.end(), plane.begin(), plane.end());
-      break;
-    }
-    case eViaObject: {
-      using T = TSimVia;
-      own = {MakeField<T>("x", TFieldType::Coordinate, true, &T::X), MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
-             MakeField<T>("size", TFieldType::Length, true, &T::Size),
-             MakeField<T>("holeSize", TFieldType::Length, true, &T::HoleSize),
-             MakeField<T>("startLayer", TFieldType::Layer, true, &T::LowLayer),
-             MakeField<T>("stopLayer", TFieldType::Layer, true, &T::HighLayer)};
-      TFields plane = PlaneFields();
-      own.insert(own.end(), plane.begin(), plane.end());
-      break;
-    }
-    case eTextObject: return TextFields(true);
-    case eFillObject: {
-      using T = TSimFill;
-      own = {MakeField<T>("x1", TFieldType::Coordinate, true, &T::X1), MakeField<T>("y1", TFieldType::Coordinate, true, &T::Y1),
-             MakeField<T>("x2", TFieldType::Coordinate, true, &T::X2), MakeField<T>("y2", TFieldType::Coordinate, true, &T::Y2),
-             MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation)};
-      break;
-    }
-    case eComponentObject: {
-      using T = TSimComponent;
-      own = {MakeField<T>("pattern", TFieldType::String, true, &T::Pattern),
-             MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
-             MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
-             MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation),
-             MakeField<T>("height", TFieldType::Length, false, &T::Height),
-             MakeField<T>("componentKind", TFieldType::Enum, false, &T::ComponentKind, &cComponentKindNames),
-             MakeField<T>("nameOn", TFieldType::Bool, false, &T::NameOn),
-             MakeField<T>("commentOn", TFieldType::Bool, false, &T::CommentOn)};
-      break;
-    }
-    default: own = ShapeFieldsOf(aKind); break;
+  switch (aKind)
+  {
+  case eTrackObject:
+  {
+    using T = TSimTrack;
+    own = {MakeField<T>("x1", TFieldType::Coordinate, true, &T::X1),
+           MakeField<T>("y1", TFieldType::Coordinate, true, &T::Y1),
+           MakeField<T>("x2", TFieldType::Coordinate, true, &T::X2),
+           MakeField<T>("y2", TFieldType::Coordinate, true, &T::Y2),
+           MakeField<T>("width", TFieldType::Length, true, &T::Width),
+           MakeField<TSimPrimitive>("tearDrop", TFieldType::Bool, false, &TSimPrimitive::TearDrop)};
+    break;
+  }
+  case eArcObject:
+  {
+    using T = TSimArc;
+    own = {MakeField<T>("cx", TFieldType::Coordinate, true, &T::CenterX),
+           MakeField<T>("cy", TFieldType::Coordinate, true, &T::CenterY),
+           MakeField<T>("radius", TFieldType::Length, true, &T::Radius),
+           MakeField<T>("width", TFieldType::Length, true, &T::LineWidth),
+           MakeField<T>("startAngle", TFieldType::Angle, true, &T::StartAngle),
+           MakeField<T>("endAngle", TFieldType::Angle, true, &T::EndAngle),
+           MakeField<TSimPrimitive>("tearDrop", TFieldType::Bool, false, &TSimPrimitive::TearDrop)};
+    break;
+  }
+  case ePadObject:
+  {
+    using T = TSimPad;
+    own = {MakeField<T>("name", TFieldType::String, true, &T::Name),
+           MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
+           MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
+           MakeField<T>("xSize", TFieldType::Length, true, &T::TopXSize),
+           MakeField<T>("ySize", TFieldType::Length, true, &T::TopYSize),
+           MakeField<T>("shape", TFieldType::Enum, true, &T::TopShape, &cShapeNames),
+           MakeField<T>("holeSize", TFieldType::Length, true, &T::HoleSize),
+           MakeField<T>("holeType", TFieldType::Enum, false, &T::HoleType, &cHoleTypeNames),
+           MakeField<T>("holeWidth", TFieldType::Length, false, &T::HoleWidth),
+           MakeField<T>("holeRotation", TFieldType::Angle, false, &T::HoleRotation),
+           MakeField<T>("plated", TFieldType::Bool, false, &T::Plated),
+           MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation)};
+    TFields plane = PlaneFields();
+    own.insert(own.end(), plane.begin(), plane.end());
+    break;
+  }
+  case eViaObject:
+  {
+    using T = TSimVia;
+    own = {MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
+           MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
+           MakeField<T>("size", TFieldType::Length, true, &T::Size),
+           MakeField<T>("holeSize", TFieldType::Length, true, &T::HoleSize),
+           MakeField<T>("startLayer", TFieldType::Layer, true, &T::LowLayer),
+           MakeField<T>("stopLayer", TFieldType::Layer, true, &T::HighLayer)};
+    TFields plane = PlaneFields();
+    own.insert(own.end(), plane.begin(), plane.end());
+    break;
+  }
+  case eTextObject:
+    return TextFields(true);
+  case eFillObject:
+  {
+    using T = TSimFill;
+    own = {MakeField<T>("x1", TFieldType::Coordinate, true, &T::X1),
+           MakeField<T>("y1", TFieldType::Coordinate, true, &T::Y1),
+           MakeField<T>("x2", TFieldType::Coordinate, true, &T::X2),
+           MakeField<T>("y2", TFieldType::Coordinate, true, &T::Y2),
+           MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation)};
+    break;
+  }
+  case eComponentObject:
+  {
+    using T = TSimComponent;
+    own = {MakeField<T>("pattern", TFieldType::String, true, &T::Pattern),
+           MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
+           MakeField<T>("y", TFieldType::Coordinate, true, &T::Y),
+           MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation),
+           MakeField<T>("height", TFieldType::Length, false, &T::Height),
+           MakeField<T>("componentKind", TFieldType::Enum, false, &T::ComponentKind,
+                        &cComponentKindNames),
+           MakeField<T>("nameOn", TFieldType::Bool, false, &T::NameOn),
+           MakeField<T>("commentOn", TFieldType::Bool, false, &T::CommentOn)};
+    break;
+  }
+  default:
+    own = ShapeFieldsOf(aKind);
+    break;
   }
   fields.insert(fields.end(), own.begin(), own.end());
   return fields;
 }
 
 /// The factory object of each kind, whose values are the defaults a file may leave out.
-TSimPrimitive& DefaultOf(TObjectId aKind) {
+TSimPrimitive& DefaultOf(TObjectId aKind)
+{
   static std::map<TObjectId, std::shared_ptr<TSimPrimitive>> defaults;
   auto& object = defaults[aKind];
-  if (!object) object = NewSimObject(aKind);
+  if (!object)
+    object = NewSimObject(aKind);
   return *object;
 }
 
 /// The fields of each kind, built once.
-const TFields& FieldTable(TObjectId aKind) {
+const TFields& FieldTable(TObjectId aKind)
+{
   static std::map<TObjectId, TFields> tables;
   auto it = tables.find(aKind);
-  if (it == tables.end()) it = tables.emplace(aKind, FieldsOf(aKind)).first;
+  if (it == tables.end())
+    it = tables.emplace(aKind, FieldsOf(aKind)).first;
   return it->second;
 }
 
 /// A rule's fields and defaults depend on its rule kind.
-const TFields& RuleTable(TRuleKind aKind) {
+const TFields& RuleTable(TRuleKind aKind)
+{
   static std::map<TRuleKind, TFields> tables;
   auto it = tables.find(aKind);
-  if (it == tables.end()) {
+  if (it == tables.end())
+  {
     TFields fields = FieldsOf(eRuleObject);
     TFields own = RuleFieldsOf(aKind);
     fields.insert(fields.end(), own.begin(), own.end());
@@ -232,64 +302,80 @@ const TFields& RuleTable(TRuleKind aKind) {
   return it->second;
 }
 
-TSimPrimitive& RuleDefault(TRuleKind aKind) {
+TSimPrimitive& RuleDefault(TRuleKind aKind)
+{
   static std::map<TRuleKind, std::shared_ptr<TSimRule>> defaults;
   auto& rule = defaults[aKind];
-  if (!rule) rule = NewSimRule(aKind);
+  if (!rule)
+    rule = NewSimRule(aKind);
   return *rule;
 }
 
-TSimPrimitive& DefaultFor(TSimPrimitive& aObject) {
-  if (auto* rule = dynamic_cast<TSimRule*>(&aObject)) return RuleDefault(rule->RuleKind);
+TSimPrimitive& DefaultFor(TSimPrimitive& aObject)
+{
+  if (auto* rule = dynamic_cast<TSimRule*>(&aObject))
+    return RuleDefault(rule->RuleKind);
   return DefaultOf(aObject.Kind);
 }
 
-const TFields& TableFor(TSimPrimitive& aObject) {
-  if (auto* rule = dynamic_cast<TSimRule*>(&aObject)) return RuleTable(rule->RuleKind);
+const TFields& TableFor(TSimPrimitive& aObject)
+{
+  if (auto* rule = dynamic_cast<TSimRule*>(&aObject))
+    return RuleTable(rule->RuleKind);
   return FieldTable(aObject.Kind);
 }
 
-const TFields& ComponentTextFields() {
+const TFields& ComponentTextFields()
+{
   static const TFields fields = TextFields(false);
   return fields;
 }
 
-}  // namespace
+} // namespace
 
-namespace BoardFileFormat {
+namespace BoardFileFormat
+{
 
-TPolySegment ReadBoardFileSegment(TReader& R, const TJson& aJson, const std::string& aPath) {
+TPolySegment ReadBoardFileSegment(TReader& R, const TJson& aJson, const std::string& aPath)
+{
   TReader::NeedObject(aJson, aPath);
   TPolySegment segment;
   auto kindIt = aJson.find("kind");
-  if (kindIt == aJson.end()) TReader::Fail(aPath + ".kind", "missing");
+  if (kindIt == aJson.end())
+    TReader::Fail(aPath + ".kind", "missing");
   static const TNames cSegmentKinds = {{ePolySegmentLine, "line"}, {ePolySegmentArc, "arc"}};
-  segment.Kind = static_cast<TPolySegmentType>(TReader::Enum(*kindIt, aPath + ".kind", cSegmentKinds));
+  segment.Kind =
+      static_cast<TPolySegmentType>(TReader::Enum(*kindIt, aPath + ".kind", cSegmentKinds));
   if (segment.Kind == ePolySegmentLine)
     TReader::NoUnknownKeys(aJson, aPath, {"kind", "x", "y"});
   else
-    TReader::NoUnknownKeys(aJson, aPath, {"kind", "x", "y", "cx", "cy", "radius", "angle1", "angle2"});
-  auto read = [&](const char* aKey, auto aReadOne) {
-    if (auto it = aJson.find(aKey); it != aJson.end()) aReadOne(*it, aPath + "." + aKey);
+    TReader::NoUnknownKeys(aJson, aPath,
+                           {"kind", "x", "y", "cx", "cy", "radius", "angle1", "angle2"});
+  auto read = [&](const char* aKey, auto aReadOne)
+  {
+    if (auto it = aJson.find(aKey); it != aJson.end())
+      aReadOne(*it, aPath + "." + aKey);
   };
   read("x", [&](const TJson& v, const std::string& p) { segment.vx = R.Coordinate(v, p); });
   read("y", [&](const TJson& v, const std::string& p) { segment.vy = R.Coordinate(v, p); });
   read("cx", [&](const TJson& v, const std::string& p) { segment.cx = R.Coordinate(v, p); });
   read("cy", [&](const TJson& v, const std::string& p) { segment.cy = R.Coordinate(v, p); });
-  read("radius", [&](const TJson& v, const std::string& p) {
-    segment.Radius = R.Size(v, p);
-  });
-  read("angle1", [&](const TJson& v, const std::string& p) { segment.Angle1 = TReader::Number(v, p); });
-  read("angle2", [&](const TJson& v, const std::string& p) { segment.Angle2 = TReader::Number(v, p); });
+  read("radius", [&](const TJson& v, const std::string& p) { segment.Radius = R.Size(v, p); });
+  read("angle1",
+       [&](const TJson& v, const std::string& p) { segment.Angle1 = TReader::Number(v, p); });
+  read("angle2",
+       [&](const TJson& v, const std::string& p) { segment.Angle2 = TReader::Number(v, p); });
   return segment;
 }
 
-TJson WriteBoardFileSegment(const TPolySegment& aSegment, bool Metric) {
+TJson WriteBoardFileSegment(const TPolySegment& aSegment, bool Metric)
+{
   TJson json = TJson::object();
   json["kind"] = aSegment.Kind == ePolySegmentArc ? "arc" : "line";
   json["x"] = LengthToJson(aSegment.vx, Metric);
   json["y"] = LengthToJson(aSegment.vy, Metric);
-  if (aSegment.Kind == ePolySegmentArc) {
+  if (aSegment.Kind == ePolySegmentArc)
+  {
     json["cx"] = LengthToJson(aSegment.cx, Metric);
     json["cy"] = LengthToJson(aSegment.cy, Metric);
     json["radius"] = LengthToJson(aSegment.Radius, Metric);
@@ -299,27 +385,33 @@ TJson WriteBoardFileSegment(const TPolySegment& aSegment, bool Metric) {
   return json;
 }
 
-}  // namespace BoardFileFormat
+} // namespace BoardFileFormat
 
-namespace {
+namespace
+{
 
 // ---- reading
 
-struct TBoardReader {
+struct TBoardReader
+{
   TReader& R;
   TSimBoard& Board;
 
   /// Sets the table's fields that the object names; returns the keys the table knows.
-  void ReadFields(TSimPrimitive& aObject, const TFields& aFields, const TJson& aJson, const std::string& aPath,
-                  std::set<std::string>& aKnown) {
-    for (const auto& field : aFields) {
+  void ReadFields(TSimPrimitive& aObject, const TFields& aFields, const TJson& aJson,
+                  const std::string& aPath, std::set<std::string>& aKnown)
+  {
+    for (const auto& field : aFields)
+    {
       aKnown.insert(field.Key);
       auto it = aJson.find(field.Key);
-      if (it != aJson.end()) field.Set(aObject, ReadField(R, field, *it, aPath + "." + field.Key));
+      if (it != aJson.end())
+        field.Set(aObject, ReadField(R, field, *it, aPath + "." + field.Key));
     }
   }
 
-  void ReadText(TSimText& aText, const TJson& aJson, const std::string& aPath) {
+  void ReadText(TSimText& aText, const TJson& aJson, const std::string& aPath)
+  {
     TReader::NeedObject(aJson, aPath);
     std::set<std::string> known;
     ReadFields(aText, ComponentTextFields(), aJson, aPath, known);
@@ -327,235 +419,334 @@ struct TBoardReader {
   }
 
   /// The mid and bottom sizes and shapes of a pad stack default to the top ones.
-  void ReadPadStack(TSimPad& aPad, const TJson& aJson, const std::string& aPath, std::set<std::string>& aKnown) {
-    aKnown.insert({"midXSize", "midYSize", "midShape", "bottomXSize", "bottomYSize", "bottomShape"});
-    auto length = [&](const char* aKey, TCoord aDefault) {
+  void ReadPadStack(TSimPad& aPad, const TJson& aJson, const std::string& aPath,
+                    std::set<std::string>& aKnown)
+  {
+    aKnown.insert(
+        {"midXSize", "midYSize", "midShape", "bottomXSize", "bottomYSize", "bottomShape"});
+    auto length = [&](const char* aKey, TCoord aDefault)
+    {
       auto it = aJson.find(aKey);
       return it == aJson.end() ? aDefault : R.Size(*it, aPath + "." + aKey);
     };
-    auto shape = [&](const char* aKey, TShape aDefault) {
+    auto shape = [&](const char* aKey, TShape aDefault)
+    {
       auto it = aJson.find(aKey);
-      return it == aJson.end() ? aDefault : static_cast<TShape>(TReader::Enum(*it, aPath + "." + aKey, cShapeNames));
+      return it == aJson.end()
+                 ? aDefault
+                 : static_cast<TShape>(TReader::Enum(*it, aPath + "." + aKey, cShapeNames));
     };
-    aPad.MidXSize = length("midXSize", aPad.TopXSize), aPad.MidYSize = length("midYSize", aPad.TopYSize);
-    aPad.BotXSize = length("bottomXSize", aPad.TopXSize), aPad.BotYSize = length("bottomYSize", aPad.TopYSize);
-    aPad.MidShape = shape("midShape", aPad.TopShape), aPad.BotShape = shape("bottomShape", aPad.TopShape);
+    aPad.MidXSize = length("midXSize", aPad.TopXSize),
+    aPad.MidYSize = length("midYSize", aPad.TopYSize);
+    aPad.BotXSize = length("bottomXSize", aPad.TopXSize),
+    aPad.BotYSize = length("bottomYSize", aPad.TopYSize);
+    aPad.MidShape = shape("midShape", aPad.TopShape),
+    aPad.BotShape = shape("bottomShape", aPad.TopShape);
   }
 
-  std::shared_ptr<TSimPrimitive> ReadObject(const TJson& aJson, const std::string& aPath, bool aInComponent) {
+  std::shared_ptr<TSimPrimitive> ReadObject(const TJson& aJson, const std::string& aPath,
+                                            bool aInComponent)
+  {
     TReader::NeedObject(aJson, aPath);
     auto kindIt = aJson.find("kind");
-    if (kindIt == aJson.end()) TReader::Fail(aPath + ".kind", "missing");
+    if (kindIt == aJson.end())
+      TReader::Fail(aPath + ".kind", "missing");
     const auto kind = static_cast<TObjectId>(TReader::Enum(*kindIt, aPath + ".kind", cKindNames));
-    if (kind == eComponentObject && aInComponent) TReader::Fail(aPath + ".kind", "a component cannot hold a component");
+    if (kind == eComponentObject && aInComponent)
+      TReader::Fail(aPath + ".kind", "a component cannot hold a component");
     std::set<std::string> known{"kind", "net"};
     std::shared_ptr<TSimPrimitive> object;
-    if (kind == eRuleObject) {
+    if (kind == eRuleObject)
+    {
       // The rule kind decides the rule's keys.
       auto ruleIt = aJson.find("ruleKind");
-      if (ruleIt == aJson.end()) TReader::Fail(aPath + ".ruleKind", "missing");
-      const auto ruleKind = static_cast<TRuleKind>(TReader::Enum(*ruleIt, aPath + ".ruleKind", cRuleKindNames));
+      if (ruleIt == aJson.end())
+        TReader::Fail(aPath + ".ruleKind", "missing");
+      const auto ruleKind =
+          static_cast<TRuleKind>(TReader::Enum(*ruleIt, aPath + ".ruleKind", cRuleKindNames));
       known.insert("ruleKind");
       object = NewSimRule(ruleKind);
       ReadFields(*object, RuleTable(ruleKind), aJson, aPath, known);
-    } else {
+    }
+    else
+    {
       object = NewSimObject(kind);
       ReadFields(*object, FieldTable(kind), aJson, aPath, known);
     }
     if (auto net = aJson.find("net"); net != aJson.end())
       object->Net = Board.addNet(TReader::String(*net, aPath + ".net"));
-    if (kind == ePadObject) ReadPadStack(static_cast<TSimPad&>(*object), aJson, aPath, known);
-    if (kind == eTrackObject) {
+    if (kind == ePadObject)
+      ReadPadStack(static_cast<TSimPad&>(*object), aJson, aPath, known);
+    if (kind == eTrackObject)
+    {
       known.insert("dimension");
-      if (auto it = aJson.find("dimension"); it != aJson.end() && TReader::Bool(*it, aPath + ".dimension"))
+      if (auto it = aJson.find("dimension");
+          it != aJson.end() && TReader::Bool(*it, aPath + ".dimension"))
         static_cast<TSimTrack&>(*object).DimensionObject = std::make_shared<TSimDimension>();
     }
-    if (kind == eComponentObject) {
+    if (kind == eComponentObject)
+    {
       auto& component = static_cast<TSimComponent&>(*object);
       known.insert({"designator", "comment", "children"});
-      if (auto it = aJson.find("designator"); it != aJson.end()) ReadText(*component.DesignatorText, *it, aPath + ".designator");
-      if (auto it = aJson.find("comment"); it != aJson.end()) ReadText(*component.CommentText, *it, aPath + ".comment");
-      if (auto it = aJson.find("children"); it != aJson.end()) {
+      if (auto it = aJson.find("designator"); it != aJson.end())
+        ReadText(*component.DesignatorText, *it, aPath + ".designator");
+      if (auto it = aJson.find("comment"); it != aJson.end())
+        ReadText(*component.CommentText, *it, aPath + ".comment");
+      if (auto it = aJson.find("children"); it != aJson.end())
+      {
         TReader::NeedArray(*it, aPath + ".children");
         for (size_t i = 0; i < it->size(); ++i)
-          component.AddPCBObject(ReadObject((*it)[i], aPath + ".children[" + std::to_string(i) + "]", true));
+          component.AddPCBObject(
+              ReadObject((*it)[i], aPath + ".children[" + std::to_string(i) + "]", true));
       }
     }
     ReadShapeExtras(R, *object, aJson, aPath, known,
-                    [this](const TJson& aNested, const std::string& aNestedPath) { return ReadObject(aNested, aNestedPath, true); });
+                    [this](const TJson& aNested, const std::string& aNestedPath)
+                    { return ReadObject(aNested, aNestedPath, true); });
     TReader::NoUnknownKeys(aJson, aPath, known);
     return object;
   }
 
-  void ReadPoint(const TJson& aJson, const std::string& aPath, TCoord& aX, TCoord& aY) {
+  void ReadPoint(const TJson& aJson, const std::string& aPath, TCoord& aX, TCoord& aY)
+  {
     TReader::NeedObject(aJson, aPath);
     TReader::NoUnknownKeys(aJson, aPath, {"x", "y"});
-    if (auto it = aJson.find("x"); it != aJson.end()) aX = R.Coordinate(*it, aPath + ".x");
-    if (auto it = aJson.find("y"); it != aJson.end()) aY = R.Coordinate(*it, aPath + ".y");
+    if (auto it = aJson.find("x"); it != aJson.end())
+      aX = R.Coordinate(*it, aPath + ".x");
+    if (auto it = aJson.find("y"); it != aJson.end())
+      aY = R.Coordinate(*it, aPath + ".y");
   }
 
-  TPolySegment ReadSegment(const TJson& aJson, const std::string& aPath) { return ReadBoardFileSegment(R, aJson, aPath); }
+  TPolySegment ReadSegment(const TJson& aJson, const std::string& aPath)
+  {
+    return ReadBoardFileSegment(R, aJson, aPath);
+  }
 
-  void ReadOutline(const TJson& aJson, const std::string& aPath) {
+  void ReadOutline(const TJson& aJson, const std::string& aPath)
+  {
     TReader::NeedObject(aJson, aPath);
     TReader::NoUnknownKeys(aJson, aPath, {"trackSize", "segments", "closing"});
-    if (auto it = aJson.find("trackSize"); it != aJson.end()) Board.Outline->TrackSize = R.Size(*it, aPath + ".trackSize");
+    if (auto it = aJson.find("trackSize"); it != aJson.end())
+      Board.Outline->TrackSize = R.Size(*it, aPath + ".trackSize");
     std::vector<TPolySegment> segments;
-    if (auto it = aJson.find("segments"); it != aJson.end()) {
+    if (auto it = aJson.find("segments"); it != aJson.end())
+    {
       TReader::NeedArray(*it, aPath + ".segments");
       for (size_t i = 0; i < it->size(); ++i)
         segments.push_back(ReadSegment((*it)[i], aPath + ".segments[" + std::to_string(i) + "]"));
     }
     Board.Outline->SetVertices(segments);
-    if (auto it = aJson.find("closing"); it != aJson.end()) Board.Outline->Segments.back() = ReadSegment(*it, aPath + ".closing");
+    if (auto it = aJson.find("closing"); it != aJson.end())
+      Board.Outline->Segments.back() = ReadSegment(*it, aPath + ".closing");
   }
 
-  void ReadLayer(const TJson& aJson, const std::string& aPath) {
+  void ReadLayer(const TJson& aJson, const std::string& aPath)
+  {
     TReader::NeedObject(aJson, aPath);
     auto idIt = aJson.find("layer");
-    if (idIt == aJson.end()) TReader::Fail(aPath + ".layer", "missing");
+    if (idIt == aJson.end())
+      TReader::Fail(aPath + ".layer", "missing");
     const TV7_Layer id = TReader::Layer(*idIt, aPath + ".layer");
     auto layer = Board.LayerStack->Ensure(id);
-    if (!layer) TReader::Fail(aPath + ".layer", "not a layer of a board");
+    if (!layer)
+      TReader::Fail(aPath + ".layer", "not a layer of a board");
     auto mechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(layer);
     if (mechanical)
       TReader::NoUnknownKeys(aJson, aPath, {"layer", "name", "inStack", "displayed", "enabled"});
     else
       TReader::NoUnknownKeys(aJson, aPath, {"layer", "name", "inStack", "displayed"});
-    if (auto it = aJson.find("name"); it != aJson.end()) layer->Name = TReader::String(*it, aPath + ".name");
-    if (auto it = aJson.find("inStack"); it != aJson.end()) layer->InStack = TReader::Bool(*it, aPath + ".inStack");
-    if (auto it = aJson.find("displayed"); it != aJson.end()) layer->Displayed = TReader::Bool(*it, aPath + ".displayed");
+    if (auto it = aJson.find("name"); it != aJson.end())
+      layer->Name = TReader::String(*it, aPath + ".name");
+    if (auto it = aJson.find("inStack"); it != aJson.end())
+      layer->InStack = TReader::Bool(*it, aPath + ".inStack");
+    if (auto it = aJson.find("displayed"); it != aJson.end())
+      layer->Displayed = TReader::Bool(*it, aPath + ".displayed");
     if (auto it = aJson.find("enabled"); mechanical && it != aJson.end())
       mechanical->Enabled = TReader::Bool(*it, aPath + ".enabled");
   }
 };
 
-std::shared_ptr<TSimBoard> ReadBoard(const TJson& aRoot, const std::string& aSourceName, TSimContextPtr aCtx,
-                                     std::vector<std::string>& aWarnings) {
+std::shared_ptr<TSimBoard> ReadBoard(const TJson& aRoot, const std::string& aSourceName,
+                                     TSimContextPtr aCtx, std::vector<std::string>& aWarnings)
+{
   const bool metric = ReadFileHead(aRoot, cFormatName, cFormatVersion,
-                                   {"format", "version", "units", "fileName", "displayUnit", "origin", "cursor", "layers",
-                                    "outline", "nets", "objects"});
+                                   {"format", "version", "units", "fileName", "displayUnit",
+                                    "origin", "cursor", "layers", "outline", "nets", "objects"});
   TReader reader(metric, aWarnings);
   std::string fileName = aSourceName;
-  if (auto it = aRoot.find("fileName"); it != aRoot.end()) fileName = TReader::String(*it, "$.fileName");
+  if (auto it = aRoot.find("fileName"); it != aRoot.end())
+    fileName = TReader::String(*it, "$.fileName");
   auto board = std::make_shared<TSimBoard>(fileName, aCtx);
   board->FileUnits = metric ? "mm" : "mil";
   TBoardReader in{reader, *board};
   if (auto it = aRoot.find("displayUnit"); it != aRoot.end())
-    board->DisplayUnit =
-        static_cast<TUnit>(TReader::Enum(*it, "$.displayUnit", TNames{{eImperial, "imperial"}, {eMetric, "metric"}}));
-  if (auto it = aRoot.find("origin"); it != aRoot.end()) in.ReadPoint(*it, "$.origin", board->XOrigin, board->YOrigin);
-  if (auto it = aRoot.find("cursor"); it != aRoot.end()) in.ReadPoint(*it, "$.cursor", board->XCursor, board->YCursor);
-  if (auto it = aRoot.find("layers"); it != aRoot.end()) {
+    board->DisplayUnit = static_cast<TUnit>(
+        TReader::Enum(*it, "$.displayUnit", TNames{{eImperial, "imperial"}, {eMetric, "metric"}}));
+  if (auto it = aRoot.find("origin"); it != aRoot.end())
+    in.ReadPoint(*it, "$.origin", board->XOrigin, board->YOrigin);
+  if (auto it = aRoot.find("cursor"); it != aRoot.end())
+    in.ReadPoint(*it, "$.cursor", board->XCursor, board->YCursor);
+  if (auto it = aRoot.find("layers"); it != aRoot.end())
+  {
     TReader::NeedArray(*it, "$.layers");
-    for (size_t i = 0; i < it->size(); ++i) in.ReadLayer((*it)[i], "$.layers[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < it->size(); ++i)
+      in.ReadLayer((*it)[i], "$.layers[" + std::to_string(i) + "]");
   }
-  if (auto it = aRoot.find("outline"); it != aRoot.end()) in.ReadOutline(*it, "$.outline");
-  if (auto it = aRoot.find("nets"); it != aRoot.end()) {
+  if (auto it = aRoot.find("outline"); it != aRoot.end())
+    in.ReadOutline(*it, "$.outline");
+  if (auto it = aRoot.find("nets"); it != aRoot.end())
+  {
     TReader::NeedArray(*it, "$.nets");
-    for (size_t i = 0; i < it->size(); ++i) board->addNet(TReader::String((*it)[i], "$.nets[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < it->size(); ++i)
+      board->addNet(TReader::String((*it)[i], "$.nets[" + std::to_string(i) + "]"));
   }
-  if (auto it = aRoot.find("objects"); it != aRoot.end()) {
+  if (auto it = aRoot.find("objects"); it != aRoot.end())
+  {
     TReader::NeedArray(*it, "$.objects");
     for (size_t i = 0; i < it->size(); ++i)
       board->AddPCBObject(in.ReadObject((*it)[i], "$.objects[" + std::to_string(i) + "]", false));
   }
   if (reader.WarningCount > aWarnings.size())
-    aWarnings.push_back(std::to_string(reader.WarningCount - aWarnings.size()) + " more negative absolute coordinates");
+    aWarnings.push_back(std::to_string(reader.WarningCount - aWarnings.size()) +
+                        " more negative absolute coordinates");
   return board;
 }
 
 // ---- writing
 
-struct TBoardWriter {
+struct TBoardWriter
+{
   bool Metric;
 
-  void WriteFields(TSimPrimitive& aObject, TSimPrimitive& aDefault, const TFields& aFields, TJson& aJson) {
-    for (const auto& field : aFields) {
+  void WriteFields(TSimPrimitive& aObject, TSimPrimitive& aDefault, const TFields& aFields,
+                   TJson& aJson)
+  {
+    for (const auto& field : aFields)
+    {
       const TValue value = field.Get(aObject);
-      if (field.Always || !(value == field.Get(aDefault))) aJson[field.Key] = WriteField(field, value, Metric);
+      if (field.Always || !(value == field.Get(aDefault)))
+        aJson[field.Key] = WriteField(field, value, Metric);
     }
   }
 
-  TJson WriteText(TSimText& aText, TSimText& aDefault) {
+  TJson WriteText(TSimText& aText, TSimText& aDefault)
+  {
     TJson json = TJson::object();
     WriteFields(aText, aDefault, ComponentTextFields(), json);
     return json;
   }
 
-  void WritePadStack(TSimPad& aPad, TJson& aJson) {
-    if (aPad.MidXSize != aPad.TopXSize) aJson["midXSize"] = LengthToJson(aPad.MidXSize, Metric);
-    if (aPad.MidYSize != aPad.TopYSize) aJson["midYSize"] = LengthToJson(aPad.MidYSize, Metric);
-    if (aPad.MidShape != aPad.TopShape) aJson["midShape"] = NameOf(cShapeNames, aPad.MidShape);
-    if (aPad.BotXSize != aPad.TopXSize) aJson["bottomXSize"] = LengthToJson(aPad.BotXSize, Metric);
-    if (aPad.BotYSize != aPad.TopYSize) aJson["bottomYSize"] = LengthToJson(aPad.BotYSize, Metric);
-    if (aPad.BotShape != aPad.TopShape) aJson["bottomShape"] = NameOf(cShapeNames, aPad.BotShape);
+  void WritePadStack(TSimPad& aPad, TJson& aJson)
+  {
+    if (aPad.MidXSize != aPad.TopXSize)
+      aJson["midXSize"] = LengthToJson(aPad.MidXSize, Metric);
+    if (aPad.MidYSize != aPad.TopYSize)
+      aJson["midYSize"] = LengthToJson(aPad.MidYSize, Metric);
+    if (aPad.MidShape != aPad.TopShape)
+      aJson["midShape"] = NameOf(cShapeNames, aPad.MidShape);
+    if (aPad.BotXSize != aPad.TopXSize)
+      aJson["bottomXSize"] = LengthToJson(aPad.BotXSize, Metric);
+    if (aPad.BotYSize != aPad.TopYSize)
+      aJson["bottomYSize"] = LengthToJson(aPad.BotYSize, Metric);
+    if (aPad.BotShape != aPad.TopShape)
+      aJson["bottomShape"] = NameOf(cShapeNames, aPad.BotShape);
   }
 
-  TJson WriteObject(TSimPrimitive& aObject) {
+  TJson WriteObject(TSimPrimitive& aObject)
+  {
     TJson json = TJson::object();
     json["kind"] = NameOf(cKindNames, aObject.Kind);
-    if (auto* rule = dynamic_cast<TSimRule*>(&aObject)) json["ruleKind"] = NameOf(cRuleKindNames, rule->RuleKind);
+    if (auto* rule = dynamic_cast<TSimRule*>(&aObject))
+      json["ruleKind"] = NameOf(cRuleKindNames, rule->RuleKind);
     TSimPrimitive& defaults = DefaultFor(aObject);
     WriteFields(aObject, defaults, TableFor(aObject), json);
-    if (auto* pad = dynamic_cast<TSimPad*>(&aObject)) WritePadStack(*pad, json);
-    if (auto net = aObject.Net) json["net"] = net->GetState_Name();
-    if (auto* track = dynamic_cast<TSimTrack*>(&aObject); track && track->DimensionObject) json["dimension"] = true;
-    if (auto* component = dynamic_cast<TSimComponent*>(&aObject)) {
+    if (auto* pad = dynamic_cast<TSimPad*>(&aObject))
+      WritePadStack(*pad, json);
+    if (auto net = aObject.Net)
+      json["net"] = net->GetState_Name();
+    if (auto* track = dynamic_cast<TSimTrack*>(&aObject); track && track->DimensionObject)
+      json["dimension"] = true;
+    if (auto* component = dynamic_cast<TSimComponent*>(&aObject))
+    {
       auto& base = static_cast<TSimComponent&>(defaults);
       json["designator"] = WriteText(*component->DesignatorText, *base.DesignatorText);
       json["comment"] = WriteText(*component->CommentText, *base.CommentText);
       TJson children = TJson::array();
       std::vector<std::shared_ptr<TSimPrimitive>> others;
       for (const auto& child : component->Children)
-        if (child != component->DesignatorText && child != component->CommentText && Writable(*child)) others.push_back(child);
+        if (child != component->DesignatorText && child != component->CommentText &&
+            Writable(*child))
+          others.push_back(child);
       // Board order, as a reader of the file gets them back.
-      std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
-        const uint64_t keyA = a->IsOnBoard() ? a->Order : UINT64_MAX, keyB = b->IsOnBoard() ? b->Order : UINT64_MAX;
-        return keyA < keyB;
-      });
-      for (const auto& child : others) children.push_back(WriteObject(*child));
-      if (!children.empty()) json["children"] = children;
+      std::stable_sort(others.begin(), others.end(),
+                       [](const auto& a, const auto& b)
+                       {
+                         const uint64_t keyA = a->IsOnBoard() ? a->Order : UINT64_MAX,
+                                        keyB = b->IsOnBoard() ? b->Order : UINT64_MAX;
+                         return keyA < keyB;
+                       });
+      for (const auto& child : others)
+        children.push_back(WriteObject(*child));
+      if (!children.empty())
+        json["children"] = children;
     }
-    WriteShapeExtras(aObject, json, Metric, [this](TSimPrimitive& aNested) { return WriteObject(aNested); });
+    WriteShapeExtras(aObject, json, Metric,
+                     [this](TSimPrimitive& aNested) { return WriteObject(aNested); });
     return json;
   }
 
   /// Objects of the kinds the file holds (a test's stand-in objects are left out).
-  static bool Writable(TSimPrimitive& aObject) {
-    return !NameOf(cKindNames, aObject.Kind).empty() && typeid(aObject) == typeid(DefaultFor(aObject));
+  static bool Writable(TSimPrimitive& aObject)
+  {
+    return !NameOf(cKindNames, aObject.Kind).empty() &&
+           typeid(aObject) == typeid(DefaultFor(aObject));
   }
 
-  TJson WriteSegment(const TPolySegment& aSegment) { return WriteBoardFileSegment(aSegment, Metric); }
+  TJson WriteSegment(const TPolySegment& aSegment)
+  {
+    return WriteBoardFileSegment(aSegment, Metric);
+  }
 };
 
 /// The file's layout: one top-level key a line, and one element a line in the arrays (layers,
 /// segments, nets, objects); each element and every other value in compact form.
 /// A region written with its polygon ("pieces") rather than on its own.
-bool IsPourPiece(TSimPrimitive& aObject) {
+bool IsPourPiece(TSimPrimitive& aObject)
+{
   auto* region = dynamic_cast<TSimRegion*>(&aObject);
   return region && !region->OwnerPolygon.expired();
 }
 
-std::string FormatBoardText(const TJson& aRoot) {
+std::string FormatBoardText(const TJson& aRoot)
+{
   std::string text = "{\n";
   size_t key = 0;
-  for (const auto& [name, value] : aRoot.items()) {
+  for (const auto& [name, value] : aRoot.items())
+  {
     text += "  " + TJson(name).dump() + ": ";
-    auto list = [&](const TJson& aArray, const std::string& aIndent) {
-      if (aArray.empty()) return std::string("[]");
+    auto list = [&](const TJson& aArray, const std::string& aIndent)
+    {
+      if (aArray.empty())
+        return std::string("[]");
       std::string lines = "[\n";
       for (size_t i = 0; i < aArray.size(); ++i)
         lines += aIndent + "  " + aArray[i].dump() + (i + 1 < aArray.size() ? ",\n" : "\n");
       return lines + aIndent + "]";
     };
-    if (value.is_array()) {
+    if (value.is_array())
+    {
       text += list(value, "  ");
-    } else if (name == "outline") {
-      text += "{\"trackSize\": " + value["trackSize"].dump() + ", \"segments\": " + list(value["segments"], "  ");
-      if (value.contains("closing")) text += ", \"closing\": " + value["closing"].dump();
+    }
+    else if (name == "outline")
+    {
+      text += "{\"trackSize\": " + value["trackSize"].dump() +
+              ", \"segments\": " + list(value["segments"], "  ");
+      if (value.contains("closing"))
+        text += ", \"closing\": " + value["closing"].dump();
       text += "}";
-    } else {
+    }
+    else
+    {
       text += value.dump();
     }
     text += ++key < aRoot.size() ? ",\n" : "\n";
@@ -563,63 +754,83 @@ std::string FormatBoardText(const TJson& aRoot) {
   return text + "}\n";
 }
 
-}  // namespace
+} // namespace
 
-std::string BoardFileLayerName(TV7_Layer aLayer) {
+std::string BoardFileLayerName(TV7_Layer aLayer)
+{
   const TLayerPartition partition = GetLayerPartition(aLayer);
-  if (aLayer == 0) return "NoLayer";
+  if (aLayer == 0)
+    return "NoLayer";
   for (const auto& numbered : cNumberedLayers)
-    if (numbered.Partition == partition) return numbered.Prefix + std::to_string(partition == eMidLayers ? LayerNumber(aLayer) - 1 : LayerNumber(aLayer));
+    if (numbered.Partition == partition)
+      return numbered.Prefix + std::to_string(partition == eMidLayers ? LayerNumber(aLayer) - 1
+                                                                      : LayerNumber(aLayer));
   for (const auto& [fixed, name] : cFixedLayerNames)
-    if (fixed == partition) return name;
+    if (fixed == partition)
+      return name;
   return "";
 }
 
-bool BoardFileLayerFromName(const std::string& aName, TV7_Layer& aLayer) {
-  if (SameText(aName, "NoLayer")) {
+bool BoardFileLayerFromName(const std::string& aName, TV7_Layer& aLayer)
+{
+  if (SameText(aName, "NoLayer"))
+  {
     aLayer = 0;
     return true;
   }
   for (const auto& [partition, name] : cFixedLayerNames)
-    if (SameText(aName, name)) {
+    if (SameText(aName, name))
+    {
       aLayer = FixedLayerId(partition);
       return true;
     }
-  for (const auto& numbered : cNumberedLayers) {
+  for (const auto& numbered : cNumberedLayers)
+  {
     const std::string prefix = numbered.Prefix;
-    if (aName.size() <= prefix.size() || !SameText(aName.substr(0, prefix.size()), prefix)) continue;
+    if (aName.size() <= prefix.size() || !SameText(aName.substr(0, prefix.size()), prefix))
+      continue;
     const std::string digits = aName.substr(prefix.size());
-    if (digits.size() > 5 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (digits.size() > 5 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     const uint32_t n = static_cast<uint32_t>(std::stoul(digits));
     // Mid n is signal layer n + 1, which must stay below the bottom layer's number.
-    if (n == 0 || (numbered.Partition == eMidLayers ? n + 1 >= cBottomSignalNumber : n > 0xFFFF)) return false;
+    if (n == 0 || (numbered.Partition == eMidLayers ? n + 1 >= cBottomSignalNumber : n > 0xFFFF))
+      return false;
     aLayer = numbered.Make(n);
     return true;
   }
   return false;
 }
 
-TBoardFileRead ReadBoardJson(const std::string& aText, const std::string& aSourceName, TSimContextPtr aCtx) {
+TBoardFileRead ReadBoardJson(const std::string& aText, const std::string& aSourceName,
+                             TSimContextPtr aCtx)
+{
   TBoardFileRead result;
-  result.Board = ReadFileText<TSimBoard>(aText, aSourceName, result.Error, result.Warnings, [&](const TJson& aRoot) {
-    return ReadBoard(aRoot, aSourceName, std::move(aCtx), result.Warnings);
-  });
+  result.Board = ReadFileText<TSimBoard>(
+      aText, aSourceName, result.Error, result.Warnings,
+      [&](const TJson& aRoot)
+      { return ReadBoard(aRoot, aSourceName, std::move(aCtx), result.Warnings); });
   return result;
 }
 
-TBoardFileRead LoadBoardFile(const std::string& aPath, TSimContextPtr aCtx) {
+TBoardFileRead LoadBoardFile(const std::string& aPath, TSimContextPtr aCtx)
+{
   std::string text;
-  if (!ReadFileWhole(aPath, text)) {
+  if (!ReadFileWhole(aPath, text))
+  {
     TBoardFileRead result;
     result.Error = aPath + ": cannot read the file";
     return result;
   }
   TBoardFileRead result = ReadBoardJson(text, aPath, std::move(aCtx));
-  if (result.Board) result.Board->SourcePath = aPath;
+  if (result.Board)
+    result.Board->SourcePath = aPath;
   return result;
 }
 
-std::string WriteBoardJson(TSimBoard& aBoard) {
+std::string WriteBoardJson(TSimBoard& aBoard)
+{
   const bool metric = aBoard.FileUnits == "mm";
   TBoardWriter out{metric};
   TJson root = TJson::object();
@@ -628,23 +839,31 @@ std::string WriteBoardJson(TSimBoard& aBoard) {
   root["units"] = metric ? "mm" : "mil";
   root["fileName"] = aBoard.GetState_FileName();
   root["displayUnit"] = aBoard.DisplayUnit == eMetric ? "metric" : "imperial";
-  root["origin"] = TJson{{"x", LengthToJson(aBoard.XOrigin, metric)}, {"y", LengthToJson(aBoard.YOrigin, metric)}};
-  root["cursor"] = TJson{{"x", LengthToJson(aBoard.XCursor, metric)}, {"y", LengthToJson(aBoard.YCursor, metric)}};
+  root["origin"] = TJson{{"x", LengthToJson(aBoard.XOrigin, metric)},
+                         {"y", LengthToJson(aBoard.YOrigin, metric)}};
+  root["cursor"] = TJson{{"x", LengthToJson(aBoard.XCursor, metric)},
+                         {"y", LengthToJson(aBoard.YCursor, metric)}};
 
   // Only the layers that differ from a new board's.
   static const TSimLayerStack defaults;
   TJson layers = TJson::array();
-  for (const auto& [id, layer] : aBoard.LayerStack->Layers) {
+  for (const auto& [id, layer] : aBoard.LayerStack->Layers)
+  {
     auto base = defaults.Find(id);
     auto mechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(layer);
     auto baseMechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(base);
     TJson entry = TJson::object();
     entry["layer"] = BoardFileLayerName(id);
-    if (!base || base->Name != layer->Name) entry["name"] = layer->Name;
-    if (!base || base->InStack != layer->InStack) entry["inStack"] = layer->InStack;
-    if (!base || base->Displayed != layer->Displayed) entry["displayed"] = layer->Displayed;
-    if (mechanical && (!baseMechanical || baseMechanical->Enabled != mechanical->Enabled)) entry["enabled"] = mechanical->Enabled;
-    if (entry.size() > 1 || !base) layers.push_back(entry);
+    if (!base || base->Name != layer->Name)
+      entry["name"] = layer->Name;
+    if (!base || base->InStack != layer->InStack)
+      entry["inStack"] = layer->InStack;
+    if (!base || base->Displayed != layer->Displayed)
+      entry["displayed"] = layer->Displayed;
+    if (mechanical && (!baseMechanical || baseMechanical->Enabled != mechanical->Enabled))
+      entry["enabled"] = mechanical->Enabled;
+    if (entry.size() > 1 || !base)
+      layers.push_back(entry);
   }
   root["layers"] = layers;
 
@@ -653,17 +872,22 @@ std::string WriteBoardJson(TSimBoard& aBoard) {
   TJson segments = TJson::array();
   const auto& all = aBoard.Outline->Segments;
   const int count = aBoard.Outline->PointCount;
-  for (int i = 0; i < count && i < static_cast<int>(all.size()); ++i) segments.push_back(out.WriteSegment(all[i]));
+  for (int i = 0; i < count && i < static_cast<int>(all.size()); ++i)
+    segments.push_back(out.WriteSegment(all[i]));
   outline["segments"] = segments;
-  if (static_cast<int>(all.size()) > count) {
+  if (static_cast<int>(all.size()) > count)
+  {
     TPolySegment expected;
-    if (count > 0) expected.vx = all.front().vx, expected.vy = all.front().vy;
-    if (!(all[count] == expected)) outline["closing"] = out.WriteSegment(all[count]);
+    if (count > 0)
+      expected.vx = all.front().vx, expected.vy = all.front().vy;
+    if (!(all[count] == expected))
+      outline["closing"] = out.WriteSegment(all[count]);
   }
   root["outline"] = outline;
 
   TJson nets = TJson::array();
-  for (const auto& net : aBoard.Nets) nets.push_back(net->Name);
+  for (const auto& net : aBoard.Nets)
+    nets.push_back(net->Name);
   root["nets"] = nets;
 
   TJson objects = TJson::array();
@@ -674,28 +898,34 @@ std::string WriteBoardJson(TSimBoard& aBoard) {
   return FormatBoardText(root);
 }
 
-bool BoardFileFormat::ReadFileWhole(const std::string& aPath, std::string& aText) {
+bool BoardFileFormat::ReadFileWhole(const std::string& aPath, std::string& aText)
+{
   std::ifstream in(aPath, std::ios::binary);
-  if (!in) return false;
+  if (!in)
+    return false;
   std::ostringstream text;
   text << in.rdbuf();
   aText = text.str();
   return true;
 }
 
-bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string& aText, std::string& aError) {
+bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string& aText,
+                                     std::string& aError)
+{
   namespace fs = std::filesystem;
   const fs::path target(aPath);
   const fs::path temporary = target.parent_path() / (target.filename().string() + ".tmp");
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
+    if (!out)
+    {
       aError = aPath + ": cannot write the file";
       return false;
     }
     out << aText;
     out.close();
-    if (!out) {
+    if (!out)
+    {
       std::error_code ignored;
       fs::remove(temporary, ignored);
       aError = aPath + ": cannot write the file";
@@ -704,7 +934,8 @@ bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string
   }
   std::error_code error;
   fs::rename(temporary, target, error);
-  if (error) {
+  if (error)
+  {
     fs::remove(temporary, error);
     aError = aPath + ": cannot replace the file";
     return false;
@@ -712,18 +943,26 @@ bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string
   return true;
 }
 
-bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError) {
+bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError)
+{
   std::string text;
-  if (!WriteFileText(aPath, [&] { return WriteBoardJson(aBoard); }, text, aError)) return false;
+  if (!WriteFileText(
+          aPath, [&] { return WriteBoardJson(aBoard); }, text, aError))
+    return false;
   return WriteFileWhole(aPath, text, aError);
 }
 
-bool BoardFileFormat::WriteFileText(const std::string& aPath, const std::function<std::string()>& aWrite, std::string& aText,
-                                    std::string& aError) {
-  try {
+bool BoardFileFormat::WriteFileText(const std::string& aPath,
+                                    const std::function<std::string()>& aWrite, std::string& aText,
+                                    std::string& aError)
+{
+  try
+  {
     aText = aWrite();
     return true;
-  } catch (const nlohmann::json::exception&) {
+  }
+  catch (const nlohmann::json::exception&)
+  {
     // The one value JSON cannot hold: a text that is not UTF-8.
     aError = aPath + ": cannot write the file: a text is not valid UTF-8";
     return false;
@@ -731,27 +970,35 @@ bool BoardFileFormat::WriteFileText(const std::string& aPath, const std::functio
 }
 
 bool BoardFileFormat::ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion,
-                                   const std::set<std::string>& aKnownKeys) {
+                                   const std::set<std::string>& aKnownKeys)
+{
   TReader::NeedObject(aRoot, "$");
   TReader::NoUnknownKeys(aRoot, "$", aKnownKeys);
   auto formatIt = aRoot.find("format");
-  if (formatIt == aRoot.end()) TReader::Fail("$.format", "missing (expected \"" + aFormat + "\")");
-  if (TReader::String(*formatIt, "$.format") != aFormat) TReader::Fail("$.format", "expected \"" + aFormat + "\"");
-  if (auto it = aRoot.find("version"); it != aRoot.end() && TReader::Integer(*it, "$.version") != aVersion)
+  if (formatIt == aRoot.end())
+    TReader::Fail("$.format", "missing (expected \"" + aFormat + "\")");
+  if (TReader::String(*formatIt, "$.format") != aFormat)
+    TReader::Fail("$.format", "expected \"" + aFormat + "\"");
+  if (auto it = aRoot.find("version");
+      it != aRoot.end() && TReader::Integer(*it, "$.version") != aVersion)
     TReader::Fail("$.version", "expected " + std::to_string(aVersion));
   auto unitsIt = aRoot.find("units");
-  if (unitsIt == aRoot.end()) TReader::Fail("$.units", "missing (expected \"mil\" or \"mm\")");
+  if (unitsIt == aRoot.end())
+    TReader::Fail("$.units", "missing (expected \"mil\" or \"mm\")");
   const std::string units = TReader::String(*unitsIt, "$.units");
-  if (units != "mil" && units != "mm") TReader::Fail("$.units", "expected \"mil\" or \"mm\"");
+  if (units != "mil" && units != "mm")
+    TReader::Fail("$.units", "expected \"mil\" or \"mm\"");
   return units == "mm";
 }
 
-namespace {
+namespace
+{
 
 /// Builds the document as the library's own builder does, and refuses a key that an object gives
 /// twice (the builder would keep the last value and drop the others without a word), naming its
 /// JSON path.
-class TCheckedBuilder {
+class TCheckedBuilder
+{
 public:
   using TDom = nlohmann::detail::json_sax_dom_parser<TJson>;
   explicit TCheckedBuilder(TJson& aRoot) : FDom(aRoot) {}
@@ -759,17 +1006,23 @@ public:
   bool null() { return Value(FDom.null()); }
   bool boolean(bool aValue) { return Value(FDom.boolean(aValue)); }
   bool number_integer(TJson::number_integer_t aValue) { return Value(FDom.number_integer(aValue)); }
-  bool number_unsigned(TJson::number_unsigned_t aValue) { return Value(FDom.number_unsigned(aValue)); }
-  bool number_float(TJson::number_float_t aValue, const TJson::string_t& aText) {
+  bool number_unsigned(TJson::number_unsigned_t aValue)
+  {
+    return Value(FDom.number_unsigned(aValue));
+  }
+  bool number_float(TJson::number_float_t aValue, const TJson::string_t& aText)
+  {
     return Value(FDom.number_float(aValue, aText));
   }
   bool string(TJson::string_t& aValue) { return Value(FDom.string(aValue)); }
   bool binary(TJson::binary_t& aValue) { return Value(FDom.binary(aValue)); }
-  bool start_object(std::size_t aSize) {
+  bool start_object(std::size_t aSize)
+  {
     FOpen.push_back({true});
     return FDom.start_object(aSize);
   }
-  bool key(TJson::string_t& aKey) {
+  bool key(TJson::string_t& aKey)
+  {
     TOpen& object = FOpen.back();
     if (std::find(object.Keys.begin(), object.Keys.end(), aKey) != object.Keys.end())
       throw TFileError{PathTo(aKey), "duplicate key"};
@@ -777,36 +1030,44 @@ public:
     object.Key = aKey;
     return FDom.key(aKey);
   }
-  bool end_object() {
+  bool end_object()
+  {
     FOpen.pop_back();
     return Value(FDom.end_object());
   }
-  bool start_array(std::size_t aSize) {
+  bool start_array(std::size_t aSize)
+  {
     FOpen.push_back({false});
     return FDom.start_array(aSize);
   }
-  bool end_array() {
+  bool end_array()
+  {
     FOpen.pop_back();
     return Value(FDom.end_array());
   }
   template <class TException>
-  bool parse_error(std::size_t aPosition, const std::string& aToken, const TException& aError) {
+  bool parse_error(std::size_t aPosition, const std::string& aToken, const TException& aError)
+  {
     return FDom.parse_error(aPosition, aToken, aError);
   }
 
 private:
-  struct TOpen {
+  struct TOpen
+  {
     bool IsObject;
     std::vector<std::string> Keys;
     std::string Key;
     size_t Index = 0;
   };
   /// A value is complete: the next one of an array has the next index.
-  bool Value(bool aResult) {
-    if (!FOpen.empty() && !FOpen.back().IsObject) ++FOpen.back().Index;
+  bool Value(bool aResult)
+  {
+    if (!FOpen.empty() && !FOpen.back().IsObject)
+      ++FOpen.back().Index;
     return aResult;
   }
-  std::string PathTo(const std::string& aKey) const {
+  std::string PathTo(const std::string& aKey) const
+  {
     std::string path = "$";
     for (size_t i = 0; i + 1 < FOpen.size(); ++i)
       path += FOpen[i].IsObject ? "." + FOpen[i].Key : "[" + std::to_string(FOpen[i].Index) + "]";
@@ -816,36 +1077,50 @@ private:
   std::vector<TOpen> FOpen;
 };
 
-}  // namespace
+} // namespace
 
-bool BoardFileFormat::ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aError) {
-  try {
+bool BoardFileFormat::ParseBoardFileJson(const std::string& aText, TJson& aRoot,
+                                         std::string& aError)
+{
+  try
+  {
     TCheckedBuilder builder(aRoot);
     TJson::sax_parse(aText, &builder);
     return true;
-  } catch (const TFileError& e) {
+  }
+  catch (const TFileError& e)
+  {
     aError = e.Path + ": " + e.Message;
     return false;
-  } catch (const nlohmann::json::exception& e) {
+  }
+  catch (const nlohmann::json::exception& e)
+  {
     // Bad syntax, and numbers beyond any double (out_of_range) too.
     aError = e.what();
     // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a reader.
-    if (size_t close = aError.find("] "); aError.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+    if (size_t close = aError.find("] ");
+        aError.rfind("[json.exception", 0) == 0 && close != std::string::npos)
       aError = aError.substr(close + 2);
     aError = "$: invalid JSON: " + aError;
     return false;
   }
 }
 
-std::shared_ptr<TSimPrimitive> BoardFileFormat::ReadBoardFileObject(TReader& aReader, TSimBoard& aNets, const TJson& aJson,
-                                                                    const std::string& aPath, bool aInComponent) {
+std::shared_ptr<TSimPrimitive>
+BoardFileFormat::ReadBoardFileObject(TReader& aReader, TSimBoard& aNets, const TJson& aJson,
+                                     const std::string& aPath, bool aInComponent)
+{
   TBoardReader in{aReader, aNets};
   return in.ReadObject(aJson, aPath, aInComponent);
 }
 
-TJson BoardFileFormat::WriteBoardFileObject(TSimPrimitive& aObject, bool aMetric) {
+TJson BoardFileFormat::WriteBoardFileObject(TSimPrimitive& aObject, bool aMetric)
+{
   TBoardWriter out{aMetric};
   return out.WriteObject(aObject);
 }
 
-bool BoardFileFormat::BoardFileWritable(TSimPrimitive& aObject) { return TBoardWriter::Writable(aObject); }
+bool BoardFileFormat::BoardFileWritable(TSimPrimitive& aObject)
+{
+  return TBoardWriter::Writable(aObject);
+}

@@ -2,11 +2,11 @@
 // path), canonical writing and atomic saving. The format is described in docs/platform/host.md.
 #pragma once
 
+#include "platform/host/sim/SimPcbBoard.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/host/sim/SimPcbBoard.h"
 
 /// The fixed name of a layer in board files ("Top", "Mid3", "Plane2", "Mech13", "MultiLayer" ...);
 /// empty for an identifier without one.
@@ -15,7 +15,8 @@ std::string BoardFileLayerName(TV7_Layer aLayer);
 bool BoardFileLayerFromName(const std::string& aName, TV7_Layer& aLayer);
 
 /// What reading a board file gives: the board, or an error naming the JSON path (and no board).
-struct TBoardFileRead {
+struct TBoardFileRead
+{
   std::shared_ptr<TSimBoard> Board;
   std::string Error;
   /// Notes that do not stop the load (negative absolute coordinates), each naming its JSON path.
@@ -24,7 +25,8 @@ struct TBoardFileRead {
 
 /// Reads a board from JSON text. aSourceName starts every error and warning and is the board's
 /// file name when the text names none. The board gets aCtx (may be null).
-TBoardFileRead ReadBoardJson(const std::string& aText, const std::string& aSourceName, TSimContextPtr aCtx);
+TBoardFileRead ReadBoardJson(const std::string& aText, const std::string& aSourceName,
+                             TSimContextPtr aCtx);
 /// Reads the file aPath; the board's SourcePath becomes aPath.
 TBoardFileRead LoadBoardFile(const std::string& aPath, TSimContextPtr aCtx);
 

@@ -2,6 +2,12 @@
 // conversion and the field tables that drive both reading and writing of an object.
 #pragma once
 
+#include "platform/host/sim/SimBoardFile.h"
+#include "platform/host/sim/SimPcb.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,13 +18,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/host/sim/SimBoardFile.h"
-#include "platform/host/sim/SimPcb.h"
-#include "platform/rtl/SysUtils.h"
-
-namespace BoardFileFormat {
+namespace BoardFileFormat
+{
 
 using TJson = nlohmann::ordered_json;
 
@@ -26,137 +27,195 @@ using TJson = nlohmann::ordered_json;
 inline constexpr size_t cMaxListedWarnings = 20;
 
 /// A refusal of the file: the JSON path and what is wrong there.
-struct TFileError {
+struct TFileError
+{
   std::string Path;
   std::string Message;
 };
 
-struct TNamedValue {
+struct TNamedValue
+{
   int Value;
   const char* Name;
 };
 using TNames = std::vector<TNamedValue>;
 
-inline std::string NameOf(const TNames& aNames, int aValue) {
+inline std::string NameOf(const TNames& aNames, int aValue)
+{
   for (const auto& named : aNames)
-    if (named.Value == aValue) return named.Name;
+    if (named.Value == aValue)
+      return named.Name;
   return "";
 }
 
-inline std::string NameList(const TNames& aNames) {
+inline std::string NameList(const TNames& aNames)
+{
   std::string list;
-  for (const auto& named : aNames) list += (list.empty() ? "" : ", ") + std::string("\"") + named.Name + "\"";
+  for (const auto& named : aNames)
+    list += (list.empty() ? "" : ", ") + std::string("\"") + named.Name + "\"";
   return list;
 }
 
 // ---- lengths
 
 /// The exact decimal text of aNumerator / 10^aDecimals.
-inline std::string ExactDecimal(int64_t aNumerator, int aDecimals) {
+inline std::string ExactDecimal(int64_t aNumerator, int aDecimals)
+{
   const bool negative = aNumerator < 0;
   std::string digits = std::to_string(negative ? -aNumerator : aNumerator);
-  if (static_cast<int>(digits.size()) <= aDecimals) digits.insert(0, aDecimals + 1 - digits.size(), '0');
+  if (static_cast<int>(digits.size()) <= aDecimals)
+    digits.insert(0, aDecimals + 1 - digits.size(), '0');
   digits.insert(digits.size() - aDecimals, ".");
   return (negative ? "-" : "") + digits;
 }
 
 /// A length in the file's units: whole numbers as integers, others as the nearest double of the
 /// exact decimal value, which reads back to the same host units.
-inline TJson LengthToJson(TCoord aUnits, bool aMetric) {
+inline TJson LengthToJson(TCoord aUnits, bool aMetric)
+{
   const int64_t numerator = aMetric ? static_cast<int64_t>(aUnits) * 254 : aUnits;
   const int64_t scale = aMetric ? 100000000 : 10000;
-  if (numerator % scale == 0) return numerator / scale;
+  if (numerator % scale == 0)
+    return numerator / scale;
   return std::strtod(ExactDecimal(numerator, aMetric ? 8 : 4).c_str(), nullptr);
 }
 
 // ---- reading context
 
-class TReader {
+class TReader
+{
 public:
-  TReader(bool aMetric, std::vector<std::string>& aWarnings) : Metric(aMetric), Warnings(aWarnings) {}
-
-  [[noreturn]] static void Fail(const std::string& aPath, const std::string& aMessage) { throw TFileError{aPath, aMessage}; }
-
-  static void NeedObject(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_object()) Fail(aPath, "expected an object");
+  TReader(bool aMetric, std::vector<std::string>& aWarnings) : Metric(aMetric), Warnings(aWarnings)
+  {
   }
-  static void NeedArray(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_array()) Fail(aPath, "expected an array");
+
+  [[noreturn]] static void Fail(const std::string& aPath, const std::string& aMessage)
+  {
+    throw TFileError{aPath, aMessage};
   }
-  static void NoUnknownKeys(const TJson& aObject, const std::string& aPath, const std::set<std::string>& aKnown) {
+
+  static void NeedObject(const TJson& aValue, const std::string& aPath)
+  {
+    if (!aValue.is_object())
+      Fail(aPath, "expected an object");
+  }
+  static void NeedArray(const TJson& aValue, const std::string& aPath)
+  {
+    if (!aValue.is_array())
+      Fail(aPath, "expected an array");
+  }
+  static void NoUnknownKeys(const TJson& aObject, const std::string& aPath,
+                            const std::set<std::string>& aKnown)
+  {
     for (const auto& [key, value] : aObject.items())
-      if (!aKnown.count(key)) Fail(aPath + "." + key, "unknown key");
+      if (!aKnown.count(key))
+        Fail(aPath + "." + key, "unknown key");
   }
-  static bool Bool(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_boolean()) Fail(aPath, "expected true or false");
+  static bool Bool(const TJson& aValue, const std::string& aPath)
+  {
+    if (!aValue.is_boolean())
+      Fail(aPath, "expected true or false");
     return aValue.get<bool>();
   }
-  static std::string String(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_string()) Fail(aPath, "expected a string");
+  static std::string String(const TJson& aValue, const std::string& aPath)
+  {
+    if (!aValue.is_string())
+      Fail(aPath, "expected a string");
     return aValue.get<std::string>();
   }
-  static double Number(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_number()) Fail(aPath, "expected a number");
+  static double Number(const TJson& aValue, const std::string& aPath)
+  {
+    if (!aValue.is_number())
+      Fail(aPath, "expected a number");
     const double value = aValue.get<double>();
-    if (!std::isfinite(value)) Fail(aPath, "expected a finite number");
+    if (!std::isfinite(value))
+      Fail(aPath, "expected a finite number");
     return value;
   }
-  static int64_t Integer(const TJson& aValue, const std::string& aPath) {
-    if (!aValue.is_number_integer()) Fail(aPath, "expected a whole number");
+  static int64_t Integer(const TJson& aValue, const std::string& aPath)
+  {
+    if (!aValue.is_number_integer())
+      Fail(aPath, "expected a whole number");
     // A whole number above the signed range would otherwise wrap round to a negative one.
-    if (aValue.is_number_unsigned() && aValue.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    if (aValue.is_number_unsigned() &&
+        aValue.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
       Fail(aPath, "number out of range");
     return aValue.get<int64_t>();
   }
-  static int Enum(const TJson& aValue, const std::string& aPath, const TNames& aNames) {
+  static int Enum(const TJson& aValue, const std::string& aPath, const TNames& aNames)
+  {
     const std::string name = String(aValue, aPath);
     for (const auto& named : aNames)
-      if (name == named.Name) return named.Value;
+      if (name == named.Name)
+        return named.Value;
     Fail(aPath, "expected one of " + NameList(aNames));
   }
-  static TV7_Layer Layer(const TJson& aValue, const std::string& aPath) {
+  static TV7_Layer Layer(const TJson& aValue, const std::string& aPath)
+  {
     TV7_Layer layer = 0;
-    if (!BoardFileLayerFromName(String(aValue, aPath), layer)) Fail(aPath, "unknown layer name");
+    if (!BoardFileLayerFromName(String(aValue, aPath), layer))
+      Fail(aPath, "unknown layer name");
     return layer;
   }
-  TCoord Length(const TJson& aValue, const std::string& aPath) const {
+  TCoord Length(const TJson& aValue, const std::string& aPath) const
+  {
     const double value = Number(aValue, aPath);
     const double units = Metric ? value * 10000.0 / 0.0254 : value * 10000.0;
-    if (std::fabs(units) > 4.0 * std::numeric_limits<TCoord>::max()) Fail(aPath, "length out of range");
+    if (std::fabs(units) > 4.0 * std::numeric_limits<TCoord>::max())
+      Fail(aPath, "length out of range");
     const int64_t rounded = Round(units);
-    if (rounded < std::numeric_limits<TCoord>::min() || rounded > std::numeric_limits<TCoord>::max())
+    if (rounded < std::numeric_limits<TCoord>::min() ||
+        rounded > std::numeric_limits<TCoord>::max())
       Fail(aPath, "length out of range");
     return static_cast<TCoord>(rounded);
   }
   /// A size: like Length, and never negative.
-  TCoord Size(const TJson& aValue, const std::string& aPath) const {
+  TCoord Size(const TJson& aValue, const std::string& aPath) const
+  {
     const TCoord value = Length(aValue, aPath);
-    if (value < 0) Fail(aPath, "expected a length of 0 or more");
+    if (value < 0)
+      Fail(aPath, "expected a length of 0 or more");
     return value;
   }
   /// An absolute coordinate: like Length, and a negative one is noted.
-  TCoord Coordinate(const TJson& aValue, const std::string& aPath) {
+  TCoord Coordinate(const TJson& aValue, const std::string& aPath)
+  {
     const TCoord value = Length(aValue, aPath);
-    if (value < 0 && NoteNegative) Warn(aPath, "negative absolute coordinate");
+    if (value < 0 && NoteNegative)
+      Warn(aPath, "negative absolute coordinate");
     return value;
   }
-  void Warn(const std::string& aPath, const std::string& aMessage) {
+  void Warn(const std::string& aPath, const std::string& aMessage)
+  {
     ++WarningCount;
-    if (Warnings.size() < cMaxListedWarnings) Warnings.push_back(aPath + ": " + aMessage);
+    if (Warnings.size() < cMaxListedWarnings)
+      Warnings.push_back(aPath + ": " + aMessage);
   }
 
   bool Metric;
   std::vector<std::string>& Warnings;
   size_t WarningCount = 0;
-  /// Off while reading coordinates that are relative (a footprint's), where negative values are usual.
+  /// Off while reading coordinates that are relative (a footprint's), where negative values are
+  /// usual.
   bool NoteNegative = true;
 };
 
 // ---- the field table
 
-enum class TFieldType { Coordinate, Length, Angle, Bool, Int, String, Layer, Enum };
+enum class TFieldType
+{
+  Coordinate,
+  Length,
+  Angle,
+  Bool,
+  Int,
+  String,
+  Layer,
+  Enum
+};
 
-struct TValue {
+struct TValue
+{
   int64_t I = 0;
   double D = 0;
   bool B = false;
@@ -164,7 +223,8 @@ struct TValue {
   bool operator==(const TValue&) const = default;
 };
 
-struct TField {
+struct TField
+{
   const char* Key;
   TFieldType Type;
   /// Written even when equal to the factory default (the geometry, so that a file reads clearly).
@@ -175,60 +235,100 @@ struct TField {
 };
 
 template <class T, class M>
-TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember, const TNames* aNames = nullptr) {
+TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember,
+                 const TNames* aNames = nullptr)
+{
   TField field{aKey, aType, aAlways, nullptr, nullptr, aNames};
-  field.Get = [aMember, aType](TSimPrimitive& aObject) {
+  field.Get = [aMember, aType](TSimPrimitive& aObject)
+  {
     auto& object = dynamic_cast<T&>(aObject);
     TValue value;
-    if constexpr (std::is_same_v<M, bool>) value.B = object.*aMember;
-    else if constexpr (std::is_same_v<M, double>) value.D = object.*aMember;
-    else if constexpr (std::is_same_v<M, std::string>) value.S = object.*aMember;
-    else value.I = static_cast<int64_t>(object.*aMember);
+    if constexpr (std::is_same_v<M, bool>)
+      value.B = object.*aMember;
+    else if constexpr (std::is_same_v<M, double>)
+      value.D = object.*aMember;
+    else if constexpr (std::is_same_v<M, std::string>)
+      value.S = object.*aMember;
+    else
+      value.I = static_cast<int64_t>(object.*aMember);
     (void)aType;
     return value;
   };
-  field.Set = [aMember](TSimPrimitive& aObject, const TValue& aValue) {
+  field.Set = [aMember](TSimPrimitive& aObject, const TValue& aValue)
+  {
     auto& object = dynamic_cast<T&>(aObject);
-    if constexpr (std::is_same_v<M, bool>) object.*aMember = aValue.B;
-    else if constexpr (std::is_same_v<M, double>) object.*aMember = aValue.D;
-    else if constexpr (std::is_same_v<M, std::string>) object.*aMember = aValue.S;
-    else object.*aMember = static_cast<M>(aValue.I);
+    if constexpr (std::is_same_v<M, bool>)
+      object.*aMember = aValue.B;
+    else if constexpr (std::is_same_v<M, double>)
+      object.*aMember = aValue.D;
+    else if constexpr (std::is_same_v<M, std::string>)
+      object.*aMember = aValue.S;
+    else
+      object.*aMember = static_cast<M>(aValue.I);
   };
   return field;
 }
 
 using TFields = std::vector<TField>;
 
-inline TValue ReadField(TReader& aReader, const TField& aField, const TJson& aValue, const std::string& aPath) {
+inline TValue ReadField(TReader& aReader, const TField& aField, const TJson& aValue,
+                        const std::string& aPath)
+{
   TValue value;
-  switch (aField.Type) {
-    case TFieldType::Coordinate: value.I = aReader.Coordinate(aValue, aPath); break;
-    case TFieldType::Length: value.I = aReader.Size(aValue, aPath); break;
-    case TFieldType::Angle: value.D = TReader::Number(aValue, aPath); break;
-    case TFieldType::Bool: value.B = TReader::Bool(aValue, aPath); break;
-    case TFieldType::Int: {
-      const int64_t i = TReader::Integer(aValue, aPath);
-      if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) TReader::Fail(aPath, "number out of range");
-      value.I = i;
-      break;
-    }
-    case TFieldType::String: value.S = TReader::String(aValue, aPath); break;
-    case TFieldType::Layer: value.I = TReader::Layer(aValue, aPath); break;
-    case TFieldType::Enum: value.I = TReader::Enum(aValue, aPath, *aField.Names); break;
+  switch (aField.Type)
+  {
+  case TFieldType::Coordinate:
+    value.I = aReader.Coordinate(aValue, aPath);
+    break;
+  case TFieldType::Length:
+    value.I = aReader.Size(aValue, aPath);
+    break;
+  case TFieldType::Angle:
+    value.D = TReader::Number(aValue, aPath);
+    break;
+  case TFieldType::Bool:
+    value.B = TReader::Bool(aValue, aPath);
+    break;
+  case TFieldType::Int:
+  {
+    const int64_t i = TReader::Integer(aValue, aPath);
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+      TReader::Fail(aPath, "number out of range");
+    value.I = i;
+    break;
+  }
+  case TFieldType::String:
+    value.S = TReader::String(aValue, aPath);
+    break;
+  case TFieldType::Layer:
+    value.I = TReader::Layer(aValue, aPath);
+    break;
+  case TFieldType::Enum:
+    value.I = TReader::Enum(aValue, aPath, *aField.Names);
+    break;
   }
   return value;
 }
 
-inline TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric) {
-  switch (aField.Type) {
-    case TFieldType::Coordinate:
-    case TFieldType::Length: return LengthToJson(static_cast<TCoord>(aValue.I), aMetric);
-    case TFieldType::Angle: return aValue.D;
-    case TFieldType::Bool: return aValue.B;
-    case TFieldType::Int: return aValue.I;
-    case TFieldType::String: return aValue.S;
-    case TFieldType::Layer: return BoardFileLayerName(static_cast<TV7_Layer>(aValue.I));
-    case TFieldType::Enum: return NameOf(*aField.Names, static_cast<int>(aValue.I));
+inline TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric)
+{
+  switch (aField.Type)
+  {
+  case TFieldType::Coordinate:
+  case TFieldType::Length:
+    return LengthToJson(static_cast<TCoord>(aValue.I), aMetric);
+  case TFieldType::Angle:
+    return aValue.D;
+  case TFieldType::Bool:
+    return aValue.B;
+  case TFieldType::Int:
+    return aValue.I;
+  case TFieldType::String:
+    return aValue.S;
+  case TFieldType::Layer:
+    return BoardFileLayerName(static_cast<TV7_Layer>(aValue.I));
+  case TFieldType::Enum:
+    return NameOf(*aField.Names, static_cast<int>(aValue.I));
   }
   return nullptr;
 }
@@ -240,34 +340,43 @@ inline TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric
 bool ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aError);
 /// Checks the root of a file: an object of the known keys whose "format" is aFormat, "version"
 /// (when given) aVersion and "units" "mil" or "mm"; true for "mm". Throws TFileError.
-bool ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion, const std::set<std::string>& aKnownKeys);
+bool ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion,
+                  const std::set<std::string>& aKnownKeys);
 
 /// Parses aText and reads its root with aRead, which throws TFileError on a refusal. Refused:
 /// empty, with aError "SOURCE: PATH: WHAT" and no warnings; else the warnings get "SOURCE: " first.
 template <class T, class TRead>
-std::shared_ptr<T> ReadFileText(const std::string& aText, const std::string& aSourceName, std::string& aError,
-                                std::vector<std::string>& aWarnings, TRead aRead) {
+std::shared_ptr<T> ReadFileText(const std::string& aText, const std::string& aSourceName,
+                                std::string& aError, std::vector<std::string>& aWarnings,
+                                TRead aRead)
+{
   TJson root;
   std::string message;
-  if (!ParseBoardFileJson(aText, root, message)) {
+  if (!ParseBoardFileJson(aText, root, message))
+  {
     aError = aSourceName + ": " + message;
     return nullptr;
   }
   std::shared_ptr<T> result;
-  try {
+  try
+  {
     result = aRead(root);
-  } catch (const TFileError& e) {
+  }
+  catch (const TFileError& e)
+  {
     aWarnings.clear();
     aError = aSourceName + ": " + e.Path + ": " + e.Message;
     return nullptr;
   }
-  for (auto& warning : aWarnings) warning = aSourceName + ": " + warning;
+  for (auto& warning : aWarnings)
+    warning = aSourceName + ": " + warning;
   return result;
 }
 /// One object of a board file's "objects" (or a footprint's), nets made on aNets; throws
 /// TFileError naming the JSON path.
-std::shared_ptr<TSimPrimitive> ReadBoardFileObject(TReader& aReader, TSimBoard& aNets, const TJson& aJson,
-                                                   const std::string& aPath, bool aInComponent);
+std::shared_ptr<TSimPrimitive> ReadBoardFileObject(TReader& aReader, TSimBoard& aNets,
+                                                   const TJson& aJson, const std::string& aPath,
+                                                   bool aInComponent);
 /// The object as the file holds it.
 TJson WriteBoardFileObject(TSimPrimitive& aObject, bool aMetric);
 /// Objects of the kinds the file holds (a test's stand-in objects are left out).
@@ -276,8 +385,8 @@ bool BoardFileWritable(TSimPrimitive& aObject);
 bool ReadFileWhole(const std::string& aPath, std::string& aText);
 /// The file's text from aWrite; false with aError (and no file touched) when a value cannot be
 /// written as JSON (a text that is not UTF-8).
-bool WriteFileText(const std::string& aPath, const std::function<std::string()>& aWrite, std::string& aText,
-                   std::string& aError);
+bool WriteFileText(const std::string& aPath, const std::function<std::string()>& aWrite,
+                   std::string& aText, std::string& aError);
 /// Writes aText to aPath whole or not at all (a temporary file beside it, then a rename).
 bool WriteFileWhole(const std::string& aPath, const std::string& aText, std::string& aError);
 
@@ -295,11 +404,13 @@ TFields ShapeFieldsOf(TObjectId aKind);
 TFields RuleFieldsOf(TRuleKind aKind);
 /// Reads the keys kept beside the field table (points, holes, segments, pieces, model, colour,
 /// strokes), adding them to aKnown; aReadObject reads a nested object (a pour piece).
-void ReadShapeExtras(TReader& aReader, TSimPrimitive& aObject, const TJson& aJson, const std::string& aPath,
-                     std::set<std::string>& aKnown,
-                     const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>& aReadObject);
+void ReadShapeExtras(
+    TReader& aReader, TSimPrimitive& aObject, const TJson& aJson, const std::string& aPath,
+    std::set<std::string>& aKnown,
+    const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>&
+        aReadObject);
 /// Writes those keys; aWriteObject writes a nested object.
 void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
                       const std::function<TJson(TSimPrimitive&)>& aWriteObject);
 
-}  // namespace BoardFileFormat
+} // namespace BoardFileFormat

@@ -3,69 +3,90 @@
 // models, strokes).
 #include "platform/host/sim/SimBoardFileFormat.h"
 
-namespace BoardFileFormat {
+namespace BoardFileFormat
+{
 
-namespace {
+namespace
+{
 
 const TNames cRegionKindNames = {{eRegionKind_Copper, "copper"},
                                  {eRegionKind_Cavity, "cavity"},
                                  {eRegionKind_NamedRegion, "namedRegion"},
                                  {eRegionKind_BoardCutout, "boardCutout"}};
-const TNames cPolygonTypeNames = {{eSignalLayerPolygon, "signal"}, {eSplitPlanePolygon, "splitPlane"}};
-const TNames cHatchStyleNames = {{ePolyHatch90, "hatch90"}, {ePolyHatch45, "hatch45"}, {ePolyVHatch, "vHatch"},
-                                 {ePolyHHatch, "hHatch"},   {ePolyNoHatch, "noHatch"}, {ePolySolid, "solid"}};
+const TNames cPolygonTypeNames = {{eSignalLayerPolygon, "signal"},
+                                  {eSplitPlanePolygon, "splitPlane"}};
+const TNames cHatchStyleNames = {{ePolyHatch90, "hatch90"}, {ePolyHatch45, "hatch45"},
+                                 {ePolyVHatch, "vHatch"},   {ePolyHHatch, "hHatch"},
+                                 {ePolyNoHatch, "noHatch"}, {ePolySolid, "solid"}};
 const TNames cConfineNames = {{eConfineIn, "in"}, {eConfineOut, "out"}};
 const TNames cNetScopeNames = {{eNetScope_DifferentNetsOnly, "differentNetsOnly"},
                                {eNetScope_SameNetOnly, "sameNetOnly"},
                                {eNetScope_AnyNet, "anyNet"}};
-const TNames cRuleLayerKindNames = {{eRuleLayerKind_SameLayer, "sameLayer"}, {eRuleLayerKind_AdjacentLayer, "adjacentLayer"}};
+const TNames cRuleLayerKindNames = {{eRuleLayerKind_SameLayer, "sameLayer"},
+                                    {eRuleLayerKind_AdjacentLayer, "adjacentLayer"}};
 const TNames cModelTypeNames = {{e3DModelType_Extruded, "extruded"},
                                 {e3DModelType_Generic, "generic"},
                                 {e3DModelType_Cylinder, "cylinder"},
                                 {e3DModelType_Sphere, "sphere"}};
 
 /// A colour: a whole number 0 to 0xFFFFFFFF.
-uint32_t ReadColour(const TJson& aValue, const std::string& aPath) {
+uint32_t ReadColour(const TJson& aValue, const std::string& aPath)
+{
   const int64_t value = TReader::Integer(aValue, aPath);
-  if (value < 0 || value > 0xFFFFFFFFll) TReader::Fail(aPath, "expected a colour 0 to 4294967295");
+  if (value < 0 || value > 0xFFFFFFFFll)
+    TReader::Fail(aPath, "expected a colour 0 to 4294967295");
   return static_cast<uint32_t>(value);
 }
 
-std::vector<TLocation> ReadPoints(TReader& aReader, const TJson& aJson, const std::string& aPath) {
+std::vector<TLocation> ReadPoints(TReader& aReader, const TJson& aJson, const std::string& aPath)
+{
   TReader::NeedArray(aJson, aPath);
   std::vector<TLocation> points;
-  for (size_t i = 0; i < aJson.size(); ++i) {
+  for (size_t i = 0; i < aJson.size(); ++i)
+  {
     const std::string path = aPath + "[" + std::to_string(i) + "]";
     const TJson& point = aJson[i];
-    if (!point.is_array() || point.size() != 2) TReader::Fail(path, "expected [x, y]");
-    points.push_back({aReader.Coordinate(point[0], path + "[0]"), aReader.Coordinate(point[1], path + "[1]")});
+    if (!point.is_array() || point.size() != 2)
+      TReader::Fail(path, "expected [x, y]");
+    points.push_back(
+        {aReader.Coordinate(point[0], path + "[0]"), aReader.Coordinate(point[1], path + "[1]")});
   }
   return points;
 }
 
-TJson WritePoints(const std::vector<TLocation>& aPoints, bool aMetric) {
+TJson WritePoints(const std::vector<TLocation>& aPoints, bool aMetric)
+{
   TJson points = TJson::array();
-  for (const auto& point : aPoints) points.push_back(TJson::array({LengthToJson(point.X, aMetric), LengthToJson(point.Y, aMetric)}));
+  for (const auto& point : aPoints)
+    points.push_back(
+        TJson::array({LengthToJson(point.X, aMetric), LengthToJson(point.Y, aMetric)}));
   return points;
 }
 
 /// An outline of n vertices: "segments" (0 to n - 1) and, when the closing segment is not a line
 /// back to the first vertex, "closing".
-void ReadOutlineSegments(TReader& aReader, const TJson& aJson, const std::string& aPath, std::set<std::string>& aKnown,
-                         std::vector<TPolySegment>& aSegments, int& aCount) {
+void ReadOutlineSegments(TReader& aReader, const TJson& aJson, const std::string& aPath,
+                         std::set<std::string>& aKnown, std::vector<TPolySegment>& aSegments,
+                         int& aCount)
+{
   aKnown.insert({"segments", "closing"});
   std::vector<TPolySegment> segments;
-  if (auto it = aJson.find("segments"); it != aJson.end()) {
+  if (auto it = aJson.find("segments"); it != aJson.end())
+  {
     TReader::NeedArray(*it, aPath + ".segments");
     for (size_t i = 0; i < it->size(); ++i)
-      segments.push_back(ReadBoardFileSegment(aReader, (*it)[i], aPath + ".segments[" + std::to_string(i) + "]"));
+      segments.push_back(
+          ReadBoardFileSegment(aReader, (*it)[i], aPath + ".segments[" + std::to_string(i) + "]"));
   }
   aCount = static_cast<int>(segments.size());
   TPolySegment closing;
-  if (!segments.empty()) closing.vx = segments.front().vx, closing.vy = segments.front().vy;
-  if (auto it = aJson.find("closing"); it != aJson.end()) closing = ReadBoardFileSegment(aReader, *it, aPath + ".closing");
+  if (!segments.empty())
+    closing.vx = segments.front().vx, closing.vy = segments.front().vy;
+  if (auto it = aJson.find("closing"); it != aJson.end())
+    closing = ReadBoardFileSegment(aReader, *it, aPath + ".closing");
   // A polygon or room never given a point count has no records at all.
-  if (segments.empty() && aJson.find("closing") == aJson.end()) {
+  if (segments.empty() && aJson.find("closing") == aJson.end())
+  {
     aSegments.clear();
     return;
   }
@@ -73,34 +94,49 @@ void ReadOutlineSegments(TReader& aReader, const TJson& aJson, const std::string
   aSegments = std::move(segments);
 }
 
-void WriteOutlineSegments(const std::vector<TPolySegment>& aSegments, int aCount, TJson& aJson, bool aMetric) {
+void WriteOutlineSegments(const std::vector<TPolySegment>& aSegments, int aCount, TJson& aJson,
+                          bool aMetric)
+{
   TJson segments = TJson::array();
   for (int i = 0; i < aCount && i < static_cast<int>(aSegments.size()); ++i)
     segments.push_back(WriteBoardFileSegment(aSegments[i], aMetric));
   aJson["segments"] = segments;
-  if (static_cast<int>(aSegments.size()) > aCount) {
+  if (static_cast<int>(aSegments.size()) > aCount)
+  {
     TPolySegment expected;
-    if (aCount > 0) expected.vx = aSegments.front().vx, expected.vy = aSegments.front().vy;
-    if (!(aSegments[aCount] == expected)) aJson["closing"] = WriteBoardFileSegment(aSegments[aCount], aMetric);
+    if (aCount > 0)
+      expected.vx = aSegments.front().vx, expected.vy = aSegments.front().vy;
+    if (!(aSegments[aCount] == expected))
+      aJson["closing"] = WriteBoardFileSegment(aSegments[aCount], aMetric);
   }
 }
 
-void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson, const std::string& aPath) {
+void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson,
+               const std::string& aPath)
+{
   TReader::NeedObject(aJson, aPath);
-  TReader::NoUnknownKeys(aJson, aPath, {"type", "file", "watchDirectory", "minZ", "maxZ", "radius", "height", "color",
-                                        "rotX", "rotY", "rotZ", "dz"});
+  TReader::NoUnknownKeys(aJson, aPath,
+                         {"type", "file", "watchDirectory", "minZ", "maxZ", "radius", "height",
+                          "color", "rotX", "rotY", "rotZ", "dz"});
   auto typeIt = aJson.find("type");
-  if (typeIt == aJson.end()) TReader::Fail(aPath + ".type", "missing");
-  auto model = std::make_shared<TSimModel>(static_cast<T3DModelType>(TReader::Enum(*typeIt, aPath + ".type", cModelTypeNames)));
-  auto read = [&](const char* aKey, auto aReadOne) {
-    if (auto it = aJson.find(aKey); it != aJson.end()) aReadOne(*it, aPath + "." + aKey);
+  if (typeIt == aJson.end())
+    TReader::Fail(aPath + ".type", "missing");
+  auto model = std::make_shared<TSimModel>(
+      static_cast<T3DModelType>(TReader::Enum(*typeIt, aPath + ".type", cModelTypeNames)));
+  auto read = [&](const char* aKey, auto aReadOne)
+  {
+    if (auto it = aJson.find(aKey); it != aJson.end())
+      aReadOne(*it, aPath + "." + aKey);
   };
-  read("file", [&](const TJson& v, const std::string& p) { model->FileName = TReader::String(v, p); });
-  read("watchDirectory", [&](const TJson& v, const std::string& p) { model->WatchDirectory = TReader::Bool(v, p); });
+  read("file",
+       [&](const TJson& v, const std::string& p) { model->FileName = TReader::String(v, p); });
+  read("watchDirectory",
+       [&](const TJson& v, const std::string& p) { model->WatchDirectory = TReader::Bool(v, p); });
   read("minZ", [&](const TJson& v, const std::string& p) { model->MinZ = aReader.Length(v, p); });
   read("maxZ", [&](const TJson& v, const std::string& p) { model->MaxZ = aReader.Length(v, p); });
   read("radius", [&](const TJson& v, const std::string& p) { model->Radius = aReader.Size(v, p); });
-  read("height", [&](const TJson& v, const std::string& p) { model->Height = aReader.Length(v, p); });
+  read("height",
+       [&](const TJson& v, const std::string& p) { model->Height = aReader.Length(v, p); });
   read("color", [&](const TJson& v, const std::string& p) { model->Color = ReadColour(v, p); });
   read("rotX", [&](const TJson& v, const std::string& p) { model->RotX = TReader::Number(v, p); });
   read("rotY", [&](const TJson& v, const std::string& p) { model->RotY = TReader::Number(v, p); });
@@ -109,162 +145,225 @@ void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson, c
   aBody.BodyModel = model;
 }
 
-TJson WriteModel(const TSimModel& aModel, bool aMetric) {
+TJson WriteModel(const TSimModel& aModel, bool aMetric)
+{
   TJson json = TJson::object();
   json["type"] = NameOf(cModelTypeNames, aModel.ModelType);
-  if (!aModel.FileName.empty()) json["file"] = aModel.FileName;
-  if (aModel.WatchDirectory) json["watchDirectory"] = true;
-  if (aModel.MinZ != 0) json["minZ"] = LengthToJson(aModel.MinZ, aMetric);
-  if (aModel.MaxZ != 0) json["maxZ"] = LengthToJson(aModel.MaxZ, aMetric);
-  if (aModel.Radius != 0) json["radius"] = LengthToJson(aModel.Radius, aMetric);
-  if (aModel.Height != 0) json["height"] = LengthToJson(aModel.Height, aMetric);
-  if (aModel.Color != 0) json["color"] = aModel.Color;
-  if (aModel.RotX != 0) json["rotX"] = aModel.RotX;
-  if (aModel.RotY != 0) json["rotY"] = aModel.RotY;
-  if (aModel.RotZ != 0) json["rotZ"] = aModel.RotZ;
-  if (aModel.Dz != 0) json["dz"] = LengthToJson(aModel.Dz, aMetric);
+  if (!aModel.FileName.empty())
+    json["file"] = aModel.FileName;
+  if (aModel.WatchDirectory)
+    json["watchDirectory"] = true;
+  if (aModel.MinZ != 0)
+    json["minZ"] = LengthToJson(aModel.MinZ, aMetric);
+  if (aModel.MaxZ != 0)
+    json["maxZ"] = LengthToJson(aModel.MaxZ, aMetric);
+  if (aModel.Radius != 0)
+    json["radius"] = LengthToJson(aModel.Radius, aMetric);
+  if (aModel.Height != 0)
+    json["height"] = LengthToJson(aModel.Height, aMetric);
+  if (aModel.Color != 0)
+    json["color"] = aModel.Color;
+  if (aModel.RotX != 0)
+    json["rotX"] = aModel.RotX;
+  if (aModel.RotY != 0)
+    json["rotY"] = aModel.RotY;
+  if (aModel.RotZ != 0)
+    json["rotZ"] = aModel.RotZ;
+  if (aModel.Dz != 0)
+    json["dz"] = LengthToJson(aModel.Dz, aMetric);
   return json;
 }
 
-}  // namespace
+} // namespace
 
 const TNames cRuleKindNames = {{eRule_Clearance, "clearance"},
                                {eRule_ConfinementConstraint, "room"},
                                {eRule_MaxMinHeight, "height"},
                                {eRule_DifferentialPairsRouting, "diffPair"}};
 
-TFields ShapeFieldsOf(TObjectId aKind) {
-  switch (aKind) {
-    case eRegionObject: {
-      using T = TSimRegion;
-      return {MakeField<T>("regionKind", TFieldType::Enum, false, &T::RegionKind, &cRegionKindNames),
-              MakeField<T>("name", TFieldType::String, false, &T::Name)};
-    }
-    case ePolyObject:
-    case eSplitPlaneObject: {
-      using T = TSimPolygon;
-      return {MakeField<T>("name", TFieldType::String, false, &T::Name),
-              MakeField<T>("polygonType", TFieldType::Enum, false, &T::PolygonType, &cPolygonTypeNames),
-              MakeField<T>("hatchStyle", TFieldType::Enum, false, &T::HatchStyle, &cHatchStyleNames),
-              MakeField<T>("removeDead", TFieldType::Bool, false, &T::RemoveDead),
-              MakeField<T>("useOctagons", TFieldType::Bool, false, &T::UseOctagons)};
-    }
-    case eComponentBodyObject: {
-      using T = TSimComponentBody;
-      return {MakeField<T>("identifier", TFieldType::String, false, &T::Identifier),
-              MakeField<T>("standoffHeight", TFieldType::Length, false, &T::StandoffHeight),
-              MakeField<T>("overallHeight", TFieldType::Length, false, &T::OverallHeight)};
-    }
-    default: return {};
+TFields ShapeFieldsOf(TObjectId aKind)
+{
+  switch (aKind)
+  {
+  case eRegionObject:
+  {
+    using T = TSimRegion;
+    return {MakeField<T>("regionKind", TFieldType::Enum, false, &T::RegionKind, &cRegionKindNames),
+            MakeField<T>("name", TFieldType::String, false, &T::Name)};
+  }
+  case ePolyObject:
+  case eSplitPlaneObject:
+  {
+    using T = TSimPolygon;
+    return {
+        MakeField<T>("name", TFieldType::String, false, &T::Name),
+        MakeField<T>("polygonType", TFieldType::Enum, false, &T::PolygonType, &cPolygonTypeNames),
+        MakeField<T>("hatchStyle", TFieldType::Enum, false, &T::HatchStyle, &cHatchStyleNames),
+        MakeField<T>("removeDead", TFieldType::Bool, false, &T::RemoveDead),
+        MakeField<T>("useOctagons", TFieldType::Bool, false, &T::UseOctagons)};
+  }
+  case eComponentBodyObject:
+  {
+    using T = TSimComponentBody;
+    return {MakeField<T>("identifier", TFieldType::String, false, &T::Identifier),
+            MakeField<T>("standoffHeight", TFieldType::Length, false, &T::StandoffHeight),
+            MakeField<T>("overallHeight", TFieldType::Length, false, &T::OverallHeight)};
+  }
+  default:
+    return {};
   }
 }
 
-TFields RuleFieldsOf(TRuleKind aKind) {
+TFields RuleFieldsOf(TRuleKind aKind)
+{
   using R = TSimRule;
-  TFields fields = {MakeField<R>("name", TFieldType::String, false, &R::Name),
-                    MakeField<R>("comment", TFieldType::String, false, &R::Comment),
-                    MakeField<R>("scope1", TFieldType::String, false, &R::Scope1),
-                    MakeField<R>("scope2", TFieldType::String, false, &R::Scope2),
-                    MakeField<R>("netScope", TFieldType::Enum, false, &R::NetScope, &cNetScopeNames),
-                    MakeField<R>("layerKind", TFieldType::Enum, false, &R::LayerKind, &cRuleLayerKindNames)};
-  switch (aKind) {
-    case eRule_ConfinementConstraint:
-      fields.push_back(MakeField<TSimRoomRule>("confine", TFieldType::Enum, false, &TSimRoomRule::Style, &cConfineNames));
-      break;
-    case eRule_MaxMinHeight: {
-      using T = TSimHeightRule;
-      fields.push_back(MakeField<T>("maxHeight", TFieldType::Length, false, &T::MaxHeight));
-      fields.push_back(MakeField<T>("preferedHeight", TFieldType::Length, false, &T::PreferedHeight));
-      fields.push_back(MakeField<T>("minHeight", TFieldType::Length, false, &T::MinHeight));
-      break;
-    }
-    case eRule_Clearance: fields.push_back(MakeField<TSimClearanceRule>("gap", TFieldType::Length, false, &TSimClearanceRule::Gap)); break;
-    case eRule_DifferentialPairsRouting:
-      fields.push_back(MakeField<TSimDiffPairRule>("maxGap", TFieldType::Length, false, &TSimDiffPairRule::MaxGap));
-      break;
+  TFields fields = {
+      MakeField<R>("name", TFieldType::String, false, &R::Name),
+      MakeField<R>("comment", TFieldType::String, false, &R::Comment),
+      MakeField<R>("scope1", TFieldType::String, false, &R::Scope1),
+      MakeField<R>("scope2", TFieldType::String, false, &R::Scope2),
+      MakeField<R>("netScope", TFieldType::Enum, false, &R::NetScope, &cNetScopeNames),
+      MakeField<R>("layerKind", TFieldType::Enum, false, &R::LayerKind, &cRuleLayerKindNames)};
+  switch (aKind)
+  {
+  case eRule_ConfinementConstraint:
+    fields.push_back(MakeField<TSimRoomRule>("confine", TFieldType::Enum, false,
+                                             &TSimRoomRule::Style, &cConfineNames));
+    break;
+  case eRule_MaxMinHeight:
+  {
+    using T = TSimHeightRule;
+    fields.push_back(MakeField<T>("maxHeight", TFieldType::Length, false, &T::MaxHeight));
+    fields.push_back(MakeField<T>("preferedHeight", TFieldType::Length, false, &T::PreferedHeight));
+    fields.push_back(MakeField<T>("minHeight", TFieldType::Length, false, &T::MinHeight));
+    break;
+  }
+  case eRule_Clearance:
+    fields.push_back(
+        MakeField<TSimClearanceRule>("gap", TFieldType::Length, false, &TSimClearanceRule::Gap));
+    break;
+  case eRule_DifferentialPairsRouting:
+    fields.push_back(MakeField<TSimDiffPairRule>("maxGap", TFieldType::Length, false,
+                                                 &TSimDiffPairRule::MaxGap));
+    break;
   }
   return fields;
 }
 
-void ReadShapeExtras(TReader& aReader, TSimPrimitive& aObject, const TJson& aJson, const std::string& aPath,
-                     std::set<std::string>& aKnown,
-                     const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>& aReadObject) {
-  auto find = [&](const char* aKey) {
+void ReadShapeExtras(
+    TReader& aReader, TSimPrimitive& aObject, const TJson& aJson, const std::string& aPath,
+    std::set<std::string>& aKnown,
+    const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>&
+        aReadObject)
+{
+  auto find = [&](const char* aKey)
+  {
     aKnown.insert(aKey);
     return aJson.find(aKey);
   };
-  if (auto* text = dynamic_cast<TSimText*>(&aObject)) {
-    if (auto it = find("strokes"); it != aJson.end()) {
+  if (auto* text = dynamic_cast<TSimText*>(&aObject))
+  {
+    if (auto it = find("strokes"); it != aJson.end())
+    {
       TReader::NeedArray(*it, aPath + ".strokes");
       text->HasStrokes = true;
-      for (size_t i = 0; i < it->size(); ++i) {
+      for (size_t i = 0; i < it->size(); ++i)
+      {
         const std::string path = aPath + ".strokes[" + std::to_string(i) + "]";
         const TJson& stroke = (*it)[i];
-        if (!stroke.is_array() || stroke.size() != 4) TReader::Fail(path, "expected [x1, y1, x2, y2]");
-        text->Strokes.push_back({aReader.Coordinate(stroke[0], path + "[0]"), aReader.Coordinate(stroke[1], path + "[1]"),
-                                 aReader.Coordinate(stroke[2], path + "[2]"), aReader.Coordinate(stroke[3], path + "[3]")});
+        if (!stroke.is_array() || stroke.size() != 4)
+          TReader::Fail(path, "expected [x1, y1, x2, y2]");
+        text->Strokes.push_back({aReader.Coordinate(stroke[0], path + "[0]"),
+                                 aReader.Coordinate(stroke[1], path + "[1]"),
+                                 aReader.Coordinate(stroke[2], path + "[2]"),
+                                 aReader.Coordinate(stroke[3], path + "[3]")});
       }
     }
   }
-  if (auto* region = dynamic_cast<TSimRegion*>(&aObject)) {
-    if (auto it = find("points"); it != aJson.end()) region->Main->Points = ReadPoints(aReader, *it, aPath + ".points");
-    if (auto it = find("holes"); it != aJson.end()) {
+  if (auto* region = dynamic_cast<TSimRegion*>(&aObject))
+  {
+    if (auto it = find("points"); it != aJson.end())
+      region->Main->Points = ReadPoints(aReader, *it, aPath + ".points");
+    if (auto it = find("holes"); it != aJson.end())
+    {
       TReader::NeedArray(*it, aPath + ".holes");
       for (size_t i = 0; i < it->size(); ++i)
         region->AddHole(ReadPoints(aReader, (*it)[i], aPath + ".holes[" + std::to_string(i) + "]"));
     }
   }
-  if (auto* polygon = dynamic_cast<TSimPolygon*>(&aObject)) {
+  if (auto* polygon = dynamic_cast<TSimPolygon*>(&aObject))
+  {
     ReadOutlineSegments(aReader, aJson, aPath, aKnown, polygon->Segments, polygon->PointCount);
-    if (auto it = find("pieces"); it != aJson.end()) {
+    if (auto it = find("pieces"); it != aJson.end())
+    {
       TReader::NeedArray(*it, aPath + ".pieces");
-      for (size_t i = 0; i < it->size(); ++i) {
+      for (size_t i = 0; i < it->size(); ++i)
+      {
         const std::string path = aPath + ".pieces[" + std::to_string(i) + "]";
         auto piece = std::dynamic_pointer_cast<TSimRegion>(aReadObject((*it)[i], path));
-        if (!piece) TReader::Fail(path + ".kind", "expected \"region\"");
+        if (!piece)
+          TReader::Fail(path + ".kind", "expected \"region\"");
         polygon->AddPiece(piece);
       }
     }
   }
-  if (auto* body = dynamic_cast<TSimComponentBody*>(&aObject)) {
-    if (auto it = find("color"); it != aJson.end()) body->Color = ReadColour(*it, aPath + ".color");
-    if (auto it = find("points"); it != aJson.end()) body->Contour->Points = ReadPoints(aReader, *it, aPath + ".points");
-    if (auto it = find("model"); it != aJson.end()) ReadModel(aReader, *body, *it, aPath + ".model");
+  if (auto* body = dynamic_cast<TSimComponentBody*>(&aObject))
+  {
+    if (auto it = find("color"); it != aJson.end())
+      body->Color = ReadColour(*it, aPath + ".color");
+    if (auto it = find("points"); it != aJson.end())
+      body->Contour->Points = ReadPoints(aReader, *it, aPath + ".points");
+    if (auto it = find("model"); it != aJson.end())
+      ReadModel(aReader, *body, *it, aPath + ".model");
   }
   if (auto* room = dynamic_cast<TSimRoomRule*>(&aObject))
     ReadOutlineSegments(aReader, aJson, aPath, aKnown, room->Segments, room->PointCount);
 }
 
-void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric, const std::function<TJson(TSimPrimitive&)>& aWriteObject) {
-  if (auto* text = dynamic_cast<TSimText*>(&aObject); text && text->HasStrokes) {
+void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
+                      const std::function<TJson(TSimPrimitive&)>& aWriteObject)
+{
+  if (auto* text = dynamic_cast<TSimText*>(&aObject); text && text->HasStrokes)
+  {
     TJson strokes = TJson::array();
     for (const auto& s : text->Strokes)
-      strokes.push_back(TJson::array({LengthToJson(s.x1, aMetric), LengthToJson(s.y1, aMetric), LengthToJson(s.x2, aMetric),
-                                      LengthToJson(s.y2, aMetric)}));
+      strokes.push_back(TJson::array({LengthToJson(s.x1, aMetric), LengthToJson(s.y1, aMetric),
+                                      LengthToJson(s.x2, aMetric), LengthToJson(s.y2, aMetric)}));
     aJson["strokes"] = strokes;
   }
-  if (auto* region = dynamic_cast<TSimRegion*>(&aObject)) {
+  if (auto* region = dynamic_cast<TSimRegion*>(&aObject))
+  {
     aJson["points"] = WritePoints(region->Main->Points, aMetric);
-    if (!region->Holes.empty()) {
+    if (!region->Holes.empty())
+    {
       TJson holes = TJson::array();
-      for (const auto& hole : region->Holes) holes.push_back(WritePoints(hole->Points, aMetric));
+      for (const auto& hole : region->Holes)
+        holes.push_back(WritePoints(hole->Points, aMetric));
       aJson["holes"] = holes;
     }
   }
-  if (auto* polygon = dynamic_cast<TSimPolygon*>(&aObject)) {
+  if (auto* polygon = dynamic_cast<TSimPolygon*>(&aObject))
+  {
     WriteOutlineSegments(polygon->Segments, polygon->PointCount, aJson, aMetric);
-    if (!polygon->Pieces.empty()) {
+    if (!polygon->Pieces.empty())
+    {
       TJson pieces = TJson::array();
-      for (const auto& piece : polygon->Pieces) pieces.push_back(aWriteObject(*piece));
+      for (const auto& piece : polygon->Pieces)
+        pieces.push_back(aWriteObject(*piece));
       aJson["pieces"] = pieces;
     }
   }
-  if (auto* body = dynamic_cast<TSimComponentBody*>(&aObject)) {
-    if (body->Color != 0) aJson["color"] = body->Color;
-    if (!body->Contour->Points.empty()) aJson["points"] = WritePoints(body->Contour->Points, aMetric);
-    if (body->BodyModel) aJson["model"] = WriteModel(*body->BodyModel, aMetric);
+  if (auto* body = dynamic_cast<TSimComponentBody*>(&aObject))
+  {
+    if (body->Color != 0)
+      aJson["color"] = body->Color;
+    if (!body->Contour->Points.empty())
+      aJson["points"] = WritePoints(body->Contour->Points, aMetric);
+    if (body->BodyModel)
+      aJson["model"] = WriteModel(*body->BodyModel, aMetric);
   }
-  if (auto* room = dynamic_cast<TSimRoomRule*>(&aObject)) WriteOutlineSegments(room->Segments, room->PointCount, aJson, aMetric);
+  if (auto* room = dynamic_cast<TSimRoomRule*>(&aObject))
+    WriteOutlineSegments(room->Segments, room->PointCount, aJson, aMetric);
 }
 
-}  // namespace BoardFileFormat
+} // namespace BoardFileFormat

@@ -1,78 +1,109 @@
 // Seeded random boards.
 #include "platform/host/sim/SimBoardGenerator.h"
 
-#include <algorithm>
-#include <random>
-
 #include "platform/host/sim/SimPcb.h"
 #include "platform/rtl/SysUtils.h"
 
-void GenerateBoardObjects(TSimBoard& aBoard, int aCount, uint32_t aSeed, TCoord aExtent) {
+#include <algorithm>
+#include <random>
+
+void GenerateBoardObjects(TSimBoard& aBoard, int aCount, uint32_t aSeed, TCoord aExtent)
+{
   // A fixed engine and hand-made draws, so that every platform makes the same board.
   std::mt19937 random(aSeed);
-  auto draw = [&](int64_t aLow, int64_t aHigh) {
-    return static_cast<TCoord>(aLow + static_cast<int64_t>(random() % static_cast<uint64_t>(aHigh - aLow + 1)));
+  auto draw = [&](int64_t aLow, int64_t aHigh)
+  {
+    return static_cast<TCoord>(
+        aLow + static_cast<int64_t>(random() % static_cast<uint64_t>(aHigh - aLow + 1)));
   };
-  const TV7_Layer layers[] = {TopLayerV7(), BottomLayerV7(), MidLayerV7(1), V6LayerToV7Layer(eV6_TopOverlay),
+  const TV7_Layer layers[] = {TopLayerV7(),         BottomLayerV7(),
+                              MidLayerV7(1),        V6LayerToV7Layer(eV6_TopOverlay),
                               MechanicalLayerV7(1), V6LayerToV7Layer(eV6_KeepOutLayer)};
   auto anyLayer = [&] { return layers[random() % 6]; };
-  const TCoord span = std::max<TCoord>(aExtent / 200, 1);  // objects are small against the board
+  const TCoord span = std::max<TCoord>(aExtent / 200, 1); // objects are small against the board
   auto net = aBoard.addNet("GND");
   // Every object stays inside the square, so that no coordinate is negative.
   const TCoord margin = span + 150 * cSimMil;
   int made = 0;
-  while (made < aCount) {
+  while (made < aCount)
+  {
     const TCoord x = draw(margin, aExtent - margin), y = draw(margin, aExtent - margin);
-    switch (random() % 20) {
-      case 0: case 1: case 2: case 3: case 4: case 5: {
-        auto track = aBoard.addTrack(x, y, x + draw(-span, span), y + draw(-span, span), draw(1, 20) * cSimMil, anyLayer());
-        if (random() % 4 == 0) track->Net = net;
-        if (random() % 50 == 0) track->Keepout = true;
-        ++made;
-        break;
+    switch (random() % 20)
+    {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    {
+      auto track = aBoard.addTrack(x, y, x + draw(-span, span), y + draw(-span, span),
+                                   draw(1, 20) * cSimMil, anyLayer());
+      if (random() % 4 == 0)
+        track->Net = net;
+      if (random() % 50 == 0)
+        track->Keepout = true;
+      ++made;
+      break;
+    }
+    case 6:
+    case 7:
+      aBoard.addArc(x, y, draw(1, span), draw(0, 359), draw(0, 359) + 1.5, draw(1, 20) * cSimMil,
+                    anyLayer());
+      ++made;
+      break;
+    case 8:
+    case 9:
+      aBoard.addPad(IntToStr(made), x, y, draw(10, 100) * cSimMil, draw(10, 100) * cSimMil,
+                    random() % 2 ? draw(5, 40) * cSimMil : 0,
+                    random() % 2 ? MultiLayerV7() : TopLayerV7());
+      ++made;
+      break;
+    case 10:
+    case 11:
+      aBoard.addVia(x, y, draw(20, 60) * cSimMil, draw(8, 18) * cSimMil);
+      ++made;
+      break;
+    case 12:
+      aBoard.addText("T" + IntToStr(made), x, y, draw(20, 100) * cSimMil, anyLayer())
+          ->SetState_Rotation(draw(0, 3) * 90.0);
+      ++made;
+      break;
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    {
+      auto fill = aBoard.addFill(x, y, x + draw(1, span), y + draw(1, span), anyLayer());
+      if (random() % 3 == 0)
+        fill->SetState_Rotation(draw(0, 359));
+      ++made;
+      break;
+    }
+    default:
+    {
+      const bool bottom = random() % 4 == 0;
+      auto component = aBoard.addComponent("U" + IntToStr(made), "PKG" + IntToStr(random() % 10), x,
+                                           y, bottom ? BottomLayerV7() : TopLayerV7());
+      const TCoord pitch = 50 * cSimMil;
+      for (int pin = 0; pin < 2; ++pin)
+      {
+        auto pad = std::dynamic_pointer_cast<TSimPad>(NewSimObject(ePadObject));
+        pad->Name = IntToStr(pin + 1);
+        pad->X = x + pin * pitch, pad->Y = y;
+        component->AddPCBObject(pad);
       }
-      case 6: case 7:
-        aBoard.addArc(x, y, draw(1, span), draw(0, 359), draw(0, 359) + 1.5, draw(1, 20) * cSimMil, anyLayer());
-        ++made;
-        break;
-      case 8: case 9:
-        aBoard.addPad(IntToStr(made), x, y, draw(10, 100) * cSimMil, draw(10, 100) * cSimMil,
-                      random() % 2 ? draw(5, 40) * cSimMil : 0, random() % 2 ? MultiLayerV7() : TopLayerV7());
-        ++made;
-        break;
-      case 10: case 11:
-        aBoard.addVia(x, y, draw(20, 60) * cSimMil, draw(8, 18) * cSimMil);
-        ++made;
-        break;
-      case 12:
-        aBoard.addText("T" + IntToStr(made), x, y, draw(20, 100) * cSimMil, anyLayer())->SetState_Rotation(draw(0, 3) * 90.0);
-        ++made;
-        break;
-      case 13: case 14: case 15: case 16: case 17: case 18: {
-        auto fill = aBoard.addFill(x, y, x + draw(1, span), y + draw(1, span), anyLayer());
-        if (random() % 3 == 0) fill->SetState_Rotation(draw(0, 359));
-        ++made;
-        break;
-      }
-      default: {
-        const bool bottom = random() % 4 == 0;
-        auto component = aBoard.addComponent("U" + IntToStr(made), "PKG" + IntToStr(random() % 10), x, y,
-                                             bottom ? BottomLayerV7() : TopLayerV7());
-        const TCoord pitch = 50 * cSimMil;
-        for (int pin = 0; pin < 2; ++pin) {
-          auto pad = std::dynamic_pointer_cast<TSimPad>(NewSimObject(ePadObject));
-          pad->Name = IntToStr(pin + 1);
-          pad->X = x + pin * pitch, pad->Y = y;
-          component->AddPCBObject(pad);
-        }
-        auto outline = std::dynamic_pointer_cast<TSimTrack>(NewSimObject(eTrackObject));
-        outline->X1 = x - pitch, outline->Y1 = y - pitch, outline->X2 = x + 2 * pitch, outline->Y2 = y - pitch;
-        outline->Layer = V6LayerToV7Layer(bottom ? eV6_BottomOverlay : eV6_TopOverlay);
-        component->AddPCBObject(outline);
-        component->DesignatorText->SetState_Size(40 * cSimMil);
-        made += 6;  // the component, its two texts, two pads and a track
-        break;
-      }
+      auto outline = std::dynamic_pointer_cast<TSimTrack>(NewSimObject(eTrackObject));
+      outline->X1 = x - pitch, outline->Y1 = y - pitch, outline->X2 = x + 2 * pitch,
+      outline->Y2 = y - pitch;
+      outline->Layer = V6LayerToV7Layer(bottom ? eV6_BottomOverlay : eV6_TopOverlay);
+      component->AddPCBObject(outline);
+      component->DesignatorText->SetState_Size(40 * cSimMil);
+      made += 6; // the component, its two texts, two pads and a track
+      break;
+    }
     }
   }
 }

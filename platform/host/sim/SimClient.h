@@ -1,19 +1,20 @@
 // The substitute host's client.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/host/Client.h"
 #include "platform/host/sim/SimContext.h"
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimGui.h"
 #include "platform/host/sim/SimWorkspace.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 /// The client. Its state is public so that tests build and inspect it directly; TSimHost offers
 /// builders over it. Fault names are "IClient.<Method>".
-class TSimClient : public IClient {
+class TSimClient : public IClient
+{
 public:
   explicit TSimClient(TSimContextPtr aCtx);
 
@@ -26,14 +27,16 @@ public:
   THostWindowHandle GetApplicationHandle() override { return ApplicationHandle; }
   std::shared_ptr<IServerDocument> GetDocumentByPath(const std::string& aFileName) override;
   bool IsDocumentOpen(const std::string& aFileName) override;
-  std::shared_ptr<IServerDocument> OpenDocument(const std::string& aKind, const std::string& aFileName) override;
+  std::shared_ptr<IServerDocument> OpenDocument(const std::string& aKind,
+                                                const std::string& aFileName) override;
   void ShowDocument(const std::shared_ptr<IServerDocument>& aDocument) override;
   void CloseDocument(const std::shared_ptr<IServerDocument>& aDocument) override;
   std::shared_ptr<IServerDocumentView> GetCurrentView() override;
   void AddServerView(const std::shared_ptr<IServerView>& aView) override;
   void BroadcastNotification(const std::shared_ptr<INotification>& aNotification) override;
   void RegisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) override;
-  void UnregisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) override;
+  void
+  UnregisterNotificationHandler(const std::shared_ptr<INotificationHandler>& aHandler) override;
   std::shared_ptr<IGUIManager> GetGUIManager() override { return Gui; }
   std::shared_ptr<IProcessLauncher> GetProcessLauncher() override { return ProcessLauncher; }
   std::shared_ptr<IHelpViewer> GetHelpViewer() override { return HelpViewer; }
@@ -47,7 +50,7 @@ public:
   std::shared_ptr<IServerDocument> NewDocument(const std::string& aKind);
 
   TSimContextPtr Ctx;
-  std::vector<std::shared_ptr<TSimServerRecord>> ServerRecords;  // may hold nullptr
+  std::vector<std::shared_ptr<TSimServerRecord>> ServerRecords; // may hold nullptr
   /// Every loaded module in the client's order: the built-in ones first, then extensions.
   std::vector<std::shared_ptr<IServerModule>> Modules;
   /// The built-in modules that keep documents.

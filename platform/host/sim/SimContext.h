@@ -1,17 +1,19 @@
-// State shared by every object of the substitute host: the event log, the script, the current document.
+// State shared by every object of the substitute host: the event log, the script, the current
+// document.
 #pragma once
+
+#include "platform/host/sim/SimEventLog.h"
+#include "platform/host/sim/SimScript.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/host/sim/SimEventLog.h"
-#include "platform/host/sim/SimScript.h"
-
 class TSimGUIManager;
 class TSimServerDocument;
 
-struct TSimContext {
+struct TSimContext
+{
   THostEventLog Log;
   THostScript Script;
   /// The document in front (the client's current view is its first view).

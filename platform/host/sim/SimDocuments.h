@@ -1,21 +1,25 @@
 // Server records, server modules, documents and document views of the substitute host.
 #pragma once
 
+#include "platform/host/Client.h"
+#include "platform/host/sim/SimContext.h"
+
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/host/Client.h"
-#include "platform/host/sim/SimContext.h"
-
 class TSimBoard;
 
 /// An installed server. Fault names "IServerRecord.GetName", "IServerRecord.GetDate",
 /// "IServerRecord.GetVersion".
-class TSimServerRecord : public IServerRecord {
+class TSimServerRecord : public IServerRecord
+{
 public:
-  TSimServerRecord(TSimContextPtr aCtx, std::string aName) : Ctx(std::move(aCtx)), Name(std::move(aName)) {}
+  TSimServerRecord(TSimContextPtr aCtx, std::string aName)
+      : Ctx(std::move(aCtx)), Name(std::move(aName))
+  {
+  }
   std::string GetName() override;
   std::string GetDate() override;
   std::string GetVersion() override;
@@ -24,7 +28,7 @@ public:
 
   TSimContextPtr Ctx;
   std::string Name;
-  std::string Date;  // "dd-mm-yyyy" as the host gives it
+  std::string Date; // "dd-mm-yyyy" as the host gives it
   std::string Version;
   std::string Description;
   std::string CopyRight;
@@ -32,10 +36,15 @@ public:
 
 class TSimServerDocument;
 
-/// A document's view. UpdateStatusBar logs "statusbar-update" and writes StatusTexts into fields 1-3.
-class TSimDocumentView : public IServerDocumentView {
+/// A document's view. UpdateStatusBar logs "statusbar-update" and writes StatusTexts into fields
+/// 1-3.
+class TSimDocumentView : public IServerDocumentView
+{
 public:
-  TSimDocumentView(TSimContextPtr aCtx, std::string aName) : Ctx(std::move(aCtx)), Name(std::move(aName)) {}
+  TSimDocumentView(TSimContextPtr aCtx, std::string aName)
+      : Ctx(std::move(aCtx)), Name(std::move(aName))
+  {
+  }
   std::string GetViewName() override { return Name; }
   void UpdateStatusBar() override;
   std::shared_ptr<IServerDocument> GetOwnerDocument() override;
@@ -43,15 +52,19 @@ public:
   TSimContextPtr Ctx;
   std::string Name;
   std::weak_ptr<TSimServerDocument> Owner;
-  std::array<std::string, 3> StatusTexts;  // fields 1, 2, 3
+  std::array<std::string, 3> StatusTexts; // fields 1, 2, 3
 };
 
 /// A loaded document. Open is whether the host reports it open; Board is set for PCB documents
 /// made by TSimHost::addBoard.
-class TSimServerDocument : public IServerDocument, public std::enable_shared_from_this<TSimServerDocument> {
+class TSimServerDocument : public IServerDocument,
+                           public std::enable_shared_from_this<TSimServerDocument>
+{
 public:
   TSimServerDocument(TSimContextPtr aCtx, std::string aKind, std::string aFileName)
-      : Ctx(std::move(aCtx)), Kind(std::move(aKind)), FileName(std::move(aFileName)) {}
+      : Ctx(std::move(aCtx)), Kind(std::move(aKind)), FileName(std::move(aFileName))
+  {
+  }
   std::string GetKind() override;
   std::string GetFileName() override;
   void SetFileName(const std::string& aFileName) override;
@@ -73,10 +86,13 @@ public:
 };
 
 /// A built-in server module holding the documents of its kinds.
-class TSimServerModule : public IServerModule {
+class TSimServerModule : public IServerModule
+{
 public:
   TSimServerModule(TSimContextPtr aCtx, std::string aName, std::vector<std::string> aKinds)
-      : Ctx(std::move(aCtx)), Name(std::move(aName)), Kinds(std::move(aKinds)) {}
+      : Ctx(std::move(aCtx)), Name(std::move(aName)), Kinds(std::move(aKinds))
+  {
+  }
   std::string GetModuleName() override { return Name; }
   std::shared_ptr<ICommandLauncher> GetCommandLauncher() override { return nullptr; }
   int GetDocumentCount() override;
@@ -84,8 +100,10 @@ public:
   int GetViewCount() override { return static_cast<int>(Views.size()); }
   std::shared_ptr<IServerView> GetView(int aIndex) override;
   THostResult AddServerView(const std::shared_ptr<IServerView>& aView) override;
-  std::shared_ptr<IServerDocument> CreateDocument(const std::string& aKind, const std::string& aFileName) override;
-  std::shared_ptr<IServerDocument> CreateDocumentShowOrHide(const std::string& aKind, const std::string& aFileName,
+  std::shared_ptr<IServerDocument> CreateDocument(const std::string& aKind,
+                                                  const std::string& aFileName) override;
+  std::shared_ptr<IServerDocument> CreateDocumentShowOrHide(const std::string& aKind,
+                                                            const std::string& aFileName,
                                                             bool aShow) override;
   THostResult ReceiveNotification(const std::shared_ptr<INotification>& aNotification) override;
   void ApplicationIdle() override {}

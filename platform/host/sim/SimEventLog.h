@@ -7,7 +7,8 @@
 
 /// One recorded event: a kind ("status", "progress", "message", "process", "broadcast", "help",
 /// "document-open" ...) and its fields in order.
-struct THostEvent {
+struct THostEvent
+{
   std::string Kind;
   std::vector<std::string> Fields;
   /// The event as one line of the log file: kind and fields separated by TAB characters.
@@ -15,7 +16,8 @@ struct THostEvent {
 };
 
 /// The event log. Kinds and their fields are listed in docs/platform/host.md.
-class THostEventLog {
+class THostEventLog
+{
 public:
   void Add(const std::string& aKind, std::vector<std::string> aFields = {});
   const std::vector<THostEvent>& Events() const { return FEvents; }

@@ -1,16 +1,17 @@
 // Status bar, process launcher and help viewer of the substitute host.
 #pragma once
 
+#include "platform/host/Client.h"
+#include "platform/host/sim/SimContext.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
-#include "platform/host/Client.h"
-#include "platform/host/sim/SimContext.h"
-
 /// Status bar: four text fields and a stack of progress runs. Each change is logged; a run logs
 /// one "progress" event per whole percent gained.
-class TSimGUIManager : public IGUIManager {
+class TSimGUIManager : public IGUIManager
+{
 public:
   explicit TSimGUIManager(TSimContextPtr aCtx) : Ctx(std::move(aCtx)) {}
   void StatusBar_SetState(int aIndex, const std::string& aText) override;
@@ -21,20 +22,22 @@ public:
   void ProgressEnd() override;
   int ProgressDepth() override { return static_cast<int>(Runs.size()); }
 
-  struct TRun {
+  struct TRun
+  {
     std::string Caption;
     int Total = 0;
     int Count = 0;
     int Percent = 0;
   };
   std::array<std::string, cStatusBarFieldCount> Fields;
-  std::vector<TRun> Runs;  // innermost last
+  std::vector<TRun> Runs; // innermost last
   TSimContextPtr Ctx;
 };
 
 /// Runs processes by logging them. A scripted answer "RunProcess:<process>" = "error:<text>"
 /// makes that run raise EHostError(<text>). Fault name "IProcessLauncher.RunProcess".
-class TSimProcessLauncher : public IProcessLauncher {
+class TSimProcessLauncher : public IProcessLauncher
+{
 public:
   explicit TSimProcessLauncher(TSimContextPtr aCtx) : Ctx(std::move(aCtx)) {}
   void RunProcess(const std::string& aProcess, const std::string& aParameters,
@@ -43,7 +46,8 @@ public:
 };
 
 /// Opens help by logging "help" FILE TOPIC. Fault name "IHelpViewer.ShowHelp".
-class TSimHelpViewer : public IHelpViewer {
+class TSimHelpViewer : public IHelpViewer
+{
 public:
   explicit TSimHelpViewer(TSimContextPtr aCtx) : Ctx(std::move(aCtx)) {}
   void ShowHelp(const std::string& aHelpFile, const std::string& aTopic) override;

@@ -4,41 +4,52 @@
 #include "platform/host/sim/SimLibraryFile.h"
 #include "platform/rtl/SysUtils.h"
 
-TSimHost::TSimHost() : FCtx(std::make_shared<TSimContext>()), FClient(std::make_shared<TSimClient>(FCtx)) {
+TSimHost::TSimHost()
+    : FCtx(std::make_shared<TSimContext>()), FClient(std::make_shared<TSimClient>(FCtx))
+{
   FPcb = std::dynamic_pointer_cast<TSimPcbServer>(FClient->DocumentModules.front());
   // The PCB editor answers "PCB:Jump" by moving the current board's cursor.
   FClient->ProcessLauncher = std::make_shared<TSimPcbProcessLauncher>(FCtx);
   // Weak: the workspace lives inside the client and must not keep it alive.
   std::weak_ptr<TSimClient> client = FClient;
-  FClient->Workspace->NewDocument = [client](const std::string& aKind) -> std::shared_ptr<IServerDocument> {
+  FClient->Workspace->NewDocument =
+      [client](const std::string& aKind) -> std::shared_ptr<IServerDocument>
+  {
     auto locked = client.lock();
     return locked ? locked->NewDocument(aKind) : nullptr;
   };
   // A renamed document keeps its place in the projects that list it.
-  FCtx->OnRename = [client](const std::string& aOldName, const std::string& aNewName) {
+  FCtx->OnRename = [client](const std::string& aOldName, const std::string& aNewName)
+  {
     auto locked = client.lock();
-    if (!locked || !locked->Workspace) return;
+    if (!locked || !locked->Workspace)
+      return;
     auto projects = locked->Workspace->Projects;
     projects.push_back(locked->Workspace->FreeDocumentsProject);
     for (const auto& project : projects)
       if (project)
         for (auto& path : project->SourceDocuments)
-          if (SameText(path, aOldName)) path = aNewName;
+          if (SameText(path, aOldName))
+            path = aNewName;
   };
 }
 
-TSimHost::~TSimHost() {
+TSimHost::~TSimHost()
+{
   FClient->Modules.clear();
   FClient->Handlers.clear();
   FClient->PanelViews.clear();
 }
 
-TSimMessagesManager* TSimHost::Messages() const {
+TSimMessagesManager* TSimHost::Messages() const
+{
   return FClient->Workspace ? FClient->Workspace->MessagesManager.get() : nullptr;
 }
 
-std::shared_ptr<TSimServerRecord> TSimHost::addServerRecord(const std::string& aName, const std::string& aDate,
-                                                            const std::string& aVersion) {
+std::shared_ptr<TSimServerRecord> TSimHost::addServerRecord(const std::string& aName,
+                                                            const std::string& aDate,
+                                                            const std::string& aVersion)
+{
   auto record = std::make_shared<TSimServerRecord>(FCtx, aName);
   record->Date = aDate;
   record->Version = aVersion;
@@ -46,8 +57,9 @@ std::shared_ptr<TSimServerRecord> TSimHost::addServerRecord(const std::string& a
   return record;
 }
 
-std::shared_ptr<TSimServerDocument> TSimHost::addDocument(const std::string& aKind, const std::string& aFileName,
-                                                          bool aOpen) {
+std::shared_ptr<TSimServerDocument> TSimHost::addDocument(const std::string& aKind,
+                                                          const std::string& aFileName, bool aOpen)
+{
   auto module = FClient->ModuleForKind(aKind);
   auto document = std::make_shared<TSimServerDocument>(FCtx, UpperCase(aKind), aFileName);
   document->Open = aOpen;
@@ -56,8 +68,9 @@ std::shared_ptr<TSimServerDocument> TSimHost::addDocument(const std::string& aKi
   return document;
 }
 
-std::shared_ptr<TSimBoard> TSimHost::addBoard(const std::string& aFileName, TCoord aXOrigin, TCoord aYOrigin,
-                                              TUnit aUnit) {
+std::shared_ptr<TSimBoard> TSimHost::addBoard(const std::string& aFileName, TCoord aXOrigin,
+                                              TCoord aYOrigin, TUnit aUnit)
+{
   auto document = addDocument("PCB", aFileName);
   auto board = AttachBoard(document);
   board->XOrigin = aXOrigin;
@@ -67,92 +80,130 @@ std::shared_ptr<TSimBoard> TSimHost::addBoard(const std::string& aFileName, TCoo
   return board;
 }
 
-std::shared_ptr<TSimProject> TSimHost::addProject(const std::string& aFullPath, bool aFocus) {
+std::shared_ptr<TSimProject> TSimHost::addProject(const std::string& aFullPath, bool aFocus)
+{
   auto project = std::make_shared<TSimProject>(FCtx, aFullPath);
-  if (FClient->Workspace) {
+  if (FClient->Workspace)
+  {
     FClient->Workspace->Projects.push_back(project);
-    if (aFocus) FClient->Workspace->FocusedProject = project;
+    if (aFocus)
+      FClient->Workspace->FocusedProject = project;
   }
   return project;
 }
 
-void TSimHost::focusDocument(const std::shared_ptr<TSimServerDocument>& aDocument) { FCtx->CurrentDocument = aDocument; }
-
-void TSimHost::loadModule(const std::shared_ptr<IServerModule>& aModule) {
-  if (aModule) FClient->Modules.push_back(aModule);
+void TSimHost::focusDocument(const std::shared_ptr<TSimServerDocument>& aDocument)
+{
+  FCtx->CurrentDocument = aDocument;
 }
 
-void TSimHost::RemoveWorkspace() { FClient->Workspace.reset(); }
+void TSimHost::loadModule(const std::shared_ptr<IServerModule>& aModule)
+{
+  if (aModule)
+    FClient->Modules.push_back(aModule);
+}
 
-void TSimHost::RemoveMessagesPanel() {
-  if (FClient->Workspace) FClient->Workspace->MessagesManager.reset();
+void TSimHost::RemoveWorkspace()
+{
+  FClient->Workspace.reset();
+}
+
+void TSimHost::RemoveMessagesPanel()
+{
+  if (FClient->Workspace)
+    FClient->Workspace->MessagesManager.reset();
 }
 
 THostResult TSimHost::LaunchCommand(const std::string& aModuleName, const std::string& aCommand,
-                                    const std::string& aParameters) {
+                                    const std::string& aParameters)
+{
   auto module = FClient->ServerModuleByName(aModuleName);
   auto launcher = module ? module->GetCommandLauncher() : nullptr;
-  THostResult result = launcher ? launcher->LaunchCommand(aCommand, aParameters, FClient->GetCurrentView()) : hrNotFound;
+  THostResult result =
+      launcher ? launcher->LaunchCommand(aCommand, aParameters, FClient->GetCurrentView())
+               : hrNotFound;
   FCtx->Log.Add("command", {aCommand, aParameters, IntToStr(result)});
   return result;
 }
 
-void TSimHost::SendDocumentNotification(int aCode, const std::shared_ptr<IServerDocument>& aDocument) {
-  SendNotification(cDocumentNotificationType, aCode, std::make_shared<TDocumentNotificationData>(aDocument));
+void TSimHost::SendDocumentNotification(int aCode,
+                                        const std::shared_ptr<IServerDocument>& aDocument)
+{
+  SendNotification(cDocumentNotificationType, aCode,
+                   std::make_shared<TDocumentNotificationData>(aDocument));
 }
 
-void TSimHost::SendNotification(const std::string& aType, int aCode, std::shared_ptr<IHostInterface> aData) {
-  FClient->BroadcastNotification(std::make_shared<TBaseNotification>(aType, aCode, std::move(aData)));
+void TSimHost::SendNotification(const std::string& aType, int aCode,
+                                std::shared_ptr<IHostInterface> aData)
+{
+  FClient->BroadcastNotification(
+      std::make_shared<TBaseNotification>(aType, aCode, std::move(aData)));
 }
 
-void TSimHost::RemovePcbEditor() {
-  std::erase_if(FClient->Modules, [&](const std::shared_ptr<IServerModule>& aModule) {
-    return aModule == std::static_pointer_cast<IServerModule>(FPcb);
-  });
+void TSimHost::RemovePcbEditor()
+{
+  std::erase_if(FClient->Modules, [&](const std::shared_ptr<IServerModule>& aModule)
+                { return aModule == std::static_pointer_cast<IServerModule>(FPcb); });
 }
 
-std::string TSimHost::OpenBoardFile(const std::string& aPath) {
+std::string TSimHost::OpenBoardFile(const std::string& aPath)
+{
   TBoardFileRead read = LoadBoardFile(aPath, FCtx);
   // A PCB library file opens as a PCB library document.
-  if (!read.Board) return IsLibraryFile(aPath) ? OpenLibraryFile(*FPcb, aPath) : read.Error;
+  if (!read.Board)
+    return IsLibraryFile(aPath) ? OpenLibraryFile(*FPcb, aPath) : read.Error;
   const std::string name = read.Board->FileName;
-  if (FClient->FindDocument(name)) return aPath + ": a document named " + name + " is open already";
+  if (FClient->FindDocument(name))
+    return aPath + ": a document named " + name + " is open already";
   auto document = std::dynamic_pointer_cast<TSimServerDocument>(FPcb->CreateDocument("PCB", name));
   document->Board = read.Board;
   read.Board->Document = document;
   FCtx->Log.Add("document-open", {document->Kind, name});
-  for (const auto& warning : read.Warnings) FCtx->Log.Add("board-warning", {warning});
+  for (const auto& warning : read.Warnings)
+    FCtx->Log.Add("board-warning", {warning});
   FCtx->CurrentDocument = document;
   return "";
 }
 
-std::string TSimHost::OpenBoardFiles(const std::vector<std::string>& aPaths) {
+std::string TSimHost::OpenBoardFiles(const std::vector<std::string>& aPaths)
+{
   for (const auto& path : aPaths)
-    if (std::string error = OpenBoardFile(path); !error.empty()) return error;
+    if (std::string error = OpenBoardFile(path); !error.empty())
+      return error;
   return "";
 }
 
-std::string TSimHost::SaveChangedBoards() {
+std::string TSimHost::SaveChangedBoards()
+{
   std::string errors;
-  for (const auto& document : FPcb->DocumentList) {
-    if (!document || !document->Board || !document->Modified) continue;
+  for (const auto& document : FPcb->DocumentList)
+  {
+    if (!document || !document->Board || !document->Modified)
+      continue;
     auto& board = *document->Board;
     // A library document's board stands for its library, which is saved as a library file.
     const auto library = FPcb->LibraryOfBoard(&board);
     const std::string path = library ? library->SourcePath : board.SourcePath;
-    if (path.empty()) {
+    if (path.empty())
+    {
       FCtx->Log.Add("board-not-saved", {document->FileName});
       continue;
     }
     std::string error;
-    if (library ? SaveLibraryFile(*library, path, error) : SaveBoardFile(board, path, error)) {
+    if (library ? SaveLibraryFile(*library, path, error) : SaveBoardFile(board, path, error))
+    {
       document->Modified = false;
       FCtx->Log.Add("board-save", {path});
-    } else {
+    }
+    else
+    {
       errors += (errors.empty() ? "" : "\n") + error;
     }
   }
   return errors;
 }
 
-int TSimHost::LiveIteratorCount() const { return FPcb->LiveIteratorCount(); }
+int TSimHost::LiveIteratorCount() const
+{
+  return FPcb->LiveIteratorCount();
+}

@@ -2,25 +2,26 @@
 // scripted answers and the fault-injection hook.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/host/Host.h"
+#include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimClient.h"
 #include "platform/host/sim/SimContext.h"
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimEventLog.h"
 #include "platform/host/sim/SimGui.h"
-#include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimSch.h"
 #include "platform/host/sim/SimScript.h"
 #include "platform/host/sim/SimWorkspace.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 /// The substitute host. Build its state with the add... builders, hand Client() to the system
 /// (PluginFactory or SetClient), then read Log() and the plain state objects.
-class TSimHost {
+class TSimHost
+{
 public:
   TSimHost();
   /// Unloads the extension modules and drops registered handlers and panel views, which may hold
@@ -41,14 +42,15 @@ public:
   std::shared_ptr<TSimPcbServer> PcbServer() const { return FPcb; }
 
   // ---- Builders ----
-  std::shared_ptr<TSimServerRecord> addServerRecord(const std::string& aName, const std::string& aDate = "",
+  std::shared_ptr<TSimServerRecord> addServerRecord(const std::string& aName,
+                                                    const std::string& aDate = "",
                                                     const std::string& aVersion = "");
   /// A loaded document of aKind in the module for its kind, with one view; Open as given.
-  std::shared_ptr<TSimServerDocument> addDocument(const std::string& aKind, const std::string& aFileName,
-                                                  bool aOpen = true);
+  std::shared_ptr<TSimServerDocument> addDocument(const std::string& aKind,
+                                                  const std::string& aFileName, bool aOpen = true);
   /// A PCB document with its board, put in front.
-  std::shared_ptr<TSimBoard> addBoard(const std::string& aFileName, TCoord aXOrigin = 0, TCoord aYOrigin = 0,
-                                      TUnit aUnit = eImperial);
+  std::shared_ptr<TSimBoard> addBoard(const std::string& aFileName, TCoord aXOrigin = 0,
+                                      TCoord aYOrigin = 0, TUnit aUnit = eImperial);
   /// A project of the workspace, focused when aFocus.
   std::shared_ptr<TSimProject> addProject(const std::string& aFullPath, bool aFocus = true);
   /// Puts a document in front (its first view becomes the current view); nullptr: none in front.
@@ -81,13 +83,16 @@ public:
   int LiveIteratorCount() const;
 
   // ---- Driving the system ----
-  /// Launches a command of the named module with the current view; logs "command" NAME PARAMS RESULT.
-  /// hrNotFound when the module or its launcher is missing.
-  THostResult LaunchCommand(const std::string& aModuleName, const std::string& aCommand, const std::string& aParameters = "");
-  /// Broadcasts a document notification (type cDocumentNotificationType) for aDocument (may be nullptr).
+  /// Launches a command of the named module with the current view; logs "command" NAME PARAMS
+  /// RESULT. hrNotFound when the module or its launcher is missing.
+  THostResult LaunchCommand(const std::string& aModuleName, const std::string& aCommand,
+                            const std::string& aParameters = "");
+  /// Broadcasts a document notification (type cDocumentNotificationType) for aDocument (may be
+  /// nullptr).
   void SendDocumentNotification(int aCode, const std::shared_ptr<IServerDocument>& aDocument);
   /// Broadcasts any notification.
-  void SendNotification(const std::string& aType, int aCode, std::shared_ptr<IHostInterface> aData = nullptr);
+  void SendNotification(const std::string& aType, int aCode,
+                        std::shared_ptr<IHostInterface> aData = nullptr);
 
 private:
   TSimContextPtr FCtx;

@@ -3,16 +3,18 @@
 // is described in docs/platform/host.md.
 #pragma once
 
+#include "platform/host/sim/SimPcbLibrary.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/host/sim/SimPcbLibrary.h"
-
 class TSimPcbServer;
 
-/// What reading a library file gives: the library, or an error naming the JSON path (and no library).
-struct TLibraryFileRead {
+/// What reading a library file gives: the library, or an error naming the JSON path (and no
+/// library).
+struct TLibraryFileRead
+{
   std::shared_ptr<TSimLibrary> Library;
   std::string Error;
   /// Notes that do not stop the load, each naming its JSON path.
@@ -21,7 +23,8 @@ struct TLibraryFileRead {
 
 /// Reads a library from JSON text; aSourceName starts every error and is the library's file name
 /// when the text names none.
-TLibraryFileRead ReadLibraryJson(const std::string& aText, const std::string& aSourceName, TSimContextPtr aCtx);
+TLibraryFileRead ReadLibraryJson(const std::string& aText, const std::string& aSourceName,
+                                 TSimContextPtr aCtx);
 /// Reads the file aPath; the library's SourcePath becomes aPath.
 TLibraryFileRead LoadLibraryFile(const std::string& aPath, TSimContextPtr aCtx);
 /// The library as canonical JSON text in its FileUnits: the same library always gives the same

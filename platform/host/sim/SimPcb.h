@@ -3,9 +3,6 @@
 // libraries, iterators and board files.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/host/Pcb.h"
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimGui.h"
@@ -18,7 +15,11 @@
 #include "platform/host/sim/SimPcbRules.h"
 #include "platform/host/sim/SimStrokeFont.h"
 
-/// Gives a PCB document a new empty board (imperial, origin 0, 0) unless it has one; returns the board.
+#include <memory>
+#include <string>
+
+/// Gives a PCB document a new empty board (imperial, origin 0, 0) unless it has one; returns the
+/// board.
 std::shared_ptr<TSimBoard> AttachBoard(const std::shared_ptr<TSimServerDocument>& aDocument);
 
 class TSimPcbServer;
@@ -28,7 +29,8 @@ void AttachLibrary(TSimPcbServer& aServer, const std::shared_ptr<TSimServerDocum
                    const std::shared_ptr<TSimLibrary>& aLibrary);
 
 /// The PCB editor's options; a change of the online check is logged "pcb-online-drc" 0/1.
-class TSimPcbSystemOptions : public IPCB_SystemOptions {
+class TSimPcbSystemOptions : public IPCB_SystemOptions
+{
 public:
   explicit TSimPcbSystemOptions(TSimContextPtr aCtx) : Ctx(std::move(aCtx)) {}
   bool GetState_DoOnlineDRC() override { return DoOnlineDRC; }
@@ -56,15 +58,17 @@ std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind);
 
 /// The PCB server module: keeps PCB and PCB library documents; the current board is the board of
 /// the document in front when that is a PCB or a PCB library (the library's board), the current
-/// library the library of the PCB library document in front. Logs "pcb-preprocess" and "pcb-postprocess" with the
-/// nesting depth. Fault names "IPCB_ServerInterface.<Method>".
-class TSimPcbServer : public TSimServerModule, public IPCB_ServerInterface {
+/// library the library of the PCB library document in front. Logs "pcb-preprocess" and
+/// "pcb-postprocess" with the nesting depth. Fault names "IPCB_ServerInterface.<Method>".
+class TSimPcbServer : public TSimServerModule, public IPCB_ServerInterface
+{
 public:
   explicit TSimPcbServer(TSimContextPtr aCtx);
   std::shared_ptr<IPCB_Board> GetCurrentPCBBoard() override;
   /// Empty when EmptyFactoryResults is set or the answer "IPCB_ServerInterface.PCBObjectFactory"
   /// = "empty" is queued (used once).
-  std::shared_ptr<IPCB_Primitive> PCBObjectFactory(TObjectId aObjectId, TDimensionKind aDimensionKind,
+  std::shared_ptr<IPCB_Primitive> PCBObjectFactory(TObjectId aObjectId,
+                                                   TDimensionKind aDimensionKind,
                                                    TObjectCreationMode aCreationMode) override;
   void PreProcess() override;
   void PostProcess() override;
@@ -93,7 +97,8 @@ public:
 
 /// The process launcher of a host with a PCB editor: "PCB:Jump" with Object=location moves the
 /// current board's cursor to Location.X, Location.Y (display units, relative to the origin).
-class TSimPcbProcessLauncher : public TSimProcessLauncher {
+class TSimPcbProcessLauncher : public TSimProcessLauncher
+{
 public:
   using TSimProcessLauncher::TSimProcessLauncher;
   void RunProcess(const std::string& aProcess, const std::string& aParameters,

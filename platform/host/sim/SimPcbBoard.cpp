@@ -1,62 +1,84 @@
 // The substitute PCB editor's board: layers, board shape, spatial index and ordered objects.
 #include "platform/host/sim/SimPcbBoard.h"
 
-#include <algorithm>
-
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbIterators.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+
 // ---- layers
 
-std::string DefaultLayerName(TV7_Layer aLayer) {
-  static const char* const cFixed[] = {"Top Overlay",   "Bottom Overlay", "Top Paste",        "Bottom Paste",
-                                       "Top Solder",    "Bottom Solder"};
-  static const char* const cDisplay[] = {"Drill Drawing",  "Multi-Layer",     "Connections",
-                                         "Background",     "DRC Error Markers", "Selections",
-                                         "Visible Grid 1", "Visible Grid 2",  "Pad Holes", "Via Holes"};
+std::string DefaultLayerName(TV7_Layer aLayer)
+{
+  static const char* const cFixed[] = {"Top Overlay",  "Bottom Overlay", "Top Paste",
+                                       "Bottom Paste", "Top Solder",     "Bottom Solder"};
+  static const char* const cDisplay[] = {
+      "Drill Drawing", "Multi-Layer",    "Connections",    "Background", "DRC Error Markers",
+      "Selections",    "Visible Grid 1", "Visible Grid 2", "Pad Holes",  "Via Holes"};
   const uint32_t n = GetLayerPartitionIndex(aLayer);
-  switch (const TLayerPartition partition = GetLayerPartition(aLayer)) {
-    case eV7_TopLayer: return "Top Layer";
-    case eV7_BottomLayer: return "Bottom Layer";
-    case eMidLayers: return "Mid-Layer " + IntToStr(n - 1);
-    case eInternalPlaneLayers: return "Internal Plane " + IntToStr(n);
-    case eMechanicalLayers: return "Mechanical " + IntToStr(n);
-    case eMidDielectricLayers: return "Dielectric " + IntToStr(n);
-    case eV7_DrillGuide: return "Drill Guide";
-    case eV7_KeepOutLayer: return "Keep-Out Layer";
-    case eV7_TopPadMasterPlot: return "Top Pad Master";
-    case eV7_BottomPadMasterPlot: return "Bottom Pad Master";
-    case eV7_DRCDetailLayer: return "DRC Detail Markers";
-    case eV7_NoLayer: return "";
-    default:
-      if (partition >= eV7_TopOverlay && partition <= eV7_BottomSolder) return cFixed[partition - eV7_TopOverlay];
-      return cDisplay[partition - eV7_DrillDrawing];
+  switch (const TLayerPartition partition = GetLayerPartition(aLayer))
+  {
+  case eV7_TopLayer:
+    return "Top Layer";
+  case eV7_BottomLayer:
+    return "Bottom Layer";
+  case eMidLayers:
+    return "Mid-Layer " + IntToStr(n - 1);
+  case eInternalPlaneLayers:
+    return "Internal Plane " + IntToStr(n);
+  case eMechanicalLayers:
+    return "Mechanical " + IntToStr(n);
+  case eMidDielectricLayers:
+    return "Dielectric " + IntToStr(n);
+  case eV7_DrillGuide:
+    return "Drill Guide";
+  case eV7_KeepOutLayer:
+    return "Keep-Out Layer";
+  case eV7_TopPadMasterPlot:
+    return "Top Pad Master";
+  case eV7_BottomPadMasterPlot:
+    return "Bottom Pad Master";
+  case eV7_DRCDetailLayer:
+    return "DRC Detail Markers";
+  case eV7_NoLayer:
+    return "";
+  default:
+    if (partition >= eV7_TopOverlay && partition <= eV7_BottomSolder)
+      return cFixed[partition - eV7_TopOverlay];
+    return cDisplay[partition - eV7_DrillDrawing];
   }
 }
 
-TSimLayerStack::TSimLayerStack() {
-  for (int classic = eV6_TopLayer; classic <= eV6_MaxLayer; ++classic) Ensure(V6LayerToV7Layer(classic));
+TSimLayerStack::TSimLayerStack()
+{
+  for (int classic = eV6_TopLayer; classic <= eV6_MaxLayer; ++classic)
+    Ensure(V6LayerToV7Layer(classic));
   Layers[TopLayerV7()]->InStack = true;
   Layers[BottomLayerV7()]->InStack = true;
   // Only the first mechanical layer is switched on in a new board; the others stay hidden.
-  for (uint32_t n = 1; n <= 16; ++n) {
+  for (uint32_t n = 1; n <= 16; ++n)
+  {
     auto mechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(Layers[MechanicalLayerV7(n)]);
     mechanical->Enabled = n == 1;
     mechanical->Displayed = n == 1;
   }
 }
 
-std::shared_ptr<TSimLayerObject> TSimLayerStack::Find(TV7_Layer aLayer) const {
+std::shared_ptr<TSimLayerObject> TSimLayerStack::Find(TV7_Layer aLayer) const
+{
   auto it = Layers.find(aLayer);
   return it == Layers.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<TSimLayerObject> TSimLayerStack::Ensure(TV7_Layer aLayer) {
-  if (auto existing = Find(aLayer)) return existing;
-  if (GetLayerPartition(aLayer) == eV7_NoLayer) return nullptr;
+std::shared_ptr<TSimLayerObject> TSimLayerStack::Ensure(TV7_Layer aLayer)
+{
+  if (auto existing = Find(aLayer))
+    return existing;
+  if (GetLayerPartition(aLayer) == eV7_NoLayer)
+    return nullptr;
   std::shared_ptr<TSimLayerObject> layer;
   if (GetLayerPartition(aLayer) == eMechanicalLayers)
     layer = std::make_shared<TSimMechanicalLayer>(aLayer, DefaultLayerName(aLayer), false);
@@ -66,136 +88,177 @@ std::shared_ptr<TSimLayerObject> TSimLayerStack::Ensure(TV7_Layer aLayer) {
   return layer;
 }
 
-std::shared_ptr<IPCB_LayerObject> TSimLayerStack::LayerObject_1(TV7_Layer aLayer) { return Find(aLayer); }
+std::shared_ptr<IPCB_LayerObject> TSimLayerStack::LayerObject_1(TV7_Layer aLayer)
+{
+  return Find(aLayer);
+}
 
-std::shared_ptr<IPCB_LayerObject> TSimLayerStack::LayerObject(TV6_Layer aLayer) {
+std::shared_ptr<IPCB_LayerObject> TSimLayerStack::LayerObject(TV6_Layer aLayer)
+{
   const TV7_Layer id = V6LayerToV7Layer(aLayer);
   return id == 0 ? nullptr : Find(id);
 }
 
 // ---- board shape
 
-void TSimBoardOutline::Log(const std::string& aCall, const std::string& aDetail) {
-  if (!Ctx) return;
+void TSimBoardOutline::Log(const std::string& aCall, const std::string& aDetail)
+{
+  if (!Ctx)
+    return;
   Ctx->Script.Hit("IPCB_BoardOutline." + aCall);
   std::vector<std::string> fields{BoardName, aCall};
-  if (!aDetail.empty()) fields.push_back(aDetail);
+  if (!aDetail.empty())
+    fields.push_back(aDetail);
   Ctx->Log.Add("outline", fields);
 }
 
-void TSimBoardOutline::SetState_PointCount(int aCount) {
+void TSimBoardOutline::SetState_PointCount(int aCount)
+{
   Log("SetState_PointCount", IntToStr(aCount));
   PointCount = std::max(aCount, 0);
   Segments.resize(static_cast<size_t>(PointCount) + 1);
 }
 
-TPolySegment TSimBoardOutline::GetState_Segments(int aIndex) {
-  if (aIndex < 0 || aIndex >= static_cast<int>(Segments.size())) return {};
+TPolySegment TSimBoardOutline::GetState_Segments(int aIndex)
+{
+  if (aIndex < 0 || aIndex >= static_cast<int>(Segments.size()))
+    return {};
   return Segments[aIndex];
 }
 
-void TSimBoardOutline::SetState_Segments(int aIndex, const TPolySegment& aSegment) {
+void TSimBoardOutline::SetState_Segments(int aIndex, const TPolySegment& aSegment)
+{
   Log("SetState_Segments", IntToStr(aIndex));
-  if (aIndex < 0 || aIndex >= static_cast<int>(Segments.size())) return;
+  if (aIndex < 0 || aIndex >= static_cast<int>(Segments.size()))
+    return;
   Segments[aIndex] = aSegment;
 }
 
-void TSimBoardOutline::SetState_TrackSize(TCoord aValue) {
+void TSimBoardOutline::SetState_TrackSize(TCoord aValue)
+{
   Log("SetState_TrackSize", IntToStr(aValue));
   TrackSize = aValue;
 }
 
-void TSimBoardOutline::SetVertices(const std::vector<TPolySegment>& aSegments) {
+void TSimBoardOutline::SetVertices(const std::vector<TPolySegment>& aSegments)
+{
   PointCount = static_cast<int>(aSegments.size());
   Segments = aSegments;
   TPolySegment closing;
-  if (!aSegments.empty()) closing.vx = aSegments.front().vx, closing.vy = aSegments.front().vy;
+  if (!aSegments.empty())
+    closing.vx = aSegments.front().vx, closing.vy = aSegments.front().vy;
   Segments.push_back(closing);
 }
 
 // ---- spatial index
 
-TCoordRect NormalizeRect(const TCoordRect& aRect) {
-  return {std::min(aRect.left, aRect.right), std::min(aRect.bottom, aRect.top), std::max(aRect.left, aRect.right),
-          std::max(aRect.bottom, aRect.top)};
+TCoordRect NormalizeRect(const TCoordRect& aRect)
+{
+  return {std::min(aRect.left, aRect.right), std::min(aRect.bottom, aRect.top),
+          std::max(aRect.left, aRect.right), std::max(aRect.bottom, aRect.top)};
 }
 
-bool RectsMeet(const TCoordRect& aA, const TCoordRect& aB) {
+bool RectsMeet(const TCoordRect& aA, const TCoordRect& aB)
+{
   return aA.left <= aB.right && aB.left <= aA.right && aA.bottom <= aB.top && aB.bottom <= aA.top;
 }
 
-int64_t TSimSpatialIndex::Cell(TCoord aValue) {
+int64_t TSimSpatialIndex::Cell(TCoord aValue)
+{
   // Floor division, so that negative coordinates fall in their own cells.
   const int64_t v = aValue;
   return v >= 0 ? v / cCellSize : -((-v + cCellSize - 1) / cCellSize);
 }
 
-uint64_t TSimSpatialIndex::Key(int64_t aX, int64_t aY) {
+uint64_t TSimSpatialIndex::Key(int64_t aX, int64_t aY)
+{
   return (static_cast<uint64_t>(static_cast<uint32_t>(aX)) << 32) | static_cast<uint32_t>(aY);
 }
 
-void TSimSpatialIndex::Insert(TSimPrimitive* aObject) {
+void TSimSpatialIndex::Insert(TSimPrimitive* aObject)
+{
   const TCoordRect r = NormalizeRect(aObject->BoundingRectangle());
   aObject->IndexedRect = r;
   aObject->Indexed = true;
   const int64_t x1 = Cell(r.left), x2 = Cell(r.right), y1 = Cell(r.bottom), y2 = Cell(r.top);
-  if ((x2 - x1 + 1) * (y2 - y1 + 1) > cMaxCellsPerObject) {
+  if ((x2 - x1 + 1) * (y2 - y1 + 1) > cMaxCellsPerObject)
+  {
     FLarge.push_back(aObject);
     return;
   }
   for (int64_t x = x1; x <= x2; ++x)
-    for (int64_t y = y1; y <= y2; ++y) FCells[Key(x, y)].push_back(aObject);
+    for (int64_t y = y1; y <= y2; ++y)
+      FCells[Key(x, y)].push_back(aObject);
 }
 
-void TSimSpatialIndex::Remove(TSimPrimitive* aObject) {
-  if (!aObject->Indexed) return;
+void TSimSpatialIndex::Remove(TSimPrimitive* aObject)
+{
+  if (!aObject->Indexed)
+    return;
   aObject->Indexed = false;
   const TCoordRect r = aObject->IndexedRect;
   const int64_t x1 = Cell(r.left), x2 = Cell(r.right), y1 = Cell(r.bottom), y2 = Cell(r.top);
-  if ((x2 - x1 + 1) * (y2 - y1 + 1) > cMaxCellsPerObject) {
+  if ((x2 - x1 + 1) * (y2 - y1 + 1) > cMaxCellsPerObject)
+  {
     std::erase(FLarge, aObject);
     return;
   }
   for (int64_t x = x1; x <= x2; ++x)
-    for (int64_t y = y1; y <= y2; ++y) {
+    for (int64_t y = y1; y <= y2; ++y)
+    {
       auto it = FCells.find(Key(x, y));
-      if (it == FCells.end()) continue;
+      if (it == FCells.end())
+        continue;
       std::erase(it->second, aObject);
-      if (it->second.empty()) FCells.erase(it);
+      if (it->second.empty())
+        FCells.erase(it);
     }
 }
 
-void TSimSpatialIndex::Update(TSimPrimitive* aObject) {
-  if (aObject->Indexed && NormalizeRect(aObject->BoundingRectangle()) == aObject->IndexedRect) return;
+void TSimSpatialIndex::Update(TSimPrimitive* aObject)
+{
+  if (aObject->Indexed && NormalizeRect(aObject->BoundingRectangle()) == aObject->IndexedRect)
+    return;
   Remove(aObject);
   Insert(aObject);
 }
 
-void TSimSpatialIndex::Query(const TCoordRect& aArea, std::vector<TSimPrimitive*>& aResult) {
+void TSimSpatialIndex::Query(const TCoordRect& aArea, std::vector<TSimPrimitive*>& aResult)
+{
   const TCoordRect area = NormalizeRect(aArea);
   const uint64_t stamp = ++FStamp;
-  auto take = [&](TSimPrimitive* aObject) {
-    if (aObject->QueryStamp == stamp || !RectsMeet(aObject->IndexedRect, area)) return;
+  auto take = [&](TSimPrimitive* aObject)
+  {
+    if (aObject->QueryStamp == stamp || !RectsMeet(aObject->IndexedRect, area))
+      return;
     aObject->QueryStamp = stamp;
     aResult.push_back(aObject);
   };
-  for (TSimPrimitive* object : FLarge) take(object);
-  const int64_t x1 = Cell(area.left), x2 = Cell(area.right), y1 = Cell(area.bottom), y2 = Cell(area.top);
+  for (TSimPrimitive* object : FLarge)
+    take(object);
+  const int64_t x1 = Cell(area.left), x2 = Cell(area.right), y1 = Cell(area.bottom),
+                y2 = Cell(area.top);
   // A huge area visits the filled cells rather than every cell it covers.
-  if (static_cast<uint64_t>(x2 - x1 + 1) * static_cast<uint64_t>(y2 - y1 + 1) > FCells.size()) {
+  if (static_cast<uint64_t>(x2 - x1 + 1) * static_cast<uint64_t>(y2 - y1 + 1) > FCells.size())
+  {
     for (const auto& [key, objects] : FCells)
-      for (TSimPrimitive* object : objects) take(object);
+      for (TSimPrimitive* object : objects)
+        take(object);
     return;
   }
   for (int64_t x = x1; x <= x2; ++x)
-    for (int64_t y = y1; y <= y2; ++y) {
+    for (int64_t y = y1; y <= y2; ++y)
+    {
       auto it = FCells.find(Key(x, y));
-      if (it == FCells.end()) continue;
-      for (TSimPrimitive* object : it->second) take(object);
+      if (it == FCells.end())
+        continue;
+      for (TSimPrimitive* object : it->second)
+        take(object);
     }
 }
 
-void TSimSpatialIndex::Clear() {
+void TSimSpatialIndex::Clear()
+{
   FCells.clear();
   FLarge.clear();
 }
@@ -203,67 +266,84 @@ void TSimSpatialIndex::Clear() {
 // ---- board
 
 TSimBoard::TSimBoard(std::string aFileName, TSimContextPtr aCtx)
-    : Ctx(std::move(aCtx)),
-      FileName(std::move(aFileName)),
+    : Ctx(std::move(aCtx)), FileName(std::move(aFileName)),
       LayerStack(std::make_shared<TSimLayerStack>()),
-      Outline(std::make_shared<TSimBoardOutline>(Ctx)) {}
+      Outline(std::make_shared<TSimBoardOutline>(Ctx))
+{
+}
 
-std::string TSimBoard::GetState_FileName() {
+std::string TSimBoard::GetState_FileName()
+{
   auto document = Document.lock();
   return document ? document->FileName : FileName;
 }
 
-void TSimBoard::Log(const std::string& aKind, std::vector<std::string> aFields) {
-  if (Ctx) Ctx->Log.Add(aKind, std::move(aFields));
+void TSimBoard::Log(const std::string& aKind, std::vector<std::string> aFields)
+{
+  if (Ctx)
+    Ctx->Log.Add(aKind, std::move(aFields));
 }
 
-void TSimBoard::Hit(const std::string& aCall) {
-  if (Ctx) Ctx->Script.Hit(aCall);
+void TSimBoard::Hit(const std::string& aCall)
+{
+  if (Ctx)
+    Ctx->Script.Hit(aCall);
 }
 
-void TSimBoard::MarkModified() {
-  if (auto document = Document.lock()) document->Modified = true;
+void TSimBoard::MarkModified()
+{
+  if (auto document = Document.lock())
+    document->Modified = true;
 }
 
-void TSimBoard::SetState_XOrigin(TCoord aValue) {
+void TSimBoard::SetState_XOrigin(TCoord aValue)
+{
   XOrigin = aValue;
   MarkModified();
 }
 
-void TSimBoard::SetState_YOrigin(TCoord aValue) {
+void TSimBoard::SetState_YOrigin(TCoord aValue)
+{
   YOrigin = aValue;
   MarkModified();
 }
 
-bool TSimBoard::GetState_LayerIsDisplayed(TV7_Layer aLayer) {
+bool TSimBoard::GetState_LayerIsDisplayed(TV7_Layer aLayer)
+{
   auto layer = LayerStack->Find(aLayer);
   return layer && layer->Displayed;
 }
 
-void TSimBoard::SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown) {
-  if (auto layer = LayerStack->Find(aLayer)) layer->Displayed = aShown;
+void TSimBoard::SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown)
+{
+  if (auto layer = LayerStack->Find(aLayer))
+    layer->Displayed = aShown;
   Log("layer-display", {GetState_FileName(), DefaultLayerName(aLayer), aShown ? "1" : "0"});
 }
 
-std::shared_ptr<IPCB_LayerStack> TSimBoard::GetLayerStack() {
+std::shared_ptr<IPCB_LayerStack> TSimBoard::GetLayerStack()
+{
   Hit("IPCB_Board.GetLayerStack");
   return LayerStack;
 }
 
-std::shared_ptr<IPCB_BoardOutline> TSimBoard::GetBoardOutline() {
+std::shared_ptr<IPCB_BoardOutline> TSimBoard::GetBoardOutline()
+{
   Hit("IPCB_Board.GetBoardOutline");
   Outline->Ctx = Ctx;
   Outline->BoardName = GetState_FileName();
   return Outline;
 }
 
-void TSimBoard::UpdateBoardOutline() {
+void TSimBoard::UpdateBoardOutline()
+{
   Hit("IPCB_Board.UpdateBoardOutline");
   Log("outline", {GetState_FileName(), "UpdateBoardOutline"});
   MarkModified();
 }
 
-void TSimBoard::Insert(const std::shared_ptr<TSimPrimitive>& aObject) {
+void TSimBoard::Insert(const std::shared_ptr<TSimPrimitive>& aObject)
+{
   aObject->OwnerBoard = weak_from_this();
   aObject->OnBoard = true;
   aObject->Order = FNextOrder++;
@@ -273,66 +353,88 @@ void TSimBoard::Insert(const std::shared_ptr<TSimPrimitive>& aObject) {
   FIndex.Insert(aObject.get());
 }
 
-void TSimBoard::Erase(TSimPrimitive* aObject) {
+void TSimBoard::Erase(TSimPrimitive* aObject)
+{
   FIndex.Remove(aObject);
   aObject->OnBoard = false;
   FSlots[aObject->Slot].reset();
   --FLiveCount;
   // Gaps are squeezed out once they outnumber the objects, which keeps removal O(1) on average.
-  if (FSlots.size() > 1024 && static_cast<size_t>(FLiveCount) * 2 < FSlots.size()) Compact();
+  if (FSlots.size() > 1024 && static_cast<size_t>(FLiveCount) * 2 < FSlots.size())
+    Compact();
 }
 
-void TSimBoard::Compact() {
+void TSimBoard::Compact()
+{
   std::vector<std::shared_ptr<TSimPrimitive>> slots;
   slots.reserve(static_cast<size_t>(FLiveCount));
   for (auto& object : FSlots)
-    if (object) {
+    if (object)
+    {
       object->Slot = slots.size();
       slots.push_back(std::move(object));
     }
   FSlots = std::move(slots);
 }
 
-void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) {
+void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
+{
   Hit("IPCB_Board.AddPCBObject");
   auto object = AsSimPrimitive(aPrimitive);
-  if (!object) return;
-  if (!(object->OnBoard && object->OwnerBoard.lock().get() == this)) {
+  if (!object)
+    return;
+  if (!(object->OnBoard && object->OwnerBoard.lock().get() == this))
+  {
     // An object lies on one board at a time.
     if (object->OnBoard)
-      if (auto other = object->OwnerBoard.lock()) other->RemovePCBObject(object);
+      if (auto other = object->OwnerBoard.lock())
+        other->RemovePCBObject(object);
     Insert(object);
   }
   if (auto component = std::dynamic_pointer_cast<TSimComponent>(object))
     for (const auto& child : component->Children)
-      if (!(child->OnBoard && child->OwnerBoard.lock().get() == this)) Insert(child);
+      if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))
+        Insert(child);
   // A polygon's pour pieces follow it onto the board.
   if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
     for (const auto& piece : polygon->Pieces)
-      if (!(piece->OnBoard && piece->OwnerBoard.lock().get() == this)) {
+      if (!(piece->OnBoard && piece->OwnerBoard.lock().get() == this))
+      {
         if (piece->OnBoard)
-          if (auto other = piece->OwnerBoard.lock()) other->RemovePCBObject(piece);
+          if (auto other = piece->OwnerBoard.lock())
+            other->RemovePCBObject(piece);
         Insert(piece);
       }
   MarkModified();
 }
 
-void TSimBoard::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) {
+void TSimBoard::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
+{
   Hit("IPCB_Board.RemovePCBObject");
   auto object = AsSimPrimitive(aPrimitive);
-  if (!object || !object->OnBoard || object->OwnerBoard.lock().get() != this) return;
-  if (auto component = std::dynamic_pointer_cast<TSimComponent>(object)) {
+  if (!object || !object->OnBoard || object->OwnerBoard.lock().get() != this)
+    return;
+  if (auto component = std::dynamic_pointer_cast<TSimComponent>(object))
+  {
     for (const auto& child : component->Children)
-      if (child->OnBoard && child->OwnerBoard.lock().get() == this) Erase(child.get());
-  } else if (auto owner = object->OwnerComponent.lock()) {
+      if (child->OnBoard && child->OwnerBoard.lock().get() == this)
+        Erase(child.get());
+  }
+  else if (auto owner = object->OwnerComponent.lock())
+  {
     owner->RemovePCBObject(object);
   }
-  if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object)) {
+  if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
+  {
     for (const auto& piece : polygon->Pieces)
-      if (piece->OnBoard && piece->OwnerBoard.lock().get() == this) Erase(piece.get());
-  } else if (auto region = std::dynamic_pointer_cast<TSimRegion>(object)) {
+      if (piece->OnBoard && piece->OwnerBoard.lock().get() == this)
+        Erase(piece.get());
+  }
+  else if (auto region = std::dynamic_pointer_cast<TSimRegion>(object))
+  {
     // A pour piece taken off the board on its own is no longer part of the pour.
-    if (auto owner = region->OwnerPolygon.lock()) {
+    if (auto owner = region->OwnerPolygon.lock())
+    {
       std::erase(owner->Pieces, region);
       region->OwnerPolygon.reset();
       region->InPolygon = false;
@@ -342,105 +444,132 @@ void TSimBoard::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitiv
   MarkModified();
 }
 
-void TSimBoard::DispatchMessage(const std::shared_ptr<IHostInterface>& aSource, const std::shared_ptr<IHostInterface>&,
-                                int aMessageID, const std::shared_ptr<IHostInterface>& aMessageData) {
+void TSimBoard::DispatchMessage(const std::shared_ptr<IHostInterface>& aSource,
+                                const std::shared_ptr<IHostInterface>&, int aMessageID,
+                                const std::shared_ptr<IHostInterface>& aMessageData)
+{
   Hit("IPCB_Board.DispatchMessage");
   auto source = AsSimPrimitive(aSource);
   auto data = AsSimPrimitive(aMessageData);
-  Log("board-message", {GetState_FileName(), IntToStr(aMessageID), source ? IntToStr(source->Kind) : "",
-                        data ? IntToStr(data->Kind) : ""});
-  if (aMessageID == cBroadcast_EndModify || aMessageID == cBroadcast_BoardRegisteration) MarkModified();
+  Log("board-message", {GetState_FileName(), IntToStr(aMessageID),
+                        source ? IntToStr(source->Kind) : "", data ? IntToStr(data->Kind) : ""});
+  if (aMessageID == cBroadcast_EndModify || aMessageID == cBroadcast_BoardRegisteration)
+    MarkModified();
   // Message 10 about a polygon whose pour settings changed: the host pours it again.
   if (aMessageID == cBroadcast_Repour)
-    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(source); polygon && polygon->IsOnBoard()) {
+    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(source);
+        polygon && polygon->IsOnBoard())
+    {
       polygon->Pour();
       MarkModified();
     }
 }
 
-std::shared_ptr<IPCB_BoardIterator> TSimBoard::NewBoardIterator() {
+std::shared_ptr<IPCB_BoardIterator> TSimBoard::NewBoardIterator()
+{
   Hit("IPCB_Board.NewBoardIterator");
   ++IteratorsMade;
   return std::make_shared<TSimBoardIterator>(weak_from_this());
 }
 
-void TSimBoard::FreeBoardIterator(const std::shared_ptr<IPCB_BoardIterator>& aIterator) {
+void TSimBoard::FreeBoardIterator(const std::shared_ptr<IPCB_BoardIterator>& aIterator)
+{
   auto iterator = std::dynamic_pointer_cast<TSimBoardIterator>(aIterator);
-  if (!iterator || iterator->Freed || iterator->Board.lock().get() != this) return;
+  if (!iterator || iterator->Freed || iterator->Board.lock().get() != this)
+    return;
   iterator->Freed = true;
   ++IteratorsFreed;
 }
 
-std::shared_ptr<IPCB_SpatialIterator> TSimBoard::NewSpatialIterator() {
+std::shared_ptr<IPCB_SpatialIterator> TSimBoard::NewSpatialIterator()
+{
   Hit("IPCB_Board.NewSpatialIterator");
   ++IteratorsMade;
   return std::make_shared<TSimSpatialIterator>(weak_from_this());
 }
 
-void TSimBoard::FreeSpatialIterator(const std::shared_ptr<IPCB_SpatialIterator>& aIterator) {
+void TSimBoard::FreeSpatialIterator(const std::shared_ptr<IPCB_SpatialIterator>& aIterator)
+{
   auto iterator = std::dynamic_pointer_cast<TSimSpatialIterator>(aIterator);
-  if (!iterator || iterator->Freed || iterator->Board.lock().get() != this) return;
+  if (!iterator || iterator->Freed || iterator->Board.lock().get() != this)
+    return;
   iterator->Freed = true;
   ++IteratorsFreed;
 }
 
-void TSimBoard::ObjectChanged(TSimPrimitive* aObject) {
-  if (aObject->OnBoard) FIndex.Update(aObject);
+void TSimBoard::ObjectChanged(TSimPrimitive* aObject)
+{
+  if (aObject->OnBoard)
+    FIndex.Update(aObject);
 }
 
-std::vector<std::shared_ptr<TSimPrimitive>> TSimBoard::Objects() const {
+std::vector<std::shared_ptr<TSimPrimitive>> TSimBoard::Objects() const
+{
   std::vector<std::shared_ptr<TSimPrimitive>> objects;
   objects.reserve(static_cast<size_t>(FLiveCount));
   for (const auto& object : FSlots)
-    if (object) objects.push_back(object);
+    if (object)
+      objects.push_back(object);
   return objects;
 }
 
-std::vector<std::shared_ptr<TSimPrimitive>> TSimBoard::ObjectsInArea(const TCoordRect& aArea) {
-  if (FLiveCount < cIndexedBoardSize) {
+std::vector<std::shared_ptr<TSimPrimitive>> TSimBoard::ObjectsInArea(const TCoordRect& aArea)
+{
+  if (FLiveCount < cIndexedBoardSize)
+  {
     // A plain scan costs no more on a small board, and it also sees fields a test wrote directly.
     std::vector<std::shared_ptr<TSimPrimitive>> objects;
     const TCoordRect area = NormalizeRect(aArea);
     for (const auto& object : FSlots)
-      if (object && RectsMeet(NormalizeRect(object->BoundingRectangle()), area)) objects.push_back(object);
+      if (object && RectsMeet(NormalizeRect(object->BoundingRectangle()), area))
+        objects.push_back(object);
     return objects;
   }
   std::vector<TSimPrimitive*> found;
   FIndex.Query(aArea, found);
-  std::sort(found.begin(), found.end(), [](TSimPrimitive* a, TSimPrimitive* b) { return a->Order < b->Order; });
+  std::sort(found.begin(), found.end(),
+            [](TSimPrimitive* a, TSimPrimitive* b) { return a->Order < b->Order; });
   std::vector<std::shared_ptr<TSimPrimitive>> objects;
   objects.reserve(found.size());
-  for (TSimPrimitive* object : found) objects.push_back(FSlots[object->Slot]);
+  for (TSimPrimitive* object : found)
+    objects.push_back(FSlots[object->Slot]);
   return objects;
 }
 
 // ---- builders
 
-std::shared_ptr<TSimPrimitive> TSimBoard::addPrimitive(TObjectId aKind, TCoordRect aRect) {
+std::shared_ptr<TSimPrimitive> TSimBoard::addPrimitive(TObjectId aKind, TCoordRect aRect)
+{
   auto primitive = std::make_shared<TSimPrimitive>(aKind, aRect);
   AddPCBObject(primitive);
   return primitive;
 }
 
-std::shared_ptr<TSimTrack> TSimBoard::addTrack(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2, TCoord aWidth,
-                                               TV7_Layer aLayer) {
+std::shared_ptr<TSimTrack> TSimBoard::addTrack(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2,
+                                               TCoord aWidth, TV7_Layer aLayer)
+{
   auto track = std::static_pointer_cast<TSimTrack>(NewSimObject(eTrackObject));
-  track->X1 = aX1, track->Y1 = aY1, track->X2 = aX2, track->Y2 = aY2, track->Width = aWidth, track->Layer = aLayer;
+  track->X1 = aX1, track->Y1 = aY1, track->X2 = aX2, track->Y2 = aY2, track->Width = aWidth,
+  track->Layer = aLayer;
   AddPCBObject(track);
   return track;
 }
 
-std::shared_ptr<TSimArc> TSimBoard::addArc(TCoord aXC, TCoord aYC, TCoord aRadius, double aStart, double aEnd,
-                                           TCoord aWidth, TV7_Layer aLayer) {
+std::shared_ptr<TSimArc> TSimBoard::addArc(TCoord aXC, TCoord aYC, TCoord aRadius, double aStart,
+                                           double aEnd, TCoord aWidth, TV7_Layer aLayer)
+{
   auto arc = std::static_pointer_cast<TSimArc>(NewSimObject(eArcObject));
-  arc->CenterX = aXC, arc->CenterY = aYC, arc->Radius = aRadius, arc->StartAngle = aStart, arc->EndAngle = aEnd;
+  arc->CenterX = aXC, arc->CenterY = aYC, arc->Radius = aRadius, arc->StartAngle = aStart,
+  arc->EndAngle = aEnd;
   arc->LineWidth = aWidth, arc->Layer = aLayer;
   AddPCBObject(arc);
   return arc;
 }
 
-std::shared_ptr<TSimPad> TSimBoard::addPad(const std::string& aName, TCoord aX, TCoord aY, TCoord aXSize, TCoord aYSize,
-                                           TCoord aHoleSize, TV7_Layer aLayer) {
+std::shared_ptr<TSimPad> TSimBoard::addPad(const std::string& aName, TCoord aX, TCoord aY,
+                                           TCoord aXSize, TCoord aYSize, TCoord aHoleSize,
+                                           TV7_Layer aLayer)
+{
   auto pad = std::static_pointer_cast<TSimPad>(NewSimObject(ePadObject));
   pad->Name = aName, pad->X = aX, pad->Y = aY, pad->HoleSize = aHoleSize, pad->Layer = aLayer;
   pad->TopXSize = pad->MidXSize = pad->BotXSize = aXSize;
@@ -450,31 +579,39 @@ std::shared_ptr<TSimPad> TSimBoard::addPad(const std::string& aName, TCoord aX, 
   return pad;
 }
 
-std::shared_ptr<TSimVia> TSimBoard::addVia(TCoord aX, TCoord aY, TCoord aSize, TCoord aHoleSize, TV7_Layer aLow,
-                                           TV7_Layer aHigh) {
+std::shared_ptr<TSimVia> TSimBoard::addVia(TCoord aX, TCoord aY, TCoord aSize, TCoord aHoleSize,
+                                           TV7_Layer aLow, TV7_Layer aHigh)
+{
   auto via = std::static_pointer_cast<TSimVia>(NewSimObject(eViaObject));
-  via->X = aX, via->Y = aY, via->Size = aSize, via->HoleSize = aHoleSize, via->LowLayer = aLow, via->HighLayer = aHigh;
+  via->X = aX, via->Y = aY, via->Size = aSize, via->HoleSize = aHoleSize, via->LowLayer = aLow,
+  via->HighLayer = aHigh;
   AddPCBObject(via);
   return via;
 }
 
-std::shared_ptr<TSimText> TSimBoard::addText(const std::string& aText, TCoord aX, TCoord aY, TCoord aSize,
-                                             TV7_Layer aLayer) {
+std::shared_ptr<TSimText> TSimBoard::addText(const std::string& aText, TCoord aX, TCoord aY,
+                                             TCoord aSize, TV7_Layer aLayer)
+{
   auto text = std::static_pointer_cast<TSimText>(NewSimObject(eTextObject));
-  text->Text = aText, text->X = aX, text->Y = aY, text->Size = aSize, text->Width = aSize / 10, text->Layer = aLayer;
+  text->Text = aText, text->X = aX, text->Y = aY, text->Size = aSize, text->Width = aSize / 10,
+  text->Layer = aLayer;
   AddPCBObject(text);
   return text;
 }
 
-std::shared_ptr<TSimFill> TSimBoard::addFill(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2, TV7_Layer aLayer) {
+std::shared_ptr<TSimFill> TSimBoard::addFill(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2,
+                                             TV7_Layer aLayer)
+{
   auto fill = std::static_pointer_cast<TSimFill>(NewSimObject(eFillObject));
   fill->X1 = aX1, fill->Y1 = aY1, fill->X2 = aX2, fill->Y2 = aY2, fill->Layer = aLayer;
   AddPCBObject(fill);
   return fill;
 }
 
-std::shared_ptr<TSimComponent> TSimBoard::addComponent(const std::string& aDesignator, const std::string& aPattern,
-                                                       TCoord aX, TCoord aY, TV7_Layer aLayer) {
+std::shared_ptr<TSimComponent> TSimBoard::addComponent(const std::string& aDesignator,
+                                                       const std::string& aPattern, TCoord aX,
+                                                       TCoord aY, TV7_Layer aLayer)
+{
   auto component = std::static_pointer_cast<TSimComponent>(NewSimObject(eComponentObject));
   component->X = aX, component->Y = aY, component->Pattern = aPattern, component->Layer = aLayer;
   component->DesignatorText->Text = aDesignator;
@@ -487,14 +624,18 @@ std::shared_ptr<TSimComponent> TSimBoard::addComponent(const std::string& aDesig
   return component;
 }
 
-std::shared_ptr<TSimNet> TSimBoard::FindNet(const std::string& aName) const {
+std::shared_ptr<TSimNet> TSimBoard::FindNet(const std::string& aName) const
+{
   for (const auto& net : Nets)
-    if (SameText(net->Name, aName)) return net;
+    if (SameText(net->Name, aName))
+      return net;
   return nullptr;
 }
 
-std::shared_ptr<TSimNet> TSimBoard::addNet(const std::string& aName) {
-  if (auto net = FindNet(aName)) return net;
+std::shared_ptr<TSimNet> TSimBoard::addNet(const std::string& aName)
+{
+  if (auto net = FindNet(aName))
+    return net;
   Nets.push_back(std::make_shared<TSimNet>(aName));
   return Nets.back();
 }

@@ -2,6 +2,10 @@
 // ordered objects.
 #pragma once
 
+#include "platform/host/Pcb.h"
+#include "platform/host/sim/SimContext.h"
+#include "platform/host/sim/SimPcbPrimitives.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,16 +13,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/host/Pcb.h"
-#include "platform/host/sim/SimContext.h"
-#include "platform/host/sim/SimPcbPrimitives.h"
-
 class TSimServerDocument;
 
 /// One layer of a board.
-class TSimLayerObject : public virtual IPCB_LayerObject {
+class TSimLayerObject : public virtual IPCB_LayerObject
+{
 public:
-  TSimLayerObject(TV7_Layer aId, std::string aName, bool aInStack) : Id(aId), Name(std::move(aName)), InStack(aInStack) {}
+  TSimLayerObject(TV7_Layer aId, std::string aName, bool aInStack)
+      : Id(aId), Name(std::move(aName)), InStack(aInStack)
+  {
+  }
   std::string GetState_LayerName() override { return Name; }
   TV7_Layer V7_LayerID() override { return Id; }
   TV6_Layer V6_LayerID() override { return V7LayerToV6Layer(Id); }
@@ -30,10 +34,13 @@ public:
   bool Displayed = true;
 };
 
-class TSimMechanicalLayer : public TSimLayerObject, public IPCB_MechanicalLayer {
+class TSimMechanicalLayer : public TSimLayerObject, public IPCB_MechanicalLayer
+{
 public:
   TSimMechanicalLayer(TV7_Layer aId, std::string aName, bool aEnabled)
-      : TSimLayerObject(aId, std::move(aName), false), Enabled(aEnabled) {}
+      : TSimLayerObject(aId, std::move(aName), false), Enabled(aEnabled)
+  {
+  }
   bool GetState_MechLayerEnabled() override { return Enabled; }
   bool Enabled;
 };
@@ -42,7 +49,8 @@ public:
 std::string DefaultLayerName(TV7_Layer aLayer);
 
 /// The board's layers, in identifier order.
-class TSimLayerStack : public IPCB_LayerStack {
+class TSimLayerStack : public IPCB_LayerStack
+{
 public:
   /// The layers of a new board: every classic layer 1 to 82; top and bottom in the stack;
   /// mechanical layer 1 enabled.
@@ -59,7 +67,8 @@ public:
 };
 
 /// The board shape. Changes are logged as "outline" events.
-class TSimBoardOutline : public IPCB_BoardOutline {
+class TSimBoardOutline : public IPCB_BoardOutline
+{
 public:
   explicit TSimBoardOutline(TSimContextPtr aCtx) : Ctx(std::move(aCtx)) {}
   int GetState_PointCount() override { return PointCount; }
@@ -90,7 +99,8 @@ private:
 
 /// A uniform grid over the board: each object is filed in the cells its bounding rectangle
 /// covers; objects covering many cells are kept in one list that every query scans.
-class TSimSpatialIndex {
+class TSimSpatialIndex
+{
 public:
   void Insert(TSimPrimitive* aObject);
   void Remove(TSimPrimitive* aObject);
@@ -117,7 +127,8 @@ bool RectsMeet(const TCoordRect& aA, const TCoordRect& aB);
 TCoordRect NormalizeRect(const TCoordRect& aRect);
 
 /// A board. Ctx may be null (a board built alone by a test): then nothing is logged.
-class TSimBoard : public IPCB_Board, public std::enable_shared_from_this<TSimBoard> {
+class TSimBoard : public IPCB_Board, public std::enable_shared_from_this<TSimBoard>
+{
 public:
   explicit TSimBoard(std::string aFileName, TSimContextPtr aCtx = nullptr);
   /// The file name of the board's document when it has one (it follows renames), else FileName.
@@ -136,8 +147,9 @@ public:
   void UpdateBoardOutline() override;
   void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
-  void DispatchMessage(const std::shared_ptr<IHostInterface>& aSource, const std::shared_ptr<IHostInterface>& aDestination,
-                       int aMessageID, const std::shared_ptr<IHostInterface>& aMessageData) override;
+  void DispatchMessage(const std::shared_ptr<IHostInterface>& aSource,
+                       const std::shared_ptr<IHostInterface>& aDestination, int aMessageID,
+                       const std::shared_ptr<IHostInterface>& aMessageData) override;
   std::shared_ptr<IPCB_BoardIterator> NewBoardIterator() override;
   void FreeBoardIterator(const std::shared_ptr<IPCB_BoardIterator>& aIterator) override;
   std::shared_ptr<IPCB_SpatialIterator> NewSpatialIterator() override;
@@ -148,18 +160,21 @@ public:
   std::shared_ptr<TSimPrimitive> addPrimitive(TObjectId aKind, TCoordRect aRect);
   std::shared_ptr<TSimTrack> addTrack(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2, TCoord aWidth,
                                       TV7_Layer aLayer = TopLayerV7());
-  std::shared_ptr<TSimArc> addArc(TCoord aXC, TCoord aYC, TCoord aRadius, double aStart, double aEnd, TCoord aWidth,
-                                  TV7_Layer aLayer = TopLayerV7());
-  std::shared_ptr<TSimPad> addPad(const std::string& aName, TCoord aX, TCoord aY, TCoord aXSize, TCoord aYSize,
-                                  TCoord aHoleSize, TV7_Layer aLayer = MultiLayerV7());
+  std::shared_ptr<TSimArc> addArc(TCoord aXC, TCoord aYC, TCoord aRadius, double aStart,
+                                  double aEnd, TCoord aWidth, TV7_Layer aLayer = TopLayerV7());
+  std::shared_ptr<TSimPad> addPad(const std::string& aName, TCoord aX, TCoord aY, TCoord aXSize,
+                                  TCoord aYSize, TCoord aHoleSize,
+                                  TV7_Layer aLayer = MultiLayerV7());
   std::shared_ptr<TSimVia> addVia(TCoord aX, TCoord aY, TCoord aSize, TCoord aHoleSize,
                                   TV7_Layer aLow = TopLayerV7(), TV7_Layer aHigh = BottomLayerV7());
   std::shared_ptr<TSimText> addText(const std::string& aText, TCoord aX, TCoord aY, TCoord aSize,
                                     TV7_Layer aLayer = V6LayerToV7Layer(eV6_TopOverlay));
-  std::shared_ptr<TSimFill> addFill(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2, TV7_Layer aLayer = TopLayerV7());
+  std::shared_ptr<TSimFill> addFill(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2,
+                                    TV7_Layer aLayer = TopLayerV7());
   /// A component at (aX, aY) with designator and footprint; add children with its AddPCBObject.
-  std::shared_ptr<TSimComponent> addComponent(const std::string& aDesignator, const std::string& aPattern, TCoord aX,
-                                              TCoord aY, TV7_Layer aLayer = TopLayerV7());
+  std::shared_ptr<TSimComponent> addComponent(const std::string& aDesignator,
+                                              const std::string& aPattern, TCoord aX, TCoord aY,
+                                              TV7_Layer aLayer = TopLayerV7());
   /// The net of that name (any letter case), made when the board has none.
   std::shared_ptr<TSimNet> addNet(const std::string& aName);
   std::shared_ptr<TSimNet> FindNet(const std::string& aName) const;

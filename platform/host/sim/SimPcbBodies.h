@@ -1,19 +1,20 @@
 // The substitute PCB editor's component bodies and 3D models.
 #pragma once
 
+#include "platform/host/PcbBodies.h"
+#include "platform/host/sim/SimPcbPrimitives.h"
+#include "platform/host/sim/SimPcbRegions.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/host/PcbBodies.h"
-#include "platform/host/sim/SimPcbPrimitives.h"
-#include "platform/host/sim/SimPcbRegions.h"
-
 class TSimBoard;
 
 /// A 3D model with the values it was made with.
-class TSimModel : public IPCB_Model {
+class TSimModel : public IPCB_Model
+{
 public:
   explicit TSimModel(T3DModelType aType) : ModelType(aType) {}
   T3DModelType GetState_ModelType() override { return ModelType; }
@@ -33,14 +34,18 @@ public:
 };
 
 /// A body: main contour, model, heights, colour and identifier.
-class TSimComponentBody : public TSimPrimitive, public IPCB_ComponentBody {
+class TSimComponentBody : public TSimPrimitive, public IPCB_ComponentBody
+{
 public:
   TSimComponentBody();
   /// The rectangle around the main contour; (0, 0, 0, 0) while it has no points.
   TCoordRect BoundingRectangle() override;
-  std::shared_ptr<IPCB_Model> ModelFactory_FromFilename(const std::string& aFileName, bool aWatchDirectory) override;
-  std::shared_ptr<IPCB_Model> ModelFactory_CreateExtruded(TCoord aMinZ, TCoord aMaxZ, uint32_t aColor) override;
-  std::shared_ptr<IPCB_Model> ModelFactory_CreateCylinder(TCoord aRadius, TCoord aHeight, uint32_t aColor) override;
+  std::shared_ptr<IPCB_Model> ModelFactory_FromFilename(const std::string& aFileName,
+                                                        bool aWatchDirectory) override;
+  std::shared_ptr<IPCB_Model> ModelFactory_CreateExtruded(TCoord aMinZ, TCoord aMaxZ,
+                                                          uint32_t aColor) override;
+  std::shared_ptr<IPCB_Model> ModelFactory_CreateCylinder(TCoord aRadius, TCoord aHeight,
+                                                          uint32_t aColor) override;
   std::shared_ptr<IPCB_Model> ModelFactory_CreateSphere(TCoord aRadius, uint32_t aColor) override;
   /// Takes the model (a model of another host is ignored; empty removes the model).
   void SetModel(const std::shared_ptr<IPCB_Model>& aModel) override;
@@ -48,13 +53,29 @@ public:
   std::shared_ptr<IPCB_Contour> MainContour() override;
   std::shared_ptr<IPCB_GeometricPolygon> GeometricPolygon() override;
   TCoord GetStandoffHeight() override { return StandoffHeight; }
-  void SetStandoffHeight(TCoord aValue) override { StandoffHeight = aValue; Edited(); }
+  void SetStandoffHeight(TCoord aValue) override
+  {
+    StandoffHeight = aValue;
+    Edited();
+  }
   TCoord GetOverallHeight() override { return OverallHeight; }
-  void SetOverallHeight(TCoord aValue) override { OverallHeight = aValue; Edited(); }
+  void SetOverallHeight(TCoord aValue) override
+  {
+    OverallHeight = aValue;
+    Edited();
+  }
   uint32_t GetBodyColor3D() override { return Color; }
-  void SetBodyColor3D(uint32_t aColor) override { Color = aColor; Edited(); }
+  void SetBodyColor3D(uint32_t aColor) override
+  {
+    Color = aColor;
+    Edited();
+  }
   std::string GetState_Identifier() override { return Identifier; }
-  void SetState_Identifier(const std::string& aIdentifier) override { Identifier = aIdentifier; Edited(); }
+  void SetState_Identifier(const std::string& aIdentifier) override
+  {
+    Identifier = aIdentifier;
+    Edited();
+  }
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
@@ -71,7 +92,8 @@ bool SimModelFileExists(const std::string& aFileName);
 // ---- builders
 /// A body with that contour and, unless aModelType is negative, a model of that kind (a generic
 /// model gets aFileName without a check); added to aBoard or, when aComponent is given, to it.
-std::shared_ptr<TSimComponentBody> addBody(TSimBoard& aBoard, const std::vector<TLocation>& aContour,
-                                           int aModelType = e3DModelType_Extruded, const std::string& aIdentifier = "",
-                                           const std::shared_ptr<TSimComponent>& aComponent = nullptr,
-                                           const std::string& aFileName = "");
+std::shared_ptr<TSimComponentBody>
+addBody(TSimBoard& aBoard, const std::vector<TLocation>& aContour,
+        int aModelType = e3DModelType_Extruded, const std::string& aIdentifier = "",
+        const std::shared_ptr<TSimComponent>& aComponent = nullptr,
+        const std::string& aFileName = "");

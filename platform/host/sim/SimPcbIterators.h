@@ -1,17 +1,18 @@
 // The substitute PCB editor's iterators: board, spatial and group walks in board order.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/host/Pcb.h"
 #include "platform/host/sim/SimPcbPrimitives.h"
+
+#include <memory>
+#include <vector>
 
 class TSimBoard;
 
 /// Kind, layer and method filters shared by the iterators. Without filters every kind on every
 /// layer passes.
-struct TSimIteratorFilter {
+struct TSimIteratorFilter
+{
   TObjectSet Kinds = TObjectSet::All();
   TV6_LayerSet Layers = TV6_LayerSet::Everything();
   TIterationMethod Method = eProcessAll;
@@ -20,7 +21,8 @@ struct TSimIteratorFilter {
 
 /// The walk: FirstPCBObject takes the objects that pass at that moment; NextPCBObject passes over
 /// those taken off the board since.
-class TSimWalk {
+class TSimWalk
+{
 public:
   std::shared_ptr<IPCB_Primitive> Next();
   /// With aSkipRemoved, objects taken off their board meanwhile are passed over.
@@ -32,7 +34,8 @@ private:
   bool FSkipRemoved = true;
 };
 
-class TSimBoardIterator : public IPCB_BoardIterator {
+class TSimBoardIterator : public IPCB_BoardIterator
+{
 public:
   explicit TSimBoardIterator(std::weak_ptr<TSimBoard> aBoard) : Board(std::move(aBoard)) {}
   void AddFilter_ObjectSet(TObjectSet aSet) override { Filter.Kinds = aSet; }
@@ -49,7 +52,8 @@ private:
   TSimWalk FWalk;
 };
 
-class TSimSpatialIterator : public IPCB_SpatialIterator {
+class TSimSpatialIterator : public IPCB_SpatialIterator
+{
 public:
   explicit TSimSpatialIterator(std::weak_ptr<TSimBoard> aBoard) : Board(std::move(aBoard)) {}
   void AddFilter_Area(TCoord aX1, TCoord aY1, TCoord aX2, TCoord aY2) override;
@@ -69,9 +73,13 @@ private:
   TSimWalk FWalk;
 };
 
-class TSimGroupIterator : public IPCB_GroupIterator {
+class TSimGroupIterator : public IPCB_GroupIterator
+{
 public:
-  explicit TSimGroupIterator(std::weak_ptr<TSimComponent> aComponent) : Component(std::move(aComponent)) {}
+  explicit TSimGroupIterator(std::weak_ptr<TSimComponent> aComponent)
+      : Component(std::move(aComponent))
+  {
+  }
   void AddFilter_ObjectSet(TObjectSet aSet) override { Filter.Kinds = aSet; }
   void AddFilter_LayerSet(const TV6_LayerSet& aSet) override { Filter.Layers = aSet; }
   std::shared_ptr<IPCB_Primitive> FirstPCBObject() override;

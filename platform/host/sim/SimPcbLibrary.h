@@ -2,19 +2,21 @@
 // and the library document's board.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/host/PcbLibrary.h"
 #include "platform/host/sim/SimContext.h"
 #include "platform/host/sim/SimPcbIterators.h"
 #include "platform/host/sim/SimPcbPrimitives.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class TSimBoard;
 
 /// A footprint: name, reference point, height and primitives in the order they were added.
-class TSimLibComponent : public IPCB_LibComponent, public std::enable_shared_from_this<TSimLibComponent> {
+class TSimLibComponent : public IPCB_LibComponent,
+                         public std::enable_shared_from_this<TSimLibComponent>
+{
 public:
   std::string GetState_Pattern() override { return Pattern; }
   void SetState_Pattern(const std::string& aName) override { Pattern = aName; }
@@ -24,7 +26,8 @@ public:
   void SetState_YLocation(TCoord aValue) override { Y = aValue; }
   TCoord GetState_Height() override { return Height; }
   void SetState_Height(TCoord aValue) override { Height = aValue; }
-  /// A primitive of a board component is taken out of that component first; adding one twice adds it once.
+  /// A primitive of a board component is taken out of that component first; adding one twice adds
+  /// it once.
   void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   std::shared_ptr<IPCB_GroupIterator> GroupIterator_Create() override;
@@ -37,9 +40,12 @@ public:
 };
 
 /// Walks a footprint's primitives (kind and layer filters as a component's group iterator).
-class TSimLibGroupIterator : public IPCB_GroupIterator {
+class TSimLibGroupIterator : public IPCB_GroupIterator
+{
 public:
-  explicit TSimLibGroupIterator(std::weak_ptr<TSimLibComponent> aOwner) : Owner(std::move(aOwner)) {}
+  explicit TSimLibGroupIterator(std::weak_ptr<TSimLibComponent> aOwner) : Owner(std::move(aOwner))
+  {
+  }
   void AddFilter_ObjectSet(TObjectSet aSet) override { Filter.Kinds = aSet; }
   void AddFilter_LayerSet(const TV6_LayerSet& aSet) override { Filter.Layers = aSet; }
   std::shared_ptr<IPCB_Primitive> FirstPCBObject() override;
@@ -55,9 +61,12 @@ private:
 
 class TSimLibrary;
 
-class TSimLibraryIterator : public IPCB_LibraryIterator {
+class TSimLibraryIterator : public IPCB_LibraryIterator
+{
 public:
-  explicit TSimLibraryIterator(std::weak_ptr<TSimLibrary> aLibrary) : Library(std::move(aLibrary)) {}
+  explicit TSimLibraryIterator(std::weak_ptr<TSimLibrary> aLibrary) : Library(std::move(aLibrary))
+  {
+  }
   void SetState_FilterAll() override { FilterAll = true; }
   std::shared_ptr<IPCB_LibComponent> FirstPCBObject() override;
   std::shared_ptr<IPCB_LibComponent> NextPCBObject() override;
@@ -73,7 +82,8 @@ private:
 
 /// A PCB library: its footprints in library order and the library document's board, whose file
 /// name is the library's.
-class TSimLibrary : public IPCB_Library, public std::enable_shared_from_this<TSimLibrary> {
+class TSimLibrary : public IPCB_Library, public std::enable_shared_from_this<TSimLibrary>
+{
 public:
   /// A library of that file name with its own empty board.
   TSimLibrary(const std::string& aFileName, TSimContextPtr aCtx);
@@ -85,7 +95,8 @@ public:
   void LibraryIterator_Destroy(const std::shared_ptr<IPCB_LibraryIterator>& aIterator) override;
 
   /// A new footprint at the end (the current one when it is the first).
-  std::shared_ptr<TSimLibComponent> addFootprint(const std::string& aPattern, TCoord aX = 0, TCoord aY = 0);
+  std::shared_ptr<TSimLibComponent> addFootprint(const std::string& aPattern, TCoord aX = 0,
+                                                 TCoord aY = 0);
   /// Library iterators and footprint group iterators made and not handed back.
   int LiveIterators() const;
 

@@ -1,95 +1,125 @@
 // The substitute PCB editor's primitives: geometry, bounding rectangles and component children.
 #include "platform/host/sim/SimPcbPrimitives.h"
 
+#include "platform/host/sim/SimPcbBoard.h"
+#include "platform/host/sim/SimPcbIterators.h"
+#include "platform/host/sim/SimStrokeFont.h"
+#include "platform/rtl/SysUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
 
-#include "platform/host/sim/SimPcbBoard.h"
-#include "platform/host/sim/SimPcbIterators.h"
-#include "platform/host/sim/SimStrokeFont.h"
-#include "platform/rtl/SysUtils.h"
+namespace
+{
 
-namespace {
-
-double Radians(double aDegrees) { return aDegrees * std::numbers::pi / 180.0; }
-
-/// Rectangles of objects near the ends of the coordinate range stop at the range's ends.
-TCoord Clamp(int64_t aValue) {
-  return static_cast<TCoord>(std::clamp<int64_t>(aValue, std::numeric_limits<TCoord>::min(), std::numeric_limits<TCoord>::max()));
+double Radians(double aDegrees)
+{
+  return aDegrees * std::numbers::pi / 180.0;
 }
 
-TCoord ToCoord(double aValue) {
-  return Clamp(Round(std::clamp(aValue, double(std::numeric_limits<TCoord>::min()), double(std::numeric_limits<TCoord>::max()))));
+/// Rectangles of objects near the ends of the coordinate range stop at the range's ends.
+TCoord Clamp(int64_t aValue)
+{
+  return static_cast<TCoord>(std::clamp<int64_t>(aValue, std::numeric_limits<TCoord>::min(),
+                                                 std::numeric_limits<TCoord>::max()));
+}
+
+TCoord ToCoord(double aValue)
+{
+  return Clamp(Round(std::clamp(aValue, double(std::numeric_limits<TCoord>::min()),
+                                double(std::numeric_limits<TCoord>::max()))));
 }
 
 /// Grows a rectangle by aAmount on every side.
-TCoordRect Grow(TCoordRect aRect, TCoord aAmount) {
+TCoordRect Grow(TCoordRect aRect, TCoord aAmount)
+{
   const int64_t a = aAmount;
-  return {Clamp(aRect.left - a), Clamp(aRect.bottom - a), Clamp(aRect.right + a), Clamp(aRect.top + a)};
+  return {Clamp(aRect.left - a), Clamp(aRect.bottom - a), Clamp(aRect.right + a),
+          Clamp(aRect.top + a)};
 }
 
 /// The bounding rectangle of a w x h box anchored at (x, y) at its lower left (or lower right when
 /// mirrored) and turned by aAngle about the anchor.
-TCoordRect TurnedBox(TCoord aX, TCoord aY, double aW, double aH, double aAngle, bool aMirror) {
+TCoordRect TurnedBox(TCoord aX, TCoord aY, double aW, double aH, double aAngle, bool aMirror)
+{
   const double c = std::cos(Radians(aAngle)), s = std::sin(Radians(aAngle));
   const double w = aMirror ? -aW : aW;
   const double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, aH, aH};
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i)
+  {
     const double x = xs[i] * c - ys[i] * s, y = xs[i] * s + ys[i] * c;
-    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+    maxY = std::max(maxY, y);
   }
   return {ToCoord(aX + minX), ToCoord(aY + minY), ToCoord(aX + maxX), ToCoord(aY + maxY)};
 }
 
 /// Bounding rectangle of a centred w x h box turned by aAngle.
-TCoordRect CentredBox(TCoord aX, TCoord aY, TCoord aW, TCoord aH, double aAngle) {
+TCoordRect CentredBox(TCoord aX, TCoord aY, TCoord aW, TCoord aH, double aAngle)
+{
   const double c = std::fabs(std::cos(Radians(aAngle))), s = std::fabs(std::sin(Radians(aAngle)));
   const double ex = (aW * c + aH * s) / 2.0, ey = (aW * s + aH * c) / 2.0;
   return {ToCoord(aX - ex), ToCoord(aY - ey), ToCoord(aX + ex), ToCoord(aY + ey)};
 }
 
-bool IsFullCircle(double aStart, double aEnd) { return std::fabs(aEnd - aStart) >= 360.0; }
+bool IsFullCircle(double aStart, double aEnd)
+{
+  return std::fabs(aEnd - aStart) >= 360.0;
+}
 
-}  // namespace
+} // namespace
 
-double NormalizeAngle(double aAngle) {
+double NormalizeAngle(double aAngle)
+{
   double a = std::fmod(aAngle, 360.0);
-  if (a < 0) a += 360.0;
+  if (a < 0)
+    a += 360.0;
   return a;
 }
 
-void RotatePoint(TCoord& aX, TCoord& aY, TCoord aCx, TCoord aCy, double aAngle) {
+void RotatePoint(TCoord& aX, TCoord& aY, TCoord aCx, TCoord aCy, double aAngle)
+{
   const double c = std::cos(Radians(aAngle)), s = std::sin(Radians(aAngle));
   const double dx = static_cast<double>(aX) - aCx, dy = static_cast<double>(aY) - aCy;
   aX = ToCoord(aCx + dx * c - dy * s);
   aY = ToCoord(aCy + dx * s + dy * c);
 }
 
-std::shared_ptr<TSimPrimitive> AsSimPrimitive(const std::shared_ptr<IHostInterface>& aObject) {
+std::shared_ptr<TSimPrimitive> AsSimPrimitive(const std::shared_ptr<IHostInterface>& aObject)
+{
   return std::dynamic_pointer_cast<TSimPrimitive>(aObject);
 }
 
 // ---- base
 
-std::shared_ptr<IPCB_Board> TSimPrimitive::Board() { return OwnerBoard.lock(); }
+std::shared_ptr<IPCB_Board> TSimPrimitive::Board()
+{
+  return OwnerBoard.lock();
+}
 
-std::shared_ptr<IPCB_Component> TSimPrimitive::GetComponent() { return OwnerComponent.lock(); }
+std::shared_ptr<IPCB_Component> TSimPrimitive::GetComponent()
+{
+  return OwnerComponent.lock();
+}
 
-void TSimPrimitive::SetState_V7Layer(TV7_Layer aLayer) {
+void TSimPrimitive::SetState_V7Layer(TV7_Layer aLayer)
+{
   Layer = aLayer;
   Changed();
 }
 
-void TSimPrimitive::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimPrimitive::MoveBy(TCoord aDx, TCoord aDy)
+{
   Rect = {Rect.left + aDx, Rect.bottom + aDy, Rect.right + aDx, Rect.top + aDy};
   Changed();
 }
 
-void TSimPrimitive::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimPrimitive::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   TCoord x1 = Rect.left, y1 = Rect.bottom, x2 = Rect.right, y2 = Rect.top;
   RotatePoint(x1, y1, aX, aY, aAngle);
   RotatePoint(x2, y2, aX, aY, aAngle);
@@ -97,30 +127,38 @@ void TSimPrimitive::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
   Changed();
 }
 
-void TSimPrimitive::Changed() {
+void TSimPrimitive::Changed()
+{
   if (OnBoard)
-    if (auto board = OwnerBoard.lock()) board->ObjectChanged(this);
-  if (auto component = OwnerComponent.lock()) component->Changed();
+    if (auto board = OwnerBoard.lock())
+      board->ObjectChanged(this);
+  if (auto component = OwnerComponent.lock())
+    component->Changed();
   Edited();
 }
 
-void TSimPrimitive::Edited() {
+void TSimPrimitive::Edited()
+{
   if (OnBoard)
-    if (auto board = OwnerBoard.lock()) board->MarkModified();
+    if (auto board = OwnerBoard.lock())
+      board->MarkModified();
 }
 
 // ---- track
 
-TCoordRect TSimTrack::BoundingRectangle() {
+TCoordRect TSimTrack::BoundingRectangle()
+{
   return Grow({std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)}, Width / 2);
 }
 
-void TSimTrack::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimTrack::MoveBy(TCoord aDx, TCoord aDy)
+{
   X1 += aDx, Y1 += aDy, X2 += aDx, Y2 += aDy;
   Changed();
 }
 
-void TSimTrack::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimTrack::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   RotatePoint(X1, Y1, aX, aY, aAngle);
   RotatePoint(X2, Y2, aX, aY, aAngle);
   Changed();
@@ -128,40 +166,63 @@ void TSimTrack::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
 
 // ---- arc
 
-TCoordRect TSimArc::BoundingRectangle() {
+TCoordRect TSimArc::BoundingRectangle()
+{
   const TCoord half = LineWidth / 2;
   if (IsFullCircle(StartAngle, EndAngle))
     return Grow(Grow({CenterX, CenterY, CenterX, CenterY}, Radius), half);
-  TCoordRect rect{std::min(GetState_StartX(), GetState_EndX()), std::min(GetState_StartY(), GetState_EndY()),
-                  std::max(GetState_StartX(), GetState_EndX()), std::max(GetState_StartY(), GetState_EndY())};
+  TCoordRect rect{
+      std::min(GetState_StartX(), GetState_EndX()), std::min(GetState_StartY(), GetState_EndY()),
+      std::max(GetState_StartX(), GetState_EndX()), std::max(GetState_StartY(), GetState_EndY())};
   // The arc reaches an axis extreme when the counter-clockwise sweep passes its angle.
   const double start = NormalizeAngle(StartAngle);
   double sweep = NormalizeAngle(EndAngle - StartAngle);
-  for (int quadrant = 0; quadrant < 4; ++quadrant) {
+  for (int quadrant = 0; quadrant < 4; ++quadrant)
+  {
     const double angle = quadrant * 90.0;
-    if (NormalizeAngle(angle - start) > sweep) continue;
+    if (NormalizeAngle(angle - start) > sweep)
+      continue;
     const int64_t x = CenterX, y = CenterY, r = Radius;
-    if (quadrant == 0) rect.right = std::max(rect.right, Clamp(x + r));
-    if (quadrant == 1) rect.top = std::max(rect.top, Clamp(y + r));
-    if (quadrant == 2) rect.left = std::min(rect.left, Clamp(x - r));
-    if (quadrant == 3) rect.bottom = std::min(rect.bottom, Clamp(y - r));
+    if (quadrant == 0)
+      rect.right = std::max(rect.right, Clamp(x + r));
+    if (quadrant == 1)
+      rect.top = std::max(rect.top, Clamp(y + r));
+    if (quadrant == 2)
+      rect.left = std::min(rect.left, Clamp(x - r));
+    if (quadrant == 3)
+      rect.bottom = std::min(rect.bottom, Clamp(y - r));
   }
   return Grow(rect, half);
 }
 
-TCoord TSimArc::GetState_StartX() { return ToCoord(Radius * std::cos(Radians(StartAngle)) + CenterX); }
-TCoord TSimArc::GetState_StartY() { return ToCoord(Radius * std::sin(Radians(StartAngle)) + CenterY); }
-TCoord TSimArc::GetState_EndX() { return ToCoord(Radius * std::cos(Radians(EndAngle)) + CenterX); }
-TCoord TSimArc::GetState_EndY() { return ToCoord(Radius * std::sin(Radians(EndAngle)) + CenterY); }
+TCoord TSimArc::GetState_StartX()
+{
+  return ToCoord(Radius * std::cos(Radians(StartAngle)) + CenterX);
+}
+TCoord TSimArc::GetState_StartY()
+{
+  return ToCoord(Radius * std::sin(Radians(StartAngle)) + CenterY);
+}
+TCoord TSimArc::GetState_EndX()
+{
+  return ToCoord(Radius * std::cos(Radians(EndAngle)) + CenterX);
+}
+TCoord TSimArc::GetState_EndY()
+{
+  return ToCoord(Radius * std::sin(Radians(EndAngle)) + CenterY);
+}
 
-void TSimArc::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimArc::MoveBy(TCoord aDx, TCoord aDy)
+{
   CenterX += aDx, CenterY += aDy;
   Changed();
 }
 
-void TSimArc::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimArc::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   RotatePoint(CenterX, CenterY, aX, aY, aAngle);
-  if (!IsFullCircle(StartAngle, EndAngle)) {
+  if (!IsFullCircle(StartAngle, EndAngle))
+  {
     StartAngle = NormalizeAngle(StartAngle + aAngle);
     EndAngle = NormalizeAngle(EndAngle + aAngle);
   }
@@ -170,126 +231,169 @@ void TSimArc::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
 
 // ---- pads and vias
 
-TPlaneConnectionStyle TSimPlaneConnected::PlaneConnectionStyleForLayer(TV6_Layer aLayer) {
-  return aLayer >= eV6_InternalPlane1 && aLayer <= eV6_InternalPlane16 ? PlaneConnectionStyle : ePlaneDirectConnect;
+TPlaneConnectionStyle TSimPlaneConnected::PlaneConnectionStyleForLayer(TV6_Layer aLayer)
+{
+  return aLayer >= eV6_InternalPlane1 && aLayer <= eV6_InternalPlane16 ? PlaneConnectionStyle
+                                                                       : ePlaneDirectConnect;
 }
 
-int TSimPad::StackIndexOnLayer(TV7_Layer aLayer) const {
+int TSimPad::StackIndexOnLayer(TV7_Layer aLayer) const
+{
   const TLayerPartition partition = GetLayerPartition(aLayer);
   const bool through = Layer == MultiLayerV7();
-  if (partition == eV7_MultiLayer) return through ? 0 : -1;
-  if (aLayer == Layer) return partition == eV7_BottomLayer ? 2 : partition == eMidLayers ? 1 : 0;
-  if (!through) return -1;
-  if (partition == eV7_TopLayer) return 0;
-  if (partition == eV7_BottomLayer) return 2;
-  if (partition == eMidLayers || partition == eInternalPlaneLayers) return 1;
+  if (partition == eV7_MultiLayer)
+    return through ? 0 : -1;
+  if (aLayer == Layer)
+    return partition == eV7_BottomLayer ? 2 : partition == eMidLayers ? 1 : 0;
+  if (!through)
+    return -1;
+  if (partition == eV7_TopLayer)
+    return 0;
+  if (partition == eV7_BottomLayer)
+    return 2;
+  if (partition == eMidLayers || partition == eInternalPlaneLayers)
+    return 1;
   return -1;
 }
 
-TCoord TSimPad::GetState_XStackSizeOnLayer(TV7_Layer aLayer) {
+TCoord TSimPad::GetState_XStackSizeOnLayer(TV7_Layer aLayer)
+{
   const int i = StackIndexOnLayer(aLayer);
   return i == 0 ? TopXSize : i == 1 ? MidXSize : i == 2 ? BotXSize : 0;
 }
 
-TCoord TSimPad::GetState_YStackSizeOnLayer(TV7_Layer aLayer) {
+TCoord TSimPad::GetState_YStackSizeOnLayer(TV7_Layer aLayer)
+{
   const int i = StackIndexOnLayer(aLayer);
   return i == 0 ? TopYSize : i == 1 ? MidYSize : i == 2 ? BotYSize : 0;
 }
 
-TShape TSimPad::GetState_StackShapeOnLayer(TV7_Layer aLayer) {
+TShape TSimPad::GetState_StackShapeOnLayer(TV7_Layer aLayer)
+{
   const int i = StackIndexOnLayer(aLayer);
   return i == 0 ? TopShape : i == 1 ? MidShape : i == 2 ? BotShape : eNoShape;
 }
 
-void TSimPad::SetState_TopXSize(TCoord aValue) {
-  if (MidXSize == TopXSize && BotXSize == TopXSize) MidXSize = BotXSize = aValue;
+void TSimPad::SetState_TopXSize(TCoord aValue)
+{
+  if (MidXSize == TopXSize && BotXSize == TopXSize)
+    MidXSize = BotXSize = aValue;
   TopXSize = aValue;
   Changed();
 }
 
-void TSimPad::SetState_TopYSize(TCoord aValue) {
-  if (MidYSize == TopYSize && BotYSize == TopYSize) MidYSize = BotYSize = aValue;
+void TSimPad::SetState_TopYSize(TCoord aValue)
+{
+  if (MidYSize == TopYSize && BotYSize == TopYSize)
+    MidYSize = BotYSize = aValue;
   TopYSize = aValue;
   Changed();
 }
 
-void TSimPad::SetState_TopShape(TShape aShape) {
-  if (MidShape == TopShape && BotShape == TopShape) MidShape = BotShape = aShape;
+void TSimPad::SetState_TopShape(TShape aShape)
+{
+  if (MidShape == TopShape && BotShape == TopShape)
+    MidShape = BotShape = aShape;
   TopShape = aShape;
   Edited();
 }
 
-TCoordRect TSimPad::BoundingRectangle() {
-  const TCoord w = std::max({TopXSize, MidXSize, BotXSize}), h = std::max({TopYSize, MidYSize, BotYSize});
+TCoordRect TSimPad::BoundingRectangle()
+{
+  const TCoord w = std::max({TopXSize, MidXSize, BotXSize}),
+               h = std::max({TopYSize, MidYSize, BotYSize});
   return CentredBox(X, Y, w, h, Rotation);
 }
 
-void TSimPad::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimPad::MoveBy(TCoord aDx, TCoord aDy)
+{
   X += aDx, Y += aDy;
   Changed();
 }
 
-void TSimPad::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimPad::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   RotatePoint(X, Y, aX, aY, aAngle);
   Rotation = NormalizeAngle(Rotation + aAngle);
   Changed();
 }
 
-TCoordRect TSimVia::BoundingRectangle() { return Grow({X, Y, X, Y}, Size / 2); }
+TCoordRect TSimVia::BoundingRectangle()
+{
+  return Grow({X, Y, X, Y}, Size / 2);
+}
 
-TCoord TSimVia::GetState_SizeOnLayer(TV7_Layer aLayer) {
+TCoord TSimVia::GetState_SizeOnLayer(TV7_Layer aLayer)
+{
   const TLayerPartition partition = GetLayerPartition(aLayer);
-  if (partition == eV7_MultiLayer) return Size;
+  if (partition == eV7_MultiLayer)
+    return Size;
   const TV6_Layer low = V7LayerToV6Layer(LowLayer), high = V7LayerToV6Layer(HighLayer);
-  if (partition == eInternalPlaneLayers) return low == eV6_TopLayer && high == eV6_BottomLayer ? Size : 0;
-  if (partition != eV7_TopLayer && partition != eMidLayers && partition != eV7_BottomLayer) return 0;
+  if (partition == eInternalPlaneLayers)
+    return low == eV6_TopLayer && high == eV6_BottomLayer ? Size : 0;
+  if (partition != eV7_TopLayer && partition != eMidLayers && partition != eV7_BottomLayer)
+    return 0;
   const TV6_Layer layer = V7LayerToV6Layer(aLayer);
   return layer >= std::min(low, high) && layer <= std::max(low, high) ? Size : 0;
 }
 
-std::shared_ptr<IPCB_LayerObject> TSimVia::StartLayer() {
+std::shared_ptr<IPCB_LayerObject> TSimVia::StartLayer()
+{
   auto board = OwnerBoard.lock();
   return board ? board->LayerStack->LayerObject_1(LowLayer) : nullptr;
 }
 
-std::shared_ptr<IPCB_LayerObject> TSimVia::StopLayer() {
+std::shared_ptr<IPCB_LayerObject> TSimVia::StopLayer()
+{
   auto board = OwnerBoard.lock();
   return board ? board->LayerStack->LayerObject_1(HighLayer) : nullptr;
 }
 
-void TSimVia::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimVia::MoveBy(TCoord aDx, TCoord aDy)
+{
   X += aDx, Y += aDy;
   Changed();
 }
 
-void TSimVia::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimVia::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   RotatePoint(X, Y, aX, aY, aAngle);
   Changed();
 }
 
 // ---- text
 
-TCoord TSimText::GetState_TTFTextWidth() {
+TCoord TSimText::GetState_TTFTextWidth()
+{
   return TTFWidth != 0 ? TTFWidth : static_cast<TCoord>(Size * static_cast<int64_t>(Text.size()));
 }
 
-TCoord TSimText::GetState_TTFTextHeight() { return TTFHeight != 0 ? TTFHeight : Size; }
+TCoord TSimText::GetState_TTFTextHeight()
+{
+  return TTFHeight != 0 ? TTFHeight : Size;
+}
 
-TCoordRect TSimText::BoundingRectangle() {
-  const double w = UseTTFonts ? GetState_TTFTextWidth() : static_cast<double>(Size) * static_cast<double>(Text.size());
+TCoordRect TSimText::BoundingRectangle()
+{
+  const double w = UseTTFonts ? GetState_TTFTextWidth()
+                              : static_cast<double>(Size) * static_cast<double>(Text.size());
   const double h = UseTTFonts ? GetState_TTFTextHeight() : Size;
   return TurnedBox(X, Y, w, h, Rotation, Mirror);
 }
 
-void TSimText::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimText::MoveBy(TCoord aDx, TCoord aDy)
+{
   X += aDx, Y += aDy;
-  for (auto& stroke : Strokes) stroke.x1 += aDx, stroke.y1 += aDy, stroke.x2 += aDx, stroke.y2 += aDy;
+  for (auto& stroke : Strokes)
+    stroke.x1 += aDx, stroke.y1 += aDy, stroke.x2 += aDx, stroke.y2 += aDy;
   Changed();
 }
 
-void TSimText::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimText::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   RotatePoint(X, Y, aX, aY, aAngle);
-  for (auto& stroke : Strokes) {
+  for (auto& stroke : Strokes)
+  {
     RotatePoint(stroke.x1, stroke.y1, aX, aY, aAngle);
     RotatePoint(stroke.x2, stroke.y2, aX, aY, aAngle);
   }
@@ -297,28 +401,36 @@ void TSimText::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
   Changed();
 }
 
-std::shared_ptr<IPCB_StrokeArray> TSimText::ConvertToStrokeArray() {
-  return std::make_shared<TSimStrokeArray>(HasStrokes ? Strokes : StrokeFontStrokes(Text, X, Y, Size, Rotation, Mirror));
+std::shared_ptr<IPCB_StrokeArray> TSimText::ConvertToStrokeArray()
+{
+  return std::make_shared<TSimStrokeArray>(
+      HasStrokes ? Strokes : StrokeFontStrokes(Text, X, Y, Size, Rotation, Mirror));
 }
 
 // ---- fill
 
-TCoordRect TSimFill::BoundingRectangle() {
+TCoordRect TSimFill::BoundingRectangle()
+{
   TCoord xs[4] = {X1, X2, X2, X1}, ys[4] = {Y1, Y1, Y2, Y2};
   TCoordRect rect{X1, Y1, X1, Y1};
-  for (int i = 0; i < 4; ++i) {
-    if (Rotation != 0) RotatePoint(xs[i], ys[i], X1, Y1, Rotation);
-    rect = {std::min(rect.left, xs[i]), std::min(rect.bottom, ys[i]), std::max(rect.right, xs[i]), std::max(rect.top, ys[i])};
+  for (int i = 0; i < 4; ++i)
+  {
+    if (Rotation != 0)
+      RotatePoint(xs[i], ys[i], X1, Y1, Rotation);
+    rect = {std::min(rect.left, xs[i]), std::min(rect.bottom, ys[i]), std::max(rect.right, xs[i]),
+            std::max(rect.top, ys[i])};
   }
   return rect;
 }
 
-void TSimFill::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimFill::MoveBy(TCoord aDx, TCoord aDy)
+{
   X1 += aDx, Y1 += aDy, X2 += aDx, Y2 += aDy;
   Changed();
 }
 
-void TSimFill::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimFill::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   const TCoord dx = X2 - X1, dy = Y2 - Y1;
   RotatePoint(X1, Y1, aX, aY, aAngle);
   X2 = X1 + dx, Y2 = Y1 + dy;
@@ -328,7 +440,8 @@ void TSimFill::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
 
 // ---- component
 
-std::shared_ptr<TSimComponent> TSimComponent::Create() {
+std::shared_ptr<TSimComponent> TSimComponent::Create()
+{
   auto component = std::make_shared<TSimComponent>();
   component->DesignatorText = std::make_shared<TSimText>();
   component->DesignatorText->Designator = true;
@@ -339,68 +452,87 @@ std::shared_ptr<TSimComponent> TSimComponent::Create() {
   return component;
 }
 
-TCoordRect TSimComponent::BoundingRectangle() {
+TCoordRect TSimComponent::BoundingRectangle()
+{
   bool any = false;
   TCoordRect rect{X, Y, X, Y};
-  for (const auto& child : Children) {
+  for (const auto& child : Children)
+  {
     // The hidden designator or comment does not count.
-    if ((child == DesignatorText && !NameOn) || (child == CommentText && !CommentOn)) continue;
+    if ((child == DesignatorText && !NameOn) || (child == CommentText && !CommentOn))
+      continue;
     const TCoordRect r = NormalizeRect(child->BoundingRectangle());
-    rect = any ? TCoordRect{std::min(rect.left, r.left), std::min(rect.bottom, r.bottom), std::max(rect.right, r.right),
-                            std::max(rect.top, r.top)}
+    rect = any ? TCoordRect{std::min(rect.left, r.left), std::min(rect.bottom, r.bottom),
+                            std::max(rect.right, r.right), std::max(rect.top, r.top)}
                : r;
     any = true;
   }
   return rect;
 }
 
-void TSimComponent::SetState_Rotation(double aValue) {
+void TSimComponent::SetState_Rotation(double aValue)
+{
   const double delta = aValue - Rotation;
   Rotation = aValue;
-  for (const auto& child : Children) child->RotateAbout(X, Y, delta);
+  for (const auto& child : Children)
+    child->RotateAbout(X, Y, delta);
   Changed();
 }
 
-void TSimComponent::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) {
+void TSimComponent::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
+{
   auto object = AsSimPrimitive(aPrimitive);
-  if (!object || object.get() == this) return;
+  if (!object || object.get() == this)
+    return;
   auto self = std::static_pointer_cast<TSimComponent>(shared_from_this());
-  if (object->OwnerComponent.lock() == self) return;
-  if (auto previous = object->OwnerComponent.lock()) previous->RemovePCBObject(object);
+  if (object->OwnerComponent.lock() == self)
+    return;
+  if (auto previous = object->OwnerComponent.lock())
+    previous->RemovePCBObject(object);
   object->OwnerComponent = self;
   Children.push_back(object);
   if (OnBoard)
-    if (auto board = OwnerBoard.lock()) board->AddPCBObject(object);
+    if (auto board = OwnerBoard.lock())
+      board->AddPCBObject(object);
   Changed();
 }
 
-void TSimComponent::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) {
+void TSimComponent::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
+{
   auto object = AsSimPrimitive(aPrimitive);
-  if (!object) return;
+  if (!object)
+    return;
   auto it = std::find(Children.begin(), Children.end(), object);
-  if (it == Children.end()) return;
+  if (it == Children.end())
+    return;
   Children.erase(it);
   object->OwnerComponent.reset();
   Changed();
 }
 
-std::shared_ptr<IPCB_GroupIterator> TSimComponent::GroupIterator_Create() {
+std::shared_ptr<IPCB_GroupIterator> TSimComponent::GroupIterator_Create()
+{
   auto self = std::static_pointer_cast<TSimComponent>(shared_from_this());
   auto board = OnBoard ? OwnerBoard.lock() : nullptr;
   auto iterator = std::make_shared<TSimGroupIterator>(self);
-  if (board) {
+  if (board)
+  {
     board->Hit("IPCB_Component.GroupIterator_Create");
     ++board->IteratorsMade;
     iterator->CountedOn = board;
-  } else {
+  }
+  else
+  {
     ++GroupIteratorsMade;
   }
   return iterator;
 }
 
-void TSimComponent::GroupIterator_Destroy(const std::shared_ptr<IPCB_GroupIterator>& aIterator) {
+void TSimComponent::GroupIterator_Destroy(const std::shared_ptr<IPCB_GroupIterator>& aIterator)
+{
   auto iterator = std::dynamic_pointer_cast<TSimGroupIterator>(aIterator);
-  if (!iterator || iterator->Freed || iterator->Component.lock().get() != this) return;
+  if (!iterator || iterator->Freed || iterator->Component.lock().get() != this)
+    return;
   iterator->Freed = true;
   if (auto board = iterator->CountedOn.lock())
     ++board->IteratorsFreed;
@@ -408,16 +540,20 @@ void TSimComponent::GroupIterator_Destroy(const std::shared_ptr<IPCB_GroupIterat
     ++GroupIteratorsFreed;
 }
 
-void TSimComponent::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimComponent::MoveBy(TCoord aDx, TCoord aDy)
+{
   X += aDx, Y += aDy;
-  for (const auto& child : Children) child->MoveBy(aDx, aDy);
+  for (const auto& child : Children)
+    child->MoveBy(aDx, aDy);
   Changed();
 }
 
-void TSimComponent::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimComponent::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   const TCoord x0 = X, y0 = Y;
   RotatePoint(X, Y, aX, aY, aAngle);
-  for (const auto& child : Children) {
+  for (const auto& child : Children)
+  {
     child->MoveBy(X - x0, Y - y0);
     child->RotateAbout(X, Y, aAngle);
   }

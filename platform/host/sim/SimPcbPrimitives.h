@@ -1,18 +1,19 @@
 // The substitute PCB editor's primitives: one class per kind, all state public for tests.
 #pragma once
 
+#include "platform/host/Pcb.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/host/Pcb.h"
-
 class TSimBoard;
 class TSimComponent;
 
 /// A net of a board.
-class TSimNet : public IPCB_Net {
+class TSimNet : public IPCB_Net
+{
 public:
   explicit TSimNet(std::string aName) : Name(std::move(aName)) {}
   std::string GetState_Name() override { return Name; }
@@ -22,7 +23,9 @@ public:
 /// Base of every primitive. Used on its own it is an object of any kind with a fixed bounding
 /// rectangle (a test builder's stand-in). Setters that change where an object lies call
 /// Changed(), which keeps the board's spatial index current; the others call Edited().
-class TSimPrimitive : public virtual IPCB_Primitive, public std::enable_shared_from_this<TSimPrimitive> {
+class TSimPrimitive : public virtual IPCB_Primitive,
+                      public std::enable_shared_from_this<TSimPrimitive>
+{
 public:
   TSimPrimitive(TObjectId aKind, TCoordRect aRect) : Kind(aKind), Rect(aRect) {}
   ~TSimPrimitive() override = default;
@@ -37,15 +40,27 @@ public:
   bool GetState_Selected() override { return Selected; }
   void SetState_Selected(bool aSelected) override { Selected = aSelected; }
   bool GetState_IsKeepout() override { return Keepout; }
-  void SetState_IsKeepout(bool aKeepout) override { Keepout = aKeepout; Edited(); }
+  void SetState_IsKeepout(bool aKeepout) override
+  {
+    Keepout = aKeepout;
+    Edited();
+  }
   bool GetState_Moveable() override { return Moveable; }
-  void SetState_Moveable(bool aMoveable) override { Moveable = aMoveable; Edited(); }
+  void SetState_Moveable(bool aMoveable) override
+  {
+    Moveable = aMoveable;
+    Edited();
+  }
   bool GetState_InComponent() override { return !OwnerComponent.expired(); }
   std::shared_ptr<IPCB_Component> GetComponent() override;
   bool GetState_InPolygon() override { return InPolygon; }
   bool GetState_TearDrop() override { return TearDrop; }
   std::shared_ptr<IPCB_Net> GetNet() override { return Net; }
-  void SetNet(const std::shared_ptr<IPCB_Net>& aNet) override { Net = aNet; Edited(); }
+  void SetNet(const std::shared_ptr<IPCB_Net>& aNet) override
+  {
+    Net = aNet;
+    Edited();
+  }
 
   /// Moves the object by (aDx, aDy) (its component moved).
   virtual void MoveBy(TCoord aDx, TCoord aDy);
@@ -74,11 +89,11 @@ public:
 
   // Board bookkeeping (kept by TSimBoard).
   bool OnBoard = false;
-  uint64_t Order = 0;         // board order: lower comes first
-  size_t Slot = 0;            // place in the board's object table
-  bool Indexed = false;       // in the spatial index
-  TCoordRect IndexedRect{};   // the rectangle it is filed under
-  uint64_t QueryStamp = 0;    // last spatial query that met it
+  uint64_t Order = 0;       // board order: lower comes first
+  size_t Slot = 0;          // place in the board's object table
+  bool Indexed = false;     // in the spatial index
+  TCoordRect IndexedRect{}; // the rectangle it is filed under
+  uint64_t QueryStamp = 0;  // last spatial query that met it
 };
 
 /// Turns the point (aX, aY) by aAngle degrees about (aCx, aCy), rounding half to even.
@@ -87,12 +102,14 @@ void RotatePoint(TCoord& aX, TCoord& aY, TCoord aCx, TCoord aCy, double aAngle);
 double NormalizeAngle(double aAngle);
 
 /// The dimension object a dimension's tracks belong to.
-class TSimDimension : public TSimPrimitive {
+class TSimDimension : public TSimPrimitive
+{
 public:
   TSimDimension() : TSimPrimitive(eDimensionObject, {}) {}
 };
 
-class TSimTrack : public TSimPrimitive, public IPCB_Track {
+class TSimTrack : public TSimPrimitive, public IPCB_Track
+{
 public:
   TSimTrack() : TSimPrimitive(eTrackObject, {}) {}
   TCoordRect BoundingRectangle() override;
@@ -101,11 +118,31 @@ public:
   TCoord GetState_X2() override { return X2; }
   TCoord GetState_Y2() override { return Y2; }
   TCoord GetState_Width() override { return Width; }
-  void SetState_X1(TCoord aValue) override { X1 = aValue; Changed(); }
-  void SetState_Y1(TCoord aValue) override { Y1 = aValue; Changed(); }
-  void SetState_X2(TCoord aValue) override { X2 = aValue; Changed(); }
-  void SetState_Y2(TCoord aValue) override { Y2 = aValue; Changed(); }
-  void SetState_Width(TCoord aValue) override { Width = aValue; Changed(); }
+  void SetState_X1(TCoord aValue) override
+  {
+    X1 = aValue;
+    Changed();
+  }
+  void SetState_Y1(TCoord aValue) override
+  {
+    Y1 = aValue;
+    Changed();
+  }
+  void SetState_X2(TCoord aValue) override
+  {
+    X2 = aValue;
+    Changed();
+  }
+  void SetState_Y2(TCoord aValue) override
+  {
+    Y2 = aValue;
+    Changed();
+  }
+  void SetState_Width(TCoord aValue) override
+  {
+    Width = aValue;
+    Changed();
+  }
   std::shared_ptr<IPCB_Primitive> Dimension() override { return DimensionObject; }
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
@@ -114,7 +151,8 @@ public:
   std::shared_ptr<IPCB_Primitive> DimensionObject;
 };
 
-class TSimArc : public TSimPrimitive, public IPCB_Arc {
+class TSimArc : public TSimPrimitive, public IPCB_Arc
+{
 public:
   TSimArc() : TSimPrimitive(eArcObject, {}) {}
   TCoordRect BoundingRectangle() override;
@@ -124,12 +162,36 @@ public:
   TCoord GetState_LineWidth() override { return LineWidth; }
   double GetState_StartAngle() override { return StartAngle; }
   double GetState_EndAngle() override { return EndAngle; }
-  void SetState_CenterX(TCoord aValue) override { CenterX = aValue; Changed(); }
-  void SetState_CenterY(TCoord aValue) override { CenterY = aValue; Changed(); }
-  void SetState_Radius(TCoord aValue) override { Radius = aValue; Changed(); }
-  void SetState_LineWidth(TCoord aValue) override { LineWidth = aValue; Changed(); }
-  void SetState_StartAngle(double aValue) override { StartAngle = aValue; Changed(); }
-  void SetState_EndAngle(double aValue) override { EndAngle = aValue; Changed(); }
+  void SetState_CenterX(TCoord aValue) override
+  {
+    CenterX = aValue;
+    Changed();
+  }
+  void SetState_CenterY(TCoord aValue) override
+  {
+    CenterY = aValue;
+    Changed();
+  }
+  void SetState_Radius(TCoord aValue) override
+  {
+    Radius = aValue;
+    Changed();
+  }
+  void SetState_LineWidth(TCoord aValue) override
+  {
+    LineWidth = aValue;
+    Changed();
+  }
+  void SetState_StartAngle(double aValue) override
+  {
+    StartAngle = aValue;
+    Changed();
+  }
+  void SetState_EndAngle(double aValue) override
+  {
+    EndAngle = aValue;
+    Changed();
+  }
   TCoord GetState_StartX() override;
   TCoord GetState_StartY() override;
   TCoord GetState_EndX() override;
@@ -142,7 +204,8 @@ public:
 };
 
 /// Plane connection values of pads and vias.
-class TSimPlaneConnected : public TSimPrimitive, public virtual IPCB_PlaneConnection {
+class TSimPlaneConnected : public TSimPrimitive, public virtual IPCB_PlaneConnection
+{
 public:
   using TSimPrimitive::TSimPrimitive;
   TPlaneConnectionStyle PlaneConnectionStyleForLayer(TV6_Layer aLayer) override;
@@ -154,20 +217,34 @@ public:
 
   /// The style on every internal plane.
   TPlaneConnectionStyle PlaneConnectionStyle = ePlaneReliefConnect;
-  TCoord PowerPlaneClearance = 0, PowerPlaneReliefExpansion = 0, ReliefAirGap = 0, ReliefConductorWidth = 0;
+  TCoord PowerPlaneClearance = 0, PowerPlaneReliefExpansion = 0, ReliefAirGap = 0,
+         ReliefConductorWidth = 0;
   int ReliefEntries = 4;
 };
 
-class TSimPad : public TSimPlaneConnected, public IPCB_Pad {
+class TSimPad : public TSimPlaneConnected, public IPCB_Pad
+{
 public:
   TSimPad() : TSimPlaneConnected(ePadObject, {}) {}
   TCoordRect BoundingRectangle() override;
   std::string GetState_Name() override { return Name; }
-  void SetState_Name(const std::string& aName) override { Name = aName; Edited(); }
+  void SetState_Name(const std::string& aName) override
+  {
+    Name = aName;
+    Edited();
+  }
   TCoord GetState_XLocation() override { return X; }
   TCoord GetState_YLocation() override { return Y; }
-  void SetState_XLocation(TCoord aValue) override { X = aValue; Changed(); }
-  void SetState_YLocation(TCoord aValue) override { Y = aValue; Changed(); }
+  void SetState_XLocation(TCoord aValue) override
+  {
+    X = aValue;
+    Changed();
+  }
+  void SetState_YLocation(TCoord aValue) override
+  {
+    Y = aValue;
+    Changed();
+  }
   TCoord GetState_TopXSize() override { return TopXSize; }
   TCoord GetState_TopYSize() override { return TopYSize; }
   TShape GetState_TopShape() override { return TopShape; }
@@ -179,17 +256,41 @@ public:
   TCoord GetState_YStackSizeOnLayer(TV7_Layer aLayer) override;
   TShape GetState_StackShapeOnLayer(TV7_Layer aLayer) override;
   TCoord GetState_HoleSize() override { return HoleSize; }
-  void SetState_HoleSize(TCoord aValue) override { HoleSize = aValue; Edited(); }
+  void SetState_HoleSize(TCoord aValue) override
+  {
+    HoleSize = aValue;
+    Edited();
+  }
   TExtendedHoleType GetState_HoleType() override { return HoleType; }
-  void SetState_HoleType(TExtendedHoleType aType) override { HoleType = aType; Edited(); }
+  void SetState_HoleType(TExtendedHoleType aType) override
+  {
+    HoleType = aType;
+    Edited();
+  }
   TCoord GetState_HoleWidth() override { return HoleWidth; }
-  void SetState_HoleWidth(TCoord aValue) override { HoleWidth = aValue; Edited(); }
+  void SetState_HoleWidth(TCoord aValue) override
+  {
+    HoleWidth = aValue;
+    Edited();
+  }
   double GetState_HoleRotation() override { return HoleRotation; }
-  void SetState_HoleRotation(double aValue) override { HoleRotation = aValue; Edited(); }
+  void SetState_HoleRotation(double aValue) override
+  {
+    HoleRotation = aValue;
+    Edited();
+  }
   bool GetState_Plated() override { return Plated; }
-  void SetState_Plated(bool aPlated) override { Plated = aPlated; Edited(); }
+  void SetState_Plated(bool aPlated) override
+  {
+    Plated = aPlated;
+    Edited();
+  }
   double GetState_Rotation() override { return Rotation; }
-  void SetState_Rotation(double aValue) override { Rotation = aValue; Changed(); }
+  void SetState_Rotation(double aValue) override
+  {
+    Rotation = aValue;
+    Changed();
+  }
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
@@ -208,25 +309,50 @@ public:
   double Rotation = 0;
 };
 
-class TSimVia : public TSimPlaneConnected, public IPCB_Via {
+class TSimVia : public TSimPlaneConnected, public IPCB_Via
+{
 public:
   TSimVia() : TSimPlaneConnected(eViaObject, {}) { Layer = MultiLayerV7(); }
   TCoordRect BoundingRectangle() override;
   TCoord GetState_XLocation() override { return X; }
   TCoord GetState_YLocation() override { return Y; }
-  void SetState_XLocation(TCoord aValue) override { X = aValue; Changed(); }
-  void SetState_YLocation(TCoord aValue) override { Y = aValue; Changed(); }
+  void SetState_XLocation(TCoord aValue) override
+  {
+    X = aValue;
+    Changed();
+  }
+  void SetState_YLocation(TCoord aValue) override
+  {
+    Y = aValue;
+    Changed();
+  }
   TCoord GetState_Size() override { return Size; }
-  void SetState_Size(TCoord aValue) override { Size = aValue; Changed(); }
+  void SetState_Size(TCoord aValue) override
+  {
+    Size = aValue;
+    Changed();
+  }
   TCoord GetState_HoleSize() override { return HoleSize; }
-  void SetState_HoleSize(TCoord aValue) override { HoleSize = aValue; Edited(); }
+  void SetState_HoleSize(TCoord aValue) override
+  {
+    HoleSize = aValue;
+    Edited();
+  }
   TCoord GetState_SizeOnLayer(TV7_Layer aLayer) override;
   std::shared_ptr<IPCB_LayerObject> StartLayer() override;
   std::shared_ptr<IPCB_LayerObject> StopLayer() override;
   TV7_Layer GetState_LowLayer() override { return LowLayer; }
   TV7_Layer GetState_HighLayer() override { return HighLayer; }
-  void SetState_LowLayer(TV7_Layer aLayer) override { LowLayer = aLayer; Edited(); }
-  void SetState_HighLayer(TV7_Layer aLayer) override { HighLayer = aLayer; Edited(); }
+  void SetState_LowLayer(TV7_Layer aLayer) override
+  {
+    LowLayer = aLayer;
+    Edited();
+  }
+  void SetState_HighLayer(TV7_Layer aLayer) override
+  {
+    HighLayer = aLayer;
+    Edited();
+  }
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
@@ -235,39 +361,88 @@ public:
   TV7_Layer HighLayer = BottomLayerV7();
 };
 
-class TSimText : public TSimPrimitive, public IPCB_Text {
+class TSimText : public TSimPrimitive, public IPCB_Text
+{
 public:
   TSimText() : TSimPrimitive(eTextObject, {}) { Layer = V6LayerToV7Layer(eV6_TopOverlay); }
   /// Stroke texts: one character cell is Size wide; TrueType texts use TTFTextWidth/Height.
   TCoordRect BoundingRectangle() override;
   std::string GetState_Text() override { return Text; }
-  void SetState_Text(const std::string& aText) override { Text = aText; Changed(); }
+  void SetState_Text(const std::string& aText) override
+  {
+    Text = aText;
+    Changed();
+  }
   TCoord GetState_XLocation() override { return X; }
   TCoord GetState_YLocation() override { return Y; }
   void SetState_XLocation(TCoord aValue) override { MoveBy(aValue - X, 0); }
   void SetState_YLocation(TCoord aValue) override { MoveBy(0, aValue - Y); }
   TCoord GetState_Size() override { return Size; }
-  void SetState_Size(TCoord aValue) override { Size = aValue; Changed(); }
+  void SetState_Size(TCoord aValue) override
+  {
+    Size = aValue;
+    Changed();
+  }
   TCoord GetState_Width() override { return Width; }
-  void SetState_Width(TCoord aValue) override { Width = aValue; Edited(); }
+  void SetState_Width(TCoord aValue) override
+  {
+    Width = aValue;
+    Edited();
+  }
   double GetState_Rotation() override { return Rotation; }
-  void SetState_Rotation(double aValue) override { Rotation = aValue; Changed(); }
+  void SetState_Rotation(double aValue) override
+  {
+    Rotation = aValue;
+    Changed();
+  }
   int GetState_FontID() override { return FontID; }
-  void SetState_FontID(int aValue) override { FontID = aValue; Edited(); }
+  void SetState_FontID(int aValue) override
+  {
+    FontID = aValue;
+    Edited();
+  }
   bool GetState_Mirror() override { return Mirror; }
-  void SetState_Mirror(bool aValue) override { Mirror = aValue; Changed(); }
+  void SetState_Mirror(bool aValue) override
+  {
+    Mirror = aValue;
+    Changed();
+  }
   bool GetState_UseTTFonts() override { return UseTTFonts; }
-  void SetState_UseTTFonts(bool aValue) override { UseTTFonts = aValue; Changed(); }
+  void SetState_UseTTFonts(bool aValue) override
+  {
+    UseTTFonts = aValue;
+    Changed();
+  }
   bool GetState_Bold() override { return Bold; }
-  void SetState_Bold(bool aValue) override { Bold = aValue; Edited(); }
+  void SetState_Bold(bool aValue) override
+  {
+    Bold = aValue;
+    Edited();
+  }
   bool GetState_Italic() override { return Italic; }
-  void SetState_Italic(bool aValue) override { Italic = aValue; Edited(); }
+  void SetState_Italic(bool aValue) override
+  {
+    Italic = aValue;
+    Edited();
+  }
   bool GetState_Inverted() override { return Inverted; }
-  void SetState_Inverted(bool aValue) override { Inverted = aValue; Edited(); }
+  void SetState_Inverted(bool aValue) override
+  {
+    Inverted = aValue;
+    Edited();
+  }
   TCoord GetState_InvertedTTTextBorder() override { return InvertedTTTextBorder; }
-  void SetState_InvertedTTTextBorder(TCoord aValue) override { InvertedTTTextBorder = aValue; Edited(); }
+  void SetState_InvertedTTTextBorder(TCoord aValue) override
+  {
+    InvertedTTTextBorder = aValue;
+    Edited();
+  }
   std::string GetState_FontName() override { return FontName; }
-  void SetState_FontName(const std::string& aValue) override { FontName = aValue; Edited(); }
+  void SetState_FontName(const std::string& aValue) override
+  {
+    FontName = aValue;
+    Edited();
+  }
   TCoord GetState_TTFTextWidth() override;
   TCoord GetState_TTFTextHeight() override;
   bool IsDesignator() override { return Designator; }
@@ -294,7 +469,8 @@ public:
   bool HasStrokes = false;
 };
 
-class TSimFill : public TSimPrimitive, public IPCB_Fill {
+class TSimFill : public TSimPrimitive, public IPCB_Fill
+{
 public:
   TSimFill() : TSimPrimitive(eFillObject, {}) {}
   TCoordRect BoundingRectangle() override;
@@ -302,16 +478,36 @@ public:
   TCoord GetState_Y1Location() override { return Y1; }
   TCoord GetState_X2Location() override { return X2; }
   TCoord GetState_Y2Location() override { return Y2; }
-  void SetState_X1Location(TCoord aValue) override { X1 = aValue; Changed(); }
-  void SetState_Y1Location(TCoord aValue) override { Y1 = aValue; Changed(); }
-  void SetState_X2Location(TCoord aValue) override { X2 = aValue; Changed(); }
-  void SetState_Y2Location(TCoord aValue) override { Y2 = aValue; Changed(); }
+  void SetState_X1Location(TCoord aValue) override
+  {
+    X1 = aValue;
+    Changed();
+  }
+  void SetState_Y1Location(TCoord aValue) override
+  {
+    Y1 = aValue;
+    Changed();
+  }
+  void SetState_X2Location(TCoord aValue) override
+  {
+    X2 = aValue;
+    Changed();
+  }
+  void SetState_Y2Location(TCoord aValue) override
+  {
+    Y2 = aValue;
+    Changed();
+  }
   TCoord GetState_XLocation() override { return X1; }
   TCoord GetState_YLocation() override { return Y1; }
   void SetState_XLocation(TCoord aValue) override { MoveBy(aValue - X1, 0); }
   void SetState_YLocation(TCoord aValue) override { MoveBy(0, aValue - Y1); }
   double GetState_Rotation() override { return Rotation; }
-  void SetState_Rotation(double aValue) override { Rotation = aValue; Changed(); }
+  void SetState_Rotation(double aValue) override
+  {
+    Rotation = aValue;
+    Changed();
+  }
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
@@ -319,7 +515,8 @@ public:
   double Rotation = 0;
 };
 
-class TSimComponent : public TSimPrimitive, public IPCB_Component {
+class TSimComponent : public TSimPrimitive, public IPCB_Component
+{
 public:
   /// A component with its designator and comment texts as its first two children.
   static std::shared_ptr<TSimComponent> Create();
@@ -329,13 +526,29 @@ public:
   std::shared_ptr<IPCB_Text> Name() override { return DesignatorText; }
   std::shared_ptr<IPCB_Text> Comment() override { return CommentText; }
   bool GetState_NameOn() override { return NameOn; }
-  void SetState_NameOn(bool aValue) override { NameOn = aValue; Changed(); }
+  void SetState_NameOn(bool aValue) override
+  {
+    NameOn = aValue;
+    Changed();
+  }
   bool GetState_CommentOn() override { return CommentOn; }
-  void SetState_CommentOn(bool aValue) override { CommentOn = aValue; Changed(); }
+  void SetState_CommentOn(bool aValue) override
+  {
+    CommentOn = aValue;
+    Changed();
+  }
   std::string GetState_Pattern() override { return Pattern; }
-  void SetState_Pattern(const std::string& aValue) override { Pattern = aValue; Edited(); }
+  void SetState_Pattern(const std::string& aValue) override
+  {
+    Pattern = aValue;
+    Edited();
+  }
   TComponentKind GetState_ComponentKind() override { return ComponentKind; }
-  void SetState_ComponentKind(TComponentKind aValue) override { ComponentKind = aValue; Edited(); }
+  void SetState_ComponentKind(TComponentKind aValue) override
+  {
+    ComponentKind = aValue;
+    Edited();
+  }
   TCoord GetState_XLocation() override { return X; }
   TCoord GetState_YLocation() override { return Y; }
   void SetState_XLocation(TCoord aValue) override { MoveBy(aValue - X, 0); }
@@ -343,7 +556,11 @@ public:
   double GetState_Rotation() override { return Rotation; }
   void SetState_Rotation(double aValue) override;
   TCoord GetState_Height() override { return Height; }
-  void SetState_Height(TCoord aValue) override { Height = aValue; Edited(); }
+  void SetState_Height(TCoord aValue) override
+  {
+    Height = aValue;
+    Edited();
+  }
   void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   std::shared_ptr<IPCB_GroupIterator> GroupIterator_Create() override;

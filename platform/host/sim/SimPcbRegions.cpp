@@ -1,101 +1,136 @@
 // The substitute PCB editor's regions, polygons and split planes.
 #include "platform/host/sim/SimPcbRegions.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbBoard.h"
 #include "platform/rtl/SysUtils.h"
 
-namespace {
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
 
 /// Largest sweep of one straight piece when a pour strokes an arc of its outline (degrees).
 constexpr double cPourArcStep = 10.0;
 
-double Radians(double aDegrees) { return aDegrees * std::numbers::pi / 180.0; }
-TCoord ToCoord(double aValue) { return static_cast<TCoord>(Round(aValue)); }
+double Radians(double aDegrees)
+{
+  return aDegrees * std::numbers::pi / 180.0;
+}
+TCoord ToCoord(double aValue)
+{
+  return static_cast<TCoord>(Round(aValue));
+}
 
-void Widen(TCoordRect& aRect, bool& aAny, TCoord aX, TCoord aY) {
-  if (!aAny) {
+void Widen(TCoordRect& aRect, bool& aAny, TCoord aX, TCoord aY)
+{
+  if (!aAny)
+  {
     aRect = {aX, aY, aX, aY};
     aAny = true;
     return;
   }
-  aRect = {std::min(aRect.left, aX), std::min(aRect.bottom, aY), std::max(aRect.right, aX), std::max(aRect.top, aY)};
+  aRect = {std::min(aRect.left, aX), std::min(aRect.bottom, aY), std::max(aRect.right, aX),
+           std::max(aRect.top, aY)};
 }
 
 /// The counter-clockwise sweep from aStart to aEnd in (0, 360].
-double Sweep(double aStart, double aEnd) {
+double Sweep(double aStart, double aEnd)
+{
   double sweep = NormalizeAngle(aEnd - aStart);
-  if (sweep == 0 && aEnd != aStart) sweep = 360;
+  if (sweep == 0 && aEnd != aStart)
+    sweep = 360;
   return sweep;
 }
 
-}  // namespace
+} // namespace
 
 // ---- contour
 
-void TSimContour::Changed() {
-  if (auto owner = Owner.lock()) owner->Changed();
+void TSimContour::Changed()
+{
+  if (auto owner = Owner.lock())
+    owner->Changed();
 }
 
-void TSimContour::SetState_Count(int aCount) {
+void TSimContour::SetState_Count(int aCount)
+{
   Points.resize(static_cast<size_t>(std::max(aCount, 0)));
   Changed();
 }
 
-TCoord TSimContour::GetState_PointX(int aIndex) {
+TCoord TSimContour::GetState_PointX(int aIndex)
+{
   return aIndex >= 0 && aIndex < GetState_Count() ? Points[aIndex].X : 0;
 }
 
-TCoord TSimContour::GetState_PointY(int aIndex) {
+TCoord TSimContour::GetState_PointY(int aIndex)
+{
   return aIndex >= 0 && aIndex < GetState_Count() ? Points[aIndex].Y : 0;
 }
 
-void TSimContour::SetState_PointX(int aIndex, TCoord aValue) {
-  if (aIndex < 0 || aIndex >= GetState_Count()) return;
+void TSimContour::SetState_PointX(int aIndex, TCoord aValue)
+{
+  if (aIndex < 0 || aIndex >= GetState_Count())
+    return;
   Points[aIndex].X = aValue;
   Changed();
 }
 
-void TSimContour::SetState_PointY(int aIndex, TCoord aValue) {
-  if (aIndex < 0 || aIndex >= GetState_Count()) return;
+void TSimContour::SetState_PointY(int aIndex, TCoord aValue)
+{
+  if (aIndex < 0 || aIndex >= GetState_Count())
+    return;
   Points[aIndex].Y = aValue;
   Changed();
 }
 
-void TSimContour::MoveBy(TCoord aDx, TCoord aDy) {
-  for (auto& point : Points) point.X += aDx, point.Y += aDy;
+void TSimContour::MoveBy(TCoord aDx, TCoord aDy)
+{
+  for (auto& point : Points)
+    point.X += aDx, point.Y += aDy;
 }
 
-void TSimContour::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
-  for (auto& point : Points) RotatePoint(point.X, point.Y, aX, aY, aAngle);
+void TSimContour::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
+  for (auto& point : Points)
+    RotatePoint(point.X, point.Y, aX, aY, aAngle);
 }
 
-void TSimContour::AddToRect(TCoordRect& aRect, bool& aAny) const {
-  for (const auto& point : Points) Widen(aRect, aAny, point.X, point.Y);
+void TSimContour::AddToRect(TCoordRect& aRect, bool& aAny) const
+{
+  for (const auto& point : Points)
+    Widen(aRect, aAny, point.X, point.Y);
 }
 
-std::shared_ptr<IPCB_Contour> TSimGeometricPolygon::Contour(int aIndex) {
+std::shared_ptr<IPCB_Contour> TSimGeometricPolygon::Contour(int aIndex)
+{
   return aIndex >= 0 && aIndex < GetState_Count() ? Contours[aIndex] : nullptr;
 }
 
 // ---- outline segments
 
-void AddSegmentsToRect(const std::vector<TPolySegment>& aSegments, int aCount, TCoordRect& aRect, bool& aAny) {
+void AddSegmentsToRect(const std::vector<TPolySegment>& aSegments, int aCount, TCoordRect& aRect,
+                       bool& aAny)
+{
   const int count = std::min(aCount, static_cast<int>(aSegments.size()));
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i)
+  {
     const TPolySegment& s = aSegments[i];
     Widen(aRect, aAny, s.vx, s.vy);
-    if (s.Kind != ePolySegmentArc) continue;
+    if (s.Kind != ePolySegmentArc)
+      continue;
     // The arc's end points and the axis extremes its counter-clockwise sweep passes.
     const double sweep = Sweep(s.Angle1, s.Angle2);
     for (double angle : {s.Angle1, s.Angle1 + sweep})
-      Widen(aRect, aAny, ToCoord(s.cx + s.Radius * std::cos(Radians(angle))), ToCoord(s.cy + s.Radius * std::sin(Radians(angle))));
-    for (int quadrant = 0; quadrant < 4; ++quadrant) {
-      if (NormalizeAngle(quadrant * 90.0 - s.Angle1) > sweep) continue;
+      Widen(aRect, aAny, ToCoord(s.cx + s.Radius * std::cos(Radians(angle))),
+            ToCoord(s.cy + s.Radius * std::sin(Radians(angle))));
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+    {
+      if (NormalizeAngle(quadrant * 90.0 - s.Angle1) > sweep)
+        continue;
       const TCoord x = quadrant == 0 ? s.cx + s.Radius : quadrant == 2 ? s.cx - s.Radius : s.cx;
       const TCoord y = quadrant == 1 ? s.cy + s.Radius : quadrant == 3 ? s.cy - s.Radius : s.cy;
       Widen(aRect, aAny, x, y);
@@ -103,35 +138,47 @@ void AddSegmentsToRect(const std::vector<TPolySegment>& aSegments, int aCount, T
   }
 }
 
-std::vector<TLocation> OutlinePoints(const std::vector<TPolySegment>& aSegments, int aCount) {
+std::vector<TLocation> OutlinePoints(const std::vector<TPolySegment>& aSegments, int aCount)
+{
   std::vector<TLocation> points;
   const int count = std::min(aCount, static_cast<int>(aSegments.size()));
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i)
+  {
     const TPolySegment& s = aSegments[i];
     points.push_back({s.vx, s.vy});
-    if (s.Kind != ePolySegmentArc) continue;
+    if (s.Kind != ePolySegmentArc)
+      continue;
     const double sweep = Sweep(s.Angle1, s.Angle2);
     const int steps = std::max(1, static_cast<int>(std::ceil(sweep / cPourArcStep)));
-    // The vertex is the arc's start; the points in between follow the sweep, the end is the next vertex.
-    for (int k = 1; k < steps; ++k) {
+    // The vertex is the arc's start; the points in between follow the sweep, the end is the next
+    // vertex.
+    for (int k = 1; k < steps; ++k)
+    {
       const double angle = Radians(s.Angle1 + sweep * k / steps);
-      points.push_back({ToCoord(s.cx + s.Radius * std::cos(angle)), ToCoord(s.cy + s.Radius * std::sin(angle))});
+      points.push_back(
+          {ToCoord(s.cx + s.Radius * std::cos(angle)), ToCoord(s.cy + s.Radius * std::sin(angle))});
     }
   }
   return points;
 }
 
-void MoveSegments(std::vector<TPolySegment>& aSegments, TCoord aDx, TCoord aDy) {
-  for (auto& s : aSegments) {
+void MoveSegments(std::vector<TPolySegment>& aSegments, TCoord aDx, TCoord aDy)
+{
+  for (auto& s : aSegments)
+  {
     s.vx += aDx, s.vy += aDy;
-    if (s.Kind == ePolySegmentArc) s.cx += aDx, s.cy += aDy;
+    if (s.Kind == ePolySegmentArc)
+      s.cx += aDx, s.cy += aDy;
   }
 }
 
-void RotateSegments(std::vector<TPolySegment>& aSegments, TCoord aX, TCoord aY, double aAngle) {
-  for (auto& s : aSegments) {
+void RotateSegments(std::vector<TPolySegment>& aSegments, TCoord aX, TCoord aY, double aAngle)
+{
+  for (auto& s : aSegments)
+  {
     RotatePoint(s.vx, s.vy, aX, aY, aAngle);
-    if (s.Kind != ePolySegmentArc) continue;
+    if (s.Kind != ePolySegmentArc)
+      continue;
     RotatePoint(s.cx, s.cy, aX, aY, aAngle);
     const double sweep = s.Angle2 - s.Angle1;
     s.Angle1 = NormalizeAngle(s.Angle1 + aAngle);
@@ -141,63 +188,86 @@ void RotateSegments(std::vector<TPolySegment>& aSegments, TCoord aX, TCoord aY, 
 
 // ---- region
 
-TSimRegion::TSimRegion() : TSimPrimitive(eRegionObject, {}), Main(std::make_shared<TSimContour>()) {}
+TSimRegion::TSimRegion() : TSimPrimitive(eRegionObject, {}), Main(std::make_shared<TSimContour>())
+{
+}
 
-std::shared_ptr<TSimContour> TSimRegion::Adopt(const std::shared_ptr<TSimContour>& aContour) {
+std::shared_ptr<TSimContour> TSimRegion::Adopt(const std::shared_ptr<TSimContour>& aContour)
+{
   aContour->Owner = std::static_pointer_cast<TSimPrimitive>(shared_from_this());
   return aContour;
 }
 
-TCoordRect TSimRegion::BoundingRectangle() {
+TCoordRect TSimRegion::BoundingRectangle()
+{
   TCoordRect rect{};
   bool any = false;
   Main->AddToRect(rect, any);
   return rect;
 }
 
-std::shared_ptr<IPCB_Contour> TSimRegion::GetMainContour() { return Adopt(Main); }
+std::shared_ptr<IPCB_Contour> TSimRegion::GetMainContour()
+{
+  return Adopt(Main);
+}
 
-std::shared_ptr<IPCB_Contour> TSimRegion::GetHoleContour(int aIndex) {
-  if (aIndex < 0) return nullptr;
-  while (static_cast<int>(Holes.size()) <= aIndex) Holes.push_back(std::make_shared<TSimContour>());
+std::shared_ptr<IPCB_Contour> TSimRegion::GetHoleContour(int aIndex)
+{
+  if (aIndex < 0)
+    return nullptr;
+  while (static_cast<int>(Holes.size()) <= aIndex)
+    Holes.push_back(std::make_shared<TSimContour>());
   return Adopt(Holes[aIndex]);
 }
 
-std::shared_ptr<IPCB_Polygon> TSimRegion::Polygon() { return OwnerPolygon.lock(); }
+std::shared_ptr<IPCB_Polygon> TSimRegion::Polygon()
+{
+  return OwnerPolygon.lock();
+}
 
-std::shared_ptr<IPCB_GeometricPolygon> TSimRegion::GeometricPolygon() {
+std::shared_ptr<IPCB_GeometricPolygon> TSimRegion::GeometricPolygon()
+{
   auto polygon = std::make_shared<TSimGeometricPolygon>();
   polygon->Contours.push_back(Adopt(Main));
-  for (const auto& hole : Holes) polygon->Contours.push_back(Adopt(hole));
+  for (const auto& hole : Holes)
+    polygon->Contours.push_back(Adopt(hole));
   return polygon;
 }
 
-void TSimRegion::Invoke(int aDispatchId) {
+void TSimRegion::Invoke(int aDispatchId)
+{
   Invocations.push_back(aDispatchId);
-  if (Ctx) {
+  if (Ctx)
+  {
     Ctx->Script.Hit("IPCB_Region.Invoke");
     Ctx->Log.Add("region-invoke", {IntToStr(aDispatchId), Name});
   }
 }
 
-void TSimRegion::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimRegion::MoveBy(TCoord aDx, TCoord aDy)
+{
   Main->MoveBy(aDx, aDy);
-  for (const auto& hole : Holes) hole->MoveBy(aDx, aDy);
+  for (const auto& hole : Holes)
+    hole->MoveBy(aDx, aDy);
   Changed();
 }
 
-void TSimRegion::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimRegion::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   Main->RotateAbout(aX, aY, aAngle);
-  for (const auto& hole : Holes) hole->RotateAbout(aX, aY, aAngle);
+  for (const auto& hole : Holes)
+    hole->RotateAbout(aX, aY, aAngle);
   Changed();
 }
 
-void TSimRegion::SetMainPoints(const std::vector<TLocation>& aPoints) {
+void TSimRegion::SetMainPoints(const std::vector<TLocation>& aPoints)
+{
   Main->Points = aPoints;
   Changed();
 }
 
-void TSimRegion::AddHole(const std::vector<TLocation>& aPoints) {
+void TSimRegion::AddHole(const std::vector<TLocation>& aPoints)
+{
   Holes.push_back(std::make_shared<TSimContour>());
   Holes.back()->Points = aPoints;
 }
@@ -206,96 +276,120 @@ void TSimRegion::AddHole(const std::vector<TLocation>& aPoints) {
 
 TSimPolygon::TSimPolygon(TObjectId aKind) : TSimPrimitive(aKind, {}) {}
 
-TCoordRect TSimPolygon::BoundingRectangle() {
+TCoordRect TSimPolygon::BoundingRectangle()
+{
   TCoordRect rect{};
   bool any = false;
   AddSegmentsToRect(Segments, PointCount, rect, any);
   return rect;
 }
 
-void TSimPolygon::SetState_PointCount(int aCount) {
+void TSimPolygon::SetState_PointCount(int aCount)
+{
   PointCount = std::max(aCount, 0);
   Segments.resize(static_cast<size_t>(PointCount) + 1);
   Changed();
 }
 
-TPolySegment TSimPolygon::GetState_Segments(int aIndex) {
-  return aIndex >= 0 && aIndex < static_cast<int>(Segments.size()) ? Segments[aIndex] : TPolySegment{};
+TPolySegment TSimPolygon::GetState_Segments(int aIndex)
+{
+  return aIndex >= 0 && aIndex < static_cast<int>(Segments.size()) ? Segments[aIndex]
+                                                                   : TPolySegment{};
 }
 
-void TSimPolygon::SetState_Segments(int aIndex, const TPolySegment& aSegment) {
-  if (aIndex < 0 || aIndex >= static_cast<int>(Segments.size())) return;
+void TSimPolygon::SetState_Segments(int aIndex, const TPolySegment& aSegment)
+{
+  if (aIndex < 0 || aIndex >= static_cast<int>(Segments.size()))
+    return;
   Segments[aIndex] = aSegment;
   Changed();
 }
 
-std::shared_ptr<IPCB_Region> TSimPolygon::GetState_Piece(int aIndex) {
+std::shared_ptr<IPCB_Region> TSimPolygon::GetState_Piece(int aIndex)
+{
   return aIndex >= 0 && aIndex < GetState_PieceCount() ? Pieces[aIndex] : nullptr;
 }
 
-void TSimPolygon::MoveBy(TCoord aDx, TCoord aDy) {
+void TSimPolygon::MoveBy(TCoord aDx, TCoord aDy)
+{
   MoveSegments(Segments, aDx, aDy);
-  for (const auto& piece : Pieces) piece->MoveBy(aDx, aDy);
+  for (const auto& piece : Pieces)
+    piece->MoveBy(aDx, aDy);
   Changed();
 }
 
-void TSimPolygon::RotateAbout(TCoord aX, TCoord aY, double aAngle) {
+void TSimPolygon::RotateAbout(TCoord aX, TCoord aY, double aAngle)
+{
   RotateSegments(Segments, aX, aY, aAngle);
-  for (const auto& piece : Pieces) piece->RotateAbout(aX, aY, aAngle);
+  for (const auto& piece : Pieces)
+    piece->RotateAbout(aX, aY, aAngle);
   Changed();
 }
 
-void TSimPolygon::AddPiece(const std::shared_ptr<TSimRegion>& aRegion) {
+void TSimPolygon::AddPiece(const std::shared_ptr<TSimRegion>& aRegion)
+{
   aRegion->OwnerPolygon = std::static_pointer_cast<TSimPolygon>(shared_from_this());
   aRegion->InPolygon = true;
   Pieces.push_back(aRegion);
   if (OnBoard)
-    if (auto board = OwnerBoard.lock()) board->AddPCBObject(aRegion);
+    if (auto board = OwnerBoard.lock())
+      board->AddPCBObject(aRegion);
 }
 
-void TSimPolygon::Pour() {
+void TSimPolygon::Pour()
+{
   auto board = OnBoard ? OwnerBoard.lock() : nullptr;
   const auto old = std::move(Pieces);
   Pieces.clear();
-  for (const auto& piece : old) {
+  for (const auto& piece : old)
+  {
     piece->OwnerPolygon.reset();
     piece->InPolygon = false;
-    if (board && piece->IsOnBoard()) board->RemovePCBObject(piece);
+    if (board && piece->IsOnBoard())
+      board->RemovePCBObject(piece);
   }
   auto piece = std::make_shared<TSimRegion>();
   piece->Layer = Layer;
   piece->Net = Net;
   piece->Main->Points = OutlinePoints(Segments, PointCount);
-  if (piece->Main->Points.empty()) return;
+  if (piece->Main->Points.empty())
+    return;
   AddPiece(piece);
 }
 
-TSimSplitPlane::TSimSplitPlane() : TSimPolygon(eSplitPlaneObject) {
+TSimSplitPlane::TSimSplitPlane() : TSimPolygon(eSplitPlaneObject)
+{
   Layer = InternalPlaneV7(1);
   PolygonType = eSplitPlanePolygon;
 }
 
-std::shared_ptr<IPCB_Polygon> TSimSplitPlane::Polygon() {
+std::shared_ptr<IPCB_Polygon> TSimSplitPlane::Polygon()
+{
   return std::static_pointer_cast<TSimSplitPlane>(shared_from_this());
 }
 
 // ---- builders
 
-namespace {
+namespace
+{
 
-void SetLineOutline(TSimPolygon& aPolygon, const std::vector<TLocation>& aVertices) {
+void SetLineOutline(TSimPolygon& aPolygon, const std::vector<TLocation>& aVertices)
+{
   aPolygon.PointCount = static_cast<int>(aVertices.size());
   aPolygon.Segments.clear();
-  for (const auto& vertex : aVertices) aPolygon.Segments.push_back({ePolySegmentLine, vertex.X, vertex.Y});
+  for (const auto& vertex : aVertices)
+    aPolygon.Segments.push_back({ePolySegmentLine, vertex.X, vertex.Y});
   TPolySegment closing;
-  if (!aVertices.empty()) closing.vx = aVertices.front().X, closing.vy = aVertices.front().Y;
+  if (!aVertices.empty())
+    closing.vx = aVertices.front().X, closing.vy = aVertices.front().Y;
   aPolygon.Segments.push_back(closing);
 }
 
-}  // namespace
+} // namespace
 
-std::shared_ptr<TSimRegion> addRegion(TSimBoard& aBoard, const std::vector<TLocation>& aPoints, TV7_Layer aLayer,
-                                      TRegionKind aKind) {
+std::shared_ptr<TSimRegion> addRegion(TSimBoard& aBoard, const std::vector<TLocation>& aPoints,
+                                      TV7_Layer aLayer, TRegionKind aKind)
+{
   auto region = std::make_shared<TSimRegion>();
   region->Main->Points = aPoints;
   region->Layer = aLayer;
@@ -304,22 +398,27 @@ std::shared_ptr<TSimRegion> addRegion(TSimBoard& aBoard, const std::vector<TLoca
   return region;
 }
 
-std::shared_ptr<TSimPolygon> addPolygon(TSimBoard& aBoard, const std::vector<TLocation>& aVertices, TV7_Layer aLayer,
-                                        const std::string& aNet) {
+std::shared_ptr<TSimPolygon> addPolygon(TSimBoard& aBoard, const std::vector<TLocation>& aVertices,
+                                        TV7_Layer aLayer, const std::string& aNet)
+{
   auto polygon = std::make_shared<TSimPolygon>();
   polygon->Layer = aLayer;
-  if (!aNet.empty()) polygon->Net = aBoard.addNet(aNet);
+  if (!aNet.empty())
+    polygon->Net = aBoard.addNet(aNet);
   SetLineOutline(*polygon, aVertices);
   aBoard.AddPCBObject(polygon);
   polygon->Pour();
   return polygon;
 }
 
-std::shared_ptr<TSimSplitPlane> addSplitPlane(TSimBoard& aBoard, const std::vector<TLocation>& aVertices,
-                                              TV7_Layer aLayer, const std::string& aNet) {
+std::shared_ptr<TSimSplitPlane> addSplitPlane(TSimBoard& aBoard,
+                                              const std::vector<TLocation>& aVertices,
+                                              TV7_Layer aLayer, const std::string& aNet)
+{
   auto plane = std::make_shared<TSimSplitPlane>();
   plane->Layer = aLayer;
-  if (!aNet.empty()) plane->Net = aBoard.addNet(aNet);
+  if (!aNet.empty())
+    plane->Net = aBoard.addNet(aNet);
   SetLineOutline(*plane, aVertices);
   aBoard.AddPCBObject(plane);
   plane->Pour();

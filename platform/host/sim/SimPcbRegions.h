@@ -1,20 +1,22 @@
-// The substitute PCB editor's regions, contours, polygon pours, split planes and geometric polygons.
+// The substitute PCB editor's regions, contours, polygon pours, split planes and geometric
+// polygons.
 #pragma once
-
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/host/PcbRegions.h"
 #include "platform/host/sim/SimContext.h"
 #include "platform/host/sim/SimPcbPrimitives.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class TSimBoard;
 class TSimPolygon;
 
 /// A contour: points in order. A change tells the owning object, so that its bounding rectangle
 /// stays current in the board's spatial index.
-class TSimContour : public IPCB_Contour {
+class TSimContour : public IPCB_Contour
+{
 public:
   int GetState_Count() override { return static_cast<int>(Points.size()); }
   void SetState_Count(int aCount) override;
@@ -36,22 +38,32 @@ private:
 };
 
 /// A fixed list of contours.
-class TSimGeometricPolygon : public IPCB_GeometricPolygon {
+class TSimGeometricPolygon : public IPCB_GeometricPolygon
+{
 public:
   int GetState_Count() override { return static_cast<int>(Contours.size()); }
   std::shared_ptr<IPCB_Contour> Contour(int aIndex) override;
   std::vector<std::shared_ptr<TSimContour>> Contours;
 };
 
-class TSimRegion : public TSimPrimitive, public IPCB_Region {
+class TSimRegion : public TSimPrimitive, public IPCB_Region
+{
 public:
   TSimRegion();
   /// The rectangle around the main contour; (0, 0, 0, 0) while it has no points.
   TCoordRect BoundingRectangle() override;
   TRegionKind GetState_Kind() override { return RegionKind; }
-  void SetState_Kind(TRegionKind aKind) override { RegionKind = aKind; Edited(); }
+  void SetState_Kind(TRegionKind aKind) override
+  {
+    RegionKind = aKind;
+    Edited();
+  }
   std::string GetState_Name() override { return Name; }
-  void SetState_Name(const std::string& aName) override { Name = aName; Edited(); }
+  void SetState_Name(const std::string& aName) override
+  {
+    Name = aName;
+    Edited();
+  }
   std::shared_ptr<IPCB_Contour> GetMainContour() override;
   int GetHoleCount() override { return static_cast<int>(Holes.size()); }
   std::shared_ptr<IPCB_Contour> GetHoleContour(int aIndex) override;
@@ -83,22 +95,43 @@ private:
 
 /// A polygon pour: its outline, pour settings and pour pieces. The pieces are regions that follow
 /// the polygon onto and off its board.
-class TSimPolygon : public TSimPrimitive, public virtual IPCB_Polygon {
+class TSimPolygon : public TSimPrimitive, public virtual IPCB_Polygon
+{
 public:
   TSimPolygon() : TSimPolygon(ePolyObject) {}
   explicit TSimPolygon(TObjectId aKind);
   /// The rectangle around the outline (vertices and arc extremes); (0, 0, 0, 0) without outline.
   TCoordRect BoundingRectangle() override;
   TPolygonType GetState_PolygonType() override { return PolygonType; }
-  void SetState_PolygonType(TPolygonType aType) override { PolygonType = aType; Edited(); }
+  void SetState_PolygonType(TPolygonType aType) override
+  {
+    PolygonType = aType;
+    Edited();
+  }
   bool GetState_RemoveDead() override { return RemoveDead; }
-  void SetState_RemoveDead(bool aValue) override { RemoveDead = aValue; Edited(); }
+  void SetState_RemoveDead(bool aValue) override
+  {
+    RemoveDead = aValue;
+    Edited();
+  }
   bool GetState_UseOctagons() override { return UseOctagons; }
-  void SetState_UseOctagons(bool aValue) override { UseOctagons = aValue; Edited(); }
+  void SetState_UseOctagons(bool aValue) override
+  {
+    UseOctagons = aValue;
+    Edited();
+  }
   TPolyHatchStyle GetState_PolyHatchStyle() override { return HatchStyle; }
-  void SetState_PolyHatchStyle(TPolyHatchStyle aStyle) override { HatchStyle = aStyle; Edited(); }
+  void SetState_PolyHatchStyle(TPolyHatchStyle aStyle) override
+  {
+    HatchStyle = aStyle;
+    Edited();
+  }
   std::string GetState_Name() override { return Name; }
-  void SetState_Name(const std::string& aName) override { Name = aName; Edited(); }
+  void SetState_Name(const std::string& aName) override
+  {
+    Name = aName;
+    Edited();
+  }
   int GetState_PointCount() override { return PointCount; }
   void SetState_PointCount(int aCount) override;
   TPolySegment GetState_Segments(int aIndex) override;
@@ -127,7 +160,8 @@ public:
 };
 
 /// A split plane: a polygon on an internal plane whose Polygon() is itself.
-class TSimSplitPlane : public TSimPolygon, public IPCB_SplitPlane {
+class TSimSplitPlane : public TSimPolygon, public IPCB_SplitPlane
+{
 public:
   TSimSplitPlane();
   std::shared_ptr<IPCB_Polygon> Polygon() override;
@@ -137,7 +171,8 @@ public:
 /// cPourArcStep degrees; what a pour's piece runs through.
 std::vector<TLocation> OutlinePoints(const std::vector<TPolySegment>& aSegments, int aCount);
 /// Widens aRect (started by aAny) by segments 0 to aCount - 1: vertices and arc extremes.
-void AddSegmentsToRect(const std::vector<TPolySegment>& aSegments, int aCount, TCoordRect& aRect, bool& aAny);
+void AddSegmentsToRect(const std::vector<TPolySegment>& aSegments, int aCount, TCoordRect& aRect,
+                       bool& aAny);
 /// Moves and turns segment records as a whole.
 void MoveSegments(std::vector<TPolySegment>& aSegments, TCoord aDx, TCoord aDy);
 void RotateSegments(std::vector<TPolySegment>& aSegments, TCoord aX, TCoord aY, double aAngle);
@@ -145,10 +180,14 @@ void RotateSegments(std::vector<TPolySegment>& aSegments, TCoord aX, TCoord aY, 
 // ---- builders (add to the board at once)
 /// A free region with that main contour on a layer.
 std::shared_ptr<TSimRegion> addRegion(TSimBoard& aBoard, const std::vector<TLocation>& aPoints,
-                                      TV7_Layer aLayer = TopLayerV7(), TRegionKind aKind = eRegionKind_Copper);
+                                      TV7_Layer aLayer = TopLayerV7(),
+                                      TRegionKind aKind = eRegionKind_Copper);
 /// A polygon with the vertices as line segments (closed), poured once.
 std::shared_ptr<TSimPolygon> addPolygon(TSimBoard& aBoard, const std::vector<TLocation>& aVertices,
-                                        TV7_Layer aLayer = TopLayerV7(), const std::string& aNet = "");
+                                        TV7_Layer aLayer = TopLayerV7(),
+                                        const std::string& aNet = "");
 /// A split plane on an internal plane with the vertices as line segments, poured once.
-std::shared_ptr<TSimSplitPlane> addSplitPlane(TSimBoard& aBoard, const std::vector<TLocation>& aVertices,
-                                              TV7_Layer aLayer = InternalPlaneV7(1), const std::string& aNet = "");
+std::shared_ptr<TSimSplitPlane> addSplitPlane(TSimBoard& aBoard,
+                                              const std::vector<TLocation>& aVertices,
+                                              TV7_Layer aLayer = InternalPlaneV7(1),
+                                              const std::string& aNet = "");

@@ -2,35 +2,60 @@
 // kind it is not gives an empty handle.
 #pragma once
 
+#include "platform/host/PcbRules.h"
+#include "platform/host/sim/SimPcbPrimitives.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/host/PcbRules.h"
-#include "platform/host/sim/SimPcbPrimitives.h"
 
 class TSimBoard;
 
 /// A rule of any kind; on its own the rule of a kind without a view of its own. Rules lie on no
 /// layer as far as iterators go: they pass every layer filter.
-class TSimRule : public TSimPrimitive, public virtual IPCB_Rule {
+class TSimRule : public TSimPrimitive, public virtual IPCB_Rule
+{
 public:
   explicit TSimRule(TRuleKind aKind);
   /// (0, 0, 0, 0); a room's is the rectangle around its outline.
   TCoordRect BoundingRectangle() override { return {}; }
   TRuleKind GetState_RuleKind() override { return RuleKind; }
   std::string GetState_Name() override { return Name; }
-  void SetState_Name(const std::string& aName) override { Name = aName; Edited(); }
+  void SetState_Name(const std::string& aName) override
+  {
+    Name = aName;
+    Edited();
+  }
   std::string GetState_Comment() override { return Comment; }
-  void SetState_Comment(const std::string& aComment) override { Comment = aComment; Edited(); }
+  void SetState_Comment(const std::string& aComment) override
+  {
+    Comment = aComment;
+    Edited();
+  }
   std::string GetState_Scope1Expression() override { return Scope1; }
-  void SetState_Scope1Expression(const std::string& aScope) override { Scope1 = aScope; Edited(); }
+  void SetState_Scope1Expression(const std::string& aScope) override
+  {
+    Scope1 = aScope;
+    Edited();
+  }
   std::string GetState_Scope2Expression() override { return Scope2; }
-  void SetState_Scope2Expression(const std::string& aScope) override { Scope2 = aScope; Edited(); }
+  void SetState_Scope2Expression(const std::string& aScope) override
+  {
+    Scope2 = aScope;
+    Edited();
+  }
   TNetScope GetState_NetScope() override { return NetScope; }
-  void SetState_NetScope(TNetScope aScope) override { NetScope = aScope; Edited(); }
+  void SetState_NetScope(TNetScope aScope) override
+  {
+    NetScope = aScope;
+    Edited();
+  }
   TRuleLayerKind GetState_LayerKind() override { return LayerKind; }
-  void SetState_LayerKind(TRuleLayerKind aKind) override { LayerKind = aKind; Edited(); }
+  void SetState_LayerKind(TRuleLayerKind aKind) override
+  {
+    LayerKind = aKind;
+    Edited();
+  }
   void MoveBy(TCoord, TCoord) override {}
   void RotateAbout(TCoord, TCoord, double) override {}
 
@@ -43,13 +68,18 @@ public:
   TRuleLayerKind LayerKind = eRuleLayerKind_SameLayer;
 };
 
-class TSimRoomRule : public TSimRule, public IPCB_ConfinementConstraint {
+class TSimRoomRule : public TSimRule, public IPCB_ConfinementConstraint
+{
 public:
   TSimRoomRule();
   /// The rectangle around the outline (vertices and arc extremes).
   TCoordRect BoundingRectangle() override;
   TConfinementStyle GetState_Kind() override { return Style; }
-  void SetState_Kind(TConfinementStyle aStyle) override { Style = aStyle; Edited(); }
+  void SetState_Kind(TConfinementStyle aStyle) override
+  {
+    Style = aStyle;
+    Edited();
+  }
   int GetState_PointCount() override { return PointCount; }
   void SetState_PointCount(int aCount) override;
   TPolySegment GetState_Segments(int aIndex) override;
@@ -63,32 +93,55 @@ public:
   std::vector<TPolySegment> Segments;
 };
 
-class TSimHeightRule : public TSimRule, public IPCB_MaxMinHeightConstraint {
+class TSimHeightRule : public TSimRule, public IPCB_MaxMinHeightConstraint
+{
 public:
   TSimHeightRule() : TSimRule(eRule_MaxMinHeight) {}
   TCoord GetState_MaxHeight() override { return MaxHeight; }
-  void SetState_MaxHeight(TCoord aValue) override { MaxHeight = aValue; Edited(); }
+  void SetState_MaxHeight(TCoord aValue) override
+  {
+    MaxHeight = aValue;
+    Edited();
+  }
   TCoord GetState_PreferedHeight() override { return PreferedHeight; }
-  void SetState_PreferedHeight(TCoord aValue) override { PreferedHeight = aValue; Edited(); }
+  void SetState_PreferedHeight(TCoord aValue) override
+  {
+    PreferedHeight = aValue;
+    Edited();
+  }
   TCoord GetState_MinHeight() override { return MinHeight; }
-  void SetState_MinHeight(TCoord aValue) override { MinHeight = aValue; Edited(); }
+  void SetState_MinHeight(TCoord aValue) override
+  {
+    MinHeight = aValue;
+    Edited();
+  }
   TCoord MaxHeight = 0, PreferedHeight = 0, MinHeight = 0;
 };
 
-class TSimClearanceRule : public TSimRule, public IPCB_ClearanceConstraint {
+class TSimClearanceRule : public TSimRule, public IPCB_ClearanceConstraint
+{
 public:
   TSimClearanceRule() : TSimRule(eRule_Clearance) {}
   TCoord GetState_Gap() override { return Gap; }
-  void SetState_Gap(TCoord aValue) override { Gap = aValue; Edited(); }
+  void SetState_Gap(TCoord aValue) override
+  {
+    Gap = aValue;
+    Edited();
+  }
   /// The factory's gap: 10 mil.
   TCoord Gap = 100000;
 };
 
-class TSimDiffPairRule : public TSimRule, public IPCB_DifferentialPairsRoutingRule {
+class TSimDiffPairRule : public TSimRule, public IPCB_DifferentialPairsRoutingRule
+{
 public:
   TSimDiffPairRule() : TSimRule(eRule_DifferentialPairsRouting) {}
   TCoord GetState_MaxGap() override { return MaxGap; }
-  void SetState_MaxGap(TCoord aValue) override { MaxGap = aValue; Edited(); }
+  void SetState_MaxGap(TCoord aValue) override
+  {
+    MaxGap = aValue;
+    Edited();
+  }
   /// The factory's gap: 10 mil.
   TCoord MaxGap = 100000;
 };
@@ -98,10 +151,12 @@ std::shared_ptr<TSimRule> NewSimRule(TRuleKind aKind);
 
 // ---- builders (add to the board at once)
 /// A room with the vertices as line segments (closed).
-std::shared_ptr<TSimRoomRule> addRoom(TSimBoard& aBoard, const std::string& aName, const std::vector<TLocation>& aVertices,
-                                      TV7_Layer aLayer = TopLayerV7(), TConfinementStyle aStyle = eConfineIn);
+std::shared_ptr<TSimRoomRule> addRoom(TSimBoard& aBoard, const std::string& aName,
+                                      const std::vector<TLocation>& aVertices,
+                                      TV7_Layer aLayer = TopLayerV7(),
+                                      TConfinementStyle aStyle = eConfineIn);
 /// A height rule with that scope and maximum (= preferred) height.
-std::shared_ptr<TSimHeightRule> addHeightRule(TSimBoard& aBoard, const std::string& aName, const std::string& aScope,
-                                              TCoord aMaxHeight);
+std::shared_ptr<TSimHeightRule> addHeightRule(TSimBoard& aBoard, const std::string& aName,
+                                              const std::string& aScope, TCoord aMaxHeight);
 /// A rule of any kind with a name.
 std::shared_ptr<TSimRule> addRule(TSimBoard& aBoard, TRuleKind aKind, const std::string& aName);

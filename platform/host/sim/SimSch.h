@@ -1,12 +1,13 @@
 // The substitute host's schematic objects: sheets, components and parameters with rectangles.
 #pragma once
 
+#include "platform/host/Sch.h"
+
 #include <memory>
 #include <string>
 
-#include "platform/host/Sch.h"
-
-class TSimSchDocument : public ISch_Document {
+class TSimSchDocument : public ISch_Document
+{
 public:
   explicit TSimSchDocument(std::string aDocumentName) : DocumentName(std::move(aDocumentName)) {}
   std::string GetState_DocumentName() override { return DocumentName; }
@@ -14,10 +15,14 @@ public:
 };
 
 /// A component; Document may be nullptr (a component not on a sheet).
-class TSimSchComponent : public ISch_Component {
+class TSimSchComponent : public ISch_Component
+{
 public:
-  TSimSchComponent(std::string aDesignator, TCoordRect aRect, std::shared_ptr<TSimSchDocument> aDocument)
-      : Designator(std::move(aDesignator)), Rect(aRect), Document(std::move(aDocument)) {}
+  TSimSchComponent(std::string aDesignator, TCoordRect aRect,
+                   std::shared_ptr<TSimSchDocument> aDocument)
+      : Designator(std::move(aDesignator)), Rect(aRect), Document(std::move(aDocument))
+  {
+  }
   TCoordRect BoundingRectangle() override { return Rect; }
   TLocation GetState_Location() override { return {Rect.left, Rect.bottom}; }
   std::shared_ptr<ISch_Document> OwnerDocument() override { return Document; }
@@ -29,11 +34,19 @@ public:
 };
 
 /// A parameter text at a location.
-class TSimSchParameter : public ISch_Parameter {
+class TSimSchParameter : public ISch_Parameter
+{
 public:
-  TSimSchParameter(std::string aName, std::string aText, TLocation aLocation, std::shared_ptr<TSimSchDocument> aDocument)
-      : Name(std::move(aName)), Text(std::move(aText)), Location(aLocation), Document(std::move(aDocument)) {}
-  TCoordRect BoundingRectangle() override { return {Location.X, Location.Y, Location.X, Location.Y}; }
+  TSimSchParameter(std::string aName, std::string aText, TLocation aLocation,
+                   std::shared_ptr<TSimSchDocument> aDocument)
+      : Name(std::move(aName)), Text(std::move(aText)), Location(aLocation),
+        Document(std::move(aDocument))
+  {
+  }
+  TCoordRect BoundingRectangle() override
+  {
+    return {Location.X, Location.Y, Location.X, Location.Y};
+  }
   TLocation GetState_Location() override { return Location; }
   std::shared_ptr<ISch_Document> OwnerDocument() override { return Document; }
   std::string GetState_Name() override { return Name; }

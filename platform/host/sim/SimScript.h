@@ -9,7 +9,8 @@
 /// its own state (a new document's name, a process that fails, a close the user refuses), and
 /// faults: a named call failing on its k-th use. Calls are named "Interface.Method"
 /// ("IClient.GetServerRecord"); the names are listed in docs/platform/host.md.
-class THostScript {
+class THostScript
+{
 public:
   /// Queues an answer for aKey; answers of one key are used in the order queued.
   void AddAnswer(const std::string& aKey, const std::string& aAnswer);
@@ -33,7 +34,8 @@ public:
   void LoadFromFile(const std::string& aFileName);
 
 private:
-  struct TFault {
+  struct TFault
+  {
     int K = 1;
     int Uses = 0;
     std::string Message;

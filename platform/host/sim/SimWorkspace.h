@@ -1,16 +1,18 @@
-// The substitute host's workspace: Messages panel, projects, logical documents, parts, parameters, variants.
+// The substitute host's workspace: Messages panel, projects, logical documents, parts, parameters,
+// variants.
 #pragma once
+
+#include "platform/host/Workspace.h"
+#include "platform/host/sim/SimContext.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/host/Workspace.h"
-#include "platform/host/sim/SimContext.h"
-
 /// One row of the Messages panel.
-struct TSimMessageRow {
+struct TSimMessageRow
+{
   std::string MessageClass, MessageText, MessageSource, MessageDocument;
   std::string CallBackProcess, CallBackParameters;
   int ImageIndex = 0;
@@ -19,36 +21,46 @@ struct TSimMessageRow {
 };
 
 /// The Messages panel. Fault name "IMessagesManager.AddMessage".
-class TSimMessagesManager : public IMessagesManager {
+class TSimMessagesManager : public IMessagesManager
+{
 public:
   explicit TSimMessagesManager(TSimContextPtr aCtx) : Ctx(std::move(aCtx)) {}
   void ClearMessages() override;
   void BeginUpdate() override;
   void EndUpdate() override;
-  void AddMessage(const std::string& MessageClass, const std::string& MessageText, const std::string& MessageSource,
-                  const std::string& MessageDocument, const std::string& CallBackProcess,
-                  const std::string& CallBackParameters, int ImageIndex, bool ReplaceLastMessageIfSameClass,
-                  const std::string& CallBackProcess2, const std::string& CallBackParameters2) override;
+  void AddMessage(const std::string& MessageClass, const std::string& MessageText,
+                  const std::string& MessageSource, const std::string& MessageDocument,
+                  const std::string& CallBackProcess, const std::string& CallBackParameters,
+                  int ImageIndex, bool ReplaceLastMessageIfSameClass,
+                  const std::string& CallBackProcess2,
+                  const std::string& CallBackParameters2) override;
 
   TSimContextPtr Ctx;
   std::vector<TSimMessageRow> Rows;
   int UpdateDepth = 0;
 };
 
-class TSimParameter : public IParameter {
+class TSimParameter : public IParameter
+{
 public:
-  TSimParameter(std::string aName, std::string aValue) : Name(std::move(aName)), Value(std::move(aValue)) {}
+  TSimParameter(std::string aName, std::string aValue)
+      : Name(std::move(aName)), Value(std::move(aValue))
+  {
+  }
   std::string DM_Name() override { return Name; }
   std::string DM_Value() override { return Value; }
   std::string Name, Value;
 };
 
 /// A schematic part. Parameters may hold nullptr entries (empty parameters).
-class TSimPart : public IPart {
+class TSimPart : public IPart
+{
 public:
   explicit TSimPart(std::string aDesignator)
-      : LogicalDesignator(aDesignator), PhysicalDesignator(aDesignator), FullPhysicalDesignator(aDesignator),
-        UniqueIdName(std::move(aDesignator)) {}
+      : LogicalDesignator(aDesignator), PhysicalDesignator(aDesignator),
+        FullPhysicalDesignator(aDesignator), UniqueIdName(std::move(aDesignator))
+  {
+  }
   std::string DM_LogicalDesignator() override { return LogicalDesignator; }
   std::string DM_PhysicalDesignator() override { return PhysicalDesignator; }
   std::string DM_FullPhysicalDesignator() override { return FullPhysicalDesignator; }
@@ -63,10 +75,15 @@ public:
 
 class TSimProject;
 
-/// A logical document. Its parts show only once its project has been compiled (or when it has no project).
-class TSimDocument : public IDocument {
+/// A logical document. Its parts show only once its project has been compiled (or when it has no
+/// project).
+class TSimDocument : public IDocument
+{
 public:
-  TSimDocument(std::string aKind, std::string aFullPath) : Kind(std::move(aKind)), FullPath(std::move(aFullPath)) {}
+  TSimDocument(std::string aKind, std::string aFullPath)
+      : Kind(std::move(aKind)), FullPath(std::move(aFullPath))
+  {
+  }
   std::string DM_DocumentKind() override { return Kind; }
   std::string DM_FullPath() override { return FullPath; }
   std::string DM_FileName() override;
@@ -81,36 +98,45 @@ public:
 
   std::string Kind, FullPath;
   std::weak_ptr<TSimProject> Project;
-  std::vector<std::shared_ptr<TSimPart>> Parts;            // may hold nullptr
-  std::vector<std::shared_ptr<TSimParameter>> Parameters;  // may hold nullptr
+  std::vector<std::shared_ptr<TSimPart>> Parts;           // may hold nullptr
+  std::vector<std::shared_ptr<TSimParameter>> Parameters; // may hold nullptr
 };
 
-class TSimComponentVariation : public IComponentVariation {
+class TSimComponentVariation : public IComponentVariation
+{
 public:
   TSimComponentVariation(std::string aDesignator, TVariationKind aKind)
-      : PhysicalDesignator(std::move(aDesignator)), Kind(aKind) {}
+      : PhysicalDesignator(std::move(aDesignator)), Kind(aKind)
+  {
+  }
   std::string DM_PhysicalDesignator() override { return PhysicalDesignator; }
   TVariationKind DM_VariationKind() override { return Kind; }
   std::string PhysicalDesignator;
   TVariationKind Kind;
 };
 
-class TSimProjectVariant : public IProjectVariant {
+class TSimProjectVariant : public IProjectVariant
+{
 public:
   explicit TSimProjectVariant(std::string aDescription) : Description(std::move(aDescription)) {}
   std::string DM_Description() override { return Description; }
   int DM_VariationCount() override { return static_cast<int>(Variations.size()); }
   std::shared_ptr<IComponentVariation> DM_Variations(int aIndex) override;
-  TSimProjectVariant& addVariation(const std::string& aDesignator, TVariationKind aKind = eVariation_NotFitted);
+  TSimProjectVariant& addVariation(const std::string& aDesignator,
+                                   TVariationKind aKind = eVariation_NotFitted);
 
   std::string Description;
   std::vector<std::shared_ptr<TSimComponentVariation>> Variations;
 };
 
 /// A project. Fault name "IProject.DM_Compile".
-class TSimProject : public IProject, public std::enable_shared_from_this<TSimProject> {
+class TSimProject : public IProject, public std::enable_shared_from_this<TSimProject>
+{
 public:
-  TSimProject(TSimContextPtr aCtx, std::string aFullPath) : Ctx(std::move(aCtx)), FullPath(std::move(aFullPath)) {}
+  TSimProject(TSimContextPtr aCtx, std::string aFullPath)
+      : Ctx(std::move(aCtx)), FullPath(std::move(aFullPath))
+  {
+  }
   std::string DM_ProjectFullPath() override { return FullPath; }
   void DM_Compile() override;
   int DM_LogicalDocumentCount() override { return static_cast<int>(LogicalDocuments.size()); }
@@ -131,14 +157,15 @@ public:
   std::string FullPath;
   bool Compiled = false;
   int CompileCount = 0;
-  std::vector<std::shared_ptr<TSimDocument>> LogicalDocuments;   // may hold nullptr
-  std::vector<std::shared_ptr<TSimProjectVariant>> Variants;     // may hold nullptr
+  std::vector<std::shared_ptr<TSimDocument>> LogicalDocuments; // may hold nullptr
+  std::vector<std::shared_ptr<TSimProjectVariant>> Variants;   // may hold nullptr
   std::vector<std::string> SourceDocuments;
 };
 
 /// The workspace. MessagesManager nullptr stands for a host without Messages panel.
 /// NewDocument is set by TSimHost: it makes and opens the server document of a new document.
-class TSimWorkspace : public IWorkspace {
+class TSimWorkspace : public IWorkspace
+{
 public:
   explicit TSimWorkspace(TSimContextPtr aCtx);
   std::shared_ptr<IMessagesManager> DM_MessagesManager() override { return MessagesManager; }

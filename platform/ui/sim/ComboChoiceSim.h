@@ -2,23 +2,25 @@
 // drop-down shown.
 #pragma once
 
+#include "platform/rtl/Classes.h"
+#include "platform/ui/ComboChoice.h"
+
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Classes.h"
-#include "platform/ui/ComboChoice.h"
-
 /// Raised when a scripted pick does not fit the list shown (an index or text it lacks).
-class EComboScriptError : public Exception {
+class EComboScriptError : public Exception
+{
 public:
   using Exception::Exception;
 };
 
 /// Each drop-down takes the next scripted answer: an index, an item text (ignoring case) or a close
 /// without pick. With the script empty the list is closed without a pick (the selection stays).
-class TComboChoiceSim : public IComboChoiceService {
+class TComboChoiceSim : public IComboChoiceService
+{
 public:
   void Choose(TShownChoice& aChoice) override;
 
@@ -29,7 +31,8 @@ public:
   const std::vector<TShownChoice>& Shown() const { return FShown; }
 
 private:
-  struct TAnswer {
+  struct TAnswer
+  {
     int Index;
     std::string Text;
     bool ByText;
@@ -39,7 +42,8 @@ private:
 };
 
 /// Installs a fresh TComboChoiceSim for the scope and restores the previous service (tests).
-class TComboChoiceSimScope {
+class TComboChoiceSimScope
+{
 public:
   TComboChoiceSimScope();
   ~TComboChoiceSimScope();

@@ -1,56 +1,75 @@
 // The headless dialog service: scripted or default answers, and a record of every dialog shown.
 #include "platform/ui/sim/DialogSim.h"
 
-namespace {
+namespace
+{
 
-const char* KindName(TShownDialog::TKind K) {
-  switch (K) {
-    case TShownDialog::dkMessage: return "message box";
-    case TShownDialog::dkSelectDirectory: return "folder dialog";
-    case TShownDialog::dkOpen: return "open dialog";
-    case TShownDialog::dkSave: return "save dialog";
+const char* KindName(TShownDialog::TKind K)
+{
+  switch (K)
+  {
+  case TShownDialog::dkMessage:
+    return "message box";
+  case TShownDialog::dkSelectDirectory:
+    return "folder dialog";
+  case TShownDialog::dkOpen:
+    return "open dialog";
+  case TShownDialog::dkSave:
+    return "save dialog";
   }
   return "dialog";
 }
 
 /// The button that gives R, or false when R is no button's result.
-bool ButtonOfResult(TModalResult R, TMsgDlgBtn& B) {
+bool ButtonOfResult(TModalResult R, TMsgDlgBtn& B)
+{
   for (int I = mbYes; I <= mbClose; ++I)
-    if (ModalResultOfButton(static_cast<TMsgDlgBtn>(I)) == R) {
+    if (ModalResultOfButton(static_cast<TMsgDlgBtn>(I)) == R)
+    {
       B = static_cast<TMsgDlgBtn>(I);
       return true;
     }
   return false;
 }
 
-struct TNamedButton {
+struct TNamedButton
+{
   const char* Name;
   TModalResult Result;
 };
 
-const TNamedButton ScriptButtons[] = {{"Yes", mrYes},     {"No", mrNo},           {"OK", mrOk},
-                                      {"Abort", mrAbort}, {"Retry", mrRetry},     {"Ignore", mrIgnore},
-                                      {"All", mrAll},     {"NoToAll", mrNoToAll}, {"YesToAll", mrYesToAll},
-                                      {"Close", mrClose}, {"Help", mrHelp}};
+const TNamedButton ScriptButtons[] = {
+    {"Yes", mrYes},           {"No", mrNo},         {"OK", mrOk},    {"Abort", mrAbort},
+    {"Retry", mrRetry},       {"Ignore", mrIgnore}, {"All", mrAll},  {"NoToAll", mrNoToAll},
+    {"YesToAll", mrYesToAll}, {"Close", mrClose},   {"Help", mrHelp}};
 
-}  // namespace
+} // namespace
 
-TModalResult TDialogSim::DefaultButton(TMsgDlgButtons Buttons) {
-  if (Buttons.Contains(mbOK)) return mrOk;
-  if (Buttons.Contains(mbYes)) return mrYes;
+TModalResult TDialogSim::DefaultButton(TMsgDlgButtons Buttons)
+{
+  if (Buttons.Contains(mbOK))
+    return mrOk;
+  if (Buttons.Contains(mbYes))
+    return mrYes;
   for (int I = mbYes; I <= mbClose; ++I)
-    if (Buttons.Contains(static_cast<TMsgDlgBtn>(I))) return ModalResultOfButton(static_cast<TMsgDlgBtn>(I));
+    if (Buttons.Contains(static_cast<TMsgDlgBtn>(I)))
+      return ModalResultOfButton(static_cast<TMsgDlgBtn>(I));
   return mrCancel;
 }
 
-void TDialogSim::Show(TShownDialog& Dialog) {
-  if (FScript.empty()) {
+void TDialogSim::Show(TShownDialog& Dialog)
+{
+  if (FScript.empty())
+  {
     if (FStrict)
-      throw EDialogScriptError(std::string("No scripted answer for the ") + KindName(Dialog.Kind) + " \"" +
-                               (Dialog.Kind == TShownDialog::dkMessage ? Dialog.Text : Dialog.Caption) + "\"");
-    Dialog.Result = Dialog.DefaultResult != mrNone ? Dialog.DefaultResult : DefaultButton(Dialog.Buttons);
-    if (Dialog.Kind != TShownDialog::dkMessage) {
-      Dialog.Result = mrCancel;  // a file or folder dialog left alone is cancelled
+      throw EDialogScriptError(
+          std::string("No scripted answer for the ") + KindName(Dialog.Kind) + " \"" +
+          (Dialog.Kind == TShownDialog::dkMessage ? Dialog.Text : Dialog.Caption) + "\"");
+    Dialog.Result =
+        Dialog.DefaultResult != mrNone ? Dialog.DefaultResult : DefaultButton(Dialog.Buttons);
+    if (Dialog.Kind != TShownDialog::dkMessage)
+    {
+      Dialog.Result = mrCancel; // a file or folder dialog left alone is cancelled
     }
     FShown.push_back(Dialog);
     return;
@@ -58,60 +77,90 @@ void TDialogSim::Show(TShownDialog& Dialog) {
   const TDialogAnswer A = FScript.front();
   FScript.pop_front();
   const std::string What = std::string(KindName(Dialog.Kind)) + " \"" +
-                           (Dialog.Kind == TShownDialog::dkMessage ? Dialog.Text : Dialog.Caption) + "\"";
-  if (Dialog.Kind == TShownDialog::dkMessage) {
-    if (A.Kind == TDialogAnswer::akPick) throw EDialogScriptError("A pick was scripted for the " + What);
+                           (Dialog.Kind == TShownDialog::dkMessage ? Dialog.Text : Dialog.Caption) +
+                           "\"";
+  if (Dialog.Kind == TShownDialog::dkMessage)
+  {
+    if (A.Kind == TDialogAnswer::akPick)
+      throw EDialogScriptError("A pick was scripted for the " + What);
     const TModalResult R = A.Kind == TDialogAnswer::akCancel ? mrCancel : A.Button;
     TMsgDlgButtons Offered = Dialog.Buttons;
     TMsgDlgBtn B;
     if (!ButtonOfResult(R, B) || !Offered.Contains(B))
-      throw EDialogScriptError("The scripted button " + std::to_string(R) + " is not offered by the " + What);
+      throw EDialogScriptError("The scripted button " + std::to_string(R) +
+                               " is not offered by the " + What);
     Dialog.Result = R;
-  } else if (A.Kind == TDialogAnswer::akPick) {
+  }
+  else if (A.Kind == TDialogAnswer::akPick)
+  {
     Dialog.Result = mrOk;
     Dialog.ResultText = A.Text;
-  } else if (A.Kind == TDialogAnswer::akCancel || A.Button == mrCancel) {
+  }
+  else if (A.Kind == TDialogAnswer::akCancel || A.Button == mrCancel)
+  {
     Dialog.Result = mrCancel;
-  } else if (A.Button == mrOk) {
+  }
+  else if (A.Button == mrOk)
+  {
     // OK without a pick accepts what the dialog started with
     Dialog.Result = mrOk;
-    Dialog.ResultText = Dialog.Kind == TShownDialog::dkSelectDirectory ? Dialog.InitialDir : Dialog.InitialFileName;
-  } else {
-    throw EDialogScriptError("The scripted button " + std::to_string(A.Button) + " does not fit the " + What);
+    Dialog.ResultText =
+        Dialog.Kind == TShownDialog::dkSelectDirectory ? Dialog.InitialDir : Dialog.InitialFileName;
+  }
+  else
+  {
+    throw EDialogScriptError("The scripted button " + std::to_string(A.Button) +
+                             " does not fit the " + What);
   }
   FShown.push_back(Dialog);
 }
 
-void TDialogSim::QueueScript(const TStringList& Lines) {
-  for (int I = 0; I < Lines.Count(); ++I) {
+void TDialogSim::QueueScript(const TStringList& Lines)
+{
+  for (int I = 0; I < Lines.Count(); ++I)
+  {
     const std::string L = Trim(Lines[I]);
-    if (L.empty() || L[0] == '#') continue;
-    if (SameText(L, "Cancel")) {
+    if (L.empty() || L[0] == '#')
+      continue;
+    if (SameText(L, "Cancel"))
+    {
       QueueCancel();
       continue;
     }
-    if (SameText(L.substr(0, 5), "Pick ")) {
+    if (SameText(L.substr(0, 5), "Pick "))
+    {
       QueuePick(Trim(L.substr(5)));
       continue;
     }
     bool Found = false;
     for (const TNamedButton& N : ScriptButtons)
-      if (SameText(L, N.Name)) {
+      if (SameText(L, N.Name))
+      {
         QueueButton(N.Result);
         Found = true;
         break;
       }
-    if (!Found) throw EDialogScriptError("Unknown dialog answer in script line " + std::to_string(I + 1) + ": " + L);
+    if (!Found)
+      throw EDialogScriptError("Unknown dialog answer in script line " + std::to_string(I + 1) +
+                               ": " + L);
   }
 }
 
-std::vector<std::string> TDialogSim::ShownTexts() const {
+std::vector<std::string> TDialogSim::ShownTexts() const
+{
   std::vector<std::string> R;
   for (const TShownDialog& D : FShown)
-    if (D.Kind == TShownDialog::dkMessage) R.push_back(D.Text);
+    if (D.Kind == TShownDialog::dkMessage)
+      R.push_back(D.Text);
   return R;
 }
 
-TDialogSimScope::TDialogSimScope() : FSim(std::make_shared<TDialogSim>()) { FPrevious = ExchangeDialogService(FSim); }
+TDialogSimScope::TDialogSimScope() : FSim(std::make_shared<TDialogSim>())
+{
+  FPrevious = ExchangeDialogService(FSim);
+}
 
-TDialogSimScope::~TDialogSimScope() { ExchangeDialogService(FPrevious); }
+TDialogSimScope::~TDialogSimScope()
+{
+  ExchangeDialogService(FPrevious);
+}

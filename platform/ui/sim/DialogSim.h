@@ -1,37 +1,46 @@
-// Headless dialog service: answers from a script queue or with each box's default, and records everything.
+// Headless dialog service: answers from a script queue or with each box's default, and records
+// everything.
 #pragma once
+
+#include "platform/ui/DialogService.h"
 
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/ui/DialogService.h"
-
 /// One scripted answer.
-struct TDialogAnswer {
-  enum TKind { akButton, akPick, akCancel };
+struct TDialogAnswer
+{
+  enum TKind
+  {
+    akButton,
+    akPick,
+    akCancel
+  };
   TKind Kind = akButton;
-  TModalResult Button = mrNone;  // akButton: the button pressed
-  std::string Text;              // akPick: folder or file name picked
+  TModalResult Button = mrNone; // akButton: the button pressed
+  std::string Text;             // akPick: folder or file name picked
 
   static TDialogAnswer Press(TModalResult R) { return {akButton, R, {}}; }
   static TDialogAnswer Pick(std::string Path) { return {akPick, mrOk, std::move(Path)}; }
   static TDialogAnswer Cancel() { return {akCancel, mrCancel, {}}; }
 };
 
-/// Raised when a scripted answer does not fit the dialog shown (a button the box lacks, a pick for a
-/// message box), or in strict mode when a dialog finds the script empty.
-class EDialogScriptError : public Exception {
+/// Raised when a scripted answer does not fit the dialog shown (a button the box lacks, a pick for
+/// a message box), or in strict mode when a dialog finds the script empty.
+class EDialogScriptError : public Exception
+{
 public:
   using Exception::Exception;
 };
 
-/// The headless service. Each dialog takes the next scripted answer; with an empty script it takes its
-/// default: a message box its default button (OK when offered, else Yes, else the first of Yes, No, OK,
-/// Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close that it has), a folder or file dialog
-/// Cancel. Every dialog is recorded in order.
-class TDialogSim : public IDialogService {
+/// The headless service. Each dialog takes the next scripted answer; with an empty script it takes
+/// its default: a message box its default button (OK when offered, else Yes, else the first of Yes,
+/// No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close that it has), a folder
+/// or file dialog Cancel. Every dialog is recorded in order.
+class TDialogSim : public IDialogService
+{
 public:
   void Show(TShownDialog& Dialog) override;
 
@@ -39,13 +48,14 @@ public:
   void QueueButton(TModalResult R) { Queue(TDialogAnswer::Press(R)); }
   void QueuePick(const std::string& Path) { Queue(TDialogAnswer::Pick(Path)); }
   void QueueCancel() { Queue(TDialogAnswer::Cancel()); }
-  /// Reads a script of one answer per line: "Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore",
-  /// "All", "NoToAll", "YesToAll", "Close", "Pick <path>"; blank lines and lines starting with "#" are
-  /// skipped. Throws EDialogScriptError naming the bad line.
+  /// Reads a script of one answer per line: "Yes", "No", "OK", "Cancel", "Abort", "Retry",
+  /// "Ignore", "All", "NoToAll", "YesToAll", "Close", "Pick <path>"; blank lines and lines starting
+  /// with "#" are skipped. Throws EDialogScriptError naming the bad line.
   void QueueScript(const TStringList& Lines);
   /// Answers still waiting.
   size_t Pending() const { return FScript.size(); }
-  /// Strict: a dialog shown with an empty script raises EDialogScriptError instead of taking its default.
+  /// Strict: a dialog shown with an empty script raises EDialogScriptError instead of taking its
+  /// default.
   void SetStrict(bool Strict) { FStrict = Strict; }
 
   const std::vector<TShownDialog>& Shown() const { return FShown; }
@@ -63,7 +73,8 @@ private:
 };
 
 /// Installs a fresh TDialogSim for the scope and restores the previous service (tests).
-class TDialogSimScope {
+class TDialogSimScope
+{
 public:
   TDialogSimScope();
   ~TDialogSimScope();

@@ -1,19 +1,22 @@
-// File-backed registry store: the whole registry in one JSON file, rewritten atomically on every change.
+// File-backed registry store: the whole registry in one JSON file, rewritten atomically on every
+// change.
 #pragma once
-
-#include <memory>
-#include <string>
 
 #include "platform/win/RegistryStore.h"
 #include "platform/win/sim/MemoryRegistryStore.h"
 
-/// Keeps the registry in a JSON file (format in docs/platform/system.md). Before each operation it reloads
-/// the file when another process changed it (size, time or file identity differ); after each change it
-/// writes the whole file through a temporary file and a rename, so a crash leaves the old or the new file,
-/// never a torn one. A missing file is an empty registry; an unreadable one is kept aside as
-/// "<file>.corrupt" and the registry starts empty. A failed write (fault "RegSave") makes the change
-/// fail and leaves memory as the file is.
-class TFileRegistryStore : public IRegistryStore {
+#include <memory>
+#include <string>
+
+/// Keeps the registry in a JSON file (format in docs/platform/system.md). Before each operation it
+/// reloads the file when another process changed it (size, time or file identity differ); after
+/// each change it writes the whole file through a temporary file and a rename, so a crash leaves
+/// the old or the new file, never a torn one. A missing file is an empty registry; an unreadable
+/// one is kept aside as
+/// "<file>.corrupt" and the registry starts empty. A failed write (fault "RegSave") makes the
+/// change fail and leaves memory as the file is.
+class TFileRegistryStore : public IRegistryStore
+{
 public:
   explicit TFileRegistryStore(std::string FileName);
   ~TFileRegistryStore() override;
@@ -27,8 +30,10 @@ public:
   bool DeleteKey(HKEY Root, const std::string& Path) override;
   std::vector<std::string> SubKeyNames(HKEY Root, const std::string& Path) override;
   std::vector<std::string> ValueNames(HKEY Root, const std::string& Path) override;
-  std::optional<TRegValue> GetValue(HKEY Root, const std::string& Path, const std::string& Name) override;
-  bool SetValue(HKEY Root, const std::string& Path, const std::string& Name, const TRegValue& Value) override;
+  std::optional<TRegValue> GetValue(HKEY Root, const std::string& Path,
+                                    const std::string& Name) override;
+  bool SetValue(HKEY Root, const std::string& Path, const std::string& Name,
+                const TRegValue& Value) override;
   bool DeleteValue(HKEY Root, const std::string& Path, const std::string& Name) override;
 
 private:

@@ -1,18 +1,21 @@
-// In-memory registry store: a tree of keys and values, for tests and as the file store's working copy.
+// In-memory registry store: a tree of keys and values, for tests and as the file store's working
+// copy.
 #pragma once
+
+#include "platform/win/RegistryStore.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "platform/win/RegistryStore.h"
-
-/// Hives of keys kept in memory. Key and value names are matched ignoring case (ASCII) and keep the case
-/// of their creation; enumerations give creation order. Fault names are checked by TRegistry, not here.
-class TMemoryRegistryStore : public IRegistryStore {
+/// Hives of keys kept in memory. Key and value names are matched ignoring case (ASCII) and keep the
+/// case of their creation; enumerations give creation order. Fault names are checked by TRegistry,
+/// not here.
+class TMemoryRegistryStore : public IRegistryStore
+{
 public:
   TMemoryRegistryStore();
   ~TMemoryRegistryStore() override;
@@ -22,8 +25,10 @@ public:
   bool DeleteKey(HKEY Root, const std::string& Path) override;
   std::vector<std::string> SubKeyNames(HKEY Root, const std::string& Path) override;
   std::vector<std::string> ValueNames(HKEY Root, const std::string& Path) override;
-  std::optional<TRegValue> GetValue(HKEY Root, const std::string& Path, const std::string& Name) override;
-  bool SetValue(HKEY Root, const std::string& Path, const std::string& Name, const TRegValue& Value) override;
+  std::optional<TRegValue> GetValue(HKEY Root, const std::string& Path,
+                                    const std::string& Name) override;
+  bool SetValue(HKEY Root, const std::string& Path, const std::string& Name,
+                const TRegValue& Value) override;
   bool DeleteValue(HKEY Root, const std::string& Path, const std::string& Name) override;
 
   /// The whole content in the registry file's JSON form (see docs/platform/system.md).

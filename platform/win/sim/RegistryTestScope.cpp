@@ -3,12 +3,14 @@
 
 #include "platform/rtl/FaultInjection.h"
 
-RegistryTestScope::RegistryTestScope() : FStore(std::make_shared<TMemoryRegistryStore>()) {
+RegistryTestScope::RegistryTestScope() : FStore(std::make_shared<TMemoryRegistryStore>())
+{
   TFaultInjection::Reset();
   FPrevious = ExchangeRegistryStore(FStore);
 }
 
-RegistryTestScope::~RegistryTestScope() {
+RegistryTestScope::~RegistryTestScope()
+{
   TFaultInjection::Reset();
   ExchangeRegistryStore(FPrevious);
 }

@@ -1,14 +1,16 @@
-// Test scope that installs a fresh in-memory registry for the process and restores the previous one.
+// Test scope that installs a fresh in-memory registry for the process and restores the previous
+// one.
 #pragma once
-
-#include <memory>
 
 #include "platform/win/RegistryStore.h"
 #include "platform/win/sim/MemoryRegistryStore.h"
 
-/// While alive, every TRegistry uses a new empty TMemoryRegistryStore (reachable through Store() for
-/// inspection and seeding). Also disarms injected faults at both ends.
-class RegistryTestScope {
+#include <memory>
+
+/// While alive, every TRegistry uses a new empty TMemoryRegistryStore (reachable through Store()
+/// for inspection and seeding). Also disarms injected faults at both ends.
+class RegistryTestScope
+{
 public:
   RegistryTestScope();
   ~RegistryTestScope();

@@ -1,14 +1,19 @@
 // Library load and unload: the shared settings store, the help file, the panel forms.
-#include <gtest/gtest.h>
-
 #include "tests/core/entry/EntryFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class LibraryLifetimeTest : public TEntryTest {};
+namespace
+{
 
-TEST_F(LibraryLifetimeTest, LoadCreatesTheStoreOnTheProductKeyAndSetsTheHelpFile) {
-  struct TCase {
+class LibraryLifetimeTest : public TEntryTest
+{
+};
+
+TEST_F(LibraryLifetimeTest, LoadCreatesTheStoreOnTheProductKeyAndSetsTheHelpFile)
+{
+  struct TCase
+  {
     const char* Exe;
     const char* HelpFile;
   };
@@ -16,7 +21,8 @@ TEST_F(LibraryLifetimeTest, LoadCreatesTheStoreOnTheProductKeyAndSetsTheHelpFile
       {"C:\\Program Files\\Vedidi\\Vedidi.exe", "C:\\Program Files\\Vedidi\\Help\\ZeZuzizev.iza"},
       {"/opt/vedidi/vedidi-host", "/opt/vedidi/Help\\ZeZuzizev.iza"},
   };
-  for (const auto& C : Cases) {
+  for (const auto& C : Cases)
+  {
     SCOPED_TRACE(C.Exe);
     ResetGlobalState(false);
     Application().SetExeName(C.Exe);
@@ -27,7 +33,8 @@ TEST_F(LibraryLifetimeTest, LoadCreatesTheStoreOnTheProductKeyAndSetsTheHelpFile
   }
 }
 
-TEST_F(LibraryLifetimeTest, UnloadFreesTheStoreThePanelFormsAndTheCachedClient) {
+TEST_F(LibraryLifetimeTest, UnloadFreesTheStoreThePanelFormsAndTheCachedClient)
+{
   ResetGlobalState(false);
   InitialiseVantoriLibrary();
   std::weak_ptr<TGetInfoFromRegistry> Store = GlobalReg;
@@ -51,7 +58,7 @@ TEST_F(LibraryLifetimeTest, UnloadFreesTheStoreThePanelFormsAndTheCachedClient) 
   EXPECT_TRUE(Panel.expired());
   EXPECT_TRUE(LibPanel.expired());
   EXPECT_FALSE(GetClient());
-  EXPECT_TRUE(Sim.SimClient().Handlers.empty());  // the PCB panel took its handler back
+  EXPECT_TRUE(Sim.SimClient().Handlers.empty()); // the PCB panel took its handler back
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,17 @@
 // Document notifications: only the activation of a PCB document is re-broadcast, once, and the PCB
 // panel rebuilds its tree on that broadcast.
-#include <gtest/gtest.h>
-
 #include "tests/core/entry/EntryFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class NotificationTest : public TEntryTest {
+namespace
+{
+
+class NotificationTest : public TEntryTest
+{
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     TEntryTest::SetUp();
     Module = StartModule();
     ASSERT_TRUE(Module);
@@ -18,13 +21,15 @@ protected:
   std::shared_ptr<TDoRovezav> Module;
 };
 
-TEST_F(NotificationTest, OnlyActivatingAPcbDocumentBroadcastsOnceAndRebuildsThePanelOnce) {
+TEST_F(NotificationTest, OnlyActivatingAPcbDocumentBroadcastsOnceAndRebuildsThePanelOnce)
+{
   const char* Types[] = {"vedidi.vdx.document", "VEDIDI.VDX.DOCUMENT", "Vedidi.Vdx.Document"};
   const int Codes[] = {3, 15, 5};
   const char* Kinds[] = {"PCB", "PCBLIB", "SCH", ""};
   for (const char* Type : Types)
     for (int Code : Codes)
-      for (const char* Kind : Kinds) {
+      for (const char* Kind : Kinds)
+      {
         SCOPED_TRACE(std::string(Type) + " code " + std::to_string(Code) + " kind '" + Kind + "'");
         auto Document = Sim.addDocument(Kind, std::string("C:\\Prj\\Doc.") + Kind);
         const int BroadcastsBefore = OwnBroadcasts();
@@ -37,14 +42,16 @@ TEST_F(NotificationTest, OnlyActivatingAPcbDocumentBroadcastsOnceAndRebuildsTheP
       }
 }
 
-TEST_F(NotificationTest, NotificationsWithoutADocumentAreIgnored) {
+TEST_F(NotificationTest, NotificationsWithoutADocumentAreIgnored)
+{
   Sim.SendDocumentNotification(3, nullptr);
   Sim.SendNotification("Vedidi.VDX.Document", 3, nullptr);
   EXPECT_EQ(OwnBroadcasts(), 0);
   EXPECT_EQ(Rebuilds(), 0);
 }
 
-TEST_F(NotificationTest, OtherTypesGetOnlyTheBaseHandling) {
+TEST_F(NotificationTest, OtherTypesGetOnlyTheBaseHandling)
+{
   auto Pcb = Sim.addDocument("PCB", "C:\\Prj\\B.PcbDoc");
   Sim.SendNotification("Vedidi.VDX.Other", 3, std::make_shared<TDocumentNotificationData>(Pcb));
   EXPECT_EQ(OwnBroadcasts(), 0);
@@ -55,14 +62,16 @@ TEST_F(NotificationTest, OtherTypesGetOnlyTheBaseHandling) {
   EXPECT_TRUE(Module->IsShuttingDown());
 }
 
-TEST_F(NotificationTest, ThePanelRebuildsFromTheNewlyActiveBoard) {
+TEST_F(NotificationTest, ThePanelRebuildsFromTheNewlyActiveBoard)
+{
   auto Board = Sim.addBoard("C:\\Prj\\Main.PcbDoc");
   Sim.SendDocumentNotification(3, Board->Document.lock());
   EXPECT_EQ(Rebuilds(), 1);
   EXPECT_EQ(Module->FDoRovezavPanelNew->FTreeBoardFileName, "C:\\Prj\\Main.PcbDoc");
 }
 
-TEST_F(NotificationTest, AHandlingThatRaisesGivesAFailureCodeAndChangesNothing) {
+TEST_F(NotificationTest, AHandlingThatRaisesGivesAFailureCodeAndChangesNothing)
+{
   auto Pcb = Sim.addDocument("PCB", "C:\\Prj\\B.PcbDoc");
   Sim.Script().FailOn("IServerDocument.GetKind");
   Sim.SendDocumentNotification(3, Pcb);
@@ -70,18 +79,25 @@ TEST_F(NotificationTest, AHandlingThatRaisesGivesAFailureCodeAndChangesNothing) 
   EXPECT_EQ(OwnBroadcasts(), 0);
 }
 
-TEST_F(NotificationTest, DocumentNotificationTexts) {
-  const std::pair<int, const char*> Known[] = {
-      {0, "Document Loading"},          {3, "Document Activating"},        {4, "Document Name Changing"},
-      {12, "Document Hidden"},          {15, "Document ProjectActivating"}, {17, "Document Scrap Compiled"},
-      {101, "Document WorkspaceLoad Begin"}, {104, "Document WorkspaceSave End"}};
-  for (const auto& [Code, Text] : Known) {
+TEST_F(NotificationTest, DocumentNotificationTexts)
+{
+  const std::pair<int, const char*> Known[] = {{0, "Document Loading"},
+                                               {3, "Document Activating"},
+                                               {4, "Document Name Changing"},
+                                               {12, "Document Hidden"},
+                                               {15, "Document ProjectActivating"},
+                                               {17, "Document Scrap Compiled"},
+                                               {101, "Document WorkspaceLoad Begin"},
+                                               {104, "Document WorkspaceSave End"}};
+  for (const auto& [Code, Text] : Known)
+  {
     SCOPED_TRACE(Code);
     std::string Out;
     DocumentNotificationText(Code, Out);
     EXPECT_EQ(Out, Text);
   }
-  for (int Code : {5, 13, 14, 18, 100, 105, -1}) {
+  for (int Code : {5, 13, 14, 18, 100, 105, -1})
+  {
     SCOPED_TRACE(Code);
     std::string Out = "unchanged";
     DocumentNotificationText(Code, Out);
@@ -89,4 +105,4 @@ TEST_F(NotificationTest, DocumentNotificationTexts) {
   }
 }
 
-}  // namespace
+} // namespace

@@ -1,20 +1,25 @@
 // The two docked panels made at start-up: captions, settings stores, handler, creation failure.
+#include "tests/core/entry/EntryFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "tests/core/entry/EntryFixture.h"
+namespace
+{
 
-namespace {
+class PanelTest : public TEntryTest
+{
+};
 
-class PanelTest : public TEntryTest {};
-
-TEST_F(PanelTest, PanelsHaveTheirCaptionOwnStoresAndTheHandlerIsRegistered) {
+TEST_F(PanelTest, PanelsHaveTheirCaptionOwnStoresAndTheHandlerIsRegistered)
+{
   auto Module = StartModule();
   ASSERT_TRUE(Module->FDoRovezavPanelNew);
   ASSERT_TRUE(Module->FPcbLibPanel);
   EXPECT_EQ(Module->FDoRovezavPanelNew->Caption, "Sw2014 Vantori");
-  for (const auto& Store : {Module->FDoRovezavPanelNew->FReg, Module->FPcbLibPanel->FReg}) {
+  for (const auto& Store : {Module->FDoRovezavPanelNew->FReg, Module->FPcbLibPanel->FReg})
+  {
     ASSERT_TRUE(Store);
     EXPECT_NE(Store, GlobalReg);
     EXPECT_EQ(Store->RegKey(), "Vedidi\\Ra14\\SolidWorks");
@@ -24,14 +29,15 @@ TEST_F(PanelTest, PanelsHaveTheirCaptionOwnStoresAndTheHandlerIsRegistered) {
   EXPECT_EQ(Handlers[0], Module->FDoRovezavPanelNew->FNotificationHandler);
 }
 
-TEST_F(PanelTest, ALibraryErrorCreatingThePcbPanelIsShownAndStartUpGoesOn) {
+TEST_F(PanelTest, ALibraryErrorCreatingThePcbPanelIsShownAndStartUpGoesOn)
+{
   TDoRovezavPanelMakers Makers = TDoRovezavPanelMakers::Default();
-  Makers.PcbPanel = [](TApplicationObject*) -> std::shared_ptr<TfrmAdPanelforSW> {
-    throw EHostError("Resource TfrmAdPanelforSW not found");
-  };
+  Makers.PcbPanel = [](TApplicationObject*) -> std::shared_ptr<TfrmAdPanelforSW>
+  { throw EHostError("Resource TfrmAdPanelforSW not found"); };
   auto Module = std::make_shared<TDoRovezav>(Sim.Client(), Makers);
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                            "Exception creating New Sw Vantori panel : Resource TfrmAdPanelforSW not found\n\rUse the toolbar"}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"Exception creating New Sw Vantori panel : Resource "
+                                      "TfrmAdPanelforSW not found\n\rUse the toolbar"}));
   EXPECT_FALSE(Module->FDoRovezavPanelNew);
   EXPECT_FALSE(Module->FDoRovezavPanelNewView);
   ASSERT_TRUE(Module->FPcbLibPanelView);
@@ -41,11 +47,13 @@ TEST_F(PanelTest, ALibraryErrorCreatingThePcbPanelIsShownAndStartUpGoesOn) {
   EXPECT_EQ(Module->GetLauncher()->GetCommandCount(), 64);
 }
 
-TEST_F(PanelTest, AnErrorInsideThePcbPanelsOwnCreationIsShownAndThePanelStays) {
+TEST_F(PanelTest, AnErrorInsideThePcbPanelsOwnCreationIsShownAndThePanelStays)
+{
   Sim.Script().FailOn("IClient.RegisterNotificationHandler", 1, "handler list full");
   auto Module = StartModule();
   ASSERT_TRUE(Module);
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Exception in Sw Panel form create : handler list full"}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"Exception in Sw Panel form create : handler list full"}));
   ASSERT_TRUE(Module->FDoRovezavPanelNew);
   EXPECT_EQ(Module->FDoRovezavPanelNew->Caption, "Sw2014 Vantori");
   EXPECT_TRUE(Module->FDoRovezavPanelNewView);
@@ -53,21 +61,21 @@ TEST_F(PanelTest, AnErrorInsideThePcbPanelsOwnCreationIsShownAndThePanelStays) {
   EXPECT_EQ(Module->GetViewCount(), 2);
 }
 
-TEST_F(PanelTest, OtherErrorsCreatingThePcbPanelAndAnyErrorOfTheLibraryPanelPassOn) {
+TEST_F(PanelTest, OtherErrorsCreatingThePcbPanelAndAnyErrorOfTheLibraryPanelPassOn)
+{
   TDoRovezavPanelMakers Foreign = TDoRovezavPanelMakers::Default();
-  Foreign.PcbPanel = [](TApplicationObject*) -> std::shared_ptr<TfrmAdPanelforSW> {
-    throw std::runtime_error("not a library error");
-  };
+  Foreign.PcbPanel = [](TApplicationObject*) -> std::shared_ptr<TfrmAdPanelforSW>
+  { throw std::runtime_error("not a library error"); };
   EXPECT_THROW(std::make_shared<TDoRovezav>(Sim.Client(), Foreign), std::runtime_error);
   TDoRovezavPanelMakers LibFails = TDoRovezavPanelMakers::Default();
-  LibFails.PcbLibPanel = [](TApplicationObject*) -> std::shared_ptr<TPcbLibToolsPanel> {
-    throw EHostError("library panel");
-  };
+  LibFails.PcbLibPanel = [](TApplicationObject*) -> std::shared_ptr<TPcbLibToolsPanel>
+  { throw EHostError("library panel"); };
   EXPECT_THROW(std::make_shared<TDoRovezav>(Sim.Client(), LibFails), EHostError);
   EXPECT_TRUE(BoxTexts().empty());
 }
 
-TEST_F(PanelTest, ThePanelHearsNothingOnceItIsGone) {
+TEST_F(PanelTest, ThePanelHearsNothingOnceItIsGone)
+{
   auto Module = StartModule();
   auto Handler = Module->FDoRovezavPanelNew->FNotificationHandler;
   Sim.SimClient().Modules.clear();
@@ -78,4 +86,4 @@ TEST_F(PanelTest, ThePanelHearsNothingOnceItIsGone) {
   EXPECT_NO_THROW(Handler->HandleNotification(std::make_shared<TGraphicViewerNotification>()));
 }
 
-}  // namespace
+} // namespace

@@ -1,20 +1,25 @@
 // The factory and the module it makes: name, command table (golden list), panels and their views.
-#include <gtest/gtest.h>
-
 #include "tests/core/entry/EntryFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class PluginFactoryTest : public TEntryTest {};
+namespace
+{
 
-/// What launching a command shows while its subsystem is not built.
-enum TEffect {
-  efNotAvailable,  // one Messages row naming the command, nothing else
-  efNothing,       // no row, no box, no status text of its own
-  efBuilt          // a body of this build (tested on its own)
+class PluginFactoryTest : public TEntryTest
+{
 };
 
-struct TGoldenCommand {
+/// What launching a command shows while its subsystem is not built.
+enum TEffect
+{
+  efNotAvailable, // one Messages row naming the command, nothing else
+  efNothing,      // no row, no box, no status text of its own
+  efBuilt         // a body of this build (tested on its own)
+};
+
+struct TGoldenCommand
+{
   const char* Name;
   TEffect Effect;
   /// The command the body reports for its argument (efNotAvailable only).
@@ -33,18 +38,18 @@ const TGoldenCommand cGolden[] = {
     {"UpdateComponentLocationsFromSW", efNotAvailable, "UpdateComponentLocationsFromSW"},
     {"SynchSwComponentLocations", efNotAvailable, "SynchSwComponentLocations"},
     {"ShowPlacementDifferences", efNotAvailable, "ShowPlacementDifferences"},
-    {"CheckOutline", efNotAvailable, "CheckOutline"},  // with False: report only
+    {"CheckOutline", efNotAvailable, "CheckOutline"}, // with False: report only
     {"CheckCompOutline", efNotAvailable, "CheckCompOutline"},
     {"CheckCompOutlineFromPcbLib", efNotAvailable, "CheckCompOutlineFromPcbLib"},
     {"CheckForOutlining", efNotAvailable, "CheckForOutlining"},
     {"UpdateOutlinePart", efNotAvailable, "UpdateOutlinePart"},
-    {"SetSelectedPadsAsMountingHoles", efBuilt, ""},  // run on board files in tests/tools
+    {"SetSelectedPadsAsMountingHoles", efBuilt, ""}, // run on board files in tests/tools
     {"JumpToPcb", efBuilt, ""},
     {"SetSwPartConfigurations", efBuilt, ""},
     {"SetSwAssemblyConfigurations", efNotAvailable, "SetSwAssemblyConfigurations"},
     {"ShowMaxHeightViolations", efBuilt, ""},
-    {"ShowPartUseage", efNotAvailable, "ShowPartUseage"},      // RunReviewPartXref with False
-    {"ShowMissingParts", efNotAvailable, "ShowMissingParts"},  // RunReviewPartXref with True
+    {"ShowPartUseage", efNotAvailable, "ShowPartUseage"},     // RunReviewPartXref with False
+    {"ShowMissingParts", efNotAvailable, "ShowMissingParts"}, // RunReviewPartXref with True
     {"PlaceLibParts", efNotAvailable, "PlaceLibParts"},
     {"SetLibComponentStepFile", efNotAvailable, "SetLibComponentStepFile"},
     {"AboutDoRovezav", efBuilt, ""},
@@ -57,8 +62,8 @@ const TGoldenCommand cGolden[] = {
     {"NewPcbFromSolidWorks", efNotAvailable, "NewPcbFromSolidWorks"},
     {"ImportHeightRulesFromAssembly", efNotAvailable, "ImportHeightRulesFromAssembly"},
     {"ImportKeepoutsFromAssembly", efNotAvailable, "ImportKeepoutsFromAssembly"},
-    {"ImportTopPads", efNotAvailable, "ImportTopPads"},        // RunImportPads with True
-    {"ImportBottomPads", efNotAvailable, "ImportBottomPads"},  // RunImportPads with False
+    {"ImportTopPads", efNotAvailable, "ImportTopPads"},       // RunImportPads with True
+    {"ImportBottomPads", efNotAvailable, "ImportBottomPads"}, // RunImportPads with False
     {"EditXrefFile", efNotAvailable, "EditXrefFile"},
     {"UtilityCommand", efNothing, ""},
     {"Help", efBuilt, ""},
@@ -69,9 +74,9 @@ const TGoldenCommand cGolden[] = {
     {"CreatePCBLib", efNothing, ""},
     {"InvokePcbTools", efNotAvailable, "InvokePcbTools"},
     {"JumpToSketchElementLocation", efNotAvailable, "JumpToSketchElementLocation"},
-    {"SetSwPartFromPcbLib", efNotAvailable, "SetSwPartFromPcbLib"},  // RunPcbLibPartCommand 0
-    {"BodiesToPart", efNotAvailable, "BodiesToPart"},                // 1
-    {"BodiesFromPart", efNotAvailable, "BodiesFromPart"},            // 2
+    {"SetSwPartFromPcbLib", efNotAvailable, "SetSwPartFromPcbLib"}, // RunPcbLibPartCommand 0
+    {"BodiesToPart", efNotAvailable, "BodiesToPart"},               // 1
+    {"BodiesFromPart", efNotAvailable, "BodiesFromPart"},           // 2
     {"CheckTopPads", efNothing, ""},
     {"CheckBottomPads", efNothing, ""},
     {"CheckVias", efNothing, ""},
@@ -85,11 +90,12 @@ const TGoldenCommand cGolden[] = {
     {"CheckBottomPolygons", efNothing, ""},
     {"CheckTopAssemblyData", efNothing, ""},
     {"CheckBottomAssemblyData", efNothing, ""},
-    {"SetSketchRounding", efNotAvailable, "SetSketchRounding"},  // RunSketchRounding with 1
-    {"RoundSketchCoords", efNotAvailable, "RoundSketchCoords"},  // RunSketchRounding with 2
+    {"SetSketchRounding", efNotAvailable, "SetSketchRounding"}, // RunSketchRounding with 1
+    {"RoundSketchCoords", efNotAvailable, "RoundSketchCoords"}, // RunSketchRounding with 2
 };
 
-TEST_F(PluginFactoryTest, FactoryMakesTheModuleAndHandsTheHostWindowToTheLibrary) {
+TEST_F(PluginFactoryTest, FactoryMakesTheModuleAndHandsTheHostWindowToTheLibrary)
+{
   std::shared_ptr<IServerModule> Module;
   Sim.SimClient().ApplicationHandle = 0x4242;
   ASSERT_EQ(PluginFactory(Sim.Client(), Module), hrSuccess);
@@ -101,17 +107,20 @@ TEST_F(PluginFactoryTest, FactoryMakesTheModuleAndHandsTheHostWindowToTheLibrary
   EXPECT_EQ(Module->GetDocumentCount(), 0);
 }
 
-TEST_F(PluginFactoryTest, RegistersExactlyTheSixtyFourCommandsInTableOrderWithoutStateProcedures) {
+TEST_F(PluginFactoryTest, RegistersExactlyTheSixtyFourCommandsInTableOrderWithoutStateProcedures)
+{
   auto Module = StartModule();
   ASSERT_TRUE(Module);
   const auto Launcher = Module->GetLauncher();
   ASSERT_EQ(Launcher->GetCommandCount(), 64);
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < 64; ++i)
+  {
     SCOPED_TRACE(i + 1);
     EXPECT_EQ(Launcher->GetCommandName(i), cGolden[i].Name);
     bool Enabled = false, Checked = true, Visible = false;
     std::string Caption = "x", Image = "x";
-    ASSERT_TRUE(Launcher->GetCommandState(cGolden[i].Name, "", nullptr, Enabled, Checked, Visible, Caption, Image));
+    ASSERT_TRUE(Launcher->GetCommandState(cGolden[i].Name, "", nullptr, Enabled, Checked, Visible,
+                                          Caption, Image));
     EXPECT_TRUE(Enabled);
     EXPECT_TRUE(Visible);
     EXPECT_FALSE(Checked);
@@ -120,37 +129,46 @@ TEST_F(PluginFactoryTest, RegistersExactlyTheSixtyFourCommandsInTableOrderWithou
   }
 }
 
-TEST_F(PluginFactoryTest, EachCommandRunsItsOwnBodyWithItsArgumentAndIgnoresParameters) {
+TEST_F(PluginFactoryTest, EachCommandRunsItsOwnBodyWithItsArgumentAndIgnoresParameters)
+{
   auto Module = StartModule();
-  for (const auto& C : cGolden) {
-    if (C.Effect == efBuilt) continue;
+  for (const auto& C : cGolden)
+  {
+    if (C.Effect == efBuilt)
+      continue;
     SCOPED_TRACE(C.Name);
     Sim.Messages()->Rows.clear();
     Sim.Log().Clear();
     Dialogs.Sim().ClearRecord();
     EXPECT_EQ(Launch(C.Name, "Action=Board|Mode=Go"), hrSuccess);
     EXPECT_TRUE(BoxTexts().empty());
-    if (C.Effect == efNothing) {
+    if (C.Effect == efNothing)
+    {
       EXPECT_TRUE(Sim.Messages()->Rows.empty());
       // Only the launcher's own clearing of fields 1 to 3 (no view in front).
       EXPECT_EQ(StatusEvents(), (std::vector<std::string>{"1=", "2=", "3="}));
-    } else {
+    }
+    else
+    {
       ASSERT_EQ(Sim.Messages()->Rows.size(), 1u);
       EXPECT_EQ(Sim.Messages()->Rows[0].MessageText,
-                std::string("Command \"") + C.Reported + "\" is not available in this build; nothing was changed");
+                std::string("Command \"") + C.Reported +
+                    "\" is not available in this build; nothing was changed");
       EXPECT_EQ(Sim.Messages()->Rows[0].CallBackProcess, "");
       EXPECT_EQ(Sim.Log().Count("process"), 0);
     }
   }
 }
 
-TEST_F(PluginFactoryTest, BothPanelViewsGoToTheModuleAndToTheHost) {
+TEST_F(PluginFactoryTest, BothPanelViewsGoToTheModuleAndToTheHost)
+{
   auto Module = StartModule();
   ASSERT_TRUE(Module);
   ASSERT_EQ(Module->GetViewCount(), 2);
   EXPECT_EQ(Module->GetView(0)->GetViewName(), "DoRovezavNew2014");
   EXPECT_EQ(Module->GetView(1)->GetViewName(), "PcbLibDoRovezav2014");
-  EXPECT_EQ(LinesOf("view-add"), (std::vector<std::string>{"view-add\tDoRovezavNew2014", "view-add\tPcbLibDoRovezav2014"}));
+  EXPECT_EQ(LinesOf("view-add"), (std::vector<std::string>{"view-add\tDoRovezavNew2014",
+                                                           "view-add\tPcbLibDoRovezav2014"}));
   EXPECT_EQ(Module->FDoRovezavPanelNewView, Module->GetView(0));
   EXPECT_EQ(Module->FPcbLibPanelView, Module->GetView(1));
   // The forms belong to the application object.
@@ -159,11 +177,12 @@ TEST_F(PluginFactoryTest, BothPanelViewsGoToTheModuleAndToTheHost) {
   EXPECT_EQ(Application().GetOwnedForms()[1], Module->FPcbLibPanel);
 }
 
-TEST_F(PluginFactoryTest, AFailureWhileStartingGivesAFailureCodeAndNoModule) {
-  Sim.Script().FailOn("IClient.AddServerView", 2, "no dock site");  // the library panel's view
+TEST_F(PluginFactoryTest, AFailureWhileStartingGivesAFailureCodeAndNoModule)
+{
+  Sim.Script().FailOn("IClient.AddServerView", 2, "no dock site"); // the library panel's view
   std::shared_ptr<IServerModule> Module;
   EXPECT_NE(PluginFactory(Sim.Client(), Module), hrSuccess);
   EXPECT_FALSE(Module);
 }
 
-}  // namespace
+} // namespace

@@ -1,18 +1,20 @@
 // Board and library files holding every kind of object: reading, canonical writing, round trips.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "platform/host/sim/SimLibraryFile.h"
 #include "platform/host/sim/SimPcbBodies.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "platform/host/sim/SimPcbRules.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-/// A board with one object of every kind the file holds (and a component holding a body and a region).
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+/// A board with one object of every kind the file holds (and a component holding a body and a
+/// region).
 const char* const cEveryKindBoard = R"json({
   "format": "vedidi-board", "version": 1, "units": "mm", "fileName": "C:\\Designs\\Every.PcbDoc",
   "nets": ["GND"],
@@ -54,9 +56,12 @@ const char* const cEveryKindBoard = R"json({
   ]
 })json";
 
-class BoardFileKindsTest : public THostSimTest {};
+class BoardFileKindsTest : public THostSimTest
+{
+};
 
-TEST_F(BoardFileKindsTest, EveryKindRoundTripsExactly) {
+TEST_F(BoardFileKindsTest, EveryKindRoundTripsExactly)
+{
   TBoardFileRead first = ReadBoardJson(cEveryKindBoard, "every.json", nullptr);
   ASSERT_TRUE(first.Board) << first.Error;
   const std::string text = WriteBoardJson(*first.Board);
@@ -66,18 +71,25 @@ TEST_F(BoardFileKindsTest, EveryKindRoundTripsExactly) {
 
   auto objects = second.Board->Objects();
   std::vector<int> kinds;
-  for (const auto& object : objects) kinds.push_back(object->Kind);
-  // The polygon and the split plane are each followed by their piece; the component by its texts and children.
-  EXPECT_EQ(kinds, (std::vector<int>{eTrackObject, eTextObject, eTextObject, eRegionObject, ePolyObject, eRegionObject,
-                                     eSplitPlaneObject, eRegionObject, eComponentBodyObject, eRuleObject, eRuleObject,
-                                     eRuleObject, eRuleObject, eComponentObject, eTextObject, eTextObject,
-                                     eComponentBodyObject, eComponentBodyObject, eComponentBodyObject, eRegionObject,
-                                     eArcObject, ePadObject, eViaObject, eFillObject}));
+  for (const auto& object : objects)
+    kinds.push_back(object->Kind);
+  // The polygon and the split plane are each followed by their piece; the component by its texts
+  // and children.
+  EXPECT_EQ(kinds,
+            (std::vector<int>{
+                eTrackObject,         eTextObject,          eTextObject,          eRegionObject,
+                ePolyObject,          eRegionObject,        eSplitPlaneObject,    eRegionObject,
+                eComponentBodyObject, eRuleObject,          eRuleObject,          eRuleObject,
+                eRuleObject,          eComponentObject,     eTextObject,          eTextObject,
+                eComponentBodyObject, eComponentBodyObject, eComponentBodyObject, eRegionObject,
+                eArcObject,           ePadObject,           eViaObject,           eFillObject}));
 
   auto strokes = std::dynamic_pointer_cast<IPCB_Text>(objects[1])->ConvertToStrokeArray();
   ASSERT_EQ(strokes->GetState_Count(), 2);
   EXPECT_EQ(strokes->GetState_StrokeRecord(1), (TStrokeRecord{1968504, 1968504, 2165354, 2362205}));
-  EXPECT_EQ(std::dynamic_pointer_cast<IPCB_Text>(objects[2])->ConvertToStrokeArray()->GetState_Count(), 0);
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<IPCB_Text>(objects[2])->ConvertToStrokeArray()->GetState_Count(),
+      0);
 
   auto cutOut = std::dynamic_pointer_cast<IPCB_Region>(objects[3]);
   EXPECT_EQ(cutOut->GetState_Kind(), eRegionKind_BoardCutout);
@@ -94,7 +106,8 @@ TEST_F(BoardFileKindsTest, EveryKindRoundTripsExactly) {
   EXPECT_EQ(piece->Polygon().get(), polygon.get());
   EXPECT_EQ(piece->GetNet()->GetState_Name(), "GND");
   auto plane = std::dynamic_pointer_cast<IPCB_SplitPlane>(objects[6]);
-  EXPECT_EQ(std::dynamic_pointer_cast<IPCB_Region>(objects[7])->Polygon().get(), plane->Polygon().get());
+  EXPECT_EQ(std::dynamic_pointer_cast<IPCB_Region>(objects[7])->Polygon().get(),
+            plane->Polygon().get());
 
   auto body = std::dynamic_pointer_cast<IPCB_ComponentBody>(objects[8]);
   EXPECT_EQ(body->GetState_Identifier(), "Box");
@@ -121,36 +134,52 @@ TEST_F(BoardFileKindsTest, EveryKindRoundTripsExactly) {
   EXPECT_EQ(generic->BodyModel->FileName, "C:\\Models\\box.step");
   EXPECT_EQ(generic->BodyModel->RotX, 90);
   EXPECT_TRUE(generic->GetState_InComponent());
-  EXPECT_EQ(std::dynamic_pointer_cast<TSimComponentBody>(objects[17])->BodyModel->ModelType, e3DModelType_Cylinder);
-  EXPECT_EQ(std::dynamic_pointer_cast<TSimComponentBody>(objects[18])->BodyModel->ModelType, e3DModelType_Sphere);
+  EXPECT_EQ(std::dynamic_pointer_cast<TSimComponentBody>(objects[17])->BodyModel->ModelType,
+            e3DModelType_Cylinder);
+  EXPECT_EQ(std::dynamic_pointer_cast<TSimComponentBody>(objects[18])->BodyModel->ModelType,
+            e3DModelType_Sphere);
 }
 
-TEST_F(BoardFileKindsTest, MalformedNewKindsAreRefusedWithTheirPath) {
-  struct TRow {
+TEST_F(BoardFileKindsTest, MalformedNewKindsAreRefusedWithTheirPath)
+{
+  struct TRow
+  {
     const char* Name;
     const char* Object;
     const char* Error;
   };
   const TRow rows[] = {
-      {"UnknownRegionKind", R"({"kind": "region", "regionKind": "hole", "points": []})", "$.objects[0].regionKind: expected one of"},
-      {"PointNotAPair", R"({"kind": "region", "points": [[1, 2, 3]]})", "$.objects[0].points[0]: expected [x, y]"},
+      {"UnknownRegionKind", R"({"kind": "region", "regionKind": "hole", "points": []})",
+       "$.objects[0].regionKind: expected one of"},
+      {"PointNotAPair", R"({"kind": "region", "points": [[1, 2, 3]]})",
+       "$.objects[0].points[0]: expected [x, y]"},
       {"RuleWithoutKind", R"({"kind": "rule", "name": "R"})", "$.objects[0].ruleKind: missing"},
-      {"HeightKeyOnRoom", R"({"kind": "rule", "ruleKind": "room", "maxHeight": 5})", "$.objects[0].maxHeight: unknown key"},
-      {"UnknownModelType", R"({"kind": "body", "model": {"type": "mesh"}})", "$.objects[0].model.type: expected one of"},
-      {"PieceNotARegion", R"({"kind": "polygon", "pieces": [{"kind": "track"}]})", "$.objects[0].pieces[0].kind: expected \"region\""},
-      {"StrokeOfThree", R"({"kind": "text", "strokes": [[1, 2, 3]]})", "$.objects[0].strokes[0]: expected [x1, y1, x2, y2]"},
+      {"HeightKeyOnRoom", R"({"kind": "rule", "ruleKind": "room", "maxHeight": 5})",
+       "$.objects[0].maxHeight: unknown key"},
+      {"UnknownModelType", R"({"kind": "body", "model": {"type": "mesh"}})",
+       "$.objects[0].model.type: expected one of"},
+      {"PieceNotARegion", R"({"kind": "polygon", "pieces": [{"kind": "track"}]})",
+       "$.objects[0].pieces[0].kind: expected \"region\""},
+      {"StrokeOfThree", R"({"kind": "text", "strokes": [[1, 2, 3]]})",
+       "$.objects[0].strokes[0]: expected [x1, y1, x2, y2]"},
   };
-  for (const auto& row : rows) {
+  for (const auto& row : rows)
+  {
     SCOPED_TRACE(row.Name);
-    const std::string text = std::string(R"({"format": "vedidi-board", "units": "mil", "objects": [)") + row.Object + "]}";
+    const std::string text =
+        std::string(R"({"format": "vedidi-board", "units": "mil", "objects": [)") + row.Object +
+        "]}";
     TBoardFileRead read = ReadBoardJson(text, "bad.json", nullptr);
     EXPECT_FALSE(read.Board);
-    EXPECT_NE(read.Error.find(std::string("bad.json: ") + row.Error), std::string::npos) << read.Error;
+    EXPECT_NE(read.Error.find(std::string("bad.json: ") + row.Error), std::string::npos)
+        << read.Error;
   }
 }
 
-TEST_F(BoardFileKindsTest, LibraryWithEveryKindRoundTripsExactly) {
-  const std::string text = R"({"format": "vedidi-pcblib", "units": "mil", "fileName": "C:\\Libs\\A.PcbLib", "current": "B",
+TEST_F(BoardFileKindsTest, LibraryWithEveryKindRoundTripsExactly)
+{
+  const std::string text =
+      R"({"format": "vedidi-pcblib", "units": "mil", "fileName": "C:\\Libs\\A.PcbLib", "current": "B",
     "footprints": [
       {"pattern": "A", "x": -10, "height": 20, "objects": [
         {"kind": "pad", "layer": "Top", "name": "1", "x": -50, "y": 0, "xSize": 50, "ySize": 50, "shape": "round", "holeSize": 0},
@@ -167,7 +196,7 @@ TEST_F(BoardFileKindsTest, LibraryWithEveryKindRoundTripsExactly) {
       {"pattern": "B", "objects": []}]})";
   TLibraryFileRead first = ReadLibraryJson(text, "a.json", nullptr);
   ASSERT_TRUE(first.Library) << first.Error;
-  EXPECT_TRUE(first.Warnings.empty());  // footprint-relative negative values are usual
+  EXPECT_TRUE(first.Warnings.empty()); // footprint-relative negative values are usual
   const std::string written = WriteLibraryJson(*first.Library);
   TLibraryFileRead second = ReadLibraryJson(written, "a.json", nullptr);
   ASSERT_TRUE(second.Library) << second.Error;
@@ -178,21 +207,26 @@ TEST_F(BoardFileKindsTest, LibraryWithEveryKindRoundTripsExactly) {
   EXPECT_EQ(library.Components[0]->X, -100000);
   EXPECT_EQ(library.Components[0]->Height, 200000);
   std::vector<int> kinds;
-  for (const auto& child : library.Components[0]->Children) kinds.push_back(child->Kind);
-  EXPECT_EQ(kinds, (std::vector<int>{ePadObject, eComponentBodyObject, eRegionObject, eTrackObject, eArcObject, eViaObject,
-                                     eTextObject, eFillObject, ePolyObject}));
+  for (const auto& child : library.Components[0]->Children)
+    kinds.push_back(child->Kind);
+  EXPECT_EQ(kinds,
+            (std::vector<int>{ePadObject, eComponentBodyObject, eRegionObject, eTrackObject,
+                              eArcObject, eViaObject, eTextObject, eFillObject, ePolyObject}));
   EXPECT_EQ(library.Board()->GetState_FileName(), "C:\\Libs\\A.PcbLib");
 
-  TLibraryFileRead bad = ReadLibraryJson(R"({"format": "vedidi-pcblib", "units": "mil", "current": "X"})", "b.json", nullptr);
+  TLibraryFileRead bad = ReadLibraryJson(
+      R"({"format": "vedidi-pcblib", "units": "mil", "current": "X"})", "b.json", nullptr);
   EXPECT_FALSE(bad.Library);
   EXPECT_EQ(bad.Error, "b.json: $.current: no footprint of that name");
 }
 
-TEST_F(BoardFileKindsTest, FocusedLibraryDocumentGivesTheLibraryAndItsBoard) {
+TEST_F(BoardFileKindsTest, FocusedLibraryDocumentGivesTheLibraryAndItsBoard)
+{
   const auto folder = std::filesystem::temp_directory_path() / "vantori-host2-library-doc";
   std::filesystem::create_directories(folder);
   const auto path = (folder / "parts.json").string();
-  std::ofstream(path) << R"({"format": "vedidi-pcblib", "units": "mil", "fileName": "C:\\Libs\\Parts.PcbLib",
+  std::ofstream(path)
+      << R"({"format": "vedidi-pcblib", "units": "mil", "fileName": "C:\\Libs\\Parts.PcbLib",
     "footprints": [{"pattern": "0805"}]})";
   auto editor = GetPCBEditor();
   EXPECT_FALSE(editor->GetCurrentPCBLibrary());
@@ -214,16 +248,21 @@ TEST_F(BoardFileKindsTest, FocusedLibraryDocumentGivesTheLibraryAndItsBoard) {
   library->RegisterComponent(footprint);
   EXPECT_EQ(std::dynamic_pointer_cast<TSimLibrary>(library)->Components.size(), 2u);
   // Another document in front: no library.
-  Sim.focusDocument(std::dynamic_pointer_cast<TSimServerDocument>(Sim.Client()->GetDocumentByPath("C:\\Designs\\Main.PcbDoc")));
+  Sim.focusDocument(std::dynamic_pointer_cast<TSimServerDocument>(
+      Sim.Client()->GetDocumentByPath("C:\\Designs\\Main.PcbDoc")));
   EXPECT_FALSE(editor->GetCurrentPCBLibrary());
   EXPECT_EQ(editor->GetCurrentPCBBoard()->GetState_FileName(), "C:\\Designs\\Main.PcbDoc");
   std::filesystem::remove_all(folder);
 }
 
-TEST_F(BoardFileKindsTest, ExampleLibraryLoads) {
-  TLibraryFileRead read = LoadLibraryFile((std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "examples" / "small-library.json").string(), nullptr);
+TEST_F(BoardFileKindsTest, ExampleLibraryLoads)
+{
+  TLibraryFileRead read = LoadLibraryFile((std::filesystem::path(__FILE__).parent_path() / ".." /
+                                           ".." / ".." / "examples" / "small-library.json")
+                                              .string(),
+                                          nullptr);
   ASSERT_TRUE(read.Library) << read.Error;
   EXPECT_EQ(read.Library->Components.size(), 2u);
 }
 
-}  // namespace
+} // namespace

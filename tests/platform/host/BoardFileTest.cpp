@@ -1,5 +1,10 @@
 // JSON board files: units, canonical round trips, refusals naming the JSON path, warnings, the
 // example boards, and the host's board documents opened from and saved to files.
+#include "platform/host/sim/SimBoardFile.h"
+#include "platform/host/sim/SimLibraryFile.h"
+#include "platform/host/sim/SimPcbRegions.h"
+#include "tests/support/HostSimFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,19 +13,16 @@
 #include <random>
 #include <sstream>
 
-#include "platform/host/sim/SimBoardFile.h"
-#include "platform/host/sim/SimLibraryFile.h"
-#include "platform/host/sim/SimPcbRegions.h"
-#include "tests/support/HostSimFixture.h"
-
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const fs::path cDataDir = fs::path(__FILE__).parent_path() / ".." / ".." / "data" / "boards";
 const fs::path cExamplesDir = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "examples";
 
-std::string ReadText(const fs::path& aPath) {
+std::string ReadText(const fs::path& aPath)
+{
   std::ifstream in(aPath, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -28,80 +30,100 @@ std::string ReadText(const fs::path& aPath) {
 }
 
 /// What a test compares of an object: kind, layer, flags, net, geometry and the values of its kind.
-std::string Describe(TSimPrimitive& aObject) {
+std::string Describe(TSimPrimitive& aObject)
+{
   std::ostringstream out;
   const TCoordRect r = aObject.BoundingRectangle();
-  out << aObject.Kind << " L" << aObject.Layer << " s" << aObject.Selected << aObject.Keepout << aObject.Moveable
-      << aObject.InPolygon << aObject.TearDrop << " c" << aObject.GetState_InComponent() << " n"
-      << (aObject.Net ? aObject.Net->GetState_Name() : "-") << " [" << r.left << "," << r.bottom << "," << r.right << ","
-      << r.top << "]";
-  if (auto* t = dynamic_cast<TSimTrack*>(&aObject)) out << " w" << t->Width << " d" << (t->DimensionObject != nullptr);
-  if (auto* a = dynamic_cast<TSimArc*>(&aObject)) out << " a" << a->StartAngle << "/" << a->EndAngle << " r" << a->Radius;
+  out << aObject.Kind << " L" << aObject.Layer << " s" << aObject.Selected << aObject.Keepout
+      << aObject.Moveable << aObject.InPolygon << aObject.TearDrop << " c"
+      << aObject.GetState_InComponent() << " n"
+      << (aObject.Net ? aObject.Net->GetState_Name() : "-") << " [" << r.left << "," << r.bottom
+      << "," << r.right << "," << r.top << "]";
+  if (auto* t = dynamic_cast<TSimTrack*>(&aObject))
+    out << " w" << t->Width << " d" << (t->DimensionObject != nullptr);
+  if (auto* a = dynamic_cast<TSimArc*>(&aObject))
+    out << " a" << a->StartAngle << "/" << a->EndAngle << " r" << a->Radius;
   if (auto* p = dynamic_cast<TSimPad*>(&aObject))
-    out << " " << p->Name << " " << p->MidXSize << "x" << p->BotYSize << " h" << p->HoleSize << "/" << p->HoleType << "/"
-        << p->HoleWidth << "/" << p->HoleRotation << " p" << p->Plated << " st" << p->PlaneConnectionStyle << "/"
-        << p->PowerPlaneClearance << "/" << p->ReliefEntries << " sh" << p->TopShape << p->MidShape << p->BotShape;
+    out << " " << p->Name << " " << p->MidXSize << "x" << p->BotYSize << " h" << p->HoleSize << "/"
+        << p->HoleType << "/" << p->HoleWidth << "/" << p->HoleRotation << " p" << p->Plated
+        << " st" << p->PlaneConnectionStyle << "/" << p->PowerPlaneClearance << "/"
+        << p->ReliefEntries << " sh" << p->TopShape << p->MidShape << p->BotShape;
   if (auto* v = dynamic_cast<TSimVia*>(&aObject))
-    out << " h" << v->HoleSize << " " << v->LowLayer << "-" << v->HighLayer << " st" << v->PlaneConnectionStyle;
+    out << " h" << v->HoleSize << " " << v->LowLayer << "-" << v->HighLayer << " st"
+        << v->PlaneConnectionStyle;
   if (auto* x = dynamic_cast<TSimText*>(&aObject))
-    out << " '" << x->Text << "' " << x->Width << " f" << x->FontID << x->FontName << x->UseTTFonts << x->Bold
-        << x->Italic << x->Inverted << x->Mirror << x->InvertedTTTextBorder << " r" << x->Rotation << " d"
-        << x->Designator << x->CommentText;
-  if (auto* f = dynamic_cast<TSimFill*>(&aObject)) out << " r" << f->Rotation;
+    out << " '" << x->Text << "' " << x->Width << " f" << x->FontID << x->FontName << x->UseTTFonts
+        << x->Bold << x->Italic << x->Inverted << x->Mirror << x->InvertedTTTextBorder << " r"
+        << x->Rotation << " d" << x->Designator << x->CommentText;
+  if (auto* f = dynamic_cast<TSimFill*>(&aObject))
+    out << " r" << f->Rotation;
   if (auto* c = dynamic_cast<TSimComponent*>(&aObject))
-    out << " " << c->Pattern << " k" << c->ComponentKind << " h" << c->Height << " r" << c->Rotation << " on"
-        << c->NameOn << c->CommentOn << " children" << c->Children.size();
+    out << " " << c->Pattern << " k" << c->ComponentKind << " h" << c->Height << " r" << c->Rotation
+        << " on" << c->NameOn << c->CommentOn << " children" << c->Children.size();
   return out.str();
 }
 
-std::vector<std::string> DescribeBoard(TSimBoard& aBoard) {
+std::vector<std::string> DescribeBoard(TSimBoard& aBoard)
+{
   std::vector<std::string> lines;
-  for (const auto& object : aBoard.Objects()) lines.push_back(Describe(*object));
+  for (const auto& object : aBoard.Objects())
+    lines.push_back(Describe(*object));
   const auto& outline = *aBoard.Outline;
   std::ostringstream shape;
   shape << "outline " << outline.PointCount << " t" << outline.TrackSize;
   for (const auto& s : outline.Segments)
-    shape << " (" << s.Kind << " " << s.vx << "," << s.vy << " " << s.cx << "," << s.cy << " " << s.Radius << " "
-          << s.Angle1 << "-" << s.Angle2 << ")";
+    shape << " (" << s.Kind << " " << s.vx << "," << s.vy << " " << s.cx << "," << s.cy << " "
+          << s.Radius << " " << s.Angle1 << "-" << s.Angle2 << ")";
   lines.push_back(shape.str());
   std::ostringstream board;
-  board << aBoard.FileName << " " << aBoard.XOrigin << "," << aBoard.YOrigin << " " << aBoard.XCursor << ","
-        << aBoard.YCursor << " u" << aBoard.DisplayUnit << " nets" << aBoard.Nets.size();
-  for (const auto& [id, layer] : aBoard.LayerStack->Layers) board << " " << id << layer->Name << layer->InStack << layer->Displayed;
+  board << aBoard.FileName << " " << aBoard.XOrigin << "," << aBoard.YOrigin << " "
+        << aBoard.XCursor << "," << aBoard.YCursor << " u" << aBoard.DisplayUnit << " nets"
+        << aBoard.Nets.size();
+  for (const auto& [id, layer] : aBoard.LayerStack->Layers)
+    board << " " << id << layer->Name << layer->InStack << layer->Displayed;
   lines.push_back(board.str());
   return lines;
 }
 
-TEST(BoardFileTest, LengthsFollowTheFilesUnits) {
-  const std::string track = R"(, "objects": [{"kind": "track", "x1": 1, "y1": 0.00005, "x2": -2.5, "y2": 0, "width": 0}]})";
-  auto mil = ReadBoardJson(R"({"format": "vedidi-board", "units": "mil")" + track, "mil.json", nullptr);
-  auto mm = ReadBoardJson(R"({"format": "vedidi-board", "units": "mm")" + track, "mm.json", nullptr);
+TEST(BoardFileTest, LengthsFollowTheFilesUnits)
+{
+  const std::string track =
+      R"(, "objects": [{"kind": "track", "x1": 1, "y1": 0.00005, "x2": -2.5, "y2": 0, "width": 0}]})";
+  auto mil =
+      ReadBoardJson(R"({"format": "vedidi-board", "units": "mil")" + track, "mil.json", nullptr);
+  auto mm =
+      ReadBoardJson(R"({"format": "vedidi-board", "units": "mm")" + track, "mm.json", nullptr);
   ASSERT_TRUE(mil.Board) << mil.Error;
   ASSERT_TRUE(mm.Board) << mm.Error;
   auto milTrack = std::dynamic_pointer_cast<TSimTrack>(mil.Board->Objects().at(0));
   auto mmTrack = std::dynamic_pointer_cast<TSimTrack>(mm.Board->Objects().at(0));
   EXPECT_EQ(milTrack->X1, 10000);
-  EXPECT_EQ(milTrack->Y1, 0);  // half a unit rounds to the even neighbour
+  EXPECT_EQ(milTrack->Y1, 0); // half a unit rounds to the even neighbour
   EXPECT_EQ(milTrack->X2, -25000);
   EXPECT_EQ(mmTrack->X1, 393701);
   EXPECT_EQ(mmTrack->Y1, 20);
   EXPECT_EQ(mmTrack->X2, -984252);
 }
 
-TEST(BoardFileTest, NoHostUnitIsLostInEitherUnit) {
+TEST(BoardFileTest, NoHostUnitIsLostInEitherUnit)
+{
   std::mt19937 random(99);
-  for (const char* units : {"mil", "mm"}) {
+  for (const char* units : {"mil", "mm"})
+  {
     SCOPED_TRACE(units);
     auto board = std::make_shared<TSimBoard>("units.PcbDoc");
     board->FileUnits = units;
     std::vector<TCoord> values = {0, 1, -1, 2147483647, -2147483647, 393701, 5, 12345678};
-    for (int i = 0; i < 500; ++i) values.push_back(static_cast<TCoord>(random()));
-    for (TCoord value : values) board->addTrack(value, -value, value / 3, 7, std::abs(value / 2));
+    for (int i = 0; i < 500; ++i)
+      values.push_back(static_cast<TCoord>(random()));
+    for (TCoord value : values)
+      board->addTrack(value, -value, value / 3, 7, std::abs(value / 2));
     auto read = ReadBoardJson(WriteBoardJson(*board), "units.json", nullptr);
     ASSERT_TRUE(read.Board) << read.Error;
     auto objects = read.Board->Objects();
     ASSERT_EQ(objects.size(), values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
+    for (size_t i = 0; i < values.size(); ++i)
+    {
       auto track = std::dynamic_pointer_cast<TSimTrack>(objects[i]);
       ASSERT_EQ(track->X1, values[i]);
       ASSERT_EQ(track->Y1, -values[i]);
@@ -111,9 +133,12 @@ TEST(BoardFileTest, NoHostUnitIsLostInEitherUnit) {
   }
 }
 
-class BoardRoundTripTest : public ::testing::TestWithParam<const char*> {};
+class BoardRoundTripTest : public ::testing::TestWithParam<const char*>
+{
+};
 
-TEST_P(BoardRoundTripTest, LoadSaveLoadKeepsObjectsAndBytes) {
+TEST_P(BoardRoundTripTest, LoadSaveLoadKeepsObjectsAndBytes)
+{
   auto first = LoadBoardFile((cDataDir / GetParam()).string(), nullptr);
   ASSERT_TRUE(first.Board) << first.Error;
   EXPECT_TRUE(first.Warnings.empty());
@@ -124,9 +149,11 @@ TEST_P(BoardRoundTripTest, LoadSaveLoadKeepsObjectsAndBytes) {
   EXPECT_EQ(WriteBoardJson(*second.Board), saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(GoldenBoards, BoardRoundTripTest, ::testing::Values("golden.json", "golden-mm.json"));
+INSTANTIATE_TEST_SUITE_P(GoldenBoards, BoardRoundTripTest,
+                         ::testing::Values("golden.json", "golden-mm.json"));
 
-TEST(BoardFileTest, GoldenBoardHoldsWhatTheFileSays) {
+TEST(BoardFileTest, GoldenBoardHoldsWhatTheFileSays)
+{
   auto read = LoadBoardFile((cDataDir / "golden.json").string(), nullptr);
   ASSERT_TRUE(read.Board) << read.Error;
   TSimBoard& board = *read.Board;
@@ -135,7 +162,8 @@ TEST(BoardFileTest, GoldenBoardHoldsWhatTheFileSays) {
   EXPECT_EQ(board.XCursor, 12005000);
   EXPECT_EQ(board.YCursor, 7000001);
   EXPECT_EQ(board.Outline->PointCount, 5);
-  EXPECT_EQ(board.Outline->GetState_Segments(5).vx, 10000000);  // the closing segment repeats the first vertex
+  EXPECT_EQ(board.Outline->GetState_Segments(5).vx,
+            10000000); // the closing segment repeats the first vertex
   EXPECT_EQ(board.Outline->GetState_Segments(2).Kind, ePolySegmentArc);
   // 16 objects in the file; the component texts and children are board objects too.
   EXPECT_EQ(board.ObjectCount(), 16 + 2 + 4 + 2);
@@ -149,53 +177,77 @@ TEST(BoardFileTest, GoldenBoardHoldsWhatTheFileSays) {
   EXPECT_EQ(slot->GetState_XStackSizeOnLayer(BottomLayerV7()), 1100000);
   EXPECT_EQ(slot->PlaneConnectionStyleForLayer(39), ePlaneNoConnect);
   EXPECT_EQ(slot->GetNet()->GetState_Name(), "GND");
-  auto names = [&](int classic) { return board.LayerStack->LayerObject(static_cast<TV6_Layer>(classic))->GetState_LayerName(); };
+  auto names = [&](int classic)
+  { return board.LayerStack->LayerObject(static_cast<TV6_Layer>(classic))->GetState_LayerName(); };
   EXPECT_EQ(names(71), "Courtyard");
   EXPECT_EQ(names(72), "Courtyard");
 }
 
-struct TBadFile {
+struct TBadFile
+{
   const char* Name;
   const char* Text;
   const char* Error;
 };
 
-TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath) {
+TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
+{
   const std::string head = R"({"format": "vedidi-board", "units": "mil", )";
   const std::vector<TBadFile> cases = {
       {"BadJson", R"({"format": "vedidi-board", "units": "mil",)", "bad.json: $: invalid JSON: "},
       {"NotAnObject", "[1, 2]", "bad.json: $: expected an object"},
       {"MissingFormat", R"({"units": "mil"})", "bad.json: $.format: missing"},
-      {"UnknownTopKey", R"({"format": "vedidi-board", "units": "mil", "colour": 1})", "bad.json: $.colour: unknown key"},
-      {"UnknownUnits", R"({"format": "vedidi-board", "units": "inch"})", "bad.json: $.units: expected \"mil\" or \"mm\""},
-      {"UnknownObjectKey", R"("objects": [{"kind": "track"}, {"kind": "via", "diameter": 3}]})", "bad.json: $.objects[1].diameter: unknown key"},
-      {"WrongType", R"("objects": [{"kind": "track", "width": "10"}]})", "bad.json: $.objects[0].width: expected a number"},
-      {"WrongBool", R"("objects": [{"kind": "pad", "plated": 1}]})", "bad.json: $.objects[0].plated: expected true or false"},
-      {"UnknownKind", R"("objects": [{"kind": "coil"}]})", "bad.json: $.objects[0].kind: expected one of"},
-      {"UnknownLayer", R"("objects": [{"kind": "fill", "layer": "Top Layer"}]})", "bad.json: $.objects[0].layer: unknown layer name"},
-      {"BadChild", R"("objects": [{"kind": "component", "children": [{"kind": "pad", "shape": "star"}]}]})",
+      {"UnknownTopKey", R"({"format": "vedidi-board", "units": "mil", "colour": 1})",
+       "bad.json: $.colour: unknown key"},
+      {"UnknownUnits", R"({"format": "vedidi-board", "units": "inch"})",
+       "bad.json: $.units: expected \"mil\" or \"mm\""},
+      {"UnknownObjectKey", R"("objects": [{"kind": "track"}, {"kind": "via", "diameter": 3}]})",
+       "bad.json: $.objects[1].diameter: unknown key"},
+      {"WrongType", R"("objects": [{"kind": "track", "width": "10"}]})",
+       "bad.json: $.objects[0].width: expected a number"},
+      {"WrongBool", R"("objects": [{"kind": "pad", "plated": 1}]})",
+       "bad.json: $.objects[0].plated: expected true or false"},
+      {"UnknownKind", R"("objects": [{"kind": "coil"}]})",
+       "bad.json: $.objects[0].kind: expected one of"},
+      {"UnknownLayer", R"("objects": [{"kind": "fill", "layer": "Top Layer"}]})",
+       "bad.json: $.objects[0].layer: unknown layer name"},
+      {"BadChild",
+       R"("objects": [{"kind": "component", "children": [{"kind": "pad", "shape": "star"}]}]})",
        "bad.json: $.objects[0].children[0].shape: expected one of"},
-      {"NestedComponent", R"("objects": [{"kind": "component", "children": [{"kind": "component"}]}]})",
+      {"NestedComponent",
+       R"("objects": [{"kind": "component", "children": [{"kind": "component"}]}]})",
        "bad.json: $.objects[0].children[0].kind: a component cannot hold a component"},
-      {"NegativeSize", R"("objects": [{"kind": "via", "size": -1}]})", "bad.json: $.objects[0].size: expected a length of 0 or more"},
-      {"HugeLength", R"("objects": [{"kind": "track", "x1": 1e9}]})", "bad.json: $.objects[0].x1: length out of range"},
-      {"EnabledOnSignalLayer", R"("layers": [{"layer": "Top", "enabled": true}]})", "bad.json: $.layers[0].enabled: unknown key"},
-      {"BadSegment", R"("outline": {"segments": [{"kind": "line", "radius": 3}]}})", "bad.json: $.outline.segments[0].radius: unknown key"},
-      {"FractionalCount", R"("objects": [{"kind": "pad", "reliefEntries": 2.5}]})", "bad.json: $.objects[0].reliefEntries: expected a whole number"},
-      {"CountBeyondAnyInteger", R"("objects": [{"kind": "pad", "reliefEntries": 18446744073709551615}]})",
+      {"NegativeSize", R"("objects": [{"kind": "via", "size": -1}]})",
+       "bad.json: $.objects[0].size: expected a length of 0 or more"},
+      {"HugeLength", R"("objects": [{"kind": "track", "x1": 1e9}]})",
+       "bad.json: $.objects[0].x1: length out of range"},
+      {"EnabledOnSignalLayer", R"("layers": [{"layer": "Top", "enabled": true}]})",
+       "bad.json: $.layers[0].enabled: unknown key"},
+      {"BadSegment", R"("outline": {"segments": [{"kind": "line", "radius": 3}]}})",
+       "bad.json: $.outline.segments[0].radius: unknown key"},
+      {"FractionalCount", R"("objects": [{"kind": "pad", "reliefEntries": 2.5}]})",
+       "bad.json: $.objects[0].reliefEntries: expected a whole number"},
+      {"CountBeyondAnyInteger",
+       R"("objects": [{"kind": "pad", "reliefEntries": 18446744073709551615}]})",
        "bad.json: $.objects[0].reliefEntries: number out of range"},
-      {"NumberBeyondAnyDouble", R"("objects": [{"kind": "track", "x1": 1e400}]})", "bad.json: $: invalid JSON: "},
-      {"NegativePadStackSize", R"("objects": [{"kind": "pad", "midXSize": -1}]})", "bad.json: $.objects[0].midXSize: expected a length of 0 or more"},
+      {"NumberBeyondAnyDouble", R"("objects": [{"kind": "track", "x1": 1e400}]})",
+       "bad.json: $: invalid JSON: "},
+      {"NegativePadStackSize", R"("objects": [{"kind": "pad", "midXSize": -1}]})",
+       "bad.json: $.objects[0].midXSize: expected a length of 0 or more"},
       {"DuplicateTopKey", R"("objects": [], "objects": []})", "bad.json: $.objects: duplicate key"},
-      {"DuplicateObjectKey", R"("nets": ["A", "B"], "objects": [{"kind": "track"}, {"kind": "via", "x": 1, "x": 2}]})",
+      {"DuplicateObjectKey",
+       R"("nets": ["A", "B"], "objects": [{"kind": "track"}, {"kind": "via", "x": 1, "x": 2}]})",
        "bad.json: $.objects[1].x: duplicate key"},
-      {"DuplicateNestedKey", R"("objects": [{"kind": "component", "children": [[], {"kind": "pad"}], "designator": {"x": 1, "x": 1}}]})",
+      {"DuplicateNestedKey",
+       R"("objects": [{"kind": "component", "children": [[], {"kind": "pad"}], "designator": {"x": 1, "x": 1}}]})",
        "bad.json: $.objects[0].designator.x: duplicate key"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     std::string text = c.Text;
-    if (text[0] == '"') text = head + text;
+    if (text[0] == '"')
+      text = head + text;
     auto read = ReadBoardJson(text, "bad.json", nullptr);
     EXPECT_FALSE(read.Board);
     EXPECT_EQ(read.Error.rfind(c.Error, 0), 0u) << read.Error;
@@ -203,11 +255,14 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath) {
   }
 }
 
-TEST(BoardFileTest, EveryExampleLoads) {
+TEST(BoardFileTest, EveryExampleLoads)
+{
   int count = 0;
-  for (const auto& entry : fs::directory_iterator(cExamplesDir)) {
+  for (const auto& entry : fs::directory_iterator(cExamplesDir))
+  {
     // Board files are named "...-board.json"; other examples (libraries) have their own readers.
-    if (!entry.path().filename().string().ends_with("-board.json")) continue;
+    if (!entry.path().filename().string().ends_with("-board.json"))
+      continue;
     SCOPED_TRACE(entry.path().filename().string());
     auto read = LoadBoardFile(entry.path().string(), nullptr);
     ASSERT_TRUE(read.Board) << read.Error;
@@ -219,15 +274,19 @@ TEST(BoardFileTest, EveryExampleLoads) {
 }
 
 // Later work reads the cut-out and the poured copper of the small example board.
-TEST(BoardFileTest, RectangularExampleHasACutOutAndAPouredPolygon) {
+TEST(BoardFileTest, RectangularExampleHasACutOutAndAPouredPolygon)
+{
   auto read = LoadBoardFile((cExamplesDir / "rectangular-board.json").string(), nullptr);
   ASSERT_TRUE(read.Board) << read.Error;
   std::vector<std::shared_ptr<TSimRegion>> cutOuts;
   std::vector<std::shared_ptr<TSimPolygon>> polygons;
-  for (const auto& object : read.Board->Objects()) {
+  for (const auto& object : read.Board->Objects())
+  {
     auto region = std::dynamic_pointer_cast<TSimRegion>(object);
-    if (region && region->GetState_Kind() == eRegionKind_BoardCutout) cutOuts.push_back(region);
-    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object)) polygons.push_back(polygon);
+    if (region && region->GetState_Kind() == eRegionKind_BoardCutout)
+      cutOuts.push_back(region);
+    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
+      polygons.push_back(polygon);
   }
   ASSERT_EQ(cutOuts.size(), 1u);
   EXPECT_EQ(cutOuts[0]->GetState_V7Layer(), MultiLayerV7());
@@ -245,7 +304,8 @@ TEST(BoardFileTest, RectangularExampleHasACutOutAndAPouredPolygon) {
   EXPECT_EQ(piece->GetBoard().get(), static_cast<IPCB_Board*>(read.Board.get()));
 }
 
-TEST(BoardFileTest, SavingIsWholeOrNothing) {
+TEST(BoardFileTest, SavingIsWholeOrNothing)
+{
   auto board = std::make_shared<TSimBoard>("x.PcbDoc");
   std::string error;
   EXPECT_FALSE(SaveBoardFile(*board, "/nonexistent-folder/x.json", error));
@@ -253,34 +313,43 @@ TEST(BoardFileTest, SavingIsWholeOrNothing) {
 }
 
 // The extreme host coordinates are written and read back like any other.
-TEST(BoardFileTest, ExtremeCoordinatesRoundTrip) {
-  for (const char* units : {"mil", "mm"}) {
+TEST(BoardFileTest, ExtremeCoordinatesRoundTrip)
+{
+  for (const char* units : {"mil", "mm"})
+  {
     SCOPED_TRACE(units);
     auto board = std::make_shared<TSimBoard>("x.PcbDoc");
     board->FileUnits = units;
-    auto track = board->addTrack(std::numeric_limits<TCoord>::min(), 0, std::numeric_limits<TCoord>::max(), 0, 0);
+    auto track = board->addTrack(std::numeric_limits<TCoord>::min(), 0,
+                                 std::numeric_limits<TCoord>::max(), 0, 0);
     auto read = ReadBoardJson(WriteBoardJson(*board), "x.json", nullptr);
     ASSERT_TRUE(read.Board) << read.Error;
     auto back = std::dynamic_pointer_cast<TSimTrack>(read.Board->Objects().at(0));
     EXPECT_EQ(back->X1, std::numeric_limits<TCoord>::min());
     EXPECT_EQ(back->X2, std::numeric_limits<TCoord>::max());
   }
-  auto beyond = ReadBoardJson(R"({"format": "vedidi-board", "units": "mil", "origin": {"x": -214748.3649}})", "b.json", nullptr);
+  auto beyond =
+      ReadBoardJson(R"({"format": "vedidi-board", "units": "mil", "origin": {"x": -214748.3649}})",
+                    "b.json", nullptr);
   EXPECT_FALSE(beyond.Board);
   EXPECT_EQ(beyond.Error, "b.json: $.origin.x: length out of range");
 }
 
-class BoardSaveTest : public ::testing::Test {
+class BoardSaveTest : public ::testing::Test
+{
 protected:
-  void SetUp() override {
-    Folder = fs::temp_directory_path() / ("vantori-save-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override
+  {
+    Folder = fs::temp_directory_path() /
+             ("vantori-save-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(Folder);
     Path = (Folder / "b.json").string();
     std::ofstream(Path) << "old contents";
   }
   void TearDown() override { fs::remove_all(Folder); }
-  std::string Contents() const {
+  std::string Contents() const
+  {
     std::ifstream in(Path);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -288,7 +357,8 @@ protected:
   std::string Path;
 };
 
-TEST_F(BoardSaveTest, AFailedSaveLeavesTheOldFileWhole) {
+TEST_F(BoardSaveTest, AFailedSaveLeavesTheOldFileWhole)
+{
   auto board = std::make_shared<TSimBoard>("x.PcbDoc");
   board->addTrack(0, 0, 10000, 0, 100);
   std::string error;
@@ -313,19 +383,24 @@ TEST_F(BoardSaveTest, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_FALSE(fs::exists(Path + ".tmp"));
 }
 
-class BoardDocumentTest : public THostSimTest {
+class BoardDocumentTest : public THostSimTest
+{
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     THostSimTest::SetUp();
-    Folder = fs::temp_directory_path() / ("vantori-boards-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder = fs::temp_directory_path() /
+             ("vantori-boards-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(Folder);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     fs::remove_all(Folder);
     THostSimTest::TearDown();
   }
-  std::string Copy(const char* aName, const fs::path& aFrom) {
+  std::string Copy(const char* aName, const fs::path& aFrom)
+  {
     const fs::path target = Folder / aName;
     fs::copy_file(aFrom, target, fs::copy_options::overwrite_existing);
     return target.string();
@@ -333,7 +408,8 @@ protected:
   fs::path Folder;
 };
 
-TEST_F(BoardDocumentTest, OpenedBoardsAreDocumentsAndTheFrontOneIsCurrent) {
+TEST_F(BoardDocumentTest, OpenedBoardsAreDocumentsAndTheFrontOneIsCurrent)
+{
   const std::string rectangular = Copy("rect.json", cExamplesDir / "rectangular-board.json");
   const std::string round = Copy("round.json", cExamplesDir / "round-board.json");
   ASSERT_EQ(Sim.OpenBoardFiles({rectangular, round}), "");
@@ -344,28 +420,35 @@ TEST_F(BoardDocumentTest, OpenedBoardsAreDocumentsAndTheFrontOneIsCurrent) {
   EXPECT_EQ(document->GetKind(), "PCB");
   Sim.Client()->ShowDocument(document);
   EXPECT_EQ(editor->GetCurrentPCBBoard()->GetState_FileName(), "C:\\Designs\\Rectangular.PcbDoc");
-  EXPECT_EQ(LinesOf("document-open"), (std::vector<std::string>{"document-open\tPCB\tC:\\Designs\\Rectangular.PcbDoc",
-                                                                 "document-open\tPCB\tC:\\Designs\\Round.PcbDoc"}));
+  EXPECT_EQ(LinesOf("document-open"),
+            (std::vector<std::string>{"document-open\tPCB\tC:\\Designs\\Rectangular.PcbDoc",
+                                      "document-open\tPCB\tC:\\Designs\\Round.PcbDoc"}));
 }
 
-TEST_F(BoardDocumentTest, MalformedFileOpensNothing) {
+TEST_F(BoardDocumentTest, MalformedFileOpensNothing)
+{
   const fs::path bad = Folder / "bad.json";
-  std::ofstream(bad) << R"({"format": "vedidi-board", "units": "mil", "objects": [{"kind": "track", "width": true}]})";
-  EXPECT_EQ(Sim.OpenBoardFile(bad.string()), bad.string() + ": $.objects[0].width: expected a number");
+  std::ofstream(bad)
+      << R"({"format": "vedidi-board", "units": "mil", "objects": [{"kind": "track", "width": true}]})";
+  EXPECT_EQ(Sim.OpenBoardFile(bad.string()),
+            bad.string() + ": $.objects[0].width: expected a number");
   EXPECT_EQ(Sim.PcbServer()->GetDocumentCount(), 0);
   EXPECT_FALSE(GetPCBEditor()->GetCurrentPCBBoard());
 }
 
-TEST_F(BoardDocumentTest, NegativeCoordinatesAreWarnedByPath) {
+TEST_F(BoardDocumentTest, NegativeCoordinatesAreWarnedByPath)
+{
   const std::string negative = Copy("negative.json", cDataDir / "negative.json");
   ASSERT_EQ(Sim.OpenBoardFile(negative), "");
   EXPECT_EQ(LinesOf("board-warning"),
-            (std::vector<std::string>{"board-warning\t" + negative + ": $.origin.x: negative absolute coordinate",
-                                      "board-warning\t" + negative + ": $.objects[0].x1: negative absolute coordinate",
-                                      "board-warning\t" + negative + ": $.objects[0].y2: negative absolute coordinate"}));
+            (std::vector<std::string>{
+                "board-warning\t" + negative + ": $.origin.x: negative absolute coordinate",
+                "board-warning\t" + negative + ": $.objects[0].x1: negative absolute coordinate",
+                "board-warning\t" + negative + ": $.objects[0].y2: negative absolute coordinate"}));
 }
 
-TEST_F(BoardDocumentTest, OnlyChangedBoardsAreSaved) {
+TEST_F(BoardDocumentTest, OnlyChangedBoardsAreSaved)
+{
   const std::string changed = Copy("changed.json", cExamplesDir / "rectangular-board.json");
   const std::string unchanged = Copy("unchanged.json", cDataDir / "golden.json");
   ASSERT_EQ(Sim.OpenBoardFile(changed), "");
@@ -378,7 +461,7 @@ TEST_F(BoardDocumentTest, OnlyChangedBoardsAreSaved) {
   auto current = std::dynamic_pointer_cast<TSimBoard>(GetPCBEditor()->GetCurrentPCBBoard());
   const int objectsBefore = current->ObjectCount();
   current->addTrack(11000000, 11000000, 12000000, 11000000, 100000);
-  Sim.Workspace()->DM_CreateNewDocument("PCB");  // a new document has no file to go to
+  Sim.Workspace()->DM_CreateNewDocument("PCB"); // a new document has no file to go to
   EXPECT_EQ(Sim.SaveChangedBoards(), "");
   EXPECT_EQ(LinesOf("board-save"), (std::vector<std::string>{"board-save\t" + changed}));
   EXPECT_EQ(LinesOf("board-not-saved"), (std::vector<std::string>{"board-not-saved\tPCB1.PcbDoc"}));
@@ -393,7 +476,8 @@ TEST_F(BoardDocumentTest, OnlyChangedBoardsAreSaved) {
   EXPECT_TRUE(LinesOf("board-save").empty());
 }
 
-TEST_F(BoardDocumentTest, LibraryFileOpensAsALibraryDocumentAndIsSavedWhenChanged) {
+TEST_F(BoardDocumentTest, LibraryFileOpensAsALibraryDocumentAndIsSavedWhenChanged)
+{
   const std::string board = Copy("rect.json", cExamplesDir / "rectangular-board.json");
   const std::string library = Copy("lib.json", cExamplesDir / "small-library.json");
   ASSERT_EQ(Sim.OpenBoardFiles({board, library}), "");
@@ -416,10 +500,11 @@ TEST_F(BoardDocumentTest, LibraryFileOpensAsALibraryDocumentAndIsSavedWhenChange
   EXPECT_EQ(reread.Library->Components.size(), 2u);
 
   const fs::path bad = Folder / "bad-lib.json";
-  std::ofstream(bad) << R"({"format": "vedidi-pcblib", "units": "mil", "footprints": [{"pattern": "X", "colour": 1}]})";
-  EXPECT_EQ(Sim.OpenBoardFile(bad.string()), bad.string() + ": $.footprints[0].colour: unknown key");
+  std::ofstream(bad)
+      << R"({"format": "vedidi-pcblib", "units": "mil", "footprints": [{"pattern": "X", "colour": 1}]})";
+  EXPECT_EQ(Sim.OpenBoardFile(bad.string()),
+            bad.string() + ": $.footprints[0].colour: unknown key");
   EXPECT_EQ(Sim.PcbServer()->GetDocumentCount(), 2);
 }
 
-}  // namespace
-
+} // namespace

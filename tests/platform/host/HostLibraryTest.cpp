@@ -1,18 +1,21 @@
 // The host library's classes and routines: command launcher, server module, parameter texts,
 // status bar and progress, application object.
-#include <gtest/gtest.h>
-
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class TTestModule : public TServerModule {
+namespace
+{
+
+class TTestModule : public TServerModule
+{
 public:
   using TServerModule::TServerModule;
   int Made = 0;
 
 protected:
-  std::shared_ptr<IServerDocument> NewDocument(const std::string&, const std::string&) override {
+  std::shared_ptr<IServerDocument> NewDocument(const std::string&, const std::string&) override
+  {
     ++Made;
     return nullptr;
   }
@@ -20,7 +23,8 @@ protected:
 
 using CommandLauncherTest = THostSimTest;
 
-TEST_F(CommandLauncherTest, KeepsRegistrationOrderAndIgnoresSecondRegistration) {
+TEST_F(CommandLauncherTest, KeepsRegistrationOrderAndIgnoresSecondRegistration)
+{
   TCommandLauncher launcher("Module");
   int first = 0, second = 0;
   EXPECT_TRUE(launcher.RegisterCommand("Zeta", [&](auto&, auto&) { ++first; }));
@@ -35,36 +39,47 @@ TEST_F(CommandLauncherTest, KeepsRegistrationOrderAndIgnoresSecondRegistration) 
   EXPECT_EQ(second, 0);
 }
 
-TEST_F(CommandLauncherTest, LaunchesInAnyLetterCaseWithParameters) {
+TEST_F(CommandLauncherTest, LaunchesInAnyLetterCaseWithParameters)
+{
   TCommandLauncher launcher("Module");
   std::vector<std::string> seen;
-  launcher.RegisterCommand("CreateSolidWorksAssembly", [&](auto&, const std::string& p) { seen.push_back(p); });
-  for (const char* name : {"CreateSolidWorksAssembly", "createsolidworksassembly", "CREATESOLIDWORKSASSEMBLY"}) {
+  launcher.RegisterCommand("CreateSolidWorksAssembly",
+                           [&](auto&, const std::string& p) { seen.push_back(p); });
+  for (const char* name :
+       {"CreateSolidWorksAssembly", "createsolidworksassembly", "CREATESOLIDWORKSASSEMBLY"})
+  {
     SCOPED_TRACE(name);
     EXPECT_EQ(launcher.LaunchCommand(name, "A=1", nullptr), hrSuccess);
   }
   EXPECT_EQ(seen.size(), 3u);
 }
 
-TEST_F(CommandLauncherTest, UnknownNameDoesNothing) {
+TEST_F(CommandLauncherTest, UnknownNameDoesNothing)
+{
   TCommandLauncher launcher("Module");
   launcher.RegisterCommand("Known", [](auto&, auto&) {});
   EXPECT_EQ(launcher.LaunchCommand("Unknown", "", nullptr), hrNotFound);
   EXPECT_TRUE(Sim.Log().Events().empty());
 }
 
-TEST_F(CommandLauncherTest, ClearsFieldsOneToThreeWithoutCurrentView) {
+TEST_F(CommandLauncherTest, ClearsFieldsOneToThreeWithoutCurrentView)
+{
   TCommandLauncher launcher("Module");
-  launcher.RegisterCommand("Texts", [](auto&, auto&) {
-    for (int i = 0; i < 4; ++i) StatusBar_SetText(i, "text" + std::to_string(i));
-  });
+  launcher.RegisterCommand("Texts",
+                           [](auto&, auto&)
+                           {
+                             for (int i = 0; i < 4; ++i)
+                               StatusBar_SetText(i, "text" + std::to_string(i));
+                           });
   EXPECT_EQ(launcher.LaunchCommand("Texts", "", nullptr), hrSuccess);
   EXPECT_EQ(Sim.Gui().Fields[0], "text0");
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(Sim.Gui().Fields[i], "") << i;
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_EQ(Sim.Gui().Fields[i], "") << i;
   EXPECT_EQ(Sim.Log().Count("statusbar-update"), 0);
 }
 
-TEST_F(CommandLauncherTest, CurrentViewUpdatesTheStatusBar) {
+TEST_F(CommandLauncherTest, CurrentViewUpdatesTheStatusBar)
+{
   auto board = Sim.addBoard("C:\\b\\Board.PcbDoc");
   auto view = Sim.SimClient().FindDocument("C:\\b\\Board.PcbDoc")->Views[0];
   view->StatusTexts = {"x", "y", "z"};
@@ -75,7 +90,8 @@ TEST_F(CommandLauncherTest, CurrentViewUpdatesTheStatusBar) {
   EXPECT_EQ(Sim.Gui().Fields[3], "z");
 }
 
-TEST_F(CommandLauncherTest, ThrowingProcedureGivesFailureCode) {
+TEST_F(CommandLauncherTest, ThrowingProcedureGivesFailureCode)
+{
   TCommandLauncher launcher("Module");
   launcher.RegisterCommand("Throws", [](auto&, auto&) { throw Exception("boom"); });
   launcher.RegisterCommand("ThrowsOther", [](auto&, auto&) { throw 42; });
@@ -83,22 +99,26 @@ TEST_F(CommandLauncherTest, ThrowingProcedureGivesFailureCode) {
   EXPECT_EQ(launcher.LaunchCommand("ThrowsOther", "", nullptr), hrException);
 }
 
-TEST_F(CommandLauncherTest, StateDefaultsToEnabledVisibleUnchecked) {
+TEST_F(CommandLauncherTest, StateDefaultsToEnabledVisibleUnchecked)
+{
   TCommandLauncher launcher("Module");
   launcher.RegisterCommand("Plain", nullptr);
   bool enabled = false, checked = true, visible = false;
   std::string caption = "x", image = "y";
-  ASSERT_TRUE(launcher.GetCommandState("plain", "", nullptr, enabled, checked, visible, caption, image));
+  ASSERT_TRUE(
+      launcher.GetCommandState("plain", "", nullptr, enabled, checked, visible, caption, image));
   EXPECT_TRUE(enabled);
   EXPECT_FALSE(checked);
   EXPECT_TRUE(visible);
   EXPECT_EQ(caption, "");
-  EXPECT_FALSE(launcher.GetCommandState("missing", "", nullptr, enabled, checked, visible, caption, image));
+  EXPECT_FALSE(
+      launcher.GetCommandState("missing", "", nullptr, enabled, checked, visible, caption, image));
 }
 
 using ServerModuleTest = THostSimTest;
 
-TEST_F(ServerModuleTest, KeepsViewsDocumentsAndShutdown) {
+TEST_F(ServerModuleTest, KeepsViewsDocumentsAndShutdown)
+{
   auto module = std::make_shared<TTestModule>(Sim.Client(), "Ze2014RuzevuvAr14");
   EXPECT_EQ(module->GetModuleName(), "Ze2014RuzevuvAr14");
   EXPECT_EQ(module->GetLauncher()->GetName(), "Ze2014RuzevuvAr14");
@@ -115,7 +135,8 @@ TEST_F(ServerModuleTest, KeepsViewsDocumentsAndShutdown) {
   EXPECT_TRUE(module->IsShuttingDown());
 }
 
-TEST_F(ServerModuleTest, IdleTimeRunsTheApplicationIdleProcessing) {
+TEST_F(ServerModuleTest, IdleTimeRunsTheApplicationIdleProcessing)
+{
   auto module = std::make_shared<TTestModule>(Sim.Client(), "M");
   int idle = 0;
   module->ApplicationIdle();
@@ -124,13 +145,15 @@ TEST_F(ServerModuleTest, IdleTimeRunsTheApplicationIdleProcessing) {
   EXPECT_EQ(idle, 1);
 }
 
-TEST_F(ServerModuleTest, CachesTheClientWhenNoneIsCached) {
+TEST_F(ServerModuleTest, CachesTheClientWhenNoneIsCached)
+{
   SetClient(nullptr);
   auto module = std::make_shared<TTestModule>(Sim.Client(), "M");
   EXPECT_EQ(GetClient(), Sim.Client());
 }
 
-struct TPutCase {
+struct TPutCase
+{
   const char* Name;
   const char* Before;
   const char* Key;
@@ -138,9 +161,12 @@ struct TPutCase {
   const char* After;
 };
 
-class PutParameterTest : public ::testing::TestWithParam<TPutCase> {};
+class PutParameterTest : public ::testing::TestWithParam<TPutCase>
+{
+};
 
-TEST_P(PutParameterTest, SetsTheName) {
+TEST_P(PutParameterTest, SetsTheName)
+{
   std::string parameters = GetParam().Before;
   PutParameter(parameters, GetParam().Key, GetParam().Value);
   EXPECT_EQ(parameters, GetParam().After);
@@ -148,15 +174,17 @@ TEST_P(PutParameterTest, SetsTheName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PutParameterTest,
-    ::testing::Values(TPutCase{"FirstName", "", "Action", "Redraw", "Action=Redraw"},
-                      TPutCase{"Appends", "Action=Redraw", "Scope", "All", "Action=Redraw|Scope=All"},
-                      TPutCase{"ReplacesInPlaceTrimmed", "A=1|B=2|C=3", "B", "  new  ", "A=1|B=new|C=3"},
-                      TPutCase{"ReplacesIgnoringCase", "Action=Redraw", "ACTION", "Board", "Action=Board"},
-                      TPutCase{"NewValueTrimmed", "A=1", "B", " x ", "A=1|B=x"},
-                      TPutCase{"EmptyValue", "A=1", "A", "", "A="}),
+    ::testing::Values(
+        TPutCase{"FirstName", "", "Action", "Redraw", "Action=Redraw"},
+        TPutCase{"Appends", "Action=Redraw", "Scope", "All", "Action=Redraw|Scope=All"},
+        TPutCase{"ReplacesInPlaceTrimmed", "A=1|B=2|C=3", "B", "  new  ", "A=1|B=new|C=3"},
+        TPutCase{"ReplacesIgnoringCase", "Action=Redraw", "ACTION", "Board", "Action=Board"},
+        TPutCase{"NewValueTrimmed", "A=1", "B", " x ", "A=1|B=x"},
+        TPutCase{"EmptyValue", "A=1", "A", "", "A="}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(ProcessParameterTest, GetParameterReadsByNameIgnoringCase) {
+TEST(ProcessParameterTest, GetParameterReadsByNameIgnoringCase)
+{
   std::string value = "unchanged";
   EXPECT_TRUE(GetParameter("Object=Window|Location1.X=-190", "location1.x", value));
   EXPECT_EQ(value, "-190");
@@ -167,34 +195,40 @@ TEST(ProcessParameterTest, GetParameterReadsByNameIgnoringCase) {
 
 using ProgressTest = THostSimTest;
 
-TEST_F(ProgressTest, LogsOneStepPerWholePercentAndNests) {
+TEST_F(ProgressTest, LogsOneStepPerWholePercentAndNests)
+{
   BeginProgress("Outer", 3);
   StepProgress();
   BeginProgress("Inner", 200);
-  StepProgress();  // 0.5 % : nothing shown yet
-  StepProgress();  // 1 %
+  StepProgress(); // 0.5 % : nothing shown yet
+  StepProgress(); // 1 %
   EndProgress();
   StepProgress();
   StepProgress();
-  StepProgress();  // past the total: stays at 100
+  StepProgress(); // past the total: stays at 100
   EndProgress();
-  EndProgress();   // none open: nothing
-  EXPECT_EQ(Sim.Log().Lines(), (std::vector<std::string>{"progress-start\t1\t3\tOuter", "progress\t1\t33",
-                                                         "progress-start\t2\t200\tInner", "progress\t2\t1",
-                                                         "progress-end\t2", "progress\t1\t66", "progress\t1\t100",
-                                                         "progress-end\t1"}));
+  EndProgress(); // none open: nothing
+  EXPECT_EQ(Sim.Log().Lines(),
+            (std::vector<std::string>{"progress-start\t1\t3\tOuter", "progress\t1\t33",
+                                      "progress-start\t2\t200\tInner", "progress\t2\t1",
+                                      "progress-end\t2", "progress\t1\t66", "progress\t1\t100",
+                                      "progress-end\t1"}));
   EXPECT_EQ(Sim.Gui().ProgressDepth(), 0);
 }
 
-TEST_F(ProgressTest, ClearEmptiesAllFourFields) {
-  for (int i = 0; i < 4; ++i) StatusBar_SetText(i, "t");
+TEST_F(ProgressTest, ClearEmptiesAllFourFields)
+{
+  for (int i = 0; i < 4; ++i)
+    StatusBar_SetText(i, "t");
   StatusBar_SetText(7, "ignored");
   StatusBar_Clear();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(StatusBar_GetText(i), "") << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(StatusBar_GetText(i), "") << i;
   EXPECT_EQ(Sim.Log().Count("status"), 8);
 }
 
-TEST(HostLibraryWithoutClientTest, RoutinesDoNothing) {
+TEST(HostLibraryWithoutClientTest, RoutinesDoNothing)
+{
   SetClient(nullptr);
   StatusBar_SetText(1, "x");
   BeginProgress("c", 1);
@@ -206,14 +240,17 @@ TEST(HostLibraryWithoutClientTest, RoutinesDoNothing) {
 
 using ApplicationObjectTest = THostSimTest;
 
-TEST_F(ApplicationObjectTest, HelpKeywordOpensTheTopicThroughTheHost) {
-  EXPECT_FALSE(Application().HelpKeyword("Introduction"));  // no help file yet
+TEST_F(ApplicationObjectTest, HelpKeywordOpensTheTopicThroughTheHost)
+{
+  EXPECT_FALSE(Application().HelpKeyword("Introduction")); // no help file yet
   Application().HelpFile = "C:\\Vedidi\\Help\\ZeZuzizev.iza";
   EXPECT_TRUE(Application().HelpKeyword("Introduction"));
-  EXPECT_EQ(LinesOf("help"), (std::vector<std::string>{"help\tC:\\Vedidi\\Help\\ZeZuzizev.iza\tIntroduction"}));
+  EXPECT_EQ(LinesOf("help"),
+            (std::vector<std::string>{"help\tC:\\Vedidi\\Help\\ZeZuzizev.iza\tIntroduction"}));
 }
 
-TEST_F(ApplicationObjectTest, FreesOwnedFormsAndResets) {
+TEST_F(ApplicationObjectTest, FreesOwnedFormsAndResets)
+{
   auto form = std::make_shared<TServerPanelForm>(&Application());
   std::weak_ptr<TServerPanelForm> watch = form;
   Application().AddOwnedForm(form);
@@ -227,8 +264,10 @@ TEST_F(ApplicationObjectTest, FreesOwnedFormsAndResets) {
   EXPECT_NE(Application().GetExeName(), "C:\\Vedidi\\Vedidi.exe");
 }
 
-TEST(ServerDialogTest, ShowModalReturnsTheResultOfExecute) {
-  class TOkDialog : public TServerDialog {
+TEST(ServerDialogTest, ShowModalReturnsTheResultOfExecute)
+{
+  class TOkDialog : public TServerDialog
+  {
   public:
     using TServerDialog::TServerDialog;
 
@@ -240,4 +279,4 @@ TEST(ServerDialogTest, ShowModalReturnsTheResultOfExecute) {
   EXPECT_EQ(dialog.ShowModal(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,23 +1,27 @@
 // The substitute PCB editor: object factory, edit bracket, boards, components, outline, options.
+#include "platform/host/sim/SimPcbRegions.h"
+#include "tests/support/HostSimFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/host/sim/SimPcbRegions.h"
-#include "tests/support/HostSimFixture.h"
+namespace
+{
 
-namespace {
-
-class PcbBoardTest : public THostSimTest {
+class PcbBoardTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Designs\\Main.PcbDoc");
   std::shared_ptr<IPCB_ServerInterface> Editor() { return GetPCBEditor(); }
 };
 
-TEST_F(PcbBoardTest, FactoryGivesUnattachedObjectsWithDefaults) {
+TEST_F(PcbBoardTest, FactoryGivesUnattachedObjectsWithDefaults)
+{
   auto editor = Editor();
   ASSERT_TRUE(editor);
-  auto pad = std::dynamic_pointer_cast<IPCB_Pad>(editor->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
+  auto pad = std::dynamic_pointer_cast<IPCB_Pad>(
+      editor->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
   ASSERT_TRUE(pad);
   EXPECT_FALSE(pad->GetBoard());
   EXPECT_FALSE(pad->GetState_InComponent());
@@ -26,12 +30,14 @@ TEST_F(PcbBoardTest, FactoryGivesUnattachedObjectsWithDefaults) {
   EXPECT_EQ(pad->GetState_HoleSize(), cDefaultPadHole);
   EXPECT_TRUE(pad->GetState_Plated());
   EXPECT_TRUE(pad->GetState_Moveable());
-  auto via = std::dynamic_pointer_cast<IPCB_Via>(editor->PCBObjectFactory(eViaObject, eNoDimension, eCreate_Default));
+  auto via = std::dynamic_pointer_cast<IPCB_Via>(
+      editor->PCBObjectFactory(eViaObject, eNoDimension, eCreate_Default));
   ASSERT_TRUE(via);
   EXPECT_EQ(via->GetState_LowLayer(), TopLayerV7());
   EXPECT_EQ(via->GetState_HighLayer(), BottomLayerV7());
-  EXPECT_FALSE(via->StartLayer());  // no board, no layer stack yet
-  auto text = std::dynamic_pointer_cast<IPCB_Text>(editor->PCBObjectFactory(eTextObject, eNoDimension, eCreate_Default));
+  EXPECT_FALSE(via->StartLayer()); // no board, no layer stack yet
+  auto text = std::dynamic_pointer_cast<IPCB_Text>(
+      editor->PCBObjectFactory(eTextObject, eNoDimension, eCreate_Default));
   ASSERT_TRUE(text);
   EXPECT_EQ(text->GetState_FontName(), "Arial");
   EXPECT_EQ(text->GetState_Layer(), eV6_TopOverlay);
@@ -40,20 +46,24 @@ TEST_F(PcbBoardTest, FactoryGivesUnattachedObjectsWithDefaults) {
   EXPECT_TRUE(Board->Objects().empty());
 }
 
-TEST_F(PcbBoardTest, FactoryGivesEmptyUnderInjection) {
+TEST_F(PcbBoardTest, FactoryGivesEmptyUnderInjection)
+{
   Sim.Script().AddAnswer("IPCB_ServerInterface.PCBObjectFactory", "empty");
   EXPECT_FALSE(Editor()->PCBObjectFactory(eTrackObject, eNoDimension, eCreate_Default));
-  EXPECT_TRUE(Editor()->PCBObjectFactory(eTrackObject, eNoDimension, eCreate_Default));  // the answer is used once
+  EXPECT_TRUE(Editor()->PCBObjectFactory(eTrackObject, eNoDimension,
+                                         eCreate_Default)); // the answer is used once
   Sim.PcbServer()->EmptyFactoryResults = true;
   EXPECT_FALSE(Editor()->PCBObjectFactory(eTrackObject, eNoDimension, eCreate_Default));
 }
 
-TEST_F(PcbBoardTest, WithoutPcbEditorGetPcbEditorIsEmpty) {
+TEST_F(PcbBoardTest, WithoutPcbEditorGetPcbEditorIsEmpty)
+{
   Sim.RemovePcbEditor();
   EXPECT_FALSE(GetPCBEditor());
 }
 
-TEST_F(PcbBoardTest, NamedHostCallThrowsOnItsKthUse) {
+TEST_F(PcbBoardTest, NamedHostCallThrowsOnItsKthUse)
+{
   Sim.Script().FailOn("IPCB_Board.AddPCBObject", 2, "no room");
   auto track = Editor()->PCBObjectFactory(eTrackObject, eNoDimension, eCreate_Default);
   Board->AddPCBObject(track);
@@ -62,7 +72,8 @@ TEST_F(PcbBoardTest, NamedHostCallThrowsOnItsKthUse) {
   EXPECT_EQ(Board->ObjectCount(), 1);
 }
 
-TEST_F(PcbBoardTest, AddingTwiceAddsOnce) {
+TEST_F(PcbBoardTest, AddingTwiceAddsOnce)
+{
   auto track = Editor()->PCBObjectFactory(eTrackObject, eNoDimension, eCreate_Default);
   Board->AddPCBObject(track);
   Board->AddPCBObject(track);
@@ -70,20 +81,23 @@ TEST_F(PcbBoardTest, AddingTwiceAddsOnce) {
   EXPECT_EQ(track->GetBoard(), Board);
 }
 
-TEST_F(PcbBoardTest, RemovedObjectKeepsItsBoard) {
+TEST_F(PcbBoardTest, RemovedObjectKeepsItsBoard)
+{
   auto track = Board->addTrack(0, 0, 100, 0, 10);
   auto fill = Board->addFill(0, 0, 10, 10);
   Board->RemovePCBObject(track);
-  EXPECT_EQ(track->GetBoard(), Board);  // end-modify after a removal still reaches the board
+  EXPECT_EQ(track->GetBoard(), Board); // end-modify after a removal still reaches the board
   EXPECT_FALSE(track->IsOnBoard());
   EXPECT_EQ(Board->Objects(), (std::vector<std::shared_ptr<TSimPrimitive>>{fill}));
-  Board->RemovePCBObject(track);  // a second removal does nothing
+  Board->RemovePCBObject(track); // a second removal does nothing
   EXPECT_EQ(Board->ObjectCount(), 1);
 }
 
-TEST_F(PcbBoardTest, ComponentAddMakesAComponentChildOnTheBoard) {
+TEST_F(PcbBoardTest, ComponentAddMakesAComponentChildOnTheBoard)
+{
   auto component = Board->addComponent("U1", "SOIC8", 1000000, 2000000);
-  auto pad = std::dynamic_pointer_cast<IPCB_Pad>(Editor()->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
+  auto pad = std::dynamic_pointer_cast<IPCB_Pad>(
+      Editor()->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
   component->AddPCBObject(pad);
   EXPECT_TRUE(pad->GetState_InComponent());
   EXPECT_EQ(pad->GetComponent(), component);
@@ -100,7 +114,8 @@ TEST_F(PcbBoardTest, ComponentAddMakesAComponentChildOnTheBoard) {
   EXPECT_EQ(Board->ObjectCount(), 0);
 }
 
-TEST_F(PcbBoardTest, MovingAComponentMovesItsChildren) {
+TEST_F(PcbBoardTest, MovingAComponentMovesItsChildren)
+{
   auto component = Board->addComponent("R1", "0603", 0, 0);
   auto track = std::make_shared<TSimTrack>();
   track->X1 = 100, track->X2 = 200, track->Width = 10;
@@ -113,18 +128,23 @@ TEST_F(PcbBoardTest, MovingAComponentMovesItsChildren) {
   EXPECT_EQ(track->Y2, 200);
 }
 
-TEST_F(PcbBoardTest, BoundingRectanglesOfTheKinds) {
-  EXPECT_EQ(Board->addTrack(0, 0, 100, 50, 20)->BoundingRectangle(), (TCoordRect{-10, -10, 110, 60}));
+TEST_F(PcbBoardTest, BoundingRectanglesOfTheKinds)
+{
+  EXPECT_EQ(Board->addTrack(0, 0, 100, 50, 20)->BoundingRectangle(),
+            (TCoordRect{-10, -10, 110, 60}));
   EXPECT_EQ(Board->addVia(100, 100, 40, 20)->BoundingRectangle(), (TCoordRect{80, 80, 120, 120}));
   EXPECT_EQ(Board->addArc(0, 0, 100, 0, 90, 0)->BoundingRectangle(), (TCoordRect{0, 0, 100, 100}));
-  EXPECT_EQ(Board->addArc(0, 0, 100, 0, 360, 10)->BoundingRectangle(), (TCoordRect{-105, -105, 105, 105}));
-  EXPECT_EQ(Board->addPad("1", 0, 0, 60, 20, 0, TopLayerV7())->BoundingRectangle(), (TCoordRect{-30, -10, 30, 10}));
+  EXPECT_EQ(Board->addArc(0, 0, 100, 0, 360, 10)->BoundingRectangle(),
+            (TCoordRect{-105, -105, 105, 105}));
+  EXPECT_EQ(Board->addPad("1", 0, 0, 60, 20, 0, TopLayerV7())->BoundingRectangle(),
+            (TCoordRect{-30, -10, 30, 10}));
   auto fill = Board->addFill(0, 0, 10, 20);
   fill->SetState_Rotation(90);
   EXPECT_EQ(fill->BoundingRectangle(), (TCoordRect{-20, 0, 0, 10}));
 }
 
-TEST_F(PcbBoardTest, PadAndViaSizesFollowTheirLayers) {
+TEST_F(PcbBoardTest, PadAndViaSizesFollowTheirLayers)
+{
   auto pad = Board->addPad("1", 0, 0, 60, 40, 30);
   pad->MidXSize = 50, pad->BotXSize = 70;
   EXPECT_EQ(pad->GetState_XStackSizeOnLayer(TopLayerV7()), 60);
@@ -134,7 +154,8 @@ TEST_F(PcbBoardTest, PadAndViaSizesFollowTheirLayers) {
   EXPECT_EQ(pad->PlaneConnectionStyleForLayer(40), ePlaneReliefConnect);
   EXPECT_EQ(pad->PlaneConnectionStyleForLayer(1), ePlaneDirectConnect);
   // A factory pad given only its top size (as the pad creators do) has that size on every layer.
-  auto simple = std::dynamic_pointer_cast<IPCB_Pad>(Editor()->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
+  auto simple = std::dynamic_pointer_cast<IPCB_Pad>(
+      Editor()->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
   simple->SetState_TopXSize(80);
   simple->SetState_TopShape(eRectangular);
   EXPECT_EQ(simple->GetState_XStackSizeOnLayer(BottomLayerV7()), 80);
@@ -151,7 +172,8 @@ TEST_F(PcbBoardTest, PadAndViaSizesFollowTheirLayers) {
   EXPECT_EQ(arc->GetState_EndX(), -100);
 }
 
-TEST_F(PcbBoardTest, EventLogRecordsBracketMessagesAndOutlineCallsInOrder) {
+TEST_F(PcbBoardTest, EventLogRecordsBracketMessagesAndOutlineCallsInOrder)
+{
   auto editor = Editor();
   auto track = Board->addTrack(0, 0, 10, 0, 1);
   Sim.Log().Clear();
@@ -169,19 +191,22 @@ TEST_F(PcbBoardTest, EventLogRecordsBracketMessagesAndOutlineCallsInOrder) {
   Board->DispatchMessage(track, nullptr, cBroadcast_EndModify, nullptr);
   editor->PostProcess();
   const std::string b = "C:\\Designs\\Main.PcbDoc";
-  EXPECT_EQ(Sim.Log().Lines(), (std::vector<std::string>{
-                                   "pcb-preprocess\t1", "board-message\t" + b + "\t1\t4\t",
-                                   "outline\t" + b + "\tInvalidate", "outline\t" + b + "\tRebuild",
-                                   "outline\t" + b + "\tValidate", "outline\t" + b + "\tSetState_PointCount\t1",
-                                   "outline\t" + b + "\tBeginModify", "outline\t" + b + "\tSetState_Segments\t0",
-                                   "outline\t" + b + "\tEndModify", "outline\t" + b + "\tUpdateBoardOutline",
-                                   "board-message\t" + b + "\t3\t4\t", "pcb-postprocess\t1"}));
+  EXPECT_EQ(Sim.Log().Lines(),
+            (std::vector<std::string>{
+                "pcb-preprocess\t1", "board-message\t" + b + "\t1\t4\t",
+                "outline\t" + b + "\tInvalidate", "outline\t" + b + "\tRebuild",
+                "outline\t" + b + "\tValidate", "outline\t" + b + "\tSetState_PointCount\t1",
+                "outline\t" + b + "\tBeginModify", "outline\t" + b + "\tSetState_Segments\t0",
+                "outline\t" + b + "\tEndModify", "outline\t" + b + "\tUpdateBoardOutline",
+                "board-message\t" + b + "\t3\t4\t", "pcb-postprocess\t1"}));
   EXPECT_EQ(outline->GetState_Segments(0).vx, 5);
-  EXPECT_EQ(outline->GetState_Segments(1), TPolySegment{});  // segment n is there; beyond it a zero line
+  EXPECT_EQ(outline->GetState_Segments(1),
+            TPolySegment{}); // segment n is there; beyond it a zero line
   EXPECT_EQ(outline->GetState_Segments(7), TPolySegment{});
 }
 
-TEST_F(PcbBoardTest, EditsMarkTheDocumentModified) {
+TEST_F(PcbBoardTest, EditsMarkTheDocumentModified)
+{
   auto document = Board->Document.lock();
   document->Modified = false;
   Board->SetState_LayerIsDisplayed(MechanicalLayerV7(2), true);
@@ -191,7 +216,8 @@ TEST_F(PcbBoardTest, EditsMarkTheDocumentModified) {
   EXPECT_TRUE(document->Modified);
 }
 
-TEST_F(PcbBoardTest, PropertyChangesOfBoardObjectsMarkTheDocumentModifiedButSelectionDoesNot) {
+TEST_F(PcbBoardTest, PropertyChangesOfBoardObjectsMarkTheDocumentModifiedButSelectionDoesNot)
+{
   auto document = Board->Document.lock();
   auto pad = Board->addPad("1", 0, 0, 600000, 600000, 300000);
   auto region = addRegion(*Board, {{0, 0}, {10, 0}, {10, 10}});
@@ -202,7 +228,8 @@ TEST_F(PcbBoardTest, PropertyChangesOfBoardObjectsMarkTheDocumentModifiedButSele
       {"region contour", [&] { region->GetMainContour()->SetState_PointX(1, 20); }},
       {"region kind", [&] { region->SetState_Kind(eRegionKind_BoardCutout); }},
   };
-  for (const auto& [name, edit] : edits) {
+  for (const auto& [name, edit] : edits)
+  {
     SCOPED_TRACE(name);
     document->Modified = false;
     edit();
@@ -212,12 +239,14 @@ TEST_F(PcbBoardTest, PropertyChangesOfBoardObjectsMarkTheDocumentModifiedButSele
   pad->SetState_Selected(true);
   EXPECT_FALSE(document->Modified);
   // An object off the board changes nothing of the board's.
-  auto loose = std::dynamic_pointer_cast<IPCB_Pad>(Editor()->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
+  auto loose = std::dynamic_pointer_cast<IPCB_Pad>(
+      Editor()->PCBObjectFactory(ePadObject, eNoDimension, eCreate_Default));
   loose->SetState_Name("X");
   EXPECT_FALSE(document->Modified);
 }
 
-TEST_F(PcbBoardTest, OnlineDrcSwitchIsKeptAndLogged) {
+TEST_F(PcbBoardTest, OnlineDrcSwitchIsKeptAndLogged)
+{
   auto options = Editor()->SystemOptions();
   EXPECT_TRUE(options->GetState_DoOnlineDRC());
   options->SetState_DoOnlineDRC(false);
@@ -225,21 +254,23 @@ TEST_F(PcbBoardTest, OnlineDrcSwitchIsKeptAndLogged) {
   EXPECT_EQ(LinesOf("pcb-online-drc"), (std::vector<std::string>{"pcb-online-drc\t0"}));
 }
 
-TEST_F(PcbBoardTest, LiveIteratorCountFollowsCreatingAndFreeing) {
+TEST_F(PcbBoardTest, LiveIteratorCountFollowsCreatingAndFreeing)
+{
   auto component = Board->addComponent("U1", "X", 0, 0);
   auto boardIterator = Board->NewBoardIterator();
   auto spatialIterator = Board->NewSpatialIterator();
   auto groupIterator = component->GroupIterator_Create();
   EXPECT_EQ(Sim.LiveIteratorCount(), 3);
   Board->FreeBoardIterator(boardIterator);
-  Board->FreeBoardIterator(boardIterator);  // a second hand-back is not counted
+  Board->FreeBoardIterator(boardIterator); // a second hand-back is not counted
   component->GroupIterator_Destroy(groupIterator);
   EXPECT_EQ(Sim.LiveIteratorCount(), 1);
   Board->FreeSpatialIterator(spatialIterator);
   EXPECT_EQ(Sim.LiveIteratorCount(), 0);
 }
 
-TEST_F(PcbBoardTest, FrontDocumentIsTheCurrentBoardAndJumpMovesItsCursor) {
+TEST_F(PcbBoardTest, FrontDocumentIsTheCurrentBoardAndJumpMovesItsCursor)
+{
   auto second = Sim.addBoard("C:\\Designs\\Second.PcbDoc", 1000000, 0, eImperial);
   EXPECT_EQ(Editor()->GetCurrentPCBBoard(), second);
   Sim.Client()->ShowDocument(Sim.Client()->GetDocumentByPath("C:\\Designs\\Main.PcbDoc"));
@@ -251,7 +282,8 @@ TEST_F(PcbBoardTest, FrontDocumentIsTheCurrentBoardAndJumpMovesItsCursor) {
   EXPECT_EQ(second->GetState_XCursor(), 0);
 }
 
-TEST_F(PcbBoardTest, NewPcbDocumentHoldsANewEmptyBoard) {
+TEST_F(PcbBoardTest, NewPcbDocumentHoldsANewEmptyBoard)
+{
   auto document = Sim.Workspace()->DM_CreateNewDocument("PCB");
   auto board = Editor()->GetCurrentPCBBoard();
   ASSERT_TRUE(board);
@@ -260,4 +292,4 @@ TEST_F(PcbBoardTest, NewPcbDocumentHoldsANewEmptyBoard) {
   EXPECT_TRUE(board->GetLayerStack()->LayerObject(1));
 }
 
-}  // namespace
+} // namespace

@@ -1,21 +1,25 @@
 // Component bodies and 3D models of the substitute PCB editor.
+#include "platform/host/sim/SimPcbBodies.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/host/sim/SimPcbBodies.h"
+namespace
+{
 
-namespace {
-
-TEST(PcbBodiesTest, ModelFactoriesSetKindAndParameters) {
+TEST(PcbBodiesTest, ModelFactoriesSetKindAndParameters)
+{
   TSimComponentBody body;
-  auto extruded = std::dynamic_pointer_cast<TSimModel>(body.ModelFactory_CreateExtruded(0, 5000, 0x00FF00));
+  auto extruded =
+      std::dynamic_pointer_cast<TSimModel>(body.ModelFactory_CreateExtruded(0, 5000, 0x00FF00));
   ASSERT_TRUE(extruded);
   EXPECT_EQ(extruded->GetState_ModelType(), e3DModelType_Extruded);
   EXPECT_EQ(extruded->MaxZ, 5000);
   EXPECT_EQ(extruded->Color, 0x00FF00u);
-  auto cylinder = std::dynamic_pointer_cast<TSimModel>(body.ModelFactory_CreateCylinder(100, 300, 7));
+  auto cylinder =
+      std::dynamic_pointer_cast<TSimModel>(body.ModelFactory_CreateCylinder(100, 300, 7));
   ASSERT_TRUE(cylinder);
   EXPECT_EQ(cylinder->GetState_ModelType(), e3DModelType_Cylinder);
   EXPECT_EQ(cylinder->Radius, 100);
@@ -36,7 +40,8 @@ TEST(PcbBodiesTest, ModelFactoriesSetKindAndParameters) {
   EXPECT_EQ(dz, -500);
 }
 
-TEST(PcbBodiesTest, ModelFromFileNeedsTheFile) {
+TEST(PcbBodiesTest, ModelFromFileNeedsTheFile)
+{
   const auto folder = std::filesystem::temp_directory_path() / "vantori-host2-bodies";
   std::filesystem::create_directories(folder);
   const auto file = folder / "part.step";
@@ -48,11 +53,12 @@ TEST(PcbBodiesTest, ModelFromFileNeedsTheFile) {
   EXPECT_EQ(model->GetFileName(), file.string());
   EXPECT_FALSE(body.ModelFactory_FromFilename((folder / "missing.step").string(), false));
   EXPECT_FALSE(body.ModelFactory_FromFilename("", false));
-  EXPECT_FALSE(body.ModelFactory_FromFilename(folder.string(), false));  // a folder is no model file
+  EXPECT_FALSE(body.ModelFactory_FromFilename(folder.string(), false)); // a folder is no model file
   std::filesystem::remove_all(folder);
 }
 
-TEST(PcbBodiesTest, HeightsColourAndIdentifierAreKept) {
+TEST(PcbBodiesTest, HeightsColourAndIdentifierAreKept)
+{
   TSimComponentBody body;
   body.SetStandoffHeight(100);
   body.SetOverallHeight(2500);
@@ -65,4 +71,4 @@ TEST(PcbBodiesTest, HeightsColourAndIdentifierAreKept) {
   EXPECT_EQ(body.GetState_ObjectId(), eComponentBodyObject);
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,18 @@
 // Bounding rectangles of every kind of PCB object, unrotated and turned by 90 degrees.
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbBodies.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "platform/host/sim/SimPcbRules.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-struct TRectRow {
+#include <functional>
+
+namespace
+{
+
+struct TRectRow
+{
   const char* Name;
   std::function<std::shared_ptr<TSimPrimitive>()> Make;
   TCoordRect Unrotated;
@@ -23,28 +25,74 @@ const TCoordRect cTriangleRect{0, 0, 1000, 500};
 const TCoordRect cTriangleRect90{-500, 0, 0, 1000};
 
 template <class T>
-void SetTriangleOutline(T& aShape) {
+void SetTriangleOutline(T& aShape)
+{
   aShape.SetState_PointCount(3);
-  for (int i = 0; i < 3; ++i) aShape.SetState_Segments(i, {ePolySegmentLine, cTriangle[i].X, cTriangle[i].Y});
+  for (int i = 0; i < 3; ++i)
+    aShape.SetState_Segments(i, {ePolySegmentLine, cTriangle[i].X, cTriangle[i].Y});
   aShape.SetState_Segments(3, {ePolySegmentLine, 0, 0});
 }
 
-std::vector<TRectRow> Rows() {
+std::vector<TRectRow> Rows()
+{
   return {
-      {"Track", [] { auto t = std::make_shared<TSimTrack>(); t->X2 = 1000, t->Width = 100; return t; },
-       {-50, -50, 1050, 50}, {-50, -50, 50, 1050}},
-      {"Arc", [] { auto a = std::make_shared<TSimArc>(); a->Radius = 1000, a->StartAngle = 0, a->EndAngle = 90, a->LineWidth = 0; return a; },
-       {0, 0, 1000, 1000}, {-1000, 0, 0, 1000}},
-      {"Pad", [] { auto p = std::make_shared<TSimPad>(); p->X = 1000, p->TopXSize = 200, p->TopYSize = 100; return p; },
-       {900, -50, 1100, 50}, {-50, 900, 50, 1100}},
-      {"Via", [] { auto v = std::make_shared<TSimVia>(); v->X = 1000, v->Size = 100; return v; },
-       {950, -50, 1050, 50}, {-50, 950, 50, 1050}},
-      {"Text", [] { auto t = std::make_shared<TSimText>(); t->Text = "AB", t->Size = 100; return t; },
-       {0, 0, 200, 100}, {-100, 0, 0, 200}},
-      {"Fill", [] { auto f = std::make_shared<TSimFill>(); f->X2 = 200, f->Y2 = 100; return f; },
-       {0, 0, 200, 100}, {-100, 0, 0, 200}},
+      {"Track",
+       []
+       {
+         auto t = std::make_shared<TSimTrack>();
+         t->X2 = 1000, t->Width = 100;
+         return t;
+       },
+       {-50, -50, 1050, 50},
+       {-50, -50, 50, 1050}},
+      {"Arc",
+       []
+       {
+         auto a = std::make_shared<TSimArc>();
+         a->Radius = 1000, a->StartAngle = 0, a->EndAngle = 90, a->LineWidth = 0;
+         return a;
+       },
+       {0, 0, 1000, 1000},
+       {-1000, 0, 0, 1000}},
+      {"Pad",
+       []
+       {
+         auto p = std::make_shared<TSimPad>();
+         p->X = 1000, p->TopXSize = 200, p->TopYSize = 100;
+         return p;
+       },
+       {900, -50, 1100, 50},
+       {-50, 900, 50, 1100}},
+      {"Via",
+       []
+       {
+         auto v = std::make_shared<TSimVia>();
+         v->X = 1000, v->Size = 100;
+         return v;
+       },
+       {950, -50, 1050, 50},
+       {-50, 950, 50, 1050}},
+      {"Text",
+       []
+       {
+         auto t = std::make_shared<TSimText>();
+         t->Text = "AB", t->Size = 100;
+         return t;
+       },
+       {0, 0, 200, 100},
+       {-100, 0, 0, 200}},
+      {"Fill",
+       []
+       {
+         auto f = std::make_shared<TSimFill>();
+         f->X2 = 200, f->Y2 = 100;
+         return f;
+       },
+       {0, 0, 200, 100},
+       {-100, 0, 0, 200}},
       {"Component",
-       [] {
+       []
+       {
          auto c = TSimComponent::Create();
          c->NameOn = false;
          auto p = std::make_shared<TSimPad>();
@@ -52,23 +100,59 @@ std::vector<TRectRow> Rows() {
          c->AddPCBObject(p);
          return c;
        },
-       {900, -50, 1100, 50}, {-50, 900, 50, 1100}},
-      {"Region", [] { auto r = std::make_shared<TSimRegion>(); r->SetMainPoints(cTriangle); return r; },
+       {900, -50, 1100, 50},
+       {-50, 900, 50, 1100}},
+      {"Region",
+       []
+       {
+         auto r = std::make_shared<TSimRegion>();
+         r->SetMainPoints(cTriangle);
+         return r;
+       },
        cTriangleRect, cTriangleRect90},
-      {"Polygon", [] { auto p = std::make_shared<TSimPolygon>(); SetTriangleOutline(*p); return p; },
+      {"Polygon",
+       []
+       {
+         auto p = std::make_shared<TSimPolygon>();
+         SetTriangleOutline(*p);
+         return p;
+       },
        cTriangleRect, cTriangleRect90},
-      {"SplitPlane", [] { auto p = std::make_shared<TSimSplitPlane>(); SetTriangleOutline(*p); return p; },
+      {"SplitPlane",
+       []
+       {
+         auto p = std::make_shared<TSimSplitPlane>();
+         SetTriangleOutline(*p);
+         return p;
+       },
        cTriangleRect, cTriangleRect90},
-      {"Body", [] { auto b = std::make_shared<TSimComponentBody>(); b->Contour->Points = cTriangle; return b; },
+      {"Body",
+       []
+       {
+         auto b = std::make_shared<TSimComponentBody>();
+         b->Contour->Points = cTriangle;
+         return b;
+       },
        cTriangleRect, cTriangleRect90},
-      {"Room", [] { auto r = std::make_shared<TSimRoomRule>(); SetTriangleOutline(*r); return r; },
+      {"Room",
+       []
+       {
+         auto r = std::make_shared<TSimRoomRule>();
+         SetTriangleOutline(*r);
+         return r;
+       },
        cTriangleRect, cTriangleRect90},
-      {"ClearanceRule", [] { return std::make_shared<TSimClearanceRule>(); }, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {"ClearanceRule",
+       [] { return std::make_shared<TSimClearanceRule>(); },
+       {0, 0, 0, 0},
+       {0, 0, 0, 0}},
   };
 }
 
-TEST(PcbBoundingRectTest, EveryKindUnrotatedAndAt90Degrees) {
-  for (const auto& row : Rows()) {
+TEST(PcbBoundingRectTest, EveryKindUnrotatedAndAt90Degrees)
+{
+  for (const auto& row : Rows())
+  {
     SCOPED_TRACE(row.Name);
     auto object = row.Make();
     EXPECT_EQ(object->BoundingRectangle(), row.Unrotated);
@@ -77,7 +161,8 @@ TEST(PcbBoundingRectTest, EveryKindUnrotatedAndAt90Degrees) {
   }
 }
 
-TEST(PcbBoundingRectTest, ArcOutlineSegmentsCountTheirExtremes) {
+TEST(PcbBoundingRectTest, ArcOutlineSegmentsCountTheirExtremes)
+{
   TSimPolygon polygon;
   polygon.SetState_PointCount(1);
   // A full circle of radius 500 about (0, 0) drawn as one arc segment from its rightmost point.
@@ -85,4 +170,4 @@ TEST(PcbBoundingRectTest, ArcOutlineSegmentsCountTheirExtremes) {
   EXPECT_EQ(polygon.BoundingRectangle(), (TCoordRect{-500, -500, 500, 500}));
 }
 
-}  // namespace
+} // namespace

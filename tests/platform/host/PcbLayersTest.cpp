@@ -1,19 +1,22 @@
 // Layer identifiers, their conversions, layer and object sets, and a board's layer stack.
-#include <gtest/gtest.h>
-
 #include "platform/host/Pcb.h"
 #include "platform/host/sim/SimBoardFile.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-struct TLayerCase {
+namespace
+{
+
+struct TLayerCase
+{
   const char* Name;
   TV7_Layer Layer;
   TV6_Layer Classic;
   bool IsV6;
 };
 
-TEST(PcbLayersTest, IdentifiersConvertToClassicNumbersByPartition) {
+TEST(PcbLayersTest, IdentifiersConvertToClassicNumbersByPartition)
+{
   const std::vector<TLayerCase> cases = {
       {"NoLayer", 0, 0, false},
       {"Top", TopLayerV7(), 1, true},
@@ -38,7 +41,8 @@ TEST(PcbLayersTest, IdentifiersConvertToClassicNumbersByPartition) {
       {"TopPadMasterPlot", cTopPadMasterPlotNumber, 0, false},
       {"DRCDetail", cDRCDetailNumber, 0, false},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(V7LayerToV6Layer(c.Layer), c.Classic);
     EXPECT_EQ(IsV6Layer(c.Layer), c.IsV6);
@@ -48,8 +52,10 @@ TEST(PcbLayersTest, IdentifiersConvertToClassicNumbersByPartition) {
   EXPECT_EQ(GetLayerPartitionIndex(InternalPlaneV7(5)), 5u);
 }
 
-TEST(PcbLayersTest, ClassicNumbersRoundTripThroughIdentifiers) {
-  for (int classic = 1; classic <= 82; ++classic) {
+TEST(PcbLayersTest, ClassicNumbersRoundTripThroughIdentifiers)
+{
+  for (int classic = 1; classic <= 82; ++classic)
+  {
     SCOPED_TRACE(classic);
     const TV7_Layer id = V6LayerToV7Layer(classic);
     EXPECT_TRUE(IsV6Layer(id));
@@ -62,19 +68,25 @@ TEST(PcbLayersTest, ClassicNumbersRoundTripThroughIdentifiers) {
   EXPECT_EQ(V6LayerToV7Layer(33), 33u);
 }
 
-TEST(PcbLayersTest, AllLayersSetHoldsOneTo75Only) {
+TEST(PcbLayersTest, AllLayersSetHoldsOneTo75Only)
+{
   const TV6_LayerSet all = TV6_LayerSet::AllLayers();
   EXPECT_FALSE(all.Contains(0));
-  for (int layer = 1; layer <= 75; ++layer) EXPECT_TRUE(all.Contains(layer)) << layer;
-  for (int layer = 76; layer <= 82; ++layer) EXPECT_FALSE(all.Contains(layer)) << layer;
+  for (int layer = 1; layer <= 75; ++layer)
+    EXPECT_TRUE(all.Contains(layer)) << layer;
+  for (int layer = 76; layer <= 82; ++layer)
+    EXPECT_FALSE(all.Contains(layer)) << layer;
   EXPECT_EQ(TObjectSet(18), (TObjectSet{eArcObject, eTrackObject}));
   EXPECT_EQ(TObjectSet(2130), (TObjectSet{eArcObject, eTrackObject, eFillObject, eRegionObject}));
 }
 
-TEST(PcbLayersTest, LayerObjectOneGivesExactlyThatLayerOrEmpty) {
+TEST(PcbLayersTest, LayerObjectOneGivesExactlyThatLayerOrEmpty)
+{
   TSimBoard board("b.PcbDoc");
   auto stack = board.GetLayerStack();
-  for (TV7_Layer id : {TopLayerV7(), MidLayerV7(7), InternalPlaneV7(16), MechanicalLayerV7(3), TV7_Layer(74)}) {
+  for (TV7_Layer id :
+       {TopLayerV7(), MidLayerV7(7), InternalPlaneV7(16), MechanicalLayerV7(3), TV7_Layer(74)})
+  {
     auto layer = stack->LayerObject_1(id);
     ASSERT_TRUE(layer) << id;
     EXPECT_EQ(layer->V7_LayerID(), id);
@@ -93,7 +105,8 @@ TEST(PcbLayersTest, LayerObjectOneGivesExactlyThatLayerOrEmpty) {
   EXPECT_FALSE(std::dynamic_pointer_cast<IPCB_MechanicalLayer>(stack->LayerObject(1)));
 }
 
-TEST(PcbLayersTest, StackMembershipAndMechanicalLayersFollowTheFile) {
+TEST(PcbLayersTest, StackMembershipAndMechanicalLayersFollowTheFile)
+{
   const std::string text = R"({"format": "vedidi-board", "units": "mil", "layers": [
       {"layer": "Mid1", "name": "Signal 2", "inStack": true},
       {"layer": "Plane1", "name": "GND", "inStack": true},
@@ -109,7 +122,8 @@ TEST(PcbLayersTest, StackMembershipAndMechanicalLayersFollowTheFile) {
   EXPECT_FALSE(stack->LayerObject(3)->IsInLayerStack());
   EXPECT_TRUE(stack->LayerObject(39)->IsInLayerStack());
   EXPECT_FALSE(stack->LayerObject(40)->IsInLayerStack());
-  auto mech = [&](int classic) { return std::dynamic_pointer_cast<IPCB_MechanicalLayer>(stack->LayerObject(classic)); };
+  auto mech = [&](int classic)
+  { return std::dynamic_pointer_cast<IPCB_MechanicalLayer>(stack->LayerObject(classic)); };
   EXPECT_FALSE(mech(57)->GetState_MechLayerEnabled());
   EXPECT_TRUE(mech(69)->GetState_MechLayerEnabled());
   EXPECT_EQ(mech(69)->GetState_LayerName(), "3DOutline");
@@ -120,11 +134,20 @@ TEST(PcbLayersTest, StackMembershipAndMechanicalLayersFollowTheFile) {
   EXPECT_EQ(stack->LayerObject_1(DielectricLayerV7(1))->GetState_LayerName(), "Core");
 }
 
-TEST(PcbLayersTest, FixedLayerNamesReadBackToTheirIdentifiers) {
-  std::vector<TV7_Layer> ids = {0, MidLayerV7(40), InternalPlaneV7(20), MechanicalLayerV7(32), DielectricLayerV7(2),
-                                cTopPadMasterPlotNumber, cBottomPadMasterPlotNumber, cDRCDetailNumber};
-  for (int classic = 1; classic <= 82; ++classic) ids.push_back(V6LayerToV7Layer(classic));
-  for (TV7_Layer id : ids) {
+TEST(PcbLayersTest, FixedLayerNamesReadBackToTheirIdentifiers)
+{
+  std::vector<TV7_Layer> ids = {0,
+                                MidLayerV7(40),
+                                InternalPlaneV7(20),
+                                MechanicalLayerV7(32),
+                                DielectricLayerV7(2),
+                                cTopPadMasterPlotNumber,
+                                cBottomPadMasterPlotNumber,
+                                cDRCDetailNumber};
+  for (int classic = 1; classic <= 82; ++classic)
+    ids.push_back(V6LayerToV7Layer(classic));
+  for (TV7_Layer id : ids)
+  {
     const std::string name = BoardFileLayerName(id);
     SCOPED_TRACE(name);
     TV7_Layer back = 12345;
@@ -132,7 +155,8 @@ TEST(PcbLayersTest, FixedLayerNamesReadBackToTheirIdentifiers) {
     EXPECT_EQ(back, id);
   }
   TV7_Layer unused = 0;
-  for (const char* bad : {"Mid0", "Mid", "Top Layer", "Mech01", "Plane-1", ""}) EXPECT_FALSE(BoardFileLayerFromName(bad, unused)) << bad;
+  for (const char* bad : {"Mid0", "Mid", "Top Layer", "Mech01", "Plane-1", ""})
+    EXPECT_FALSE(BoardFileLayerFromName(bad, unused)) << bad;
 }
 
-}  // namespace
+} // namespace

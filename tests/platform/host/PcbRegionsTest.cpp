@@ -1,24 +1,27 @@
 // Regions, contours, polygon pours and split planes of the substitute PCB editor.
-#include <gtest/gtest.h>
-
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class PcbRegionsTest : public THostSimTest {
+namespace
+{
+
+class PcbRegionsTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Designs\\Main.PcbDoc");
 };
 
-TEST_F(PcbRegionsTest, ContoursResizeAndKeepTheirPoints) {
+TEST_F(PcbRegionsTest, ContoursResizeAndKeepTheirPoints)
+{
   auto region = addRegion(*Board, {{0, 0}, {100, 0}, {100, 50}});
   auto contour = region->GetMainContour();
   ASSERT_EQ(contour->GetState_Count(), 3);
   contour->SetState_Count(5);
   EXPECT_EQ(contour->GetState_PointX(1), 100);
   EXPECT_EQ(contour->GetState_PointY(2), 50);
-  EXPECT_EQ(contour->GetState_PointX(4), 0);  // new points start at (0, 0)
+  EXPECT_EQ(contour->GetState_PointX(4), 0); // new points start at (0, 0)
   contour->SetState_PointX(4, -7);
   contour->SetState_Count(2);
   EXPECT_EQ(contour->GetState_Count(), 2);
@@ -31,7 +34,8 @@ TEST_F(PcbRegionsTest, ContoursResizeAndKeepTheirPoints) {
   EXPECT_EQ(contour->GetState_Count(), 0);
 }
 
-TEST_F(PcbRegionsTest, HoleContoursAreNumberedFromZeroAndMadeOnDemand) {
+TEST_F(PcbRegionsTest, HoleContoursAreNumberedFromZeroAndMadeOnDemand)
+{
   auto region = addRegion(*Board, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
   EXPECT_TRUE(region->IsSimpleRegion());
   EXPECT_EQ(region->GetHoleCount(), 0);
@@ -51,7 +55,8 @@ TEST_F(PcbRegionsTest, HoleContoursAreNumberedFromZeroAndMadeOnDemand) {
   EXPECT_FALSE(geometric->Contour(3));
 }
 
-TEST_F(PcbRegionsTest, ContourChangesReachTheSpatialIndex) {
+TEST_F(PcbRegionsTest, ContourChangesReachTheSpatialIndex)
+{
   auto region = addRegion(*Board, {{0, 0}, {100, 0}, {100, 100}});
   auto contour = region->GetMainContour();
   contour->SetState_PointX(1, 50000);
@@ -60,7 +65,8 @@ TEST_F(PcbRegionsTest, ContourChangesReachTheSpatialIndex) {
   EXPECT_TRUE(Board->ObjectsInArea({40000, 0, 60000, 10}).empty());
 }
 
-TEST_F(PcbRegionsTest, RegionMemberCallIsLogged) {
+TEST_F(PcbRegionsTest, RegionMemberCallIsLogged)
+{
   auto region = std::make_shared<TSimRegion>();
   region->Ctx = Board->Ctx;
   region->Name = "CutOut_1";
@@ -69,8 +75,10 @@ TEST_F(PcbRegionsTest, RegionMemberCallIsLogged) {
   EXPECT_EQ(LinesOf("region-invoke"), std::vector<std::string>{"region-invoke\t506871\tCutOut_1"});
 }
 
-TEST_F(PcbRegionsTest, PolygonPourPiecesFollowThePolygon) {
-  auto polygon = addPolygon(*Board, {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}}, TopLayerV7(), "GND");
+TEST_F(PcbRegionsTest, PolygonPourPiecesFollowThePolygon)
+{
+  auto polygon =
+      addPolygon(*Board, {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}}, TopLayerV7(), "GND");
   ASSERT_EQ(polygon->GetState_PieceCount(), 1);
   auto piece = polygon->GetState_Piece(0);
   EXPECT_TRUE(piece->GetState_InPolygon());
@@ -85,7 +93,8 @@ TEST_F(PcbRegionsTest, PolygonPourPiecesFollowThePolygon) {
   EXPECT_FALSE(piece->Polygon());
 }
 
-TEST_F(PcbRegionsTest, PourStrokesOutlineArcs) {
+TEST_F(PcbRegionsTest, PourStrokesOutlineArcs)
+{
   auto polygon = std::make_shared<TSimPolygon>();
   polygon->SetState_PointCount(2);
   // A half disc: an arc from 0 to 180 degrees about (0, 0), radius 1000, then the diameter back.
@@ -94,13 +103,14 @@ TEST_F(PcbRegionsTest, PourStrokesOutlineArcs) {
   Board->AddPCBObject(polygon);
   polygon->Pour();
   auto contour = polygon->GetState_Piece(0)->GetMainContour();
-  EXPECT_EQ(contour->GetState_Count(), 19);  // 18 steps of 10 degrees, then the line's vertex
+  EXPECT_EQ(contour->GetState_Count(), 19); // 18 steps of 10 degrees, then the line's vertex
   EXPECT_EQ(contour->GetState_PointX(9), 0);
   EXPECT_EQ(contour->GetState_PointY(9), 1000);
   EXPECT_EQ(polygon->BoundingRectangle(), (TCoordRect{-1000, 0, 1000, 1000}));
 }
 
-TEST_F(PcbRegionsTest, SplitPlaneIsItsRegionsPolygon) {
+TEST_F(PcbRegionsTest, SplitPlaneIsItsRegionsPolygon)
+{
   auto plane = addSplitPlane(*Board, {{0, 0}, {500, 0}, {500, 500}}, InternalPlaneV7(2), "VCC");
   std::shared_ptr<IPCB_SplitPlane> handle = plane;
   auto region = plane->GetState_Piece(0);
@@ -112,16 +122,19 @@ TEST_F(PcbRegionsTest, SplitPlaneIsItsRegionsPolygon) {
   EXPECT_EQ(handle->GetState_PolygonType(), eSplitPlanePolygon);
 }
 
-TEST_F(PcbRegionsTest, FactoryMakesRegionsPolygonsAndSplitPlanes) {
+TEST_F(PcbRegionsTest, FactoryMakesRegionsPolygonsAndSplitPlanes)
+{
   auto editor = GetPCBEditor();
-  auto region = std::dynamic_pointer_cast<IPCB_Region>(editor->PCBObjectFactory(eRegionObject, eNoDimension, eCreate_Default));
+  auto region = std::dynamic_pointer_cast<IPCB_Region>(
+      editor->PCBObjectFactory(eRegionObject, eNoDimension, eCreate_Default));
   ASSERT_TRUE(region);
   EXPECT_EQ(region->GetState_Kind(), eRegionKind_Copper);
   EXPECT_EQ(region->GetMainContour()->GetState_Count(), 0);
   EXPECT_FALSE(region->GetBoard());
   region->Invoke(cRegionDispatch_506871);
   EXPECT_EQ(LinesOf("region-invoke").size(), 1u);
-  auto polygon = std::dynamic_pointer_cast<IPCB_Polygon>(editor->PCBObjectFactory(ePolyObject, eNoDimension, eCreate_Default));
+  auto polygon = std::dynamic_pointer_cast<IPCB_Polygon>(
+      editor->PCBObjectFactory(ePolyObject, eNoDimension, eCreate_Default));
   ASSERT_TRUE(polygon);
   EXPECT_EQ(polygon->GetState_PointCount(), 0);
   EXPECT_EQ(polygon->GetState_PieceCount(), 0);
@@ -131,7 +144,8 @@ TEST_F(PcbRegionsTest, FactoryMakesRegionsPolygonsAndSplitPlanes) {
   EXPECT_FALSE(editor->PCBObjectFactory(eRegionObject, eNoDimension, eCreate_Default));
 }
 
-TEST_F(PcbRegionsTest, BoardMessage10PoursAPolygonAndRemovalTakesItsPieces) {
+TEST_F(PcbRegionsTest, BoardMessage10PoursAPolygonAndRemovalTakesItsPieces)
+{
   auto polygon = std::dynamic_pointer_cast<TSimPolygon>(NewSimObject(ePolyObject));
   polygon->SetState_PointCount(3);
   polygon->SetState_Segments(0, {ePolySegmentLine, 0, 0});
@@ -150,4 +164,4 @@ TEST_F(PcbRegionsTest, BoardMessage10PoursAPolygonAndRemovalTakesItsPieces) {
   EXPECT_EQ(Board->ObjectCount(), 2);
 }
 
-}  // namespace
+} // namespace

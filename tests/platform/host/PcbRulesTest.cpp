@@ -1,28 +1,36 @@
 // Design rules of the substitute PCB editor.
-#include <gtest/gtest.h>
-
 #include "platform/host/sim/SimPcbRules.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-struct TViewRow {
+namespace
+{
+
+struct TViewRow
+{
   const char* Name;
   TRuleKind Kind;
 };
 
-class RuleViewTest : public ::testing::TestWithParam<TViewRow> {};
+class RuleViewTest : public ::testing::TestWithParam<TViewRow>
+{
+};
 
-TEST_P(RuleViewTest, OnlyTheRulesOwnViewIsThere) {
+TEST_P(RuleViewTest, OnlyTheRulesOwnViewIsThere)
+{
   std::shared_ptr<IPCB_Rule> rule = NewSimRule(GetParam().Kind);
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->GetState_RuleKind(), GetParam().Kind);
   EXPECT_EQ(rule->GetState_ObjectId(), eRuleObject);
   const TRuleKind kind = GetParam().Kind;
-  EXPECT_EQ(!!std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(rule), kind == eRule_ConfinementConstraint);
-  EXPECT_EQ(!!std::dynamic_pointer_cast<IPCB_MaxMinHeightConstraint>(rule), kind == eRule_MaxMinHeight);
+  EXPECT_EQ(!!std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(rule),
+            kind == eRule_ConfinementConstraint);
+  EXPECT_EQ(!!std::dynamic_pointer_cast<IPCB_MaxMinHeightConstraint>(rule),
+            kind == eRule_MaxMinHeight);
   EXPECT_EQ(!!std::dynamic_pointer_cast<IPCB_ClearanceConstraint>(rule), kind == eRule_Clearance);
-  EXPECT_EQ(!!std::dynamic_pointer_cast<IPCB_DifferentialPairsRoutingRule>(rule), kind == eRule_DifferentialPairsRouting);
+  EXPECT_EQ(!!std::dynamic_pointer_cast<IPCB_DifferentialPairsRoutingRule>(rule),
+            kind == eRule_DifferentialPairsRouting);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RuleViewTest,
@@ -33,13 +41,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RuleViewTest,
                                            TViewRow{"Other", static_cast<TRuleKind>(7)}),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
-TEST(PcbRulesTest, RoomOutlineKeepsSegmentsZeroToN) {
+TEST(PcbRulesTest, RoomOutlineKeepsSegmentsZeroToN)
+{
   TSimRoomRule room;
   room.SetState_PointCount(4);
   room.SetState_Segments(0, {ePolySegmentLine, 0, 0});
   room.SetState_Segments(2, {ePolySegmentLine, 100, 50});
   room.SetState_Segments(4, {ePolySegmentLine, 0, 0});
-  room.SetState_Segments(5, {ePolySegmentLine, 999, 999});  // beyond n: ignored
+  room.SetState_Segments(5, {ePolySegmentLine, 999, 999}); // beyond n: ignored
   EXPECT_EQ(room.GetState_Segments(2).vx, 100);
   EXPECT_EQ(room.GetState_Segments(5), TPolySegment{});
   EXPECT_EQ(room.BoundingRectangle(), (TCoordRect{0, 0, 100, 50}));
@@ -48,16 +57,21 @@ TEST(PcbRulesTest, RoomOutlineKeepsSegmentsZeroToN) {
   EXPECT_EQ(room.GetState_PointCount(), 2);
 }
 
-class PcbRuleFactoryTest : public THostSimTest {
+class PcbRuleFactoryTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Designs\\Main.PcbDoc");
 };
 
-TEST_F(PcbRuleFactoryTest, FactoryMakesTheFourKinds) {
+TEST_F(PcbRuleFactoryTest, FactoryMakesTheFourKinds)
+{
   auto editor = GetPCBEditor();
-  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_ClearanceConstraint>(editor->PCBRuleFactory(eRule_Clearance)));
-  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(editor->PCBRuleFactory(eRule_ConfinementConstraint)));
-  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_MaxMinHeightConstraint>(editor->PCBRuleFactory(eRule_MaxMinHeight)));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<IPCB_ClearanceConstraint>(editor->PCBRuleFactory(eRule_Clearance)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(
+      editor->PCBRuleFactory(eRule_ConfinementConstraint)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_MaxMinHeightConstraint>(
+      editor->PCBRuleFactory(eRule_MaxMinHeight)));
   EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_DifferentialPairsRoutingRule>(
       editor->PCBRuleFactory(eRule_DifferentialPairsRouting)));
   auto rule = editor->PCBRuleFactory(eRule_MaxMinHeight);
@@ -68,16 +82,20 @@ TEST_F(PcbRuleFactoryTest, FactoryMakesTheFourKinds) {
   EXPECT_TRUE(editor->PCBRuleFactory(eRule_Clearance));
 }
 
-TEST_F(PcbRuleFactoryTest, BoardIteratorYieldsRulesWhateverItsLayerSet) {
+TEST_F(PcbRuleFactoryTest, BoardIteratorYieldsRulesWhateverItsLayerSet)
+{
   addRoom(*Board, "R1", {{0, 0}, {10, 0}, {10, 10}}, BottomLayerV7());
   addHeightRule(*Board, "H1", "All", 250);
   Board->addTrack(0, 0, 10, 10, 1, TopLayerV7());
-  for (const auto& layers : {TV6_LayerSet::AllLayers(), TV6_LayerSet{eV6_MultiLayer}, TV6_LayerSet{}}) {
+  for (const auto& layers :
+       {TV6_LayerSet::AllLayers(), TV6_LayerSet{eV6_MultiLayer}, TV6_LayerSet{}})
+  {
     auto iterator = Board->NewBoardIterator();
     iterator->AddFilter_ObjectSet(TObjectSet{eRuleObject});
     iterator->AddFilter_LayerSet(layers);
     int rules = 0;
-    for (auto object = iterator->FirstPCBObject(); object; object = iterator->NextPCBObject()) {
+    for (auto object = iterator->FirstPCBObject(); object; object = iterator->NextPCBObject())
+    {
       EXPECT_TRUE(std::dynamic_pointer_cast<IPCB_Rule>(object));
       ++rules;
     }
@@ -86,4 +104,4 @@ TEST_F(PcbRuleFactoryTest, BoardIteratorYieldsRulesWhateverItsLayerSet) {
   }
 }
 
-}  // namespace
+} // namespace

@@ -1,39 +1,47 @@
 // The substitute PCB editor's stroke font.
-#include <gtest/gtest.h>
-
 #include "platform/host/sim/SimStrokeFont.h"
 #include "tests/support/HostSimFixture.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-TEST(StrokeFontTest, BlankTextHasNoStrokes) {
+namespace
+{
+
+TEST(StrokeFontTest, BlankTextHasNoStrokes)
+{
   EXPECT_TRUE(StrokeFontStrokes("", 0, 0, 800, 0, false).empty());
   EXPECT_TRUE(StrokeFontStrokes("  \t", 0, 0, 800, 0, false).empty());
 }
 
-TEST(StrokeFontTest, GlyphsScaleFromTheLowerLeftOfTheirCell) {
+TEST(StrokeFontTest, GlyphsScaleFromTheLowerLeftOfTheirCell)
+{
   // "L" is (0,8)-(0,0)-(6,0) on the 6 x 8 grid; one grid unit is size / 8 = 100.
   const auto strokes = StrokeFontStrokes("L", 1000, 2000, 800, 0, false);
-  EXPECT_EQ(strokes, (std::vector<TStrokeRecord>{{1000, 2800, 1000, 2000}, {1000, 2000, 1600, 2000}}));
+  EXPECT_EQ(strokes,
+            (std::vector<TStrokeRecord>{{1000, 2800, 1000, 2000}, {1000, 2000, 1600, 2000}}));
   // The second character starts one size further on; letters are drawn as capitals.
   const auto two = StrokeFontStrokes("-l", 0, 0, 800, 0, false);
   ASSERT_EQ(two.size(), 3u);
   EXPECT_EQ(two[1], (TStrokeRecord{800, 800, 800, 0}));
 }
 
-TEST(StrokeFontTest, RotationAndMirrorTurnAboutTheLocation) {
+TEST(StrokeFontTest, RotationAndMirrorTurnAboutTheLocation)
+{
   const auto turned = StrokeFontStrokes("L", 0, 0, 800, 90, false);
   EXPECT_EQ(turned[1], (TStrokeRecord{0, 0, 0, 600}));
   const auto mirrored = StrokeFontStrokes("L", 0, 0, 800, 0, true);
   EXPECT_EQ(mirrored[1], (TStrokeRecord{0, 0, -600, 0}));
 }
 
-TEST(StrokeFontTest, SameTextGivesSameStrokesAndUnknownCharactersABox) {
-  EXPECT_EQ(StrokeFontStrokes("R12", 5, 5, 600, 30, false), StrokeFontStrokes("R12", 5, 5, 600, 30, false));
+TEST(StrokeFontTest, SameTextGivesSameStrokesAndUnknownCharactersABox)
+{
+  EXPECT_EQ(StrokeFontStrokes("R12", 5, 5, 600, 30, false),
+            StrokeFontStrokes("R12", 5, 5, 600, 30, false));
   EXPECT_EQ(StrokeFontStrokes("~", 0, 0, 800, 0, false).size(), 6u);
 }
 
-TEST(StrokeFontTest, ArrayIsNumberedFromOne) {
+TEST(StrokeFontTest, ArrayIsNumberedFromOne)
+{
   TSimStrokeArray array(StrokeFontStrokes("L", 0, 0, 800, 0, false));
   EXPECT_EQ(array.GetState_Count(), 2);
   EXPECT_EQ(array.GetState_StrokeRecord(1), (TStrokeRecord{0, 800, 0, 0}));
@@ -41,12 +49,14 @@ TEST(StrokeFontTest, ArrayIsNumberedFromOne) {
   EXPECT_EQ(array.GetState_StrokeRecord(3), TStrokeRecord{});
 }
 
-class TextStrokeTest : public THostSimTest {
+class TextStrokeTest : public THostSimTest
+{
 protected:
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Designs\\Main.PcbDoc");
 };
 
-TEST_F(TextStrokeTest, ConvertToStrokeArrayUsesExplicitStrokesThenTheFont) {
+TEST_F(TextStrokeTest, ConvertToStrokeArrayUsesExplicitStrokesThenTheFont)
+{
   auto text = Board->addText("L", 1000, 2000, 800);
   auto font = text->ConvertToStrokeArray();
   ASSERT_EQ(font->GetState_Count(), 2);
@@ -67,7 +77,8 @@ TEST_F(TextStrokeTest, ConvertToStrokeArrayUsesExplicitStrokesThenTheFont) {
   EXPECT_EQ(blank->ConvertToStrokeArray()->GetState_Count(), 0);
 }
 
-TEST_F(TextStrokeTest, StrokesFollowRotationAndMirror) {
+TEST_F(TextStrokeTest, StrokesFollowRotationAndMirror)
+{
   auto text = Board->addText("L", 0, 0, 800);
   text->SetState_Rotation(90);
   EXPECT_EQ(text->ConvertToStrokeArray()->GetState_StrokeRecord(2), (TStrokeRecord{0, 0, 0, 600}));
@@ -76,7 +87,8 @@ TEST_F(TextStrokeTest, StrokesFollowRotationAndMirror) {
   EXPECT_EQ(text->ConvertToStrokeArray()->GetState_StrokeRecord(2), (TStrokeRecord{0, 0, -600, 0}));
 }
 
-TEST_F(TextStrokeTest, TrueTypeExtentIsTheFilesElseCharactersTimesSize) {
+TEST_F(TextStrokeTest, TrueTypeExtentIsTheFilesElseCharactersTimesSize)
+{
   auto text = Board->addText("ABC", 1000, 2000, 100);
   text->SetState_UseTTFonts(true);
   EXPECT_EQ(text->GetState_TTFTextWidth(), 300);
@@ -90,4 +102,4 @@ TEST_F(TextStrokeTest, TrueTypeExtentIsTheFilesElseCharactersTimesSize) {
   EXPECT_EQ(text->BoundingRectangle(), (TCoordRect{1000, 2000, 1250, 2120}));
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,24 @@
 // Date-time values: day numbers since 1899-12-30, decoding, regional text and the test clock.
-#include <gtest/gtest.h>
-
 #include "platform/rtl/SysUtils.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-TEST(DateTime, DayNumbersCountFromTheThirtiethOfDecember1899) {
-  struct Row {
+namespace
+{
+
+TEST(DateTime, DayNumbersCountFromTheThirtiethOfDecember1899)
+{
+  struct Row
+  {
     int Y, M, D;
     double Days;
-  } Rows[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {1899, 12, 29, -1}, {2000, 2, 29, 36585}, {2026, 12, 12, 46368}};
-  for (const Row& R : Rows) {
+  } Rows[] = {{1899, 12, 30, 0},
+              {1900, 1, 1, 2},
+              {1899, 12, 29, -1},
+              {2000, 2, 29, 36585},
+              {2026, 12, 12, 46368}};
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(std::to_string(R.Y) + "-" + std::to_string(R.M) + "-" + std::to_string(R.D));
     EXPECT_EQ(EncodeDate(R.Y, R.M, R.D), R.Days);
     int Y, M, D;
@@ -21,7 +29,8 @@ TEST(DateTime, DayNumbersCountFromTheThirtiethOfDecember1899) {
   EXPECT_THROW(EncodeDate(2026, 2, 29), EConvertError);
 }
 
-TEST(DateTime, TimeOfDayIsTheFraction) {
+TEST(DateTime, TimeOfDayIsTheFraction)
+{
   const TDateTime T = EncodeTime(1, 2, 5, 400);
   EXPECT_DOUBLE_EQ(T * SecsPerDay, 3725.4);
   int H, M, S, Ms;
@@ -33,7 +42,8 @@ TEST(DateTime, TimeOfDayIsTheFraction) {
   EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
 }
 
-TEST(DateTime, TextFollowsTheRegionalFormats) {
+TEST(DateTime, TextFollowsTheRegionalFormats)
+{
   const TDateTime DT = EncodeDate(2026, 3, 7) + EncodeTime(14, 5, 9, 0);
   EXPECT_EQ(DateToStr(DT), "07/03/2026");
   EXPECT_EQ(TimeToStr(DT), "14:05:09");
@@ -51,7 +61,8 @@ TEST(DateTime, TextFollowsTheRegionalFormats) {
   EXPECT_EQ(StrToDate("3-7-2026"), EncodeDate(2026, 3, 7));
 }
 
-TEST(DateTime, StrToDateReadsInTheShortDateOrder) {
+TEST(DateTime, StrToDateReadsInTheShortDateOrder)
+{
   TFormatSettings FS;
   FS.ShortDateFormat = "dd-mm-yyyy";
   FS.DateSeparator = '-';
@@ -64,7 +75,8 @@ TEST(DateTime, StrToDateReadsInTheShortDateOrder) {
   EXPECT_THROW(StrToDate("x", FS), EConvertError);
 }
 
-TEST(DateTime, TheClockCanBeFixedForTests) {
+TEST(DateTime, TheClockCanBeFixedForTests)
+{
   SetNowFunctionForTests([] { return EncodeDate(2026, 1, 2) + 0.5; });
   EXPECT_EQ(Now(), EncodeDate(2026, 1, 2) + 0.5);
   EXPECT_EQ(Date(), EncodeDate(2026, 1, 2));
@@ -73,9 +85,10 @@ TEST(DateTime, TheClockCanBeFixedForTests) {
   EXPECT_GT(Now(), EncodeDate(2020, 1, 1));
 }
 
-TEST(DateTime, UnixSecondsRoundTripThroughLocalTime) {
+TEST(DateTime, UnixSecondsRoundTripThroughLocalTime)
+{
   const TDateTime DT = EncodeDate(2024, 6, 1) + EncodeTime(8, 30, 0, 0);
   EXPECT_DOUBLE_EQ(UnixToLocalDateTime(LocalDateTimeToUnix(DT)), DT);
 }
 
-}  // namespace
+} // namespace

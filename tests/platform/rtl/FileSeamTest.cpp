@@ -1,53 +1,62 @@
 // File-name texts, the seam from system paths to native ones, and whole-or-nothing file writes.
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
-
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/PathUtils.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class FileSeam : public ::testing::Test {
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+class FileSeam : public ::testing::Test
+{
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     char Templ[] = "/tmp/vantori-seam-XXXXXX";
     Dir = ::mkdtemp(Templ);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     SetDriveRoot("Q", "");
     std::system(("rm -rf '" + Dir + "'").c_str());
   }
-  void Write(const std::string& Rel, const std::string& Bytes) {
+  void Write(const std::string& Rel, const std::string& Bytes)
+  {
     std::ofstream Out(Dir + "/" + Rel, std::ios::binary);
     Out << Bytes;
   }
-  std::string Read(const std::string& Rel) {
+  std::string Read(const std::string& Rel)
+  {
     std::ifstream In(Dir + "/" + Rel, std::ios::binary);
     std::stringstream S;
     S << In.rdbuf();
     return S.str();
   }
-  int EntryCount() {
+  int EntryCount()
+  {
     int N = 0;
     DIR* D = ::opendir(Dir.c_str());
     while (dirent* E = ::readdir(D))
-      if (std::string(E->d_name) != "." && std::string(E->d_name) != "..") ++N;
+      if (std::string(E->d_name) != "." && std::string(E->d_name) != "..")
+        ++N;
     ::closedir(D);
     return N;
   }
   std::string Dir;
 };
 
-TEST(PathText, FileNamePartsTreatBothSeparators) {
-  struct Row {
+TEST(PathText, FileNamePartsTreatBothSeparators)
+{
+  struct Row
+  {
     const char* Path;
     const char* FilePath;
     const char* Name;
@@ -63,7 +72,8 @@ TEST(PathText, FileNamePartsTreatBothSeparators) {
       {"/x", "/", "x", "", "/"},
       {".hidden", "", ".hidden", ".hidden", ""},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Path);
     EXPECT_EQ(ExtractFilePath(R.Path), R.FilePath);
     EXPECT_EQ(ExtractFileName(R.Path), R.Name);
@@ -79,7 +89,8 @@ TEST(PathText, FileNamePartsTreatBothSeparators) {
   EXPECT_EQ(ExtractFileDrive("c:\\x"), "c:");
 }
 
-TEST_F(FileSeam, BackslashesAndDrivesBecomeNativePaths) {
+TEST_F(FileSeam, BackslashesAndDrivesBecomeNativePaths)
+{
   SetDriveRoot("Q", Dir);
   EXPECT_EQ(NativePath("Q:\\sub\\x.txt"), Dir + "/sub/x.txt");
   EXPECT_EQ(NativePath("q:/y"), Dir + "/y");
@@ -87,28 +98,33 @@ TEST_F(FileSeam, BackslashesAndDrivesBecomeNativePaths) {
   EXPECT_EQ(NativePath("rel\\x"), "rel/x");
 }
 
-TEST_F(FileSeam, UnmappedDrivesStayInsideTheUserDataFolder) {
+TEST_F(FileSeam, UnmappedDrivesStayInsideTheUserDataFolder)
+{
   const std::string P = NativePath("Z:\\x.txt");
   EXPECT_EQ(P.rfind(UserDataFolder(), 0), 0u) << P;
   EXPECT_NE(UserDataFolder(), "/");
   EXPECT_NE(UserConfigFolder(), "/");
 }
 
-TEST_F(FileSeam, NamesMatchExistingEntriesIgnoringCase) {
+TEST_F(FileSeam, NamesMatchExistingEntriesIgnoringCase)
+{
   ::mkdir((Dir + "/Parts").c_str(), 0755);
   Write("Parts/Resistor.SLDPRT", "r");
   EXPECT_EQ(NativePath(Dir + "\\PARTS\\resistor.sldprt"), Dir + "/Parts/Resistor.SLDPRT");
-  EXPECT_EQ(NativePath(Dir + "/parts/new.txt"), Dir + "/Parts/new.txt");  // new names keep their case
+  EXPECT_EQ(NativePath(Dir + "/parts/new.txt"),
+            Dir + "/Parts/new.txt"); // new names keep their case
   std::string Bytes;
   EXPECT_TRUE(ReadFileBytes(Dir + "\\parts\\RESISTOR.sldprt", Bytes));
   EXPECT_EQ(Bytes, "r");
 }
 
-TEST_F(FileSeam, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+TEST_F(FileSeam, AtomicWriteReplacesWholeOrLeavesTheOldFile)
+{
   Write("f.txt", "old");
   EXPECT_TRUE(WriteFileAtomically(Dir + "/f.txt", "new content"));
   EXPECT_EQ(Read("f.txt"), "new content");
-  for (const char* Fault : {"AtomicWrite.Write", "AtomicWrite.Rename"}) {
+  for (const char* Fault : {"AtomicWrite.Write", "AtomicWrite.Rename"})
+  {
     SCOPED_TRACE(Fault);
     TFaultScope Faults;
     Faults.Arm(Fault);
@@ -118,14 +134,16 @@ TEST_F(FileSeam, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   }
 }
 
-TEST_F(FileSeam, AtomicWriteRefusesReadOnlyTargets) {
+TEST_F(FileSeam, AtomicWriteRefusesReadOnlyTargets)
+{
   Write("ro.txt", "keep");
   ::chmod((Dir + "/ro.txt").c_str(), 0444);
   EXPECT_FALSE(WriteFileAtomically(Dir + "/ro.txt", "x"));
   EXPECT_EQ(Read("ro.txt"), "keep");
 }
 
-TEST_F(FileSeam, ACrashMidWriteLeavesTheOldFileIntact) {
+TEST_F(FileSeam, ACrashMidWriteLeavesTheOldFileIntact)
+{
   Write("reg.json", "{\"old\": true}");
   EXPECT_EXIT(
       {
@@ -136,7 +154,8 @@ TEST_F(FileSeam, ACrashMidWriteLeavesTheOldFileIntact) {
   EXPECT_EQ(Read("reg.json"), "{\"old\": true}");
 }
 
-TEST(FaultHook, TheKthUseFailsOnceOrFromThenOn) {
+TEST(FaultHook, TheKthUseFailsOnceOrFromThenOn)
+{
   TFaultScope Faults;
   Faults.Arm("X", 2);
   EXPECT_FALSE(TFaultInjection::ShouldFail("X"));
@@ -150,4 +169,4 @@ TEST(FaultHook, TheKthUseFailsOnceOrFromThenOn) {
   EXPECT_FALSE(TFaultInjection::ShouldFail("NotArmed"));
 }
 
-}  // namespace
+} // namespace

@@ -1,40 +1,50 @@
-// String list: sorted lists and duplicates, case-insensitive search, name=value items, delimited text, files.
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
-
+// String list: sorted lists and duplicates, case-insensitive search, name=value items, delimited
+// text, files.
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/FaultInjection.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-std::vector<std::string> Items(const TStringList& L) { return {L.begin(), L.end()}; }
+#include <fstream>
+#include <sstream>
+#include <stdlib.h>
+#include <unistd.h>
 
-TStringList ListOf(std::initializer_list<const char*> Texts) {
+namespace
+{
+
+std::vector<std::string> Items(const TStringList& L)
+{
+  return {L.begin(), L.end()};
+}
+
+TStringList ListOf(std::initializer_list<const char*> Texts)
+{
   TStringList L;
-  for (const char* T : Texts) L.Add(T);
+  for (const char* T : Texts)
+    L.Add(T);
   return L;
 }
 
-class TTempFolder {
+class TTempFolder
+{
 public:
-  TTempFolder() {
+  TTempFolder()
+  {
     char Templ[] = "/tmp/vantori-rtl-XXXXXX";
     FPath = ::mkdtemp(Templ);
   }
   ~TTempFolder() { std::system(("rm -rf '" + FPath + "'").c_str()); }
   std::string File(const std::string& Name) const { return FPath + "/" + Name; }
-  static std::string Read(const std::string& P) {
+  static std::string Read(const std::string& P)
+  {
     std::ifstream In(P, std::ios::binary);
     std::stringstream S;
     S << In.rdbuf();
     return S.str();
   }
-  static void Write(const std::string& P, const std::string& Bytes) {
+  static void Write(const std::string& P, const std::string& Bytes)
+  {
     std::ofstream Out(P, std::ios::binary);
     Out << Bytes;
   }
@@ -43,12 +53,13 @@ private:
   std::string FPath;
 };
 
-TEST(StringListSorted, DuplicatesFollowTheDuplicatesSetting) {
+TEST(StringListSorted, DuplicatesFollowTheDuplicatesSetting)
+{
   TStringList Ignore;
   Ignore.SetSorted(true);
   EXPECT_EQ(Ignore.Add("b"), 0);
   EXPECT_EQ(Ignore.Add("A"), 0);
-  EXPECT_EQ(Ignore.Add("a"), 0);  // same text ignoring case: not added, index of the existing item
+  EXPECT_EQ(Ignore.Add("a"), 0); // same text ignoring case: not added, index of the existing item
   EXPECT_EQ(Items(Ignore), (std::vector<std::string>{"A", "b"}));
 
   TStringList Accept;
@@ -66,7 +77,8 @@ TEST(StringListSorted, DuplicatesFollowTheDuplicatesSetting) {
   EXPECT_EQ(Error.Count(), 1);
 }
 
-TEST(StringListSorted, InsertAndPutAreRefusedOnASortedList) {
+TEST(StringListSorted, InsertAndPutAreRefusedOnASortedList)
+{
   TStringList L = ListOf({"b", "a"});
   L.SetSorted(true);
   EXPECT_EQ(Items(L), (std::vector<std::string>{"a", "b"}));
@@ -74,8 +86,10 @@ TEST(StringListSorted, InsertAndPutAreRefusedOnASortedList) {
   EXPECT_THROW(L.Put(0, "c"), EStringListError);
 }
 
-TEST(StringListSearch, IndexOfIgnoresCaseInSortedAndUnsortedLists) {
-  for (bool Sorted : {false, true}) {
+TEST(StringListSearch, IndexOfIgnoresCaseInSortedAndUnsortedLists)
+{
+  for (bool Sorted : {false, true})
+  {
     SCOPED_TRACE(Sorted ? "sorted" : "unsorted");
     TStringList L = ListOf({"R10", "c2", "U1"});
     L.SetSorted(Sorted);
@@ -85,36 +99,44 @@ TEST(StringListSearch, IndexOfIgnoresCaseInSortedAndUnsortedLists) {
   }
 }
 
-TEST(StringListSearch, SortIsCaseInsensitiveAndKeepsEqualItemsInOrder) {
+TEST(StringListSearch, SortIsCaseInsensitiveAndKeepsEqualItemsInOrder)
+{
   TStringList L = ListOf({"b", "B2", "a", "A", "b1"});
   L.Sort();
   EXPECT_EQ(Items(L), (std::vector<std::string>{"a", "A", "b", "b1", "B2"}));
 }
 
-TEST(StringListSearch, CustomSortSeesTheListAndMovesObjectsWithTheirItems) {
+TEST(StringListSearch, CustomSortSeesTheListAndMovesObjectsWithTheirItems)
+{
   auto Obj = std::make_shared<TStringList>();
   TStringList L = ListOf({"10", "9", "100"});
   L.PutObject(1, Obj);
-  L.CustomSort([](TStringList& List, int A, int B) { return StrToInt(List[A]) - StrToInt(List[B]); });
+  L.CustomSort([](TStringList& List, int A, int B)
+               { return StrToInt(List[A]) - StrToInt(List[B]); });
   EXPECT_EQ(Items(L), (std::vector<std::string>{"9", "10", "100"}));
   EXPECT_EQ(L.Objects(0), Obj);
   EXPECT_EQ(L.ObjectAs<TStringList>(0), Obj);
   EXPECT_EQ(L.IndexOfObject(Obj), 0);
 }
 
-TEST(StringListItems, IndexOutsideTheListRaisesTheListError) {
+TEST(StringListItems, IndexOutsideTheListRaisesTheListError)
+{
   TStringList L = ListOf({"a"});
-  try {
+  try
+  {
     (void)L[1];
     FAIL();
-  } catch (const EStringListError& E) {
+  }
+  catch (const EStringListError& E)
+  {
     EXPECT_EQ(E.Message(), "List index out of bounds (1)");
   }
   EXPECT_THROW(L.Delete(-1), EListError);
   EXPECT_THROW(L.Exchange(0, 3), Exception);
 }
 
-TEST(StringListItems, MoveAndExchangeCarryObjects) {
+TEST(StringListItems, MoveAndExchangeCarryObjects)
+{
   auto O = std::make_shared<TStringList>();
   TStringList L = ListOf({"a", "b", "c"});
   L.PutObject(0, O);
@@ -126,7 +148,8 @@ TEST(StringListItems, MoveAndExchangeCarryObjects) {
   EXPECT_EQ(L.Objects(0), O);
 }
 
-TEST(StringListNameValue, NamesValuesAndIndexOfName) {
+TEST(StringListNameValue, NamesValuesAndIndexOfName)
+{
   TStringList L = ListOf({"Arial=1,1", "plain", "Courier=2", "x=", "=v"});
   EXPECT_EQ(L.Names(0), "Arial");
   EXPECT_EQ(L.ValueFromIndex(0), "1,1");
@@ -148,7 +171,8 @@ TEST(StringListNameValue, NamesValuesAndIndexOfName) {
   EXPECT_EQ(L.Values("K"), "v");
 }
 
-TEST(StringListText, TextEndsEveryLineWithCrLfAndReadsAnyLineBreak) {
+TEST(StringListText, TextEndsEveryLineWithCrLfAndReadsAnyLineBreak)
+{
   TStringList L = ListOf({"a", "", "b"});
   EXPECT_EQ(L.Text(), "a\r\n\r\nb\r\n");
   L.SetText("x\ny\r\nz\rw\r\n");
@@ -157,8 +181,10 @@ TEST(StringListText, TextEndsEveryLineWithCrLfAndReadsAnyLineBreak) {
   EXPECT_EQ(L.Count(), 0);
 }
 
-TEST(StringListText, CommaTextQuotesItemsWithBlanksCommasOrQuotes) {
-  struct Row {
+TEST(StringListText, CommaTextQuotesItemsWithBlanksCommasOrQuotes)
+{
+  struct Row
+  {
     std::vector<std::string> Items;
     const char* Text;
   } Rows[] = {
@@ -170,10 +196,12 @@ TEST(StringListText, CommaTextQuotesItemsWithBlanksCommasOrQuotes) {
       {{"a", "", "b"}, "a,,b"},
       {{}, ""},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Text);
     TStringList L;
-    for (const std::string& S : R.Items) L.Add(S);
+    for (const std::string& S : R.Items)
+      L.Add(S);
     EXPECT_EQ(L.CommaText(), R.Text);
     TStringList Back;
     Back.SetCommaText(R.Text);
@@ -181,8 +209,10 @@ TEST(StringListText, CommaTextQuotesItemsWithBlanksCommasOrQuotes) {
   }
 }
 
-TEST(StringListText, DelimitedTextReadsLikeThePlatform) {
-  struct Row {
+TEST(StringListText, DelimitedTextReadsLikeThePlatform)
+{
+  struct Row
+  {
     const char* Name;
     char Delim;
     bool Strict;
@@ -201,7 +231,8 @@ TEST(StringListText, DelimitedTextReadsLikeThePlatform) {
       {"other delimiter", '|', false, "Arial=1|Courier=2", {"Arial=1", "Courier=2"}},
       {"empty text", ',', false, "", {}},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Name);
     TStringList L;
     L.SetDelimiter(R.Delim);
@@ -211,7 +242,8 @@ TEST(StringListText, DelimitedTextReadsLikeThePlatform) {
   }
 }
 
-TEST(StringListText, DelimitedTextWritesWithTheDelimiterAndQuoteChar) {
+TEST(StringListText, DelimitedTextWritesWithTheDelimiterAndQuoteChar)
+{
   TStringList L = ListOf({"a;b", "c d", "e"});
   L.SetDelimiter(';');
   EXPECT_EQ(L.DelimitedText(), "\"a;b\";\"c d\";e");
@@ -219,12 +251,13 @@ TEST(StringListText, DelimitedTextWritesWithTheDelimiterAndQuoteChar) {
   EXPECT_EQ(L.DelimitedText(), "\"a;b\";c d;e");
   L.SetQuoteChar('\'');
   EXPECT_EQ(L.DelimitedText(), "'a;b';c d;e");
-  EXPECT_EQ(L.CommaText(), "a;b,\"c d\",e");  // comma text ignores the list's own delimiter settings
+  EXPECT_EQ(L.CommaText(), "a;b,\"c d\",e"); // comma text ignores the list's own delimiter settings
 }
 
-TEST(StringListFiles, SaveWritesWindows1252WithCrLfAndNoBom) {
+TEST(StringListFiles, SaveWritesWindows1252WithCrLfAndNoBom)
+{
   TTempFolder T;
-  TStringList L = ListOf({"Caf\xC3\xA9", "\xE2\x82\xAC 5"});  // "Café", "€ 5"
+  TStringList L = ListOf({"Caf\xC3\xA9", "\xE2\x82\xAC 5"}); // "Café", "€ 5"
   L.SaveToFile(T.File("out.txt"));
   EXPECT_EQ(TTempFolder::Read(T.File("out.txt")), "Caf\xE9\r\n\x80 5\r\n");
   TStringList Back;
@@ -232,18 +265,26 @@ TEST(StringListFiles, SaveWritesWindows1252WithCrLfAndNoBom) {
   EXPECT_EQ(Items(Back), Items(L));
 }
 
-TEST(StringListFiles, LoadHonoursAByteOrderMark) {
+TEST(StringListFiles, LoadHonoursAByteOrderMark)
+{
   TTempFolder T;
-  struct Row {
+  struct Row
+  {
     const char* Name;
     std::string Bytes;
   } Rows[] = {
-      {"utf-8", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\nx"},
-      {"utf-16 le", std::string("\xFF\xFE" "C\0a\0f\0\xE9\0\r\0\n\0x\0", 16)},
-      {"utf-16 be", std::string("\xFE\xFF" "\0C\0a\0f\0\xE9\0\r\0\n\0x", 16)},
+      {"utf-8", "\xEF\xBB\xBF"
+                "Caf\xC3\xA9\r\nx"},
+      {"utf-16 le", std::string("\xFF\xFE"
+                                "C\0a\0f\0\xE9\0\r\0\n\0x\0",
+                                16)},
+      {"utf-16 be", std::string("\xFE\xFF"
+                                "\0C\0a\0f\0\xE9\0\r\0\n\0x",
+                                16)},
       {"ansi", "Caf\xE9\nx"},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Name);
     TTempFolder::Write(T.File("in.txt"), R.Bytes);
     TStringList L;
@@ -252,7 +293,8 @@ TEST(StringListFiles, LoadHonoursAByteOrderMark) {
   }
 }
 
-TEST(StringListFiles, FailuresRaiseAndLeaveTheOldFile) {
+TEST(StringListFiles, FailuresRaiseAndLeaveTheOldFile)
+{
   TTempFolder T;
   TStringList L;
   EXPECT_THROW(L.LoadFromFile(T.File("missing.txt")), EFOpenError);
@@ -262,8 +304,8 @@ TEST(StringListFiles, FailuresRaiseAndLeaveTheOldFile) {
   L.Add("new");
   EXPECT_THROW(L.SaveToFile(T.File("keep.txt")), EFCreateError);
   EXPECT_EQ(TTempFolder::Read(T.File("keep.txt")), "old\r\n");
-  L.SaveToFile(T.File("keep.txt"));  // the fault was for one use only
+  L.SaveToFile(T.File("keep.txt")); // the fault was for one use only
   EXPECT_EQ(TTempFolder::Read(T.File("keep.txt")), "new\r\n");
 }
 
-}  // namespace
+} // namespace

@@ -1,31 +1,44 @@
-// Text comparison, integer and real conversions, picture formats and rounding of the runtime substitute.
+// Text comparison, integer and real conversions, picture formats and rounding of the runtime
+// substitute.
+#include "platform/rtl/SysUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/rtl/SysUtils.h"
+namespace
+{
 
-namespace {
-
-TFormatSettings CommaDecimal() {
+TFormatSettings CommaDecimal()
+{
   TFormatSettings FS;
   FS.DecimalSeparator = ',';
   FS.ThousandSeparator = '.';
   return FS;
 }
 
-TEST(SysUtilsText, CaseInsensitiveCompareUpperCasesAsciiOnly) {
-  struct Row {
+TEST(SysUtilsText, CaseInsensitiveCompareUpperCasesAsciiOnly)
+{
+  struct Row
+  {
     const char* A;
     const char* B;
     int Sign;
   } Rows[] = {
-      {"abc", "ABC", 0},  {"Arial", "arial", 0}, {"a", "B", -1},   {"b", "A", 1},     {"ab", "abc", -1},
-      {"", "", 0},        {"_", "a", 1},  // "_" (0x5F) sorts after "A" (0x41) once both sides are upper-cased
-      {"\xC3\xA9", "\xC3\x89", 1},          // UTF-8 letters are not folded: é vs É differ
+      {"abc", "ABC", 0},
+      {"Arial", "arial", 0},
+      {"a", "B", -1},
+      {"b", "A", 1},
+      {"ab", "abc", -1},
+      {"", "", 0},
+      {"_", "a", 1},               // "_" (0x5F) sorts after
+                                   // "A" (0x41) once both
+                                   // sides are upper-cased
+      {"\xC3\xA9", "\xC3\x89", 1}, // UTF-8 letters are not folded: é vs É differ
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(std::string(R.A) + " vs " + R.B);
     const int C = CompareText(R.A, R.B);
     EXPECT_EQ((C > 0) - (C < 0), R.Sign);
@@ -33,14 +46,16 @@ TEST(SysUtilsText, CaseInsensitiveCompareUpperCasesAsciiOnly) {
   }
 }
 
-TEST(SysUtilsText, TrimRemovesBlanksAndControlCharacters) {
+TEST(SysUtilsText, TrimRemovesBlanksAndControlCharacters)
+{
   EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
   EXPECT_EQ(TrimLeft("  x "), "x ");
   EXPECT_EQ(TrimRight("  x \x01"), "  x");
   EXPECT_EQ(Trim(""), "");
 }
 
-TEST(SysUtilsText, StringReplaceAndCopyFollowOneBasedPositions) {
+TEST(SysUtilsText, StringReplaceAndCopyFollowOneBasedPositions)
+{
   EXPECT_EQ(StringReplace("a.b.c", ".", "\\"), "a\\b\\c");
   EXPECT_EQ(StringReplace("aXbx", "x", "-", false, true), "a-bx");
   EXPECT_EQ(Copy("Software", 1, 4), "Soft");
@@ -50,43 +65,64 @@ TEST(SysUtilsText, StringReplaceAndCopyFollowOneBasedPositions) {
   EXPECT_EQ(Pos("zz", "Software"), 0);
 }
 
-TEST(SysUtilsIntegers, StrToIntAcceptsPlatformSyntaxAndRejectsTheRest) {
-  struct Row {
+TEST(SysUtilsIntegers, StrToIntAcceptsPlatformSyntaxAndRejectsTheRest)
+{
+  struct Row
+  {
     const char* Text;
     bool Ok;
     int32_t Value;
   } Rows[] = {
-      {"12", true, 12},           {"  -7", true, -7},          {"+3", true, 3},
-      {"$1F", true, 31},          {"0x10", true, 16},          {"$FFFFFFFF", true, -1},
-      {"2147483647", true, 2147483647}, {"-2147483648", true, std::numeric_limits<int32_t>::min()},
-      {"2147483648", false, 0},   {"1b", false, 0},            {"", false, 0},
-      {"12 ", false, 0},          {"-", false, 0},             {"1.0", false, 0},
+      {"12", true, 12},
+      {"  -7", true, -7},
+      {"+3", true, 3},
+      {"$1F", true, 31},
+      {"0x10", true, 16},
+      {"$FFFFFFFF", true, -1},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, std::numeric_limits<int32_t>::min()},
+      {"2147483648", false, 0},
+      {"1b", false, 0},
+      {"", false, 0},
+      {"12 ", false, 0},
+      {"-", false, 0},
+      {"1.0", false, 0},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Text);
     int32_t V = 0;
     EXPECT_EQ(TryStrToInt(R.Text, V), R.Ok);
-    if (R.Ok) {
+    if (R.Ok)
+    {
       EXPECT_EQ(V, R.Value);
       EXPECT_EQ(StrToInt(R.Text), R.Value);
-    } else {
+    }
+    else
+    {
       EXPECT_THROW(StrToInt(R.Text), EConvertError);
       EXPECT_EQ(StrToIntDef(R.Text, 42), 42);
     }
   }
 }
 
-TEST(SysUtilsIntegers, ConvertErrorIsALibraryExceptionWithTheText) {
-  try {
+TEST(SysUtilsIntegers, ConvertErrorIsALibraryExceptionWithTheText)
+{
+  try
+  {
     StrToInt("abc");
     FAIL() << "no exception";
-  } catch (const Exception& E) {
+  }
+  catch (const Exception& E)
+  {
     EXPECT_EQ(E.Message(), "'abc' is not a valid integer value");
   }
 }
 
-TEST(SysUtilsReals, FloatToStrUsesGeneralFormWithFifteenDigits) {
-  struct Row {
+TEST(SysUtilsReals, FloatToStrUsesGeneralFormWithFifteenDigits)
+{
+  struct Row
+  {
     double Value;
     const char* Dot;
     const char* Comma;
@@ -103,22 +139,26 @@ TEST(SysUtilsReals, FloatToStrUsesGeneralFormWithFifteenDigits) {
       {2.54e-9, "2.54E-9", "2,54E-9"},
       {100.0, "100", "100"},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Dot);
     EXPECT_EQ(FloatToStr(R.Value), R.Dot);
     EXPECT_EQ(FloatToStr(R.Value, CommaDecimal()), R.Comma);
   }
 }
 
-TEST(SysUtilsReals, FloatToStrFollowsTheGlobalSeparator) {
+TEST(SysUtilsReals, FloatToStrFollowsTheGlobalSeparator)
+{
   TFormatSettingsScope Scope(CommaDecimal());
   EXPECT_EQ(FloatToStr(1.25), "1,25");
   EXPECT_EQ(StrToFloat("1,25"), 1.25);
   EXPECT_THROW(StrToFloat("1.25"), EConvertError);
 }
 
-TEST(SysUtilsReals, FormatFloatPicturesRoundHalfAwayFromZero) {
-  struct Row {
+TEST(SysUtilsReals, FormatFloatPicturesRoundHalfAwayFromZero)
+{
+  struct Row
+  {
     const char* Picture;
     double Value;
     const char* Expected;
@@ -144,7 +184,8 @@ TEST(SysUtilsReals, FormatFloatPicturesRoundHalfAwayFromZero) {
       {"0.00E+00", 12345.0, "1.23E+04"},
       {"", 0.5, "0.5"},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(std::string(R.Picture) + " / " + std::to_string(R.Value));
     EXPECT_EQ(FormatFloat(R.Picture, R.Value), R.Expected);
   }
@@ -152,40 +193,52 @@ TEST(SysUtilsReals, FormatFloatPicturesRoundHalfAwayFromZero) {
   EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, CommaDecimal()), "1.234,50");
 }
 
-TEST(SysUtilsReals, FormattedValuesReadBackInTheSameSettings) {
-  for (const TFormatSettings& FS : {TFormatSettings{}, CommaDecimal()}) {
+TEST(SysUtilsReals, FormattedValuesReadBackInTheSameSettings)
+{
+  for (const TFormatSettings& FS : {TFormatSettings{}, CommaDecimal()})
+  {
     SCOPED_TRACE(std::string(1, FS.DecimalSeparator));
     EXPECT_DOUBLE_EQ(StrToFloat(FormatFloat("0.0000", 1.23456, FS), FS), 1.2346);
     EXPECT_DOUBLE_EQ(StrToFloat(FloatToStr(-0.000015, FS), FS), -0.000015);
   }
 }
 
-TEST(SysUtilsReals, StrToFloatRejectsWhatThePlatformRejects) {
-  struct Row {
+TEST(SysUtilsReals, StrToFloatRejectsWhatThePlatformRejects)
+{
+  struct Row
+  {
     const char* Text;
     bool Ok;
     double Value;
   } Rows[] = {
-      {"1.5", true, 1.5},  {" -2 ", true, -2.0},  {"1e3", true, 1000.0}, {"+.5", true, 0.5},
-      {"5.", true, 5.0},   {"", false, 0},        {"abc", false, 0},     {"1,5", false, 0},
-      {"1e", false, 0},    {"1.5x", false, 0},    {".", false, 0},       {"1e999", false, 0},
+      {"1.5", true, 1.5}, {" -2 ", true, -2.0}, {"1e3", true, 1000.0}, {"+.5", true, 0.5},
+      {"5.", true, 5.0},  {"", false, 0},       {"abc", false, 0},     {"1,5", false, 0},
+      {"1e", false, 0},   {"1.5x", false, 0},   {".", false, 0},       {"1e999", false, 0},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Text);
     double V = -99;
     EXPECT_EQ(TryStrToFloat(R.Text, V), R.Ok);
-    if (R.Ok) EXPECT_DOUBLE_EQ(V, R.Value);
-    else EXPECT_EQ(StrToFloatDef(R.Text, 7.0), 7.0);
+    if (R.Ok)
+      EXPECT_DOUBLE_EQ(V, R.Value);
+    else
+      EXPECT_EQ(StrToFloatDef(R.Text, 7.0), 7.0);
   }
 }
 
-TEST(SysUtilsRounding, RoundGoesHalfToEven) {
-  struct Row {
+TEST(SysUtilsRounding, RoundGoesHalfToEven)
+{
+  struct Row
+  {
     double Value;
     int64_t Expected;
-  } Rows[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},   {-0.5, 0},         {-1.5, -2},        {-2.5, -2},
-              {2.4999, 2}, {2.5001, 3}, {1e15 + 0.5, 1000000000000000}, {-7.0, -7}, {123456.5, 123456}};
-  for (const Row& R : Rows) {
+  } Rows[] = {{0.5, 0},    {1.5, 2},          {2.5, 2},
+              {-0.5, 0},   {-1.5, -2},        {-2.5, -2},
+              {2.4999, 2}, {2.5001, 3},       {1e15 + 0.5, 1000000000000000},
+              {-7.0, -7},  {123456.5, 123456}};
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Value);
     EXPECT_EQ(Round(R.Value), R.Expected);
   }
@@ -194,7 +247,8 @@ TEST(SysUtilsRounding, RoundGoesHalfToEven) {
   EXPECT_EQ(Trunc(-2.7), -2);
 }
 
-TEST(SysUtilsFormat, FormatFillsDirectivesInOrder) {
+TEST(SysUtilsFormat, FormatFillsDirectivesInOrder)
+{
   EXPECT_EQ(FormatV("Cannot open file %s", "C:\\x.txt"), "Cannot open file C:\\x.txt");
   EXPECT_EQ(FormatV("%d of %d", 3, 10), "3 of 10");
   EXPECT_EQ(FormatV("%.3f|%5d|%-3s|", 1.23456, 42, "a"), "1.235|   42|a  |");
@@ -205,4 +259,4 @@ TEST(SysUtilsFormat, FormatFillsDirectivesInOrder) {
   EXPECT_EQ(FormatV("%.2f", 0.5), "0,50");
 }
 
-}  // namespace
+} // namespace

@@ -1,12 +1,15 @@
 // The "ANSI" codec: Windows-1252 both ways, line breaks and byte-order marks.
-#include <gtest/gtest.h>
-
 #include "platform/rtl/TextCodec.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-TEST(TextCodec, Windows1252CharactersMapBothWays) {
-  struct Row {
+namespace
+{
+
+TEST(TextCodec, Windows1252CharactersMapBothWays)
+{
+  struct Row
+  {
     const char* Name;
     std::string Ansi;
     std::string Utf8;
@@ -19,40 +22,48 @@ TEST(TextCodec, Windows1252CharactersMapBothWays) {
       {"undefined byte keeps its C1 value", "\x81", "\xC2\x81"},
       {"nbsp", "\xA0", "\xC2\xA0"},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Name);
     EXPECT_EQ(AnsiToUtf8(R.Ansi), R.Utf8);
     EXPECT_EQ(Utf8ToAnsi(R.Utf8), R.Ansi);
   }
 }
 
-TEST(TextCodec, EveryByteSurvivesTheRoundTrip) {
+TEST(TextCodec, EveryByteSurvivesTheRoundTrip)
+{
   std::string All;
-  for (int B = 1; B < 256; ++B) All += static_cast<char>(B);
+  for (int B = 1; B < 256; ++B)
+    All += static_cast<char>(B);
   EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(All)), All);
 }
 
-TEST(TextCodec, UnmappableAndInvalidTextBecomesQuestionMarks) {
-  EXPECT_EQ(Utf8ToAnsi("\xE4\xB8\xAD"), "?");         // a CJK character
-  EXPECT_EQ(Utf8ToAnsi("a\xFF" "b"), "a?b");            // not UTF-8
-  EXPECT_EQ(Utf8ToAnsi("\xC3"), "?");                   // cut sequence
-  EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80"), "?");       // beyond the basic plane
+TEST(TextCodec, UnmappableAndInvalidTextBecomesQuestionMarks)
+{
+  EXPECT_EQ(Utf8ToAnsi("\xE4\xB8\xAD"), "?"); // a CJK character
+  EXPECT_EQ(Utf8ToAnsi("a\xFF"
+                       "b"),
+            "a?b");                               // not UTF-8
+  EXPECT_EQ(Utf8ToAnsi("\xC3"), "?");             // cut sequence
+  EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80"), "?"); // beyond the basic plane
 }
 
-TEST(TextCodec, FilesAreWrittenWithCrLfAndNoBom) {
+TEST(TextCodec, FilesAreWrittenWithCrLfAndNoBom)
+{
   EXPECT_EQ(EncodeTextFile("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
   EXPECT_EQ(EncodeTextFile("\xC3\xA9"), "\xE9");
   EXPECT_EQ(NormaliseLineBreaks("\n\n"), "\r\n\r\n");
 }
 
-TEST(TextCodec, ReadingHonoursTheByteOrderMark) {
+TEST(TextCodec, ReadingHonoursTheByteOrderMark)
+{
   EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBFx\xC3\xA9"), "x\xC3\xA9");
   EXPECT_EQ(DecodeTextFile(std::string("\xFF\xFEx\0", 4)), "x");
   EXPECT_EQ(DecodeTextFile(std::string("\xFE\xFF\0x", 4)), "x");
   // a surrogate pair in UTF-16 becomes one 4-byte character
   EXPECT_EQ(DecodeTextFile(std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6)), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(DecodeTextFile("x\xE9"), "x\xC3\xA9");  // no mark: Windows-1252
+  EXPECT_EQ(DecodeTextFile("x\xE9"), "x\xC3\xA9"); // no mark: Windows-1252
   EXPECT_EQ(DecodeTextFile(""), "");
 }
 
-}  // namespace
+} // namespace

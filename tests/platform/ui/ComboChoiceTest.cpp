@@ -1,27 +1,32 @@
 // Tests of the combo-box seam: selection rules and the user's pick through the headless service.
-#include <gtest/gtest.h>
-
 #include "platform/ui/ComboChoice.h"
+
 #include "platform/ui/sim/ComboChoiceSim.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-TComboBox Box(const std::string& aName, std::initializer_list<const char*> aItems) {
+namespace
+{
+
+TComboBox Box(const std::string& aName, std::initializer_list<const char*> aItems)
+{
   TComboBox box(aName);
-  for (const char* item : aItems) box.Items.Add(item);
+  for (const char* item : aItems)
+    box.Items.Add(item);
   return box;
 }
 
-TEST(ComboChoiceTest, SelectionStaysWithinTheItems) {
+TEST(ComboChoiceTest, SelectionStaysWithinTheItems)
+{
   TComboBox box = Box("Layer", {"Board Shape", "Mechanical 1"});
   EXPECT_EQ(box.GetItemIndex(), -1);
   EXPECT_EQ(box.Text(), "");
   box.SetItemIndex(1);
   EXPECT_EQ(box.Text(), "Mechanical 1");
-  box.SetItemIndex(2);  // outside: nothing selected
+  box.SetItemIndex(2); // outside: nothing selected
   EXPECT_EQ(box.GetItemIndex(), -1);
   box.SetItemIndex(1);
-  box.Items.Delete(1);  // the selected item went away
+  box.Items.Delete(1); // the selected item went away
   EXPECT_EQ(box.GetItemIndex(), -1);
   EXPECT_EQ(box.Text(), "");
   box.SetItemIndex(0);
@@ -30,12 +35,14 @@ TEST(ComboChoiceTest, SelectionStaysWithinTheItems) {
   EXPECT_EQ(box.GetItemIndex(), -1);
 }
 
-TEST(ComboChoiceTest, PicksComeFromTheScriptAndAreRecorded) {
+TEST(ComboChoiceTest, PicksComeFromTheScriptAndAreRecorded)
+{
   TComboChoiceSimScope sim;
   TComboBox box = Box("OutlineLayer", {"Board Shape", "Mechanical 1", "3DOutline"});
   box.SetItemIndex(0);
   int changes = 0;
-  box.OnChange = [&](TComboBox& aBox) {
+  box.OnChange = [&](TComboBox& aBox)
+  {
     ++changes;
     EXPECT_EQ(&aBox, &box);
   };
@@ -46,20 +53,22 @@ TEST(ComboChoiceTest, PicksComeFromTheScriptAndAreRecorded) {
   EXPECT_EQ(box.Text(), "3DOutline");
   EXPECT_TRUE(box.DropDown());
   EXPECT_EQ(box.GetItemIndex(), 1);
-  EXPECT_FALSE(box.DropDown());  // closed without a pick: the selection stays, no change event
-  EXPECT_FALSE(box.DropDown());  // script used up: the same
+  EXPECT_FALSE(box.DropDown()); // closed without a pick: the selection stays, no change event
+  EXPECT_FALSE(box.DropDown()); // script used up: the same
   EXPECT_EQ(box.GetItemIndex(), 1);
   EXPECT_EQ(changes, 2);
   ASSERT_EQ(sim->Shown().size(), 4u);
   EXPECT_EQ(sim->Shown()[0].Name, "OutlineLayer");
-  EXPECT_EQ(sim->Shown()[0].Items, (std::vector<std::string>{"Board Shape", "Mechanical 1", "3DOutline"}));
+  EXPECT_EQ(sim->Shown()[0].Items,
+            (std::vector<std::string>{"Board Shape", "Mechanical 1", "3DOutline"}));
   EXPECT_EQ(sim->Shown()[0].InitialIndex, 0);
   EXPECT_EQ(sim->Shown()[0].Result, 2);
   EXPECT_EQ(sim->Shown()[1].InitialIndex, 2);
   EXPECT_EQ(sim->Shown()[2].Result, -1);
 }
 
-TEST(ComboChoiceTest, AScriptedPickTheListLacksIsAnError) {
+TEST(ComboChoiceTest, AScriptedPickTheListLacksIsAnError)
+{
   TComboChoiceSimScope sim;
   TComboBox box = Box("CompOutlineLayer", {"Mechanical 1"});
   sim->QueueIndex(1);
@@ -69,7 +78,8 @@ TEST(ComboChoiceTest, AScriptedPickTheListLacksIsAnError) {
   EXPECT_EQ(box.GetItemIndex(), -1);
 }
 
-TEST(ComboChoiceTest, TheScopeRestoresThePreviousService) {
+TEST(ComboChoiceTest, TheScopeRestoresThePreviousService)
+{
   const auto before = GetComboChoiceService();
   {
     TComboChoiceSimScope sim;
@@ -78,4 +88,4 @@ TEST(ComboChoiceTest, TheScopeRestoresThePreviousService) {
   EXPECT_EQ(GetComboChoiceService(), before);
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,20 @@
 // Message boxes and common dialogs through the headless service: defaults, scripts and the record.
+#include "platform/ui/Dialogs.h"
+
+#include "platform/ui/sim/DialogSim.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/sim/DialogSim.h"
+namespace
+{
 
-namespace {
-
-TEST(DialogDefaults, EachBoxAnswersWithItsDefaultButtonWhenNothingIsScripted) {
+TEST(DialogDefaults, EachBoxAnswersWithItsDefaultButtonWhenNothingIsScripted)
+{
   TDialogSimScope Sim;
-  struct Row {
+  struct Row
+  {
     const char* Name;
     std::function<int()> Show;
     int Expected;
@@ -18,13 +22,16 @@ TEST(DialogDefaults, EachBoxAnswersWithItsDefaultButtonWhenNothingIsScripted) {
       {"OK and Cancel", [] { return MessageDlg("q", mtInformation, mbOKCancel); }, mrOk},
       {"Yes and No", [] { return MessageDlg("q", mtConfirmation, mbYesNo); }, mrYes},
       {"Yes, No, Cancel", [] { return MessageDlg("q", mtWarning, mbYesNoCancel); }, mrYes},
-      {"Abort, Retry, Ignore", [] { return MessageDlg("q", mtError, mbAbortRetryIgnore); }, mrAbort},
+      {"Abort, Retry, Ignore", [] { return MessageDlg("q", mtError, mbAbortRetryIgnore); },
+       mrAbort},
       {"box OK", [] { return MessageBox("t", "c", MB_OK | MB_ICONERROR); }, IDOK},
       {"box Yes/No", [] { return MessageBox("t", "c", MB_YESNO); }, IDYES},
-      {"box Yes/No, second default", [] { return MessageBox("t", "c", MB_YESNO | MB_DEFBUTTON2); }, IDNO},
+      {"box Yes/No, second default", [] { return MessageBox("t", "c", MB_YESNO | MB_DEFBUTTON2); },
+       IDNO},
       {"box Retry/Cancel", [] { return MessageBox("t", "c", MB_RETRYCANCEL); }, IDRETRY},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Name);
     EXPECT_EQ(R.Show(), R.Expected);
   }
@@ -36,7 +43,8 @@ TEST(DialogDefaults, EachBoxAnswersWithItsDefaultButtonWhenNothingIsScripted) {
   EXPECT_EQ(Sim->Shown().size(), 10u);
 }
 
-TEST(DialogRecord, BoxesAreRecordedWithCaptionTextTypeAndButtons) {
+TEST(DialogRecord, BoxesAreRecordedWithCaptionTextTypeAndButtons)
+{
   TDialogSimScope Sim;
   SetApplicationTitle("Vedidi Designer");
   ShowMessage("Prefix not defined, Rename feature may fail");
@@ -51,12 +59,14 @@ TEST(DialogRecord, BoxesAreRecordedWithCaptionTextTypeAndButtons) {
   EXPECT_EQ(S[1].Buttons, mbOKCancel);
   EXPECT_EQ(S[2].DlgType, mtError);
   EXPECT_EQ(S[2].Caption, "Error");
-  EXPECT_EQ(Sim->ShownTexts(), (std::vector<std::string>{"Prefix not defined, Rename feature may fail",
-                                                         "x.csv exists, do you want to replace it",
-                                                         "Get Text Metric failed"}));
+  EXPECT_EQ(Sim->ShownTexts(),
+            (std::vector<std::string>{"Prefix not defined, Rename feature may fail",
+                                      "x.csv exists, do you want to replace it",
+                                      "Get Text Metric failed"}));
 }
 
-TEST(DialogScript, AnswersAreTakenInOrderThenDefaultsResume) {
+TEST(DialogScript, AnswersAreTakenInOrderThenDefaultsResume)
+{
   TDialogSimScope Sim;
   Sim->QueueButton(mrCancel);
   Sim->QueueButton(mrNo);
@@ -86,7 +96,8 @@ TEST(DialogScript, AnswersAreTakenInOrderThenDefaultsResume) {
   EXPECT_EQ(Sim->Shown()[2].ResultText, "C:\\Parts");
 }
 
-TEST(DialogScript, CancelAndOkWorkOnFileDialogs) {
+TEST(DialogScript, CancelAndOkWorkOnFileDialogs)
+{
   TDialogSimScope Sim;
   Sim->QueueCancel();
   Sim->QueueButton(mrOk);
@@ -94,12 +105,13 @@ TEST(DialogScript, CancelAndOkWorkOnFileDialogs) {
   Save.FileName = "keep.csv";
   EXPECT_FALSE(Save.Execute());
   EXPECT_EQ(Save.FileName, "keep.csv");
-  EXPECT_TRUE(Save.Execute());  // OK accepts the name the dialog started with
+  EXPECT_TRUE(Save.Execute()); // OK accepts the name the dialog started with
   EXPECT_EQ(Save.FileName, "keep.csv");
   EXPECT_EQ(Sim->Shown()[0].Kind, TShownDialog::dkSave);
 }
 
-TEST(DialogScript, AnswersThatDoNotFitTheDialogRaise) {
+TEST(DialogScript, AnswersThatDoNotFitTheDialogRaise)
+{
   TDialogSimScope Sim;
   Sim->QueueButton(mrYes);
   EXPECT_THROW(MessageDlg("q", mtInformation, mbOKCancel), EDialogScriptError);
@@ -112,7 +124,8 @@ TEST(DialogScript, AnswersThatDoNotFitTheDialogRaise) {
   EXPECT_THROW(ShowMessage("unscripted"), EDialogScriptError);
 }
 
-TEST(DialogScript, ScriptLinesNameButtonsAndPicks) {
+TEST(DialogScript, ScriptLinesNameButtonsAndPicks)
+{
   TDialogSimScope Sim;
   TStringList Lines;
   Lines.SetText("# answers\r\nyes\r\n\r\nCancel\r\nPick C:\\Parts\\x.step\r\nNoToAll\r\n");
@@ -128,7 +141,8 @@ TEST(DialogScript, ScriptLinesNameButtonsAndPicks) {
   EXPECT_THROW(Sim->QueueScript(Lines), EDialogScriptError);
 }
 
-TEST(DialogScope, TheScopeRestoresTheServiceBefore) {
+TEST(DialogScope, TheScopeRestoresTheServiceBefore)
+{
   const auto Before = GetDialogService();
   {
     TDialogSimScope Sim;
@@ -137,4 +151,4 @@ TEST(DialogScope, TheScopeRestoresTheServiceBefore) {
   EXPECT_EQ(GetDialogService(), Before);
 }
 
-}  // namespace
+} // namespace

@@ -1,33 +1,40 @@
-// The registry file: its JSON form, sharing between store instances, crash and write-failure survival.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+// The registry file: its JSON form, sharing between store instances, crash and write-failure
+// survival.
+#include "platform/win/sim/FileRegistryStore.h"
 
 #include "platform/rtl/FaultInjection.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 #include "platform/win/Registry.h"
-#include "platform/win/sim/FileRegistryStore.h"
 
-namespace {
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
 
 const char* const AppKey = "\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks";
 
-class FileRegistryTest : public ::testing::Test {
+class FileRegistryTest : public ::testing::Test
+{
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     Dir = CreateUniqueTempDir("vantori-reg-");
     FileName = Dir + "/cfg/registry.json";
     Previous = ExchangeRegistryStore(std::make_shared<TFileRegistryStore>(FileName));
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     TFaultInjection::Reset();
     ExchangeRegistryStore(Previous);
     DeleteTree(Dir);
   }
-  std::string ReadFile() {
+  std::string ReadFile()
+  {
     std::ifstream In(FileName, std::ios::binary);
     std::stringstream S;
     S << In.rdbuf();
@@ -37,7 +44,8 @@ protected:
   std::shared_ptr<IRegistryStore> Previous;
 };
 
-TEST_F(FileRegistryTest, TheFileHoldsEveryKeyWithTypedValues) {
+TEST_F(FileRegistryTest, TheFileHoldsEveryKeyWithTypedValues)
+{
   TRegistry Reg;
   ASSERT_TRUE(Reg.OpenKey(AppKey, true));
   Reg.WriteInteger("DoPads", 1);
@@ -48,13 +56,16 @@ TEST_F(FileRegistryTest, TheFileHoldsEveryKeyWithTypedValues) {
   EXPECT_EQ(J["version"], 1);
   const nlohmann::json& Key = J["keys"].back();
   EXPECT_EQ(Key["key"], "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks");
-  EXPECT_EQ(Key["values"][0], (nlohmann::json{{"name", "DoPads"}, {"type", "REG_DWORD"}, {"data", 1}}));
-  EXPECT_EQ(Key["values"][1], (nlohmann::json{{"name", "PartFolder"}, {"type", "REG_SZ"}, {"data", "C:\\Parts"}}));
+  EXPECT_EQ(Key["values"][0],
+            (nlohmann::json{{"name", "DoPads"}, {"type", "REG_DWORD"}, {"data", 1}}));
+  EXPECT_EQ(Key["values"][1],
+            (nlohmann::json{{"name", "PartFolder"}, {"type", "REG_SZ"}, {"data", "C:\\Parts"}}));
   EXPECT_EQ(Key["values"][2]["type"], "REG_BINARY");
-  EXPECT_EQ(Key["values"][2]["data"], "9A9999999999F93F");  // 1.6 as a little-endian double
+  EXPECT_EQ(Key["values"][2]["data"], "9A9999999999F93F"); // 1.6 as a little-endian double
 }
 
-TEST_F(FileRegistryTest, TwoStoresOnOneFileSeeEachOthersWrites) {
+TEST_F(FileRegistryTest, TwoStoresOnOneFileSeeEachOthersWrites)
+{
   TFileRegistryStore A(FileName), B(FileName);
   ASSERT_TRUE(A.CreateKey(HKEY_CURRENT_USER, "Software\\X"));
   ASSERT_TRUE(A.SetValue(HKEY_CURRENT_USER, "Software\\X", "N", TRegValue::FromDword(1)));
@@ -65,7 +76,8 @@ TEST_F(FileRegistryTest, TwoStoresOnOneFileSeeEachOthersWrites) {
   EXPECT_FALSE(A.KeyExists(HKEY_CURRENT_USER, "Software\\X"));
 }
 
-TEST_F(FileRegistryTest, EveryValueKindSurvivesAReload) {
+TEST_F(FileRegistryTest, EveryValueKindSurvivesAReload)
+{
   {
     TRegistry Reg;
     ASSERT_TRUE(Reg.OpenKey(AppKey, true));
@@ -90,7 +102,8 @@ TEST_F(FileRegistryTest, EveryValueKindSurvivesAReload) {
   EXPECT_TRUE(Reg.KeyExists("Empty"));
 }
 
-TEST_F(FileRegistryTest, ACrashMidWriteLeavesTheLastCompleteRegistry) {
+TEST_F(FileRegistryTest, ACrashMidWriteLeavesTheLastCompleteRegistry)
+{
   TRegistry Reg;
   ASSERT_TRUE(Reg.OpenKey(AppKey, true));
   Reg.WriteInteger("Kept", 1);
@@ -103,18 +116,24 @@ TEST_F(FileRegistryTest, ACrashMidWriteLeavesTheLastCompleteRegistry) {
       ::testing::ExitedWithCode(86), "");
   EXPECT_EQ(ReadFile(), Before);
   TFileRegistryStore Fresh(FileName);
-  EXPECT_EQ(Fresh.GetValue(HKEY_CURRENT_USER, "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "Kept")->AsDword(), 1);
-  EXPECT_FALSE(Fresh.GetValue(HKEY_CURRENT_USER, "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "Lost"));
+  EXPECT_EQ(
+      Fresh.GetValue(HKEY_CURRENT_USER, "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "Kept")
+          ->AsDword(),
+      1);
+  EXPECT_FALSE(
+      Fresh.GetValue(HKEY_CURRENT_USER, "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "Lost"));
   // the partial temporary file of the dead writer does not disturb later writes
   Reg.WriteInteger("After", 2);
   EXPECT_EQ(Reg.ReadInteger("After"), 2);
 }
 
-TEST_F(FileRegistryTest, AFailedSaveFailsTheWriteAndKeepsMemoryAsTheFile) {
+TEST_F(FileRegistryTest, AFailedSaveFailsTheWriteAndKeepsMemoryAsTheFile)
+{
   TRegistry Reg;
   ASSERT_TRUE(Reg.OpenKey(AppKey, true));
   Reg.WriteInteger("V", 1);
-  for (const char* Fault : {"RegSave", "AtomicWrite.Write", "AtomicWrite.Rename"}) {
+  for (const char* Fault : {"RegSave", "AtomicWrite.Write", "AtomicWrite.Rename"})
+  {
     SCOPED_TRACE(Fault);
     TFaultInjection::Arm(Fault);
     EXPECT_THROW(Reg.WriteInteger("V", 2), ERegistryException);
@@ -123,7 +142,8 @@ TEST_F(FileRegistryTest, AFailedSaveFailsTheWriteAndKeepsMemoryAsTheFile) {
   }
 }
 
-TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideAndTheRegistryStartsEmpty) {
+TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideAndTheRegistryStartsEmpty)
+{
   ForceDirectories(Dir + "/cfg");
   {
     std::ofstream Out(FileName);
@@ -136,7 +156,8 @@ TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideAndTheRegistryStartsEmpty) {
   EXPECT_TRUE(nlohmann::json::parse(ReadFile()).is_object());
 }
 
-TEST(RegistryFileLocation, TheEnvironmentVariableNamesTheFileElseTheConfigFolder) {
+TEST(RegistryFileLocation, TheEnvironmentVariableNamesTheFileElseTheConfigFolder)
+{
   {
     TEnvironmentScope Env("VANTORI_REGISTRY", "/tmp/somewhere/reg.json");
     EXPECT_EQ(DefaultRegistryFileName(), "/tmp/somewhere/reg.json");
@@ -146,4 +167,4 @@ TEST(RegistryFileLocation, TheEnvironmentVariableNamesTheFileElseTheConfigFolder
   EXPECT_EQ(DefaultRegistryFileName(), "/tmp/xdg-config/vantori/registry.json");
 }
 
-}  // namespace
+} // namespace

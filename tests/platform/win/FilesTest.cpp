@@ -1,33 +1,39 @@
-// Files and folders at the seam, on a temporary tree: listings, links, attributes, moves, copies, handles.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <functional>
-#include <sstream>
+// Files and folders at the seam, on a temporary tree: listings, links, attributes, moves, copies,
+// handles.
+#include "platform/win/Files.h"
 
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Environment.h"
-#include "platform/win/Files.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-class FilesTest : public ::testing::Test {
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+class FilesTest : public ::testing::Test
+{
 protected:
   void SetUp() override { Dir = CreateUniqueTempDir("vantori-files-"); }
-  void TearDown() override {
+  void TearDown() override
+  {
     TFaultInjection::Reset();
     DeleteTree(Dir);
   }
   std::string P(const std::string& Rel) const { return Dir + "/" + Rel; }
-  void Write(const std::string& Rel, const std::string& Bytes) {
+  void Write(const std::string& Rel, const std::string& Bytes)
+  {
     std::ofstream Out(P(Rel), std::ios::binary);
     Out << Bytes;
   }
-  std::string Read(const std::string& Rel) {
+  std::string Read(const std::string& Rel)
+  {
     std::ifstream In(P(Rel), std::ios::binary);
     std::stringstream S;
     S << In.rdbuf();
@@ -36,18 +42,20 @@ protected:
   std::string Dir;
 };
 
-TEST_F(FilesTest, BackslashPathsAndCaseInsensitiveNamesReachTheFiles) {
+TEST_F(FilesTest, BackslashPathsAndCaseInsensitiveNamesReachTheFiles)
+{
   ASSERT_TRUE(ForceDirectories(Dir + "\\Lib\\Parts"));
   Write("Lib/Parts/R0805.SLDPRT", "part");
   EXPECT_TRUE(FileExists(Dir + "\\lib\\parts\\r0805.sldprt"));
   EXPECT_TRUE(DirectoryExists(Dir + "\\LIB\\Parts\\"));
-  EXPECT_FALSE(FileExists(Dir + "\\Lib"));  // a folder is no file
+  EXPECT_FALSE(FileExists(Dir + "\\Lib")); // a folder is no file
   EXPECT_FALSE(FileExists(Dir + "\\Lib\\Parts\\R0603.SLDPRT"));
   EXPECT_EQ(GetFileSize(Dir + "\\lib\\PARTS\\r0805.sldprt"), 4);
   EXPECT_FALSE(FileExists(""));
 }
 
-TEST_F(FilesTest, ListingsGiveDotsFirstThenNamesIgnoringCaseWithAttributes) {
+TEST_F(FilesTest, ListingsGiveDotsFirstThenNamesIgnoringCaseWithAttributes)
+{
   ForceDirectories(P("sub"));
   Write("b.STEP", "12345");
   Write("A.step", "");
@@ -55,36 +63,43 @@ TEST_F(FilesTest, ListingsGiveDotsFirstThenNamesIgnoringCaseWithAttributes) {
   Write(".hidden", "");
   const std::vector<TSearchRec> All = ListDirectory(Dir);
   std::vector<std::string> Names;
-  for (const TSearchRec& R : All) Names.push_back(R.Name);
-  EXPECT_EQ(Names, (std::vector<std::string>{".", "..", ".hidden", "A.step", "b.STEP", "c.txt", "sub"}));
+  for (const TSearchRec& R : All)
+    Names.push_back(R.Name);
+  EXPECT_EQ(Names,
+            (std::vector<std::string>{".", "..", ".hidden", "A.step", "b.STEP", "c.txt", "sub"}));
   EXPECT_EQ(All[0].Attr, faDirectory);
   EXPECT_EQ(All[2].Attr, faArchive | faHidden);
   EXPECT_EQ(All[4].Size, 5);
   EXPECT_EQ(All[6].Attr, faDirectory);
 
   std::vector<std::string> Steps;
-  for (const TSearchRec& R : ListDirectory(Dir + "\\", "*.step", faAnyFile)) Steps.push_back(R.Name);
+  for (const TSearchRec& R : ListDirectory(Dir + "\\", "*.step", faAnyFile))
+    Steps.push_back(R.Name);
   EXPECT_EQ(Steps, (std::vector<std::string>{"A.step", "b.STEP"}));
   // folders and hidden entries come only when asked for, as the platform's listing does
   std::vector<std::string> Plain;
-  for (const TSearchRec& R : ListDirectory(Dir, "*.*", 0)) Plain.push_back(R.Name);
+  for (const TSearchRec& R : ListDirectory(Dir, "*.*", 0))
+    Plain.push_back(R.Name);
   EXPECT_EQ(Plain, (std::vector<std::string>{"A.step", "b.STEP", "c.txt"}));
   EXPECT_TRUE(ListDirectory(P("missing")).empty());
 }
 
-TEST_F(FilesTest, FindFirstAndFindNextWalkTheListing) {
+TEST_F(FilesTest, FindFirstAndFindNextWalkTheListing)
+{
   Write("x1.txt", "");
   Write("X2.TXT", "");
   TSearchRec F;
   std::vector<std::string> Names;
-  for (int R = FindFirst(Dir + "\\x?.txt", faAnyFile, F); R == 0; R = FindNext(F)) Names.push_back(F.Name);
+  for (int R = FindFirst(Dir + "\\x?.txt", faAnyFile, F); R == 0; R = FindNext(F))
+    Names.push_back(F.Name);
   FindClose(F);
   EXPECT_EQ(Names, (std::vector<std::string>{"x1.txt", "X2.TXT"}));
   EXPECT_NE(FindFirst(Dir + "\\none*.txt", faAnyFile, F), 0);
   EXPECT_NE(FindFirst(Dir + "\\missing\\*.*", faAnyFile, F), 0);
 }
 
-TEST_F(FilesTest, LinksToFoldersAreNotFoldersSoALinkCycleEnds) {
+TEST_F(FilesTest, LinksToFoldersAreNotFoldersSoALinkCycleEnds)
+{
   ForceDirectories(P("a/b"));
   Write("a/b/part.sldprt", "");
   ASSERT_EQ(::symlink(P("a").c_str(), P("a/b/loop").c_str()), 0);
@@ -94,16 +109,19 @@ TEST_F(FilesTest, LinksToFoldersAreNotFoldersSoALinkCycleEnds) {
   EXPECT_TRUE(IsSymLink(P("a\\b\\loop")));
   // a depth-first walk that descends into folders, as the part search does
   int Visited = 0;
-  std::function<void(const std::string&)> Walk = [&](const std::string& Folder) {
+  std::function<void(const std::string&)> Walk = [&](const std::string& Folder)
+  {
     ASSERT_LT(++Visited, 20) << "walked into the link cycle";
     for (const TSearchRec& R : ListDirectory(Folder))
-      if ((R.Attr & faDirectory) && R.Name != "." && R.Name != "..") Walk(Folder + "\\" + R.Name);
+      if ((R.Attr & faDirectory) && R.Name != "." && R.Name != "..")
+        Walk(Folder + "\\" + R.Name);
   };
   Walk(Dir);
   EXPECT_EQ(Visited, 3);
 }
 
-TEST_F(FilesTest, ReadOnlyFilesRefuseDeleteAndWrite) {
+TEST_F(FilesTest, ReadOnlyFilesRefuseDeleteAndWrite)
+{
   Write("ro.txt", "keep");
   ASSERT_TRUE(FileSetReadOnly(P("RO.TXT"), true));
   EXPECT_TRUE(FileIsReadOnly(P("ro.txt")));
@@ -117,7 +135,8 @@ TEST_F(FilesTest, ReadOnlyFilesRefuseDeleteAndWrite) {
   EXPECT_EQ(FileGetAttr(P("ro.txt")), -1);
 }
 
-TEST_F(FilesTest, MoveRenamesAndFailsOnAnExistingTargetOrAnInjectedFault) {
+TEST_F(FilesTest, MoveRenamesAndFailsOnAnExistingTargetOrAnInjectedFault)
+{
   Write("a.txt", "A");
   Write("b.txt", "B");
   EXPECT_FALSE(MoveFile(P("a.txt"), P("b.txt")));
@@ -132,9 +151,11 @@ TEST_F(FilesTest, MoveRenamesAndFailsOnAnExistingTargetOrAnInjectedFault) {
   EXPECT_FALSE(RenameFile(P("d.txt"), P("b.txt")));
 }
 
-TEST_F(FilesTest, CopyKeepsContentReadOnlyBitAndTimeAndRefusesItself) {
+TEST_F(FilesTest, CopyKeepsContentReadOnlyBitAndTimeAndRefusesItself)
+{
   std::string Big(8192 * 3 + 17, '\0');
-  for (size_t I = 0; I < Big.size(); ++I) Big[I] = static_cast<char>(I * 7);
+  for (size_t I = 0; I < Big.size(); ++I)
+    Big[I] = static_cast<char>(I * 7);
   Write("src.bin", Big);
   ASSERT_TRUE(FileSetDate(P("src.bin"), EncodeDate(2020, 5, 6) + EncodeTime(7, 8, 9, 0)));
   ASSERT_TRUE(CopyFile(P("src.bin"), P("dst.bin"), true));
@@ -150,7 +171,8 @@ TEST_F(FilesTest, CopyKeepsContentReadOnlyBitAndTimeAndRefusesItself) {
   EXPECT_FALSE(CopyFile(P("src.bin"), P("other.bin"), false));
 }
 
-TEST_F(FilesTest, AFileHeldDenyWriteCannotBeCreatedOverAndStaysIntact) {
+TEST_F(FilesTest, AFileHeldDenyWriteCannotBeCreatedOverAndStaysIntact)
+{
   Write("f.txt", "content");
   const THandle In = FileOpen(P("f.txt"), fmOpenRead | fmShareDenyWrite);
   ASSERT_NE(In, INVALID_HANDLE_VALUE);
@@ -169,28 +191,32 @@ TEST_F(FilesTest, AFileHeldDenyWriteCannotBeCreatedOverAndStaysIntact) {
   EXPECT_EQ(Read("f.txt"), "");
 }
 
-TEST_F(FilesTest, BlockReadsAndWritesReportEndAndFaults) {
+TEST_F(FilesTest, BlockReadsAndWritesReportEndAndFaults)
+{
   Write("in.bin", std::string(8192, 'a'));
   const THandle In = FileOpen(P("in.bin"), fmOpenRead | fmShareDenyWrite);
   const THandle Out = FileCreate(P("out.bin"));
   TFileHandleGuard G1(In), G2(Out);
   char Buf[8192];
   EXPECT_EQ(FileRead(In, Buf, 8192), 8192);
-  EXPECT_EQ(FileRead(In, Buf, 8192), 0);  // an exactly full file needs one more read that returns nothing
+  EXPECT_EQ(FileRead(In, Buf, 8192),
+            0); // an exactly full file needs one more read that returns nothing
   EXPECT_EQ(FileWrite(Out, Buf, 10), 10);
-  EXPECT_EQ(FileWrite(In, Buf, 1), -1);  // not opened for writing
+  EXPECT_EQ(FileWrite(In, Buf, 1), -1); // not opened for writing
   TFaultInjection::Arm("FileRead");
   EXPECT_EQ(FileSeek(In, 0, 0), 0);
   EXPECT_EQ(FileRead(In, Buf, 8), -1);
   TFaultInjection::Arm("FileWrite");
   EXPECT_EQ(FileWrite(Out, Buf, 8), -1);
   EXPECT_EQ(FileRead(12345, Buf, 1), -1);
-  FileClose(12345);  // a handle that is not ours is left alone
+  FileClose(12345); // a handle that is not ours is left alone
 }
 
-TEST_F(FilesTest, ExpandFileNameFoldsDotsAndKeepsDrives) {
+TEST_F(FilesTest, ExpandFileNameFoldsDotsAndKeepsDrives)
+{
   ASSERT_TRUE(SetCurrentDir(Dir));
-  struct Row {
+  struct Row
+  {
     const char* In;
     std::string Out;
   } Rows[] = {
@@ -199,15 +225,18 @@ TEST_F(FilesTest, ExpandFileNameFoldsDotsAndKeepsDrives) {
       {"C:\\a\\.\\b\\..\\c.txt", "C:\\a\\c.txt"},
       {"/tmp//z/", "/tmp/z/"},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.In);
     EXPECT_EQ(ExpandFileName(R.In), R.Out);
   }
   ASSERT_TRUE(SetCurrentDir("/"));
 }
 
-TEST(Environment, AppDataNeverFallsBackToTheRoot) {
-  struct Row {
+TEST(Environment, AppDataNeverFallsBackToTheRoot)
+{
+  struct Row
+  {
     const char* Name;
     const char* AppData;
     const char* Home;
@@ -219,7 +248,8 @@ TEST(Environment, AppDataNeverFallsBackToTheRoot) {
       {"unset, home", "", "/home/u", "", "/home/u/.local/share"},
       {"root given", "/", "/home/u", "", "/home/u/.local/share"},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Name);
     TEnvironmentScope A("APPDATA", R.AppData), H("HOME", R.Home), X("XDG_DATA_HOME", R.XdgData);
     EXPECT_EQ(GetEnvironmentVariable("APPDATA"), R.Expected);
@@ -232,4 +262,4 @@ TEST(Environment, AppDataNeverFallsBackToTheRoot) {
   EXPECT_EQ(GetEnvironmentVariable("VANTORI_SURELY_UNSET"), "");
 }
 
-}  // namespace
+} // namespace

@@ -1,15 +1,17 @@
 // Deterministic font metrics, point and pixel sizes, the clipboard and the busy cursor.
-#include <gtest/gtest.h>
-
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Fonts.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-TTextMetric MetricsOf(const std::string& Name, int Height) {
+namespace
+{
+
+TTextMetric MetricsOf(const std::string& Name, int Height)
+{
   TBitmap B;
   B.Canvas->Font->Name = Name;
   B.Canvas->Font->SetHeight(Height);
@@ -18,8 +20,10 @@ TTextMetric MetricsOf(const std::string& Name, int Height) {
   return TM;
 }
 
-TEST(Fonts, PositiveHeightIsTheCellNegativeHeightTheCharacter) {
-  for (const char* Name : {"Arial", "Courier New", "Times New Roman", "Tahoma"}) {
+TEST(Fonts, PositiveHeightIsTheCellNegativeHeightTheCharacter)
+{
+  for (const char* Name : {"Arial", "Courier New", "Times New Roman", "Tahoma"})
+  {
     SCOPED_TRACE(Name);
     const TTextMetric Cell = MetricsOf(Name, 40);
     EXPECT_EQ(Cell.tmHeight, Cell.tmAscent + Cell.tmDescent);
@@ -30,7 +34,8 @@ TEST(Fonts, PositiveHeightIsTheCellNegativeHeightTheCharacter) {
   }
 }
 
-TEST(Fonts, MetricsAreTheSameOnEveryRunAndUnknownNamesUseArial) {
+TEST(Fonts, MetricsAreTheSameOnEveryRunAndUnknownNamesUseArial)
+{
   const TTextMetric A = MetricsOf("Arial", 100);
   EXPECT_EQ(A.tmAscent, 81);
   EXPECT_EQ(A.tmDescent, 19);
@@ -40,42 +45,47 @@ TEST(Fonts, MetricsAreTheSameOnEveryRunAndUnknownNamesUseArial) {
   EXPECT_NE(MetricsOf("Courier New", 100), A);
 }
 
-TEST(Fonts, AscentGrowsWithTheHeight) {
+TEST(Fonts, AscentGrowsWithTheHeight)
+{
   int Last = -1;
-  for (int H = 1; H < 200; ++H) {
+  for (int H = 1; H < 200; ++H)
+  {
     const int Ascent = MetricsOf("Times New Roman", H).tmAscent;
     EXPECT_GE(Ascent, Last) << H;
     Last = Ascent;
   }
 }
 
-TEST(Fonts, PointSizeAndPixelHeightConvertAtThePixelDensity) {
+TEST(Fonts, PointSizeAndPixelHeightConvertAtThePixelDensity)
+{
   TFont F;
   EXPECT_EQ(F.Name, "Tahoma");
   EXPECT_EQ(F.Height(), -11);
   EXPECT_EQ(F.Size(), 8);
   F.SetSize(12);
   EXPECT_EQ(F.Height(), -16);
-  F.SetSize(-30);  // a negative size asks for a cell height
+  F.SetSize(-30); // a negative size asks for a cell height
   EXPECT_EQ(F.Height(), 40);
   F.PixelsPerInch = 120;
   F.SetSize(10);
   EXPECT_EQ(F.Height(), -17);
 }
 
-TEST(Fonts, TextWidthAddsCharacterWidths) {
+TEST(Fonts, TextWidthAddsCharacterWidths)
+{
   TCanvas C;
   C.Font->Name = "Courier New";
   C.Font->SetHeight(-20);
-  EXPECT_EQ(C.TextWidth("iiii"), C.TextWidth("WWWW"));  // monospaced
+  EXPECT_EQ(C.TextWidth("iiii"), C.TextWidth("WWWW")); // monospaced
   EXPECT_EQ(C.TextWidth(""), 0);
   C.Font->Name = "Arial";
   EXPECT_LT(C.TextWidth("iiii"), C.TextWidth("WWWW"));
-  EXPECT_EQ(C.TextWidth("\xC3\xA9"), C.TextWidth("e"));  // one character, two bytes
+  EXPECT_EQ(C.TextWidth("\xC3\xA9"), C.TextWidth("e")); // one character, two bytes
   EXPECT_EQ(C.TextHeight("x"), MetricsOf("Arial", -20).tmHeight);
 }
 
-TEST(Fonts, AnInjectedFailureLeavesTheRecordUnchanged) {
+TEST(Fonts, AnInjectedFailureLeavesTheRecordUnchanged)
+{
   TFaultScope Faults;
   Faults.Arm("GetTextMetrics");
   TCanvas C;
@@ -85,7 +95,8 @@ TEST(Fonts, AnInjectedFailureLeavesTheRecordUnchanged) {
   EXPECT_EQ(TM.tmHeight, 1234);
 }
 
-TEST(Clipboard, HoldsTheLastTextAndRaisesWhenItCannotBeOpened) {
+TEST(Clipboard, HoldsTheLastTextAndRaisesWhenItCannotBeOpened)
+{
   Clipboard().Clear();
   EXPECT_FALSE(Clipboard().HasText());
   EXPECT_EQ(Clipboard().AsText(), "");
@@ -100,11 +111,12 @@ TEST(Clipboard, HoldsTheLastTextAndRaisesWhenItCannotBeOpened) {
   Clipboard().Clear();
 }
 
-TEST(Cursor, TheScreenRecordsTheBusyCursor) {
+TEST(Cursor, TheScreenRecordsTheBusyCursor)
+{
   Screen().Cursor = crHourGlass;
   EXPECT_EQ(Screen().Cursor, crHourGlass);
   Screen().Cursor = crDefault;
   EXPECT_EQ(Screen().PixelsPerInch, 96);
 }
 
-}  // namespace
+} // namespace

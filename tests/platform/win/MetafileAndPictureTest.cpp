@@ -1,14 +1,16 @@
 // The recording metafile canvas, the clipboard's picture formats and the bitmap's pixels.
-#include <gtest/gtest.h>
-
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Fonts.h"
 #include "platform/win/Metafile.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-std::shared_ptr<TMetafile> DrawnPicture() {
+namespace
+{
+
+std::shared_ptr<TMetafile> DrawnPicture()
+{
   auto M = std::make_shared<TMetafile>();
   TMetafileCanvas C(M, 0, "Maker", "Title");
   C.SetMapMode(MM_ANISOTROPIC);
@@ -22,7 +24,8 @@ std::shared_ptr<TMetafile> DrawnPicture() {
   return M;
 }
 
-TEST(Metafile, RecordsReachTheMetafileWhenTheCanvasCloses) {
+TEST(Metafile, RecordsReachTheMetafileWhenTheCanvasCloses)
+{
   auto M = std::make_shared<TMetafile>();
   {
     TMetafileCanvas C(M, 0, "Maker", "Title");
@@ -38,17 +41,20 @@ TEST(Metafile, RecordsReachTheMetafileWhenTheCanvasCloses) {
   const auto P = DrawnPicture();
   EXPECT_EQ(P->Records[4].Pen.Width, 3);
   EXPECT_EQ(P->Records.back().Kind, mrEllipse);
-  EXPECT_EQ(P->Records.back().ArcDirection, AD_CLOCKWISE) << "drawing records keep the state in force";
+  EXPECT_EQ(P->Records.back().ArcDirection, AD_CLOCKWISE)
+      << "drawing records keep the state in force";
 }
 
-TEST(Metafile, AnisotropicMappingTakesTheWindowOntoTheViewport) {
+TEST(Metafile, AnisotropicMappingTakesTheWindowOntoTheViewport)
+{
   const auto P = DrawnPicture();
   EXPECT_EQ(LogicalToDevice(*P, {-10, 110}), (TPoint{0, 0}));
   EXPECT_EQ(LogicalToDevice(*P, {90, 10}), (TPoint{200, 200}));
   EXPECT_EQ(LogicalToDevice(*P, {0, 0}, 0), (TPoint{0, 0})) << "before any setting: one to one";
 }
 
-TEST(Metafile, OnlyAClosedMetafileConvertsToTheOlderForm) {
+TEST(Metafile, OnlyAClosedMetafileConvertsToTheOlderForm)
+{
   TMetafile Open;
   EXPECT_THROW(ConvertToWinMetafile(Open, MM_ANISOTROPIC, 0), Exception);
   const auto P = DrawnPicture();
@@ -59,7 +65,8 @@ TEST(Metafile, OnlyAClosedMetafileConvertsToTheOlderForm) {
   EXPECT_TRUE(W->CreatedBy.empty());
 }
 
-TEST(ClipboardPictures, PicturesSitBesideEachOtherAndTextReplacesThem) {
+TEST(ClipboardPictures, PicturesSitBesideEachOtherAndTextReplacesThem)
+{
   TClipboard& C = Clipboard();
   C.Clear();
   const auto P = DrawnPicture();
@@ -79,19 +86,20 @@ TEST(ClipboardPictures, PicturesSitBesideEachOtherAndTextReplacesThem) {
   EXPECT_FALSE(C.MetafilePict().has_value());
 }
 
-TEST(BitmapPixels, EightBitsPerPixelTurnsColoursIntoGreyLevels) {
+TEST(BitmapPixels, EightBitsPerPixelTurnsColoursIntoGreyLevels)
+{
   TBitmap B;
   B.Width = 3;
   B.Height = 2;
   EXPECT_EQ(B.Pixel(2, 1), 0xFFFFFF) << "new pixels are white";
-  B.SetPixel(0, 0, 0x0000FF);  // pure red
-  B.SetPixel(7, 7, 0);         // outside: ignored
+  B.SetPixel(0, 0, 0x0000FF); // pure red
+  B.SetPixel(7, 7, 0);        // outside: ignored
   EXPECT_EQ(B.GreyLevel(0, 0), 76);
   B.SetPixelFormat(pf8bit);
   EXPECT_EQ(B.Pixel(0, 0), 0x4C4C4C);
-  B.Width = 4;  // growing keeps the pixels
+  B.Width = 4; // growing keeps the pixels
   EXPECT_EQ(B.GreyLevel(0, 0), 76);
   EXPECT_EQ(B.GreyLevel(3, 1), 255);
 }
 
-}  // namespace
+} // namespace

@@ -1,28 +1,35 @@
-// The registry object over an in-memory store: keys, typed values, type mismatches, faults, shared state.
+// The registry object over an in-memory store: keys, typed values, type mismatches, faults, shared
+// state.
+#include "platform/win/Registry.h"
+
+#include "platform/rtl/FaultInjection.h"
+#include "platform/win/sim/RegistryTestScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "platform/rtl/FaultInjection.h"
-#include "platform/win/Registry.h"
-#include "platform/win/sim/RegistryTestScope.h"
-
-namespace {
+namespace
+{
 
 const char* const AppKey = "\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks";
 
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public ::testing::Test
+{
 protected:
   RegistryTestScope Scope;
   TRegistry Reg;
   void SetUp() override { ASSERT_TRUE(Reg.OpenKey(AppKey, true)); }
-  TRegValue Stored(const std::string& Name) {
-    return *Scope.Store().GetValue(HKEY_CURRENT_USER, "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", Name);
+  TRegValue Stored(const std::string& Name)
+  {
+    return *Scope.Store().GetValue(HKEY_CURRENT_USER,
+                                   "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", Name);
   }
 };
 
-TEST_F(RegistryTest, EachKindIsStoredWithItsRegistryType) {
+TEST_F(RegistryTest, EachKindIsStoredWithItsRegistryType)
+{
   Reg.WriteInteger("Int", -5);
   Reg.WriteBool("Yes", true);
   Reg.WriteBool("No", false);
@@ -32,20 +39,23 @@ TEST_F(RegistryTest, EachKindIsStoredWithItsRegistryType) {
   const unsigned char Bytes[3] = {1, 2, 3};
   Reg.WriteBinaryData("Bin", Bytes, 3);
 
-  struct Row {
+  struct Row
+  {
     const char* Name;
     TRegValueType Type;
     TRegDataType DataType;
     int Size;
   } Rows[] = {
-      {"Int", REG_DWORD, rdInteger, 4}, {"Yes", REG_DWORD, rdInteger, 4}, {"Text", REG_SZ, rdString, 8},
-      {"Real", REG_BINARY, rdBinary, 8}, {"When", REG_BINARY, rdBinary, 8}, {"Bin", REG_BINARY, rdBinary, 3},
+      {"Int", REG_DWORD, rdInteger, 4},  {"Yes", REG_DWORD, rdInteger, 4},
+      {"Text", REG_SZ, rdString, 8},     {"Real", REG_BINARY, rdBinary, 8},
+      {"When", REG_BINARY, rdBinary, 8}, {"Bin", REG_BINARY, rdBinary, 3},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Name);
     EXPECT_EQ(Stored(R.Name).Type, R.Type);
     EXPECT_EQ(Reg.GetDataType(R.Name), R.DataType);
-    EXPECT_EQ(Reg.GetDataSize(R.Name), R.Size);  // text: UTF-16 with its terminator
+    EXPECT_EQ(Reg.GetDataSize(R.Name), R.Size); // text: UTF-16 with its terminator
   }
   EXPECT_EQ(Stored("Yes").AsDword(), 1);
   EXPECT_EQ(Stored("No").AsDword(), 0);
@@ -61,7 +71,8 @@ TEST_F(RegistryTest, EachKindIsStoredWithItsRegistryType) {
   EXPECT_EQ(std::memcmp(Back, Bytes, 3), 0);
 }
 
-TEST_F(RegistryTest, ReadingAnotherTypeRaisesTheRegistryError) {
+TEST_F(RegistryTest, ReadingAnotherTypeRaisesTheRegistryError)
+{
   Reg.WriteString("Text", "12");
   Reg.WriteInteger("Int", 7);
   const int32_t Four = 4;
@@ -69,7 +80,8 @@ TEST_F(RegistryTest, ReadingAnotherTypeRaisesTheRegistryError) {
   Scope.Store().SetValue(HKEY_CURRENT_USER, "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "Q",
                          TRegValue{REG_QWORD, std::string(8, '\0')});
 
-  struct Row {
+  struct Row
+  {
     const char* Name;
     std::function<void()> Read;
     const char* Message;
@@ -81,23 +93,40 @@ TEST_F(RegistryTest, ReadingAnotherTypeRaisesTheRegistryError) {
       {"4 bytes as real", [&] { Reg.ReadFloat("Bin4"); }, "Invalid data type for 'Bin4'"},
       {"4 bytes as date", [&] { Reg.ReadDateTime("Bin4"); }, "Invalid data type for 'Bin4'"},
       {"qword as integer", [&] { Reg.ReadInteger("Q"); }, "Invalid data type for 'Q'"},
-      {"text as binary", [&] { char B[8]; Reg.ReadBinaryData("Text", B, 8); }, "Invalid data type for 'Text'"},
-      {"binary too large", [&] { char B[2]; Reg.ReadBinaryData("Bin4", B, 2); }, "Invalid data type for 'Bin4'"},
+      {"text as binary",
+       [&]
+       {
+         char B[8];
+         Reg.ReadBinaryData("Text", B, 8);
+       },
+       "Invalid data type for 'Text'"},
+      {"binary too large",
+       [&]
+       {
+         char B[2];
+         Reg.ReadBinaryData("Bin4", B, 2);
+       },
+       "Invalid data type for 'Bin4'"},
       {"missing integer", [&] { Reg.ReadInteger("Nope"); }, "Failed to get data for 'Nope'"},
       {"missing real", [&] { Reg.ReadFloat("Nope"); }, "Failed to get data for 'Nope'"},
   };
-  for (const Row& R : Rows) {
+  for (const Row& R : Rows)
+  {
     SCOPED_TRACE(R.Name);
-    try {
+    try
+    {
       R.Read();
       ADD_FAILURE() << "no exception";
-    } catch (const ERegistryException& E) {
+    }
+    catch (const ERegistryException& E)
+    {
       EXPECT_EQ(E.Message(), R.Message);
     }
   }
 }
 
-TEST_F(RegistryTest, MissingTextAndBinaryReadAsEmptyAndExpandStringsReadAsText) {
+TEST_F(RegistryTest, MissingTextAndBinaryReadAsEmptyAndExpandStringsReadAsText)
+{
   EXPECT_EQ(Reg.ReadString("Nope"), "");
   char B[4];
   EXPECT_EQ(Reg.ReadBinaryData("Nope", B, 4), 0);
@@ -110,7 +139,8 @@ TEST_F(RegistryTest, MissingTextAndBinaryReadAsEmptyAndExpandStringsReadAsText) 
   EXPECT_TRUE(Reg.ReadBool("Big"));
 }
 
-TEST_F(RegistryTest, OpeningAMissingKeyWithoutCreateCreatesNothing) {
+TEST_F(RegistryTest, OpeningAMissingKeyWithoutCreateCreatesNothing)
+{
   TRegistry Other;
   EXPECT_FALSE(Other.OpenKey("\\Software\\Nobody\\Here", false));
   EXPECT_FALSE(Other.KeyExists("\\Software\\Nobody"));
@@ -121,19 +151,23 @@ TEST_F(RegistryTest, OpeningAMissingKeyWithoutCreateCreatesNothing) {
   EXPECT_EQ(Other.CurrentPath(), "Software\\Nobody\\Here");
 }
 
-TEST_F(RegistryTest, KeysResolveRelativeToTheOpenKeyAndIgnoreCase) {
+TEST_F(RegistryTest, KeysResolveRelativeToTheOpenKeyAndIgnoreCase)
+{
   ASSERT_TRUE(Reg.OpenKey("UpdateFromPcbSettings", true));
-  EXPECT_EQ(Reg.CurrentPath(), "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks\\UpdateFromPcbSettings");
+  EXPECT_EQ(Reg.CurrentPath(),
+            "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks\\UpdateFromPcbSettings");
   Reg.WriteBool("DoBoardOutline", true);
   TRegistry Other;
-  ASSERT_TRUE(Other.OpenKey("\\SOFTWARE\\tessarynth\\VEDIDI\\ra14\\solidworks\\updatefrompcbsettings", false));
+  ASSERT_TRUE(Other.OpenKey(
+      "\\SOFTWARE\\tessarynth\\VEDIDI\\ra14\\solidworks\\updatefrompcbsettings", false));
   EXPECT_TRUE(Other.ReadBool("doboardoutline"));
   // a failed open keeps the key that was open
   EXPECT_FALSE(Other.OpenKey("Missing", false));
   EXPECT_TRUE(Other.ValueExists("DoBoardOutline"));
 }
 
-TEST_F(RegistryTest, TwoObjectsSeeEachOthersWritesAtOnce) {
+TEST_F(RegistryTest, TwoObjectsSeeEachOthersWritesAtOnce)
+{
   TRegistry Other;
   ASSERT_TRUE(Other.OpenKey(AppKey, false));
   Reg.WriteInteger("Shared", 1);
@@ -144,7 +178,8 @@ TEST_F(RegistryTest, TwoObjectsSeeEachOthersWritesAtOnce) {
   EXPECT_FALSE(Reg.ValueExists("Shared"));
 }
 
-TEST_F(RegistryTest, NamesAndDeletionOfValuesAndKeys) {
+TEST_F(RegistryTest, NamesAndDeletionOfValuesAndKeys)
+{
   Reg.WriteInteger("B", 1);
   Reg.WriteInteger("a", 2);
   Reg.CreateKey("Sub1");
@@ -165,7 +200,8 @@ TEST_F(RegistryTest, NamesAndDeletionOfValuesAndKeys) {
   EXPECT_FALSE(Reg.ValueExists("a"));
 }
 
-TEST_F(RegistryTest, WithoutAnOpenKeyValuesLiveInTheRootAndRootsAreSeparate) {
+TEST_F(RegistryTest, WithoutAnOpenKeyValuesLiveInTheRootAndRootsAreSeparate)
+{
   TRegistry Root;
   Root.WriteInteger("AtRoot", 3);
   EXPECT_TRUE(Scope.Store().GetValue(HKEY_CURRENT_USER, "", "AtRoot").has_value());
@@ -173,12 +209,15 @@ TEST_F(RegistryTest, WithoutAnOpenKeyValuesLiveInTheRootAndRootsAreSeparate) {
   ASSERT_TRUE(Root.OpenKey("\\Software\\Tessarynth\\Vedidi", true));
   Root.WriteInteger("Machine", 1);
   EXPECT_FALSE(Scope.Store().KeyExists(HKEY_CURRENT_USER, "Software\\Tessarynth\\Vedidi\\Machine"));
-  EXPECT_TRUE(Scope.Store().GetValue(HKEY_LOCAL_MACHINE, "Software\\Tessarynth\\Vedidi", "Machine").has_value());
+  EXPECT_TRUE(Scope.Store()
+                  .GetValue(HKEY_LOCAL_MACHINE, "Software\\Tessarynth\\Vedidi", "Machine")
+                  .has_value());
   Root.SetRootKey(HKEY_CURRENT_USER);
-  EXPECT_FALSE(Root.HasCurrentKey());  // changing the root closes the key
+  EXPECT_FALSE(Root.HasCurrentKey()); // changing the root closes the key
 }
 
-TEST_F(RegistryTest, ReadOnlyKeysRefuseWrites) {
+TEST_F(RegistryTest, ReadOnlyKeysRefuseWrites)
+{
   Reg.WriteInteger("V", 1);
   TRegistry Reader;
   ASSERT_TRUE(Reader.OpenKeyReadOnly(AppKey));
@@ -192,14 +231,18 @@ TEST_F(RegistryTest, ReadOnlyKeysRefuseWrites) {
   EXPECT_EQ(Reg.ReadInteger("V"), 1);
 }
 
-TEST_F(RegistryTest, InjectedFaultsFailTheNamedCallOnItsKthUse) {
+TEST_F(RegistryTest, InjectedFaultsFailTheNamedCallOnItsKthUse)
+{
   TFaultScope Faults;
   Faults.Arm("RegSetValue", 2);
   Reg.WriteInteger("First", 1);
-  try {
+  try
+  {
     Reg.WriteInteger("Second", 2);
     FAIL() << "no exception";
-  } catch (const ERegistryException& E) {
+  }
+  catch (const ERegistryException& E)
+  {
     EXPECT_EQ(E.Message(), "Failed to set data for 'Second'");
   }
   EXPECT_FALSE(Reg.ValueExists("Second"));
@@ -217,13 +260,14 @@ TEST_F(RegistryTest, InjectedFaultsFailTheNamedCallOnItsKthUse) {
   Faults.Arm("RegCreateKey");
   EXPECT_FALSE(Other.OpenKey("Made", true));
   EXPECT_FALSE(Other.KeyExists("Made"));
-  EXPECT_TRUE(Other.CreateKey("Made"));  // the fault was for one use: now the key is made
+  EXPECT_TRUE(Other.CreateKey("Made")); // the fault was for one use: now the key is made
   EXPECT_TRUE(Other.KeyExists("Made"));
   Faults.Arm("RegCreateKey");
   EXPECT_THROW(Other.CreateKey("Other"), ERegistryException);
 }
 
-TEST(RegistryScope, EachScopeStartsEmptyAndRestoresTheStoreBefore) {
+TEST(RegistryScope, EachScopeStartsEmptyAndRestoresTheStoreBefore)
+{
   auto Outer = std::make_shared<TMemoryRegistryStore>();
   auto Before = ExchangeRegistryStore(Outer);
   {
@@ -237,4 +281,4 @@ TEST(RegistryScope, EachScopeStartsEmptyAndRestoresTheStoreBefore) {
   ExchangeRegistryStore(Before);
 }
 
-}  // namespace
+} // namespace

@@ -86,7 +86,6 @@ int TBoardOutlineObjectList::MakeListForVedidiAscii(TBoardOutlineObjectList& the
       ++ClosedCount;
     Shapes.Add(Chain);
   }
-  Chains.Finish();
   if (!Shapes.IsEmpty())
     AddShapesSorted(Shapes);
   return ClosedCount;

@@ -1,19 +1,24 @@
 // Side by side, in one run: the chaining engine with and without each memory-latency device.
-// A: the tuned engine (prefetch hints, lazily written reversals and points, three-store index);
-// B: A without the prefetch hints; C: the plain pool (every reversal and joint written on the
-// element at once) on the three-store index; D: the library's engine (plain pool, one-store index).
+// A: the earlier form (prefetch hints, lazily written reversals and points, three-store index);
+// B: the library's (A without the prefetch hints); C: B without the lazy writes (every reversal
+// and joint written on the element at once); D: C on a one-store index. E: B with the loop
+// prefetch of the shape ordering after MakeListWithTolerance's chaining (off in A to D).
 #include "bench/ChainingDevicesVariants.h"
 #include "geometry/ChainPool.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+
+extern bool gShapeOrderingPrefetch;
 #include <map>
 #include <memory>
 
 namespace
 {
 constexpr double cTol = 1000.0;
+// Off for every form but E (see geometry/ShapeOrdering.cpp).
+const bool LoopPrefetchOff = [] { return gShapeOrderingPrefetch = false; }();
 
 const TBoardOutlineObjectList& DevLayer(int aSegments, bool aDirty)
 {
@@ -115,33 +120,41 @@ void Run(benchmark::State& state, bool aErrorList)
 }
 
 // clang-format off
-void BM_Dev_A_Tuned_ErrorList(benchmark::State& s) { Run<vA::TChainPool, vA::TChainFamily>(s, true); }
-void BM_Dev_B_NoPrefetch_ErrorList(benchmark::State& s) { Run<vB::TChainPool, vB::TChainFamily>(s, true); }
-void BM_Dev_C_EagerOnThreeStore_ErrorList(benchmark::State& s) { Run<vC::TChainPool, vC::TChainFamily>(s, true); }
-void BM_Dev_D_Simple_ErrorList(benchmark::State& s) { Run<::TChainPool, ::TChainFamily>(s, true); }
-void BM_Dev_A_Tuned_MakeList(benchmark::State& s) { Run<vA::TChainPool, vA::TChainFamily>(s, false); }
-void BM_Dev_B_NoPrefetch_MakeList(benchmark::State& s) { Run<vB::TChainPool, vB::TChainFamily>(s, false); }
-void BM_Dev_C_EagerOnThreeStore_MakeList(benchmark::State& s) { Run<vC::TChainPool, vC::TChainFamily>(s, false); }
-void BM_Dev_D_Simple_MakeList(benchmark::State& s) { Run<::TChainPool, ::TChainFamily>(s, false); }
+void BM_Dev_A_Prefetch_ErrorList(benchmark::State& s) { Run<vA::TChainPool, vA::TChainFamily>(s, true); }
+void BM_Dev_B_Library_ErrorList(benchmark::State& s) { Run<::TChainPool, ::TChainFamily>(s, true); }
+void BM_Dev_C_EagerWrites_ErrorList(benchmark::State& s) { Run<vC::TChainPool, vC::TChainFamily>(s, true); }
+void BM_Dev_D_OneStoreIndex_ErrorList(benchmark::State& s) { Run<vD::TChainPool, vD::TChainFamily>(s, true); }
+void BM_Dev_A_Prefetch_MakeList(benchmark::State& s) { Run<vA::TChainPool, vA::TChainFamily>(s, false); }
+void BM_Dev_B_Library_MakeList(benchmark::State& s) { Run<::TChainPool, ::TChainFamily>(s, false); }
+void BM_Dev_C_EagerWrites_MakeList(benchmark::State& s) { Run<vC::TChainPool, vC::TChainFamily>(s, false); }
+void BM_Dev_D_OneStoreIndex_MakeList(benchmark::State& s) { Run<vD::TChainPool, vD::TChainFamily>(s, false); }
+void BM_Dev_E_LoopPrefetch_MakeList(benchmark::State& s)
+{
+  gShapeOrderingPrefetch = true;
+  Run<::TChainPool, ::TChainFamily>(s, false);
+  gShapeOrderingPrefetch = false;
+}
 // clang-format on
 } // namespace
 
-#define DEV(f) BENCHMARK(f)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)
-DEV(BM_Dev_A_Tuned_ErrorList);
-DEV(BM_Dev_B_NoPrefetch_ErrorList);
-DEV(BM_Dev_C_EagerOnThreeStore_ErrorList);
-DEV(BM_Dev_D_Simple_ErrorList);
-DEV(BM_Dev_A_Tuned_MakeList);
-DEV(BM_Dev_B_NoPrefetch_MakeList);
-DEV(BM_Dev_C_EagerOnThreeStore_MakeList);
-DEV(BM_Dev_D_Simple_MakeList);
+#define DEV(f) BENCHMARK(f)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)
+DEV(BM_Dev_A_Prefetch_ErrorList);
+DEV(BM_Dev_B_Library_ErrorList);
+DEV(BM_Dev_C_EagerWrites_ErrorList);
+DEV(BM_Dev_D_OneStoreIndex_ErrorList);
+DEV(BM_Dev_A_Prefetch_MakeList);
+DEV(BM_Dev_B_Library_MakeList);
+DEV(BM_Dev_C_EagerWrites_MakeList);
+DEV(BM_Dev_D_OneStoreIndex_MakeList);
+DEV(BM_Dev_E_LoopPrefetch_MakeList);
 // One run each, for instruction counts under callgrind.
 #define DEV1(f) BENCHMARK(f)->Name(#f "_once")->Arg(100000)->Iterations(1)->UseManualTime()
-DEV1(BM_Dev_A_Tuned_ErrorList);
-DEV1(BM_Dev_B_NoPrefetch_ErrorList);
-DEV1(BM_Dev_C_EagerOnThreeStore_ErrorList);
-DEV1(BM_Dev_D_Simple_ErrorList);
-DEV1(BM_Dev_A_Tuned_MakeList);
-DEV1(BM_Dev_B_NoPrefetch_MakeList);
-DEV1(BM_Dev_C_EagerOnThreeStore_MakeList);
-DEV1(BM_Dev_D_Simple_MakeList);
+DEV1(BM_Dev_A_Prefetch_ErrorList);
+DEV1(BM_Dev_B_Library_ErrorList);
+DEV1(BM_Dev_C_EagerWrites_ErrorList);
+DEV1(BM_Dev_D_OneStoreIndex_ErrorList);
+DEV1(BM_Dev_A_Prefetch_MakeList);
+DEV1(BM_Dev_B_Library_MakeList);
+DEV1(BM_Dev_C_EagerWrites_MakeList);
+DEV1(BM_Dev_D_OneStoreIndex_MakeList);
+DEV1(BM_Dev_E_LoopPrefetch_MakeList);

@@ -1,5 +1,7 @@
-// The chaining engine's earlier, tuned form and its variants, compiled side by side with the
-// library's for the device measurements of ChainingDevicesBench.cpp (temporary).
+// Forms of the chaining engine compiled side by side with the library's, for the device
+// measurements of ChainingDevicesBench.cpp (temporary): vA the earlier form with prefetch hints,
+// vC the plain pool (no lazy writes) on the three-store index, vD the plain pool on a one-store
+// index (a hash of cells to positions).
 #pragma once
 
 #include "bench/support/RandomOutlines.h"
@@ -24,14 +26,6 @@ namespace vA
 #include "bench/devices/TunedPool.inc"
 #undef CHAIN_PREFETCH
 } // namespace vA
-
-namespace vB
-{
-#define CHAIN_PREFETCH(...) ((void)(__VA_ARGS__))
-#include "bench/devices/TunedIndex.inc"
-#include "bench/devices/TunedPool.inc"
-#undef CHAIN_PREFETCH
-} // namespace vB
 
 namespace vC
 {
@@ -72,3 +66,11 @@ private:
 };
 #include "bench/devices/EagerPool.inc"
 } // namespace vC
+
+namespace vD
+{
+// clang-format off
+#include "bench/devices/SimpleIndex.inc"
+#include "bench/devices/EagerPool.inc"
+// clang-format on
+} // namespace vD

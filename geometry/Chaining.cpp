@@ -155,6 +155,7 @@ bool TBoardOutlineObjectList::CreateLoops(TBoardOutlineObjectList& theList, doub
     auto Loop = std::make_shared<TBoardOutlineObjectList>();
     if (!Pool.GrowChain(closetolerance, *Loop))
     {
+      Pool.Finish(); // before the elements change hands
       // theList keeps what was not reached; this list gets the closed loops'
       // elements, then the open chain's, in front of what it held.
       const std::vector<TElement> Rest = Pool.Remaining();
@@ -173,6 +174,7 @@ bool TBoardOutlineObjectList::CreateLoops(TBoardOutlineObjectList& theList, doub
     Temp_List.Add(Loop);
     Made.push_back(Loop);
   }
+  Pool.Finish();
   theList.Clear();
   return !Temp_List.IsEmpty();
 }

@@ -86,6 +86,7 @@ int TBoardOutlineObjectList::MakeListForVedidiAscii(TBoardOutlineObjectList& the
       ++ClosedCount;
     Shapes.Add(Chain);
   }
+  Chains.Finish();
   if (!Shapes.IsEmpty())
     AddShapesSorted(Shapes);
   return ClosedCount;

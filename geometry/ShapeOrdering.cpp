@@ -107,9 +107,14 @@ namespace
 // ahead, so that they have arrived by the time the pass reaches them.
 constexpr int cPrefetchLoopsAhead = 4;
 
+} // namespace
+// Temporary switch for the side-by-side device measurement (bench/ChainingDevicesBench.cpp).
+bool gShapeOrderingPrefetch = true;
+namespace
+{
 void PrefetchLoop(const TOutlineLists& Loops, int k)
 {
-  if (k >= Loops.Count())
+  if (!gShapeOrderingPrefetch || k >= Loops.Count())
     return;
   for (const auto& e : *Loops[k])
   {

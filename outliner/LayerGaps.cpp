@@ -86,8 +86,8 @@ bool IsFullCircleArc(const std::shared_ptr<IPCB_Primitive>& aPrimitive, bool aFi
     snapStart = 180.0, snapEnd = 180.0;
   else
     return false;
-  // Only a fixing pass writes; a check leaves the board as it is.
-  if (aFix)
+  // Only a fixing pass writes (and only what changes); a check leaves the board as it is.
+  if (aFix && (start != snapStart || end != snapEnd))
   {
     SendBeginModify(arc);
     TScopeExit end([&] { SendEndModify(arc); });

@@ -20,10 +20,11 @@ enum class TChainFamily
 /// neighbours in the given family; the others are closed by themselves.
 bool IsChainableKind(TElementType aKind, TChainFamily aFamily);
 
-/// The pool of the chain step. Elements keep their pool position for good:
-/// taking one into a chain marks it instead of erasing it, and candidates
-/// come from a spatial index over start and end points in ascending pool
-/// position, so each chain step costs about the same however large the pool.
+/// The pool of the chain step (see geometry/Chaining.md). Elements keep
+/// their pool position for good: taking one into a chain marks it instead of
+/// erasing it, and candidates come from a spatial index over start and end
+/// points in ascending pool position, so each chain step costs about the
+/// same however large the pool.
 /// The results are exactly those of rescanning the pool from its start:
 /// the first candidate in pool order whose start, or else whose end, matches
 /// the chain's end wins.
@@ -80,10 +81,10 @@ private:
   // Per position: bit 0 taken; bits 1-2 reversals still to make on the
   // object (none, one, or two: repeated reversals of unchanged points leave
   // the same object as one or two); bit 3 its points to be set from FPoints.
-  static constexpr uint8_t KTakenBit = 1;
-  static constexpr uint8_t KReversalShift = 1;
-  static constexpr uint8_t KReversalMask = 6;
-  static constexpr uint8_t KPointsBit = 8;
+  static constexpr uint8_t cTakenBit = 1;
+  static constexpr uint8_t cReversalShift = 1;
+  static constexpr uint8_t cReversalMask = 6;
+  static constexpr uint8_t cPointsBit = 8;
   std::vector<TElement> FItems;
   std::vector<TOutlineObject*> FObjects; // the element objects, also after they left FItems
   std::vector<uint8_t> FKinds;           // TElementType, small: read at every step
@@ -93,7 +94,6 @@ private:
   std::vector<size_t> FChain;                 // positions of the growing chain
   int FUncaught = std::uncaught_exceptions(); // exceptions in flight when made
   size_t FFirstLive = 0;
-  size_t FPrefetchedTo = 0; // chain heads are asked for up to here
   TChainFamily FFamily;
   double FTolerance;
   bool FGapClosing;

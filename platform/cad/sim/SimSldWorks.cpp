@@ -111,6 +111,9 @@ std::shared_ptr<TSimSwModel> TSimSldWorks::Load(const std::string& aFileName)
   if (!M)
   {
     LastLoadError = Error;
+    // Documents loaded for the refused one's components go again (once the outermost load ends).
+    if (FLoadDepth == 0)
+      DropUnreferenced();
     return nullptr;
   }
   M->Path = aFileName;

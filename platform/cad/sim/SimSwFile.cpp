@@ -1035,7 +1035,6 @@ bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::str
 std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const std::string& aText,
                                                 std::string& aError)
 {
-  const size_t DocumentsBefore = aSession.Documents.size();
   try
   {
     std::vector<std::set<std::string>> Seen;
@@ -1052,9 +1051,6 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const st
   {
     aError = std::string("$: not a JSON document (") + E.what() + ")";
   }
-  // Documents loaded for the refused one's components go again.
-  if (aSession.Documents.size() > DocumentsBefore)
-    aSession.DropUnreferenced();
   return nullptr;
 }
 

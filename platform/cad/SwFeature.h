@@ -36,7 +36,8 @@ public:
   /// The object behind the entry: ISketch, IRefPlane, IAttribute, IComponent2; the feature itself
   /// for solids and folders.
   virtual std::shared_ptr<ISwDispatch> GetSpecificFeature2() = 0;
-  /// The definition data: IExtrudeFeatureData2 for extrusions and cuts, else empty.
+  /// The definition data: IExtrudeFeatureData2 for extrusions and cuts,
+  /// ICoordinateSystemFeatureData for coordinate systems, else empty.
   virtual std::shared_ptr<ISwDispatch> GetDefinition() = 0;
   /// Writes back a definition taken from GetDefinition after AccessSelections.
   virtual bool ModifyDefinition(const std::shared_ptr<ISwDispatch>& aDefinition,
@@ -66,6 +67,14 @@ class IRefPlane : public virtual ISwDispatch
 {
 public:
   /// The plane's frame as rows: u (0-2), v (3-5), normal (6-8), origin (9-11), scale 12.
+  virtual std::shared_ptr<IMathTransform> Transform() = 0;
+};
+
+/// The definition of a coordinate system.
+class ICoordinateSystemFeatureData : public virtual ISwDispatch
+{
+public:
+  /// The coordinate system's frame: its axes as rows (0-8), its origin (9-11), scale 12.
   virtual std::shared_ptr<IMathTransform> Transform() = 0;
 };
 
@@ -173,4 +182,10 @@ public:
   virtual void SetEnableFeatureTreeWindow(bool aEnable) = 0;
   /// Refreshes the tree shown to the user (counted).
   virtual bool UpdateFeatureTree() = 0;
+  /// A coordinate system "Coordinate System<n>" at the origin entity (a math point, in metres)
+  /// with its x and y axes along the given math vectors (the model's axes when empty); the z
+  /// entity is not used. Empty without an origin or with axes that are not at right angles.
+  virtual std::shared_ptr<IFeature> InsertCoordinateSystem(
+      const std::shared_ptr<ISwDispatch>& aOrigin, const std::shared_ptr<ISwDispatch>& aXAxis,
+      const std::shared_ptr<ISwDispatch>& aYAxis, const std::shared_ptr<ISwDispatch>& aZAxis) = 0;
 };

@@ -122,7 +122,24 @@ std::shared_ptr<ISwDispatch> TSimSwFeature::GetDefinition()
     return nullptr;
   if (Kind == sfkExtrude || Kind == sfkCut)
     return Solid;
+  if (Kind == sfkCoordSys)
+  {
+    if (!CoordSysData)
+    {
+      CoordSysData = std::make_shared<TSimSwCoordSysData>();
+      CoordSysData->Feature = shared_from_this();
+    }
+    return CoordSysData;
+  }
   return nullptr;
+}
+
+std::shared_ptr<IMathTransform> TSimSwCoordSysData::Transform()
+{
+  auto F = Feature.lock();
+  if (!F || F->Calls()->Enter("ICoordinateSystemFeatureData.Transform") != sfNone)
+    return nullptr;
+  return std::make_shared<TSimSwMathTransform>(F->CoordSys, F->Calls());
 }
 
 bool TSimSwFeature::ModifyDefinition(const std::shared_ptr<ISwDispatch>& aDefinition,
@@ -978,4 +995,30 @@ bool TSimSwModel::UpdateFeatureTree()
     return false;
   ++TreeRefreshCount;
   return true;
+}
+
+std::shared_ptr<IFeature> TSimSwModel::InsertCoordinateSystem(
+    const std::shared_ptr<ISwDispatch>& aOrigin, const std::shared_ptr<ISwDispatch>& aXAxis,
+    const std::shared_ptr<ISwDispatch>& aYAxis, const std::shared_ptr<ISwDispatch>&)
+{
+  if (Session->Enter("IFeatureManager.InsertCoordinateSystem") != sfNone)
+    return nullptr;
+  const auto Origin = std::dynamic_pointer_cast<IMathPoint>(aOrigin);
+  if (!Origin)
+    return nullptr;
+  auto Axis = [](const std::shared_ptr<ISwDispatch>& aEntity, const TSimVec3& aDefault)
+  {
+    const auto V = std::dynamic_pointer_cast<IMathVector>(aEntity);
+    const TSwDoubles A = V ? V->ArrayData() : TSwDoubles{};
+    return A.size() == 3 ? TSimVec3{A[0], A[1], A[2]} : aDefault;
+  };
+  const TSimVec3 X = Axis(aXAxis, {1, 0, 0}), Y = Axis(aYAxis, {0, 1, 0});
+  if (std::fabs(Dot(X, X) - 1) > 1e-9 || std::fabs(Dot(Y, Y) - 1) > 1e-9 ||
+      std::fabs(Dot(X, Y)) > 1e-9)
+    return nullptr;
+  const TSwDoubles O = Origin->ArrayData();
+  auto F = MakeFeature(sfkCoordSys, NextName("Coordinate System"), "CoordSys");
+  F->CoordSys = TSimTransform::FromFrame(TSimFrame::Make({O[0], O[1], O[2]}, X, Y));
+  AddFeature(F);
+  return F;
 }

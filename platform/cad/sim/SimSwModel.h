@@ -316,6 +316,14 @@ public:
   TSimSldWorks* Calls() const;
 };
 
+/// The definition of a coordinate-system feature.
+class TSimSwCoordSysData : public ICoordinateSystemFeatureData
+{
+public:
+  std::weak_ptr<TSimSwFeature> Feature;
+  std::shared_ptr<IMathTransform> Transform() override;
+};
+
 // ---- Features -----------------------------------------------------------------------------------
 
 class TSimSwFeature : public IFeature, public std::enable_shared_from_this<TSimSwFeature>
@@ -338,6 +346,7 @@ public:
   std::shared_ptr<TSimSwAttribute> Attribute;
   std::shared_ptr<TSimSwComponent> Component;
   TSimTransform CoordSys;
+  std::shared_ptr<TSimSwCoordSysData> CoordSysData;
   std::vector<std::weak_ptr<TSimSwFeature>> Members;        // folders
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
 
@@ -557,6 +566,11 @@ public:
   bool GetEnableFeatureTreeWindow() override;
   void SetEnableFeatureTreeWindow(bool aEnable) override;
   bool UpdateFeatureTree() override;
+  std::shared_ptr<IFeature>
+  InsertCoordinateSystem(const std::shared_ptr<ISwDispatch>& aOrigin,
+                         const std::shared_ptr<ISwDispatch>& aXAxis,
+                         const std::shared_ptr<ISwDispatch>& aYAxis,
+                         const std::shared_ptr<ISwDispatch>& aZAxis) override;
 
   // ISketchManager
   void InsertSketch(bool aUpdateEditRebuild) override;

@@ -164,3 +164,32 @@ TEST_F(SwTransformTest, MultiplyAppliesTheFirstThenTheSecond)
   EXPECT_EQ(MT[10], 0.5);
   EXPECT_EQ(Rotation(TM), Rotation(MT));
 }
+
+TEST_F(SwTransformTest, CoordinateSystemKeepsItsFrameThroughTheFile)
+{
+  TSwPartBuilder B(NewPart());
+  const auto Math = Sw()->IGetMathUtility();
+  const auto Manager = B.Doc->FeatureManager();
+  EXPECT_FALSE(Manager->InsertCoordinateSystem(nullptr, nullptr, nullptr, nullptr));
+  const auto Cs = Manager->InsertCoordinateSystem(Math->CreatePoint({0.001, 0.002, 0}),
+                                                  Math->CreateVector({0, 1, 0}),
+                                                  Math->CreateVector({-1, 0, 0}), nullptr);
+  ASSERT_TRUE(Cs);
+  EXPECT_EQ(Cs->GetTypeName(), "CoordSys");
+  ASSERT_TRUE(Cs->SetName("Ecad"));
+  const auto Data = std::dynamic_pointer_cast<ICoordinateSystemFeatureData>(Cs->GetDefinition());
+  ASSERT_TRUE(Data);
+  const TSwDoubles Values = {0, 1, 0, -1, 0, 0, 0, 0, 1, 0.001, 0.002, 0, 1, 0, 0, 0};
+  EXPECT_EQ(Data->Transform()->ArrayData(), Values);
+  SaveAs(B.Doc, "cs.sldprt");
+  auto Fresh = std::make_shared<TSimSldWorks>();
+  int Errors = 0, Warnings = 0;
+  const auto Loaded = Fresh->OpenDoc6(File("cs.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Loaded) << Fresh->LastLoadError;
+  const auto Again = TSwPartBuilder(Loaded).Feature("ecad");
+  ASSERT_TRUE(Again);
+  EXPECT_EQ(std::dynamic_pointer_cast<ICoordinateSystemFeatureData>(Again->GetDefinition())
+                ->Transform()
+                ->ArrayData(),
+            Values);
+}

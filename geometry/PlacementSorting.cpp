@@ -1,5 +1,6 @@
 // Placement list order: the keyed exchange sort, the designator order through a text list,
 // designator lists.
+#include "core/ExchangeSortOrder.h"
 #include "core/StringHelpers.h"
 #include "geometry/IdfPartPlacementList.h"
 #include "platform/rtl/SysUtils.h"
@@ -29,30 +30,6 @@ std::string SortKey(const TIdfPartPlacementObject& R, TSortMethod aSortMethod)
   }
 }
 
-/// Rank of every key in designator order: equal ranks exactly where
-/// CompareDesignators gives 0, so comparing ranks gives CompareDesignators' sign.
-std::vector<int> DesignatorRanks(const std::vector<std::string>& Keys, bool& AllDistinct)
-{
-  std::vector<size_t> Order(Keys.size());
-  std::iota(Order.begin(), Order.end(), 0);
-  std::stable_sort(Order.begin(), Order.end(),
-                   [&](size_t A, size_t B) { return CompareDesignators(Keys[A], Keys[B]) < 0; });
-  std::vector<int> Rank(Keys.size(), 0);
-  AllDistinct = true;
-  int R = 0;
-  for (size_t k = 0; k < Order.size(); ++k)
-  {
-    if (k > 0)
-    {
-      if (CompareDesignators(Keys[Order[k - 1]], Keys[Order[k]]) != 0)
-        ++R;
-      else
-        AllDistinct = false;
-    }
-    Rank[Order[k]] = R;
-  }
-  return Rank;
-}
 } // namespace
 
 bool TIdfPartPlacementObjectList::SortByDesignator()
@@ -85,25 +62,11 @@ bool TIdfPartPlacementObjectList::SortListAlphaNumeric(TSortMethod aSortMethod)
   Keys.reserve(N);
   for (const auto& R : FItems)
     Keys.push_back(SortKey(*R, aSortMethod));
-  bool AllDistinct = true;
-  std::vector<int> Rank = DesignatorRanks(Keys, AllDistinct);
+  std::vector<int> Rank = DesignatorRanks(Keys);
 
-  std::vector<size_t> Pos(N);
-  std::iota(Pos.begin(), Pos.end(), 0);
-  if (AllDistinct)
-  {
-    // Without ties the exchange sort ends in plain key order.
-    std::sort(Pos.begin(), Pos.end(), [&](size_t A, size_t B) { return Rank[A] < Rank[B]; });
-  }
-  else
-  {
-    // Ties: the exchange sort itself, on ranks, since it can carry a record past
-    // an equal one and that order is part of the result.
-    for (size_t i = 0; i < N; ++i)
-      for (size_t j = i + 1; j < N; ++j)
-        if (Rank[Pos[i]] > Rank[Pos[j]])
-          std::swap(Pos[i], Pos[j]);
-  }
+  // The exchange sort's order, also where keys rank equal (it can carry a record past an equal
+  // one, and that order is part of the result).
+  const std::vector<size_t> Pos = ExchangeSortOrder(Rank);
   std::vector<TIdfPartPlacementObjectPtr> Sorted;
   Sorted.reserve(N);
   for (size_t P : Pos)
@@ -167,8 +130,8 @@ void TIdfPartPlacementObjectList::PopulateDesLists(bool aByFootprint)
 {
   const auto KeyOf = [aByFootprint](const TIdfPartPlacementObject& R) -> const std::string&
   { return aByFootprint ? R.fFootprint : R.FComment; };
-  const auto ListOf = [aByFootprint](TIdfPartPlacementObject& R) -> TStringList&
-  { return aByFootprint ? *R.fDesListByFootprint : *R.fDesListByComment; };
+  const auto ListOf = [aByFootprint](TIdfPartPlacementObject& R) -> std::shared_ptr<TStringList>&
+  { return aByFootprint ? R.fDesListByFootprint : R.fDesListByComment; };
 
   // Pass 1: each designator goes to the list of the first record of its key
   // (ignoring case), the record GetIndexOfComment / GetIndexOfFootprint finds.
@@ -179,11 +142,12 @@ void TIdfPartPlacementObjectList::PopulateDesLists(bool aByFootprint)
     if (KeyOf(R).empty())
       continue;
     const auto [It, IsFirst] = FirstOfKey.emplace(UpperCase(KeyOf(R)), i);
-    ListOf(*FItems[IsFirst ? i : It->second]).Add(R.FDes);
+    OwnDesignatorList(ListOf(*FItems[IsFirst ? i : It->second])).Add(R.FDes);
   }
 
   // Pass 2: for each first record of a key not yet noted (ignoring case), every
-  // later record with exactly the same key receives its whole list.
+  // later record with exactly the same key receives its whole list. A record whose
+  // list is still empty shares the first record's list rather than a copy of it.
   std::unordered_map<std::string, std::vector<size_t>> ExactGroups;
   for (size_t i = 0; i < FItems.size(); ++i)
     if (!KeyOf(*FItems[i]).empty())
@@ -195,10 +159,8 @@ void TIdfPartPlacementObjectList::PopulateDesLists(bool aByFootprint)
     const std::string& Key = KeyOf(R);
     if (Key.empty() || !Noted.insert(UpperCase(Key)).second)
       continue;
-    // Snapshot: the first record's list does not change while it is handed on.
-    const TStringList Source = ListOf(R);
     for (size_t j : ExactGroups[Key])
       if (j > i)
-        ListOf(*FItems[j]).AddStrings(Source);
+        AppendDesignatorList(ListOf(*FItems[j]), ListOf(R));
   }
 }

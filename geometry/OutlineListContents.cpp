@@ -70,8 +70,8 @@ void TBoardOutlineObjectList::GetTrueExtent(double& xl, double& yl, double& xh, 
 {
   if (FItems.empty())
     return;
-  xl = yl = BoundingStartHigh;
-  xh = yh = BoundingStartLow;
+  xl = yl = cSearchStartHigh;
+  xh = yh = cSearchStartLow;
   const auto Take = [&](double x, double y)
   {
     xl = std::min(xl, x);

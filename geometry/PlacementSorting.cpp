@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -89,31 +90,58 @@ bool TIdfPartPlacementObjectList::SortBydesignatorComplex()
   }
   SortListByDesignator(Designators);
 
-  std::unordered_set<std::string> Seen;
-  bool Unique = true;
-  for (const auto& R : FItems)
-    if (!Seen.insert(R->FDes).second)
-    {
-      Unique = false;
-      break;
-    }
-
-  if (Unique)
+  // The walk moves, for k = 0, 1, ..., the first record of the k-th designator to position k.
+  // Positions before k hold the records placed so far (P), the rest keep their order (U). When no
+  // placed record has the designator, its first record in U joins the end of P. When one has (a
+  // duplicate), that record leaves P, the first record of U joins the end of P, and the record
+  // joins after it. Queues per designator give each step at once.
+  const size_t N = FItems.size();
+  std::unordered_map<std::string, std::deque<size_t>> InU, InP; // record indices, in order
+  for (size_t i = 0; i < N; ++i)
+    InU[FItems[i]->FDes].push_back(i);
+  std::vector<bool> Left(N, false); // taken out of U
+  size_t FirstOfU = 0;
+  std::vector<size_t> Placed; // P in order, with records that left it marked
+  std::vector<size_t> SlotOf(N);
+  Placed.reserve(2 * N);
+  const auto Join = [&](size_t aRecord)
   {
-    // Each designator names one record, so moving "its" record to position k
-    // for k = 0, 1, ... leaves the records in the designator list's order.
-    std::unordered_map<std::string, TIdfPartPlacementObjectPtr> ByDes;
-    ByDes.reserve(FItems.size());
-    for (const auto& R : FItems)
-      ByDes.emplace(R->FDes, R);
-    for (int k = 0; k < Designators.Count(); ++k)
-      FItems[static_cast<size_t>(k)] = ByDes.at(Designators[k]);
-    return true;
-  }
-  // Duplicates: the first record of a designator is found and moved each time,
-  // which can move one placed earlier; only the literal walk gives that order.
+    SlotOf[aRecord] = Placed.size();
+    Placed.push_back(aRecord);
+    InP[FItems[aRecord]->FDes].push_back(aRecord);
+  };
+  const auto TakeFromU = [&](size_t aRecord) { Left[aRecord] = true; };
+  constexpr size_t cGone = static_cast<size_t>(-1);
   for (int k = 0; k < Designators.Count(); ++k)
-    Move(GetIndexOfDes(Designators[k]), k);
+  {
+    const std::string& Des = Designators[k];
+    auto& PlacedOfDes = InP[Des];
+    if (PlacedOfDes.empty())
+    {
+      auto& Queue = InU[Des];
+      while (Left[Queue.front()])
+        Queue.pop_front();
+      const size_t R = Queue.front();
+      Queue.pop_front();
+      TakeFromU(R);
+      Join(R);
+      continue;
+    }
+    const size_t R = PlacedOfDes.front();
+    PlacedOfDes.pop_front();
+    Placed[SlotOf[R]] = cGone;
+    while (Left[FirstOfU])
+      ++FirstOfU;
+    TakeFromU(FirstOfU);
+    Join(FirstOfU);
+    Join(R);
+  }
+  std::vector<TIdfPartPlacementObjectPtr> Sorted;
+  Sorted.reserve(N);
+  for (size_t R : Placed)
+    if (R != cGone)
+      Sorted.push_back(FItems[R]);
+  FItems.swap(Sorted);
   return true;
 }
 

@@ -233,6 +233,34 @@ TEST(PlacementList, SortPutsEqualRankingRecordsWhereThePlainExchangeSortDoes)
   }
 }
 
+TEST(PlacementList, ComplexSortMatchesTheLiteralWalkWithManyDuplicates)
+{
+  // The walk itself as the reference: the text list sorted, then for each k the first record of
+  // the k-th designator moved to k.
+  std::mt19937 Rng(5151);
+  const char* Des[] = {"R1", "R01", "R1", "C3", "R2", "R2", "U1", "Q1", "Q01", "C3"};
+  for (int Round = 0; Round < 30; ++Round)
+  {
+    TIdfPartPlacementObjectList L, Reference;
+    const int N = 1 + static_cast<int>(Rng() % 200);
+    for (int i = 0; i < N; ++i)
+    {
+      auto R = Rec(Des[Rng() % std::size(Des)]);
+      L.Add(R);
+      Reference.Add(R);
+    }
+    TStringList Sorted;
+    for (const auto& R : Reference)
+      Sorted.Add(R->FDes);
+    SortListByDesignator(Sorted);
+    for (int k = 0; k < Sorted.Count(); ++k)
+      Reference.Move(Reference.GetIndexOfDes(Sorted[k]), k);
+    EXPECT_TRUE(L.SortBydesignatorComplex());
+    for (int i = 0; i < N; ++i)
+      ASSERT_EQ(L[i], Reference[i]) << "round " << Round << ", record " << i;
+  }
+}
+
 TEST(PlacementList, ComplexSortMovesRecordsIntoTheTextListOrder)
 {
   TIdfPartPlacementObjectList L;

@@ -1018,7 +1018,7 @@ public:
   bool binary(TJson::binary_t& aValue) { return Value(FDom.binary(aValue)); }
   bool start_object(std::size_t aSize)
   {
-    FOpen.push_back({true});
+    FOpen.emplace_back(true);
     return FDom.start_object(aSize);
   }
   bool key(TJson::string_t& aKey)
@@ -1037,7 +1037,7 @@ public:
   }
   bool start_array(std::size_t aSize)
   {
-    FOpen.push_back({false});
+    FOpen.emplace_back(false);
     return FDom.start_array(aSize);
   }
   bool end_array()
@@ -1054,6 +1054,7 @@ public:
 private:
   struct TOpen
   {
+    explicit TOpen(bool aIsObject) : IsObject(aIsObject) {}
     bool IsObject;
     std::vector<std::string> Keys;
     std::string Key;

@@ -1,6 +1,7 @@
 // An outline list as a picture on the clipboard: drawn in mils into a metafile, handed over in two
 // forms.
 #include "geometry/BoardOutlineObjectList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
@@ -107,15 +108,6 @@ void DrawElement(TMetafileCanvas& C, const TOutlineObject& E, int32_t aColour)
   }
 }
 
-/// Opens the clipboard for the bracket of one transfer and always closes it.
-class TClipboardBracket
-{
-public:
-  TClipboardBracket() { Clipboard().Open(); }
-  ~TClipboardBracket() { Clipboard().Close(); }
-  TClipboardBracket(const TClipboardBracket&) = delete;
-  TClipboardBracket& operator=(const TClipboardBracket&) = delete;
-};
 } // namespace
 
 void TBoardOutlineObjectList::CopyToClipboard() const
@@ -172,7 +164,8 @@ void TBoardOutlineObjectList::CopyToClipboard() const
   {
     CanvasOf(Canvas).ClearClipRegion();
     Canvas.reset(); // closes the metafile
-    TClipboardBracket Bracket;
+    Clipboard().Open();
+    TScopeExit CloseClipboard([] { Clipboard().Close(); });
     Clipboard().Clear();
     try
     {

@@ -73,8 +73,9 @@ inline std::string ExactDecimal(int64_t aNumerator, int aDecimals)
 /// exact decimal value, which reads back to the same host units.
 inline TJson LengthToJson(TCoord aUnits, bool aMetric)
 {
+  // Millimetres are units * 254 / (10000 * units per mil), as 0.0254 mm is 254 / 10000.
   const int64_t numerator = aMetric ? static_cast<int64_t>(aUnits) * 254 : aUnits;
-  const int64_t scale = aMetric ? 100000000 : 10000;
+  const int64_t scale = aMetric ? int64_t{10000} * cHostUnitsPerMil : cHostUnitsPerMil;
   if (numerator % scale == 0)
     return numerator / scale;
   return std::strtod(ExactDecimal(numerator, aMetric ? 8 : 4).c_str(), nullptr);
@@ -160,7 +161,7 @@ public:
   TCoord Length(const TJson& aValue, const std::string& aPath) const
   {
     const double value = Number(aValue, aPath);
-    const double units = Metric ? value * 10000.0 / 0.0254 : value * 10000.0;
+    const double units = Metric ? value * cHostUnitsPerMil / cMmPerMil : value * cHostUnitsPerMil;
     if (std::fabs(units) > 4.0 * std::numeric_limits<TCoord>::max())
       Fail(aPath, "length out of range");
     const int64_t rounded = Round(units);

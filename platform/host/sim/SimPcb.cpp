@@ -222,7 +222,7 @@ bool DisplayToCoord(std::string aText, TUnit aUnit, double& aValue)
   double value = 0;
   if (!TryStrToFloat(aText, value, dot))
     return false;
-  aValue = aUnit == eMetric ? value * 10000.0 / 0.0254 : value * 10000.0;
+  aValue = aUnit == eMetric ? value * cHostUnitsPerMil / cMmPerMil : value * cHostUnitsPerMil;
   return true;
 }
 

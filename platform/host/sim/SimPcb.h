@@ -3,6 +3,7 @@
 // libraries, iterators and board files.
 #pragma once
 
+#include "platform/host/HostUnits.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimGui.h"
@@ -40,18 +41,17 @@ public:
 };
 
 // Object factory defaults (host units).
-inline constexpr TCoord cSimMil = 10000;
-inline constexpr TCoord cDefaultTrackWidth = 10 * cSimMil;
-inline constexpr TCoord cDefaultPadSize = 60 * cSimMil;
-inline constexpr TCoord cDefaultPadHole = 30 * cSimMil;
-inline constexpr TCoord cDefaultViaSize = 50 * cSimMil;
-inline constexpr TCoord cDefaultViaHole = 28 * cSimMil;
-inline constexpr TCoord cDefaultTextSize = 60 * cSimMil;
-inline constexpr TCoord cDefaultTextWidth = 10 * cSimMil;
-inline constexpr TCoord cDefaultPlaneClearance = 20 * cSimMil;
-inline constexpr TCoord cDefaultReliefExpansion = 20 * cSimMil;
-inline constexpr TCoord cDefaultReliefAirGap = 10 * cSimMil;
-inline constexpr TCoord cDefaultReliefConductorWidth = 10 * cSimMil;
+inline constexpr TCoord cDefaultTrackWidth = 10 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultPadSize = 60 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultPadHole = 30 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultViaSize = 50 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultViaHole = 28 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultTextSize = 60 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultTextWidth = 10 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultPlaneClearance = 20 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultReliefExpansion = 20 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultReliefAirGap = 10 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultReliefConductorWidth = 10 * cHostUnitsPerMil;
 
 /// A new object of a kind with the factory's defaults; nullptr for kinds this editor does not make.
 std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind);

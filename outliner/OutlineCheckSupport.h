@@ -3,9 +3,9 @@
 #pragma once
 
 #include "pcbaccess/HostObjectList.h"
-#include "pcbaccess/ScopeExit.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <memory>
 #include <string>

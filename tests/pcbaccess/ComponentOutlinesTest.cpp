@@ -324,7 +324,7 @@ TEST_F(ComponentOutlinesTest, ObjectsRectangleLeavesOutRulesAndObjectsOffTheLaye
   // No layer asked for: the start values.
   EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
                  { GetObjectsBoundingRect(Board, TV6_LayerSet{}, l, b, r, t); }),
-            kStart);
+            cStart);
 }
 
 } // namespace

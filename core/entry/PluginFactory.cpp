@@ -2,6 +2,7 @@
 #include "core/entry/PluginFactory.h"
 
 #include "core/entry/DoRovezav.h"
+#include "platform/cad/SldWorks.h"
 #include "platform/host/Application.h"
 #include "platform/ui/DialogService.h"
 
@@ -13,6 +14,10 @@ extern "C" THostResult PluginFactory(const std::shared_ptr<IClient>& AClient,
   {
     if (auto Dialogs = std::dynamic_pointer_cast<IDialogService>(AClient))
       ExchangeDialogService(Dialogs);
+    // The CAD program is reached through the server the host's client offers; without one,
+    // connecting fails as it does when the program is not installed.
+    if (auto Cad = std::dynamic_pointer_cast<ISwServerSource>(AClient))
+      ExchangeSwServer(Cad->GetSwServer());
     std::shared_ptr<TDoRovezav> Module = std::make_shared<TDoRovezav>(AClient);
     if (const std::shared_ptr<IClient> Client = GetClient())
       Application().Handle = Client->GetApplicationHandle();

@@ -1,9 +1,10 @@
 // Test fixture that resets the library's global state around each test: the shared settings store
 // (GlobalReg, over an in-memory registry), the cached host client (a fresh substitute host), the
-// application object, the dialog service, the clipboard and the regional settings.
+// application object, the dialog service, the CAD server, the clipboard and the regional settings.
 #pragma once
 
 #include "core/GetRegInfoExt.h"
+#include "platform/cad/SldWorks.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/sim/DialogSim.h"
@@ -21,8 +22,8 @@
 inline constexpr const char* cTestSettingsAppKey = "Vedidi\\Ra14\\SolidWorks";
 
 /// Puts the globals back to the state of a library that is loaded but not yet entered: GlobalReg
-/// a fresh store on the product key (or empty when aWithStore is false), no cached client, an
-/// empty application object, an empty clipboard, the default regional settings.
+/// a fresh store on the product key (or empty when aWithStore is false), no cached client, no CAD
+/// server, an empty application object, an empty clipboard, the default regional settings.
 inline void ResetGlobalState(bool aWithStore = true)
 {
   GlobalReg.reset();
@@ -32,6 +33,7 @@ inline void ResetGlobalState(bool aWithStore = true)
     GlobalReg->SetKey(cTestSettingsAppKey);
   }
   SetClient(nullptr);
+  ExchangeSwServer(nullptr);
   Application().Reset();
   Clipboard().Clear();
   FormatSettings = TFormatSettings{};

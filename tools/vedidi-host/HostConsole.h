@@ -2,6 +2,7 @@
 // printed to standard output as they happen.
 #pragma once
 
+#include "platform/cad/SldWorks.h"
 #include "platform/host/Client.h"
 #include "platform/host/sim/SimEventLog.h"
 #include "platform/ui/DialogService.h"
@@ -35,8 +36,8 @@ enum class TBoxAnswering
 
 /// The client the host program hands to the extension: the substitute host's client, which also
 /// shows the extension's message boxes to the user (printing them, answering them from a script,
-/// from standard input or with their defaults).
-class THostProgramClient : public IClient, public IDialogService
+/// from standard input or with their defaults) and hands it the CAD program's server.
+class THostProgramClient : public IClient, public IDialogService, public ISwServerSource
 {
 public:
   THostProgramClient(std::shared_ptr<IClient> AInner, THostEventPrinter& APrinter,
@@ -46,6 +47,10 @@ public:
 
   // IDialogService
   void Show(TShownDialog& Dialog) override;
+
+  // ISwServerSource: the CAD program the extension connects to.
+  std::shared_ptr<ISwServer> GetSwServer() override { return FSwServer; }
+  void SetSwServer(std::shared_ptr<ISwServer> AServer) { FSwServer = std::move(AServer); }
 
   // IClient: forwarded to the substitute host's client.
   int GetServerRecordCount() override { return FInner->GetServerRecordCount(); }
@@ -122,6 +127,7 @@ private:
   std::istream& FIn;
   TBoxAnswering FAnswering;
   std::deque<TModalResult> FAnswers;
+  std::shared_ptr<ISwServer> FSwServer;
 };
 
 /// The word for a box's result ("Yes", "OK" ...), "closed" for none.

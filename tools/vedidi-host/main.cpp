@@ -3,6 +3,7 @@
 #include "HostConsole.h"
 #include "HostOptions.h"
 #include "core/entry/PluginFactory.h"
+#include "platform/cad/sim/SimSldWorks.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
@@ -27,6 +28,16 @@ constexpr const char* cExtensionServerName = "Ze2014RuzevuvAr14";
 constexpr const char* cExtensionVersion = "Version 1.0.0";
 constexpr const char* cExtensionCopyRight = "Copyright (c) Tessarynth";
 constexpr const char* cExtensionDescription = "SolidWorks Vantori";
+
+/// Where the CAD program's shipped templates lie.
+std::string CadTemplateFolder()
+{
+#ifdef VANTORI_CAD_TEMPLATES
+  return VANTORI_CAD_TEMPLATES;
+#else
+  return "templates";
+#endif
+}
 
 std::string DefaultLibraryPath()
 {
@@ -93,6 +104,19 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
                                                                 : TBoxAnswering::Console;
   auto Client =
       std::make_shared<THostProgramClient>(Sim.Client(), Printer, std::cout, std::cin, Answering);
+  // The CAD program the extension connects to: started on the first connection with the shipped
+  // templates as its default templates; every document it saves is shown.
+  auto Cad = std::make_shared<TSimSwServer>();
+  Cad->OnStart = [&Printer](TSimSldWorks& Session)
+  {
+    UseTemplateFolder(Session, CadTemplateFolder());
+    Session.OnSaved = [&Printer](const std::string& File)
+    {
+      Printer.Flush();
+      std::cout << "[cad] saved " << File << "\n";
+    };
+  };
+  Client->SetSwServer(Cad);
   if (!Options.ScriptFile.empty())
   {
     std::string Error;

@@ -1,6 +1,7 @@
 // The substitute host's client.
 #pragma once
 
+#include "platform/cad/SldWorks.h"
 #include "platform/host/Client.h"
 #include "platform/host/sim/SimContext.h"
 #include "platform/host/sim/SimDocuments.h"
@@ -12,8 +13,9 @@
 #include <vector>
 
 /// The client. Its state is public so that tests build and inspect it directly; TSimHost offers
-/// builders over it. Fault names are "IClient.<Method>".
-class TSimClient : public IClient
+/// builders over it. Fault names are "IClient.<Method>". Like the host program's client it can
+/// offer the extension a CAD server (SwServer; none by default).
+class TSimClient : public IClient, public ISwServerSource
 {
 public:
   explicit TSimClient(TSimContextPtr aCtx);
@@ -58,6 +60,9 @@ public:
   std::shared_ptr<TSimServerModule> TextModule;
   std::string ProductVersion = "14.3.12.0";
   THostWindowHandle ApplicationHandle = 0x1001;
+  /// The CAD server offered to the extension.
+  std::shared_ptr<ISwServer> SwServer;
+  std::shared_ptr<ISwServer> GetSwServer() override { return SwServer; }
   std::vector<std::shared_ptr<IServerView>> PanelViews;
   std::vector<std::shared_ptr<INotificationHandler>> Handlers;
   std::shared_ptr<TSimGUIManager> Gui;

@@ -1,4 +1,5 @@
 // The factory and the module it makes: name, command table (golden list), panels and their views.
+#include "platform/cad/sim/SimSldWorks.h"
 #include "tests/core/entry/EntryFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,23 @@ TEST_F(PluginFactoryTest, FactoryMakesTheModuleAndHandsTheHostWindowToTheLibrary
   EXPECT_EQ(Module->CreateDocument("PCB", "C:\\x.PcbDoc"), nullptr);
   EXPECT_EQ(Module->CreateDocumentShowOrHide("SCH", "C:\\x.SchDoc", false), nullptr);
   EXPECT_EQ(Module->GetDocumentCount(), 0);
+}
+
+TEST_F(PluginFactoryTest, FactoryInstallsTheCadServerTheClientOffers)
+{
+  auto Server = std::make_shared<TSimSwServer>();
+  Sim.SimClient().SwServer = Server;
+  std::shared_ptr<IServerModule> Module;
+  ASSERT_EQ(PluginFactory(Sim.Client(), Module), hrSuccess);
+  EXPECT_EQ(GetSwServer(), Server);
+  TSldWorks Wrapper;
+  Wrapper.Connect();
+  EXPECT_EQ(Wrapper.GetSldWorks(), std::static_pointer_cast<ISldWorks>(Server->Running));
+  // A client without a server leaves the program unreachable, as when it is not installed.
+  Sim.SimClient().SwServer.reset();
+  ASSERT_EQ(PluginFactory(Sim.Client(), Module), hrSuccess);
+  EXPECT_FALSE(GetSwServer());
+  EXPECT_THROW(Wrapper.Connect(), ESwError);
 }
 
 TEST_F(PluginFactoryTest, RegistersExactlyTheSixtyFourCommandsInTableOrderWithoutStateProcedures)

@@ -1,0 +1,561 @@
+// The substitute CAD program's application object: documents open and loaded, activation,
+// templates, preferences, attribute definitions, and the server that TSldWorks connects to.
+#include "platform/cad/sim/SimSldWorks.h"
+
+#include "platform/cad/sim/SimSwFile.h"
+#include "platform/cad/sim/SimSwMath.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/win/Files.h"
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+
+/// A path compared without regard to case or to the kind of separator.
+std::string PathKey(const std::string& aPath)
+{
+  std::string K = UpperCase(aPath);
+  std::replace(K.begin(), K.end(), '/', '\\');
+  return K;
+}
+
+/// Whether a file's extension fits a document type.
+bool ExtensionFits(const std::string& aFileName, int aType)
+{
+  const std::string Ext = UpperCase(ExtractFileExt(aFileName));
+  return aType == swDocASSEMBLY ? Ext == ".SLDASM" : Ext == ".SLDPRT";
+}
+
+class TSimSwEnumDocuments : public IEnumDocuments2
+{
+public:
+  std::vector<std::shared_ptr<TSimSwModel>> Documents;
+  size_t Position = 0;
+  TSimSldWorks* Session = nullptr;
+
+  std::shared_ptr<IModelDoc2> Next() override
+  {
+    if (Session->Enter("IEnumDocuments2.Next") != sfNone || Position >= Documents.size())
+      return nullptr;
+    return Documents[Position++];
+  }
+  void Reset() override { Position = 0; }
+};
+
+/// What a connection hands out when the program's interface is not supported.
+class TSimSwForeignObject : public ISwDispatch
+{
+};
+
+} // namespace
+
+TSimSldWorks::TSimSldWorks() = default;
+
+TSimSldWorks::~TSimSldWorks()
+{
+  // Documents point back at the session; drop them first.
+  for (const auto& D : Documents)
+    D->Top.clear();
+  Documents.clear();
+}
+
+// ---- Documents ----------------------------------------------------------------------------------
+
+std::shared_ptr<TSimSwModel> TSimSldWorks::FindLoaded(const std::string& aFileName) const
+{
+  const std::string Key = PathKey(aFileName);
+  for (const auto& D : Documents)
+    if (!D->Path.empty() && PathKey(D->Path) == Key)
+      return D;
+  return nullptr;
+}
+
+std::shared_ptr<TSimSwModel> TSimSldWorks::FindByName(const std::string& aName) const
+{
+  const std::string Name = ExtractFileName(aName);
+  std::shared_ptr<TSimSwModel> Loaded;
+  for (const auto& D : Documents)
+    if (SameText(D->FileTitle(), Name))
+    {
+      if (D->Open)
+        return D;
+      if (!Loaded)
+        Loaded = D;
+    }
+  return Loaded;
+}
+
+std::shared_ptr<TSimSwModel> TSimSldWorks::MakeDocument(int aType)
+{
+  std::shared_ptr<TSimSwModel> M;
+  if (aType == swDocASSEMBLY)
+    M = std::make_shared<TSimSwAssembly>(this);
+  else
+    M = std::make_shared<TSimSwPart>(this);
+  return M;
+}
+
+std::shared_ptr<TSimSwModel> TSimSldWorks::Load(const std::string& aFileName)
+{
+  if (FLoadDepth > 16)
+  {
+    LastLoadError = aFileName + ": components nested too deeply";
+    return nullptr;
+  }
+  ++FLoadDepth;
+  std::string Error;
+  std::shared_ptr<TSimSwModel> M = ReadSwDocumentFile(*this, aFileName, Error);
+  --FLoadDepth;
+  if (!M)
+  {
+    LastLoadError = Error;
+    // Documents loaded for the refused one's components go again (once the outermost load ends).
+    if (FLoadDepth == 0)
+      DropUnreferenced();
+    return nullptr;
+  }
+  M->Path = aFileName;
+  M->Dirty = false;
+  return M;
+}
+
+std::shared_ptr<TSimSwModel> TSimSldWorks::ModelForComponent(const std::string& aFileName)
+{
+  if (std::shared_ptr<TSimSwModel> M = FindLoaded(aFileName))
+    return M;
+  if (!FileExists(aFileName))
+    return nullptr;
+  std::shared_ptr<TSimSwModel> M = Load(aFileName);
+  if (M)
+    Documents.push_back(M);
+  return M;
+}
+
+void TSimSldWorks::Activate(const std::shared_ptr<TSimSwModel>& aModel)
+{
+  ActiveDocument = aModel;
+}
+
+void TSimSldWorks::DropUnreferenced()
+{
+  std::set<const TSimSwModel*> Keep;
+  std::vector<const TSimSwModel*> Work;
+  for (const auto& D : Documents)
+    if (D->Open)
+      Work.push_back(D.get());
+  while (!Work.empty())
+  {
+    const TSimSwModel* D = Work.back();
+    Work.pop_back();
+    if (!Keep.insert(D).second)
+      continue;
+    for (const auto& C : D->Components())
+      if (C->Model)
+        Work.push_back(C->Model.get());
+  }
+  std::erase_if(Documents, [&](const auto& D) { return !Keep.count(D.get()); });
+  if (auto A = ActiveDocument.lock(); !A || !A->Open)
+  {
+    ActiveDocument.reset();
+    for (auto It = Documents.rbegin(); It != Documents.rend(); ++It)
+      if ((*It)->Open)
+      {
+        ActiveDocument = *It;
+        break;
+      }
+  }
+}
+
+std::string TSimSldWorks::NextTitle(int aType)
+{
+  return aType == swDocASSEMBLY ? "Assem" + std::to_string(++FAssemblyTitles)
+                                : "Part" + std::to_string(++FPartTitles);
+}
+
+std::shared_ptr<IModelDoc2> TSimSldWorks::OpenDoc6(const std::string& aFileName, int aType,
+                                                   int aOptions, const std::string& aConfiguration,
+                                                   int& aErrors, int& aWarnings)
+{
+  aErrors = 0;
+  aWarnings = 0;
+  const TSimSwFaultKind Fault =
+      Enter("ISldWorks.OpenDoc6",
+            aFileName + " " + std::to_string(aType) + " " + std::to_string(aOptions));
+  if (Fault != sfNone)
+  {
+    aErrors = Fault == sfCode ? CallLog.FaultCode() : swFileLoadError_GenericError;
+    return nullptr;
+  }
+  if ((aType != swDocPART && aType != swDocASSEMBLY) || !ExtensionFits(aFileName, aType))
+  {
+    aErrors = swInvalidFileTypeError;
+    return nullptr;
+  }
+  std::shared_ptr<TSimSwModel> M = FindLoaded(aFileName);
+  if (M)
+  {
+    if (M->DocType != aType)
+    {
+      aErrors = swInvalidFileTypeError;
+      return nullptr;
+    }
+    if (M->Open)
+      aWarnings |= swFileLoadWarning_AlreadyOpen;
+  }
+  else
+  {
+    if (!FileExists(aFileName))
+    {
+      aErrors = swFileNotFoundError;
+      return nullptr;
+    }
+    for (const auto& D : Documents)
+      if (SameText(D->FileTitle(), ExtractFileName(aFileName)))
+      {
+        aErrors = swFileWithSameTitleAlreadyOpen;
+        return nullptr;
+      }
+    M = Load(aFileName);
+    if (!M)
+    {
+      aErrors = swFileLoadError_GenericError;
+      return nullptr;
+    }
+    if (M->DocType != aType)
+    {
+      aErrors = swInvalidFileTypeError;
+      DropUnreferenced();
+      return nullptr;
+    }
+    Documents.push_back(M);
+    if (M->NeedsRebuild)
+      aWarnings |= swFileLoadWarning_NeedsRegen;
+  }
+  M->Open = true;
+  if (!aConfiguration.empty() && M->FindConfiguration(aConfiguration))
+    M->ActiveConfigurationName = M->FindConfiguration(aConfiguration)->ConfigName;
+  Activate(M);
+  return M;
+}
+
+std::shared_ptr<IModelDoc2> TSimSldWorks::IActivateDoc3(const std::string& aName, bool,
+                                                        int& aErrors)
+{
+  aErrors = 0;
+  if (Enter("ISldWorks.IActivateDoc3", aName) != sfNone)
+    return nullptr;
+  std::shared_ptr<TSimSwModel> M = FindByName(aName);
+  if (!M)
+    return nullptr;
+  M->Open = true;
+  Activate(M);
+  return M;
+}
+
+std::shared_ptr<IModelDoc2> TSimSldWorks::IActivateDoc(const std::string& aName)
+{
+  int Errors = 0;
+  return IActivateDoc3(aName, true, Errors);
+}
+
+std::shared_ptr<IModelDoc2> TSimSldWorks::IActiveDoc2()
+{
+  if (Enter("ISldWorks.IActiveDoc2") != sfNone)
+    return nullptr;
+  return ActiveDocument.lock();
+}
+
+std::shared_ptr<IModelDoc2> TSimSldWorks::IActiveDoc()
+{
+  if (Enter("ISldWorks.IActiveDoc") != sfNone)
+    return nullptr;
+  return ActiveDocument.lock();
+}
+
+void TSimSldWorks::CloseDoc(const std::string& aName)
+{
+  if (Enter("ISldWorks.CloseDoc", aName) != sfNone)
+    return;
+  std::shared_ptr<TSimSwModel> M = FindByName(aName);
+  if (!M || !M->Open)
+    return;
+  M->Open = false;
+  M->Active.reset();
+  M->Selection.clear();
+  DropUnreferenced();
+}
+
+void TSimSldWorks::QuitDoc(const std::string& aName)
+{
+  CloseDoc(aName);
+}
+
+std::shared_ptr<TSimSwModel> TSimSldWorks::FromTemplate(const std::string& aTemplateName, int aType)
+{
+  std::shared_ptr<TSimSwModel> M;
+  if (aTemplateName.empty())
+  {
+    M = MakeDocument(aType);
+    M->AddDefaultPlanes();
+  }
+  else
+  {
+    if (!FileExists(aTemplateName))
+      return nullptr;
+    std::string Error;
+    M = ReadSwDocumentFile(*this, aTemplateName, Error);
+    if (!M)
+    {
+      LastLoadError = Error;
+      return nullptr;
+    }
+  }
+  M->Path.clear();
+  M->Title = NextTitle(M->DocType);
+  M->Open = true;
+  M->Dirty = false;
+  Documents.push_back(M);
+  Activate(M);
+  // With preference 97 on, a new part starts with a sketch open on its first plane.
+  if (M->DocType == swDocPART && GetUserPreferenceToggle(swSketchCreateSketchOnNewPart))
+    for (const auto& F : M->Top)
+      if (F->Plane)
+      {
+        M->Select(F, false, 0);
+        M->InsertSketch(true);
+        break;
+      }
+  return M;
+}
+
+std::shared_ptr<IModelDoc2> TSimSldWorks::INewDocument2(const std::string& aTemplateName, int,
+                                                        double, double)
+{
+  if (Enter("ISldWorks.INewDocument2", aTemplateName) != sfNone || aTemplateName.empty())
+    return nullptr;
+  return FromTemplate(aTemplateName, swDocPART);
+}
+
+std::shared_ptr<IPartDoc> TSimSldWorks::INewPart()
+{
+  if (Enter("ISldWorks.INewPart") != sfNone)
+    return nullptr;
+  std::string Template = Strings.count(swDefaultTemplatePart) ? Strings[swDefaultTemplatePart] : "";
+  if (!Template.empty() && !FileExists(Template))
+    Template.clear();
+  std::shared_ptr<TSimSwModel> M = FromTemplate(Template, swDocPART);
+  return std::dynamic_pointer_cast<IPartDoc>(M);
+}
+
+bool TSimSldWorks::SetCurrentWorkingDirectory(const std::string& aFolder)
+{
+  if (Enter("ISldWorks.SetCurrentWorkingDirectory", aFolder) != sfNone)
+    return false;
+  WorkingFolder = aFolder;
+  return true;
+}
+
+std::string TSimSldWorks::GetCurrentWorkingDirectory()
+{
+  Enter("ISldWorks.GetCurrentWorkingDirectory");
+  return WorkingFolder;
+}
+
+// ---- Preferences --------------------------------------------------------------------------------
+
+bool TSimSldWorks::GetUserPreferenceToggle(int aPreference)
+{
+  Enter("ISldWorks.GetUserPreferenceToggle", std::to_string(aPreference));
+  const auto It = Toggles.find(aPreference);
+  return It != Toggles.end() && It->second;
+}
+
+void TSimSldWorks::SetUserPreferenceToggle(int aPreference, bool aValue)
+{
+  if (Enter("ISldWorks.SetUserPreferenceToggle",
+            std::to_string(aPreference) + (aValue ? " true" : " false")) == sfNone)
+    Toggles[aPreference] = aValue;
+}
+
+int TSimSldWorks::GetUserPreferenceIntegerValue(int aPreference)
+{
+  Enter("ISldWorks.GetUserPreferenceIntegerValue", std::to_string(aPreference));
+  const auto It = Integers.find(aPreference);
+  return It == Integers.end() ? 0 : It->second;
+}
+
+bool TSimSldWorks::SetUserPreferenceIntegerValue(int aPreference, int aValue)
+{
+  if (Enter("ISldWorks.SetUserPreferenceIntegerValue",
+            std::to_string(aPreference) + " " + std::to_string(aValue)) != sfNone)
+    return false;
+  Integers[aPreference] = aValue;
+  return true;
+}
+
+std::string TSimSldWorks::GetUserPreferenceStringValue(int aPreference)
+{
+  if (Enter("ISldWorks.GetUserPreferenceStringValue", std::to_string(aPreference)) != sfNone)
+    return "";
+  const auto It = Strings.find(aPreference);
+  return It == Strings.end() ? "" : It->second;
+}
+
+bool TSimSldWorks::SetUserPreferenceStringValue(int aPreference, const std::string& aValue)
+{
+  if (Enter("ISldWorks.SetUserPreferenceStringValue", std::to_string(aPreference) + " " + aValue) !=
+      sfNone)
+    return false;
+  Strings[aPreference] = aValue;
+  return true;
+}
+
+// ---- Definitions, math, enumeration, program state ----------------------------------------------
+
+std::shared_ptr<IAttributeDef> TSimSldWorks::IDefineAttribute(const std::string& aName)
+{
+  if (Enter("ISldWorks.IDefineAttribute", aName) != sfNone || aName.empty())
+    return nullptr;
+  auto D = std::make_shared<TSimSwAttributeDef>();
+  D->DefName = aName;
+  D->Session = shared_from_this();
+  return D;
+}
+
+std::shared_ptr<TSimSwAttributeDef> TSimSldWorks::Registered(const std::string& aName) const
+{
+  const auto It = Definitions.find(SimSwKey(aName));
+  return It == Definitions.end() ? nullptr : It->second;
+}
+
+std::shared_ptr<IMathUtility> TSimSldWorks::IGetMathUtility()
+{
+  if (Enter("ISldWorks.IGetMathUtility") != sfNone)
+    return nullptr;
+  return std::make_shared<TSimSwMathUtility>(this);
+}
+
+std::shared_ptr<IMathUtility> TSimSldWorks::GetMathUtility()
+{
+  if (Enter("ISldWorks.GetMathUtility") != sfNone)
+    return nullptr;
+  return std::make_shared<TSimSwMathUtility>(this);
+}
+
+std::shared_ptr<IEnumDocuments2> TSimSldWorks::EnumDocuments2()
+{
+  if (Enter("ISldWorks.EnumDocuments2") != sfNone)
+    return nullptr;
+  auto E = std::make_shared<TSimSwEnumDocuments>();
+  E->Documents = Documents;
+  E->Session = this;
+  return E;
+}
+
+void TSimSldWorks::DocumentVisible(bool aVisible, int aType)
+{
+  if (Enter("ISldWorks.DocumentVisible", std::to_string(aType) + (aVisible ? " true" : " false")) ==
+      sfNone)
+    DocumentsVisible[aType] = aVisible;
+}
+
+std::string TSimSldWorks::RevisionNumber()
+{
+  if (Enter("ISldWorks.RevisionNumber") != sfNone)
+    return "";
+  return Revision;
+}
+
+bool TSimSldWorks::GetVisible()
+{
+  return CallLog.ReadSwitch("ISldWorks.GetVisible", Visible);
+}
+
+void TSimSldWorks::SetVisible(bool aVisible)
+{
+  CallLog.WriteSwitch("ISldWorks.SetVisible", Visible, aVisible);
+}
+
+bool TSimSldWorks::GetUserControl()
+{
+  return CallLog.ReadSwitch("ISldWorks.GetUserControl", UserControl);
+}
+
+void TSimSldWorks::SetUserControl(bool aUserControl)
+{
+  CallLog.WriteSwitch("ISldWorks.SetUserControl", UserControl, aUserControl);
+}
+
+bool TSimSldWorks::GetCommandInProgress()
+{
+  return CallLog.ReadSwitch("ISldWorks.GetCommandInProgress", CommandInProgress);
+}
+
+void TSimSldWorks::SetCommandInProgress(bool aInProgress)
+{
+  CallLog.WriteSwitch("ISldWorks.SetCommandInProgress", CommandInProgress, aInProgress);
+}
+
+void TSimSldWorks::ExitApp()
+{
+  Enter("ISldWorks.ExitApp");
+  for (const auto& D : Documents)
+    D->Open = false;
+  Documents.clear();
+  ActiveDocument.reset();
+  CallLog.Exited = true;
+}
+
+void UseTemplateFolder(TSimSldWorks& aSession, const std::string& aFolder)
+{
+  const std::string Folder = IncludeTrailingPathDelimiter(aFolder);
+  aSession.Strings[swDefaultTemplatePart] = Folder + cSimSwPartTemplate;
+  aSession.Strings[swDefaultTemplateAssembly] = Folder + cSimSwAssemblyTemplate;
+}
+
+// ---- The server ---------------------------------------------------------------------------------
+
+std::shared_ptr<TSimSldWorks> TSimSwServer::Start()
+{
+  if (!Running || Running->CallLog.Exited)
+  {
+    Running = std::make_shared<TSimSldWorks>();
+    if (OnStart)
+      OnStart(*Running);
+  }
+  return Running;
+}
+
+std::shared_ptr<TSimSldWorks> TSimSwServer::AddRemote(const std::string& aMachine)
+{
+  auto S = std::make_shared<TSimSldWorks>();
+  if (OnStart)
+    OnStart(*S);
+  Remote[UpperCase(aMachine)] = S;
+  return S;
+}
+
+std::shared_ptr<ISwDispatch> TSimSwServer::Connect(TSwConnectKind aKind,
+                                                   const std::string& aMachine)
+{
+  std::shared_ptr<TSimSldWorks> Session;
+  if (aMachine.empty())
+  {
+    const bool Alive = Running && !Running->CallLog.Exited;
+    if (!Alive && aKind == ckRunningOnly)
+      throw ESwError("Operation unavailable");
+    Session = Start();
+  }
+  else
+  {
+    const auto It = Remote.find(UpperCase(aMachine));
+    if (It == Remote.end() || It->second->CallLog.Exited)
+      throw ESwError("The RPC server is unavailable");
+    Session = It->second;
+  }
+  if (InterfaceNotSupported)
+    return std::make_shared<TSimSwForeignObject>();
+  return Session;
+}

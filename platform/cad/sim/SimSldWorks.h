@@ -1,0 +1,122 @@
+// The substitute CAD program: one application instance with its documents, preferences and
+// attribute definitions, and the server through which TSldWorks reaches it.
+#pragma once
+
+#include "platform/cad/sim/SimSwModel.h"
+
+class TSimSldWorks : public ISldWorks, public std::enable_shared_from_this<TSimSldWorks>
+{
+public:
+  TSimSldWorks();
+  ~TSimSldWorks() override;
+
+  // ISldWorks
+  std::shared_ptr<IModelDoc2> OpenDoc6(const std::string& aFileName, int aType, int aOptions,
+                                       const std::string& aConfiguration, int& aErrors,
+                                       int& aWarnings) override;
+  std::shared_ptr<IModelDoc2> IActivateDoc3(const std::string& aName, bool aSilent,
+                                            int& aErrors) override;
+  std::shared_ptr<IModelDoc2> IActivateDoc(const std::string& aName) override;
+  std::shared_ptr<IModelDoc2> IActiveDoc2() override;
+  std::shared_ptr<IModelDoc2> IActiveDoc() override;
+  void CloseDoc(const std::string& aName) override;
+  void QuitDoc(const std::string& aName) override;
+  std::shared_ptr<IModelDoc2> INewDocument2(const std::string& aTemplateName, int aPaperSize,
+                                            double aWidth, double aHeight) override;
+  std::shared_ptr<IPartDoc> INewPart() override;
+  bool SetCurrentWorkingDirectory(const std::string& aFolder) override;
+  std::string GetCurrentWorkingDirectory() override;
+  bool GetUserPreferenceToggle(int aPreference) override;
+  void SetUserPreferenceToggle(int aPreference, bool aValue) override;
+  int GetUserPreferenceIntegerValue(int aPreference) override;
+  bool SetUserPreferenceIntegerValue(int aPreference, int aValue) override;
+  std::string GetUserPreferenceStringValue(int aPreference) override;
+  bool SetUserPreferenceStringValue(int aPreference, const std::string& aValue) override;
+  std::shared_ptr<IAttributeDef> IDefineAttribute(const std::string& aName) override;
+  std::shared_ptr<IMathUtility> IGetMathUtility() override;
+  std::shared_ptr<IMathUtility> GetMathUtility() override;
+  std::shared_ptr<IEnumDocuments2> EnumDocuments2() override;
+  void DocumentVisible(bool aVisible, int aType) override;
+  std::string RevisionNumber() override;
+  bool GetVisible() override;
+  void SetVisible(bool aVisible) override;
+  bool GetUserControl() override;
+  void SetUserControl(bool aUserControl) override;
+  bool GetCommandInProgress() override;
+  void SetCommandInProgress(bool aInProgress) override;
+  void ExitApp() override;
+
+  // The program's state, open to the host program and the tests.
+  TSimSwCalls CallLog;
+  TSimSwFaultKind Enter(const std::string& aCall, const std::string& aDetail = "")
+  {
+    return CallLog.Enter(aCall, aDetail);
+  }
+  std::string Revision = "22.1.0";
+  bool Visible = false, UserControl = false, CommandInProgress = false;
+  std::map<int, bool> DocumentsVisible; // by document type
+  std::map<int, bool> Toggles;
+  std::map<int, int> Integers;
+  std::map<int, std::string> Strings;
+  std::string WorkingFolder;
+  /// Every document the program holds (open ones and those loaded for an assembly), in load order.
+  std::vector<std::shared_ptr<TSimSwModel>> Documents;
+  std::weak_ptr<TSimSwModel> ActiveDocument;
+  /// Registered attribute definitions by upper-cased name.
+  std::map<std::string, std::shared_ptr<TSimSwAttributeDef>> Definitions;
+  /// The message of the last document that failed to load (names its JSON path).
+  std::string LastLoadError;
+  /// Called with the file name after every successful save (the host program prints it).
+  std::function<void(const std::string&)> OnSaved;
+
+  /// The loaded document with this file (compared ignoring case and separators), or nullptr.
+  std::shared_ptr<TSimSwModel> FindLoaded(const std::string& aFileName) const;
+  /// The open or loaded document with this title or file name without folder, any case.
+  std::shared_ptr<TSimSwModel> FindByName(const std::string& aName) const;
+  /// Loads a document file (not opened); nullptr with LastLoadError on failure.
+  std::shared_ptr<TSimSwModel> Load(const std::string& aFileName);
+  /// The loaded document of a component's file, loading it from disk when needed; nullptr when
+  /// the file is missing or unreadable.
+  std::shared_ptr<TSimSwModel> ModelForComponent(const std::string& aFileName);
+  /// A new empty document of a type (no default planes).
+  std::shared_ptr<TSimSwModel> MakeDocument(int aType);
+  void Activate(const std::shared_ptr<TSimSwModel>& aModel);
+  /// Drops documents that are neither open nor referenced by an open one.
+  void DropUnreferenced();
+  /// The registered definition of that name, or nullptr.
+  std::shared_ptr<TSimSwAttributeDef> Registered(const std::string& aName) const;
+  /// "Part<n>" / "Assem<n>".
+  std::string NextTitle(int aType);
+
+private:
+  std::shared_ptr<TSimSwModel> FromTemplate(const std::string& aTemplateName, int aType);
+  int FPartTitles = 0, FAssemblyTitles = 0;
+  int FLoadDepth = 0;
+};
+
+/// File names of the shipped templates in a template folder.
+constexpr const char* cSimSwPartTemplate = "Part.prtdot";
+constexpr const char* cSimSwAssemblyTemplate = "Assembly.asmdot";
+/// Points preferences 8 and 9 (default part and assembly templates) at the templates of aFolder.
+void UseTemplateFolder(TSimSldWorks& aSession, const std::string& aFolder);
+
+/// What TSldWorks connects to: the running instance of this process (made on the first
+/// "running or new" connection) and named remote ones.
+class TSimSwServer : public ISwServer
+{
+public:
+  std::shared_ptr<ISwDispatch> Connect(TSwConnectKind aKind, const std::string& aMachine) override;
+
+  /// The running instance; nullptr until one was started.
+  std::shared_ptr<TSimSldWorks> Running;
+  /// Instances on other computers by upper-cased machine name.
+  std::map<std::string, std::shared_ptr<TSimSldWorks>> Remote;
+  /// When set, connections hand out an object that does not support ISldWorks.
+  bool InterfaceNotSupported = false;
+  /// Called for every instance this server starts (the host program sets template preferences).
+  std::function<void(TSimSldWorks&)> OnStart;
+
+  /// The running instance, started when there is none.
+  std::shared_ptr<TSimSldWorks> Start();
+  std::shared_ptr<TSimSldWorks> AddRemote(const std::string& aMachine);
+};

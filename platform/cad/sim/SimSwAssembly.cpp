@@ -1,0 +1,326 @@
+// Assemblies of the substitute CAD program: components placed by transform, their instance names,
+// configurations, boxes and selection.
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwMath.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/win/Files.h"
+
+#include <set>
+
+TSimSldWorks* TSimSwComponent::Calls() const
+{
+  return Assembly->Session;
+}
+
+TSimSwAssembly::TSimSwAssembly(TSimSldWorks* aSession) : TSimSwModel(aSession, swDocASSEMBLY)
+{
+  RootComponent = std::make_shared<TSimSwComponent>();
+  RootComponent->Assembly = this;
+  RootComponent->Root = true;
+}
+
+std::vector<std::shared_ptr<TSimSwComponent>> TSimSwModel::Components() const
+{
+  std::vector<std::shared_ptr<TSimSwComponent>> List;
+  for (const auto& F : Top)
+    if (F->Component)
+      List.push_back(F->Component);
+  return List;
+}
+
+int TSimSwModel::TakeInstance(const std::string& aBase)
+{
+  std::set<int>& Used = ComponentInstances[SimSwKey(aBase)];
+  // Numbers 1 .. n all taken: the next is n + 1; otherwise the first gap.
+  int N = 1;
+  if (!Used.empty() && *Used.rbegin() == static_cast<int>(Used.size()))
+    N = static_cast<int>(Used.size()) + 1;
+  else
+    for (const int Taken : Used)
+    {
+      if (Taken != N)
+        break;
+      ++N;
+    }
+  Used.insert(N);
+  return N;
+}
+
+void TSimSwModel::ReleaseInstance(const std::string& aBase, int aInstance)
+{
+  const auto It = ComponentInstances.find(SimSwKey(aBase));
+  if (It != ComponentInstances.end())
+    It->second.erase(aInstance);
+}
+
+bool TSimSwModel::ClaimInstance(const std::string& aBase, int aInstance)
+{
+  return ComponentInstances[SimSwKey(aBase)].insert(aInstance).second;
+}
+
+namespace
+{
+
+/// A bare file name resolved among the loaded documents, then in the working folder.
+std::string ResolveComponentFile(TSimSldWorks& aSession, const std::string& aFileName)
+{
+  if (!HasNoFolder(aFileName))
+    return aFileName;
+  for (const auto& D : aSession.Documents)
+    if (!D->Path.empty() && SameText(ExtractFileName(D->Path), aFileName))
+      return D->Path;
+  if (!aSession.WorkingFolder.empty())
+    return IncludeTrailingPathDelimiter(aSession.WorkingFolder) + aFileName;
+  return aFileName;
+}
+
+} // namespace
+
+std::shared_ptr<TSimSwComponent> TSimSwModel::InsertComponent(const std::string& aFileName,
+                                                              const std::string& aConfiguration,
+                                                              const TSimTransform& aTransform)
+{
+  const std::string File = ResolveComponentFile(*Session, aFileName);
+  std::shared_ptr<TSimSwModel> Placed = Session->ModelForComponent(File);
+  if (!Placed || Placed.get() == this)
+    return nullptr;
+  auto C = std::make_shared<TSimSwComponent>();
+  C->Assembly = this;
+  C->Base = ChangeFileExt(ExtractFileName(File), "");
+  C->Instance = TakeInstance(C->Base);
+  C->Path = Placed->Path.empty() ? File : Placed->Path;
+  C->Configuration = aConfiguration.empty() ? "Default" : aConfiguration;
+  C->Placement = aTransform;
+  C->Model = Placed;
+  auto Entry = MakeFeature(sfkReference, "", "Reference");
+  Entry->Component = C;
+  C->Feature = Entry;
+  AddFeature(Entry);
+  return C;
+}
+
+std::shared_ptr<IComponent2> TSimSwAssembly::AddComponent4(const std::string& aFileName,
+                                                           const std::string& aConfiguration,
+                                                           double aX, double aY, double aZ)
+{
+  if (Session->Enter("IAssemblyDoc.AddComponent4", aFileName) != sfNone)
+    return nullptr;
+  TSimTransform T;
+  T.T = {aX, aY, aZ};
+  return InsertComponent(aFileName, aConfiguration, T);
+}
+
+std::vector<std::shared_ptr<IComponent2>>
+TSimSwAssembly::AddComponents3(const TSwStrings& aFileNames, const TSwDoubles& aTransforms,
+                               const TSwStrings&)
+{
+  if (Session->Enter("IAssemblyDoc.AddComponents3", std::to_string(aFileNames.size())) != sfNone ||
+      aTransforms.size() < aFileNames.size() * swTransformArraySize)
+    return {};
+  std::vector<std::shared_ptr<IComponent2>> Placed;
+  for (size_t I = 0; I < aFileNames.size(); ++I)
+  {
+    const auto First = aTransforms.begin() + static_cast<std::ptrdiff_t>(I * swTransformArraySize);
+    const TSimTransform T =
+        TSimTransform::FromArray(TSwDoubles(First, First + swTransformArraySize));
+    Placed.push_back(InsertComponent(aFileNames[I], "", T));
+  }
+  return Placed;
+}
+
+void TSimSwAssembly::FixComponent()
+{
+  if (Session->Enter("IAssemblyDoc.FixComponent") != sfNone)
+    return;
+  for (const auto& S : Selection)
+    if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(S.Object))
+    {
+      C->Fixed = true;
+      Dirty = true;
+    }
+}
+
+void TSimSwAssembly::UnfixComponent()
+{
+  if (Session->Enter("IAssemblyDoc.UnfixComponent") != sfNone)
+    return;
+  for (const auto& S : Selection)
+    if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(S.Object))
+    {
+      C->Fixed = false;
+      Dirty = true;
+    }
+}
+
+bool TSimSwAssembly::CompConfigProperties4(int aSuppression, int aSolving, bool aVisible,
+                                           bool aFeaturesSuppressed,
+                                           const std::string& aConfiguration, bool)
+{
+  if (Session->Enter("IAssemblyDoc.CompConfigProperties4",
+                     std::to_string(aSuppression) + " " + std::to_string(aSolving) +
+                         (aVisible ? " true" : " false") +
+                         (aFeaturesSuppressed ? " true" : " false") + " " + aConfiguration) !=
+      sfNone)
+    return false;
+  bool Any = false;
+  for (const auto& S : Selection)
+    if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(S.Object))
+    {
+      if (!aConfiguration.empty())
+        C->Configuration = aConfiguration;
+      Any = true;
+      Dirty = true;
+    }
+  return Any;
+}
+
+bool TSimSwAssembly::GetSuspendUpdate()
+{
+  return Session->CallLog.ReadSwitch("IAssemblyDoc.GetSuspendUpdate", UpdateSuspended);
+}
+
+void TSimSwAssembly::SetSuspendUpdate(bool aSuspend)
+{
+  Session->CallLog.WriteSwitch("IAssemblyDoc.SetSuspendUpdate", UpdateSuspended, aSuspend);
+}
+
+// ---- Components ---------------------------------------------------------------------------------
+
+std::string TSimSwComponent::Name2()
+{
+  Calls()->Enter("IComponent2.Name2");
+  return Root ? "" : FullName();
+}
+
+void TSimSwComponent::SetName2(const std::string& aName)
+{
+  if (Calls()->Enter("IComponent2.SetName2", aName) != sfNone || Root || aName.empty())
+    return;
+  // The program refuses renames while it updates component names itself.
+  if (Calls()->Toggles.count(swExtRefUpdateCompNames) && Calls()->Toggles[swExtRefUpdateCompNames])
+    return;
+  Assembly->ReleaseInstance(Base, Instance);
+  Base = aName;
+  Instance = Assembly->TakeInstance(aName);
+  Assembly->Dirty = true;
+}
+
+std::string TSimSwComponent::GetPathName()
+{
+  Calls()->Enter("IComponent2.GetPathName");
+  return Root ? Assembly->Path : Path;
+}
+
+std::string TSimSwComponent::ReferencedConfiguration()
+{
+  Calls()->Enter("IComponent2.ReferencedConfiguration");
+  return Configuration;
+}
+
+void TSimSwComponent::SetReferencedConfiguration(const std::string& aConfiguration)
+{
+  if (Calls()->Enter("IComponent2.SetReferencedConfiguration", aConfiguration) != sfNone || Root)
+    return;
+  Configuration = aConfiguration;
+  Assembly->Dirty = true;
+}
+
+std::shared_ptr<IMathTransform> TSimSwComponent::Transform2()
+{
+  if (Calls()->Enter("IComponent2.Transform2") != sfNone)
+    return nullptr;
+  return std::make_shared<TSimSwMathTransform>(Root ? TSimTransform{} : Placement, Calls());
+}
+
+bool TSimSwComponent::SetTransform2(const std::shared_ptr<IMathTransform>& aTransform)
+{
+  if (Calls()->Enter("IComponent2.SetTransform2") != sfNone || Root || !aTransform)
+    return false;
+  const auto* Own = dynamic_cast<TSimSwMathTransform*>(aTransform.get());
+  Placement = Own ? Own->Value : TSimTransform::FromArray(aTransform->ArrayData());
+  Assembly->Dirty = true;
+  return true;
+}
+
+std::shared_ptr<IModelDoc2> TSimSwComponent::GetModelDoc()
+{
+  if (Calls()->Enter("IComponent2.GetModelDoc") != sfNone)
+    return nullptr;
+  if (Root)
+    return Assembly->shared_from_this();
+  return Model;
+}
+
+std::vector<std::shared_ptr<IComponent2>> TSimSwComponent::GetChildren()
+{
+  if (Calls()->Enter("IComponent2.GetChildren") != sfNone)
+    return {};
+  const TSimSwModel* Holder = Root ? Assembly : Model.get();
+  if (!Holder)
+    return {};
+  const auto List = Holder->Components();
+  return {List.begin(), List.end()};
+}
+
+int TSimSwComponent::IGetChildrenCount()
+{
+  Calls()->Enter("IComponent2.IGetChildrenCount");
+  const TSimSwModel* Holder = Root ? Assembly : Model.get();
+  return Holder ? static_cast<int>(Holder->Components().size()) : 0;
+}
+
+TSwDoubles TSimSwComponent::GetBox(bool, bool)
+{
+  if (Calls()->Enter("IComponent2.GetBox") != sfNone)
+    return {};
+  if (Root)
+    return Assembly->ModelBox().ToArray();
+  if (!Model)
+    return {};
+  return Model->ModelBox().Transformed(Placement).ToArray();
+}
+
+bool TSimSwComponent::Select4(bool aAppend, int aMark)
+{
+  if (Calls()->Enter("IComponent2.Select4", FullName()) != sfNone || Root || !Assembly->Owns(this))
+    return false;
+  Assembly->Select(shared_from_this(), aAppend, aMark);
+  return true;
+}
+
+bool TSimSwComponent::DeSelect()
+{
+  if (Calls()->Enter("IComponent2.DeSelect") != sfNone || !Assembly->IsSelected(this))
+    return false;
+  Assembly->Unselect(this);
+  return true;
+}
+
+bool TSimSwComponent::IsFixed()
+{
+  Calls()->Enter("IComponent2.IsFixed");
+  return Fixed;
+}
+
+int TSimSwComponent::ReplaceReferencedFile(const std::string& aFileName)
+{
+  if (Calls()->Enter("IComponent2.ReplaceReferencedFile", aFileName) != sfNone || Root)
+    return -1;
+  const std::string File = ResolveComponentFile(*Calls(), aFileName);
+  std::shared_ptr<TSimSwModel> Placed = Calls()->ModelForComponent(File);
+  if (!Placed || Placed.get() == Assembly)
+    return -1;
+  Path = Placed->Path;
+  Model = Placed;
+  Assembly->Dirty = true;
+  Calls()->DropUnreferenced();
+  return 0;
+}
+
+std::shared_ptr<IAttribute>
+TSimSwComponent::FindAttribute(const std::shared_ptr<IAttributeDef>& aDef, int aIndex)
+{
+  if (Calls()->Enter("IEntity.FindAttribute", FullName()) != sfNone)
+    return nullptr;
+  return NthAttribute(Attributes, aDef, aIndex);
+}

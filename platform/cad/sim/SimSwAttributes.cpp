@@ -1,0 +1,173 @@
+// Attribute definitions and instances of the substitute CAD program. Instances live in the feature
+// tree as "Attribute" entries, in the one name space of the document's features: below their
+// feature, or at the top level for a component's.
+#include "platform/cad/sim/SimSldWorks.h"
+
+std::string TSimSwAttributeDef::GetName()
+{
+  if (auto S = Session.lock())
+    S->Enter("IAttributeDef.GetName");
+  return DefName;
+}
+
+bool TSimSwAttributeDef::AddParameter(const std::string& aName, int aType, double aDefault,
+                                      int aOptions)
+{
+  auto S = Session.lock();
+  if (!S || S->Enter("IAttributeDef.AddParameter", aName) != sfNone || Registered || aName.empty())
+    return false;
+  for (const TSimSwParameterDef& P : Parameters)
+    if (SameText(P.Name, aName))
+      return false;
+  Parameters.push_back({aName, aType, aDefault, aOptions});
+  return true;
+}
+
+bool TSimSwAttributeDef::SameAs(const TSimSwAttributeDef& aOther) const
+{
+  if (!SameText(DefName, aOther.DefName) || Parameters.size() != aOther.Parameters.size())
+    return false;
+  for (size_t I = 0; I < Parameters.size(); ++I)
+  {
+    const TSimSwParameterDef &A = Parameters[I], &B = aOther.Parameters[I];
+    if (!SameText(A.Name, B.Name) || A.Type != B.Type || A.Default != B.Default ||
+        A.Options != B.Options)
+      return false;
+  }
+  return true;
+}
+
+bool TSimSwAttributeDef::Register()
+{
+  auto S = Session.lock();
+  if (!S || S->Enter("IAttributeDef.Register", DefName) != sfNone)
+    return false;
+  if (const std::shared_ptr<TSimSwAttributeDef> Existing = S->Registered(DefName))
+  {
+    if (Existing.get() == this || SameAs(*Existing))
+    {
+      Registered = true;
+      return true;
+    }
+    return false;
+  }
+  Registered = true;
+  S->Definitions[SimSwKey(DefName)] = shared_from_this();
+  return true;
+}
+
+std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
+    const std::shared_ptr<IModelDoc2>& aOwnerDoc, const std::shared_ptr<ISwDispatch>& aOwnerEntity,
+    const std::string& aName, int aOptions, int aConfigurationOption)
+{
+  auto S = Session.lock();
+  if (!S ||
+      S->Enter("IAttributeDef.CreateInstance5", aName + " " + std::to_string(aOptions) + " " +
+                                                    std::to_string(aConfigurationOption)) != sfNone)
+    return nullptr;
+  auto* Model = dynamic_cast<TSimSwModel*>(aOwnerDoc.get());
+  if (!Registered || !Model || aName.empty() || Model->FindFeature(aName) ||
+      !Model->Owns(aOwnerEntity.get()))
+    return nullptr;
+  auto A = std::make_shared<TSimSwAttribute>();
+  A->DefinitionName = DefName;
+  A->Owner = aOwnerEntity;
+  A->Session = S.get();
+  auto Entry = Model->MakeFeature(sfkAttribute, aName, "Attribute");
+  Entry->Attribute = A;
+  A->Feature = Entry;
+  if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(aOwnerEntity))
+  {
+    F->Attributes.push_back(A);
+    Model->AddFeature(Entry, F.get());
+  }
+  else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(aOwnerEntity))
+  {
+    C->Attributes.push_back(A);
+    Model->AddFeature(Entry);
+  }
+  // The definition travels with the document.
+  bool Stored = false;
+  for (const auto& D : Model->StoredDefinitions)
+    Stored = Stored || SameText(D->DefName, DefName);
+  if (!Stored)
+    Model->StoredDefinitions.push_back(S->Registered(DefName));
+  return A;
+}
+
+std::string TSimSwAttribute::GetName()
+{
+  Session->Enter("IAttribute.GetName");
+  auto Entry = Feature.lock();
+  return Entry ? Entry->FeatureName : "";
+}
+
+std::shared_ptr<ISwParameter> TSimSwAttribute::GetParameter(const std::string& aName)
+{
+  if (Session->Enter("IAttribute.GetParameter", aName) != sfNone)
+    return nullptr;
+  const std::shared_ptr<TSimSwAttributeDef> Def = Session->Registered(DefinitionName);
+  if (!Def)
+    return nullptr;
+  for (const TSimSwParameterDef& P : Def->Parameters)
+    if (SameText(P.Name, aName))
+    {
+      std::shared_ptr<TSimSwParameter>& Object = ParameterObjects[P.Name];
+      if (!Object)
+      {
+        Object = std::make_shared<TSimSwParameter>();
+        Object->Attribute = shared_from_this();
+        Object->ParamName = P.Name;
+      }
+      return Object;
+    }
+  return nullptr;
+}
+
+std::shared_ptr<ISwDispatch> TSimSwAttribute::GetEntity()
+{
+  if (Session->Enter("IAttribute.GetEntity") != sfNone)
+    return nullptr;
+  return Owner.lock();
+}
+
+std::shared_ptr<IAttributeDef> TSimSwAttribute::GetDefinition()
+{
+  if (Session->Enter("IAttribute.GetDefinition") != sfNone)
+    return nullptr;
+  return Session->Registered(DefinitionName);
+}
+
+std::string TSimSwParameter::GetStringValue()
+{
+  auto A = Attribute.lock();
+  if (!A || A->Session->Enter("ISwParameter.GetStringValue", ParamName) != sfNone)
+    return "";
+  const auto It = A->Values.find(ParamName);
+  return It == A->Values.end() ? "" : It->second;
+}
+
+bool TSimSwParameter::SetStringValue(const std::string& aValue)
+{
+  auto A = Attribute.lock();
+  if (!A || A->Session->Enter("ISwParameter.SetStringValue", ParamName + "=" + aValue) != sfNone)
+    return false;
+  A->Values[ParamName] = aValue;
+  if (auto Entry = A->Feature.lock())
+    Entry->Model->Dirty = true;
+  return true;
+}
+
+std::shared_ptr<IAttribute>
+NthAttribute(const std::vector<std::shared_ptr<TSimSwAttribute>>& aOwned,
+             const std::shared_ptr<IAttributeDef>& aDefinition, int aIndex)
+{
+  if (!aDefinition)
+    return nullptr;
+  const std::string DefName = aDefinition->GetName();
+  int N = 0;
+  for (const auto& A : aOwned)
+    if (SameText(A->DefinitionName, DefName) && N++ == aIndex)
+      return A;
+  return nullptr;
+}

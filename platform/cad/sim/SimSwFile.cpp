@@ -1,0 +1,1070 @@
+// Reading and writing the substitute CAD program's JSON documents.
+#include "platform/cad/sim/SimSwFile.h"
+
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/rtl/FileIO.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+using json = nlohmann::json;
+
+namespace
+{
+
+constexpr const char* cFormat = "vantori-cad-document";
+constexpr int cVersion = 1;
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+json Point(const TSimVec3& aPoint, int aCount)
+{
+  const TSimVec3 P = Clean(aPoint);
+  json A = json::array({P.X, P.Y});
+  if (aCount == 3)
+    A.push_back(P.Z);
+  return A;
+}
+
+json FrameJson(const TSimFrame& aFrame)
+{
+  return {
+      {"origin", Point(aFrame.Origin, 3)}, {"u", Point(aFrame.U, 3)}, {"v", Point(aFrame.V, 3)}};
+}
+
+json Numbers(const TSwDoubles& aValues)
+{
+  json A = json::array();
+  for (double V : aValues)
+    A.push_back(V + 0.0);
+  return A;
+}
+
+json EntityJson(const TSimSwEntity& E)
+{
+  json J;
+  switch (E.Kind)
+  {
+  case sekLine:
+    J = {
+        {"kind", "line"}, {"start", Point({E.X1, E.Y1, 0}, 2)}, {"end", Point({E.X2, E.Y2, 0}, 2)}};
+    break;
+  case sekArc:
+    J = {{"kind", "arc"},
+         {"centre", Point({E.XC, E.YC, 0}, 2)},
+         {"start", Point({E.X1, E.Y1, 0}, 2)},
+         {"end", Point({E.X2, E.Y2, 0}, 2)},
+         {"direction", E.Direction}};
+    break;
+  case sekCircle:
+    J = {{"kind", "circle"}, {"centre", Point({E.XC, E.YC, 0}, 2)}, {"radius", E.R}};
+    break;
+  case sekText:
+    J = {{"kind", "text"},
+         {"at", Point({E.X1, E.Y1, 0}, 2)},
+         {"towards", Point({E.X2, E.Y2, 0}, 2)},
+         {"text", E.Text},
+         {"alignment", E.Alignment},
+         {"flip", E.Flip},
+         {"mirror", E.Mirror},
+         {"widthPercent", E.WidthPercent},
+         {"spacing", E.Spacing},
+         {"format",
+          {{"charHeight", E.Format.CharHeight},
+           {"typeFace", E.Format.TypeFaceName},
+           {"widthFactor", E.Format.WidthFactor},
+           {"bold", E.Format.Bold},
+           {"italic", E.Format.Italic}}}};
+    break;
+  }
+  if (E.Construction)
+    J["construction"] = true;
+  return J;
+}
+
+const char* EndName(int aCondition)
+{
+  return aCondition == swEndCondThroughAll ? "throughAll" : "blind";
+}
+
+json PropertiesJson(const std::vector<TSimSwProperty>& aList)
+{
+  json A = json::array();
+  for (const TSimSwProperty& P : aList)
+    A.push_back({{"name", P.Name}, {"type", P.Type}, {"value", P.Value}});
+  return A;
+}
+
+json FeatureJson(const TSimSwFeature& F)
+{
+  json J = {{"name", F.Component ? F.Component->FullName() : F.FeatureName}, {"type", F.TypeName}};
+  if (!F.FeatureDescription.empty())
+    J["description"] = F.FeatureDescription;
+  if (F.Suppressed)
+    J["suppressed"] = true;
+  if (!F.Material.empty())
+    J["material"] = Numbers(F.Material);
+  if (F.Plane)
+  {
+    json P = {{"frame", FrameJson(F.Plane->Frame)}};
+    if (auto Base = F.Plane->Base.lock())
+    {
+      P["base"] = Base->FeatureName;
+      if (F.Plane->BaseFace >= 0)
+        P["baseFace"] = F.Plane->BaseFace;
+      P["offset"] = F.Plane->Offset;
+      P["reverse"] = F.Plane->Reverse;
+    }
+    if (F.Plane->Hidden)
+      P["hidden"] = true;
+    J["plane"] = P;
+  }
+  if (F.Sketch)
+  {
+    json S = {{"frame", FrameJson(F.Sketch->Frame)}, {"entities", json::array()}};
+    if (auto Ref = F.Sketch->RefFeature.lock())
+    {
+      S["on"] = {{"feature", Ref->FeatureName}};
+      if (F.Sketch->RefFace >= 0)
+        S["on"]["face"] = F.Sketch->RefFace;
+    }
+    for (const auto& Segment : F.Sketch->Segments)
+      S["entities"].push_back(EntityJson(Segment->E));
+    J["sketch"] = S;
+  }
+  if (F.Solid)
+  {
+    const TSimSwSolid& D = *F.Solid;
+    json S = {{"bothDirections", D.Both},
+              {"reverse", D.Reverse},
+              {"end1", EndName(D.End1)},
+              {"end2", EndName(D.End2)},
+              {"depth1", D.Depth1},
+              {"depth2", D.Depth2},
+              {"merge", D.Merge},
+              {"start", D.StartCondition == swStartOffset ? "offset" : "sketchPlane"},
+              {"startOffset", D.StartOffset},
+              {"flipStartOffset", D.FlipStartOffset}};
+    if (F.Kind == sfkRevolve)
+    {
+      S["axis"] = D.AxisSegment;
+      S["angle"] = D.Angle;
+    }
+    J["solid"] = S;
+  }
+  if (F.Kind == sfkFolder)
+  {
+    json M = json::array();
+    for (const auto& Member : F.Members)
+      if (auto Alive = Member.lock(); Alive && F.Model->Owns(Alive.get()))
+        M.push_back(Alive->FeatureName);
+    J["members"] = M;
+  }
+  if (F.Attribute)
+  {
+    json A = {{"definition", F.Attribute->DefinitionName}, {"values", json::object()}};
+    for (const auto& [Name, Value] : F.Attribute->Values)
+      A["values"][Name] = Value;
+    if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(F.Attribute->Owner.lock()))
+      A["component"] = C->FullName();
+    J["attribute"] = A;
+  }
+  if (F.Component)
+    J["component"] = {{"file", F.Component->Path},
+                      {"transform", Numbers(F.Component->Placement.ToArray())},
+                      {"fixed", F.Component->Fixed},
+                      {"configuration", F.Component->Configuration}};
+  if (F.Kind == sfkCoordSys)
+    J["transform"] = Numbers(F.CoordSys.ToArray());
+  if (!F.Subs.empty())
+  {
+    J["subFeatures"] = json::array();
+    for (const auto& Sub : F.Subs)
+      J["subFeatures"].push_back(FeatureJson(*Sub));
+  }
+  return J;
+}
+
+json DocumentJson(TSimSwModel& M)
+{
+  json J;
+  J["format"] = cFormat;
+  J["version"] = cVersion;
+  J["type"] = M.DocType == swDocASSEMBLY ? "assembly" : "part";
+  J["needsRebuild"] = M.NeedsRebuild;
+  J["features"] = json::array();
+  for (const auto& F : M.Top)
+    J["features"].push_back(FeatureJson(*F));
+  J["configurations"] = json::array();
+  for (const auto& C : M.Configurations)
+    J["configurations"].push_back({{"name", C->ConfigName},
+                                   {"comment", C->ConfigComment},
+                                   {"alternateName", C->ConfigAlternateName},
+                                   {"suppressByDefault", C->SuppressByDefault},
+                                   {"hideByDefault", C->HideByDefault},
+                                   {"minFeatureManager", C->MinFeatureManager},
+                                   {"inheritProperties", C->InheritProperties},
+                                   {"options", C->Options},
+                                   {"properties", PropertiesJson(C->Properties)}});
+  J["activeConfiguration"] = M.ActiveConfigurationName;
+  J["customProperties"] = PropertiesJson(M.Properties);
+  J["summary"] = json::object();
+  for (const auto& [Field, Value] : M.Summary)
+    J["summary"][std::to_string(Field)] = Value;
+  J["material"] = {{"values", Numbers(M.MaterialValues)},
+                   {"name", M.MaterialName},
+                   {"database", M.MaterialDatabase}};
+  J["attributeDefinitions"] = json::array();
+  for (const auto& D : M.StoredDefinitions)
+  {
+    json P = json::array();
+    for (const TSimSwParameterDef& Param : D->Parameters)
+      P.push_back({{"name", Param.Name},
+                   {"type", Param.Type},
+                   {"default", Param.Default},
+                   {"options", Param.Options}});
+    J["attributeDefinitions"].push_back({{"name", D->DefName}, {"parameters", P}});
+  }
+  J["nameCounters"] = json::object();
+  for (const auto& [Prefix, Count] : M.NameCounters)
+    J["nameCounters"][Prefix] = Count;
+  J["views"] = {{"named", M.NamedViews}, {"zoomToFit", M.ZoomToFitCount}};
+  J["toggles"] = json::object();
+  for (const auto& [Toggle, On] : M.Toggles)
+    J["toggles"][std::to_string(Toggle)] = On;
+  return J;
+}
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+struct TReadError
+{
+  std::string Message;
+};
+
+[[noreturn]] void Fail(const std::string& aPath, const std::string& aWhat)
+{
+  throw TReadError{aPath + ": " + aWhat};
+}
+
+void Keys(const json& aObject, const std::string& aPath,
+          std::initializer_list<const char*> aAllowed)
+{
+  if (!aObject.is_object())
+    Fail(aPath, "an object expected");
+  for (const auto& Item : aObject.items())
+  {
+    bool Known = false;
+    for (const char* K : aAllowed)
+      Known = Known || Item.key() == K;
+    if (!Known)
+      Fail(aPath + "." + Item.key(), "unknown key");
+  }
+}
+
+const json& Need(const json& aObject, const char* aKey, const std::string& aPath)
+{
+  const auto It = aObject.find(aKey);
+  if (It == aObject.end())
+    Fail(aPath, std::string("missing \"") + aKey + "\"");
+  return *It;
+}
+
+const json* Opt(const json& aObject, const char* aKey)
+{
+  const auto It = aObject.find(aKey);
+  return It == aObject.end() ? nullptr : &*It;
+}
+
+double Num(const json& J, const std::string& aPath)
+{
+  if (!J.is_number())
+    Fail(aPath, "a number expected");
+  const double V = J.get<double>();
+  if (!std::isfinite(V))
+    Fail(aPath, "a finite number expected");
+  return V;
+}
+
+/// A length in metres: a number, or a text with "mm" or "m" after the number.
+double Len(const json& J, const std::string& aPath)
+{
+  if (J.is_number())
+    return Num(J, aPath);
+  if (!J.is_string())
+    Fail(aPath, "a length expected (metres, or a text such as \"1.6mm\")");
+  std::string T = J.get<std::string>();
+  double Scale = 1;
+  if (T.size() > 2 && T.compare(T.size() - 2, 2, "mm") == 0)
+  {
+    Scale = 0.001;
+    T.resize(T.size() - 2);
+  }
+  else if (T.size() > 1 && T.back() == 'm')
+    T.pop_back();
+  else
+    Fail(aPath, "a length needs its unit, \"mm\" or \"m\"");
+  size_t Used = 0;
+  double V = 0;
+  try
+  {
+    V = std::stod(T, &Used);
+  }
+  catch (...)
+  {
+    Used = 0;
+  }
+  if (Used == 0 || Used != T.size() || !std::isfinite(V))
+    Fail(aPath, "not a length: \"" + J.get<std::string>() + "\"");
+  return V * Scale;
+}
+
+std::string Str(const json& J, const std::string& aPath)
+{
+  if (!J.is_string())
+    Fail(aPath, "a text expected");
+  return J.get<std::string>();
+}
+
+bool Bool(const json& J, const std::string& aPath)
+{
+  if (!J.is_boolean())
+    Fail(aPath, "true or false expected");
+  return J.get<bool>();
+}
+
+int Int(const json& J, const std::string& aPath)
+{
+  if (!J.is_number_integer() || J.get<int64_t>() < -1000000000 || J.get<int64_t>() > 1000000000)
+    Fail(aPath, "a whole number expected");
+  return static_cast<int>(J.get<int64_t>());
+}
+
+TSimVec3 Vec(const json& J, const std::string& aPath, size_t aCount)
+{
+  if (!J.is_array() || J.size() != aCount)
+    Fail(aPath, "an array of " + std::to_string(aCount) + " lengths expected");
+  TSimVec3 V;
+  V.X = Len(J[0], aPath + "[0]");
+  V.Y = Len(J[1], aPath + "[1]");
+  if (aCount == 3)
+    V.Z = Len(J[2], aPath + "[2]");
+  return V;
+}
+
+TSwDoubles NumberArray(const json& J, const std::string& aPath, size_t aMin, size_t aMax)
+{
+  if (!J.is_array() || J.size() < aMin || J.size() > aMax)
+    Fail(aPath, "an array of " + std::to_string(aMin) +
+                    (aMin == aMax ? "" : " to " + std::to_string(aMax)) + " numbers expected");
+  TSwDoubles A;
+  for (size_t I = 0; I < J.size(); ++I)
+    A.push_back(Num(J[I], aPath + "[" + std::to_string(I) + "]"));
+  return A;
+}
+
+TSimFrame ReadFrame(const json& J, const std::string& aPath)
+{
+  Keys(J, aPath, {"origin", "u", "v"});
+  const TSimVec3 U = Vec(Need(J, "u", aPath), aPath + ".u", 3);
+  const TSimVec3 V = Vec(Need(J, "v", aPath), aPath + ".v", 3);
+  const TSimVec3 N = Cross(U, V);
+  if (std::fabs(Dot(U, U) - 1) > 1e-9 || std::fabs(Dot(V, V) - 1) > 1e-9 ||
+      std::fabs(Dot(U, V)) > 1e-9 || Dot(N, N) == 0)
+    Fail(aPath, "u and v must be unit axes at right angles");
+  return TSimFrame::Make(Vec(Need(J, "origin", aPath), aPath + ".origin", 3), U, V);
+}
+
+/// Start and end (or anchor and direction point) of an entity.
+void SetEnds(TSimSwEntity& E, const TSimVec3& A, const TSimVec3& B)
+{
+  E.X1 = A.X;
+  E.Y1 = A.Y;
+  E.X2 = B.X;
+  E.Y2 = B.Y;
+}
+
+TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
+{
+  TSimSwEntity E;
+  if (!J.is_object())
+    Fail(aPath, "an object expected");
+  const std::string Kind = Str(Need(J, "kind", aPath), aPath + ".kind");
+  if (const json* C = Opt(J, "construction"))
+    E.Construction = Bool(*C, aPath + ".construction");
+  if (Kind == "line")
+  {
+    Keys(J, aPath, {"kind", "start", "end", "construction"});
+    const TSimVec3 A = Vec(Need(J, "start", aPath), aPath + ".start", 2);
+    const TSimVec3 B = Vec(Need(J, "end", aPath), aPath + ".end", 2);
+    if (A == B)
+      Fail(aPath, "a line of zero length");
+    E.Kind = sekLine;
+    SetEnds(E, A, B);
+  }
+  else if (Kind == "arc")
+  {
+    Keys(J, aPath, {"kind", "centre", "start", "end", "direction", "construction"});
+    const TSimVec3 C = Vec(Need(J, "centre", aPath), aPath + ".centre", 2);
+    const TSimVec3 A = Vec(Need(J, "start", aPath), aPath + ".start", 2);
+    const TSimVec3 B = Vec(Need(J, "end", aPath), aPath + ".end", 2);
+    E.Kind = sekArc;
+    E.XC = C.X;
+    E.YC = C.Y;
+    SetEnds(E, A, B);
+    E.R = std::hypot(A.X - C.X, A.Y - C.Y);
+    E.Direction = Int(Need(J, "direction", aPath), aPath + ".direction");
+    if (E.Direction != 1 && E.Direction != -1)
+      Fail(aPath + ".direction", "1 or -1 expected");
+    if (!(E.R > 0))
+      Fail(aPath, "an arc of zero radius");
+  }
+  else if (Kind == "circle")
+  {
+    Keys(J, aPath, {"kind", "centre", "radius", "construction"});
+    const TSimVec3 C = Vec(Need(J, "centre", aPath), aPath + ".centre", 2);
+    E.Kind = sekCircle;
+    E.XC = C.X;
+    E.YC = C.Y;
+    E.R = Len(Need(J, "radius", aPath), aPath + ".radius");
+    if (!(E.R > 0))
+      Fail(aPath + ".radius", "a radius above 0 expected");
+    E.X1 = E.X2 = E.XC + E.R;
+    E.Y1 = E.Y2 = E.YC;
+  }
+  else if (Kind == "text")
+  {
+    Keys(J, aPath,
+         {"kind", "at", "towards", "text", "alignment", "flip", "mirror", "widthPercent", "spacing",
+          "format", "construction"});
+    const TSimVec3 A = Vec(Need(J, "at", aPath), aPath + ".at", 2);
+    const TSimVec3 B = Vec(Need(J, "towards", aPath), aPath + ".towards", 2);
+    E.Kind = sekText;
+    SetEnds(E, A, B);
+    E.Text = Str(Need(J, "text", aPath), aPath + ".text");
+    E.Alignment = Int(Need(J, "alignment", aPath), aPath + ".alignment");
+    E.Flip = Int(Need(J, "flip", aPath), aPath + ".flip");
+    E.Mirror = Int(Need(J, "mirror", aPath), aPath + ".mirror");
+    E.WidthPercent = Int(Need(J, "widthPercent", aPath), aPath + ".widthPercent");
+    E.Spacing = Int(Need(J, "spacing", aPath), aPath + ".spacing");
+    const std::string FP = aPath + ".format";
+    const json& F = Need(J, "format", aPath);
+    Keys(F, FP, {"charHeight", "typeFace", "widthFactor", "bold", "italic"});
+    E.Format.CharHeight = Len(Need(F, "charHeight", FP), FP + ".charHeight");
+    E.Format.TypeFaceName = Str(Need(F, "typeFace", FP), FP + ".typeFace");
+    E.Format.WidthFactor = Num(Need(F, "widthFactor", FP), FP + ".widthFactor");
+    E.Format.Bold = Bool(Need(F, "bold", FP), FP + ".bold");
+    E.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
+  }
+  else
+    Fail(aPath + ".kind", "\"line\", \"arc\", \"circle\" or \"text\" expected");
+  return E;
+}
+
+std::vector<TSimSwProperty> ReadProperties(const json& J, const std::string& aPath)
+{
+  if (!J.is_array())
+    Fail(aPath, "an array expected");
+  std::vector<TSimSwProperty> List;
+  std::set<std::string> Names;
+  for (size_t I = 0; I < J.size(); ++I)
+  {
+    const std::string P = aPath + "[" + std::to_string(I) + "]";
+    Keys(J[I], P, {"name", "type", "value"});
+    TSimSwProperty Prop{Str(Need(J[I], "name", P), P + ".name"),
+                        Int(Need(J[I], "type", P), P + ".type"),
+                        Str(Need(J[I], "value", P), P + ".value")};
+    if (Prop.Name.empty() || !Names.insert(SimSwKey(Prop.Name)).second)
+      Fail(P + ".name", "an empty or repeated property name");
+    List.push_back(Prop);
+  }
+  return List;
+}
+
+int EndCondition(const json& J, const std::string& aPath)
+{
+  const std::string T = Str(J, aPath);
+  if (T == "blind")
+    return swEndCondBlind;
+  if (T == "throughAll")
+    return swEndCondThroughAll;
+  Fail(aPath, "\"blind\" or \"throughAll\" expected");
+}
+
+/// Reads a document; references by name are resolved once every feature exists.
+class TDocumentReader
+{
+public:
+  TDocumentReader(TSimSldWorks& aSession) : FSession(aSession) {}
+
+  std::shared_ptr<TSimSwModel> Read(const json& J)
+  {
+    const std::string P = "$";
+    Keys(J, P,
+         {"format", "version", "type", "needsRebuild", "features", "configurations",
+          "activeConfiguration", "customProperties", "summary", "material", "attributeDefinitions",
+          "nameCounters", "views", "toggles"});
+    if (Str(Need(J, "format", P), "$.format") != cFormat)
+      Fail("$.format", std::string("\"") + cFormat + "\" expected");
+    if (Int(Need(J, "version", P), "$.version") != cVersion)
+      Fail("$.version", "version " + std::to_string(cVersion) + " expected");
+    const std::string Type = Str(Need(J, "type", P), "$.type");
+    if (Type != "part" && Type != "assembly")
+      Fail("$.type", "\"part\" or \"assembly\" expected");
+    FModel = FSession.MakeDocument(Type == "assembly" ? swDocASSEMBLY : swDocPART);
+    if (const json* N = Opt(J, "needsRebuild"))
+      FModel->NeedsRebuild = Bool(*N, "$.needsRebuild");
+    if (const json* D = Opt(J, "attributeDefinitions"))
+      ReadDefinitions(*D, "$.attributeDefinitions");
+    const json& Features = Need(J, "features", P);
+    if (!Features.is_array())
+      Fail("$.features", "an array expected");
+    for (size_t I = 0; I < Features.size(); ++I)
+      FModel->AddFeature(
+          ReadFeature(Features[I], "$.features[" + std::to_string(I) + "]", nullptr));
+    for (const auto& Resolve : FPending)
+      Resolve();
+    ReadDocumentParts(J);
+    // Only a whole document registers its definitions.
+    for (auto& D : FModel->StoredDefinitions)
+    {
+      if (const auto Existing = FSession.Registered(D->DefName))
+        D = Existing;
+      else
+      {
+        D->Registered = true;
+        FSession.Definitions[SimSwKey(D->DefName)] = D;
+      }
+    }
+    FModel->Dirty = false;
+    return FModel;
+  }
+
+private:
+  TSimSldWorks& FSession;
+  std::shared_ptr<TSimSwModel> FModel;
+  std::vector<std::function<void()>> FPending;
+  std::map<std::string, std::shared_ptr<TSimSwComponent>> FComponents;
+
+  void ReadDefinitions(const json& J, const std::string& aPath)
+  {
+    if (!J.is_array())
+      Fail(aPath, "an array expected");
+    for (size_t I = 0; I < J.size(); ++I)
+    {
+      const std::string P = aPath + "[" + std::to_string(I) + "]";
+      Keys(J[I], P, {"name", "parameters"});
+      auto D = std::make_shared<TSimSwAttributeDef>();
+      D->DefName = Str(Need(J[I], "name", P), P + ".name");
+      D->Session = FSession.shared_from_this();
+      if (D->DefName.empty() || Definition(D->DefName))
+        Fail(P + ".name", "an empty or repeated definition name");
+      const json& Params = Need(J[I], "parameters", P);
+      if (!Params.is_array())
+        Fail(P + ".parameters", "an array expected");
+      for (size_t K = 0; K < Params.size(); ++K)
+      {
+        const std::string PP = P + ".parameters[" + std::to_string(K) + "]";
+        Keys(Params[K], PP, {"name", "type", "default", "options"});
+        TSimSwParameterDef Param{Str(Need(Params[K], "name", PP), PP + ".name"),
+                                 Int(Need(Params[K], "type", PP), PP + ".type"),
+                                 Num(Need(Params[K], "default", PP), PP + ".default"),
+                                 Int(Need(Params[K], "options", PP), PP + ".options")};
+        for (const auto& Other : D->Parameters)
+          if (SameText(Other.Name, Param.Name))
+            Fail(PP + ".name", "a repeated parameter name");
+        D->Parameters.push_back(Param);
+      }
+      FModel->StoredDefinitions.push_back(D);
+    }
+  }
+
+  std::shared_ptr<TSimSwAttributeDef> Definition(const std::string& aName) const
+  {
+    for (const auto& D : FModel->StoredDefinitions)
+      if (SameText(D->DefName, aName))
+        return D;
+    return nullptr;
+  }
+
+  std::shared_ptr<TSimSwFeature> ReadFeature(const json& J, const std::string& aPath,
+                                             TSimSwFeature* aParent)
+  {
+    Keys(J, aPath,
+         {"name", "type", "description", "suppressed", "material", "plane", "sketch", "solid",
+          "members", "attribute", "component", "transform", "subFeatures"});
+    const std::string Name = Str(Need(J, "name", aPath), aPath + ".name");
+    const std::string Type = Str(Need(J, "type", aPath), aPath + ".type");
+    static const std::map<std::string, TSimSwFeatureKind> Kinds = {
+        {"RefPlane", sfkPlane},    {"ProfileFeature", sfkSketch},
+        {"Extrusion", sfkExtrude}, {"Boss", sfkExtrude},
+        {"Cut", sfkCut},           {"Revolution", sfkRevolve},
+        {"FtrFolder", sfkFolder},  {"Attribute", sfkAttribute},
+        {"CoordSys", sfkCoordSys}, {"Reference", sfkReference}};
+    const auto Kind = Kinds.find(Type);
+    if (Kind == Kinds.end())
+      Fail(aPath + ".type", "unknown feature type \"" + Type + "\"");
+    if (Kind->second == sfkReference && (aParent || FModel->DocType != swDocASSEMBLY))
+      Fail(aPath + ".type", "components belong at the top of an assembly");
+    if (Kind->second == sfkAttribute && !aParent && !Opt(J, "attribute"))
+      Fail(aPath, "missing \"attribute\"");
+    auto F = FModel->MakeFeature(Kind->second, Name, Type);
+    if (Kind->second != sfkReference)
+    {
+      if (Name.empty() || !FNames.insert(SimSwKey(Name)).second)
+        Fail(aPath + ".name", "an empty or repeated feature name");
+    }
+    if (const json* D = Opt(J, "description"))
+      F->FeatureDescription = Str(*D, aPath + ".description");
+    if (const json* S = Opt(J, "suppressed"))
+      F->Suppressed = Bool(*S, aPath + ".suppressed");
+    if (const json* M = Opt(J, "material"))
+      F->Material = NumberArray(*M, aPath + ".material", 3, 16);
+    auto Require = [&](const char* aKey, TSimSwFeatureKind aFor)
+    {
+      const bool Has = Opt(J, aKey) != nullptr;
+      if (Has != (Kind->second == aFor))
+        Fail(aPath + "." + aKey, Has ? "does not belong to a feature of this type"
+                                     : "missing for a feature of this type");
+    };
+    Require("plane", sfkPlane);
+    Require("sketch", sfkSketch);
+    Require("members", sfkFolder);
+    Require("component", sfkReference);
+    Require("transform", sfkCoordSys);
+    if ((Opt(J, "solid") != nullptr) != F->IsSolid())
+      Fail(aPath + ".solid", F->IsSolid() ? "missing for a solid" : "does not belong to this type");
+    if ((Opt(J, "attribute") != nullptr) != (Kind->second == sfkAttribute))
+      Fail(aPath + ".attribute", "belongs to \"Attribute\" entries only");
+    switch (Kind->second)
+    {
+    case sfkPlane:
+      ReadPlane(*F, Need(J, "plane", aPath), aPath + ".plane");
+      break;
+    case sfkSketch:
+      ReadSketch(*F, Need(J, "sketch", aPath), aPath + ".sketch");
+      break;
+    case sfkExtrude:
+    case sfkCut:
+    case sfkRevolve:
+      ReadSolid(*F, Need(J, "solid", aPath), aPath + ".solid");
+      break;
+    case sfkFolder:
+      ReadMembers(*F, Need(J, "members", aPath), aPath + ".members");
+      break;
+    case sfkAttribute:
+      ReadAttribute(F, Need(J, "attribute", aPath), aPath + ".attribute", aParent);
+      break;
+    case sfkCoordSys:
+      F->CoordSys = TSimTransform::FromArray(
+          NumberArray(Need(J, "transform", aPath), aPath + ".transform", 16, 16));
+      break;
+    case sfkReference:
+      ReadComponent(F, Name, Need(J, "component", aPath), aPath);
+      break;
+    }
+    if (const json* Subs = Opt(J, "subFeatures"))
+    {
+      if (!Subs->is_array())
+        Fail(aPath + ".subFeatures", "an array expected");
+      for (size_t I = 0; I < Subs->size(); ++I)
+      {
+        const std::string SP = aPath + ".subFeatures[" + std::to_string(I) + "]";
+        auto Sub = ReadFeature((*Subs)[I], SP, F.get());
+        if (Sub->Kind != sfkSketch && Sub->Kind != sfkAttribute)
+          Fail(SP + ".type", "sub-features are sketches and attributes");
+        Sub->Parent = F.get();
+        Sub->Index = F->Subs.size();
+        F->Subs.push_back(Sub);
+      }
+    }
+    if (F->IsSolid())
+    {
+      if (F->Subs.empty() || F->Subs.front()->Kind != sfkSketch)
+        Fail(aPath + ".subFeatures", "a solid holds its sketch as first sub-feature");
+      if (F->Kind == sfkRevolve &&
+          F->Solid->AxisSegment >= static_cast<int>(F->Subs.front()->Sketch->Segments.size()))
+        Fail(aPath + ".solid.axis", "no such segment in the sketch");
+    }
+    return F;
+  }
+
+  std::set<std::string> FNames;
+
+  TSimSwFeature* Named(const std::string& aName, const std::string& aPath)
+  {
+    TSimSwFeature* F = FModel->FindFeature(aName);
+    if (!F)
+      Fail(aPath, "no feature named \"" + aName + "\"");
+    return F;
+  }
+
+  void ReadPlane(TSimSwFeature& F, const json& J, const std::string& aPath)
+  {
+    Keys(J, aPath, {"frame", "base", "baseFace", "offset", "reverse", "hidden"});
+    F.Plane = std::make_shared<TSimSwRefPlane>();
+    F.Plane->Feature = F.shared_from_this();
+    F.Plane->Frame = ReadFrame(Need(J, "frame", aPath), aPath + ".frame");
+    if (const json* H = Opt(J, "hidden"))
+      F.Plane->Hidden = Bool(*H, aPath + ".hidden");
+    if (const json* B = Opt(J, "base"))
+    {
+      const std::string Base = Str(*B, aPath + ".base");
+      F.Plane->Offset = Len(Need(J, "offset", aPath), aPath + ".offset");
+      F.Plane->Reverse = Bool(Need(J, "reverse", aPath), aPath + ".reverse");
+      if (const json* Face = Opt(J, "baseFace"))
+        F.Plane->BaseFace = Int(*Face, aPath + ".baseFace");
+      TSimSwRefPlane* Plane = F.Plane.get();
+      FPending.push_back([this, Plane, Base, aPath]
+                         { Plane->Base = Named(Base, aPath + ".base")->shared_from_this(); });
+    }
+  }
+
+  void ReadSketch(TSimSwFeature& F, const json& J, const std::string& aPath)
+  {
+    Keys(J, aPath, {"frame", "on", "entities"});
+    F.Sketch = std::make_shared<TSimSwSketch>();
+    F.Sketch->Feature = F.shared_from_this();
+    F.Sketch->Frame = ReadFrame(Need(J, "frame", aPath), aPath + ".frame");
+    const json& Entities = Need(J, "entities", aPath);
+    if (!Entities.is_array())
+      Fail(aPath + ".entities", "an array expected");
+    F.Sketch->Segments.reserve(Entities.size());
+    for (size_t I = 0; I < Entities.size(); ++I)
+      F.Sketch->Add(ReadEntity(Entities[I], aPath + ".entities[" + std::to_string(I) + "]"));
+    if (const json* On = Opt(J, "on"))
+    {
+      const std::string OP = aPath + ".on";
+      Keys(*On, OP, {"feature", "face"});
+      const std::string Ref = Str(Need(*On, "feature", OP), OP + ".feature");
+      if (const json* Face = Opt(*On, "face"))
+        F.Sketch->RefFace = Int(*Face, OP + ".face");
+      TSimSwSketch* Sketch = F.Sketch.get();
+      FPending.push_back(
+          [this, Sketch, Ref, OP]
+          {
+            TSimSwFeature* Target = Named(Ref, OP + ".feature");
+            if ((Sketch->RefFace >= 0) != Target->IsSolid())
+              Fail(OP, "a sketch lies on a plane, or on a face of a solid");
+            Sketch->RefFeature = Target->shared_from_this();
+          });
+    }
+  }
+
+  void ReadSolid(TSimSwFeature& F, const json& J, const std::string& aPath)
+  {
+    Keys(J, aPath,
+         {"bothDirections", "reverse", "end1", "end2", "depth1", "depth2", "merge", "start",
+          "startOffset", "flipStartOffset", "axis", "angle"});
+    auto& S = F.Solid = std::make_shared<TSimSwSolid>();
+    S->Feature = F.shared_from_this();
+    S->Both = Bool(Need(J, "bothDirections", aPath), aPath + ".bothDirections");
+    S->Reverse = Bool(Need(J, "reverse", aPath), aPath + ".reverse");
+    S->End1 = EndCondition(Need(J, "end1", aPath), aPath + ".end1");
+    S->End2 = EndCondition(Need(J, "end2", aPath), aPath + ".end2");
+    S->Depth1 = Len(Need(J, "depth1", aPath), aPath + ".depth1");
+    S->Depth2 = Len(Need(J, "depth2", aPath), aPath + ".depth2");
+    S->Merge = Bool(Need(J, "merge", aPath), aPath + ".merge");
+    const std::string Start = Str(Need(J, "start", aPath), aPath + ".start");
+    if (Start != "sketchPlane" && Start != "offset")
+      Fail(aPath + ".start", "\"sketchPlane\" or \"offset\" expected");
+    S->StartCondition = Start == "offset" ? swStartOffset : swStartSketchPlane;
+    S->StartOffset = Len(Need(J, "startOffset", aPath), aPath + ".startOffset");
+    S->FlipStartOffset = Bool(Need(J, "flipStartOffset", aPath), aPath + ".flipStartOffset");
+    if (F.Kind == sfkRevolve)
+    {
+      S->AxisSegment = Int(Need(J, "axis", aPath), aPath + ".axis");
+      S->Angle = Num(Need(J, "angle", aPath), aPath + ".angle");
+      if (S->AxisSegment < 0)
+        Fail(aPath + ".axis", "a segment index expected");
+    }
+    else if (Opt(J, "axis") || Opt(J, "angle"))
+      Fail(aPath, "\"axis\" and \"angle\" belong to a revolve");
+    if (F.Kind != sfkRevolve && S->End1 == swEndCondBlind && !(S->Depth1 > 0))
+      Fail(aPath + ".depth1", "a depth above 0 expected");
+  }
+
+  void ReadMembers(TSimSwFeature& F, const json& J, const std::string& aPath)
+  {
+    if (!J.is_array())
+      Fail(aPath, "an array expected");
+    for (size_t I = 0; I < J.size(); ++I)
+    {
+      const std::string P = aPath + "[" + std::to_string(I) + "]";
+      const std::string Member = Str(J[I], P);
+      TSimSwFeature* Folder = &F;
+      FPending.push_back(
+          [this, Folder, Member, P]
+          {
+            TSimSwFeature* M = Named(Member, P);
+            if (M->Parent || M->Kind == sfkFolder)
+              Fail(P, "folders hold top-level features");
+            Folder->Members.push_back(M->shared_from_this());
+          });
+    }
+  }
+
+  void ReadAttribute(const std::shared_ptr<TSimSwFeature>& F, const json& J,
+                     const std::string& aPath, TSimSwFeature* aParent)
+  {
+    Keys(J, aPath, {"definition", "values", "component"});
+    auto A = std::make_shared<TSimSwAttribute>();
+    A->Session = &FSession;
+    A->Feature = F;
+    F->Attribute = A;
+    A->DefinitionName = Str(Need(J, "definition", aPath), aPath + ".definition");
+    const std::shared_ptr<TSimSwAttributeDef> Def = Definition(A->DefinitionName);
+    if (!Def)
+      Fail(aPath + ".definition", "no stored definition \"" + A->DefinitionName + "\"");
+    A->DefinitionName = Def->DefName;
+    const json& Values = Need(J, "values", aPath);
+    if (!Values.is_object())
+      Fail(aPath + ".values", "an object expected");
+    for (const auto& Item : Values.items())
+    {
+      const std::string VP = aPath + ".values." + Item.key();
+      const TSimSwParameterDef* Param = nullptr;
+      for (const auto& P : Def->Parameters)
+        if (P.Name == Item.key())
+          Param = &P;
+      if (!Param)
+        Fail(VP, "not a parameter of \"" + Def->DefName + "\"");
+      A->Values[Param->Name] = Str(Item.value(), VP);
+    }
+    const json* Component = Opt(J, "component");
+    if (aParent)
+    {
+      if (Component)
+        Fail(aPath + ".component", "an attribute below a feature belongs to that feature");
+      if (aParent->Kind == sfkAttribute || aParent->Kind == sfkFolder)
+        Fail(aPath, "attributes belong to features and components");
+      A->Owner = aParent->shared_from_this();
+      aParent->Attributes.push_back(A);
+      return;
+    }
+    if (!Component)
+      Fail(aPath, "a top-level attribute names its \"component\"");
+    const std::string Owner = Str(*Component, aPath + ".component");
+    FPending.push_back(
+        [this, A, Owner, aPath]
+        {
+          const auto It = FComponents.find(SimSwKey(Owner));
+          if (It == FComponents.end())
+            Fail(aPath + ".component", "no component named \"" + Owner + "\"");
+          A->Owner = It->second;
+          It->second->Attributes.push_back(A);
+        });
+  }
+
+  void ReadComponent(const std::shared_ptr<TSimSwFeature>& F, const std::string& aName,
+                     const json& J, const std::string& aPath)
+  {
+    const std::string P = aPath + ".component";
+    Keys(J, P, {"file", "transform", "fixed", "configuration"});
+    auto C = std::make_shared<TSimSwComponent>();
+    C->Assembly = FModel.get();
+    C->Feature = F;
+    F->Component = C;
+    const size_t Dash = aName.rfind('-');
+    int Instance = 0;
+    if (Dash == std::string::npos || Dash == 0 || !TryStrToInt(aName.substr(Dash + 1), Instance) ||
+        Instance < 1 || aName.substr(Dash + 1) != std::to_string(Instance))
+      Fail(aPath + ".name", "a component name is a base, \"-\" and an instance number");
+    C->Base = aName.substr(0, Dash);
+    C->Instance = Instance;
+    if (!FComponents.emplace(SimSwKey(aName), C).second ||
+        !FModel->ClaimInstance(C->Base, Instance))
+      Fail(aPath + ".name", "a repeated component name");
+    C->Path = Str(Need(J, "file", P), P + ".file");
+    C->Placement =
+        TSimTransform::FromArray(NumberArray(Need(J, "transform", P), P + ".transform", 16, 16));
+    C->Fixed = Bool(Need(J, "fixed", P), P + ".fixed");
+    C->Configuration = Str(Need(J, "configuration", P), P + ".configuration");
+    C->Model = FSession.ModelForComponent(C->Path);
+    if (C->Model.get() == FModel.get())
+      C->Model.reset();
+  }
+
+  void ReadDocumentParts(const json& J)
+  {
+    if (const json* Configurations = Opt(J, "configurations"))
+    {
+      const std::string P = "$.configurations";
+      if (!Configurations->is_array() || Configurations->empty())
+        Fail(P, "an array of at least one configuration expected");
+      FModel->Configurations.clear();
+      for (size_t I = 0; I < Configurations->size(); ++I)
+      {
+        const std::string CP = P + "[" + std::to_string(I) + "]";
+        const json& CJ = (*Configurations)[I];
+        Keys(CJ, CP,
+             {"name", "comment", "alternateName", "suppressByDefault", "hideByDefault",
+              "minFeatureManager", "inheritProperties", "options", "properties"});
+        auto C = std::make_shared<TSimSwConfiguration>();
+        C->Model = FModel.get();
+        C->ConfigName = Str(Need(CJ, "name", CP), CP + ".name");
+        if (C->ConfigName.empty() || FModel->FindConfiguration(C->ConfigName))
+          Fail(CP + ".name", "an empty or repeated configuration name");
+        C->ConfigComment = Str(Need(CJ, "comment", CP), CP + ".comment");
+        C->ConfigAlternateName = Str(Need(CJ, "alternateName", CP), CP + ".alternateName");
+        C->SuppressByDefault = Bool(Need(CJ, "suppressByDefault", CP), CP + ".suppressByDefault");
+        C->HideByDefault = Bool(Need(CJ, "hideByDefault", CP), CP + ".hideByDefault");
+        C->MinFeatureManager = Bool(Need(CJ, "minFeatureManager", CP), CP + ".minFeatureManager");
+        C->InheritProperties = Bool(Need(CJ, "inheritProperties", CP), CP + ".inheritProperties");
+        C->Options = Int(Need(CJ, "options", CP), CP + ".options");
+        C->Properties = ReadProperties(Need(CJ, "properties", CP), CP + ".properties");
+        FModel->Configurations.push_back(C);
+      }
+    }
+    if (const json* A = Opt(J, "activeConfiguration"))
+    {
+      const std::string Name = Str(*A, "$.activeConfiguration");
+      const TSimSwConfiguration* C = FModel->FindConfiguration(Name);
+      if (!C)
+        Fail("$.activeConfiguration", "no configuration named \"" + Name + "\"");
+      FModel->ActiveConfigurationName = C->ConfigName;
+    }
+    else
+      FModel->ActiveConfigurationName = FModel->Configurations.front()->ConfigName;
+    if (const json* Props = Opt(J, "customProperties"))
+      FModel->Properties = ReadProperties(*Props, "$.customProperties");
+    if (const json* S = Opt(J, "summary"))
+    {
+      if (!S->is_object())
+        Fail("$.summary", "an object expected");
+      for (const auto& Item : S->items())
+      {
+        int Field = -1;
+        if (!TryStrToInt(Item.key(), Field) || Field < 0 || std::to_string(Field) != Item.key())
+          Fail("$.summary." + Item.key(), "summary fields are numbered from 0");
+        FModel->Summary[Field] = Str(Item.value(), "$.summary." + Item.key());
+      }
+    }
+    if (const json* M = Opt(J, "material"))
+    {
+      Keys(*M, "$.material", {"values", "name", "database"});
+      FModel->MaterialValues =
+          NumberArray(Need(*M, "values", "$.material"), "$.material.values", 3, 16);
+      FModel->MaterialName = Str(Need(*M, "name", "$.material"), "$.material.name");
+      FModel->MaterialDatabase = Str(Need(*M, "database", "$.material"), "$.material.database");
+    }
+    if (const json* N = Opt(J, "nameCounters"))
+    {
+      if (!N->is_object())
+        Fail("$.nameCounters", "an object expected");
+      for (const auto& Item : N->items())
+        FModel->NameCounters[Item.key()] = Int(Item.value(), "$.nameCounters." + Item.key());
+    }
+    if (const json* V = Opt(J, "views"))
+    {
+      Keys(*V, "$.views", {"named", "zoomToFit"});
+      const json& Named = Need(*V, "named", "$.views");
+      if (!Named.is_array())
+        Fail("$.views.named", "an array expected");
+      for (size_t I = 0; I < Named.size(); ++I)
+        FModel->NamedViews.push_back(Str(Named[I], "$.views.named[" + std::to_string(I) + "]"));
+      FModel->ZoomToFitCount = Int(Need(*V, "zoomToFit", "$.views"), "$.views.zoomToFit");
+    }
+    if (const json* T = Opt(J, "toggles"))
+    {
+      if (!T->is_object())
+        Fail("$.toggles", "an object expected");
+      for (const auto& Item : T->items())
+      {
+        int Toggle = -1;
+        if (!TryStrToInt(Item.key(), Toggle) || std::to_string(Toggle) != Item.key())
+          Fail("$.toggles." + Item.key(), "toggles are numbered");
+        FModel->Toggles[Toggle] = Bool(Item.value(), "$.toggles." + Item.key());
+      }
+    }
+  }
+};
+
+/// Refuses objects that repeat a key (the parser would keep only the last).
+bool NoRepeatedKeys(int aDepth, json::parse_event_t aEvent, json& aParsed,
+                    std::vector<std::set<std::string>>& aSeen)
+{
+  if (aEvent == json::parse_event_t::object_start)
+  {
+    if (aSeen.size() <= static_cast<size_t>(aDepth))
+      aSeen.resize(static_cast<size_t>(aDepth) + 1);
+    aSeen[static_cast<size_t>(aDepth)].clear();
+  }
+  else if (aEvent == json::parse_event_t::key)
+  {
+    const size_t Level = aDepth > 0 ? static_cast<size_t>(aDepth - 1) : 0;
+    if (aSeen.size() <= Level)
+      aSeen.resize(Level + 1);
+    if (!aSeen[Level].insert(aParsed.get<std::string>()).second)
+      throw TReadError{"$: the key \"" + aParsed.get<std::string>() +
+                       "\" appears twice in one object"};
+  }
+  return true;
+}
+
+} // namespace
+
+std::string SwDocumentText(TSimSwModel& aModel)
+{
+  return DocumentJson(aModel).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError)
+{
+  std::string Text;
+  try
+  {
+    Text = SwDocumentText(aModel);
+  }
+  catch (const std::exception& E)
+  {
+    aError = aPath + ": " + E.what();
+    return false;
+  }
+  if (!WriteFileAtomically(aPath, Text))
+  {
+    aError = aPath + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const std::string& aText,
+                                                std::string& aError)
+{
+  try
+  {
+    std::vector<std::set<std::string>> Seen;
+    const json J = json::parse(aText, [&](int aDepth, json::parse_event_t aEvent, json& aParsed)
+                               { return NoRepeatedKeys(aDepth, aEvent, aParsed, Seen); });
+    TDocumentReader Reader(aSession);
+    return Reader.Read(J);
+  }
+  catch (const TReadError& E)
+  {
+    aError = E.Message;
+  }
+  catch (const json::exception& E)
+  {
+    aError = std::string("$: not a JSON document (") + E.what() + ")";
+  }
+  return nullptr;
+}
+
+std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const std::string& aPath,
+                                                std::string& aError)
+{
+  std::string Text;
+  if (!ReadFileBytes(aPath, Text))
+  {
+    aError = aPath + ": cannot be read";
+    return nullptr;
+  }
+  std::shared_ptr<TSimSwModel> M = ReadSwDocumentText(aSession, Text, aError);
+  if (!M)
+    aError = aPath + ": " + aError;
+  return M;
+}

@@ -1,0 +1,22 @@
+// The document files of the substitute CAD program: JSON a person can read, canonical (sorted keys,
+// shortest round-trip numbers), lengths in metres ("mm" accepted on reading), references by name.
+// Faces, boxes and bodies are derived, never stored.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TSimSldWorks;
+class TSimSwModel;
+
+/// The canonical text of a document.
+std::string SwDocumentText(TSimSwModel& aModel);
+/// Writes the document to aPath whole or not at all; false with a message on failure.
+bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError);
+/// A document read from text; nullptr with one message naming the JSON path on malformed input
+/// (nothing is loaded then). Attribute definitions stored in it are registered with the session
+/// when it has none of that name; components' files are loaded through the session.
+std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const std::string& aText,
+                                                std::string& aError);
+std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const std::string& aPath,
+                                                std::string& aError);

@@ -1,0 +1,769 @@
+// Documents of the substitute CAD program: the feature tree and its name index, selection,
+// configurations, custom properties, summary, views, rebuild and saving.
+#include "platform/cad/sim/SimSwModel.h"
+
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwFile.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/win/Files.h"
+
+#include <algorithm>
+
+std::string SimSwKey(const std::string& aName)
+{
+  return UpperCase(aName);
+}
+
+namespace
+{
+
+/// The default material values of a new document: grey, ambient, diffuse, specular, shininess,
+/// no transparency, no emission.
+const TSwDoubles cDefaultMaterial = {
+    0.792156862745098, 0.819607843137255, 0.933333333333333, 1, 1, 0.5, 0.3125, 0, 0};
+
+} // namespace
+
+TSimSwModel::TSimSwModel(TSimSldWorks* aSession, int aType)
+    : Session(aSession), DocType(aType), MaterialValues(cDefaultMaterial)
+{
+  auto Default = std::make_shared<TSimSwConfiguration>();
+  Default->Model = this;
+  Default->ConfigName = "Default";
+  Configurations.push_back(Default);
+}
+
+TSimSwModel::~TSimSwModel() = default;
+
+std::string TSimSwModel::FileTitle() const
+{
+  return Path.empty() ? Title : ExtractFileName(Path);
+}
+
+// ---- Tree ---------------------------------------------------------------------------------------
+
+void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSimSwFeature* aParent,
+                             size_t aAt)
+{
+  aFeature->Model = this;
+  aFeature->Parent = aParent;
+  std::vector<std::shared_ptr<TSimSwFeature>>& List = aParent ? aParent->Subs : Top;
+  if (aAt > List.size())
+    aAt = List.size();
+  List.insert(List.begin() + static_cast<std::ptrdiff_t>(aAt), aFeature);
+  for (size_t I = aAt; I < List.size(); ++I)
+    List[I]->Index = I;
+  if (aFeature->Kind != sfkReference)
+    NameIndex[SimSwKey(aFeature->FeatureName)] = aFeature.get();
+  for (const auto& Sub : aFeature->Subs)
+  {
+    Sub->Parent = aFeature.get();
+    Sub->Model = this;
+    NameIndex[SimSwKey(Sub->FeatureName)] = Sub.get();
+  }
+  Changed();
+}
+
+void TSimSwModel::Detach(TSimSwFeature* aFeature)
+{
+  std::vector<std::shared_ptr<TSimSwFeature>>& List =
+      aFeature->Parent ? aFeature->Parent->Subs : Top;
+  if (aFeature->Index >= List.size() || List[aFeature->Index].get() != aFeature)
+    return;
+  List.erase(List.begin() + static_cast<std::ptrdiff_t>(aFeature->Index));
+  for (size_t I = aFeature->Index; I < List.size(); ++I)
+    List[I]->Index = I;
+  aFeature->Parent = nullptr;
+  Changed();
+}
+
+void TSimSwModel::Remove(TSimSwFeature* aFeature)
+{
+  std::shared_ptr<TSimSwFeature> Keep = aFeature->shared_from_this();
+  for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(aFeature->Subs))
+    Remove(Sub.get());
+  const auto It = NameIndex.find(SimSwKey(aFeature->FeatureName));
+  if (It != NameIndex.end() && It->second == aFeature)
+    NameIndex.erase(It);
+  Unselect(aFeature);
+  if (aFeature->Attribute)
+  {
+    // An instance leaves its owner's list with its tree entry.
+    auto Drop = [&](std::vector<std::shared_ptr<TSimSwAttribute>>& Owned)
+    { std::erase(Owned, aFeature->Attribute); };
+    if (auto Owner = aFeature->Attribute->Owner.lock())
+    {
+      if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(Owner))
+        Drop(F->Attributes);
+      else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
+        Drop(C->Attributes);
+    }
+  }
+  if (aFeature->Component)
+    ReleaseInstance(aFeature->Component->Base, aFeature->Component->Instance);
+  if (aFeature->Component)
+    for (const auto& A :
+         std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Component->Attributes))
+      if (auto Entry = A->Feature.lock())
+        Remove(Entry.get());
+  for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Attributes))
+    if (auto Entry = A->Feature.lock())
+      Remove(Entry.get());
+  Detach(aFeature);
+  if (Active && Active->Feature.lock().get() == aFeature)
+    Active.reset();
+}
+
+std::string TSimSwModel::NextName(const std::string& aPrefix)
+{
+  int& Counter = NameCounters[aPrefix];
+  std::string Name;
+  do
+    Name = aPrefix + std::to_string(++Counter);
+  while (NameIndex.count(SimSwKey(Name)));
+  return Name;
+}
+
+TSimSwFeature* TSimSwModel::FindFeature(const std::string& aName) const
+{
+  const auto It = NameIndex.find(SimSwKey(aName));
+  return It == NameIndex.end() ? nullptr : It->second;
+}
+
+std::shared_ptr<TSimSwFeature> TSimSwModel::MakeFeature(TSimSwFeatureKind aKind,
+                                                        const std::string& aName,
+                                                        const std::string& aTypeName)
+{
+  auto F = std::make_shared<TSimSwFeature>();
+  F->Model = this;
+  F->Kind = aKind;
+  F->FeatureName = aName;
+  F->TypeName = aTypeName;
+  return F;
+}
+
+void TSimSwModel::Changed()
+{
+  Dirty = true;
+  FGeometryValid = false;
+}
+
+void TSimSwModel::AddDefaultPlanes()
+{
+  const std::pair<const char*, TSimFrame> Planes[] = {
+      {"Front Plane", FrontFrame()}, {"Top Plane", TopFrame()}, {"Right Plane", RightFrame()}};
+  for (const auto& [Name, Frame] : Planes)
+  {
+    auto F = MakeFeature(sfkPlane, Name, "RefPlane");
+    F->Plane = std::make_shared<TSimSwRefPlane>();
+    F->Plane->Feature = F;
+    F->Plane->Frame = Frame;
+    AddFeature(F);
+  }
+}
+
+bool TSimSwModel::Owns(const ISwDispatch* aEntity) const
+{
+  if (const auto* F = dynamic_cast<const TSimSwFeature*>(aEntity))
+    return F->Model == this && (F->Parent || (F->Index < Top.size() && Top[F->Index].get() == F));
+  if (const auto* C = dynamic_cast<const TSimSwComponent*>(aEntity))
+  {
+    if (C->Assembly != this || C->Root)
+      return false;
+    const auto Feature = C->Feature.lock();
+    return Feature && Feature->Index < Top.size() && Top[Feature->Index] == Feature;
+  }
+  return false;
+}
+
+// ---- IModelDoc2 ---------------------------------------------------------------------------------
+
+int TSimSwModel::GetType()
+{
+  Session->Enter("IModelDoc2.GetType");
+  return DocType;
+}
+
+std::string TSimSwModel::GetPathName()
+{
+  Session->Enter("IModelDoc2.GetPathName");
+  return Path;
+}
+
+std::string TSimSwModel::GetTitle()
+{
+  Session->Enter("IModelDoc2.GetTitle");
+  return FileTitle();
+}
+
+bool TSimSwModel::SetTitle2(const std::string& aTitle)
+{
+  if (Session->Enter("IModelDoc2.SetTitle2", aTitle) != sfNone || !Path.empty() || aTitle.empty())
+    return false;
+  Title = aTitle;
+  return true;
+}
+
+std::shared_ptr<IFeature> TSimSwModel::FirstFeature()
+{
+  if (Session->Enter("IModelDoc2.FirstFeature") != sfNone || Top.empty())
+    return nullptr;
+  return Top.front();
+}
+
+int TSimSwModel::GetFeatureCount()
+{
+  Session->Enter("IModelDoc2.GetFeatureCount");
+  return static_cast<int>(Top.size());
+}
+
+std::shared_ptr<IFeatureManager> TSimSwModel::FeatureManager()
+{
+  if (Session->Enter("IModelDoc2.FeatureManager") != sfNone)
+    return nullptr;
+  return std::static_pointer_cast<IFeatureManager>(shared_from_this());
+}
+
+std::shared_ptr<ISketchManager> TSimSwModel::SketchManager()
+{
+  if (Session->Enter("IModelDoc2.SketchManager") != sfNone)
+    return nullptr;
+  return std::static_pointer_cast<ISketchManager>(shared_from_this());
+}
+
+std::shared_ptr<ISelectionMgr> TSimSwModel::SelectionManager()
+{
+  if (Session->Enter("IModelDoc2.SelectionManager") != sfNone)
+    return nullptr;
+  return std::static_pointer_cast<ISelectionMgr>(shared_from_this());
+}
+
+std::shared_ptr<IModelDocExtension> TSimSwModel::Extension()
+{
+  if (Session->Enter("IModelDoc2.Extension") != sfNone)
+    return nullptr;
+  return std::static_pointer_cast<IModelDocExtension>(shared_from_this());
+}
+
+void TSimSwModel::ClearSelection2(bool)
+{
+  Session->Enter("IModelDoc2.ClearSelection2");
+  Selection.clear();
+}
+
+std::shared_ptr<ISketch> TSimSwModel::GetActiveSketch2()
+{
+  if (Session->Enter("IModelDoc2.GetActiveSketch2") != sfNone)
+    return nullptr;
+  return Active;
+}
+
+void TSimSwModel::BlankRefGeom()
+{
+  Session->Enter("IModelDoc2.BlankRefGeom");
+  for (const TSelected& S : Selection)
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Plane)
+    {
+      F->Plane->Hidden = true;
+      Dirty = true;
+    }
+}
+
+void TSimSwModel::ShowNamedView2(const std::string& aViewName, int aViewId)
+{
+  Session->Enter("IModelDoc2.ShowNamedView2", aViewName + " " + std::to_string(aViewId));
+  NamedViews.push_back(aViewName);
+}
+
+void TSimSwModel::ViewZoomtofit2()
+{
+  Session->Enter("IModelDoc2.ViewZoomtofit2");
+  ++ZoomToFitCount;
+}
+
+bool TSimSwModel::GetUserPreferenceToggle(int aPreference)
+{
+  Session->Enter("IModelDoc2.GetUserPreferenceToggle", std::to_string(aPreference));
+  const auto It = Toggles.find(aPreference);
+  return It != Toggles.end() && It->second;
+}
+
+bool TSimSwModel::SetUserPreferenceToggle(int aPreference, bool aValue)
+{
+  if (Session->Enter("IModelDoc2.SetUserPreferenceToggle",
+                     std::to_string(aPreference) + (aValue ? " true" : " false")) != sfNone)
+    return false;
+  Toggles[aPreference] = aValue;
+  Dirty = true;
+  return true;
+}
+
+bool TSimSwModel::ForceRebuild3(bool aTopOnly)
+{
+  if (Session->Enter("IModelDoc2.ForceRebuild3", aTopOnly ? "true" : "false") != sfNone)
+    return false;
+  NeedsRebuild = false;
+  FGeometryValid = false;
+  return true;
+}
+
+bool TSimSwModel::EditRebuild3()
+{
+  if (Session->Enter("IModelDoc2.EditRebuild3") != sfNone)
+    return false;
+  NeedsRebuild = false;
+  FGeometryValid = false;
+  return true;
+}
+
+void TSimSwModel::Rebuild(int aOptions)
+{
+  if (Session->Enter("IModelDoc2.Rebuild", std::to_string(aOptions)) != sfNone)
+    return;
+  NeedsRebuild = false;
+  FGeometryValid = false;
+}
+
+bool TSimSwModel::Save3(int aOptions, int& aErrors, int& aWarnings)
+{
+  aErrors = 0;
+  aWarnings = 0;
+  const TSimSwFaultKind Fault =
+      Session->Enter("IModelDoc2.Save3", FileTitle() + " " + std::to_string(aOptions));
+  if (Fault != sfNone)
+  {
+    aErrors = Fault == sfCode ? Session->CallLog.FaultCode() : swGenericSaveError;
+    return false;
+  }
+  if (Path.empty())
+  {
+    aErrors = swFileNameEmpty;
+    return false;
+  }
+  std::string Error;
+  if (!WriteSwDocumentFile(*this, Path, Error))
+  {
+    aErrors = swGenericSaveError;
+    return false;
+  }
+  Dirty = false;
+  if (Session->OnSaved)
+    Session->OnSaved(Path);
+  return true;
+}
+
+bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int aOptions,
+                          int& aErrors, int& aWarnings)
+{
+  aErrors = 0;
+  aWarnings = 0;
+  const TSimSwFaultKind Fault =
+      Session->Enter("IModelDoc2.SaveAs4", aNewName + " " + std::to_string(aSaveAsVersion) + " " +
+                                               std::to_string(aOptions));
+  if (Fault != sfNone)
+  {
+    aErrors = Fault == sfCode ? Session->CallLog.FaultCode() : swGenericSaveError;
+    return false;
+  }
+  if (aNewName.empty())
+  {
+    aErrors = swFileNameEmpty;
+    return false;
+  }
+  const std::string Ext = UpperCase(ExtractFileExt(aNewName));
+  if (Ext != (DocType == swDocASSEMBLY ? ".SLDASM" : ".SLDPRT"))
+  {
+    aErrors = swFileSaveAsInvalidFileExtension;
+    return false;
+  }
+  const std::string Folder = ExtractFileDir(aNewName);
+  if (!Folder.empty() && !DirectoryExists(Folder))
+  {
+    aErrors = swGenericSaveError;
+    return false;
+  }
+  std::string Error;
+  if (!WriteSwDocumentFile(*this, aNewName, Error))
+  {
+    aErrors = swGenericSaveError;
+    return false;
+  }
+  Path = aNewName;
+  Title.clear();
+  Dirty = false;
+  if (Session->OnSaved)
+    Session->OnSaved(Path);
+  return true;
+}
+
+bool TSimSwModel::GetSaveFlag()
+{
+  Session->Enter("IModelDoc2.GetSaveFlag");
+  return Dirty;
+}
+
+// ---- Configurations -----------------------------------------------------------------------------
+
+TSimSwConfiguration* TSimSwModel::FindConfiguration(const std::string& aName) const
+{
+  for (const auto& C : Configurations)
+    if (SameText(C->ConfigName, aName))
+      return C.get();
+  return nullptr;
+}
+
+int TSimSwModel::GetConfigurationCount()
+{
+  Session->Enter("IModelDoc2.GetConfigurationCount");
+  return static_cast<int>(Configurations.size());
+}
+
+TSwStrings TSimSwModel::GetConfigurationNames()
+{
+  if (Session->Enter("IModelDoc2.GetConfigurationNames") != sfNone)
+    return {};
+  TSwStrings Names;
+  for (const auto& C : Configurations)
+    Names.push_back(C->ConfigName);
+  return Names;
+}
+
+std::shared_ptr<IConfiguration> TSimSwModel::GetConfigurationByName(const std::string& aName)
+{
+  if (Session->Enter("IModelDoc2.GetConfigurationByName", aName) != sfNone)
+    return nullptr;
+  for (const auto& C : Configurations)
+    if (SameText(C->ConfigName, aName))
+      return C;
+  return nullptr;
+}
+
+std::shared_ptr<IConfiguration> TSimSwModel::GetActiveConfiguration()
+{
+  if (Session->Enter("IModelDoc2.GetActiveConfiguration") != sfNone)
+    return nullptr;
+  for (const auto& C : Configurations)
+    if (SameText(C->ConfigName, ActiveConfigurationName))
+      return C;
+  return Configurations.empty() ? nullptr : Configurations.front();
+}
+
+std::shared_ptr<IConfiguration>
+TSimSwModel::AddConfiguration2(const std::string& aName, const std::string& aComment,
+                               const std::string& aAlternateName, bool aSuppressByDefault,
+                               bool aHideByDefault, bool aMinFeatureManager,
+                               bool aInheritProperties, int aOptions)
+{
+  if (Session->Enter("IModelDoc2.AddConfiguration2", aName) != sfNone || aName.empty() ||
+      FindConfiguration(aName))
+    return nullptr;
+  auto C = std::make_shared<TSimSwConfiguration>();
+  C->Model = this;
+  C->ConfigName = aName;
+  C->ConfigComment = aComment;
+  C->ConfigAlternateName = aAlternateName;
+  C->SuppressByDefault = aSuppressByDefault;
+  C->HideByDefault = aHideByDefault;
+  C->MinFeatureManager = aMinFeatureManager;
+  C->InheritProperties = aInheritProperties;
+  C->Options = aOptions;
+  Configurations.push_back(C);
+  // A new configuration becomes the active one.
+  ActiveConfigurationName = aName;
+  Dirty = true;
+  return C;
+}
+
+bool TSimSwModel::ShowConfiguration2(const std::string& aName)
+{
+  if (Session->Enter("IModelDoc2.ShowConfiguration2", aName) != sfNone)
+    return false;
+  const TSimSwConfiguration* C = FindConfiguration(aName);
+  if (!C)
+    return false;
+  ActiveConfigurationName = C->ConfigName;
+  Dirty = true;
+  return true;
+}
+
+bool TSimSwModel::DeleteConfiguration2(const std::string& aName)
+{
+  if (Session->Enter("IModelDoc2.DeleteConfiguration2", aName) != sfNone ||
+      SameText(aName, ActiveConfigurationName))
+    return false;
+  const auto It = std::find_if(Configurations.begin(), Configurations.end(),
+                               [&](const auto& C) { return SameText(C->ConfigName, aName); });
+  if (It == Configurations.end())
+    return false;
+  Configurations.erase(It);
+  Dirty = true;
+  return true;
+}
+
+std::shared_ptr<IComponent2> TSimSwConfiguration::GetRootComponent3(bool)
+{
+  Model->Session->Enter("IConfiguration.GetRootComponent3", ConfigName);
+  if (Model->DocType != swDocASSEMBLY)
+    return nullptr;
+  return Model->RootComponent;
+}
+
+std::shared_ptr<ICustomPropertyManager> TSimSwConfiguration::CustomPropertyManager()
+{
+  if (Model->Session->Enter("IConfiguration.CustomPropertyManager", ConfigName) != sfNone)
+    return nullptr;
+  auto M = std::make_shared<TSimSwPropertyManager>();
+  M->Model = Model;
+  M->ConfigurationName = ConfigName;
+  return M;
+}
+
+// ---- Summary, material, custom properties -------------------------------------------------------
+
+std::string TSimSwModel::GetSummaryInfo(int aField)
+{
+  Session->Enter("IModelDoc2.GetSummaryInfo", std::to_string(aField));
+  const auto It = Summary.find(aField);
+  return It == Summary.end() ? "" : It->second;
+}
+
+void TSimSwModel::SetSummaryInfo(int aField, const std::string& aValue)
+{
+  if (Session->Enter("IModelDoc2.SetSummaryInfo", std::to_string(aField) + " " + aValue) != sfNone)
+    return;
+  Summary[aField] = aValue;
+  Dirty = true;
+}
+
+TSwDoubles TSimSwModel::GetMaterialPropertyValues()
+{
+  if (Session->Enter("IModelDoc2.GetMaterialPropertyValues") != sfNone)
+    return {};
+  return MaterialValues;
+}
+
+void TSimSwModel::SetMaterialPropertyValues(const TSwDoubles& aValues)
+{
+  if (Session->Enter("IModelDoc2.SetMaterialPropertyValues") != sfNone)
+    return;
+  MaterialValues = aValues;
+  Dirty = true;
+}
+
+std::vector<TSimSwProperty>* TSimSwModel::PropertiesOf(const std::string& aConfiguration)
+{
+  if (aConfiguration.empty())
+    return &Properties;
+  TSimSwConfiguration* C = FindConfiguration(aConfiguration);
+  return C ? &C->Properties : nullptr;
+}
+
+std::vector<TSimSwProperty>* TSimSwPropertyManager::Properties() const
+{
+  return Model->PropertiesOf(ConfigurationName);
+}
+
+int TSimSwPropertyManager::Add2(const std::string& aName, int aType, const std::string& aValue)
+{
+  if (Model->Session->Enter("ICustomPropertyManager.Add2", aName + "=" + aValue) != sfNone)
+    return 0;
+  std::vector<TSimSwProperty>* List = Properties();
+  if (!List || aName.empty())
+    return 0;
+  for (const TSimSwProperty& P : *List)
+    if (SameText(P.Name, aName))
+      return 0;
+  List->push_back({aName, aType, aValue});
+  Model->Dirty = true;
+  return 1;
+}
+
+int TSimSwPropertyManager::Delete(const std::string& aName)
+{
+  if (Model->Session->Enter("ICustomPropertyManager.Delete", aName) != sfNone)
+    return 0;
+  std::vector<TSimSwProperty>* List = Properties();
+  if (!List)
+    return 0;
+  const auto It = std::find_if(List->begin(), List->end(),
+                               [&](const TSimSwProperty& P) { return SameText(P.Name, aName); });
+  if (It == List->end())
+    return 0;
+  List->erase(It);
+  Model->Dirty = true;
+  return 1;
+}
+
+TSwStrings TSimSwPropertyManager::GetNames()
+{
+  if (Model->Session->Enter("ICustomPropertyManager.GetNames") != sfNone)
+    return {};
+  TSwStrings Names;
+  if (const std::vector<TSimSwProperty>* List = Properties())
+    for (const TSimSwProperty& P : *List)
+      Names.push_back(P.Name);
+  return Names;
+}
+
+int TSimSwPropertyManager::Count()
+{
+  Model->Session->Enter("ICustomPropertyManager.Count");
+  const std::vector<TSimSwProperty>* List = Properties();
+  return List ? static_cast<int>(List->size()) : 0;
+}
+
+int TSimSwPropertyManager::GetAll(TSwStrings& aNames, std::vector<int>& aTypes, TSwStrings& aValues)
+{
+  aNames.clear();
+  aTypes.clear();
+  aValues.clear();
+  if (Model->Session->Enter("ICustomPropertyManager.GetAll") != sfNone)
+    return 0;
+  if (const std::vector<TSimSwProperty>* List = Properties())
+    for (const TSimSwProperty& P : *List)
+    {
+      aNames.push_back(P.Name);
+      aTypes.push_back(P.Type);
+      aValues.push_back(P.Value);
+    }
+  return static_cast<int>(aNames.size());
+}
+
+std::string TSimSwPropertyManager::Get(const std::string& aName)
+{
+  Model->Session->Enter("ICustomPropertyManager.Get", aName);
+  if (const std::vector<TSimSwProperty>* List = Properties())
+    for (const TSimSwProperty& P : *List)
+      if (SameText(P.Name, aName))
+        return P.Value;
+  return "";
+}
+
+TSwStrings TSimSwModel::GetCustomInfoNames2(const std::string& aConfiguration)
+{
+  if (Session->Enter("IModelDoc2.GetCustomInfoNames2", aConfiguration) != sfNone)
+    return {};
+  TSwStrings Names;
+  if (const std::vector<TSimSwProperty>* List = PropertiesOf(aConfiguration))
+    for (const TSimSwProperty& P : *List)
+      Names.push_back(P.Name);
+  return Names;
+}
+
+int TSimSwModel::GetCustomInfoCount2(const std::string& aConfiguration)
+{
+  Session->Enter("IModelDoc2.GetCustomInfoCount2", aConfiguration);
+  const std::vector<TSimSwProperty>* List = PropertiesOf(aConfiguration);
+  return List ? static_cast<int>(List->size()) : 0;
+}
+
+bool TSimSwModel::DeleteCustomInfo2(const std::string& aConfiguration, const std::string& aName)
+{
+  if (Session->Enter("IModelDoc2.DeleteCustomInfo2", aConfiguration + " " + aName) != sfNone)
+    return false;
+  std::vector<TSimSwProperty>* List = PropertiesOf(aConfiguration);
+  if (!List)
+    return false;
+  const auto It = std::find_if(List->begin(), List->end(),
+                               [&](const TSimSwProperty& P) { return SameText(P.Name, aName); });
+  if (It == List->end())
+    return false;
+  List->erase(It);
+  Dirty = true;
+  return true;
+}
+
+std::shared_ptr<ICustomPropertyManager>
+TSimSwModel::CustomPropertyManager(const std::string& aConfiguration)
+{
+  if (Session->Enter("IModelDocExtension.CustomPropertyManager", aConfiguration) != sfNone ||
+      !PropertiesOf(aConfiguration))
+    return nullptr;
+  auto M = std::make_shared<TSimSwPropertyManager>();
+  M->Model = this;
+  M->ConfigurationName = aConfiguration;
+  return M;
+}
+
+// ---- Selection ----------------------------------------------------------------------------------
+
+void TSimSwModel::Select(const std::shared_ptr<ISwDispatch>& aObject, bool aAppend, int aMark)
+{
+  if (!aAppend)
+    Selection.clear();
+  Unselect(aObject.get());
+  Selection.push_back({aObject, aMark});
+}
+
+bool TSimSwModel::IsSelected(const ISwDispatch* aObject) const
+{
+  return std::any_of(Selection.begin(), Selection.end(),
+                     [&](const TSelected& S) { return S.Object.get() == aObject; });
+}
+
+void TSimSwModel::Unselect(const ISwDispatch* aObject)
+{
+  std::erase_if(Selection, [&](const TSelected& S) { return S.Object.get() == aObject; });
+}
+
+int TSimSwModel::GetSelectedObjectCount2(int aMark)
+{
+  Session->Enter("ISelectionMgr.GetSelectedObjectCount2");
+  return static_cast<int>(std::count_if(Selection.begin(), Selection.end(),
+                                        [&](const TSelected& S)
+                                        { return aMark == -1 || S.Mark == aMark; }));
+}
+
+std::shared_ptr<ISwDispatch> TSimSwModel::GetSelectedObject6(int aIndex, int aMark)
+{
+  if (Session->Enter("ISelectionMgr.GetSelectedObject6") != sfNone)
+    return nullptr;
+  int N = 0;
+  for (const TSelected& S : Selection)
+    if ((aMark == -1 || S.Mark == aMark) && ++N == aIndex)
+      return S.Object;
+  return nullptr;
+}
+
+int TSimSwModel::GetSelectedObjectMark(int aIndex)
+{
+  Session->Enter("ISelectionMgr.GetSelectedObjectMark");
+  return aIndex >= 1 && aIndex <= static_cast<int>(Selection.size()) ? Selection[aIndex - 1].Mark
+                                                                     : -1;
+}
+
+bool TSimSwModel::DeSelect2(int aIndex, int aMark)
+{
+  if (Session->Enter("ISelectionMgr.DeSelect2") != sfNone)
+    return false;
+  int N = 0;
+  for (auto It = Selection.begin(); It != Selection.end(); ++It)
+    if ((aMark == -1 || It->Mark == aMark) && ++N == aIndex)
+    {
+      Selection.erase(It);
+      return true;
+    }
+  return false;
+}
+
+bool TSimSwModel::DeleteSelection2(int aOptions)
+{
+  if (Session->Enter("IModelDocExtension.DeleteSelection2", std::to_string(aOptions)) != sfNone ||
+      Selection.empty())
+    return false;
+  std::vector<std::shared_ptr<TSimSwFeature>> Doomed;
+  for (const TSelected& S : Selection)
+  {
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && Owns(F.get()))
+      Doomed.push_back(F);
+    else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(S.Object); C && Owns(C.get()))
+      Doomed.push_back(C->Feature.lock());
+  }
+  Selection.clear();
+  if (Doomed.empty())
+    return false;
+  for (const auto& F : Doomed)
+    if (Owns(F.get()))
+      Remove(F.get());
+  return true;
+}

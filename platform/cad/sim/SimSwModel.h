@@ -1,0 +1,702 @@
+// The substitute CAD program's documents: parts and assemblies with their feature trees,
+// sketches, solids, faces and bodies, attributes, components, configurations and properties.
+#pragma once
+
+#include "platform/cad/SldWorks.h"
+#include "platform/cad/sim/SimSwCalls.h"
+#include "platform/cad/sim/SimSwGeometry.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+class TSimSldWorks;
+class TSimSwModel;
+class TSimSwFeature;
+class TSimSwSketch;
+class TSimSwComponent;
+class TSimSwAttribute;
+class TSimSwAttributeDef;
+class TSimSwBody;
+
+enum TSimSwFeatureKind
+{
+  sfkPlane,
+  sfkSketch,
+  sfkExtrude, // "Extrusion" for a part's first boss, "Boss" after it
+  sfkCut,
+  sfkRevolve,
+  sfkFolder,
+  sfkAttribute,
+  sfkCoordSys,
+  sfkReference // a component of an assembly
+};
+
+// ---- Sketches -----------------------------------------------------------------------------------
+
+enum TSimSwEntityKind
+{
+  sekLine,
+  sekArc,
+  sekCircle,
+  sekText
+};
+
+class TSimSwPoint : public ISketchPoint
+{
+public:
+  TSimSwPoint(double aX, double aY) : FX(aX), FY(aY) {}
+  double X() override { return FX; }
+  double Y() override { return FY; }
+  double Z() override { return 0; }
+
+private:
+  double FX, FY;
+};
+
+/// One entity of a sketch, in sketch axes (metres).
+struct TSimSwEntity
+{
+  TSimSwEntityKind Kind = sekLine;
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // line and arc ends; text anchor in X1, Y1
+  double XC = 0, YC = 0, R = 0;          // arc and circle
+  int Direction = 1;                     // arc: +1 counter-clockwise
+  bool Construction = false;
+  std::string Text;
+  TSwTextFormat Format;
+  int Alignment = 0, Flip = 0, Mirror = 0, WidthPercent = 100, Spacing = 100;
+};
+
+/// Base of the three segment kinds: the entity and its sketch.
+class TSimSwSegment : public virtual ISketchSegment
+{
+public:
+  TSimSwEntity E;
+  std::weak_ptr<TSimSwSketch> Owner;
+
+  int GetType() override;
+  bool ConstructionGeometry() override { return E.Construction; }
+  void SetConstructionGeometry(bool aConstruction) override;
+  bool Select4(bool aAppend, int aMark) override;
+  std::shared_ptr<ISketch> GetSketch() override;
+
+protected:
+  TSimSldWorks* Calls() const;
+};
+
+class TSimSwLine : public TSimSwSegment, public ISketchLine
+{
+public:
+  std::shared_ptr<ISketchPoint> GetStartPoint2() override;
+  std::shared_ptr<ISketchPoint> GetEndPoint2() override;
+};
+
+class TSimSwArc : public TSimSwSegment, public ISketchArc
+{
+public:
+  std::shared_ptr<ISketchPoint> GetStartPoint2() override;
+  std::shared_ptr<ISketchPoint> GetEndPoint2() override;
+  std::shared_ptr<ISketchPoint> GetCenterPoint2() override;
+  double GetRadius() override { return E.R; }
+  int GetRotationDir() override { return E.Direction; }
+  bool IsCircle() override { return E.Kind == sekCircle; }
+};
+
+class TSimSwText : public TSimSwSegment, public ISketchText
+{
+public:
+  std::string GetText() override { return E.Text; }
+  std::shared_ptr<ISketchPoint> GetCoordinates() override;
+  TSwTextFormat GetTextFormat() override { return E.Format; }
+  bool SetTextFormat(bool aUseDocumentFormat, const TSwTextFormat& aFormat) override;
+};
+
+class TSimSwSketch : public ISketch, public std::enable_shared_from_this<TSimSwSketch>
+{
+public:
+  std::weak_ptr<TSimSwFeature> Feature;
+  TSimFrame Frame;
+  /// The plane feature, or the solid whose face RefFace carries the sketch.
+  std::weak_ptr<TSimSwFeature> RefFeature;
+  int RefFace = -1;
+  std::vector<std::shared_ptr<TSimSwSegment>> Segments;
+
+  std::vector<std::shared_ptr<ISketchSegment>> GetSketchSegments() override;
+  std::shared_ptr<IMathTransform> ModelToSketchTransform() override;
+  std::shared_ptr<ISwDispatch> GetReferenceEntity(int& aKind) override;
+  int CheckFeatureUse(int aFeatureKind) override;
+  std::shared_ptr<IFeature> GetFeature() override;
+
+  /// Appends an entity as the segment of its kind.
+  std::shared_ptr<TSimSwSegment> Add(const TSimSwEntity& aEntity);
+  /// The contour check without logging: 0, 5 or 6.
+  int Check(int aSkipSegment = -1) const;
+  TSimSldWorks* Calls() const;
+};
+
+// ---- Solids -------------------------------------------------------------------------------------
+
+/// Definition of an extrusion, cut or revolve.
+class TSimSwSolid : public IExtrudeFeatureData2
+{
+public:
+  std::weak_ptr<TSimSwFeature> Feature;
+  bool Both = false, Reverse = false, Merge = true;
+  int End1 = swEndCondBlind, End2 = swEndCondBlind;
+  double Depth1 = 0, Depth2 = 0;
+  int StartCondition = swStartSketchPlane;
+  double StartOffset = 0;
+  bool FlipStartOffset = false;
+  int AxisSegment = -1; // revolve: the segment turned about
+  double Angle = 0;     // revolve: radians
+  bool Accessed = false;
+
+  bool AccessSelections(const std::shared_ptr<IModelDoc2>& aModel,
+                        const std::shared_ptr<IComponent2>& aComponent) override;
+  void ReleaseSelectionAccess() override;
+  double GetDepth(bool aForward) override;
+  void SetDepth(bool aForward, double aDepth) override;
+  int GetEndCondition(bool aForward) override;
+  int GetStartCondition() override;
+  double GetStartOffset() override;
+  bool GetStartOffsetReverse() override;
+  bool GetReverseDirection() override;
+  bool GetBothDirections() override;
+  bool GetMerge() override;
+
+  TSimSldWorks* Calls() const;
+};
+
+class TSimSwFace : public IFace2, public std::enable_shared_from_this<TSimSwFace>
+{
+public:
+  std::weak_ptr<TSimSwFeature> Feature;
+  std::weak_ptr<TSimSwBody> Body;
+  TSimVec3 NormalVector; // zero for a curved face
+  TSimVec3 PointOn;      // a point of a planar face
+  TSimBox Box;
+  int IndexInFeature = 0;
+  std::weak_ptr<TSimSwFace> Next;
+
+  TSwDoubles Normal() override;
+  std::shared_ptr<IBody2> GetBody() override;
+  std::shared_ptr<IFeature> GetFeature() override;
+  std::shared_ptr<IFace2> GetNextFace() override;
+  bool Select2(bool aAppend, int aMark) override;
+  TSwDoubles GetBox() override;
+  bool Planar() const { return !(NormalVector == TSimVec3{}); }
+};
+
+class TSimSwBody : public IBody2
+{
+public:
+  std::string BodyName;
+  std::vector<std::shared_ptr<TSimSwFace>> Faces;
+  TSimBox Box;
+  TSimSldWorks* Session = nullptr;
+
+  std::string Name() override;
+  int GetFaceCount() override;
+  std::shared_ptr<IFace2> GetFirstFace() override;
+  std::vector<std::shared_ptr<IFace2>> GetFaces() override;
+  TSwDoubles GetBodyBox() override;
+};
+
+// ---- Planes -------------------------------------------------------------------------------------
+
+class TSimSwRefPlane : public IRefPlane
+{
+public:
+  std::weak_ptr<TSimSwFeature> Feature;
+  TSimFrame Frame;
+  /// Offset planes: the base plane (or the solid whose face RefFace it was made from).
+  std::weak_ptr<TSimSwFeature> Base;
+  int BaseFace = -1;
+  double Offset = 0;
+  bool Reverse = false;
+  bool Hidden = false;
+
+  std::shared_ptr<IMathTransform> Transform() override;
+};
+
+// ---- Attributes ---------------------------------------------------------------------------------
+
+struct TSimSwParameterDef
+{
+  std::string Name;
+  int Type = 1;
+  double Default = 0;
+  int Options = 0;
+};
+
+class TSimSwAttributeDef : public IAttributeDef,
+                           public std::enable_shared_from_this<TSimSwAttributeDef>
+{
+public:
+  std::string DefName;
+  std::vector<TSimSwParameterDef> Parameters;
+  bool Registered = false;
+  std::weak_ptr<TSimSldWorks> Session;
+
+  std::string GetName() override;
+  bool AddParameter(const std::string& aName, int aType, double aDefault, int aOptions) override;
+  bool Register() override;
+  std::shared_ptr<IAttribute> CreateInstance5(const std::shared_ptr<IModelDoc2>& aOwnerDoc,
+                                              const std::shared_ptr<ISwDispatch>& aOwnerEntity,
+                                              const std::string& aName, int aOptions,
+                                              int aConfigurationOption) override;
+  bool SameAs(const TSimSwAttributeDef& aOther) const;
+};
+
+class TSimSwParameter : public ISwParameter
+{
+public:
+  std::weak_ptr<TSimSwAttribute> Attribute;
+  std::string ParamName;
+
+  std::string GetName() override { return ParamName; }
+  std::string GetStringValue() override;
+  bool SetStringValue(const std::string& aValue) override;
+};
+
+class TSimSwAttribute : public IAttribute, public std::enable_shared_from_this<TSimSwAttribute>
+{
+public:
+  std::weak_ptr<TSimSwFeature> Feature; // the tree entry of type "Attribute"
+  std::string DefinitionName;
+  std::weak_ptr<ISwDispatch> Owner;
+  /// Values by parameter name as the definition spells it.
+  std::map<std::string, std::string> Values;
+  std::map<std::string, std::shared_ptr<TSimSwParameter>> ParameterObjects;
+  TSimSldWorks* Session = nullptr;
+
+  std::string GetName() override;
+  std::shared_ptr<ISwParameter> GetParameter(const std::string& aName) override;
+  std::shared_ptr<ISwDispatch> GetEntity() override;
+  std::shared_ptr<IAttributeDef> GetDefinition() override;
+};
+
+// ---- Components ---------------------------------------------------------------------------------
+
+class TSimSwComponent : public IComponent2, public std::enable_shared_from_this<TSimSwComponent>
+{
+public:
+  TSimSwModel* Assembly = nullptr;
+  std::weak_ptr<TSimSwFeature> Feature;
+  bool Root = false;
+  std::string Base;
+  int Instance = 1;
+  std::string Path;
+  std::string Configuration = "Default";
+  TSimTransform Placement;
+  bool Fixed = false;
+  std::shared_ptr<TSimSwModel> Model;
+  std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
+
+  std::string Name2() override;
+  void SetName2(const std::string& aName) override;
+  std::string GetPathName() override;
+  std::string ReferencedConfiguration() override;
+  void SetReferencedConfiguration(const std::string& aConfiguration) override;
+  std::shared_ptr<IMathTransform> Transform2() override;
+  bool SetTransform2(const std::shared_ptr<IMathTransform>& aTransform) override;
+  std::shared_ptr<IModelDoc2> GetModelDoc() override;
+  std::vector<std::shared_ptr<IComponent2>> GetChildren() override;
+  int IGetChildrenCount() override;
+  TSwDoubles GetBox(bool aIncludeRefPlanes, bool aIncludeSketches) override;
+  bool Select4(bool aAppend, int aMark) override;
+  bool DeSelect() override;
+  bool IsFixed() override;
+  int ReplaceReferencedFile(const std::string& aFileName) override;
+  std::shared_ptr<IAttribute> FindAttribute(const std::shared_ptr<IAttributeDef>& aDefinition,
+                                            int aIndex) override;
+
+  std::string FullName() const { return Base + "-" + std::to_string(Instance); }
+  TSimSldWorks* Calls() const;
+};
+
+/// The definition of a coordinate-system feature.
+class TSimSwCoordSysData : public ICoordinateSystemFeatureData
+{
+public:
+  std::weak_ptr<TSimSwFeature> Feature;
+  std::shared_ptr<IMathTransform> Transform() override;
+};
+
+// ---- Features -----------------------------------------------------------------------------------
+
+class TSimSwFeature : public IFeature, public std::enable_shared_from_this<TSimSwFeature>
+{
+public:
+  TSimSwModel* Model = nullptr;
+  TSimSwFeatureKind Kind = sfkPlane;
+  std::string FeatureName;
+  std::string TypeName;
+  std::string FeatureDescription;
+  bool Suppressed = false;
+  TSwDoubles Material; // empty: none of its own
+  TSimSwFeature* Parent = nullptr;
+  size_t Index = 0; // position among its siblings
+  std::vector<std::shared_ptr<TSimSwFeature>> Subs;
+
+  std::shared_ptr<TSimSwRefPlane> Plane;
+  std::shared_ptr<TSimSwSketch> Sketch;
+  std::shared_ptr<TSimSwSolid> Solid;
+  std::shared_ptr<TSimSwAttribute> Attribute;
+  std::shared_ptr<TSimSwComponent> Component;
+  TSimTransform CoordSys;
+  std::shared_ptr<TSimSwCoordSysData> CoordSysData;
+  std::vector<std::weak_ptr<TSimSwFeature>> Members;        // folders
+  std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
+
+  // Derived by the model's geometry pass.
+  std::vector<std::shared_ptr<TSimSwFace>> Faces;
+  TSimBox Box;
+  std::weak_ptr<TSimSwBody> BodyOf;
+
+  std::string Name() override;
+  bool SetName(const std::string& aName) override;
+  std::string GetTypeName() override;
+  std::string Description() override;
+  void SetDescription(const std::string& aDescription) override;
+  std::shared_ptr<IFeature> GetNextFeature() override;
+  std::shared_ptr<IFeature> GetFirstSubFeature() override;
+  std::shared_ptr<IFeature> GetNextSubFeature() override;
+  std::vector<std::shared_ptr<IFeature>> GetParents() override;
+  std::shared_ptr<ISwDispatch> GetSpecificFeature2() override;
+  std::shared_ptr<ISwDispatch> GetDefinition() override;
+  bool ModifyDefinition(const std::shared_ptr<ISwDispatch>& aDefinition,
+                        const std::shared_ptr<IModelDoc2>& aModel,
+                        const std::shared_ptr<IComponent2>& aComponent) override;
+  std::vector<std::shared_ptr<IFace2>> GetFaces() override;
+  int GetFaceCount() override;
+  TSwDoubles GetBox() override;
+  bool Select2(bool aAppend, int aMark) override;
+  bool DeSelect() override;
+  bool SetSuppression2(int aState, int aConfigurationOption,
+                       const TSwStrings& aConfigurationNames) override;
+  bool IsSuppressed() override;
+  TSwDoubles GetMaterialPropertyValues2(int aConfigurationOption,
+                                        const TSwStrings& aConfigurationNames) override;
+  bool SetMaterialPropertyValues2(const TSwDoubles& aValues, int aConfigurationOption,
+                                  const TSwStrings& aConfigurationNames) override;
+  std::shared_ptr<IAttribute> FindAttribute(const std::shared_ptr<IAttributeDef>& aDefinition,
+                                            int aIndex) override;
+
+  bool IsSolid() const { return Kind == sfkExtrude || Kind == sfkCut || Kind == sfkRevolve; }
+  /// The sketch a solid was made from (its first sub-feature), or nullptr.
+  TSimSwSketch* ProfileSketch() const;
+  TSimSldWorks* Calls() const;
+};
+
+// ---- Configurations and properties --------------------------------------------------------------
+
+struct TSimSwProperty
+{
+  std::string Name;
+  int Type = swCustomInfoText;
+  std::string Value;
+};
+
+class TSimSwPropertyManager : public ICustomPropertyManager
+{
+public:
+  TSimSwModel* Model = nullptr;
+  std::string ConfigurationName; // "" for the document's own
+
+  int Add2(const std::string& aName, int aType, const std::string& aValue) override;
+  int Delete(const std::string& aName) override;
+  TSwStrings GetNames() override;
+  int Count() override;
+  int GetAll(TSwStrings& aNames, std::vector<int>& aTypes, TSwStrings& aValues) override;
+  std::string Get(const std::string& aName) override;
+
+  std::vector<TSimSwProperty>* Properties() const;
+};
+
+class TSimSwConfiguration : public IConfiguration
+{
+public:
+  TSimSwModel* Model = nullptr;
+  std::string ConfigName, ConfigComment, ConfigAlternateName;
+  bool SuppressByDefault = false, HideByDefault = false, MinFeatureManager = false,
+       InheritProperties = false;
+  int Options = 0;
+  std::vector<TSimSwProperty> Properties;
+
+  std::string GetName() override { return ConfigName; }
+  std::string Comment() override { return ConfigComment; }
+  std::string AlternateName() override { return ConfigAlternateName; }
+  std::shared_ptr<IComponent2> GetRootComponent3(bool aResolve) override;
+  std::shared_ptr<ICustomPropertyManager> CustomPropertyManager() override;
+};
+
+// ---- Documents ----------------------------------------------------------------------------------
+
+/// A document. For a compact substitute the document answers its own feature manager, sketch
+/// manager, selection manager and extension.
+class TSimSwModel : public virtual IModelDoc2,
+                    public IFeatureManager,
+                    public ISketchManager,
+                    public ISelectionMgr,
+                    public IModelDocExtension,
+                    public std::enable_shared_from_this<TSimSwModel>
+{
+public:
+  TSimSwModel(TSimSldWorks* aSession, int aType);
+  ~TSimSwModel() override;
+
+  // Document state.
+  TSimSldWorks* Session;
+  int DocType;
+  std::string Path;  // system path text, empty until saved
+  std::string Title; // for documents without a file
+  bool Open = false;
+  bool Dirty = false;
+  bool NeedsRebuild = false;
+  std::vector<std::shared_ptr<TSimSwFeature>> Top;
+  std::unordered_map<std::string, TSimSwFeature*> NameIndex; // upper-cased names
+  std::map<std::string, int> NameCounters;
+  std::shared_ptr<TSimSwSketch> Active; // the open sketch
+  struct TSelected
+  {
+    std::shared_ptr<ISwDispatch> Object;
+    int Mark = 0;
+  };
+  std::vector<TSelected> Selection;
+  std::vector<std::shared_ptr<TSimSwConfiguration>> Configurations;
+  std::string ActiveConfigurationName = "Default";
+  std::vector<TSimSwProperty> Properties;
+  std::map<int, std::string> Summary;
+  TSwDoubles MaterialValues;
+  std::string MaterialName, MaterialDatabase;
+  std::vector<std::string> NamedViews; // shown, in order
+  int ZoomToFitCount = 0;
+  std::map<int, bool> Toggles;
+  bool AddToDB = false, DisplayWhenAdded = true;
+  bool FeatureTreeOn = true, FeatureTreeWindowOn = true, UpdateSuspended = false;
+  int TreeRefreshCount = 0;
+  /// Attribute definitions stored with the document (by name as spelt).
+  std::vector<std::shared_ptr<TSimSwAttributeDef>> StoredDefinitions;
+  std::shared_ptr<TSimSwComponent> RootComponent;
+
+  // IModelDoc2
+  int GetType() override;
+  std::string GetPathName() override;
+  std::string GetTitle() override;
+  bool SetTitle2(const std::string& aTitle) override;
+  std::shared_ptr<IFeature> FirstFeature() override;
+  int GetFeatureCount() override;
+  std::shared_ptr<IFeatureManager> FeatureManager() override;
+  std::shared_ptr<ISketchManager> SketchManager() override;
+  std::shared_ptr<ISelectionMgr> SelectionManager() override;
+  std::shared_ptr<IModelDocExtension> Extension() override;
+  void ClearSelection2(bool aAll) override;
+  std::shared_ptr<ISketch> GetActiveSketch2() override;
+  std::shared_ptr<ISketchText> InsertSketchText(double aX, double aY, double aZ,
+                                                const std::string& aText, int aAlignment,
+                                                int aFlipDirection, int aHorizontalMirror,
+                                                int aWidthFactor, int aSpaceBetweenChars) override;
+  std::shared_ptr<IFeature> CreatePlaneAtOffset3(double aDistance, bool aReverse,
+                                                 bool aAutoSize) override;
+  void BlankRefGeom() override;
+  void ShowNamedView2(const std::string& aViewName, int aViewId) override;
+  void ViewZoomtofit2() override;
+  bool GetUserPreferenceToggle(int aPreference) override;
+  bool SetUserPreferenceToggle(int aPreference, bool aValue) override;
+  bool ForceRebuild3(bool aTopOnly) override;
+  bool EditRebuild3() override;
+  void Rebuild(int aOptions) override;
+  bool Save3(int aOptions, int& aErrors, int& aWarnings) override;
+  bool SaveAs4(const std::string& aNewName, int aSaveAsVersion, int aOptions, int& aErrors,
+               int& aWarnings) override;
+  bool GetSaveFlag() override;
+  int GetConfigurationCount() override;
+  TSwStrings GetConfigurationNames() override;
+  std::shared_ptr<IConfiguration> GetConfigurationByName(const std::string& aName) override;
+  std::shared_ptr<IConfiguration> GetActiveConfiguration() override;
+  std::shared_ptr<IConfiguration>
+  AddConfiguration2(const std::string& aName, const std::string& aComment,
+                    const std::string& aAlternateName, bool aSuppressByDefault, bool aHideByDefault,
+                    bool aMinFeatureManager, bool aInheritProperties, int aOptions) override;
+  bool ShowConfiguration2(const std::string& aName) override;
+  bool DeleteConfiguration2(const std::string& aName) override;
+  std::string GetSummaryInfo(int aField) override;
+  void SetSummaryInfo(int aField, const std::string& aValue) override;
+  TSwDoubles GetMaterialPropertyValues() override;
+  void SetMaterialPropertyValues(const TSwDoubles& aValues) override;
+  TSwStrings GetCustomInfoNames2(const std::string& aConfiguration) override;
+  int GetCustomInfoCount2(const std::string& aConfiguration) override;
+  bool DeleteCustomInfo2(const std::string& aConfiguration, const std::string& aName) override;
+
+  // IFeatureManager
+  std::shared_ptr<IFeature>
+  FeatureExtrusion2(bool aSingleDirection, bool aFlipSideToCut, bool aReverseDirection,
+                    int aEndCondition1, int aEndCondition2, double aDepth1, double aDepth2,
+                    bool aDraft1, bool aDraft2, bool aDraftOutward1, bool aDraftOutward2,
+                    double aDraftAngle1, double aDraftAngle2, bool aOffsetReverse1,
+                    bool aOffsetReverse2, bool aTranslateSurface1, bool aTranslateSurface2,
+                    bool aMerge, bool aUseFeatureScope, bool aUseAutoSelect, int aStartCondition,
+                    double aStartOffset, bool aFlipStartOffset) override;
+  std::shared_ptr<IFeature>
+  FeatureCut3(bool aSingleDirection, bool aFlipSideToCut, bool aReverseDirection,
+              int aEndCondition1, int aEndCondition2, double aDepth1, double aDepth2, bool aDraft1,
+              bool aDraft2, bool aDraftOutward1, bool aDraftOutward2, double aDraftAngle1,
+              double aDraftAngle2, bool aOffsetReverse1, bool aOffsetReverse2,
+              bool aTranslateSurface1, bool aTranslateSurface2, bool aNormalCut,
+              bool aUseFeatureScope, bool aUseAutoSelect, bool aAssemblyFeatureScope,
+              bool aAutoSelectComponents, bool aPropagateFeatureToParts, int aStartCondition,
+              double aStartOffset, bool aFlipStartOffset) override;
+  std::shared_ptr<IFeature>
+  FeatureRevolve2(bool aSingleDirection, bool aIsSolid, bool aIsThin, bool aIsCut,
+                  bool aReverseDirection, bool aBothDirectionUpToSameEntity, int aDir1Type,
+                  int aDir2Type, double aDir1Angle, double aDir2Angle, bool aOffsetReverse1,
+                  bool aOffsetReverse2, double aOffsetDistance1, double aOffsetDistance2,
+                  int aThinType, double aThinThickness1, double aThinThickness2, bool aMerge,
+                  bool aUseFeatureScope, bool aUseAutoSelect) override;
+  bool IsNameUsed(int aKind, const std::string& aName) override;
+  std::shared_ptr<IFeature> InsertFeatureTreeFolder2(int aKind) override;
+  bool MoveToFolder(const std::string& aFolderName, const std::string& aFeatureName,
+                    bool aMoveAfter) override;
+  int GetFeatureCount(bool aTopLevelOnly) override;
+  std::vector<std::shared_ptr<IFeature>> GetFeatures(bool aTopLevelOnly) override;
+  bool GetEnableFeatureTree() override;
+  void SetEnableFeatureTree(bool aEnable) override;
+  bool GetEnableFeatureTreeWindow() override;
+  void SetEnableFeatureTreeWindow(bool aEnable) override;
+  bool UpdateFeatureTree() override;
+  std::shared_ptr<IFeature>
+  InsertCoordinateSystem(const std::shared_ptr<ISwDispatch>& aOrigin,
+                         const std::shared_ptr<ISwDispatch>& aXAxis,
+                         const std::shared_ptr<ISwDispatch>& aYAxis,
+                         const std::shared_ptr<ISwDispatch>& aZAxis) override;
+
+  // ISketchManager
+  void InsertSketch(bool aUpdateEditRebuild) override;
+  std::shared_ptr<ISketch> ActiveSketch() override;
+  std::shared_ptr<ISketchSegment> CreateLine(double aX1, double aY1, double aZ1, double aX2,
+                                             double aY2, double aZ2) override;
+  std::shared_ptr<ISketchSegment> CreateArc(double aXC, double aYC, double aZC, double aX1,
+                                            double aY1, double aZ1, double aX2, double aY2,
+                                            double aZ2, short aDirection) override;
+  std::shared_ptr<ISketchSegment> CreateCircle(double aXC, double aYC, double aZC, double aXP,
+                                               double aYP, double aZP) override;
+  std::vector<std::shared_ptr<ISketchSegment>> CreateCornerRectangle(double aX1, double aY1,
+                                                                     double aZ1, double aX2,
+                                                                     double aY2,
+                                                                     double aZ2) override;
+  std::vector<std::shared_ptr<ISketchSegment>>
+  CreateParallelogram(double aX1, double aY1, double aZ1, double aX2, double aY2, double aZ2,
+                      double aX3, double aY3, double aZ3) override;
+  bool GetAddToDB() override;
+  void SetAddToDB(bool aOn) override;
+  bool GetDisplayWhenAdded() override;
+  void SetDisplayWhenAdded(bool aOn) override;
+
+  // ISelectionMgr
+  int GetSelectedObjectCount2(int aMark) override;
+  std::shared_ptr<ISwDispatch> GetSelectedObject6(int aIndex, int aMark) override;
+  int GetSelectedObjectMark(int aIndex) override;
+  bool DeSelect2(int aIndex, int aMark) override;
+
+  // IModelDocExtension
+  bool DeleteSelection2(int aOptions) override;
+  std::shared_ptr<ICustomPropertyManager>
+  CustomPropertyManager(const std::string& aConfiguration) override;
+
+  // Used by the substitute's own objects and its file format.
+  TSimSldWorks* Calls() const { return Session; }
+  std::string FileTitle() const;
+  /// Adds a feature at the end of the top level (or below aParent), indexing its name.
+  void AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSimSwFeature* aParent = nullptr,
+                  size_t aAt = SIZE_MAX);
+  /// Takes a feature out of its place (keeping it alive in the caller's handle).
+  void Detach(TSimSwFeature* aFeature);
+  /// Removes a feature with its sub-features from the tree and the name index.
+  void Remove(TSimSwFeature* aFeature);
+  /// Default name prefix + the next free number ("Sketch3").
+  std::string NextName(const std::string& aPrefix);
+  TSimSwFeature* FindFeature(const std::string& aName) const;
+  std::shared_ptr<TSimSwFeature> MakeFeature(TSimSwFeatureKind aKind, const std::string& aName,
+                                             const std::string& aTypeName);
+  void Select(const std::shared_ptr<ISwDispatch>& aObject, bool aAppend, int aMark);
+  bool IsSelected(const ISwDispatch* aObject) const;
+  void Unselect(const ISwDispatch* aObject);
+  void Changed();
+  /// Faces, boxes and bodies, derived on demand from the tree.
+  const std::vector<std::shared_ptr<TSimSwBody>>& Bodies();
+  void EnsureGeometry();
+  TSimBox ModelBox();
+  /// The three default planes, as a new part or assembly starts.
+  void AddDefaultPlanes();
+  TSimSwConfiguration* FindConfiguration(const std::string& aName) const;
+  std::vector<TSimSwProperty>* PropertiesOf(const std::string& aConfiguration);
+  /// Components in tree order (assemblies).
+  std::vector<std::shared_ptr<TSimSwComponent>> Components() const;
+  /// Whether aEntity (feature or component) belongs to this document.
+  bool Owns(const ISwDispatch* aEntity) const;
+  /// Instance numbers of the components by upper-cased base name.
+  std::unordered_map<std::string, std::set<int>> ComponentInstances;
+  /// Takes the base name's lowest free instance number.
+  int TakeInstance(const std::string& aBase);
+  void ReleaseInstance(const std::string& aBase, int aInstance);
+  /// Marks a number taken (documents read from a file); false when it was taken already.
+  bool ClaimInstance(const std::string& aBase, int aInstance);
+  std::shared_ptr<TSimSwComponent> InsertComponent(const std::string& aFileName,
+                                                   const std::string& aConfiguration,
+                                                   const TSimTransform& aTransform);
+
+private:
+  std::shared_ptr<TSimSwFeature> MakeSolid(TSimSwFeatureKind aKind, bool aSingle, bool aReverse,
+                                           int aEnd1, int aEnd2, double aDepth1, double aDepth2,
+                                           bool aMerge, int aStartCondition, double aStartOffset,
+                                           bool aFlipStartOffset);
+  std::shared_ptr<TSimSwSketch> ProfileForSolid();
+  bool FGeometryValid = false;
+  std::vector<std::shared_ptr<TSimSwBody>> FBodies;
+};
+
+class TSimSwPart : public TSimSwModel, public IPartDoc
+{
+public:
+  explicit TSimSwPart(TSimSldWorks* aSession) : TSimSwModel(aSession, swDocPART) {}
+  std::vector<std::shared_ptr<IBody2>> GetBodies2(int aBodyType, bool aVisibleOnly) override;
+  std::string GetMaterialPropertyName2(const std::string& aConfiguration,
+                                       std::string& aDatabase) override;
+  void SetMaterialPropertyName2(const std::string& aConfiguration, const std::string& aDatabase,
+                                const std::string& aName) override;
+};
+
+class TSimSwAssembly : public TSimSwModel, public IAssemblyDoc
+{
+public:
+  explicit TSimSwAssembly(TSimSldWorks* aSession);
+  std::shared_ptr<IComponent2> AddComponent4(const std::string& aFileName,
+                                             const std::string& aConfiguration, double aX,
+                                             double aY, double aZ) override;
+  std::vector<std::shared_ptr<IComponent2>>
+  AddComponents3(const TSwStrings& aFileNames, const TSwDoubles& aTransforms,
+                 const TSwStrings& aCoordinateSystemNames) override;
+  void FixComponent() override;
+  void UnfixComponent() override;
+  bool CompConfigProperties4(int aSuppression, int aSolving, bool aVisible,
+                             bool aFeaturesSuppressed, const std::string& aConfiguration,
+                             bool aExcludeFromBom) override;
+  bool GetSuspendUpdate() override;
+  void SetSuspendUpdate(bool aSuspend) override;
+};
+
+/// The frame, reference and face index of the first selected plane or planar face of a document;
+/// false when none is selected.
+bool SimSwSelectionFrame(TSimSwModel& aModel, TSimFrame& aFrame,
+                         std::shared_ptr<TSimSwFeature>& aRef, int& aRefFace);
+
+/// The aIndex-th (from 0) instance of the definition among an entity's instances; nullptr when
+/// none.
+std::shared_ptr<IAttribute>
+NthAttribute(const std::vector<std::shared_ptr<TSimSwAttribute>>& aOwned,
+             const std::shared_ptr<IAttributeDef>& aDefinition, int aIndex);
+
+/// Upper-cased name key.
+std::string SimSwKey(const std::string& aName);

@@ -1,0 +1,434 @@
+// Sketches of the substitute CAD program: segments, the contour check, the sketch placement and
+// the sketch manager that opens, closes and draws into sketches.
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwMath.h"
+#include "platform/cad/sim/SimSwProfile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+/// End points closer than this join two segments of a contour (metres).
+constexpr double cContourJoin = 1e-8;
+
+TSimSwFaultKind EnterOn(TSimSldWorks* aSession, const std::string& aCall,
+                        const std::string& aDetail = "")
+{
+  return aSession ? aSession->Enter(aCall, aDetail) : sfException;
+}
+
+} // namespace
+
+// ---- Segments -----------------------------------------------------------------------------------
+
+TSimSldWorks* TSimSwSegment::Calls() const
+{
+  auto S = Owner.lock();
+  return S ? S->Calls() : nullptr;
+}
+
+int TSimSwSegment::GetType()
+{
+  EnterOn(Calls(), "ISketchSegment.GetType");
+  switch (E.Kind)
+  {
+  case sekLine:
+    return swSketchLINE;
+  case sekText:
+    return swSketchTEXT;
+  default:
+    return swSketchARC;
+  }
+}
+
+void TSimSwSegment::SetConstructionGeometry(bool aConstruction)
+{
+  if (EnterOn(Calls(), "ISketchSegment.SetConstructionGeometry") != sfNone)
+    return;
+  E.Construction = aConstruction;
+  if (auto S = Owner.lock())
+    if (auto F = S->Feature.lock())
+      F->Model->Changed();
+}
+
+bool TSimSwSegment::Select4(bool aAppend, int aMark)
+{
+  auto S = Owner.lock();
+  if (!S || EnterOn(Calls(), "ISketchSegment.Select4", std::to_string(aMark)) != sfNone)
+    return false;
+  auto F = S->Feature.lock();
+  if (!F)
+    return false;
+  for (const auto& Segment : S->Segments)
+    if (Segment.get() == this)
+    {
+      F->Model->Select(std::static_pointer_cast<ISketchSegment>(Segment), aAppend, aMark);
+      return true;
+    }
+  return false;
+}
+
+std::shared_ptr<ISketch> TSimSwSegment::GetSketch()
+{
+  EnterOn(Calls(), "ISketchSegment.GetSketch");
+  return Owner.lock();
+}
+
+std::shared_ptr<ISketchPoint> TSimSwLine::GetStartPoint2()
+{
+  EnterOn(Calls(), "ISketchLine.GetStartPoint2");
+  return std::make_shared<TSimSwPoint>(E.X1, E.Y1);
+}
+
+std::shared_ptr<ISketchPoint> TSimSwLine::GetEndPoint2()
+{
+  EnterOn(Calls(), "ISketchLine.GetEndPoint2");
+  return std::make_shared<TSimSwPoint>(E.X2, E.Y2);
+}
+
+std::shared_ptr<ISketchPoint> TSimSwArc::GetStartPoint2()
+{
+  EnterOn(Calls(), "ISketchArc.GetStartPoint2");
+  return std::make_shared<TSimSwPoint>(E.X1, E.Y1);
+}
+
+std::shared_ptr<ISketchPoint> TSimSwArc::GetEndPoint2()
+{
+  EnterOn(Calls(), "ISketchArc.GetEndPoint2");
+  return std::make_shared<TSimSwPoint>(E.X2, E.Y2);
+}
+
+std::shared_ptr<ISketchPoint> TSimSwArc::GetCenterPoint2()
+{
+  EnterOn(Calls(), "ISketchArc.GetCenterPoint2");
+  return std::make_shared<TSimSwPoint>(E.XC, E.YC);
+}
+
+std::shared_ptr<ISketchPoint> TSimSwText::GetCoordinates()
+{
+  EnterOn(Calls(), "ISketchText.GetCoordinates");
+  return std::make_shared<TSimSwPoint>(E.X1, E.Y1);
+}
+
+bool TSimSwText::SetTextFormat(bool, const TSwTextFormat& aFormat)
+{
+  if (EnterOn(Calls(), "ISketchText.SetTextFormat") != sfNone || !(aFormat.CharHeight > 0))
+    return false;
+  E.Format = aFormat;
+  if (auto S = Owner.lock())
+    if (auto F = S->Feature.lock())
+      F->Model->Dirty = true;
+  return true;
+}
+
+// ---- Sketches -----------------------------------------------------------------------------------
+
+TSimSldWorks* TSimSwSketch::Calls() const
+{
+  auto F = Feature.lock();
+  return F ? F->Calls() : nullptr;
+}
+
+std::shared_ptr<TSimSwSegment> TSimSwSketch::Add(const TSimSwEntity& aEntity)
+{
+  std::shared_ptr<TSimSwSegment> S;
+  if (aEntity.Kind == sekLine)
+    S = std::make_shared<TSimSwLine>();
+  else if (aEntity.Kind == sekText)
+    S = std::make_shared<TSimSwText>();
+  else
+    S = std::make_shared<TSimSwArc>();
+  S->E = aEntity;
+  S->Owner = shared_from_this();
+  Segments.push_back(S);
+  if (auto F = Feature.lock())
+    F->Model->Changed();
+  return S;
+}
+
+std::vector<std::shared_ptr<ISketchSegment>> TSimSwSketch::GetSketchSegments()
+{
+  if (EnterOn(Calls(), "ISketch.GetSketchSegments") != sfNone)
+    return {};
+  return {Segments.begin(), Segments.end()};
+}
+
+std::shared_ptr<IMathTransform> TSimSwSketch::ModelToSketchTransform()
+{
+  if (EnterOn(Calls(), "ISketch.ModelToSketchTransform") != sfNone)
+    return nullptr;
+  return std::make_shared<TSimSwMathTransform>(TSimTransform::FromFrame(Frame).Inverse(), Calls());
+}
+
+std::shared_ptr<ISwDispatch> TSimSwSketch::GetReferenceEntity(int& aKind)
+{
+  aKind = 0;
+  if (EnterOn(Calls(), "ISketch.GetReferenceEntity") != sfNone)
+    return nullptr;
+  const auto Ref = RefFeature.lock();
+  if (!Ref)
+    return nullptr;
+  if (RefFace < 0)
+  {
+    aKind = swSketchReferencePlane;
+    return Ref->Plane ? std::static_pointer_cast<ISwDispatch>(Ref->Plane) : Ref;
+  }
+  Ref->Model->EnsureGeometry();
+  if (RefFace >= static_cast<int>(Ref->Faces.size()))
+    return nullptr;
+  aKind = swSketchReferenceFace;
+  return Ref->Faces[RefFace];
+}
+
+int TSimSwSketch::Check(int aSkipSegment) const
+{
+  struct TEnd
+  {
+    double X, Y;
+    size_t Segment;
+    bool Joined = false;
+  };
+  std::vector<TEnd> Ends;
+  bool AnyEntity = false;
+  for (size_t I = 0; I < Segments.size(); ++I)
+  {
+    const TSimSwEntity& E = Segments[I]->E;
+    if (static_cast<int>(I) == aSkipSegment || E.Construction)
+      continue;
+    AnyEntity = true;
+    // Circles, full arcs and texts are closed by themselves.
+    if (E.Kind == sekLine || (E.Kind == sekArc && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
+    {
+      Ends.push_back({E.X1, E.Y1, I});
+      Ends.push_back({E.X2, E.Y2, I});
+    }
+  }
+  if (!AnyEntity)
+    return swSketchCheckFeatureStatus_NoContour;
+  std::sort(Ends.begin(), Ends.end(), [](const TEnd& A, const TEnd& B) { return A.X < B.X; });
+  for (size_t I = 0; I < Ends.size(); ++I)
+    for (size_t J = I + 1; J < Ends.size() && Ends[J].X - Ends[I].X <= cContourJoin; ++J)
+      if (Ends[J].Segment != Ends[I].Segment &&
+          std::hypot(Ends[J].X - Ends[I].X, Ends[J].Y - Ends[I].Y) <= cContourJoin)
+        Ends[I].Joined = Ends[J].Joined = true;
+  for (const TEnd& E : Ends)
+    if (!E.Joined)
+      return swSketchCheckFeatureStatus_OpenContour;
+  return swSketchCheckFeatureStatus_Ok;
+}
+
+int TSimSwSketch::CheckFeatureUse(int aFeatureKind)
+{
+  const TSimSwFaultKind Fault =
+      EnterOn(Calls(), "ISketch.CheckFeatureUse", std::to_string(aFeatureKind));
+  if (Fault == sfCode)
+    return Calls()->CallLog.FaultCode();
+  return Check();
+}
+
+std::shared_ptr<IFeature> TSimSwSketch::GetFeature()
+{
+  if (EnterOn(Calls(), "ISketch.GetFeature") != sfNone)
+    return nullptr;
+  return Feature.lock();
+}
+
+// ---- The sketch manager -------------------------------------------------------------------------
+
+void TSimSwModel::InsertSketch(bool)
+{
+  if (Session->Enter("ISketchManager.InsertSketch") != sfNone)
+    return;
+  if (Active)
+  {
+    Active.reset();
+    Changed();
+    return;
+  }
+  // A selected sketch is opened again for editing.
+  for (const auto& S : Selection)
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object);
+        F && F->Sketch && Owns(F.get()))
+    {
+      Active = F->Sketch;
+      Selection.clear();
+      return;
+    }
+  EnsureGeometry();
+  TSimFrame Frame;
+  std::shared_ptr<TSimSwFeature> Ref;
+  int RefFace = -1;
+  if (!SimSwSelectionFrame(*this, Frame, Ref, RefFace))
+    return;
+  auto F = MakeFeature(sfkSketch, NextName("Sketch"), "ProfileFeature");
+  F->Sketch = std::make_shared<TSimSwSketch>();
+  F->Sketch->Feature = F;
+  F->Sketch->Frame = Frame;
+  F->Sketch->RefFeature = Ref;
+  F->Sketch->RefFace = RefFace;
+  AddFeature(F);
+  Active = F->Sketch;
+  Selection.clear();
+}
+
+std::shared_ptr<ISketch> TSimSwModel::ActiveSketch()
+{
+  if (Session->Enter("ISketchManager.ActiveSketch") != sfNone)
+    return nullptr;
+  return Active;
+}
+
+std::shared_ptr<ISketchSegment> TSimSwModel::CreateLine(double aX1, double aY1, double, double aX2,
+                                                        double aY2, double)
+{
+  if (Session->Enter("ISketchManager.CreateLine") != sfNone || !Active ||
+      (aX1 == aX2 && aY1 == aY2))
+    return nullptr;
+  TSimSwEntity E;
+  E.Kind = sekLine;
+  E.X1 = aX1;
+  E.Y1 = aY1;
+  E.X2 = aX2;
+  E.Y2 = aY2;
+  return Active->Add(E);
+}
+
+std::shared_ptr<ISketchSegment> TSimSwModel::CreateArc(double aXC, double aYC, double, double aX1,
+                                                       double aY1, double, double aX2, double aY2,
+                                                       double, short aDirection)
+{
+  if (Session->Enter("ISketchManager.CreateArc") != sfNone || !Active)
+    return nullptr;
+  const double R = std::hypot(aX1 - aXC, aY1 - aYC);
+  if (!(R > 0) || (aDirection != 1 && aDirection != -1))
+    return nullptr;
+  TSimSwEntity E;
+  E.Kind = sekArc;
+  E.XC = aXC;
+  E.YC = aYC;
+  E.R = R;
+  E.X1 = aX1;
+  E.Y1 = aY1;
+  E.X2 = aX2;
+  E.Y2 = aY2;
+  E.Direction = aDirection;
+  return Active->Add(E);
+}
+
+std::shared_ptr<ISketchSegment> TSimSwModel::CreateCircle(double aXC, double aYC, double,
+                                                          double aXP, double aYP, double)
+{
+  if (Session->Enter("ISketchManager.CreateCircle") != sfNone || !Active)
+    return nullptr;
+  const double R = std::hypot(aXP - aXC, aYP - aYC);
+  if (!(R > 0))
+    return nullptr;
+  TSimSwEntity E;
+  E.Kind = sekCircle;
+  E.XC = aXC;
+  E.YC = aYC;
+  E.R = R;
+  E.X1 = E.X2 = aXP;
+  E.Y1 = E.Y2 = aYP;
+  return Active->Add(E);
+}
+
+namespace
+{
+
+std::vector<std::shared_ptr<ISketchSegment>> AddLoop(TSimSwSketch& aSketch,
+                                                     const std::vector<TSimVec3>& aCorners)
+{
+  std::vector<std::shared_ptr<ISketchSegment>> Lines;
+  for (size_t I = 0; I < aCorners.size(); ++I)
+  {
+    const TSimVec3& A = aCorners[I];
+    const TSimVec3& B = aCorners[(I + 1) % aCorners.size()];
+    TSimSwEntity E;
+    E.Kind = sekLine;
+    E.X1 = A.X;
+    E.Y1 = A.Y;
+    E.X2 = B.X;
+    E.Y2 = B.Y;
+    Lines.push_back(aSketch.Add(E));
+  }
+  return Lines;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<ISketchSegment>>
+TSimSwModel::CreateCornerRectangle(double aX1, double aY1, double, double aX2, double aY2, double)
+{
+  if (Session->Enter("ISketchManager.CreateCornerRectangle") != sfNone || !Active || aX1 == aX2 ||
+      aY1 == aY2)
+    return {};
+  return AddLoop(*Active, {{aX1, aY1, 0}, {aX2, aY1, 0}, {aX2, aY2, 0}, {aX1, aY2, 0}});
+}
+
+std::vector<std::shared_ptr<ISketchSegment>>
+TSimSwModel::CreateParallelogram(double aX1, double aY1, double, double aX2, double aY2, double,
+                                 double aX3, double aY3, double)
+{
+  if (Session->Enter("ISketchManager.CreateParallelogram") != sfNone || !Active)
+    return {};
+  const double Cross = (aX2 - aX1) * (aY3 - aY2) - (aY2 - aY1) * (aX3 - aX2);
+  if (Cross == 0)
+    return {};
+  return AddLoop(
+      *Active,
+      {{aX1, aY1, 0}, {aX2, aY2, 0}, {aX3, aY3, 0}, {aX1 + aX3 - aX2, aY1 + aY3 - aY2, 0}});
+}
+
+bool TSimSwModel::GetAddToDB()
+{
+  return Session->CallLog.ReadSwitch("ISketchManager.GetAddToDB", AddToDB);
+}
+
+void TSimSwModel::SetAddToDB(bool aOn)
+{
+  Session->CallLog.WriteSwitch("ISketchManager.SetAddToDB", AddToDB, aOn);
+}
+
+bool TSimSwModel::GetDisplayWhenAdded()
+{
+  return Session->CallLog.ReadSwitch("ISketchManager.GetDisplayWhenAdded", DisplayWhenAdded);
+}
+
+void TSimSwModel::SetDisplayWhenAdded(bool aOn)
+{
+  Session->CallLog.WriteSwitch("ISketchManager.SetDisplayWhenAdded", DisplayWhenAdded, aOn);
+}
+
+std::shared_ptr<ISketchText> TSimSwModel::InsertSketchText(double aX, double aY, double,
+                                                           const std::string& aText, int aAlignment,
+                                                           int aFlipDirection,
+                                                           int aHorizontalMirror, int aWidthFactor,
+                                                           int aSpaceBetweenChars)
+{
+  if (Session->Enter("IModelDoc2.InsertSketchText", aText) != sfNone || !Active || aText.empty())
+    return nullptr;
+  TSimSwEntity E;
+  E.Kind = sekText;
+  E.X1 = aX;
+  E.Y1 = aY;
+  E.X2 = aX;
+  E.Y2 = aY;
+  // The text runs along the construction line selected for it.
+  for (const auto& S : Selection)
+    if (auto Line = std::dynamic_pointer_cast<TSimSwLine>(S.Object))
+    {
+      E.X2 = aX + (Line->E.X2 - Line->E.X1);
+      E.Y2 = aY + (Line->E.Y2 - Line->E.Y1);
+      break;
+    }
+  E.Text = aText;
+  E.Alignment = aAlignment;
+  E.Flip = aFlipDirection;
+  E.Mirror = aHorizontalMirror;
+  E.WidthPercent = aWidthFactor;
+  E.Spacing = aSpaceBetweenChars;
+  return std::dynamic_pointer_cast<ISketchText>(Active->Add(E));
+}

@@ -1,0 +1,150 @@
+// Assemblies of the substitute CAD program: components, their names, transforms and boxes.
+#include "platform/win/Files.h"
+#include "tests/support/cad/SwDocumentBuilder.h"
+#include "tests/support/cad/SwProbe.h"
+#include "tests/support/cad/SwSimFixture.h"
+
+class SwAssemblyTest : public TSwSimTest
+{
+protected:
+  /// Saves a small resistor body part as R0805.sldprt and closes it.
+  void MakeResistor()
+  {
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane").Rectangle(-0.001, -0.000625, 0.001, 0.000625);
+    ASSERT_TRUE(B.Extrude(0.0005));
+    SaveAs(B.Doc, "R0805.sldprt");
+    Sw()->CloseDoc("R0805.sldprt");
+  }
+};
+
+TEST_F(SwAssemblyTest, PartOpenedTwiceIsOneHandle)
+{
+  MakeResistor();
+  int Errors = 0, Warnings = 0;
+  const auto First = Sw()->OpenDoc6(File("R0805.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(First);
+  EXPECT_EQ(Warnings, 0);
+  const auto Second = Sw()->OpenDoc6(File("r0805.SLDPRT"), swDocPART, 1, "", Errors, Warnings);
+  EXPECT_EQ(Second, First);
+  EXPECT_EQ(Warnings, swFileLoadWarning_AlreadyOpen);
+  EXPECT_EQ(Sw()->IActiveDoc2(), First);
+}
+
+TEST_F(SwAssemblyTest, ComponentNamesTakeTheLowestFreeInstance)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  ASSERT_TRUE(Assembly);
+  const auto R1 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0.01, 0.02, 0);
+  Sw()->SetCurrentWorkingDirectory(Folder);
+  const auto R2 = Assembly->AddComponent4("R0805.sldprt", "Default", 0, 0, 0);
+  ASSERT_TRUE(R1 && R2);
+  EXPECT_EQ(R1->Name2(), "R0805-1");
+  EXPECT_EQ(R2->Name2(), "R0805-2");
+  EXPECT_EQ(R1->GetModelDoc(), R2->GetModelDoc());
+  R1->SetName2("R1");
+  EXPECT_EQ(R1->Name2(), "R1-1");
+  Sw()->SetUserPreferenceToggle(swExtRefUpdateCompNames, true);
+  R2->SetName2("R2");
+  EXPECT_EQ(R2->Name2(), "R0805-2");
+  Sw()->SetUserPreferenceToggle(swExtRefUpdateCompNames, false);
+  R2->SetName2("R1");
+  EXPECT_EQ(R2->Name2(), "R1-2");
+  // The root component lists the children in insertion order, as the same handles.
+  const auto Root = Doc->GetActiveConfiguration()->GetRootComponent3(true);
+  ASSERT_TRUE(Root);
+  EXPECT_EQ(Root->IGetChildrenCount(), 2);
+  EXPECT_EQ(Root->GetChildren(), (std::vector<std::shared_ptr<IComponent2>>{R1, R2}));
+  EXPECT_EQ(SwProbe::Placement(R1, true).X, 0.01);
+  EXPECT_EQ(SwProbe::Placement(R1, true).Y, 0.02);
+  EXPECT_FALSE(Assembly->AddComponent4(File("missing.sldprt"), "", 0, 0, 0));
+}
+
+TEST_F(SwAssemblyTest, TransformAndBoxOfAComponent)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto R = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(R);
+  const auto Math = Sw()->IGetMathUtility();
+  // Turned by 90 degrees about z and moved to (0.02, 0.01, 0.0016).
+  const TSwDoubles Values = {0, 1, 0, -1, 0, 0, 0, 0, 1, 0.02, 0.01, 0.0016, 1, 0, 0, 0};
+  ASSERT_TRUE(R->SetTransform2(Math->CreateTransform(Values)));
+  EXPECT_EQ(R->Transform2()->ArrayData(), Values);
+  const TSwDoubles Box = R->GetBox(false, false);
+  const TSwDoubles Expected = {0.02 - 0.000625, 0.01 - 0.001, 0.0016,
+                               0.02 + 0.000625, 0.01 + 0.001, 0.0021};
+  ASSERT_EQ(Box.size(), 6u);
+  for (int I = 0; I < 6; ++I)
+    EXPECT_NEAR(Box[I], Expected[I], 1e-15) << I;
+  const SwProbe::TPlacement P = SwProbe::Placement(R, true);
+  EXPECT_EQ(P.Angle, 90);
+  EXPECT_TRUE(P.Top);
+  R->SetReferencedConfiguration("Other");
+  EXPECT_EQ(R->ReferencedConfiguration(), "Other");
+}
+
+TEST_F(SwAssemblyTest, SavedAssemblyLoadsItsComponents)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto R = Assembly->AddComponent4(File("R0805.sldprt"), "", 0.005, 0, 0);
+  ASSERT_TRUE(R && R->Select4(false, 0));
+  Assembly->FixComponent();
+  auto Def = Sw()->IDefineAttribute("KRVVedidiSwAttributes");
+  Def->AddParameter("SwDesignator", 1, 0, 0);
+  ASSERT_TRUE(Def->Register());
+  const auto Tag = Def->CreateInstance5(Doc, R, "R1_0805", 1, 2);
+  ASSERT_TRUE(Tag);
+  Tag->GetParameter("SwDesignator")->SetStringValue("R1");
+  SaveAs(Doc, "board.sldasm");
+  Sw()->CloseDoc("BOARD.SLDASM");
+  EXPECT_FALSE(Sw()->IActiveDoc2());
+
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("board.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Children = Again->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Children.size(), 1u);
+  EXPECT_EQ(Children[0]->Name2(), "R0805-1");
+  EXPECT_TRUE(Children[0]->IsFixed());
+  EXPECT_EQ(SwProbe::Placement(Children[0], true).X, 0.005);
+  ASSERT_TRUE(Children[0]->GetModelDoc());
+  const auto Found = Children[0]->FindAttribute(Def, 0);
+  ASSERT_TRUE(Found);
+  EXPECT_EQ(Found->GetEntity(), std::dynamic_pointer_cast<ISwDispatch>(Children[0]));
+  EXPECT_EQ(Found->GetParameter("SwDesignator")->GetStringValue(), "R1");
+  // The part stays loaded while the assembly refers to it, even when closed.
+  Sw()->CloseDoc("R0805.sldprt");
+  EXPECT_TRUE(Children[0]->GetModelDoc());
+
+  // A component whose file went missing has no model.
+  Sw()->CloseDoc("board.sldasm");
+  ASSERT_TRUE(DeleteFile(File("R0805.sldprt")));
+  const auto Orphaned =
+      Sw()->OpenDoc6(File("board.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Orphaned);
+  const auto Lost = Orphaned->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Lost.size(), 1u);
+  EXPECT_FALSE(Lost[0]->GetModelDoc());
+  EXPECT_TRUE(Lost[0]->GetBox(false, false).empty());
+}
+
+TEST_F(SwAssemblyTest, DeletingTheSelectionRemovesComponents)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto A = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  const auto B = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(A->Select4(true, 0));
+  ASSERT_TRUE(Doc->Extension()->DeleteSelection2(1));
+  const auto Root = Doc->GetActiveConfiguration()->GetRootComponent3(true);
+  EXPECT_EQ(Root->GetChildren(), (std::vector<std::shared_ptr<IComponent2>>{B}));
+  // The freed instance number is taken again.
+  EXPECT_EQ(Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0)->Name2(), "R0805-1");
+}

@@ -1,0 +1,200 @@
+// Document files of the substitute CAD program: load-save-load exactness, refusal of malformed
+// files with the JSON path, and attribute definitions travelling with a document.
+#include "platform/cad/sim/SimSwFile.h"
+#include "platform/rtl/FileIO.h"
+#include "tests/support/cad/SwDocumentBuilder.h"
+#include "tests/support/cad/SwSimFixture.h"
+
+class SwDocumentFileTest : public TSwSimTest
+{
+protected:
+  /// A definition with two text parameters, registered with the running instance.
+  std::shared_ptr<IAttributeDef> Definition(const std::shared_ptr<ISldWorks>& aSw)
+  {
+    auto D = aSw->IDefineAttribute("KRVVedidiSwAttributes");
+    D->AddParameter("SwElementName", 1, 0, 0);
+    D->AddParameter("SwDesignator", 1, 0, 0);
+    EXPECT_TRUE(D->Register());
+    return D;
+  }
+
+  /// A part with planes, sketches on planes and faces, a boss, a cut, a folder, an offset plane,
+  /// an attribute, colours, a configuration, properties and summary.
+  std::shared_ptr<IModelDoc2> RichPart()
+  {
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane")
+        .Line(0, 0, 0.1, 0)
+        .Line(0.1, 0, 0.1, 0.05)
+        .Line(0.1, 0.05, 0.06, 0.05)
+        .Arc(0.05, 0.05, 0.06, 0.05, 0.04, 0.05, 1)
+        .Line(0.04, 0.05, 0, 0.05)
+        .Line(0, 0.05, 0, 0);
+    B.Sketches->CreateLine(0.01, 0.01, 0, 0.02, 0.02, 0)->SetConstructionGeometry(true);
+    const auto Board = B.Extrude(0.0016, true, false);
+    EXPECT_TRUE(Board);
+    Board->SetName("PcbOutlineFeature");
+    Board->SetDescription("Extrude for PcbOutlineFeature");
+    Board->SetMaterialPropertyValues2({0, 0.5, 0, 1, 1, 0.5, 0.3125, 0, 0}, 0, {});
+    B.SketchOn(FaceWithNormal(Board, 0, 0, 1)).Circle(0.02, 0.02, 0.0015);
+    EXPECT_TRUE(B.CutThroughAll());
+    EXPECT_TRUE(B.Feature("Front Plane")->Select2(false, 0));
+    const auto Plane = B.Doc->CreatePlaneAtOffset3(0.0016, true, true);
+    EXPECT_TRUE(Plane);
+    B.SketchOn(Plane).Circle(0.03, 0.03, 0.001);
+    EXPECT_TRUE(B.Doc->InsertSketchText(0.03, 0.03, 0, "U1", 0, 0, 0, 100, 100));
+    B.CloseSketch();
+    EXPECT_TRUE(B.Feature("Cut-Extrude1")->Select2(false, 0));
+    EXPECT_TRUE(B.Doc->FeatureManager()->InsertFeatureTreeFolder2(swFeatureTreeFolder_Containing));
+    const auto Tag =
+        Definition(Sw())->CreateInstance5(B.Doc, Board, "SwBoardOutlineExtrudeAttribute", 1, 2);
+    EXPECT_TRUE(Tag);
+    Tag->GetParameter("SwElementName")->SetStringValue("PcbOutlineFeature");
+    B.Doc->AddConfiguration2("PcbOnly", "PCB Only", "View of Pcb Without Components", true, true,
+                             true, true, 0);
+    B.Doc->ShowConfiguration2("Default");
+    B.Doc->Extension()->CustomPropertyManager("")->Add2("DesList", swCustomInfoText, "R1,R2");
+    B.Doc->SetSummaryInfo(0, "PCB Assembly");
+    B.Doc->SetSummaryInfo(1, "Tessarynth");
+    return B.Doc;
+  }
+
+  std::string Bytes(const std::string& aFile)
+  {
+    std::string B;
+    EXPECT_TRUE(ReadFileBytes(aFile, B)) << aFile;
+    return B;
+  }
+
+  /// Names and types of the tree, sub-features indented.
+  static std::vector<std::string> Tree(const std::shared_ptr<IModelDoc2>& aDoc)
+  {
+    std::vector<std::string> Lines;
+    for (auto F = aDoc->FirstFeature(); F; F = F->GetNextFeature())
+    {
+      Lines.push_back(F->Name() + " " + F->GetTypeName() + " " + F->Description());
+      for (auto S = F->GetFirstSubFeature(); S; S = S->GetNextSubFeature())
+        Lines.push_back("  " + S->Name() + " " + S->GetTypeName());
+    }
+    return Lines;
+  }
+};
+
+TEST_F(SwDocumentFileTest, LoadSaveLoadKeepsTheTreeAndTheBytes)
+{
+  const auto Doc = RichPart();
+  SaveAs(Doc, "board.sldprt");
+  const std::vector<std::string> Before = Tree(Doc);
+  const TSwDoubles BoxBefore =
+      std::dynamic_pointer_cast<IPartDoc>(Doc)->GetBodies2(0, false).at(0)->GetBodyBox();
+
+  auto Fresh = std::make_shared<TSimSldWorks>();
+  int Errors = 0, Warnings = 0;
+  const auto Loaded = Fresh->OpenDoc6(File("board.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Loaded) << Fresh->LastLoadError;
+  EXPECT_EQ(Errors, 0);
+  EXPECT_EQ(Tree(Loaded), Before);
+  EXPECT_EQ(std::dynamic_pointer_cast<IPartDoc>(Loaded)->GetBodies2(0, false).at(0)->GetBodyBox(),
+            BoxBefore);
+  ASSERT_TRUE(Loaded->SaveAs4(File("again.sldprt"), 0, 1, Errors, Warnings));
+  EXPECT_EQ(Bytes(File("again.sldprt")), Bytes(File("board.sldprt")));
+  EXPECT_EQ(Loaded->GetTitle(), "again.sldprt");
+  EXPECT_EQ(Loaded->GetPathName(), File("again.sldprt"));
+  // A document as a person reads it: named features, metres.
+  const std::string Text = Bytes(File("board.sldprt"));
+  EXPECT_NE(Text.find("\"name\": \"PcbOutlineFeature\""), std::string::npos);
+  EXPECT_NE(Text.find("0.0016"), std::string::npos);
+}
+
+TEST_F(SwDocumentFileTest, DefinitionSavedWithADocumentIsRegisteredAfterLoading)
+{
+  SaveAs(RichPart(), "tagged.sldprt");
+  auto Fresh = std::make_shared<TSimSldWorks>();
+  int Errors = 0, Warnings = 0;
+  const auto Loaded = Fresh->OpenDoc6(File("tagged.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Loaded) << Fresh->LastLoadError;
+  ASSERT_TRUE(Fresh->Registered("KRVVedidiSwAttributes"));
+  // An identical definition registers again; its instances are found on the loaded features.
+  const auto Same = Definition(Fresh);
+  TSwPartBuilder B(Loaded);
+  const auto Board = B.Feature("PcbOutlineFeature");
+  const auto Tag = Board->FindAttribute(Same, 0);
+  ASSERT_TRUE(Tag);
+  EXPECT_EQ(Tag->GetName(), "SwBoardOutlineExtrudeAttribute");
+  EXPECT_EQ(Tag->GetParameter("SwElementName")->GetStringValue(), "PcbOutlineFeature");
+  EXPECT_EQ(Tag->GetParameter("SwDesignator")->GetStringValue(), "");
+  EXPECT_TRUE(Same->CreateInstance5(Loaded, B.Feature("Cut-Extrude1"), "HoleTag", 1, 2));
+  // A different definition of that name is refused.
+  auto Other = Fresh->IDefineAttribute("KRVVedidiSwAttributes");
+  Other->AddParameter("SwElementName", 1, 0, 0);
+  EXPECT_FALSE(Other->Register());
+}
+
+TEST_F(SwDocumentFileTest, LengthsInMillimetresAreAccepted)
+{
+  SaveAs(RichPart(), "mm.sldprt");
+  std::string Text = Bytes(File("mm.sldprt"));
+  const std::string Depth = "\"depth1\": 0.0016";
+  const size_t At = Text.find(Depth);
+  ASSERT_NE(At, std::string::npos);
+  Text.replace(At, Depth.size(), "\"depth1\": \"1.6mm\"");
+  ASSERT_TRUE(WriteFileAtomically(File("mm.sldprt"), Text));
+  auto Fresh = std::make_shared<TSimSldWorks>();
+  int Errors = 0, Warnings = 0;
+  const auto Loaded = Fresh->OpenDoc6(File("mm.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Loaded) << Fresh->LastLoadError;
+  const auto Data = std::dynamic_pointer_cast<IExtrudeFeatureData2>(
+      TSwPartBuilder(Loaded).Feature("PcbOutlineFeature")->GetDefinition());
+  ASSERT_TRUE(Data);
+  EXPECT_DOUBLE_EQ(Data->GetDepth(true), 0.0016);
+}
+
+TEST_F(SwDocumentFileTest, MalformedFileIsRefusedWithOneErrorNamingItsPath)
+{
+  SaveAs(RichPart(), "good.sldprt");
+  const std::string Good = Bytes(File("good.sldprt"));
+  struct TCase
+  {
+    const char* Name;
+    std::string From, To; // replaced once in the good text
+    std::string Error;    // expected start of the message after the file name
+  };
+  const TCase Cases[] = {
+      {"not JSON", "{", "[", "$: "},
+      {"wrong format", "\"vantori-cad-document\"", "\"other\"", "$.format: "},
+      {"unknown type", "\"type\": \"part\"", "\"type\": \"drawing\"", "$.type: "},
+      {"depth as text without unit", "\"depth1\": 0.0016", "\"depth1\": \"0.0016\"",
+       "$.features[3].solid.depth1: "},
+      {"negative depth", "\"depth1\": 0.0016", "\"depth1\": -0.0016",
+       "$.features[3].solid.depth1: "},
+      {"unknown key", "\"description\"", "\"descripton\"", "$.features[3].descripton: "},
+      {"repeated feature name", "\"name\": \"Top Plane\"", "\"name\": \"Front Plane\"",
+       "$.features[1].name: "},
+      {"sketch on a missing plane", "\"feature\": \"Front Plane\"", "\"feature\": \"Back Plane\"",
+       "$.features[3].subFeatures[0].sketch.on.feature: "},
+      {"arc direction", "\"direction\": 1", "\"direction\": 2",
+       "$.features[3].subFeatures[0].sketch.entities[3].direction: "},
+      {"attribute of an unknown definition", "\"definition\": \"KRVVedidiSwAttributes\"",
+       "\"definition\": \"Other\"", "$.features[3].subFeatures[1].attribute.definition: "},
+      {"repeated key", "\"type\": \"part\",", "\"type\": \"part\", \"type\": \"part\",", "$: "},
+  };
+  auto Fresh = std::make_shared<TSimSldWorks>();
+  for (const TCase& C : Cases)
+  {
+    std::string Text = Good;
+    const size_t At = Text.find(C.From);
+    ASSERT_NE(At, std::string::npos) << C.Name;
+    Text.replace(At, C.From.size(), C.To);
+    ASSERT_TRUE(WriteFileAtomically(File("bad.sldprt"), Text));
+    int Errors = 0, Warnings = 0;
+    EXPECT_FALSE(Fresh->OpenDoc6(File("bad.sldprt"), swDocPART, 1, "", Errors, Warnings)) << C.Name;
+    EXPECT_EQ(Errors, swFileLoadError_GenericError) << C.Name;
+    const std::string Prefix = File("bad.sldprt") + ": ";
+    ASSERT_EQ(Fresh->LastLoadError.compare(0, Prefix.size(), Prefix), 0) << Fresh->LastLoadError;
+    EXPECT_EQ(Fresh->LastLoadError.substr(Prefix.size(), C.Error.size()), C.Error)
+        << C.Name << ": " << Fresh->LastLoadError;
+    EXPECT_EQ(Fresh->LastLoadError.find('\n'), std::string::npos) << C.Name;
+    EXPECT_TRUE(Fresh->Documents.empty()) << C.Name;
+    EXPECT_FALSE(Fresh->Registered("Other")) << C.Name;
+  }
+}

@@ -1,0 +1,150 @@
+// Sketches of the substitute CAD program: where they sit in the feature tree, the contour check,
+// and the default names of features.
+#include "tests/support/cad/SwDocumentBuilder.h"
+#include "tests/support/cad/SwSimFixture.h"
+
+class SwSketchTest : public TSwSimTest
+{
+};
+
+TEST_F(SwSketchTest, ExtrusionTakesTheActiveSketchAsItsFirstSubFeature)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const std::shared_ptr<ISketch> Sketch = B.Sketches->ActiveSketch();
+  ASSERT_TRUE(Sketch);
+  const std::shared_ptr<IFeature> Boss = B.Extrude(0.0016, true);
+  ASSERT_TRUE(Boss);
+  EXPECT_EQ(Boss->Name(), "Boss-Extrude1");
+  EXPECT_EQ(Boss->GetTypeName(), "Extrusion");
+  const auto First = Boss->GetFirstSubFeature();
+  ASSERT_TRUE(First);
+  EXPECT_EQ(First, Sketch->GetFeature());
+  EXPECT_EQ(First->GetTypeName(), "ProfileFeature");
+  EXPECT_EQ(First->Name(), "Sketch1");
+  EXPECT_FALSE(B.Sketches->ActiveSketch());
+  // The sketch left the top level: planes, then the boss.
+  std::vector<std::string> Top;
+  for (auto F = B.Doc->FirstFeature(); F; F = F->GetNextFeature())
+    Top.push_back(F->Name());
+  EXPECT_EQ(Top,
+            (std::vector<std::string>{"Front Plane", "Top Plane", "Right Plane", "Boss-Extrude1"}));
+  EXPECT_EQ(B.Doc->GetFeatureCount(), 4);
+
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.01, 0.01);
+  const auto Second = B.Extrude(0.001);
+  ASSERT_TRUE(Second);
+  EXPECT_EQ(Second->GetTypeName(), "Boss");
+  EXPECT_EQ(Second->Name(), "Boss-Extrude2");
+}
+
+TEST_F(SwSketchTest, SketchClosedWithoutFeatureStaysTopLevel)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Top Plane").Circle(0, 0, 0.001);
+  const std::shared_ptr<IFeature> Sketch = B.CloseSketch();
+  ASSERT_TRUE(Sketch);
+  EXPECT_EQ(Sketch->GetTypeName(), "ProfileFeature");
+  EXPECT_FALSE(B.Sketches->ActiveSketch());
+  std::shared_ptr<IFeature> Last;
+  for (auto F = B.Doc->FirstFeature(); F; F = F->GetNextFeature())
+    Last = F;
+  EXPECT_EQ(Last, Sketch);
+  EXPECT_EQ(Sketch->GetNextSubFeature(), nullptr);
+  // Without an open sketch nothing is extruded.
+  EXPECT_FALSE(B.Extrude(0.001));
+}
+
+TEST_F(SwSketchTest, CheckAnswersByContour)
+{
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(TSwPartBuilder&)> Draw;
+    int Status;
+  };
+  const TCase Cases[] = {
+      {"empty sketch", [](TSwPartBuilder&) {}, 5},
+      {"open chain of two lines", [](TSwPartBuilder& B) { B.Line(0, 0, 1, 0).Line(1, 0, 1, 1); },
+       6},
+      {"closed rectangle", [](TSwPartBuilder& B) { B.Rectangle(0, 0, 1, 1); }, 0},
+      {"circle", [](TSwPartBuilder& B) { B.Circle(0, 0, 0.5); }, 0},
+      {"gap of 2e-8 m",
+       [](TSwPartBuilder& B) { B.Line(0, 0, 1, 0).Line(1, 0, 0, 1).Line(0, 1, 0, 2e-8); }, 6},
+      {"gap within 1e-8 m",
+       [](TSwPartBuilder& B) { B.Line(0, 0, 1, 0).Line(1, 0, 0, 1).Line(0, 1, 0, 5e-9); }, 0},
+      {"half circle closed by its diameter",
+       [](TSwPartBuilder& B) { B.Arc(0, 0, 1, 0, -1, 0, 1).Line(-1, 0, 1, 0); }, 0},
+      {"construction line left open",
+       [](TSwPartBuilder& B)
+       {
+         B.Rectangle(0, 0, 1, 1);
+         B.Sketches->CreateLine(2, 2, 0, 3, 3, 0)->SetConstructionGeometry(true);
+       },
+       0},
+      {"only construction geometry",
+       [](TSwPartBuilder& B)
+       { B.Sketches->CreateLine(2, 2, 0, 3, 3, 0)->SetConstructionGeometry(true); },
+       5},
+  };
+  for (const TCase& C : Cases)
+  {
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane");
+    C.Draw(B);
+    const auto Sketch = B.Sketches->ActiveSketch();
+    ASSERT_TRUE(Sketch) << C.Name;
+    for (const int Kind : {1, 3, 11})
+      EXPECT_EQ(Sketch->CheckFeatureUse(Kind), C.Status) << C.Name << ", kind " << Kind;
+  }
+}
+
+TEST_F(SwSketchTest, ZeroLengthLineMakesNoEntity)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane");
+  EXPECT_FALSE(B.Sketches->CreateLine(0.01, 0.02, 0, 0.01, 0.02, 0));
+  EXPECT_TRUE(B.Sketches->ActiveSketch()->GetSketchSegments().empty());
+}
+
+TEST_F(SwSketchTest, RenameToUsedNameFailsAndKeepsTheOldName)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 1, 1);
+  const auto Boss = B.Extrude(0.001);
+  ASSERT_TRUE(Boss);
+  EXPECT_EQ(Boss->Name(), "Boss-Extrude1");
+  EXPECT_FALSE(Boss->SetName("front plane"));
+  EXPECT_FALSE(Boss->SetName("SKETCH1"));
+  EXPECT_EQ(Boss->Name(), "Boss-Extrude1");
+  const auto Manager = B.Doc->FeatureManager();
+  EXPECT_TRUE(Manager->IsNameUsed(swFeatureName, "boss-extrude1"));
+  EXPECT_TRUE(Boss->SetName("Board"));
+  EXPECT_EQ(Boss->Name(), "Board");
+  EXPECT_FALSE(Manager->IsNameUsed(swFeatureName, "Boss-Extrude1"));
+  EXPECT_TRUE(Manager->IsNameUsed(swFeatureName, "BOARD"));
+}
+
+TEST_F(SwSketchTest, FolderListsMembersThatStayInTheTopLevelWalk)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 1, 1);
+  const auto A = B.Extrude(0.001);
+  B.SketchOn("Front Plane").Rectangle(2, 2, 3, 3);
+  const auto C = B.Extrude(0.001);
+  ASSERT_TRUE(A && C);
+  ASSERT_TRUE(A->Select2(false, 0));
+  ASSERT_TRUE(C->Select2(true, 0));
+  const auto Folder =
+      B.Doc->FeatureManager()->InsertFeatureTreeFolder2(swFeatureTreeFolder_Containing);
+  ASSERT_TRUE(Folder);
+  EXPECT_EQ(Folder->GetTypeName(), "FtrFolder");
+  EXPECT_EQ(Folder->Name(), "Folder1");
+  std::vector<std::string> Walk;
+  for (auto F = B.Doc->FirstFeature(); F; F = F->GetNextFeature())
+    Walk.push_back(F->Name());
+  EXPECT_EQ(Walk, (std::vector<std::string>{"Front Plane", "Top Plane", "Right Plane", "Folder1",
+                                            "Boss-Extrude1", "Boss-Extrude2"}));
+  EXPECT_TRUE(B.Doc->FeatureManager()->MoveToFolder("Folder1", "Front Plane", false));
+  EXPECT_FALSE(B.Doc->FeatureManager()->MoveToFolder("Folder1", "NoSuchFeature", false));
+}

@@ -1,0 +1,140 @@
+// Solids of the substitute CAD program: extents, cap normals, bodies and faces, boxes, sections.
+#include "tests/support/cad/SwDocumentBuilder.h"
+#include "tests/support/cad/SwProbe.h"
+#include "tests/support/cad/SwSimFixture.h"
+
+#include <cmath>
+
+class SwSolidsTest : public TSwSimTest
+{
+};
+
+TEST_F(SwSolidsTest, BoardOnFrontExtrudedReversedSpansBelowTheSketchPlane)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Board = B.Extrude(0.0016, true, false);
+  ASSERT_TRUE(Board);
+  EXPECT_EQ(Board->GetBox(), (TSwDoubles{0, 0, -0.0016, 0.1, 0.05, 0}));
+  const auto Faces = Board->GetFaces();
+  ASSERT_EQ(Faces.size(), 6u);
+  EXPECT_EQ(Faces[0]->Normal(), (TSwDoubles{0, 0, 1}));
+  EXPECT_EQ(Faces[1]->Normal(), (TSwDoubles{0, 0, -1}));
+  // Sides: the rectangle's lines in drawing order, each facing out of the board.
+  EXPECT_EQ(Faces[2]->Normal(), (TSwDoubles{0, -1, 0}));
+  EXPECT_EQ(Faces[3]->Normal(), (TSwDoubles{1, 0, 0}));
+  EXPECT_EQ(Faces[4]->Normal(), (TSwDoubles{0, 1, 0}));
+  EXPECT_EQ(Faces[5]->Normal(), (TSwDoubles{-1, 0, 0}));
+  EXPECT_EQ(Faces[0]->GetBox(), (TSwDoubles{0, 0, 0, 0.1, 0.05, 0}));
+}
+
+TEST_F(SwSolidsTest, BoardOnTopPlaneHasItsTopCapAlongY)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Top Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Board = B.Extrude(0.0016, true, false);
+  ASSERT_TRUE(Board);
+  // Sketch y runs along -z; the board lies below the top plane.
+  EXPECT_EQ(Board->GetBox(), (TSwDoubles{0, -0.0016, -0.05, 0.1, 0, 0}));
+  ASSERT_TRUE(FaceWithNormal(Board, 0, 1, 0));
+  EXPECT_EQ(Board->GetFaces().at(0)->Normal(), (TSwDoubles{0, 1, 0}));
+}
+
+TEST_F(SwSolidsTest, BossOnTheCapAndOneSlightlyAboveAreToldApartByTheirBoxes)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Board = B.Extrude(0.0016, true, false);
+  const auto Top = FaceWithNormal(Board, 0, 0, 1);
+  ASSERT_TRUE(Top);
+  B.SketchOn(Top).Rectangle(0.03, 0.01, 0.04, 0.02);
+  const auto OnCap = B.Extrude(0.00003);
+  ASSERT_TRUE(OnCap);
+  ASSERT_TRUE(B.Feature("Front Plane")->Select2(false, 0));
+  const auto Plane = B.Doc->CreatePlaneAtOffset3(0.00002, false, true);
+  ASSERT_TRUE(Plane);
+  B.SketchOn(Plane).Rectangle(0.01, 0.01, 0.02, 0.02);
+  const auto Above = B.Extrude(0.00003);
+  ASSERT_TRUE(Above);
+  // The top cap faces the front plane's way, so its sketch axes are the model's.
+  EXPECT_EQ(OnCap->GetBox(), (TSwDoubles{0.03, 0.01, 0, 0.04, 0.02, 0.00003}));
+  const TSwDoubles A = Above->GetBox();
+  EXPECT_EQ(A[2], 0.00002);
+  EXPECT_EQ(A[5], 0.00002 + 0.00003);
+  EXPECT_NE(OnCap->GetBox()[2], A[2]);
+}
+
+TEST_F(SwSolidsTest, BossMergedOntoTheBoardLeavesTheBoardTopCapFirst)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Board = B.Extrude(0.0016, true, false);
+  B.SketchOn(FaceWithNormal(Board, 0, 0, 1)).Rectangle(0.01, 0.01, 0.02, 0.02);
+  const auto Pad = B.Extrude(0.00003, false, true);
+  ASSERT_TRUE(Pad);
+  const auto Body = FaceWithNormal(Board, 0, 0, 1)->GetBody();
+  ASSERT_TRUE(Body);
+  EXPECT_EQ(Body, FaceWithNormal(Pad, 0, 0, 1)->GetBody());
+  EXPECT_EQ(Body->GetFaceCount(), 12);
+  std::shared_ptr<IFace2> FirstUp;
+  for (auto F = Body->GetFirstFace(); F && !FirstUp; F = F->GetNextFace())
+    if (F->Normal() == TSwDoubles{0, 0, 1})
+      FirstUp = F;
+  ASSERT_TRUE(FirstUp);
+  EXPECT_EQ(FirstUp->GetFeature(), Board);
+  EXPECT_EQ(Body->GetBodyBox(), (TSwDoubles{0, 0, -0.0016, 0.1, 0.05, 0.00003}));
+  // A boss made with merge off is a body of its own.
+  B.SketchOn(FaceWithNormal(Board, 0, 0, 1)).Rectangle(0.05, 0.01, 0.06, 0.02);
+  const auto Apart = B.Extrude(0.00003, false, false);
+  ASSERT_TRUE(Apart);
+  const auto Part = std::dynamic_pointer_cast<IPartDoc>(B.Doc);
+  EXPECT_EQ(Part->GetBodies2(0, false).size(), 2u);
+}
+
+TEST_F(SwSolidsTest, NoFeatureWithoutDepthOrUsableSketch)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  EXPECT_FALSE(B.Extrude(0));
+  EXPECT_FALSE(B.Extrude(-0.001));
+  B.CloseSketch();
+  B.SketchOn("Front Plane").Line(0, 0, 1, 0).Line(1, 0, 1, 1);
+  EXPECT_FALSE(B.Extrude(0.001));
+}
+
+TEST_F(SwSolidsTest, CutThroughAllFacesIntoTheHoleAndLeavesTheSection)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Board = B.Extrude(0.0016, true, false);
+  B.SketchOn(FaceWithNormal(Board, 0, 0, 1)).Rectangle(0.01, 0.01, 0.02, 0.02);
+  const auto Cut = B.CutThroughAll();
+  ASSERT_TRUE(Cut);
+  EXPECT_EQ(Cut->GetTypeName(), "Cut");
+  EXPECT_EQ(Cut->Name(), "Cut-Extrude1");
+  EXPECT_EQ(Cut->GetBox(), (TSwDoubles{0.01, 0.01, -0.0016, 0.02, 0.02, 0}));
+  // The cut's walls face the hole: the wall at x = 0.01 looks towards +x.
+  EXPECT_TRUE(FaceWithNormal(Cut, 1, 0, 0));
+  const TOutlineLists Section = SwProbe::Section(B.Doc, -0.0008, true);
+  EXPECT_NEAR(SwProbe::Area(Section), 0.1 * 0.05 - 0.01 * 0.01, 1e-12);
+  EXPECT_TRUE(SwProbe::Section(B.Doc, 0.001, true).IsEmpty());
+}
+
+TEST_F(SwSolidsTest, FullTurnAboutASketchLineMakesARevolution)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Arc(0.01, 0.02, 0.009, 0.02, 0.011, 0.02, -1);
+  const auto Axis = B.Sketches->CreateLine(0.009, 0.02, 0, 0.011, 0.02, 0);
+  ASSERT_TRUE(Axis && Axis->Select4(false, 4));
+  const auto Ball = B.Doc->FeatureManager()->FeatureRevolve2(true, true, false, false, false, false,
+                                                             0, 0, 2 * M_PI, 0, false, false, 0, 0,
+                                                             0, 0, 0, true, false, false);
+  ASSERT_TRUE(Ball);
+  EXPECT_EQ(Ball->GetTypeName(), "Revolution");
+  EXPECT_EQ(Ball->Name(), "Revolve1");
+  const TSwDoubles Box = Ball->GetBox();
+  const TSwDoubles Expected = {0.009, 0.019, -0.001, 0.011, 0.021, 0.001};
+  for (int I = 0; I < 6; ++I)
+    EXPECT_NEAR(Box[I], Expected[I], 1e-12) << I;
+  EXPECT_EQ(Ball->GetFaces().at(0)->Normal(), (TSwDoubles{0, 0, 0}));
+}

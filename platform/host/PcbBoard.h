@@ -135,6 +135,8 @@ public:
   /// The current view configuration's name and its data ("|"-separated NAME=VALUE items); false
   /// when the board has none.
   virtual bool GetState_ViewConfigAsString(std::string& aName, std::string& aData) = 0;
+  /// The name the host shows for a layer (captions, reports); empty for a layer the board lacks.
+  virtual std::string GetLayerDisplayName(TV7_Layer aLayer) = 0;
   virtual std::shared_ptr<IPCB_BoardOutline> GetBoardOutline() = 0;
   std::shared_ptr<IPCB_BoardOutline> BoardOutline() { return GetBoardOutline(); }
   /// Makes the host take the board shape up after it was written.

@@ -282,6 +282,8 @@ public:
   bool GetState_ViewConfigIs3D() override { return ViewConfigIs3D; }
   /// Fault hook "IPCB_Board.GetState_ViewConfigAsString"; false when the name is empty.
   bool GetState_ViewConfigAsString(std::string& aName, std::string& aData) override;
+  /// The layer's name in the layer stack, as GetLayerName gives it for the layer's classic number.
+  std::string GetLayerDisplayName(TV7_Layer aLayer) override;
   std::shared_ptr<IPCB_BoardOutline> GetBoardOutline() override;
   void UpdateBoardOutline() override;
   void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;

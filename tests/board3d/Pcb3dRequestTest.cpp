@@ -3,6 +3,8 @@
 // reports in the Messages panel.
 #include "board3d/Pcb3dData.h"
 #include "platform/host/Application.h"
+#include "platform/host/sim/SimPcbBodies.h"
+#include "platform/host/sim/SimPcbLibrary.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
 #include "tests/support/StackupBoards.h"
@@ -223,6 +225,30 @@ TEST_F(Pcb3dRequestTest, ServerDetailsAndStackupReports)
   data = Request();
   data->LayerStackToMessagesPanel();
   EXPECT_EQ(data->FStatusReportList->First(), "# Stacks: 2");
+}
+
+TEST_F(Pcb3dRequestTest, SelectedDocumentParametersAndLibraryBodies)
+{
+  auto project = Sim.addProject("D:\\Job\\Main.PrjPcb");
+  project->addDocument("SCH", "D:\\Job\\S1.SchDoc")
+      ->addParameter("Title", "Main")
+      .addParameter("Revision", "A");
+  project->addDocument("SCH", "D:\\Job\\S2.SchDoc")->addParameter("Author", "Me");
+  GlobalReg->SetStringInRegistry("SelectedDocParameters", "author|Missing|Title");
+  auto data = Request();
+  TStringList values;
+  values.Add("kept");
+  data->GetSelectedDocParameterValues(values);
+  EXPECT_EQ(values.CommaText(), "kept,Author=Me,Title=Main");
+
+  auto library = std::make_shared<TSimLibrary>("Parts.PcbLib", nullptr);
+  auto footprint = library->addFootprint("SO8");
+  EXPECT_FALSE(data->LibComponentHasBodies(footprint));
+  EXPECT_FALSE(data->LibComponentHasBodies(nullptr));
+  auto board = Sim.addBoard("D:\\Job\\Lib.PcbDoc");
+  auto body = addBody(*board, {{0, 0}, {10, 0}, {10, 10}});
+  footprint->AddPCBObject(body);
+  EXPECT_TRUE(data->LibComponentHasBodies(footprint));
 }
 
 } // namespace

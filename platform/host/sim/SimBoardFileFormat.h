@@ -394,6 +394,20 @@ bool WriteFileWhole(const std::string& aPath, const std::string& aText, std::str
 TPolySegment ReadBoardFileSegment(TReader& aReader, const TJson& aJson, const std::string& aPath);
 TJson WriteBoardFileSegment(const TPolySegment& aSegment, bool aMetric);
 
+// ---- layer stack (SimBoardFileStackup.cpp)
+
+/// The stack values of a dielectric or solder-mask layer entry ("type", "height", "constant",
+/// "material"; "showDielectric" for a solder layer), adding their keys to aKnown.
+void ReadLayerStackValues(TReader& aReader, TSimLayerObject& aLayer, const TJson& aJson,
+                          const std::string& aPath, std::set<std::string>& aKnown);
+/// Writes those values where they differ from aBase's (all of them without a base).
+void WriteLayerStackValues(TSimLayerObject& aLayer, TSimLayerObject* aBase, TJson& aJson,
+                           bool aMetric);
+/// The "stackup" section: the board's copper order and the master stack with its sub-stacks.
+void ReadStackup(TReader& aReader, TSimBoard& aBoard, const TJson& aJson, const std::string& aPath);
+/// The section, or null when the board has neither a stack-up of its own nor a master stack.
+TJson WriteStackup(TSimBoard& aBoard, bool aMetric);
+
 // ---- regions, polygons, split planes, bodies, rules and text strokes (SimBoardFileShapes.cpp)
 
 /// Rule kinds by name ("clearance", "room", "height", "diffPair").

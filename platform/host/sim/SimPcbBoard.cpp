@@ -52,8 +52,109 @@ std::string DefaultLayerName(TV7_Layer aLayer)
   }
 }
 
+std::shared_ptr<IPCB_DielectricObject> TSimLayerObject::Dielectric()
+{
+  if (Ctx)
+    Ctx->Script.Hit("IPCB_LayerObject_V7.Dielectric");
+  return DielectricBelow;
+}
+
+void TSimDielectricLayer::Hit(const std::string& aCall)
+{
+  if (Ctx)
+    Ctx->Script.Hit("IPCB_DielectricObject." + aCall);
+}
+
+std::string TSimDielectricLayer::GetState_LayerName()
+{
+  Hit("GetState_LayerName");
+  return Name;
+}
+
+TCoord TSimDielectricLayer::GetState_DielectricHeight()
+{
+  Hit("GetState_DielectricHeight");
+  return Height;
+}
+
+double TSimDielectricLayer::GetState_DielectricConstant()
+{
+  Hit("GetState_DielectricConstant");
+  return Constant;
+}
+
+std::string TSimDielectricLayer::GetState_DielectricMaterial()
+{
+  Hit("GetState_DielectricMaterial");
+  return Material;
+}
+
+TDielectricType TSimDielectricLayer::GetState_DielectricType()
+{
+  Hit("GetState_DielectricType");
+  return Type;
+}
+
+TSimSolderMaskLayer::TSimSolderMaskLayer(TV7_Layer aId, std::string aName)
+    : TSimDielectricLayer(aId, std::move(aName))
+{
+  Height = cSimDefaultMaskHeight;
+  Constant = cSimDefaultMaskConstant;
+  Material = "Solder Resist";
+  Type = eSurfaceMaterial;
+}
+
+// ---- copper order (classic walk)
+
+std::string TSimCopperOrder::ID()
+{
+  return Id;
+}
+
+bool TSimCopperOrder::GetState_IsFlex()
+{
+  return IsFlex;
+}
+
+std::shared_ptr<TSimLayerObject>
+TSimCopperOrder::After(const std::shared_ptr<IHostInterface>& aLayer, bool& aFound) const
+{
+  const auto copper = Copper();
+  aFound = false;
+  for (size_t i = 0; i < copper.size(); ++i)
+    if (copper[i].get() == dynamic_cast<TSimLayerObject*>(aLayer.get()))
+    {
+      aFound = true;
+      return i + 1 < copper.size() ? copper[i + 1] : nullptr;
+    }
+  return nullptr;
+}
+
+std::shared_ptr<IPCB_LayerObject> TSimCopperOrder::First(TLayerClassID aClass)
+{
+  if (Ctx)
+    Ctx->Script.Hit("IPCB_LayerStack.First");
+  PrepareFirst();
+  const auto copper = Copper();
+  if (aClass != eLayerClass_Electrical || copper.empty())
+    return nullptr;
+  return copper.front();
+}
+
+std::shared_ptr<IPCB_LayerObject>
+TSimCopperOrder::Next(TLayerClassID aClass, const std::shared_ptr<IPCB_LayerObject>& aLayer)
+{
+  if (aClass != eLayerClass_Electrical)
+    return nullptr;
+  bool found = false;
+  return After(aLayer, found);
+}
+
+// ---- the board's stack
+
 TSimLayerStack::TSimLayerStack()
 {
+  Name = "Board Layer Stack";
   for (int classic = eV6_TopLayer; classic <= eV6_MaxLayer; ++classic)
     Ensure(V6LayerToV7Layer(classic));
   Layers[TopLayerV7()]->InStack = true;
@@ -77,13 +178,19 @@ std::shared_ptr<TSimLayerObject> TSimLayerStack::Ensure(TV7_Layer aLayer)
 {
   if (auto existing = Find(aLayer))
     return existing;
-  if (GetLayerPartition(aLayer) == eV7_NoLayer)
+  const TLayerPartition partition = GetLayerPartition(aLayer);
+  if (partition == eV7_NoLayer)
     return nullptr;
   std::shared_ptr<TSimLayerObject> layer;
-  if (GetLayerPartition(aLayer) == eMechanicalLayers)
+  if (partition == eMechanicalLayers)
     layer = std::make_shared<TSimMechanicalLayer>(aLayer, DefaultLayerName(aLayer), false);
+  else if (partition == eMidDielectricLayers)
+    layer = std::make_shared<TSimDielectricLayer>(aLayer, DefaultLayerName(aLayer));
+  else if (partition == eV7_TopSolder || partition == eV7_BottomSolder)
+    layer = std::make_shared<TSimSolderMaskLayer>(aLayer, DefaultLayerName(aLayer));
   else
     layer = std::make_shared<TSimLayerObject>(aLayer, DefaultLayerName(aLayer), false);
+  layer->Ctx = Ctx;
   Layers[aLayer] = layer;
   return layer;
 }
@@ -97,6 +204,139 @@ std::shared_ptr<IPCB_LayerObject> TSimLayerStack::LayerObject(TV6_Layer aLayer)
 {
   const TV7_Layer id = V6LayerToV7Layer(aLayer);
   return id == 0 ? nullptr : Find(id);
+}
+
+std::vector<std::shared_ptr<TSimLayerObject>> TSimLayerStack::Copper() const
+{
+  if (Explicit)
+    return Order;
+  // Top, mid layers, planes, bottom: the layers marked as in the stack.
+  std::vector<std::shared_ptr<TSimLayerObject>> copper;
+  auto rank = [](TV7_Layer aId)
+  {
+    switch (GetLayerPartition(aId))
+    {
+    case eV7_TopLayer:
+      return 0;
+    case eMidLayers:
+      return 1;
+    case eInternalPlaneLayers:
+      return 2;
+    case eV7_BottomLayer:
+      return 3;
+    default:
+      return -1;
+    }
+  };
+  for (int group = 0; group <= 3; ++group)
+    for (const auto& [id, layer] : Layers)
+      if (layer->InStack && rank(id) == group)
+        copper.push_back(layer);
+  return copper;
+}
+
+void TSimLayerStack::PrepareDefault()
+{
+  if (Explicit)
+    return;
+  // The default stack: a default core below every copper layer but the last. The cores are kept
+  // apart from the board's layers, so that a board file saved again does not gain them.
+  const auto copper = Copper();
+  for (size_t i = 0; i < copper.size(); ++i)
+  {
+    if (i + 1 == copper.size())
+    {
+      copper[i]->DielectricBelow = nullptr;
+      break;
+    }
+    while (DefaultDielectrics.size() <= i)
+    {
+      const TV7_Layer id = DielectricLayerV7(static_cast<uint32_t>(DefaultDielectrics.size() + 1));
+      DefaultDielectrics.push_back(std::make_shared<TSimDielectricLayer>(id, DefaultLayerName(id)));
+    }
+    DefaultDielectrics[i]->Ctx = Ctx;
+    copper[i]->DielectricBelow = DefaultDielectrics[i];
+  }
+}
+
+std::shared_ptr<IPCB_LayerObject_V7> TSimLayerStack::FirstLayer()
+{
+  if (Ctx)
+    Ctx->Script.Hit("IPCB_LayerStack_V7.FirstLayer");
+  PrepareDefault();
+  const auto copper = Copper();
+  return copper.empty() ? nullptr : copper.front();
+}
+
+std::shared_ptr<IPCB_LayerObject_V7>
+TSimLayerStack::NextLayer(const std::shared_ptr<IPCB_LayerObject_V7>& aLayer)
+{
+  bool found = false;
+  if (auto next = After(aLayer, found))
+    return next;
+  // After the bottom copper the walk goes on with the other layers; the first is the top overlay.
+  return found ? Find(V6LayerToV7Layer(eV6_TopOverlay)) : nullptr;
+}
+
+std::shared_ptr<TSimSolderMaskLayer> TSimLayerStack::Mask(bool aTop) const
+{
+  return std::dynamic_pointer_cast<TSimSolderMaskLayer>(
+      Find(V6LayerToV7Layer(aTop ? eV6_TopSolder : eV6_BottomSolder)));
+}
+
+bool TSimLayerStack::GetState_ShowTopDielectric()
+{
+  return Mask(true)->ShowDielectric;
+}
+
+bool TSimLayerStack::GetState_ShowBotDielectric()
+{
+  return Mask(false)->ShowDielectric;
+}
+
+std::shared_ptr<IPCB_DielectricObject> TSimLayerStack::DielectricTop()
+{
+  return Mask(true);
+}
+
+std::shared_ptr<IPCB_DielectricObject> TSimLayerStack::DielectricBottom()
+{
+  return Mask(false);
+}
+
+void TSimLayerStack::Attach(const TSimContextPtr& aCtx)
+{
+  if (Ctx == aCtx)
+    return;
+  Ctx = aCtx;
+  for (auto& [id, layer] : Layers)
+    layer->Ctx = aCtx;
+  for (auto& layer : Order)
+    layer->Ctx = aCtx;
+}
+
+// ---- sub-stacks and the master stack
+
+std::shared_ptr<IPCB_LayerObject> TSimSubStack::LayerObject_1(TV7_Layer aLayer)
+{
+  for (const auto& layer : Layers)
+    if (layer->Id == aLayer)
+      return layer;
+  auto board = Board.lock();
+  return board ? board->LayerObject_1(aLayer) : nullptr;
+}
+
+std::shared_ptr<IPCB_LayerObject> TSimSubStack::LayerObject(TV6_Layer aLayer)
+{
+  const TV7_Layer id = V6LayerToV7Layer(aLayer);
+  return id == 0 ? nullptr : LayerObject_1(id);
+}
+
+std::shared_ptr<IPCB_LayerStack> TSimMasterLayerStack::Substacks(int aIndex)
+{
+  if (aIndex < 0 || aIndex >= SubstackCount())
+    return nullptr;
+  return Substacks_[static_cast<size_t>(aIndex)];
 }
 
 // ---- board shape
@@ -324,7 +564,38 @@ void TSimBoard::SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown)
 std::shared_ptr<IPCB_LayerStack> TSimBoard::GetLayerStack()
 {
   Hit("IPCB_Board.GetLayerStack");
+  LayerStack->Attach(Ctx);
   return LayerStack;
+}
+
+std::shared_ptr<IPCB_LayerStack_V7> TSimBoard::GetLayerStackV7()
+{
+  Hit("IPCB_Board.GetLayerStackV7");
+  LayerStack->Attach(Ctx);
+  return LayerStack;
+}
+
+bool TSimBoard::GetState_ViewConfigAsString(std::string& aName, std::string& aData)
+{
+  Hit("IPCB_Board.GetState_ViewConfigAsString");
+  if (ViewConfigName.empty())
+    return false;
+  aName = ViewConfigName;
+  aData = ViewConfigData;
+  return true;
+}
+
+std::shared_ptr<IPCB_MasterLayerStack> TSimBoard::GetMasterLayerStack()
+{
+  Hit("IPCB_Board.GetMasterLayerStack");
+  if (MasterStack)
+    for (auto& sub : MasterStack->Substacks_)
+    {
+      sub->Ctx = Ctx;
+      for (auto& layer : sub->Layers)
+        layer->Ctx = Ctx;
+    }
+  return MasterStack;
 }
 
 std::string TSimBoard::GetLayerDisplayName(TV7_Layer aLayer)

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ExampleBoardChecksTest, TheOutlineLayerHasTwoOpenObjectsAndTheCheckChangesNothing)
 {
-  EXPECT_FALSE(CheckOutlineLayer(Board, 0, false, Status, Messages));
+  EXPECT_FALSE(CheckBoardLayerForErrors(Board, 0, false, Status, Messages));
   ASSERT_EQ(Messages.Count(), 2);
   for (int i = 0; i < 2; ++i)
     EXPECT_EQ(Messages.GetObject(i)->MessageText(),
@@ -43,7 +43,7 @@ TEST_F(ExampleBoardChecksTest, TheOutlineLayerHasTwoOpenObjectsAndTheCheckChange
 TEST_F(ExampleBoardChecksTest, RepairingCannotCloseTheThreeMilCorner)
 {
   // 3 mil is beyond the 0.5 mil the repair closes; the near-full circle is made whole.
-  EXPECT_FALSE(CheckOutlineLayer(Board, 0, true, Status, Messages));
+  EXPECT_FALSE(CheckBoardLayerForErrors(Board, 0, true, Status, Messages));
   EXPECT_EQ(Messages.Count(), 2);
 }
 

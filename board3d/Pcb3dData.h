@@ -76,6 +76,18 @@ public:
   void DisplayReportsInMessagePanel(const std::string& Product);
   void DisplayInMessagePanel(const std::string& MessageType, const std::string& Text);
 
+  // ---- outline checks
+  /// Checks a layer's outline (0: mechanical layer 1) and, with aFix, repairs it first; true when
+  /// no track or arc with a free end remains.
+  bool CheckLayerForErrors(TV7_Layer aLayer, bool aFix);
+  /// The repairing check of the outline layer before the board outline is read (DoMessage is not
+  /// used); without an outline layer the board outline is rebuilt from the board shape.
+  bool CheckBoardOutlineForErrors(bool DoMessage);
+  /// Checks the board's component outlines and reports the components whose outline is open.
+  void CheckCompOutlines();
+  /// Checks the current footprint of the current PCB library and reports its open objects.
+  void CheckComponentOutlineFromPcbLib();
+
   // ---- fields (declaration order of the object)
   bool FExportAllComponents = false;
   bool FReUseCreatedParts = false;

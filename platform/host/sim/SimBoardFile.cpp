@@ -710,13 +710,6 @@ struct TBoardWriter
 
 /// The file's layout: one top-level key a line, and one element a line in the arrays (layers,
 /// segments, nets, objects); each element and every other value in compact form.
-/// A region written with its polygon ("pieces") rather than on its own.
-bool IsPourPiece(TSimPrimitive& aObject)
-{
-  auto* region = dynamic_cast<TSimRegion*>(&aObject);
-  return region && !region->OwnerPolygon.expired();
-}
-
 std::string FormatBoardText(const TJson& aRoot)
 {
   std::string text = "{\n";
@@ -892,7 +885,8 @@ std::string WriteBoardJson(TSimBoard& aBoard)
 
   TJson objects = TJson::array();
   for (const auto& object : aBoard.Objects())
-    if (!object->GetState_InComponent() && !IsPourPiece(*object) && TBoardWriter::Writable(*object))
+    if (!object->GetState_InComponent() && !object->IsPourChild() &&
+        TBoardWriter::Writable(*object))
       objects.push_back(out.WriteObject(*object));
   root["objects"] = objects;
   return FormatBoardText(root);
@@ -1018,7 +1012,7 @@ public:
   bool binary(TJson::binary_t& aValue) { return Value(FDom.binary(aValue)); }
   bool start_object(std::size_t aSize)
   {
-    FOpen.push_back({true});
+    FOpen.push_back({true, {}, {}});
     return FDom.start_object(aSize);
   }
   bool key(TJson::string_t& aKey)
@@ -1037,7 +1031,7 @@ public:
   }
   bool start_array(std::size_t aSize)
   {
-    FOpen.push_back({false});
+    FOpen.push_back({false, {}, {}});
     return FDom.start_array(aSize);
   }
   bool end_array()

@@ -22,6 +22,12 @@ void TSimPcbSystemOptions::SetState_DoOnlineDRC(bool aValue)
   Ctx->Log.Add("pcb-online-drc", {aValue ? "1" : "0"});
 }
 
+void TSimPcbSystemOptions::SetState_PolygonRepour(TPolygonRepourMode aMode)
+{
+  PolygonRepour = aMode;
+  Ctx->Log.Add("pcb-polygon-repour", {IntToStr(static_cast<int>(aMode))});
+}
+
 std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind)
 {
   switch (aKind)
@@ -98,6 +104,7 @@ TSimPcbServer::TSimPcbServer(TSimContextPtr aCtx)
     : TSimServerModule(std::move(aCtx), cPcbServerModuleName, {"PCB", "PCBLIB"}),
       Options(std::make_shared<TSimPcbSystemOptions>(Ctx))
 {
+  Ctx->PcbOptions = Options;
 }
 
 std::shared_ptr<IPCB_Board> TSimPcbServer::GetCurrentPCBBoard()
@@ -232,6 +239,15 @@ void TSimPcbProcessLauncher::RunProcess(const std::string& aProcess, const std::
                                         const std::shared_ptr<IServerDocumentView>& aContext)
 {
   TSimProcessLauncher::RunProcess(aProcess, aParameters, aContext);
+  if (SameText(aProcess, "PCB:SetCurrentLayer"))
+  {
+    std::string layer;
+    auto document = Ctx->CurrentDocument.lock();
+    if (document && SameText(document->Kind, "PCB") && document->Board &&
+        GetParameter(aParameters, "LayerName", layer) && SameText(layer, "Next"))
+      document->Board->StepCurrentLayer();
+    return;
+  }
   if (!SameText(aProcess, "PCB:Jump"))
     return;
   std::string object, x, y;

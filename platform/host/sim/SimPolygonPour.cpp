@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
 
 namespace
 {
@@ -358,10 +360,10 @@ TCoordRect Grown(const TCoordRect& aRect, int64_t aBy)
           clamp(aRect.top + aBy)};
 }
 
-/// The grown obstacles that may meet the polygon's outline.
-Paths Obstacles(TSimPolygon& aPolygon)
+/// The grown obstacles that may meet the polygon's outline, one group of contours per object.
+std::vector<Paths> Obstacles(TSimPolygon& aPolygon)
 {
-  Paths obstacles;
+  std::vector<Paths> obstacles;
   auto board = aPolygon.IsOnBoard() ? aPolygon.OwnerBoard.lock() : nullptr;
   if (!board || aPolygon.PointCount <= 0)
     return obstacles;
@@ -371,8 +373,13 @@ Paths Obstacles(TSimPolygon& aPolygon)
   const TCoordRect area =
       Grown(NormalizeRect(aPolygon.BoundingRectangle()), static_cast<int64_t>(growth.Gap) + 1);
   for (const auto& object : board->ObjectsInArea(area))
-    AddObstacle(*object, aPolygon, growth, obstacles);
-  std::erase_if(obstacles, [](const Path& aPath) { return aPath.size() < 3; });
+  {
+    Paths group;
+    AddObstacle(*object, aPolygon, growth, group);
+    std::erase_if(group, [](const Path& aPath) { return aPath.size() < 3; });
+    if (!group.empty())
+      obstacles.push_back(std::move(group));
+  }
   return obstacles;
 }
 
@@ -407,23 +414,263 @@ bool SameRing(const Path& aRing, const Path& aOutline)
   return false;
 }
 
-/// Pieces of the pour tree below an outer boundary (its holes, then the islands in them).
-void CollectPieces(const ClipperLib::PolyNode& aOuter, int64_t aThreshold,
-                   std::vector<std::pair<TPourPiece, const Path*>>& aPieces)
+/// A piece as Clipper paths while the pour is put together.
+struct TPathPiece
 {
-  TPourPiece piece;
-  piece.Outer = ToLocations(aOuter.Contour);
-  double area = std::fabs(ClipperLib::Area(aOuter.Contour));
+  Path Outer;
+  Paths Holes;
+  /// Set when the outer is the polygon's own outline, kept in the outline's order.
+  bool IsOutline = false;
+};
+
+/// Pieces of a pour tree below an outer boundary: the piece with its holes, then the islands in
+/// them.
+void CollectPieces(const ClipperLib::PolyNode& aOuter, std::vector<TPathPiece>& aPieces)
+{
+  TPathPiece piece;
+  piece.Outer = aOuter.Contour;
   for (const ClipperLib::PolyNode* hole : aOuter.Childs)
-  {
-    piece.Holes.push_back(ToLocations(hole->Contour));
-    area -= std::fabs(ClipperLib::Area(hole->Contour));
-  }
-  if (area >= static_cast<double>(aThreshold))
-    aPieces.push_back({std::move(piece), &aOuter.Contour});
+    piece.Holes.push_back(hole->Contour);
+  aPieces.push_back(std::move(piece));
   for (const ClipperLib::PolyNode* hole : aOuter.Childs)
     for (const ClipperLib::PolyNode* island : hole->Childs)
-      CollectPieces(*island, aThreshold, aPieces);
+      CollectPieces(*island, aPieces);
+}
+
+struct TBox
+{
+  ClipperLib::cInt Left = 0, Bottom = 0, Right = 0, Top = 0;
+  bool Meets(const TBox& aOther) const
+  {
+    return Left <= aOther.Right && aOther.Left <= Right && Bottom <= aOther.Top &&
+           aOther.Bottom <= Top;
+  }
+};
+
+TBox BoxOf(const Paths& aPaths)
+{
+  TBox box{
+      std::numeric_limits<ClipperLib::cInt>::max(), std::numeric_limits<ClipperLib::cInt>::max(),
+      std::numeric_limits<ClipperLib::cInt>::min(), std::numeric_limits<ClipperLib::cInt>::min()};
+  for (const Path& path : aPaths)
+    for (const IntPoint& p : path)
+      box = {std::min(box.Left, p.X), std::min(box.Bottom, p.Y), std::max(box.Right, p.X),
+             std::max(box.Top, p.Y)};
+  return box;
+}
+
+/// The bare area inside a hole of a united group of obstacles: a pour piece of its own.
+struct TIsland
+{
+  const Path* Contour;
+  TBox Box;
+  double Area;
+  size_t Group;
+  size_t Piece;
+};
+
+/// A hole of a united group becomes an island: the hole's boundary is its outer, the group's parts
+/// inside it its holes, and their holes islands again.
+void CollectIslands(const ClipperLib::PolyNode& aHole, size_t aGroup,
+                    std::vector<TPathPiece>& aPieces, std::vector<TIsland>& aIslands)
+{
+  TPathPiece island;
+  island.Outer = aHole.Contour;
+  for (const ClipperLib::PolyNode* inner : aHole.Childs)
+    island.Holes.push_back(inner->Contour);
+  aIslands.push_back({&aHole.Contour, BoxOf({aHole.Contour}),
+                      std::fabs(ClipperLib::Area(aHole.Contour)), aGroup, aPieces.size()});
+  aPieces.push_back(std::move(island));
+  for (const ClipperLib::PolyNode* inner : aHole.Childs)
+    for (const ClipperLib::PolyNode* hole : inner->Childs)
+      CollectIslands(*hole, aGroup, aPieces, aIslands);
+}
+
+/// The islands filed by the cells of a grid their boxes cover, for finding the one that holds a
+/// group.
+class TIslandIndex
+{
+public:
+  explicit TIslandIndex(const std::vector<TIsland>& aIslands) : FIslands(aIslands)
+  {
+    double mean = 1;
+    for (const TIsland& island : aIslands)
+      mean += std::max(island.Box.Right - island.Box.Left, island.Box.Top - island.Box.Bottom) /
+              static_cast<double>(aIslands.size());
+    FCell = mean;
+    for (size_t i = 0; i < aIslands.size(); ++i)
+    {
+      const TBox& box = aIslands[i].Box;
+      const int64_t x1 = Cell(box.Left), x2 = Cell(box.Right), y1 = Cell(box.Bottom),
+                    y2 = Cell(box.Top);
+      if ((x2 - x1 + 1) * (y2 - y1 + 1) > 64)
+      {
+        FLarge.push_back(i);
+        continue;
+      }
+      for (int64_t x = x1; x <= x2; ++x)
+        for (int64_t y = y1; y <= y2; ++y)
+          FCells[Key(x, y)].push_back(i);
+    }
+  }
+
+  /// The piece of the smallest island of another group that holds the point and the box;
+  /// SIZE_MAX when none does.
+  size_t Smallest(const IntPoint& aPoint, const TBox& aBox, size_t aGroup) const
+  {
+    const TIsland* best = nullptr;
+    auto consider = [&](size_t aIndex)
+    {
+      const TIsland& island = FIslands[aIndex];
+      if (island.Group == aGroup || (best && best->Area <= island.Area) ||
+          aBox.Left < island.Box.Left || aBox.Right > island.Box.Right ||
+          aBox.Bottom < island.Box.Bottom || aBox.Top > island.Box.Top ||
+          ClipperLib::PointInPolygon(aPoint, *island.Contour) != 1)
+        return;
+      best = &island;
+    };
+    if (auto it = FCells.find(Key(Cell(aPoint.X), Cell(aPoint.Y))); it != FCells.end())
+      for (size_t i : it->second)
+        consider(i);
+    for (size_t i : FLarge)
+      consider(i);
+    return best ? best->Piece : SIZE_MAX;
+  }
+
+private:
+  int64_t Cell(ClipperLib::cInt aValue) const
+  {
+    return static_cast<int64_t>(std::floor(static_cast<double>(aValue) / FCell));
+  }
+  static uint64_t Key(int64_t aX, int64_t aY)
+  {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(aX)) << 32) | static_cast<uint32_t>(aY);
+  }
+  const std::vector<TIsland>& FIslands;
+  double FCell = 1;
+  std::unordered_map<uint64_t, std::vector<size_t>> FCells;
+  std::vector<size_t> FLarge;
+};
+
+/// Groups of obstacles whose boxes meet, directly or through others (each group's members in
+/// board order, the groups in the order of their first member). Boxes are filed in a grid, so
+/// the grouping takes time in proportion to the obstacles.
+std::vector<std::vector<size_t>> Clusters(const std::vector<TBox>& aBoxes)
+{
+  const size_t n = aBoxes.size();
+  std::vector<size_t> parent(n);
+  for (size_t i = 0; i < n; ++i)
+    parent[i] = i;
+  auto find = [&](size_t aIndex)
+  {
+    while (parent[aIndex] != aIndex)
+      aIndex = parent[aIndex] = parent[parent[aIndex]];
+    return aIndex;
+  };
+  auto join = [&](size_t aA, size_t aB)
+  {
+    if (!aBoxes[aA].Meets(aBoxes[aB]))
+      return;
+    aA = find(aA), aB = find(aB);
+    if (aA != aB)
+      parent[std::max(aA, aB)] = std::min(aA, aB);
+  };
+  // Cells twice the mean box size; a box over more than 64 cells is checked against every box.
+  double mean = 1;
+  for (const TBox& box : aBoxes)
+    mean += std::max(box.Right - box.Left, box.Top - box.Bottom) / static_cast<double>(n);
+  const double cell = 2 * mean;
+  auto cellOf = [&](ClipperLib::cInt aValue)
+  { return static_cast<int64_t>(std::floor(static_cast<double>(aValue) / cell)); };
+  std::unordered_map<uint64_t, std::vector<size_t>> cells;
+  std::vector<size_t> large;
+  for (size_t i = 0; i < n; ++i)
+  {
+    const TBox& box = aBoxes[i];
+    const int64_t x1 = cellOf(box.Left), x2 = cellOf(box.Right), y1 = cellOf(box.Bottom),
+                  y2 = cellOf(box.Top);
+    if ((x2 - x1 + 1) * (y2 - y1 + 1) > 64)
+    {
+      large.push_back(i);
+      continue;
+    }
+    for (int64_t x = x1; x <= x2; ++x)
+      for (int64_t y = y1; y <= y2; ++y)
+      {
+        auto& members = cells[(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) |
+                              static_cast<uint32_t>(y)];
+        for (size_t other : members)
+          join(i, other);
+        members.push_back(i);
+      }
+  }
+  for (size_t i : large)
+    for (size_t j = 0; j < n; ++j)
+      join(i, j);
+  std::vector<std::vector<size_t>> clusters;
+  std::vector<size_t> slot(n, SIZE_MAX);
+  for (size_t i = 0; i < n; ++i)
+  {
+    const size_t root = find(i);
+    if (slot[root] == SIZE_MAX)
+    {
+      slot[root] = clusters.size();
+      clusters.emplace_back();
+    }
+    clusters[slot[root]].push_back(i);
+  }
+  return clusters;
+}
+
+/// True when the segment meets the closed box.
+bool SegmentMeetsBox(const IntPoint& aA, const IntPoint& aB, const TBox& aBox)
+{
+  if (std::max(aA.X, aB.X) < aBox.Left || std::min(aA.X, aB.X) > aBox.Right ||
+      std::max(aA.Y, aB.Y) < aBox.Bottom || std::min(aA.Y, aB.Y) > aBox.Top)
+    return false;
+  // The segment's line meets the box when the corners do not all lie on one side of it.
+  const double dx = static_cast<double>(aB.X - aA.X), dy = static_cast<double>(aB.Y - aA.Y);
+  int sides = 0;
+  for (auto [x, y] : {std::pair{aBox.Left, aBox.Bottom},
+                      {aBox.Right, aBox.Bottom},
+                      {aBox.Right, aBox.Top},
+                      {aBox.Left, aBox.Top}})
+  {
+    const double cross = dx * static_cast<double>(y - aA.Y) - dy * static_cast<double>(x - aA.X);
+    sides |= cross > 0 ? 1 : cross < 0 ? 2 : 3;
+  }
+  return sides == 3;
+}
+
+/// Winding number of the outline about a point that lies on none of its edges.
+int Winding(const Path& aPath, const IntPoint& aPoint)
+{
+  int winding = 0;
+  const size_t n = aPath.size();
+  for (size_t i = 0; i < n; ++i)
+  {
+    const IntPoint& a = aPath[i];
+    const IntPoint& b = aPath[(i + 1) % n];
+    const double cross = static_cast<double>(b.X - a.X) * static_cast<double>(aPoint.Y - a.Y) -
+                         static_cast<double>(aPoint.X - a.X) * static_cast<double>(b.Y - a.Y);
+    if (a.Y <= aPoint.Y && b.Y > aPoint.Y && cross > 0)
+      ++winding;
+    else if (a.Y > aPoint.Y && b.Y <= aPoint.Y && cross < 0)
+      --winding;
+  }
+  return winding;
+}
+
+/// True when the point lies inside the piece's area (inside its outer, in none of its first
+/// aHoles holes).
+bool PieceHolds(const TPathPiece& aPiece, const IntPoint& aPoint, size_t aHoles)
+{
+  if (ClipperLib::PointInPolygon(aPoint, aPiece.Outer) == 0)
+    return false;
+  for (size_t i = 0; i < aHoles && i < aPiece.Holes.size(); ++i)
+    if (ClipperLib::PointInPolygon(aPoint, aPiece.Holes[i]) == 1)
+      return false;
+  return true;
 }
 
 } // namespace
@@ -448,8 +695,9 @@ TCoord PourClearance(TSimBoard& aBoard)
 std::vector<std::vector<TLocation>> PourObstacleOutlines(TSimPolygon& aPolygon)
 {
   std::vector<std::vector<TLocation>> outlines;
-  for (const Path& path : Obstacles(aPolygon))
-    outlines.push_back(ToLocations(path));
+  for (const Paths& group : Obstacles(aPolygon))
+    for (const Path& path : group)
+      outlines.push_back(ToLocations(path));
   return outlines;
 }
 
@@ -458,32 +706,125 @@ std::vector<TPourPiece> PourPieces(TSimPolygon& aPolygon)
   std::vector<TLocation> outline = OutlinePoints(aPolygon.Segments, aPolygon.PointCount);
   if (outline.empty())
     return {};
-  const Paths obstacles = Obstacles(aPolygon);
+  const std::vector<Paths> obstacles = Obstacles(aPolygon);
   const Path outlinePath = ContourPath(outline);
   ClipperLib::Clipper clipper;
   clipper.PreserveCollinear(true);
   // Without an obstacle in reach, or without an area to pour, the piece is the outline itself.
   if (obstacles.empty() || !clipper.AddPath(outlinePath, ClipperLib::ptSubject, true))
     return {TPourPiece{std::move(outline), {}}};
-  clipper.AddPaths(obstacles, ClipperLib::ptClip, true);
+
+  // One sweep over every obstacle grows faster than the obstacles do, so obstacles are grouped
+  // by meeting boxes: the groups that meet the outline's edges are cut from the outline in one
+  // sweep, every other group inside the outline is united on its own and lies wholly in one piece
+  // of that first result, which it leaves a hole in (and islands in the hole's own holes).
+  std::vector<TBox> boxes;
+  boxes.reserve(obstacles.size());
+  for (const Paths& group : obstacles)
+    boxes.push_back(BoxOf(group));
+  std::vector<std::vector<size_t>> inner;
+  std::vector<TBox> innerBoxes;
+  for (auto& cluster : Clusters(boxes))
+  {
+    TBox box = boxes[cluster[0]];
+    for (size_t i : cluster)
+      box = {std::min(box.Left, boxes[i].Left), std::min(box.Bottom, boxes[i].Bottom),
+             std::max(box.Right, boxes[i].Right), std::max(box.Top, boxes[i].Top)};
+    const TBox reach{box.Left - 1, box.Bottom - 1, box.Right + 1, box.Top + 1};
+    bool crossed = false;
+    for (size_t i = 0; i < outlinePath.size() && !crossed; ++i)
+      crossed = SegmentMeetsBox(outlinePath[i], outlinePath[(i + 1) % outlinePath.size()], reach);
+    if (crossed)
+    {
+      for (size_t i : cluster)
+        clipper.AddPaths(obstacles[i], ClipperLib::ptClip, true);
+    }
+    else if (Winding(outlinePath, IntPoint(reach.Left, reach.Bottom)) != 0)
+    {
+      inner.push_back(std::move(cluster));
+      innerBoxes.push_back(box);
+    }
+  }
   ClipperLib::PolyTree tree;
   clipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-  std::vector<std::pair<TPourPiece, const Path*>> found;
+  std::vector<TPathPiece> pieces;
   for (const ClipperLib::PolyNode* outer : tree.Childs)
-    CollectPieces(*outer, aPolygon.IslandAreaThreshold, found);
-  std::vector<TPourPiece> pieces;
-  pieces.reserve(found.size());
-  bool kept = false;
-  for (auto& [piece, contour] : found)
-  {
-    // An outer boundary that no obstacle touched is the outline: it keeps the outline's points in
-    // their order.
-    if (!kept && SameRing(*contour, outlinePath))
+    CollectPieces(*outer, pieces);
+  // An outer boundary that no obstacle touched is the outline: it keeps the outline's points in
+  // their order.
+  for (auto& piece : pieces)
+    if (SameRing(piece.Outer, outlinePath))
     {
-      piece.Outer = outline;
-      kept = true;
+      piece.IsOutline = true;
+      break;
     }
-    pieces.push_back(std::move(piece));
+  const size_t cutPieces = pieces.size();
+  std::vector<TBox> cutBoxes;
+  std::vector<size_t> cutHoles;
+  for (const auto& piece : pieces)
+  {
+    cutBoxes.push_back(BoxOf({piece.Outer}));
+    cutHoles.push_back(piece.Holes.size());
   }
-  return pieces;
+  // Every other group is united on its own. Its holes are islands; a group lies in the smallest
+  // island of another group that holds it, or else in the piece of the cut outline that holds it.
+  std::vector<std::unique_ptr<ClipperLib::PolyTree>> united;
+  std::vector<TIsland> islands;
+  for (size_t c = 0; c < inner.size(); ++c)
+  {
+    ClipperLib::Clipper unite;
+    for (size_t i : inner[c])
+      unite.AddPaths(obstacles[i], ClipperLib::ptSubject, true);
+    united.push_back(std::make_unique<ClipperLib::PolyTree>());
+    unite.Execute(ClipperLib::ctUnion, *united.back(), ClipperLib::pftNonZero,
+                  ClipperLib::pftNonZero);
+    for (const ClipperLib::PolyNode* part : united.back()->Childs)
+      for (const ClipperLib::PolyNode* hole : part->Childs)
+        CollectIslands(*hole, c, pieces, islands);
+  }
+  const TIslandIndex index(islands);
+  for (size_t c = 0; c < inner.size(); ++c)
+  {
+    if (united[c]->Childs.empty())
+      continue;
+    const IntPoint probe = united[c]->Childs[0]->Contour[0];
+    size_t host = index.Smallest(probe, innerBoxes[c], c);
+    if (host == SIZE_MAX)
+    {
+      // Pieces of the cut outline whose box holds the point; with more than one, the one that
+      // holds it (its holes from the cut only).
+      std::vector<size_t> candidates;
+      for (size_t p = 0; p < cutPieces; ++p)
+        if (cutBoxes[p].Left <= probe.X && probe.X <= cutBoxes[p].Right &&
+            cutBoxes[p].Bottom <= probe.Y && probe.Y <= cutBoxes[p].Top)
+          candidates.push_back(p);
+      for (size_t p : candidates)
+        if (candidates.size() == 1 || PieceHolds(pieces[p], probe, cutHoles[p]))
+        {
+          host = p;
+          break;
+        }
+      if (host == SIZE_MAX)
+        continue;
+    }
+    for (const ClipperLib::PolyNode* part : united[c]->Childs)
+      pieces[host].Holes.push_back(part->Contour);
+  }
+
+  std::vector<TPourPiece> result;
+  result.reserve(pieces.size());
+  for (auto& piece : pieces)
+  {
+    double area = std::fabs(ClipperLib::Area(piece.Outer));
+    for (const Path& hole : piece.Holes)
+      area -= std::fabs(ClipperLib::Area(hole));
+    if (area < static_cast<double>(aPolygon.IslandAreaThreshold))
+      continue;
+    TPourPiece out;
+    out.Outer = piece.IsOutline ? outline : ToLocations(piece.Outer);
+    for (const Path& hole : piece.Holes)
+      out.Holes.push_back(ToLocations(hole));
+    result.push_back(std::move(out));
+  }
+  return result;
 }

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace
 {
@@ -338,6 +339,110 @@ TEST_F(PolygonPourTest, ChordsStrayAtMostTheArcApproximation)
   polygon->SetState_ArcApproximation(100000000);
   polygon->Pour();
   EXPECT_EQ(polygon->Pieces[0]->Holes.at(0)->Points.size(), 4u);
+}
+
+TEST_F(PolygonPourTest, ObstaclesAcrossTheOutlineSplitItAndOthersLandInTheirPiece)
+{
+  // A track across the polygon cuts it in two; a via in each half, and a closed square of tracks
+  // round a via in the right half: an island with a hole.
+  Board->addTrack(2000000, -2000000, 2000000, 2000000, 100000);
+  Board->addVia(1000000, 0, 300000, 150000);
+  Board->addVia(2600000, 0, 300000, 150000);
+  const TCoord l = 3000000, r = 4000000, w = 100000;
+  Board->addTrack(l, -500000, r, -500000, w);
+  Board->addTrack(r, -500000, r, 500000, w);
+  Board->addTrack(r, 500000, l, 500000, w);
+  Board->addTrack(l, 500000, l, -500000, w);
+  Board->addVia(3500000, 0, 300000, 150000);
+  auto polygon = PourOver({0, -1000000, 5000000, 1000000});
+  ASSERT_EQ(polygon->GetState_PieceCount(), 3);
+  auto holesAt = [&](TCoord aX)
+  {
+    for (const auto& piece : polygon->Pieces)
+      if (Inside(aX, 900000, piece->Main->Points))
+        return piece->GetHoleCount();
+    return -1;
+  };
+  EXPECT_EQ(holesAt(500000), 1);                  // the left half: its via
+  EXPECT_EQ(holesAt(4500000), 2);                 // the right half: its via and the square
+  EXPECT_TRUE(Poured(*polygon, 3500000, 300000)); // the island
+  EXPECT_FALSE(Poured(*polygon, 3500000, 0));     // its via
+  EXPECT_FALSE(Poured(*polygon, 2000000, 0));     // the track across
+  EXPECT_TRUE(Poured(*polygon, 1500000, 0));
+}
+
+/// Covered by the obstacles: the sum of the windings of their contours (outers counter-clockwise,
+/// holes clockwise) is not 0.
+bool Covered(const std::vector<TContour>& aObstacles, double aX, double aY)
+{
+  int winding = 0;
+  for (const auto& contour : aObstacles)
+    for (size_t i = 0, n = contour.size(); i < n; ++i)
+    {
+      const TLocation a = contour[i], b = contour[(i + 1) % n];
+      const double cross = (b.X - double(a.X)) * (aY - a.Y) - (aX - a.X) * (b.Y - double(a.Y));
+      if (a.Y <= aY && b.Y > aY && cross > 0)
+        ++winding;
+      else if (a.Y > aY && b.Y <= aY && cross < 0)
+        --winding;
+    }
+  return winding != 0;
+}
+
+TEST_F(PolygonPourTest, SeededRandomPourIsTheOutlineLessEveryObstacle)
+{
+  std::mt19937 random(7);
+  // Sparse enough that most groups of meeting obstacles lie inside the outline on their own.
+  std::uniform_int_distribution<TCoord> where(0, 20000000), reach(-500000, 500000),
+      size(100000, 400000);
+  for (int i = 0; i < 400; ++i)
+  {
+    const TCoord x = where(random), y = where(random);
+    switch (i % 4)
+    {
+    case 0:
+      Board->addTrack(x, y, x + reach(random), y + reach(random), size(random) / 4);
+      break;
+    case 1:
+    {
+      auto pad = Board->addPad("1", x, y, size(random), size(random), 0);
+      pad->TopShape = pad->MidShape = pad->BotShape = static_cast<TShape>(1 + i % 3);
+      pad->Rotation = i % 90;
+      break;
+    }
+    case 2:
+      Board->addArc(x, y, size(random), i % 360, (i * 7) % 360, size(random) / 5);
+      break;
+    default:
+      Board->addVia(x, y, size(random), 50000);
+    }
+  }
+  auto polygon = addPolygon(*Board, {{2000000, 2000000},
+                                     {18000000, 2000000},
+                                     {18000000, 10000000},
+                                     {10000000, 10000000},
+                                     {10000000, 18000000},
+                                     {2000000, 18000000}});
+  polygon->SetState_IslandAreaThreshold(0);
+  polygon->Pour();
+  EXPECT_GT(polygon->GetState_PieceCount(), 1);
+  const auto obstacles = PourObstacleOutlines(*polygon);
+  const TContour outline =
+      polygon->Pieces.empty() ? TContour{} : TContour{{2000000, 2000000},   {18000000, 2000000},
+                                                      {18000000, 10000000}, {10000000, 10000000},
+                                                      {10000000, 18000000}, {2000000, 18000000}};
+  std::uniform_real_distribution<double> probe(0, 20000000);
+  int mismatches = 0, poured = 0;
+  for (int i = 0; i < 4000; ++i)
+  {
+    const double x = probe(random), y = probe(random);
+    const bool expected = Inside(x, y, outline) && !Covered(obstacles, x, y);
+    const bool actual = Poured(*polygon, x, y);
+    poured += actual;
+    if (expected != actual && ++mismatches <= 5)
+      ADD_FAILURE() << "at " << x << ", " << y << " expected " << expected;
+  }
+  EXPECT_GT(poured, 1000);
 }
 
 TEST_F(PolygonPourTest, MessageTenPoursOnlyWhenTheRepourModeIsAlways)

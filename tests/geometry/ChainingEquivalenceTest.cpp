@@ -1,8 +1,8 @@
 // Indexed chaining gives exactly the results of the plain rescan, on seeded random layers.
+#include "bench/support/RandomOutlines.h"
 #include "geometry/GeometryNumbers.h"
 #include "geometry/PcbObjectList.h"
 #include "tests/geometry/PlainScanChaining.h"
-#include "tests/geometry/RandomOutlines.h"
 
 #include <gtest/gtest.h>
 

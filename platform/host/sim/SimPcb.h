@@ -103,12 +103,20 @@ public:
 
 /// The process launcher of a host with a PCB editor: "PCB:Jump" with Object=location moves the
 /// current board's cursor to Location.X, Location.Y (display units, relative to the origin);
-/// "PCB:SetCurrentLayer" with LayerName=Next steps the current board's current layer
-/// (TSimBoard::StepCurrentLayer).
+/// "PCB:DeSelect" with Scope=All clears the selection of the document in front (a board's
+/// objects, or a library's footprint primitives); "PCB:SetCurrentLayer" with LayerName=Next steps
+/// the current board's current layer (TSimBoard::StepCurrentLayer).
 class TSimPcbProcessLauncher : public TSimProcessLauncher
 {
 public:
   using TSimProcessLauncher::TSimProcessLauncher;
   void RunProcess(const std::string& aProcess, const std::string& aParameters,
                   const std::shared_ptr<IServerDocumentView>& aContext) override;
+  /// The PCB editor whose libraries "PCB:DeSelect" looks through.
+  std::weak_ptr<TSimPcbServer> Server;
+
+private:
+  void Jump(const std::string& aParameters);
+  void DeselectAll(const std::string& aParameters);
+  void StepLayer(const std::string& aParameters);
 };

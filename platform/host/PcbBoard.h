@@ -125,6 +125,12 @@ public:
   virtual TUnit GetState_DisplayUnit() = 0;
   virtual bool GetState_LayerIsDisplayed(TV7_Layer aLayer) = 0;
   virtual void SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown) = 0;
+  /// The layer the editor draws on.
+  virtual TV7_Layer GetState_CurrentLayerV7() = 0;
+  virtual void SetState_CurrentLayerV7(TV7_Layer aLayer) = 0;
+  /// The snap grid, host units.
+  virtual double GetState_SnapGridSize() = 0;
+  virtual void SetState_SnapGridSize(double aValue) = 0;
   virtual std::shared_ptr<IPCB_LayerStack> GetLayerStack() = 0;
   /// The same stack under the newer interface (physical copper order, dielectrics, solder masks).
   virtual std::shared_ptr<IPCB_LayerStack_V7> GetLayerStackV7() = 0;
@@ -165,12 +171,22 @@ class IPCB_LibComponent;
 /// Rule kinds (defined with the rules).
 enum TRuleKind : int;
 
+/// When the editor pours a polygon again after its settings changed.
+enum TPolygonRepourMode
+{
+  eNeverRepour = 0,
+  eThresholdRepour = 1,
+  eAlwaysRepour = 2
+};
+
 /// The PCB editor's options.
 class IPCB_SystemOptions : public virtual IHostInterface
 {
 public:
   virtual bool GetState_DoOnlineDRC() = 0;
   virtual void SetState_DoOnlineDRC(bool aValue) = 0;
+  virtual TPolygonRepourMode GetState_PolygonRepour() = 0;
+  virtual void SetState_PolygonRepour(TPolygonRepourMode aMode) = 0;
 };
 
 /// The PCB server (editor).

@@ -743,13 +743,6 @@ struct TBoardWriter
 
 /// The file's layout: one top-level key a line, and one element a line in the arrays (layers,
 /// segments, nets, objects); each element and every other value in compact form.
-/// A region written with its polygon ("pieces") rather than on its own.
-bool IsPourPiece(TSimPrimitive& aObject)
-{
-  auto* region = dynamic_cast<TSimRegion*>(&aObject);
-  return region && !region->OwnerPolygon.expired();
-}
-
 std::string FormatBoardText(const TJson& aRoot)
 {
   std::string text = "{\n";
@@ -933,7 +926,8 @@ std::string WriteBoardJson(TSimBoard& aBoard)
 
   TJson objects = TJson::array();
   for (const auto& object : aBoard.Objects())
-    if (!object->GetState_InComponent() && !IsPourPiece(*object) && TBoardWriter::Writable(*object))
+    if (!object->GetState_InComponent() && !object->IsPourChild() &&
+        TBoardWriter::Writable(*object))
       objects.push_back(out.WriteObject(*object));
   root["objects"] = objects;
   return FormatBoardText(root);

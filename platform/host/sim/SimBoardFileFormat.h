@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -23,6 +24,8 @@ namespace BoardFileFormat
 
 using TJson = nlohmann::ordered_json;
 
+/// Largest area a file may give (square host units): every area up to it reads back exactly.
+inline constexpr double cMaxFileArea = 9007199254740992.0; // 2^53
 /// Warnings listed one by one before the rest are only counted.
 inline constexpr size_t cMaxListedWarnings = 20;
 
@@ -79,6 +82,31 @@ inline TJson LengthToJson(TCoord aUnits, bool aMetric)
   if (numerator % scale == 0)
     return numerator / scale;
   return std::strtod(ExactDecimal(numerator, aMetric ? 8 : 4).c_str(), nullptr);
+}
+
+/// Square host units per square file unit.
+inline double AreaScale(bool aMetric)
+{
+  const double length = aMetric ? 10000.0 / 0.0254 : 10000.0;
+  return length * length;
+}
+
+/// An area (square host units) in square file units: whole numbers as integers, others as the
+/// shortest number that reads back to the same area.
+inline TJson AreaToJson(int64_t aUnits, bool aMetric)
+{
+  if (!aMetric && aUnits % 100000000 == 0)
+    return aUnits / 100000000;
+  const double value = static_cast<double>(aUnits) / AreaScale(aMetric);
+  for (int digits = 1; digits <= 17; ++digits)
+  {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    const double candidate = std::strtod(text, nullptr);
+    if (Round(candidate * AreaScale(aMetric)) == aUnits)
+      return candidate;
+  }
+  return value;
 }
 
 // ---- reading context
@@ -178,6 +206,16 @@ public:
       Fail(aPath, "expected a length of 0 or more");
     return value;
   }
+  /// An area in square file units, 0 or more, kept in whole square host units.
+  int64_t Area(const TJson& aValue, const std::string& aPath) const
+  {
+    const double units = Number(aValue, aPath) * AreaScale(Metric);
+    if (units < 0)
+      Fail(aPath, "expected an area of 0 or more");
+    if (units > cMaxFileArea)
+      Fail(aPath, "area out of range");
+    return Round(units);
+  }
   /// An absolute coordinate: like Length, and a negative one is noted.
   TCoord Coordinate(const TJson& aValue, const std::string& aPath)
   {
@@ -212,7 +250,8 @@ enum class TFieldType
   Int,
   String,
   Layer,
-  Enum
+  Enum,
+  Area
 };
 
 struct TValue
@@ -307,6 +346,9 @@ inline TValue ReadField(TReader& aReader, const TField& aField, const TJson& aVa
   case TFieldType::Enum:
     value.I = TReader::Enum(aValue, aPath, *aField.Names);
     break;
+  case TFieldType::Area:
+    value.I = aReader.Area(aValue, aPath);
+    break;
   }
   return value;
 }
@@ -330,6 +372,8 @@ inline TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric
     return BoardFileLayerName(static_cast<TV7_Layer>(aValue.I));
   case TFieldType::Enum:
     return NameOf(*aField.Names, static_cast<int>(aValue.I));
+  case TFieldType::Area:
+    return AreaToJson(aValue.I, aMetric);
   }
   return nullptr;
 }

@@ -561,6 +561,90 @@ void TSimBoard::SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown)
   Log("layer-display", {GetState_FileName(), DefaultLayerName(aLayer), aShown ? "1" : "0"});
 }
 
+void TSimBoard::SetState_CurrentLayerV7(TV7_Layer aLayer)
+{
+  auto layer = LayerStack->Find(aLayer);
+  if (!layer)
+    return;
+  CurrentLayer = aLayer;
+  Log("layer-current", {GetState_FileName(), layer->Name});
+}
+
+void TSimBoard::SetState_SnapGridSize(double aValue)
+{
+  SnapGridSize = aValue;
+  Log("snap-grid", {GetState_FileName(), FloatToStr(aValue)});
+}
+
+namespace
+{
+
+/// Where a layer stands in the stepping order: group, then number within the group; group -1 for
+/// the layers that are never made current that way (connections, background, grids, holes,
+/// master plots, dielectrics ...).
+std::pair<int, uint32_t> StepKey(TV7_Layer aLayer)
+{
+  const TLayerPartition partition = GetLayerPartition(aLayer);
+  const uint32_t n = GetLayerPartitionIndex(aLayer);
+  switch (partition)
+  {
+  case eV7_TopLayer:
+    return {0, 0};
+  case eMidLayers:
+    return {0, n};
+  case eV7_BottomLayer:
+    return {0, cBottomSignalNumber};
+  case eInternalPlaneLayers:
+    return {1, n};
+  case eMechanicalLayers:
+    return {3, n};
+  case eV7_DrillGuide:
+  case eV7_KeepOutLayer:
+  case eV7_DrillDrawing:
+  case eV7_MultiLayer:
+    return {4, static_cast<uint32_t>(partition)};
+  default:
+    if (partition >= eV7_TopOverlay && partition <= eV7_BottomSolder)
+      return {2, static_cast<uint32_t>(partition)};
+    return {-1, 0};
+  }
+}
+
+} // namespace
+
+std::vector<TV7_Layer> TSimBoard::LayerCycle() const
+{
+  std::vector<TV7_Layer> layers;
+  for (const auto& [id, layer] : LayerStack->Layers)
+  {
+    const int group = StepKey(id).first;
+    // Copper layers take part while they are in the stack, the others while they are shown.
+    const bool takesPart = group < 0 ? false : group <= 1 ? layer->InStack : layer->Displayed;
+    if (takesPart)
+      layers.push_back(id);
+  }
+  std::sort(layers.begin(), layers.end(),
+            [](TV7_Layer a, TV7_Layer b) { return StepKey(a) < StepKey(b); });
+  return layers;
+}
+
+void TSimBoard::StepCurrentLayer()
+{
+  const std::vector<TV7_Layer> cycle = LayerCycle();
+  if (cycle.empty())
+    return;
+  const auto current = StepKey(CurrentLayer);
+  auto next = std::find_if(cycle.begin(), cycle.end(),
+                           [&](TV7_Layer aLayer) { return StepKey(aLayer) > current; });
+  SetState_CurrentLayerV7(next == cycle.end() ? cycle.front() : *next);
+}
+
+TPolygonRepourMode TSimBoard::RepourMode() const
+{
+  auto options = Ctx ? Ctx->PcbOptions.lock() : nullptr;
+  return options ? options->PolygonRepour : eNeverRepour;
+}
+
 std::shared_ptr<IPCB_LayerStack> TSimBoard::GetLayerStack()
 {
   Hit("IPCB_Board.GetLayerStack");
@@ -672,15 +756,15 @@ void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
     for (const auto& child : component->Children)
       if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))
         Insert(child);
-  // A polygon's pour pieces follow it onto the board.
+  // A polygon's pour children follow it onto the board.
   if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
-    for (const auto& piece : polygon->Pieces)
-      if (!(piece->OnBoard && piece->OwnerBoard.lock().get() == this))
+    for (const auto& child : polygon->PourChildren())
+      if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))
       {
-        if (piece->OnBoard)
-          if (auto other = piece->OwnerBoard.lock())
-            other->RemovePCBObject(piece);
-        Insert(piece);
+        if (child->OnBoard)
+          if (auto other = child->OwnerBoard.lock())
+            other->RemovePCBObject(child);
+        Insert(child);
       }
   MarkModified();
 }
@@ -703,19 +787,17 @@ void TSimBoard::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitiv
   }
   if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
   {
-    for (const auto& piece : polygon->Pieces)
-      if (piece->OnBoard && piece->OwnerBoard.lock().get() == this)
-        Erase(piece.get());
+    for (const auto& child : polygon->PourChildren())
+      if (child->OnBoard && child->OwnerBoard.lock().get() == this)
+        Erase(child.get());
   }
-  else if (auto region = std::dynamic_pointer_cast<TSimRegion>(object))
+  else if (auto owner = object->OwnerPolygon.lock())
   {
-    // A pour piece taken off the board on its own is no longer part of the pour.
-    if (auto owner = region->OwnerPolygon.lock())
-    {
-      std::erase(owner->Pieces, region);
-      region->OwnerPolygon.reset();
-      region->InPolygon = false;
-    }
+    // A pour child taken off the board on its own is no longer part of the pour.
+    std::erase_if(owner->Pieces, [&](const auto& piece) { return piece == object; });
+    std::erase(owner->PourLines, object);
+    object->OwnerPolygon.reset();
+    object->InPolygon = false;
   }
   Erase(object.get());
   MarkModified();
@@ -732,10 +814,11 @@ void TSimBoard::DispatchMessage(const std::shared_ptr<IHostInterface>& aSource,
                         source ? IntToStr(source->Kind) : "", data ? IntToStr(data->Kind) : ""});
   if (aMessageID == cBroadcast_EndModify || aMessageID == cBroadcast_BoardRegisteration)
     MarkModified();
-  // Message 10 about a polygon whose pour settings changed: the host pours it again.
+  // Message 10 about a polygon whose pour settings changed: the editor pours it again when its
+  // repour mode says always.
   if (aMessageID == cBroadcast_Repour)
     if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(source);
-        polygon && polygon->IsOnBoard())
+        polygon && polygon->IsOnBoard() && RepourMode() == eAlwaysRepour)
     {
       polygon->Pour();
       MarkModified();

@@ -276,6 +276,12 @@ public:
   TUnit GetState_DisplayUnit() override { return DisplayUnit; }
   bool GetState_LayerIsDisplayed(TV7_Layer aLayer) override;
   void SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown) override;
+  TV7_Layer GetState_CurrentLayerV7() override { return CurrentLayer; }
+  /// Any layer the board has becomes current (logged "layer-current"); others are ignored.
+  void SetState_CurrentLayerV7(TV7_Layer aLayer) override;
+  double GetState_SnapGridSize() override { return SnapGridSize; }
+  /// Logged "snap-grid".
+  void SetState_SnapGridSize(double aValue) override;
   std::shared_ptr<IPCB_LayerStack> GetLayerStack() override;
   std::shared_ptr<IPCB_LayerStack_V7> GetLayerStackV7() override;
   std::shared_ptr<IPCB_MasterLayerStack> GetMasterLayerStack() override;
@@ -335,6 +341,15 @@ public:
   void ObjectChanged(TSimPrimitive* aObject);
   /// Marks the board's document modified (the host does so on every edit).
   void MarkModified();
+  /// The layers that "PCB:SetCurrentLayer" Next steps through, in order: the signal layers of the
+  /// layer stack (top, mid layers, bottom), its internal planes, then the displayed overlays,
+  /// pastes and solder masks, mechanical layers, drill guide, keep-out, drill drawing and
+  /// multi-layer.
+  std::vector<TV7_Layer> LayerCycle() const;
+  /// Makes the layer after the current one in LayerCycle current, wrapping round to the first.
+  void StepCurrentLayer();
+  /// The PCB editor's repour mode; eNeverRepour without an editor.
+  TPolygonRepourMode RepourMode() const;
   /// Log an event when the board has a context.
   void Log(const std::string& aKind, std::vector<std::string> aFields);
   void Hit(const std::string& aCall);
@@ -344,6 +359,9 @@ public:
   TCoord XOrigin = 0, YOrigin = 0;
   TCoord XCursor = 0, YCursor = 0;
   TUnit DisplayUnit = eImperial;
+  TV7_Layer CurrentLayer = TopLayerV7();
+  /// A new board snaps to 5 mil.
+  double SnapGridSize = 50000;
   std::shared_ptr<TSimLayerStack> LayerStack;
   /// The master stack of a rigid-flex board (a board file's "stackup.master"); empty otherwise.
   std::shared_ptr<TSimMasterLayerStack> MasterStack;

@@ -51,12 +51,12 @@ TEST_F(LayerCopyTest, DefaultBranchCopiesEveryObjectOfTheLayer)
   Board->addFill(cBase, cBase, cBase + 30000, cBase + 30000, Top);
   Board->addTrack(cBase, cBase, cBase, cBase + 100000, 20000, Top)->SetState_IsKeepout(true);
   Board->addTrack(cBase, cBase, cBase, cBase + 100000, 20000, MechanicalLayerV7(1));
-  auto copper = addRegion(*Board, Square(cBase, cBase, 400000), Top, eRegionKind_Copper);
-  auto hole = copper->GetHoleContour(0);
+  addRegion(*Board, Square(cBase, cBase, 400000), Top, eRegionKind_Copper);
+  auto named = addRegion(*Board, Square(cBase, cBase, 200000), Top, eRegionKind_NamedRegion);
+  auto hole = named->GetHoleContour(0);
   hole->SetState_Count(3);
   for (int i = 0; i < 3; ++i)
     hole->SetState_PointX(i, cBase + 10000 * (i + 1)), hole->SetState_PointY(i, cBase + 5000);
-  addRegion(*Board, Square(cBase, cBase, 200000), Top, eRegionKind_NamedRegion);
   for (auto kind : {eRegionKind_BoardCutout, eRegionKind_Cutout, eRegionKind_Cavity})
     addRegion(*Board, Square(cBase, cBase, 100000), Top, kind);
   auto teardrop = Board->addTrack(cBase, cBase + 300000, cBase + 50000, cBase + 300000, 50000, Top);
@@ -97,10 +97,12 @@ TEST_F(LayerCopyTest, DefaultBranchCopiesEveryObjectOfTheLayer)
   for (const auto& region : regions)
     EXPECT_EQ(region->GetState_Kind(), eRegionKind_Copper);
   EXPECT_EQ(regions[0]->GetMainContour()->GetState_PointX(2), cBase + 400000);
-  ASSERT_EQ(regions[0]->GetHoleCount(), 1);
-  EXPECT_EQ(regions[0]->GetHoleContour(0)->GetState_Count(), 3);
-  EXPECT_EQ(regions[0]->GetHoleContour(0)->GetState_PointX(2), cBase + 30000);
-  EXPECT_EQ(regions[1]->GetHoleCount(), 0);
+  EXPECT_EQ(regions[0]->GetHoleCount(), 0);
+  // The named region comes over as copper, holes and all.
+  EXPECT_EQ(regions[1]->GetMainContour()->GetState_PointX(2), cBase + 200000);
+  ASSERT_EQ(regions[1]->GetHoleCount(), 1);
+  EXPECT_EQ(regions[1]->GetHoleContour(0)->GetState_Count(), 3);
+  EXPECT_EQ(regions[1]->GetHoleContour(0)->GetState_PointX(2), cBase + 30000);
 
   EXPECT_EQ(ListedContents(), (std::vector<std::string>{"FREE", "R1"}));
   EXPECT_EQ(std::dynamic_pointer_cast<TListedText>(Texts[1])->Text,

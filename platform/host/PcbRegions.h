@@ -12,9 +12,10 @@
 enum TRegionKind
 {
   eRegionKind_Copper = 0,
-  eRegionKind_Cavity = 1,
+  eRegionKind_Cutout = 1, ///< a cut-out of a polygon pour
   eRegionKind_NamedRegion = 2,
-  eRegionKind_BoardCutout = 3
+  eRegionKind_BoardCutout = 3,
+  eRegionKind_Cavity = 4
 };
 
 /// Polygon kinds.

@@ -10,6 +10,7 @@ namespace
 {
 
 const TNames cRegionKindNames = {{eRegionKind_Copper, "copper"},
+                                 {eRegionKind_Cutout, "cutout"},
                                  {eRegionKind_Cavity, "cavity"},
                                  {eRegionKind_NamedRegion, "namedRegion"},
                                  {eRegionKind_BoardCutout, "boardCutout"}};

@@ -267,6 +267,14 @@ public:
   TCoord GetState_XStackSizeOnLayer(TV7_Layer aLayer) override;
   TCoord GetState_YStackSizeOnLayer(TV7_Layer aLayer) override;
   TShape GetState_StackShapeOnLayer(TV7_Layer aLayer) override;
+  TCoord GetState_XSizeOnLayer(TV7_Layer aLayer) override
+  {
+    return GetState_XStackSizeOnLayer(aLayer);
+  }
+  TCoord GetState_YSizeOnLayer(TV7_Layer aLayer) override
+  {
+    return GetState_YStackSizeOnLayer(aLayer);
+  }
   TCoord GetState_HoleSize() override { return HoleSize; }
   void SetState_HoleSize(TCoord aValue) override
   {

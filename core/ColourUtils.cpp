@@ -5,15 +5,15 @@
 
 namespace
 {
-constexpr double kByteMax = 255.0;
+constexpr double cByteMax = 255.0;
 } // namespace
 
 void ColourToRgbFractions(int32_t aColour, double& aRed, double& aGreen, double& aBlue)
 {
   const uint32_t C = static_cast<uint32_t>(aColour);
-  aRed = static_cast<double>(C & 0xFF) / kByteMax;
-  aGreen = static_cast<double>((C >> 8) & 0xFF) / kByteMax;
-  aBlue = static_cast<double>((C >> 16) & 0xFF) / kByteMax;
+  aRed = static_cast<double>(C & 0xFF) / cByteMax;
+  aGreen = static_cast<double>((C >> 8) & 0xFF) / cByteMax;
+  aBlue = static_cast<double>((C >> 16) & 0xFF) / cByteMax;
 }
 
 int32_t ColourFromByteValues(double aRed, double aGreen, double aBlue)

@@ -10,7 +10,7 @@
 namespace
 {
 // The copy reads and writes in blocks of this many bytes; a short read ends it.
-constexpr int kCopyBlockSize = 8192;
+constexpr int cCopyBlockSize = 8192;
 } // namespace
 
 std::string RemoveFileExtension(const std::string& aFileName)
@@ -41,11 +41,11 @@ void CopyFileTo(const std::string& aFileName, const std::string& aDestName)
     TFileHandleGuard Target(FileCreate(Dest));
     if (Target.Get() == INVALID_HANDLE_VALUE)
       throw EFCreateError(FormatV("Cannot create file %s", Dest));
-    std::array<char, kCopyBlockSize> Buffer;
+    std::array<char, cCopyBlockSize> Buffer;
     int Read = 0;
     do
     {
-      Read = FileRead(Source.Get(), Buffer.data(), kCopyBlockSize);
+      Read = FileRead(Source.Get(), Buffer.data(), cCopyBlockSize);
       if (Read < 0)
         break;
       if (Read > 0 && FileWrite(Target.Get(), Buffer.data(), Read) != Read)
@@ -53,7 +53,7 @@ void CopyFileTo(const std::string& aFileName, const std::string& aDestName)
         Read = -1;
         break;
       }
-    } while (Read == kCopyBlockSize);
+    } while (Read == cCopyBlockSize);
     Complete = Read >= 0;
   }
   if (!Complete)

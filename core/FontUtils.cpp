@@ -6,9 +6,9 @@
 namespace
 {
 // The ascent search stops after this many metric readings, whatever it reached.
-constexpr int kMaxAscentReadings = 11;
+constexpr int cMaxAscentReadings = 11;
 // Added to ascent + descent between readings so each step asks for a visibly larger cell.
-constexpr int kAscentStepPadding = 5;
+constexpr int cAscentStepPadding = 5;
 } // namespace
 
 int GetFontHeightForAscent(int aAscent, const std::string& aFontName)
@@ -25,9 +25,9 @@ int GetFontHeightForAscent(int aAscent, const std::string& aFontName)
   {
     Canvas.Font->SetHeight(Height);
     Canvas.GetTextMetrics(Metrics);
-    if (++Readings == kMaxAscentReadings)
+    if (++Readings == cMaxAscentReadings)
       break;
-    Height = Metrics.tmAscent + Metrics.tmDescent + kAscentStepPadding;
+    Height = Metrics.tmAscent + Metrics.tmDescent + cAscentStepPadding;
   } while (Metrics.tmAscent <= aAscent);
   return Metrics.tmHeight;
 }

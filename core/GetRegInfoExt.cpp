@@ -2,56 +2,64 @@
 // key again.
 #include "core/GetRegInfoExt.h"
 
+#include "platform/rtl/ScopeExit.h"
+
 std::shared_ptr<TGetInfoFromRegistry> GlobalReg = nullptr;
 
 namespace
 {
 
-const std::string kSoftwareRoot = "\\Software\\Tessarynth\\";
+const std::string cSoftwareRoot = "\\Software\\Tessarynth\\";
 
-/// Opens a key of the current user for one transaction and closes it when the scope ends.
-class TKeyTransaction
+/// What a step on the registry came to.
+enum class TRegistryStep
 {
-public:
-  TKeyTransaction(TRegistry& Reg, const std::string& Key, bool CanCreate) : FReg(Reg)
-  {
-    FReg.SetRootKey(HKEY_CURRENT_USER);
-    FOpened = FReg.OpenKey(Key, CanCreate);
-  }
-  ~TKeyTransaction() { FReg.CloseKey(); }
-  TKeyTransaction(const TKeyTransaction&) = delete;
-  TKeyTransaction& operator=(const TKeyTransaction&) = delete;
-  bool Opened() const { return FOpened; }
-
-private:
-  TRegistry& FReg;
-  bool FOpened = false;
+  rsDone,
+  rsNotDone,
+  rsError
 };
 
-enum class TReadOutcome
-{
-  roFound,
-  roMissing,
-  roError
-};
-
-/// Reads Name with Read when the key and the value exist. A registry error is reported, not raised.
-template <class T, class TReader>
-TReadOutcome ReadValue(TRegistry& Reg, const std::string& Key, const std::string& Name, T& Value,
-                       TReader Read)
+/// Runs Step (which answers whether it got done); a registry error is reported, not raised.
+template <class TStep>
+TRegistryStep CatchingRegistryErrors(TStep Step)
 {
   try
   {
-    TKeyTransaction Tx(Reg, Key, false);
-    if (!Tx.Opened() || !Reg.ValueExists(Name))
-      return TReadOutcome::roMissing;
-    Value = Read(Reg, Name);
-    return TReadOutcome::roFound;
+    return Step() ? TRegistryStep::rsDone : TRegistryStep::rsNotDone;
   }
   catch (const ERegistryException&)
   {
-    return TReadOutcome::roError;
+    return TRegistryStep::rsError;
   }
+}
+
+/// Runs Step on Key of the current user, opened (created with CanCreate) for this one step and
+/// closed on every way out. Not done when the key cannot be opened.
+template <class TStep>
+TRegistryStep InKey(TRegistry& Reg, const std::string& Key, bool CanCreate, TStep Step)
+{
+  return CatchingRegistryErrors(
+      [&]
+      {
+        Reg.SetRootKey(HKEY_CURRENT_USER);
+        TScopeExit Close([&] { Reg.CloseKey(); });
+        return Reg.OpenKey(Key, CanCreate) && Step();
+      });
+}
+
+/// Reads Name with Read when the key and the value exist; not done when either is missing.
+template <class T, class TReader>
+TRegistryStep ReadValue(TRegistry& Reg, const std::string& Key, const std::string& Name, T& Value,
+                        TReader Read)
+{
+  return InKey(Reg, Key, false,
+               [&]
+               {
+                 if (!Reg.ValueExists(Name))
+                   return false;
+                 Value = Read(Reg, Name);
+                 return true;
+               });
 }
 
 /// Opens the key (creating it) and writes with Write; false when the key cannot be opened or on a
@@ -59,39 +67,24 @@ TReadOutcome ReadValue(TRegistry& Reg, const std::string& Key, const std::string
 template <class TWriter>
 bool WriteValue(TRegistry& Reg, const std::string& Key, TWriter Write)
 {
-  try
-  {
-    TKeyTransaction Tx(Reg, Key, true);
-    if (!Tx.Opened())
-      return false;
-    Write(Reg);
-    return true;
-  }
-  catch (const ERegistryException&)
-  {
-    return false;
-  }
+  return InKey(Reg, Key, true,
+               [&]
+               {
+                 Write(Reg);
+                 return true;
+               }) == TRegistryStep::rsDone;
 }
 
 } // namespace
 
-/// Restores the store's key when a folder operation ends, also by an exception.
-class TGetInfoFromRegistry::TFolderScope
+template <class TStep>
+auto TGetInfoFromRegistry::InFolder(const std::string& aFolder, TStep Step)
 {
-public:
-  TFolderScope(TGetInfoFromRegistry& Store, const std::string& aFolder)
-      : FStore(Store), FSaved(Store.FRegDir)
-  {
-    FStore.AddSubKey(aFolder);
-  }
-  ~TFolderScope() { FStore.FRegDir = FSaved; }
-  TFolderScope(const TFolderScope&) = delete;
-  TFolderScope& operator=(const TFolderScope&) = delete;
-
-private:
-  TGetInfoFromRegistry& FStore;
-  std::string FSaved;
-};
+  const std::string Saved = FRegDir;
+  TScopeExit Restore([&] { FRegDir = Saved; });
+  AddSubKey(aFolder);
+  return Step();
+}
 
 TGetInfoFromRegistry::TGetInfoFromRegistry()
     : FRegistry(std::make_unique<TRegistry>(KEY_ALL_ACCESS))
@@ -104,7 +97,7 @@ TGetInfoFromRegistry::~TGetInfoFromRegistry() = default;
 
 void TGetInfoFromRegistry::SetKey(const std::string& AppKey)
 {
-  FRegDir = kSoftwareRoot + AppKey;
+  FRegDir = cSoftwareRoot + AppKey;
 }
 
 void TGetInfoFromRegistry::SetKeyAnywhere(const std::string& Key)
@@ -115,9 +108,9 @@ void TGetInfoFromRegistry::SetKeyAnywhere(const std::string& Key)
 std::string TGetInfoFromRegistry::RegKey() const
 {
   std::string Key = FRegDir;
-  const size_t P = Key.find(kSoftwareRoot);
+  const size_t P = Key.find(cSoftwareRoot);
   if (P != std::string::npos)
-    Key.erase(P, kSoftwareRoot.size());
+    Key.erase(P, cSoftwareRoot.size());
   return Key;
 }
 
@@ -134,7 +127,7 @@ int32_t TGetInfoFromRegistry::GetIntegerFromRegistry(const std::string& Name)
   int32_t V = -1;
   const auto R = ReadValue(*FRegistry, FRegDir, Name, V,
                            [](TRegistry& Reg, const std::string& N) { return Reg.ReadInteger(N); });
-  return R == TReadOutcome::roFound ? V : -1;
+  return R == TRegistryStep::rsDone ? V : -1;
 }
 
 double TGetInfoFromRegistry::GetRealFromRegistry(const std::string& Name)
@@ -142,7 +135,7 @@ double TGetInfoFromRegistry::GetRealFromRegistry(const std::string& Name)
   double V = -1.0;
   const auto R = ReadValue(*FRegistry, FRegDir, Name, V,
                            [](TRegistry& Reg, const std::string& N) { return Reg.ReadFloat(N); });
-  return R == TReadOutcome::roFound ? V : -1.0;
+  return R == TRegistryStep::rsDone ? V : -1.0;
 }
 
 TDateTime TGetInfoFromRegistry::GetDateTimeFromRegistry(const std::string& Name)
@@ -151,7 +144,7 @@ TDateTime TGetInfoFromRegistry::GetDateTimeFromRegistry(const std::string& Name)
   const auto R =
       ReadValue(*FRegistry, FRegDir, Name, V,
                 [](TRegistry& Reg, const std::string& N) { return Reg.ReadDateTime(N); });
-  return R == TReadOutcome::roFound ? V : -1.0;
+  return R == TRegistryStep::rsDone ? V : -1.0;
 }
 
 bool TGetInfoFromRegistry::GetBooleanFromRegistry(const std::string& Name)
@@ -159,9 +152,9 @@ bool TGetInfoFromRegistry::GetBooleanFromRegistry(const std::string& Name)
   bool V = false;
   const auto R = ReadValue(*FRegistry, FRegDir, Name, V,
                            [](TRegistry& Reg, const std::string& N) { return Reg.ReadBool(N); });
-  if (R == TReadOutcome::roFound)
+  if (R == TRegistryStep::rsDone)
     return V;
-  if (R == TReadOutcome::roError)
+  if (R == TRegistryStep::rsError)
     SetBooleanInRegistry(Name, false);
   return false;
 }
@@ -171,7 +164,7 @@ std::string TGetInfoFromRegistry::GetStringFromRegistry(const std::string& Name)
   std::string V;
   const auto R = ReadValue(*FRegistry, FRegDir, Name, V,
                            [](TRegistry& Reg, const std::string& N) { return Reg.ReadString(N); });
-  return R == TReadOutcome::roFound ? V : std::string();
+  return R == TRegistryStep::rsDone ? V : std::string();
 }
 
 // ---- getters with default
@@ -181,9 +174,9 @@ int32_t TGetInfoFromRegistry::GetIntegerFromRegistryExt(const std::string& Name,
   int32_t V = Default;
   const auto R = ReadValue(*FRegistry, FRegDir, Name, V,
                            [](TRegistry& Reg, const std::string& N) { return Reg.ReadInteger(N); });
-  if (R == TReadOutcome::roFound)
+  if (R == TRegistryStep::rsDone)
     return V;
-  if (R == TReadOutcome::roError)
+  if (R == TRegistryStep::rsError)
     SetIntegerInRegistry(Name, Default);
   return Default;
 }
@@ -193,9 +186,9 @@ double TGetInfoFromRegistry::GetRealFromRegistryExt(const std::string& Name, dou
   double V = Default;
   const auto R = ReadValue(*FRegistry, FRegDir, Name, V,
                            [](TRegistry& Reg, const std::string& N) { return Reg.ReadFloat(N); });
-  if (R == TReadOutcome::roFound)
+  if (R == TRegistryStep::rsDone)
     return V;
-  if (R == TReadOutcome::roError)
+  if (R == TRegistryStep::rsError)
     SetRealInRegistry(Name, Default);
   return Default;
 }
@@ -205,9 +198,9 @@ bool TGetInfoFromRegistry::GetBooleanFromRegistryExt(const std::string& Name, bo
   bool V = Default;
   const auto R = ReadValue(*FRegistry, FRegDir, Name, V,
                            [](TRegistry& Reg, const std::string& N) { return Reg.ReadBool(N); });
-  if (R == TReadOutcome::roFound)
+  if (R == TRegistryStep::rsDone)
     return V;
-  if (R == TReadOutcome::roError)
+  if (R == TRegistryStep::rsError)
     SetBooleanInRegistry(Name, Default);
   return Default;
 }
@@ -218,9 +211,9 @@ std::string TGetInfoFromRegistry::GetStringFromRegistryExt(const std::string& Na
   std::string V;
   const auto R = ReadValue(*FRegistry, FRegDir, Name, V,
                            [](TRegistry& Reg, const std::string& N) { return Reg.ReadString(N); });
-  if (R == TReadOutcome::roFound && !V.empty())
+  if (R == TRegistryStep::rsDone && !V.empty())
     return V;
-  if (R == TReadOutcome::roError)
+  if (R == TRegistryStep::rsError)
     SetStringInRegistry(Name, Default);
   return Default;
 }
@@ -257,85 +250,57 @@ bool TGetInfoFromRegistry::SetStringInRegistry(const std::string& Name, const st
 bool TGetInfoFromRegistry::GetBooleanInFolder(const std::string& aFolder, const std::string& aName,
                                               bool aDefault)
 {
-  TFolderScope Scope(*this, aFolder);
-  return GetBooleanFromRegistryExt(aName, aDefault);
+  return InFolder(aFolder, [&] { return GetBooleanFromRegistryExt(aName, aDefault); });
 }
 
 std::string TGetInfoFromRegistry::GetStringInFolder(const std::string& aFolder,
                                                     const std::string& aName,
                                                     const std::string& aDefault)
 {
-  TFolderScope Scope(*this, aFolder);
-  return GetStringFromRegistryExt(aName, aDefault);
+  return InFolder(aFolder, [&] { return GetStringFromRegistryExt(aName, aDefault); });
 }
 
 bool TGetInfoFromRegistry::SetBooleanInFolder(const std::string& aFolder, const std::string& aName,
                                               bool aValue)
 {
-  TFolderScope Scope(*this, aFolder);
-  return SetBooleanInRegistry(aName, aValue);
+  return InFolder(aFolder, [&] { return SetBooleanInRegistry(aName, aValue); });
 }
 
 bool TGetInfoFromRegistry::SetStringInFolder(const std::string& aFolder, const std::string& aName,
                                              const std::string& aValue)
 {
-  TFolderScope Scope(*this, aFolder);
-  return SetStringInRegistry(aName, aValue);
+  return InFolder(aFolder, [&] { return SetStringInRegistry(aName, aValue); });
 }
 
 // ---- entries and keys
 
 bool TGetInfoFromRegistry::EntryExists(const std::string& aKey)
 {
-  try
-  {
-    TKeyTransaction Tx(*FRegistry, FRegDir, false);
-    return Tx.Opened() && FRegistry->ValueExists(aKey);
-  }
-  catch (const ERegistryException&)
-  {
-    return false;
-  }
+  return InKey(*FRegistry, FRegDir, false, [&] { return FRegistry->ValueExists(aKey); }) ==
+         TRegistryStep::rsDone;
 }
 
 bool TGetInfoFromRegistry::DeleteEntry(const std::string& Value)
 {
-  try
-  {
-    TKeyTransaction Tx(*FRegistry, FRegDir, false);
-    return Tx.Opened() && FRegistry->DeleteValue(Value);
-  }
-  catch (const ERegistryException&)
-  {
-    return false;
-  }
+  return InKey(*FRegistry, FRegDir, false, [&] { return FRegistry->DeleteValue(Value); }) ==
+         TRegistryStep::rsDone;
 }
 
 bool TGetInfoFromRegistry::DeleteKeyEntry(const std::string& Key)
 {
-  try
-  {
-    TKeyTransaction Tx(*FRegistry, FRegDir, false);
-    return Tx.Opened() && FRegistry->DeleteKey(Key);
-  }
-  catch (const ERegistryException&)
-  {
-    return false;
-  }
+  return InKey(*FRegistry, FRegDir, false, [&] { return FRegistry->DeleteKey(Key); }) ==
+         TRegistryStep::rsDone;
 }
 
 bool TGetInfoFromRegistry::DeleteKeyAnywhereInCurrentUser(const std::string& Key)
 {
-  try
-  {
-    FRegistry->CloseKey();
-    FRegistry->SetRootKey(HKEY_CURRENT_USER);
-    return FRegistry->DeleteKey(Key);
-  }
-  catch (const ERegistryException&)
-  {
-    return false;
-  }
+  return CatchingRegistryErrors(
+             [&]
+             {
+               FRegistry->CloseKey();
+               FRegistry->SetRootKey(HKEY_CURRENT_USER);
+               return FRegistry->DeleteKey(Key);
+             }) == TRegistryStep::rsDone;
 }
 
 void TGetInfoFromRegistry::CreateKeyIntWithRoot(const std::string& Key,
@@ -344,11 +309,7 @@ void TGetInfoFromRegistry::CreateKeyIntWithRoot(const std::string& Key,
 {
   FRegistry->SetRootKey(Root);
   // The key is closed whatever happens; a registry error still reaches the caller.
-  struct TCloser
-  {
-    TRegistry& Reg;
-    ~TCloser() { Reg.CloseKey(); }
-  } Closer{*FRegistry};
+  TScopeExit Close([&] { FRegistry->CloseKey(); });
   if (FRegistry->OpenKey(Key, true))
     FRegistry->WriteInteger(ValueName, Value);
 }

@@ -127,7 +127,10 @@ public:
   }
 
 private:
-  class TFolderScope;
+  /// Runs Step with "\" + aFolder added to the key (as AddSubKey does) and gives the key back on
+  /// every way out.
+  template <class TStep>
+  auto InFolder(const std::string& aFolder, TStep Step);
   /// Appends "\" + aFolder to the key unless aFolder is empty or already occurs in the key text.
   void AddSubKey(const std::string& aFolder);
 

@@ -1,6 +1,7 @@
 // Wrappers around the host's own processes.
 #include "core/HostProcesses.h"
 
+#include "platform/host/HostUnits.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/Processes.h"
 #include "platform/rtl/SysUtils.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-// Host units per mil, and millimetres per mil (as 25.4 / 1000).
-constexpr double cUnitsPerMil = 10000.0;
 
 const char* BoolText(bool aValue)
 {
@@ -69,12 +68,12 @@ void PcbJumpToLocation(const std::shared_ptr<IPCB_Board>& aBoard, double X, doub
 {
   if (!aBoard)
     return;
-  double x = (X - aBoard->GetState_XOrigin()) / cUnitsPerMil;
-  double y = (Y - aBoard->GetState_YOrigin()) / cUnitsPerMil;
+  double x = (X - aBoard->GetState_XOrigin()) / cHostUnitsPerMil;
+  double y = (Y - aBoard->GetState_YOrigin()) / cHostUnitsPerMil;
   if (aBoard->GetState_DisplayUnit() == eMetric)
   {
-    x = x * 25.4 / 1000;
-    y = y * 25.4 / 1000;
+    x = x * cMmPerInch / cMilsPerInch;
+    y = y * cMmPerInch / cMilsPerInch;
   }
   std::string xText, yText;
   try

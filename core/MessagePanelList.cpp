@@ -6,6 +6,7 @@
 #include "platform/host/Pcb.h"
 #include "platform/host/Sch.h"
 #include "platform/host/Workspace.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace
@@ -179,7 +180,7 @@ void TMessagePanelList::FreeListObjects()
   FItems.clear();
 }
 
-void TMessagePanelList::WriteToPanel() const
+void WriteMessagesInOneUpdate(const std::function<void(IMessagesManager&)>& aAddRows)
 {
   const std::shared_ptr<IWorkspace> Workspace = GetWorkspace();
   if (!Workspace)
@@ -188,23 +189,30 @@ void TMessagePanelList::WriteToPanel() const
   if (!Manager)
     return;
   Manager->BeginUpdate();
-  try
-  {
-    for (const TMessagePanelObjectPtr& Rec : FItems)
-    {
-      const int Image = Rec->ImageIndex() == -1 ? cDefaultWriteImageIndex : Rec->ImageIndex();
-      Manager->AddMessage(Rec->MessageClass(), Rec->MessageText(), Rec->Source(), Rec->Document(),
-                          Rec->Process(), Rec->Parameters(), Image, false, "", "");
-    }
-  }
-  catch (...)
-  {
-    Manager->EndUpdate();
-    Workspace->DM_ShowMessageView();
-    throw;
-  }
-  Manager->EndUpdate();
-  Workspace->DM_ShowMessageView();
+  TScopeExit EndUpdate(
+      [&]
+      {
+        Manager->EndUpdate();
+        Workspace->DM_ShowMessageView();
+      });
+  aAddRows(*Manager);
+}
+
+int PanelImageIndex(int aImageIndex)
+{
+  return aImageIndex == -1 ? cDefaultWriteImageIndex : aImageIndex;
+}
+
+void TMessagePanelList::WriteToPanel() const
+{
+  WriteMessagesInOneUpdate(
+      [&](IMessagesManager& Manager)
+      {
+        for (const TMessagePanelObjectPtr& Rec : FItems)
+          Manager.AddMessage(Rec->MessageClass(), Rec->MessageText(), Rec->Source(),
+                             Rec->Document(), Rec->Process(), Rec->Parameters(),
+                             PanelImageIndex(Rec->ImageIndex()), false, "", "");
+      });
 }
 
 void TMessagePanelList::ClearMessagePanel() const

@@ -3,10 +3,12 @@
 
 #include "core/MessagePanelObject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class IMessagesManager;
 class IPCB_Primitive;
 class ISch_Component;
 class ISch_Parameter;
@@ -101,3 +103,11 @@ private:
   std::vector<TMessagePanelObjectPtr> FItems;
   int fCommonZoomBorder;
 };
+
+/// The one way rows reach the host's Messages panel: begins an update, lets aAddRows add them, then
+/// ends the update and shows the panel on every way out (an error of aAddRows then reaches the
+/// caller). Nothing without workspace or Messages panel.
+void WriteMessagesInOneUpdate(const std::function<void(IMessagesManager&)>& aAddRows);
+
+/// The image a row is written with: -1 becomes 54.
+int PanelImageIndex(int aImageIndex);

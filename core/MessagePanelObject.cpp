@@ -1,17 +1,13 @@
 // One Messages-panel row and the zoom windows (PCB and schematic) it runs on double-click.
 #include "core/MessagePanelObject.h"
 
+#include "platform/host/HostUnits.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/Sch.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace
 {
-
-/// Host units per mil.
-constexpr double cUnitsPerMil = 10000.0;
-/// Millimetres per mil.
-constexpr double cMmPerMil = 0.0254;
 
 /// Rounds to Decimals places, halves to even, through the project's rounding helper.
 double RoundToDecimals(double Value, double Scale)
@@ -24,8 +20,8 @@ double RoundToDecimals(double Value, double Scale)
 double CoordToDisplayUnit(double Units, TUnit Unit)
 {
   if (Unit == eMetric)
-    return RoundToDecimals(Units * cMmPerMil / cUnitsPerMil, 1e5);
-  return RoundToDecimals(Units / cUnitsPerMil, 1e3);
+    return RoundToDecimals(Units * cMmPerMil / cHostUnitsPerMil, 1e5);
+  return RoundToDecimals(Units / cHostUnitsPerMil, 1e3);
 }
 
 std::string PcbWindowText(const std::string& X1, const std::string& Y1, const std::string& X2,

@@ -14,7 +14,7 @@ namespace
 {
 
 // Designator parts beyond this many characters are ignored, as the system always did.
-constexpr size_t kMaxDesignatorPart = 999;
+constexpr size_t cMaxDesignatorPart = 999;
 
 bool IsAsciiDigit(char C)
 {
@@ -35,10 +35,10 @@ TDesignatorKey MakeDesignatorKey(const std::string& S)
   const size_t FirstDigit = std::find_if(S.begin(), S.end(), IsAsciiDigit) - S.begin();
   K.Prefix = S.substr(0, FirstDigit);
   const std::string Rest =
-      FirstDigit < S.size() ? S.substr(FirstDigit, kMaxDesignatorPart) : std::string();
+      FirstDigit < S.size() ? S.substr(FirstDigit, cMaxDesignatorPart) : std::string();
   const size_t Digits = std::find_if_not(Rest.begin(), Rest.end(), IsAsciiDigit) - Rest.begin();
   K.Number = Digits > 0 ? TextToFloatDef(Rest.substr(0, Digits), 0) : 0;
-  K.Remainder = Rest.substr(Digits, kMaxDesignatorPart);
+  K.Remainder = Rest.substr(Digits, cMaxDesignatorPart);
   return K;
 }
 

@@ -52,25 +52,6 @@ bool BodiesMerge(const TBoardOutlineObjectList& a, const TBoardOutlineObjectList
   return Kind == TBodyKind::bkExtruded || (Near(a.CylRx, b.CylRx) && Near(a.CylRy, b.CylRy));
 }
 
-const char* HoleTypeWord(TIdfHoleType aType)
-{
-  switch (aType)
-  {
-  case htIdfNONE:
-    return "None";
-  case htIdfPin:
-    return "Pin";
-  case htIdfVia:
-    return "Via";
-  case htIdfMounting:
-    return "Mtg";
-  case htIdfTooling:
-    return "Tooling";
-  default:
-    return "Other";
-  }
-}
-
 /// The element values that a failed rebuild must give back.
 struct TSavedList
 {

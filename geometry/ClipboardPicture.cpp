@@ -2,6 +2,7 @@
 // forms.
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/GeometryNumbers.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
@@ -106,15 +107,6 @@ void DrawElement(TMetafileCanvas& C, const TOutlineObject& E, int32_t aColour)
   }
 }
 
-/// Opens the clipboard for the bracket of one transfer and always closes it.
-class TClipboardBracket
-{
-public:
-  TClipboardBracket() { Clipboard().Open(); }
-  ~TClipboardBracket() { Clipboard().Close(); }
-  TClipboardBracket(const TClipboardBracket&) = delete;
-  TClipboardBracket& operator=(const TClipboardBracket&) = delete;
-};
 } // namespace
 
 void TBoardOutlineObjectList::CopyToClipboard() const
@@ -171,7 +163,8 @@ void TBoardOutlineObjectList::CopyToClipboard() const
   {
     CanvasOf(Canvas).ClearClipRegion();
     Canvas.reset(); // closes the metafile
-    TClipboardBracket Bracket;
+    Clipboard().Open();
+    TScopeExit CloseClipboard([] { Clipboard().Close(); });
     Clipboard().Clear();
     try
     {

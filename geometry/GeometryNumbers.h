@@ -2,6 +2,7 @@
 // number-through-text helpers (precision and whole-number rounding).
 #pragma once
 
+#include "platform/host/HostUnits.h" // host units per mil
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
@@ -13,8 +14,6 @@
 /// change here reaches every joint test and every candidate look-up alike.
 inline constexpr double cRelativeResolution = 1e-12;
 
-/// Host units per mil (one mil is 10000 units).
-inline constexpr double cHostUnitsPerMil = 10000.0;
 /// Micrometres per mil, and metres per mil derived from it.
 inline constexpr double cMicrometresPerMil = 25.4;
 inline constexpr double cMetresPerMil = cMicrometresPerMil / 1000.0 / 1000.0;

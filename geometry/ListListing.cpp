@@ -3,13 +3,12 @@
 #include "core/WinUtils.h"
 #include "geometry/BoardOutlineObjectList.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Colours.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 namespace
 {
@@ -17,62 +16,6 @@ namespace
 const char* const cMeasureFormat = "0.000000000";
 // Number format of the IDF point records.
 const char* const cIdfNumberFormat = "0.00000";
-
-/// The platform's colour-to-text form: a colour constant's name where one
-/// matches, else "$" and eight hexadecimal digits.
-std::string ColourText(int32_t aColour)
-{
-  static const std::array<std::pair<uint32_t, const char*>, 22> Names = {{
-      {0x000000, "clBlack"},     {0x000080, "clMaroon"},     {0x008000, "clGreen"},
-      {0x008080, "clOlive"},     {0x800000, "clNavy"},       {0x800080, "clPurple"},
-      {0x808000, "clTeal"},      {0x808080, "clGray"},       {0xC0C0C0, "clSilver"},
-      {0x0000FF, "clRed"},       {0x00FF00, "clLime"},       {0x00FFFF, "clYellow"},
-      {0xFF0000, "clBlue"},      {0xFF00FF, "clFuchsia"},    {0xFFFF00, "clAqua"},
-      {0xFFFFFF, "clWhite"},     {0xC0DCC0, "clMoneyGreen"}, {0xF0CAA6, "clSkyBlue"},
-      {0xF0FBFF, "clCream"},     {0xA4A0A0, "clMedGray"},    {0x1FFFFFFF, "clNone"},
-      {0x20000000, "clDefault"},
-  }};
-  // System colours: 0xFF000000 plus the system colour index.
-  static const std::array<const char*, 31> SystemNames = {"clScrollBar",
-                                                          "clBackground",
-                                                          "clActiveCaption",
-                                                          "clInactiveCaption",
-                                                          "clMenu",
-                                                          "clWindow",
-                                                          "clWindowFrame",
-                                                          "clMenuText",
-                                                          "clWindowText",
-                                                          "clCaptionText",
-                                                          "clActiveBorder",
-                                                          "clInactiveBorder",
-                                                          "clAppWorkSpace",
-                                                          "clHighlight",
-                                                          "clHighlightText",
-                                                          "clBtnFace",
-                                                          "clBtnShadow",
-                                                          "clGrayText",
-                                                          "clBtnText",
-                                                          "clInactiveCaptionText",
-                                                          "clBtnHighlight",
-                                                          "cl3DDkShadow",
-                                                          "cl3DLight",
-                                                          "clInfoText",
-                                                          "clInfoBk",
-                                                          nullptr,
-                                                          "clHotLight",
-                                                          "clGradientActiveCaption",
-                                                          "clGradientInactiveCaption",
-                                                          "clMenuHighlight",
-                                                          "clMenuBar"};
-  const auto Value = static_cast<uint32_t>(aColour);
-  for (const auto& [Colour, Name] : Names)
-    if (Colour == Value)
-      return Name;
-  const uint32_t SystemIndex = Value - 0xFF000000u;
-  if (Value >= 0xFF000000u && SystemIndex < SystemNames.size() && SystemNames[SystemIndex])
-    return SystemNames[SystemIndex];
-  return "$" + IntToHex(Value, 8);
-}
 
 /// Included angle of an IDF point record: 0 for straight runs, the signed
 /// sweep of an arc (negative clockwise), 360 for a circle.
@@ -136,7 +79,7 @@ void TBoardOutlineObjectList::ShowOutlineObjectsToList(TStringList& List) const
   List.Add("Name : " + ListName);
   List.Add("Attribute : " + AttributeName + " > " + ParameterValue + " | " +
            "Height : " + FloatToStr(BodyHeight) + " | " + "Offset : " + FloatToStr(offset) + " | " +
-           "Loops : " + IntToStr(NumLoops) + " | " + "Colour : " + ColourText(Colour) + " | " +
+           "Loops : " + IntToStr(NumLoops) + " | " + "Colour : " + ColorToString(Colour) + " | " +
            "Layer : " + GetLayerStr() + " | " + "Layer Name : " + LayerName + " | " +
            "Reverse Dir : " + BoolToText(ReverseExtrudeDir));
   for (int i = 0; i < Count(); ++i)
@@ -176,9 +119,10 @@ void TBoardOutlineObjectList::FormattedOutputToList(TStringList& List) const
   List.Add("Name=" + ListName);
   List.Add("Attribute=" + AttributeName + "|" + ">" + ParameterValue + "|" +
            "Height=" + FloatToStr(BodyHeight) + "|" + "Offset=" + FloatToStr(offset) + "|" +
-           "Loops=" + IntToStr(NumLoops) + "|" + "Colour=" + ColourText(Colour) + "|" + "Layer=" +
-           GetLayerStr() + "|" + "Layer Name=" + LayerName + "|" + "Net Name=" + ListNetName + "|" +
-           "Comment=" + ListComment + "|" + "ReversDir=" + BoolToText(ReverseExtrudeDir));
+           "Loops=" + IntToStr(NumLoops) + "|" + "Colour=" + ColorToString(Colour) + "|" +
+           "Layer=" + GetLayerStr() + "|" + "Layer Name=" + LayerName + "|" +
+           "Net Name=" + ListNetName + "|" + "Comment=" + ListComment + "|" +
+           "ReversDir=" + BoolToText(ReverseExtrudeDir));
   for (int i = 0; i < Count(); ++i)
     List.Add(IntToStr(i) + FItems[static_cast<size_t>(i)]->FormattedOutput());
 }

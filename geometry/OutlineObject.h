@@ -39,6 +39,10 @@ enum TIdfHoleType : int32_t
   htIdfOther = 5
 };
 
+/// The word of a hole type in names and listings: "None", "Pin", "Via", "Mtg", "Tooling", and
+/// "Other" for htIdfOther and any value outside the enumeration.
+const char* HoleTypeWord(TIdfHoleType aType);
+
 /// Kind of outline an outline list describes.
 enum TOutlineType : int32_t
 {

@@ -23,23 +23,10 @@ std::string Angle(double v)
   return FormatFloat(cAngleFormat, v);
 }
 
+/// The hole role in listings: the type word, empty for no type.
 std::string HoleRoleText(TIdfHoleType t)
 {
-  switch (t)
-  {
-  case htIdfPin:
-    return "Pin";
-  case htIdfVia:
-    return "Via";
-  case htIdfMounting:
-    return "Mtg";
-  case htIdfTooling:
-    return "Tooling";
-  case htIdfOther:
-    return "Other";
-  default:
-    return "";
-  }
+  return t >= htIdfPin && t <= htIdfOther ? HoleTypeWord(t) : "";
 }
 
 std::string PlatedText(bool Plated)
@@ -52,6 +39,25 @@ std::string DirectionText(bool IsCW)
   return IsCW ? "Cw" : "Counter_Cw";
 }
 } // namespace
+
+const char* HoleTypeWord(TIdfHoleType aType)
+{
+  switch (aType)
+  {
+  case htIdfNONE:
+    return "None";
+  case htIdfPin:
+    return "Pin";
+  case htIdfVia:
+    return "Via";
+  case htIdfMounting:
+    return "Mtg";
+  case htIdfTooling:
+    return "Tooling";
+  default:
+    return "Other";
+  }
+}
 
 std::string TOutlineObject::GetElementName() const
 {

@@ -33,6 +33,12 @@ void SearchDuplicates(const std::shared_ptr<IPCB_Board>& aBoard, const TInterfac
     const auto P = std::dynamic_pointer_cast<IPCB_Primitive>(item);
     if (!P)
       continue;
+    // A candidate already collected is no reference: its area need not be searched.
+    if (result.Contains(P))
+    {
+      StepProgress();
+      continue;
+    }
     const TCoordRect rect = P->BoundingRectangle();
     const TV7_Layer layer = aFixedLayer != 0 ? aFixedLayer : P->GetState_V7Layer();
     GetBoardObjectsInArea(aBoard, work, TObjectSet{P->GetState_ObjectId()}, OneLayerSet(layer),
@@ -41,7 +47,7 @@ void SearchDuplicates(const std::shared_ptr<IPCB_Board>& aBoard, const TInterfac
     for (const auto& partner : work)
     {
       const auto Q = std::dynamic_pointer_cast<IPCB_Primitive>(partner);
-      if (!Q || result.Contains(P) || result.Contains(Q))
+      if (!Q || result.Contains(Q))
         continue;
       if (PrimitivesAreDuplicates(P, Q, aTolerance, aAngleTolerance))
         result.Add(Q);

@@ -77,8 +77,8 @@ std::string CheckedLayerName(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Laye
   return GetLayerName(aBoard, IsV6Layer(aLayer) ? V7LayerToV6Layer(aLayer) : 0);
 }
 
-bool CheckOutlineLayer(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer, bool aFix,
-                       TStringList& aStatusReport, TMessagePanelList& aMessages)
+bool CheckBoardLayerForErrors(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
+                              bool aFix, TStringList& aStatusReport, TMessagePanelList& aMessages)
 {
   const TV7_Layer layer = aLayer == 0 ? MechanicalLayerV7(1) : aLayer;
   const std::string layerName = CheckedLayerName(aBoard, layer);
@@ -110,11 +110,12 @@ bool CheckOutlineLayer(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLay
   return false;
 }
 
-bool CheckBoardOutline(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aOutlineLayer,
-                       TStringList& aStatusReport, TMessagePanelList& aMessages)
+bool CheckBoardOutlineLayerForErrors(const std::shared_ptr<IPCB_Board>& aBoard,
+                                     TV7_Layer aOutlineLayer, TStringList& aStatusReport,
+                                     TMessagePanelList& aMessages)
 {
   if (aOutlineLayer != 0)
-    return CheckOutlineLayer(aBoard, aOutlineLayer, true, aStatusReport, aMessages);
+    return CheckBoardLayerForErrors(aBoard, aOutlineLayer, true, aStatusReport, aMessages);
   FixBoardOutlineFromShape();
   return false;
 }

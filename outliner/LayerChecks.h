@@ -24,13 +24,14 @@ std::string CheckedLayerName(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Laye
 /// aFix the zero-length and duplicate tracks and arcs go and gaps up to 5000 units are closed;
 /// then every track or arc with a free end at 20 units gets an "Error" entry zooming to it and is
 /// selected, or "No Gap Errors" is reported. True when no gap object remains.
-bool CheckOutlineLayer(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer, bool aFix,
-                       TStringList& aStatusReport, TMessagePanelList& aMessages);
+bool CheckBoardLayerForErrors(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
+                              bool aFix, TStringList& aStatusReport, TMessagePanelList& aMessages);
 /// The check before a board outline is read: the repairing layer check of the outline layer when
 /// there is one; else the board outline is rebuilt from the board shape when it does not close,
 /// and the result is false.
-bool CheckBoardOutline(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aOutlineLayer,
-                       TStringList& aStatusReport, TMessagePanelList& aMessages);
+bool CheckBoardOutlineLayerForErrors(const std::shared_ptr<IPCB_Board>& aBoard,
+                                     TV7_Layer aOutlineLayer, TStringList& aStatusReport,
+                                     TMessagePanelList& aMessages);
 /// Checks the board's component outlines and reports each failing component (selected) in an
 /// "Error" entry zooming to it, or "No Gap Errors". Nothing without a board.
 void CheckBoardComponentOutlines(const std::shared_ptr<IPCB_Board>& aBoard, bool aUseOutlineLayer,

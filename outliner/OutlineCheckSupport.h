@@ -2,10 +2,11 @@
 // out, one-layer sets, and a host object list with a hash set beside it for membership tests.
 #pragma once
 
+#include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostObjectList.h"
-#include "pcbaccess/ScopeExit.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <memory>
 #include <string>
@@ -27,6 +28,16 @@ inline auto OpenCheckProgress(const std::string& aCaption, int aTotal)
 {
   BeginProgress(aCaption, aTotal);
   return TScopeExit([] { EndProgress(); });
+}
+
+/// Runs aChange between the primitive's begin-modify and end-modify notices (the end notice is
+/// sent on every way out).
+template <class F>
+void ModifyPrimitive(const std::shared_ptr<IPCB_Primitive>& aPrimitive, F aChange)
+{
+  SendBeginModify(aPrimitive);
+  TScopeExit end([&] { SendEndModify(aPrimitive); });
+  aChange();
 }
 
 /// The one-layer set of a layer's classic number (empty for a layer without one).
@@ -74,6 +85,34 @@ private:
   TInterfaceList& FList;
   std::unordered_set<const IHostInterface*> FKeys;
 };
+
+/// The layer's objects of one kind, in the host's order.
+void CollectLayerObjects(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
+                         TObjectId aKind, TInterfaceList& aObjects);
+/// The layer's other objects of one kind whose bounding rectangles meet that of aPrimitive.
+void CollectNeighboursOfKind(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
+                             TObjectId aKind, const std::shared_ptr<IPCB_Primitive>& aPrimitive,
+                             TInterfaceList& aNeighbours);
+
+/// Hands every object of aObjects that is of type T and not in aSkip to aVisit, with its
+/// neighbours of aKind on the layer; one progress step per object.
+template <class T, class F>
+void VisitWithNeighbours(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
+                         TObjectId aKind, const TInterfaceList& aObjects,
+                         const TPrimitiveList& aSkip, F aVisit)
+{
+  TInterfaceList neighbours;
+  for (const auto& item : aObjects)
+  {
+    auto object = std::dynamic_pointer_cast<T>(item);
+    if (object && !aSkip.Contains(item))
+    {
+      CollectNeighboursOfKind(aBoard, aLayer, aKind, object, neighbours);
+      aVisit(object, neighbours);
+    }
+    StepProgress();
+  }
+}
 
 /// True for a track or an arc that a host dimension draws.
 bool BelongsToDimension(const std::shared_ptr<IPCB_Primitive>& aPrimitive);

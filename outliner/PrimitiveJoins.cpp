@@ -2,6 +2,7 @@
 #include "outliner/PrimitiveJoins.h"
 
 #include "geometry/BoardOutlineObjectList.h"
+#include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PlaneGeometry.h"
@@ -25,30 +26,21 @@ double Radians(double aDegrees)
   return aDegrees * std::numbers::pi / 180.0;
 }
 
-/// Runs aChange between the primitive's begin-modify and end-modify notices.
-template <class F>
-void Modify(const std::shared_ptr<IPCB_Primitive>& aPrimitive, F aChange)
-{
-  SendBeginModify(aPrimitive);
-  TScopeExit end([&] { SendEndModify(aPrimitive); });
-  aChange();
-}
-
 void SetArcAngle(const std::shared_ptr<IPCB_Arc>& aArc, bool aStart, double aAngle)
 {
-  Modify(aArc,
-         [&]
-         {
-           if (aStart)
-             aArc->SetState_StartAngle(aAngle);
-           else
-             aArc->SetState_EndAngle(aAngle);
-         });
+  ModifyPrimitive(aArc,
+                  [&]
+                  {
+                    if (aStart)
+                      aArc->SetState_StartAngle(aAngle);
+                    else
+                      aArc->SetState_EndAngle(aAngle);
+                  });
 }
 
 void SetArcRadius(const std::shared_ptr<IPCB_Arc>& aArc, int64_t aRadius)
 {
-  Modify(aArc, [&] { aArc->SetState_Radius(static_cast<TCoord>(aRadius)); });
+  ModifyPrimitive(aArc, [&] { aArc->SetState_Radius(static_cast<TCoord>(aRadius)); });
 }
 
 /// True when each coordinate of the arc end lies within the tolerance of the point's.
@@ -77,6 +69,22 @@ int64_t RoundCoord(double aValue)
 }
 
 } // namespace
+
+void CollectLayerObjects(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
+                         TObjectId aKind, TInterfaceList& aObjects)
+{
+  GetBoardObjects(aBoard, aObjects, TObjectSet{aKind}, OneLayerSet(aLayer));
+}
+
+void CollectNeighboursOfKind(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
+                             TObjectId aKind, const std::shared_ptr<IPCB_Primitive>& aPrimitive,
+                             TInterfaceList& aNeighbours)
+{
+  const TCoordRect rect = aPrimitive->BoundingRectangle();
+  GetBoardObjectsInArea(aBoard, aNeighbours, TObjectSet{aKind}, OneLayerSet(aLayer), rect.left,
+                        rect.bottom, rect.right, rect.top);
+  RemovePrimitiveFromList(aPrimitive, aNeighbours);
+}
 
 bool BelongsToDimension(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
 {
@@ -324,12 +332,12 @@ void JoinArcEnds(const std::shared_ptr<IPCB_Board>& /*aBoard*/, const std::share
   }
   else if (ar == br && ArcCentresMatch(A, B, aTolerance))
   {
-    Modify(B,
-           [&]
-           {
-             B->SetState_CenterX(A->GetState_CenterX());
-             B->SetState_CenterY(A->GetState_CenterY());
-           });
+    ModifyPrimitive(B,
+                    [&]
+                    {
+                      B->SetState_CenterX(A->GetState_CenterX());
+                      B->SetState_CenterY(A->GetState_CenterY());
+                    });
     JoinArcsOnSameCircle(aTolerance, A, B, aFailures);
   }
   else if (std::llabs(ar - br) > D)
@@ -364,20 +372,20 @@ void SnapTrackEnd(const std::shared_ptr<IPCB_Board>& /*aBoard*/,
   const bool fromAEnd = aEndCode >= ecEndStart;
   const bool moveBEnd = (aEndCode & 1) != 0;
   const TCoord x = fromAEnd ? x2 : x1, y = fromAEnd ? y2 : y1;
-  Modify(B,
-         [&]
-         {
-           if (moveBEnd)
-           {
-             B->SetState_X2(x);
-             B->SetState_Y2(y);
-           }
-           else
-           {
-             B->SetState_X1(x);
-             B->SetState_Y1(y);
-           }
-         });
+  ModifyPrimitive(B,
+                  [&]
+                  {
+                    if (moveBEnd)
+                    {
+                      B->SetState_X2(x);
+                      B->SetState_Y2(y);
+                    }
+                    else
+                    {
+                      B->SetState_X1(x);
+                      B->SetState_Y1(y);
+                    }
+                  });
 }
 
 void FindMeetingEnds(const std::shared_ptr<IPCB_Primitive>& A,

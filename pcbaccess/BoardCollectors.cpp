@@ -2,7 +2,7 @@
 #include "pcbaccess/BoardCollectors.h"
 
 #include "pcbaccess/BoardWalk.h"
-#include "pcbaccess/ScopeExit.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace
 {

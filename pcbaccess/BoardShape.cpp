@@ -6,7 +6,7 @@
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PlaceOutline.h"
-#include "pcbaccess/ScopeExit.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <vector>
 

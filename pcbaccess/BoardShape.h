@@ -4,13 +4,11 @@
 
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/CutOuts.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 
 #include <memory>
 
-/// Tolerance, host units, for closing the board shape read from the host: the host's arc end
-/// points may miss the next vertex by this much on large boards.
-inline constexpr double cBoardShapeTolerance = 4000.0;
 /// Name of the board shape's list among the cut-out lists.
 inline constexpr const char* cBoardOutlineListName = "BoardOutline";
 

@@ -1,7 +1,7 @@
 // The board and component walks.
 #include "pcbaccess/BoardWalk.h"
 
-#include "pcbaccess/ScopeExit.h"
+#include "platform/rtl/ScopeExit.h"
 
 bool WalkBoard(const std::shared_ptr<IPCB_Board>& aBoard, TObjectSet aObjectSet,
                const TV6_LayerSet& aLayerSet, TIterationMethod aMethod,

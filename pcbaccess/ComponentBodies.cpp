@@ -6,8 +6,8 @@
 #include "pcbaccess/PcbEditorAccess.h"
 #include "pcbaccess/PlaceOutline.h"
 #include "pcbaccess/PrimitiveFactory.h"
-#include "pcbaccess/ScopeExit.h"
 #include "platform/host/Client.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
 

@@ -5,18 +5,13 @@
 #pragma once
 
 #include "geometry/PcbObjectList.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/PcbBodies.h"
 #include "platform/host/PcbLibrary.h"
 
 #include <memory>
 #include <string>
-
-/// Joint tolerance (host units) of the shapes an extruded body list is chained into, and the
-/// stroking value of their arcs.
-inline constexpr double cBodyShapeTolerance = 1000.0;
-/// A cylinder's centre within this many host units of the origin on both axes counts as centred.
-inline constexpr double cCylinderCentredTolerance = 1.0;
 
 /// A body carrying the model of the file, added to the component's board and to the component
 /// (also when no model could be loaded). Empty when the file does not exist or no body was made.

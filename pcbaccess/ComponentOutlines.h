@@ -4,6 +4,7 @@
 
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/HostObjectList.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 
 #include <memory>
@@ -12,8 +13,6 @@
 /// them.
 inline constexpr TCoord cBoundingRectStartLow = 999990000;
 inline constexpr TCoord cBoundingRectStartHigh = 0;
-/// A component outline this thin (host units) in width or height is flat: its pads are added.
-inline constexpr double cFlatOutlineSize = 1000.0;
 
 /// The rectangle around the component's primitives on copper or overlay layers (1-34, 74), texts
 /// excluded; start values when none counts. The outputs are set to the start values first.

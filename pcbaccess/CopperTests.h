@@ -3,12 +3,10 @@
 #pragma once
 
 #include "geometry/PcbObjectList.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 
 #include <memory>
-
-/// Tolerance (host units) at which a relief piece is closed into one shape.
-inline constexpr double cReliefShapeTolerance = 1000.0;
 
 /// True when the via's hole is at least its copper size on the classic layer.
 bool ViaHasNoCopperOnLayer(const std::shared_ptr<IPCB_Via>& aVia, TV6_Layer aLayer);

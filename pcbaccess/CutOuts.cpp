@@ -5,7 +5,7 @@
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/PrimitivesToOutline.h"
-#include "pcbaccess/ScopeExit.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <vector>

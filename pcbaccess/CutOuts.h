@@ -4,6 +4,7 @@
 
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/HostObjectList.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/PcbRegions.h"
 #include "platform/rtl/Classes.h"
@@ -14,9 +15,6 @@
 inline constexpr const char* cCutOutRegionPrefix = "CutOut_";
 /// Prefix of the names given to unnamed cut-out lists.
 inline constexpr const char* cCutOutListPrefix = "CutOuts_";
-/// Tolerance, host units, for chaining and tidying cut-out lists and for writing shapes into the
-/// board: wide enough for the host's rounding of arc end points, far below any real cut-out size.
-inline constexpr double cCutOutTolerance = 1000.0;
 
 /// Appends the board's regions of that kind (all layers), in the host's order. Nothing for an
 /// empty board.

@@ -1,7 +1,7 @@
 // The edit bracket, board messages and the removal of primitives.
 #include "pcbaccess/EditBracket.h"
 
-#include "pcbaccess/ScopeExit.h"
+#include "platform/rtl/ScopeExit.h"
 
 std::shared_ptr<IPCB_ServerInterface> PcbServerPreProcess()
 {

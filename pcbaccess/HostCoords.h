@@ -9,3 +9,29 @@ inline TCoord ToHostCoord(double aValue)
 {
   return static_cast<TCoord>(Round(aValue));
 }
+
+// ---- unit conversions (host units are 1/10000 mil)
+
+/// Host units to mils: units / 10000, rounded to 3 decimals.
+inline double HostUnitsToMils(double aUnits)
+{
+  return static_cast<double>(Round(aUnits / 10000.0 * 1000.0)) / 1000.0;
+}
+
+/// Host units to millimetres: units x 0.0254 / 10000, rounded to 5 decimals.
+inline double HostUnitsToMillimetres(double aUnits)
+{
+  return static_cast<double>(Round(aUnits * 0.0254 / 10000.0 * 100000.0)) / 100000.0;
+}
+
+/// Mils to whole host units.
+inline TCoord MilsToHostUnits(double aMils)
+{
+  return ToHostCoord(aMils * 10000.0);
+}
+
+/// Millimetres to whole host units.
+inline TCoord MillimetresToHostUnits(double aMillimetres)
+{
+  return ToHostCoord(aMillimetres * 10000.0 / 0.0254);
+}

@@ -7,10 +7,10 @@
 #include "pcbaccess/PlaceOutline.h"
 #include "pcbaccess/PrimitiveCreators.h"
 #include "pcbaccess/PrimitivesToOutline.h"
-#include "pcbaccess/ScopeExit.h"
 #include "pcbaccess/SplitPlaneRegions.h"
 #include "platform/host/PcbRegions.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <map>
 

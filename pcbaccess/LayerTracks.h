@@ -4,14 +4,13 @@
 
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/HostObjectList.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 
 #include <memory>
 
 /// Width (host units, 1 mil) of the tracks and arcs PlaceOutlineListAsTracks makes.
-inline constexpr TCoord cPlacedOutlineTrackWidth = 10000;
-/// GetTrackSlope of a vertical track.
-inline constexpr double cVerticalTrackSlope = 1000000.0;
+inline constexpr TCoord cPlacedOutlineTrackWidth = 1 * cHostUnitsPerMil;
 
 /// Appends one bare element (no width, layer, name or net) per arc and track of the host list,
 /// relative to the board origin; an arc from exactly 0 to exactly 360 becomes an etCircle. Other

@@ -7,7 +7,7 @@
 #include "pcbaccess/BoardShape.h"
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
-#include "pcbaccess/ScopeExit.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/ComboChoice.h"
 
 namespace
@@ -215,7 +215,7 @@ bool CopyBoardShape(const std::shared_ptr<IPCB_Board>& aSource,
     outline->SetState_TrackSize(0);
   aTarget->UpdateBoardOutline();
   TBoardOutlineObjectList shape;
-  if (!GetBoardShape(aSource, shape, cCopyBoardShapeTolerance))
+  if (!GetBoardShape(aSource, shape, cBoardShapeTolerance))
     return false;
   return SetBoardShapeFromList(aTarget, aWithCutOuts, shape);
 }

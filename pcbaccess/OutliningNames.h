@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pcbaccess/OutliningTypes.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 #include "platform/rtl/Classes.h"
 
@@ -24,10 +25,6 @@ inline constexpr const char* cOutlineLayerSetting = "OutlineLayer";
 inline constexpr const char* cCompOutlineLayerSetting = "CompOutlineLayer";
 /// Default component outline layer: mechanical layer 10.
 inline constexpr int cDefaultCompOutlineLayer = 66;
-/// Maximum segment length (host units) when the board shape is read for copying.
-inline constexpr double cCopyBoardShapeTolerance = 4000.0;
-/// Chaining and closing tolerance (host units) of the test whether a board outline closes.
-inline constexpr double cBoardOutlineCloseTolerance = 1000.0;
 
 /// Fills the combo box with "Board Shape" and the board's enabled mechanical layer names and
 /// selects "3DOutline" when present, else the layer of the "OutlineLayer" setting (default 0; no

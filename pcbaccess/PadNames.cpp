@@ -3,8 +3,8 @@
 
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
-#include "pcbaccess/ScopeExit.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
 
 #include <unordered_set>

@@ -5,15 +5,15 @@
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PrimitiveCreators.h"
 #include "pcbaccess/PrimitiveFactory.h"
-#include "pcbaccess/ScopeExit.h"
 #include "pcbaccess/TextCreators.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace
 {
 
 /// Stroke width (host units, 10 mil) of the texts PlaceOutlineTextsOnBoard makes.
-constexpr TCoord cPlacedTextWidth = 100000;
+constexpr TCoord cPlacedTextWidth = 10 * cHostUnitsPerMil;
 
 /// Host start and end angle of an arc element: a clockwise element runs the other way round.
 void HostArcAngles(const TOutlineObject& aObj, double& aStart, double& aEnd)

@@ -5,14 +5,12 @@
 #pragma once
 
 #include "geometry/PcbObjectList.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/PcbRegions.h"
 
 #include <memory>
 #include <string>
-
-/// Tolerance (host units) of the end-point test when a clockwise arc element is turned round.
-inline constexpr double cArcReverseTolerance = 100.0;
 
 // ---- single elements: each gives the new primitive, or an empty handle when nothing was made
 

@@ -2,14 +2,13 @@
 #include "pcbaccess/PlaneGeometry.h"
 
 #include "pcbaccess/HostCoords.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace
 {
-
-constexpr double cDegreesPerRadian = 180.0 / std::numbers::pi;
 
 } // namespace
 

@@ -4,8 +4,8 @@
 
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/PrimitivesToOutline.h"
-#include "pcbaccess/ScopeExit.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace
 {

@@ -5,15 +5,11 @@
 
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/HostObjectList.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/PcbRegions.h"
 
 #include <memory>
-
-/// Lines shorter than this (host units) are dropped from a pour's contour lists.
-inline constexpr double cPolygonShortLineLength = 5000.0;
-/// Chaining tolerance (host units) that a pour's contour list must close within to be a shape.
-inline constexpr double cPolygonShapeTolerance = 1000.0;
 
 /// True for the hatched styles (90, 45, vertical, horizontal).
 bool IsHatchedPolygonStyle(TPolyHatchStyle aStyle);

@@ -2,6 +2,7 @@
 #include "pcbaccess/PrimitivesToOutline.h"
 
 #include "pcbaccess/EditBracket.h"
+#include "platform/host/HostUnits.h"
 #include "platform/host/PcbStrokes.h"
 
 #include <cmath>
@@ -12,8 +13,6 @@ namespace
 
 /// Font name sketch texts of the stroke font carry (SolidWorks has no stroke font).
 constexpr const char* cSketchStrokeFontName = "Arial";
-/// Host units to mils, for the diagnostic contour view.
-constexpr double cHostUnitsToMils = 0.0001;
 
 std::shared_ptr<TOutlineObject> NewElement(TElementType aElement, double aX1, double aY1,
                                            double aX2, double aY2, double aXC, double aYC,
@@ -253,6 +252,6 @@ void ShowContourData(const std::shared_ptr<IPCB_Contour>& aContour, double aX, d
   list.ListName = "Contour Data";
   ContourToOutlineObjects(aContour, list);
   list.AddOffsetToList(aX, aY);
-  list.ApplyFactor(cHostUnitsToMils);
+  list.ApplyFactor(cMilsPerHostUnit);
   list.ShowOutlineObjects();
 }

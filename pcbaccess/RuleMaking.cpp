@@ -5,20 +5,18 @@
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
-#include "pcbaccess/ScopeExit.h"
+#include "pcbaccess/PcbAccessNumbers.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <vector>
 
 namespace
 {
 
-/// Chaining and closing tolerances (host units) at which a room outline is rebuilt into loops.
-constexpr double cRoomChainTolerance = 1000.0;
-constexpr double cRoomCloseTolerance = 100.0;
 /// Arcs and circles of a room outline become lines of at most this sweep (degrees).
 constexpr double cRoomStrokeSweep = 10.0;
 /// Gap of the outlining clearance rule: a hundredth of a mil.
-constexpr TCoord cOutliningClearanceGap = 100;
+constexpr TCoord cOutliningClearanceGap = cHostUnitsPerMil / 100;
 
 const TObjectSet cRuleSet{eRuleObject};
 

@@ -2,12 +2,16 @@
 #include "core/entry/CheckCommands.h"
 
 #include "core/GetRegInfoExt.h"
+#include "core/ProductConstants.h"
 #include "core/entry/ModelCommands.h"
 #include "core/entry/NotAvailable.h"
 #include "pcbaccess/JumpBack.h"
 #include "pcbaccess/PadNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/rtl/SysUtils.h"
+#include "swbuilder/SendToSw.h"
+
+#include <memory>
 
 namespace
 {
@@ -17,18 +21,41 @@ constexpr const char* cDefaultMountingHolePrefix = "MH";
 
 } // namespace
 
+namespace
+{
+
+/// A check body: a link object named for the command and set up for this product runs the check,
+/// then its reports go to the Messages panel; the object goes when the body ends, also after an
+/// error.
+template <class F>
+void RunLinkCheck(const std::string& aCommandName, F aCheck)
+{
+  auto link = std::make_unique<TToSw>();
+  link->fCurrentCommand = aCommandName;
+  SetUpSwLink(*link);
+  aCheck(*link);
+  link->DisplayReportsInMessagePanel(cProductName);
+}
+
+} // namespace
+
 void RunCheckOutline(bool Repair)
 {
-  ReportCommandNotAvailable(Repair ? "CheckOutline (repair)" : "CheckOutline");
+  RunLinkCheck("Check Outline",
+               [Repair](TToSw& aLink) { aLink.CheckLayerForErrors(aLink.FOutlineLayer, Repair); });
 }
+
 void RunCheckCompOutline()
 {
-  ReportCommandNotAvailable("CheckCompOutline");
+  RunLinkCheck("Check Component Outlines", [](TToSw& aLink) { aLink.CheckCompOutlines(); });
 }
+
 void RunCheckCompOutlineFromPcbLib()
 {
-  ReportCommandNotAvailable("CheckCompOutlineFromPcbLib");
+  RunLinkCheck("Check Outline from PCBLib",
+               [](TToSw& aLink) { aLink.CheckComponentOutlineFromPcbLib(); });
 }
+
 void RunCheckForOutlining()
 {
   ReportCommandNotAvailable("CheckForOutlining");

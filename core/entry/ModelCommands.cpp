@@ -1,11 +1,13 @@
 // Bodies of the commands that build or change SolidWorks documents from the PCB.
 #include "core/entry/ModelCommands.h"
 
+#include "core/GetRegInfoExt.h"
 #include "core/ProductConstants.h"
 #include "core/entry/NotAvailable.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swbuilder/SendToSw.h"
 
 void ShowSwConnectStatus()
 {
@@ -20,6 +22,22 @@ void ShowSwConnectStatus()
   {
     ShowMessage(E.Message());
   }
+}
+
+void SetUpSwLink(TToSw& Link)
+{
+  Link.FReg = GlobalReg;
+  Link.FSwRelease = cSwRelease;
+  Link.fPartSearchPathKey = "Sw" + Link.FSwRelease + "PartsFolder";
+  Link.FLibPartExt = ".sldprt";
+  Link.FAssemblyExt = ".sldasm";
+  Link.FStepFileExt = ".step";
+  Link.FTarget3DProduct = "SolidWorks";
+  // The common settings need the steps above (the part folders are read under the key).
+  Link.GetRegSettings();
+  Link.SwGetRegSettings();
+  Link.FProductName = cProductName;
+  Link.FAdServerName = cServerModuleName;
 }
 
 void RunCreateSolidWorksAssembly()

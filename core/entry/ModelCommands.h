@@ -6,6 +6,13 @@
 /// in a message box and goes no further.
 void ShowSwConnectStatus();
 
+class TToSw;
+/// Prepares a link object for this product, in this order: the global settings store, release
+/// "2014" and the part-folder value "Sw2014PartsFolder", the part, assembly and STEP extensions
+/// and the target "SolidWorks", the common settings, the SolidWorks settings, then the product
+/// and server names.
+void SetUpSwLink(TToSw& Link);
+
 void RunCreateSolidWorksAssembly();
 void RunCreateBoardOutlinePart();
 /// Status-bar texts only.

@@ -48,6 +48,8 @@ void TApplicationObject::Reset()
   HelpFile.clear();
   FExeName.clear();
   OnIdle = nullptr;
+  OnProcessMessages = nullptr;
+  ProcessMessagesCount = 0;
 }
 
 TApplicationObject& Application()

@@ -42,6 +42,18 @@ public:
       OnIdle();
   }
 
+  /// Lets the window messages that wait run (on the real system the Stop button and the Esc key of
+  /// a request's window). Headless: OnProcessMessages stands for those messages (a test scripts it,
+  /// for example to press Stop on the k-th call); ProcessMessagesCount counts the calls.
+  std::function<void()> OnProcessMessages;
+  int ProcessMessagesCount = 0;
+  void ProcessMessages()
+  {
+    ++ProcessMessagesCount;
+    if (OnProcessMessages)
+      OnProcessMessages();
+  }
+
   /// Back to the state of a freshly loaded library.
   void Reset();
 

@@ -3,43 +3,12 @@
 #pragma once
 
 #include "platform/host/HostTypes.h"
+#include "platform/host/PcbLayerStack.h"
 #include "platform/host/PcbLayers.h"
 #include "platform/host/PcbPrimitives.h"
 
 #include <memory>
 #include <string>
-
-// ---- layer stack
-
-/// One layer of a board.
-class IPCB_LayerObject : public virtual IHostInterface
-{
-public:
-  /// The board's own name of the layer (names may repeat).
-  virtual std::string GetState_LayerName() = 0;
-  virtual TV7_Layer V7_LayerID() = 0;
-  /// Classic number of the identifier (V7LayerToV6Layer).
-  virtual TV6_Layer V6_LayerID() = 0;
-  /// True for the copper layers and planes that the board's stack-up uses.
-  virtual bool IsInLayerStack() = 0;
-};
-
-/// A mechanical layer.
-class IPCB_MechanicalLayer : public virtual IPCB_LayerObject
-{
-public:
-  virtual bool GetState_MechLayerEnabled() = 0;
-};
-
-/// The board's layers.
-class IPCB_LayerStack : public virtual IHostInterface
-{
-public:
-  /// The layer object of exactly that identifier; empty when the board has no such layer.
-  virtual std::shared_ptr<IPCB_LayerObject> LayerObject_1(TV7_Layer aLayer) = 0;
-  /// The layer object of a classic number (its identifier V6LayerToV7Layer); empty when none.
-  virtual std::shared_ptr<IPCB_LayerObject> LayerObject(TV6_Layer aLayer) = 0;
-};
 
 // ---- board shape
 
@@ -156,7 +125,22 @@ public:
   virtual TUnit GetState_DisplayUnit() = 0;
   virtual bool GetState_LayerIsDisplayed(TV7_Layer aLayer) = 0;
   virtual void SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown) = 0;
+  /// The layer the editor draws on.
+  virtual TV7_Layer GetState_CurrentLayerV7() = 0;
+  virtual void SetState_CurrentLayerV7(TV7_Layer aLayer) = 0;
+  /// The snap grid, host units.
+  virtual double GetState_SnapGridSize() = 0;
+  virtual void SetState_SnapGridSize(double aValue) = 0;
   virtual std::shared_ptr<IPCB_LayerStack> GetLayerStack() = 0;
+  /// The same stack under the newer interface (physical copper order, dielectrics, solder masks).
+  virtual std::shared_ptr<IPCB_LayerStack_V7> GetLayerStackV7() = 0;
+  /// The master stack of a board with sub-stacks (rigid-flex); may be empty.
+  virtual std::shared_ptr<IPCB_MasterLayerStack> GetMasterLayerStack() = 0;
+  /// True when the board's current view configuration is a 3D one.
+  virtual bool GetState_ViewConfigIs3D() = 0;
+  /// The current view configuration's name and its data ("|"-separated NAME=VALUE items); false
+  /// when the board has none.
+  virtual bool GetState_ViewConfigAsString(std::string& aName, std::string& aData) = 0;
   /// The name the host shows for a layer (captions, reports); empty for a layer the board lacks.
   virtual std::string GetLayerDisplayName(TV7_Layer aLayer) = 0;
   virtual std::shared_ptr<IPCB_BoardOutline> GetBoardOutline() = 0;
@@ -187,12 +171,22 @@ class IPCB_LibComponent;
 /// Rule kinds (defined with the rules).
 enum TRuleKind : int;
 
+/// When the editor pours a polygon again after its settings changed.
+enum TPolygonRepourMode
+{
+  eNeverRepour = 0,
+  eThresholdRepour = 1,
+  eAlwaysRepour = 2
+};
+
 /// The PCB editor's options.
 class IPCB_SystemOptions : public virtual IHostInterface
 {
 public:
   virtual bool GetState_DoOnlineDRC() = 0;
   virtual void SetState_DoOnlineDRC(bool aValue) = 0;
+  virtual TPolygonRepourMode GetState_PolygonRepour() = 0;
+  virtual void SetState_PolygonRepour(TPolygonRepourMode aMode) = 0;
 };
 
 /// The PCB server (editor).

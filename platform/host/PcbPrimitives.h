@@ -224,6 +224,9 @@ public:
   virtual TCoord GetState_XStackSizeOnLayer(TV7_Layer aLayer) = 0;
   virtual TCoord GetState_YStackSizeOnLayer(TV7_Layer aLayer) = 0;
   virtual TShape GetState_StackShapeOnLayer(TV7_Layer aLayer) = 0;
+  /// The X and Y sizes on a layer identifier: the stack sizes on that layer.
+  virtual TCoord GetState_XSizeOnLayer(TV7_Layer aLayer) = 0;
+  virtual TCoord GetState_YSizeOnLayer(TV7_Layer aLayer) = 0;
   virtual TCoord GetState_HoleSize() = 0;
   virtual void SetState_HoleSize(TCoord aValue) = 0;
   virtual TExtendedHoleType GetState_HoleType() = 0;

@@ -4,6 +4,7 @@
 #include "platform/host/PcbBoard.h"
 #include "platform/host/PcbPrimitives.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,9 +12,10 @@
 enum TRegionKind
 {
   eRegionKind_Copper = 0,
-  eRegionKind_Cavity = 1,
+  eRegionKind_Cutout = 1, ///< a cut-out of a polygon pour
   eRegionKind_NamedRegion = 2,
-  eRegionKind_BoardCutout = 3
+  eRegionKind_BoardCutout = 3,
+  eRegionKind_Cavity = 4
 };
 
 /// Polygon kinds.
@@ -104,6 +106,26 @@ public:
   virtual void SetState_UseOctagons(bool aValue) = 0;
   virtual TPolyHatchStyle GetState_PolyHatchStyle() = 0;
   virtual void SetState_PolyHatchStyle(TPolyHatchStyle aStyle) = 0;
+  /// Pour over objects of the polygon's own net rather than around them.
+  virtual bool GetState_PourOver() = 0;
+  virtual void SetState_PourOver(bool aValue) = 0;
+  /// Hatch grid and hatch track width (host units); the track width also draws a hatch-less pour.
+  virtual TCoord GetState_Grid() = 0;
+  virtual void SetState_Grid(TCoord aValue) = 0;
+  virtual TCoord GetState_TrackSize() = 0;
+  virtual void SetState_TrackSize(TCoord aValue) = 0;
+  virtual TCoord GetState_MinTrack() = 0;
+  virtual void SetState_MinTrack(TCoord aValue) = 0;
+  virtual bool GetState_PrimitiveLock() = 0;
+  virtual void SetState_PrimitiveLock(bool aValue) = 0;
+  /// Pour pieces smaller than this (square host units) are dropped.
+  virtual int64_t GetState_IslandAreaThreshold() = 0;
+  virtual void SetState_IslandAreaThreshold(int64_t aValue) = 0;
+  virtual TCoord GetState_NeckWidthThreshold() = 0;
+  virtual void SetState_NeckWidthThreshold(TCoord aValue) = 0;
+  /// Largest distance (host units) between a curve and the straight pieces that stand for it.
+  virtual TCoord GetState_ArcApproximation() = 0;
+  virtual void SetState_ArcApproximation(TCoord aValue) = 0;
   virtual std::string GetState_Name() = 0;
   virtual void SetState_Name(const std::string& aName) = 0;
   virtual int GetState_PointCount() = 0;

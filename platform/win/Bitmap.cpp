@@ -7,7 +7,7 @@
 namespace
 {
 
-constexpr int32_t KWhite = 0xFFFFFF;
+constexpr int32_t cWhite = 0xFFFFFF;
 
 // Luminance weights of the platform's colour-to-grey conversion.
 uint8_t LevelOf(int32_t C)
@@ -32,7 +32,7 @@ void TBitmap::Fit() const
   if (W == FStoredWidth && H == FStoredHeight)
     return;
   // A resized bitmap keeps the pixels that still lie inside it.
-  std::vector<int32_t> P(static_cast<size_t>(W) * static_cast<size_t>(H), KWhite);
+  std::vector<int32_t> P(static_cast<size_t>(W) * static_cast<size_t>(H), cWhite);
   for (int Y = 0; Y < H && Y < FStoredHeight; ++Y)
     for (int X = 0; X < W && X < FStoredWidth; ++X)
       P[static_cast<size_t>(Y) * W + X] = FPixels[static_cast<size_t>(Y) * FStoredWidth + X];
@@ -45,7 +45,7 @@ int32_t TBitmap::Pixel(int X, int Y) const
 {
   Fit();
   if (X < 0 || Y < 0 || X >= FStoredWidth || Y >= FStoredHeight)
-    return KWhite;
+    return cWhite;
   return FPixels[static_cast<size_t>(Y) * FStoredWidth + X];
 }
 
@@ -58,7 +58,7 @@ void TBitmap::SetPixel(int X, int Y, int32_t aColor)
   if (FPixelFormat == pf8bit)
     C = GreyColor(LevelOf(C));
   if (FPixelFormat == pf1bit)
-    C = LevelOf(C) < 128 ? 0 : KWhite;
+    C = LevelOf(C) < 128 ? 0 : cWhite;
   FPixels[static_cast<size_t>(Y) * FStoredWidth + X] = C;
 }
 
@@ -69,7 +69,7 @@ void TBitmap::SetPixelFormat(TPixelFormat aFormat)
   if (aFormat != pf8bit && aFormat != pf1bit)
     return;
   for (int32_t& C : FPixels)
-    C = aFormat == pf8bit ? GreyColor(LevelOf(C)) : (LevelOf(C) < 128 ? 0 : KWhite);
+    C = aFormat == pf8bit ? GreyColor(LevelOf(C)) : (LevelOf(C) < 128 ? 0 : cWhite);
 }
 
 uint8_t TBitmap::GreyLevel(int X, int Y) const

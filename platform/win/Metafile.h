@@ -1,6 +1,8 @@
 // Enhanced and Windows metafiles recorded as drawing records, and the canvas that draws into one.
 #pragma once
 
+#include "platform/rtl/Colours.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,11 +23,6 @@ constexpr int32_t MM_ANISOTROPIC = 8;
 constexpr int32_t AD_COUNTERCLOCKWISE = 1;
 constexpr int32_t AD_CLOCKWISE = 2;
 constexpr int32_t RGN_COPY = 5;
-
-/// A colour as the platform packs it: 0x00BBGGRR.
-using TColor = int32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
 
 enum TPenStyle
 {

@@ -14,19 +14,19 @@
 namespace
 {
 
-const std::string kAppKey = "Vedidi\\Ra14\\SolidWorks";
-const std::string kKeyPath = "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks";
+const std::string cAppKey = "Vedidi\\Ra14\\SolidWorks";
+const std::string cKeyPath = "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks";
 
 class SettingsStoreTest : public ::testing::Test
 {
 protected:
-  SettingsStoreTest() { Store.SetKey(kAppKey); }
+  SettingsStoreTest() { Store.SetKey(cAppKey); }
 
-  std::optional<TRegValue> Stored(const std::string& Name, const std::string& Path = kKeyPath)
+  std::optional<TRegValue> Stored(const std::string& Name, const std::string& Path = cKeyPath)
   {
     return Registry.Store().GetValue(HKEY_CURRENT_USER, Path, Name);
   }
-  void Seed(const std::string& Name, const TRegValue& Value, const std::string& Path = kKeyPath)
+  void Seed(const std::string& Name, const TRegValue& Value, const std::string& Path = cKeyPath)
   {
     Registry.Store().CreateKey(HKEY_CURRENT_USER, Path);
     Registry.Store().SetValue(HKEY_CURRENT_USER, Path, Name, Value);
@@ -48,7 +48,7 @@ struct TGetterCase
   std::optional<TRegValue> WrittenBack;
 };
 
-const double kRealDefault = 3.25;
+const double cRealDefault = 3.25;
 
 TEST_F(SettingsStoreTest, EveryGetterFallsBackForMissingAndWrongTypedValues)
 {
@@ -67,8 +67,8 @@ TEST_F(SettingsStoreTest, EveryGetterFallsBackForMissingAndWrongTypedValues)
        "", std::nullopt},
       {"IntegerExt", [](auto& S) { return IntToStr(S.GetIntegerFromRegistryExt("V", 5)); }, "5",
        Text, "5", TRegValue::FromDword(5)},
-      {"RealExt", [](auto& S) { return FloatToStr(S.GetRealFromRegistryExt("V", kRealDefault)); },
-       "3.25", Four, "3.25", TRegValue::FromBinary(&kRealDefault, sizeof kRealDefault)},
+      {"RealExt", [](auto& S) { return FloatToStr(S.GetRealFromRegistryExt("V", cRealDefault)); },
+       "3.25", Four, "3.25", TRegValue::FromBinary(&cRealDefault, sizeof cRealDefault)},
       {"BooleanExt", [](auto& S) { return BoolToStr(S.GetBooleanFromRegistryExt("V", true)); },
        "True", Text, "True", TRegValue::FromDword(1)},
       {"StringExt", [](auto& S) { return S.GetStringFromRegistryExt("V", "dflt"); }, "dflt",
@@ -79,7 +79,7 @@ TEST_F(SettingsStoreTest, EveryGetterFallsBackForMissingAndWrongTypedValues)
     SCOPED_TRACE(C.Name);
     Registry.Store().Clear();
     EXPECT_EQ(C.Get(Store), C.WhenMissing);
-    EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath))
+    EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, cKeyPath))
         << "a read must create nothing";
 
     Seed("V", C.WrongType);
@@ -149,11 +149,11 @@ TEST_F(SettingsStoreTest, SettersReturnFalseUnderAnInjectedRegistryError)
 TEST_F(SettingsStoreTest, FolderIsASubKeyUnlessItsNameOccursInTheKeyText)
 {
   EXPECT_TRUE(Store.SetBooleanInFolder("UpdateFromPcbSettings", "DoBoardOutline", true));
-  EXPECT_EQ(Stored("DoBoardOutline", kKeyPath + "\\UpdateFromPcbSettings"),
+  EXPECT_EQ(Stored("DoBoardOutline", cKeyPath + "\\UpdateFromPcbSettings"),
             TRegValue::FromDword(1));
   EXPECT_FALSE(Stored("DoBoardOutline").has_value());
   EXPECT_TRUE(Store.GetBooleanInFolder("UpdateFromPcbSettings", "DoBoardOutline", false));
-  EXPECT_EQ(Store.RegKey(), kAppKey);
+  EXPECT_EQ(Store.RegKey(), cAppKey);
 
   // "SolidWorks" (and any part of the key text, case-sensitive) already occurs: the store's own key
   // is used.
@@ -162,10 +162,10 @@ TEST_F(SettingsStoreTest, FolderIsASubKeyUnlessItsNameOccursInTheKeyText)
   EXPECT_TRUE(Store.SetStringInFolder("solidworks", "Name3", "sub"));
   EXPECT_EQ(Stored("Name"), TRegValue::FromString("own"));
   EXPECT_EQ(Stored("Name2"), TRegValue::FromString("own"));
-  EXPECT_EQ(Stored("Name3", kKeyPath + "\\solidworks"), TRegValue::FromString("sub"));
+  EXPECT_EQ(Stored("Name3", cKeyPath + "\\solidworks"), TRegValue::FromString("sub"));
   EXPECT_EQ(Store.GetStringInFolder("SolidWorks", "Name", "d"), "own");
   EXPECT_EQ(Store.GetStringInFolder("Other", "Name", "d"), "d");
-  EXPECT_EQ(Store.RegDir(), "\\" + kKeyPath);
+  EXPECT_EQ(Store.RegDir(), "\\" + cKeyPath);
 }
 
 /// A registry whose every access fails with an error that is not a registry error.
@@ -189,7 +189,7 @@ TEST_F(SettingsStoreTest, FolderOperationsRestoreTheKeyAfterAnException)
   {
     SCOPED_TRACE(Name);
     EXPECT_THROW(Op(), std::runtime_error) << "errors other than registry errors reach the caller";
-    EXPECT_EQ(Store.RegDir(), "\\" + kKeyPath);
+    EXPECT_EQ(Store.RegDir(), "\\" + cKeyPath);
   }
   ExchangeRegistryStore(Previous);
 }
@@ -206,11 +206,11 @@ TEST_F(SettingsStoreTest, FormPositionsRoundTripAndMissingValuesLeaveTheFormAlon
   Store.FormSettingsFromReg(Untouched);
   EXPECT_EQ(Untouched.Top, 10);
   EXPECT_EQ(Untouched.Height, 400);
-  EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath));
+  EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, cKeyPath));
 
   const TTestForm Saved{"frmVEVAPreferences", -5, 7, 640, 480};
   Store.FormSettingsToReg(Saved);
-  EXPECT_EQ(Registry.Store().ValueNames(HKEY_CURRENT_USER, kKeyPath),
+  EXPECT_EQ(Registry.Store().ValueNames(HKEY_CURRENT_USER, cKeyPath),
             (std::vector<std::string>{"frmVEVAPreferencesTop", "frmVEVAPreferencesLeft",
                                       "frmVEVAPreferencesWidth", "frmVEVAPreferencesHeight"}));
   EXPECT_EQ(Stored("frmVEVAPreferencesTop"), TRegValue::FromDword(-5));
@@ -238,7 +238,7 @@ TEST_F(SettingsStoreTest, KeysEntriesAndRootsAsTheTableSays)
 {
   Store.SetIntegerInRegistry("A", 1);
   TGetInfoFromRegistry Sub;
-  Sub.SetKey(kAppKey + "\\Child");
+  Sub.SetKey(cAppKey + "\\Child");
   Sub.SetIntegerInRegistry("C", 3);
 
   struct TCase
@@ -255,7 +255,7 @@ TEST_F(SettingsStoreTest, KeysEntriesAndRootsAsTheTableSays)
       {"DeleteEntry absent", [&] { return Store.DeleteEntry("A"); }, false},
       {"DeleteKeyEntry present", [&] { return Store.DeleteKeyEntry("Child"); }, true},
       {"child gone",
-       [&] { return Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath + "\\Child"); }, false},
+       [&] { return Registry.Store().KeyExists(HKEY_CURRENT_USER, cKeyPath + "\\Child"); }, false},
       {"DeleteKeyEntry absent", [&] { return Store.DeleteKeyEntry("Child"); }, false},
       {"DeleteKeyAnywhereInCurrentUser",
        [&] { return Store.DeleteKeyAnywhereInCurrentUser("Software\\Tessarynth"); }, true},
@@ -265,7 +265,7 @@ TEST_F(SettingsStoreTest, KeysEntriesAndRootsAsTheTableSays)
        [&]
        {
          return Store.DeleteKeyEntry("Child") ||
-                Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath);
+                Registry.Store().KeyExists(HKEY_CURRENT_USER, cKeyPath);
        },
        false},
   };
@@ -289,7 +289,7 @@ TEST_F(SettingsStoreTest, KeysEntriesAndRootsAsTheTableSays)
 
 TEST_F(SettingsStoreTest, RegKeyDropsOnlyTheSoftwarePrefix)
 {
-  EXPECT_EQ(Store.RegKey(), kAppKey);
+  EXPECT_EQ(Store.RegKey(), cAppKey);
   Store.SetKeyAnywhere("Software\\Elsewhere\\App");
   EXPECT_EQ(Store.RegKey(), "Software\\Elsewhere\\App");
   EXPECT_EQ(Store.RegDir(), "Software\\Elsewhere\\App");
@@ -308,7 +308,7 @@ TEST(SettingsStoreFileTest, RegistryFileSurvivesACrashMidWrite)
   RegistryTestScope Isolate; // restores the process's registry afterwards
   ExchangeRegistryStore(std::make_shared<TFileRegistryStore>(File));
   TGetInfoFromRegistry Store;
-  Store.SetKey(kAppKey);
+  Store.SetKey(cAppKey);
   ASSERT_TRUE(Store.SetStringInRegistry("Kept", "before"));
 
   // "fast": the child is a fork at this point, so it writes this very file.
@@ -325,7 +325,7 @@ TEST(SettingsStoreFileTest, RegistryFileSurvivesACrashMidWrite)
 
   ExchangeRegistryStore(std::make_shared<TFileRegistryStore>(File));
   TGetInfoFromRegistry Reopened;
-  Reopened.SetKey(kAppKey);
+  Reopened.SetKey(cAppKey);
   EXPECT_EQ(Reopened.GetStringFromRegistry("Kept"), "before");
   EXPECT_FALSE(FileExists(File + ".corrupt"));
   DeleteTree(Dir);

@@ -112,6 +112,12 @@ TEST_F(ComponentOutlineChecksTest, TwoSemicirclesCloseAndOpenShapesFail)
   Adopt(dShape, Track(cBase, cBase + 300000, cBase, cBase - 300000), TopOverlay);
   EXPECT_TRUE(Closed(dShape, TopOverlay));
 
+  // Two coincident tracks drawn in opposite directions close a shape of zero area.
+  auto doubled = AddComponent("D3");
+  Adopt(doubled, Track(cBase, cBase, cBase + 5000, cBase), TopOverlay);
+  Adopt(doubled, Track(cBase + 5000, cBase, cBase, cBase), TopOverlay);
+  EXPECT_TRUE(Closed(doubled, TopOverlay));
+
   auto single = AddComponent("T1");
   Adopt(single, Track(cBase, cBase, cBase + 5000, cBase), TopOverlay);
   EXPECT_FALSE(Closed(single, TopOverlay));

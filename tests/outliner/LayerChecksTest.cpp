@@ -16,7 +16,7 @@ protected:
 
   bool Check(TV7_Layer aLayer, bool aFix)
   {
-    return CheckOutlineLayer(Board, aLayer, aFix, Status, Messages);
+    return CheckBoardLayerForErrors(Board, aLayer, aFix, Status, Messages);
   }
   std::vector<std::string> Entries() const
   {
@@ -160,10 +160,10 @@ TEST_F(LayerChecksTest, RepairingDeletesZeroLengthAndDuplicateTracksAndArcs)
 TEST_F(LayerChecksTest, TheBoardOutlineCheckRepairsTheOutlineLayerWhateverItIsAsked)
 {
   auto tracks = AddRectangle(Mech1, cSide, cSide, 3000);
-  EXPECT_TRUE(CheckBoardOutline(Board, Mech1, Status, Messages));
+  EXPECT_TRUE(CheckBoardOutlineLayerForErrors(Board, Mech1, Status, Messages));
   EXPECT_EQ(tracks[0]->X2, tracks[1]->X1);
   // Without an outline layer the board shape decides and the result is false.
-  EXPECT_FALSE(CheckBoardOutline(Board, 0, Status, Messages));
+  EXPECT_FALSE(CheckBoardOutlineLayerForErrors(Board, 0, Status, Messages));
 }
 
 } // namespace

@@ -16,8 +16,8 @@
 namespace
 {
 
-constexpr TCoord kXOrigin = 100000;
-constexpr TCoord kYOrigin = 200000;
+constexpr TCoord cXOrigin = 100000;
+constexpr TCoord cYOrigin = 200000;
 
 TPolySegment LineSeg(TCoord aX, TCoord aY)
 {
@@ -89,7 +89,7 @@ public:
 class BoardShapeTest : public THostSimTest
 {
 protected:
-  std::shared_ptr<TSimBoard> Board = Sim.addBoard("Shape.PcbDoc", kXOrigin, kYOrigin);
+  std::shared_ptr<TSimBoard> Board = Sim.addBoard("Shape.PcbDoc", cXOrigin, cYOrigin);
 
   void SetOutline(const std::vector<TPolySegment>& aSegments)
   {
@@ -182,8 +182,8 @@ TEST_F(BoardShapeTest, RoundBoardOfFourArcsReadsAsOneCircle)
 TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative)
 {
   // Sides must be longer than the shape tolerance: shorter lines count as zero length and go.
-  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 500000, kYOrigin),
-              LineSeg(kXOrigin + 500000, kYOrigin + 300000), LineSeg(kXOrigin, kYOrigin + 300000)});
+  SetOutline({LineSeg(cXOrigin, cYOrigin), LineSeg(cXOrigin + 500000, cYOrigin),
+              LineSeg(cXOrigin + 500000, cYOrigin + 300000), LineSeg(cXOrigin, cYOrigin + 300000)});
   TBoardOutlineObjectList list;
   ASSERT_TRUE(GetBoardShape(Board, list, cBoardShapeTolerance));
   ASSERT_EQ(list.Count(), 4);
@@ -193,9 +193,9 @@ TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative)
   EXPECT_EQ(list[1]->Y2, 300000);
 
   // A side no longer than the tolerance is dropped before the shape is closed.
-  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 500000, kYOrigin),
-              LineSeg(kXOrigin + 500000, kYOrigin + 300000),
-              LineSeg(kXOrigin + 496000, kYOrigin + 300000), LineSeg(kXOrigin, kYOrigin + 300000)});
+  SetOutline({LineSeg(cXOrigin, cYOrigin), LineSeg(cXOrigin + 500000, cYOrigin),
+              LineSeg(cXOrigin + 500000, cYOrigin + 300000),
+              LineSeg(cXOrigin + 496000, cYOrigin + 300000), LineSeg(cXOrigin, cYOrigin + 300000)});
   TBoardOutlineObjectList shortSide;
   ASSERT_TRUE(GetBoardShape(Board, shortSide, cBoardShapeTolerance));
   EXPECT_EQ(shortSide.Count(), 4);
@@ -312,9 +312,9 @@ TEST_F(BoardShapeTest, NamedAndOffsetCutOutListsAreOriginRelativeAndUnnamedLists
 {
   TOutlineLists lists;
   auto own = std::make_shared<TBoardOutlineObjectList>();
-  own->AddRectangleAsLines(kXOrigin, kYOrigin, kXOrigin + 4000, kYOrigin + 4000, 0);
+  own->AddRectangleAsLines(cXOrigin, cYOrigin, cXOrigin + 4000, cYOrigin + 4000, 0);
   lists.Add(own);
-  CutOut(Square(kXOrigin + 10000, kYOrigin + 20000, 5000));
+  CutOut(Square(cXOrigin + 10000, cYOrigin + 20000, 5000));
   EXPECT_TRUE(GetCutOutLists(Board, false, true, lists, cCutOutTolerance));
   EXPECT_EQ(Names(lists), (std::vector<std::string>{"CutOuts_1", "CutOut_1"}));
   double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
@@ -329,8 +329,8 @@ TEST_F(BoardShapeTest, NoCutOutGivesTrueAndTheBoardListAlone)
   EXPECT_TRUE(GetCutOutLists(Board, true, true, cutOuts, cCutOutTolerance));
   EXPECT_TRUE(cutOuts.IsEmpty());
 
-  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 5000, kYOrigin),
-              LineSeg(kXOrigin, kYOrigin + 5000)});
+  SetOutline({LineSeg(cXOrigin, cYOrigin), LineSeg(cXOrigin + 5000, cYOrigin),
+              LineSeg(cXOrigin, cYOrigin + 5000)});
   TOutlineLists lists;
   EXPECT_TRUE(GetBoardShapeAndCutOutLists(Board, true, lists));
   EXPECT_EQ(Names(lists), (std::vector<std::string>{"BoardOutline"}));
@@ -338,9 +338,9 @@ TEST_F(BoardShapeTest, NoCutOutGivesTrueAndTheBoardListAlone)
 
 TEST_F(BoardShapeTest, BoardOutlineWithCutOutsHoldsBothOriginRelative)
 {
-  SetOutline({LineSeg(kXOrigin, kYOrigin), LineSeg(kXOrigin + 50000, kYOrigin),
-              LineSeg(kXOrigin + 50000, kYOrigin + 50000), LineSeg(kXOrigin, kYOrigin + 50000)});
-  CutOut(Square(kXOrigin + 10000, kYOrigin + 10000, 5000));
+  SetOutline({LineSeg(cXOrigin, cYOrigin), LineSeg(cXOrigin + 50000, cYOrigin),
+              LineSeg(cXOrigin + 50000, cYOrigin + 50000), LineSeg(cXOrigin, cYOrigin + 50000)});
+  CutOut(Square(cXOrigin + 10000, cYOrigin + 10000, 5000));
   TBoardOutlineObjectList list;
   GetBoardOutlineWithCutOuts(Board, list);
   ASSERT_EQ(list.Count(), 8);
@@ -351,17 +351,17 @@ TEST_F(BoardShapeTest, BoardOutlineWithCutOutsHoldsBothOriginRelative)
 
 TEST_F(BoardShapeTest, CutOutShapesAreAbsoluteAndAddedShapesMoveTheWholeList)
 {
-  CutOut(Square(kXOrigin + 10000, kYOrigin + 10000, 5000));
-  CutOut(Square(kXOrigin + 30000, kYOrigin + 10000, 5000));
+  CutOut(Square(cXOrigin + 10000, cYOrigin + 10000, 5000));
+  CutOut(Square(cXOrigin + 30000, cYOrigin + 10000, 5000));
   TOutlineLists shapes;
   ASSERT_TRUE(GetCutOutShapes(Board, false, shapes, cCutOutTolerance));
   ASSERT_EQ(shapes.Count(), 2);
   double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
   shapes[0]->GetBoundingRectangle(xl, yl, xh, yh);
-  EXPECT_NEAR(xl, kXOrigin + 10000, 1e-6);
+  EXPECT_NEAR(xl, cXOrigin + 10000, 1e-6);
 
   TBoardOutlineObjectList list;
-  list.AddLine(kXOrigin, kYOrigin, kXOrigin + 1000, kYOrigin);
+  list.AddLine(cXOrigin, cYOrigin, cXOrigin + 1000, cYOrigin);
   ASSERT_TRUE(AddCutOutShapesToList(Board, false, list, cCutOutTolerance));
   ASSERT_EQ(list.Count(), 9);
   EXPECT_EQ(list[0]->X1, 0) << "what the list held before moves too";
@@ -506,8 +506,8 @@ TEST_F(BoardShapeTest, OuterShapeBecomesBoardShapeAndInnerShapesCutOutRegions)
   EXPECT_EQ(list[14]->LoopLabel, 2);
   double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
   list.GetBoundingRectangle(xl, yl, xh, yh);
-  EXPECT_NEAR(xl, kXOrigin, 1e-6);
-  EXPECT_NEAR(yl, kYOrigin, 1e-6);
+  EXPECT_NEAR(xl, cXOrigin, 1e-6);
+  EXPECT_NEAR(yl, cYOrigin, 1e-6);
 }
 
 TEST_F(BoardShapeTest, ListThatDoesNotCloseWritesNothing)

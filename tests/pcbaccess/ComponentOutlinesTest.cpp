@@ -59,7 +59,7 @@ protected:
   }
 };
 
-const TRect kStart{999990000, 999990000, 0, 0};
+const TRect cStart{999990000, 999990000, 0, 0};
 
 TEST_F(ComponentOutlinesTest, APadsOnlyComponentGivesTheSameFrameRectangleAtZeroAndNinetyDegrees)
 {
@@ -255,7 +255,7 @@ TEST_F(ComponentOutlinesTest, NoOutlineWhenNothingCountsNotAnInvertedRectangle)
   EXPECT_TRUE(list.IsEmpty());
   EXPECT_EQ(
       Rect([&](auto& l, auto& b, auto& r, auto& t) { GetComponentBoundingRect(bare, l, b, r, t); }),
-      kStart);
+      cStart);
   GetComponentPadsOutline(nullptr, list);
   EXPECT_TRUE(list.IsEmpty());
 }
@@ -300,7 +300,7 @@ TEST_F(ComponentOutlinesTest, ObjectsRectangleHonoursTheSelectionAndSkipsNegativ
             (TRect{9000, 9000, 901000, 901000}));
   EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
                  { GetObjectsBoundingRect(Board, TV6_LayerSet{eV6_Mechanical1}, l, b, r, t); }),
-            kStart);
+            cStart);
 }
 
 TEST_F(ComponentOutlinesTest, ObjectsRectangleLeavesOutRulesAndObjectsOffTheLayers)
@@ -324,7 +324,7 @@ TEST_F(ComponentOutlinesTest, ObjectsRectangleLeavesOutRulesAndObjectsOffTheLaye
   // No layer asked for: the start values.
   EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
                  { GetObjectsBoundingRect(Board, TV6_LayerSet{}, l, b, r, t); }),
-            kStart);
+            cStart);
 }
 
 } // namespace

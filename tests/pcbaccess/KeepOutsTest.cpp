@@ -15,7 +15,7 @@
 namespace
 {
 
-constexpr TCoord kSize = 10000;
+constexpr TCoord cSize = 10000;
 
 std::vector<TLocation> Square(TCoord aX, TCoord aY, TCoord aSize)
 {
@@ -27,7 +27,7 @@ using TPrimitives = std::vector<std::shared_ptr<TSimPrimitive>>;
 /// Four tracks round a square at (aX, 0).
 TPrimitives TrackSquare(TSimBoard& aBoard, TCoord aX, TV7_Layer aLayer)
 {
-  const auto p = Square(aX, 0, kSize);
+  const auto p = Square(aX, 0, cSize);
   TPrimitives tracks;
   for (size_t i = 0; i < p.size(); ++i)
   {
@@ -76,12 +76,12 @@ const std::vector<TKeepoutKind>& Kinds()
        { return GetKeepoutTrackShapes(b, l, lists, 10); }},
       {"regions",
        [](TSimBoard& b, TCoord x, TV7_Layer l)
-       { return TPrimitives{addRegion(b, Square(x, 0, kSize), l)}; },
+       { return TPrimitives{addRegion(b, Square(x, 0, cSize), l)}; },
        [](const std::shared_ptr<IPCB_Board>& b, TV7_Layer l, TOutlineLists& lists)
        { return GetKeepoutRegionLists(b, l, false, lists, 10); }},
       {"fills",
        [](TSimBoard& b, TCoord x, TV7_Layer l)
-       { return TPrimitives{b.addFill(x, 0, x + kSize, kSize, l)}; },
+       { return TPrimitives{b.addFill(x, 0, x + cSize, cSize, l)}; },
        [](const std::shared_ptr<IPCB_Board>& b, TV7_Layer l, TOutlineLists& lists)
        {
          GetKeepoutFillLists(b, l, lists);
@@ -176,8 +176,8 @@ TEST_F(KeepOutsTest, TracksThatDoNotCloseLeaveTheCallersListsAlone)
 
 TEST_F(KeepOutsTest, NoKeepoutTracksGiveFalseYetRegionAndFillListsAreKept)
 {
-  MakeKeepout({addRegion(*Board, Square(0, 0, kSize), TopLayerV7())}, true, false);
-  MakeKeepout({Board->addFill(20000, 0, 30000, kSize, BottomLayerV7())}, true, false);
+  MakeKeepout({addRegion(*Board, Square(0, 0, cSize), TopLayerV7())}, true, false);
+  MakeKeepout({Board->addFill(20000, 0, 30000, cSize, BottomLayerV7())}, true, false);
   TOutlineLists lists;
   EXPECT_FALSE(GetKeepoutLists(Board, lists, 10));
   ASSERT_EQ(lists.Count(), 2);

@@ -13,13 +13,13 @@
 namespace
 {
 
-const std::string kAppKey = "Vedidi\\Ra14\\SolidWorks";
-const std::string kKeyPath = "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks";
+const std::string cAppKey = "Vedidi\\Ra14\\SolidWorks";
+const std::string cKeyPath = "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks";
 
 class UpdateOptionsTest : public ::testing::Test
 {
 protected:
-  UpdateOptionsTest() { Store.SetKey(kAppKey); }
+  UpdateOptionsTest() { Store.SetKey(cAppKey); }
 
   void Seed(const std::string& aPath, const std::string& aName, const TRegValue& aValue)
   {
@@ -47,14 +47,14 @@ protected:
   TGetInfoFromRegistry Store;
 };
 
-const std::string k3dFolder = kKeyPath + "\\UpdateFrom3dSettings";
-const std::string kPcbFolder = kKeyPath + "\\UpdateFromPcbSettings";
+const std::string k3dFolder = cKeyPath + "\\UpdateFrom3dSettings";
+const std::string cPcbFolder = cKeyPath + "\\UpdateFromPcbSettings";
 
 TEST_F(UpdateOptionsTest, FreshStoreGivesDefaultsAndCreatesNothing)
 {
   EXPECT_EQ(From3d(), (std::array<bool, 6>{true, false, false, false, false, true}));
   EXPECT_EQ(FromPcb(), (std::array<bool, 13>{}));
-  EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, kKeyPath));
+  EXPECT_FALSE(Registry.Store().KeyExists(HKEY_CURRENT_USER, cKeyPath));
 }
 
 TEST_F(UpdateOptionsTest, EachOutComesFromItsOwnValue)
@@ -83,7 +83,7 @@ TEST_F(UpdateOptionsTest, EachOutComesFromItsOwnValue)
     SCOPED_TRACE(namesPcb[i]);
     RegistryTestScope fresh;
     Active = &fresh.Store();
-    Seed(i < 6 ? kPcbFolder : kKeyPath, namesPcb[i], TRegValue::FromDword(1));
+    Seed(i < 6 ? cPcbFolder : cKeyPath, namesPcb[i], TRegValue::FromDword(1));
     std::array<bool, 13> expected{};
     expected[i] = true;
     EXPECT_EQ(FromPcb(), expected);
@@ -94,7 +94,7 @@ TEST_F(UpdateOptionsTest, CopperAndSilkscreenValuesInTheFolderAreNotSeen)
 {
   for (const char* name :
        {"DoPads", "DoVias", "DoTracks", "DoPolygons", "DoPlanes", "DoOverlays", "DoOverlayText"})
-    Seed(kPcbFolder, name, TRegValue::FromDword(1));
+    Seed(cPcbFolder, name, TRegValue::FromDword(1));
   EXPECT_EQ(FromPcb(), (std::array<bool, 13>{}));
 }
 

@@ -2,16 +2,15 @@
 // of the built library, prints what the user sees and saves the boards that changed.
 #include "platform/win/Files.h"
 #include "tests/support/InOrder.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace
 {
@@ -58,16 +57,7 @@ protected:
     for (const auto& board : aBoards)
       command += " '" + board + "'";
     command += " " + aCommand + " 2>&1 < /dev/null";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-      char buffer[4096];
-      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-      const int status = pclose(pipe);
-      ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return output;
+    return RunCommandLine(command, ExitCode);
   }
   /// Pad names of the saved board by their X position (mil).
   static std::map<int, std::string> PadNames(const std::string& aPath)

@@ -567,10 +567,11 @@ struct TBoardReader
     if (!layer)
       TReader::Fail(aPath + ".layer", "not a layer of a board");
     auto mechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(layer);
+    std::set<std::string> known{"layer", "name", "inStack", "displayed"};
     if (mechanical)
-      TReader::NoUnknownKeys(aJson, aPath, {"layer", "name", "inStack", "displayed", "enabled"});
-    else
-      TReader::NoUnknownKeys(aJson, aPath, {"layer", "name", "inStack", "displayed"});
+      known.insert("enabled");
+    ReadLayerStackValues(R, *layer, aJson, aPath, known);
+    TReader::NoUnknownKeys(aJson, aPath, known);
     if (auto it = aJson.find("name"); it != aJson.end())
       layer->Name = TReader::String(*it, aPath + ".name");
     if (auto it = aJson.find("inStack"); it != aJson.end())
@@ -585,9 +586,10 @@ struct TBoardReader
 std::shared_ptr<TSimBoard> ReadBoard(const TJson& aRoot, const std::string& aSourceName,
                                      TSimContextPtr aCtx, std::vector<std::string>& aWarnings)
 {
-  const bool metric = ReadFileHead(aRoot, cFormatName, cFormatVersion,
-                                   {"format", "version", "units", "fileName", "displayUnit",
-                                    "origin", "cursor", "layers", "outline", "nets", "objects"});
+  const bool metric =
+      ReadFileHead(aRoot, cFormatName, cFormatVersion,
+                   {"format", "version", "units", "fileName", "displayUnit", "origin", "cursor",
+                    "viewConfig", "layers", "stackup", "outline", "nets", "objects"});
   TReader reader(metric, aWarnings);
   std::string fileName = aSourceName;
   if (auto it = aRoot.find("fileName"); it != aRoot.end())
@@ -602,12 +604,25 @@ std::shared_ptr<TSimBoard> ReadBoard(const TJson& aRoot, const std::string& aSou
     in.ReadPoint(*it, "$.origin", board->XOrigin, board->YOrigin);
   if (auto it = aRoot.find("cursor"); it != aRoot.end())
     in.ReadPoint(*it, "$.cursor", board->XCursor, board->YCursor);
+  if (auto it = aRoot.find("viewConfig"); it != aRoot.end())
+  {
+    TReader::NeedObject(*it, "$.viewConfig");
+    TReader::NoUnknownKeys(*it, "$.viewConfig", {"is3D", "name", "data"});
+    if (auto key = it->find("is3D"); key != it->end())
+      board->ViewConfigIs3D = TReader::Bool(*key, "$.viewConfig.is3D");
+    if (auto key = it->find("name"); key != it->end())
+      board->ViewConfigName = TReader::String(*key, "$.viewConfig.name");
+    if (auto key = it->find("data"); key != it->end())
+      board->ViewConfigData = TReader::String(*key, "$.viewConfig.data");
+  }
   if (auto it = aRoot.find("layers"); it != aRoot.end())
   {
     TReader::NeedArray(*it, "$.layers");
     for (size_t i = 0; i < it->size(); ++i)
       in.ReadLayer((*it)[i], "$.layers[" + std::to_string(i) + "]");
   }
+  if (auto it = aRoot.find("stackup"); it != aRoot.end())
+    ReadStackup(reader, *board, *it, "$.stackup");
   if (auto it = aRoot.find("outline"); it != aRoot.end())
     in.ReadOutline(*it, "$.outline");
   if (auto it = aRoot.find("nets"); it != aRoot.end())
@@ -728,13 +743,6 @@ struct TBoardWriter
 
 /// The file's layout: one top-level key a line, and one element a line in the arrays (layers,
 /// segments, nets, objects); each element and every other value in compact form.
-/// A region written with its polygon ("pieces") rather than on its own.
-bool IsPourPiece(TSimPrimitive& aObject)
-{
-  auto* region = dynamic_cast<TSimRegion*>(&aObject);
-  return region && !region->OwnerPolygon.expired();
-}
-
 std::string FormatBoardText(const TJson& aRoot)
 {
   std::string text = "{\n";
@@ -862,6 +870,11 @@ std::string WriteBoardJson(TSimBoard& aBoard)
   root["cursor"] = TJson{{"x", LengthToJson(aBoard.XCursor, metric)},
                          {"y", LengthToJson(aBoard.YCursor, metric)}};
 
+  if (aBoard.ViewConfigIs3D || !aBoard.ViewConfigName.empty() || !aBoard.ViewConfigData.empty())
+    root["viewConfig"] = TJson{{"is3D", aBoard.ViewConfigIs3D},
+                               {"name", aBoard.ViewConfigName},
+                               {"data", aBoard.ViewConfigData}};
+
   // Only the layers that differ from a new board's.
   static const TSimLayerStack defaults;
   TJson layers = TJson::array();
@@ -880,10 +893,13 @@ std::string WriteBoardJson(TSimBoard& aBoard)
       entry["displayed"] = layer->Displayed;
     if (mechanical && (!baseMechanical || baseMechanical->Enabled != mechanical->Enabled))
       entry["enabled"] = mechanical->Enabled;
+    WriteLayerStackValues(*layer, base.get(), entry, metric);
     if (entry.size() > 1 || !base)
       layers.push_back(entry);
   }
   root["layers"] = layers;
+  if (TJson stackup = WriteStackup(aBoard, metric); !stackup.is_null())
+    root["stackup"] = stackup;
 
   TJson outline = TJson::object();
   outline["trackSize"] = LengthToJson(aBoard.Outline->TrackSize, metric);
@@ -910,7 +926,8 @@ std::string WriteBoardJson(TSimBoard& aBoard)
 
   TJson objects = TJson::array();
   for (const auto& object : aBoard.Objects())
-    if (!object->GetState_InComponent() && !IsPourPiece(*object) && TBoardWriter::Writable(*object))
+    if (!object->GetState_InComponent() && !object->IsPourChild() &&
+        TBoardWriter::Writable(*object))
       objects.push_back(out.WriteObject(*object));
   root["objects"] = objects;
   return FormatBoardText(root);

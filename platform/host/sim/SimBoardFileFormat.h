@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -23,6 +24,8 @@ namespace BoardFileFormat
 
 using TJson = nlohmann::ordered_json;
 
+/// Largest area a file may give (square host units): every area up to it reads back exactly.
+inline constexpr double cMaxFileArea = 9007199254740992.0; // 2^53
 /// Warnings listed one by one before the rest are only counted.
 inline constexpr size_t cMaxListedWarnings = 20;
 
@@ -73,11 +76,37 @@ inline std::string ExactDecimal(int64_t aNumerator, int aDecimals)
 /// exact decimal value, which reads back to the same host units.
 inline TJson LengthToJson(TCoord aUnits, bool aMetric)
 {
+  // Millimetres are units * 254 / (10000 * units per mil), as 0.0254 mm is 254 / 10000.
   const int64_t numerator = aMetric ? static_cast<int64_t>(aUnits) * 254 : aUnits;
-  const int64_t scale = aMetric ? 100000000 : 10000;
+  const int64_t scale = aMetric ? int64_t{10000} * cHostUnitsPerMil : cHostUnitsPerMil;
   if (numerator % scale == 0)
     return numerator / scale;
   return std::strtod(ExactDecimal(numerator, aMetric ? 8 : 4).c_str(), nullptr);
+}
+
+/// Square host units per square file unit.
+inline double AreaScale(bool aMetric)
+{
+  const double length = aMetric ? 10000.0 / 0.0254 : 10000.0;
+  return length * length;
+}
+
+/// An area (square host units) in square file units: whole numbers as integers, others as the
+/// shortest number that reads back to the same area.
+inline TJson AreaToJson(int64_t aUnits, bool aMetric)
+{
+  if (!aMetric && aUnits % 100000000 == 0)
+    return aUnits / 100000000;
+  const double value = static_cast<double>(aUnits) / AreaScale(aMetric);
+  for (int digits = 1; digits <= 17; ++digits)
+  {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    const double candidate = std::strtod(text, nullptr);
+    if (Round(candidate * AreaScale(aMetric)) == aUnits)
+      return candidate;
+  }
+  return value;
 }
 
 // ---- reading context
@@ -160,7 +189,7 @@ public:
   TCoord Length(const TJson& aValue, const std::string& aPath) const
   {
     const double value = Number(aValue, aPath);
-    const double units = Metric ? value * 10000.0 / 0.0254 : value * 10000.0;
+    const double units = Metric ? value * cHostUnitsPerMil / cMmPerMil : value * cHostUnitsPerMil;
     if (std::fabs(units) > 4.0 * std::numeric_limits<TCoord>::max())
       Fail(aPath, "length out of range");
     const int64_t rounded = Round(units);
@@ -176,6 +205,16 @@ public:
     if (value < 0)
       Fail(aPath, "expected a length of 0 or more");
     return value;
+  }
+  /// An area in square file units, 0 or more, kept in whole square host units.
+  int64_t Area(const TJson& aValue, const std::string& aPath) const
+  {
+    const double units = Number(aValue, aPath) * AreaScale(Metric);
+    if (units < 0)
+      Fail(aPath, "expected an area of 0 or more");
+    if (units > cMaxFileArea)
+      Fail(aPath, "area out of range");
+    return Round(units);
   }
   /// An absolute coordinate: like Length, and a negative one is noted.
   TCoord Coordinate(const TJson& aValue, const std::string& aPath)
@@ -211,7 +250,8 @@ enum class TFieldType
   Int,
   String,
   Layer,
-  Enum
+  Enum,
+  Area
 };
 
 struct TValue
@@ -306,6 +346,9 @@ inline TValue ReadField(TReader& aReader, const TField& aField, const TJson& aVa
   case TFieldType::Enum:
     value.I = TReader::Enum(aValue, aPath, *aField.Names);
     break;
+  case TFieldType::Area:
+    value.I = aReader.Area(aValue, aPath);
+    break;
   }
   return value;
 }
@@ -329,6 +372,8 @@ inline TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric
     return BoardFileLayerName(static_cast<TV7_Layer>(aValue.I));
   case TFieldType::Enum:
     return NameOf(*aField.Names, static_cast<int>(aValue.I));
+  case TFieldType::Area:
+    return AreaToJson(aValue.I, aMetric);
   }
   return nullptr;
 }
@@ -399,6 +444,20 @@ bool WriteFileWhole(const std::string& aPath, const std::string& aText, std::str
 /// A board-shape segment as outlines, polygons and rooms hold it.
 TPolySegment ReadBoardFileSegment(TReader& aReader, const TJson& aJson, const std::string& aPath);
 TJson WriteBoardFileSegment(const TPolySegment& aSegment, bool aMetric);
+
+// ---- layer stack (SimBoardFileStackup.cpp)
+
+/// The stack values of a dielectric or solder-mask layer entry ("type", "height", "constant",
+/// "material"; "showDielectric" for a solder layer), adding their keys to aKnown.
+void ReadLayerStackValues(TReader& aReader, TSimLayerObject& aLayer, const TJson& aJson,
+                          const std::string& aPath, std::set<std::string>& aKnown);
+/// Writes those values where they differ from aBase's (all of them without a base).
+void WriteLayerStackValues(TSimLayerObject& aLayer, TSimLayerObject* aBase, TJson& aJson,
+                           bool aMetric);
+/// The "stackup" section: the board's copper order and the master stack with its sub-stacks.
+void ReadStackup(TReader& aReader, TSimBoard& aBoard, const TJson& aJson, const std::string& aPath);
+/// The section, or null when the board has neither a stack-up of its own nor a master stack.
+TJson WriteStackup(TSimBoard& aBoard, bool aMetric);
 
 // ---- regions, polygons, split planes, bodies, rules and text strokes (SimBoardFileShapes.cpp)
 

@@ -10,6 +10,7 @@ namespace
 {
 
 const TNames cRegionKindNames = {{eRegionKind_Copper, "copper"},
+                                 {eRegionKind_Cutout, "cutout"},
                                  {eRegionKind_Cavity, "cavity"},
                                  {eRegionKind_NamedRegion, "namedRegion"},
                                  {eRegionKind_BoardCutout, "boardCutout"}};
@@ -200,7 +201,15 @@ TFields ShapeFieldsOf(TObjectId aKind)
         MakeField<T>("polygonType", TFieldType::Enum, false, &T::PolygonType, &cPolygonTypeNames),
         MakeField<T>("hatchStyle", TFieldType::Enum, false, &T::HatchStyle, &cHatchStyleNames),
         MakeField<T>("removeDead", TFieldType::Bool, false, &T::RemoveDead),
-        MakeField<T>("useOctagons", TFieldType::Bool, false, &T::UseOctagons)};
+        MakeField<T>("useOctagons", TFieldType::Bool, false, &T::UseOctagons),
+        MakeField<T>("pourOver", TFieldType::Bool, false, &T::PourOver),
+        MakeField<T>("grid", TFieldType::Length, false, &T::Grid),
+        MakeField<T>("trackSize", TFieldType::Length, false, &T::TrackSize),
+        MakeField<T>("minTrack", TFieldType::Length, false, &T::MinTrack),
+        MakeField<T>("primitiveLock", TFieldType::Bool, false, &T::PrimitiveLock),
+        MakeField<T>("islandAreaThreshold", TFieldType::Area, false, &T::IslandAreaThreshold),
+        MakeField<T>("neckWidthThreshold", TFieldType::Length, false, &T::NeckWidthThreshold),
+        MakeField<T>("arcApproximation", TFieldType::Length, false, &T::ArcApproximation)};
   }
   case eComponentBodyObject:
   {
@@ -300,10 +309,13 @@ void ReadShapeExtras(
       for (size_t i = 0; i < it->size(); ++i)
       {
         const std::string path = aPath + ".pieces[" + std::to_string(i) + "]";
-        auto piece = std::dynamic_pointer_cast<TSimRegion>(aReadObject((*it)[i], path));
-        if (!piece)
-          TReader::Fail(path + ".kind", "expected \"region\"");
-        polygon->AddPiece(piece);
+        auto child = aReadObject((*it)[i], path);
+        if (auto region = std::dynamic_pointer_cast<TSimRegion>(child))
+          polygon->AddPiece(region);
+        else if (child && (child->Kind == eTrackObject || child->Kind == eArcObject))
+          polygon->AddPourLine(child);
+        else
+          TReader::Fail(path + ".kind", "expected \"region\", \"track\" or \"arc\"");
       }
     }
   }
@@ -345,11 +357,11 @@ void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
   if (auto* polygon = dynamic_cast<TSimPolygon*>(&aObject))
   {
     WriteOutlineSegments(polygon->Segments, polygon->PointCount, aJson, aMetric);
-    if (!polygon->Pieces.empty())
+    if (const auto children = polygon->PourChildren(); !children.empty())
     {
       TJson pieces = TJson::array();
-      for (const auto& piece : polygon->Pieces)
-        pieces.push_back(aWriteObject(*piece));
+      for (const auto& child : children)
+        pieces.push_back(aWriteObject(*child));
       aJson["pieces"] = pieces;
     }
   }

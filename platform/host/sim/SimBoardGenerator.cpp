@@ -23,7 +23,7 @@ void GenerateBoardObjects(TSimBoard& aBoard, int aCount, uint32_t aSeed, TCoord 
   const TCoord span = std::max<TCoord>(aExtent / 200, 1); // objects are small against the board
   auto net = aBoard.addNet("GND");
   // Every object stays inside the square, so that no coordinate is negative.
-  const TCoord margin = span + 150 * cSimMil;
+  const TCoord margin = span + 150 * cHostUnitsPerMil;
   int made = 0;
   while (made < aCount)
   {
@@ -38,7 +38,7 @@ void GenerateBoardObjects(TSimBoard& aBoard, int aCount, uint32_t aSeed, TCoord 
     case 5:
     {
       auto track = aBoard.addTrack(x, y, x + draw(-span, span), y + draw(-span, span),
-                                   draw(1, 20) * cSimMil, anyLayer());
+                                   draw(1, 20) * cHostUnitsPerMil, anyLayer());
       if (random() % 4 == 0)
         track->Net = net;
       if (random() % 50 == 0)
@@ -48,24 +48,25 @@ void GenerateBoardObjects(TSimBoard& aBoard, int aCount, uint32_t aSeed, TCoord 
     }
     case 6:
     case 7:
-      aBoard.addArc(x, y, draw(1, span), draw(0, 359), draw(0, 359) + 1.5, draw(1, 20) * cSimMil,
-                    anyLayer());
+      aBoard.addArc(x, y, draw(1, span), draw(0, 359), draw(0, 359) + 1.5,
+                    draw(1, 20) * cHostUnitsPerMil, anyLayer());
       ++made;
       break;
     case 8:
     case 9:
-      aBoard.addPad(IntToStr(made), x, y, draw(10, 100) * cSimMil, draw(10, 100) * cSimMil,
-                    random() % 2 ? draw(5, 40) * cSimMil : 0,
+      aBoard.addPad(IntToStr(made), x, y, draw(10, 100) * cHostUnitsPerMil,
+                    draw(10, 100) * cHostUnitsPerMil,
+                    random() % 2 ? draw(5, 40) * cHostUnitsPerMil : 0,
                     random() % 2 ? MultiLayerV7() : TopLayerV7());
       ++made;
       break;
     case 10:
     case 11:
-      aBoard.addVia(x, y, draw(20, 60) * cSimMil, draw(8, 18) * cSimMil);
+      aBoard.addVia(x, y, draw(20, 60) * cHostUnitsPerMil, draw(8, 18) * cHostUnitsPerMil);
       ++made;
       break;
     case 12:
-      aBoard.addText("T" + IntToStr(made), x, y, draw(20, 100) * cSimMil, anyLayer())
+      aBoard.addText("T" + IntToStr(made), x, y, draw(20, 100) * cHostUnitsPerMil, anyLayer())
           ->SetState_Rotation(draw(0, 3) * 90.0);
       ++made;
       break;
@@ -87,7 +88,7 @@ void GenerateBoardObjects(TSimBoard& aBoard, int aCount, uint32_t aSeed, TCoord 
       const bool bottom = random() % 4 == 0;
       auto component = aBoard.addComponent("U" + IntToStr(made), "PKG" + IntToStr(random() % 10), x,
                                            y, bottom ? BottomLayerV7() : TopLayerV7());
-      const TCoord pitch = 50 * cSimMil;
+      const TCoord pitch = 50 * cHostUnitsPerMil;
       for (int pin = 0; pin < 2; ++pin)
       {
         auto pad = std::dynamic_pointer_cast<TSimPad>(NewSimObject(ePadObject));
@@ -100,7 +101,7 @@ void GenerateBoardObjects(TSimBoard& aBoard, int aCount, uint32_t aSeed, TCoord 
       outline->Y2 = y - pitch;
       outline->Layer = V6LayerToV7Layer(bottom ? eV6_BottomOverlay : eV6_TopOverlay);
       component->AddPCBObject(outline);
-      component->DesignatorText->SetState_Size(40 * cSimMil);
+      component->DesignatorText->SetState_Size(40 * cHostUnitsPerMil);
       made += 6; // the component, its two texts, two pads and a track
       break;
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 class TSimGUIManager;
+class TSimPcbSystemOptions;
 class TSimServerDocument;
 
 struct TSimContext
@@ -19,6 +20,8 @@ struct TSimContext
   /// The document in front (the client's current view is its first view).
   std::weak_ptr<TSimServerDocument> CurrentDocument;
   std::weak_ptr<TSimGUIManager> Gui;
+  /// The PCB editor's options (its repour mode decides what board message 10 does).
+  std::weak_ptr<TSimPcbSystemOptions> PcbOptions;
   /// Called when a document changes its file name, so that projects listing it follow.
   std::function<void(const std::string& aOldName, const std::string& aNewName)> OnRename;
 };

@@ -22,6 +22,12 @@ void TSimPcbSystemOptions::SetState_DoOnlineDRC(bool aValue)
   Ctx->Log.Add("pcb-online-drc", {aValue ? "1" : "0"});
 }
 
+void TSimPcbSystemOptions::SetState_PolygonRepour(TPolygonRepourMode aMode)
+{
+  PolygonRepour = aMode;
+  Ctx->Log.Add("pcb-polygon-repour", {IntToStr(static_cast<int>(aMode))});
+}
+
 std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind)
 {
   switch (aKind)
@@ -98,6 +104,7 @@ TSimPcbServer::TSimPcbServer(TSimContextPtr aCtx)
     : TSimServerModule(std::move(aCtx), cPcbServerModuleName, {"PCB", "PCBLIB"}),
       Options(std::make_shared<TSimPcbSystemOptions>(Ctx))
 {
+  Ctx->PcbOptions = Options;
 }
 
 std::shared_ptr<IPCB_Board> TSimPcbServer::GetCurrentPCBBoard()
@@ -222,7 +229,7 @@ bool DisplayToCoord(std::string aText, TUnit aUnit, double& aValue)
   double value = 0;
   if (!TryStrToFloat(aText, value, dot))
     return false;
-  aValue = aUnit == eMetric ? value * 10000.0 / 0.0254 : value * 10000.0;
+  aValue = aUnit == eMetric ? value * cHostUnitsPerMil / cMmPerMil : value * cHostUnitsPerMil;
   return true;
 }
 
@@ -236,6 +243,17 @@ void TSimPcbProcessLauncher::RunProcess(const std::string& aProcess, const std::
     Jump(aParameters);
   else if (SameText(aProcess, "PCB:DeSelect"))
     DeselectAll(aParameters);
+  else if (SameText(aProcess, "PCB:SetCurrentLayer"))
+    StepLayer(aParameters);
+}
+
+void TSimPcbProcessLauncher::StepLayer(const std::string& aParameters)
+{
+  std::string layer;
+  auto document = Ctx->CurrentDocument.lock();
+  if (document && SameText(document->Kind, "PCB") && document->Board &&
+      GetParameter(aParameters, "LayerName", layer) && SameText(layer, "Next"))
+    document->Board->StepCurrentLayer();
 }
 
 void TSimPcbProcessLauncher::DeselectAll(const std::string& aParameters)

@@ -3,6 +3,7 @@
 // libraries, iterators and board files.
 #pragma once
 
+#include "platform/host/HostUnits.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimGui.h"
@@ -28,30 +29,35 @@ class TSimPcbServer;
 void AttachLibrary(TSimPcbServer& aServer, const std::shared_ptr<TSimServerDocument>& aDocument,
                    const std::shared_ptr<TSimLibrary>& aLibrary);
 
-/// The PCB editor's options; a change of the online check is logged "pcb-online-drc" 0/1.
+/// The PCB editor's options; a change of the online check is logged "pcb-online-drc" 0/1, a
+/// change of the repour mode "pcb-polygon-repour" with the mode's number.
 class TSimPcbSystemOptions : public IPCB_SystemOptions
 {
 public:
   explicit TSimPcbSystemOptions(TSimContextPtr aCtx) : Ctx(std::move(aCtx)) {}
   bool GetState_DoOnlineDRC() override { return DoOnlineDRC; }
   void SetState_DoOnlineDRC(bool aValue) override;
+  TPolygonRepourMode GetState_PolygonRepour() override { return PolygonRepour; }
+  void SetState_PolygonRepour(TPolygonRepourMode aMode) override;
   TSimContextPtr Ctx;
   bool DoOnlineDRC = true;
+  /// A new editor never repours on its own; a caller that wants board message 10 to pour sets
+  /// eAlwaysRepour.
+  TPolygonRepourMode PolygonRepour = eNeverRepour;
 };
 
 // Object factory defaults (host units).
-inline constexpr TCoord cSimMil = 10000;
-inline constexpr TCoord cDefaultTrackWidth = 10 * cSimMil;
-inline constexpr TCoord cDefaultPadSize = 60 * cSimMil;
-inline constexpr TCoord cDefaultPadHole = 30 * cSimMil;
-inline constexpr TCoord cDefaultViaSize = 50 * cSimMil;
-inline constexpr TCoord cDefaultViaHole = 28 * cSimMil;
-inline constexpr TCoord cDefaultTextSize = 60 * cSimMil;
-inline constexpr TCoord cDefaultTextWidth = 10 * cSimMil;
-inline constexpr TCoord cDefaultPlaneClearance = 20 * cSimMil;
-inline constexpr TCoord cDefaultReliefExpansion = 20 * cSimMil;
-inline constexpr TCoord cDefaultReliefAirGap = 10 * cSimMil;
-inline constexpr TCoord cDefaultReliefConductorWidth = 10 * cSimMil;
+inline constexpr TCoord cDefaultTrackWidth = 10 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultPadSize = 60 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultPadHole = 30 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultViaSize = 50 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultViaHole = 28 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultTextSize = 60 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultTextWidth = 10 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultPlaneClearance = 20 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultReliefExpansion = 20 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultReliefAirGap = 10 * cHostUnitsPerMil;
+inline constexpr TCoord cDefaultReliefConductorWidth = 10 * cHostUnitsPerMil;
 
 /// A new object of a kind with the factory's defaults; nullptr for kinds this editor does not make.
 std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind);
@@ -98,7 +104,8 @@ public:
 /// The process launcher of a host with a PCB editor: "PCB:Jump" with Object=location moves the
 /// current board's cursor to Location.X, Location.Y (display units, relative to the origin);
 /// "PCB:DeSelect" with Scope=All clears the selection of the document in front (a board's
-/// objects, or a library's footprint primitives).
+/// objects, or a library's footprint primitives); "PCB:SetCurrentLayer" with LayerName=Next steps
+/// the current board's current layer (TSimBoard::StepCurrentLayer).
 class TSimPcbProcessLauncher : public TSimProcessLauncher
 {
 public:
@@ -111,4 +118,5 @@ public:
 private:
   void Jump(const std::string& aParameters);
   void DeselectAll(const std::string& aParameters);
+  void StepLayer(const std::string& aParameters);
 };

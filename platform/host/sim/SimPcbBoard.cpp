@@ -52,8 +52,109 @@ std::string DefaultLayerName(TV7_Layer aLayer)
   }
 }
 
+std::shared_ptr<IPCB_DielectricObject> TSimLayerObject::Dielectric()
+{
+  if (Ctx)
+    Ctx->Script.Hit("IPCB_LayerObject_V7.Dielectric");
+  return DielectricBelow;
+}
+
+void TSimDielectricLayer::Hit(const std::string& aCall)
+{
+  if (Ctx)
+    Ctx->Script.Hit("IPCB_DielectricObject." + aCall);
+}
+
+std::string TSimDielectricLayer::GetState_LayerName()
+{
+  Hit("GetState_LayerName");
+  return Name;
+}
+
+TCoord TSimDielectricLayer::GetState_DielectricHeight()
+{
+  Hit("GetState_DielectricHeight");
+  return Height;
+}
+
+double TSimDielectricLayer::GetState_DielectricConstant()
+{
+  Hit("GetState_DielectricConstant");
+  return Constant;
+}
+
+std::string TSimDielectricLayer::GetState_DielectricMaterial()
+{
+  Hit("GetState_DielectricMaterial");
+  return Material;
+}
+
+TDielectricType TSimDielectricLayer::GetState_DielectricType()
+{
+  Hit("GetState_DielectricType");
+  return Type;
+}
+
+TSimSolderMaskLayer::TSimSolderMaskLayer(TV7_Layer aId, std::string aName)
+    : TSimDielectricLayer(aId, std::move(aName))
+{
+  Height = cSimDefaultMaskHeight;
+  Constant = cSimDefaultMaskConstant;
+  Material = "Solder Resist";
+  Type = eSurfaceMaterial;
+}
+
+// ---- copper order (classic walk)
+
+std::string TSimCopperOrder::ID()
+{
+  return Id;
+}
+
+bool TSimCopperOrder::GetState_IsFlex()
+{
+  return IsFlex;
+}
+
+std::shared_ptr<TSimLayerObject>
+TSimCopperOrder::After(const std::shared_ptr<IHostInterface>& aLayer, bool& aFound) const
+{
+  const auto copper = Copper();
+  aFound = false;
+  for (size_t i = 0; i < copper.size(); ++i)
+    if (copper[i].get() == dynamic_cast<TSimLayerObject*>(aLayer.get()))
+    {
+      aFound = true;
+      return i + 1 < copper.size() ? copper[i + 1] : nullptr;
+    }
+  return nullptr;
+}
+
+std::shared_ptr<IPCB_LayerObject> TSimCopperOrder::First(TLayerClassID aClass)
+{
+  if (Ctx)
+    Ctx->Script.Hit("IPCB_LayerStack.First");
+  PrepareFirst();
+  const auto copper = Copper();
+  if (aClass != eLayerClass_Electrical || copper.empty())
+    return nullptr;
+  return copper.front();
+}
+
+std::shared_ptr<IPCB_LayerObject>
+TSimCopperOrder::Next(TLayerClassID aClass, const std::shared_ptr<IPCB_LayerObject>& aLayer)
+{
+  if (aClass != eLayerClass_Electrical)
+    return nullptr;
+  bool found = false;
+  return After(aLayer, found);
+}
+
+// ---- the board's stack
+
 TSimLayerStack::TSimLayerStack()
 {
+  Name = "Board Layer Stack";
   for (int classic = eV6_TopLayer; classic <= eV6_MaxLayer; ++classic)
     Ensure(V6LayerToV7Layer(classic));
   Layers[TopLayerV7()]->InStack = true;
@@ -77,13 +178,19 @@ std::shared_ptr<TSimLayerObject> TSimLayerStack::Ensure(TV7_Layer aLayer)
 {
   if (auto existing = Find(aLayer))
     return existing;
-  if (GetLayerPartition(aLayer) == eV7_NoLayer)
+  const TLayerPartition partition = GetLayerPartition(aLayer);
+  if (partition == eV7_NoLayer)
     return nullptr;
   std::shared_ptr<TSimLayerObject> layer;
-  if (GetLayerPartition(aLayer) == eMechanicalLayers)
+  if (partition == eMechanicalLayers)
     layer = std::make_shared<TSimMechanicalLayer>(aLayer, DefaultLayerName(aLayer), false);
+  else if (partition == eMidDielectricLayers)
+    layer = std::make_shared<TSimDielectricLayer>(aLayer, DefaultLayerName(aLayer));
+  else if (partition == eV7_TopSolder || partition == eV7_BottomSolder)
+    layer = std::make_shared<TSimSolderMaskLayer>(aLayer, DefaultLayerName(aLayer));
   else
     layer = std::make_shared<TSimLayerObject>(aLayer, DefaultLayerName(aLayer), false);
+  layer->Ctx = Ctx;
   Layers[aLayer] = layer;
   return layer;
 }
@@ -97,6 +204,139 @@ std::shared_ptr<IPCB_LayerObject> TSimLayerStack::LayerObject(TV6_Layer aLayer)
 {
   const TV7_Layer id = V6LayerToV7Layer(aLayer);
   return id == 0 ? nullptr : Find(id);
+}
+
+std::vector<std::shared_ptr<TSimLayerObject>> TSimLayerStack::Copper() const
+{
+  if (Explicit)
+    return Order;
+  // Top, mid layers, planes, bottom: the layers marked as in the stack.
+  std::vector<std::shared_ptr<TSimLayerObject>> copper;
+  auto rank = [](TV7_Layer aId)
+  {
+    switch (GetLayerPartition(aId))
+    {
+    case eV7_TopLayer:
+      return 0;
+    case eMidLayers:
+      return 1;
+    case eInternalPlaneLayers:
+      return 2;
+    case eV7_BottomLayer:
+      return 3;
+    default:
+      return -1;
+    }
+  };
+  for (int group = 0; group <= 3; ++group)
+    for (const auto& [id, layer] : Layers)
+      if (layer->InStack && rank(id) == group)
+        copper.push_back(layer);
+  return copper;
+}
+
+void TSimLayerStack::PrepareDefault()
+{
+  if (Explicit)
+    return;
+  // The default stack: a default core below every copper layer but the last. The cores are kept
+  // apart from the board's layers, so that a board file saved again does not gain them.
+  const auto copper = Copper();
+  for (size_t i = 0; i < copper.size(); ++i)
+  {
+    if (i + 1 == copper.size())
+    {
+      copper[i]->DielectricBelow = nullptr;
+      break;
+    }
+    while (DefaultDielectrics.size() <= i)
+    {
+      const TV7_Layer id = DielectricLayerV7(static_cast<uint32_t>(DefaultDielectrics.size() + 1));
+      DefaultDielectrics.push_back(std::make_shared<TSimDielectricLayer>(id, DefaultLayerName(id)));
+    }
+    DefaultDielectrics[i]->Ctx = Ctx;
+    copper[i]->DielectricBelow = DefaultDielectrics[i];
+  }
+}
+
+std::shared_ptr<IPCB_LayerObject_V7> TSimLayerStack::FirstLayer()
+{
+  if (Ctx)
+    Ctx->Script.Hit("IPCB_LayerStack_V7.FirstLayer");
+  PrepareDefault();
+  const auto copper = Copper();
+  return copper.empty() ? nullptr : copper.front();
+}
+
+std::shared_ptr<IPCB_LayerObject_V7>
+TSimLayerStack::NextLayer(const std::shared_ptr<IPCB_LayerObject_V7>& aLayer)
+{
+  bool found = false;
+  if (auto next = After(aLayer, found))
+    return next;
+  // After the bottom copper the walk goes on with the other layers; the first is the top overlay.
+  return found ? Find(V6LayerToV7Layer(eV6_TopOverlay)) : nullptr;
+}
+
+std::shared_ptr<TSimSolderMaskLayer> TSimLayerStack::Mask(bool aTop) const
+{
+  return std::dynamic_pointer_cast<TSimSolderMaskLayer>(
+      Find(V6LayerToV7Layer(aTop ? eV6_TopSolder : eV6_BottomSolder)));
+}
+
+bool TSimLayerStack::GetState_ShowTopDielectric()
+{
+  return Mask(true)->ShowDielectric;
+}
+
+bool TSimLayerStack::GetState_ShowBotDielectric()
+{
+  return Mask(false)->ShowDielectric;
+}
+
+std::shared_ptr<IPCB_DielectricObject> TSimLayerStack::DielectricTop()
+{
+  return Mask(true);
+}
+
+std::shared_ptr<IPCB_DielectricObject> TSimLayerStack::DielectricBottom()
+{
+  return Mask(false);
+}
+
+void TSimLayerStack::Attach(const TSimContextPtr& aCtx)
+{
+  if (Ctx == aCtx)
+    return;
+  Ctx = aCtx;
+  for (auto& [id, layer] : Layers)
+    layer->Ctx = aCtx;
+  for (auto& layer : Order)
+    layer->Ctx = aCtx;
+}
+
+// ---- sub-stacks and the master stack
+
+std::shared_ptr<IPCB_LayerObject> TSimSubStack::LayerObject_1(TV7_Layer aLayer)
+{
+  for (const auto& layer : Layers)
+    if (layer->Id == aLayer)
+      return layer;
+  auto board = Board.lock();
+  return board ? board->LayerObject_1(aLayer) : nullptr;
+}
+
+std::shared_ptr<IPCB_LayerObject> TSimSubStack::LayerObject(TV6_Layer aLayer)
+{
+  const TV7_Layer id = V6LayerToV7Layer(aLayer);
+  return id == 0 ? nullptr : LayerObject_1(id);
+}
+
+std::shared_ptr<IPCB_LayerStack> TSimMasterLayerStack::Substacks(int aIndex)
+{
+  if (aIndex < 0 || aIndex >= SubstackCount())
+    return nullptr;
+  return Substacks_[static_cast<size_t>(aIndex)];
 }
 
 // ---- board shape
@@ -321,10 +561,125 @@ void TSimBoard::SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown)
   Log("layer-display", {GetState_FileName(), DefaultLayerName(aLayer), aShown ? "1" : "0"});
 }
 
+void TSimBoard::SetState_CurrentLayerV7(TV7_Layer aLayer)
+{
+  auto layer = LayerStack->Find(aLayer);
+  if (!layer)
+    return;
+  CurrentLayer = aLayer;
+  Log("layer-current", {GetState_FileName(), layer->Name});
+}
+
+void TSimBoard::SetState_SnapGridSize(double aValue)
+{
+  SnapGridSize = aValue;
+  Log("snap-grid", {GetState_FileName(), FloatToStr(aValue)});
+}
+
+namespace
+{
+
+/// Where a layer stands in the stepping order: group, then number within the group; group -1 for
+/// the layers that are never made current that way (connections, background, grids, holes,
+/// master plots, dielectrics ...).
+std::pair<int, uint32_t> StepKey(TV7_Layer aLayer)
+{
+  const TLayerPartition partition = GetLayerPartition(aLayer);
+  const uint32_t n = GetLayerPartitionIndex(aLayer);
+  switch (partition)
+  {
+  case eV7_TopLayer:
+    return {0, 0};
+  case eMidLayers:
+    return {0, n};
+  case eV7_BottomLayer:
+    return {0, cBottomSignalNumber};
+  case eInternalPlaneLayers:
+    return {1, n};
+  case eMechanicalLayers:
+    return {3, n};
+  case eV7_DrillGuide:
+  case eV7_KeepOutLayer:
+  case eV7_DrillDrawing:
+  case eV7_MultiLayer:
+    return {4, static_cast<uint32_t>(partition)};
+  default:
+    if (partition >= eV7_TopOverlay && partition <= eV7_BottomSolder)
+      return {2, static_cast<uint32_t>(partition)};
+    return {-1, 0};
+  }
+}
+
+} // namespace
+
+std::vector<TV7_Layer> TSimBoard::LayerCycle() const
+{
+  std::vector<TV7_Layer> layers;
+  for (const auto& [id, layer] : LayerStack->Layers)
+  {
+    const int group = StepKey(id).first;
+    // Copper layers take part while they are in the stack, the others while they are shown.
+    const bool takesPart = group < 0 ? false : group <= 1 ? layer->InStack : layer->Displayed;
+    if (takesPart)
+      layers.push_back(id);
+  }
+  std::sort(layers.begin(), layers.end(),
+            [](TV7_Layer a, TV7_Layer b) { return StepKey(a) < StepKey(b); });
+  return layers;
+}
+
+void TSimBoard::StepCurrentLayer()
+{
+  const std::vector<TV7_Layer> cycle = LayerCycle();
+  if (cycle.empty())
+    return;
+  const auto current = StepKey(CurrentLayer);
+  auto next = std::find_if(cycle.begin(), cycle.end(),
+                           [&](TV7_Layer aLayer) { return StepKey(aLayer) > current; });
+  SetState_CurrentLayerV7(next == cycle.end() ? cycle.front() : *next);
+}
+
+TPolygonRepourMode TSimBoard::RepourMode() const
+{
+  auto options = Ctx ? Ctx->PcbOptions.lock() : nullptr;
+  return options ? options->PolygonRepour : eNeverRepour;
+}
+
 std::shared_ptr<IPCB_LayerStack> TSimBoard::GetLayerStack()
 {
   Hit("IPCB_Board.GetLayerStack");
+  LayerStack->Attach(Ctx);
   return LayerStack;
+}
+
+std::shared_ptr<IPCB_LayerStack_V7> TSimBoard::GetLayerStackV7()
+{
+  Hit("IPCB_Board.GetLayerStackV7");
+  LayerStack->Attach(Ctx);
+  return LayerStack;
+}
+
+bool TSimBoard::GetState_ViewConfigAsString(std::string& aName, std::string& aData)
+{
+  Hit("IPCB_Board.GetState_ViewConfigAsString");
+  if (ViewConfigName.empty())
+    return false;
+  aName = ViewConfigName;
+  aData = ViewConfigData;
+  return true;
+}
+
+std::shared_ptr<IPCB_MasterLayerStack> TSimBoard::GetMasterLayerStack()
+{
+  Hit("IPCB_Board.GetMasterLayerStack");
+  if (MasterStack)
+    for (auto& sub : MasterStack->Substacks_)
+    {
+      sub->Ctx = Ctx;
+      for (auto& layer : sub->Layers)
+        layer->Ctx = Ctx;
+    }
+  return MasterStack;
 }
 
 std::string TSimBoard::GetLayerDisplayName(TV7_Layer aLayer)
@@ -401,15 +756,15 @@ void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
     for (const auto& child : component->Children)
       if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))
         Insert(child);
-  // A polygon's pour pieces follow it onto the board.
+  // A polygon's pour children follow it onto the board.
   if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
-    for (const auto& piece : polygon->Pieces)
-      if (!(piece->OnBoard && piece->OwnerBoard.lock().get() == this))
+    for (const auto& child : polygon->PourChildren())
+      if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))
       {
-        if (piece->OnBoard)
-          if (auto other = piece->OwnerBoard.lock())
-            other->RemovePCBObject(piece);
-        Insert(piece);
+        if (child->OnBoard)
+          if (auto other = child->OwnerBoard.lock())
+            other->RemovePCBObject(child);
+        Insert(child);
       }
   MarkModified();
 }
@@ -432,19 +787,17 @@ void TSimBoard::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitiv
   }
   if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
   {
-    for (const auto& piece : polygon->Pieces)
-      if (piece->OnBoard && piece->OwnerBoard.lock().get() == this)
-        Erase(piece.get());
+    for (const auto& child : polygon->PourChildren())
+      if (child->OnBoard && child->OwnerBoard.lock().get() == this)
+        Erase(child.get());
   }
-  else if (auto region = std::dynamic_pointer_cast<TSimRegion>(object))
+  else if (auto owner = object->OwnerPolygon.lock())
   {
-    // A pour piece taken off the board on its own is no longer part of the pour.
-    if (auto owner = region->OwnerPolygon.lock())
-    {
-      std::erase(owner->Pieces, region);
-      region->OwnerPolygon.reset();
-      region->InPolygon = false;
-    }
+    // A pour child taken off the board on its own is no longer part of the pour.
+    std::erase_if(owner->Pieces, [&](const auto& piece) { return piece == object; });
+    std::erase(owner->PourLines, object);
+    object->OwnerPolygon.reset();
+    object->InPolygon = false;
   }
   Erase(object.get());
   MarkModified();
@@ -461,10 +814,11 @@ void TSimBoard::DispatchMessage(const std::shared_ptr<IHostInterface>& aSource,
                         source ? IntToStr(source->Kind) : "", data ? IntToStr(data->Kind) : ""});
   if (aMessageID == cBroadcast_EndModify || aMessageID == cBroadcast_BoardRegisteration)
     MarkModified();
-  // Message 10 about a polygon whose pour settings changed: the host pours it again.
+  // Message 10 about a polygon whose pour settings changed: the editor pours it again when its
+  // repour mode says always.
   if (aMessageID == cBroadcast_Repour)
     if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(source);
-        polygon && polygon->IsOnBoard())
+        polygon && polygon->IsOnBoard() && RepourMode() == eAlwaysRepour)
     {
       polygon->Pour();
       MarkModified();

@@ -15,8 +15,14 @@
 
 class TSimServerDocument;
 
-/// One layer of a board.
-class TSimLayerObject : public virtual IPCB_LayerObject
+/// Copper thickness of a layer that no stack-up gives one (1.4 mil).
+inline constexpr TCoord cSimDefaultCopperThickness = 14000;
+
+class TSimDielectricLayer;
+
+/// One layer of a board. Copper layers answer the newer interface too: their copper thickness and
+/// the dielectric below them, which the board's stack-up sets.
+class TSimLayerObject : public virtual IPCB_LayerObject_V7
 {
 public:
   TSimLayerObject(TV7_Layer aId, std::string aName, bool aInStack)
@@ -27,11 +33,18 @@ public:
   TV7_Layer V7_LayerID() override { return Id; }
   TV6_Layer V6_LayerID() override { return V7LayerToV6Layer(Id); }
   bool IsInLayerStack() override { return InStack; }
+  TCoord GetState_CopperThickness() override { return CopperThickness; }
+  /// Fault hook "IPCB_LayerObject_V7.Dielectric".
+  std::shared_ptr<IPCB_DielectricObject> Dielectric() override;
 
   TV7_Layer Id;
   std::string Name;
   bool InStack;
   bool Displayed = true;
+  TCoord CopperThickness = cSimDefaultCopperThickness;
+  std::shared_ptr<TSimDielectricLayer> DielectricBelow;
+  /// Set when the board hands its stack out, so that reads can fail on request.
+  TSimContextPtr Ctx;
 };
 
 class TSimMechanicalLayer : public TSimLayerObject, public IPCB_MechanicalLayer
@@ -45,11 +58,79 @@ public:
   bool Enabled;
 };
 
+/// Default dielectric of a board without a stack-up of its own: a 59.2 mil FR-4 core.
+inline constexpr TCoord cSimDefaultCoreHeight = 592000;
+inline constexpr double cSimDefaultCoreConstant = 4.8;
+/// Default solder mask: 0.4 mil, constant 3.5, not shown.
+inline constexpr TCoord cSimDefaultMaskHeight = 4000;
+inline constexpr double cSimDefaultMaskConstant = 3.5;
+
+/// A dielectric layer (Dielectric n) and its values. Every read is a fault hook
+/// ("IPCB_DielectricObject.GetState_DielectricHeight" ...; the name: ".GetState_LayerName").
+class TSimDielectricLayer : public TSimLayerObject, public virtual IPCB_DielectricObject
+{
+public:
+  TSimDielectricLayer(TV7_Layer aId, std::string aName)
+      : TSimLayerObject(aId, std::move(aName), false)
+  {
+  }
+  std::string GetState_LayerName() override;
+  TCoord GetState_DielectricHeight() override;
+  double GetState_DielectricConstant() override;
+  std::string GetState_DielectricMaterial() override;
+  TDielectricType GetState_DielectricType() override;
+
+  TCoord Height = cSimDefaultCoreHeight;
+  double Constant = cSimDefaultCoreConstant;
+  std::string Material = "FR-4";
+  TDielectricType Type = eCore;
+
+protected:
+  void Hit(const std::string& aCall);
+};
+
+/// The top or bottom solder layer, standing for the solder mask's dielectric.
+class TSimSolderMaskLayer : public TSimDielectricLayer, public IPCB_SolderMaskLayer
+{
+public:
+  TSimSolderMaskLayer(TV7_Layer aId, std::string aName);
+  bool GetState_ShowDielectric() override { return ShowDielectric; }
+  bool ShowDielectric = false;
+};
+
 /// The default name of a layer ("Top Layer", "Mid-Layer 1", "Mechanical 13" ...).
 std::string DefaultLayerName(TV7_Layer aLayer);
 
-/// The board's layers, in identifier order.
-class TSimLayerStack : public IPCB_LayerStack
+/// The classic walk over copper layers in physical order, shared by the board's stack and its
+/// sub-stacks.
+class TSimCopperOrder : public virtual IPCB_LayerStack
+{
+public:
+  std::string GetState_Name() override { return Name; }
+  std::string ID() override;
+  bool GetState_IsFlex() override;
+  std::shared_ptr<IPCB_LayerObject> First(TLayerClassID aClass) override;
+  std::shared_ptr<IPCB_LayerObject> Next(TLayerClassID aClass,
+                                         const std::shared_ptr<IPCB_LayerObject>& aLayer) override;
+  /// The copper layers and planes from the top down.
+  virtual std::vector<std::shared_ptr<TSimLayerObject>> Copper() const = 0;
+
+  std::string Name;
+  std::string Id;
+  bool IsFlex = false;
+  TSimContextPtr Ctx;
+
+protected:
+  /// Run before a walk (the board's stack makes its default dielectrics here).
+  virtual void PrepareFirst() {}
+  std::shared_ptr<TSimLayerObject> After(const std::shared_ptr<IHostInterface>& aLayer,
+                                         bool& aFound) const;
+};
+
+/// The board's layers, in identifier order, and its stack-up. The copper order is the stack-up's
+/// when one was given (a board file's "stackup", or a test setting Order); otherwise the layers in
+/// the stack, top, mid layers, planes, bottom, with a default dielectric below each but the last.
+class TSimLayerStack : public TSimCopperOrder, public IPCB_LayerStack_V7
 {
 public:
   /// The layers of a new board: every classic layer 1 to 82; top and bottom in the stack;
@@ -58,12 +139,65 @@ public:
   std::shared_ptr<IPCB_LayerObject> LayerObject_1(TV7_Layer aLayer) override;
   std::shared_ptr<IPCB_LayerObject> LayerObject(TV6_Layer aLayer) override;
 
+  std::shared_ptr<IPCB_LayerObject_V7> FirstLayer() override;
+  std::shared_ptr<IPCB_LayerObject_V7>
+  NextLayer(const std::shared_ptr<IPCB_LayerObject_V7>& aLayer) override;
+  bool GetState_ShowTopDielectric() override;
+  bool GetState_ShowBotDielectric() override;
+  std::shared_ptr<IPCB_DielectricObject> DielectricTop() override;
+  std::shared_ptr<IPCB_DielectricObject> DielectricBottom() override;
+
+  std::vector<std::shared_ptr<TSimLayerObject>> Copper() const override;
   /// The layer of that identifier, made with its default name when the board has none yet
-  /// (mechanical layers as TSimMechanicalLayer); nullptr for identifier 0 or an unknown kind.
+  /// (mechanical layers as TSimMechanicalLayer, dielectrics as TSimDielectricLayer, the solder
+  /// layers as TSimSolderMaskLayer); nullptr for identifier 0 or an unknown kind.
   std::shared_ptr<TSimLayerObject> Ensure(TV7_Layer aLayer);
   std::shared_ptr<TSimLayerObject> Find(TV7_Layer aLayer) const;
+  std::shared_ptr<TSimSolderMaskLayer> Mask(bool aTop) const;
+  /// Hands the context to every layer (fault hooks).
+  void Attach(const TSimContextPtr& aCtx);
+
+  /// Without a stack-up of its own: gives every copper layer but the last a default core.
+  void PrepareDefault();
 
   std::map<TV7_Layer, std::shared_ptr<TSimLayerObject>> Layers;
+  /// The stack-up's copper order; used when Explicit.
+  std::vector<std::shared_ptr<TSimLayerObject>> Order;
+  bool Explicit = false;
+  /// The default cores (Dielectric 1 ...), not among the board's layers.
+  std::vector<std::shared_ptr<TSimDielectricLayer>> DefaultDielectrics;
+
+protected:
+  void PrepareFirst() override { PrepareDefault(); }
+};
+
+/// One sub-stack of a master stack: its own copper layer objects (the board's layers by identifier
+/// and name, with their own copper thickness and dielectric); other lookups go to the board.
+class TSimSubStack : public TSimCopperOrder
+{
+public:
+  std::shared_ptr<IPCB_LayerObject> LayerObject_1(TV7_Layer aLayer) override;
+  std::shared_ptr<IPCB_LayerObject> LayerObject(TV6_Layer aLayer) override;
+  std::vector<std::shared_ptr<TSimLayerObject>> Copper() const override { return Layers; }
+
+  std::vector<std::shared_ptr<TSimLayerObject>> Layers;
+  std::weak_ptr<TSimLayerStack> Board;
+};
+
+/// The master stack of a rigid-flex board.
+class TSimMasterLayerStack : public IPCB_MasterLayerStack
+{
+public:
+  int SubstackCount() override { return static_cast<int>(Substacks_.size()); }
+  std::shared_ptr<IPCB_LayerStack> Substacks(int aIndex) override;
+  TLayerStackStyle GetState_LayerStackStyle() override { return Style; }
+  int Count() override { return CountValue; }
+  std::string ID() override { return Id; }
+
+  std::vector<std::shared_ptr<TSimSubStack>> Substacks_;
+  TLayerStackStyle Style = eLayerStack_Pairs;
+  int CountValue = 1;
+  std::string Id;
 };
 
 /// The board shape. Changes are logged as "outline" events.
@@ -142,7 +276,18 @@ public:
   TUnit GetState_DisplayUnit() override { return DisplayUnit; }
   bool GetState_LayerIsDisplayed(TV7_Layer aLayer) override;
   void SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown) override;
+  TV7_Layer GetState_CurrentLayerV7() override { return CurrentLayer; }
+  /// Any layer the board has becomes current (logged "layer-current"); others are ignored.
+  void SetState_CurrentLayerV7(TV7_Layer aLayer) override;
+  double GetState_SnapGridSize() override { return SnapGridSize; }
+  /// Logged "snap-grid".
+  void SetState_SnapGridSize(double aValue) override;
   std::shared_ptr<IPCB_LayerStack> GetLayerStack() override;
+  std::shared_ptr<IPCB_LayerStack_V7> GetLayerStackV7() override;
+  std::shared_ptr<IPCB_MasterLayerStack> GetMasterLayerStack() override;
+  bool GetState_ViewConfigIs3D() override { return ViewConfigIs3D; }
+  /// Fault hook "IPCB_Board.GetState_ViewConfigAsString"; false when the name is empty.
+  bool GetState_ViewConfigAsString(std::string& aName, std::string& aData) override;
   /// The layer's name in the layer stack, as GetLayerName gives it for the layer's classic number.
   std::string GetLayerDisplayName(TV7_Layer aLayer) override;
   std::shared_ptr<IPCB_BoardOutline> GetBoardOutline() override;
@@ -196,6 +341,15 @@ public:
   void ObjectChanged(TSimPrimitive* aObject);
   /// Marks the board's document modified (the host does so on every edit).
   void MarkModified();
+  /// The layers that "PCB:SetCurrentLayer" Next steps through, in order: the signal layers of the
+  /// layer stack (top, mid layers, bottom), its internal planes, then the displayed overlays,
+  /// pastes and solder masks, mechanical layers, drill guide, keep-out, drill drawing and
+  /// multi-layer.
+  std::vector<TV7_Layer> LayerCycle() const;
+  /// Makes the layer after the current one in LayerCycle current, wrapping round to the first.
+  void StepCurrentLayer();
+  /// The PCB editor's repour mode; eNeverRepour without an editor.
+  TPolygonRepourMode RepourMode() const;
   /// Log an event when the board has a context.
   void Log(const std::string& aKind, std::vector<std::string> aFields);
   void Hit(const std::string& aCall);
@@ -205,7 +359,16 @@ public:
   TCoord XOrigin = 0, YOrigin = 0;
   TCoord XCursor = 0, YCursor = 0;
   TUnit DisplayUnit = eImperial;
+  TV7_Layer CurrentLayer = TopLayerV7();
+  /// A new board snaps to 5 mil.
+  double SnapGridSize = 50000;
   std::shared_ptr<TSimLayerStack> LayerStack;
+  /// The master stack of a rigid-flex board (a board file's "stackup.master"); empty otherwise.
+  std::shared_ptr<TSimMasterLayerStack> MasterStack;
+  /// The current view configuration (a board file's "viewConfig").
+  bool ViewConfigIs3D = false;
+  std::string ViewConfigName;
+  std::string ViewConfigData;
   std::shared_ptr<TSimBoardOutline> Outline;
   std::vector<std::shared_ptr<TSimNet>> Nets;
   std::weak_ptr<TSimServerDocument> Document;

@@ -13,7 +13,8 @@ bool TSimIteratorFilter::Passes(TSimPrimitive& aObject) const
   // Rules are not drawn on a layer: they pass every layer filter.
   if (aObject.Kind != eRuleObject && !Layers.Contains(aObject.GetState_Layer()))
     return false;
-  return Method != eProcessFree || !aObject.GetState_InComponent();
+  // Free objects are neither component children nor pieces of a polygon's pour.
+  return Method != eProcessFree || (!aObject.GetState_InComponent() && !aObject.IsPourChild());
 }
 
 void TSimWalk::Start(std::vector<std::shared_ptr<TSimPrimitive>> aObjects, bool aSkipRemoved)

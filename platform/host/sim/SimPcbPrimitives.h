@@ -10,6 +10,7 @@
 
 class TSimBoard;
 class TSimComponent;
+class TSimPolygon;
 
 /// A net of a board.
 class TSimNet : public IPCB_Net
@@ -74,6 +75,8 @@ public:
   void Edited();
   /// True while the object is on its board.
   bool IsOnBoard() const { return OnBoard; }
+  /// True for a piece of a polygon's pour (a region, or a track or arc of its outline).
+  bool IsPourChild() const { return !OwnerPolygon.expired(); }
 
   TObjectId Kind;
   TCoordRect Rect;
@@ -86,6 +89,8 @@ public:
   std::shared_ptr<IPCB_Net> Net;
   std::weak_ptr<TSimBoard> OwnerBoard;
   std::weak_ptr<TSimComponent> OwnerComponent;
+  /// The polygon whose pour the object belongs to; empty for every other object.
+  std::weak_ptr<TSimPolygon> OwnerPolygon;
 
   // Board bookkeeping (kept by TSimBoard).
   bool OnBoard = false;
@@ -262,6 +267,14 @@ public:
   TCoord GetState_XStackSizeOnLayer(TV7_Layer aLayer) override;
   TCoord GetState_YStackSizeOnLayer(TV7_Layer aLayer) override;
   TShape GetState_StackShapeOnLayer(TV7_Layer aLayer) override;
+  TCoord GetState_XSizeOnLayer(TV7_Layer aLayer) override
+  {
+    return GetState_XStackSizeOnLayer(aLayer);
+  }
+  TCoord GetState_YSizeOnLayer(TV7_Layer aLayer) override
+  {
+    return GetState_YStackSizeOnLayer(aLayer);
+  }
   TCoord GetState_HoleSize() override { return HoleSize; }
   void SetState_HoleSize(TCoord aValue) override
   {

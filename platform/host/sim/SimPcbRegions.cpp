@@ -3,6 +3,7 @@
 
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbBoard.h"
+#include "platform/host/sim/SimPolygonPour.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -313,48 +314,113 @@ std::shared_ptr<IPCB_Region> TSimPolygon::GetState_Piece(int aIndex)
 void TSimPolygon::MoveBy(TCoord aDx, TCoord aDy)
 {
   MoveSegments(Segments, aDx, aDy);
-  for (const auto& piece : Pieces)
-    piece->MoveBy(aDx, aDy);
+  for (const auto& child : PourChildren())
+    child->MoveBy(aDx, aDy);
   Changed();
 }
 
 void TSimPolygon::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
   RotateSegments(Segments, aX, aY, aAngle);
-  for (const auto& piece : Pieces)
-    piece->RotateAbout(aX, aY, aAngle);
+  for (const auto& child : PourChildren())
+    child->RotateAbout(aX, aY, aAngle);
   Changed();
 }
 
+std::vector<std::shared_ptr<TSimPrimitive>> TSimPolygon::PourChildren() const
+{
+  std::vector<std::shared_ptr<TSimPrimitive>> children(Pieces.begin(), Pieces.end());
+  children.insert(children.end(), PourLines.begin(), PourLines.end());
+  return children;
+}
+
+namespace
+{
+
+/// Ties a pour child to its polygon and puts it on the polygon's board.
+void Adopt(TSimPolygon& aPolygon, const std::shared_ptr<TSimPrimitive>& aChild)
+{
+  aChild->OwnerPolygon = std::static_pointer_cast<TSimPolygon>(aPolygon.shared_from_this());
+  aChild->InPolygon = true;
+  if (aPolygon.IsOnBoard())
+    if (auto board = aPolygon.OwnerBoard.lock())
+      board->AddPCBObject(aChild);
+}
+
+} // namespace
+
 void TSimPolygon::AddPiece(const std::shared_ptr<TSimRegion>& aRegion)
 {
-  aRegion->OwnerPolygon = std::static_pointer_cast<TSimPolygon>(shared_from_this());
-  aRegion->InPolygon = true;
   Pieces.push_back(aRegion);
-  if (OnBoard)
-    if (auto board = OwnerBoard.lock())
-      board->AddPCBObject(aRegion);
+  Adopt(*this, aRegion);
+}
+
+void TSimPolygon::AddPourLine(const std::shared_ptr<TSimPrimitive>& aLine)
+{
+  PourLines.push_back(aLine);
+  Adopt(*this, aLine);
+}
+
+void TSimPolygon::ClearPour()
+{
+  auto board = OnBoard ? OwnerBoard.lock() : nullptr;
+  const auto old = PourChildren();
+  Pieces.clear();
+  PourLines.clear();
+  for (const auto& child : old)
+  {
+    child->OwnerPolygon.reset();
+    child->InPolygon = false;
+    if (board && child->IsOnBoard())
+      board->RemovePCBObject(child);
+  }
 }
 
 void TSimPolygon::Pour()
 {
-  auto board = OnBoard ? OwnerBoard.lock() : nullptr;
-  const auto old = std::move(Pieces);
-  Pieces.clear();
-  for (const auto& piece : old)
+  ClearPour();
+  std::vector<TPourPiece> pieces;
+  if (Kind == eSplitPlaneObject)
+    pieces.push_back({OutlinePoints(Segments, PointCount), {}});
+  else
+    pieces = PourPieces(*this);
+  if (HatchStyle == ePolyNoHatch && Kind != eSplitPlaneObject)
   {
-    piece->OwnerPolygon.reset();
-    piece->InPolygon = false;
-    if (board && piece->IsOnBoard())
-      board->RemovePCBObject(piece);
-  }
-  auto piece = std::make_shared<TSimRegion>();
-  piece->Layer = Layer;
-  piece->Net = Net;
-  piece->Main->Points = OutlinePoints(Segments, PointCount);
-  if (piece->Main->Points.empty())
+    // A hatch-less pour is drawn as tracks along every boundary of its pieces.
+    auto stroke = [&](const std::vector<TLocation>& aContour)
+    {
+      for (size_t i = 0; i < aContour.size(); ++i)
+      {
+        const TLocation& a = aContour[i];
+        const TLocation& b = aContour[(i + 1) % aContour.size()];
+        if (a.X == b.X && a.Y == b.Y)
+          continue;
+        auto track = std::static_pointer_cast<TSimTrack>(NewSimObject(eTrackObject));
+        track->X1 = a.X, track->Y1 = a.Y, track->X2 = b.X, track->Y2 = b.Y;
+        track->Width = TrackSize, track->Layer = Layer, track->Net = Net;
+        AddPourLine(track);
+      }
+    };
+    for (const auto& piece : pieces)
+    {
+      stroke(piece.Outer);
+      for (const auto& hole : piece.Holes)
+        stroke(hole);
+    }
     return;
-  AddPiece(piece);
+  }
+  for (auto& piece : pieces)
+  {
+    if (piece.Outer.empty())
+      continue;
+    auto region = std::make_shared<TSimRegion>();
+    region->Layer = Layer;
+    region->Net = Net;
+    region->Main->Points = std::move(piece.Outer);
+    for (auto& hole : piece.Holes)
+      region->AddHole(hole);
+    AddPiece(region);
+  }
 }
 
 TSimSplitPlane::TSimSplitPlane() : TSimPolygon(eSplitPlaneObject)
@@ -423,4 +489,36 @@ std::shared_ptr<TSimSplitPlane> addSplitPlane(TSimBoard& aBoard,
   aBoard.AddPCBObject(plane);
   plane->Pour();
   return plane;
+}
+
+namespace
+{
+
+/// Puts a pour line on the polygon's layer and net and adopts it.
+template <class T>
+std::shared_ptr<T> AdoptLine(TSimPolygon& aPolygon, std::shared_ptr<T> aLine)
+{
+  aLine->Layer = aPolygon.Layer;
+  aLine->Net = aPolygon.Net;
+  aPolygon.AddPourLine(aLine);
+  return aLine;
+}
+
+} // namespace
+
+std::shared_ptr<TSimTrack> addPourTrack(TSimPolygon& aPolygon, TCoord aX1, TCoord aY1, TCoord aX2,
+                                        TCoord aY2, TCoord aWidth)
+{
+  auto track = std::static_pointer_cast<TSimTrack>(NewSimObject(eTrackObject));
+  track->X1 = aX1, track->Y1 = aY1, track->X2 = aX2, track->Y2 = aY2, track->Width = aWidth;
+  return AdoptLine(aPolygon, track);
+}
+
+std::shared_ptr<TSimArc> addPourArc(TSimPolygon& aPolygon, TCoord aXC, TCoord aYC, TCoord aRadius,
+                                    double aStart, double aEnd, TCoord aWidth)
+{
+  auto arc = std::static_pointer_cast<TSimArc>(NewSimObject(eArcObject));
+  arc->CenterX = aXC, arc->CenterY = aYC, arc->Radius = aRadius, arc->StartAngle = aStart,
+  arc->EndAngle = aEnd, arc->LineWidth = aWidth;
+  return AdoptLine(aPolygon, arc);
 }

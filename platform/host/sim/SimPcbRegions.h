@@ -84,7 +84,6 @@ public:
   std::string Name;
   std::shared_ptr<TSimContour> Main;
   std::vector<std::shared_ptr<TSimContour>> Holes;
-  std::weak_ptr<TSimPolygon> OwnerPolygon;
   std::vector<int> Invocations;
   /// The host context for logging (set by the object factory); may be null.
   TSimContextPtr Ctx;
@@ -93,8 +92,19 @@ private:
   std::shared_ptr<TSimContour> Adopt(const std::shared_ptr<TSimContour>& aContour);
 };
 
-/// A polygon pour: its outline, pour settings and pour pieces. The pieces are regions that follow
-/// the polygon onto and off its board.
+// Factory defaults of a polygon's pour settings (host units; the area in square host units).
+inline constexpr bool cDefaultPourOver = true;
+inline constexpr TCoord cDefaultPourGrid = 50000;
+inline constexpr TCoord cDefaultPourTrackSize = 100000;
+inline constexpr TCoord cDefaultPourMinTrack = 50000;
+inline constexpr bool cDefaultPrimitiveLock = true;
+inline constexpr int64_t cDefaultIslandAreaThreshold = 250000000000; // 2500 square mil
+inline constexpr TCoord cDefaultNeckWidthThreshold = 50000;
+inline constexpr TCoord cDefaultArcApproximation = 5000;
+
+/// A polygon pour: its outline, pour settings and pour children: the regions of a solid pour (its
+/// pieces) and the tracks and arcs of a hatch-less one. The children follow the polygon onto and
+/// off its board.
 class TSimPolygon : public TSimPrimitive, public virtual IPCB_Polygon
 {
 public:
@@ -126,6 +136,22 @@ public:
     HatchStyle = aStyle;
     Edited();
   }
+  bool GetState_PourOver() override { return PourOver; }
+  void SetState_PourOver(bool aValue) override { Store(PourOver, aValue); }
+  TCoord GetState_Grid() override { return Grid; }
+  void SetState_Grid(TCoord aValue) override { Store(Grid, aValue); }
+  TCoord GetState_TrackSize() override { return TrackSize; }
+  void SetState_TrackSize(TCoord aValue) override { Store(TrackSize, aValue); }
+  TCoord GetState_MinTrack() override { return MinTrack; }
+  void SetState_MinTrack(TCoord aValue) override { Store(MinTrack, aValue); }
+  bool GetState_PrimitiveLock() override { return PrimitiveLock; }
+  void SetState_PrimitiveLock(bool aValue) override { Store(PrimitiveLock, aValue); }
+  int64_t GetState_IslandAreaThreshold() override { return IslandAreaThreshold; }
+  void SetState_IslandAreaThreshold(int64_t aValue) override { Store(IslandAreaThreshold, aValue); }
+  TCoord GetState_NeckWidthThreshold() override { return NeckWidthThreshold; }
+  void SetState_NeckWidthThreshold(TCoord aValue) override { Store(NeckWidthThreshold, aValue); }
+  TCoord GetState_ArcApproximation() override { return ArcApproximation; }
+  void SetState_ArcApproximation(TCoord aValue) override { Store(ArcApproximation, aValue); }
   std::string GetState_Name() override { return Name; }
   void SetState_Name(const std::string& aName) override
   {
@@ -143,9 +169,15 @@ public:
 
   /// Makes aRegion a pour piece (and a board object when the polygon is on a board).
   void AddPiece(const std::shared_ptr<TSimRegion>& aRegion);
-  /// Pours again (board message 10 does this): the old pieces leave the board, and one solid piece
-  /// whose main contour runs through the outline's vertices (arcs stroked) takes their place, on
-  /// the polygon's layer and net.
+  /// Makes a track or arc a pour child of the polygon (and a board object when the polygon is on a
+  /// board).
+  void AddPourLine(const std::shared_ptr<TSimPrimitive>& aLine);
+  /// Takes every pour child off the board and out of the polygon.
+  void ClearPour();
+  /// Every pour child: the pieces, then the tracks and arcs.
+  std::vector<std::shared_ptr<TSimPrimitive>> PourChildren() const;
+  /// Pours again (SimPolygonPour.h): the old children leave the board and the new pour takes
+  /// their place. A split plane keeps one piece through the outline's vertices.
   void Pour();
 
   TPolygonType PolygonType = eSignalLayerPolygon;
@@ -153,10 +185,28 @@ public:
   bool UseOctagons = false;
   TPolyHatchStyle HatchStyle = ePolySolid;
   std::string Name;
+  bool PourOver = cDefaultPourOver;
+  TCoord Grid = cDefaultPourGrid;
+  TCoord TrackSize = cDefaultPourTrackSize;
+  TCoord MinTrack = cDefaultPourMinTrack;
+  bool PrimitiveLock = cDefaultPrimitiveLock;
+  int64_t IslandAreaThreshold = cDefaultIslandAreaThreshold;
+  TCoord NeckWidthThreshold = cDefaultNeckWidthThreshold;
+  TCoord ArcApproximation = cDefaultArcApproximation;
   int PointCount = 0;
   /// PointCount + 1 records once a count was set.
   std::vector<TPolySegment> Segments;
   std::vector<std::shared_ptr<TSimRegion>> Pieces;
+  /// Tracks and arcs of the pour (a hatch-less pour's outline).
+  std::vector<std::shared_ptr<TSimPrimitive>> PourLines;
+
+private:
+  template <class T>
+  void Store(T& aField, T aValue)
+  {
+    aField = aValue;
+    Edited();
+  }
 };
 
 /// A split plane: a polygon on an internal plane whose Polygon() is itself.
@@ -186,6 +236,11 @@ std::shared_ptr<TSimRegion> addRegion(TSimBoard& aBoard, const std::vector<TLoca
 std::shared_ptr<TSimPolygon> addPolygon(TSimBoard& aBoard, const std::vector<TLocation>& aVertices,
                                         TV7_Layer aLayer = TopLayerV7(),
                                         const std::string& aNet = "");
+/// A track or arc of a polygon's pour, on the polygon's layer and net (a pour drawn by hand).
+std::shared_ptr<TSimTrack> addPourTrack(TSimPolygon& aPolygon, TCoord aX1, TCoord aY1, TCoord aX2,
+                                        TCoord aY2, TCoord aWidth);
+std::shared_ptr<TSimArc> addPourArc(TSimPolygon& aPolygon, TCoord aXC, TCoord aYC, TCoord aRadius,
+                                    double aStart, double aEnd, TCoord aWidth);
 /// A split plane on an internal plane with the vertices as line segments, poured once.
 std::shared_ptr<TSimSplitPlane> addSplitPlane(TSimBoard& aBoard,
                                               const std::vector<TLocation>& aVertices,

@@ -39,9 +39,9 @@ const TGoldenCommand cGolden[] = {
     {"UpdateComponentLocationsFromSW", efNotAvailable, "UpdateComponentLocationsFromSW"},
     {"SynchSwComponentLocations", efNotAvailable, "SynchSwComponentLocations"},
     {"ShowPlacementDifferences", efNotAvailable, "ShowPlacementDifferences"},
-    {"CheckOutline", efNotAvailable, "CheckOutline"}, // with False: report only
-    {"CheckCompOutline", efNotAvailable, "CheckCompOutline"},
-    {"CheckCompOutlineFromPcbLib", efNotAvailable, "CheckCompOutlineFromPcbLib"},
+    {"CheckOutline", efBuilt, nullptr}, // with False: report only
+    {"CheckCompOutline", efBuilt, nullptr},
+    {"CheckCompOutlineFromPcbLib", efBuilt, nullptr},
     {"CheckForOutlining", efNotAvailable, "CheckForOutlining"},
     {"UpdateOutlinePart", efNotAvailable, "UpdateOutlinePart"},
     {"SetSelectedPadsAsMountingHoles", efBuilt, ""}, // run on board files in tests/tools

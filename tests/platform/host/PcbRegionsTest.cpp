@@ -153,6 +153,7 @@ TEST_F(PcbRegionsTest, BoardMessage10PoursAPolygonAndRemovalTakesItsPieces)
   polygon->SetState_Segments(2, {ePolySegmentLine, 100, 100});
   Board->AddPCBObject(polygon);
   EXPECT_EQ(Board->ObjectCount(), 1);
+  GetPCBEditor()->SystemOptions()->SetState_PolygonRepour(eAlwaysRepour);
   Board->DispatchMessage(polygon, nullptr, 10, nullptr);
   ASSERT_EQ(polygon->GetState_PieceCount(), 1);
   EXPECT_EQ(Board->ObjectCount(), 2);

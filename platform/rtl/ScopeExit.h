@@ -1,5 +1,5 @@
-// A finally step for the host call sequences of this folder: hands iterators back and closes edit
-// brackets on every way out, exceptions included.
+// A finally step: hands resources back, closes brackets and restores saved state on every way out
+// of a scope, exceptions included.
 #pragma once
 
 #include <exception>

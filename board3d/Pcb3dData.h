@@ -1,0 +1,222 @@
+// Chief header of the board 3D data object: the request object that carries one request between
+// the PCB and the mechanical model (settings, file names, report lists, placement list, stack-up).
+#pragma once
+
+#include "board3d/PartPlacementList.h"
+#include "board3d/VedidiPcbLayerList.h"
+#include "core/DataHolderList.h"
+#include "core/GetRegInfoExt.h"
+#include "core/MessagePanelList.h"
+#include "platform/rtl/Colours.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Forms.h"
+
+#include <memory>
+#include <string>
+
+/// The board 3D data object (an invisible form). Its constructor runs FormCreate and its
+/// destructor FormDestroy, so the host's online design-rule check is off for exactly the object's
+/// life, also when the command that made it ends by an exception. The object owns every list it
+/// makes; it never frees FReg or the board.
+class TCommonPcb3DFormAdV8 : public TForm
+{
+public:
+  TCommonPcb3DFormAdV8();
+  ~TCommonPcb3DFormAdV8() override;
+
+  // ---- creation and destruction handlers
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+
+  // ---- colours, font factors, small string operations
+  /// Appends a trailing path delimiter to a non-empty folder; an empty one stays empty.
+  static void PutBackslashOnDirectoryName(std::string& Dir);
+  /// The default colour name of a colour id (designator letter or colour setting name).
+  static std::string GetDefaultColourString(const std::string& Id);
+  /// The colour of an id from "ColourList", else of its default name; red for a text that is no
+  /// colour.
+  TColor GetColourFromReg(const std::string& aColourStr);
+  /// The seven model colours from their settings; red for a text that is no colour.
+  void GetPcbOutlineColours();
+  /// The model colours from the board's 3D view configuration, with their status lines.
+  void GetColoursFromViewConfiguration();
+  void GetSketchTextScaleFactors(const std::string& aFontName, double& HeightFactor,
+                                 double& WidthFactor) const;
+  void GetSketchTextScaleFactorData();
+  static std::string GetDataFromNameValueDelimitedString(const std::string& NameValueStr,
+                                                         const std::string& Delim, bool Name);
+  static std::string AddQuotesIfNeeded(const std::string& Text);
+  static std::string GetDesPrefix(const std::string& Des);
+  /// Adds "Option "<value name>" is not available in this build" to the error report, once per
+  /// request and option, for a step whose option this build does not offer yet; the step is then
+  /// skipped by its caller. True when the line was added now.
+  bool AddOptionNotAvailable(const std::string& aRegistryValueName);
+
+  // ---- settings
+  void GetRegSettings();
+  void ReportPrefSettings();
+  std::string CheckIfFolderRelative(const std::string& aFolder) const;
+  void CheckFolderSearchList();
+
+  // ---- request preparation, run control and reports
+  void SetupFileNames();
+  bool PrepareFor3dExport();
+  bool PrepareFor3dImport();
+  void CheckForSelectedComps();
+  bool DoPlaceCheck(const std::shared_ptr<IPCB_Component>& Comp) const;
+  bool DoAssignCheck() const;
+  bool StopCheck();
+  void AddElapsedTimeToStatusReport(const std::string& Comment);
+  void ReportServerDetails();
+  void LayerStackToMessagesPanel();
+  void LayerObjectListToMessagePanel();
+  void ReportLayerObjectListToMessagePanel();
+  void GetSelectedDocParameterValues(TStringList& List) const;
+  bool LibComponentHasBodies(const std::shared_ptr<IPCB_LibComponent>& LibComp) const;
+  void DisplayReportsInMessagePanel(const std::string& Product);
+  void DisplayInMessagePanel(const std::string& MessageType, const std::string& Text);
+
+  // ---- outline checks
+  /// Checks a layer's outline (0: mechanical layer 1) and, with aFix, repairs it first; true when
+  /// no track or arc with a free end remains.
+  bool CheckLayerForErrors(TV7_Layer aLayer, bool aFix);
+  /// The repairing check of the outline layer before the board outline is read (DoMessage is not
+  /// used); without an outline layer the board outline is rebuilt from the board shape.
+  bool CheckBoardOutlineForErrors(bool DoMessage);
+  /// Checks the board's component outlines and reports the components whose outline is open.
+  void CheckCompOutlines();
+  /// Checks the current footprint of the current PCB library and reports its open objects.
+  void CheckComponentOutlineFromPcbLib();
+
+  // ---- fields (declaration order of the object)
+  bool FExportAllComponents = false;
+  bool FReUseCreatedParts = false;
+  bool FReUsePcbPart = false;
+  bool FObjectsSelected = false;
+  bool FGlobalPolygonFlag = false;
+  std::shared_ptr<IPCB_Board> FBoard;
+  std::shared_ptr<TGetInfoFromRegistry> FReg;
+  std::string FMountingHolePrefix;
+  double FBoardThickness = 0;
+  double fBoardThicknessInPcbUnits = 0;
+  double FCopperThickness = 0;
+  double fCopperThickessInPcbUnits = 0;
+  double FMaxHeightTop = 0;
+  double FMaxHeightBottom = 0;
+  TV7_Layer FOutlineLayer = 0;
+  std::string FOutlineLayerName;
+  TV7_Layer FCompOutLineLayer = 0;
+  bool FDoPads = false;
+  bool FOutlinePads = false;
+  bool FDoVias = false;
+  bool FDoTracks = false;
+  bool FDoOverlays = false;
+  bool FDoOverlayText = false;
+  bool FDoAllPadHoles = false;
+  bool FDoAllViaHoles = false;
+  bool FDoCompOutlines = false;
+  bool FDoPolygons = false;
+  bool FDoPlanes = false;
+  bool FDoPadsWithTracks = false;
+  bool FRunRemote = false;
+  bool FIdf = false;
+  std::string FProductName;
+  std::string FLibPartExt;
+  std::string FAssemblyExt;
+  std::string FStepFileExt;
+  std::string FPcbAssemblyPath;
+  std::string FPcbAssemblyFileName;
+  std::string FOutlinePartPath;
+  std::string FOutlinePartName;
+  std::string FBoardPartFileName;
+  std::string FBoardName;
+  std::string FLocalBoardPath;
+  std::string FAutoPartsPath;
+  std::string FLocalLibraryPath;
+  std::string FRemoteLibraryPath;
+  std::string FRemoteAsmPath;
+  std::string FLocalAsmPath;
+  std::string FRemoteComputerName;
+  bool fDoCutOuts = false;
+  bool FDoKeepouts = false;
+  bool FDoHeightRules = false;
+  bool FDoRooms = false;
+  bool FUseFootprintXref = false;
+  std::string FPartXrefFilename;
+  std::shared_ptr<TStringList> FPartXrefList;
+  bool FUseLsm = false;
+  std::shared_ptr<TStringList> FPartLibSearchPathList;
+  bool FMultiLayerMode = false;
+  bool FBoardOutlineAsAssembly = false;
+  bool fLargeDesignMode = false;
+  int32_t fShapesPerFeature = 0;
+  bool fAddLayerConfigurations = false;
+  bool FRecurseDirs = false;
+  bool FUsePdmVault = false;
+  bool FSketchOnly = false;
+  std::shared_ptr<TStringList> FCreatedPartNameList;
+  bool FPdmSupport = false;
+  bool FAddDesList = false;
+  bool FBasicMode = false;
+  bool FAllowStop = false;
+  bool FStopRequest = false;
+  std::string FBasePlaneName;
+  std::shared_ptr<TStringList> FErrorReportList;
+  std::shared_ptr<TStringList> FStatusReportList;
+  std::shared_ptr<TMessagePanelList> fMessagePanelMgr;
+  std::string FTarget3DProduct;
+  std::string FTarget3DProductVersion;
+  int32_t FPartSelectionIndex = 0;
+  std::shared_ptr<TPartPlacementObjectList> FPartPlacementList;
+  bool FKeepTempPcb = false;
+  bool FUseSolidPolygonsForOutlining = false;
+  TDateTime fStartTime = 0;
+  TDateTime fEndTime = 0;
+  TColor fPcbColour = 0;
+  TColor fPrePregColour = 0;
+  TColor fCopperColour = 0;
+  TColor fOverlayColour = 0;
+  TColor fKeepoutColour = 0;
+  TColor fHeightRuleColour = 0;
+  TColor fFlexColour = 0;
+  bool fUseVedidiViewConfigs = false;
+  bool fAssemblyPathFromPcb = false;
+  std::string FAdServerName;
+  bool FStrokeTtFonts = false;
+  std::shared_ptr<TMultiLayerObjectList> fMultiLayerObjectList;
+  double fBoardThicknessFrom3D = 0;
+  double fCopperThicknessFrom3D = 0;
+  bool fUseBodiesForAutoParts = false;
+  bool fCreatePartsFromEmbeddedStepModels = false;
+  bool fUseAutoPartsOnly = false;
+  std::string fCurrentCommand;
+  bool fUseSketchText = false;
+  bool fDrcIsOn = false;
+  bool fCheckForAssemblyPartFirst = false;
+  bool FUsePartConfigs = false;
+  bool FDoCopyPartsForPdmSupport = false;
+  std::shared_ptr<TStringList> fDebuglog;
+  bool fFormatDesList = false;
+  bool fCutOutlinesToArcs = false;
+  std::string fPdmwFolder;
+  std::shared_ptr<TStringList> fDesVersesPartFromDcsm;
+  bool fRetractTracesFromHoles = false;
+  std::string fPartSearchPathKey;
+  bool fUsePolygonClipping = false;
+  std::shared_ptr<TDataHolderList> fSketchTextFontData;
+  bool fIsRigidFlexPcb = false;
+  int32_t fOutliningMethodIndex = 0;
+  double fTargetAppScaleFactor = 0;
+  std::shared_ptr<TMasterLayerStackList> fStacks;
+  std::shared_ptr<TOutlineLists> fRigidFlexBoardShapes;
+  std::shared_ptr<TObjectListOf<TMultiLayerObjectList>> fRigidFlexBoardStacks;
+
+private:
+  /// Options already reported as not available in this request.
+  TStringList FOptionsNotAvailable;
+  /// The outline layer check of the preparation.
+  void CheckOutlineLayer();
+  /// Switches the online check back on when it was on at creation (once).
+  void RestoreOnlineDrc();
+  bool FDrcRestored = false;
+};

@@ -1,0 +1,45 @@
+// The headless form: caption, client size, shown or hidden, and the modal loop with its result.
+#pragma once
+
+#include "platform/rtl/Classes.h"
+#include "platform/ui/Dialogs.h"
+
+#include <functional>
+#include <string>
+
+/// A window of the window library without a screen. Derived forms add their controls; a form's
+/// creation and destruction handlers are run by the derived class's constructor and destructor.
+///
+/// ShowModal shows the form and runs its modal loop: OnModalLoop stands for what the user does
+/// while the form is up (pressing a button sets ModalResult; a handler may call Close). When the
+/// loop ends with ModalResult still mrNone, nothing closed the form and the result is mrCancel, as
+/// when the user closes the window.
+class TForm : public TObject
+{
+public:
+  TForm() = default;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+  ~TForm() override = default;
+
+  std::string Caption;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  /// The result of the last modal show (mrNone while none ended).
+  TModalResult ModalResult = mrNone;
+  /// What happens while the form is shown modally; empty: nothing (the form is closed at once).
+  std::function<void(TForm& aForm)> OnModalLoop;
+
+  bool Visible() const { return FVisible; }
+  bool Modal() const { return FModal; }
+  void Show() { FVisible = true; }
+  void Hide() { FVisible = false; }
+  /// Ends a modal show with mrCancel unless a result was set; hides a form shown modelessly.
+  void Close();
+  /// Shows the form modally, runs the loop, hides the form and gives the result.
+  TModalResult ShowModal();
+
+private:
+  bool FVisible = false;
+  bool FModal = false;
+};

@@ -1,0 +1,23 @@
+// Runs a shell command line for the tests of the host program and gives its output.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+/// Runs aCommandLine through the shell; gives what it printed and sets aExitCode (-1 when it did
+/// not exit normally or could not be started).
+inline std::string RunCommandLine(const std::string& aCommandLine, int& aExitCode)
+{
+  std::string output;
+  aExitCode = -1;
+  if (FILE* pipe = popen(aCommandLine.c_str(), "r"))
+  {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      output.append(buffer, n);
+    const int status = pclose(pipe);
+    aExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return output;
+}

@@ -89,6 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   FUZZ_CHECK(WriteBoardJson(*second.Board) == saved, "the round trip changed the saved bytes");
   FUZZ_CHECK(second.Board->Objects().size() == first.Board->Objects().size(),
              "the round trip changed the objects");
+  // Texts drawn in strokes: their points stay in the coordinate range.
+  for (const auto& object : second.Board->Objects())
+    if (auto text = std::dynamic_pointer_cast<IPCB_Text>(object))
+    {
+      auto strokes = text->ConvertToStrokeArray();
+      for (int i = 1; strokes && i <= strokes->GetState_Count(); ++i)
+        strokes->GetState_StrokeRecord(i);
+    }
   CheckSpatialSearch(*second.Board);
   return 0;
 }

@@ -200,10 +200,12 @@ TEST_F(VedidiHostTest, ABadRegistryValueIsShownAndTheRestKept)
   // One bad value once set the whole registry file aside without a word.
   std::ofstream(Registry)
       << R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
-         R"("HKEY_CURRENT_USER\Software\Tessarynth\Vedidi\Ra14\SolidWorks", "values": [)"
+         R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "values": [)"
          R"({"name": "DoPads", "type": "REG_DWORD", "data": "yes"},)"
-         R"({"name": "PartFolder", "type": "REG_SZ", "data": "C:\Parts"}]}]})";
-  const TRun R = Run(WithRegistry("--auto AboutDoRovezav"));
+         R"({"name": "PartFolder", "type": "REG_SZ", "data": "C:\\Parts"}]}]})";
+  // The command reads a setting.
+  const std::string Board = WriteFile("b.json", R"({"format": "vedidi-board", "units": "mil"})");
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' SetSelectedPadsAsMountingHoles"));
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
   EXPECT_NE(R.Output.find("$.keys[0].values[0].data: expected a whole number"), std::string::npos)
       << R.Output;

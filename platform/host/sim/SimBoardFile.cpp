@@ -718,8 +718,10 @@ struct TBoardWriter
   /// Objects of the kinds the file holds (a test's stand-in objects are left out).
   static bool Writable(TSimPrimitive& aObject)
   {
-    return !NameOf(cKindNames, aObject.Kind).empty() &&
-           typeid(aObject) == typeid(DefaultFor(aObject));
+    if (NameOf(cKindNames, aObject.Kind).empty())
+      return false;
+    const TSimPrimitive& defaults = DefaultFor(aObject);
+    return typeid(aObject) == typeid(defaults);
   }
 
   TJson WriteSegment(const TPolySegment& aSegment)

@@ -354,7 +354,7 @@ void TSimVia::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 
 TCoord TSimText::GetState_TTFTextWidth()
 {
-  return TTFWidth != 0 ? TTFWidth : static_cast<TCoord>(Size * static_cast<int64_t>(Text.size()));
+  return TTFWidth != 0 ? TTFWidth : ClampCoord(Size * static_cast<int64_t>(Text.size()));
 }
 
 TCoord TSimText::GetState_TTFTextHeight()

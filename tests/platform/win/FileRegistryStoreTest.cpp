@@ -244,7 +244,7 @@ TEST_F(FileRegistryTest, KeysDeeperThanThePlatformAllowsAreRefused)
   EXPECT_NE(
       ::testing::internal::GetCapturedStderr().find("$.keys[0].key: key deeper than 512 levels"),
       std::string::npos);
-  ASSERT_TRUE(Store.SetValue(HKEY_CURRENT_USER, "Software", "W", TRegValue::FromDword(1)));
+  ASSERT_TRUE(Store.CreateKey(HKEY_CURRENT_USER, "Software\\W"));
   TFileRegistryStore Back(FileName);
   std::string Path;
   for (size_t I = 0; I < TMemoryRegistryStore::cMaxKeyDepth; ++I)

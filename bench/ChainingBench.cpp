@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr double KTolerance = 1000.0; // host units, as for board shapes
+constexpr double cTolerance = 1000.0; // host units, as for board shapes
 
 // The runs allocate and free tens of megabytes over and over. By default the
 // C library hands large blocks back to the system after each run and its
@@ -44,7 +44,7 @@ const TBoardOutlineObjectList& Layer(int aSegments, bool aDirty, bool aShuffled 
     r.Strays = aDirty ? aSegments / 50 : 0;
     r.Squares = (aSegments - r.Strays) / 4;
     r.OpenJointShare = aDirty ? 0.05 : 0.0;
-    r.Tolerance = KTolerance;
+    r.Tolerance = cTolerance;
     r.Shuffle = aShuffled;
     r.Seed = static_cast<unsigned>(aSegments);
     Slot = std::make_unique<TBoardOutlineObjectList>();
@@ -91,8 +91,8 @@ double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
     TOutlineLists Lists(true);
     TBoardOutlineObjectList Self(aLayer); // the same elements; the operation copies them itself
     const auto t0 = std::chrono::steady_clock::now();
-    const bool Ok = aPlain ? PlainScan::CreateShapesWithErrorList(Self, KTolerance, Lists)
-                           : Self.CreateShapesWithErrorList(KTolerance, Lists);
+    const bool Ok = aPlain ? PlainScan::CreateShapesWithErrorList(Self, cTolerance, Lists)
+                           : Self.CreateShapesWithErrorList(cTolerance, Lists);
     const auto t1 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(Ok);
     return Seconds(t1 - t0);
@@ -104,7 +104,7 @@ double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
   if (aPlain)
   {
     TOutlineLists Loops(true);
-    Ok = PlainScan::CreateLoops(Work, Work, KTolerance, KTolerance, Loops);
+    Ok = PlainScan::CreateLoops(Work, Work, cTolerance, cTolerance, Loops);
     if (Ok)
     {
       Work.AddShapesSorted(Loops);
@@ -112,7 +112,7 @@ double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
     }
   }
   else
-    Ok = Work.MakeListWithTolerance(Work, KTolerance, KTolerance);
+    Ok = Work.MakeListWithTolerance(Work, cTolerance, cTolerance);
   const auto t1 = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(Ok);
   return Seconds(t1 - t0);

@@ -15,14 +15,14 @@ namespace
 {
 // Pads: octagons 25000 units across (2.5 mil), centres at random on a field
 // where each pad overlaps a few neighbours.
-constexpr double KPadRadius = 12500.0;
-constexpr double KFieldPitch = 20000.0;
+constexpr double cPadRadius = 12500.0;
+constexpr double cFieldPitch = 20000.0;
 
 /// aCount octagonal pads as outline lists of lines (seeded, the same every run).
 TOutlineLists Pads(int aCount)
 {
   std::mt19937 Rng(20240601u);
-  const double Side = std::sqrt(static_cast<double>(aCount)) * KFieldPitch;
+  const double Side = std::sqrt(static_cast<double>(aCount)) * cFieldPitch;
   std::uniform_real_distribution<double> At(0.0, Side);
   TOutlineLists Lists;
   for (int i = 0; i < aCount; ++i)
@@ -35,8 +35,8 @@ TOutlineLists Pads(int aCount)
       const double a0 = (k * 45.0 + 22.5) * std::numbers::pi / 180.0;
       const double a1 = ((k + 1) * 45.0 + 22.5) * std::numbers::pi / 180.0;
       L->AddLine(
-          std::round(xc + KPadRadius * std::cos(a0)), std::round(yc + KPadRadius * std::sin(a0)),
-          std::round(xc + KPadRadius * std::cos(a1)), std::round(yc + KPadRadius * std::sin(a1)));
+          std::round(xc + cPadRadius * std::cos(a0)), std::round(yc + cPadRadius * std::sin(a0)),
+          std::round(xc + cPadRadius * std::cos(a1)), std::round(yc + cPadRadius * std::sin(a1)));
     }
     Lists.Add(L);
   }

@@ -9,7 +9,7 @@
 namespace
 {
 // The sweep that StrokeArcs uses, in degrees.
-constexpr double KDefaultSweepAngle = 5.0;
+constexpr double cDefaultSweepAngle = 5.0;
 
 bool IsStrokable(TElementType aKind)
 {
@@ -142,7 +142,7 @@ bool TBoardOutlineObjectList::StrokeArcsWithSweepAngle(double aTol, double aSwee
 
 bool TBoardOutlineObjectList::StrokeArcs(double aTol)
 {
-  return StrokeArcsWithSweepAngle(aTol, KDefaultSweepAngle);
+  return StrokeArcsWithSweepAngle(aTol, cDefaultSweepAngle);
 }
 
 void TBoardOutlineObjectList::StrokeObjectLists(TOutlineLists& aLists, double aTol)

@@ -11,10 +11,10 @@
 namespace
 {
 // An arc given from 0 to 360 degrees within this many degrees is a full circle.
-constexpr double FullCircleAngleTolerance = 0.01;
+constexpr double cFullCircleAngleTolerance = 0.01;
 // Ascii arcs whose given start lies this close (per axis, host units) to the
 // end computed from the angles are taken as clockwise.
-constexpr double AsciiArcDirectionTolerance = 100.0;
+constexpr double cAsciiArcDirectionTolerance = 100.0;
 } // namespace
 
 TBoardOutlineObjectList::TBoardOutlineObjectList() : TObjectListOf<TOutlineObject>(false) {}
@@ -76,8 +76,8 @@ int TBoardOutlineObjectList::AddArc(double X1, double Y1, double X2, double Y2, 
   auto Arc =
       TOutlineObject::Create(etArc, X1, Y1, X2, Y2, xc, yc, Rad, StartAngle, EndAngle, false);
   const int Result = Add(Arc);
-  if (SameValue(StartAngle, 0.0, FullCircleAngleTolerance) &&
-      SameValue(EndAngle, 360.0, FullCircleAngleTolerance))
+  if (SameValue(StartAngle, 0.0, cFullCircleAngleTolerance) &&
+      SameValue(EndAngle, 360.0, cFullCircleAngleTolerance))
   {
     Arc->Element = etCircle;
     Arc->X1 = 0.0;
@@ -143,7 +143,7 @@ int TBoardOutlineObjectList::AddVedidiAsciiArc(double X1, double Y1, double /*X2
   const double e = DegreesToRadians(EndAngle);
   const double ex = xc + Rad * std::cos(e);
   const double ey = yc + Rad * std::sin(e);
-  Arc->IsCW = SamePointWithin(X1, Y1, ex, ey, AsciiArcDirectionTolerance);
+  Arc->IsCW = SamePointWithin(X1, Y1, ex, ey, cAsciiArcDirectionTolerance);
   return Add(Arc);
 }
 

@@ -104,7 +104,8 @@ public:
 
   /// |x1 - x2| <= tol and |y1 - y2| <= tol: a square window, exact at tol 0.
   static bool PointsMatchWithin(double x1, double y1, double x2, double y2, double tol);
-  /// |a - b| <= tol; tol 0 means max(min(|a|, |b|) * 1e-12, 1e-12).
+  /// |a - b| <= tol; tol 0 means max(min(|a|, |b|) * cRelativeResolution,
+  /// cRelativeResolution) (geometry/GeometryNumbers.h).
   static bool SameValueWithin(double a, double b, double tol);
   /// SameValueWithin on X and on Y.
   static bool SamePointWithin(double x1, double y1, double x2, double y2, double tol);

@@ -12,7 +12,7 @@
 namespace
 {
 // Heights, offsets and rotations of bodies this close merge into one body.
-constexpr double BodyMergeTolerance = 100.0;
+constexpr double cBodyMergeTolerance = 100.0;
 
 enum class TBodyKind
 {
@@ -38,7 +38,7 @@ TBodyKind BodyKindOf(const TBoardOutlineObjectList& aBody)
 
 bool Near(double a, double b)
 {
-  return TBoardOutlineObjectList::SameValueWithin(a, b, BodyMergeTolerance);
+  return TBoardOutlineObjectList::SameValueWithin(a, b, cBodyMergeTolerance);
 }
 
 bool BodiesMerge(const TBoardOutlineObjectList& a, const TBoardOutlineObjectList& b)

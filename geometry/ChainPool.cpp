@@ -1,6 +1,8 @@
 // Pool of loose outline elements from which chains are grown, with indexed candidate lookup.
 #include "geometry/ChainPool.h"
 
+#include "geometry/GeometryNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -9,35 +11,32 @@
 namespace
 {
 // Grid cells are at least this fraction of the largest coordinate wide, so that
-// the relative window of a zero tolerance (1e-12 of the value) always fits in
-// a cell and cell numbers stay far inside the integer range.
-constexpr double KCellFractionOfExtent = 1e-9;
-// Relative resolution of the same-value test at tolerance 0 (1e-12 of the
-// smaller value, at least 1e-12); queries widen their window by twice that.
-constexpr double KRelativeResolution = 1e-12;
+// the relative window of a zero tolerance (cRelativeResolution of the value)
+// always fits in a cell and cell numbers stay far inside the integer range.
+constexpr double cCellFractionOfExtent = 1000.0 * cRelativeResolution;
 // Cell edge in match windows (see CellSizeFor).
-constexpr double KCellsPerWindow = 4.0;
+constexpr double cCellsPerWindow = 4.0;
 // Points per grid cell the cell size aims at, at least (see CellSizeFor).
-constexpr double KPointsPerCell = 4.0;
+constexpr double cPointsPerCell = 4.0;
 
 double CellSizeFor(double aMaxAbs, double aArea, size_t aPoints, double aTolerance)
 {
-  const double Floor = (aMaxAbs + 1.0) * KCellFractionOfExtent;
+  const double Floor = (aMaxAbs + 1.0) * cCellFractionOfExtent;
   // Four times the window: a window then mostly falls in one cell per axis,
   // never in more than two.
-  double Cell = KCellsPerWindow * Floor;
+  double Cell = cCellsPerWindow * Floor;
   if (!std::isnan(aTolerance) && aTolerance >= Floor)
-    Cell = KCellsPerWindow * aTolerance; // +inf makes every query a plain scan, as it must
-  // No finer than about KPointsPerCell points per cell over the occupied
+    Cell = cCellsPerWindow * aTolerance; // +inf makes every query a plain scan, as it must
+  // No finer than about cPointsPerCell points per cell over the occupied
   // area: a grid much larger than the points does not stay in the caches,
   // and every step of a chain then waits for its cell.
   if (aPoints > 0 && std::isfinite(aArea) && aArea > 0.0)
-    Cell = std::max(Cell, std::sqrt(aArea * KPointsPerCell / static_cast<double>(aPoints)));
+    Cell = std::max(Cell, std::sqrt(aArea * cPointsPerCell / static_cast<double>(aPoints)));
   return Cell;
 }
 
 // How many elements ahead a pass over scattered elements asks for them.
-constexpr size_t KPrefetchAhead = 8;
+constexpr size_t cPrefetchAhead = 8;
 
 void Prefetch(const TOutlineObject* e, int aForWrite)
 {
@@ -93,8 +92,8 @@ TChainPool::TChainPool(std::vector<TElement> aItems, TChainFamily aFamily, doubl
   size_t Indexed = 0;
   for (size_t p = 0; p < n; ++p)
   {
-    if (p + KPrefetchAhead < n)
-      Prefetch(FItems[p + KPrefetchAhead].get(), 0);
+    if (p + cPrefetchAhead < n)
+      Prefetch(FItems[p + cPrefetchAhead].get(), 0);
     FObjects[p] = FItems[p].get();
     const TOutlineObject& e = *FItems[p];
     FKinds[p] = static_cast<uint8_t>(e.Element);
@@ -139,14 +138,14 @@ double TChainPool::QueryWindow(double x, double y) const
 {
   // A superset of both match tests' windows; the exact test filters.
   const double t = FTolerance > 0.0 ? FTolerance : 0.0;
-  return t + (std::max(std::fabs(x), std::fabs(y)) + 1.0) * 2.0 * KRelativeResolution;
+  return t + (std::max(std::fabs(x), std::fabs(y)) + 1.0) * 2.0 * cRelativeResolution;
 }
 
 void TChainPool::Take(size_t aPos)
 {
-  FState[aPos] |= KTakenBit;
+  FState[aPos] |= cTakenBit;
   FIndex.Take(static_cast<int>(aPos));
-  while (FFirstLive < FItems.size() && (FState[FFirstLive] & KTakenBit))
+  while (FFirstLive < FItems.size() && (FState[FFirstLive] & cTakenBit))
     ++FFirstLive;
 }
 
@@ -155,13 +154,13 @@ void TChainPool::NoteReversal(size_t aPos)
   // Reversing recomputes the arc angles from the points: reversals made
   // after the points moved must follow the move, so the object is brought
   // up to date first (rare: only a candidate a failed joint moved).
-  if (FState[aPos] & KPointsBit)
+  if (FState[aPos] & cPointsBit)
     Update(aPos);
   uint8_t& s = FState[aPos];
-  const int r = (s & KReversalMask) >> KReversalShift;
+  const int r = (s & cReversalMask) >> cReversalShift;
   if (r == 0)
     ++FOutdated;
-  s = static_cast<uint8_t>((s & ~KReversalMask) | ((r == 1 ? 2 : 1) << KReversalShift));
+  s = static_cast<uint8_t>((s & ~cReversalMask) | ((r == 1 ? 2 : 1) << cReversalShift));
 }
 
 void TChainPool::NotePoints(size_t aPos, const double* aPoints)
@@ -169,21 +168,21 @@ void TChainPool::NotePoints(size_t aPos, const double* aPoints)
   if (FPoints.empty())
     FPoints.resize(FItems.size() * 4);
   uint8_t& s = FState[aPos];
-  if (!(s & (KReversalMask | KPointsBit)))
+  if (!(s & (cReversalMask | cPointsBit)))
     ++FOutdated;
-  s |= KPointsBit;
+  s |= cPointsBit;
   std::copy(aPoints, aPoints + 4, &FPoints[aPos * 4]);
 }
 
 void TChainPool::Update(size_t aPos)
 {
   uint8_t& s = FState[aPos];
-  if (!(s & (KReversalMask | KPointsBit)))
+  if (!(s & (cReversalMask | cPointsBit)))
     return;
   TOutlineObject& o = *FObjects[aPos];
-  for (int k = (s & KReversalMask) >> KReversalShift; k > 0; --k)
+  for (int k = (s & cReversalMask) >> cReversalShift; k > 0; --k)
     o.SwapPoints();
-  if (s & KPointsBit)
+  if (s & cPointsBit)
   {
     const double* q = &FPoints[aPos * 4];
     o.X1 = q[0];
@@ -191,7 +190,7 @@ void TChainPool::Update(size_t aPos)
     o.X2 = q[2];
     o.Y2 = q[3];
   }
-  s &= static_cast<uint8_t>(~(KReversalMask | KPointsBit));
+  s &= static_cast<uint8_t>(~(cReversalMask | cPointsBit));
   --FOutdated;
 }
 
@@ -201,11 +200,11 @@ void TChainPool::Finish()
   // objects a few positions ahead are asked for while one is updated.
   const size_t n = FState.size();
   const auto Outdated = [this](size_t p)
-  { return (FState[p] & (KReversalMask | KPointsBit)) != 0; };
+  { return (FState[p] & (cReversalMask | cPointsBit)) != 0; };
   for (size_t p = 0; p < n && FOutdated > 0; ++p)
   {
-    if (p + KPrefetchAhead < n && Outdated(p + KPrefetchAhead))
-      Prefetch(FObjects[p + KPrefetchAhead], 1);
+    if (p + cPrefetchAhead < n && Outdated(p + cPrefetchAhead))
+      Prefetch(FObjects[p + cPrefetchAhead], 1);
     Update(p);
   }
 }
@@ -228,9 +227,9 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
     return false;
   const size_t First = FFirstLive;
   // The next chains start at the next positions left: ask for their elements now.
-  for (const size_t To = std::min(FItems.size(), First + KPrefetchAhead); FPrefetchedTo < To;
+  for (const size_t To = std::min(FItems.size(), First + cPrefetchAhead); FPrefetchedTo < To;
        ++FPrefetchedTo)
-    if (!(FState[FPrefetchedTo] & KTakenBit))
+    if (!(FState[FPrefetchedTo] & cTakenBit))
       Prefetch(FObjects[FPrefetchedTo], 0);
   Update(First); // a candidate passed over before may wait for a reversal
   const TOutlineObject& Head = *FItems[First];
@@ -358,7 +357,7 @@ std::vector<TChainPool::TElement> TChainPool::Remaining()
   Finish();
   std::vector<TElement> Result;
   for (size_t p = FFirstLive; p < FItems.size(); ++p)
-    if (!(FState[p] & KTakenBit))
+    if (!(FState[p] & cTakenBit))
       Result.push_back(FItems[p]);
   return Result;
 }

@@ -80,10 +80,10 @@ private:
   // Per position: bit 0 taken; bits 1-2 reversals still to make on the
   // object (none, one, or two: repeated reversals of unchanged points leave
   // the same object as one or two); bit 3 its points to be set from FPoints.
-  static constexpr uint8_t KTakenBit = 1;
-  static constexpr uint8_t KReversalShift = 1;
-  static constexpr uint8_t KReversalMask = 6;
-  static constexpr uint8_t KPointsBit = 8;
+  static constexpr uint8_t cTakenBit = 1;
+  static constexpr uint8_t cReversalShift = 1;
+  static constexpr uint8_t cReversalMask = 6;
+  static constexpr uint8_t cPointsBit = 8;
   std::vector<TElement> FItems;
   std::vector<TOutlineObject*> FObjects; // the element objects, also after they left FItems
   std::vector<uint8_t> FKinds;           // TElementType, small: read at every step

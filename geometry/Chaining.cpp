@@ -7,7 +7,7 @@
 namespace
 {
 // Name of the list that carries the last chain CreateShapesWithErrorList could not close.
-const char* const KGapErrorsListName = "GapErrors";
+const char* const cGapErrorsListName = "GapErrors";
 
 std::vector<TBoardOutlineObjectList::TElement> ItemsOf(const TBoardOutlineObjectList& aList)
 {
@@ -119,7 +119,7 @@ bool TBoardOutlineObjectList::CreateShapesWithErrorList(double aTolerance, TOutl
   const bool Result = !Lists.IsEmpty();
   if (LastOpen && !Lists.IsEmpty() && !LastOpen->IsEmpty())
   {
-    LastOpen->ListName = KGapErrorsListName;
+    LastOpen->ListName = cGapErrorsListName;
     Lists.Add(LastOpen);
   }
   return Result;

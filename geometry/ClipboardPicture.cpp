@@ -1,6 +1,7 @@
 // An outline list as a picture on the clipboard: drawn in mils into a metafile, handed over in two
 // forms.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/GeometryNumbers.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
@@ -15,20 +16,18 @@
 
 namespace
 {
-// Host units per mil.
-constexpr double KUnitsPerMil = 10000.0;
 // Tolerance (host units) of the stroking that turns arcs into lines before drawing.
-constexpr double KStrokeTolerance = 100.0;
+constexpr double cStrokeTolerance = 100.0;
 // Picture size in hundredths of a millimetre: 0.4 mm per mil of extent plus a 4 mm border.
-constexpr int64_t KHmmPerMil = 40;
-constexpr int64_t KHmmBorder = 400;
+constexpr int64_t cHmmPerMil = 40;
+constexpr int64_t cHmmBorder = 400;
 // Margin in mils left of and above the geometry.
-constexpr int64_t KMarginMils = 10;
+constexpr int64_t cMarginMils = 10;
 // Pen width of every drawn element (device units, i.e. mils).
-constexpr int32_t KPenWidth = 5;
+constexpr int32_t cPenWidth = 5;
 
-const char* const KCreator = "Tessarynth";
-const char* const KTitle = "Object List Data";
+const char* const cCreator = "Tessarynth";
+const char* const cTitle = "Object List Data";
 
 void ShowError(const std::string& aText, const std::exception& E)
 {
@@ -68,7 +67,7 @@ void DrawElement(TMetafileCanvas& C, const TOutlineObject& E, int32_t aColour)
   {
     C.Pen.Style = psSolid;
     C.Pen.Color = aColour;
-    C.Pen.Width = KPenWidth;
+    C.Pen.Width = cPenWidth;
   };
   auto Side = [&](double x1, double y1, double x2, double y2) {
     C.Polyline({{ToPictureInt(x1), ToPictureInt(y1)}, {ToPictureInt(x2), ToPictureInt(y2)}});
@@ -126,8 +125,8 @@ void TBoardOutlineObjectList::CopyToClipboard() const
   TBoardOutlineObjectList Copy;
   Copy.OwnsObjects = true;
   Copy.AddFromList(*this);
-  Copy.StrokeArcs(KStrokeTolerance);
-  Copy.ApplyFactor(1.0 / KUnitsPerMil);
+  Copy.StrokeArcs(cStrokeTolerance);
+  Copy.ApplyFactor(1.0 / cHostUnitsPerMil);
 
   auto Metafile = std::make_shared<TMetafile>();
   std::unique_ptr<TMetafileCanvas> Canvas;
@@ -141,14 +140,14 @@ void TBoardOutlineObjectList::CopyToClipboard() const
     const int64_t YH = ToPictureInt(yh);
     const int32_t W = FitPicture(std::abs(XH - XL));
     const int32_t H = FitPicture(std::abs(YH - YL));
-    Metafile->MMWidth = FitPicture(W * KHmmPerMil + KHmmBorder);
-    Metafile->MMHeight = FitPicture(H * KHmmPerMil + KHmmBorder);
-    Canvas = std::make_unique<TMetafileCanvas>(Metafile, 0, KCreator, KTitle);
+    Metafile->MMWidth = FitPicture(W * cHmmPerMil + cHmmBorder);
+    Metafile->MMHeight = FitPicture(H * cHmmPerMil + cHmmBorder);
+    Canvas = std::make_unique<TMetafileCanvas>(Metafile, 0, cCreator, cTitle);
     // One device unit per mil, Y up as on the board, a margin left of and above the geometry.
     Canvas->SetMapMode(MM_ANISOTROPIC);
     Canvas->SetViewportOrgEx(0, 0);
     Canvas->SetViewportExtEx(W, H);
-    Canvas->SetWindowOrgEx(FitPicture(XL - KMarginMils), FitPicture(YL + H + KMarginMils));
+    Canvas->SetWindowOrgEx(FitPicture(XL - cMarginMils), FitPicture(YL + H + cMarginMils));
     Canvas->SetWindowExtEx(W, H);
     Canvas->SetWindowExtEx(W, -H);
   }
@@ -208,7 +207,7 @@ void TBoardOutlineObjectList::CopyToClipboardInputInThou() const
   TBoardOutlineObjectList Copy;
   Copy.OwnsObjects = true;
   Copy.AddFromList(*this);
-  Copy.ApplyFactor(KUnitsPerMil);
+  Copy.ApplyFactor(cHostUnitsPerMil);
   Copy.CopyToClipboard();
 }
 
@@ -221,7 +220,7 @@ void TBoardOutlineObjectList::CopyToClipboardInputInMeters() const
   Copy.ApplyFactor(1000.0);
   Copy.ApplyFactor(0.03937007874015748);
   Copy.ApplyFactor(1000.0);
-  Copy.ApplyFactor(KUnitsPerMil);
+  Copy.ApplyFactor(cHostUnitsPerMil);
   Copy.CopyToClipboard();
 }
 
@@ -242,6 +241,6 @@ void TBoardOutlineObjectList::CopyListsToClipboard(const TOutlineLists& aLists, 
   if (Scratch.IsEmpty())
     return;
   if (aInThou)
-    Scratch.ApplyFactor(KUnitsPerMil);
+    Scratch.ApplyFactor(cHostUnitsPerMil);
   Scratch.CopyToClipboard();
 }

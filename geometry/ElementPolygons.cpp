@@ -9,15 +9,15 @@
 namespace
 {
 // Sweep of the strokes that approximate circles, circular pads and wide arcs (12 per turn).
-constexpr double KCircleSweep = 30.0;
+constexpr double cCircleSweep = 30.0;
 // Sweep of the end arcs of an oval pad.
-constexpr double KOvalSweep = 10.0;
+constexpr double cOvalSweep = 10.0;
 // Sweep of the corner arcs of a rounded rectangle.
-constexpr double KRoundedCornerSweep = 45.0;
+constexpr double cRoundedCornerSweep = 45.0;
 
-const char* const KZeroWidthComment = "Zero width line cannot be expanded";
-const char* const KLineFailedComment = "Line expand failed";
-const char* const KArcFailedComment = "Arc expand failed";
+const char* const cZeroWidthComment = "Zero width line cannot be expanded";
+const char* const cLineFailedComment = "Line expand failed";
+const char* const cArcFailedComment = "Arc expand failed";
 
 /// The outline of a line of width W: its two sides and two ends of three
 /// segments each, whose corners lie on the half circle of radius W/2. Closed
@@ -28,13 +28,13 @@ bool WideLineToPolygon(TOutlineObject& aLine, double aTol, TOutlineLists& List)
   auto L = std::make_shared<TBoardOutlineObjectList>();
   if (aLine.WidthOrHeight == 0.0)
   {
-    L->ListComment = KZeroWidthComment;
+    L->ListComment = cZeroWidthComment;
     List.Add(L);
     return false;
   }
   L->ListName = aLine.LayerName + "_Line_with_Error";
   L->ListNetName = aLine.NetName;
-  // A vertical line has the gradient VerticalGradient, so a is a hair below 90 degrees.
+  // A vertical line has the gradient cVerticalGradient, so a is a hair below 90 degrees.
   const double a = std::atan(aLine.CalcGradient()) * 180.0 / std::numbers::pi;
   const double xo = aLine.X1;
   const double yo = aLine.Y1;
@@ -55,7 +55,7 @@ bool WideLineToPolygon(TOutlineObject& aLine, double aTol, TOutlineLists& List)
   L->ListNetName = aLine.NetName;
   if (L->CreateShapesWithErrorList(aTol, List))
     return true;
-  L->ListComment = KLineFailedComment;
+  L->ListComment = cLineFailedComment;
   List.Add(L);
   return false;
 }
@@ -71,7 +71,7 @@ bool WideArcToPolygon(const TOutlineObject& aArc, double aTol, TOutlineLists& Li
   {
     TOutlineObject Copy(aArc);
     TOutlineLists Strokes;
-    const int Index = Copy.ArcObjectToListInObjectList(aTol, KCircleSweep, Strokes);
+    const int Index = Copy.ArcObjectToListInObjectList(aTol, cCircleSweep, Strokes);
     if (Index >= 0)
       for (const auto& Stroke : *Strokes.Items(Index))
       {
@@ -91,10 +91,10 @@ bool WideArcToPolygon(const TOutlineObject& aArc, double aTol, TOutlineLists& Li
   S->AddFromRecord(Outer);
   S->AddLine(aArc.xc, aArc.yc, Outer.X1, Outer.Y1);
   S->AddLine(aArc.xc, aArc.yc, Outer.X2, Outer.Y2);
-  S->StrokeArcsWithSweepAngle(aTol, KCircleSweep);
+  S->StrokeArcsWithSweepAngle(aTol, cCircleSweep);
   if (S->CreateShapesWithErrorList(aTol, List))
     return true;
-  S->ListComment = KArcFailedComment;
+  S->ListComment = cArcFailedComment;
   List.Add(S);
   return false;
 }
@@ -135,7 +135,7 @@ std::shared_ptr<TBoardOutlineObjectList> CornerRectangle(const TOutlineObject& E
   R->AddLine(right, YC - b, right, YC + b);
   Corner(right, YC + b, XC + a, top, XC + a, YC + b, 0.0, 90.0);
   if (aRounded)
-    R->StrokeArcsWithSweepAngle(aTol, KRoundedCornerSweep);
+    R->StrokeArcsWithSweepAngle(aTol, cRoundedCornerSweep);
   return R;
 }
 } // namespace
@@ -155,7 +155,7 @@ bool TOutlineObject::ElementToPolygon(double aTol, TOutlineLists& List) const
   case etCircle:
   {
     TOutlineObject Circle(*this);
-    Circle.ArcObjectToListInObjectList(aTol, KCircleSweep, List);
+    Circle.ArcObjectToListInObjectList(aTol, cCircleSweep, List);
     return true;
   }
   case etCircularPad:
@@ -166,7 +166,7 @@ bool TOutlineObject::ElementToPolygon(double aTol, TOutlineLists& List) const
     Circle.StartAngle = 0.0;
     Circle.EndAngle = 360.0;
     Circle.IsCW = false;
-    const int Index = Circle.ArcObjectToListInObjectList(aTol, KCircleSweep, List);
+    const int Index = Circle.ArcObjectToListInObjectList(aTol, cCircleSweep, List);
     if (Index >= 0)
       List.Items(Index)->ListName = "Circlular_Pad_With_Error";
     return List.Count() > 0;
@@ -196,7 +196,7 @@ bool TOutlineObject::ElementToPolygon(double aTol, TOutlineLists& List) const
     O->AddArc(xc - c, yc + h, xc - c, yc - h, xc - c, yc, h, 90.0, 270.0);
     O->AddLine(xc - c, yc - h, xc + c, yc - h);
     O->AddArc(xc + c, yc - h, xc + c, yc + h, xc + c, yc, h, 270.0, 90.0);
-    O->StrokeArcsWithSweepAngle(aTol, KOvalSweep);
+    O->StrokeArcsWithSweepAngle(aTol, cOvalSweep);
     List.Add(O);
     return true;
   }

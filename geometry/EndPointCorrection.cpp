@@ -13,20 +13,20 @@
 namespace
 {
 // Gradients of neighbouring lines closer than this make them one straight line.
-constexpr double KSameGradientTolerance = 0.01;
+constexpr double cSameGradientTolerance = 0.01;
 // A line after an arc at most this fraction of the arc's radius long may be a stray stub.
-constexpr double KStubLengthPerRadius = 0.2;
+constexpr double cStubLengthPerRadius = 0.2;
 // Directions (degrees, in the frame where the arc ends at angle 0) of such a stub.
-constexpr double KStubMinAngle = 95.0;
-constexpr double KStubMaxAngle = 105.0;
+constexpr double cStubMinAngle = 95.0;
+constexpr double cStubMaxAngle = 105.0;
 // Bitmap outlines are smoothed in a frame scaled by this factor.
-constexpr double KBitmapScale = 0.0001;
+constexpr double cBitmapScale = 0.0001;
 // In that frame: the greatest Y difference of a vertical step and the
 // greatest length of the horizontal step after it.
-constexpr double KBitmapStepRise = 10.0;
-constexpr double KBitmapStepRun = 20.0;
+constexpr double cBitmapStepRise = 10.0;
+constexpr double cBitmapStepRun = 20.0;
 // Coordinates differing by less than this count as the same in a step test.
-constexpr double KAxisTolerance = 1e-9;
+constexpr double cAxisTolerance = 1e-9;
 
 bool IsLine(const TOutlineObject& aObj)
 {
@@ -276,7 +276,7 @@ void TBoardOutlineObjectList::JoinAdjacentLinesWithSameGradient()
                   {
                     if (k + 1 >= All.size() ||
                         !SameValueWithin(All[k]->CalcGradient(), All[k + 1]->CalcGradient(),
-                                         KSameGradientTolerance))
+                                         cSameGradientTolerance))
                       return false;
                     All[k]->X2 = All[k + 1]->X2;
                     All[k]->Y2 = All[k + 1]->Y2;
@@ -293,7 +293,8 @@ bool TBoardOutlineObjectList::ExtendTwoLinesToIntersectionPoint()
   const double ax = a.X2 - a.X1, ay = a.Y2 - a.Y1;
   const double bx = b.X2 - b.X1, by = b.Y2 - b.Y1;
   const double Cross = ax * by - ay * bx;
-  if (std::fabs(Cross) <= 1e-12 * std::hypot(ax, ay) * std::hypot(bx, by) || Cross == 0.0)
+  if (std::fabs(Cross) <= cRelativeResolution * std::hypot(ax, ay) * std::hypot(bx, by) ||
+      Cross == 0.0)
     return false;
   const double t = ((b.X1 - a.X1) * by - (b.Y1 - a.Y1) * bx) / Cross;
   const double px = a.X1 + t * ax;
@@ -336,14 +337,14 @@ bool TBoardOutlineObjectList::FixVedidiLineNextToArcProblem()
                   {
                     if (k + 2 >= All.size() || !IsArc(*All[k]) || !IsLine(*All[k + 1]) ||
                         !IsLine(*All[k + 2]) ||
-                        All[k + 1]->CalcLineLength() > KStubLengthPerRadius * All[k]->Rad)
+                        All[k + 1]->CalcLineLength() > cStubLengthPerRadius * All[k]->Rad)
                       return false;
                     TOutlineObject& Arc = *All[k];
                     const TOutlineObject& Stub = *All[k + 1];
                     TOutlineObject Turned(Stub);
                     Turned.RotateObject(Arc.xc, Arc.yc, -Arc.EndAngle);
                     const double Direction = Turned.CalculateAngleOfLineExt(0.0);
-                    if (!(Direction > KStubMinAngle && Direction < KStubMaxAngle))
+                    if (!(Direction > cStubMinAngle && Direction < cStubMaxAngle))
                       return false;
                     Arc.EndAngle = CalculateAngle(Stub.X2, Stub.Y2, Arc.xc, Arc.yc, 0.0);
                     Arc.CalculateArcEndPointsUsingAngles();
@@ -395,7 +396,7 @@ bool TBoardOutlineObjectList::PadsPourPointsToNormalList()
 
 bool TBoardOutlineObjectList::SmoothBitMapShape()
 {
-  ApplyFactor(KBitmapScale);
+  ApplyFactor(cBitmapScale);
   AbsorbInOnePass(*this,
                   [](const std::vector<TElement>& All, size_t k)
                   {
@@ -404,11 +405,11 @@ bool TBoardOutlineObjectList::SmoothBitMapShape()
                     TOutlineObject& Up = *All[k];
                     const TOutlineObject& Across = *All[k + 1];
                     const bool VerticalStep = IsLine(Up) &&
-                                              std::fabs(Up.X2 - Up.X1) <= KAxisTolerance &&
-                                              std::fabs(Across.Y1 - Up.Y1) <= KBitmapStepRise;
+                                              std::fabs(Up.X2 - Up.X1) <= cAxisTolerance &&
+                                              std::fabs(Across.Y1 - Up.Y1) <= cBitmapStepRise;
                     const bool HorizontalStep =
-                        IsLine(Across) && std::fabs(Across.Y2 - Across.Y1) <= KAxisTolerance &&
-                        Across.CalcLineLength() <= KBitmapStepRun;
+                        IsLine(Across) && std::fabs(Across.Y2 - Across.Y1) <= cAxisTolerance &&
+                        Across.CalcLineLength() <= cBitmapStepRun;
                     if (!VerticalStep || !HorizontalStep)
                       return false;
                     // One diagonal replaces the staircase step.
@@ -416,6 +417,6 @@ bool TBoardOutlineObjectList::SmoothBitMapShape()
                     Up.Y2 = Across.Y2;
                     return true;
                   });
-  ApplyFactor(1.0 / KBitmapScale);
+  ApplyFactor(1.0 / cBitmapScale);
   return false;
 }

@@ -8,19 +8,19 @@ namespace
 {
 // Cell numbers beyond this are kept out of the grid (overflow list), so that
 // a cell key never comes from an out-of-range float-to-integer conversion.
-constexpr double KMaxCellNumber = 1125899906842624.0; // 2^50
+constexpr double cMaxCellNumber = 1125899906842624.0; // 2^50
 // A window touching more cells than this is answered by a linear scan.
-constexpr int64_t KMaxCellsPerQuery = 256;
+constexpr int64_t cMaxCellsPerQuery = 256;
 // The dense grid is used while it has at most this many cells per entry
-// (and always up to KDenseGridFloor cells); sparser layers use the hash.
-constexpr int64_t KDenseCellsPerEntry = 4;
-constexpr int64_t KDenseGridFloor = 4096;
+// (and always up to cDenseGridFloor cells); sparser layers use the hash.
+constexpr int64_t cDenseCellsPerEntry = 4;
+constexpr int64_t cDenseGridFloor = 4096;
 // No sealed entry (TPosition::SealedAt, FLastFound).
-constexpr uint32_t KNoEntry = 0xFFFFFFFFu;
+constexpr uint32_t cNoEntry = 0xFFFFFFFFu;
 // Links of sealed entries: the position's other point has no sealed entry;
 // the entry is dead (its position taken or moved).
-constexpr uint32_t KNoPartner = 0xFFFFFFFEu;
-constexpr uint32_t KDead = 0xFFFFFFFFu;
+constexpr uint32_t cNoPartner = 0xFFFFFFFEu;
+constexpr uint32_t cDead = 0xFFFFFFFFu;
 } // namespace
 
 TEndPointIndex::TEndPointIndex(double aCellSize) : FCellSize(aCellSize) {}
@@ -53,9 +53,9 @@ void TEndPointIndex::Reset(int aCount)
   FEntries.clear();
   FDynamic.clear();
   FOverflow.clear();
-  FPositions.assign(n, TPosition{{0.0, 0.0, 0.0, 0.0}, 0, {KNoEntry, KNoEntry}});
+  FPositions.assign(n, TPosition{{0.0, 0.0, 0.0, 0.0}, 0, {cNoEntry, cNoEntry}});
   FFlags.assign(n, 0);
-  FLastFound = KNoEntry;
+  FLastFound = cNoEntry;
 }
 
 void TEndPointIndex::SetCellSize(double aCellSize)
@@ -69,7 +69,7 @@ bool TEndPointIndex::CellOf(double v, int64_t& aCell) const
   if (!(FCellSize > 0.0) || !std::isfinite(FCellSize))
     return false;
   const double c = std::floor(v / FCellSize);
-  if (!std::isfinite(c) || std::fabs(c) > KMaxCellNumber)
+  if (!std::isfinite(c) || std::fabs(c) > cMaxCellNumber)
     return false;
   aCell = static_cast<int64_t>(c);
   return true;
@@ -88,18 +88,18 @@ bool TEndPointIndex::KeyOf(double x, double y, uint64_t& aKey) const
 void TEndPointIndex::Put(int aPos, double x1, double y1, double x2, double y2)
 {
   const size_t p = static_cast<size_t>(aPos);
-  if (FFlags[p] & KTaken)
+  if (FFlags[p] & cTaken)
     return; // taken positions never come back
   TPosition& P = FPositions[p];
   // A new version makes the earlier entries stale: those in the sealed table
   // are marked at once, the others are dropped when next met.
-  if (FFlags[p] & KEntered)
+  if (FFlags[p] & cEntered)
   {
     if (FSealed)
       KillSealed(aPos);
     ++P.Version;
   }
-  FFlags[p] = KEntered;
+  FFlags[p] = cEntered;
   P.Points[0] = x1;
   P.Points[1] = y1;
   P.Points[2] = x2;
@@ -176,7 +176,7 @@ void TEndPointIndex::Seal()
         FOverflow.push_back(TEntry{P.Points[2 * k], P.Points[2 * k + 1], Key, P.Version});
       });
   const int64_t Budget =
-      std::max<int64_t>(KDenseGridFloor, KDenseCellsPerEntry * static_cast<int64_t>(InGrid));
+      std::max<int64_t>(cDenseGridFloor, cDenseCellsPerEntry * static_cast<int64_t>(InGrid));
   // Spans are compared one at a time so that their product cannot overflow.
   const int64_t SpanX = xh - xl + 1;
   const int64_t SpanY = yh - yl + 1;
@@ -250,9 +250,9 @@ void TEndPointIndex::Seal()
     const uint32_t j = RangeAt(e.Cell).End++;
     TPosition& P = FPositions[e.Key >> 1];
     const uint32_t k = e.Key & 1;
-    FEntries[j] = TEntry{P.Points[2 * k], P.Points[2 * k + 1], e.Key, KNoPartner};
+    FEntries[j] = TEntry{P.Points[2 * k], P.Points[2 * k + 1], e.Key, cNoPartner};
     P.SealedAt[k] = j;
-    if (k == 1 && P.SealedAt[0] != KNoEntry)
+    if (k == 1 && P.SealedAt[0] != cNoEntry)
     {
       FEntries[j].Link = P.SealedAt[0];
       FEntries[P.SealedAt[0]].Link = j;
@@ -277,18 +277,18 @@ TEndPointIndex::TRange* TEndPointIndex::SealedRange(int64_t ix, int64_t iy)
 void TEndPointIndex::Take(int aPos)
 {
   const size_t p = static_cast<size_t>(aPos);
-  FFlags[p] |= KTaken;
+  FFlags[p] |= cTaken;
   if (!FSealed)
     return;
   // Mostly the position a query has just found: its entry leads to the other.
-  if (FLastFound != KNoEntry && FEntries[FLastFound].Pos() == aPos &&
-      FEntries[FLastFound].Link != KDead)
+  if (FLastFound != cNoEntry && FEntries[FLastFound].Pos() == aPos &&
+      FEntries[FLastFound].Link != cDead)
   {
     const uint32_t Other = FEntries[FLastFound].Link;
     KillEntry(FLastFound);
-    if (Other != KNoPartner && Other != KDead)
+    if (Other != cNoPartner && Other != cDead)
       KillEntry(Other);
-    FLastFound = KNoEntry;
+    FLastFound = cNoEntry;
     return;
   }
   KillSealed(aPos);
@@ -296,7 +296,7 @@ void TEndPointIndex::Take(int aPos)
 
 void TEndPointIndex::KillEntry(uint32_t j)
 {
-  FEntries[j].Link = KDead;
+  FEntries[j].Link = cDead;
 }
 
 void TEndPointIndex::KillSealed(int aPos)
@@ -305,10 +305,10 @@ void TEndPointIndex::KillSealed(int aPos)
   // entry alone, without looking up the position.
   uint32_t* At = FPositions[static_cast<size_t>(aPos)].SealedAt;
   for (int k = 0; k < 2; ++k)
-    if (At[k] != KNoEntry)
+    if (At[k] != cNoEntry)
     {
       KillEntry(At[k]);
-      At[k] = KNoEntry;
+      At[k] = cNoEntry;
     }
 }
 
@@ -326,7 +326,7 @@ const TEndPointIndex::TEntry* TEndPointIndex::FirstInRange(TRange& aRange, doubl
   const uint32_t End = aRange.End;
   // Sealed entries are marked when their position is taken or moved, so
   // their own link tells whether they are live.
-  const auto SealedLive = [](const TEntry& e) { return e.Link != KDead; };
+  const auto SealedLive = [](const TEntry& e) { return e.Link != cDead; };
   while (Begin < End && !SealedLive(FEntries[Begin]))
     ++Begin; // elements leave the pool mostly in position order
   const uint32_t FromKey = static_cast<uint32_t>(aFromPos) * 2;
@@ -374,15 +374,15 @@ int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromP
                                   const TPointTest& aAccept, double* aPoints)
 {
   const int n = static_cast<int>(FPositions.size());
-  FLastFound = KNoEntry;
+  FLastFound = cNoEntry;
   if (aFromPos < 0)
     aFromPos = 0;
   const double w = aWindow > 0.0 ? aWindow : 0.0;
   int64_t ixl = 0, ixh = 0, iyl = 0, iyh = 0;
   const bool InGrid = FSealed && !std::isnan(aWindow) && CellOf(x - w, ixl) && CellOf(x + w, ixh) &&
-                      CellOf(y - w, iyl) && CellOf(y + w, iyh) && ixh - ixl < KMaxCellsPerQuery &&
-                      iyh - iyl < KMaxCellsPerQuery &&
-                      (ixh - ixl + 1) * (iyh - iyl + 1) <= KMaxCellsPerQuery;
+                      CellOf(y - w, iyl) && CellOf(y + w, iyh) && ixh - ixl < cMaxCellsPerQuery &&
+                      iyh - iyl < cMaxCellsPerQuery &&
+                      (ixh - ixl + 1) * (iyh - iyl + 1) <= cMaxCellsPerQuery;
   if (!InGrid)
   {
     // Window too wide for the grid (or the point is far out): plain scan.
@@ -403,7 +403,7 @@ int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromP
   // The best entry is copied out: a dynamic bucket may change under a pointer into it.
   TEntry Best{};
   bool Found = false;
-  uint32_t BestSealed = KNoEntry; // where Best lies in the sealed table, if there
+  uint32_t BestSealed = cNoEntry; // where Best lies in the sealed table, if there
   const auto Keep = [&Best, &Found, &BestSealed](const TEntry* e, uint32_t aSealedAt)
   {
     if (e && e != &Best)
@@ -426,19 +426,19 @@ int TEndPointIndex::NextCandidate(double x, double y, double aWindow, int aFromP
         if (it != FDynamic.end())
         {
           Keep(FirstInBucket(it->second, x, y, w, aFromPos, Found ? &Best : nullptr, aAccept),
-               KNoEntry);
+               cNoEntry);
           if (it->second.empty())
             FDynamic.erase(it);
         }
       }
     }
-  Keep(FirstInBucket(FOverflow, x, y, w, aFromPos, Found ? &Best : nullptr, aAccept), KNoEntry);
+  Keep(FirstInBucket(FOverflow, x, y, w, aFromPos, Found ? &Best : nullptr, aAccept), cNoEntry);
   if (!Found)
     return -1;
   FLastFound = BestSealed;
   if (aPoints)
   {
-    if (BestSealed != KNoEntry && Best.Link != KNoPartner)
+    if (BestSealed != cNoEntry && Best.Link != cNoPartner)
     {
       // Both points from the table: this entry's and its partner's.
       const int s = (Best.Key & 1) ? 2 : 0;

@@ -95,7 +95,7 @@ private:
   static uint64_t Key(int64_t ix, int64_t iy);
   bool CellOf(double v, int64_t& aCell) const;
   bool KeyOf(double x, double y, uint64_t& aKey) const;
-  bool Available(size_t aPos) const { return FFlags[aPos] == KEntered; }
+  bool Available(size_t aPos) const { return FFlags[aPos] == cEntered; }
   bool Live(const TEntry& e) const
   {
     return Available(e.Key >> 1) && FPositions[e.Key >> 1].Version == e.Link;
@@ -111,8 +111,8 @@ private:
   const TEntry* FirstInBucket(std::vector<TEntry>& aBucket, double x, double y, double w,
                               int aFromPos, const TEntry* aBest, const TPointTest& aAccept);
 
-  static constexpr uint8_t KEntered = 1;
-  static constexpr uint8_t KTaken = 2;
+  static constexpr uint8_t cEntered = 1;
+  static constexpr uint8_t cTaken = 2;
 
   double FCellSize;
   bool FSealed = false;
@@ -148,7 +148,7 @@ private:
   std::unordered_map<uint64_t, std::vector<TEntry>, TKeyHash> FDynamic;
   std::vector<TEntry> FOverflow;
   std::vector<TPosition> FPositions;
-  std::vector<uint8_t> FFlags; // per position: KEntered, KTaken
+  std::vector<uint8_t> FFlags; // per position: cEntered, cTaken
   // The sealed entry the last query found (or none), so that taking its
   // position right after needs no look-up by position.
   uint32_t FLastFound = 0xFFFFFFFFu;

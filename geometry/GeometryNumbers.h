@@ -1,10 +1,29 @@
-// Number-through-text helpers of the outline geometry (precision and whole-number rounding).
+// The outline geometry's shared numbers (resolution, unit factors, search starts) and its
+// number-through-text helpers (precision and whole-number rounding).
 #pragma once
 
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
 #include <string>
+
+/// Relative resolution of the same-value test at tolerance 0: a and b are the
+/// same when |a - b| <= max(min(|a|, |b|) * cRelativeResolution,
+/// cRelativeResolution). Chaining's index windows are derived from it, so a
+/// change here reaches every joint test and every candidate look-up alike.
+inline constexpr double cRelativeResolution = 1e-12;
+
+/// Host units per mil (one mil is 10000 units).
+inline constexpr double cHostUnitsPerMil = 10000.0;
+/// Micrometres per mil, and metres per mil derived from it.
+inline constexpr double cMicrometresPerMil = 25.4;
+inline constexpr double cMetresPerMil = cMicrometresPerMil / 1000.0 / 1000.0;
+
+/// Start of a smallest / largest search over coordinates (bounding boxes,
+/// unions, shortest lines): the largest 32-bit integer, as the host's
+/// coordinates never exceed it.
+inline constexpr double cSearchStartHigh = 2147483647.0;
+inline constexpr double cSearchStartLow = -cSearchStartHigh;
 
 namespace geometry_detail
 {

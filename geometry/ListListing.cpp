@@ -14,9 +14,9 @@
 namespace
 {
 // Number format of the measure lines.
-const char* const MeasureFormat = "0.000000000";
+const char* const cMeasureFormat = "0.000000000";
 // Number format of the IDF point records.
-const char* const IdfNumberFormat = "0.00000";
+const char* const cIdfNumberFormat = "0.00000";
 
 /// The platform's colour-to-text form: a colour constant's name where one
 /// matches, else "$" and eight hexadecimal digits.
@@ -124,9 +124,9 @@ void AppendIdfRecords(const TBoardOutlineObjectList& aList, TStringList& IdfList
   {
     double x = 0.0, y = 0.0;
     RecordPoint(*Obj, x, y);
-    IdfList.Add(IntToStr(Obj->LoopLabel) + Sep + FormatFloat(IdfNumberFormat, x / IDFFactor) + Sep +
-                FormatFloat(IdfNumberFormat, y / IDFFactor) + Sep +
-                FormatFloat(IdfNumberFormat, IncludedAngle(*Obj)));
+    IdfList.Add(IntToStr(Obj->LoopLabel) + Sep + FormatFloat(cIdfNumberFormat, x / IDFFactor) +
+                Sep + FormatFloat(cIdfNumberFormat, y / IDFFactor) + Sep +
+                FormatFloat(cIdfNumberFormat, IncludedAngle(*Obj)));
   }
 }
 } // namespace
@@ -147,21 +147,21 @@ void TBoardOutlineObjectList::ShowOutlineObjectsToList(TStringList& List) const
   double MinLength = 0.0;
   int MinIndex = 0;
   GetMinLengthLine(MinLength, MinIndex);
-  List.Add("Min Length : " + FormatFloat(MeasureFormat, MinLength) + " | " +
+  List.Add("Min Length : " + FormatFloat(cMeasureFormat, MinLength) + " | " +
            " Index : " + IntToStr(MinIndex));
 
   const int LongIndex = GetIndexOfLongestLine();
   const double MaxLength = GetRecord(LongIndex < 0 ? 0 : LongIndex)->CalcLineLength();
-  List.Add("Max Length : " + FormatFloat(MeasureFormat, MaxLength) + " | " +
+  List.Add("Max Length : " + FormatFloat(cMeasureFormat, MaxLength) + " | " +
            " Index : " + IntToStr(LongIndex));
 
   double Gap = 0.0;
   int GapIndex = -1;
   GetMaxGap(Gap, GapIndex);
-  List.Add("MaxGap : " + FormatFloat(MeasureFormat, Gap) + " | " +
+  List.Add("MaxGap : " + FormatFloat(cMeasureFormat, Gap) + " | " +
            " Index : " + IntToStr(GapIndex));
 
-  List.Add("Average Length : " + FormatFloat(MeasureFormat, GetAverageLength()));
+  List.Add("Average Length : " + FormatFloat(cMeasureFormat, GetAverageLength()));
 }
 
 void TBoardOutlineObjectList::ShowOutlineObjects() const

@@ -1,16 +1,10 @@
 // Named collection of outline lists: copying, transforms, look-up by name and the largest shape.
 #include "geometry/ListOfOutlines.h"
 
+#include "geometry/GeometryNumbers.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
-
-namespace
-{
-// Starting values of the union scan (host integer range).
-constexpr double UnionStartHigh = 2147483647.0;
-constexpr double UnionStartLow = -2147483647.0;
-} // namespace
 
 void TListOfOutlines::AddSingleList(const TBoardOutlineObjectList& aList)
 {
@@ -83,13 +77,14 @@ void TListOfOutlines::GetBoundingRect(double& xl, double& yl, double& xh, double
 {
   if (FItems.empty())
     return;
-  xl = UnionStartHigh;
-  yl = UnionStartHigh;
-  xh = UnionStartLow;
-  yh = UnionStartLow;
+  xl = cSearchStartHigh;
+  yl = cSearchStartHigh;
+  xh = cSearchStartLow;
+  yh = cSearchStartLow;
   for (const auto& L : FItems)
   {
-    double lxl = UnionStartHigh, lyl = UnionStartHigh, lxh = UnionStartLow, lyh = UnionStartLow;
+    double lxl = cSearchStartHigh, lyl = cSearchStartHigh, lxh = cSearchStartLow,
+           lyh = cSearchStartLow;
     L->GetBoundingRectangle(lxl, lyl, lxh, lyh);
     xl = std::min(xl, lxl);
     yl = std::min(yl, lyl);

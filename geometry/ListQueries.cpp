@@ -1,6 +1,7 @@
 // Outline list queries: transforms over object lists, measures, extents, end-point tests and
 // freeing.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/GeometryNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +9,10 @@
 
 namespace
 {
-// Start of the shortest-length scan (host integer range).
-constexpr double MinLengthStart = 2147483647.0;
 // Distances this close to the smallest count as a tie of closest end points.
-constexpr double ClosestEndTieTolerance = 0.01;
+constexpr double cClosestEndTieTolerance = 0.01;
 // Cylinder rotations within this many degrees of 90 or 270 stand the body up.
-constexpr double CylinderUprightTolerance = 0.1;
+constexpr double cCylinderUprightTolerance = 0.1;
 
 double Distance(double x1, double y1, double x2, double y2)
 {
@@ -88,7 +87,7 @@ std::string TBoardOutlineObjectList::GetLayerStr() const
 
 void TBoardOutlineObjectList::GetMinLengthLine(double& length, int& index) const
 {
-  length = MinLengthStart;
+  length = cSearchStartHigh;
   double Previous = 0.0;
   for (int i = 0; i < Count(); ++i)
   {
@@ -195,7 +194,7 @@ void TBoardOutlineObjectList::GetClosestEndPointsByIndex(int i1, int i2, bool& E
     Smallest = std::min(Smallest, v);
   for (size_t k = 0; k < d.size(); ++k)
   {
-    if (!SameValueWithin(d[k], Smallest, ClosestEndTieTolerance))
+    if (!SameValueWithin(d[k], Smallest, cClosestEndTieTolerance))
       continue;
     Ele1IsEnd2 = (k == 2 || k == 3);
     Ele2IsEnd2 = (k == 1 || k == 3);
@@ -216,8 +215,8 @@ void TBoardOutlineObjectList::SetVedidiBodyCylinderOrigin()
   const auto& Base = FItems.front();
   auto Upright = [](double r)
   {
-    return SameValueWithin(r, 90.0, CylinderUprightTolerance) ||
-           SameValueWithin(r, 270.0, CylinderUprightTolerance);
+    return SameValueWithin(r, 90.0, cCylinderUprightTolerance) ||
+           SameValueWithin(r, 270.0, cCylinderUprightTolerance);
   };
   if (Upright(CylRx))
     Base->yc += Base->WidthOrHeight / 2.0;

@@ -1,6 +1,8 @@
 // Angle and matrix maths shared by the outline geometry and the SolidWorks side.
 #include "geometry/MathUtils.h"
 
+#include "geometry/GeometryNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,14 +10,12 @@
 
 namespace
 {
-// Relative resolution of the same-value test when no tolerance is given.
-constexpr double SameValueResolution = 1e-12;
 // AngleBetweenVectors treats a dot product this close to -1 as opposite vectors,
 // where acos loses its accuracy.
-constexpr double OppositeVectorsTolerance = 1e-7;
+constexpr double cOppositeVectorsTolerance = 1e-7;
 // CircleCircleIntersection treats a foot point this close to the first
 // radius as a touching point.
-constexpr double TouchingCirclesTolerance = 1e-6;
+constexpr double cTouchingCirclesTolerance = 1e-6;
 } // namespace
 
 double DegreesToRadians(double x)
@@ -90,7 +90,7 @@ void RotationMatrixFromAngles(std::vector<double>& V, double A, double B, double
 bool SameValue(double a, double b, double tol)
 {
   if (tol == 0.0)
-    tol = std::max(std::min(std::fabs(a), std::fabs(b)) * SameValueResolution, SameValueResolution);
+    tol = std::max(std::min(std::fabs(a), std::fabs(b)) * cRelativeResolution, cRelativeResolution);
   return std::fabs(a - b) <= tol;
 }
 
@@ -147,7 +147,7 @@ double AngleBetweenVectors(const TPointD& p1, const TPointD& p2, const TPointD& 
 {
   const double d = UnitVectorsDot(p1, p2, p3, p4);
   double Radians;
-  if (d + 1.0 < OppositeVectorsTolerance)
+  if (d + 1.0 < cOppositeVectorsTolerance)
     Radians = std::numbers::pi;
   else
     Radians = std::acos(std::clamp(d, -1.0, 1.0));
@@ -182,7 +182,7 @@ void CircleCircleIntersection(double xc1, double yc1, double r1, double xc2, dou
   const double a = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
   // Circles that do not meet (also one inside the other) give the foot point twice.
   const double hh = r1 * r1 - a * a;
-  const double h = (r1 <= a + TouchingCirclesTolerance || hh <= 0.0) ? 0.0 : std::sqrt(hh);
+  const double h = (r1 <= a + cTouchingCirclesTolerance || hh <= 0.0) ? 0.0 : std::sqrt(hh);
   const double px = xc1 + a * dx / d;
   const double py = yc1 + a * dy / d;
   ix1 = px + h * dy / d;

@@ -14,9 +14,6 @@ using geometry_detail::ThroughFormat;
 
 namespace
 {
-// Starting values of the bounding-rectangle scan (host integer range).
-constexpr double BoundingStartHigh = 2147483647.0;
-constexpr double BoundingStartLow = -2147483647.0;
 
 bool IsLine(const std::shared_ptr<TOutlineObject>& Obj)
 {
@@ -56,10 +53,10 @@ void TBoardOutlineObjectList::GetBoundingRectangle(double& xl, double& yl, doubl
 {
   if (FItems.empty())
     return;
-  xl = BoundingStartHigh;
-  yl = BoundingStartHigh;
-  xh = BoundingStartLow;
-  yh = BoundingStartLow;
+  xl = cSearchStartHigh;
+  yl = cSearchStartHigh;
+  xh = cSearchStartLow;
+  yh = cSearchStartLow;
   for (const auto& Obj : FItems)
   {
     xl = std::min(xl, Obj->X1);

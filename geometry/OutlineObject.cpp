@@ -12,12 +12,12 @@ namespace
 {
 // The arc-angle routine used for host arcs snaps end points within this many
 // host units of an axis through the centre.
-constexpr double VedidiArcAngleTolerance = 100.0;
+constexpr double cVedidiArcAngleTolerance = 100.0;
 // Gradient components closer to 0 than this count as 0, so that nearly
 // vertical lines read as vertical.
-constexpr double GradientZeroTolerance = 1e-6;
+constexpr double cGradientZeroTolerance = 1e-6;
 // Arc angles this close to 0 or 360 degrees are put on those values.
-constexpr double ArcAngleSnapTolerance = 0.01;
+constexpr double cArcAngleSnapTolerance = 0.01;
 
 double RadToDeg(double r)
 {
@@ -241,19 +241,19 @@ double TOutlineObject::CalcGradient() const
 {
   double dx = X2 - X1;
   double dy = Y2 - Y1;
-  if (SameValue(dx, 0.0, GradientZeroTolerance))
+  if (SameValue(dx, 0.0, cGradientZeroTolerance))
     dx = 0.0;
-  if (SameValue(dy, 0.0, GradientZeroTolerance))
+  if (SameValue(dy, 0.0, cGradientZeroTolerance))
     dy = 0.0;
   if (dx == 0.0)
-    return VerticalGradient;
+    return cVerticalGradient;
   return dy / dx;
 }
 
 bool TOutlineObject::CalcEquationOfLine(double& m, double& c) const
 {
   m = CalcGradient();
-  if (m == VerticalGradient)
+  if (m == cVerticalGradient)
   {
     c = 0.0;
     return false;
@@ -421,7 +421,7 @@ void TOutlineObject::CalcaluateArcCenterPointFromEndPoints()
 
 void TOutlineObject::CalculateVedidiArcAnglesUsingEndPoints()
 {
-  CalculateArcAnglesUsingEndPointsWithTolerance(VedidiArcAngleTolerance);
+  CalculateArcAnglesUsingEndPointsWithTolerance(cVedidiArcAngleTolerance);
 }
 
 double TOutlineObject::CalculateAngleOfLine() const
@@ -492,13 +492,13 @@ bool TOutlineObject::HoleFilterTest(bool aIsGreaterThan, double aHoleFilerDiamet
 
 void TOutlineObject::CorrectVedidiArcAngles()
 {
-  if (SameValue(StartAngle, 0.0, ArcAngleSnapTolerance))
+  if (SameValue(StartAngle, 0.0, cArcAngleSnapTolerance))
     StartAngle = 0.0;
-  if (SameValue(EndAngle, 0.0, ArcAngleSnapTolerance))
+  if (SameValue(EndAngle, 0.0, cArcAngleSnapTolerance))
     EndAngle = 0.0;
-  if (SameValue(StartAngle, 360.0, ArcAngleSnapTolerance))
+  if (SameValue(StartAngle, 360.0, cArcAngleSnapTolerance))
     StartAngle = 360.0;
-  if (SameValue(EndAngle, 360.0, ArcAngleSnapTolerance))
+  if (SameValue(EndAngle, 360.0, cArcAngleSnapTolerance))
     EndAngle = 360.0;
   if (EndAngle == 0.0 && StartAngle >= 0.0)
     EndAngle = 360.0;

@@ -62,7 +62,7 @@ class TObjectListOf;
 using TOutlineLists = TObjectListOf<TBoardOutlineObjectList>;
 
 /// Returned by CalcGradient for a vertical element.
-inline constexpr double VerticalGradient = 999999.0;
+inline constexpr double cVerticalGradient = 999999.0;
 
 /// One outline element. Coordinates are in the caller's unit (host units on the
 /// PCB side, metres on the SolidWorks side); angles are degrees counter-clockwise
@@ -149,7 +149,7 @@ public:
   bool ZeroLengthCheck(double aTol) const;
   void CalcRadius();
   void CalcCenterPointOfLine(double& axc, double& ayc) const;
-  /// dy / dx; VerticalGradient when dx is 0 within 1e-6.
+  /// dy / dx; cVerticalGradient when dx is 0 within 1e-6.
   double CalcGradient() const;
   bool CalcEquationOfLine(double& m, double& c) const;
   bool CalcEquationOfLineAtRightAngleThroughPoint(double px, double py, double& m, double& c) const;

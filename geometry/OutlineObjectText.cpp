@@ -9,18 +9,18 @@ using geometry_detail::ThroughFormat;
 
 namespace
 {
-const char* const CoordFormat = "0.000000000";
-const char* const AngleFormat = "0.00";
-const char* const ShowAllFormat = "0.000";
-const char* const FormattedOutputFormat = "0.0000";
+const char* const cCoordFormat = "0.000000000";
+const char* const cAngleFormat = "0.00";
+const char* const cShowAllFormat = "0.000";
+const char* const cFormattedOutputFormat = "0.0000";
 
 std::string Coord(double v)
 {
-  return FormatFloat(CoordFormat, v);
+  return FormatFloat(cCoordFormat, v);
 }
 std::string Angle(double v)
 {
-  return FormatFloat(AngleFormat, v);
+  return FormatFloat(cAngleFormat, v);
 }
 
 std::string HoleRoleText(TIdfHoleType t)
@@ -147,7 +147,7 @@ std::string TOutlineObject::GetInfo() const
 
 std::string TOutlineObject::ShowAll() const
 {
-  auto F = [](double v) { return FormatFloat(ShowAllFormat, v); };
+  auto F = [](double v) { return FormatFloat(cShowAllFormat, v); };
   std::string Result = GetElementName() + " " + F(X1) + " " + F(Y1) + " " + F(X2) + " " + F(Y2) +
                        " " + F(xc) + " " + F(yc) + " | " + F(Rad) + " " + F(StartAngle) + " " +
                        F(EndAngle) + " | " + KeepoutType + " " + LayerName;
@@ -161,7 +161,7 @@ std::string TOutlineObject::ShowAll() const
 
 std::string TOutlineObject::FormattedOutput() const
 {
-  auto F = [](double v) { return FormatFloat(FormattedOutputFormat, v); };
+  auto F = [](double v) { return FormatFloat(cFormattedOutputFormat, v); };
   std::string Result = " : " + IntToStr(LoopLabel);
   for (const std::string& Field :
        {GetElementName(), F(X1), F(Y1), F(X2), F(Y2), F(xc), F(yc), F(Rad), F(StartAngle),

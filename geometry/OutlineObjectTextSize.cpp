@@ -3,6 +3,7 @@
 #include "core/FontUtils.h"
 #include "core/GetRegInfoExt.h"
 #include "core/StringHelpers.h"
+#include "geometry/GeometryNumbers.h"
 #include "geometry/OutlineObject.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Fonts.h"
@@ -13,19 +14,17 @@
 namespace
 {
 // Settings value holding the font factor table, items "NAME=H,W" joined by "|".
-const char* const FontDataValueName = "FontData";
-const char* const DefaultFontName = "DEFAULT";
+const char* const cFontDataValueName = "FontData";
+const char* const cDefaultFontName = "DEFAULT";
 // Written when the settings hold no table.
-const char* const DefaultFontData = "DEFAULT=1.25,1.1|FORMAT=H,W|ARIAL=1.0,1.1|CANDARA=1.0,1.0|"
-                                    "TAHOMA=1.0,1.0|\"SONY SKETCH EF\"=1.1,1.2";
-const char* const UnknownFontFactors = "=1.0,1.0";
+const char* const cDefaultFontData = "DEFAULT=1.25,1.1|FORMAT=H,W|ARIAL=1.0,1.1|CANDARA=1.0,1.0|"
+                                     "TAHOMA=1.0,1.0|\"SONY SKETCH EF\"=1.1,1.2";
+const char* const cUnknownFontFactors = "=1.0,1.0";
 
-// Metres per mil (text sizes are measured in mils and handed back in metres).
-constexpr double MetresPerMil = 25.4 / 1000.0 / 1000.0;
 // TrueType text runs about two and a half average character widths per character.
-constexpr double TrueTypeLengthFactor = 2.5;
+constexpr double cTrueTypeLengthFactor = 2.5;
 // Stroke text runs about 2.1 average character widths per character.
-constexpr double StrokeLengthFactor = 2.1;
+constexpr double cStrokeLengthFactor = 2.1;
 
 /// Number of characters of a UTF-8 text (continuation bytes not counted).
 int CharacterCount(const std::string& Text)
@@ -55,7 +54,7 @@ double FactorFromField(const std::string& Field)
 /// Height of the text in mils as the font routine wants it.
 int TextSizeInMils(double TextHeightInMetres)
 {
-  const double Mils = TextHeightInMetres * 1000.0 * 1000.0 / 25.4;
+  const double Mils = TextHeightInMetres * 1000.0 * 1000.0 / cMicrometresPerMil;
   if (!(std::fabs(Mils) < 2.0e9))
     return 0;
   return static_cast<int>(Round(Mils));
@@ -71,21 +70,21 @@ void TOutlineObject::SetTextScaleFactors(const std::string& aRegKey)
 {
   TGetInfoFromRegistry Reg;
   Reg.SetKey(aRegKey);
-  std::string Table = Reg.GetStringFromRegistry(FontDataValueName);
+  std::string Table = Reg.GetStringFromRegistry(cFontDataValueName);
   if (Table.empty())
   {
-    Table = DefaultFontData;
-    Reg.SetStringInRegistry(FontDataValueName, Table);
+    Table = cDefaultFontData;
+    Reg.SetStringInRegistry(cFontDataValueName, Table);
   }
 
-  const std::string Font = FontName.empty() ? std::string(DefaultFontName) : FontName;
+  const std::string Font = FontName.empty() ? std::string(cDefaultFontName) : FontName;
   const std::string UpperFont = UpperCase(Font);
   if (Pos(UpperFont, UpperCase(Table)) == 0)
   {
     const bool NeedsQuotes =
         Font.find(',') != std::string::npos || Font.find(' ') != std::string::npos;
-    Table += "|" + (NeedsQuotes ? "\"" + Font + "\"" : Font) + UnknownFontFactors;
-    Reg.SetStringInRegistry(FontDataValueName, Table);
+    Table += "|" + (NeedsQuotes ? "\"" + Font + "\"" : Font) + cUnknownFontFactors;
+    Reg.SetStringInRegistry(cFontDataValueName, Table);
   }
 
   const std::string Value = GetValueForName(UpperCase(Table), '|', UpperFont);
@@ -97,8 +96,8 @@ void TOutlineObject::GetVedidiTtTextSize(double& aTextHeight, double& aTextLengt
 {
   TTextMetric TM;
   GetTrueTypeTextMetrics(TextSizeInMils(TextHeight), FontName, TM);
-  aTextLength = CharacterCount(Comment) * TM.tmAveCharWidth * MetresPerMil * TrueTypeLengthFactor;
-  aTextHeight = TM.tmAscent * MetresPerMil * TextHeightFactor;
+  aTextLength = CharacterCount(Comment) * TM.tmAveCharWidth * cMetresPerMil * cTrueTypeLengthFactor;
+  aTextHeight = TM.tmAscent * cMetresPerMil * TextHeightFactor;
 }
 
 void TOutlineObject::GetSwTextSize(double& aTextHeight, double& aTextLength,
@@ -106,8 +105,8 @@ void TOutlineObject::GetSwTextSize(double& aTextHeight, double& aTextLength,
 {
   TTextMetric TM;
   GetTrueTypeTextMetrics(TextSizeInMils(TextHeight), FontName, TM);
-  aTextLength = CharacterCount(Comment) * TM.tmAveCharWidth * MetresPerMil;
-  aTextHeight = TM.tmAscent * MetresPerMil;
+  aTextLength = CharacterCount(Comment) * TM.tmAveCharWidth * cMetresPerMil;
+  aTextHeight = TM.tmAscent * cMetresPerMil;
   aWidthFactor = TextWidthFactor;
 }
 
@@ -115,8 +114,8 @@ void TOutlineObject::GetVedidiStrokeTextSize(double& aTextHeight, double& aTextL
 {
   TTextMetric TM;
   GetTrueTypeTextMetrics(TextSizeInMils(TextHeight), FontName, TM);
-  aTextLength = CharacterCount(Comment) * StrokeLengthFactor * TM.tmAveCharWidth * MetresPerMil;
-  aTextHeight = TM.tmHeight * MetresPerMil;
+  aTextLength = CharacterCount(Comment) * cStrokeLengthFactor * TM.tmAveCharWidth * cMetresPerMil;
+  aTextHeight = TM.tmHeight * cMetresPerMil;
 }
 
 void TOutlineObject::GetSwTextParams(bool aTop, double& aX1, double& aY1, double& aX2, double& aY2,

@@ -2,15 +2,13 @@
 // names.
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/ChainPool.h"
+#include "geometry/GeometryNumbers.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace
 {
-// Starting values of the bounding-rectangle union (host integer range).
-constexpr double UnionStartHigh = 2147483647.0;
-constexpr double UnionStartLow = -2147483647.0;
 
 /// Kinds that are a closed outline by themselves on a silkscreen.
 bool IsClosedSilkKind(TElementType aKind)
@@ -95,7 +93,7 @@ void TBoardOutlineObjectList::ExpandCirclesByWidth()
 
 void TBoardOutlineObjectList::OutlineFromLists(const TOutlineLists& aLists)
 {
-  double xl = UnionStartHigh, yl = UnionStartHigh, xh = UnionStartLow, yh = UnionStartLow;
+  double xl = cSearchStartHigh, yl = cSearchStartHigh, xh = cSearchStartLow, yh = cSearchStartLow;
   bool Any = false;
   for (const auto& L : aLists)
   {

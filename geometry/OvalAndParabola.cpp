@@ -1,5 +1,6 @@
 // Ovals from their parallel sides or stroked ends, and SolidWorks parabolas as polylines.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/GeometryNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,11 @@
 namespace
 {
 // A polygonal oval has more lines than this.
-constexpr int KMinOvalLines = 7;
+constexpr int cMinOvalLines = 7;
 // How far the second straight side's gradient may fall below the first's.
-constexpr double KOvalGradientSlack = 0.001;
-// The relative closeness that a comparison at tolerance 0 allows.
-constexpr double KRelativeSameValue = 1e-12;
+constexpr double cOvalGradientSlack = 0.001;
 // Grid cell numbers stay exact doubles below this.
-constexpr double KLargestExactCellNumber = 1e15;
+constexpr double cLargestExactCellNumber = 1e15;
 
 /// Perpendicular bisector of a line as (m, c); a vertical bisector takes the
 /// midpoint's x as c so that two different vertical bisectors differ.
@@ -26,7 +25,7 @@ bool BisectorEquation(const TOutlineObject& aLine, double& m, double& c)
     return false;
   if (!aLine.CalcEquationOfBisector(m, c))
   {
-    if (m != VerticalGradient)
+    if (m != cVerticalGradient)
       return false;
     double mx = 0.0, my = 0.0;
     aLine.CalcCenterPointOfLine(mx, my);
@@ -66,8 +65,8 @@ bool TBoardOutlineObjectList::IsOvalShapeTest(int& aLineIndex1, int& aLineIndex2
   // tolerance of the largest value), so each line is compared with the later
   // lines of nine cells only. Cells too fine to number exactly fall back to
   // comparing every pair.
-  const double Cell = 2.0 * std::max(aTol, KRelativeSameValue * Largest);
-  const bool UseGrid = Cell > 0.0 && Largest / Cell < KLargestExactCellNumber;
+  const double Cell = 2.0 * std::max(aTol, cRelativeResolution * Largest);
+  const bool UseGrid = Cell > 0.0 && Largest / Cell < cLargestExactCellNumber;
   std::map<std::pair<double, double>, std::vector<size_t>> Cells;
   if (UseGrid)
     for (size_t k = 0; k < Lines.size(); ++k)
@@ -113,12 +112,12 @@ bool TBoardOutlineObjectList::IsOvalShapeTest(int& aLineIndex1, int& aLineIndex2
 
 bool TBoardOutlineObjectList::IsOvalShapeTestExt(double aTol)
 {
-  if (Count() <= KMinOvalLines || !ContainsLinesOnly())
+  if (Count() <= cMinOvalLines || !ContainsLinesOnly())
     return false;
   ShiftLongestLineToStartOfList();
   const int n = Count();
   const int h = n / 2;
-  if (CalcGradientOfLine(h) < CalcGradientOfLine(0) - KOvalGradientSlack)
+  if (CalcGradientOfLine(h) < CalcGradientOfLine(0) - cOvalGradientSlack)
     return false;
   double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
   if (!StartOfArcTest(1, aTol, x1, y1) || !StartOfArcTest(h + 1, aTol, x2, y2))

@@ -23,13 +23,13 @@ using TPolyFillType = ClipperLib::PolyFillType;
 using TPolyType = ClipperLib::PolyType;
 
 // Subjects and clip are both filled by the non-zero rule.
-constexpr TPolyFillType KFillRule = ClipperLib::pftNonZero;
-constexpr TPolyType KSubject = ClipperLib::ptSubject;
-constexpr TPolyType KClip = ClipperLib::ptClip;
+constexpr TPolyFillType cFillRule = ClipperLib::pftNonZero;
+constexpr TPolyType cSubject = ClipperLib::ptSubject;
+constexpr TPolyType cClip = ClipperLib::ptClip;
 
-const char* const KNoElementsText = "No elements in Polygon Clipper input data : ";
-const char* const KUnsupportedText = "Un-supported element in Polygon Clipper input data : ";
-const char* const KDebugLine = "!!! DEBUG MESSAGE !!!";
+const char* const cNoElementsText = "No elements in Polygon Clipper input data : ";
+const char* const cUnsupportedText = "Un-supported element in Polygon Clipper input data : ";
+const char* const cDebugLine = "!!! DEBUG MESSAGE !!!";
 
 /// The listing of list aIndex under two header lines, offered for copying.
 void ShowInputMessage(const char* aText, const TOutlineLists& Lists, int aIndex)
@@ -38,14 +38,14 @@ void ShowInputMessage(const char* aText, const TOutlineLists& Lists, int aIndex)
   Lists.Items(aIndex)->ShowOutlineObjectsToList(Msg);
   Msg.Insert(0, aText + Lists.Items(0)->ListName);
   Msg.Insert(1, "Index : " + IntToStr(aIndex));
-  Msg.Add(KDebugLine);
+  Msg.Add(cDebugLine);
   ShowListAndOfferCopy(Msg);
 }
 
 /// A start coordinate the integer conversion and the library's range check accept.
 bool CoordinateInRange(double v)
 {
-  return std::isfinite(v) && std::fabs(v) < KClipperCoordinateLimit;
+  return std::isfinite(v) && std::fabs(v) < cClipperCoordinateLimit;
 }
 
 bool StartPointsInRange(const TBoardOutlineObjectList& aList)
@@ -122,13 +122,13 @@ bool ValidateClipperInput(const TOutlineLists& Lists)
     const TBoardOutlineObjectList& L = *Lists.Items(i);
     if (L.IsEmpty())
     {
-      ShowInputMessage(KNoElementsText, Lists, i);
+      ShowInputMessage(cNoElementsText, Lists, i);
       continue;
     }
     // Coordinates the conversion cannot take are refused before anything is consumed.
     if (!L.ContainsLinesOnly() || !StartPointsInRange(L))
     {
-      ShowInputMessage(KUnsupportedText, Lists, i);
+      ShowInputMessage(cUnsupportedText, Lists, i);
       return false;
     }
   }
@@ -160,10 +160,10 @@ bool ClipOutlineLists(TOutlineLists& Lists, TClipType aClipType)
   Lists.Clear();
 
   ClipperLib::Clipper C;
-  C.AddPaths(Subjects, KSubject, true);
-  C.AddPath(Clip, KClip, true);
+  C.AddPaths(Subjects, cSubject, true);
+  C.AddPath(Clip, cClip, true);
   TPolygons Solution;
-  C.Execute(ToClipperClipType(aClipType), Solution, KFillRule, KFillRule);
+  C.Execute(ToClipperClipType(aClipType), Solution, cFillRule, cFillRule);
 
   if (!PolygonsToOutlineLists(Solution, Lists))
     return false;

@@ -12,12 +12,12 @@ namespace
 {
 // Arcs of one loop count as one circle when their centres and radii agree
 // with the first arc's to this fraction of its radius.
-constexpr double KSameCircleRelativeTolerance = 1e-6;
+constexpr double cSameCircleRelativeTolerance = 1e-6;
 
 // Line counts at which the start-point average and chord-length circle tests apply.
-constexpr int KMinCircleLinesByAverage = 12;
-constexpr int KMaxCircleLinesByLength = 12;
-constexpr int KCircleMadeFromLinesCount = 12;
+constexpr int cMinCircleLinesByAverage = 12;
+constexpr int cMaxCircleLinesByLength = 12;
+constexpr int cCircleMadeFromLinesCount = 12;
 
 double ArcTanDegrees(double aGradient)
 {
@@ -33,7 +33,7 @@ bool FourLines(const TBoardOutlineObjectList& aList)
 bool ArcsShareFirstCircle(const TBoardOutlineObjectList& aLoop)
 {
   const TOutlineObject& First = *aLoop.First();
-  const double Tol = std::fabs(First.Rad) * KSameCircleRelativeTolerance;
+  const double Tol = std::fabs(First.Rad) * cSameCircleRelativeTolerance;
   for (const auto& Arc : aLoop)
     if (std::fabs(Arc->xc - First.xc) > Tol || std::fabs(Arc->yc - First.yc) > Tol ||
         std::fabs(Arc->Rad - First.Rad) > Tol)
@@ -249,7 +249,7 @@ void TBoardOutlineObjectList::CalcCentroidByAverage(double& xc, double& yc) cons
 
 bool TBoardOutlineObjectList::IsCircleTestUsingStartPointAverage(double aTol) const
 {
-  if (Count() < KMinCircleLinesByAverage)
+  if (Count() < cMinCircleLinesByAverage)
     return false;
   // The bisector routine leaves its outputs alone for parallel bisectors:
   // such a shape has no centre and is not a circle.
@@ -282,7 +282,7 @@ bool TBoardOutlineObjectList::LinesToCircle()
 bool TBoardOutlineObjectList::IsCircleTestUsingLength(double aTolerance)
 {
   const int n = Count();
-  if (n == 0 || n > KMaxCircleLinesByLength)
+  if (n == 0 || n > cMaxCircleLinesByLength)
     return false;
   double Sum = 0.0;
   for (const auto& Obj : *this)
@@ -299,12 +299,12 @@ bool TBoardOutlineObjectList::IsCircleTestUsingLength(double aTolerance)
 
 bool TBoardOutlineObjectList::IsCircleMadeFromLines(double aTolerance) const
 {
-  if (Count() != KCircleMadeFromLinesCount || !ContainsLinesOnly())
+  if (Count() != cCircleMadeFromLinesCount || !ContainsLinesOnly())
     return false;
   double x0 = 0.0, y0 = 0.0;
   if (!CalcInterSectionOfBiSectors(0, 1, x0, y0))
     return false;
-  for (int k = 2; k + 1 < KCircleMadeFromLinesCount; k += 2)
+  for (int k = 2; k + 1 < cCircleMadeFromLinesCount; k += 2)
   {
     double x = 0.0, y = 0.0;
     if (!CalcInterSectionOfBiSectors(k, k + 1, x, y) ||

@@ -13,20 +13,20 @@
 namespace
 {
 // Chaining tolerance of the polygons of widened elements (host units).
-constexpr double KPolygonTolerance = 1000.0;
+constexpr double cPolygonTolerance = 1000.0;
 // Lines at most this long (host units) are dropped from united shapes.
-constexpr double KZeroLengthTolerance = 100.0;
+constexpr double cZeroLengthTolerance = 100.0;
 // Stroking of the arcs of lists that go into a union: tolerance (host units) and sweeps (degrees).
-constexpr double KStrokeTolerance = 500.0;
-constexpr double KShapeStrokeSweep = 30.0;
-constexpr double KPolygonStrokeSweep = 15.0;
+constexpr double cStrokeTolerance = 500.0;
+constexpr double cShapeStrokeSweep = 30.0;
+constexpr double cPolygonStrokeSweep = 15.0;
 // Stroking of a rigid-flex region's lists (host units).
-constexpr double KRigidFlexStrokeTolerance = 1000.0;
+constexpr double cRigidFlexStrokeTolerance = 1000.0;
 // Chaining tolerances of a TrueType text outline: a loose pass and the exact final one.
-constexpr double KTtTextTolerance = 100.0;
-constexpr double KTtTextFinalTolerance = 0.0;
+constexpr double cTtTextTolerance = 100.0;
+constexpr double cTtTextFinalTolerance = 0.0;
 // A pixel counts as ink below this grey level.
-constexpr int KInkLevel = 128;
+constexpr int cInkLevel = 128;
 
 const std::string KTrueTypeRole = "VedidiTrueTypeFontShapeId";
 const std::string KPolygonRole = "VedidiPolygonShapeId";
@@ -36,7 +36,7 @@ const std::string KStrokeFontRole = "VedidiStrokeFontShapeId";
 void DeleteZeroLengthLinesOfLists(TOutlineLists& aLists)
 {
   for (const auto& L : aLists)
-    L->DeleteZeroLengthLines(KZeroLengthTolerance);
+    L->DeleteZeroLengthLines(cZeroLengthTolerance);
 }
 
 /// Keeps the lists of aLists for which aKeep holds, in order, in one pass
@@ -68,7 +68,7 @@ void ShowUnsupportedList(const TBoardOutlineObjectList& aList)
 void ChainTextOutline(TBoardOutlineObjectList& aList, TOutlineLists& aShapes,
                       TBoardOutlineObjectList& aGaps)
 {
-  aList.CreateShapesWithErrorList(KTtTextTolerance, aShapes);
+  aList.CreateShapesWithErrorList(cTtTextTolerance, aShapes);
   if (aGaps.GetGapElements(aShapes))
     aShapes.Delete(aShapes.Count() - 1);
 }
@@ -80,7 +80,7 @@ bool TVedidiPolygonClipper::ElementsToShapes(TBoardOutlineObjectList& aList, TOu
 {
   if (aList.IsEmpty())
     return true;
-  if (!aList.ElementsToPolygons(KPolygonTolerance, Shapes) || Shapes.IsEmpty() ||
+  if (!aList.ElementsToPolygons(cPolygonTolerance, Shapes) || Shapes.IsEmpty() ||
       !UnionOutlineLists(Shapes))
     return false;
   DeleteZeroLengthLinesOfLists(Shapes);
@@ -103,7 +103,7 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
       continue;
     if (L->Count() == 1 && L->AttributeName != KSketchTextRole)
     {
-      if (!L->ElementsToPolygons(KPolygonTolerance, Shapes))
+      if (!L->ElementsToPolygons(cPolygonTolerance, Shapes))
         ShowUnsupportedList(*L);
       continue;
     }
@@ -118,7 +118,7 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
       StrokeFontTexts.Add(L);
     else
     {
-      L->StrokeArcsWithSweepAngle(KStrokeTolerance, KShapeStrokeSweep);
+      L->StrokeArcsWithSweepAngle(cStrokeTolerance, cShapeStrokeSweep);
       Shapes.Add(L);
     }
     Taken[static_cast<size_t>(i)] = true;
@@ -150,7 +150,7 @@ bool TVedidiPolygonClipper::ProcessRigidFlexPcbElements(
   TBoardOutlineObjectList::AddListToObjectList(aBoardOutline, Work);
   for (const auto& L : aPcbElements)
     TBoardOutlineObjectList::AddListToObjectList(*L, Work);
-  TBoardOutlineObjectList::StrokeObjectLists(Work, KRigidFlexStrokeTolerance);
+  TBoardOutlineObjectList::StrokeObjectLists(Work, cRigidFlexStrokeTolerance);
   const bool OutlineKept = Work.First()->ContainsLinesOnly();
   KeepLists(Work, [&](int i) { return Work.Items(i)->ContainsLinesOnly(); });
   // Without its board outline the first copper list would clip the others.
@@ -168,7 +168,7 @@ bool TVedidiPolygonClipper::ProcessPolygons(TOutlineLists& aLists, TOutlineLists
   if (aLists.IsEmpty())
     return true;
   for (int i = 1; i < aLists.Count(); ++i)
-    aLists.Items(i)->StrokeArcsWithSweepAngle(KStrokeTolerance, KPolygonStrokeSweep);
+    aLists.Items(i)->StrokeArcsWithSweepAngle(cStrokeTolerance, cPolygonStrokeSweep);
   auto H = std::make_shared<TBoardOutlineObjectList>();
   H->MoveObjectsFromList(*aLists.First());
   aLists.Delete(0);
@@ -187,7 +187,7 @@ bool TVedidiPolygonClipper::ProcessSplitPlanes(TOutlineLists& aList, TOutlineLis
   if (aList.IsEmpty())
     return true;
   for (int i = 1; i < aList.Count(); ++i)
-    aList.Items(i)->StrokeArcsWithSweepAngle(KStrokeTolerance, KPolygonStrokeSweep);
+    aList.Items(i)->StrokeArcsWithSweepAngle(cStrokeTolerance, cPolygonStrokeSweep);
   TBoardOutlineObjectList::MoveObjectsFromListsToLists(aList, Shapes);
   if (Shapes.IsEmpty())
     return false;
@@ -211,7 +211,7 @@ bool TVedidiPolygonClipper::ProcessTtTextElement(TBoardOutlineObjectList& aList,
     IntersectOutlineLists(Outlines);
   if (!Counters.IsEmpty())
     XorOutlineLists(Counters);
-  return aList.CreateShapesWithErrorList(KTtTextFinalTolerance, Shapes);
+  return aList.CreateShapesWithErrorList(cTtTextFinalTolerance, Shapes);
 }
 
 bool TVedidiPolygonClipper::BitMapToList(TBitmap& aBitMap, bool aRectangles, TOutlineLists& Shapes)
@@ -223,13 +223,13 @@ bool TVedidiPolygonClipper::BitMapToList(TBitmap& aBitMap, bool aRectangles, TOu
     int x = 0;
     while (x < aBitMap.Width)
     {
-      if (aBitMap.GreyLevel(x, Row) >= KInkLevel)
+      if (aBitMap.GreyLevel(x, Row) >= cInkLevel)
       {
         ++x;
         continue;
       }
       const int x0 = x;
-      while (x < aBitMap.Width && aBitMap.GreyLevel(x, Row) < KInkLevel)
+      while (x < aBitMap.Width && aBitMap.GreyLevel(x, Row) < cInkLevel)
         ++x;
       auto L = std::make_shared<TBoardOutlineObjectList>();
       if (aRectangles)

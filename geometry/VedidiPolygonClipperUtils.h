@@ -9,7 +9,7 @@ class TBitmap;
 /// library's range, which ends at 2^62 - 1. As a double, 2^62 - 1 is 2^62
 /// itself, so the bound is exclusive: the largest double below it, 2^62 - 512,
 /// is already whole and stays in range.
-inline constexpr double KClipperCoordinateLimit = 4611686018427387904.0;
+inline constexpr double cClipperCoordinateLimit = 4611686018427387904.0;
 
 // Boolean operations on outline lists made of closed chains of lines. The first
 // list of Lists is the clip polygon, every further list a subject polygon; only
@@ -37,7 +37,7 @@ bool ClipOutlineLists(TOutlineLists& Lists, TClipType aClipType);
 
 /// Checks the lists before clipping. An empty list is reported in a message box
 /// and passed over; a list holding anything but lines, or a start coordinate
-/// that is not finite or whose magnitude reaches KClipperCoordinateLimit, is
+/// that is not finite or whose magnitude reaches cClipperCoordinateLimit, is
 /// reported and fails the check at once. Lists is not changed.
 bool ValidateClipperInput(const TOutlineLists& Lists);
 

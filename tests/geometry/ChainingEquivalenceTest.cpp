@@ -1,4 +1,5 @@
 // Indexed chaining gives exactly the results of the plain rescan, on seeded random layers.
+#include "geometry/GeometryNumbers.h"
 #include "geometry/PcbObjectList.h"
 #include "tests/geometry/PlainScanChaining.h"
 #include "tests/geometry/RandomOutlines.h"
@@ -108,8 +109,8 @@ RandomOutlines::TLayerRecipe ExactRecipe(unsigned Seed)
 {
   RandomOutlines::TLayerRecipe r = Recipe(2000, 0.0, 0, 20, Seed);
   r.ExactJoints = true;
-  r.Origin = 3.0e8; // large coordinates: the zero tolerance is relative
-  r.RelativeNudge = 4e-13;
+  r.Origin = 3.0e8;                            // large coordinates: the zero tolerance is relative
+  r.RelativeNudge = 0.4 * cRelativeResolution; // inside the window of a zero tolerance
   return r;
 }
 

@@ -1,5 +1,6 @@
 // The picture of an outline list on the clipboard: size, mapping, drawing, the two forms and the
 // error boxes.
+#include "geometry/GeometryNumbers.h"
 #include "geometry/PcbObjectList.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/ui/sim/DialogSim.h"
@@ -18,9 +19,6 @@ using namespace ClipperTestShapes;
 
 namespace
 {
-// Host units per mil.
-constexpr double KMil = 10000.0;
-
 class ClipboardPictureTest : public ::testing::Test
 {
 protected:
@@ -42,7 +40,7 @@ protected:
 
 TEST_F(ClipboardPictureTest, ThousandMilSquareMapsOneDeviceUnitPerMilWithYUp)
 {
-  auto Square1000 = Square(0, 0, 1000 * KMil, 1000 * KMil);
+  auto Square1000 = Square(0, 0, 1000 * cHostUnitsPerMil, 1000 * cHostUnitsPerMil);
   Square1000->Colour = 0x0000FF;
   Square1000->CopyToClipboard();
 
@@ -104,13 +102,13 @@ TEST_F(ClipboardPictureTest, CirclesAreFilledEllipsesArcsRunCounterClockwiseOthe
 {
   TBoardOutlineObjectList L;
   L.Colour = 0x00FF00;
-  L.AddCircle(500 * KMil, 500 * KMil, 100 * KMil);
-  L.AddLine(0, 0, 1000 * KMil, 0);
-  L.AddText(0, 0, 0, 10 * KMil, "Arial", "Hello", false, false, false);
-  auto Slot =
-      TOutlineObject::Create(etSlot, 0, 0, 100 * KMil, 0, 50 * KMil, 0, 20 * KMil, 0, 0, false);
+  L.AddCircle(500 * cHostUnitsPerMil, 500 * cHostUnitsPerMil, 100 * cHostUnitsPerMil);
+  L.AddLine(0, 0, 1000 * cHostUnitsPerMil, 0);
+  L.AddText(0, 0, 0, 10 * cHostUnitsPerMil, "Arial", "Hello", false, false, false);
+  auto Slot = TOutlineObject::Create(etSlot, 0, 0, 100 * cHostUnitsPerMil, 0, 50 * cHostUnitsPerMil,
+                                     0, 20 * cHostUnitsPerMil, 0, 0, false);
   L.Add(Slot);
-  L.AddArc(0, 0, 0, 0, 0, 0, 200 * KMil, 0, 90);
+  L.AddArc(0, 0, 0, 0, 0, 0, 200 * cHostUnitsPerMil, 0, 90);
   L.CopyToClipboard();
 
   const auto Emf = Clipboard().EnhMetafile();
@@ -133,8 +131,10 @@ TEST_F(ClipboardPictureTest, PictureFromMilsEqualsPictureFromHostUnits)
   TOutlineLists Mils, Units;
   Mils.Add(Square(10, 20, 310, 220));
   Mils.Add(Square(-50, -50, 50, 50));
-  Units.Add(Square(10 * KMil, 20 * KMil, 310 * KMil, 220 * KMil));
-  Units.Add(Square(-50 * KMil, -50 * KMil, 50 * KMil, 50 * KMil));
+  Units.Add(Square(10 * cHostUnitsPerMil, 20 * cHostUnitsPerMil, 310 * cHostUnitsPerMil,
+                   220 * cHostUnitsPerMil));
+  Units.Add(Square(-50 * cHostUnitsPerMil, -50 * cHostUnitsPerMil, 50 * cHostUnitsPerMil,
+                   50 * cHostUnitsPerMil));
   TBoardOutlineObjectList::CopyListsToClipboard(Mils, true);
   const auto FromMils = Clipboard().EnhMetafile();
   TBoardOutlineObjectList::CopyListsToClipboard(Units, false);
@@ -157,7 +157,7 @@ TEST_F(ClipboardPictureTest, PictureFromMilsEqualsPictureFromHostUnits)
 TEST_F(ClipboardPictureTest, ThePictureReplacesWhatTheClipboardHeld)
 {
   Clipboard().SetAsText("earlier");
-  Square(0, 0, KMil, KMil)->CopyToClipboard();
+  Square(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
   EXPECT_EQ(Clipboard().Formats(), (std::vector<uint32_t>{CF_METAFILEPICT, CF_ENHMETAFILE}));
   EXPECT_FALSE(Clipboard().IsOpen());
 }
@@ -182,7 +182,7 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
   {
     SCOPED_TRACE("drawing fails");
     TFaultInjection::Arm("MetafileDraw", 2);
-    Square(0, 0, KMil, KMil)->CopyToClipboard();
+    Square(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
     ASSERT_EQ(Dialogs->Shown().size(), 1u);
     EXPECT_EQ(Dialogs->ShownTexts()[0],
               "Exception writing elements to clipboard : Metafile drawing failed");
@@ -216,7 +216,7 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
     Dialogs->ClearRecord();
     Clipboard().SetAsText("kept");
     TFaultInjection::Arm(H.Fault, 1);
-    Square(0, 0, KMil, KMil)->CopyToClipboard();
+    Square(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
     TFaultInjection::Reset();
     EXPECT_EQ(Dialogs->ShownTexts(), std::vector<std::string>{H.Message});
     EXPECT_EQ(Clipboard().Formats(), H.Formats);
@@ -228,7 +228,7 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
   {
     SCOPED_TRACE("the canvas cannot be made");
     TFaultInjection::Arm("CreateMetafileCanvas", 1);
-    Square(0, 0, KMil, KMil)->CopyToClipboard();
+    Square(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
     const auto Texts = Dialogs->ShownTexts();
     ASSERT_EQ(Texts.size(), 3u);
     EXPECT_EQ(Texts[0],

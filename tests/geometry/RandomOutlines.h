@@ -93,7 +93,7 @@ inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
     else
       for (auto& s : Sides)
       {
-        // Within the relative window of a zero tolerance (1e-12 of the value).
+        // Within the relative window of a zero tolerance (cRelativeResolution of the value).
         s->X1 += R.Origin * R.RelativeNudge * (2.0 * Unit(Rng) - 1.0);
         s->Y2 += R.Origin * R.RelativeNudge * (2.0 * Unit(Rng) - 1.0);
       }

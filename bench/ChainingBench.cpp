@@ -1,8 +1,7 @@
 // Speed of chaining large layers: CreateShapesWithErrorList and MakeListWithTolerance at 10^4 and
 // 10^5 segments.
+#include "bench/support/RandomOutlines.h"
 #include "geometry/PcbObjectList.h"
-#include "tests/geometry/PlainScanChaining.h"
-#include "tests/geometry/RandomOutlines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +72,7 @@ enum TOp
   opErrorListInOrder = 3 // opErrorList on an unshuffled layer
 };
 
-double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
+double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer)
 {
   if (aOp == opCopy)
   {
@@ -91,8 +90,7 @@ double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
     TOutlineLists Lists(true);
     TBoardOutlineObjectList Self(aLayer); // the same elements; the operation copies them itself
     const auto t0 = std::chrono::steady_clock::now();
-    const bool Ok = aPlain ? PlainScan::CreateShapesWithErrorList(Self, cTolerance, Lists)
-                           : Self.CreateShapesWithErrorList(cTolerance, Lists);
+    const bool Ok = Self.CreateShapesWithErrorList(cTolerance, Lists);
     const auto t1 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(Ok);
     return Seconds(t1 - t0);
@@ -100,19 +98,7 @@ double RunOnce(TOp aOp, const TBoardOutlineObjectList& aLayer, bool aPlain)
   TBoardOutlineObjectList Work;
   Work.AddDataFromList(aLayer); // fresh elements: the operation reverses them in place
   const auto t0 = std::chrono::steady_clock::now();
-  bool Ok;
-  if (aPlain)
-  {
-    TOutlineLists Loops(true);
-    Ok = PlainScan::CreateLoops(Work, Work, cTolerance, cTolerance, Loops);
-    if (Ok)
-    {
-      Work.AddShapesSorted(Loops);
-      Work.CountLoops();
-    }
-  }
-  else
-    Ok = Work.MakeListWithTolerance(Work, cTolerance, cTolerance);
+  const bool Ok = Work.MakeListWithTolerance(Work, cTolerance, cTolerance);
   const auto t1 = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(Ok);
   return Seconds(t1 - t0);
@@ -125,16 +111,13 @@ void Chaining(benchmark::State& state, TOp aOp)
   double Total = 0.0;
   for (auto _ : state)
   {
-    const double s = RunOnce(aOp, L, false);
+    const double s = RunOnce(aOp, L);
     state.SetIterationTime(s);
     Total += s;
   }
   const double PerRun = Total / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * L.Count());
   Measured()[{aOp, n}] = PerRun;
-  if (n == 10000 && aOp != opCopy && aOp != opErrorListInOrder)
-    // One plain rescan of the same input, for the speed-up figure.
-    state.counters["x_faster_than_plain"] = RunOnce(aOp, L, true) / PerRun;
   const auto Small = Measured().find({aOp, 10000});
   if (n == 100000 && Small != Measured().end())
     state.counters["growth_vs_1e4"] = PerRun / Small->second;

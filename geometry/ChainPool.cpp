@@ -35,24 +35,6 @@ double CellSizeFor(double aMaxAbs, double aArea, size_t aPoints, double aToleran
   return Cell;
 }
 
-// How many elements ahead a pass over scattered elements asks for them.
-constexpr size_t cPrefetchAhead = 8;
-
-void Prefetch(const TOutlineObject* e, int aForWrite)
-{
-  // The fields chaining reads and writes span the object's first two lines.
-  const char* p = reinterpret_cast<const char*>(e);
-  if (aForWrite)
-  {
-    __builtin_prefetch(p, 1);
-    __builtin_prefetch(p + 64, 1);
-  }
-  else
-  {
-    __builtin_prefetch(p, 0);
-    __builtin_prefetch(p + 64, 0);
-  }
-}
 } // namespace
 
 bool IsChainableKind(TElementType aKind, TChainFamily aFamily)
@@ -92,8 +74,6 @@ TChainPool::TChainPool(std::vector<TElement> aItems, TChainFamily aFamily, doubl
   size_t Indexed = 0;
   for (size_t p = 0; p < n; ++p)
   {
-    if (p + cPrefetchAhead < n)
-      Prefetch(FItems[p + cPrefetchAhead].get(), 0);
     FObjects[p] = FItems[p].get();
     const TOutlineObject& e = *FItems[p];
     FKinds[p] = static_cast<uint8_t>(e.Element);
@@ -196,17 +176,9 @@ void TChainPool::Update(size_t aPos)
 
 void TChainPool::Finish()
 {
-  // Pool order is memory order for a list read or copied in one go; the
-  // objects a few positions ahead are asked for while one is updated.
-  const size_t n = FState.size();
-  const auto Outdated = [this](size_t p)
-  { return (FState[p] & (cReversalMask | cPointsBit)) != 0; };
-  for (size_t p = 0; p < n && FOutdated > 0; ++p)
-  {
-    if (p + cPrefetchAhead < n && Outdated(p + cPrefetchAhead))
-      Prefetch(FObjects[p + cPrefetchAhead], 1);
+  // Pool order is memory order for a list read or copied in one go.
+  for (size_t p = 0; p < FState.size() && FOutdated > 0; ++p)
     Update(p);
-  }
 }
 
 bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aChain)
@@ -226,11 +198,6 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
   if (IsEmpty())
     return false;
   const size_t First = FFirstLive;
-  // The next chains start at the next positions left: ask for their elements now.
-  for (const size_t To = std::min(FItems.size(), First + cPrefetchAhead); FPrefetchedTo < To;
-       ++FPrefetchedTo)
-    if (!(FState[FPrefetchedTo] & cTakenBit))
-      Prefetch(FObjects[FPrefetchedTo], 0);
   Update(First); // a candidate passed over before may wait for a reversal
   const TOutlineObject& Head = *FItems[First];
   const double StartX = Head.X1;
@@ -268,8 +235,6 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
          c = FIndex.NextCandidate(e[2], e[3], QueryWindow(e[2], e[3]), c + 1, Accept, Pt))
     {
       const size_t p = static_cast<size_t>(c);
-      // The candidate's slot is read when it joins: ask for it now.
-      __builtin_prefetch(&FItems[p], 1);
       // The tests of MatchObjectAtEitherEndAndClose and of
       // MatchObjectAtEitherEndCloseGapAndCheckIfShapeIsClosed, in their order:
       // the start first, else the end (then the element is reversed).

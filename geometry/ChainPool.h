@@ -20,10 +20,11 @@ enum class TChainFamily
 /// neighbours in the given family; the others are closed by themselves.
 bool IsChainableKind(TElementType aKind, TChainFamily aFamily);
 
-/// The pool of the chain step. Elements keep their pool position for good:
-/// taking one into a chain marks it instead of erasing it, and candidates
-/// come from a spatial index over start and end points in ascending pool
-/// position, so each chain step costs about the same however large the pool.
+/// The pool of the chain step (see geometry/Chaining.md). Elements keep
+/// their pool position for good: taking one into a chain marks it instead of
+/// erasing it, and candidates come from a spatial index over start and end
+/// points in ascending pool position, so each chain step costs about the
+/// same however large the pool.
 /// The results are exactly those of rescanning the pool from its start:
 /// the first candidate in pool order whose start, or else whose end, matches
 /// the chain's end wins.
@@ -93,7 +94,6 @@ private:
   std::vector<size_t> FChain;                 // positions of the growing chain
   int FUncaught = std::uncaught_exceptions(); // exceptions in flight when made
   size_t FFirstLive = 0;
-  size_t FPrefetchedTo = 0; // chain heads are asked for up to here
   TChainFamily FFamily;
   double FTolerance;
   bool FGapClosing;

@@ -100,26 +100,6 @@ int TBoardOutlineObjectList::GetOutermostElement(const TBoardOutlineObjectList& 
   return Result;
 }
 
-namespace
-{
-// Loops of a large layer hold elements scattered through memory; the
-// passes over the loops ask for the elements of a loop this many loops
-// ahead, so that they have arrived by the time the pass reaches them.
-constexpr int cPrefetchLoopsAhead = 4;
-
-void PrefetchLoop(const TOutlineLists& Loops, int k)
-{
-  if (k >= Loops.Count())
-    return;
-  for (const auto& e : *Loops[k])
-  {
-    // The end points and the loop label may lie on different cache lines.
-    __builtin_prefetch(&e->X1);
-    __builtin_prefetch(&e->LoopLabel, 1);
-  }
-}
-} // namespace
-
 int TBoardOutlineObjectList::GetOuterLoopIndex(const TOutlineLists& Loops)
 {
   if (Loops.IsEmpty())
@@ -128,11 +108,8 @@ int TBoardOutlineObjectList::GetOuterLoopIndex(const TOutlineLists& Loops)
   double cx = 0.0;
   double cy = 0.0;
   GetListMaxPoint(*Loops[0], cx, cy);
-  for (int k = 1; k <= cPrefetchLoopsAhead; ++k)
-    PrefetchLoop(Loops, k);
   for (int k = 1; k < Loops.Count(); ++k)
   {
-    PrefetchLoop(Loops, k + cPrefetchLoopsAhead);
     double x = 0.0;
     double y = 0.0;
     GetListMaxPoint(*Loops[k], x, y);
@@ -205,11 +182,8 @@ void TBoardOutlineObjectList::SortShapes(TOutlineLists& aShapes)
 void TBoardOutlineObjectList::AddShapesSorted(TOutlineLists& aShapes)
 {
   OuterShapeToStartOfList(aShapes);
-  for (int i = 0; i < cPrefetchLoopsAhead; ++i)
-    PrefetchLoop(aShapes, i);
   for (int i = 0; i < aShapes.Count(); ++i)
   {
-    PrefetchLoop(aShapes, i + cPrefetchLoopsAhead);
     const TBoardOutlineObjectList& Shape = *aShapes[i];
     if (Shape.IsEmpty())
       continue; // no winding to read; nothing to append either

@@ -7,22 +7,27 @@
 
 #include <unordered_set>
 
+bool IsAssemblyComponentKind(TComponentKind aKind)
+{
+  switch (aKind)
+  {
+  case eComponentKind_Graphical:
+  case eComponentKind_NetTie_BOM:
+  case eComponentKind_NetTie_NoBOM:
+  case eComponentKind_Standard_NoBOM:
+    return false;
+  default:
+    return true;
+  }
+}
+
 bool IsPlaceableComponentKind(const std::shared_ptr<IPCB_Component>& aComponent)
 {
   if (!aComponent)
     return false;
   try
   {
-    switch (aComponent->GetState_ComponentKind())
-    {
-    case eComponentKind_Graphical:
-    case eComponentKind_NetTie_BOM:
-    case eComponentKind_NetTie_NoBOM:
-    case eComponentKind_Standard_NoBOM:
-      return false;
-    default:
-      return true;
-    }
+    return IsAssemblyComponentKind(aComponent->GetState_ComponentKind());
   }
   catch (const std::exception& e)
   {

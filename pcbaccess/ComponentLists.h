@@ -10,6 +10,8 @@
 inline constexpr int cListFootprints = 0;
 inline constexpr int cListComments = 1;
 
+/// False for the kinds an assembly leaves out: graphical, net-tie and standard without BOM (2-5).
+bool IsAssemblyComponentKind(TComponentKind aKind);
 /// True unless the component's kind is graphical, net-tie or standard without BOM (kinds 2-5).
 /// When reading the kind fails, a message box "Exception on place check : <message>" is shown and
 /// the component counts as placeable. False for an empty handle.

@@ -157,6 +157,8 @@ public:
   virtual bool GetState_LayerIsDisplayed(TV7_Layer aLayer) = 0;
   virtual void SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown) = 0;
   virtual std::shared_ptr<IPCB_LayerStack> GetLayerStack() = 0;
+  /// The name the host shows for a layer (captions, reports); empty for a layer the board lacks.
+  virtual std::string GetLayerDisplayName(TV7_Layer aLayer) = 0;
   virtual std::shared_ptr<IPCB_BoardOutline> GetBoardOutline() = 0;
   std::shared_ptr<IPCB_BoardOutline> BoardOutline() { return GetBoardOutline(); }
   /// Makes the host take the board shape up after it was written.

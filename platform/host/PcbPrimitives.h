@@ -164,7 +164,8 @@ public:
   virtual std::shared_ptr<IPCB_Primitive> Dimension() = 0;
 };
 
-/// An arc running counter-clockwise from the start angle to the end angle.
+/// An arc running counter-clockwise from the start angle to the end angle. Equal start and end
+/// angles make an arc of zero sweep (a point), not a full circle; a full circle runs 360 degrees.
 class IPCB_Arc : public virtual IPCB_Primitive
 {
 public:
@@ -185,6 +186,8 @@ public:
   virtual TCoord GetState_StartY() = 0;
   virtual TCoord GetState_EndX() = 0;
   virtual TCoord GetState_EndY() = 0;
+  /// The dimension object the arc is drawn for; empty for an ordinary arc.
+  virtual std::shared_ptr<IPCB_Primitive> Dimension() = 0;
 };
 
 /// Copper connection values shared by pads and vias.

@@ -258,16 +258,17 @@ TEST(DataHolderListTest, IllegalCharacterChecksCollectTheOffendingValues)
   EXPECT_EQ(Clean.ErrorList().Count(), 0);
 }
 
-TEST(DataHolderListTest, OperationsNoCallerUsesYet)
+/// A table of two lines, the second a folder under the first with a tree node.
+class DataHolderListSample : public ::testing::Test
 {
-  TTempDir Dir;
-  TDialogSimScope Dialogs;
-  TDataHolderList Table;
-  Table.LoadFromStringList(';', ListOf({"Name=R1;2", "Name=C5;3"}));
-  Table.GetRecord(1)->SetIsFolder(true);
-  Table.GetRecord(1)->SetParentIndex(0);
-  auto Node = std::make_shared<TObject>();
-  Table.GetRecord(1)->SetTreeNode(Node);
+protected:
+  DataHolderListSample()
+  {
+    Table.LoadFromStringList(';', ListOf({"Name=R1;2", "Name=C5;3"}));
+    Table.GetRecord(1)->SetIsFolder(true);
+    Table.GetRecord(1)->SetParentIndex(0);
+    Table.GetRecord(1)->SetTreeNode(Node);
+  }
 
   struct TCase
   {
@@ -275,7 +276,24 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet)
     std::function<std::string()> Run;
     std::string Expected;
   };
-  const std::vector<TCase> Cases = {
+  static void ExpectAll(const std::vector<TCase>& aCases)
+  {
+    for (const TCase& C : aCases)
+    {
+      SCOPED_TRACE(C.Name);
+      EXPECT_EQ(C.Run(), C.Expected);
+    }
+  }
+
+  TTempDir Dir;
+  TDialogSimScope Dialogs;
+  TDataHolderList Table;
+  std::shared_ptr<TObject> Node = std::make_shared<TObject>();
+};
+
+TEST_F(DataHolderListSample, ExportsWriteEveryLineInTheirOwnFormat)
+{
+  ExpectAll({
       {"DataToCsv",
        [&]
        {
@@ -303,6 +321,12 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet)
        "3"},
       {"ShowCells with names", [&] { return Table.GetRecord(0)->ShowCells(true); }, "Name=R1 | =2"},
       {"CellsToCsv", [&] { return Table.GetRecord(0)->CellsToCsv(); }, "R1,2"},
+  });
+}
+
+TEST_F(DataHolderListSample, LinesAreFoundByTreeNodeAndByCellNameAndValue)
+{
+  ExpectAll({
       {"by tree node", [&] { return IntToStr(Table.GetIndexOfLineByTreeNode(Node)); }, "1"},
       {"by absent tree node", [&] { return IntToStr(Table.GetIndexOfLineByTreeNode(nullptr)); },
        "0"},
@@ -310,6 +334,12 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet)
        [&] { return IntToStr(Table.GetIndexOfLineByCellDataNameAndValue("NAME", "c5")); }, "1"},
       {"by cell name and wrong value",
        [&] { return IntToStr(Table.GetIndexOfLineByCellDataNameAndValue("Name", "2")); }, "-1"},
+  });
+}
+
+TEST_F(DataHolderListSample, CsvFileReadsBackWhatWasSaved)
+{
+  ExpectAll({
       {"SaveToCsvFile then LoadFromCsvFile",
        [&]
        {
@@ -319,6 +349,12 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet)
          return BoolToStr(Loaded) + " " + Back.GetRecord(1)->CellsToCsv();
        },
        "True C5,3"},
+  });
+}
+
+TEST_F(DataHolderListSample, LineLoadersSplitAsTheirNamesSay)
+{
+  ExpectAll({
       {"LoadFromFormatedStringList quotes then splits at commas",
        [&]
        {
@@ -361,6 +397,12 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet)
          return Cells(L);
        },
        "=b"},
+  });
+}
+
+TEST_F(DataHolderListSample, TrimmingRemovesSpacesAndControlCharacters)
+{
+  ExpectAll({
       {"RemoveLeadingAndTrainingSpacesFromList trims every line",
        []
        {
@@ -378,6 +420,12 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet)
          return C.Val();
        },
        "v"},
+  });
+}
+
+TEST_F(DataHolderListSample, NewLineStartsAsNoFolderWithoutParentOrImage)
+{
+  ExpectAll({
       {"new line start values",
        []
        {
@@ -386,13 +434,11 @@ TEST(DataHolderListTest, OperationsNoCallerUsesYet)
                 BoolToStr(L.IsVedidiProjectFolder()) + IntToStr(L.NodeType());
        },
        "-1-1FalseFalse0"},
-  };
-  for (const TCase& C : Cases)
-  {
-    SCOPED_TRACE(C.Name);
-    EXPECT_EQ(C.Run(), C.Expected);
-  }
+  });
+}
 
+TEST_F(DataHolderListSample, ShowAllDataLinesOffersTheLinesForTheClipboard)
+{
   Dialogs->QueueButton(mrYes);
   Table.ShowAllDataLines();
   EXPECT_EQ(Dialogs->ShownTexts(),

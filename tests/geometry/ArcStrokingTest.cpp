@@ -1,6 +1,7 @@
 // Arc stroking: arcs, circles and holes into counter-clockwise lines of bounded sweep, re-chained.
 #include "RepairTestShapes.h"
 #include "geometry/PcbObjectList.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(ArcStrokingTest, ElementRoutineStrokesCircleIntoTwelveAtThirty)
 {
   TOutlineLists Lists;
   Lists.Add(std::make_shared<TBoardOutlineObjectList>());
-  auto Circle = TOutlineObject::Create(etCircle, 0, 0, 0, 0, 0, 0, 500, 0, 360, false);
+  auto Circle = OutlineElements::Centred(etCircle, 0, 0, 500, 0, 360);
   Circle->NetName = "GND";
   Circle->LayerName = "Top";
   EXPECT_EQ(Circle->ArcObjectToListInObjectList(0, 30, Lists), 1);

@@ -1,8 +1,8 @@
 // Indexed chaining gives exactly the results of the plain rescan, on seeded random layers.
+#include "bench/support/RandomOutlines.h"
 #include "geometry/GeometryNumbers.h"
 #include "geometry/PcbObjectList.h"
 #include "tests/geometry/PlainScanChaining.h"
-#include "tests/geometry/RandomOutlines.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +105,9 @@ RandomOutlines::TLayerRecipe Recipe(int Squares, double Open, int Strays, int Ci
   return r;
 }
 
-RandomOutlines::TLayerRecipe ExactRecipe(unsigned Seed)
+RandomOutlines::TLayerRecipe ExactRecipe(int Squares, unsigned Seed)
 {
-  RandomOutlines::TLayerRecipe r = Recipe(2000, 0.0, 0, 20, Seed);
+  RandomOutlines::TLayerRecipe r = Recipe(Squares, 0.0, 0, Squares / 100, Seed);
   r.ExactJoints = true;
   r.Origin = 3.0e8;                            // large coordinates: the zero tolerance is relative
   r.RelativeNudge = 0.4 * cRelativeResolution; // inside the window of a zero tolerance
@@ -126,14 +126,17 @@ RandomOutlines::TLayerRecipe WithArcTangles(RandomOutlines::TLayerRecipe r, int 
   return r;
 }
 
+// One layer of 2,000 squares (over 8,000 elements) runs every operation at
+// size; the other behaviours are per joint and show as well on 400 squares,
+// where the quadratic reference costs a twenty-fifth.
 const TCase Cases[] = {
     {"clean squares with gaps inside the tolerance", Recipe(2000, 0.0, 0, 30, 11), 1000, 1000},
-    {"gaps beyond the tolerance and strays", Recipe(2000, 0.05, 200, 30, 12), 1000, 1000},
-    {"tangles of arcs", WithArcTangles(Recipe(2000, 0.02, 50, 0, 15), 300), 1000, 1000},
-    {"many open joints, tight closing", Recipe(2000, 0.25, 400, 0, 13), 1000, 400},
-    {"exact joints at tolerance 0", ExactRecipe(14), 0, 0},
-    {"texts, bodies and pads on the corners", WithOddKinds(Recipe(2000, 0.02, 50, 20, 16), 400),
-     1000, 1000},
+    {"gaps beyond the tolerance and strays", Recipe(400, 0.05, 40, 6, 12), 1000, 1000},
+    {"tangles of arcs", WithArcTangles(Recipe(400, 0.02, 10, 0, 15), 60), 1000, 1000},
+    {"many open joints, tight closing", Recipe(400, 0.25, 80, 0, 13), 1000, 400},
+    {"exact joints at tolerance 0", ExactRecipe(400, 14), 0, 0},
+    {"texts, bodies and pads on the corners", WithOddKinds(Recipe(400, 0.02, 10, 4, 16), 80), 1000,
+     1000},
 };
 
 void PrintTo(const TCase& c, std::ostream* os)

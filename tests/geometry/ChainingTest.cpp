@@ -1,6 +1,7 @@
 // Chaining elements into loops and shapes: chain order, kinds, gap closing, "GapErrors", sorting,
 // put-back.
 #include "geometry/PcbObjectList.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -14,37 +15,10 @@
 namespace
 {
 using TElement = TBoardOutlineObjectList::TElement;
-
-TElement Line(double x1, double y1, double x2, double y2)
-{
-  return TOutlineObject::Create(etLine, x1, y1, x2, y2, 0, 0, 0, 0, 0, false);
-}
-
-TElement Kind(TElementType k, double x1, double y1, double x2, double y2)
-{
-  return TOutlineObject::Create(k, x1, y1, x2, y2, 0, 0, 0, 0, 0, false);
-}
-
-/// The four sides of an axis-aligned square, running clockwise (down the
-/// right side) when Clockwise, else counter-clockwise.
-std::vector<TElement> Square(double x0, double y0, double s, bool Clockwise = false)
-{
-  std::vector<TElement> Sides = {Line(x0, y0, x0 + s, y0), Line(x0 + s, y0, x0 + s, y0 + s),
-                                 Line(x0 + s, y0 + s, x0, y0 + s), Line(x0, y0 + s, x0, y0)};
-  if (Clockwise)
-  {
-    std::reverse(Sides.begin(), Sides.end());
-    for (auto& e : Sides)
-      e->SwapPoints();
-  }
-  return Sides;
-}
-
-void Append(TBoardOutlineObjectList& List, const std::vector<TElement>& Items)
-{
-  for (const auto& e : Items)
-    List.Add(e);
-}
+using OutlineElements::Append;
+using OutlineElements::Element;
+using OutlineElements::Line;
+using OutlineElements::SquareSides;
 
 struct TPt
 {
@@ -77,7 +51,7 @@ bool IsExactLoop(const TBoardOutlineObjectList& L)
 
 TEST(Chaining, ShapesStartWithFirstSideUnreversed)
 {
-  const std::vector<TElement> Sides = Square(0, 0, 100);
+  const std::vector<TElement> Sides = SquareSides(0, 0, 100);
   std::array<int, 4> Order = {0, 1, 2, 3};
   do
   {
@@ -175,7 +149,7 @@ TEST(Chaining, TextChainsInLoopsCylinderInShapes)
     // it chains, one closed chain of three results; where it stands alone, it
     // is a shape of its own and the two lines stay open.
     const auto Make = [&r](TBoardOutlineObjectList& L) {
-      Append(L, {Kind(r.Kind, 10, 10, 0, 0), Line(0, 0, 10, 0), Line(10, 0, 10, 10)});
+      Append(L, {Element(r.Kind, 10, 10, 0, 0), Line(0, 0, 10, 0), Line(10, 0, 10, 10)});
     };
 
     TBoardOutlineObjectList In;
@@ -202,7 +176,7 @@ TEST(Chaining, StandAloneKindsAreNeverJoinedOntoAChain)
 {
   // A circle made by AddCircle has end points (0, 0). A chain that reaches
   // the origin before closing must not take it in, though it comes first.
-  const auto Sides = Square(0, 0, 100);
+  const auto Sides = SquareSides(0, 0, 100);
   TBoardOutlineObjectList In;
   Append(In, {Sides[1], Sides[2], Sides[3]});
   In.AddCircle(500, 500, 10);
@@ -244,7 +218,7 @@ TEST(Chaining, GapErrorsHoldsOnlyTheLastOpenChain)
   {
     SCOPED_TRACE("square, then two joined lines");
     TBoardOutlineObjectList In;
-    Append(In, Square(0, 0, 100));
+    Append(In, SquareSides(0, 0, 100));
     Append(In, TwoLines());
     TOutlineLists Lists(true);
     ASSERT_TRUE(In.CreateShapesWithErrorList(1, Lists));
@@ -259,7 +233,7 @@ TEST(Chaining, GapErrorsHoldsOnlyTheLastOpenChain)
     SCOPED_TRACE("two joined lines, then square");
     TBoardOutlineObjectList In;
     Append(In, TwoLines());
-    Append(In, Square(0, 0, 100));
+    Append(In, SquareSides(0, 0, 100));
     TOutlineLists Lists(true);
     ASSERT_TRUE(In.CreateShapesWithErrorList(1, Lists));
     ASSERT_EQ(Lists.Count(), 1);
@@ -282,7 +256,7 @@ TEST(Chaining, ErrorListSkipsACandidateWhoseGapCannotClose)
   // no joint repair exists for it: it is passed over and the line later in
   // the pool is taken, its start moved onto the chain's end.
   TBoardOutlineObjectList In;
-  Append(In, {Line(0, 0, 100, 0), Kind(etRoundedRectangle, 150, 0, 0, 0), Line(150, 0, 0, 0)});
+  Append(In, {Line(0, 0, 100, 0), Element(etRoundedRectangle, 150, 0, 0, 0), Line(150, 0, 0, 0)});
   TOutlineLists Lists(true);
   ASSERT_TRUE(In.CreateShapesWithErrorList(100, Lists));
   ASSERT_GE(Lists.Count(), 1);
@@ -296,9 +270,9 @@ TEST(Chaining, ErrorListSkipsACandidateWhoseGapCannotClose)
 TEST(Chaining, CreateShapesStopsAtFirstOpenChain)
 {
   TBoardOutlineObjectList In;
-  Append(In, Square(0, 0, 100));
+  Append(In, SquareSides(0, 0, 100));
   Append(In, {Line(1000, 1000, 1200, 1000)});
-  Append(In, Square(5000, 0, 100));
+  Append(In, SquareSides(5000, 0, 100));
   In.ListName = "Board";
   TOutlineLists Lists(true);
   EXPECT_FALSE(In.CreateShapes(1, 1, Lists));
@@ -346,7 +320,7 @@ TEST(Chaining, MakeShapeNeedsExactlyOneClosedShape)
   {
     SCOPED_TRACE("a shuffled square");
     TBoardOutlineObjectList L;
-    const auto Sides = Square(0, 0, 10);
+    const auto Sides = SquareSides(0, 0, 10);
     Append(L, {Sides[2], Sides[0], Sides[3], Sides[1]});
     L.ListName = "Keep";
     ASSERT_TRUE(L.MakeShape(0.5));
@@ -360,9 +334,9 @@ TEST(Chaining, MakeShapeNeedsExactlyOneClosedShape)
 TEST(Chaining, SortShapesPutsOuterFirstCounterClockwise)
 {
   auto Inner = std::make_shared<TBoardOutlineObjectList>();
-  Append(*Inner, Square(10, 10, 10, true));
+  Append(*Inner, SquareSides(10, 10, 10, true));
   auto Outer = std::make_shared<TBoardOutlineObjectList>();
-  Append(*Outer, Square(0, 0, 100, true));
+  Append(*Outer, SquareSides(0, 0, 100, true));
   const TOutlineObject InnerFirst = *(*Inner)[0];
   const TOutlineObject OuterLast = *(*Outer)[3];
   TOutlineLists Shapes(true);
@@ -393,7 +367,7 @@ TEST(Chaining, CircleIsNeverReversedWhenSorted)
     auto C = std::make_shared<TBoardOutlineObjectList>();
     C->AddCircle(50, 50, CircleOutside ? 500 : 5);
     auto Sq = std::make_shared<TBoardOutlineObjectList>();
-    Append(*Sq, Square(0, 0, 100));
+    Append(*Sq, SquareSides(0, 0, 100));
     const TOutlineObject Before = *(*C)[0];
     TOutlineLists Shapes(true);
     Shapes.Add(Sq);
@@ -412,8 +386,8 @@ TEST(Chaining, CircleIsNeverReversedWhenSorted)
 TEST(Chaining, MakeListWithToleranceLabelsSortedLoops)
 {
   TBoardOutlineObjectList L;
-  Append(L, Square(10, 10, 10, false)); // inner, counter-clockwise
-  Append(L, Square(0, 0, 100, false));  // outer, counter-clockwise
+  Append(L, SquareSides(10, 10, 10, false)); // inner, counter-clockwise
+  Append(L, SquareSides(0, 0, 100, false));  // outer, counter-clockwise
   ASSERT_TRUE(L.MakeListWithTolerance(L, 0.5, 0.5));
   ASSERT_EQ(L.Count(), 8);
   EXPECT_EQ(L.NumLoops, 2);
@@ -426,9 +400,9 @@ TEST(Chaining, MakeListWithToleranceLabelsSortedLoops)
 TEST(Chaining, CreateLoopsPutsBackLoopsThenOpenChain)
 {
   TBoardOutlineObjectList L;
-  Append(L, Square(0, 0, 10));
-  Append(L, Square(100, 0, 10));
-  Append(L, Square(200, 0, 10));
+  Append(L, SquareSides(0, 0, 10));
+  Append(L, SquareSides(100, 0, 10));
+  Append(L, SquareSides(200, 0, 10));
   const TElement Stray = Line(1000, 1000, 1010, 1000);
   L.Add(Stray);
   std::vector<TElement> Before(L.begin(), L.end());
@@ -447,10 +421,10 @@ TEST(Chaining, CreateLoopsPutsBackLoopsThenOpenChain)
 TEST(Chaining, CreateLoopsLeavesUnreachedElementsInTheirList)
 {
   TBoardOutlineObjectList Pool;
-  Append(Pool, Square(0, 0, 10));
+  Append(Pool, SquareSides(0, 0, 10));
   const TElement Stray = Line(1000, 1000, 1010, 1000);
   Pool.Add(Stray);
-  Append(Pool, Square(100, 0, 10));
+  Append(Pool, SquareSides(100, 0, 10));
   TBoardOutlineObjectList Self;
   const TElement Old = Line(-5, -5, -6, -6);
   Self.Add(Old);
@@ -510,8 +484,8 @@ TEST(Chaining, CloseGapBetweenElementsByKinds)
   for (const TRow& r : Rows)
   {
     SCOPED_TRACE(r.Name);
-    const TElement A = Kind(r.K1, 0, 0, 10, 0);
-    const TElement B = Kind(r.K2, 12, 1, 20, 20);
+    const TElement A = Element(r.K1, 0, 0, 10, 0);
+    const TElement B = Element(r.K2, 12, 1, 20, 20);
     EXPECT_EQ(TBoardOutlineObjectList::CloseGapBetweenElements(B, A, 5), r.Ok);
     if (r.Ok)
     {
@@ -587,7 +561,7 @@ TEST(Chaining, AddThenRemoveObjectMovesOneElement)
 TEST(Chaining, ListHelpersOverShapeLists)
 {
   auto A = std::make_shared<TBoardOutlineObjectList>();
-  Append(*A, Square(0, 0, 10));
+  Append(*A, SquareSides(0, 0, 10));
   auto B = std::make_shared<TBoardOutlineObjectList>();
   B->AddLine(0, 0, 5, 0);
   TOutlineLists Lists(true);
@@ -612,9 +586,9 @@ TEST(Chaining, ListHelpersOverShapeLists)
 
   TOutlineLists Squares(true);
   auto S1 = std::make_shared<TBoardOutlineObjectList>();
-  Append(*S1, Square(0, 0, 100));
+  Append(*S1, SquareSides(0, 0, 100));
   auto S2 = std::make_shared<TBoardOutlineObjectList>();
-  Append(*S2, Square(10, 10, 10));
+  Append(*S2, SquareSides(10, 10, 10));
   Squares.Add(S2);
   Squares.Add(S1);
   TBoardOutlineObjectList Populated;
@@ -628,10 +602,10 @@ TEST(Chaining, ListHelpersOverShapeLists)
 TEST(Chaining, ShapeIsClockwiseTestReadsTheOutermostElement)
 {
   TBoardOutlineObjectList Cw;
-  Append(Cw, Square(0, 0, 10, true));
+  Append(Cw, SquareSides(0, 0, 10, true));
   EXPECT_TRUE(Cw.ShapeIsClockwiseTest());
   TBoardOutlineObjectList Ccw;
-  Append(Ccw, Square(0, 0, 10, false));
+  Append(Ccw, SquareSides(0, 0, 10, false));
   EXPECT_FALSE(Ccw.ShapeIsClockwiseTest());
   TBoardOutlineObjectList One;
   One.AddLine(0, 10, 10, 10);
@@ -648,7 +622,7 @@ TEST(Chaining, ElementMaxPointStandsForUpperRightExtent)
     TPt Max;
   };
   const TRow Rows[] = {
-      {"circle", TOutlineObject::Create(etCircle, 0, 0, 0, 0, 3, 4, 2, 0, 360, false), {5, 6}},
+      {"circle", OutlineElements::Centred(etCircle, 3, 4, 2, 0, 360), {5, 6}},
       {"arc, start and end on one vertical",
        TOutlineObject::Create(etArc, 10, 5, 10, -5, 0, 0, r, 0, 0, false),
        {r, 5}},

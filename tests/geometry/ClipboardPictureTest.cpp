@@ -7,6 +7,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/Metafile.h"
 #include "tests/geometry/ClipperTestShapes.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace ClipperTestShapes;
+using OutlineElements::Box;
 
 namespace
 {
@@ -40,7 +42,7 @@ protected:
 
 TEST_F(ClipboardPictureTest, ThousandMilSquareMapsOneDeviceUnitPerMilWithYUp)
 {
-  auto Square1000 = Square(0, 0, 1000 * cHostUnitsPerMil, 1000 * cHostUnitsPerMil);
+  auto Square1000 = Box(0, 0, 1000 * cHostUnitsPerMil, 1000 * cHostUnitsPerMil);
   Square1000->Colour = 0x0000FF;
   Square1000->CopyToClipboard();
 
@@ -129,12 +131,12 @@ TEST_F(ClipboardPictureTest, CirclesAreFilledEllipsesArcsRunCounterClockwiseOthe
 TEST_F(ClipboardPictureTest, PictureFromMilsEqualsPictureFromHostUnits)
 {
   TOutlineLists Mils, Units;
-  Mils.Add(Square(10, 20, 310, 220));
-  Mils.Add(Square(-50, -50, 50, 50));
-  Units.Add(Square(10 * cHostUnitsPerMil, 20 * cHostUnitsPerMil, 310 * cHostUnitsPerMil,
-                   220 * cHostUnitsPerMil));
-  Units.Add(Square(-50 * cHostUnitsPerMil, -50 * cHostUnitsPerMil, 50 * cHostUnitsPerMil,
-                   50 * cHostUnitsPerMil));
+  Mils.Add(Box(10, 20, 310, 220));
+  Mils.Add(Box(-50, -50, 50, 50));
+  Units.Add(Box(10 * cHostUnitsPerMil, 20 * cHostUnitsPerMil, 310 * cHostUnitsPerMil,
+                220 * cHostUnitsPerMil));
+  Units.Add(Box(-50 * cHostUnitsPerMil, -50 * cHostUnitsPerMil, 50 * cHostUnitsPerMil,
+                50 * cHostUnitsPerMil));
   TBoardOutlineObjectList::CopyListsToClipboard(Mils, true);
   const auto FromMils = Clipboard().EnhMetafile();
   TBoardOutlineObjectList::CopyListsToClipboard(Units, false);
@@ -149,7 +151,7 @@ TEST_F(ClipboardPictureTest, PictureFromMilsEqualsPictureFromHostUnits)
   // The uncalled variants draw the same picture from mils and from metres.
   Mils.First()->CopyToClipboardInputInThou();
   const auto Thou = Clipboard().EnhMetafile();
-  auto Metres = Square(10 * 2.54e-5, 20 * 2.54e-5, 310 * 2.54e-5, 220 * 2.54e-5);
+  auto Metres = Box(10 * 2.54e-5, 20 * 2.54e-5, 310 * 2.54e-5, 220 * 2.54e-5);
   Metres->CopyToClipboardInputInMeters();
   EXPECT_EQ(Clipboard().EnhMetafile()->Records, Thou->Records);
 }
@@ -157,7 +159,7 @@ TEST_F(ClipboardPictureTest, PictureFromMilsEqualsPictureFromHostUnits)
 TEST_F(ClipboardPictureTest, ThePictureReplacesWhatTheClipboardHeld)
 {
   Clipboard().SetAsText("earlier");
-  Square(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
+  Box(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
   EXPECT_EQ(Clipboard().Formats(), (std::vector<uint32_t>{CF_METAFILEPICT, CF_ENHMETAFILE}));
   EXPECT_FALSE(Clipboard().IsOpen());
 }
@@ -182,7 +184,7 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
   {
     SCOPED_TRACE("drawing fails");
     TFaultInjection::Arm("MetafileDraw", 2);
-    Square(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
+    Box(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
     ASSERT_EQ(Dialogs->Shown().size(), 1u);
     EXPECT_EQ(Dialogs->ShownTexts()[0],
               "Exception writing elements to clipboard : Metafile drawing failed");
@@ -216,7 +218,7 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
     Dialogs->ClearRecord();
     Clipboard().SetAsText("kept");
     TFaultInjection::Arm(H.Fault, 1);
-    Square(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
+    Box(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
     TFaultInjection::Reset();
     EXPECT_EQ(Dialogs->ShownTexts(), std::vector<std::string>{H.Message});
     EXPECT_EQ(Clipboard().Formats(), H.Formats);
@@ -228,7 +230,7 @@ TEST_F(ClipboardPictureTest, FailuresEndInErrorBoxesAndThePictureIsFinishedWhere
   {
     SCOPED_TRACE("the canvas cannot be made");
     TFaultInjection::Arm("CreateMetafileCanvas", 1);
-    Square(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
+    Box(0, 0, cHostUnitsPerMil, cHostUnitsPerMil)->CopyToClipboard();
     const auto Texts = Dialogs->ShownTexts();
     ASSERT_EQ(Texts.size(), 3u);
     EXPECT_EQ(Texts[0],

@@ -1,5 +1,4 @@
-// Helpers of the clipping and picture tests: squares of lines, polygons compared as normalised
-// geometry.
+// Helpers of the clipping and picture tests: polygons compared as normalised geometry.
 #pragma once
 
 #include "geometry/PcbObjectList.h"
@@ -15,25 +14,6 @@ namespace ClipperTestShapes
 {
 using TVertex = std::pair<long long, long long>;
 using TRing = std::vector<TVertex>;
-
-/// Four chained lines round (x0, y0)-(x1, y1): counter-clockwise, or clockwise when aClockwise.
-inline std::shared_ptr<TBoardOutlineObjectList> Square(double x0, double y0, double x1, double y1,
-                                                       const std::string& aName = "",
-                                                       bool aClockwise = false)
-{
-  auto L = std::make_shared<TBoardOutlineObjectList>();
-  std::vector<std::pair<double, double>> P = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  if (aClockwise)
-    std::reverse(P.begin(), P.end());
-  for (size_t i = 0; i < P.size(); ++i)
-  {
-    const auto& A = P[i];
-    const auto& B = P[(i + 1) % P.size()];
-    L->AddLine(A.first, A.second, B.first, B.second);
-  }
-  L->ListName = aName;
-  return L;
-}
 
 /// The start points of a list, rounded, as a ring that does not depend on the
 /// start vertex or the direction (the smallest of all rotations both ways).

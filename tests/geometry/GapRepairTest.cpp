@@ -134,7 +134,7 @@ TEST(GapRepairTest, GapElementsTakenFromTrailingGapErrorList)
   EXPECT_EQ(Named.ListName, "GapErrors");
 }
 
-// The repairs that nothing in the system calls, one row each.
+// Repairs of end points and gaps, one row each, named for what the repair does.
 struct RepairRow
 {
   const char* Name;
@@ -142,11 +142,11 @@ struct RepairRow
   std::function<void(TBoardOutlineObjectList&)> RunAndCheck;
 };
 
-class UncalledRepairs : public ::testing::TestWithParam<RepairRow>
+class EndPointAndGapRepairs : public ::testing::TestWithParam<RepairRow>
 {
 };
 
-TEST_P(UncalledRepairs, DoWhatTheirNameSays)
+TEST_P(EndPointAndGapRepairs, DoWhatTheirNameSays)
 {
   TBoardOutlineObjectList L;
   GetParam().Build(L);
@@ -399,6 +399,6 @@ const RepairRow RepairRows[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(GapRepairTest, UncalledRepairs, ::testing::ValuesIn(RepairRows),
+INSTANTIATE_TEST_SUITE_P(GapRepairTest, EndPointAndGapRepairs, ::testing::ValuesIn(RepairRows),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 } // namespace

@@ -1,6 +1,6 @@
 // Grouping and splitting of outline lists: shape groups, packing, nets, bodies, holes and cut-outs.
-#include "ListTestShapes.h"
 #include "geometry/PcbObjectList.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-using ListTestShapes::AddRect;
-using ListTestShapes::Rect;
-using ListTestShapes::Squares;
+using OutlineElements::AddRect;
+using OutlineElements::Rect;
+using OutlineElements::Squares;
 
 namespace
 {

@@ -1,6 +1,7 @@
 // Line measures of outline lists: gradients, lengths, bisector and line crossings, joining arcs at
 // their circles' meeting point.
 #include "geometry/PcbObjectList.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,9 @@ TEST(LineMeasures, GradientOfLineUsesItsOwnVerticalStandIn)
     double Gradient;
   };
   const TRow Rows[] = {
-      {"slope 2", TOutlineObject::Create(etLine, 0, 0, 5, 10, 0, 0, 0, 0, 0, false), 2.0},
-      {"vertical within 1e-6",
-       TOutlineObject::Create(etLine, 0, 0, 0.0000005, 10, 0, 0, 0, 0, 0, false), 1e8},
-      {"flat within 1e-6",
-       TOutlineObject::Create(etLine, 0, 0, 10, 0.0000005, 0, 0, 0, 0, 0, false), 0.0},
+      {"slope 2", OutlineElements::Line(0, 0, 5, 10), 2.0},
+      {"vertical within 1e-6", OutlineElements::Line(0, 0, 0.0000005, 10), 1e8},
+      {"flat within 1e-6", OutlineElements::Line(0, 0, 10, 0.0000005), 0.0},
       {"arc", Arc(0, 0, 10, 0, 90), 1e8},
   };
   for (const TRow& r : Rows)

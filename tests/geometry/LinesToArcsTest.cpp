@@ -216,7 +216,7 @@ TEST(LinesToArcsTest, UnStrokeHelpersRunPerShapeAndPerList)
   EXPECT_EQ(A->Count(), 1);
 }
 
-TEST(LinesToArcsTest, OvalHelpers)
+TEST(LinesToArcsTest, OvalTestExtTurnsAStrokedStadiumBackIntoTwoSidesAndTwoArcs)
 {
   // A stadium stroked at 10 degrees: two straight sides and two half circles.
   TBoardOutlineObjectList Stadium;
@@ -234,7 +234,10 @@ TEST(LinesToArcsTest, OvalHelpers)
   EXPECT_EQ(Ext.LineCount, 2);
   EXPECT_EQ(Ext.ArcCount, 2);
   EXPECT_TRUE(JointsClosed(Ext, 1e-6));
+}
 
+TEST(LinesToArcsTest, OvalTestFindsTheTwoParallelSidesOfAListOfTheGivenCount)
+{
   TBoardOutlineObjectList Sides;
   Sides.AddLine(0, -100000, 400000, -100000);
   Sides.AddLine(400000, 100000, 0, 100000);
@@ -243,6 +246,13 @@ TEST(LinesToArcsTest, OvalHelpers)
   EXPECT_EQ(i1, 0);
   EXPECT_EQ(i2, 1);
   EXPECT_FALSE(Sides.IsOvalShapeTest(i1, i2, 1e-6, 3));
+}
+
+TEST(LinesToArcsTest, OvalSidesAreJoinedByTwoHalfCirclesOnTopSideListsOnly)
+{
+  TBoardOutlineObjectList Sides;
+  Sides.AddLine(0, -100000, 400000, -100000);
+  Sides.AddLine(400000, 100000, 0, 100000);
   ASSERT_TRUE(Sides.OvalShapeLinesToArcs(0, 1, Tol));
   Sides.CountElements();
   EXPECT_EQ(Sides.LineCount, 2);

@@ -1,11 +1,11 @@
 // Outline list queries: the listing and its measures, list-of-lists helpers, TListOfOutlines.
-#include "ListTestShapes.h"
 #include "RepairTestShapes.h"
 #include "geometry/ListOfOutlines.h"
 #include "geometry/PcbObjectList.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/sim/DialogSim.h"
 #include "platform/win/Clipboard.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-using ListTestShapes::AddRect;
-using ListTestShapes::Rect;
+using OutlineElements::AddRect;
+using OutlineElements::Rect;
 using RepairTestShapes::Elements;
 using RepairTestShapes::Geometry;
 

@@ -3,6 +3,7 @@
 #include "geometry/PcbObjectList.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@ constexpr double Eps = 1e-9;
 
 std::shared_ptr<TBoardOutlineObjectList> Square(double x0, double y0, double Side)
 {
-  auto L = std::make_shared<TBoardOutlineObjectList>();
-  L->AddLine(x0, y0, x0 + Side, y0);
-  L->AddLine(x0 + Side, y0, x0 + Side, y0 + Side);
-  L->AddLine(x0 + Side, y0 + Side, x0, y0 + Side);
-  L->AddLine(x0, y0 + Side, x0, y0);
-  return L;
+  return OutlineElements::Rect(x0, y0, Side, Side);
 }
 
 TEST(OutlineListContentsTest, AddFromListCopiesThroughTheCompletingCopy)

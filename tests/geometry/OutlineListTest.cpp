@@ -108,22 +108,30 @@ TEST(OutlineListTest, AddCircleRefusesNonPositiveRadius)
   EXPECT_EQ(C->EndAngle, 360);
 }
 
-TEST(OutlineListTest, SeldomUsedAdders)
+TEST(OutlineListTest, AddPoint0PutsThePointAtTheStart)
 {
   TBoardOutlineObjectList L;
   EXPECT_EQ(L.AddPoint0(3, 4), 0);
   EXPECT_EQ(L.GetRecord(0)->X2, 0);
   EXPECT_EQ(L.GetRecord(0)->X1, 3);
+}
 
+TEST(OutlineListTest, AddHoleMakesAFullCircleWithItsPlatingAndType)
+{
+  TBoardOutlineObjectList L;
   L.AddHole(1, 2, 0.5, true, htIdfMounting);
-  const auto& H = L.GetRecord(1);
+  const auto& H = L.GetRecord(0);
   EXPECT_EQ(H->Element, etHole);
   EXPECT_TRUE(H->Plated);
   EXPECT_EQ(H->IdfHoleType, htIdfMounting);
   EXPECT_EQ(H->EndAngle, 360);
+}
 
+TEST(OutlineListTest, AddTextKeepsPositionAngleHeightAndStyle)
+{
+  TBoardOutlineObjectList L;
   L.AddText(5, 6, 30, 2.5, "Arial", "U1", true, true, false);
-  const auto& T = L.GetRecord(2);
+  const auto& T = L.GetRecord(0);
   EXPECT_EQ(T->Element, etText);
   EXPECT_EQ(T->xc, 5);
   EXPECT_EQ(T->yc, 6);
@@ -133,13 +141,17 @@ TEST(OutlineListTest, SeldomUsedAdders)
   EXPECT_TRUE(T->IsTtFont);
   EXPECT_TRUE(T->TextIsBold);
   EXPECT_FALSE(T->TextIsItalic);
+}
 
+TEST(OutlineListTest, VedidiAsciiArcIsClockwiseWhenItStartsNearTheEndOfItsAngles)
+{
+  TBoardOutlineObjectList L;
   // Start within 100 of the end computed from the angles: clockwise.
   L.AddVedidiAsciiArc(50, 1000, 7, 7, 0, 0, 1000, 0, 90);
-  EXPECT_TRUE(L.GetRecord(3)->IsCW);
-  EXPECT_EQ(L.GetRecord(3)->X2, 0);
+  EXPECT_TRUE(L.GetRecord(0)->IsCW);
+  EXPECT_EQ(L.GetRecord(0)->X2, 0);
   L.AddVedidiAsciiArc(1000, 0, 7, 7, 0, 0, 1000, 0, 90);
-  EXPECT_FALSE(L.GetRecord(4)->IsCW);
+  EXPECT_FALSE(L.GetRecord(1)->IsCW);
 }
 
 TEST(OutlineListTest, AddListPropertiesLeavesCircleCountClosedAndRigidFlexName)

@@ -1,5 +1,4 @@
-// Outline element: completion, copying, equations, transforms, output and the seldom-used
-// operations.
+// Outline element: completion, copying, equations, transforms, output, pads, holes and angles.
 #include "geometry/PcbObjectList.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -283,7 +282,7 @@ TEST(OutlineObjectTest, ElementNamesAndTexts)
             "0.0000|0.0000|||Mtg|Non-Plated");
 }
 
-TEST(OutlineObjectTest, SeldomUsedOperations)
+TEST(OutlineObjectTest, PadExpansionGrowsOnlyItsOwnKind)
 {
   auto Pad = TOutlineObject(etRectangularPad, 0, 0, 0, 0, 0, 0, 10, 0, 0, false);
   Pad.ExpandPadsRectangularPadPad(1);
@@ -296,49 +295,13 @@ TEST(OutlineObjectTest, SeldomUsedOperations)
   auto Round = TOutlineObject(etCircularPad, 0, 0, 0, 0, 0, 0, 10, 0, 0, false);
   Round.ExpandPadsCircularCopperPad(1);
   EXPECT_EQ(Round.Rad, 11);
+}
 
+TEST(OutlineObjectTest, VedidiArcAnglesSnapToTheAxisAndToAFullCircle)
+{
   auto Snap = MakeArc(1000, 50, 0, 0, 0, 0, 10, 0, 0);
   Snap.CalculateVedidiArcAnglesUsingEndPoints();
   EXPECT_EQ(Snap.StartAngle, 0) << "within 100 of the X axis";
-
-  EXPECT_NEAR(MakeLine(0, 0, 0, 5).CalculateAngleOfLine(), 90, Eps);
-  EXPECT_NEAR(MakeLine(0, 0, -1, -1).CalculateAngleOfLineExt(0), 225, Eps);
-
-  auto Box = TOutlineObject(etCircle, 0, 0, 0, 0, 5, 5, 2, 0, 0, false);
-  Box.xc = Box.yc = 0;
-  Box.CalculateCircleCentreFromBoundingRect();
-  EXPECT_EQ(Box.xc, 5);
-
-  auto Rect = TOutlineObject(etRectangle, -1, -2, 1, 2, 0, 0, 0, 90, 0, false);
-  double a1, b1, a2, b2, a3, b3, a4, b4;
-  Rect.GetRectangleVertices(a1, b1, a2, b2, a3, b3, a4, b4);
-  EXPECT_NEAR(a1, 2, Eps);
-  EXPECT_NEAR(b1, -1, Eps);
-  EXPECT_NEAR(a3, -2, Eps);
-  EXPECT_NEAR(b3, 1, Eps);
-
-  auto Neg = MakeArc(10, 0, 0, -10, 0, 0, 10, -30, -90);
-  Neg.MakeAnglesPositive();
-  EXPECT_EQ(Neg.StartAngle, 330);
-  EXPECT_EQ(Neg.EndAngle, 270);
-
-  auto ToCircle = MakeLine(0, 0, 0, 0);
-  ToCircle.PadsLineToCircle(10, 0);
-  EXPECT_EQ(ToCircle.Element, etCircle);
-  EXPECT_EQ(ToCircle.xc, 5);
-  EXPECT_EQ(ToCircle.Rad, 5);
-  auto Vertical = MakeLine(0, 0, 0, 0);
-  Vertical.PadsLineToCircle(0, 8);
-  EXPECT_EQ(Vertical.Rad, 4);
-
-  auto Dot = MakeArc(5, 5, 5, 5, 0, 0, 7, 45, 45);
-  EXPECT_TRUE(Dot.ZeroLengthArcCheck(0));
-  EXPECT_EQ(Dot.Element, etLine);
-
-  auto Hole = TOutlineObject(etHole, 0, 0, 0, 0, 0, 0, 1, 0, 360, false);
-  EXPECT_TRUE(Hole.HoleFilterTest(true, 2.5, 0));
-  EXPECT_FALSE(Hole.HoleFilterTest(false, 2.5, 0));
-  EXPECT_TRUE(Hole.HoleFilterTest(false, 2.1, 0.1));
 
   auto Corr = MakeArc(1, 0, 1, 0, 0, 0, 1, 0.005, 0);
   Corr.CorrectVedidiArcAngles();
@@ -347,12 +310,80 @@ TEST(OutlineObjectTest, SeldomUsedOperations)
   auto Corr2 = MakeArc(1, 0, 1, 0, 0, 0, 1, 10, -30);
   Corr2.CorrectVedidiArcAngles();
   EXPECT_EQ(Corr2.EndAngle, 330);
+}
+
+TEST(OutlineObjectTest, LineAnglesAreInDegreesFromTheStart)
+{
+  EXPECT_NEAR(MakeLine(0, 0, 0, 5).CalculateAngleOfLine(), 90, Eps);
+  EXPECT_NEAR(MakeLine(0, 0, -1, -1).CalculateAngleOfLineExt(0), 225, Eps);
+}
+
+TEST(OutlineObjectTest, CircleCentreAndDataComeFromItsRectangleAndCentre)
+{
+  auto Box = TOutlineObject(etCircle, 0, 0, 0, 0, 5, 5, 2, 0, 0, false);
+  Box.xc = Box.yc = 0;
+  Box.CalculateCircleCentreFromBoundingRect();
+  EXPECT_EQ(Box.xc, 5);
+
+  auto Circ = TOutlineObject(etCircle, 0, 0, 0, 0, 1, 1, 1, 0, 360, false);
+  Circ.X1 = 99;
+  Circ.CalculateCircleData();
+  EXPECT_EQ(Circ.X1, 0);
+}
+
+TEST(OutlineObjectTest, RectangleVerticesTurnWithItsAngle)
+{
+  auto Rect = TOutlineObject(etRectangle, -1, -2, 1, 2, 0, 0, 0, 90, 0, false);
+  double a1, b1, a2, b2, a3, b3, a4, b4;
+  Rect.GetRectangleVertices(a1, b1, a2, b2, a3, b3, a4, b4);
+  EXPECT_NEAR(a1, 2, Eps);
+  EXPECT_NEAR(b1, -1, Eps);
+  EXPECT_NEAR(a3, -2, Eps);
+  EXPECT_NEAR(b3, 1, Eps);
+}
+
+TEST(OutlineObjectTest, NegativeAnglesBecomePositive)
+{
+  auto Neg = MakeArc(10, 0, 0, -10, 0, 0, 10, -30, -90);
+  Neg.MakeAnglesPositive();
+  EXPECT_EQ(Neg.StartAngle, 330);
+  EXPECT_EQ(Neg.EndAngle, 270);
+}
+
+TEST(OutlineObjectTest, PadLineBecomesACircleOfItsWidthOrHeight)
+{
+  auto ToCircle = MakeLine(0, 0, 0, 0);
+  ToCircle.PadsLineToCircle(10, 0);
+  EXPECT_EQ(ToCircle.Element, etCircle);
+  EXPECT_EQ(ToCircle.xc, 5);
+  EXPECT_EQ(ToCircle.Rad, 5);
+  auto Vertical = MakeLine(0, 0, 0, 0);
+  Vertical.PadsLineToCircle(0, 8);
+  EXPECT_EQ(Vertical.Rad, 4);
+}
+
+TEST(OutlineObjectTest, ZeroLengthArcBecomesALine)
+{
+  auto Dot = MakeArc(5, 5, 5, 5, 0, 0, 7, 45, 45);
+  EXPECT_TRUE(Dot.ZeroLengthArcCheck(0));
+  EXPECT_EQ(Dot.Element, etLine);
+}
+
+TEST(OutlineObjectTest, HoleFilterAndCoordinateMatchCompareWithinTheTolerance)
+{
+  auto Hole = TOutlineObject(etHole, 0, 0, 0, 0, 0, 0, 1, 0, 360, false);
+  EXPECT_TRUE(Hole.HoleFilterTest(true, 2.5, 0));
+  EXPECT_FALSE(Hole.HoleFilterTest(false, 2.5, 0));
+  EXPECT_TRUE(Hole.HoleFilterTest(false, 2.1, 0.1));
 
   auto A = TOutlineObject(etHole, 0, 0, 0, 0, 10, 10, 1, 0, 360, false);
   auto B = TOutlineObject(etHole, 0, 0, 0, 0, 10.5, 9.5, 1, 0, 360, false);
   EXPECT_TRUE(A.CoordsMatch(B, 0.5));
   EXPECT_FALSE(A.CoordsMatch(B, 0.4));
+}
 
+TEST(OutlineObjectTest, ParabolaAxisAngleAndSegmentCount)
+{
   auto Para = MakeLine(0, 0, 10, 0);
   Para.StartAngle = 0; // axis point (0, 5) about the vertex (0, 0)
   Para.EndAngle = 5;
@@ -360,7 +391,10 @@ TEST(OutlineObjectTest, SeldomUsedOperations)
   EXPECT_EQ(Para.ParabolaSegmentCount(3), 3);
   EXPECT_EQ(Para.ParabolaSegmentCount(100), 1);
   EXPECT_EQ(Para.ParabolaSegmentCount(0), 1);
+}
 
+TEST(OutlineObjectTest, LoopLabelClearsAndPointsRoundHalfToEven)
+{
   auto Label = MakeLine(0, 0, 1, 1);
   Label.LoopLabel = 9;
   Label.SetLoopLabelToZero();
@@ -372,17 +406,18 @@ TEST(OutlineObjectTest, SeldomUsedOperations)
   EXPECT_EQ(Rounded.Y1, 2);
   EXPECT_EQ(Rounded.X2, 2);
   EXPECT_EQ(Rounded.Y2, 0);
+}
 
+TEST(OutlineObjectTest, SwappingALineExchangesItsEndsAndFlipsTheDirection)
+{
   auto Swapped = MakeLine(0, 0, 10, 0);
   Swapped.SwapPoints();
   EXPECT_EQ(Swapped.X1, 10);
   EXPECT_TRUE(Swapped.IsCW);
+}
 
-  auto Circ = TOutlineObject(etCircle, 0, 0, 0, 0, 1, 1, 1, 0, 360, false);
-  Circ.X1 = 99;
-  Circ.CalculateCircleData();
-  EXPECT_EQ(Circ.X1, 0);
-
+TEST(OutlineObjectTest, ArcRadiusFromItsStartAndSolidWorksDirection)
+{
   auto Arc = MakeArc(3, 4, 0, 5, 0, 0, 1, 0, 0);
   Arc.CalcRadius();
   EXPECT_EQ(Arc.Rad, 5);

@@ -1,7 +1,7 @@
 // Pad, hole and body shapes: cylinder planes and positions, the pad builders, outline helpers.
-#include "ListTestShapes.h"
 #include "geometry/PcbObjectList.h"
 #include "platform/ui/sim/DialogSim.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-using ListTestShapes::AddRect;
-using ListTestShapes::Rect;
+using OutlineElements::AddRect;
+using OutlineElements::Rect;
 
 namespace
 {
@@ -87,7 +87,7 @@ TEST(CylinderBodyTest, CentreAndPlaneOffsetOnEachPlaneAndSide)
   {
     SCOPED_TRACE(c.Name);
     TBoardOutlineObjectList L;
-    L.Add(TOutlineObject::Create(etCylinder, 0, 0, 0, 0, 10, 20, 3, 0, 0, false));
+    L.Add(OutlineElements::Centred(etCylinder, 10, 20, 3));
     L.GetRecord(0)->WidthOrHeight = 40;
     L.BodyBasePlaneId = c.Plane;
     L.offset = c.Offset;
@@ -103,7 +103,7 @@ TEST(CylinderBodyTest, CentreAndPlaneOffsetOnEachPlaneAndSide)
 TEST(CylinderBodyTest, SphereBecomesHalfCircleAndDiameter)
 {
   TBoardOutlineObjectList L;
-  L.Add(TOutlineObject::Create(etSphere, 0, 0, 0, 0, 5, 5, 10, 0, 0, false));
+  L.Add(OutlineElements::Centred(etSphere, 5, 5, 10));
   ASSERT_TRUE(L.ConvertSphereToElements());
   ASSERT_EQ(L.Count(), 2);
   const auto& Arc = *L.GetRecord(0);

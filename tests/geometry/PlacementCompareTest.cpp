@@ -278,7 +278,7 @@ TEST(PlacementCompare, AppendedCopyHoldsTheAssemblyPlacementAsABaseRecord)
   EXPECT_EQ(Pcb.Count(), 1);
 }
 
-TEST(PlacementCompare, SamePairCompareHelpers)
+TEST(PlacementCompare, DesignatorAndFootprintMustMatchExactly)
 {
   TIdfPartPlacementObjectList L;
   Fill(L, {{"R1", "0603"}});
@@ -289,10 +289,24 @@ TEST(PlacementCompare, SamePairCompareHelpers)
   EXPECT_TRUE(L.CompareDesAndFootprint(0, *Same));
   EXPECT_FALSE(L.CompareDesAndFootprint(0, *OtherFp));
   EXPECT_FALSE(L.CompareDesAndFootprint(0, *OtherCase));
+}
+
+TEST(PlacementCompare, DesignatorAndPackageNameIgnoreTheFootprint)
+{
+  TIdfPartPlacementObjectList L;
+  Fill(L, {{"R1", "0603"}});
+  const auto OtherFp = Rec("R1", "0603");
+  OtherFp->fFootprint = "0603 ";
   EXPECT_TRUE(L.CompareDesAndPackageName(0, *OtherFp));
   OtherFp->FPackageName = "0603a";
   EXPECT_FALSE(L.CompareDesAndPackageName(0, *OtherFp));
+}
 
+TEST(PlacementCompare, CompareObjectsNotesAnOffsetThatDiffers)
+{
+  TIdfPartPlacementObjectList L;
+  Fill(L, {{"R1", "0603"}});
+  const auto Same = Rec("R1", "0603");
   const auto Off = Rec("R1", "0603");
   Off->FIdfOffset = 1;
   EXPECT_FALSE(L.CompareObjects(0, *Off, cTol));

@@ -5,6 +5,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/Fonts.h"
 #include "tests/geometry/ClipperTestShapes.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace ClipperTestShapes;
+using OutlineElements::Box;
 
 namespace
 {
@@ -28,11 +30,11 @@ protected:
   TOutlineLists TwoSquares()
   {
     TOutlineLists Lists;
-    First = Square(0, 0, 10, 10, "Clip");
+    First = Box(0, 0, 10, 10, "Clip");
     First->AttributeName = "Attr";
     First->Colour = 0x00FF00;
     First->Top = false;
-    Second = Square(5, 5, 15, 15, "Subject");
+    Second = Box(5, 5, 15, 15, "Subject");
     Lists.Add(First);
     Lists.Add(Second);
     return Lists;
@@ -84,8 +86,8 @@ TEST_F(PolygonClipperTest, SquaresTouchingAtACornerComeBackAsTwoLists)
   // Whether the library returns one polygon through the shared corner or two,
   // every closed shape becomes a list of its own.
   TOutlineLists Lists;
-  Lists.Add(Square(0, 0, 10, 10, "A"));
-  Lists.Add(Square(10, 10, 20, 20, "B"));
+  Lists.Add(Box(0, 0, 10, 10, "A"));
+  Lists.Add(Box(10, 10, 20, 20, "B"));
   EXPECT_TRUE(UnionOutlineLists(Lists));
   EXPECT_EQ(NormalisedLists(Lists),
             (std::vector<TRing>{RingOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
@@ -97,7 +99,7 @@ TEST_F(PolygonClipperTest, SquaresTouchingAtACornerComeBackAsTwoLists)
 TEST_F(PolygonClipperTest, OneListAloneIntersectsToNothing)
 {
   TOutlineLists Lists;
-  Lists.Add(Square(0, 0, 10, 10));
+  Lists.Add(Box(0, 0, 10, 10));
   EXPECT_TRUE(IntersectOutlineLists(Lists));
   EXPECT_TRUE(Lists.IsEmpty());
   TOutlineLists None;
@@ -110,9 +112,9 @@ TEST_F(PolygonClipperTest, ClockwiseAndCounterClockwiseSubjectsUniteTheSame)
   for (bool CW : {false, true})
   {
     TOutlineLists Lists;
-    Lists.Add(Square(0, 0, 10, 10));
-    Lists.Add(Square(5, 5, 15, 15, "", CW));
-    Lists.Add(Square(20, 0, 30, 10, "", !CW));
+    Lists.Add(Box(0, 0, 10, 10));
+    Lists.Add(Box(5, 5, 15, 15, "", CW));
+    Lists.Add(Box(20, 0, 30, 10, "", !CW));
     EXPECT_TRUE(UnionOutlineLists(Lists));
     Results.push_back(NormalisedLists(Lists));
   }
@@ -123,7 +125,7 @@ TEST_F(PolygonClipperTest, ClockwiseAndCounterClockwiseSubjectsUniteTheSame)
 TEST_F(PolygonClipperTest, CoordinatesRoundHalvesToEven)
 {
   TOutlineLists Lists;
-  Lists.Add(Square(0.5, 1.5, 11.5, 10.5));
+  Lists.Add(Box(0.5, 1.5, 11.5, 10.5));
   EXPECT_TRUE(UnionOutlineLists(Lists));
   EXPECT_EQ(NormalisedLists(Lists),
             std::vector<TRing>{RingOf({{0, 2}, {12, 2}, {12, 10}, {0, 10}})});
@@ -174,7 +176,7 @@ TEST_F(PolygonClipperTest, TheLargestCoordinatesBelowTwoToTheSixtySecondAreClipp
   const long long F = (1LL << 62) - 512; // the largest double below 2^62
   const double Far = static_cast<double>(F);
   TOutlineLists Lists;
-  Lists.Add(Square(-Far, -Far, Far, Far));
+  Lists.Add(Box(-Far, -Far, Far, Far));
   EXPECT_TRUE(UnionOutlineLists(Lists));
   EXPECT_EQ(NormalisedLists(Lists),
             std::vector<TRing>{RingOf({{-F, -F}, {F, -F}, {F, F}, {-F, F}})});
@@ -249,13 +251,13 @@ TEST_F(PolygonClipperTest, SingleElementListsAreWidenedAndStayInTheInput)
 
 TEST_F(PolygonClipperTest, HeldListsFollowTheUnionInRoleOrder)
 {
-  auto Stroke = WithRole(Square(0, 0, 1, 1, "stroke"), "VedidiStrokeFontShapeId");
-  auto Sketch = WithRole(Square(0, 0, 1, 1, "sketch"), "VedidiSketchTextId");
-  auto TrueType = WithRole(Square(0, 0, 1, 1, "truetype"), "VedidiTrueTypeFontShapeId");
-  auto Polygon = WithRole(Square(0, 0, 1, 1, "polygon"), "VedidiPolygonShapeId");
+  auto Stroke = WithRole(Box(0, 0, 1, 1, "stroke"), "VedidiStrokeFontShapeId");
+  auto Sketch = WithRole(Box(0, 0, 1, 1, "sketch"), "VedidiSketchTextId");
+  auto TrueType = WithRole(Box(0, 0, 1, 1, "truetype"), "VedidiTrueTypeFontShapeId");
+  auto Polygon = WithRole(Box(0, 0, 1, 1, "polygon"), "VedidiPolygonShapeId");
   // Big enough to survive the removal of lines up to 100 units long.
-  auto CaseDiffers = WithRole(Square(0, 0, 10000, 10000, "other"), "vedidipolygonshapeid");
-  auto Other = WithRole(Square(5000, 5000, 15000, 15000, "other2"), "Copper");
+  auto CaseDiffers = WithRole(Box(0, 0, 10000, 10000, "other"), "vedidipolygonshapeid");
+  auto Other = WithRole(Box(5000, 5000, 15000, 15000, "other2"), "Copper");
   TOutlineLists aList, Shapes;
   for (const auto& L : {Stroke, Sketch, TrueType, Polygon, CaseDiffers, Other})
     aList.Add(L);
@@ -309,7 +311,7 @@ TEST_F(PolygonClipperTest, SplitPlaneRegionsAreCutToThePlaneOutline)
   {
     SCOPED_TRACE("the plane outline alone");
     TOutlineLists aList, Shapes;
-    aList.Add(Square(0, 0, 10, 10));
+    aList.Add(Box(0, 0, 10, 10));
     EXPECT_TRUE(Clipper.ProcessSplitPlanes(aList, Shapes));
     EXPECT_TRUE(aList.IsEmpty());
     EXPECT_TRUE(Shapes.IsEmpty());
@@ -319,9 +321,9 @@ TEST_F(PolygonClipperTest, SplitPlaneRegionsAreCutToThePlaneOutline)
 TEST_F(PolygonClipperTest, RigidFlexCopperIsCutToTheBoardOutline)
 {
   TVedidiPolygonClipper Clipper;
-  const auto Board = Square(0, 0, 10, 10, "Board");
+  const auto Board = Box(0, 0, 10, 10, "Board");
   TOutlineLists Copper;
-  Copper.Add(Square(5, 5, 15, 15, "Copper"));
+  Copper.Add(Box(5, 5, 15, 15, "Copper"));
   TOutlineLists Shapes;
   EXPECT_TRUE(Clipper.ProcessRigidFlexPcbElements(*Board, Copper, Shapes));
   EXPECT_EQ(NormalisedLists(Shapes),
@@ -338,8 +340,8 @@ TEST_F(PolygonClipperTest, RigidFlexWithoutAUsableBoardOutlineGivesFalseAndAddsN
   TBoardOutlineObjectList Board;
   Board.AddArc(0, 0, 0, 0, 0, 0, 100, 0, 90);
   TOutlineLists Copper;
-  Copper.Add(Square(0, 0, 10, 10, "Copper A"));
-  Copper.Add(Square(5, 5, 15, 15, "Copper B"));
+  Copper.Add(Box(0, 0, 10, 10, "Copper A"));
+  Copper.Add(Box(5, 5, 15, 15, "Copper B"));
   TOutlineLists Shapes;
   EXPECT_FALSE(Clipper.ProcessRigidFlexPcbElements(Board, Copper, Shapes));
   EXPECT_TRUE(Shapes.IsEmpty());
@@ -352,7 +354,7 @@ TEST_F(PolygonClipperTest, FirstPolygonListGoesToTheFrontInEveryOutcome)
   {
     SCOPED_TRACE("the only list");
     TOutlineLists aList, Shapes;
-    auto Only = Square(0, 0, 10, 10, "Pour");
+    auto Only = Box(0, 0, 10, 10, "Pour");
     const auto E0 = Only->GetRecord(0);
     aList.Add(Only);
     EXPECT_TRUE(Clipper.ProcessPolygons(aList, Shapes));
@@ -365,9 +367,9 @@ TEST_F(PolygonClipperTest, FirstPolygonListGoesToTheFrontInEveryOutcome)
   {
     SCOPED_TRACE("first list and pieces that unite");
     TOutlineLists aList, Shapes;
-    aList.Add(Square(100, 100, 110, 110, "Pour"));
-    aList.Add(Square(0, 0, 10, 10, "A"));
-    aList.Add(Square(5, 5, 15, 15, "B"));
+    aList.Add(Box(100, 100, 110, 110, "Pour"));
+    aList.Add(Box(0, 0, 10, 10, "A"));
+    aList.Add(Box(5, 5, 15, 15, "B"));
     EXPECT_TRUE(Clipper.ProcessPolygons(aList, Shapes));
     ASSERT_EQ(Shapes.Count(), 2);
     EXPECT_EQ(Normalised(*Shapes.Items(0)),
@@ -377,8 +379,8 @@ TEST_F(PolygonClipperTest, FirstPolygonListGoesToTheFrontInEveryOutcome)
   {
     SCOPED_TRACE("a union that fails");
     TOutlineLists aList, Shapes;
-    aList.Add(Square(100, 100, 110, 110, "Pour"));
-    auto Bad = Square(0, 0, 10, 10, "A");
+    aList.Add(Box(100, 100, 110, 110, "Pour"));
+    auto Bad = Box(0, 0, 10, 10, "A");
     Bad->AddText(0, 0, 0, 10, "Arial", "T", false, false, false);
     aList.Add(Bad);
     Dialogs->QueueButton(mrNo); // do not copy the validation message
@@ -395,8 +397,8 @@ TEST_F(PolygonClipperTest, TrueTypeTextIsChainedExactlyIntoShapes)
 {
   TVedidiPolygonClipper Clipper;
   TBoardOutlineObjectList Glyph;
-  Glyph.AddDataFromList(*Square(0, 0, 1000, 2000));
-  Glyph.AddDataFromList(*Square(200, 200, 800, 1800, "", true));
+  Glyph.AddDataFromList(*Box(0, 0, 1000, 2000));
+  Glyph.AddDataFromList(*Box(200, 200, 800, 1800, "", true));
   TOutlineLists Shapes;
   EXPECT_TRUE(Clipper.ProcessTtTextElement(Glyph, Shapes));
   EXPECT_EQ(Shapes.Count(), 2);

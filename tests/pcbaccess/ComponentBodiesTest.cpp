@@ -5,6 +5,7 @@
 #include "platform/host/HostError.h"
 #include "platform/host/sim/SimPcb.h"
 #include "tests/support/GlobalStateFixture.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -290,7 +291,7 @@ TEST_F(ComponentBodiesTest, CylinderPlaneTable)
     list.CylRx = 90;
     list.CylRy = 10;
     list.CylRz = 20;
-    auto element = TOutlineObject::Create(etCylinder, 0, 0, 0, 0, c.Cx, c.Cy, 10000, 0, 0, false);
+    auto element = OutlineElements::Centred(etCylinder, c.Cx, c.Cy, 10000);
     element->WidthOrHeight = 4000;
     list.Add(element);
 
@@ -321,7 +322,7 @@ TEST_F(ComponentBodiesTest, CylinderPutsTheLocationBackAfterAnErrorAndSkipsAFlat
   auto footprint = OpenLibrary();
   TBoardOutlineObjectList list;
   list.BodyBasePlaneId = "xy";
-  auto element = TOutlineObject::Create(etCylinder, 0, 0, 0, 0, 0, 0, 10000, 0, 0, false);
+  auto element = OutlineElements::Centred(etCylinder, 0, 0, 10000);
   element->WidthOrHeight = 4000;
   list.Add(element);
   footprint->RefuseWith = "add refused";
@@ -344,7 +345,7 @@ TEST_F(ComponentBodiesTest, SphereStandsTheFootprintAtItsLowerLeftWhileMade)
   list.ListName = "Ball";
   list.offset = 300;
   list.Colour = 0x0000FF00;
-  list.Add(TOutlineObject::Create(etSphere, 0, 0, 0, 0, 3000, 0, 5000, 0, 0, false));
+  list.Add(OutlineElements::Centred(etSphere, 3000, 0, 5000));
   auto body = AddSphereBodyToLibComponent(footprint, list);
   ASSERT_TRUE(body);
   ASSERT_EQ(footprint->LocationsAtAdd.size(), 1u);

@@ -5,6 +5,7 @@
 #include "pcbaccess/BoardCollectors.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +78,9 @@ TEST_F(LayerTracksTest, PlacedListReadsBackAsTheSameGeometryLessTheOrigin)
 {
   TBoardOutlineObjectList placed;
   placed.AddLine(1000, 2000, 5000, 2000);
-  placed.Add(TOutlineObject::Create(etArc, 0, 0, 0, 0, 5000, 3000, 1000, 270, 360, false));
+  placed.Add(OutlineElements::Centred(etArc, 5000, 3000, 1000, 270, 360));
   placed.Add(TOutlineObject::Create(etArc, 6000, 3000, 5000, 4000, 5000, 3000, 1000, 0, 90, true));
-  placed.Add(TOutlineObject::Create(etCircle, 0, 0, 0, 0, 3000, 3000, 400, 0, 360, false));
+  placed.Add(OutlineElements::Centred(etCircle, 3000, 3000, 400, 0, 360));
   PlaceOutlineListAsTracks(Board, placed, eV6_TopLayer);
   // The clockwise arc was turned round in the caller's list.
   EXPECT_FALSE(placed.Items(2)->IsCW);
@@ -118,7 +119,7 @@ TEST_F(LayerTracksTest, WideTracksTakeTheirElementsWidthAndOtherKindsOnlyStepThe
   TBoardOutlineObjectList list;
   list.AddLine(0, 0, 100, 0);
   list.Items(0)->WidthOrHeight = 2500.5;
-  list.Add(TOutlineObject::Create(etRectangle, 0, 0, 10, 10, 0, 0, 0, 0, 0, false));
+  list.Add(OutlineElements::Element(etRectangle, 0, 0, 10, 10));
   list.AddText(0, 0, 0, 100, "Arial", "T", false, false, false);
   PlaceOutlineListAsWideTracks(Board, list, eV6_BottomLayer);
   ASSERT_EQ(Board->ObjectCount(), 1);

@@ -6,6 +6,7 @@
 #include "platform/host/HostError.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "tests/support/HostSimFixture.h"
+#include "tests/support/OutlineElements.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_F(PlaceOutlineTest, RectanglesAndTextsAreSkippedButStepTheProgress)
   TBoardOutlineObjectList list;
   list.ListName = "Outline";
   list.AddLine(0, 0, 100, 0);
-  list.Add(TOutlineObject::Create(etRectangle, 0, 0, 10, 10, 0, 0, 0, 0, 0, false));
+  list.Add(OutlineElements::Element(etRectangle, 0, 0, 10, 10));
   list.AddText(0, 0, 0, 100, "Arial", "T", false, false, false);
   list.AddLine(100, 0, 100, 100);
   PlaceOutlineListOnBoard(Board, list, TopLayerV7(), false, false, true, 10);
@@ -116,7 +117,7 @@ TEST_F(PlaceOutlineTest, KeepOutMarkingLiesBetweenBeginAndEndModify)
 {
   TBoardOutlineObjectList list;
   list.AddLine(0, 0, 100, 0);
-  list.Add(TOutlineObject::Create(etCircle, 0, 0, 0, 0, 50, 50, 20, 0, 360, false));
+  list.Add(OutlineElements::Centred(etCircle, 50, 50, 20, 0, 360));
   PlaceOutlineListOnBoard(Board, list, V6LayerToV7Layer(eV6_KeepOutLayer), false, true, false, 10);
   EXPECT_EQ(Trail(), (std::vector<std::string>{"pcb-preprocess", "message 1", "message 3",
                                                "message 1", "message 3", "pcb-postprocess"}));
@@ -219,7 +220,7 @@ TEST_F(PlaceOutlineTest, PadFromOutlineIsRoundWithAHoleOfItsKind)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.Name);
-    auto obj = TOutlineObject::Create(etCircle, 0, 0, 0, 0, 100, 200, 5000, 0, 360, false);
+    auto obj = OutlineElements::Centred(etCircle, 100, 200, 5000, 0, 360);
     obj->X1 = 3501.5; // halves go to the even neighbour
     obj->Y1 = 2500.5;
     obj->StartAngle = 30;
@@ -301,14 +302,14 @@ TEST_F(PlaceOutlineTest, RegionWithoutLoopZeroIsNotAdded)
 
 TEST_F(PlaceOutlineTest, OffsetRoutinesMoveTheElementByTheOrigin)
 {
-  auto line = TOutlineObject::Create(etLine, 0, 0, 100, 0, 0, 0, 0, 0, 0, false);
+  auto line = OutlineElements::Line(0, 0, 100, 0);
   auto track = AddOffsetTrackFromOutline(Board, *line, 7, TopLayerV7());
   ASSERT_TRUE(track);
   EXPECT_EQ(track->GetState_X1(), 1000);
   EXPECT_EQ(track->GetState_Y2(), 2000);
   EXPECT_EQ(line->X1, 1000);
 
-  auto circle = TOutlineObject::Create(etCircle, 0, 0, 0, 0, 10, 20, 30, 0, 360, false);
+  auto circle = OutlineElements::Centred(etCircle, 10, 20, 30, 0, 360);
   auto arc = AddOffsetCircleFromOutline(Board, *circle, 7, TopLayerV7());
   ASSERT_TRUE(arc);
   EXPECT_EQ(arc->GetState_CenterX(), 1010);
@@ -328,7 +329,7 @@ TEST_F(PlaceOutlineTest, OffsetRoutinesMoveTheElementByTheOrigin)
 TEST_F(PlaceOutlineTest, ComponentRoutinesAddTheLocationAndLeaveTheElement)
 {
   auto component = Board->addComponent("U1", "SO8", 5000, 6000);
-  auto line = TOutlineObject::Create(etLine, 0, 0, 100.5, 0, 0, 0, 0, 0, 0, false);
+  auto line = OutlineElements::Line(0, 0, 100.5, 0);
   auto track = AddComponentTrackFromOutline(component, *line, 9, TopLayerV7());
   ASSERT_TRUE(track);
   EXPECT_EQ(track->GetState_X1(), 5000);

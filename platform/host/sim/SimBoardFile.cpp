@@ -171,8 +171,8 @@ TFields TextFields(bool aWithCommon)
   return fields;
 }
 
-/// The fields of a kind in the order they are written; the net, the track's dimension and the
-/// component's texts and children are handled beside the table.
+/// The fields of a kind in the order they are written; the net, the track's and arc's dimension and
+/// the component's texts and children are handled beside the table.
 TFields FieldsOf(TObjectId aKind)
 {
   TFields fields = CommonFields();
@@ -497,12 +497,18 @@ struct TBoardReader
       object->Net = Board.addNet(TReader::String(*net, aPath + ".net"));
     if (kind == ePadObject)
       ReadPadStack(static_cast<TSimPad&>(*object), aJson, aPath, known);
-    if (kind == eTrackObject)
+    if (kind == eTrackObject || kind == eArcObject)
     {
       known.insert("dimension");
       if (auto it = aJson.find("dimension");
           it != aJson.end() && TReader::Bool(*it, aPath + ".dimension"))
-        static_cast<TSimTrack&>(*object).DimensionObject = std::make_shared<TSimDimension>();
+      {
+        auto dimension = std::make_shared<TSimDimension>();
+        if (kind == eTrackObject)
+          static_cast<TSimTrack&>(*object).DimensionObject = dimension;
+        else
+          static_cast<TSimArc&>(*object).DimensionObject = dimension;
+      }
     }
     if (kind == eComponentObject)
     {
@@ -685,6 +691,8 @@ struct TBoardWriter
     if (auto net = aObject.Net)
       json["net"] = net->GetState_Name();
     if (auto* track = dynamic_cast<TSimTrack*>(&aObject); track && track->DimensionObject)
+      json["dimension"] = true;
+    if (auto* arc = dynamic_cast<TSimArc*>(&aObject); arc && arc->DimensionObject)
       json["dimension"] = true;
     if (auto* component = dynamic_cast<TSimComponent*>(&aObject))
     {

@@ -8,8 +8,10 @@ TSimHost::TSimHost()
     : FCtx(std::make_shared<TSimContext>()), FClient(std::make_shared<TSimClient>(FCtx))
 {
   FPcb = std::dynamic_pointer_cast<TSimPcbServer>(FClient->DocumentModules.front());
-  // The PCB editor answers "PCB:Jump" by moving the current board's cursor.
-  FClient->ProcessLauncher = std::make_shared<TSimPcbProcessLauncher>(FCtx);
+  // The PCB editor answers "PCB:Jump" (the cursor) and "PCB:DeSelect" (the selection).
+  auto launcher = std::make_shared<TSimPcbProcessLauncher>(FCtx);
+  launcher->Server = FPcb;
+  FClient->ProcessLauncher = launcher;
   // Weak: the workspace lives inside the client and must not keep it alive.
   std::weak_ptr<TSimClient> client = FClient;
   FClient->Workspace->NewDocument =

@@ -234,8 +234,33 @@ void TSimPcbProcessLauncher::RunProcess(const std::string& aProcess, const std::
                                         const std::shared_ptr<IServerDocumentView>& aContext)
 {
   TSimProcessLauncher::RunProcess(aProcess, aParameters, aContext);
-  if (!SameText(aProcess, "PCB:Jump"))
+  if (SameText(aProcess, "PCB:Jump"))
+    Jump(aParameters);
+  else if (SameText(aProcess, "PCB:DeSelect"))
+    DeselectAll(aParameters);
+}
+
+void TSimPcbProcessLauncher::DeselectAll(const std::string& aParameters)
+{
+  std::string scope;
+  if (!GetParameter(aParameters, "Scope", scope) || !SameText(scope, "All"))
     return;
+  auto document = Ctx->CurrentDocument.lock();
+  auto board = document ? document->Board : nullptr;
+  if (!board)
+    return;
+  for (const auto& object : board->Objects())
+    object->Selected = false;
+  if (auto server = Server.lock())
+    for (const auto& library : server->Libraries)
+      if (library && library->LibraryBoard == board)
+        for (const auto& footprint : library->Components)
+          for (const auto& child : footprint->Children)
+            child->Selected = false;
+}
+
+void TSimPcbProcessLauncher::Jump(const std::string& aParameters)
+{
   std::string object, x, y;
   if (!GetParameter(aParameters, "Object", object) || !SameText(object, "location"))
     return;

@@ -96,11 +96,19 @@ public:
 };
 
 /// The process launcher of a host with a PCB editor: "PCB:Jump" with Object=location moves the
-/// current board's cursor to Location.X, Location.Y (display units, relative to the origin).
+/// current board's cursor to Location.X, Location.Y (display units, relative to the origin);
+/// "PCB:DeSelect" with Scope=All clears the selection of the document in front (a board's
+/// objects, or a library's footprint primitives).
 class TSimPcbProcessLauncher : public TSimProcessLauncher
 {
 public:
   using TSimProcessLauncher::TSimProcessLauncher;
   void RunProcess(const std::string& aProcess, const std::string& aParameters,
                   const std::shared_ptr<IServerDocumentView>& aContext) override;
+  /// The PCB editor whose libraries "PCB:DeSelect" looks through.
+  std::weak_ptr<TSimPcbServer> Server;
+
+private:
+  void Jump(const std::string& aParameters);
+  void DeselectAll(const std::string& aParameters);
 };

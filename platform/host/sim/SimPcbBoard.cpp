@@ -327,6 +327,12 @@ std::shared_ptr<IPCB_LayerStack> TSimBoard::GetLayerStack()
   return LayerStack;
 }
 
+std::string TSimBoard::GetLayerDisplayName(TV7_Layer aLayer)
+{
+  const auto layer = LayerStack->Find(aLayer);
+  return layer ? layer->Name : std::string();
+}
+
 std::shared_ptr<IPCB_BoardOutline> TSimBoard::GetBoardOutline()
 {
   Hit("IPCB_Board.GetBoardOutline");

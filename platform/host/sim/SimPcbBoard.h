@@ -143,6 +143,8 @@ public:
   bool GetState_LayerIsDisplayed(TV7_Layer aLayer) override;
   void SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown) override;
   std::shared_ptr<IPCB_LayerStack> GetLayerStack() override;
+  /// The layer's name in the layer stack, as GetLayerName gives it for the layer's classic number.
+  std::string GetLayerDisplayName(TV7_Layer aLayer) override;
   std::shared_ptr<IPCB_BoardOutline> GetBoardOutline() override;
   void UpdateBoardOutline() override;
   void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;

@@ -196,11 +196,13 @@ public:
   TCoord GetState_StartY() override;
   TCoord GetState_EndX() override;
   TCoord GetState_EndY() override;
+  std::shared_ptr<IPCB_Primitive> Dimension() override { return DimensionObject; }
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   TCoord CenterX = 0, CenterY = 0, Radius = 0, LineWidth = 0;
   double StartAngle = 0, EndAngle = 360;
+  std::shared_ptr<IPCB_Primitive> DimensionObject;
 };
 
 /// Plane connection values of pads and vias.

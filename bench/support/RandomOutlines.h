@@ -1,4 +1,4 @@
-// Seeded random outline layers for chaining tests and benchmarks: shuffled squares with gaps,
+// Seeded random outline layers for chaining benchmarks and tests: shuffled squares with gaps,
 // strays and circles.
 #pragma once
 

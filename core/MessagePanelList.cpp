@@ -61,9 +61,12 @@ void TMessagePanelList::InsertEntry(const std::string& aClass, const std::string
 void TMessagePanelList::InsertFromStringList(const std::string& aClass, const std::string& aSource,
                                              int aImageIndex, const TStringList& aList)
 {
-  // Last line first, each at the top, so the lines end up in their own order above the old rows.
-  for (int i = aList.Count() - 1; i >= 0; --i)
-    InsertEntry(aClass, aSource, aImageIndex, aList[i]);
+  // The rows are made first and put in front of the old ones as one block, in the lines' order.
+  std::vector<TMessagePanelObjectPtr> Rows;
+  Rows.reserve(static_cast<size_t>(aList.Count()));
+  for (const std::string& Line : aList)
+    Rows.push_back(std::make_shared<TMessagePanelObject>(aClass, "", aSource, Line, aImageIndex));
+  FItems.insert(FItems.begin(), Rows.begin(), Rows.end());
 }
 
 int TMessagePanelList::AddFromObject(const TMessagePanelObject& Rec)

@@ -21,14 +21,20 @@ void TRestoreFeatureName::PopulatePreExistingNamesList(const TStringList& aAllEx
       Add(Name);
 }
 
-std::string TRestoreFeatureName::GetNextRestoredFeatureName()
+void TRestoreFeatureName::ReadNewNames()
 {
-  if (fPrefix.empty())
-    fPrefix = kDefaultPrefix;
-  fIndexes.Clear();
-  std::optional<int32_t> Largest;
-  for (const std::string& Name : *this)
+  const bool Unchanged = fReadPrefix == fPrefix && fReadCount <= Count() &&
+                         (fReadCount == 0 || Strings(fReadCount - 1) == fLastRead);
+  if (!Unchanged)
   {
+    fIndexes.Clear();
+    fLargest.reset();
+    fReadCount = 0;
+    fReadPrefix = fPrefix;
+  }
+  for (int i = fReadCount; i < Count(); ++i)
+  {
+    const std::string& Name = Strings(i);
     if (Name.compare(0, fPrefix.size(), fPrefix) != 0)
       continue;
     int32_t Number = 0;
@@ -36,16 +42,25 @@ std::string TRestoreFeatureName::GetNextRestoredFeatureName()
     if (!TryStrToInt(Name.substr(fPrefix.size()), Number))
       continue;
     fIndexes.Add(IntToStr(Number));
-    if (!Largest || Number > *Largest)
-      Largest = Number;
+    if (!fLargest || Number > *fLargest)
+      fLargest = Number;
   }
+  fReadCount = Count();
+  fLastRead = fReadCount > 0 ? Strings(fReadCount - 1) : std::string();
+}
+
+std::string TRestoreFeatureName::GetNextRestoredFeatureName()
+{
+  if (fPrefix.empty())
+    fPrefix = kDefaultPrefix;
+  ReadNewNames();
   int32_t Next = 1;
-  if (Largest)
+  if (fLargest)
   {
     // One more than the largest 32-bit number would wrap and be handed out again on every call.
-    if (*Largest == std::numeric_limits<int32_t>::max())
+    if (*fLargest == std::numeric_limits<int32_t>::max())
       return std::string();
-    Next = *Largest + 1;
+    Next = *fLargest + 1;
     if (Next == -1)
       return std::string();
   }

@@ -1,6 +1,7 @@
 // Designator order, field splitting, quoting and small conversions over UTF-8 texts.
 #include "core/StringHelpers.h"
 
+#include "core/ExchangeSortOrder.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -57,80 +58,6 @@ int CompareKeys(const TDesignatorKey& A, const TDesignatorKey& B)
   return Sign(A.Remainder.compare(B.Remainder));
 }
 
-/// Minimum of ranks over positions, with "first position after P whose rank is below R".
-class TRankMinTree
-{
-public:
-  explicit TRankMinTree(const std::vector<int>& Ranks) : FSize(1)
-  {
-    while (FSize < Ranks.size())
-      FSize *= 2;
-    FMin.assign(2 * FSize, std::numeric_limits<int>::max());
-    for (size_t I = 0; I < Ranks.size(); ++I)
-      FMin[FSize + I] = Ranks[I];
-    for (size_t I = FSize - 1; I > 0; --I)
-      FMin[I] = std::min(FMin[2 * I], FMin[2 * I + 1]);
-  }
-  void Set(size_t Pos, int Rank)
-  {
-    size_t I = FSize + Pos;
-    FMin[I] = Rank;
-    for (I /= 2; I > 0; I /= 2)
-      FMin[I] = std::min(FMin[2 * I], FMin[2 * I + 1]);
-  }
-  /// First position greater than After whose rank is below Rank; npos when none.
-  size_t FirstBelow(size_t After, int Rank) const { return Find(1, 0, FSize, After + 1, Rank); }
-  static constexpr size_t npos = static_cast<size_t>(-1);
-
-private:
-  size_t Find(size_t Node, size_t Lo, size_t Hi, size_t From, int Rank) const
-  {
-    if (Hi <= From || FMin[Node] >= Rank)
-      return npos;
-    if (Hi - Lo == 1)
-      return Lo;
-    const size_t Mid = (Lo + Hi) / 2;
-    const size_t Left = Find(2 * Node, Lo, Mid, From, Rank);
-    return Left != npos ? Left : Find(2 * Node + 1, Mid, Hi, From, Rank);
-  }
-  size_t FSize;
-  std::vector<int> FMin;
-};
-
-/// The exchange sort the system runs: for each i, every later j is visited in turn and items i and
-/// j swap when item i sorts after item j. Its tie order shows when equal-ranking items differ (R1
-/// and R01), so it is reproduced exactly; rather than comparing every pair, each step jumps
-/// straight to the next item that ranks below the one held at i, which is the only kind of item
-/// that causes a swap.
-void ExchangeSort(std::vector<size_t>& Order, const std::vector<TDesignatorKey>& Keys)
-{
-  const size_t N = Order.size();
-  std::vector<size_t> ByKey(N);
-  std::iota(ByKey.begin(), ByKey.end(), 0);
-  std::stable_sort(ByKey.begin(), ByKey.end(),
-                   [&](size_t X, size_t Y) { return CompareKeys(Keys[X], Keys[Y]) < 0; });
-  std::vector<int> RankOf(N); // equal keys share a rank
-  for (size_t K = 0; K < N; ++K)
-    RankOf[ByKey[K]] = (K > 0 && CompareKeys(Keys[ByKey[K - 1]], Keys[ByKey[K]]) == 0)
-                           ? RankOf[ByKey[K - 1]]
-                           : static_cast<int>(K);
-  std::vector<int> Ranks(N);
-  for (size_t P = 0; P < N; ++P)
-    Ranks[P] = RankOf[Order[P]];
-  TRankMinTree Tree(Ranks);
-  for (size_t I = 0; I < N; ++I)
-  {
-    for (size_t J = Tree.FirstBelow(I, Ranks[I]); J != TRankMinTree::npos;
-         J = Tree.FirstBelow(J, Ranks[I]))
-    {
-      std::swap(Order[I], Order[J]);
-      std::swap(Ranks[I], Ranks[J]);
-      Tree.Set(J, Ranks[J]);
-      Tree.Set(I, Ranks[I]);
-    }
-  }
-}
-
 /// Length in bytes of the UTF-8 sequence that starts with Lead (1 for stray bytes).
 size_t Utf8SequenceLength(unsigned char Lead)
 {
@@ -162,38 +89,33 @@ int CompareDesignators(const std::string& A, const std::string& B)
   return CompareKeys(MakeDesignatorKey(A), MakeDesignatorKey(B));
 }
 
+std::vector<int> DesignatorRanks(const std::vector<std::string>& aTexts)
+{
+  const size_t N = aTexts.size();
+  std::vector<TDesignatorKey> Keys;
+  Keys.reserve(N);
+  for (const std::string& S : aTexts)
+    Keys.push_back(MakeDesignatorKey(S));
+  std::vector<size_t> ByKey(N);
+  std::iota(ByKey.begin(), ByKey.end(), 0);
+  std::stable_sort(ByKey.begin(), ByKey.end(),
+                   [&](size_t X, size_t Y) { return CompareKeys(Keys[X], Keys[Y]) < 0; });
+  std::vector<int> Ranks(N);
+  for (size_t K = 0; K < N; ++K)
+    Ranks[ByKey[K]] = (K > 0 && CompareKeys(Keys[ByKey[K - 1]], Keys[ByKey[K]]) == 0)
+                          ? Ranks[ByKey[K - 1]]
+                          : static_cast<int>(K);
+  return Ranks;
+}
+
 void SortListByDesignator(TStringList& List)
 {
   List.SetSorted(false);
   List.Sort();
-  const size_t N = static_cast<size_t>(List.Count());
-  std::vector<TDesignatorKey> Keys;
-  Keys.reserve(N);
-  for (const std::string& S : List)
-    Keys.push_back(MakeDesignatorKey(S));
-
-  // The exchange sort is quadratic. Its result is the designator order; only the order among items
-  // that rank equal (R1 and R01) depends on how it walks. When every group of equal-ranking items
-  // holds the same text and object, that order cannot be seen, and a sort gives the same list.
-  std::vector<size_t> Order(N);
-  std::iota(Order.begin(), Order.end(), 0);
-  std::stable_sort(Order.begin(), Order.end(),
-                   [&](size_t X, size_t Y) { return CompareKeys(Keys[X], Keys[Y]) < 0; });
-  for (size_t I = 1; I < N; ++I)
-  {
-    const size_t X = Order[I - 1], Y = Order[I];
-    if (CompareKeys(Keys[X], Keys[Y]) == 0 &&
-        (List[static_cast<int>(X)] != List[static_cast<int>(Y)] ||
-         List.Objects(static_cast<int>(X)) != List.Objects(static_cast<int>(Y))))
-    {
-      std::iota(Order.begin(), Order.end(), 0);
-      ExchangeSort(Order, Keys);
-      break;
-    }
-  }
-
+  const std::vector<size_t> Order =
+      ExchangeSortOrder(DesignatorRanks(std::vector<std::string>(List.begin(), List.end())));
   std::vector<std::pair<std::string, std::shared_ptr<TObject>>> Items;
-  Items.reserve(N);
+  Items.reserve(Order.size());
   for (size_t I : Order)
     Items.emplace_back(List[static_cast<int>(I)], List.Objects(static_cast<int>(I)));
   List.BeginUpdate();

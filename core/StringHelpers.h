@@ -5,6 +5,7 @@
 #include "platform/rtl/Classes.h"
 
 #include <string>
+#include <vector>
 
 // Positions in the descriptions below are 1-based, as the system's texts count them; a separator is
 // one byte (ASCII character).
@@ -14,9 +15,14 @@
 /// Gives -1, 0 or 1. "R2" < "R10", "C5" < "R1", "U1A" < "U1B", "R" < "R1", "R01" == "R1".
 int CompareDesignators(const std::string& A, const std::string& B);
 
+/// The rank of each text in designator order: equal ranks exactly where CompareDesignators gives 0,
+/// so comparing two ranks gives CompareDesignators' sign.
+std::vector<int> DesignatorRanks(const std::vector<std::string>& aTexts);
+
 /// Sorts List in place into designator order: its own sorting is turned off, it is sorted once as
-/// text (ignoring case) and then ordered by CompareDesignators with an exchange sort. Duplicates
-/// stay; items keep their attached objects.
+/// text (ignoring case) and then ordered by CompareDesignators with an exchange sort (its order,
+/// equal-ranking items included, reached in O(n log n)). Duplicates stay; items keep their attached
+/// objects.
 void SortListByDesignator(TStringList& List);
 
 /// The N-th field of Line (fields end at Sep; N <= 1 gives the first). Empty when Line has fewer

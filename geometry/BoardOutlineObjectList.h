@@ -127,6 +127,11 @@ public:
   /// Smallest start X/Y and greatest end X/Y of the elements (arc bulges and
   /// circle extents are not considered); an empty list leaves the outputs as they were.
   void GetBoundingRectangle(double& xl, double& yl, double& xh, double& yh) const;
+  /// The rectangle that encloses the elements: every element's start and end point, and for an
+  /// arc the points of its circle at 0, 90, 180 and 270 degrees that lie within its sweep (from
+  /// its start to its end point, clockwise when IsCW), for a circle its centre +- its radius. An
+  /// empty list leaves the outputs as they were.
+  void GetTrueExtent(double& xl, double& yl, double& xh, double& yh) const;
   /// (0, 0) for an empty list; a lone circle's centre; else the middle of the
   /// bounding rectangle.
   void GetCentroid(double& xc, double& yc) const;

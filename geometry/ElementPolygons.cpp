@@ -109,9 +109,11 @@ std::shared_ptr<TBoardOutlineObjectList> CornerRectangle(const TOutlineObject& E
   const double hw = E.WidthOrHeight / 2.0;
   const double hh = E.Rad / 2.0;
   const double d = E.EndAngle;
+  // The corner centres are the nominal ones; a rounded corner's radius grows by the margin so
+  // that its arc meets the sides, which lie the margin outside the nominal edges.
   const double c = aRounded ? E.TextHeight + d : E.TextHeight;
-  const double a = hw - std::fabs(c);
-  const double b = hh - std::fabs(c);
+  const double a = hw - std::fabs(E.TextHeight);
+  const double b = hh - std::fabs(E.TextHeight);
   const double top = E.yc + hh + d;
   const double bottom = E.yc - hh - d;
   const double left = E.xc - hw - d;

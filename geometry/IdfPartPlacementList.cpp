@@ -99,31 +99,37 @@ int TIdfPartPlacementObjectList::GetIndexOfDes(const std::string& Designator) co
   return -1;
 }
 
-const TIdfPartPlacementObject&
+const TIdfPartPlacementObject*
 TIdfPartPlacementObjectList::RecordForDes(const std::string& aDes) const
 {
-  // A missing designator gives index -1: the list's index error, never a read out of range.
-  return *GetPartRecord(GetIndexOfDes(aDes));
+  const int index = GetIndexOfDes(aDes);
+  return index < 0 ? nullptr : FItems[static_cast<size_t>(index)].get();
 }
 
+// A designator that is not in the list gives empty text: callers ask for parts that may be
+// missing from one side, and an index error there would end the whole request.
 std::string TIdfPartPlacementObjectList::GetConfigForDes(const std::string& Des) const
 {
-  return RecordForDes(Des).FPartConfig;
+  const auto* R = RecordForDes(Des);
+  return R ? R->FPartConfig : std::string();
 }
 
 std::string TIdfPartPlacementObjectList::GetFootprintForDes(const std::string& aDes) const
 {
-  return RecordForDes(aDes).fFootprint;
+  const auto* R = RecordForDes(aDes);
+  return R ? R->fFootprint : std::string();
 }
 
 std::string TIdfPartPlacementObjectList::GetCommentForDes(const std::string& aDes) const
 {
-  return RecordForDes(aDes).FComment;
+  const auto* R = RecordForDes(aDes);
+  return R ? R->FComment : std::string();
 }
 
 std::string TIdfPartPlacementObjectList::GetPackageNameForDes(const std::string& aDes) const
 {
-  return RecordForDes(aDes).FPackageName;
+  const auto* R = RecordForDes(aDes);
+  return R ? R->FPackageName : std::string();
 }
 
 namespace

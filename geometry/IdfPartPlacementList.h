@@ -15,9 +15,8 @@
 /// it and hold records of their own derived classes; GetPartRecord hands them
 /// out as the base type and GetPartRecordAs<T> views them back (nullptr for a
 /// record of another class). Lookups report "not found" by -1, false or empty
-/// text, except GetConfigForDes, GetFootprintForDes, GetCommentForDes and
-/// GetPackageNameForDes, which raise the list's index error for a designator
-/// that is not there.
+/// text (GetConfigForDes, GetFootprintForDes, GetCommentForDes and
+/// GetPackageNameForDes give empty text for a designator that is not there).
 class TIdfPartPlacementObjectList : public TObjectListOf<TIdfPartPlacementObject>
 {
 public:
@@ -198,6 +197,7 @@ public:
   TStringList& AutoPartLog() const { return *fAutoPartLog; }
 
 private:
-  const TIdfPartPlacementObject& RecordForDes(const std::string& aDes) const;
+  /// The first record of that designator; nullptr when none.
+  const TIdfPartPlacementObject* RecordForDes(const std::string& aDes) const;
   void PopulateDesLists(bool aByFootprint);
 };

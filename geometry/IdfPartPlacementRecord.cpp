@@ -116,12 +116,9 @@ TIdfPartPlacementObject::CreateFromObject(const TIdfPartPlacementObject& aPartOb
   R->FIdfOffset = aPartObject.FIdfOffset;
   R->fFootprint = aPartObject.fFootprint;
   R->fSubAssyIndex = aPartObject.fSubAssyIndex;
-  if (aPartObject.fDesListByComment)
-    R->fDesListByComment->AddStrings(*aPartObject.fDesListByComment);
-  if (aPartObject.fDesListByFootprint)
-    R->fDesListByFootprint->AddStrings(*aPartObject.fDesListByFootprint);
-  if (aPartObject.fDesListByParameter)
-    R->fDesListByParameter->AddStrings(*aPartObject.fDesListByParameter);
+  AppendDesignatorList(R->fDesListByComment, aPartObject.fDesListByComment);
+  AppendDesignatorList(R->fDesListByFootprint, aPartObject.fDesListByFootprint);
+  AppendDesignatorList(R->fDesListByParameter, aPartObject.fDesListByParameter);
   if (aPartObject.fStepModel)
     R->fStepModel->AddStrings(*aPartObject.fStepModel);
   return R;
@@ -160,12 +157,9 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
     FOutlineList->AddDataFromList(*PlaceObject.FOutlineList);
   if (PlaceObject.fSilkScreen)
     fSilkScreen->AddDataFromList(*PlaceObject.fSilkScreen);
-  if (PlaceObject.fDesListByComment)
-    fDesListByComment->AddStrings(*PlaceObject.fDesListByComment);
-  if (PlaceObject.fDesListByFootprint)
-    fDesListByFootprint->AddStrings(*PlaceObject.fDesListByFootprint);
-  if (PlaceObject.fDesListByParameter)
-    fDesListByParameter->AddStrings(*PlaceObject.fDesListByParameter);
+  AppendDesignatorList(fDesListByComment, PlaceObject.fDesListByComment);
+  AppendDesignatorList(fDesListByFootprint, PlaceObject.fDesListByFootprint);
+  AppendDesignatorList(fDesListByParameter, PlaceObject.fDesListByParameter);
   if (PlaceObject.fStepModel)
     fStepModel->AddStrings(*PlaceObject.fStepModel);
   // A body list's height, offset and kind belong to the body, so they travel with its elements.
@@ -304,4 +298,32 @@ void TIdfPartPlacementObject::PopulateOutlineFromBodies()
 void TIdfPartPlacementObject::ExchangePackageNameAndPartNumber()
 {
   std::swap(FPackageName, FComment);
+}
+
+TStringList& OwnDesignatorList(std::shared_ptr<TStringList>& aList)
+{
+  if (!aList)
+    aList = std::make_shared<TStringList>();
+  else if (aList.use_count() > 1)
+    aList = std::make_shared<TStringList>(*aList);
+  return *aList;
+}
+
+void AppendDesignatorList(std::shared_ptr<TStringList>& aTarget,
+                          const std::shared_ptr<TStringList>& aSource)
+{
+  if (!aSource || aSource->IsEmpty())
+    return;
+  if (!aTarget || aTarget->IsEmpty())
+  {
+    aTarget = aSource;
+    return;
+  }
+  if (aTarget.get() == aSource.get())
+  {
+    const TStringList Source = *aSource; // a list appended to itself
+    OwnDesignatorList(aTarget).AddStrings(Source);
+    return;
+  }
+  OwnDesignatorList(aTarget).AddStrings(*aSource);
 }

@@ -56,6 +56,9 @@ public:
   int32_t fPartColour = 0;
   std::string fUniqueId;
   std::string fBomData;
+  /// Designators of the records that share this record's comment, footprint or parameter value.
+  /// The records of one group may hold one list between them (it is read, not changed, by its
+  /// users); code that changes a record's list takes it through OwnDesignatorList first.
   std::shared_ptr<TStringList> fDesListByComment;
   std::shared_ptr<TStringList> fDesListByFootprint;
   std::shared_ptr<TStringList> fDesListByParameter;
@@ -183,6 +186,14 @@ private:
 };
 
 using TIdfPartPlacementObjectPtr = std::shared_ptr<TIdfPartPlacementObject>;
+
+/// A record's designator list ready to be changed by that record alone: a list it shares with
+/// another holder is replaced by a copy first, a missing one by a new empty list.
+TStringList& OwnDesignatorList(std::shared_ptr<TStringList>& aList);
+/// Appends aSource's designators to aTarget's; an empty or missing aTarget shares aSource's list
+/// instead of copying it.
+void AppendDesignatorList(std::shared_ptr<TStringList>& aTarget,
+                          const std::shared_ptr<TStringList>& aSource);
 
 /// Rotation as Create stores it: aRot when >= 0, else 360 - |aRot|.
 double NormaliseCreateRotation(double aRot);

@@ -66,6 +66,56 @@ void TBoardOutlineObjectList::GetBoundingRectangle(double& xl, double& yl, doubl
   }
 }
 
+void TBoardOutlineObjectList::GetTrueExtent(double& xl, double& yl, double& xh, double& yh) const
+{
+  if (FItems.empty())
+    return;
+  xl = yl = cSearchStartHigh;
+  xh = yh = cSearchStartLow;
+  const auto Take = [&](double x, double y)
+  {
+    xl = std::min(xl, x);
+    yl = std::min(yl, y);
+    xh = std::max(xh, x);
+    yh = std::max(yh, y);
+  };
+  for (const auto& Obj : FItems)
+  {
+    const TOutlineObject& E = *Obj;
+    if (E.Element == etCircle)
+    {
+      Take(E.xc - E.Rad, E.yc - E.Rad);
+      Take(E.xc + E.Rad, E.yc + E.Rad);
+      continue;
+    }
+    Take(E.X1, E.Y1);
+    Take(E.X2, E.Y2);
+    if (E.Element != etArc || (E.X1 == E.X2 && E.Y1 == E.Y2))
+      continue;
+    // The sweep counter-clockwise from a1 to a2; a quarter point lies on the arc when its angle
+    // from a1 is within the sweep.
+    constexpr double TwoPi = 2.0 * std::numbers::pi;
+    double a1 = std::atan2(E.Y1 - E.yc, E.X1 - E.xc);
+    double a2 = std::atan2(E.Y2 - E.yc, E.X2 - E.xc);
+    if (E.IsCW)
+      std::swap(a1, a2);
+    const auto FromStart = [&](double a)
+    {
+      double d = std::fmod(a - a1, TwoPi);
+      return d < 0 ? d + TwoPi : d;
+    };
+    const double Sweep = FromStart(a2);
+    const double R = E.Rad > 0 ? E.Rad : std::hypot(E.X1 - E.xc, E.Y1 - E.yc);
+    const double Quarter[4][3] = {{0.0, R, 0.0},
+                                  {std::numbers::pi / 2, 0.0, R},
+                                  {std::numbers::pi, -R, 0.0},
+                                  {-std::numbers::pi / 2, 0.0, -R}};
+    for (const auto& Q : Quarter)
+      if (FromStart(Q[0]) <= Sweep)
+        Take(E.xc + Q[1], E.yc + Q[2]);
+  }
+}
+
 void TBoardOutlineObjectList::GetCentroid(double& xc, double& yc) const
 {
   if (FItems.empty())

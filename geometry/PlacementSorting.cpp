@@ -1,10 +1,12 @@
 // Placement list order: the keyed exchange sort, the designator order through a text list,
 // designator lists.
+#include "core/ExchangeSortOrder.h"
 #include "core/StringHelpers.h"
 #include "geometry/IdfPartPlacementList.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,30 +31,6 @@ std::string SortKey(const TIdfPartPlacementObject& R, TSortMethod aSortMethod)
   }
 }
 
-/// Rank of every key in designator order: equal ranks exactly where
-/// CompareDesignators gives 0, so comparing ranks gives CompareDesignators' sign.
-std::vector<int> DesignatorRanks(const std::vector<std::string>& Keys, bool& AllDistinct)
-{
-  std::vector<size_t> Order(Keys.size());
-  std::iota(Order.begin(), Order.end(), 0);
-  std::stable_sort(Order.begin(), Order.end(),
-                   [&](size_t A, size_t B) { return CompareDesignators(Keys[A], Keys[B]) < 0; });
-  std::vector<int> Rank(Keys.size(), 0);
-  AllDistinct = true;
-  int R = 0;
-  for (size_t k = 0; k < Order.size(); ++k)
-  {
-    if (k > 0)
-    {
-      if (CompareDesignators(Keys[Order[k - 1]], Keys[Order[k]]) != 0)
-        ++R;
-      else
-        AllDistinct = false;
-    }
-    Rank[Order[k]] = R;
-  }
-  return Rank;
-}
 } // namespace
 
 bool TIdfPartPlacementObjectList::SortByDesignator()
@@ -85,25 +63,11 @@ bool TIdfPartPlacementObjectList::SortListAlphaNumeric(TSortMethod aSortMethod)
   Keys.reserve(N);
   for (const auto& R : FItems)
     Keys.push_back(SortKey(*R, aSortMethod));
-  bool AllDistinct = true;
-  std::vector<int> Rank = DesignatorRanks(Keys, AllDistinct);
+  std::vector<int> Rank = DesignatorRanks(Keys);
 
-  std::vector<size_t> Pos(N);
-  std::iota(Pos.begin(), Pos.end(), 0);
-  if (AllDistinct)
-  {
-    // Without ties the exchange sort ends in plain key order.
-    std::sort(Pos.begin(), Pos.end(), [&](size_t A, size_t B) { return Rank[A] < Rank[B]; });
-  }
-  else
-  {
-    // Ties: the exchange sort itself, on ranks, since it can carry a record past
-    // an equal one and that order is part of the result.
-    for (size_t i = 0; i < N; ++i)
-      for (size_t j = i + 1; j < N; ++j)
-        if (Rank[Pos[i]] > Rank[Pos[j]])
-          std::swap(Pos[i], Pos[j]);
-  }
+  // The exchange sort's order, also where keys rank equal (it can carry a record past an equal
+  // one, and that order is part of the result).
+  const std::vector<size_t> Pos = ExchangeSortOrder(Rank);
   std::vector<TIdfPartPlacementObjectPtr> Sorted;
   Sorted.reserve(N);
   for (size_t P : Pos)
@@ -126,31 +90,58 @@ bool TIdfPartPlacementObjectList::SortBydesignatorComplex()
   }
   SortListByDesignator(Designators);
 
-  std::unordered_set<std::string> Seen;
-  bool Unique = true;
-  for (const auto& R : FItems)
-    if (!Seen.insert(R->FDes).second)
-    {
-      Unique = false;
-      break;
-    }
-
-  if (Unique)
+  // The walk moves, for k = 0, 1, ..., the first record of the k-th designator to position k.
+  // Positions before k hold the records placed so far (P), the rest keep their order (U). When no
+  // placed record has the designator, its first record in U joins the end of P. When one has (a
+  // duplicate), that record leaves P, the first record of U joins the end of P, and the record
+  // joins after it. Queues per designator give each step at once.
+  const size_t N = FItems.size();
+  std::unordered_map<std::string, std::deque<size_t>> InU, InP; // record indices, in order
+  for (size_t i = 0; i < N; ++i)
+    InU[FItems[i]->FDes].push_back(i);
+  std::vector<bool> Left(N, false); // taken out of U
+  size_t FirstOfU = 0;
+  std::vector<size_t> Placed; // P in order, with records that left it marked
+  std::vector<size_t> SlotOf(N);
+  Placed.reserve(2 * N);
+  const auto Join = [&](size_t aRecord)
   {
-    // Each designator names one record, so moving "its" record to position k
-    // for k = 0, 1, ... leaves the records in the designator list's order.
-    std::unordered_map<std::string, TIdfPartPlacementObjectPtr> ByDes;
-    ByDes.reserve(FItems.size());
-    for (const auto& R : FItems)
-      ByDes.emplace(R->FDes, R);
-    for (int k = 0; k < Designators.Count(); ++k)
-      FItems[static_cast<size_t>(k)] = ByDes.at(Designators[k]);
-    return true;
-  }
-  // Duplicates: the first record of a designator is found and moved each time,
-  // which can move one placed earlier; only the literal walk gives that order.
+    SlotOf[aRecord] = Placed.size();
+    Placed.push_back(aRecord);
+    InP[FItems[aRecord]->FDes].push_back(aRecord);
+  };
+  const auto TakeFromU = [&](size_t aRecord) { Left[aRecord] = true; };
+  constexpr size_t cGone = static_cast<size_t>(-1);
   for (int k = 0; k < Designators.Count(); ++k)
-    Move(GetIndexOfDes(Designators[k]), k);
+  {
+    const std::string& Des = Designators[k];
+    auto& PlacedOfDes = InP[Des];
+    if (PlacedOfDes.empty())
+    {
+      auto& Queue = InU[Des];
+      while (Left[Queue.front()])
+        Queue.pop_front();
+      const size_t R = Queue.front();
+      Queue.pop_front();
+      TakeFromU(R);
+      Join(R);
+      continue;
+    }
+    const size_t R = PlacedOfDes.front();
+    PlacedOfDes.pop_front();
+    Placed[SlotOf[R]] = cGone;
+    while (Left[FirstOfU])
+      ++FirstOfU;
+    TakeFromU(FirstOfU);
+    Join(FirstOfU);
+    Join(R);
+  }
+  std::vector<TIdfPartPlacementObjectPtr> Sorted;
+  Sorted.reserve(N);
+  for (size_t R : Placed)
+    if (R != cGone)
+      Sorted.push_back(FItems[R]);
+  FItems.swap(Sorted);
   return true;
 }
 
@@ -167,8 +158,8 @@ void TIdfPartPlacementObjectList::PopulateDesLists(bool aByFootprint)
 {
   const auto KeyOf = [aByFootprint](const TIdfPartPlacementObject& R) -> const std::string&
   { return aByFootprint ? R.fFootprint : R.FComment; };
-  const auto ListOf = [aByFootprint](TIdfPartPlacementObject& R) -> TStringList&
-  { return aByFootprint ? *R.fDesListByFootprint : *R.fDesListByComment; };
+  const auto ListOf = [aByFootprint](TIdfPartPlacementObject& R) -> std::shared_ptr<TStringList>&
+  { return aByFootprint ? R.fDesListByFootprint : R.fDesListByComment; };
 
   // Pass 1: each designator goes to the list of the first record of its key
   // (ignoring case), the record GetIndexOfComment / GetIndexOfFootprint finds.
@@ -179,11 +170,12 @@ void TIdfPartPlacementObjectList::PopulateDesLists(bool aByFootprint)
     if (KeyOf(R).empty())
       continue;
     const auto [It, IsFirst] = FirstOfKey.emplace(UpperCase(KeyOf(R)), i);
-    ListOf(*FItems[IsFirst ? i : It->second]).Add(R.FDes);
+    OwnDesignatorList(ListOf(*FItems[IsFirst ? i : It->second])).Add(R.FDes);
   }
 
   // Pass 2: for each first record of a key not yet noted (ignoring case), every
-  // later record with exactly the same key receives its whole list.
+  // later record with exactly the same key receives its whole list. A record whose
+  // list is still empty shares the first record's list rather than a copy of it.
   std::unordered_map<std::string, std::vector<size_t>> ExactGroups;
   for (size_t i = 0; i < FItems.size(); ++i)
     if (!KeyOf(*FItems[i]).empty())
@@ -195,10 +187,8 @@ void TIdfPartPlacementObjectList::PopulateDesLists(bool aByFootprint)
     const std::string& Key = KeyOf(R);
     if (Key.empty() || !Noted.insert(UpperCase(Key)).second)
       continue;
-    // Snapshot: the first record's list does not change while it is handed on.
-    const TStringList Source = ListOf(R);
     for (size_t j : ExactGroups[Key])
       if (j > i)
-        ListOf(*FItems[j]).AddStrings(Source);
+        AppendDesignatorList(ListOf(*FItems[j]), ListOf(R));
   }
 }

@@ -21,6 +21,17 @@ TObjectSet ComponentPrimitiveKinds()
   return kinds;
 }
 
+/// Every object kind that lies on a layer: all but nets, classes, design rules, from-tos,
+/// differential pairs and violations, which the host keeps beside the layers (a rule's rectangle
+/// is (0, 0, 0, 0) or its room's, and would pass any layer filter).
+TObjectSet KindsOnLayers()
+{
+  const TObjectSet beside{
+      eNetObject,      eClassObject, eRuleObject, eFromToObject, eDifferentialPairObject,
+      eViolationObject};
+  return TObjectSet(TObjectSet::All().Bits() & ~beside.Bits());
+}
+
 /// The signal layers, the two overlays and the multi-layer.
 bool IsCopperOrOverlayLayer(TV6_Layer aLayer)
 {
@@ -96,6 +107,27 @@ void AddPadRectangles(const TInterfaceList& aPrimitives, TBoardOutlineObjectList
       continue;
     const TCoordRect r = pad->BoundingRectangle();
     aList.AddRectangleAsLines(r.left, r.bottom, r.right, r.top, 0.0);
+  }
+}
+
+/// Replaces each fill rectangle by the four lines of its corners turned by its rotation about its
+/// location, so that the outline can be moved and turned as points.
+void FillRectanglesAsCorners(TBoardOutlineObjectList& aOutline)
+{
+  for (int i = aOutline.Count() - 1; i >= 0; --i)
+  {
+    const auto rect = aOutline[i];
+    if (rect->Element != etRectangle)
+      continue;
+    TBoardOutlineObjectList corners;
+    corners.AddLine(rect->X1, rect->Y1, rect->X2, rect->Y1);
+    corners.AddLine(rect->X2, rect->Y1, rect->X2, rect->Y2);
+    corners.AddLine(rect->X2, rect->Y2, rect->X1, rect->Y2);
+    corners.AddLine(rect->X1, rect->Y2, rect->X1, rect->Y1);
+    corners.RotateAroundPoint(rect->StartAngle, rect->xc, rect->yc);
+    aOutline.Delete(i);
+    for (int k = corners.Count() - 1; k >= 0; --k)
+      aOutline.Insert(i, corners[k]);
   }
 }
 
@@ -175,8 +207,11 @@ void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent,
   else
   {
     PrimitivesToOutlineObjects(primitives, true, outline);
+    FillRectanglesAsCorners(outline);
+    // The outline's true extent (circles, arc bulges, lines drawn either way): the list's
+    // GetBoundingRectangle reads only start and end points.
     double xl = 0, yl = 0, xh = 0, yh = 0;
-    outline.GetBoundingRectangle(xl, yl, xh, yh);
+    outline.GetTrueExtent(xl, yl, xh, yh);
     if (std::abs(xh - xl) <= cFlatOutlineSize || std::abs(yh - yl) <= cFlatOutlineSize)
       AddPadRectangles(primitives, outline);
   }
@@ -190,17 +225,17 @@ void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent,
   const double rotation = aComponent->GetState_Rotation();
   const double x = aComponent->GetState_XLocation();
   const double y = aComponent->GetState_YLocation();
+  outline.AddOffsetToList(-x, -y);
+  outline.RotateAroundPoint(-rotation, 0, 0);
   if (aComponent->GetState_V7Layer() == BottomLayerV7())
   {
-    outline.TransformFromBottom(rotation, x, y);
-  }
-  else
-  {
-    outline.AddOffsetToList(-x, -y);
-    outline.RotateAroundPoint(-rotation, 0, 0);
+    // The bottom-side transform; its mirror also turns the arcs' direction, so that each arc
+    // still runs the way it is drawn when its extent is taken.
+    outline.Mirror(true, false, true);
+    outline.RotateAroundPoint(180.0, 0, 0);
   }
   double xl = 0, yl = 0, xh = 0, yh = 0;
-  outline.GetBoundingRectangle(xl, yl, xh, yh);
+  outline.GetTrueExtent(xl, yl, xh, yh);
   aList.AddRectangleAsLines(xl, yl, xh, yh, 0.0);
 }
 
@@ -212,12 +247,13 @@ void GetObjectsBoundingRect(const std::shared_ptr<IPCB_Board>& aBoard,
   if (aBoard)
   {
     TInterfaceList objects;
-    if (AnyBoardObjectSelected(aBoard, TObjectSet::All(), aLayerSet))
+    const TObjectSet kinds = KindsOnLayers();
+    if (AnyBoardObjectSelected(aBoard, kinds, aLayerSet))
     {
       // The selected objects layer by layer in increasing classic number, board order within a
       // layer: one walk of the board, then a stable sort by layer.
       TInterfaceList selected;
-      GetSelectedBoardObjects(aBoard, selected, TObjectSet::All(), aLayerSet);
+      GetSelectedBoardObjects(aBoard, selected, kinds, aLayerSet);
       std::vector<std::pair<int, std::shared_ptr<IHostInterface>>> byLayer;
       for (const auto& item : selected)
       {
@@ -232,7 +268,7 @@ void GetObjectsBoundingRect(const std::shared_ptr<IPCB_Board>& aBoard,
     }
     else
     {
-      GetBoardObjects(aBoard, objects, TObjectSet::All(), aLayerSet);
+      GetBoardObjects(aBoard, objects, kinds, aLayerSet);
     }
     for (int i = 0; i < objects.Count(); ++i)
     {

@@ -26,11 +26,13 @@ void GetComponentPadsOutline(const std::shared_ptr<IPCB_Component>& aComponent,
                              TBoardOutlineObjectList& aList);
 /// True when the list is not empty and each non-empty item is a pad or a text.
 bool OnlyPadsAndTexts(const TInterfaceList& aList);
-/// Appends four lines: the axis-aligned rectangle around the component's outline in its own frame.
+/// Appends four lines: the axis-aligned rectangle around the component's outline in its own frame,
+/// enclosing every vertex, the bulges of its arcs and its circles.
 void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent,
                          TBoardOutlineObjectList& aList);
 /// The rectangle around the board's objects on the layers (only the selected ones when any there
-/// is selected); components and objects whose left and bottom are both negative are left out.
+/// is selected); only kinds that lie on layers are gathered (design rules, nets, classes and the
+/// like are not); components and objects whose left and bottom are both negative are left out.
 /// The outputs are set to the start values first and keep them when nothing counts.
 void GetObjectsBoundingRect(const std::shared_ptr<IPCB_Board>& aBoard,
                             const TV6_LayerSet& aLayerSet, TCoord& aLeft, TCoord& aBottom,

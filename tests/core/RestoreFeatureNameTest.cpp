@@ -67,6 +67,34 @@ TEST(RestoreFeatureNameTest, NamesHandedOutAreTakenAndTheLimitHolds)
   EXPECT_EQ(AtLimit.Count(), 2);
 }
 
+TEST(RestoreFeatureNameTest, NamesChangedBetweenCallsAreSeen)
+{
+  TRestoreFeatureName Names;
+  Names.SetPrefix("CutOut_");
+  Names.PopulatePreExistingNamesList(ListOf({"CutOut_4"}));
+  EXPECT_EQ(Names.GetNextRestoredFeatureName(), "CutOut_5");
+  Names.Add("CutOut_20"); // appended: read by the next call
+  EXPECT_EQ(Names.GetNextRestoredFeatureName(), "CutOut_21");
+  EXPECT_EQ(Names.Indexes().CommaText(), "4,5,20");
+  Names.Delete(Names.Count() - 1);
+  Names.Delete(Names.Count() - 1); // CutOut_21 and CutOut_20 gone
+  EXPECT_EQ(Names.GetNextRestoredFeatureName(), "CutOut_6");
+  Names.Put(Names.Count() - 1, "CutOut_40");
+  EXPECT_EQ(Names.GetNextRestoredFeatureName(), "CutOut_41");
+  EXPECT_EQ(Names.Indexes().CommaText(), "4,5,40");
+  EXPECT_EQ(Names.GetNextRestoredFeatureName(), "CutOut_42"); // CutOut_41 read now
+  Names.Delete(Names.Count() - 1);
+  Names.Put(Names.Count() - 1, "CutOut_2"); // CutOut_42 gone, CutOut_41 replaced
+  EXPECT_EQ(Names.GetNextRestoredFeatureName(), "CutOut_41");
+  EXPECT_EQ(Names.Indexes().CommaText(), "4,5,40,2");
+  Names.SetPrefix("Fillet");
+  EXPECT_EQ(Names.GetNextRestoredFeatureName(), "Fillet1");
+  Names.Clear();
+  Names.SetPrefix("CutOut_");
+  EXPECT_EQ(Names.GetNextRestoredFeatureName(), "CutOut_1");
+  EXPECT_EQ(Names.Indexes().Count(), 0);
+}
+
 TEST(RestoreFeatureNameTest, WithoutPrefixItWarnsAndUsesFeature)
 {
   TDialogSimScope Dialogs;

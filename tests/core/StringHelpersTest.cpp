@@ -109,6 +109,34 @@ TEST(DesignatorOrderTest, SortAgreesWithThePairwiseExchangeSortOnRandomLists)
   }
 }
 
+TEST(DesignatorOrderTest, EqualRankingItemsWithObjectsEndWhereTheExchangeSortPutsThem)
+{
+  // Few distinct ranks, many texts per rank (R1, R01, R001 ...) and exact duplicates, each item
+  // with an object of its own: the items must end exactly where the pairwise exchange sort puts
+  // them, objects included.
+  std::mt19937 Random(7031);
+  const std::vector<std::string> Texts = {"R1",   "R01", "R001", "r1", "R1",  "C2",   "C02",
+                                          "C2",   "U",   "U0",   "u",  "R2A", "R02A", "R10",
+                                          "R010", "J1",  "J01",  "J1", "RN1", "R"};
+  for (int Round = 0; Round < 60; ++Round)
+  {
+    TStringList L;
+    const int Count = 1 + static_cast<int>(Random() % 400);
+    for (int I = 0; I < Count; ++I)
+      L.AddObject(Texts[Random() % Texts.size()], std::make_shared<TObject>());
+    TStringList Reference = L;
+    Reference.Sort();
+    for (int I = 0; I < Reference.Count(); ++I)
+      for (int J = I + 1; J < Reference.Count(); ++J)
+        if (CompareDesignators(Reference[I], Reference[J]) == 1)
+          Reference.Exchange(I, J);
+    SortListByDesignator(L);
+    ASSERT_EQ(Items(L), Items(Reference)) << "round " << Round;
+    for (int I = 0; I < L.Count(); ++I)
+      ASSERT_EQ(L.Objects(I), Reference.Objects(I)) << "round " << Round << ", item " << I;
+  }
+}
+
 TEST(TextHelpersTest, FieldsSplitsValuesAndQuotes)
 {
   struct TCase

@@ -29,6 +29,27 @@ TOutlineObject WideArc(double aRad, double aStart, double aEnd, double aWidth, b
   return A;
 }
 
+/// A 300000 x 100000 pad about the origin with corners of 20000 and a margin of 1000 (held in
+/// EndAngle).
+TOutlineObject CornerPadWithMargin(TElementType aKind)
+{
+  TOutlineObject Pad(aKind, 0, 0, 0, 0, 0, 0, 100000, 0, 1000, false);
+  Pad.WidthOrHeight = 300000;
+  Pad.TextHeight = 20000;
+  return Pad;
+}
+
+/// The list's bounding rectangle runs from (-aHalfX, -aHalfY) to (aHalfX, aHalfY).
+void ExpectCentredBounds(const TBoardOutlineObjectList& L, double aHalfX, double aHalfY)
+{
+  double xl = 0, yl = 0, xh = 0, yh = 0;
+  L.GetBoundingRectangle(xl, yl, xh, yh);
+  EXPECT_NEAR(xl, -aHalfX, 1e-6);
+  EXPECT_NEAR(xh, aHalfX, 1e-6);
+  EXPECT_NEAR(yl, -aHalfY, 1e-6);
+  EXPECT_NEAR(yh, aHalfY, 1e-6);
+}
+
 double DistanceToSegment(double px, double py, double x1, double y1, double x2, double y2)
 {
   const double dx = x2 - x1, dy = y2 - y1;
@@ -240,12 +261,7 @@ TEST(ElementPolygon, PadsBecomeTheirOutlines)
     EXPECT_EQ(L.ListName, C.ListName);
     EXPECT_TRUE(L.ContainsLinesOnly()) << "arcs are stroked";
     EXPECT_TRUE(IsClosedChain(L, 1e-6));
-    double xl = 0, yl = 0, xh = 0, yh = 0;
-    L.GetBoundingRectangle(xl, yl, xh, yh);
-    EXPECT_NEAR(xl, -150000, 1e-6);
-    EXPECT_NEAR(xh, 150000, 1e-6);
-    EXPECT_NEAR(yl, -50000, 1e-6);
-    EXPECT_NEAR(yh, 50000, 1e-6);
+    ExpectCentredBounds(L, 150000, 50000);
   }
 }
 
@@ -261,9 +277,7 @@ TEST(ElementPolygon, RectanglesTurnAndChamferedCornersLieTheMarginOutside)
   EXPECT_EQ(Normalised(*List.First()), Normalised(Expected));
 
   // Chamfered pad 300000 x 100000, chamfer 20000, margin 1000 (held in EndAngle).
-  TOutlineObject Pad(etChampheredRectangle, 0, 0, 0, 0, 0, 0, 100000, 0, 1000, false);
-  Pad.WidthOrHeight = 300000;
-  Pad.TextHeight = 20000;
+  const TOutlineObject Pad = CornerPadWithMargin(etChampheredRectangle);
   TOutlineLists Out;
   EXPECT_TRUE(Pad.ElementToPolygon(1000.0, Out));
   ASSERT_EQ(Out.Count(), 1);
@@ -275,6 +289,35 @@ TEST(ElementPolygon, RectanglesTurnAndChamferedCornersLieTheMarginOutside)
                                               {130000, -51000},
                                               {151000, -30000},
                                               {151000, 30000}}));
+}
+
+TEST(ElementPolygon, RoundedRectangleWithMarginIsOneClosedShape)
+{
+  // 300000 x 100000, corner radius 20000, margin 1000: the sides lie 1000 outside, and each corner
+  // is an arc of radius 21000 about the nominal corner centre that meets both of its sides.
+  const TOutlineObject Pad = CornerPadWithMargin(etRoundedRectangle);
+  TOutlineLists Out;
+  EXPECT_TRUE(Pad.ElementToPolygon(1000.0, Out));
+  ASSERT_EQ(Out.Count(), 1);
+  const auto& L = *Out.First();
+  EXPECT_TRUE(IsClosedChain(L, 1e-6));
+  ExpectCentredBounds(L, 151000, 51000);
+  for (const auto& E : L)
+  {
+    if (std::fabs(E->X1) > 130000 + 1e-6 && std::fabs(E->Y1) > 30000 + 1e-6)
+    {
+      EXPECT_NEAR(std::hypot(std::fabs(E->X1) - 130000, std::fabs(E->Y1) - 30000), 21000, 1e-6);
+    }
+  }
+
+  // Chained at a tolerance far below the margin, it is one shape with no gap errors.
+  TBoardOutlineObjectList Copy;
+  Copy.AddDataFromList(L);
+  TOutlineLists Shapes;
+  EXPECT_TRUE(Copy.CreateShapesWithErrorList(1.0, Shapes));
+  ASSERT_EQ(Shapes.Count(), 1);
+  EXPECT_NE(Shapes.First()->ListName, "GapErrors");
+  EXPECT_EQ(Shapes.First()->Count(), L.Count());
 }
 
 TEST(ElementPolygon, ListStopsAtTheFirstElementThatFails)

@@ -257,8 +257,12 @@ TEST(PadShapesTest, RoundedRectangleLaysTheLongerSideAlongXThenTurnsIt)
   EXPECT_NEAR(First.X2, 10, Eps);
   EXPECT_NEAR(First.Y2, 15, Eps);
   for (const auto& o : L)
+  {
     if (o->Element == etArc)
+    {
       EXPECT_NEAR(o->Rad, 5, Eps);
+    }
+  }
 }
 
 TEST(PadShapesTest, ChamferCutsTheCornerByTheCornerSize)

@@ -80,17 +80,22 @@ TEST(PlacementList, PartNameLookupGivesMinusOneWhenNothingMatches)
   EXPECT_EQ(Empty.GetIndexOfPartName("Cap"), -1);
 }
 
-TEST(PlacementList, DesignatorKeyedLookupsOfAMissingDesignatorRaiseTheIndexError)
+TEST(PlacementList, DesignatorKeyedLookupsOfAMissingDesignatorGiveEmptyText)
 {
   TIdfPartPlacementObjectList L;
-  AddAll(L, {Rec("R1")});
-  EXPECT_THROW(L.GetConfigForDes("R9"), EListIndexError);
-  EXPECT_THROW(L.GetFootprintForDes("r1"), EListIndexError);
-  EXPECT_THROW(L.GetCommentForDes("R9"), EListIndexError);
-  EXPECT_THROW(L.GetPackageNameForDes("R9"), EListIndexError);
+  AddAll(L, {Rec("R1", "0603")});
+  L[0]->FPartConfig = "Default";
+  L[0]->FComment = "10k";
+  EXPECT_EQ(L.GetConfigForDes("R9"), "");
+  EXPECT_EQ(L.GetFootprintForDes("r1"), "") << "designators match exactly";
+  EXPECT_EQ(L.GetCommentForDes("R9"), "");
+  EXPECT_EQ(L.GetPackageNameForDes("R9"), "");
+  EXPECT_EQ(L.GetConfigForDes("R1"), "Default");
+  EXPECT_EQ(L.GetFootprintForDes("R1"), "0603");
   EXPECT_THROW(L.GetPartRecord(1), EListIndexError);
   TIdfPartPlacementObjectList Empty;
-  EXPECT_THROW(Empty.GetConfigForDes("R1"), EListIndexError);
+  EXPECT_EQ(Empty.GetConfigForDes("R1"), "");
+  EXPECT_EQ(Empty.GetFootprintForDes(""), "");
 }
 
 TEST(PlacementList, LookupsOfTheRemainingKinds)
@@ -201,6 +206,61 @@ TEST(PlacementList, SortMatchesThePlainExchangeSortOnRandomDesignators)
   }
 }
 
+TEST(PlacementList, SortPutsEqualRankingRecordsWhereThePlainExchangeSortDoes)
+{
+  // Many duplicate and equal-ranking designators: every record, not only every designator, ends
+  // where the record-by-record exchange sort puts it.
+  std::mt19937 Rng(4099);
+  const char* Des[] = {"R1", "R01", "R1", "C3", "C03", "U", "U0", "R2", "R02", "R002", "Q1"};
+  for (int Round = 0; Round < 30; ++Round)
+  {
+    TIdfPartPlacementObjectList L;
+    std::vector<TIdfPartPlacementObjectPtr> Reference;
+    const int N = 1 + static_cast<int>(Rng() % 300);
+    for (int i = 0; i < N; ++i)
+    {
+      auto R = Rec(Des[Rng() % std::size(Des)]);
+      L.Add(R);
+      Reference.push_back(R);
+    }
+    for (size_t i = 0; i < Reference.size(); ++i)
+      for (size_t j = i + 1; j < Reference.size(); ++j)
+        if (CompareDesignators(Reference[i]->FDes, Reference[j]->FDes) > 0)
+          std::swap(Reference[i], Reference[j]);
+    L.SortByDesignator();
+    for (int i = 0; i < N; ++i)
+      ASSERT_EQ(L[i], Reference[static_cast<size_t>(i)]) << "round " << Round << ", record " << i;
+  }
+}
+
+TEST(PlacementList, ComplexSortMatchesTheLiteralWalkWithManyDuplicates)
+{
+  // The walk itself as the reference: the text list sorted, then for each k the first record of
+  // the k-th designator moved to k.
+  std::mt19937 Rng(5151);
+  const char* Des[] = {"R1", "R01", "R1", "C3", "R2", "R2", "U1", "Q1", "Q01", "C3"};
+  for (int Round = 0; Round < 30; ++Round)
+  {
+    TIdfPartPlacementObjectList L, Reference;
+    const int N = 1 + static_cast<int>(Rng() % 200);
+    for (int i = 0; i < N; ++i)
+    {
+      auto R = Rec(Des[Rng() % std::size(Des)]);
+      L.Add(R);
+      Reference.Add(R);
+    }
+    TStringList Sorted;
+    for (const auto& R : Reference)
+      Sorted.Add(R->FDes);
+    SortListByDesignator(Sorted);
+    for (int k = 0; k < Sorted.Count(); ++k)
+      Reference.Move(Reference.GetIndexOfDes(Sorted[k]), k);
+    EXPECT_TRUE(L.SortBydesignatorComplex());
+    for (int i = 0; i < N; ++i)
+      ASSERT_EQ(L[i], Reference[i]) << "round " << Round << ", record " << i;
+  }
+}
+
 TEST(PlacementList, ComplexSortMovesRecordsIntoTheTextListOrder)
 {
   TIdfPartPlacementObjectList L;
@@ -258,6 +318,33 @@ TEST(PlacementList, CommentListsSkipARecordThatDiffersOnlyInCase)
   EXPECT_TRUE(L[1]->fDesListByComment->IsEmpty());
   EXPECT_EQ(Lines(*L[2]->fDesListByComment), (Strings{"R1", "R2", "R3"}));
   EXPECT_TRUE(L[3]->fDesListByComment->IsEmpty()); // empty comment
+}
+
+TEST(PlacementList, AGroupSharesOneDesignatorListAndLaterChangesStayPerRecord)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("R1", "0603"), Rec("R2", "0603"), Rec("C1", "0805"), Rec("R3", "0603")});
+  L.PopulateDesListsByFootprint();
+  EXPECT_EQ(L[1]->fDesListByFootprint, L[0]->fDesListByFootprint) << "one list per group";
+  EXPECT_EQ(L[3]->fDesListByFootprint, L[0]->fDesListByFootprint);
+  EXPECT_EQ(Lines(*L[3]->fDesListByFootprint), (Strings{"R1", "R2", "R3"}));
+
+  // The lists are appended to, never cleared: a second fill gives what appending would, each
+  // record its own.
+  L.PopulateDesListsByFootprint();
+  EXPECT_EQ(Lines(*L[0]->fDesListByFootprint), (Strings{"R1", "R2", "R3", "R1", "R2", "R3"}));
+  EXPECT_EQ(L[1]->fDesListByFootprint->Count(), 9);
+  EXPECT_EQ(L[3]->fDesListByFootprint->Count(), 9);
+  EXPECT_EQ(Lines(*L[2]->fDesListByFootprint), (Strings{"C1", "C1"}));
+
+  // A record updated from another appends to its own list only.
+  TIdfPartPlacementObjectList M;
+  AddAll(M, {Rec("R1", "0603"), Rec("R2", "0603")});
+  M.PopulateDesListsByFootprint();
+  M[1]->UpdateFromObject(*L[2]);
+  EXPECT_EQ(Lines(*M[1]->fDesListByFootprint), (Strings{"R1", "R2", "C1", "C1"}));
+  EXPECT_EQ(Lines(*M[0]->fDesListByFootprint), (Strings{"R1", "R2"}));
+  EXPECT_EQ(Lines(*L[2]->fDesListByFootprint), (Strings{"C1", "C1"}));
 }
 
 TEST(PlacementList, ScalingAndOffsetsReachEveryRecord)

@@ -2,6 +2,7 @@
 // missing component outline, and the rectangle of the objects on a set of layers.
 #include "pcbaccess/ComponentOutlines.h"
 
+#include "platform/host/sim/SimPcbRules.h"
 #include "tests/support/HostSimFixture.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,61 @@ TEST_F(ComponentOutlinesTest, AFlatOutlineGetsThePadsAddedAWideOneDoesNot)
   EXPECT_EQ(Bounds(outline), (TRect{-10000, -5000, 10000, 5000}));
 }
 
+TEST_F(ComponentOutlinesTest, TheOutlineRectangleEnclosesCirclesArcBulgesAndReversedLines)
+{
+  const TV7_Layer overlay = V6LayerToV7Layer(eV6_TopOverlay);
+  // A trimmer outlined only by a circle of radius 145000 round two small pads.
+  auto trimmer = Board->addComponent("VR1", "TRIM", 300000, 300000);
+  trimmer->AddPCBObject(Board->addPad("1", 290000, 300000, 8000, 8000, 0));
+  trimmer->AddPCBObject(Board->addPad("2", 310000, 300000, 8000, 8000, 0));
+  trimmer->AddPCBObject(Board->addArc(300000, 300000, 145000, 0, 360, 1000, overlay));
+  TBoardOutlineObjectList circle;
+  GetComponentOutline(trimmer, circle);
+  EXPECT_EQ(Bounds(circle), (TRect{-145000, -145000, 145000, 145000}));
+
+  // A capacitor outline: a line across and a half circle bulging 40000 above it, at 0 and 90
+  // degrees and on the bottom side (mirrored below the X axis).
+  const auto capacitor = [&](const std::string& aDes, TV7_Layer aSide, double aRotation)
+  {
+    auto part = Board->addComponent(aDes, "CAP", 600000, 300000, aSide);
+    part->AddPCBObject(Board->addTrack(560000, 300000, 640000, 300000, 1000, overlay));
+    part->AddPCBObject(Board->addArc(600000, 300000, 40000, 0, 180, 1000, overlay));
+    part->SetState_Rotation(aRotation);
+    TBoardOutlineObjectList list;
+    GetComponentOutline(part, list);
+    return Bounds(list);
+  };
+  const auto near = [](const TRect& a, const TRect& b)
+  {
+    EXPECT_NEAR(a.Left, b.Left, 1e-6);
+    EXPECT_NEAR(a.Bottom, b.Bottom, 1e-6);
+    EXPECT_NEAR(a.Right, b.Right, 1e-6);
+    EXPECT_NEAR(a.Top, b.Top, 1e-6);
+  };
+  near(capacitor("C1", TopLayerV7(), 0), TRect{-40000, 0, 40000, 40000});
+  near(capacitor("C2", TopLayerV7(), 90), TRect{-40000, 0, 40000, 40000});
+  near(capacitor("C3", BottomLayerV7(), 0), TRect{-40000, -40000, 40000, 0});
+
+  // The same closed overlay outline drawn with every line left to right, or some right to left.
+  const auto boxed = [&](const std::string& aDes, bool aReversed)
+  {
+    auto part = Board->addComponent(aDes, "BOX", 900000, 300000);
+    part->AddPCBObject(Board->addPad("1", 900000, 300000, 10000, 10000, 0));
+    const std::array<std::array<TCoord, 4>, 4> sides = {{{880000, 290000, 920000, 290000},
+                                                         {920000, 290000, 920000, 310000},
+                                                         {880000, 310000, 920000, 310000},
+                                                         {880000, 290000, 880000, 310000}}};
+    for (const auto& [x1, y1, x2, y2] : sides)
+      part->AddPCBObject(aReversed ? Board->addTrack(x2, y2, x1, y1, 1000, overlay)
+                                   : Board->addTrack(x1, y1, x2, y2, 1000, overlay));
+    TBoardOutlineObjectList list;
+    GetComponentOutline(part, list);
+    return Bounds(list);
+  };
+  EXPECT_EQ(boxed("U5", false), (TRect{-20000, -10000, 20000, 10000}));
+  EXPECT_EQ(boxed("U6", true), boxed("U7", false));
+}
+
 TEST_F(ComponentOutlinesTest, OnlyPadsAndTextsTable)
 {
   auto pad = Board->addPad("1", 0, 0, 100, 100, 0);
@@ -244,6 +300,30 @@ TEST_F(ComponentOutlinesTest, ObjectsRectangleHonoursTheSelectionAndSkipsNegativ
             (TRect{9000, 9000, 901000, 901000}));
   EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
                  { GetObjectsBoundingRect(Board, TV6_LayerSet{eV6_Mechanical1}, l, b, r, t); }),
+            kStart);
+}
+
+TEST_F(ComponentOutlinesTest, ObjectsRectangleLeavesOutRulesAndObjectsOffTheLayers)
+{
+  const TV6_LayerSet layers{eV6_TopLayer};
+  Board->addTrack(200000, 300000, 400000, 300000, 2000);
+  Board->addTrack(250000, 350000, 300000, 350000, 2000);
+  const TRect plain{199000, 299000, 401000, 351000};
+  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
+                 { GetObjectsBoundingRect(Board, layers, l, b, r, t); }),
+            plain);
+  // A clearance rule (rectangle 0, 0, 0, 0) and a room elsewhere lie on no layer: no change, also
+  // when one of them is selected.
+  addRule(*Board, eRule_Clearance, "Clearance");
+  addRoom(*Board, "Room1", {{900000, 900000}, {950000, 900000}, {950000, 950000}, {900000, 950000}},
+          TopLayerV7(), eConfineIn)
+      ->SetState_Selected(true);
+  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
+                 { GetObjectsBoundingRect(Board, layers, l, b, r, t); }),
+            plain);
+  // No layer asked for: the start values.
+  EXPECT_EQ(Rect([&](auto& l, auto& b, auto& r, auto& t)
+                 { GetObjectsBoundingRect(Board, TV6_LayerSet{}, l, b, r, t); }),
             kStart);
 }
 

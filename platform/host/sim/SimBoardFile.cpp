@@ -26,7 +26,7 @@ using namespace BoardFileFormat;
 namespace
 {
 
-constexpr const char* cFormatName = "vedidi-board";
+constexpr const char* cFormatName = cBoardFileFormatName;
 constexpr int cFormatVersion = 1;
 
 // ---- names
@@ -143,13 +143,11 @@ TFields PlaneFields()
           MakeField<P>("reliefEntries", TFieldType::Int, false, &P::ReliefEntries)};
 }
 
-TFields TextFields(bool aWithCommon)
+/// A text's fields; a component's designator and comment texts have the same, flags included.
+TFields TextFields()
 {
   using T = TSimText;
-  TFields fields = aWithCommon ? CommonFields() : TFields{};
-  if (!aWithCommon)
-    fields.push_back(
-        MakeField<TSimPrimitive>("layer", TFieldType::Layer, true, &TSimPrimitive::Layer));
+  TFields fields = CommonFields();
   TFields own = {
       MakeField<T>("text", TFieldType::String, true, &T::Text),
       MakeField<T>("x", TFieldType::Coordinate, true, &T::X),
@@ -235,7 +233,7 @@ TFields FieldsOf(TObjectId aKind)
     break;
   }
   case eTextObject:
-    return TextFields(true);
+    return TextFields();
   case eFillObject:
   {
     using T = TSimFill;
@@ -328,7 +326,7 @@ const TFields& TableFor(TSimPrimitive& aObject)
 
 const TFields& ComponentTextFields()
 {
-  static const TFields fields = TextFields(false);
+  static const TFields fields = TextFields();
   return fields;
 }
 
@@ -474,6 +472,8 @@ struct TBoardReader
     const auto kind = static_cast<TObjectId>(TReader::Enum(*kindIt, aPath + ".kind", cKindNames));
     if (kind == eComponentObject && aInComponent)
       TReader::Fail(aPath + ".kind", "a component cannot hold a component");
+    if (kind == eRuleObject && aInComponent)
+      TReader::Fail(aPath + ".kind", "a design rule belongs to the board, not to an object");
     std::set<std::string> known{"kind", "net"};
     std::shared_ptr<TSimPrimitive> object;
     if (kind == eRuleObject)
@@ -497,6 +497,16 @@ struct TBoardReader
       object->Net = Board.addNet(TReader::String(*net, aPath + ".net"));
     if (kind == ePadObject)
       ReadPadStack(static_cast<TSimPad&>(*object), aJson, aPath, known);
+    if (kind == eViaObject)
+    {
+      // A via runs between copper layers: its start and stop must be signal layers.
+      const auto& via = static_cast<const TSimVia&>(*object);
+      for (const auto& [key, layer] :
+           {std::pair<const char*, TV7_Layer>{"startLayer", via.LowLayer},
+            {"stopLayer", via.HighLayer}})
+        if (LayerFamily(layer) != cLayerFamilySignal)
+          TReader::Fail(aPath + "." + key, "not a copper layer (a via runs between signal layers)");
+    }
     if (kind == eTrackObject || kind == eArcObject)
     {
       known.insert("dimension");
@@ -983,12 +993,28 @@ bool BoardFileFormat::ReadFileHead(const TJson& aRoot, const std::string& aForma
                                    const std::set<std::string>& aKnownKeys)
 {
   TReader::NeedObject(aRoot, "$");
-  TReader::NoUnknownKeys(aRoot, "$", aKnownKeys);
+  // The format first: a file of the other kind is named as such, not refused for its keys.
   auto formatIt = aRoot.find("format");
   if (formatIt == aRoot.end())
     TReader::Fail("$.format", "missing (expected \"" + aFormat + "\")");
-  if (TReader::String(*formatIt, "$.format") != aFormat)
+  const std::string format = TReader::String(*formatIt, "$.format");
+  if (format != aFormat)
+  {
+    const auto kindOf = [](const std::string& aName) -> std::string
+    {
+      if (aName == cBoardFileFormatName)
+        return "a board file";
+      if (aName == cLibraryFileFormatName)
+        return "a PCB library file";
+      return "";
+    };
+    const std::string kind = kindOf(format);
+    if (!kind.empty())
+      TReader::Fail("$.format", "this is " + kind + " (\"" + format + "\"), " + kindOf(aFormat) +
+                                    " (\"" + aFormat + "\") was expected");
     TReader::Fail("$.format", "expected \"" + aFormat + "\"");
+  }
+  TReader::NoUnknownKeys(aRoot, "$", aKnownKeys);
   if (auto it = aRoot.find("version");
       it != aRoot.end() && TReader::Integer(*it, "$.version") != aVersion)
     TReader::Fail("$.version", "expected " + std::to_string(aVersion));

@@ -347,11 +347,17 @@ inline TJson WriteField(const TField& aField, const TValue& aValue, bool aMetric
 
 // ---- shared with the library files (defined with the board files)
 
+/// The "format" values of board files and PCB library files.
+inline constexpr const char* cBoardFileFormatName = "vedidi-board";
+inline constexpr const char* cLibraryFileFormatName = "vedidi-pcblib";
+
 /// Parses JSON text; false on bad JSON, with aError "$: invalid JSON: " and the parser's message
 /// (without the library's tag), or "PATH: duplicate key" for a key given twice in one object.
 bool ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aError);
 /// Checks the root of a file: an object of the known keys whose "format" is aFormat, "version"
-/// (when given) aVersion and "units" "mil" or "mm"; true for "mm". Throws TFileError.
+/// (when given) aVersion and "units" "mil" or "mm"; true for "mm". Throws TFileError; a file of
+/// the other kind is refused as such ("this is a PCB library file ..., a board file ... was
+/// expected").
 bool ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion,
                   const std::set<std::string>& aKnownKeys);
 

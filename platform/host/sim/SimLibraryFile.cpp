@@ -9,7 +9,7 @@ using namespace BoardFileFormat;
 namespace
 {
 
-constexpr const char* cLibraryFormatName = "vedidi-pcblib";
+constexpr const char* cLibraryFormatName = cLibraryFileFormatName;
 constexpr int cLibraryFormatVersion = 1;
 
 std::shared_ptr<TSimLibrary> ReadLibrary(const TJson& aRoot, const std::string& aSourceName,

@@ -122,7 +122,7 @@ void TSimPrimitive::Changed()
     if (auto board = OwnerBoard.lock())
       board->ObjectChanged(this);
   if (auto component = OwnerComponent.lock())
-    component->Changed();
+    component->ChildChanged(*this);
   Edited();
 }
 
@@ -441,31 +441,119 @@ std::shared_ptr<TSimComponent> TSimComponent::Create()
   return component;
 }
 
+namespace
+{
+/// Counts one level up for its lifetime (also when left by an exception).
+class TCounterScope
+{
+public:
+  explicit TCounterScope(int& aCounter) : FCounter(aCounter) { ++FCounter; }
+  ~TCounterScope() { --FCounter; }
+  TCounterScope(const TCounterScope&) = delete;
+  TCounterScope& operator=(const TCounterScope&) = delete;
+
+private:
+  int& FCounter;
+};
+} // namespace
+
 TCoordRect TSimComponent::BoundingRectangle()
 {
-  bool any = false;
-  TCoordRect rect{X, Y, X, Y};
-  for (const auto& child : Children)
+  if (!FExtentValid)
   {
-    // The hidden designator or comment does not count.
-    if ((child == DesignatorText && !NameOn) || (child == CommentText && !CommentOn))
-      continue;
-    const TCoordRect r = NormalizeRect(child->BoundingRectangle());
-    rect = any ? TCoordRect{std::min(rect.left, r.left), std::min(rect.bottom, r.bottom),
-                            std::max(rect.right, r.right), std::max(rect.top, r.top)}
-               : r;
-    any = true;
+    FAnyInExtent = false;
+    for (const auto& child : Children)
+    {
+      child->InExtent = CountsInExtent(*child);
+      if (!child->InExtent)
+        continue;
+      const TCoordRect r = NormalizeRect(child->BoundingRectangle());
+      child->ExtentRect = r;
+      FExtent = FAnyInExtent
+                    ? TCoordRect{std::min(FExtent.left, r.left), std::min(FExtent.bottom, r.bottom),
+                                 std::max(FExtent.right, r.right), std::max(FExtent.top, r.top)}
+                    : r;
+      FAnyInExtent = true;
+    }
+    FExtentValid = true;
   }
-  return rect;
+  return FAnyInExtent ? FExtent : TCoordRect{X, Y, X, Y};
+}
+
+bool TSimComponent::CountsInExtent(const TSimPrimitive& aChild) const
+{
+  // The hidden designator or comment does not count.
+  return !((&aChild == DesignatorText.get() && !NameOn) ||
+           (&aChild == CommentText.get() && !CommentOn));
+}
+
+void TSimComponent::DropFromExtent(TSimPrimitive& aChild)
+{
+  if (!aChild.InExtent)
+    return;
+  aChild.InExtent = false;
+  const TCoordRect& r = aChild.ExtentRect;
+  // A child inside the extent leaves it as it is; one on its edge may have held that edge.
+  if (FExtentValid && (r.left == FExtent.left || r.bottom == FExtent.bottom ||
+                       r.right == FExtent.right || r.top == FExtent.top))
+    FExtentValid = false;
+}
+
+void TSimComponent::ChildChanged(TSimPrimitive& aChild)
+{
+  if (FMovingChildren > 0)
+    return;
+  if (FExtentValid)
+  {
+    if (!CountsInExtent(aChild))
+    {
+      DropFromExtent(aChild);
+    }
+    else
+    {
+      const TCoordRect r = NormalizeRect(aChild.BoundingRectangle());
+      const TCoordRect old = aChild.ExtentRect;
+      const bool had = aChild.InExtent;
+      // Shrinking away from an edge the child held: the edge must be found again.
+      if (had && ((old.left == FExtent.left && r.left > old.left) ||
+                  (old.bottom == FExtent.bottom && r.bottom > old.bottom) ||
+                  (old.right == FExtent.right && r.right < old.right) ||
+                  (old.top == FExtent.top && r.top < old.top)))
+      {
+        FExtentValid = false;
+      }
+      else
+      {
+        FExtent =
+            FAnyInExtent
+                ? TCoordRect{std::min(FExtent.left, r.left), std::min(FExtent.bottom, r.bottom),
+                             std::max(FExtent.right, r.right), std::max(FExtent.top, r.top)}
+                : r;
+        FAnyInExtent = true;
+        aChild.ExtentRect = r;
+        aChild.InExtent = true;
+      }
+    }
+  }
+  Changed();
+}
+
+void TSimComponent::ChildrenMoved()
+{
+  FExtentValid = false;
+  Changed();
 }
 
 void TSimComponent::SetState_Rotation(double aValue)
 {
   const double delta = aValue - Rotation;
   Rotation = aValue;
-  for (const auto& child : Children)
-    child->RotateAbout(X, Y, delta);
-  Changed();
+  {
+    const TCounterScope moving(FMovingChildren);
+    for (const auto& child : Children)
+      child->RotateAbout(X, Y, delta);
+  }
+  ChildrenMoved();
 }
 
 void TSimComponent::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
@@ -479,11 +567,12 @@ void TSimComponent::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimiti
   if (auto previous = object->OwnerComponent.lock())
     previous->RemovePCBObject(object);
   object->OwnerComponent = self;
+  object->InExtent = false;
   Children.push_back(object);
   if (OnBoard)
     if (auto board = OwnerBoard.lock())
       board->AddPCBObject(object);
-  Changed();
+  ChildChanged(*object);
 }
 
 void TSimComponent::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
@@ -496,6 +585,9 @@ void TSimComponent::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrim
     return;
   Children.erase(it);
   object->OwnerComponent.reset();
+  DropFromExtent(*object);
+  if (Children.empty())
+    FExtentValid = false;
   Changed();
 }
 
@@ -532,20 +624,26 @@ void TSimComponent::GroupIterator_Destroy(const std::shared_ptr<IPCB_GroupIterat
 void TSimComponent::MoveBy(TCoord aDx, TCoord aDy)
 {
   X += aDx, Y += aDy;
-  for (const auto& child : Children)
-    child->MoveBy(aDx, aDy);
-  Changed();
+  {
+    const TCounterScope moving(FMovingChildren);
+    for (const auto& child : Children)
+      child->MoveBy(aDx, aDy);
+  }
+  ChildrenMoved();
 }
 
 void TSimComponent::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
   const TCoord x0 = X, y0 = Y;
   RotatePoint(X, Y, aX, aY, aAngle);
-  for (const auto& child : Children)
   {
-    child->MoveBy(X - x0, Y - y0);
-    child->RotateAbout(X, Y, aAngle);
+    const TCounterScope moving(FMovingChildren);
+    for (const auto& child : Children)
+    {
+      child->MoveBy(X - x0, Y - y0);
+      child->RotateAbout(X, Y, aAngle);
+    }
   }
   Rotation = NormalizeAngle(Rotation + aAngle);
-  Changed();
+  ChildrenMoved();
 }

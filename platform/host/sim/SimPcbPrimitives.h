@@ -94,6 +94,11 @@ public:
   bool Indexed = false;     // in the spatial index
   TCoordRect IndexedRect{}; // the rectangle it is filed under
   uint64_t QueryStamp = 0;  // last spatial query that met it
+
+  // Component bookkeeping (kept by the owning TSimComponent): the rectangle the object last gave
+  // its component's extent, and whether it gave one.
+  TCoordRect ExtentRect{};
+  bool InExtent = false;
 };
 
 /// Turns the point (aX, aY) by aAngle degrees about (aCx, aCy), rounding half to even.
@@ -523,7 +528,10 @@ public:
   /// A component with its designator and comment texts as its first two children.
   static std::shared_ptr<TSimComponent> Create();
   TSimComponent() : TSimPrimitive(eComponentObject, {}) {}
-  /// Union of the children's rectangles; the location alone when there are none.
+  /// Union of the children's rectangles; the location alone when there are none. The union is
+  /// kept as children change (through their setters or Changed()): it grows with them and is
+  /// worked out again only after a child on its edge shrank or left, or the component moved or
+  /// turned.
   TCoordRect BoundingRectangle() override;
   std::shared_ptr<IPCB_Text> Name() override { return DesignatorText; }
   std::shared_ptr<IPCB_Text> Comment() override { return CommentText; }
@@ -531,12 +539,16 @@ public:
   void SetState_NameOn(bool aValue) override
   {
     NameOn = aValue;
+    if (DesignatorText)
+      ChildChanged(*DesignatorText);
     Changed();
   }
   bool GetState_CommentOn() override { return CommentOn; }
   void SetState_CommentOn(bool aValue) override
   {
     CommentOn = aValue;
+    if (CommentText)
+      ChildChanged(*CommentText);
     Changed();
   }
   std::string GetState_Pattern() override { return Pattern; }
@@ -581,6 +593,23 @@ public:
   double Rotation = 0;
   /// Group iterators made and handed back while the component was on no board.
   int GroupIteratorsMade = 0, GroupIteratorsFreed = 0;
+
+  /// A child's rectangle may have changed (or whether it counts): the extent follows, and the
+  /// board hears of the component's change, except while the component moves its children itself.
+  void ChildChanged(TSimPrimitive& aChild);
+
+private:
+  /// True when the child counts towards the extent (a hidden designator or comment does not).
+  bool CountsInExtent(const TSimPrimitive& aChild) const;
+  /// The child no longer gives the extent its rectangle (it left or stopped counting).
+  void DropFromExtent(TSimPrimitive& aChild);
+  /// Every child moved or turned at once: the extent is worked out again when next asked for.
+  void ChildrenMoved();
+
+  TCoordRect FExtent{};
+  bool FExtentValid = false; // FExtent and the children's ExtentRect are current
+  bool FAnyInExtent = false; // some child counts
+  int FMovingChildren = 0;   // inside MoveBy / RotateAbout / SetState_Rotation
 };
 
 /// The primitive behind a handle; nullptr for an object of another host.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -218,6 +219,17 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
       {"NestedComponent",
        R"("objects": [{"kind": "component", "children": [{"kind": "component"}]}]})",
        "bad.json: $.objects[0].children[0].kind: a component cannot hold a component"},
+      {"RuleAsChild",
+       R"("objects": [{"kind": "component", "children": [{"kind": "rule", "ruleKind": "clearance"}]}]})",
+       "bad.json: $.objects[0].children[0].kind: a design rule belongs to the board"},
+      {"ViaStartOnOverlay", R"("objects": [{"kind": "via", "startLayer": "TopOverlay"}]})",
+       "bad.json: $.objects[0].startLayer: not a copper layer"},
+      {"ViaStopOnMechanical",
+       R"("objects": [{"kind": "track"}, {"kind": "via", "stopLayer": "Mech1"}]})",
+       "bad.json: $.objects[1].stopLayer: not a copper layer"},
+      {"LibraryGivenAsBoard", R"({"format": "vedidi-pcblib", "units": "mil", "footprints": []})",
+       "bad.json: $.format: this is a PCB library file (\"vedidi-pcblib\"), a board file "
+       "(\"vedidi-board\") was expected"},
       {"NegativeSize", R"("objects": [{"kind": "via", "size": -1}]})",
        "bad.json: $.objects[0].size: expected a length of 0 or more"},
       {"HugeLength", R"("objects": [{"kind": "track", "x1": 1e9}]})",
@@ -270,22 +282,62 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
   }
 }
 
+TEST(BoardFileTest, BoardGivenAsLibraryIsNamedAsSuch)
+{
+  auto read = ReadLibraryJson(R"({"format": "vedidi-board", "units": "mil", "objects": []})",
+                              "board.json", nullptr);
+  EXPECT_FALSE(read.Library);
+  EXPECT_EQ(read.Error, "board.json: $.format: this is a board file (\"vedidi-board\"), a PCB "
+                        "library file (\"vedidi-pcblib\") was expected");
+}
+
+TEST(BoardFileTest, DesignatorAndCommentFlagsSurviveASave)
+{
+  auto board = std::make_shared<TSimBoard>("Flags.PcbDoc");
+  auto component = board->addComponent("R1", "0805", 10000, 10000);
+  component->DesignatorText->Selected = true;
+  component->DesignatorText->Moveable = false;
+  component->CommentText->Keepout = true;
+  auto read = ReadBoardJson(WriteBoardJson(*board), "flags.json", nullptr);
+  ASSERT_TRUE(read.Board) << read.Error;
+  ASSERT_EQ(read.Board->Objects().size(), 3u);
+  auto reread = std::dynamic_pointer_cast<TSimComponent>(read.Board->Objects()[0]);
+  ASSERT_TRUE(reread);
+  EXPECT_TRUE(reread->DesignatorText->GetState_Selected());
+  EXPECT_FALSE(reread->DesignatorText->GetState_Moveable());
+  EXPECT_TRUE(reread->CommentText->GetState_IsKeepout());
+  EXPECT_FALSE(reread->CommentText->GetState_Selected());
+}
+
 TEST(BoardFileTest, EveryExampleLoads)
 {
-  int count = 0;
+  // Every JSON example, whatever its name: a library file by its reader, a board file by its own.
+  int boards = 0, libraries = 0;
+  std::vector<std::string> loaded;
   for (const auto& entry : fs::directory_iterator(cExamplesDir))
   {
-    // Board files are named "...-board.json"; other examples (libraries) have their own readers.
-    if (!entry.path().filename().string().ends_with("-board.json"))
+    if (entry.path().extension() != ".json")
       continue;
     SCOPED_TRACE(entry.path().filename().string());
+    if (IsLibraryFile(entry.path().string()))
+    {
+      auto read = LoadLibraryFile(entry.path().string(), nullptr);
+      ASSERT_TRUE(read.Library) << read.Error;
+      EXPECT_FALSE(read.Library->Components.empty());
+      ++libraries;
+      continue;
+    }
     auto read = LoadBoardFile(entry.path().string(), nullptr);
     ASSERT_TRUE(read.Board) << read.Error;
     EXPECT_TRUE(read.Warnings.empty());
     EXPECT_GT(read.Board->ObjectCount(), 0);
-    ++count;
+    ++boards;
+    loaded.push_back(entry.path().filename().string());
   }
-  EXPECT_GE(count, 3);
+  EXPECT_GE(boards, 4);
+  EXPECT_GE(libraries, 1);
+  EXPECT_NE(std::find(loaded.begin(), loaded.end(), "holes-to-mark.json"), loaded.end())
+      << "a board file whatever its name";
 }
 
 // Later work reads the cut-out and the poured copper of the small example board.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 namespace
 {
@@ -168,6 +170,90 @@ TEST(PcbBoundingRectTest, ArcOutlineSegmentsCountTheirExtremes)
   // A full circle of radius 500 about (0, 0) drawn as one arc segment from its rightmost point.
   polygon.SetState_Segments(0, {ePolySegmentArc, 500, 0, 0, 0, 500, 0, 360});
   EXPECT_EQ(polygon.BoundingRectangle(), (TCoordRect{-500, -500, 500, 500}));
+}
+
+} // namespace
+
+namespace
+{
+
+/// A component's rectangle worked out from its children as they stand.
+TCoordRect UnionOfChildren(TSimComponent& aComponent)
+{
+  bool any = false;
+  TCoordRect rect{aComponent.X, aComponent.Y, aComponent.X, aComponent.Y};
+  for (const auto& child : aComponent.Children)
+  {
+    if ((child == aComponent.DesignatorText && !aComponent.NameOn) ||
+        (child == aComponent.CommentText && !aComponent.CommentOn))
+      continue;
+    const TCoordRect r = NormalizeRect(child->BoundingRectangle());
+    rect = any ? TCoordRect{std::min(rect.left, r.left), std::min(rect.bottom, r.bottom),
+                            std::max(rect.right, r.right), std::max(rect.top, r.top)}
+               : r;
+    any = true;
+  }
+  return rect;
+}
+
+TEST(PcbBoundingRectTest, AComponentsRectangleFollowsEveryChangeOfItsChildren)
+{
+  // Seeded edits of every kind: children added, grown, shrunk, moved and removed, texts hidden
+  // and shown, the component moved and turned. After each, the component's rectangle is the union
+  // of its children's, and the board's spatial index finds it there.
+  auto board = std::make_shared<TSimBoard>("Extent.PcbDoc");
+  for (int i = 0; i < TSimBoard::cIndexedBoardSize; ++i)
+    board->addTrack(5000000 + i * 1000, 5000000, 5000000 + i * 1000, 5001000, 100);
+  auto component = board->addComponent("U1", "SOIC", 100000, 100000);
+  std::mt19937 random(1212);
+  const auto coord = [&] { return static_cast<TCoord>(random() % 200000); };
+  std::vector<std::shared_ptr<TSimTrack>> tracks;
+  for (int step = 0; step < 600; ++step)
+  {
+    const unsigned op = random() % 9;
+    if (op <= 1 || tracks.empty())
+    {
+      tracks.push_back(board->addTrack(coord(), coord(), coord(), coord(), 500));
+      component->AddPCBObject(tracks.back());
+    }
+    else if (op == 2)
+    {
+      tracks[random() % tracks.size()]->SetState_X1(coord());
+    }
+    else if (op == 3)
+    {
+      tracks[random() % tracks.size()]->SetState_Width(static_cast<TCoord>(random() % 3000));
+    }
+    else if (op == 4)
+    {
+      const size_t k = random() % tracks.size();
+      component->RemovePCBObject(tracks[k]);
+      tracks.erase(tracks.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    else if (op == 5)
+    {
+      component->SetState_NameOn(random() % 2 == 0);
+      component->SetState_CommentOn(random() % 2 == 0);
+      component->DesignatorText->SetState_XLocation(coord());
+    }
+    else if (op == 6)
+    {
+      component->SetState_XLocation(coord());
+    }
+    else if (op == 7)
+    {
+      component->SetState_Rotation(static_cast<double>(random() % 4) * 90.0);
+    }
+    else
+    {
+      tracks[random() % tracks.size()]->MoveBy(static_cast<TCoord>(random() % 2001) - 1000, 0);
+    }
+    const TCoordRect expected = UnionOfChildren(*component);
+    ASSERT_EQ(component->BoundingRectangle(), expected) << "step " << step << ", edit " << op;
+    const auto found =
+        board->ObjectsInArea({expected.left, expected.bottom, expected.left, expected.bottom});
+    ASSERT_NE(std::find(found.begin(), found.end(), component), found.end()) << "step " << step;
+  }
 }
 
 } // namespace

@@ -176,6 +176,15 @@ TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus)
        "no board file"},
       {"extra argument", WithRegistry("--auto AboutDoRovezav A=1 surplus"), 2,
        "unexpected argument surplus"},
+      // A rotation beyond any sane angle once escaped the reader as "Invalid floating point
+      // operation" with exit status 1, naming neither file nor key.
+      {"board with a huge rotation",
+       WithRegistry("--auto '" +
+                    WriteFile("turned.json",
+                              R"({"format": "vedidi-board", "units": "mil", )"
+                              R"("objects": [{"kind": "fill", "rotation": 1e308}]})") +
+                    "' AboutDoRovezav"),
+       2, "turned.json: $.objects[0].rotation: angle out of range"},
   };
   for (const auto& C : Cases)
   {
@@ -184,6 +193,25 @@ TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus)
     EXPECT_EQ(R.ExitCode, C.ExitCode) << R.Output;
     EXPECT_NE(R.Output.find(C.Message), std::string::npos) << R.Output;
   }
+}
+
+TEST_F(VedidiHostTest, ABadRegistryValueIsShownAndTheRestKept)
+{
+  // One bad value once set the whole registry file aside without a word.
+  std::ofstream(Registry)
+      << R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+         R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "values": [)"
+         R"({"name": "DoPads", "type": "REG_DWORD", "data": "yes"},)"
+         R"({"name": "PartFolder", "type": "REG_SZ", "data": "C:\\Parts"}]}]})";
+  // The command reads a setting.
+  const std::string Board = WriteFile("b.json", R"({"format": "vedidi-board", "units": "mil"})");
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' SetSelectedPadsAsMountingHoles"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_NE(R.Output.find("$.keys[0].values[0].data: expected a whole number"), std::string::npos)
+      << R.Output;
+  std::ifstream In(Registry);
+  const std::string After((std::istreambuf_iterator<char>(In)), {});
+  EXPECT_NE(After.find("C:\\\\Parts"), std::string::npos) << After;
 }
 
 TEST_F(VedidiHostTest, HelpExplainsTheUsage)

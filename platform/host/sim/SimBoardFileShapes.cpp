@@ -139,9 +139,9 @@ void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson,
   read("height",
        [&](const TJson& v, const std::string& p) { model->Height = aReader.Length(v, p); });
   read("color", [&](const TJson& v, const std::string& p) { model->Color = ReadColour(v, p); });
-  read("rotX", [&](const TJson& v, const std::string& p) { model->RotX = TReader::Number(v, p); });
-  read("rotY", [&](const TJson& v, const std::string& p) { model->RotY = TReader::Number(v, p); });
-  read("rotZ", [&](const TJson& v, const std::string& p) { model->RotZ = TReader::Number(v, p); });
+  read("rotX", [&](const TJson& v, const std::string& p) { model->RotX = TReader::Angle(v, p); });
+  read("rotY", [&](const TJson& v, const std::string& p) { model->RotY = TReader::Angle(v, p); });
+  read("rotZ", [&](const TJson& v, const std::string& p) { model->RotZ = TReader::Angle(v, p); });
   read("dz", [&](const TJson& v, const std::string& p) { model->Dz = aReader.Length(v, p); });
   aBody.BodyModel = model;
 }
@@ -309,6 +309,13 @@ void ReadShapeExtras(
       for (size_t i = 0; i < it->size(); ++i)
       {
         const std::string path = aPath + ".pieces[" + std::to_string(i) + "]";
+        // Checked before the child is read: a polygon there could nest pours without end.
+        if (const TJson& json = (*it)[i]; json.is_object())
+          if (auto kind = json.find("kind");
+              kind != json.end() && !(kind->is_string() && (kind->get<std::string>() == "region" ||
+                                                            kind->get<std::string>() == "track" ||
+                                                            kind->get<std::string>() == "arc")))
+            TReader::Fail(path + ".kind", "expected \"region\", \"track\" or \"arc\"");
         auto child = aReadObject((*it)[i], path);
         if (auto region = std::dynamic_pointer_cast<TSimRegion>(child))
           polygon->AddPiece(region);

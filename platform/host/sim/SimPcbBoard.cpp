@@ -752,20 +752,27 @@ void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
         other->RemovePCBObject(object);
     Insert(object);
   }
+  // A polygon's pour children follow it onto the board, a free one's and a component's alike.
+  auto insertPieces = [this](const std::shared_ptr<TSimPrimitive>& aObject)
+  {
+    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(aObject))
+      for (const auto& piece : polygon->PourChildren())
+        if (!(piece->OnBoard && piece->OwnerBoard.lock().get() == this))
+        {
+          if (piece->OnBoard)
+            if (auto other = piece->OwnerBoard.lock())
+              other->RemovePCBObject(piece);
+          Insert(piece);
+        }
+  };
   if (auto component = std::dynamic_pointer_cast<TSimComponent>(object))
     for (const auto& child : component->Children)
+    {
       if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))
         Insert(child);
-  // A polygon's pour children follow it onto the board.
-  if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
-    for (const auto& child : polygon->PourChildren())
-      if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))
-      {
-        if (child->OnBoard)
-          if (auto other = child->OwnerBoard.lock())
-            other->RemovePCBObject(child);
-        Insert(child);
-      }
+      insertPieces(child);
+    }
+  insertPieces(object);
   MarkModified();
 }
 
@@ -775,21 +782,29 @@ void TSimBoard::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitiv
   auto object = AsSimPrimitive(aPrimitive);
   if (!object || !object->OnBoard || object->OwnerBoard.lock().get() != this)
     return;
+  auto erasePieces = [this](const std::shared_ptr<TSimPrimitive>& aObject)
+  {
+    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(aObject))
+      for (const auto& piece : polygon->PourChildren())
+        if (piece->OnBoard && piece->OwnerBoard.lock().get() == this)
+          Erase(piece.get());
+  };
   if (auto component = std::dynamic_pointer_cast<TSimComponent>(object))
   {
     for (const auto& child : component->Children)
+    {
+      erasePieces(child);
       if (child->OnBoard && child->OwnerBoard.lock().get() == this)
         Erase(child.get());
+    }
   }
   else if (auto owner = object->OwnerComponent.lock())
   {
     owner->RemovePCBObject(object);
   }
-  if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
+  if (std::dynamic_pointer_cast<TSimPolygon>(object))
   {
-    for (const auto& child : polygon->PourChildren())
-      if (child->OnBoard && child->OwnerBoard.lock().get() == this)
-        Erase(child.get());
+    erasePieces(object);
   }
   else if (auto owner = object->OwnerPolygon.lock())
   {

@@ -17,9 +17,10 @@ constexpr const char* cDefaultMountingHolePrefix = "MH";
 
 } // namespace
 
-void RunCheckOutline(bool Repair)
+void RunCheckOutline(bool /*Repair*/)
 {
-  ReportCommandNotAvailable(Repair ? "CheckOutline (repair)" : "CheckOutline");
+  // Named as the user launches it: the repairing run has no command of its own.
+  ReportCommandNotAvailable("CheckOutline");
 }
 void RunCheckCompOutline()
 {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <iostream>
 #include <sys/stat.h>
 
 /// What identifies one version of the file: every save renames a new file into place, so the inode
@@ -106,8 +107,16 @@ void TFileRegistryStore::Refresh()
   }
   if (!Loaded)
   {
-    // Keep the unreadable file for a person to look at and start from an empty registry.
-    std::rename(FFileName.c_str(), (FFileName + ".corrupt").c_str());
+    // Keep the unreadable file for a person to look at, say where it went, and start from an empty
+    // registry: every setting then takes its default.
+    const std::string Aside = FFileName + ".corrupt";
+    if (std::rename(FFileName.c_str(), Aside.c_str()) == 0)
+      std::cerr << "vantori: the registry file " << FFileName << " cannot be read; it was moved to "
+                << Aside << " and the settings start from their defaults\n";
+    else
+      std::cerr << "vantori: the registry file " << FFileName
+                << " cannot be read and could not be moved aside; the settings start from their "
+                   "defaults\n";
     FMemory.Clear();
     *FStamp = ReadStamp(FFileName);
   }

@@ -3,6 +3,7 @@
 #include "platform/win/sim/FileRegistryStore.h"
 
 #include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 #include "platform/win/Registry.h"
@@ -142,16 +143,24 @@ TEST_F(FileRegistryTest, AFailedSaveFailsTheWriteAndKeepsMemoryAsTheFile)
   }
 }
 
-TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideAndTheRegistryStartsEmpty)
+TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideTheUserIsToldAndTheRegistryStartsEmpty)
 {
   ForceDirectories(Dir + "/cfg");
   {
     std::ofstream Out(FileName);
     Out << "{ not json";
   }
+  testing::internal::CaptureStderr();
   TFileRegistryStore Store(FileName);
   EXPECT_FALSE(Store.KeyExists(HKEY_CURRENT_USER, "Software"));
-  EXPECT_TRUE(FileExists(FileName + ".corrupt"));
+  const std::string Told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(Told.find("the registry file " + FileName + " cannot be read; it was moved to " +
+                      FileName + ".corrupt and the settings start from their defaults"),
+            std::string::npos)
+      << Told;
+  std::string Aside;
+  ASSERT_TRUE(ReadFileBytes(FileName + ".corrupt", Aside));
+  EXPECT_EQ(Aside, "{ not json");
   ASSERT_TRUE(Store.CreateKey(HKEY_CURRENT_USER, "Software\\Y"));
   EXPECT_TRUE(nlohmann::json::parse(ReadFile()).is_object());
 }

@@ -3,6 +3,7 @@
 #include "platform/win/sim/FileRegistryStore.h"
 
 #include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 #include "platform/win/Registry.h"
@@ -150,16 +151,20 @@ TEST_F(FileRegistryTest, AFailedSaveFailsTheWriteAndKeepsMemoryAsTheFile)
   }
 }
 
-TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideAndTheRegistryStartsEmpty)
+TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideTheUserIsToldAndTheRegistryStartsEmpty)
 {
   ForceDirectories(Dir + "/cfg");
   {
     std::ofstream Out(FileName);
     Out << "{ not json";
   }
+  testing::internal::CaptureStderr();
   TFileRegistryStore Store(FileName);
   EXPECT_FALSE(Store.KeyExists(HKEY_CURRENT_USER, "Software"));
   EXPECT_EQ(ReadFile(), "{ not json") << "the file stays until the first write";
+  const std::string Told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(Told.find("registry file " + FileName + ": $: invalid JSON"), std::string::npos)
+      << Told;
   ASSERT_TRUE(Store.CreateKey(HKEY_CURRENT_USER, "Software\\Y"));
   EXPECT_TRUE(nlohmann::json::parse(ReadFile()).is_object());
   EXPECT_EQ(ReadAside(1), "{ not json");

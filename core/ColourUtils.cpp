@@ -23,7 +23,7 @@ int64_t ColourByte(double aValue)
 {
   if (!(aValue > 0))
     return 0;
-  return aValue >= kByteMax ? 255 : Round(aValue);
+  return aValue >= cByteMax ? 255 : Round(aValue);
 }
 } // namespace
 

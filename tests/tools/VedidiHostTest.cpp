@@ -255,13 +255,10 @@ TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
                                        "JumpToPcb",
                                        "SetSwPartConfigurations",
                                        "ShowMaxHeightViolations",
-                                       "ShowPartUseage",
-                                       "ShowMissingParts",
+
                                        "AboutDoRovezav",
                                        "ExportSolidWorksThread",
-                                       "Load3dModelFieldFromXrefFile",
-                                       "ImportTopPads",
-                                       "ImportBottomPads",
+
                                        "UtilityCommand",
                                        "Help",
                                        "GettingStarted",

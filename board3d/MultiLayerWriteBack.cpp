@@ -7,12 +7,32 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <limits>
+
 namespace
 {
 
+/// A length the host takes: whole host units; beyond the host's range (a length read from a file)
+/// raises EConvertError instead of wrapping round.
 TCoord RoundToCoord(double aValue)
 {
-  return static_cast<TCoord>(Round(aValue));
+  const int64_t units = Round(aValue);
+  if (units < std::numeric_limits<TCoord>::min() || units > std::numeric_limits<TCoord>::max())
+    throw EConvertError("'" + FloatToStr(aValue) + "' is out of range for a length in host units");
+  return static_cast<TCoord>(units);
+}
+
+/// Every length the layer stack rebuild writes, checked before the host's stack is touched.
+void CheckStackLengths(const TMultiLayerObjectList& aList)
+{
+  for (const auto& record : aList)
+  {
+    RoundToCoord(record->fLayerObjectThickness);
+    RoundToCoord(record->fUpperLayerThickness);
+    RoundToCoord(record->fLowerLayerThickness);
+  }
+  RoundToCoord(aList.fTopSolderMaskLayer->fUpperLayerDielectricThickness);
+  RoundToCoord(aList.fBottomSolderMaskLayer->fLowerLayerDielectricThickness);
 }
 
 /// Name and copper thickness of one side of a record onto a host layer.
@@ -116,6 +136,10 @@ void TMultiLayerObjectList::CreateDiffPairRules()
 {
   for (const auto& record : *this)
     for (const bool upper : {true, false})
+      for (const auto& datum : record->Side(upper).DiffRules)
+        RoundToCoord(datum->fClearance);
+  for (const auto& record : *this)
+    for (const bool upper : {true, false})
     {
       const TMlSideRef side = record->Side(upper);
       if (side.DiffRules.empty())
@@ -165,6 +189,7 @@ void TMultiLayerObjectList::UpdateLayerStackManagerFromMlObjectList()
   auto stack = fBoard ? fBoard->FetchLayerStackV7() : nullptr;
   if (!stack)
     return;
+  CheckStackLengths(*this);
   stack->SetState_LayerStackStyle(eLayerStacks_InsidePairs);
   const auto layers = WalkCopperLayers_V7(stack);
   const TV7_Layer top = SignalLayerV7(1), bottom = SignalLayerV7(cBottomSignalNumber);
@@ -182,6 +207,7 @@ void TMultiLayerObjectList::BuildInternalLayerPairStack()
   std::shared_ptr<IPCB_LayerObject_V7> current = stack->FirstLayer();
   if (!current)
     return;
+  CheckStackLengths(*this);
 
   // Every copper side the records carry, in the records' order: the first is the board's top
   // layer and the last its bottom layer, which the stack has already; the others are inserted.

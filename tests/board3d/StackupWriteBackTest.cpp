@@ -192,6 +192,12 @@ TEST_F(StackupWriteBackTest, RebuildingSixLayersPutsTheRecordsLayersBelowOneAnot
   EXPECT_EQ(again->GetLayerRecord(1)->fLowerLayerName, "Sig 2");
   EXPECT_EQ(again->GetLayerRecord(4)->fLowerLayerName, "Sig Bottom");
 
+  // A length beyond the host's range is refused before anything changes.
+  const auto before = Stack(*board);
+  list.GetLayerRecord(2)->fLayerObjectThickness = 1e12;
+  EXPECT_THROW(list.UpdateLayerStackManagerFromMlObjectList(), EConvertError);
+  EXPECT_EQ(Stack(*board), before);
+
   // Without records only the top and bottom layers stay.
   TMultiLayerObjectList none;
   none.fBoard = board;

@@ -209,12 +209,15 @@ void TMultiLayerObjectList::BuildInternalLayerPairStack()
     return;
   CheckStackLengths(*this);
 
-  // Every copper side the records carry, in the records' order: the first is the board's top
-  // layer and the last its bottom layer, which the stack has already; the others are inserted.
+  // Every copper side the cores and prepregs carry, in the records' order: the first is the
+  // board's top layer and the last its bottom layer, which the stack has already; the others are
+  // inserted.
+  auto placed = [](const TMultiLayerObject& aRecord)
+  { return aRecord.fLayerObjectType == ltCore || aRecord.fLayerObjectType == ltPrePreg; };
   int firstCopper = -1, lastCopper = -1;
   for (int i = 0; i < Count(); ++i)
     for (const bool upper : {true, false})
-      if (GetLayerRecord(i)->Side(upper).HasConductor)
+      if (placed(*GetLayerRecord(i)) && GetLayerRecord(i)->Side(upper).HasConductor)
       {
         const int position = CalcLayerPositionIndex(i, upper);
         if (firstCopper < 0)
@@ -222,7 +225,7 @@ void TMultiLayerObjectList::BuildInternalLayerPairStack()
         lastCopper = position;
       }
 
-  /// One copper side onto its host layer: the first or last layer, or a new one below aBelow.
+  // One copper side onto its host layer: the first or last layer, or a new one below aBelow.
   auto placeCopper =
       [&](int aIndex, bool aUpper, const std::shared_ptr<IPCB_LayerObject_V7>& aBelow)
   {
@@ -244,7 +247,7 @@ void TMultiLayerObjectList::BuildInternalLayerPairStack()
   {
     const auto& record = *GetLayerRecord(i);
     std::shared_ptr<IPCB_LayerObject_V7> upper, lower, taken;
-    if (record.fLayerObjectType != ltCore && record.fLayerObjectType != ltPrePreg)
+    if (!placed(record))
       continue;
     if (record.fUpperLayerHasConductor)
       upper = placeCopper(i, true, current);

@@ -9,7 +9,7 @@
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
-#include "tests/support/HostSimFixture.h"
+#include "tests/outliner/OutlineCheckFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -94,15 +94,6 @@ protected:
   {
     return aText.size() >= aEnd.size() &&
            aText.compare(aText.size() - aEnd.size(), aEnd.size(), aEnd) == 0;
-  }
-  template <class T>
-  static std::vector<std::shared_ptr<T>> ObjectsOf(const TSimBoard& aBoard, TV7_Layer aLayer)
-  {
-    std::vector<std::shared_ptr<T>> found;
-    for (const auto& object : aBoard.Objects())
-      if (auto item = std::dynamic_pointer_cast<T>(object); item && object->Layer == aLayer)
-        found.push_back(item);
-    return found;
   }
   /// The elements read back form two closed loops, each running round one of the example's two
   /// top-layer tracks at half its width plus the rule's gap, relative to the board origin.
@@ -203,9 +194,9 @@ TEST_F(TempPcbOutlinerTest, KeptTemporaryPcbStaysOpenWithItsMarkerTexts)
   ASSERT_TRUE(temp);
   EXPECT_TRUE(IsOutliningTempPcb(temp));
   // Outline layer 0: the outline is drawn on mechanical layer 1.
-  EXPECT_FALSE(ObjectsOf<IPCB_Track>(*temp, MechanicalLayerV7(1)).empty());
-  const auto top = ObjectsOf<IPCB_Text>(*temp, TopLayerV7());
-  const auto bottom = ObjectsOf<IPCB_Text>(*temp, BottomLayerV7());
+  EXPECT_FALSE(ObjectsOnLayer<IPCB_Track>(*temp, MechanicalLayerV7(1)).empty());
+  const auto top = ObjectsOnLayer<IPCB_Text>(*temp, TopLayerV7());
+  const auto bottom = ObjectsOnLayer<IPCB_Text>(*temp, BottomLayerV7());
   ASSERT_EQ(top.size(), 1u);
   ASSERT_EQ(bottom.size(), 1u);
   EXPECT_EQ(top[0]->GetState_Text(), std::string(cPartFile) + "=TopTracks");

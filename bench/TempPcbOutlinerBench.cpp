@@ -1,6 +1,7 @@
 // Speed of a whole outlining run through a temporary PCB (solid pour, tracks of the top layer) on
 // 10^3 and 10^4 seeded tracks at constant density, beside the substitute editor's pour of the
 // same copies alone.
+#include "bench/support/PerItemTime.h"
 #include "outliner/TempPcbOutliner.h"
 #include "pcbaccess/RuleMaking.h"
 #include "platform/host/sim/SimHost.h"
@@ -56,14 +57,6 @@ TRunHost& RunHost(int aCount)
   return *host;
 }
 
-void SetPerTrack(benchmark::State& aState)
-{
-  const double count = static_cast<double>(aState.range(0));
-  aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations() * count));
-  aState.counters["time_per_track"] = benchmark::Counter(
-      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_SolidOutliningRun(benchmark::State& aState)
 {
   TRunHost& host = RunHost(static_cast<int>(aState.range(0)));
@@ -84,7 +77,7 @@ void BM_SolidOutliningRun(benchmark::State& aState)
     aState.ResumeTiming();
   }
   aState.counters["elements"] = elements;
-  SetPerTrack(aState);
+  SetPerItemTime(aState, "time_per_track");
   SetClient(nullptr);
 }
 // Several runs at each size: the first one at 10^4 mostly pays for fresh heap pages.
@@ -112,7 +105,7 @@ void BM_PourOfTheCopies(benchmark::State& aState)
   }
   aState.counters["holes"] =
       static_cast<double>(polygon->Pieces.empty() ? 0 : polygon->Pieces[0]->Holes.size());
-  SetPerTrack(aState);
+  SetPerItemTime(aState, "time_per_track");
   SetClient(nullptr);
 }
 BENCHMARK(BM_PourOfTheCopies)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -296,6 +296,9 @@ TEST_F(TempPcbOutlinerTest, OnlineCheckComesBackAfterAnError)
 {
   Sim.Script().FailOn("IPCB_Board.AddPCBObject");
   EXPECT_ANY_THROW(Run(Board, TopLayerV7(), olTOPTRACKS));
+  // The copy failed while the check was off.
+  EXPECT_EQ(LinesOf("pcb-online-drc"),
+            (std::vector<std::string>{"pcb-online-drc\t0", "pcb-online-drc\t1"}));
   EXPECT_TRUE(Sim.PcbServer()->Options->DoOnlineDRC);
 }
 

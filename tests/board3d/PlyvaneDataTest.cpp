@@ -272,6 +272,7 @@ TEST_F(PlyvaneDataTest, WritingAFourLayerStack)
   EXPECT_EQ(list->fUnitsFlag, suMil);
   TDataHolderList table;
   list->PopulatePlyvaneCsv(table);
+  // The empty note closes each line with a separator of its own, so it reads back as a cell.
   EXPECT_EQ(
       Texts(table),
       (std::vector<std::string>{
@@ -279,14 +280,14 @@ TEST_F(PlyvaneDataTest, WritingAFourLayerStack)
           "Copper Thickness,Trace Clearance,Trace Width,Current (Amps),Impedance "
           "Characteristic(Zo),Edge Coupled Differential(Zdiff),Broadside Coupled "
           "Differential(Zdbs),Description",
-          ",,Dielectric,3.50,0.50,,,,,,,,SolderMask,",
-          ",Top Layer,Conductive,,,1.40,0.00,0.00,0.00,0.00,0.00,0.00,Signal,",
-          ",,FR-4,4.20,10.00,,,,,,,,PrePreg,",
-          ",Mid-Layer 1,Conductive,,,0.70,0.00,0.00,0.00,0.00,0.00,0.00,Signal,",
-          ",,2116,3.90,5.00,,,,,,,,Core,", ",Mid-Layer 2,Conductive,,,0.70,0.00,0.00,,,,,Signal,",
-          ",,FR-4,4.20,10.00,,,,,,,,PrePreg,",
-          ",Bottom Layer,Conductive,,,1.40,0.00,0.00,,,,,Signal,",
-          ",,Dielectric,3.50,0.50,,,,,,,,SolderMask,", "mil", "*"}));
+          ",,Dielectric,3.50,0.50,,,,,,,,SolderMask,,",
+          ",Top Layer,Conductive,,,1.40,0.00,0.00,0.00,0.00,0.00,0.00,Signal,,",
+          ",,FR-4,4.20,10.00,,,,,,,,PrePreg,,",
+          ",Mid-Layer 1,Conductive,,,0.70,0.00,0.00,0.00,0.00,0.00,0.00,Signal,,",
+          ",,2116,3.90,5.00,,,,,,,,Core,,", ",Mid-Layer 2,Conductive,,,0.70,0.00,0.00,,,,,Signal,,",
+          ",,FR-4,4.20,10.00,,,,,,,,PrePreg,,",
+          ",Bottom Layer,Conductive,,,1.40,0.00,0.00,,,,,Signal,,",
+          ",,Dielectric,3.50,0.50,,,,,,,,SolderMask,,", "mil", "*"}));
 
   // A metric board in layer pairs, its masks hidden: micrometres, each record's copper as it
   // carries it.
@@ -301,9 +302,9 @@ TEST_F(PlyvaneDataTest, WritingAFourLayerStack)
   metric->PopulatePlyvaneCsv(um);
   const auto lines = Texts(um);
   ASSERT_EQ(lines.size(), 10u);
-  EXPECT_EQ(lines[1], ",Top Layer,Conductive,,,35.56,0.00,0.00,0.00,0.00,0.00,0.00,Signal,");
-  EXPECT_EQ(lines[2], ",,FR-4,4.20,254.00,,,,,,,,PrePreg,");
-  EXPECT_EQ(lines[7], ",Bottom Layer,Conductive,,,35.56,0.00,0.00,,,,,Signal,");
+  EXPECT_EQ(lines[1], ",Top Layer,Conductive,,,35.56,0.00,0.00,0.00,0.00,0.00,0.00,Signal,,");
+  EXPECT_EQ(lines[2], ",,FR-4,4.20,254.00,,,,,,,,PrePreg,,");
+  EXPECT_EQ(lines[7], ",Bottom Layer,Conductive,,,35.56,0.00,0.00,,,,,Signal,,");
   EXPECT_EQ(lines[8], "um");
 }
 

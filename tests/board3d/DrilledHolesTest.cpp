@@ -2,6 +2,7 @@
 // recognition, selection, blind and buried via holes per stack-up record, the hole circles of one
 // layer, outlining-action words and the plane and blind-via tests.
 #include "board3d/Pcb3dData.h"
+#include "platform/host/HostError.h"
 #include "platform/host/sim/SimPcbBoard.h"
 #include "platform/host/sim/SimPcbPrimitives.h"
 #include "tests/support/BoardText.h"
@@ -200,6 +201,30 @@ TEST_F(DrilledHolesTest, BoardWithoutViasHasAnUnnamedEmptyFifthList)
   EXPECT_TRUE(lists[4]->IsEmpty());
   EXPECT_EQ(lists[4]->ListName, "");
   EXPECT_EQ(lists[0]->Count(), 1);
+}
+
+/// A pad whose hole cannot be read.
+class TUnreadablePad : public TSimPad2
+{
+public:
+  TExtendedHoleType GetState_HoleType() override { throw EHostError("Pad is gone"); }
+};
+
+TEST_F(DrilledHolesTest, UnreadablePadIsReportedAndTheRunGoesOn)
+{
+  auto data = Open(Board(
+      R"({"kind": "pad", "layer": "MultiLayer", "name": "1", "x": 1500, "y": 1500, "holeSize": 40})"));
+  auto broken = std::make_shared<TUnreadablePad>();
+  broken->Layer = MultiLayerV7();
+  broken->Name = "P9";
+  broken->HoleSize = 300000;
+  broken->Plated = true;
+  SimBoard->AddPCBObject(broken);
+  TBoardOutlineObjectList holes;
+  data->GetPadHolesFromVedidi(true, holes);
+  EXPECT_EQ(Names(holes), std::vector<std::string>{"1"});
+  ASSERT_EQ(data->FErrorReportList->Count(), 1);
+  EXPECT_EQ(data->FErrorReportList->First(), "Exception reading Pad data : P9 | Pad is gone");
 }
 
 class BlindAndBuriedViasTest : public DrilledHolesTest

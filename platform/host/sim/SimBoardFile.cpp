@@ -441,6 +441,14 @@ struct TBoardReader
     aPad.BotYSize = length("bottomYSize", aPad.TopYSize);
     aPad.MidShape = shape("midShape", aPad.TopShape),
     aPad.BotShape = shape("bottomShape", aPad.TopShape);
+    // The corner radii of the newer pad view; mid and bottom default to the top one.
+    if (auto* pad2 = dynamic_cast<TSimPad2*>(&aPad))
+    {
+      aKnown.insert({"cornerRadius", "midCornerRadius", "bottomCornerRadius"});
+      pad2->TopCornerRadius = length("cornerRadius", 0);
+      pad2->MidCornerRadius = length("midCornerRadius", pad2->TopCornerRadius);
+      pad2->BotCornerRadius = length("bottomCornerRadius", pad2->TopCornerRadius);
+    }
   }
 
   std::shared_ptr<TSimPrimitive> ReadObject(const TJson& aJson, const std::string& aPath,
@@ -701,6 +709,15 @@ struct TBoardWriter
       aJson["bottomYSize"] = LengthToJson(aPad.BotYSize, Metric);
     if (aPad.BotShape != aPad.TopShape)
       aJson["bottomShape"] = NameOf(cShapeNames, aPad.BotShape);
+    if (auto* pad2 = dynamic_cast<TSimPad2*>(&aPad))
+    {
+      if (pad2->TopCornerRadius != 0)
+        aJson["cornerRadius"] = LengthToJson(pad2->TopCornerRadius, Metric);
+      if (pad2->MidCornerRadius != pad2->TopCornerRadius)
+        aJson["midCornerRadius"] = LengthToJson(pad2->MidCornerRadius, Metric);
+      if (pad2->BotCornerRadius != pad2->TopCornerRadius)
+        aJson["bottomCornerRadius"] = LengthToJson(pad2->BotCornerRadius, Metric);
+    }
   }
 
   TJson WriteObject(TSimPrimitive& aObject)

@@ -48,7 +48,7 @@ std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind)
   }
   case ePadObject:
   {
-    auto pad = std::make_shared<TSimPad>();
+    auto pad = std::make_shared<TSimPad2>();
     pad->Layer = MultiLayerV7();
     pad->TopXSize = pad->TopYSize = pad->MidXSize = pad->MidYSize = pad->BotXSize = pad->BotYSize =
         cDefaultPadSize;

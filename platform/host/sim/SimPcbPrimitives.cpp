@@ -263,6 +263,12 @@ TShape TSimPad::GetState_StackShapeOnLayer(TV7_Layer aLayer)
   return i == 0 ? TopShape : i == 1 ? MidShape : i == 2 ? BotShape : eNoShape;
 }
 
+TCoord TSimPad2::GetState_CornerRadiusOnLayer(TV7_Layer aLayer)
+{
+  const int i = StackIndexOnLayer(aLayer);
+  return i == 0 ? TopCornerRadius : i == 1 ? MidCornerRadius : i == 2 ? BotCornerRadius : 0;
+}
+
 void TSimPad::SetState_TopXSize(TCoord aValue)
 {
   if (MidXSize == TopXSize && BotXSize == TopXSize)

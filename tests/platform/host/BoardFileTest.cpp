@@ -185,6 +185,39 @@ TEST(BoardFileTest, GoldenBoardHoldsWhatTheFileSays)
   EXPECT_EQ(names(72), "Courtyard");
 }
 
+TEST(BoardFileTest, PadCornerRadiiAndTheNewerPadView)
+{
+  const std::string pads = R"({"format": "vedidi-board", "units": "mil", "objects": [
+    {"kind": "pad", "name": "R", "shape": "roundRect", "cornerRadius": 5, "bottomXSize": 70,
+     "bottomCornerRadius": 2},
+    {"kind": "pad", "name": "P"}]})";
+  auto read = ReadBoardJson(pads, "pads.json", nullptr);
+  ASSERT_TRUE(read.Board) << read.Error;
+  auto rounded = std::dynamic_pointer_cast<IPCB_Pad2>(read.Board->Objects().at(0));
+  ASSERT_TRUE(rounded); // pads of board files offer the newer view
+  EXPECT_EQ(rounded->GetState_CornerRadiusOnLayer(TopLayerV7()), 50000);
+  EXPECT_EQ(rounded->GetState_CornerRadiusOnLayer(MidLayerV7(1)), 50000);
+  EXPECT_EQ(rounded->GetState_CornerRadiusOnLayer(BottomLayerV7()), 20000);
+  EXPECT_EQ(rounded->GetState_CornerRadiusOnLayer(MechanicalLayerV7(1)), 0);
+  EXPECT_EQ(rounded->GetState_BotXSize(), 700000);
+  EXPECT_EQ(rounded->GetState_BotYSize(), rounded->GetState_TopYSize());
+  // Written back only where they differ from a new pad's.
+  const std::string written = WriteBoardJson(*read.Board);
+  EXPECT_NE(written.find(R"("cornerRadius")"), std::string::npos);
+  EXPECT_NE(written.find(R"("bottomCornerRadius")"), std::string::npos);
+  EXPECT_EQ(written.find("midCornerRadius"), std::string::npos);
+  auto again = ReadBoardJson(written, "again.json", nullptr);
+  ASSERT_TRUE(again.Board);
+  auto reread = std::dynamic_pointer_cast<TSimPad2>(again.Board->Objects().at(0));
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread->TopCornerRadius, 50000);
+  EXPECT_EQ(reread->MidCornerRadius, 50000);
+  EXPECT_EQ(reread->BotCornerRadius, 20000);
+  EXPECT_EQ(WriteBoardJson(*again.Board), written);
+  // A pad of an older host does not offer the view.
+  EXPECT_FALSE(std::dynamic_pointer_cast<IPCB_Pad2>(std::make_shared<TSimPad>()));
+}
+
 struct TBadFile
 {
   const char* Name;

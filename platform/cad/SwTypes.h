@@ -37,6 +37,7 @@ constexpr int swDocDRAWING = 3;
 
 // Open options and the bits of the open error and warning codes.
 constexpr int swOpenDocOptions_Silent = 1;
+constexpr int swOpenDocOptions_AutoMissingConfig = 32;
 constexpr int swFileLoadError_GenericError = 1;
 constexpr int swFileNotFoundError = 2;
 constexpr int swInvalidFileTypeError = 1024;
@@ -77,6 +78,7 @@ constexpr int swSketchCheckFeature_CUTEXTRUDE = 11;
 constexpr int swSketchCheckFeatureStatus_Ok = 0;
 constexpr int swSketchCheckFeatureStatus_NoContour = 5;
 constexpr int swSketchCheckFeatureStatus_OpenContour = 6;
+constexpr int swSketchCheckFeatureStatus_ZeroLength = 8;
 
 // Sketch segment types.
 constexpr int swSketchLINE = 0;

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "platform/cad/SldWorks.h"
+#include "platform/rtl/Classes.h"
 #include "swlayer/SwInterfaceList.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// Calls aVisit for each top-level feature of aModel from its first feature through each next one,
 /// at most as many steps as the model's feature count, ending early when there is no next feature
@@ -35,3 +37,31 @@ std::shared_ptr<IFeature> GetProfileSketchFeature(const std::shared_ptr<IFeature
 /// Depth of an extrusion's first direction in metres; -1 when the feature is empty or has no
 /// extrude definition.
 double GetExtrusionDepth(const std::shared_ptr<IFeature>& aFeature);
+
+// ---- walkers
+
+/// Appends every top-level feature.
+void GetAllFeatures(const std::shared_ptr<IModelDoc2>& aDoc, TSwInterfaceList& aList);
+/// Appends every sub-feature of a feature.
+void GetSubFeatures(const std::shared_ptr<IFeature>& aFeature, TSwInterfaceList& aList);
+/// The children of the root component of the active configuration and their count; an exception
+/// shows "Problem getting Children from Root Component" and gives count 0.
+void GetRootChildren(const std::shared_ptr<IModelDoc2>& aDoc,
+                     std::vector<std::shared_ptr<IComponent2>>& aChildren, int& aCount);
+/// Appends every top-level component; exceptions are ignored.
+void GetTopLevelComponents(const std::shared_ptr<IModelDoc2>& aDoc, TSwInterfaceList& aList);
+/// Appends the document of every top-level component that has one.
+void GetTopLevelComponentModels(const std::shared_ptr<IModelDoc2>& aDoc, TSwInterfaceList& aList);
+
+// ---- finders by type and name
+
+/// Appends the top-level features of a type (any case).
+void GetFeaturesByTypeName(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTypeName,
+                           TSwInterfaceList& aList);
+void GetFeatureNamesByType(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTypeName,
+                           TStringList& aList);
+bool IsExtrusionBossOrCut(const std::string& aTypeName);
+/// "Extrusion", "Boss", "Cut" or "BossThin".
+bool IsExtrusionFeature(const std::shared_ptr<IFeature>& aFeature);
+/// "Extrusion", "Sketch", "Boss", "Cut", "Part" or "Feature".
+std::string GetFeatureKindText(const std::shared_ptr<IFeature>& aFeature);

@@ -428,7 +428,10 @@ bool GetSketchReferenceFace(const std::shared_ptr<IModelDoc2>& aDoc,
   {
     if (!Parent || !SameText(Parent->GetTypeName(), "ProfileFeature"))
       continue;
-    const auto Found = FindFeatureByName(aDoc, Parent->Name());
+    // A sketch absorbed by its feature is not in the top-level walk: then the parent itself.
+    auto Found = FindFeatureByName(aDoc, Parent->Name());
+    if (!Found)
+      Found = Parent;
     const auto Sketch =
         Found ? std::dynamic_pointer_cast<ISketch>(Found->GetSpecificFeature2()) : nullptr;
     if (!Sketch)

@@ -53,6 +53,8 @@ void TToSw::FormCreate(TObject*)
   StopButton.Width = 185;
   StopButton.Height = 25;
   StopButton.OnClick = [this](TObject* Sender) { StopButtonClick(Sender); };
+  AddButton(StartButton);
+  AddButton(StopButton);
   FCreateSketchOnNewPartWasOn = false;
   FDisplayAttributesInFeatureTree = true;
   fBypassAssigningBoardOutlineAttributes = false;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 /// A push button of a form: caption, visibility, place and size, and the handler of a click.
 class TButton : public TObject
@@ -66,6 +67,8 @@ public:
   void Close();
   /// Shows the form modally, runs the loop, hides the form and gives the result.
   TModalResult ShowModal();
+  /// Makes a button one that the dialog service's form actions can click.
+  void AddButton(TButton& aButton) { FButtons.push_back(&aButton); }
   /// A character key pressed by the user: reaches OnKeyPress when key preview is on.
   void KeyPress(char aKey)
   {
@@ -74,6 +77,10 @@ public:
   }
 
 private:
+  /// Without OnModalLoop, a form with buttons asks the dialog service for the user's actions until
+  /// a result is set or no action comes.
+  void RunServiceActions();
+  std::vector<TButton*> FButtons;
   bool FVisible = false;
   bool FModal = false;
 };

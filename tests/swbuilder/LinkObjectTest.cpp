@@ -198,6 +198,15 @@ TEST_F(LinkObjectTest, WindowPlaceButtonsAndStopRequests)
   EXPECT_EQ(Link->Caption, "Sw Vantori");
   EXPECT_EQ(Link->StartButton.Caption, "Start Export");
 
+  // The same presses from the dialog script: Esc, then Start.
+  auto Scripted = MakeLink();
+  TStringList Script;
+  Script.SetText("Key 27\nClick Start Export\n");
+  Dialogs.Sim().QueueScript(Script);
+  EXPECT_EQ(Scripted->ShowLinkWindow(), mrOk);
+  EXPECT_TRUE(Scripted->FStopRequest);
+  EXPECT_TRUE(Scripted->StopButton.Visible);
+
   auto Other = MakeLink();
   Other->StopButton.Visible = true;
   Other->StopButton.Click();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "board3d/Pcb3dData.h"
+#include "geometry/BoardOutlineObjectList.h"
 #include "platform/cad/SldWorks.h"
 
 #include <memory>
@@ -108,6 +109,27 @@ public:
   void BrowseForBoardPart(std::string& aFileName);
   void BrowseForAssembly(std::string& aFileName);
   void BrowseAndOpenPart(std::shared_ptr<IModelDoc2>& aDoc);
+
+  // ---- sketch writer
+  /// Every element of a list (metres) into the open sketch, in list order; an exception passes to
+  /// the caller after direct adding has been restored.
+  void PlaceSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
+                           const TBoardOutlineObjectList& aList, bool aShowProgress);
+  /// The list in four passes (lines, arcs and circles, rectangles, texts) with sign multipliers,
+  /// and a status line of counts; an exception is reported and swallowed.
+  void PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,
+                                 const TBoardOutlineObjectList& aList, const std::string& aCaption,
+                                 int xSign, int ySign);
+  void PlaceSketchTexts(const std::shared_ptr<IModelDoc2>& aDoc,
+                        const TBoardOutlineObjectList& aList, const std::string& aCaption,
+                        int xSign, int ySign);
+  void GetSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign, int& ySign);
+  void GetSphereSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign, int& ySign);
+  void GetCylinderSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign, int& ySign);
+  /// Reverses a top list's arcs, or mirrors a bottom list, for the sketch it goes into.
+  void OrientListForSketch(TBoardOutlineObjectList& aList, const std::shared_ptr<ISketch>& aSketch);
+  /// Chains a line-only list into closed shapes; false (the list unchanged) when a gap stays.
+  bool CloseGapsBeforeSketch(TBoardOutlineObjectList& aList);
 
   // ---- fields
   TButton StartButton;

@@ -61,6 +61,9 @@ constexpr int swSketchCreateSketchOnNewPart = 97;
 // Feature-manager name kinds (the name-in-use test).
 constexpr int swFeatureName = 1;
 
+// Where ReorderFeature puts a feature.
+constexpr int swMoveLocationAfter = 1;
+
 // Feature-tree folder kinds.
 constexpr int swFeatureTreeFolder_EmptyBefore = 1;
 constexpr int swFeatureTreeFolder_Containing = 2;

@@ -7,6 +7,7 @@
 #include "board3d/Pcb3dData.h"
 #include "geometry/BoardOutlineObjectList.h"
 #include "platform/cad/SldWorks.h"
+#include "swlayer/SwInterfaceList.h"
 
 #include <memory>
 #include <string>
@@ -130,6 +131,56 @@ public:
   void OrientListForSketch(TBoardOutlineObjectList& aList, const std::shared_ptr<ISketch>& aSketch);
   /// Chains a line-only list into closed shapes; false (the list unchanged) when a gap stays.
   bool CloseGapsBeforeSketch(TBoardOutlineObjectList& aList);
+
+  // ---- feature primitives
+  /// Boss extrusion of the open sketch; empty (with an error line) when none is made.
+  std::shared_ptr<IFeature> CreateExtrusion(const std::shared_ptr<IModelDoc2>& aDoc,
+                                            bool aSingleDirection, double aDepth, double aDepth2,
+                                            double aStartOffset, bool aReverse, bool aMerge);
+  /// Through-all cut of the open sketch, one way or both.
+  std::shared_ptr<IFeature> CreateCutExtrusion(const std::shared_ptr<IModelDoc2>& aDoc,
+                                               bool aSingleDirection);
+  /// Full-turn revolve of the open sketch about its axis.
+  std::shared_ptr<IFeature> CreateRevolve(const std::shared_ptr<IModelDoc2>& aDoc);
+  bool NameAndTagFeature(const std::shared_ptr<IModelDoc2>& aDoc,
+                         const std::shared_ptr<IFeature>& aFeature, const std::string& aElementName,
+                         const std::string& aInstanceName);
+  void SetFeatureColour(const std::shared_ptr<IModelDoc2>& aDoc,
+                        const std::shared_ptr<IFeature>& aFeature, double aTransparency,
+                        int32_t aColour);
+  void SetAutoPartFeatureColour(const std::shared_ptr<IModelDoc2>& aDoc,
+                                const std::shared_ptr<IFeature>& aFeature, int32_t aColour);
+  /// The reference plane the board lies on for the orientation.
+  std::shared_ptr<IFeature> GetBasePlane(const std::shared_ptr<IModelDoc2>& aDoc);
+  bool SelectBasePlane(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The plane of a body plane id ("xy", "xz", "yz") for the orientation.
+  std::shared_ptr<IFeature> GetRefPlaneForBodyPlaneId(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                      const std::string& aBodyPlaneId);
+  /// A boss of one outline list on a face of aFaceOwner (or the base plane): the extrusion, else
+  /// the sketch as a feature, else empty.
+  std::shared_ptr<IFeature> CreateShapeFeature(TBoardOutlineObjectList& aList,
+                                               const std::shared_ptr<IModelDoc2>& aDoc,
+                                               const std::shared_ptr<IFeature>& aFaceOwner,
+                                               double aTransparency, bool aSketchOnly,
+                                               bool aNoExtrusion);
+  /// One feature per list, or in large design mode one per pack of shapes.
+  void CreateFeaturesInChunks(TBoardOutlineObjectList& aList,
+                              const std::shared_ptr<IModelDoc2>& aDoc,
+                              TSwInterfaceList& aFeatureList,
+                              const std::shared_ptr<IFeature>& aFaceOwner, double aTransparency,
+                              bool aNoExtrusion);
+  /// A through cut of the list from the feature's top face: the cut, else the sketch, else empty.
+  std::shared_ptr<IFeature> CreateCutFromOutlines(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                  const std::shared_ptr<IFeature>& aFeature,
+                                                  bool aSingleDirection, bool aCopperColour,
+                                                  TBoardOutlineObjectList& aList);
+  /// A hole cut, through both ways where a boss is stacked on the feature.
+  void CreateHoleCut(const std::shared_ptr<IModelDoc2>& aDoc,
+                     const std::shared_ptr<IFeature>& aFeature, TBoardOutlineObjectList& aList,
+                     bool aCopperColour, TSwInterfaceList& aFeatureList);
+  /// A boss of a list in host units on the plane of its offset: the boss, else the sketch.
+  std::shared_ptr<IFeature> CreateBossFromOutlines(TBoardOutlineObjectList& aList,
+                                                   const std::shared_ptr<IModelDoc2>& aDoc);
 
   // ---- fields
   TButton StartButton;

@@ -9,6 +9,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/win/Files.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace
@@ -158,6 +159,10 @@ void TCommonPcb3DFormAdV8::PopulatePartPlacementList()
   {
     std::vector<std::shared_ptr<IPart>> parts;
     GetSchematicParts(parts);
+    // The first record of each designator, as the list's designator look-up finds it.
+    std::unordered_map<std::string, int> recordOfDes;
+    for (int i = 0; i < FPartPlacementList->Count(); ++i)
+      recordOfDes.emplace(FPartPlacementList->GetPartRecord(i)->FDes, i);
     BeginProgress("Getting Part data from Schematic Parameter", static_cast<int>(parts.size()));
     const TScopeExit endProgress([] { EndProgress(); });
     for (const auto& part : parts)
@@ -168,10 +173,10 @@ void TCommonPcb3DFormAdV8::PopulatePartPlacementList()
       const std::string model = GetPartParameterValue(part, "Solid_Model");
       if (model.empty())
         continue;
-      const int index = FPartPlacementList->GetIndexOfDes(part->DM_FullPhysicalDesignator());
-      if (index < 0)
+      const auto found = recordOfDes.find(part->DM_FullPhysicalDesignator());
+      if (found == recordOfDes.end())
         continue;
-      const auto& record = FPartPlacementList->GetPartRecord(index);
+      const auto& record = FPartPlacementList->GetPartRecord(found->second);
       record->FPartFolder.clear();
       record->FPartName = model;
     }

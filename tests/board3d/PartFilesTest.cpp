@@ -81,6 +81,28 @@ TEST_F(PartFilesTest, NameDataBySelectionMethod)
   }
 }
 
+TEST_F(PartFilesTest, SchematicParameterNamesThePartBeforeTheLookUp)
+{
+  Put("Parts\\Amp.sldprt");
+  auto board = Sim.addBoard("C:\\Job\\Main.PcbDoc");
+  board->addComponent("U1", "SO8", 0, 0);
+  board->addComponent("U2", "SO8", 0, 0);
+  auto project = Sim.addProject("C:\\Job\\Main.PrjPcb");
+  auto sheet = project->addDocument("SCH", "C:\\Job\\Main.SchDoc");
+  sheet->addPart("U1")->addParameter("Solid_Model", "Amp");
+  sheet->addPart("U2")->addParameter("Value", "x");
+  GlobalReg->SetIntegerInRegistry("PartSelectionIndex", 5);
+  GlobalReg->SetStringInRegistry("Sw2014PartsFolder", "C:\\Parts");
+  auto data = Request();
+  data->PrepareGlobalPlacementList(false);
+  const auto& u1 = *data->FPartPlacementList->GetPartRecord(0);
+  EXPECT_EQ(u1.FPartName, "Amp");
+  EXPECT_EQ(u1.FActualPart, "C:\\Parts\\Amp.sldprt");
+  const auto& u2 = *data->FPartPlacementList->GetPartRecord(1);
+  EXPECT_EQ(u2.FPartName, "SO8");
+  EXPECT_TRUE(u2.FAutoPart);
+}
+
 TEST_F(PartFilesTest, FolderOrderRecursionAndTheIndexAgreeWithTheDirectSearch)
 {
   Put("First\\Res.sldasm");

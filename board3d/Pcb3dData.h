@@ -7,6 +7,7 @@
 #include "core/DataHolderList.h"
 #include "core/GetRegInfoExt.h"
 #include "core/MessagePanelList.h"
+#include "geometry/PartObject.h"
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/HostObjectList.h"
 #include "pcbaccess/OutliningTypes.h"
@@ -190,6 +191,89 @@ public:
   static void RotatePointWithOffset(double xi, double yi, double xo, double yo,
                                     double angleinradians, double& x, double& y);
 
+  // ---- the placement list
+  /// Empties the placement list and fills it from the board; unless aLightWeight also resolves
+  /// the part files and moves the records to board-origin coordinates.
+  void PrepareGlobalPlacementList(bool aLightWeight);
+  /// One record per component to process, in board order.
+  void SetupPlacementList();
+  /// Appends the components to process: ticked on the panel or selected, else every placeable
+  /// one (when nothing is selected); in board order.
+  void GetComponentsToProcess(TInterfaceList& aList);
+  /// Resolves the part files, moves the records to board-origin coordinates and names the
+  /// automatic parts.
+  void PopulatePartPlacementList();
+  /// Marks the records whose part file does not exist as automatic parts.
+  void AssignAutoParts();
+  /// Reports the components without a footprint.
+  void CheckForMissingFootprints();
+  /// Loads the part cross-reference file; without one the cross-reference is not used.
+  void GetFpXrefList();
+  /// Scales positions, outlines and automatic-part bodies.
+  void ScalePlacementList(double aFactor);
+  /// The automatic-part colour of a designator's first letter; red for an empty designator.
+  /// Raises for a colour text that is no colour.
+  TColor GetAutoPartColourFromDes(const std::string& aDes);
+  /// Appends one part object per selected (or every) placeable component with a footprint.
+  void GetComponentDataFromVedidiExt(TPartObjectList& List, const std::string& PartExt);
+  /// The component's designator text.
+  static std::string BuildFeatureTreeNameForComponents(const std::shared_ptr<IPCB_Component>& c);
+  /// Rewrites every record's rotation from its component (bottom: 180 minus the rotation).
+  void UpdatePlaceListRotationsForIdf();
+  /// The texts of the top (or bottom) overlay.
+  void GetOverlayText(bool Top, TInterfaceList& List);
+
+  // ---- part files
+  /// Folder, part name without extension, extension and configuration of a component by the
+  /// part selection method.
+  void ConstructPartNameDataExt(const std::shared_ptr<IPCB_Component>& Comp, std::string& Folder,
+                                std::string& PartNameNoExt, std::string& Ext, std::string& Config);
+  /// The part name data of a footprint or comment from its cross-reference line; false when the
+  /// line gives no part file.
+  bool GetPartNameFromXrefFile(const std::string& aPartKeyStr, std::string& Folder,
+                               std::string& PartNameNoExt, std::string& Ext, std::string& Config);
+  /// Looks a part name (without extension, perhaps with a folder) up as part and as assembly.
+  bool PartExistsCheckWithOrder(const std::string& aPartName, bool aAssemblyFirst,
+                                std::string& Path, std::string& Ext);
+  /// Sets the part file of every record whose part exists.
+  void AddExistingPartsToPlacementList();
+  /// Sets the part file of every automatic part and makes their folder (unless ForListParts).
+  void AddAutoPartsToPlacementList(bool ForListParts);
+  /// The full part file name of a footprint; empty when none exists.
+  std::string GetPartNameForFootprint(const std::string& aFootprintName);
+  /// Copies the used part files into the project's "ProjectParts" folder.
+  void CopyPartsForPdmSupport();
+  /// Writes the cross-referenced part of each component's footprint into its 3D-model field.
+  void Load3DModelFieldFromXrefFile();
+  void ConstructPartNameData(const std::string& FootprintName, std::string& Folder,
+                             std::string& PartNameNoExt, std::string& Ext, std::string& Config);
+  std::string ConstructPartName(const std::string& FootprintName);
+  /// The part file of the first selected component, with a report entry; empty when none.
+  std::string PartNameForSelectedComponent();
+  /// Appends sanitised footprint "=" designator for each placeable component.
+  void GetPartNames(TStringList& List);
+  /// Deletes an earlier created part file unless bypassed or created parts are reused.
+  void DeleteExistingPart(const std::string& aName, bool aByPassDelete);
+
+  // ---- writing into the PCB
+  /// Each line a track, each arc an arc, each circle a full circle of the width on the layer,
+  /// board coordinates as they are; other kinds skipped.
+  void PlaceTracksAndArcsFromList(TBoardOutlineObjectList& List, TCoord Width, TV7_Layer Layer,
+                                  bool Keepout);
+  /// The same into the component, the elements relative to its location.
+  void PlaceComponentTracksAndArcsFromList(const std::shared_ptr<IPCB_Component>& aComp,
+                                           TBoardOutlineObjectList& aList, TCoord Width,
+                                           TV7_Layer Layer, bool Keepout);
+
+  // ---- placement write-back from the assembly
+  /// Applies every record's pending action to the board inside one edit bracket.
+  void ApplyUpdatePlacementFromAssembly();
+  void MoveComponentByPlaceIndex(int aIndex);
+  void CreateComponentByPlaceIndex(int aIndex);
+  bool ChangeFootprintByPlaceIndex(int aIndex);
+  /// Lists the marked records in the Messages-panel list; changes nothing on the board.
+  void ReportPlacementDifferences();
+
   // ---- fields (declaration order of the object)
   bool FExportAllComponents = false;
   bool FReUseCreatedParts = false;
@@ -314,6 +398,18 @@ public:
   std::shared_ptr<TObjectListOf<TMultiLayerObjectList>> fRigidFlexBoardStacks;
 
 private:
+  class TPartFolderIndex;
+  class TXrefIndex;
+  /// The part folders indexed for the length of one PopulatePartPlacementList; empty otherwise.
+  std::shared_ptr<TPartFolderIndex> FPartFolderIndex;
+  /// First cross-reference line per name, rebuilt when the lines change.
+  std::shared_ptr<TXrefIndex> FXrefIndex;
+  /// Reads the part folders into the index (aActive) or drops the index.
+  void IndexPartFolders(bool aActive);
+  /// The folder search of the part lookup, through the folder index while it exists.
+  bool FindPartInFolders(const std::string& aName, const std::string& aExt, std::string& aFolder);
+  /// The value of the first cross-reference line named aName (ignoring case); false when none.
+  bool XrefValue(const std::string& aName, std::string& aValue);
   /// Options already reported as not available in this request.
   TStringList FOptionsNotAvailable;
   /// Chooses the board outline's source with its status or error line: true for the outline

@@ -106,6 +106,12 @@ void TSimComponentBody::MoveBy(TCoord aDx, TCoord aDy)
   Changed();
 }
 
+void TSimComponentBody::MirrorAbout(TCoord aX0)
+{
+  Contour->MirrorAbout(aX0);
+  Changed();
+}
+
 void TSimComponentBody::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
   Contour->RotateAbout(aX, aY, aAngle);

@@ -77,6 +77,7 @@ public:
     Edited();
   }
   void MoveBy(TCoord aDx, TCoord aDy) override;
+  void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   std::shared_ptr<TSimContour> Contour;

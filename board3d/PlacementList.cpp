@@ -187,7 +187,7 @@ void TCommonPcb3DFormAdV8::PopulatePartPlacementList()
                                     -static_cast<double>(FBoard->GetState_YOrigin()));
   AddAutoPartsToPlacementList(false);
   AddExistingPartsToPlacementList();
-  // The automatic-part outlines, bodies and STEP data are not read in this build.
+  AddOutlinesToAutoParts();
   if (FPdmSupport)
     AddOptionNotAvailable("PdmSupport");
 }

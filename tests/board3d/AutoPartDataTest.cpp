@@ -113,6 +113,41 @@ TEST_F(AutoPartTest, OutlineSources)
   }
 }
 
+TEST_F(AutoPartTest, BoundingRectangleAndLocations)
+{
+  auto board = Sim.addBoard("C:\\Job\\Origin.PcbDoc", 10000, 20000);
+  auto u1 = board->addComponent("U1", "SO8", 1000000, 2000000);
+  u1->AddPCBObject(board->addPad("1", 900000, 1950000, 20000, 20000, 0, TopLayerV7()));
+  u1->AddPCBObject(board->addPad("2", 1300000, 2050000, 20000, 20000, 0, TopLayerV7()));
+  u1->Rotation = 360; // set directly: the children stay where they are
+  auto u2 = board->addComponent("U2", "SO8", 3000000, 0, BottomLayerV7());
+  u2->Rotation = 90;
+
+  TBoardOutlineObjectList list;
+  TCommonPcb3DFormAdV8::GetBoundingRectangleFromComponentExt(u1, list);
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.GetRecord(0)->X1, -110000) << "from the bottom-left corner, relative";
+  EXPECT_EQ(list.GetRecord(0)->Y1, -60000);
+  EXPECT_EQ(list.GetRecord(0)->X2, 310000);
+  EXPECT_EQ(list.GetRecord(1)->Y2, 60000);
+
+  auto data = Request();
+  TPartObjectList parts;
+  data->GetComponentLocationsForSynchFromVedidi(parts);
+  ASSERT_EQ(parts.Count(), 2) << "nothing selected: every component";
+  EXPECT_EQ(parts.GetPartRecord(0)->angle(), 0) << "360 is listed as 0";
+  EXPECT_EQ(parts.GetPartRecord(0)->X1(), 990000);
+  EXPECT_EQ(parts.GetPartRecord(0)->Y1(), 1980000);
+  EXPECT_TRUE(parts.GetPartRecord(0)->Top());
+  EXPECT_EQ(parts.GetPartRecord(1)->angle(), 90);
+  EXPECT_FALSE(parts.GetPartRecord(1)->Top());
+  u2->Selected = true;
+  TPartObjectList selected;
+  data->GetComponentLocationsForSynchFromVedidi(selected);
+  ASSERT_EQ(selected.Count(), 1);
+  EXPECT_EQ(selected.GetPartRecord(0)->Name(), "U2");
+}
+
 TEST_F(AutoPartTest, ABottomComponentsOutlineLandsMirroredInItsFrame)
 {
   std::vector<std::shared_ptr<TSimComponent>> comps;

@@ -344,8 +344,10 @@ private:
   class TXrefIndex;
   /// The part folders indexed for the length of one PopulatePartPlacementList; empty otherwise.
   std::shared_ptr<TPartFolderIndex> FPartFolderIndex;
-  /// First cross-reference line per name, rebuilt when the lines change.
+  /// First cross-reference line per name, kept while the placement list is made.
   std::shared_ptr<TXrefIndex> FXrefIndex;
+  /// Indexes the cross-reference lines (aActive) or drops the index.
+  void IndexXrefLines(bool aActive);
   /// Reads the part folders into the index (aActive) or drops the index.
   void IndexPartFolders(bool aActive);
   /// The folder search of the part lookup, through the folder index while it exists.

@@ -100,15 +100,10 @@ private:
 class TCommonPcb3DFormAdV8::TXrefIndex
 {
 public:
-  const TStringList* Source = nullptr;
-  int Count = -1;
   std::unordered_map<std::string, int> FirstLine;
 
-  void Build(const TStringList& aLines)
+  explicit TXrefIndex(const TStringList& aLines)
   {
-    Source = &aLines;
-    Count = aLines.Count();
-    FirstLine.clear();
     for (int i = 0; i < aLines.Count(); ++i)
     {
       const std::string& line = aLines[i];
@@ -125,18 +120,36 @@ void TCommonPcb3DFormAdV8::IndexPartFolders(bool aActive)
       aActive ? std::make_shared<TPartFolderIndex>(*FPartLibSearchPathList, FRecurseDirs) : nullptr;
 }
 
+void TCommonPcb3DFormAdV8::IndexXrefLines(bool aActive)
+{
+  FXrefIndex = aActive && FPartXrefList ? std::make_shared<TXrefIndex>(*FPartXrefList) : nullptr;
+}
+
 bool TCommonPcb3DFormAdV8::XrefValue(const std::string& aName, std::string& aValue)
 {
   if (!FPartXrefList)
     return false;
-  if (!FXrefIndex)
-    FXrefIndex = std::make_shared<TXrefIndex>();
-  if (FXrefIndex->Source != FPartXrefList.get() || FXrefIndex->Count != FPartXrefList->Count())
-    FXrefIndex->Build(*FPartXrefList);
-  const auto it = FXrefIndex->FirstLine.find(UpperCase(aName));
-  if (it == FXrefIndex->FirstLine.end())
+  int index = -1;
+  if (FXrefIndex)
+  {
+    if (const auto it = FXrefIndex->FirstLine.find(UpperCase(aName));
+        it != FXrefIndex->FirstLine.end())
+      index = it->second;
+  }
+  else
+  {
+    // A single look-up outside the list's making: the lines may have changed since.
+    for (int i = 0; i < FPartXrefList->Count() && index < 0; ++i)
+    {
+      const std::string& line = (*FPartXrefList)[i];
+      const size_t equals = line.find('=');
+      if (equals != std::string::npos && SameText(line.substr(0, equals), aName))
+        index = i;
+    }
+  }
+  if (index < 0)
     return false;
-  const std::string& line = (*FPartXrefList)[it->second];
+  const std::string& line = (*FPartXrefList)[index];
   aValue = line.substr(line.find('=') + 1);
   return true;
 }
@@ -387,8 +400,7 @@ void TCommonPcb3DFormAdV8::Load3DModelFieldFromXrefFile()
   }
   TStringList lines;
   lines.LoadFromFile(fileName);
-  TXrefIndex index;
-  index.Build(lines);
+  const TXrefIndex index(lines);
   TInterfaceList components;
   GetBoardObjects(FBoard, components, TObjectSet{eComponentObject}, TV6_LayerSet::Range(1, 75));
   BeginProgress("Loading 3D Model Fields", components.Count());

@@ -11,6 +11,8 @@
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/HostObjectList.h"
 #include "pcbaccess/OutliningTypes.h"
+#include "platform/host/PcbBodies.h"
+#include "platform/host/PcbLibrary.h"
 #include "platform/rtl/Colours.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
@@ -255,6 +257,45 @@ public:
   /// Deletes an earlier created part file unless bypassed or created parts are reused.
   void DeleteExistingPart(const std::string& aName, bool aByPassDelete);
 
+  // ---- component outlines and bodies for automatic parts
+  /// The component's outline in its own frame: the closed outline of the component-outline layer,
+  /// else of its side's overlay, else the rectangle around its footprint.
+  void GetPartOutlineFromVedidiComponent(const std::shared_ptr<IPCB_Component>& Comp,
+                                         TBoardOutlineObjectList& List);
+  /// The component's arcs, tracks, fills and regions of one layer, in its own frame.
+  void GetOutlineFromVedidiComponent(const std::shared_ptr<IPCB_Component>& Comp, TV7_Layer Layer,
+                                     TBoardOutlineObjectList& List);
+  /// Four lines around the component's bounding rectangle, relative to its location (not turned).
+  static void GetBoundingRectangleFromComponentExt(const std::shared_ptr<IPCB_Component>& Comp,
+                                                   TBoardOutlineObjectList& List);
+  /// One record per selected (or every) component: position from the board origin, side, angle.
+  void GetComponentLocationsForSynchFromVedidi(TPartObjectList& List);
+  /// One outline list per body (extrusion, cylinder or sphere), absolute; generated names of
+  /// extrusions, cylinders and spheres are written into the bodies. StepFileName receives the
+  /// model file of the last generic body.
+  static void BodiesToOutlineList(const std::shared_ptr<IPCB_Component>& Comp,
+                                  const TInterfaceList& List, TListOfOutlines& BodyList,
+                                  std::string& StepFileName);
+  /// The component's body outlines relative to it and unturned, the largest first, like bodies
+  /// merged.
+  static void GetComponentBodyData(const std::shared_ptr<IPCB_Component>& Comp,
+                                   TListOfOutlines& BodyList, std::string& StepFileName);
+
+  // ---- automatic-part data of the placement records
+  /// STEP data (when asked), body outlines and the default outline of every automatic part.
+  void AddOutlinesToAutoParts();
+  void AddStepModelDataToPartObject(int aIndex);
+  /// True when a body of the component carries a STEP model; each empty model is reported.
+  bool ComponentHasStepModel(const std::shared_ptr<IPCB_Component>& Comp);
+  /// The first body (of the component, else of the footprint) whose model is a STEP model.
+  static std::shared_ptr<IPCB_ComponentBody>
+  GetGenericModelBodyFromBodies(const std::shared_ptr<IPCB_Component>& aComponent,
+                                const std::shared_ptr<IPCB_LibComponent>& aLibComponent);
+  /// The STEP text, offsets and rotations of the body's model into record aIndex.
+  void GetStepModelData(int aIndex, const std::shared_ptr<IPCB_ComponentBody>& aCompBody);
+  void AddBodyDataToPartObject(int aIndex);
+  void AddDefaultPartOutline(int aIndex);
+
   // ---- writing into the PCB
   /// Each line a track, each arc an arc, each circle a full circle of the width on the layer,
   /// board coordinates as they are; other kinds skipped.
@@ -398,12 +439,17 @@ public:
   std::shared_ptr<TObjectListOf<TMultiLayerObjectList>> fRigidFlexBoardStacks;
 
 private:
+  /// The record at aIndex with its host component; the component is empty for a record made
+  /// elsewhere.
+  std::shared_ptr<IPCB_Component> ComponentOfRecord(int aIndex) const;
   class TPartFolderIndex;
   class TXrefIndex;
   /// The part folders indexed for the length of one PopulatePartPlacementList; empty otherwise.
   std::shared_ptr<TPartFolderIndex> FPartFolderIndex;
-  /// First cross-reference line per name, rebuilt when the lines change.
+  /// First cross-reference line per name, kept while the placement list is made.
   std::shared_ptr<TXrefIndex> FXrefIndex;
+  /// Indexes the cross-reference lines (aActive) or drops the index.
+  void IndexXrefLines(bool aActive);
   /// Reads the part folders into the index (aActive) or drops the index.
   void IndexPartFolders(bool aActive);
   /// The folder search of the part lookup, through the folder index while it exists.
@@ -430,3 +476,10 @@ private:
   void RestoreOnlineDrc();
   bool FDrcRestored = false;
 };
+
+/// True when the component has at least one 3D body.
+bool ComponentHasBodies(const std::shared_ptr<IPCB_Component>& aComponent);
+/// Merges the outline lists of like bodies in place: extrusions (and unknown kinds) with
+/// extrusions, cylinders with cylinders of like rotations; spheres never merge. Like: body height
+/// and offset within 100 units, equal colour and opacity.
+void MergeLikeBodyOutlines(TListOfOutlines& aBodies);

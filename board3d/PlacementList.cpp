@@ -104,6 +104,9 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
   CheckForMissingFootprints();
   TInterfaceList components;
   GetComponentsToProcess(components);
+  // Every record looks its name up in the cross-reference: index the lines for this list.
+  IndexXrefLines(true);
+  const TScopeExit dropIndex([this] { IndexXrefLines(false); });
 
   // Attribute names in use, so that each record's check is a look-up.
   std::unordered_set<std::string> attributeNames;
@@ -187,7 +190,7 @@ void TCommonPcb3DFormAdV8::PopulatePartPlacementList()
                                     -static_cast<double>(FBoard->GetState_YOrigin()));
   AddAutoPartsToPlacementList(false);
   AddExistingPartsToPlacementList();
-  // The automatic-part outlines, bodies and STEP data are not read in this build.
+  AddOutlinesToAutoParts();
   if (FPdmSupport)
     AddOptionNotAvailable("PdmSupport");
 }

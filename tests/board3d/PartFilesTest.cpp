@@ -81,6 +81,26 @@ TEST_F(PartFilesTest, NameDataBySelectionMethod)
   }
 }
 
+TEST_F(PartFilesTest, CrossReferenceLinesAreReadAfreshForEveryList)
+{
+  auto board = Sim.addBoard("C:\\Job\\Main.PcbDoc");
+  board->addComponent("X1", "A", 0, 0);
+  Put("Job\\parts.xrf", "A=P1\r\nB=P2\r\n");
+  GlobalReg->SetStringInRegistry("FootprintXrefFile", "C:\\Job\\parts.xrf");
+  GlobalReg->SetIntegerInRegistry("PartSelectionIndex", 1);
+  auto data = Request();
+  data->PrepareGlobalPlacementList(true);
+  EXPECT_EQ(data->FPartPlacementList->GetPartRecord(0)->FPartName, "P1");
+  Put("Job\\parts.xrf", "B=P1\r\nA=P2\r\n"); // as many lines, in another order
+  data->PrepareGlobalPlacementList(true);
+  EXPECT_EQ(data->FPartPlacementList->GetPartRecord(0)->FPartName, "P2");
+  std::string folder, name, ext, config;
+  data->FPartXrefList->Clear();
+  data->FPartXrefList->Add("a=P3");
+  EXPECT_TRUE(data->GetPartNameFromXrefFile("A", folder, name, ext, config));
+  EXPECT_EQ(name, "P3") << "a look-up outside the list's making reads the lines as they are";
+}
+
 TEST_F(PartFilesTest, SchematicParameterNamesThePartBeforeTheLookUp)
 {
   Put("Parts\\Amp.sldprt");

@@ -197,6 +197,24 @@ TEST_F(PlacementListTest, SmallerReaders)
   auto record = data->FPartPlacementList->GetPcbRecord(0);
   record->fBodyOutlines->Add(body);
   EXPECT_EQ(record->GetBodyTypeStrFromListIndex(0), "Extrude") << "a circle is no body kind";
+  for (const TElementType kind : {etSphere, etCylinder})
+  {
+    auto round = std::make_shared<TBoardOutlineObjectList>();
+    round->Add(TOutlineObject::Create(kind, 0, 0, 0, 0, 0, 0, 5, 0, 0, false));
+    record->fBodyOutlines->Add(round);
+  }
+  EXPECT_EQ(record->GetBodyTypeStrFromListIndex(1), "Sphere");
+  EXPECT_EQ(record->GetBodyTypeStrFromListIndex(2), "Cylinder");
+  record->fBodyOutlines->Items(2)->AddLine(0, 0, 1, 1);
+  EXPECT_EQ(record->GetBodyTypeStrFromListIndex(2), "Extrude") << "exactly one element";
+
+  auto variant = std::make_shared<TStringList>();
+  variant->Add("R1");
+  variant->Add("R2");
+  record->fVariantDesLists->AddObject("DesList_Lite", variant);
+  TStringList lines;
+  record->ShowDesLists(lines);
+  EXPECT_EQ(Lines(lines), (std::vector<std::string>{"0603(R1)", "DesList_Lite : R1,R2"}));
 }
 
 } // namespace

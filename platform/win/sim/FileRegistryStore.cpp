@@ -102,9 +102,11 @@ void TFileRegistryStore::Refresh()
   }
   std::string Bytes;
   std::vector<std::string> Problems;
-  if (!ReadFileBytes(FFileName, Bytes))
+  const bool Readable = ReadFileBytes(FFileName, Bytes);
+  if (!Readable)
   {
     Problems.push_back("$: cannot read the file");
+    FMemory.Clear();
   }
   else
   {
@@ -130,6 +132,15 @@ void TFileRegistryStore::Refresh()
   for (const std::string& Problem : Problems)
     std::fprintf(stderr, "vantori: registry file %s: %s (left out)\n", FFileName.c_str(),
                  Problem.c_str());
+  const bool WholeFile = Problems.size() == 1 && Problems.front().rfind("$: ", 0) == 0;
+  std::fprintf(stderr, "vantori: registry file %s: %s\n", FFileName.c_str(),
+               WholeFile ? "every setting takes its default" : "the other settings are in use");
+  if (!Readable)
+    return;
+  std::fprintf(stderr,
+               "vantori: registry file %s: the file as it is will be kept as a numbered copy "
+               "(%s.corrupt-N) when a setting is first saved\n",
+               FFileName.c_str(), FFileName.c_str());
   FOriginal = std::make_unique<std::string>(std::move(Bytes));
 }
 

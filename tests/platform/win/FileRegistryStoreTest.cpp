@@ -165,6 +165,11 @@ TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideTheUserIsToldAndTheRegistryS
   const std::string Told = testing::internal::GetCapturedStderr();
   EXPECT_NE(Told.find("registry file " + FileName + ": $: invalid JSON"), std::string::npos)
       << Told;
+  EXPECT_NE(Told.find("registry file " + FileName + ": every setting takes its default"),
+            std::string::npos)
+      << Told;
+  EXPECT_NE(Told.find("kept as a numbered copy (" + FileName + ".corrupt-N)"), std::string::npos)
+      << Told;
   ASSERT_TRUE(Store.CreateKey(HKEY_CURRENT_USER, "Software\\Y"));
   EXPECT_TRUE(nlohmann::json::parse(ReadFile()).is_object());
   EXPECT_EQ(ReadAside(1), "{ not json");
@@ -206,6 +211,7 @@ TEST_F(FileRegistryTest, BadValuesAreLeftOutNamedAndTheFileKeptAsACopy)
         "$.keys[0].values[5].data", "$.keys[0].values[8].data", "$.keys[0].values[9].type"})
     EXPECT_NE(Reported.find(std::string(": ") + Path + ": "), std::string::npos) << Path << "\n"
                                                                                  << Reported;
+  EXPECT_NE(Reported.find(": the other settings are in use"), std::string::npos) << Reported;
   EXPECT_EQ(Store.GetValue(HKEY_CURRENT_USER, "Software\\X", "Good")->AsDword(), 7);
   EXPECT_EQ(Store.GetValue(HKEY_CURRENT_USER, "Software\\X", "Whole")->AsDword(), 2);
   EXPECT_EQ(Store.GetValue(HKEY_CURRENT_USER, "Software\\X", "Max")->Data, std::string(8, '\xFF'));

@@ -58,9 +58,15 @@ void TToSw::FormCreate(TObject*)
   FCreateSketchOnNewPartWasOn = false;
   FDisplayAttributesInFeatureTree = true;
   fBypassAssigningBoardOutlineAttributes = false;
+  fSwPartPlacementList = std::make_shared<TSwPartPlacementObjectList>();
 }
 
-void TToSw::FormDestroy(TObject*) {}
+void TToSw::FormDestroy(TObject*)
+{
+  if (fSwPartPlacementList)
+    fSwPartPlacementList->FreeObjectsInList();
+  fSwPartPlacementList.reset();
+}
 
 void TToSw::FormShow(TObject*)
 {

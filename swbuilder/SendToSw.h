@@ -8,6 +8,7 @@
 #include "geometry/BoardOutlineObjectList.h"
 #include "platform/cad/SldWorks.h"
 #include "swlayer/SwInterfaceList.h"
+#include "swlayer/SwPlacementRecords.h"
 
 #include <memory>
 #include <string>
@@ -210,6 +211,8 @@ public:
   std::string FPartCoordSysName;
   bool FDoAssemblyConfigs = false;
   bool FDoPcbPartConfigs = false;
+  /// The SolidWorks-side placement list; made empty at creation, owned by the link.
+  std::shared_ptr<TSwPartPlacementObjectList> fSwPartPlacementList;
   bool FCreateSketchOnNewPartWasOn = false;
   bool FDisplayAttributesInFeatureTree = true;
   bool fBypassAssigningBoardOutlineAttributes = false;

@@ -135,6 +135,8 @@ TEST_F(LinkObjectTest, FailedConnectionEndsTheStartWithoutCallingSolidWorks)
 
   // An object that is not the application: reported, and never called.
   ExchangeSwServer(Server);
+  const auto Running = Sw();
+  Running->CallLog.ClearLog();
   Server->InterfaceNotSupported = true;
   Link = MakeLink();
   EXPECT_FALSE(Link->ConnectToSolidWorks());
@@ -144,10 +146,8 @@ TEST_F(LinkObjectTest, FailedConnectionEndsTheStartWithoutCallingSolidWorks)
                       "Supported"),
             After.end());
   Link->EndSwSession();
-  if (Server->Running)
-  {
-    EXPECT_TRUE(Server->Running->CallLog.Log().empty());
-  }
+  EXPECT_TRUE(Running->CallLog.Log().empty());
+  EXPECT_EQ(BoxTexts().size(), 2u);
 }
 
 TEST_F(LinkObjectTest, StopWithSolidWorksInvisibleExitsOnceAndEndsTheSession)

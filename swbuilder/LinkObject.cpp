@@ -377,6 +377,15 @@ void TToSw::CheckAssemblyExternal()
     MessageDlg(Active->GetTitle() + " is not an Assembly", mtError, TMsgDlgButtons{mbOK}, 0);
 }
 
+void TToSw::XferParamsToSwPart(const std::shared_ptr<IPCB_Component>& aPcbComponent,
+                               const std::shared_ptr<ISch_Component>& aSchComponent)
+{
+  const auto Name = aPcbComponent ? aPcbComponent->Name() : nullptr;
+  ShowMessage((Name ? Name->GetState_Text() : std::string()) + " " +
+              (aPcbComponent ? aPcbComponent->GetState_SourceLibReference() : std::string()) + " " +
+              (aSchComponent ? aSchComponent->GetState_LibReference() : std::string()));
+}
+
 // ---- the drivers of the Start button
 
 void TToSw::RunDriverNotInThisBuild(const std::string& aCommand)

@@ -371,4 +371,6 @@ public:
   /// An iterator over the children; hand it back with GroupIterator_Destroy.
   virtual std::shared_ptr<IPCB_GroupIterator> GroupIterator_Create() = 0;
   virtual void GroupIterator_Destroy(const std::shared_ptr<IPCB_GroupIterator>& aIterator) = 0;
+  /// The library reference of the component's source (schematic) part.
+  virtual std::string GetState_SourceLibReference() = 0;
 };

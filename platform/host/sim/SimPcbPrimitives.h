@@ -592,11 +592,14 @@ public:
   void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   std::shared_ptr<IPCB_GroupIterator> GroupIterator_Create() override;
   void GroupIterator_Destroy(const std::shared_ptr<IPCB_GroupIterator>& aIterator) override;
+  std::string GetState_SourceLibReference() override { return SourceLibReference; }
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   /// Children in the order they were given (designator and comment first).
   std::vector<std::shared_ptr<TSimPrimitive>> Children;
+  /// The source part's library reference (set by tests; not kept in board files).
+  std::string SourceLibReference;
   std::shared_ptr<TSimText> DesignatorText;
   std::shared_ptr<TSimText> CommentText;
   bool NameOn = true, CommentOn = false;

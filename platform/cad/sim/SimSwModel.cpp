@@ -776,8 +776,8 @@ bool TSimSwModel::ReorderFeature(const std::string& aFeatureName, const std::str
     return false;
   TSimSwFeature* Moved = FindFeature(aFeatureName);
   TSimSwFeature* After = FindFeature(aAfterName);
-  if (aMoveLocation != swMoveLocationAfter || !Moved || !After || Moved == After ||
-      Moved->Parent || After->Parent)
+  if (aMoveLocation != swMoveLocationAfter || !Moved || !After || Moved == After || Moved->Parent ||
+      After->Parent)
     return false;
   const std::shared_ptr<TSimSwFeature> Keep = Moved->shared_from_this();
   Detach(Moved);

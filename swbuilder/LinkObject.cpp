@@ -58,9 +58,15 @@ void TToSw::FormCreate(TObject*)
   FCreateSketchOnNewPartWasOn = false;
   FDisplayAttributesInFeatureTree = true;
   fBypassAssigningBoardOutlineAttributes = false;
+  fSwPartPlacementList = std::make_shared<TSwPartPlacementObjectList>();
 }
 
-void TToSw::FormDestroy(TObject*) {}
+void TToSw::FormDestroy(TObject*)
+{
+  if (fSwPartPlacementList)
+    fSwPartPlacementList->FreeObjectsInList();
+  fSwPartPlacementList.reset();
+}
 
 void TToSw::FormShow(TObject*)
 {
@@ -369,6 +375,15 @@ void TToSw::CheckAssemblyExternal()
     ShowMessage(Active->GetPathName());
   else
     MessageDlg(Active->GetTitle() + " is not an Assembly", mtError, TMsgDlgButtons{mbOK}, 0);
+}
+
+void TToSw::XferParamsToSwPart(const std::shared_ptr<IPCB_Component>& aPcbComponent,
+                               const std::shared_ptr<ISch_Component>& aSchComponent)
+{
+  const auto Name = aPcbComponent ? aPcbComponent->Name() : nullptr;
+  ShowMessage((Name ? Name->GetState_Text() : std::string()) + " " +
+              (aPcbComponent ? aPcbComponent->GetState_SourceLibReference() : std::string()) + " " +
+              (aSchComponent ? aSchComponent->GetState_LibReference() : std::string()));
 }
 
 // ---- the drivers of the Start button

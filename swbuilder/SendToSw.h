@@ -7,7 +7,9 @@
 #include "board3d/Pcb3dData.h"
 #include "geometry/BoardOutlineObjectList.h"
 #include "platform/cad/SldWorks.h"
+#include "platform/host/Sch.h"
 #include "swlayer/SwInterfaceList.h"
+#include "swlayer/SwPlacementRecords.h"
 
 #include <memory>
 #include <string>
@@ -78,6 +80,10 @@ public:
   bool Connected() const { return FSwApp != nullptr; }
   void CheckAssemblyExternal();
   void AddBomConfigs() {}
+  /// Shows the PCB component's name text, its source library reference and the schematic
+  /// component's library reference.
+  void XferParamsToSwPart(const std::shared_ptr<IPCB_Component>& aPcbComponent,
+                          const std::shared_ptr<ISch_Component>& aSchComponent);
 
   // ---- build drivers run by the Start button
   void CreateSwAssembly();
@@ -210,6 +216,8 @@ public:
   std::string FPartCoordSysName;
   bool FDoAssemblyConfigs = false;
   bool FDoPcbPartConfigs = false;
+  /// The SolidWorks-side placement list; made empty at creation, owned by the link.
+  std::shared_ptr<TSwPartPlacementObjectList> fSwPartPlacementList;
   bool FCreateSketchOnNewPartWasOn = false;
   bool FDisplayAttributesInFeatureTree = true;
   bool fBypassAssigningBoardOutlineAttributes = false;

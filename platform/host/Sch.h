@@ -30,6 +30,8 @@ class ISch_Component : public virtual ISch_GraphicalObject
 {
 public:
   virtual std::string GetState_Designator() = 0;
+  /// The library reference of the part placed.
+  virtual std::string GetState_LibReference() = 0;
 };
 
 /// A parameter text on a schematic sheet.

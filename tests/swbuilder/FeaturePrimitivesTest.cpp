@@ -209,6 +209,31 @@ TEST_F(FeaturePrimitivesTest, BasePlanesAndBodyPlaneIds)
             "SwRaisedTag (may not be unique)");
 }
 
+TEST_F(FeaturePrimitivesTest, RevolveAboutTheSketchAxisAndAutoPartColour)
+{
+  // Three sides of a profile closed by its axis.
+  B->SketchOn("Front Plane")
+      .Line(0.29, 0, 0.3, 0)
+      .Line(0.3, 0, 0.3, 0.01)
+      .Line(0.3, 0.01, 0.29, 0.01);
+  const auto Axis = B->Sketches->CreateLine(0.29, 0.01, 0, 0.29, 0, 0);
+  ASSERT_TRUE(Axis);
+  Axis->SetConstructionGeometry(true);
+  const auto Turned = Link->CreateRevolve(B->Doc);
+  ASSERT_TRUE(Turned);
+  EXPECT_EQ(Turned->GetTypeName(), "Revolution");
+  Link->SetAutoPartFeatureColour(B->Doc, Turned, 0x00FF00);
+  const auto Colour = Turned->GetMaterialPropertyValues2(1, {});
+  ASSERT_EQ(Colour.size(), 9u);
+  EXPECT_EQ(Colour[1], 1.0);
+  EXPECT_EQ(Colour[7], 0.0);
+  Sw()->CallLog.Arm("IFeatureManager.FeatureRevolve2", 1, sfException);
+  B->SketchOn("Front Plane").Circle(0.4, 0.02, 0.001);
+  EXPECT_FALSE(Link->CreateRevolve(B->Doc));
+  EXPECT_EQ(Link->FErrorReportList->Last(),
+            "Problem creating Extrusion | IFeatureManager.FeatureRevolve2 failed");
+}
+
 TEST_F(FeaturePrimitivesTest, BossesOnTheirOffsetPlanes)
 {
   std::string Message;

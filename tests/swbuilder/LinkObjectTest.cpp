@@ -1,6 +1,8 @@
 // Tests of the SolidWorks link object: connection, the sketch preference, the attribute
 // definition, the stop request, the window and the thickness rules.
 #include "board3d/MultiLayerObjectList.h"
+#include "platform/host/sim/SimPcbPrimitives.h"
+#include "platform/host/sim/SimSch.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/swbuilder/LinkFixture.h"
 
@@ -135,6 +137,8 @@ TEST_F(LinkObjectTest, FailedConnectionEndsTheStartWithoutCallingSolidWorks)
 
   // An object that is not the application: reported, and never called.
   ExchangeSwServer(Server);
+  const auto Running = Sw();
+  Running->CallLog.ClearLog();
   Server->InterfaceNotSupported = true;
   Link = MakeLink();
   EXPECT_FALSE(Link->ConnectToSolidWorks());
@@ -144,10 +148,8 @@ TEST_F(LinkObjectTest, FailedConnectionEndsTheStartWithoutCallingSolidWorks)
                       "Supported"),
             After.end());
   Link->EndSwSession();
-  if (Server->Running)
-  {
-    EXPECT_TRUE(Server->Running->CallLog.Log().empty());
-  }
+  EXPECT_TRUE(Running->CallLog.Log().empty());
+  EXPECT_EQ(BoxTexts().size(), 2u);
 }
 
 TEST_F(LinkObjectTest, StopWithSolidWorksInvisibleExitsOnceAndEndsTheSession)
@@ -236,6 +238,17 @@ TEST_F(LinkObjectTest, ThicknessFromTheStackOrTheRegistryAndNoCopperWithoutCoppe
   Link->FDoTracks = true;
   Link->SetScaleFactorAndThickness();
   EXPECT_DOUBLE_EQ(Link->FCopperThickness, 10000 * 2.54e-9);
+}
+
+TEST_F(LinkObjectTest, ComponentReferencesShownInABox)
+{
+  auto Component = TSimComponent::Create();
+  Component->DesignatorText->SetState_Text("R1");
+  Component->SourceLibReference = "RES_0805";
+  auto Sch = std::make_shared<TSimSchComponent>("R1", TCoordRect{}, nullptr);
+  Sch->LibReference = "Resistor";
+  Link->XferParamsToSwPart(Component, Sch);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"R1 RES_0805 Resistor"}));
 }
 
 TEST_F(LinkObjectTest, SettingsReportAndPartsFolderWritten)

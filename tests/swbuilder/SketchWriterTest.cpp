@@ -1,5 +1,6 @@
 // Tests of the sketch writer: entities by kind, the two arc conventions, the count line, direct
 // adding around an exception, gap closing, and the round trip of arcs through every sketch plane.
+#include "core/FontUtils.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwProbe.h"
 #include "tests/swbuilder/LinkFixture.h"
@@ -201,6 +202,55 @@ TEST_F(SketchWriterTest, SignMultiplierTables)
     Link->GetCylinderSketchAxisSigns(Sketch, x, y);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.CylinderX, c.CylinderY)) << c.Name;
   }
+}
+
+TEST_F(SketchWriterTest, StrokeTextOfABottomListAtItsBaselineWithItsFormat)
+{
+  TBoardOutlineObjectList List;
+  List.Top = false;
+  auto Text = Element(etText, 0, 0, 0, 0, 0.01, 0.02);
+  Text->Comment = "R12";
+  Text->FontName = "Arial";
+  Text->StartAngle = 30;
+  Text->TextHeight = 60 * 10000 * 2.54e-9; // 60 mils
+  Text->TextWidthFactor = 0.9;
+  List.Add(Text);
+  const auto Sketch = OpenSketch();
+  Link->PlaceSketchElements(Part, List, true);
+
+  TTextMetric Metrics;
+  GetFontTextMetrics(GetFontHeightForAscent(60, "Arial"), "Arial", Metrics);
+  const double f = 2.54e-9;
+  const double Length = 3 * Metrics.tmMaxCharWidth * 10000 * f * 0.7;
+  const double Theta = (360 - 30) * std::numbers::pi / 180;
+  std::shared_ptr<ISketchLine> Baseline;
+  std::shared_ptr<ISketchText> Placed;
+  for (const auto& Segment : Sketch->GetSketchSegments())
+  {
+    if (auto Line = std::dynamic_pointer_cast<ISketchLine>(Segment))
+      Baseline = Line;
+    if (auto T = std::dynamic_pointer_cast<ISketchText>(Segment))
+      Placed = T;
+  }
+  ASSERT_TRUE(Baseline && Placed);
+  EXPECT_TRUE(Baseline->ConstructionGeometry());
+  EXPECT_NEAR(Baseline->GetEndPoint2()->X(), 0.01 + std::cos(Theta) * Length, 1e-12);
+  EXPECT_NEAR(Baseline->GetEndPoint2()->Y(), 0.02 + std::sin(Theta) * Length, 1e-12);
+  EXPECT_EQ(Placed->GetText(), "R12");
+  EXPECT_NEAR(Placed->GetCoordinates()->X(), 0.01, 1e-12);
+  const TSwTextFormat Format = Placed->GetTextFormat();
+  EXPECT_NEAR(Format.CharHeight, (Metrics.tmAscent - Metrics.tmInternalLeading) * 10000 * f, 1e-12);
+  EXPECT_EQ(Format.TypeFaceName, "Arial");
+  EXPECT_EQ(Format.WidthFactor, 0.9);
+
+  // A format the program refuses is reported; the texts pass counts what it placed.
+  Sw()->CallLog.Arm("ISketchText.SetTextFormat", 1, sfEmpty, 0, true);
+  List.Top = true;
+  Text->IsTtFont = true;
+  Text->WidthOrHeight = 0.004;
+  Link->PlaceSketchTexts(Part, List, "Silk", 1, 1);
+  EXPECT_EQ(Link->FErrorReportList->Last(), "Failed to set text height : R12");
+  EXPECT_EQ(Link->FStatusReportList->Last(), "Text elements : 1");
 }
 
 /// The mid-point of a PCB arc (metres): halfway along its sweep, counter-clockwise unless marked

@@ -58,6 +58,14 @@ TEST_F(SwDocUtilsTest, OpenTranslatesTheProgramsCodesThroughItsOwnTable)
   OpenDocWithConfiguration(Sw(), File("Board.sldprt"), "", Model, Warning, Error, swDocPART);
   EXPECT_EQ(Warning, "View Only Restrictions");
 
+  // A document that needs a rebuild: 128, "Already Open" in this table.
+  std::dynamic_pointer_cast<TSimSwModel>(Model)->NeedsRebuild = true;
+  int Errors = 0, Warnings = 0;
+  ASSERT_TRUE(Model->Save3(1, Errors, Warnings));
+  Sw()->CloseDoc("Board.sldprt");
+  OpenDocWithConfiguration(Sw(), File("Board.sldprt"), "", Model, Warning, Error, swDocPART);
+  EXPECT_EQ(Warning, "Already Open");
+
   OpenDocWithConfiguration(Sw(), File("Missing.sldprt"), "", Model, Warning, Error, swDocPART);
   EXPECT_FALSE(Model);
   EXPECT_EQ(Error, "File Not Found");

@@ -197,7 +197,14 @@ TModalResult THostProgramClient::Answer(const TShownDialog& Dialog)
   const TModalResult Default = TDialogSim::DefaultButton(Dialog.Buttons);
   if (FAnswering == TBoxAnswering::Script && !FAnswers.empty())
   {
-    const TModalResult Scripted = FAnswers.front();
+    if (!FAnswers.front().FormAction.empty())
+    {
+      const std::string Why =
+          "the script does \"" + FAnswers.front().FormAction + "\" where a box is shown";
+      FOut << "  -> " << Why << "\n";
+      throw EDialogScriptError(Why);
+    }
+    const TModalResult Scripted = FAnswers.front().Result;
     FAnswers.pop_front();
     if (!BoxOffers(Dialog.Buttons, Scripted))
     {
@@ -238,9 +245,47 @@ TModalResult THostProgramClient::Answer(const TShownDialog& Dialog)
   return Default;
 }
 
+bool ParseFormAction(const std::string& ALine, std::string& AAction)
+{
+  const std::string Line = Trim(ALine);
+  if (SameText(Line.substr(0, 6), "Click ") && !Trim(Line.substr(6)).empty())
+  {
+    AAction = "Click " + Trim(Line.substr(6));
+    return true;
+  }
+  int32_t Code = -1;
+  if (SameText(Line.substr(0, 4), "Key ") && TryStrToInt(Trim(Line.substr(4)), Code) && Code >= 0 &&
+      Code <= 255)
+  {
+    AAction = "Key " + IntToStr(Code);
+    return true;
+  }
+  return false;
+}
+
+void THostProgramClient::ShowForm(TShownDialog& Dialog)
+{
+  FOut << "[form] " << Dialog.Caption << " (" << Dialog.Text << ")\n";
+  Dialog.ResultText.clear();
+  if (FAnswering == TBoxAnswering::Script && !FAnswers.empty() &&
+      !FAnswers.front().FormAction.empty())
+  {
+    Dialog.ResultText = FAnswers.front().FormAction;
+    FAnswers.pop_front();
+  }
+  FOut << "  -> " << (Dialog.ResultText.empty() ? std::string("closed") : Dialog.ResultText)
+       << "\n";
+  FOut.flush();
+}
+
 void THostProgramClient::Show(TShownDialog& Dialog)
 {
   FPrinter.Flush(); // keep the order of what happened before the box
+  if (Dialog.Kind == TShownDialog::dkForm)
+  {
+    ShowForm(Dialog);
+    return;
+  }
   if (Dialog.Kind != TShownDialog::dkMessage)
   {
     // Folder and file dialogs: the host program has no user to pick a file; they are cancelled.

@@ -43,7 +43,10 @@ public:
   THostProgramClient(std::shared_ptr<IClient> AInner, THostEventPrinter& APrinter,
                      std::ostream& AOut, std::istream& AIn, TBoxAnswering AAnswering);
   /// Answers for the boxes, in order ("Yes", "No", "OK" ...); beyond them boxes take their default.
-  void QueueAnswer(TModalResult AResult) { FAnswers.push_back(AResult); }
+  void QueueAnswer(TModalResult AResult) { FAnswers.push_back({AResult, {}}); }
+  /// What the user does on a modal form with buttons ("Click <caption>", "Key <code>"), in the
+  /// same queue as the box answers; a form that finds no such action next is closed.
+  void QueueFormAction(const std::string& AAction) { FAnswers.push_back({mrNone, AAction}); }
 
   // IDialogService
   void Show(TShownDialog& Dialog) override;
@@ -126,7 +129,14 @@ private:
   std::ostream& FOut;
   std::istream& FIn;
   TBoxAnswering FAnswering;
-  std::deque<TModalResult> FAnswers;
+  /// A box answer, or a form action when FormAction is set.
+  struct TScriptAnswer
+  {
+    TModalResult Result = mrNone;
+    std::string FormAction;
+  };
+  void ShowForm(TShownDialog& Dialog);
+  std::deque<TScriptAnswer> FAnswers;
   std::shared_ptr<ISwServer> FSwServer;
 };
 
@@ -135,3 +145,6 @@ std::string BoxAnswerWord(TModalResult AResult);
 /// Reads a box answer word ("Yes", "ok", "NoToAll" ..., and "y" or "n" for Yes or No), in any
 /// letter case; false when it is none. Script lines and console answers are read alike.
 bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult);
+/// Reads a form action line ("Click Start Export", "Key 27") into its canonical text; false when
+/// the line is none.
+bool ParseFormAction(const std::string& ALine, std::string& AAction);

@@ -10,7 +10,8 @@ struct THostOptions
   bool ShowHelp = false;
   /// Answer every box with its default button.
   bool Auto = false;
-  /// Answers for the boxes, one a line ("Yes", "No", "OK", "Cancel" ...).
+  /// Answers for the boxes, one a line ("Yes", "No", "OK", "Cancel" ...), and what the user does on
+  /// a modal form with buttons ("Click <caption>", "Key <code>").
   std::string ScriptFile;
   /// Settings file standing for the user's registry.
   std::string RegistryFile;

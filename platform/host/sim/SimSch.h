@@ -27,8 +27,10 @@ public:
   TLocation GetState_Location() override { return {Rect.left, Rect.bottom}; }
   std::shared_ptr<ISch_Document> OwnerDocument() override { return Document; }
   std::string GetState_Designator() override { return Designator; }
+  std::string GetState_LibReference() override { return LibReference; }
 
   std::string Designator;
+  std::string LibReference;
   TCoordRect Rect;
   std::shared_ptr<TSimSchDocument> Document;
 };

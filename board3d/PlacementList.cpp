@@ -188,8 +188,9 @@ void TCommonPcb3DFormAdV8::PopulatePartPlacementList()
   AddAutoPartsToPlacementList(false);
   AddExistingPartsToPlacementList();
   // The automatic-part outlines, bodies and STEP data are not read in this build.
+
   if (FPdmSupport)
-    AddOptionNotAvailable("PdmSupport");
+    GetParameterData();
 }
 
 void TCommonPcb3DFormAdV8::AssignAutoParts()

@@ -1,5 +1,6 @@
 // Speed of the substitute PCB editor's polygon pour: one polygon over 10^3 to 10^5 random tracks
 // and pads at constant density, beside building the grown obstacle shapes alone.
+#include "bench/support/PerItemTime.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPolygonPour.h"
 
@@ -63,14 +64,6 @@ TPourBoard& PourBoard(int aCount)
   return entry;
 }
 
-void SetPerObstacle(benchmark::State& aState)
-{
-  const double count = static_cast<double>(aState.range(0));
-  aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations() * count));
-  aState.counters["time_per_obstacle"] = benchmark::Counter(
-      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_PolygonPour(benchmark::State& aState)
 {
   TPourBoard& board = PourBoard(static_cast<int>(aState.range(0)));
@@ -82,7 +75,7 @@ void BM_PolygonPour(benchmark::State& aState)
   aState.counters["holes"] = static_cast<double>(
       board.Polygon->Pieces.empty() ? 0 : board.Polygon->Pieces[0]->Holes.size());
   aState.counters["pieces"] = static_cast<double>(board.Polygon->Pieces.size());
-  SetPerObstacle(aState);
+  SetPerItemTime(aState, "time_per_obstacle");
 }
 BENCHMARK(BM_PolygonPour)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -91,7 +84,7 @@ void BM_PourObstacleShapes(benchmark::State& aState)
   TPourBoard& board = PourBoard(static_cast<int>(aState.range(0)));
   for (auto _ : aState)
     benchmark::DoNotOptimize(PourObstacleOutlines(*board.Polygon).size());
-  SetPerObstacle(aState);
+  SetPerItemTime(aState, "time_per_obstacle");
 }
 BENCHMARK(BM_PourObstacleShapes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -105,6 +105,6 @@ void BM_LoadBoardFile(benchmark::State& aState)
   aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()) * aState.range(0));
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_LoadBoardFile)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBoardFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

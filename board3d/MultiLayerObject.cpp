@@ -39,6 +39,38 @@ std::string LayerTypeToString(TMlLayerType aType)
   return "";
 }
 
+std::string DielectricToString(TDielectricType aType)
+{
+  switch (aType)
+  {
+  case eNoDielectric:
+    return "";
+  case eCore:
+    return "Core";
+  case ePrePreg:
+    return "Prepreg";
+  case eSurfaceMaterial:
+    return "Solder Mask";
+  }
+  return "";
+}
+
+std::string LsmDielectricTypeToString(TDielectricType aType)
+{
+  switch (aType)
+  {
+  case eNoDielectric:
+    return "No Dielectric";
+  case eCore:
+    return "Core";
+  case ePrePreg:
+    return "Prepreg";
+  case eSurfaceMaterial:
+    return "Surface Material";
+  }
+  return "";
+}
+
 // ---- TLayerData
 
 void TLayerData::SetUpdateField(const std::string& aName)
@@ -436,4 +468,18 @@ void TMultiLayerObject::ReportDiffPairData(TStringList& List) const
     rule->ReportData(List, true);
   for (const auto& rule : fLowerDiffRules)
     rule->ReportData(List, false);
+}
+
+void TMultiLayerObject::ReportLayerObject(TStringList& aList,
+                                          const std::shared_ptr<IPCB_Board>& aBoard) const
+{
+  auto value = [&](double aValue) { return FormatValueForReport(aBoard, aValue); };
+  if (fUpperLayerHasConductor)
+    aList.Add(fUpperLayerName + " | " + value(fUpperLayerThickness));
+  aList.Add(ObjectTypeToStr() + " | " + fLayerDielectricMaterial + " | " +
+            value(fLayerObjectThickness) + " | " + FloatToStr(fLayerObjectDielectricConstant) +
+            " | " + fLayerDielectricName);
+  if (fLowerLayerHasConductor)
+    aList.Add(fLowerLayerName + " | " + value(fLowerLayerThickness));
+  aList.Add("");
 }

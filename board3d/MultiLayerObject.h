@@ -3,8 +3,10 @@
 #pragma once
 
 #include "geometry/BoardOutlineObjectList.h"
+#include "pcbaccess/HostObjectList.h"
 #include "pcbaccess/OutliningTypes.h"
 #include "platform/host/Pcb.h"
+#include "platform/host/PcbRules.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Colours.h"
 
@@ -24,6 +26,13 @@ enum TMlLayerType
 
 /// "Core", "PrePreg", "Surface Material", "No Dielectric".
 std::string LayerTypeToString(TMlLayerType aType);
+/// A host dielectric's kind as the reports show it: "" (none), "Core", "Prepreg", "Solder Mask".
+std::string DielectricToString(TDielectricType aType);
+/// The same as the raw host report shows it: "No Dielectric", "Core", "Prepreg", "Surface
+/// Material".
+std::string LsmDielectricTypeToString(TDielectricType aType);
+
+class TDataHolderLine;
 
 /// SolidWorks features the model builder keeps for a record. A record copy shares its source's
 /// folder-feature list; the list goes with its last holder.
@@ -157,6 +166,37 @@ public:
                          double aLengthFactor) const;
   /// Every upper rule datum, then every lower one.
   void ReportDiffPairData(TStringList& List) const;
+  /// The record's block with lengths in the board's display unit: upper copper, dielectric, lower
+  /// copper, an empty line.
+  void ReportLayerObject(TStringList& aList, const std::shared_ptr<IPCB_Board>& aBoard) const;
+
+  // ---- differential pairs and the host layer stack
+  /// AddUpperDiffPairData or AddLowerDiffPairData for every differential-pair rule of aRules.
+  void AddDiffPairData(const TInterfaceList& aRules, bool aUpper);
+  /// A rule datum "rule name|layer name" with the rule's least gap on the side's layer as fCurrent
+  /// and its largest as fWidth, appended to the side's rules; nothing for an empty rule.
+  void AddUpperDiffPairData(const std::shared_ptr<IPCB_DifferentialPairsRoutingRule>& aDiffRule);
+  void AddLowerDiffPairData(const std::shared_ptr<IPCB_DifferentialPairsRoutingRule>& aDiffRule);
+  /// Inserts the stack's first free signal layer below aCurrentLayer, named after the upper or
+  /// lower copper and with its copper thickness; gives that layer (empty when none was free).
+  std::shared_ptr<IPCB_LayerObject_V7>
+  AddSignalLayer(const std::shared_ptr<IPCB_Board>& aBoard, bool aUpper,
+                 const std::shared_ptr<IPCB_LayerObject>& aCurrentLayer) const;
+  /// Does nothing.
+  void AddPlaneLayer(const std::shared_ptr<IPCB_Board>& aBoard, bool aUpper,
+                     const std::shared_ptr<IPCB_LayerObject>& aCurrentLayer) const;
+
+  // ---- Plyvane table lines (cells by the table's index; a missing cell raises the line's index
+  // error, a malformed number the conversion error, an empty cell reads as 0)
+  /// A new record: a prepreg when a cell of the line is "Description" (any case), else a core.
+  static std::shared_ptr<TMultiLayerObject> CreateFromCsvDataLine(const TDataHolderLine& aDataLine);
+  /// One copper side from a "Signal" or "Plane" line (element in cell aDescIndex, compared as it
+  /// stands); other lines change nothing.
+  void AssignLayerDataFromCsv(const TDataHolderLine& aDataLine, int aDescIndex, bool aIsUpper);
+  /// The lower copper of a signal line: conductor, name, copper thickness, clearance, trace width.
+  void AssignLowerLayerConductorData(const TDataHolderLine& aDataLine);
+  /// The side's dielectric constant (cell 4) and dielectric thickness (cell 5).
+  void AssignPrePregDataFromCsv(const TDataHolderLine& aDataLine, int aDescIndex, bool aIsUpper);
 
   // ---- fields (declaration order of the record)
   std::string fLayerObjectName;

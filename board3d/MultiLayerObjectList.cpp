@@ -21,19 +21,6 @@ bool IsTopSignalLayer(const std::shared_ptr<IPCB_LayerObject_V7>& aLayer)
   return aLayer && aLayer->V7_LayerID() == SignalLayerV7(1);
 }
 
-/// The copper layers of the newer interface, top layer first; the walk ends at the top overlay (or
-/// at an empty handle).
-std::vector<std::shared_ptr<IPCB_LayerObject_V7>>
-WalkCopperLayers_V7(const std::shared_ptr<IPCB_LayerStack_V7>& aStack)
-{
-  std::vector<std::shared_ptr<IPCB_LayerObject_V7>> layers;
-  const TV7_Layer topOverlay = V6LayerToV7Layer(eV6_TopOverlay);
-  for (auto layer = aStack->FirstLayer(); layer && layer->V7_LayerID() != topOverlay;
-       layer = aStack->NextLayer(layer))
-    layers.push_back(layer);
-  return layers;
-}
-
 /// The copper layers of a classic stack (electrical class), each viewed under the newer interface
 /// (empty where a layer does not answer it).
 std::vector<std::shared_ptr<IPCB_LayerObject_V7>>
@@ -76,6 +63,18 @@ TInterfaceList ToInterfaceList(const std::vector<std::shared_ptr<IPCB_LayerObjec
 }
 
 } // namespace
+
+std::vector<std::shared_ptr<IPCB_LayerObject_V7>>
+TMultiLayerObjectList::WalkCopperLayers_V7(const std::shared_ptr<IPCB_LayerStack_V7>& aStack)
+{
+  // The walk also ends at an empty handle.
+  std::vector<std::shared_ptr<IPCB_LayerObject_V7>> layers;
+  const TV7_Layer topOverlay = V6LayerToV7Layer(eV6_TopOverlay);
+  for (auto layer = aStack->FirstLayer(); layer && layer->V7_LayerID() != topOverlay;
+       layer = aStack->NextLayer(layer))
+    layers.push_back(layer);
+  return layers;
+}
 
 TMultiLayerObjectList::TMultiLayerObjectList()
     : fTopSolderMaskLayer(std::make_shared<TMultiLayerObject>()),

@@ -6,6 +6,7 @@
 #include "geometry/ListOfOutlines.h"
 #include "geometry/ObjectListOf.h"
 #include "pcbaccess/HostObjectList.h"
+#include "platform/ui/Controls.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +30,20 @@ enum TPlyvaneUnits
   suVedidiPcbUnits,
   suSolidWorksUnits
 };
+
+/// Kind of a Plyvane table line, by its element word.
+enum TPlyvaneElement
+{
+  seNone = 0,
+  seCore,
+  sePrepreg,
+  sePackingCore,
+  seSolderMask,
+  seSignal,
+  sePlane
+};
+
+class TDataHolderList;
 
 /// Host units to mils and millimetres, SolidWorks units (metres) to mils and millimetres: the
 /// factor that takes a length in aFrom to aTo (1 when they are the same, 0 when there is none).
@@ -90,6 +105,22 @@ public:
   void LoadForIdfLayerPair(const TMultiLayerObject& aMlObject);
   void DeleteListObjects();
 
+  // ---- differential pairs and the host layer stack
+  /// The board's differential-pair rules as rule data of every copper side of every record.
+  void PopulateDiffPairDataFromRules();
+  /// One host rule per rule datum, its preferred gap on the side's layer round(fClearance); the
+  /// online design-rule check is off meanwhile and restored on every way out.
+  void CreateDiffPairRules();
+  /// Makes the host stack an internal-layer-pairs stack of top, bottom and the records' layers.
+  void UpdateLayerStackManagerFromMlObjectList();
+  /// Puts every copper layer the records carry into the host stack once, in the records' order:
+  /// the first on the stack's first layer, the last on its last layer, the others inserted below
+  /// one another; with dielectric values and the solder masks.
+  void BuildInternalLayerPairStack();
+  /// The copper layers of the newer interface, top layer first; the walk ends at the top overlay.
+  static std::vector<std::shared_ptr<IPCB_LayerObject_V7>>
+  WalkCopperLayers_V7(const std::shared_ptr<IPCB_LayerStack_V7>& aStack);
+
   // ---- reports
   void CreateLayerReport(TStringList& ReportList) const;
   void ReportObjectListWithScaling(TStringList& List) const;
@@ -102,6 +133,72 @@ public:
   std::string FloatToStrWithFormat(double aVal) const;
   /// "thou", "mm", "um", "Vedidi PCB", "SolidWorks".
   std::string UnitsCaption() const;
+  /// The tabular report: one line per record, the last record's lower copper, solder masks, board
+  /// thickness, units and style.
+  void ReportObjectList(TStringList& List) const;
+  /// One line per copper layer of the board's host stack: layer | dielectric | kind | material.
+  void ReportRawLsmData(TStringList& Report) const;
+  /// Total thickness of the board's stack, read afresh, in the board's display unit.
+  std::string CalcBoardThicknessInCurrentPcbUnits() const;
+  /// Record by record (CompareWithObject). False without a line for lists of different length;
+  /// false with "feature name | i" inserted first into Errors at the first difference; true with
+  /// "Compare Csv with PCB succeeded" appended.
+  bool CompareWithList(const TMultiLayerObjectList& aList, TStringList& Errors) const;
+  bool CompareWithListOutputToMemo(const TMultiLayerObjectList& aList, TMemo& aMemo) const;
+  void LayerDataToMemo(TMemo& aMemo) const;
+  void ReportObjectListToMemo(TMemo& aMemo) const;
+  /// The structure report in a box that offers to copy it.
+  void ShowLayerData() const;
+  /// The differential-pair lines in a message box.
+  void ShowDiffPairData() const;
+  /// Does nothing.
+  void ReportUsingList(TStringList& List) const;
+
+  // ---- Plyvane table data
+  /// The element word of a line's cell aDescIndex (any case); seNone for another word.
+  static TPlyvaneElement GetLayerType(int aDescIndex, const TDataHolderLine& aLine);
+  /// Index of the first line whose cell 0 is "mil" or "um" (any case) and its units; -1 when none.
+  static int GetPlyvaneStackDataCountAndUnits(const TDataHolderList& aCsvData,
+                                              TPlyvaneUnits& aUnits);
+  /// A new list (mils, internal layer pairs) read from the table form.
+  static std::shared_ptr<TMultiLayerObjectList> CreateFromPlyvane(const TDataHolderList& aCsvData);
+  /// Reads the raw form (element in cell 1) as a stack of aStackup, then its differential-pair and
+  /// via lines; combined paddings are reported in the Messages panel.
+  void PopulateFromPlyvane(const TDataHolderList& aCsvData, TMlStackUp aStackup);
+  void PopulateFromPlyvaneAsInternalLayerPairs(const TDataHolderList& aCsvData);
+  void PopulateFromPlyvaneAsVedidiLayerPairs(const TDataHolderList& aCsvData);
+  /// Internal layer pairs when cell 1 of line 4 is "Core", else layer pairs.
+  static TMlStackUp GetStackupTypeFromPlyvaneRawData(const TDataHolderList& aPlyvaneData);
+  /// Layer pairs when line 4's element is "Core", else internal layer pairs.
+  static TMlStackUp GetStackupTypeFromPlyvaneCsv(const TDataHolderList& aCsvData);
+  /// -1 without element column, else one less than the core lines after line 0.
+  static int CountCoresFromCsvData(const TDataHolderList& aCsvData);
+  static bool PlyvaneRawDataCheck(const TDataHolderList& aPlyvaneData);
+  /// The element column exists, line 1 is a solder mask, signal, prepreg or plane, and the last
+  /// line starts with "*".
+  static bool PlyvaneCsvDataCheck(const TDataHolderList& aCsvData);
+  /// True when a record carries an internal plane; else shows "Plyvane must have at least one
+  /// plane" and gives false.
+  bool PlyvaneExportCheck() const;
+  /// The records' differential-pair data from the lines, one line per copper side in order; too
+  /// few lines raise the table's index error.
+  void AddPlyvaneDiffPairRuleSetsToLayers(const TDataHolderList& aDiffPairCsvData);
+  /// Converts the list from host units to micrometres (metric board) or mils (imperial board).
+  void SetUnitsForExportToCsv();
+  /// Writes the list as table lines.
+  void PopulatePlyvaneCsv(TDataHolderList& aCsvData);
+  /// Appends a line of the 14 cells in this order; true.
+  static bool AddCsvLine(const std::string& aLayerNumber, const std::string& aLayerName,
+                         const std::string& aMaterialType, const std::string& aDielectricConstant,
+                         const std::string& aDielectricThickness,
+                         const std::string& aCopperThickness, const std::string& aTraceClearance,
+                         const std::string& aTraceWidth, const std::string& aCurrent,
+                         const std::string& aZo, const std::string& aZdiff,
+                         const std::string& aZdbs, const std::string& aDescription,
+                         const std::string& aNote, TDataHolderList& aCsvData);
+  /// The differential-pair report lines of record aIndex of more than 5 comma-text items, each as
+  /// a line of those items.
+  void AddDiffPairLine(int aIndex, TDataHolderList& aCsvData) const;
 
   // ---- fields (declaration order of the list)
   std::string fName;
@@ -137,5 +234,12 @@ private:
                           bool aSubStack);
   /// The lines of the structure report, lengths converted by aFactor into the board's unit.
   void StructureReport(TStringList& List, double aFactor) const;
+  // Steps of the Plyvane readers (Plyvane.cpp).
+  int AddDielectricFromLine(const TDataHolderList& aCsvData, int aLine, int aDescIndex,
+                            TMlLayerType aType);
+  void SolderMaskStep(const TDataHolderList& aCsvData, int aRecord, int aDescIndex, int aAbove,
+                      int aBelow);
+  void BottomCopperStep(const TDataHolderList& aCsvData, int aRecord, int aLine, int aDescIndex);
+  void ApplyPlyvaneUnits(TPlyvaneUnits aUnits);
 };
 using TMultiLayerObjectListPtr = std::shared_ptr<TMultiLayerObjectList>;

@@ -8,6 +8,9 @@
 #include "core/GetRegInfoExt.h"
 #include "core/MessagePanelList.h"
 #include "geometry/PartObject.h"
+#include "geometry/PcbObjectList.h"
+#include "pcbaccess/HostObjectList.h"
+#include "pcbaccess/OutliningTypes.h"
 #include "platform/host/PcbRules.h"
 #include "platform/rtl/Colours.h"
 #include "platform/rtl/DateTime.h"
@@ -89,6 +92,105 @@ public:
   void CheckCompOutlines();
   /// Checks the current footprint of the current PCB library and reports its open objects.
   void CheckComponentOutlineFromPcbLib();
+
+  // ---- board outline and cut-outs (host units relative to the board origin unless scaled)
+  /// The board outline (board shape, or the outline layer when it closes) scaled by aScaleFactor
+  /// into the stack-up list's profile. False, and nothing added, when the board shape is the
+  /// source and does not close ("Failed to get closed board shape").
+  bool GetBoardOutlineOnlyAndScale(double aScaleFactor);
+  /// The board's cut-out lists, arcs rebuilt and reversed, scaled into the stack-up list.
+  bool GetCutOutsAndScale(double aScaleFactor);
+  /// The board outline with its cut-outs in one list "BoardOutline", unscaled.
+  void GetBoardOutlineData(TBoardOutlineObjectList& List, bool aFillsAsRectangles);
+  /// The board outline as the first list of Lists, its cut-out lists after it when the board
+  /// shape is the source.
+  void GetBoardOutlineShapeData(TOutlineLists& Lists);
+  /// Board shape and cut-outs merged into List (the unchecked elements when they do not chain);
+  /// always false.
+  bool GetBoardShapeAndAllCutOuts(TBoardOutlineObjectList& List);
+  /// The board shape list and the cut-out lists appended to Lists; true when both were read.
+  bool GetBoardShapeAndAllCutOutShapes(TOutlineLists& Lists);
+  /// The elements of all cut-out shapes appended to List, as the list "CutOuts".
+  bool GetCutOutsFromPcb(TBoardOutlineObjectList& List);
+  /// The arcs, tracks, fills and regions of one layer, relative to the board origin; with
+  /// Keepout only keep-outs, in the list layer name + "_Keepouts".
+  void GetShapeDataFromPcb(TBoardOutlineObjectList& List, TV7_Layer Layer, bool Keepout,
+                           bool FillsAsRectangles);
+  /// Appends the arcs, tracks (no dimension tracks), fills and regions of one layer in board
+  /// coordinates, with a progress run captioned StatusMessage.
+  void PcbObjectsOnLayerToList(TV7_Layer Layer, const std::string& StatusMessage, bool Keepout,
+                               bool FillsAsRectangles, TBoardOutlineObjectList& List);
+  /// Offers to rebuild a board shape that does not chain into closed loops, and rebuilds it.
+  void CheckAndFixBoardShape();
+  /// The value half-way between V1 and V2.
+  static double MidPoint(double V1, double V2);
+
+  // ---- drilled holes
+  /// The five through-hole lists appended to the stack-up list's through holes; scaled and true
+  /// when it then holds exactly five.
+  bool GetPadAndViaThroughHolesAndScale(double aScaleFactor);
+  /// Pin holes of the given plating ("PlatedPinHoles" / "NonPlatedPinHoles").
+  void GetPadHolesFromVedidi(bool Plated, TBoardOutlineObjectList& HoleList);
+  /// Mounting holes of the given plating ("PlatedMountingHoles" / "NonPlatedMountingHoles").
+  void GetMountingHolesFromVedidi(bool Plated, TBoardOutlineObjectList& HoleList);
+  /// One pad's hole appended, absolute: a round hole, or the outline of a square or slot hole.
+  void GetPadHoleData(const std::shared_ptr<IPCB_Pad>& Pad, bool PadIsMh,
+                      TBoardOutlineObjectList& HoleList);
+  /// Holes of the vias from the top to the bottom signal layer ("ViaHoles").
+  void GetMultiLayerViaHolesFromVedidi(TBoardOutlineObjectList& HoleList);
+  /// True when a via of ViaList is selected, or else when any pad of the board is selected.
+  bool ViaSelectionCheck(const TInterfaceList& ViaList);
+  /// Holes of the blind and buried vias through stack-up record aIndex.
+  void GetBlindAndBuriedViaHoles(int aIndex, TBoardOutlineObjectList& HoleList);
+  /// The blind and buried via holes of every stack-up record, scaled, into the record.
+  void AddBlindAndBuriedViaHolesToMultiLayerObjectList(double aScaleFactor);
+  /// Hole circles of the pads that cross one copper layer appended to List.
+  void AddMultiLayerPadHolesToList(TV7_Layer aLayer, TBoardOutlineObjectList& List);
+  /// Hole circles of the vias that cross one copper layer appended to List.
+  void AddMultiLayerViaHolesToList(TV7_Layer aLayer, TBoardOutlineObjectList& List);
+  /// Clips a hole list to the board profile of a rigid-flex board. Until the clipping is built the
+  /// list passes through unchanged.
+  void SendHolesToSpatialFilter(TBoardOutlineObjectList& HoleList);
+  /// Clips shape lists to the board profile of a rigid-flex board; false for an empty Lists. Until
+  /// the clipping is built the lists pass through unchanged (true).
+  bool FilterShapesForRigidFlex(TOutlineLists& Lists);
+  /// The features a generic outlining action covers and its feature word.
+  static void GetMultiLayerAction(TOutliningAction Action, bool& Pads, bool& Vias, bool& Tracks,
+                                  bool& Polygons, bool& SilkScreen, bool& SilkScreenText,
+                                  std::string& FeatureNameStr);
+  /// Whether the action applies to the upper (aTop) or lower side of stack-up record aIndex: an
+  /// internal-plane side takes only the plane actions, any other side every other action.
+  bool InternalPlaneActionTest(int aIndex, TOutliningAction aAction, bool aTop) const;
+  /// True in multi-layer mode when a stack-up record receives blind or buried via holes.
+  bool BlindAndBuriedViaTest();
+
+  // ---- pad and hole shapes (absolute host units)
+  void GetCircularPadData(const std::shared_ptr<IPCB_Pad>& Pad, bool Top, int32_t Xsize,
+                          int32_t Ysize, TBoardOutlineObjectList& List);
+  /// The six construction points of an oval; all stay as they were for equal sizes.
+  void CreateOvalPadorHoleData(const std::shared_ptr<IPCB_Pad>& Pad, bool Top, bool Hole,
+                               int32_t Xsize, int32_t Ysize, double& p1x, double& p1y, double& p2x,
+                               double& p2y, double& p3x, double& p3y, double& p4x, double& p4y,
+                               double& p5x, double& p5y, double& p6x, double& p6y);
+  /// An oval pad or a slot hole (arcs clockwise); equal sizes give one circle at the pad centre.
+  void GetOvalPadOrHoleData(const std::shared_ptr<IPCB_Pad>& Pad, bool Top, bool Hole,
+                            int32_t Xsize, int32_t Ysize, TBoardOutlineObjectList& List);
+  void CreateRectangularPadOrHole(const std::shared_ptr<IPCB_Pad>& Pad, bool Hole, int32_t Xsize,
+                                  int32_t Ysize, TBoardOutlineObjectList& List);
+  void CreateOctagonalPadData(const std::shared_ptr<IPCB_Pad>& Pad, int32_t Xsize, int32_t Ysize,
+                              TBoardOutlineObjectList& List);
+  void CreateRoundRectanglePadData(const std::shared_ptr<IPCB_Pad>& Pad, bool Top,
+                                   TBoardOutlineObjectList& List);
+  /// False for a pad without the newer pad view; else whether the corner radius on the top (or
+  /// bottom) signal layer is 0 within 10 host units.
+  static bool RoundedRectangleZeroCornerRadiusCheck(const std::shared_ptr<IPCB_Pad>& aPad,
+                                                    bool OnTop);
+  /// The offset of (xi, yi) from (xo, yo) turned counter-clockwise by the angle.
+  static void RotatePoint(double xi, double yi, double xo, double yo, double angleinradians,
+                          double& x, double& y);
+  /// (xi, yi) turned counter-clockwise about (xo, yo) by the angle.
+  static void RotatePointWithOffset(double xi, double yi, double xo, double yo,
+                                    double angleinradians, double& x, double& y);
 
   // ---- the placement list
   /// Empties the placement list and fills it from the board; unless aLightWeight also resolves
@@ -379,6 +481,18 @@ private:
   /// Sets the board shape and cut-outs from List once it is known to build into shapes (only
   /// then are the simple cut-outs removed); false, board unchanged, when it does not.
   bool ReplaceBoardShape(TBoardOutlineObjectList& List);
+  /// Chooses the board outline's source with its status or error line: true for the outline
+  /// layer (checked and repaired first), false for the board shape.
+  bool OutlineLayerIsSource();
+  /// The properties of a board outline or cut-out list: name, height, colour, reversed extrusion.
+  void SetBoardListProperties(TBoardOutlineObjectList& aList, const std::string& aName) const;
+  /// The holes of aPads that have one, in a progress run captioned aCaption.
+  void ReadPadHoles(const TInterfaceList& aPads, const std::string& aCaption, bool aMountingHoles,
+                    TBoardOutlineObjectList& HoleList);
+  /// A hole list moved relative to the board origin and, on a rigid-flex board, clipped.
+  void FinishHoleList(TBoardOutlineObjectList& HoleList);
+  /// The name of a layer by its classic number; empty for a layer without one.
+  std::string ClassicLayerNameOf(TV7_Layer aLayer) const;
   /// The outline layer check of the preparation.
   void CheckOutlineLayer();
   /// Switches the online check back on when it was on at creation (once).

@@ -16,8 +16,19 @@ void ColourToRgbFractions(int32_t aColour, double& aRed, double& aGreen, double&
   aBlue = static_cast<double>((C >> 16) & 0xFF) / cByteMax;
 }
 
+namespace
+{
+/// One colour byte: rounded half to even, held to 0-255 (a value that is not a number gives 0).
+int64_t ColourByte(double aValue)
+{
+  if (!(aValue > 0))
+    return 0;
+  return aValue >= cByteMax ? 255 : Round(aValue);
+}
+} // namespace
+
 int32_t ColourFromByteValues(double aRed, double aGreen, double aBlue)
 {
-  const int64_t Value = Round(aRed) + Round(aGreen) * 256 + Round(aBlue) * 65536;
+  const int64_t Value = ColourByte(aRed) + ColourByte(aGreen) * 256 + ColourByte(aBlue) * 65536;
   return static_cast<int32_t>(Value);
 }

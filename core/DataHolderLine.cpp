@@ -131,6 +131,10 @@ std::string TDataHolderLine::CellsToSeparatedFormat(char aSepChar) const
       S += aSepChar;
     S += FCells[I]->Val();
   }
+  // Reading drops what follows the last separator when it is empty: a closing separator keeps an
+  // empty last cell.
+  if (Count() > 0 && FCells.back()->Val().empty())
+    S += aSepChar;
   return S;
 }
 

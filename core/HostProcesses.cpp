@@ -83,7 +83,9 @@ void PcbJumpToLocation(const std::shared_ptr<IPCB_Board>& aBoard, double X, doub
   }
   catch (const Exception&)
   {
+    // No location to go to: the cursor stays where it is.
     MessageDlg("Problem with Jump Coordinate", mtError, {mbOK});
+    return;
   }
   PcbJump(xText, yText);
 }

@@ -9,6 +9,7 @@
 #include "pcbaccess/PolygonsAndTexts.h"
 #include "pcbaccess/PrimitiveCreators.h"
 #include "pcbaccess/PrimitiveFactory.h"
+#include "pcbaccess/TextCreators.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace
@@ -314,6 +315,33 @@ void ListTextForOutlining(const TLayerCopy& aCopy, const std::shared_ptr<IPCB_Te
         content = name;
   }
   aCopy.Texts->Add(std::make_shared<TListedText>(aText, content));
+}
+
+std::shared_ptr<IPCB_Text> TextToPlace(const std::shared_ptr<IHostInterface>& aEntry)
+{
+  const auto listed = std::dynamic_pointer_cast<TListedText>(aEntry);
+  if (!listed)
+    return std::dynamic_pointer_cast<IPCB_Text>(aEntry);
+  const auto& text = listed->Text;
+  if (!text || text->GetState_Text() == listed->Content)
+    return text;
+  return CreateTextPrimitive(
+      text->GetState_XLocation(), text->GetState_YLocation(), text->GetState_Size(),
+      text->GetState_Width(), text->GetState_InvertedTTTextBorder(), text->GetState_Rotation(),
+      text->GetState_FontID(), text->GetState_V7Layer(), text->GetState_Mirror(),
+      text->GetState_Moveable(), text->GetState_UseTTFonts(), text->GetState_Bold(),
+      text->GetState_Italic(), text->GetState_Inverted(), listed->Content,
+      text->GetState_FontName());
+}
+
+void TextsToPlace(const TInterfaceList& aListed, bool aTrueTypeOnly, TInterfaceList& aTexts)
+{
+  for (const auto& entry : aListed)
+  {
+    const auto text = TextToPlace(entry);
+    if (text && (!aTrueTypeOnly || text->GetState_UseTTFonts()))
+      aTexts.Add(text);
+  }
 }
 
 void NarrowTracksOfPadWidth(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,

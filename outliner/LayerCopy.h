@@ -71,6 +71,13 @@ void CopyMultiLayerViaToTempPcb(const TLayerCopy& aCopy, const std::shared_ptr<I
 std::string GetComponentDesignatorOfText(const std::shared_ptr<IPCB_Text>& aText);
 /// Appends the text, with the content to place for it, to the copy's text list.
 void ListTextForOutlining(const TLayerCopy& aCopy, const std::shared_ptr<IPCB_Text>& aText);
+/// The host text that stands for a text-list entry when it is placed: the listed text itself when
+/// its content is its own text, else a copy on no board with every property and the content (the
+/// source text is never changed). A plain host text passes as it is; anything else gives empty.
+std::shared_ptr<IPCB_Text> TextToPlace(const std::shared_ptr<IHostInterface>& aEntry);
+/// Appends TextToPlace of every entry of the text list, in order (only TrueType texts with
+/// aTrueTypeOnly); empty ones are left out.
+void TextsToPlace(const TInterfaceList& aListed, bool aTrueTypeOnly, TInterfaceList& aTexts);
 /// Narrows by aAmount every track of the layer that runs from a pad's centre along its long axis
 /// and is exactly as wide as the pad.
 void NarrowTracksOfPadWidth(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,

@@ -134,6 +134,8 @@ public:
   virtual std::shared_ptr<IPCB_LayerStack> GetLayerStack() = 0;
   /// The same stack under the newer interface (physical copper order, dielectrics, solder masks).
   virtual std::shared_ptr<IPCB_LayerStack_V7> GetLayerStackV7() = 0;
+  /// The same stack for editing: what is set on it and its layers changes the board's stack-up.
+  virtual std::shared_ptr<IPCB_LayerStack_V7> FetchLayerStackV7() = 0;
   /// The master stack of a board with sub-stacks (rigid-flex); may be empty.
   virtual std::shared_ptr<IPCB_MasterLayerStack> GetMasterLayerStack() = 0;
   /// True when the board's current view configuration is a 3D one.

@@ -47,6 +47,10 @@ public:
   virtual double GetState_DielectricConstant() = 0;
   virtual std::string GetState_DielectricMaterial() = 0;
   virtual TDielectricType GetState_DielectricType() = 0;
+  virtual void SetState_DielectricHeight(TCoord aValue) = 0;
+  virtual void SetState_DielectricConstant(double aValue) = 0;
+  virtual void SetState_DielectricMaterial(const std::string& aValue) = 0;
+  virtual void SetState_DielectricType(TDielectricType aValue) = 0;
 };
 
 /// A copper layer (signal layer or plane) under the newer interface.
@@ -57,6 +61,8 @@ public:
   virtual TCoord GetState_CopperThickness() = 0;
   /// The dielectric directly below the layer; empty when there is none.
   virtual std::shared_ptr<IPCB_DielectricObject> Dielectric() = 0;
+  virtual void SetState_LayerName(const std::string& aName) = 0;
+  virtual void SetState_CopperThickness(TCoord aValue) = 0;
 };
 
 /// A solder-mask layer (top or bottom solder) with the dielectric it stands for.
@@ -97,6 +103,15 @@ public:
   Next(TLayerClassID aClass, const std::shared_ptr<IPCB_LayerObject>& aLayer) = 0;
 };
 
+/// Style of a layer stack.
+enum TLayerStackStyle
+{
+  eLayerStack_Pairs = 0,
+  eLayerStacks_InsidePairs = 1,
+  eLayerStackBuildup = 2,
+  eLayerStackCustom = 3
+};
+
 /// The board's layer stack under the newer interface.
 class IPCB_LayerStack_V7 : public virtual IHostInterface
 {
@@ -112,15 +127,20 @@ public:
   /// The dielectrics of the top and bottom solder masks.
   virtual std::shared_ptr<IPCB_DielectricObject> DielectricTop() = 0;
   virtual std::shared_ptr<IPCB_DielectricObject> DielectricBottom() = 0;
-};
 
-/// Style of a layer stack.
-enum TLayerStackStyle
-{
-  eLayerStack_Pairs = 0,
-  eLayerStacks_InsidePairs = 1,
-  eLayerStackBuildup = 2,
-  eLayerStackCustom = 3
+  // ---- editing (on the stack IPCB_Board.FetchLayerStackV7 gives)
+  virtual void SetState_LayerStackStyle(TLayerStackStyle aStyle) = 0;
+  virtual void SetState_ShowTopDielectric(bool aShow) = 0;
+  virtual void SetState_ShowBotDielectric(bool aShow) = 0;
+  /// Takes a copper layer out of the stack (it stays a layer of the board).
+  virtual void RemoveFromStack(const std::shared_ptr<IPCB_LayerObject>& aLayer) = 0;
+  /// Puts aLayer into the stack directly below aReference (a layer of the stack).
+  virtual void InsertInStackBelow(const std::shared_ptr<IPCB_LayerObject>& aReference,
+                                  const std::shared_ptr<IPCB_LayerObject_V7>& aLayer) = 0;
+  /// The first signal layer that is not in the stack; empty when every one is.
+  virtual std::shared_ptr<IPCB_LayerObject_V7> FirstAvailableSignalLayer() = 0;
+  /// The last copper layer of the stack (the bottom layer).
+  virtual std::shared_ptr<IPCB_LayerObject_V7> LastLayer() = 0;
 };
 
 /// The master stack of a board with sub-stacks (a rigid-flex board).

@@ -216,6 +216,9 @@ public:
   virtual TCoord GetState_TopXSize() = 0;
   virtual TCoord GetState_TopYSize() = 0;
   virtual TShape GetState_TopShape() = 0;
+  /// The sizes of the bottom of the pad stack.
+  virtual TCoord GetState_BotXSize() = 0;
+  virtual TCoord GetState_BotYSize() = 0;
   virtual void SetState_TopXSize(TCoord aValue) = 0;
   virtual void SetState_TopYSize(TCoord aValue) = 0;
   virtual void SetState_TopShape(TShape aShape) = 0;
@@ -243,6 +246,17 @@ public:
   virtual void SetState_Plated(bool aPlated) = 0;
   virtual double GetState_Rotation() = 0;
   virtual void SetState_Rotation(double aValue) = 0;
+};
+
+/// The newer view of a pad, with the corner radius of a rounded-rectangle pad per layer. A pad of
+/// an older host does not offer it.
+class IPCB_Pad2 : public virtual IPCB_Pad
+{
+public:
+  /// Corner radius on a layer identifier, host units: the top radius on the top layer, the bottom
+  /// radius on the bottom layer, the mid radius on mid layers and planes; 0 where the pad has no
+  /// copper.
+  virtual TCoord GetState_CornerRadiusOnLayer(TV7_Layer aLayer) = 0;
 };
 
 /// A via from its start layer to its stop layer.

@@ -93,10 +93,15 @@ public:
   virtual void SetState_Gap(TCoord aValue) = 0;
 };
 
-/// A differential-pair routing rule (host units).
+/// A differential-pair routing rule (host units). The gap without a layer is the one of every layer
+/// the rule gives no gaps of its own.
 class IPCB_DifferentialPairsRoutingRule : public virtual IPCB_Rule
 {
 public:
   virtual TCoord GetState_MaxGap() = 0;
   virtual void SetState_MaxGap(TCoord aValue) = 0;
+  /// The least and largest gap of the pair on a copper layer.
+  virtual TCoord GetState_MinGap(TV7_Layer aLayer) = 0;
+  virtual TCoord GetState_MaxGap(TV7_Layer aLayer) = 0;
+  virtual void SetState_PreferedGap(TV7_Layer aLayer, TCoord aValue) = 0;
 };

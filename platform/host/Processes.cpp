@@ -2,6 +2,7 @@
 #include "platform/host/Processes.h"
 
 #include "platform/host/Client.h"
+#include "platform/host/HostError.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <vector>
@@ -36,6 +37,11 @@ std::string NameOf(const std::string& aPair)
 void PutParameter(std::string& aParameters, const std::string& aName, const std::string& aValue)
 {
   const std::string value = Trim(aValue);
+  // The text has no escape: a "|" would end the pair and an "=" would move where the host splits
+  // it, so such a name or value (a file name, a query, a name typed by a user) is refused whole.
+  if (aName.find_first_of("|=") != std::string::npos ||
+      value.find_first_of("|=") != std::string::npos)
+    throw EHostError("The process parameter " + aName + " cannot carry \"|\" or \"=\": " + value);
   auto pairs = SplitPairs(aParameters);
   for (auto& pair : pairs)
   {

@@ -5,6 +5,8 @@
 
 /// Sets aName in the parameter text aParameters: a name already present (any letter case) gets
 /// the value, trimmed of surrounding blanks; a new name is appended as name=value, value trimmed.
+/// The text has no escape, so a name or value holding "|" or "=" raises EHostError and the text
+/// stays as it was.
 void PutParameter(std::string& aParameters, const std::string& aName, const std::string& aValue);
 
 /// Reads aName (any letter case) from a parameter text; false and aValue unchanged when absent.

@@ -11,8 +11,10 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -126,6 +128,38 @@ std::string ResolveCase(const std::string& P)
   return P;
 }
 
+/// The part of a drive path after "X:" as a path below the drive's folder: "." and ".." are
+/// resolved as text and ".." stops at the drive's root, so no path leaves the folder mapped to the
+/// drive. The result starts with "/" and keeps a final separator.
+std::string WithinDrive(const std::string& Rest)
+{
+  std::vector<std::string> Parts;
+  size_t I = 0;
+  while (I <= Rest.size())
+  {
+    size_t J = Rest.find('/', I);
+    if (J == std::string::npos)
+      J = Rest.size();
+    const std::string Comp = Rest.substr(I, J - I);
+    if (Comp == "..")
+    {
+      if (!Parts.empty())
+        Parts.pop_back();
+    }
+    else if (!Comp.empty() && Comp != ".")
+    {
+      Parts.push_back(Comp);
+    }
+    I = J + 1;
+  }
+  std::string R;
+  for (const std::string& Part : Parts)
+    R += "/" + Part;
+  if (R.empty() || (!Rest.empty() && Rest.back() == '/'))
+    R += "/";
+  return R;
+}
+
 } // namespace
 
 std::string UserDataFolder()
@@ -173,10 +207,7 @@ std::string NativePath(const std::string& Path)
   const std::string Drive = ExtractFileDrive(P);
   if (!Drive.empty())
   {
-    std::string Rest = P.substr(2);
-    if (Rest.empty() || Rest[0] != '/')
-      Rest.insert(0, "/");
-    P = DriveRoot(Drive[0]) + Rest;
+    P = DriveRoot(Drive[0]) + WithinDrive(P.substr(2));
   }
   // fold repeated separators (a folder text ending in "\" joined with "/name")
   std::string Folded;
@@ -229,10 +260,81 @@ bool ReadFileBytes(const std::string& Path, std::string& Bytes)
   return true;
 }
 
+namespace
+{
+
+constexpr const char* cTemporaryMark = ".tmp-";
+
+/// The file a path names once symbolic links are followed (also a link to a file not yet made), so
+/// that a write replaces the file and keeps the link. Empty for a loop of links.
+std::string FollowLinks(std::string Path)
+{
+  for (int Hop = 0; Hop < 40; ++Hop)
+  {
+    struct stat St;
+    if (::lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode))
+      return Path;
+    std::string Link(static_cast<size_t>(St.st_size > 0 ? St.st_size : 4096) + 1, '\0');
+    const ssize_t N = ::readlink(Path.c_str(), Link.data(), Link.size());
+    if (N <= 0 || static_cast<size_t>(N) >= Link.size())
+      return std::string();
+    Link.resize(static_cast<size_t>(N));
+    const size_t Slash = Path.rfind('/');
+    Path = Link[0] == '/' || Slash == std::string::npos ? Link : Path.substr(0, Slash + 1) + Link;
+  }
+  return std::string();
+}
+
+/// The number of a process that wrote TempName as a temporary of Name ("<Name>.tmp-<pid>-<n>"),
+/// or 0 when the name is not such a temporary.
+pid_t TemporaryOwner(const std::string& TempName, const std::string& Name)
+{
+  const std::string Head = Name + cTemporaryMark;
+  if (TempName.compare(0, Head.size(), Head) != 0)
+    return 0;
+  const std::string Tail = TempName.substr(Head.size());
+  const size_t Dash = Tail.find('-');
+  auto AllDigits = [](const std::string& T)
+  { return !T.empty() && T.size() < 10 && T.find_first_not_of("0123456789") == std::string::npos; };
+  if (Dash == std::string::npos || !AllDigits(Tail.substr(0, Dash)) ||
+      !AllDigits(Tail.substr(Dash + 1)))
+    return 0;
+  return static_cast<pid_t>(std::stol(Tail.substr(0, Dash)));
+}
+
+} // namespace
+
+int RemoveStaleTemporaries(const std::string& Path)
+{
+  const std::string Target = FollowLinks(NativePath(Path));
+  const size_t Slash = Target.rfind('/');
+  const std::string Folder = Slash == std::string::npos ? "." : Target.substr(0, Slash + 1);
+  const std::string Name = Slash == std::string::npos ? Target : Target.substr(Slash + 1);
+  if (Name.empty())
+    return 0;
+  DIR* D = ::opendir(Folder.c_str());
+  if (!D)
+    return 0;
+  std::vector<std::string> Stale;
+  while (dirent* E = ::readdir(D))
+  {
+    const pid_t Owner = TemporaryOwner(E->d_name, Name);
+    // A temporary of a process that still runs may be a write in progress: it stays.
+    if (Owner > 0 && Owner != ::getpid() && ::kill(Owner, 0) != 0 && errno == ESRCH)
+      Stale.push_back(E->d_name);
+  }
+  ::closedir(D);
+  int Removed = 0;
+  for (const std::string& N : Stale)
+    if (::unlink((Slash == std::string::npos ? N : Folder + N).c_str()) == 0)
+      ++Removed;
+  return Removed;
+}
+
 bool WriteFileAtomically(const std::string& Path, const std::string& Bytes)
 {
   static std::atomic<unsigned> Counter{0};
-  const std::string Target = NativePath(Path);
+  const std::string Target = FollowLinks(NativePath(Path));
   if (Target.empty() || Target.back() == '/')
     return false;
   struct stat St;
@@ -246,7 +348,7 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Bytes)
     Mode = St.st_mode & 07777;
   }
   const std::string Temp =
-      Target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++);
+      Target + cTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(Counter++);
   const int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
   if (Fd < 0)
     return false;
@@ -288,6 +390,15 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Bytes)
   {
     ::unlink(Temp.c_str());
     return false;
+  }
+  // The new name itself lasts once the folder is flushed too.
+  const size_t Slash = Target.rfind('/');
+  const std::string Folder = Slash == std::string::npos ? "." : Target.substr(0, Slash + 1);
+  const int Dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Dir >= 0)
+  {
+    ::fsync(Dir);
+    ::close(Dir);
   }
   return true;
 }

@@ -20,12 +20,18 @@ void SetDriveRoot(const std::string& Drive, const std::string& Root);
 /// "FileRead").
 bool ReadFileBytes(const std::string& Path, std::string& Bytes);
 
-/// Writes Bytes to Path whole or not at all: a temporary file beside the target is written, flushed
-/// and renamed over the target. False on any failure, with the target untouched and the temporary
-/// removed. Fault names: "AtomicWrite.Write" (fails after half the bytes were written),
-/// "AtomicWrite.Rename", and "AtomicWrite.Crash" (the process ends at once after half the bytes, as
-/// a crash would; for death tests).
+/// Writes Bytes to Path whole or not at all: a temporary file beside the target
+/// ("<name>.tmp-<pid>-<n>", unique to the write) is written with the target's mode, flushed and
+/// renamed over the target. A read-only target is refused; a symbolic link is followed, so the
+/// file it names is replaced and the link stays. False on any failure, with the target untouched
+/// and the temporary removed. Fault names: "AtomicWrite.Write" (fails after half the bytes were
+/// written), "AtomicWrite.Rename", and "AtomicWrite.Crash" (the process ends at once after half the
+/// bytes, as a crash would; for death tests).
 bool WriteFileAtomically(const std::string& Path, const std::string& Bytes);
+
+/// Removes the temporaries that writes of Path left beside it when their process ended before
+/// the rename (a crash); those of running processes stay. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& Path);
 
 /// Per-user data folder (XDG_DATA_HOME, else $HOME/.local/share, else the temporary folder); never
 /// "/".

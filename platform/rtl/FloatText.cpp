@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -316,6 +317,16 @@ std::string FloatToStr(double Value, const TFormatSettings& FS)
     return Value > 0 ? "INF" : "-INF";
   char Buf[64];
   std::snprintf(Buf, sizeof Buf, "%.*e", GeneralPrecision - 1, Value);
+  if (std::isinf(std::strtod(Buf, nullptr)))
+  {
+    // Within a rounding step of the largest double the rounded digits would read back as beyond
+    // any double: cut the digits toward zero instead, which always reads back.
+    std::snprintf(Buf, sizeof Buf, "%.*e", GeneralPrecision + 1, Value);
+    std::string Cut = Buf;
+    const size_t Mantissa = Cut.find('.') + GeneralPrecision; // sign, digit, point, 14 digits
+    Cut.erase(Mantissa, Cut.find('e') - Mantissa);
+    std::snprintf(Buf, sizeof Buf, "%s", Cut.c_str());
+  }
   TDecimal D;
   D.Negative = Value < 0;
   const std::string S = Buf;

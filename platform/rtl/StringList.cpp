@@ -360,7 +360,8 @@ std::string TStringList::JoinDelimited(char Delim, char Quote, bool Strict) cons
   for (size_t I = 0; I < FItems.size(); ++I)
   {
     const std::string& S = FItems[I];
-    bool NeedsQuotes = false;
+    // Reading skips blanks around a blank delimiter: an empty item there is kept only quoted.
+    bool NeedsQuotes = S.empty() && !Strict && IsSpaceOrControl(Delim) && Delim != '\0';
     for (char C : S)
     {
       if (C == Quote || C == Delim || C == '\0' || (!Strict && IsSpaceOrControl(C)))
@@ -411,8 +412,9 @@ void TStringList::SplitDelimited(const std::string& S, char Delim, char Quote, b
     }
     else
     {
+      // A NUL is a character of the item (the writer quotes it), never a reason to stop here.
       const size_t Start = P;
-      while (P < N && S[P] != Delim && (Strict || !IsSpaceOrControl(S[P])))
+      while (P < N && S[P] != Delim && (Strict || S[P] == '\0' || !IsSpaceOrControl(S[P])))
         ++P;
       Item = S.substr(Start, P - Start);
     }

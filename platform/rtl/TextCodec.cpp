@@ -221,5 +221,12 @@ std::string NormaliseLineBreaks(const std::string& Text)
 
 std::string EncodeTextFile(const std::string& Utf8)
 {
-  return Utf8ToAnsi(NormaliseLineBreaks(Utf8));
+  std::string Ansi = Utf8ToAnsi(NormaliseLineBreaks(Utf8));
+  // Text that starts with the bytes of a byte-order mark ("\xFF\xFE" is "ÿþ") would read back in
+  // another encoding: such a file is written in UTF-8 behind its own mark instead.
+  const bool LooksMarked = Ansi.rfind("\xEF\xBB\xBF", 0) == 0 || Ansi.rfind("\xFF\xFE", 0) == 0 ||
+                           Ansi.rfind("\xFE\xFF", 0) == 0;
+  if (LooksMarked)
+    return "\xEF\xBB\xBF" + AnsiToUtf8(Ansi);
+  return Ansi;
 }

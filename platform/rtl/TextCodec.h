@@ -13,7 +13,8 @@ std::string Utf8ToAnsi(const std::string& Utf8);
 /// BE (FE FF) BOM names the encoding and is dropped; without a BOM the bytes are Windows-1252.
 std::string DecodeTextFile(const std::string& Bytes);
 /// Encodes UTF-8 text for a file: Windows-1252, no BOM, every line break (LF, CR or CR LF) written
-/// as CR LF.
+/// as CR LF. Text whose first bytes would read as a BOM ("ÿþ", "þÿ", "ï»¿") is written as UTF-8
+/// behind a UTF-8 BOM instead, so that DecodeTextFile gives it back.
 std::string EncodeTextFile(const std::string& Utf8);
 /// Every line break (LF, CR or CR LF) as CR LF.
 std::string NormaliseLineBreaks(const std::string& Text);

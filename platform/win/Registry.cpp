@@ -2,6 +2,7 @@
 // errors.
 #include "platform/win/Registry.h"
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/FaultInjection.h"
 
 #include <cstring>
@@ -301,7 +302,16 @@ void TRegistry::WriteFloat(const std::string& Name, double Value)
 
 TDateTime TRegistry::ReadDateTime(const std::string& Name)
 {
-  return ReadFloat(Name);
+  // Days before 0001-01-01 or after 9999-12-31 (and bytes that are no number) are no date-time:
+  // the date conversions would overflow on them.
+  static const double First = EncodeDate(1, 1, 1) - 1, AfterLast = EncodeDate(9999, 12, 31) + 1;
+  const double Value = ReadFloat(Name);
+  int Year = 0, Month = 0, Day = 0;
+  if (Value > First && Value < AfterLast)
+    DecodeDate(Value, Year, Month, Day); // the last millisecond of 9999 may round into 10000
+  if (Year < 1 || Year > 9999)
+    throw ERegistryException("Invalid date-time for '" + Name + "'");
+  return Value;
 }
 
 void TRegistry::WriteDateTime(const std::string& Name, TDateTime Value)

@@ -192,6 +192,27 @@ TEST(DataHolderListTest, SaveToFileAsksBeforeReplacingAndWritesAnsiWithCrLf)
   EXPECT_EQ(After, "R1,changed\r\n");
 }
 
+TEST(DataHolderListTest, EmptyLastCellsSurviveSaveAndLoad)
+{
+  // A line whose last cell was empty once came back a cell short.
+  TTempDir Dir;
+  const std::string File = Dir / "t.csv";
+  TDataHolderList Table;
+  Table.LoadFromStringList(';', ListOf({"Name;Note;Extra", "R1;;", "R2;x;", ";;", "R3;y;z"}));
+  ASSERT_EQ(Table.GetRecord(1)->Count(), 2) << "a closing separator adds nothing";
+  Table.GetRecord(1)->Add(std::make_shared<TDataHolderCell>(""));
+  EXPECT_EQ(Table.GetRecord(1)->CellsToSeparatedFormat(';'), "R1;;;");
+  ASSERT_TRUE(Table.SaveToFile(';', true, File));
+  TDataHolderList Back;
+  ASSERT_TRUE(Back.LoadFromFormatedFile(';', File));
+  ASSERT_EQ(Back.Count(), Table.Count());
+  for (int I = 0; I < Table.Count(); ++I)
+  {
+    SCOPED_TRACE(I);
+    EXPECT_EQ(Cells(*Back.GetRecord(I)), Cells(*Table.GetRecord(I)));
+  }
+}
+
 TEST(DataHolderListTest, FileLoadHonoursTheByteOrderMarkElseReadsAnsi)
 {
   TTempDir Dir;

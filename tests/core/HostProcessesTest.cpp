@@ -132,16 +132,16 @@ TEST_F(HostProcessesTest, NumbersFollowTheRegionalDecimalComma)
                              "0|Rx=0|Ry=0|Rz=0,25"}));
 }
 
-TEST_F(HostProcessesTest, UnwritableCoordinateShowsProblemAndStillJumps)
+TEST_F(HostProcessesTest, UnwritableCoordinateShowsProblemAndDoesNotJump)
 {
+  // The jump once went ahead with an empty coordinate after the message.
   auto board = std::make_shared<TSimBoard>("b.PcbDoc");
   PcbJumpToLocation(board, 2500000, std::nan(""));
   ASSERT_EQ(Dialogs->Shown().size(), 1u);
   EXPECT_EQ(Dialogs->Shown()[0].Text, "Problem with Jump Coordinate");
   EXPECT_EQ(Dialogs->Shown()[0].DlgType, mtError);
   EXPECT_EQ(Dialogs->Shown()[0].Buttons, TMsgDlgButtons({mbOK}));
-  EXPECT_EQ(Processes(), (std::vector<std::string>{
-                             "process\tPCB:Jump\tObject=location|Location.X=250|Location.Y="}));
+  EXPECT_TRUE(Processes().empty());
 }
 
 TEST_F(HostProcessesTest, NavigateOpensOnlyExistingFiles)
@@ -152,6 +152,10 @@ TEST_F(HostProcessesTest, NavigateOpensOnlyExistingFiles)
   NavigateToFile(file);
   EXPECT_EQ(Processes(),
             (std::vector<std::string>{"process\tClient:Navigate\tMode=Go|Address=" + file}));
+  // A name the parameter text cannot carry is refused rather than cut at the "=".
+  Sim.Log().Clear();
+  EXPECT_THROW(NavigateToFile(MakeFile("a=b.txt")), EHostError);
+  EXPECT_TRUE(Processes().empty());
 }
 
 TEST_F(HostProcessesTest, HostProcessErrorsReachTheCaller)

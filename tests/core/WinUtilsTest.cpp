@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -152,6 +153,10 @@ TEST(ColourTest, WindowsColourValuesAndFractions)
   EXPECT_EQ(ColourFromByteValues(255, 0, 0), 255);
   EXPECT_EQ(ColourFromByteValues(0.5, 1.5, 2.5), 0 + 2 * 256 + 2 * 65536)
       << "halves go to the even neighbour";
+  // Values outside a byte once overflowed the sum; each is held to 0-255 now.
+  EXPECT_EQ(ColourFromByteValues(256, -1, 1e300), 0xFF0000 + 0xFF);
+  EXPECT_EQ(ColourFromByteValues(-1e300, 1e19, std::nan("")), 0xFF00);
+  EXPECT_EQ(ColourFromByteValues(255.4, 0, -0.4), 0xFF);
 }
 
 TEST(FontTest, AscentSearchGrowsTheCellUntilTheAscentExceedsIt)

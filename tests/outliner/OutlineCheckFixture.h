@@ -12,6 +12,17 @@
 #include <string>
 #include <vector>
 
+/// The board's objects of type T on the layer, in board order.
+template <class T>
+std::vector<std::shared_ptr<T>> ObjectsOnLayer(const TSimBoard& aBoard, TV7_Layer aLayer)
+{
+  std::vector<std::shared_ptr<T>> found;
+  for (const auto& object : aBoard.Objects())
+    if (auto item = std::dynamic_pointer_cast<T>(object); item && object->Layer == aLayer)
+      found.push_back(item);
+  return found;
+}
+
 class OutlineCheckTest : public THostSimTest
 {
 protected:

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace
 {
@@ -176,6 +178,15 @@ TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus)
        "no board file"},
       {"extra argument", WithRegistry("--auto AboutDoRovezav A=1 surplus"), 2,
        "unexpected argument surplus"},
+      // A rotation beyond any sane angle once escaped the reader as "Invalid floating point
+      // operation" with exit status 1, naming neither file nor key.
+      {"board with a huge rotation",
+       WithRegistry("--auto '" +
+                    WriteFile("turned.json",
+                              R"({"format": "vedidi-board", "units": "mil", )"
+                              R"("objects": [{"kind": "fill", "rotation": 1e308}]})") +
+                    "' AboutDoRovezav"),
+       2, "turned.json: $.objects[0].rotation: angle out of range"},
   };
   for (const auto& C : Cases)
   {
@@ -183,6 +194,178 @@ TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus)
     const TRun R = Run(C.Arguments);
     EXPECT_EQ(R.ExitCode, C.ExitCode) << R.Output;
     EXPECT_NE(R.Output.find(C.Message), std::string::npos) << R.Output;
+  }
+}
+
+TEST_F(VedidiHostTest, ABadRegistryValueIsShownAndTheRestKept)
+{
+  // One bad value once set the whole registry file aside without a word.
+  std::ofstream(Registry)
+      << R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+         R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "values": [)"
+         R"({"name": "DoPads", "type": "REG_DWORD", "data": "yes"},)"
+         R"({"name": "PartFolder", "type": "REG_SZ", "data": "C:\\Parts"}]}]})";
+  // The command reads a setting.
+  const std::string Board = WriteFile("b.json", R"({"format": "vedidi-board", "units": "mil"})");
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' SetSelectedPadsAsMountingHoles"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_NE(R.Output.find("$.keys[0].values[0].data: expected a whole number"), std::string::npos)
+      << R.Output;
+  std::ifstream In(Registry);
+  const std::string After((std::istreambuf_iterator<char>(In)), {});
+  EXPECT_NE(After.find("C:\\\\Parts"), std::string::npos) << After;
+}
+
+TEST_F(VedidiHostTest, ConsoleTakesOnlyAnswersTheBoxOffers)
+{
+  struct TCase
+  {
+    const char* Name;
+    const char* Input;
+    std::vector<std::string> Shown;
+  };
+  const TCase Cases[] = {
+      {"one letter", "n\\n", {"answer (default Yes)?", "-> No"}},
+      {"a button the box lacks is refused and asked again",
+       "Retry\\nno\\n",
+       {"this box has no Retry button (this box: Yes, No)", "answer (default Yes)?", "-> No"}},
+      {"an unknown word is refused, not taken for the default",
+       "Maybe\\nN\\n",
+       {"not an answer: Maybe (this box: Yes, No)", "-> No"}},
+      {"end of input takes the default", "Maybe\\n", {"not an answer: Maybe", "-> Yes"}},
+  };
+  for (const TCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    const TRun R = Run(WithRegistry("AboutDoRovezav"), C.Input);
+    EXPECT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_TRUE(InOrder(R.Output, C.Shown)) << R.Output;
+  }
+  const TRun Silent = Run(WithRegistry("AboutDoRovezav"));
+  EXPECT_TRUE(InOrder(Silent.Output, {"answer (default Yes)?", "-> Yes"})) << Silent.Output;
+}
+
+TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
+{
+  // The commands whose work is built; every other one prints one line naming it.
+  const std::set<std::string> Built = {"CheckOutline",
+                                       "CheckCompOutline",
+                                       "CheckCompOutlineFromPcbLib",
+                                       "SetSelectedPadsAsMountingHoles",
+                                       "JumpToPcb",
+                                       "Load3dModelFieldFromXrefFile",
+                                       "SetSwPartConfigurations",
+                                       "ShowMaxHeightViolations",
+
+                                       "AboutDoRovezav",
+                                       "ExportSolidWorksThread",
+
+                                       "UtilityCommand",
+                                       "Help",
+                                       "GettingStarted",
+                                       "CreatePCBLib",
+                                       "CheckTopPads",
+                                       "CheckBottomPads",
+                                       "CheckVias",
+                                       "CheckTopTracks",
+                                       "CheckBottomTracks",
+                                       "CheckTopOverlay",
+                                       "CheckBottomOverlay",
+                                       "CheckTopOverlayText",
+                                       "CheckBottomOverlayText",
+                                       "CheckTopPolygons",
+                                       "CheckBottomPolygons",
+                                       "CheckTopAssemblyData",
+                                       "CheckBottomAssemblyData"};
+  const std::vector<std::string> Commands = {"CreateSolidWorksAssembly",
+                                             "CreateBoardOutlinePart",
+                                             "ReviewHeightsInPCB",
+                                             "DoRovezavPrefs",
+                                             "ImportFromSolidWorks",
+                                             "ImportBoardOutlineFromSW",
+                                             "ImportMountingHolesFromSW",
+                                             "UpdateComponentLocationsFromSW",
+                                             "SynchSwComponentLocations",
+                                             "ShowPlacementDifferences",
+                                             "CheckOutline",
+                                             "CheckCompOutline",
+                                             "CheckCompOutlineFromPcbLib",
+                                             "CheckForOutlining",
+                                             "UpdateOutlinePart",
+                                             "SetSelectedPadsAsMountingHoles",
+                                             "JumpToPcb",
+                                             "SetSwPartConfigurations",
+                                             "SetSwAssemblyConfigurations",
+                                             "ShowMaxHeightViolations",
+                                             "ShowPartUseage",
+                                             "ShowMissingParts",
+                                             "PlaceLibParts",
+                                             "SetLibComponentStepFile",
+                                             "AboutDoRovezav",
+                                             "ExportSolidWorksThread",
+                                             "AddBomConfigurations",
+                                             "UpdateHeightsFromSW",
+                                             "Load3dModelFieldFromXrefFile",
+                                             "CreateVariantConfigurations",
+                                             "SendOutlineToAssy",
+                                             "NewPcbFromSolidWorks",
+                                             "ImportHeightRulesFromAssembly",
+                                             "ImportKeepoutsFromAssembly",
+                                             "ImportTopPads",
+                                             "ImportBottomPads",
+                                             "EditXrefFile",
+                                             "UtilityCommand",
+                                             "Help",
+                                             "GettingStarted",
+                                             "CreateVirtualSwBom",
+                                             "CheckForDuplicateElements",
+                                             "CheckForZeroLengthElements",
+                                             "CreatePCBLib",
+                                             "InvokePcbTools",
+                                             "JumpToSketchElementLocation",
+                                             "SetSwPartFromPcbLib",
+                                             "BodiesToPart",
+                                             "BodiesFromPart",
+                                             "CheckTopPads",
+                                             "CheckBottomPads",
+                                             "CheckVias",
+                                             "CheckTopTracks",
+                                             "CheckBottomTracks",
+                                             "CheckTopOverlay",
+                                             "CheckBottomOverlay",
+                                             "CheckTopOverlayText",
+                                             "CheckBottomOverlayText",
+                                             "CheckTopPolygons",
+                                             "CheckBottomPolygons",
+                                             "CheckTopAssemblyData",
+                                             "CheckBottomAssemblyData",
+                                             "SetSketchRounding",
+                                             "RoundSketchCoords"};
+  ASSERT_EQ(Commands.size(), 64u);
+  ASSERT_EQ(std::system(("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Folder +
+                         "/board.json'")
+                            .c_str()),
+            0);
+  const std::string Marker = "is not available in this build";
+  for (const std::string& Command : Commands)
+  {
+    SCOPED_TRACE(Command);
+    const TRun R = Run(WithRegistry("--auto '" + Folder + "/board.json' " + Command));
+    EXPECT_EQ(R.ExitCode, 0) << R.Output;
+    size_t Lines = 0;
+    for (size_t At = R.Output.find(Marker); At != std::string::npos;
+         At = R.Output.find(Marker, At + 1))
+      ++Lines;
+    if (Built.count(Command))
+    {
+      EXPECT_EQ(Lines, 0u) << R.Output;
+    }
+    else
+    {
+      EXPECT_EQ(Lines, 1u) << R.Output;
+      EXPECT_NE(R.Output.find("Command \"" + Command + "\" " + Marker), std::string::npos)
+          << R.Output;
+    }
   }
 }
 

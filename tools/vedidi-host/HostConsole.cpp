@@ -143,6 +143,22 @@ const std::pair<const char*, TModalResult> cAnswerWords[] = {
 
 } // namespace
 
+namespace
+{
+
+/// The answers a box offers, in button order ("Yes, No").
+std::string OfferedWords(TMsgDlgButtons Buttons)
+{
+  std::string Words;
+  for (int B = mbYes; B <= mbClose; ++B)
+    if (Buttons.Contains(static_cast<TMsgDlgBtn>(B)))
+      Words += (Words.empty() ? "" : ", ") +
+               BoxAnswerWord(ModalResultOfButton(static_cast<TMsgDlgBtn>(B)));
+  return Words;
+}
+
+} // namespace
+
 std::string BoxAnswerWord(TModalResult AResult)
 {
   for (const auto& [Name, Result] : cAnswerWords)
@@ -154,6 +170,12 @@ std::string BoxAnswerWord(TModalResult AResult)
 bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult)
 {
   const std::string Word = Trim(AWord);
+  // The usual one-letter answers of a Yes/No question.
+  if (SameText(Word, "y") || SameText(Word, "n"))
+  {
+    AResult = SameText(Word, "y") ? mrYes : mrNo;
+    return true;
+  }
   for (const auto& [Name, Result] : cAnswerWords)
     if (SameText(Word, Name))
     {
@@ -188,11 +210,30 @@ TModalResult THostProgramClient::Answer(const TShownDialog& Dialog)
   }
   if (FAnswering == TBoxAnswering::Console)
   {
-    FOut << "  answer (default " << BoxAnswerWord(Default) << ")? " << std::flush;
-    std::string Line;
-    TModalResult Typed = mrNone;
-    if (std::getline(FIn, Line) && ParseBoxAnswer(Line, Typed))
-      return Typed;
+    // Only an answer the box offers is taken; anything else is refused and asked again, so a
+    // typo never stands for the default (which may replace a file).
+    for (;;)
+    {
+      FOut << "  answer (default " << BoxAnswerWord(Default) << ")? " << std::flush;
+      std::string Line;
+      if (!std::getline(FIn, Line))
+      {
+        FOut << "\n";
+        return Default; // end of input
+      }
+      const std::string Word = Trim(Line);
+      if (Word.empty())
+        return Default;
+      TModalResult Typed = mrNone;
+      if (!ParseBoxAnswer(Word, Typed))
+        FOut << "  -> not an answer: " << Word << " (this box: " << OfferedWords(Dialog.Buttons)
+             << ")\n";
+      else if (!BoxOffers(Dialog.Buttons, Typed))
+        FOut << "  -> this box has no " << BoxAnswerWord(Typed)
+             << " button (this box: " << OfferedWords(Dialog.Buttons) << ")\n";
+      else
+        return Typed;
+    }
   }
   return Default;
 }

@@ -132,5 +132,6 @@ private:
 
 /// The word for a box's result ("Yes", "OK" ...), "closed" for none.
 std::string BoxAnswerWord(TModalResult AResult);
-/// Reads a box answer word ("Yes", "ok", "NoToAll" ...); false when it is none.
+/// Reads a box answer word ("Yes", "ok", "NoToAll" ..., and "y" or "n" for Yes or No), in any
+/// letter case; false when it is none. Script lines and console answers are read alike.
 bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult);

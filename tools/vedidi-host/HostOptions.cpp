@@ -44,9 +44,11 @@ std::string HostUsageText()
          "  --auto           answer every message box with its default button\n"
          "  --help           show this text\n"
          "\n"
-         "Without --script or --auto each box is answered from standard input (an empty line or "
-         "the end of\n"
-         "input takes the default).\n"
+         "Without --script or --auto each box is answered from standard input, with the words of "
+         "a script\n"
+         "(or y, n); an answer the box does not offer is refused and asked again; an empty line or "
+         "the end\n"
+         "of input takes the default.\n"
          "Exit status: 0 done, 1 the command failed, 2 bad arguments or unknown command, 3 library "
          "not loaded.\n";
 }

@@ -3,6 +3,7 @@
 
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -670,6 +671,12 @@ private:
     {
       if (!Subs->is_array())
         Fail(aPath + ".subFeatures", "an array expected");
+      // A hostile file could nest sub-features until the reader's stack runs out.
+      if (!Subs->empty() && FNesting >= cMaxSubFeatureNesting)
+        Fail(aPath + ".subFeatures", "sub-features nested deeper than " +
+                                         std::to_string(cMaxSubFeatureNesting) + " levels");
+      ++FNesting;
+      TScopeExit Leave([this] { --FNesting; });
       for (size_t I = 0; I < Subs->size(); ++I)
       {
         const std::string SP = aPath + ".subFeatures[" + std::to_string(I) + "]";
@@ -693,6 +700,9 @@ private:
   }
 
   std::set<std::string> FNames;
+  /// Sub-feature levels being read; real documents use two (a feature, its sketch, its tag).
+  static constexpr int cMaxSubFeatureNesting = 8;
+  int FNesting = 0;
 
   TSimSwFeature* Named(const std::string& aName, const std::string& aPath)
   {

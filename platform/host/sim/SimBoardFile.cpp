@@ -4,6 +4,7 @@
 
 #include "platform/host/sim/SimBoardFileFormat.h"
 #include "platform/host/sim/SimPcb.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -11,13 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <typeinfo>
 
 using namespace BoardFileFormat;
@@ -364,9 +365,9 @@ TPolySegment ReadBoardFileSegment(TReader& R, const TJson& aJson, const std::str
   read("cy", [&](const TJson& v, const std::string& p) { segment.cy = R.Coordinate(v, p); });
   read("radius", [&](const TJson& v, const std::string& p) { segment.Radius = R.Size(v, p); });
   read("angle1",
-       [&](const TJson& v, const std::string& p) { segment.Angle1 = TReader::Number(v, p); });
+       [&](const TJson& v, const std::string& p) { segment.Angle1 = TReader::Angle(v, p); });
   read("angle2",
-       [&](const TJson& v, const std::string& p) { segment.Angle2 = TReader::Number(v, p); });
+       [&](const TJson& v, const std::string& p) { segment.Angle2 = TReader::Angle(v, p); });
   return segment;
 }
 
@@ -444,10 +445,37 @@ struct TBoardReader
     aPad.BotYSize = length("bottomYSize", aPad.TopYSize);
     aPad.MidShape = shape("midShape", aPad.TopShape),
     aPad.BotShape = shape("bottomShape", aPad.TopShape);
+    // The corner radii of the newer pad view; mid and bottom default to the top one.
+    if (auto* pad2 = dynamic_cast<TSimPad2*>(&aPad))
+    {
+      aKnown.insert({"cornerRadius", "midCornerRadius", "bottomCornerRadius"});
+      pad2->TopCornerRadius = length("cornerRadius", 0);
+      pad2->MidCornerRadius = length("midCornerRadius", pad2->TopCornerRadius);
+      pad2->BotCornerRadius = length("bottomCornerRadius", pad2->TopCornerRadius);
+    }
   }
 
   std::shared_ptr<TSimPrimitive> ReadObject(const TJson& aJson, const std::string& aPath,
                                             bool aInComponent)
+  {
+    try
+    {
+      return ReadObjectKeys(aJson, aPath, aInComponent);
+    }
+    catch (const TFileError&)
+    {
+      throw;
+    }
+    catch (const std::exception& e)
+    {
+      // Whatever else goes wrong while an object is made (a value its arithmetic cannot take) is
+      // a refusal of the file at that object.
+      TReader::Fail(aPath, e.what());
+    }
+  }
+
+  std::shared_ptr<TSimPrimitive> ReadObjectKeys(const TJson& aJson, const std::string& aPath,
+                                                bool aInComponent)
   {
     TReader::NeedObject(aJson, aPath);
     auto kindIt = aJson.find("kind");
@@ -685,6 +713,15 @@ struct TBoardWriter
       aJson["bottomYSize"] = LengthToJson(aPad.BotYSize, Metric);
     if (aPad.BotShape != aPad.TopShape)
       aJson["bottomShape"] = NameOf(cShapeNames, aPad.BotShape);
+    if (auto* pad2 = dynamic_cast<TSimPad2*>(&aPad))
+    {
+      if (pad2->TopCornerRadius != 0)
+        aJson["cornerRadius"] = LengthToJson(pad2->TopCornerRadius, Metric);
+      if (pad2->MidCornerRadius != pad2->TopCornerRadius)
+        aJson["midCornerRadius"] = LengthToJson(pad2->MidCornerRadius, Metric);
+      if (pad2->BotCornerRadius != pad2->TopCornerRadius)
+        aJson["bottomCornerRadius"] = LengthToJson(pad2->BotCornerRadius, Metric);
+    }
   }
 
   TJson WriteObject(TSimPrimitive& aObject)
@@ -735,8 +772,10 @@ struct TBoardWriter
   /// Objects of the kinds the file holds (a test's stand-in objects are left out).
   static bool Writable(TSimPrimitive& aObject)
   {
-    return !NameOf(cKindNames, aObject.Kind).empty() &&
-           typeid(aObject) == typeid(DefaultFor(aObject));
+    if (NameOf(cKindNames, aObject.Kind).empty())
+      return false;
+    const TSimPrimitive& defaults = DefaultFor(aObject);
+    return typeid(aObject) == typeid(defaults);
   }
 
   TJson WriteSegment(const TPolySegment& aSegment)
@@ -951,35 +990,15 @@ bool BoardFileFormat::ReadFileWhole(const std::string& aPath, std::string& aText
 bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string& aText,
                                      std::string& aError)
 {
-  namespace fs = std::filesystem;
-  const fs::path target(aPath);
-  const fs::path temporary = target.parent_path() / (target.filename().string() + ".tmp");
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-    {
-      aError = aPath + ": cannot write the file";
-      return false;
-    }
-    out << aText;
-    out.close();
-    if (!out)
-    {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      aError = aPath + ": cannot write the file";
-      return false;
-    }
-  }
-  std::error_code error;
-  fs::rename(temporary, target, error);
-  if (error)
-  {
-    fs::remove(temporary, error);
-    aError = aPath + ": cannot replace the file";
-    return false;
-  }
-  return true;
+  // Temporaries that a crashed save left beside the file go first.
+  RemoveStaleTemporaries(aPath);
+  if (WriteFileAtomically(aPath, aText))
+    return true;
+  struct stat status;
+  const bool readOnly = ::stat(aPath.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+  aError =
+      aPath + (readOnly ? ": cannot write the file: it is read-only" : ": cannot write the file");
+  return false;
 }
 
 bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError)
@@ -1103,6 +1122,9 @@ public:
   template <class TException>
   bool parse_error(std::size_t aPosition, const std::string& aToken, const TException& aError)
   {
+    // A number beyond any double is good syntax: name the key that holds it.
+    if constexpr (std::is_same_v<TException, nlohmann::detail::out_of_range>)
+      throw TFileError{ValuePath(), "number out of range: " + aToken};
     return FDom.parse_error(aPosition, aToken, aError);
   }
 
@@ -1120,6 +1142,18 @@ private:
     if (!FOpen.empty() && !FOpen.back().IsObject)
       ++FOpen.back().Index;
     return aResult;
+  }
+  /// The path of the value being read now.
+  std::string ValuePath() const
+  {
+    if (FOpen.empty())
+      return "$";
+    if (FOpen.back().IsObject)
+      return PathTo(FOpen.back().Key);
+    std::string path = "$";
+    for (const TOpen& open : FOpen)
+      path += open.IsObject ? "." + open.Key : "[" + std::to_string(open.Index) + "]";
+    return path;
   }
   std::string PathTo(const std::string& aKey) const
   {

@@ -33,6 +33,7 @@ TBoardFileRead LoadBoardFile(const std::string& aPath, TSimContextPtr aCtx);
 /// The board as canonical JSON text in the board's FileUnits ("mil" or "mm"): the same board
 /// always gives the same bytes, and reading the text back gives the same objects in the same order.
 std::string WriteBoardJson(TSimBoard& aBoard);
-/// Writes the board to aPath whole or not at all (a temporary file beside it, then a rename).
+/// Writes the board to aPath whole or not at all through the platform's atomic write (a unique
+/// temporary beside it, flushed, then renamed; a read-only file is refused, a link followed).
 /// False with aError on failure.
 bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError);

@@ -26,6 +26,10 @@ using TJson = nlohmann::ordered_json;
 
 /// Largest area a file may give (square host units): every area up to it reads back exactly.
 inline constexpr double cMaxFileArea = 9007199254740992.0; // 2^53
+
+/// The largest angle a file may give (degrees, either way).
+inline constexpr double cMaxAngle = 1e9;
+
 /// Warnings listed one by one before the rest are only counted.
 inline constexpr size_t cMaxListedWarnings = 20;
 
@@ -159,6 +163,15 @@ public:
     const double value = aValue.get<double>();
     if (!std::isfinite(value))
       Fail(aPath, "expected a finite number");
+    return value;
+  }
+  /// An angle in degrees; beyond a billion degrees a value means nothing and overflows the
+  /// arithmetic of rotation, so it is refused.
+  static double Angle(const TJson& aValue, const std::string& aPath)
+  {
+    const double value = Number(aValue, aPath);
+    if (std::fabs(value) > cMaxAngle)
+      Fail(aPath, "angle out of range (at most 1e9 degrees either way)");
     return value;
   }
   static int64_t Integer(const TJson& aValue, const std::string& aPath)
@@ -324,7 +337,7 @@ inline TValue ReadField(TReader& aReader, const TField& aField, const TJson& aVa
     value.I = aReader.Size(aValue, aPath);
     break;
   case TFieldType::Angle:
-    value.D = TReader::Number(aValue, aPath);
+    value.D = TReader::Angle(aValue, aPath);
     break;
   case TFieldType::Bool:
     value.B = TReader::Bool(aValue, aPath);
@@ -419,6 +432,13 @@ std::shared_ptr<T> ReadFileText(const std::string& aText, const std::string& aSo
     aError = aSourceName + ": " + e.Path + ": " + e.Message;
     return nullptr;
   }
+  catch (const std::exception& e)
+  {
+    // Any other failure while the file is read still refuses it in the one documented form.
+    aWarnings.clear();
+    aError = aSourceName + ": $: " + e.what();
+    return nullptr;
+  }
   for (auto& warning : aWarnings)
     warning = aSourceName + ": " + warning;
   return result;
@@ -438,7 +458,9 @@ bool ReadFileWhole(const std::string& aPath, std::string& aText);
 /// written as JSON (a text that is not UTF-8).
 bool WriteFileText(const std::string& aPath, const std::function<std::string()>& aWrite,
                    std::string& aText, std::string& aError);
-/// Writes aText to aPath whole or not at all (a temporary file beside it, then a rename).
+/// Writes aText to aPath whole or not at all through the platform's atomic write (a unique
+/// temporary, flushed, the mode kept, read-only files refused, links followed); stale temporaries
+/// of earlier saves are removed first.
 bool WriteFileWhole(const std::string& aPath, const std::string& aText, std::string& aError);
 
 /// A board-shape segment as outlines, polygons and rooms hold it.

@@ -139,9 +139,9 @@ void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson,
   read("height",
        [&](const TJson& v, const std::string& p) { model->Height = aReader.Length(v, p); });
   read("color", [&](const TJson& v, const std::string& p) { model->Color = ReadColour(v, p); });
-  read("rotX", [&](const TJson& v, const std::string& p) { model->RotX = TReader::Number(v, p); });
-  read("rotY", [&](const TJson& v, const std::string& p) { model->RotY = TReader::Number(v, p); });
-  read("rotZ", [&](const TJson& v, const std::string& p) { model->RotZ = TReader::Number(v, p); });
+  read("rotX", [&](const TJson& v, const std::string& p) { model->RotX = TReader::Angle(v, p); });
+  read("rotY", [&](const TJson& v, const std::string& p) { model->RotY = TReader::Angle(v, p); });
+  read("rotZ", [&](const TJson& v, const std::string& p) { model->RotZ = TReader::Angle(v, p); });
   read("dz", [&](const TJson& v, const std::string& p) { model->Dz = aReader.Length(v, p); });
   aBody.BodyModel = model;
 }
@@ -176,6 +176,33 @@ TJson WriteModel(const TSimModel& aModel, bool aMetric)
 }
 
 } // namespace
+
+/// A differential-pair rule's gaps per layer: [{"layer", "minGap", "maxGap", "preferedGap"}];
+/// a gap left out is the rule's gap without a layer.
+static void ReadDiffPairLayers(TReader& aReader, TSimDiffPairRule& aRule, const TJson& aJson,
+                               const std::string& aPath)
+{
+  TReader::NeedArray(aJson, aPath);
+  for (size_t i = 0; i < aJson.size(); ++i)
+  {
+    const std::string path = aPath + "[" + std::to_string(i) + "]";
+    const TJson& entry = aJson[i];
+    TReader::NeedObject(entry, path);
+    TReader::NoUnknownKeys(entry, path, {"layer", "minGap", "maxGap", "preferedGap"});
+    auto layerIt = entry.find("layer");
+    if (layerIt == entry.end())
+      TReader::Fail(path + ".layer", "missing");
+    const TV7_Layer layer = TReader::Layer(*layerIt, path + ".layer");
+    if (aRule.LayerGaps.count(layer))
+      TReader::Fail(path + ".layer", "layer listed twice");
+    auto gap = [&](const char* aKey)
+    {
+      auto it = entry.find(aKey);
+      return it == entry.end() ? aRule.MaxGap : aReader.Size(*it, path + "." + aKey);
+    };
+    aRule.LayerGaps[layer] = {gap("minGap"), gap("maxGap"), gap("preferedGap")};
+  }
+}
 
 const TNames cRuleKindNames = {{eRule_Clearance, "clearance"},
                                {eRule_ConfinementConstraint, "room"},
@@ -309,6 +336,13 @@ void ReadShapeExtras(
       for (size_t i = 0; i < it->size(); ++i)
       {
         const std::string path = aPath + ".pieces[" + std::to_string(i) + "]";
+        // Checked before the child is read: a polygon there could nest pours without end.
+        if (const TJson& json = (*it)[i]; json.is_object())
+          if (auto kind = json.find("kind");
+              kind != json.end() && !(kind->is_string() && (kind->get<std::string>() == "region" ||
+                                                            kind->get<std::string>() == "track" ||
+                                                            kind->get<std::string>() == "arc")))
+            TReader::Fail(path + ".kind", "expected \"region\", \"track\" or \"arc\"");
         auto child = aReadObject((*it)[i], path);
         if (auto region = std::dynamic_pointer_cast<TSimRegion>(child))
           polygon->AddPiece(region);
@@ -330,6 +364,9 @@ void ReadShapeExtras(
   }
   if (auto* room = dynamic_cast<TSimRoomRule*>(&aObject))
     ReadOutlineSegments(aReader, aJson, aPath, aKnown, room->Segments, room->PointCount);
+  if (auto* pair = dynamic_cast<TSimDiffPairRule*>(&aObject))
+    if (auto it = find("layers"); it != aJson.end())
+      ReadDiffPairLayers(aReader, *pair, *it, aPath + ".layers");
 }
 
 void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
@@ -376,6 +413,16 @@ void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
   }
   if (auto* room = dynamic_cast<TSimRoomRule*>(&aObject))
     WriteOutlineSegments(room->Segments, room->PointCount, aJson, aMetric);
+  if (auto* pair = dynamic_cast<TSimDiffPairRule*>(&aObject); pair && !pair->LayerGaps.empty())
+  {
+    TJson layers = TJson::array();
+    for (const auto& [layer, gaps] : pair->LayerGaps)
+      layers.push_back(TJson{{"layer", BoardFileLayerName(layer)},
+                             {"minGap", LengthToJson(gaps.MinGap, aMetric)},
+                             {"maxGap", LengthToJson(gaps.MaxGap, aMetric)},
+                             {"preferedGap", LengthToJson(gaps.PreferedGap, aMetric)}});
+    aJson["layers"] = layers;
+  }
 }
 
 } // namespace BoardFileFormat

@@ -166,9 +166,12 @@ void BoardFileFormat::ReadStackup(TReader& aReader, TSimBoard& aBoard, const TJs
                                   const std::string& aPath)
 {
   TReader::NeedObject(aJson, aPath);
-  TReader::NoUnknownKeys(aJson, aPath, {"name", "id", "flex", "layers", "master"});
+  TReader::NoUnknownKeys(aJson, aPath, {"name", "id", "flex", "style", "layers", "master"});
   auto& stack = *aBoard.LayerStack;
   ReadStackHead(stack, aJson, aPath);
+  if (auto it = aJson.find("style"); it != aJson.end())
+    stack.Style =
+        static_cast<TLayerStackStyle>(TReader::Enum(*it, aPath + ".style", cStackStyleNames));
   if (auto it = aJson.find("layers"); it != aJson.end())
   {
     stack.Order = ReadCopperList(aReader, aBoard, *it, aPath + ".layers", false);
@@ -217,12 +220,14 @@ TJson BoardFileFormat::WriteStackup(TSimBoard& aBoard, bool aMetric)
 {
   auto& stack = *aBoard.LayerStack;
   static const TSimLayerStack defaults;
-  const bool headChanged =
-      stack.Name != defaults.Name || stack.Id != defaults.Id || stack.IsFlex != defaults.IsFlex;
+  const bool headChanged = stack.Name != defaults.Name || stack.Id != defaults.Id ||
+                           stack.IsFlex != defaults.IsFlex || stack.Style != defaults.Style;
   if (!stack.Explicit && !aBoard.MasterStack && !headChanged)
     return nullptr;
   TJson json = TJson::object();
   WriteStackHead(stack, json);
+  if (stack.Style != defaults.Style)
+    json["style"] = NameOf(cStackStyleNames, stack.Style);
   if (stack.Explicit)
     json["layers"] = WriteCopperList(stack.Order, aMetric);
   if (const auto& master = aBoard.MasterStack)

@@ -48,9 +48,15 @@ std::shared_ptr<TSimLibrary> ReadLibrary(const TJson& aRoot, const std::string& 
         TReader::NeedArray(*key, path + ".objects");
         reader.NoteNegative = false;
         for (size_t k = 0; k < key->size(); ++k)
-          footprint->AddPCBObject(ReadBoardFileObject(reader, *library->LibraryBoard, (*key)[k],
-                                                      path + ".objects[" + std::to_string(k) + "]",
-                                                      false));
+        {
+          const std::string objectPath = path + ".objects[" + std::to_string(k) + "]";
+          auto object =
+              ReadBoardFileObject(reader, *library->LibraryBoard, (*key)[k], objectPath, false);
+          // A footprint is what a component is placed from; it holds no component itself.
+          if (object->Kind == eComponentObject)
+            TReader::Fail(objectPath + ".kind", "a footprint cannot hold a component");
+          footprint->AddPCBObject(object);
+        }
         reader.NoteNegative = true;
       }
       library->Components.push_back(footprint);

@@ -1,10 +1,12 @@
 // The substitute host's PCB server: object factory, edit bracket, options and the jump process.
 #include "platform/host/sim/SimPcb.h"
 
+#include "platform/host/HostError.h"
 #include "platform/host/Processes.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <limits>
 
 std::shared_ptr<TSimBoard> AttachBoard(const std::shared_ptr<TSimServerDocument>& aDocument)
 {
@@ -46,7 +48,7 @@ std::shared_ptr<TSimPrimitive> NewSimObject(TObjectId aKind)
   }
   case ePadObject:
   {
-    auto pad = std::make_shared<TSimPad>();
+    auto pad = std::make_shared<TSimPad2>();
     pad->Layer = MultiLayerV7();
     pad->TopXSize = pad->TopYSize = pad->MidXSize = pad->MidYSize = pad->BotXSize = pad->BotYSize =
         cDefaultPadSize;
@@ -288,8 +290,17 @@ void TSimPcbProcessLauncher::Jump(const std::string& aParameters)
   double dx = 0, dy = 0;
   if (!DisplayToCoord(x, board->DisplayUnit, dx) || !DisplayToCoord(y, board->DisplayUnit, dy))
     return;
-  board->XCursor = static_cast<TCoord>(Round(board->XOrigin + dx));
-  board->YCursor = static_cast<TCoord>(Round(board->YOrigin + dy));
+  // A location the board's 32-bit coordinates cannot hold is refused, not wrapped round.
+  const double cx = board->XOrigin + dx, cy = board->YOrigin + dy;
+  auto fits = [](double v)
+  {
+    return v >= std::numeric_limits<TCoord>::min() - 0.5 &&
+           v < std::numeric_limits<TCoord>::max() + 0.5;
+  };
+  if (!fits(cx) || !fits(cy))
+    throw EHostError("PCB:Jump : location outside the board's coordinate range");
+  board->XCursor = static_cast<TCoord>(Round(cx));
+  board->YCursor = static_cast<TCoord>(Round(cy));
   Ctx->Log.Add("pcb-cursor",
                {board->GetState_FileName(), IntToStr(board->XCursor), IntToStr(board->YCursor)});
 }

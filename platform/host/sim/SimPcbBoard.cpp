@@ -59,6 +59,24 @@ std::shared_ptr<IPCB_DielectricObject> TSimLayerObject::Dielectric()
   return DielectricBelow;
 }
 
+void TSimLayerObject::Edited()
+{
+  if (EditHook && *EditHook)
+    (*EditHook)();
+}
+
+void TSimLayerObject::SetState_LayerName(const std::string& aName)
+{
+  Name = aName;
+  Edited();
+}
+
+void TSimLayerObject::SetState_CopperThickness(TCoord aValue)
+{
+  CopperThickness = aValue;
+  Edited();
+}
+
 void TSimDielectricLayer::Hit(const std::string& aCall)
 {
   if (Ctx)
@@ -93,6 +111,30 @@ TDielectricType TSimDielectricLayer::GetState_DielectricType()
 {
   Hit("GetState_DielectricType");
   return Type;
+}
+
+void TSimDielectricLayer::SetState_DielectricHeight(TCoord aValue)
+{
+  Height = aValue;
+  Edited();
+}
+
+void TSimDielectricLayer::SetState_DielectricConstant(double aValue)
+{
+  Constant = aValue;
+  Edited();
+}
+
+void TSimDielectricLayer::SetState_DielectricMaterial(const std::string& aValue)
+{
+  Material = aValue;
+  Edited();
+}
+
+void TSimDielectricLayer::SetState_DielectricType(TDielectricType aValue)
+{
+  Type = aValue;
+  Edited();
 }
 
 TSimSolderMaskLayer::TSimSolderMaskLayer(TV7_Layer aId, std::string aName)
@@ -191,6 +233,7 @@ std::shared_ptr<TSimLayerObject> TSimLayerStack::Ensure(TV7_Layer aLayer)
   else
     layer = std::make_shared<TSimLayerObject>(aLayer, DefaultLayerName(aLayer), false);
   layer->Ctx = Ctx;
+  layer->EditHook = EditHook;
   Layers[aLayer] = layer;
   return layer;
 }
@@ -313,6 +356,149 @@ void TSimLayerStack::Attach(const TSimContextPtr& aCtx)
     layer->Ctx = aCtx;
   for (auto& layer : Order)
     layer->Ctx = aCtx;
+}
+
+// ---- editing the board's stack
+
+void TSimLayerStack::Edited()
+{
+  if (*EditHook)
+    (*EditHook)();
+}
+
+std::shared_ptr<TSimDielectricLayer> TSimLayerStack::NewDielectric()
+{
+  uint32_t n = 1;
+  while (Find(DielectricLayerV7(n)))
+    ++n;
+  return std::dynamic_pointer_cast<TSimDielectricLayer>(Ensure(DielectricLayerV7(n)));
+}
+
+void TSimLayerStack::PrepareForEditing()
+{
+  if (!Explicit)
+  {
+    PrepareDefault();
+    Order = Copper();
+    Explicit = true;
+    // The default cores become layers of the board; one whose number the board already uses (a
+    // file listing dielectrics without a stack-up) gets a free number.
+    for (const auto& layer : Order)
+      if (auto core = layer->DielectricBelow)
+      {
+        if (Find(core->Id))
+        {
+          auto own = NewDielectric();
+          own->Height = core->Height;
+          own->Constant = core->Constant;
+          own->Material = core->Material;
+          own->Type = core->Type;
+          core = own;
+        }
+        else
+        {
+          core->EditHook = EditHook;
+          Layers[core->Id] = core;
+        }
+        layer->DielectricBelow = core;
+      }
+    DefaultDielectrics.clear();
+  }
+  for (const auto& layer : Order)
+  {
+    layer->InStack = true;
+    layer->EditHook = EditHook;
+    if (!layer->DielectricBelow)
+    {
+      auto none = NewDielectric();
+      none->Type = eNoDielectric;
+      none->Height = 0;
+      none->Constant = 0;
+      none->Material.clear();
+      layer->DielectricBelow = none;
+    }
+  }
+}
+
+std::shared_ptr<TSimLayerObject>
+TSimLayerStack::InOrder(const std::shared_ptr<IHostInterface>& aLayer) const
+{
+  for (const auto& layer : Order)
+    if (layer.get() == dynamic_cast<TSimLayerObject*>(aLayer.get()))
+      return layer;
+  return nullptr;
+}
+
+void TSimLayerStack::SetState_LayerStackStyle(TLayerStackStyle aStyle)
+{
+  Style = aStyle;
+  Edited();
+}
+
+void TSimLayerStack::SetState_ShowTopDielectric(bool aShow)
+{
+  Mask(true)->ShowDielectric = aShow;
+  Edited();
+}
+
+void TSimLayerStack::SetState_ShowBotDielectric(bool aShow)
+{
+  Mask(false)->ShowDielectric = aShow;
+  Edited();
+}
+
+void TSimLayerStack::RemoveFromStack(const std::shared_ptr<IPCB_LayerObject>& aLayer)
+{
+  PrepareForEditing();
+  auto layer = InOrder(aLayer);
+  if (!layer)
+    return;
+  Order.erase(std::find(Order.begin(), Order.end(), layer));
+  layer->InStack = false;
+  Edited();
+}
+
+void TSimLayerStack::InsertInStackBelow(const std::shared_ptr<IPCB_LayerObject>& aReference,
+                                        const std::shared_ptr<IPCB_LayerObject_V7>& aLayer)
+{
+  PrepareForEditing();
+  auto reference = InOrder(aReference);
+  auto* object = dynamic_cast<TSimLayerObject*>(aLayer.get());
+  if (!reference || !object || Find(object->Id).get() != object ||
+      dynamic_cast<TSimDielectricLayer*>(object))
+    return;
+  auto layer = Find(object->Id);
+  if (layer == reference)
+    return;
+  if (auto it = std::find(Order.begin(), Order.end(), layer); it != Order.end())
+    Order.erase(it);
+  Order.insert(std::find(Order.begin(), Order.end(), reference) + 1, layer);
+  layer->InStack = true;
+  layer->EditHook = EditHook;
+  if (!layer->DielectricBelow)
+    layer->DielectricBelow = NewDielectric();
+  Edited();
+}
+
+std::shared_ptr<IPCB_LayerObject_V7> TSimLayerStack::FirstAvailableSignalLayer()
+{
+  PrepareForEditing();
+  for (uint32_t n = 1; n <= 30; ++n)
+  {
+    auto layer = Ensure(MidLayerV7(n));
+    if (layer->InStack)
+      continue;
+    if (!layer->DielectricBelow)
+      layer->DielectricBelow = NewDielectric();
+    return layer;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<IPCB_LayerObject_V7> TSimLayerStack::LastLayer()
+{
+  PrepareForEditing();
+  return Order.empty() ? nullptr : Order.back();
 }
 
 // ---- sub-stacks and the master stack
@@ -659,6 +845,19 @@ std::shared_ptr<IPCB_LayerStack_V7> TSimBoard::GetLayerStackV7()
   return LayerStack;
 }
 
+std::shared_ptr<IPCB_LayerStack_V7> TSimBoard::FetchLayerStackV7()
+{
+  Hit("IPCB_Board.FetchLayerStackV7");
+  LayerStack->Attach(Ctx);
+  *LayerStack->EditHook = [board = weak_from_this()]
+  {
+    if (auto self = board.lock())
+      self->MarkModified();
+  };
+  LayerStack->PrepareForEditing();
+  return LayerStack;
+}
+
 bool TSimBoard::GetState_ViewConfigAsString(std::string& aName, std::string& aData)
 {
   Hit("IPCB_Board.GetState_ViewConfigAsString");
@@ -752,20 +951,27 @@ void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
         other->RemovePCBObject(object);
     Insert(object);
   }
+  // A polygon's pour children follow it onto the board, a free one's and a component's alike.
+  auto insertPieces = [this](const std::shared_ptr<TSimPrimitive>& aObject)
+  {
+    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(aObject))
+      for (const auto& piece : polygon->PourChildren())
+        if (!(piece->OnBoard && piece->OwnerBoard.lock().get() == this))
+        {
+          if (piece->OnBoard)
+            if (auto other = piece->OwnerBoard.lock())
+              other->RemovePCBObject(piece);
+          Insert(piece);
+        }
+  };
   if (auto component = std::dynamic_pointer_cast<TSimComponent>(object))
     for (const auto& child : component->Children)
+    {
       if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))
         Insert(child);
-  // A polygon's pour children follow it onto the board.
-  if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
-    for (const auto& child : polygon->PourChildren())
-      if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))
-      {
-        if (child->OnBoard)
-          if (auto other = child->OwnerBoard.lock())
-            other->RemovePCBObject(child);
-        Insert(child);
-      }
+      insertPieces(child);
+    }
+  insertPieces(object);
   MarkModified();
 }
 
@@ -775,21 +981,29 @@ void TSimBoard::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitiv
   auto object = AsSimPrimitive(aPrimitive);
   if (!object || !object->OnBoard || object->OwnerBoard.lock().get() != this)
     return;
+  auto erasePieces = [this](const std::shared_ptr<TSimPrimitive>& aObject)
+  {
+    if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(aObject))
+      for (const auto& piece : polygon->PourChildren())
+        if (piece->OnBoard && piece->OwnerBoard.lock().get() == this)
+          Erase(piece.get());
+  };
   if (auto component = std::dynamic_pointer_cast<TSimComponent>(object))
   {
     for (const auto& child : component->Children)
+    {
+      erasePieces(child);
       if (child->OnBoard && child->OwnerBoard.lock().get() == this)
         Erase(child.get());
+    }
   }
   else if (auto owner = object->OwnerComponent.lock())
   {
     owner->RemovePCBObject(object);
   }
-  if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(object))
+  if (std::dynamic_pointer_cast<TSimPolygon>(object))
   {
-    for (const auto& child : polygon->PourChildren())
-      if (child->OnBoard && child->OwnerBoard.lock().get() == this)
-        Erase(child.get());
+    erasePieces(object);
   }
   else if (auto owner = object->OwnerPolygon.lock())
   {

@@ -7,6 +7,7 @@
 #include "platform/host/sim/SimPcbPrimitives.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,10 @@ class TSimServerDocument;
 inline constexpr TCoord cSimDefaultCopperThickness = 14000;
 
 class TSimDielectricLayer;
+
+/// What the layers of a board call after an edit (the board marks its document modified); shared by
+/// the board's stack and all its layers, empty until the board hands its stack out for editing.
+using TSimLayerEditHook = std::shared_ptr<std::function<void()>>;
 
 /// One layer of a board. Copper layers answer the newer interface too: their copper thickness and
 /// the dielectric below them, which the board's stack-up sets.
@@ -36,6 +41,8 @@ public:
   TCoord GetState_CopperThickness() override { return CopperThickness; }
   /// Fault hook "IPCB_LayerObject_V7.Dielectric".
   std::shared_ptr<IPCB_DielectricObject> Dielectric() override;
+  void SetState_LayerName(const std::string& aName) override;
+  void SetState_CopperThickness(TCoord aValue) override;
 
   TV7_Layer Id;
   std::string Name;
@@ -45,6 +52,10 @@ public:
   std::shared_ptr<TSimDielectricLayer> DielectricBelow;
   /// Set when the board hands its stack out, so that reads can fail on request.
   TSimContextPtr Ctx;
+  TSimLayerEditHook EditHook;
+
+protected:
+  void Edited();
 };
 
 class TSimMechanicalLayer : public TSimLayerObject, public IPCB_MechanicalLayer
@@ -79,6 +90,10 @@ public:
   double GetState_DielectricConstant() override;
   std::string GetState_DielectricMaterial() override;
   TDielectricType GetState_DielectricType() override;
+  void SetState_DielectricHeight(TCoord aValue) override;
+  void SetState_DielectricConstant(double aValue) override;
+  void SetState_DielectricMaterial(const std::string& aValue) override;
+  void SetState_DielectricType(TDielectricType aValue) override;
 
   TCoord Height = cSimDefaultCoreHeight;
   double Constant = cSimDefaultCoreConstant;
@@ -130,6 +145,9 @@ protected:
 /// The board's layers, in identifier order, and its stack-up. The copper order is the stack-up's
 /// when one was given (a board file's "stackup", or a test setting Order); otherwise the layers in
 /// the stack, top, mid layers, planes, bottom, with a default dielectric below each but the last.
+/// Editing works on a stack-up of its own: the first edit (or FetchLayerStackV7) takes the copper
+/// order and its dielectrics over as the stack-up, and gives every copper layer of it a dielectric
+/// of its own (the last one a dielectric of type none), as the host has one for every layer.
 class TSimLayerStack : public TSimCopperOrder, public IPCB_LayerStack_V7
 {
 public:
@@ -146,6 +164,18 @@ public:
   bool GetState_ShowBotDielectric() override;
   std::shared_ptr<IPCB_DielectricObject> DielectricTop() override;
   std::shared_ptr<IPCB_DielectricObject> DielectricBottom() override;
+  void SetState_LayerStackStyle(TLayerStackStyle aStyle) override;
+  void SetState_ShowTopDielectric(bool aShow) override;
+  void SetState_ShowBotDielectric(bool aShow) override;
+  /// A layer that is not in the stack-up is left alone.
+  void RemoveFromStack(const std::shared_ptr<IPCB_LayerObject>& aLayer) override;
+  /// A layer already in the stack-up moves; nothing when aReference is not in it or aLayer is no
+  /// copper layer of the board.
+  void InsertInStackBelow(const std::shared_ptr<IPCB_LayerObject>& aReference,
+                          const std::shared_ptr<IPCB_LayerObject_V7>& aLayer) override;
+  /// The mid layer of the lowest number not in the stack-up, with a dielectric of its own.
+  std::shared_ptr<IPCB_LayerObject_V7> FirstAvailableSignalLayer() override;
+  std::shared_ptr<IPCB_LayerObject_V7> LastLayer() override;
 
   std::vector<std::shared_ptr<TSimLayerObject>> Copper() const override;
   /// The layer of that identifier, made with its default name when the board has none yet
@@ -159,6 +189,8 @@ public:
 
   /// Without a stack-up of its own: gives every copper layer but the last a default core.
   void PrepareDefault();
+  /// Makes the stack-up explicit for editing (see the class comment).
+  void PrepareForEditing();
 
   std::map<TV7_Layer, std::shared_ptr<TSimLayerObject>> Layers;
   /// The stack-up's copper order; used when Explicit.
@@ -166,9 +198,18 @@ public:
   bool Explicit = false;
   /// The default cores (Dielectric 1 ...), not among the board's layers.
   std::vector<std::shared_ptr<TSimDielectricLayer>> DefaultDielectrics;
+  /// The style set through the newer interface (a board file's "stackup.style").
+  TLayerStackStyle Style = eLayerStack_Pairs;
+  TSimLayerEditHook EditHook = std::make_shared<std::function<void()>>();
 
 protected:
   void PrepareFirst() override { PrepareDefault(); }
+
+private:
+  void Edited();
+  /// A new dielectric layer of the lowest free number.
+  std::shared_ptr<TSimDielectricLayer> NewDielectric();
+  std::shared_ptr<TSimLayerObject> InOrder(const std::shared_ptr<IHostInterface>& aLayer) const;
 };
 
 /// One sub-stack of a master stack: its own copper layer objects (the board's layers by identifier
@@ -284,6 +325,9 @@ public:
   void SetState_SnapGridSize(double aValue) override;
   std::shared_ptr<IPCB_LayerStack> GetLayerStack() override;
   std::shared_ptr<IPCB_LayerStack_V7> GetLayerStackV7() override;
+  /// Fault hook "IPCB_Board.FetchLayerStackV7"; the stack made ready for editing, its edits marking
+  /// the board's document modified.
+  std::shared_ptr<IPCB_LayerStack_V7> FetchLayerStackV7() override;
   std::shared_ptr<IPCB_MasterLayerStack> GetMasterLayerStack() override;
   bool GetState_ViewConfigIs3D() override { return ViewConfigIs3D; }
   /// Fault hook "IPCB_Board.GetState_ViewConfigAsString"; false when the name is empty.

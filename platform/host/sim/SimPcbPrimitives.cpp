@@ -1,6 +1,7 @@
 // The substitute PCB editor's primitives: geometry, bounding rectangles and component children.
 #include "platform/host/sim/SimPcbPrimitives.h"
 
+#include "platform/host/sim/SimCoord.h"
 #include "platform/host/sim/SimPcbBoard.h"
 #include "platform/host/sim/SimPcbIterators.h"
 #include "platform/host/sim/SimStrokeFont.h"
@@ -20,25 +21,12 @@ double Radians(double aDegrees)
   return aDegrees * std::numbers::pi / 180.0;
 }
 
-/// Rectangles of objects near the ends of the coordinate range stop at the range's ends.
-TCoord Clamp(int64_t aValue)
-{
-  return static_cast<TCoord>(std::clamp<int64_t>(aValue, std::numeric_limits<TCoord>::min(),
-                                                 std::numeric_limits<TCoord>::max()));
-}
-
-TCoord ToCoord(double aValue)
-{
-  return Clamp(Round(std::clamp(aValue, double(std::numeric_limits<TCoord>::min()),
-                                double(std::numeric_limits<TCoord>::max()))));
-}
-
 /// Grows a rectangle by aAmount on every side.
 TCoordRect Grow(TCoordRect aRect, TCoord aAmount)
 {
   const int64_t a = aAmount;
-  return {Clamp(aRect.left - a), Clamp(aRect.bottom - a), Clamp(aRect.right + a),
-          Clamp(aRect.top + a)};
+  return {ClampCoord(aRect.left - a), ClampCoord(aRect.bottom - a), ClampCoord(aRect.right + a),
+          ClampCoord(aRect.top + a)};
 }
 
 /// The bounding rectangle of a w x h box anchored at (x, y) at its lower left (or lower right when
@@ -55,7 +43,8 @@ TCoordRect TurnedBox(TCoord aX, TCoord aY, double aW, double aH, double aAngle, 
     minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
     maxY = std::max(maxY, y);
   }
-  return {ToCoord(aX + minX), ToCoord(aY + minY), ToCoord(aX + maxX), ToCoord(aY + maxY)};
+  return {RoundCoord(aX + minX), RoundCoord(aY + minY), RoundCoord(aX + maxX),
+          RoundCoord(aY + maxY)};
 }
 
 /// Bounding rectangle of a centred w x h box turned by aAngle.
@@ -63,7 +52,7 @@ TCoordRect CentredBox(TCoord aX, TCoord aY, TCoord aW, TCoord aH, double aAngle)
 {
   const double c = std::fabs(std::cos(Radians(aAngle))), s = std::fabs(std::sin(Radians(aAngle)));
   const double ex = (aW * c + aH * s) / 2.0, ey = (aW * s + aH * c) / 2.0;
-  return {ToCoord(aX - ex), ToCoord(aY - ey), ToCoord(aX + ex), ToCoord(aY + ey)};
+  return {RoundCoord(aX - ex), RoundCoord(aY - ey), RoundCoord(aX + ex), RoundCoord(aY + ey)};
 }
 
 bool IsFullCircle(double aStart, double aEnd)
@@ -85,8 +74,8 @@ void RotatePoint(TCoord& aX, TCoord& aY, TCoord aCx, TCoord aCy, double aAngle)
 {
   const double c = std::cos(Radians(aAngle)), s = std::sin(Radians(aAngle));
   const double dx = static_cast<double>(aX) - aCx, dy = static_cast<double>(aY) - aCy;
-  aX = ToCoord(aCx + dx * c - dy * s);
-  aY = ToCoord(aCy + dx * s + dy * c);
+  aX = RoundCoord(aCx + dx * c - dy * s);
+  aY = RoundCoord(aCy + dx * s + dy * c);
 }
 
 std::shared_ptr<TSimPrimitive> AsSimPrimitive(const std::shared_ptr<IHostInterface>& aObject)
@@ -196,32 +185,32 @@ TCoordRect TSimArc::BoundingRectangle()
       continue;
     const int64_t x = CenterX, y = CenterY, r = Radius;
     if (quadrant == 0)
-      rect.right = std::max(rect.right, Clamp(x + r));
+      rect.right = std::max(rect.right, ClampCoord(x + r));
     if (quadrant == 1)
-      rect.top = std::max(rect.top, Clamp(y + r));
+      rect.top = std::max(rect.top, ClampCoord(y + r));
     if (quadrant == 2)
-      rect.left = std::min(rect.left, Clamp(x - r));
+      rect.left = std::min(rect.left, ClampCoord(x - r));
     if (quadrant == 3)
-      rect.bottom = std::min(rect.bottom, Clamp(y - r));
+      rect.bottom = std::min(rect.bottom, ClampCoord(y - r));
   }
   return Grow(rect, half);
 }
 
 TCoord TSimArc::GetState_StartX()
 {
-  return ToCoord(Radius * std::cos(Radians(StartAngle)) + CenterX);
+  return RoundCoord(Radius * std::cos(Radians(StartAngle)) + CenterX);
 }
 TCoord TSimArc::GetState_StartY()
 {
-  return ToCoord(Radius * std::sin(Radians(StartAngle)) + CenterY);
+  return RoundCoord(Radius * std::sin(Radians(StartAngle)) + CenterY);
 }
 TCoord TSimArc::GetState_EndX()
 {
-  return ToCoord(Radius * std::cos(Radians(EndAngle)) + CenterX);
+  return RoundCoord(Radius * std::cos(Radians(EndAngle)) + CenterX);
 }
 TCoord TSimArc::GetState_EndY()
 {
-  return ToCoord(Radius * std::sin(Radians(EndAngle)) + CenterY);
+  return RoundCoord(Radius * std::sin(Radians(EndAngle)) + CenterY);
 }
 
 void TSimArc::MoveBy(TCoord aDx, TCoord aDy)
@@ -298,6 +287,12 @@ TShape TSimPad::GetState_StackShapeOnLayer(TV7_Layer aLayer)
 {
   const int i = StackIndexOnLayer(aLayer);
   return i == 0 ? TopShape : i == 1 ? MidShape : i == 2 ? BotShape : eNoShape;
+}
+
+TCoord TSimPad2::GetState_CornerRadiusOnLayer(TV7_Layer aLayer)
+{
+  const int i = StackIndexOnLayer(aLayer);
+  return i == 0 ? TopCornerRadius : i == 1 ? MidCornerRadius : i == 2 ? BotCornerRadius : 0;
 }
 
 void TSimPad::SetState_TopXSize(TCoord aValue)
@@ -403,7 +398,7 @@ void TSimVia::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 
 TCoord TSimText::GetState_TTFTextWidth()
 {
-  return TTFWidth != 0 ? TTFWidth : static_cast<TCoord>(Size * static_cast<int64_t>(Text.size()));
+  return TTFWidth != 0 ? TTFWidth : ClampCoord(Size * static_cast<int64_t>(Text.size()));
 }
 
 TCoord TSimText::GetState_TTFTextHeight()

@@ -239,7 +239,8 @@ public:
   int ReliefEntries = 4;
 };
 
-class TSimPad : public TSimPlaneConnected, public IPCB_Pad
+/// A pad without the newer pad view (an older host's pad); the factory makes TSimPad2.
+class TSimPad : public TSimPlaneConnected, public virtual IPCB_Pad
 {
 public:
   TSimPad() : TSimPlaneConnected(ePadObject, {}) {}
@@ -265,6 +266,8 @@ public:
   TCoord GetState_TopXSize() override { return TopXSize; }
   TCoord GetState_TopYSize() override { return TopYSize; }
   TShape GetState_TopShape() override { return TopShape; }
+  TCoord GetState_BotXSize() override { return BotXSize; }
+  TCoord GetState_BotYSize() override { return BotYSize; }
   /// A simple pad (mid and bottom equal to the top) stays simple: its mid and bottom follow.
   void SetState_TopXSize(TCoord aValue) override;
   void SetState_TopYSize(TCoord aValue) override;
@@ -343,6 +346,15 @@ public:
   double HoleRotation = 0;
   bool Plated = true;
   double Rotation = 0;
+};
+
+/// A pad that offers the newer pad view with its corner radii (host units).
+class TSimPad2 : public TSimPad, public IPCB_Pad2
+{
+public:
+  TCoord GetState_CornerRadiusOnLayer(TV7_Layer aLayer) override;
+
+  TCoord TopCornerRadius = 0, MidCornerRadius = 0, BotCornerRadius = 0;
 };
 
 class TSimVia : public TSimPlaneConnected, public IPCB_Via

@@ -1,6 +1,7 @@
 // The substitute PCB editor's regions, polygons and split planes.
 #include "platform/host/sim/SimPcbRegions.h"
 
+#include "platform/host/sim/SimCoord.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbBoard.h"
 #include "platform/host/sim/SimPolygonPour.h"
@@ -19,10 +20,6 @@ constexpr double cPourArcStep = 10.0;
 double Radians(double aDegrees)
 {
   return aDegrees * std::numbers::pi / 180.0;
-}
-TCoord ToCoord(double aValue)
-{
-  return static_cast<TCoord>(Round(aValue));
 }
 
 void Widen(TCoordRect& aRect, bool& aAny, TCoord aX, TCoord aY)
@@ -132,14 +129,16 @@ void AddSegmentsToRect(const std::vector<TPolySegment>& aSegments, int aCount, T
     // The arc's end points and the axis extremes its counter-clockwise sweep passes.
     const double sweep = Sweep(s.Angle1, s.Angle2);
     for (double angle : {s.Angle1, s.Angle1 + sweep})
-      Widen(aRect, aAny, ToCoord(s.cx + s.Radius * std::cos(Radians(angle))),
-            ToCoord(s.cy + s.Radius * std::sin(Radians(angle))));
+      Widen(aRect, aAny, RoundCoord(s.cx + s.Radius * std::cos(Radians(angle))),
+            RoundCoord(s.cy + s.Radius * std::sin(Radians(angle))));
     for (int quadrant = 0; quadrant < 4; ++quadrant)
     {
       if (NormalizeAngle(quadrant * 90.0 - s.Angle1) > sweep)
         continue;
-      const TCoord x = quadrant == 0 ? s.cx + s.Radius : quadrant == 2 ? s.cx - s.Radius : s.cx;
-      const TCoord y = quadrant == 1 ? s.cy + s.Radius : quadrant == 3 ? s.cy - s.Radius : s.cy;
+      // Centre and radius summed in 64 bits: near the range's ends the sum passes it.
+      const int64_t cx = s.cx, cy = s.cy, r = s.Radius;
+      const TCoord x = ClampCoord(quadrant == 0 ? cx + r : quadrant == 2 ? cx - r : cx);
+      const TCoord y = ClampCoord(quadrant == 1 ? cy + r : quadrant == 3 ? cy - r : cy);
       Widen(aRect, aAny, x, y);
     }
   }
@@ -162,8 +161,8 @@ std::vector<TLocation> OutlinePoints(const std::vector<TPolySegment>& aSegments,
     for (int k = 1; k < steps; ++k)
     {
       const double angle = Radians(s.Angle1 + sweep * k / steps);
-      points.push_back(
-          {ToCoord(s.cx + s.Radius * std::cos(angle)), ToCoord(s.cy + s.Radius * std::sin(angle))});
+      points.push_back({RoundCoord(s.cx + s.Radius * std::cos(angle)),
+                        RoundCoord(s.cy + s.Radius * std::sin(angle))});
     }
   }
   return points;

@@ -57,6 +57,20 @@ void TSimRoomRule::RotateAbout(TCoord aX, TCoord aY, double aAngle)
   Changed();
 }
 
+TSimDiffPairGaps TSimDiffPairRule::GapsOn(TV7_Layer aLayer) const
+{
+  auto it = LayerGaps.find(aLayer);
+  return it != LayerGaps.end() ? it->second : TSimDiffPairGaps{MaxGap, MaxGap, MaxGap};
+}
+
+void TSimDiffPairRule::SetState_PreferedGap(TV7_Layer aLayer, TCoord aValue)
+{
+  TSimDiffPairGaps gaps = GapsOn(aLayer);
+  gaps.PreferedGap = aValue;
+  LayerGaps[aLayer] = gaps;
+  Edited();
+}
+
 std::shared_ptr<TSimRule> NewSimRule(TRuleKind aKind)
 {
   switch (aKind)

@@ -5,6 +5,7 @@
 #include "platform/host/PcbRules.h"
 #include "platform/host/sim/SimPcbPrimitives.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,15 @@ public:
   TCoord Gap = 100000;
 };
 
+/// The gaps of a differential pair on one layer.
+struct TSimDiffPairGaps
+{
+  TCoord MinGap = 0;
+  TCoord MaxGap = 0;
+  TCoord PreferedGap = 0;
+  bool operator==(const TSimDiffPairGaps&) const = default;
+};
+
 class TSimDiffPairRule : public TSimRule, public IPCB_DifferentialPairsRoutingRule
 {
 public:
@@ -142,8 +152,17 @@ public:
     MaxGap = aValue;
     Edited();
   }
-  /// The factory's gap: 10 mil.
+  TCoord GetState_MinGap(TV7_Layer aLayer) override { return GapsOn(aLayer).MinGap; }
+  TCoord GetState_MaxGap(TV7_Layer aLayer) override { return GapsOn(aLayer).MaxGap; }
+  /// Gives the layer gaps of its own (the others MaxGap) when it had none.
+  void SetState_PreferedGap(TV7_Layer aLayer, TCoord aValue) override;
+  /// The layer's own gaps, else MaxGap for all three.
+  TSimDiffPairGaps GapsOn(TV7_Layer aLayer) const;
+
+  /// The factory's gap: 10 mil; the gaps of every layer without gaps of its own.
   TCoord MaxGap = 100000;
+  /// Layers with gaps of their own (a board file's "layers").
+  std::map<TV7_Layer, TSimDiffPairGaps> LayerGaps;
 };
 
 /// A new rule of that kind with the factory's defaults, on no board (any kind gives a rule).

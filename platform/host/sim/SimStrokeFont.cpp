@@ -1,6 +1,7 @@
 // The substitute PCB editor's stroke font.
 #include "platform/host/sim/SimStrokeFont.h"
 
+#include "platform/host/sim/SimCoord.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cctype>
@@ -85,8 +86,8 @@ std::vector<TStrokeRecord> StrokeFontStrokes(const std::string& aText, TCoord aX
   auto place = [&](double aLocalX, double aLocalY, TCoord& aOutX, TCoord& aOutY)
   {
     const double x = side * aLocalX;
-    aOutX = static_cast<TCoord>(Round(aX + x * c - aLocalY * s));
-    aOutY = static_cast<TCoord>(Round(aY + x * s + aLocalY * c));
+    aOutX = RoundCoord(aX + x * c - aLocalY * s);
+    aOutY = RoundCoord(aY + x * s + aLocalY * c);
   };
   for (size_t i = 0; i < aText.size(); ++i)
   {

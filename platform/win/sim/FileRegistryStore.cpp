@@ -8,8 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 /// What identifies one version of the file: every save renames a new file into place, so the inode
 /// changes with each write; size and time catch editors that rewrite in place.
@@ -81,36 +84,94 @@ TFileRegistryStore::TStamp ReadStamp(const std::string& FileName)
 
 void TFileRegistryStore::Refresh()
 {
+  if (!FLookedForTemporaries)
+  {
+    // Temporaries that a crashed save left beside the file.
+    FLookedForTemporaries = true;
+    RemoveStaleTemporaries(FFileName);
+  }
   const TStamp Now = ReadStamp(FFileName);
   if (Now == *FStamp)
     return;
   *FStamp = Now;
+  FOriginal.reset();
   if (!Now.Exists)
   {
     FMemory.Clear();
     return;
   }
   std::string Bytes;
-  bool Loaded = false;
-  if (ReadFileBytes(FFileName, Bytes))
+  std::vector<std::string> Problems;
+  if (!ReadFileBytes(FFileName, Bytes))
+  {
+    Problems.push_back("$: cannot read the file");
+  }
+  else
   {
     try
     {
-      FMemory.FromJson(nlohmann::json::parse(Bytes));
-      Loaded = true;
+      Problems = FMemory.FromJson(nlohmann::json::parse(Bytes));
     }
-    catch (const std::exception&)
+    catch (const nlohmann::json::exception& E)
     {
-      Loaded = false;
+      Problems.push_back(std::string("$: invalid JSON: ") + E.what());
+      FMemory.Clear();
+    }
+    catch (const std::exception& E)
+    {
+      Problems.push_back(std::string("$: ") + E.what());
+      FMemory.Clear();
     }
   }
-  if (!Loaded)
+  if (Problems.empty())
+    return;
+  // Every good value is in use; each bad one is named, and the file as it stands is kept as a
+  // numbered copy before the first write replaces it.
+  for (const std::string& Problem : Problems)
+    std::fprintf(stderr, "vantori: registry file %s: %s (left out)\n", FFileName.c_str(),
+                 Problem.c_str());
+  FOriginal = std::make_unique<std::string>(std::move(Bytes));
+}
+
+bool TFileRegistryStore::KeepOriginal()
+{
+  if (!FOriginal)
+    return true;
+  for (int Number = 1; Number < 100000; ++Number)
   {
-    // Keep the unreadable file for a person to look at and start from an empty registry.
-    std::rename(FFileName.c_str(), (FFileName + ".corrupt").c_str());
-    FMemory.Clear();
-    *FStamp = ReadStamp(FFileName);
+    const std::string Copy = FFileName + ".corrupt-" + std::to_string(Number);
+    // A new name each time: an earlier copy is never written over.
+    const int Fd = ::open(Copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (Fd < 0)
+    {
+      if (errno == EEXIST)
+        continue;
+      return false;
+    }
+    size_t Done = 0;
+    bool Ok = true;
+    while (Ok && Done < FOriginal->size())
+    {
+      const ssize_t W = ::write(Fd, FOriginal->data() + Done, FOriginal->size() - Done);
+      if (W < 0 && errno == EINTR)
+        continue;
+      Ok = W > 0;
+      if (Ok)
+        Done += static_cast<size_t>(W);
+    }
+    Ok = Ok && ::fsync(Fd) == 0;
+    Ok = ::close(Fd) == 0 && Ok;
+    if (!Ok)
+    {
+      ::unlink(Copy.c_str());
+      return false;
+    }
+    std::fprintf(stderr, "vantori: registry file %s: the file as it was is kept as %s\n",
+                 FFileName.c_str(), Copy.c_str());
+    FOriginal.reset();
+    return true;
   }
+  return false;
 }
 
 bool TFileRegistryStore::Save()
@@ -118,6 +179,8 @@ bool TFileRegistryStore::Save()
   if (TFaultInjection::ShouldFail("RegSave"))
     return false;
   if (!MakeParentFolders(FFileName))
+    return false;
+  if (!KeepOriginal())
     return false;
   if (!WriteFileAtomically(FFileName, FMemory.ToJson().dump(2) + "\n"))
     return false;
@@ -134,7 +197,7 @@ bool TFileRegistryStore::Change(F&& Mutate)
     return false;
   if (Save())
     return true;
-  FMemory.FromJson(Before);
+  FMemory.FromJson(Before); // the store's own form: nothing to report
   return false;
 }
 

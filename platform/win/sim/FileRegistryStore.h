@@ -11,10 +11,12 @@
 /// Keeps the registry in a JSON file (format in docs/platform/system.md). Before each operation it
 /// reloads the file when another process changed it (size, time or file identity differ); after
 /// each change it writes the whole file through a temporary file and a rename, so a crash leaves
-/// the old or the new file, never a torn one. A missing file is an empty registry; an unreadable
-/// one is kept aside as
-/// "<file>.corrupt" and the registry starts empty. A failed write (fault "RegSave") makes the
-/// change fail and leaves memory as the file is.
+/// the old or the new file, never a torn one. A missing file is an empty registry. A file with bad
+/// values gives every good one; each bad value (or the whole file, when it is not JSON) is named
+/// with its JSON path on standard error, and before the first write replaces the file, the file
+/// as it was is kept as "<file>.corrupt-<n>" (the first free number: no copy is written over).
+/// Temporaries of crashed saves are removed when the file is first read. A failed write (fault
+/// "RegSave") makes the change fail and leaves memory as the file is.
 class TFileRegistryStore : public IRegistryStore
 {
 public:
@@ -39,10 +41,15 @@ public:
 private:
   void Refresh();
   bool Save();
+  /// Writes the file as it was read to a new numbered copy when it had bad values.
+  bool KeepOriginal();
   template <class F>
   bool Change(F&& Mutate);
 
   std::string FFileName;
   TMemoryRegistryStore FMemory;
   std::unique_ptr<TStamp> FStamp;
+  /// The bytes of a file that had bad values, until they are kept as a copy.
+  std::unique_ptr<std::string> FOriginal;
+  bool FLookedForTemporaries = false;
 };

@@ -5,13 +5,31 @@
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
+#include <cmath>
+#include <cstdint>
 
 struct TMemoryRegistryStore::TKeyNode
 {
   std::string Name;
   std::vector<std::unique_ptr<TKeyNode>> Children;       // creation order
   std::vector<std::pair<std::string, TRegValue>> Values; // creation order
+
+  TKeyNode() = default;
+  TKeyNode(const TKeyNode&) = delete;
+  TKeyNode& operator=(const TKeyNode&) = delete;
+  /// Frees the sub-tree without recursion, however deep it is.
+  ~TKeyNode()
+  {
+    std::vector<std::unique_ptr<TKeyNode>> Pending = std::move(Children);
+    while (!Pending.empty())
+    {
+      std::unique_ptr<TKeyNode> Node = std::move(Pending.back());
+      Pending.pop_back();
+      for (auto& C : Node->Children)
+        Pending.push_back(std::move(C));
+      Node->Children.clear();
+    }
+  }
 
   TKeyNode* Child(const std::string& N) const
   {
@@ -164,49 +182,134 @@ nlohmann::json ValueToJson(const std::string& Name, const TRegValue& V)
   return J;
 }
 
-TRegValue ValueFromJson(const nlohmann::json& J)
+/// A value of the file that cannot be taken: its JSON path and what is wrong there.
+struct TBadValue
 {
+  std::string Path;
+  std::string What;
+};
+
+[[noreturn]] void Bad(const std::string& Path, const std::string& What)
+{
+  throw TBadValue{Path, What};
+}
+
+const nlohmann::json& Member(const nlohmann::json& J, const char* Key, const std::string& Path)
+{
+  auto It = J.find(Key);
+  if (It == J.end())
+    Bad(Path + "." + Key, "missing");
+  return *It;
+}
+
+std::string Text(const nlohmann::json& J, const std::string& Path)
+{
+  if (!J.is_string())
+    Bad(Path, "expected a string");
+  return J.get<std::string>();
+}
+
+/// A whole JSON number from Low to High (a number written with a fraction counts when it has none);
+/// anything else (a fraction, a value beyond the range, text) is refused rather than cast.
+int64_t WholeNumber(const nlohmann::json& D, const std::string& Path, int64_t Low, uint64_t High,
+                    uint64_t& Unsigned)
+{
+  const std::string Range =
+      "expected a whole number from " + std::to_string(Low) + " to " + std::to_string(High);
+  if (D.is_number_unsigned())
+  {
+    Unsigned = D.get<uint64_t>();
+    if (Unsigned > High)
+      Bad(Path, Range);
+    return static_cast<int64_t>(Unsigned);
+  }
+  if (D.is_number_integer())
+  {
+    const int64_t V = D.get<int64_t>();
+    if (V < Low || (V > 0 && static_cast<uint64_t>(V) > High))
+      Bad(Path, Range);
+    Unsigned = static_cast<uint64_t>(V);
+    return V;
+  }
+  if (D.is_number_float())
+  {
+    const double V = D.get<double>();
+    // 2^64 and -2^63 are exact doubles: every whole value between converts without overflow.
+    if (!(V == std::floor(V)) || V < static_cast<double>(Low) || V >= 18446744073709551616.0)
+      Bad(Path, Range);
+    if (V >= 0)
+    {
+      Unsigned = static_cast<uint64_t>(V);
+      if (Unsigned > High)
+        Bad(Path, Range);
+      return static_cast<int64_t>(Unsigned);
+    }
+    Unsigned = static_cast<uint64_t>(static_cast<int64_t>(V));
+    return static_cast<int64_t>(V);
+  }
+  Bad(Path, Range);
+}
+
+TRegValue ValueFromJson(const nlohmann::json& J, const std::string& Path)
+{
+  if (!J.is_object())
+    Bad(Path, "expected an object");
   TRegValue V;
-  V.Type = TypeFromName(J.at("type").get<std::string>());
-  const nlohmann::json& D = J.at("data");
+  const std::string TypeText = Text(Member(J, "type", Path), Path + ".type");
+  try
+  {
+    V.Type = TypeFromName(TypeText);
+  }
+  catch (const Exception& E)
+  {
+    Bad(Path + ".type", E.Message());
+  }
+  const nlohmann::json& D = Member(J, "data", Path);
+  const std::string DataPath = Path + ".data";
+  uint64_t Unsigned = 0;
   switch (V.Type)
   {
   case REG_SZ:
   case REG_EXPAND_SZ:
-    V.Data = D.get<std::string>();
+    V.Data = Text(D, DataPath);
     break;
   case REG_DWORD:
   {
-    const int64_t X = D.get<int64_t>();
-    if (X < INT32_MIN || X > static_cast<int64_t>(UINT32_MAX))
-      throw Exception("REG_DWORD out of range in registry file");
+    const int64_t X = WholeNumber(D, DataPath, INT32_MIN, UINT32_MAX, Unsigned);
     V = TRegValue::FromDword(static_cast<int32_t>(static_cast<uint32_t>(X)));
     break;
   }
   case REG_QWORD:
   {
-    const uint64_t U = static_cast<uint64_t>(D.get<int64_t>());
+    WholeNumber(D, DataPath, INT64_MIN, UINT64_MAX, Unsigned);
     V.Data.assign(8, '\0');
     for (size_t I = 0; I < 8; ++I)
-      V.Data[I] = static_cast<char>((U >> (8 * I)) & 0xFF);
+      V.Data[I] = static_cast<char>((Unsigned >> (8 * I)) & 0xFF);
     break;
   }
   case REG_MULTI_SZ:
   {
+    if (!D.is_array())
+      Bad(DataPath, "expected an array of strings");
     std::string R;
-    bool First = true;
-    for (const auto& S : D)
+    for (size_t I = 0; I < D.size(); ++I)
     {
-      if (!First)
+      if (I > 0)
         R += '\0';
-      R += S.get<std::string>();
-      First = false;
+      R += Text(D[I], DataPath + "[" + std::to_string(I) + "]");
     }
     V.Data = R;
     break;
   }
   default:
-    V.Data = FromHex(D.get<std::string>());
+    try
+    {
+      V.Data = FromHex(Text(D, DataPath));
+    }
+    catch (const Exception& E)
+    {
+      Bad(DataPath, E.Message());
+    }
   }
   return V;
 }
@@ -244,9 +347,10 @@ bool TMemoryRegistryStore::KeyExists(HKEY Root, const std::string& Path)
 bool TMemoryRegistryStore::CreateKey(HKEY Root, const std::string& Path)
 {
   TKeyNode* N = FindKey(Root, "");
-  if (!N)
+  const std::vector<std::string> Parts = SplitKeyPath(Path);
+  if (!N || Parts.size() > cMaxKeyDepth)
     return false;
-  for (const std::string& P : SplitKeyPath(Path))
+  for (const std::string& P : Parts)
   {
     TKeyNode* C = N->Child(P);
     if (!C)
@@ -346,28 +450,37 @@ void TMemoryRegistryStore::Clear()
 nlohmann::json TMemoryRegistryStore::ToJson() const
 {
   nlohmann::json Keys = nlohmann::json::array();
-  // depth first, parents before children, each key once; hives in handle order
-  std::function<void(const TKeyNode&, const std::string&)> Walk =
-      [&](const TKeyNode& N, const std::string& Path)
+  // depth first, parents before children, each key once; hives in handle order. The walk keeps
+  // its own stack, so no depth of keys can exhaust the call stack.
+  struct TVisit
   {
-    if (!N.Values.empty() || N.Children.empty())
-    {
-      nlohmann::json K;
-      K["key"] = Path;
-      nlohmann::json Vals = nlohmann::json::array();
-      for (const auto& V : N.Values)
-        Vals.push_back(ValueToJson(V.first, V.second));
-      K["values"] = Vals;
-      Keys.push_back(K);
-    }
-    for (const auto& C : N.Children)
-      Walk(*C, Path + "\\" + C->Name);
+    const TKeyNode* Node;
+    std::string Path;
   };
+  std::vector<TVisit> Stack;
   for (const auto& [Root, Node] : FRoots)
   {
     if (Node->Values.empty() && Node->Children.empty())
       continue;
-    Walk(*Node, RootKeyName(Root));
+    Stack.push_back({Node.get(), RootKeyName(Root)});
+    while (!Stack.empty())
+    {
+      TVisit Visit = std::move(Stack.back());
+      Stack.pop_back();
+      const TKeyNode& N = *Visit.Node;
+      if (!N.Values.empty() || N.Children.empty())
+      {
+        nlohmann::json K;
+        K["key"] = Visit.Path;
+        nlohmann::json Vals = nlohmann::json::array();
+        for (const auto& V : N.Values)
+          Vals.push_back(ValueToJson(V.first, V.second));
+        K["values"] = Vals;
+        Keys.push_back(K);
+      }
+      for (auto It = N.Children.rbegin(); It != N.Children.rend(); ++It)
+        Stack.push_back({It->get(), Visit.Path + "\\" + (*It)->Name});
+    }
   }
   nlohmann::json J;
   J["format"] = "vantori-registry";
@@ -376,31 +489,59 @@ nlohmann::json TMemoryRegistryStore::ToJson() const
   return J;
 }
 
-void TMemoryRegistryStore::FromJson(const nlohmann::json& J)
+std::vector<std::string> TMemoryRegistryStore::FromJson(const nlohmann::json& J)
 {
-  if (!J.is_object() || J.value("format", std::string()) != "vantori-registry" ||
-      !J.contains("keys") || !J["keys"].is_array())
+  if (!J.is_object() || !J.contains("format") || !J["format"].is_string() ||
+      J["format"].get<std::string>() != "vantori-registry" || !J.contains("keys") ||
+      !J["keys"].is_array())
     throw Exception("Not a registry file");
   TMemoryRegistryStore Fresh;
-  try
+  std::vector<std::string> Problems;
+  const nlohmann::json& Keys = J["keys"];
+  for (size_t KeyIndex = 0; KeyIndex < Keys.size(); ++KeyIndex)
   {
-    for (const auto& K : J["keys"])
+    const std::string KeyPath = "$.keys[" + std::to_string(KeyIndex) + "]";
+    try
     {
-      const std::string Full = K.at("key").get<std::string>();
+      const nlohmann::json& K = Keys[KeyIndex];
+      if (!K.is_object())
+        Bad(KeyPath, "expected an object");
+      const std::string Full = Text(Member(K, "key", KeyPath), KeyPath + ".key");
       const size_t Sep = Full.find('\\');
       const HKEY Root = RootKeyFromName(Full.substr(0, Sep));
       if (Root == 0)
-        throw Exception("Unknown root key in \"" + Full + "\"");
+        Bad(KeyPath + ".key", "unknown root key");
       const std::string Path = Sep == std::string::npos ? std::string() : Full.substr(Sep + 1);
+      if (SplitKeyPath(Path).size() > cMaxKeyDepth)
+        Bad(KeyPath + ".key", "key deeper than " + std::to_string(cMaxKeyDepth) + " levels");
       Fresh.CreateKey(Root, Path);
-      if (K.contains("values"))
-        for (const auto& V : K["values"])
-          Fresh.SetValue(Root, Path, V.at("name").get<std::string>(), ValueFromJson(V));
+      auto Values = K.find("values");
+      if (Values == K.end())
+        continue;
+      if (!Values->is_array())
+        Bad(KeyPath + ".values", "expected an array");
+      for (size_t ValueIndex = 0; ValueIndex < Values->size(); ++ValueIndex)
+      {
+        // One bad value costs only itself: the key's other values are still read.
+        const std::string ValuePath = KeyPath + ".values[" + std::to_string(ValueIndex) + "]";
+        try
+        {
+          const nlohmann::json& V = (*Values)[ValueIndex];
+          TRegValue Value = ValueFromJson(V, ValuePath);
+          Fresh.SetValue(Root, Path, Text(Member(V, "name", ValuePath), ValuePath + ".name"),
+                         Value);
+        }
+        catch (const TBadValue& E)
+        {
+          Problems.push_back(E.Path + ": " + E.What);
+        }
+      }
+    }
+    catch (const TBadValue& E)
+    {
+      Problems.push_back(E.Path + ": " + E.What);
     }
   }
-  catch (const nlohmann::json::exception& E)
-  {
-    throw Exception(std::string("Bad registry file: ") + E.what());
-  }
   FRoots = std::move(Fresh.FRoots);
+  return Problems;
 }

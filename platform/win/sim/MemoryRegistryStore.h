@@ -17,6 +17,9 @@
 class TMemoryRegistryStore : public IRegistryStore
 {
 public:
+  /// The deepest key the platform allows (levels below the root key); deeper keys are refused.
+  static constexpr size_t cMaxKeyDepth = 512;
+
   TMemoryRegistryStore();
   ~TMemoryRegistryStore() override;
 
@@ -33,8 +36,11 @@ public:
 
   /// The whole content in the registry file's JSON form (see docs/platform/system.md).
   nlohmann::json ToJson() const;
-  /// Replaces the whole content by J; throws Exception when J is not a registry document.
-  void FromJson(const nlohmann::json& J);
+  /// Replaces the whole content by J; throws Exception when J is not a registry document. A key or
+  /// value that cannot be taken (a wrong type, a number with a fraction or out of range, a key
+  /// deeper than cMaxKeyDepth levels) is left out and reported, one "JSON PATH: WHAT" each; every
+  /// other value is read.
+  std::vector<std::string> FromJson(const nlohmann::json& J);
   /// Drops every key and value.
   void Clear();
 

@@ -1,6 +1,9 @@
 // Board files with a stack-up: the section and the dielectric and solder-mask layer values load,
 // save and load again to the same stack; bad sections are refused naming their JSON path.
 #include "platform/host/sim/SimBoardFile.h"
+#include "platform/host/sim/SimDocuments.h"
+#include "tests/support/BoardText.h"
+#include "tests/support/HostSimFixture.h"
 #include "tests/support/StackupBoards.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +104,7 @@ TEST(BoardFileStackupTest, BadSectionsAreRefusedNamingTheirPath)
       {R"("layers": [{"layer": "Dielectric1", "height": -1}])",
        "$.layers[0].height: expected a length of 0 or more"},
       {R"("layers": [{"layer": "Top", "type": "core"}])", "$.layers[0].type: unknown key"},
+      {R"("stackup": {"style": "pairs"})", "$.stackup.style: expected one of"},
   };
   for (const auto& [section, error] : rows)
   {
@@ -111,6 +115,75 @@ TEST(BoardFileStackupTest, BadSectionsAreRefusedNamingTheirPath)
     EXPECT_FALSE(read.Board);
     EXPECT_NE(read.Error.find(std::string("bad.json: ") + error), std::string::npos) << read.Error;
   }
+}
+
+class StackEditingTest : public THostSimTest
+{
+};
+
+TEST_F(StackEditingTest, EditsChangeTheStackMarkTheDocumentAndSaveWhole)
+{
+  auto board = OpenBoardText(Sim, SevenLayerBoard("prepreg", "core", "prepreg"));
+  ASSERT_TRUE(board);
+  auto document = board->Document.lock();
+  auto stack = board->FetchLayerStackV7();
+  EXPECT_FALSE(document->Modified);
+  auto& layers = *board->LayerStack;
+  auto mid1 = layers.Find(MidLayerV7(1)), mid2 = layers.Find(MidLayerV7(2));
+
+  // The last layer gets a dielectric of its own to edit, of type none.
+  auto last = stack->LastLayer();
+  ASSERT_EQ(last->V7_LayerID(), BottomLayerV7());
+  ASSERT_TRUE(last->Dielectric());
+  EXPECT_EQ(last->Dielectric()->GetState_DielectricType(), eNoDielectric);
+
+  stack->RemoveFromStack(mid1);
+  EXPECT_TRUE(document->Modified);
+  EXPECT_FALSE(mid1->IsInLayerStack());
+  auto free = stack->FirstAvailableSignalLayer();
+  ASSERT_EQ(free, mid1);
+  free->SetState_LayerName("Inner");
+  free->SetState_CopperThickness(5000);
+  auto dielectric = free->Dielectric();
+  dielectric->SetState_DielectricType(eCore);
+  dielectric->SetState_DielectricHeight(80000);
+  dielectric->SetState_DielectricConstant(4.5);
+  stack->InsertInStackBelow(mid2, free);
+  stack->SetState_LayerStackStyle(eLayerStacks_InsidePairs);
+  stack->SetState_ShowTopDielectric(false);
+
+  std::vector<std::string> names;
+  for (const auto& layer : layers.Copper())
+    names.push_back(layer->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Top Layer", "Mid-Layer 2", "Inner", "Bottom Layer"}));
+  EXPECT_FALSE(stack->GetState_ShowTopDielectric());
+  // Every signal layer taken: none is free.
+  for (uint32_t n = 3; n <= 30; ++n)
+    layers.Ensure(MidLayerV7(n))->InStack = true;
+  EXPECT_FALSE(stack->FirstAvailableSignalLayer());
+
+  const std::string saved = WriteBoardJson(*board);
+  auto again = ReadBoardJson(saved, "again.json", nullptr);
+  ASSERT_TRUE(again.Board) << again.Error;
+  EXPECT_EQ(DescribeStack(*again.Board), DescribeStack(*board));
+  EXPECT_EQ(again.Board->LayerStack->Style, eLayerStacks_InsidePairs);
+}
+
+TEST_F(StackEditingTest, TheDefaultStackBecomesAStackupOfItsOwn)
+{
+  auto board = OpenBoardText(Sim, TwoLayerBoard());
+  ASSERT_TRUE(board);
+  auto stack = board->FetchLayerStackV7();
+  EXPECT_TRUE(board->LayerStack->Explicit);
+  const auto copper = board->LayerStack->Copper();
+  ASSERT_EQ(copper.size(), 2u);
+  EXPECT_EQ(copper[0]->DielectricBelow->Name, "Dielectric 1");
+  EXPECT_EQ(copper[0]->DielectricBelow->Height, 592000);
+  EXPECT_EQ(copper[1]->DielectricBelow->Type, eNoDielectric);
+  EXPECT_EQ(stack->FirstAvailableSignalLayer()->V7_LayerID(), MidLayerV7(1));
+  auto again = ReadBoardJson(WriteBoardJson(*board), "again.json", nullptr);
+  ASSERT_TRUE(again.Board) << again.Error;
+  EXPECT_EQ(DescribeStack(*again.Board), DescribeStack(*board));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimLibraryFile.h"
 #include "platform/host/sim/SimPcbRegions.h"
+#include "platform/rtl/FaultInjection.h"
 #include "tests/support/HostSimFixture.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,39 @@ TEST(BoardFileTest, GoldenBoardHoldsWhatTheFileSays)
   EXPECT_EQ(names(72), "Courtyard");
 }
 
+TEST(BoardFileTest, PadCornerRadiiAndTheNewerPadView)
+{
+  const std::string pads = R"({"format": "vedidi-board", "units": "mil", "objects": [
+    {"kind": "pad", "name": "R", "shape": "roundRect", "cornerRadius": 5, "bottomXSize": 70,
+     "bottomCornerRadius": 2},
+    {"kind": "pad", "name": "P"}]})";
+  auto read = ReadBoardJson(pads, "pads.json", nullptr);
+  ASSERT_TRUE(read.Board) << read.Error;
+  auto rounded = std::dynamic_pointer_cast<IPCB_Pad2>(read.Board->Objects().at(0));
+  ASSERT_TRUE(rounded); // pads of board files offer the newer view
+  EXPECT_EQ(rounded->GetState_CornerRadiusOnLayer(TopLayerV7()), 50000);
+  EXPECT_EQ(rounded->GetState_CornerRadiusOnLayer(MidLayerV7(1)), 50000);
+  EXPECT_EQ(rounded->GetState_CornerRadiusOnLayer(BottomLayerV7()), 20000);
+  EXPECT_EQ(rounded->GetState_CornerRadiusOnLayer(MechanicalLayerV7(1)), 0);
+  EXPECT_EQ(rounded->GetState_BotXSize(), 700000);
+  EXPECT_EQ(rounded->GetState_BotYSize(), rounded->GetState_TopYSize());
+  // Written back only where they differ from a new pad's.
+  const std::string written = WriteBoardJson(*read.Board);
+  EXPECT_NE(written.find(R"("cornerRadius")"), std::string::npos);
+  EXPECT_NE(written.find(R"("bottomCornerRadius")"), std::string::npos);
+  EXPECT_EQ(written.find("midCornerRadius"), std::string::npos);
+  auto again = ReadBoardJson(written, "again.json", nullptr);
+  ASSERT_TRUE(again.Board);
+  auto reread = std::dynamic_pointer_cast<TSimPad2>(again.Board->Objects().at(0));
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread->TopCornerRadius, 50000);
+  EXPECT_EQ(reread->MidCornerRadius, 50000);
+  EXPECT_EQ(reread->BotCornerRadius, 20000);
+  EXPECT_EQ(WriteBoardJson(*again.Board), written);
+  // A pad of an older host does not offer the view.
+  EXPECT_FALSE(std::dynamic_pointer_cast<IPCB_Pad2>(std::make_shared<TSimPad>()));
+}
+
 struct TBadFile
 {
   const char* Name;
@@ -243,7 +277,21 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
        R"("objects": [{"kind": "pad", "reliefEntries": 18446744073709551615}]})",
        "bad.json: $.objects[0].reliefEntries: number out of range"},
       {"NumberBeyondAnyDouble", R"("objects": [{"kind": "track", "x1": 1e400}]})",
-       "bad.json: $: invalid JSON: "},
+       "bad.json: $.objects[0].x1: number out of range: 1e400"},
+      {"NumberBeyondAnyDoubleInAList",
+       R"("objects": [{"kind": "region", "points": [[1, -1e999]]}]})",
+       "bad.json: $.objects[0].points[0][1]: number out of range: -1e999"},
+      {"HugeRotation", R"("objects": [{"kind": "fill", "rotation": 1e308}]})",
+       "bad.json: $.objects[0].rotation: angle out of range"},
+      {"HugeSegmentAngle",
+       R"("outline": {"segments": [{"kind": "arc", "radius": 1, "angle1": 0, "angle2": -6e305}]}})",
+       "bad.json: $.outline.segments[0].angle2: angle out of range"},
+      {"HugeModelRotation",
+       R"("objects": [{"kind": "body", "model": {"type": "generic", "rotZ": 1e10}}]})",
+       "bad.json: $.objects[0].model.rotZ: angle out of range"},
+      {"PiecesNestedInPieces",
+       R"("objects": [{"kind": "polygon", "pieces": [{"kind": "polygon", "pieces": []}]}]})",
+       "bad.json: $.objects[0].pieces[0].kind: expected \"region\""},
       {"NegativePadStackSize", R"("objects": [{"kind": "pad", "midXSize": -1}]})",
        "bad.json: $.objects[0].midXSize: expected a length of 0 or more"},
       {"DuplicateTopKey", R"("objects": [], "objects": []})", "bad.json: $.objects: duplicate key"},
@@ -414,12 +462,15 @@ TEST_F(BoardSaveTest, AFailedSaveLeavesTheOldFileWhole)
   auto board = std::make_shared<TSimBoard>("x.PcbDoc");
   board->addTrack(0, 0, 10000, 0, 100);
   std::string error;
-  // The temporary file cannot be made.
-  fs::create_directory(Path + ".tmp");
-  EXPECT_FALSE(SaveBoardFile(*board, Path, error));
+  // The temporary file cannot be written whole.
+  {
+    TFaultScope faults;
+    faults.Arm("AtomicWrite.Write");
+    EXPECT_FALSE(SaveBoardFile(*board, Path, error));
+  }
   EXPECT_EQ(error, Path + ": cannot write the file");
   EXPECT_EQ(Contents(), "old contents");
-  fs::remove(Path + ".tmp");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
   // A text JSON cannot hold: nothing is written at all.
   auto text = std::make_shared<TSimText>();
   text->Text = "bad \xff byte";
@@ -427,12 +478,11 @@ TEST_F(BoardSaveTest, AFailedSaveLeavesTheOldFileWhole)
   EXPECT_FALSE(SaveBoardFile(*board, Path, error));
   EXPECT_EQ(error, Path + ": cannot write the file: a text is not valid UTF-8");
   EXPECT_EQ(Contents(), "old contents");
-  EXPECT_FALSE(fs::exists(Path + ".tmp"));
   // Saved: the new text replaces the old whole, and no temporary is left.
   board->RemovePCBObject(text);
   ASSERT_TRUE(SaveBoardFile(*board, Path, error)) << error;
   EXPECT_EQ(Contents(), WriteBoardJson(*board));
-  EXPECT_FALSE(fs::exists(Path + ".tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
 }
 
 class BoardDocumentTest : public THostSimTest

@@ -183,6 +183,22 @@ INSTANTIATE_TEST_SUITE_P(
         TPutCase{"EmptyValue", "A=1", "A", "", "A="}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST(ProcessParameterTest, ValuesTheTextCannotCarryAreRefused)
+{
+  // A "|" or "=" in a value (a file name, a query) once split into pairs the caller never meant.
+  for (const char* Value : {"C:\\a|b.txt", "Name = 'U1'", "|", " x=1 "})
+  {
+    SCOPED_TRACE(Value);
+    std::string parameters = "Mode=Go";
+    EXPECT_THROW(PutParameter(parameters, "Address", Value), EHostError);
+    EXPECT_THROW(PutParameter(parameters, "Mode", Value), EHostError);
+    EXPECT_EQ(parameters, "Mode=Go");
+  }
+  std::string parameters;
+  EXPECT_THROW(PutParameter(parameters, "A=B", "1"), EHostError);
+  EXPECT_EQ(parameters, "");
+}
+
 TEST(ProcessParameterTest, GetParameterReadsByNameIgnoringCase)
 {
   std::string value = "unchanged";

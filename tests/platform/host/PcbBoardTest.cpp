@@ -320,6 +320,20 @@ TEST_F(PcbBoardTest, FrontDocumentIsTheCurrentBoardAndJumpMovesItsCursor)
   EXPECT_EQ(Board->GetState_XCursor(), 1000000);
   EXPECT_EQ(Board->GetState_YCursor(), -393701);
   EXPECT_EQ(second->GetState_XCursor(), 0);
+  // A location beyond the 32-bit range once wrapped the cursor round or escaped as a conversion
+  // error: the host refuses it and the cursor stays.
+  Board->DisplayUnit = eImperial;
+  for (const char* Parameters : {"Object=location|Location.X=214749|Location.Y=0",
+                                 "Object=location|Location.X=0|Location.Y=-1e300",
+                                 "Object=location|Location.X=1e30|Location.Y=0"})
+  {
+    SCOPED_TRACE(Parameters);
+    EXPECT_THROW(RunHostProcess("PCB:Jump", Parameters), EHostError);
+    EXPECT_EQ(Board->GetState_XCursor(), 1000000);
+    EXPECT_EQ(Board->GetState_YCursor(), -393701);
+  }
+  RunHostProcess("PCB:Jump", "Object=location|Location.X=214748|Location.Y=0");
+  EXPECT_EQ(Board->GetState_XCursor(), 2147480000);
 }
 
 TEST_F(PcbBoardTest, NewPcbDocumentHoldsANewEmptyBoard)

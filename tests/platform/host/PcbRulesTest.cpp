@@ -1,4 +1,5 @@
 // Design rules of the substitute PCB editor.
+#include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimPcbRules.h"
 #include "tests/support/HostSimFixture.h"
 
@@ -102,6 +103,45 @@ TEST_F(PcbRuleFactoryTest, BoardIteratorYieldsRulesWhateverItsLayerSet)
     Board->FreeBoardIterator(iterator);
     EXPECT_EQ(rules, 2);
   }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(DiffPairRuleTest, GapsPerLayerFallBackToTheRuleGapAndSaveWithTheBoard)
+{
+  auto read = ReadBoardJson(
+      R"({"format": "vedidi-board", "units": "mil", "objects": [
+  {"kind": "rule", "ruleKind": "diffPair", "name": "DP1", "maxGap": 12,
+   "layers": [{"layer": "Top", "minGap": 4, "maxGap": 9}]}]})",
+      "pairs.json", nullptr);
+  ASSERT_TRUE(read.Board) << read.Error;
+  auto rule = std::dynamic_pointer_cast<TSimDiffPairRule>(read.Board->Objects().at(0));
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(rule->GetState_MinGap(TopLayerV7()), 40000);
+  EXPECT_EQ(rule->GetState_MaxGap(TopLayerV7()), 90000);
+  EXPECT_EQ(rule->GapsOn(TopLayerV7()).PreferedGap, 120000);
+  EXPECT_EQ(rule->GetState_MinGap(MidLayerV7(1)), 120000);
+  EXPECT_EQ(rule->GetState_MaxGap(MidLayerV7(1)), 120000);
+  EXPECT_EQ(rule->GetState_MaxGap(), 120000);
+
+  rule->SetState_PreferedGap(BottomLayerV7(), 60000);
+  EXPECT_EQ(rule->GapsOn(BottomLayerV7()), (TSimDiffPairGaps{120000, 120000, 60000}));
+  auto again = ReadBoardJson(WriteBoardJson(*read.Board), "again.json", nullptr);
+  ASSERT_TRUE(again.Board) << again.Error;
+  auto copy = std::dynamic_pointer_cast<TSimDiffPairRule>(again.Board->Objects().at(0));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->LayerGaps, rule->LayerGaps);
+
+  auto bad = ReadBoardJson(
+      R"({"format": "vedidi-board", "units": "mil", "objects": [{"kind": "rule",
+  "ruleKind": "diffPair", "layers": [{"layer": "Top"}, {"layer": "top", "minGap": 1}]}]})",
+      "bad.json", nullptr);
+  EXPECT_FALSE(bad.Board);
+  EXPECT_NE(bad.Error.find("$.objects[0].layers[1].layer: layer listed twice"), std::string::npos)
+      << bad.Error;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -98,6 +99,18 @@ TEST_F(FileSeam, BackslashesAndDrivesBecomeNativePaths)
   EXPECT_EQ(NativePath("rel\\x"), "rel/x");
 }
 
+TEST_F(FileSeam, DotDotStopsAtTheDriveRoot)
+{
+  // ".." once walked out of the folder a drive maps to.
+  SetDriveRoot("Q", Dir + "/q");
+  EXPECT_EQ(NativePath("Q:\\..\\..\\etc\\passwd"), Dir + "/q/etc/passwd");
+  EXPECT_EQ(NativePath("Q:..\\x"), Dir + "/q/x");
+  EXPECT_EQ(NativePath("Q:\\a\\.\\b\\..\\..\\..\\c\\"), Dir + "/q/c/");
+  EXPECT_EQ(NativePath("Q:\\.."), Dir + "/q/");
+  const std::string Unmapped = NativePath("Z:\\..\\..\\..\\x");
+  EXPECT_EQ(Unmapped, NativePath("Z:\\x"));
+}
+
 TEST_F(FileSeam, UnmappedDrivesStayInsideTheUserDataFolder)
 {
   const std::string P = NativePath("Z:\\x.txt");
@@ -140,6 +153,45 @@ TEST_F(FileSeam, AtomicWriteRefusesReadOnlyTargets)
   ::chmod((Dir + "/ro.txt").c_str(), 0444);
   EXPECT_FALSE(WriteFileAtomically(Dir + "/ro.txt", "x"));
   EXPECT_EQ(Read("ro.txt"), "keep");
+}
+
+TEST_F(FileSeam, AtomicWriteFollowsLinksAndKeepsTheMode)
+{
+  // A write once replaced a symbolic link by a plain file.
+  Write("real.txt", "old");
+  ::chmod((Dir + "/real.txt").c_str(), 0640);
+  ASSERT_EQ(::symlink("real.txt", (Dir + "/link.txt").c_str()), 0);
+  EXPECT_TRUE(WriteFileAtomically(Dir + "/link.txt", "new"));
+  struct stat St;
+  ASSERT_EQ(::lstat((Dir + "/link.txt").c_str(), &St), 0);
+  EXPECT_TRUE(S_ISLNK(St.st_mode));
+  EXPECT_EQ(Read("real.txt"), "new");
+  ASSERT_EQ(::stat((Dir + "/real.txt").c_str(), &St), 0);
+  EXPECT_EQ(St.st_mode & 0777, 0640u);
+  // a link to a read-only file is refused like the file
+  ::chmod((Dir + "/real.txt").c_str(), 0444);
+  EXPECT_FALSE(WriteFileAtomically(Dir + "/link.txt", "x"));
+  EXPECT_EQ(Read("real.txt"), "new");
+  EXPECT_EQ(EntryCount(), 2);
+}
+
+TEST_F(FileSeam, StaleTemporariesOfEndedWritesAreRemoved)
+{
+  Write("b.json", "{}");
+  // a process that ended (a crash mid-write) and one that still runs
+  const pid_t Ended = ::fork();
+  if (Ended == 0)
+    ::_exit(0);
+  ::waitpid(Ended, nullptr, 0);
+  const std::string Dead = "b.json.tmp-" + std::to_string(Ended) + "-3";
+  const std::string Live = "b.json.tmp-" + std::to_string(::getppid()) + "-0";
+  for (const std::string& N : {Dead, Live, std::string("b.json.tmp-x-1"),
+                               std::string("c.json.tmp-" + std::to_string(Ended) + "-0")})
+    Write(N, "partial");
+  EXPECT_EQ(RemoveStaleTemporaries(Dir + "/b.json"), 1);
+  EXPECT_EQ(Read(Dead), "");
+  EXPECT_EQ(Read(Live), "partial");
+  EXPECT_EQ(EntryCount(), 4);
 }
 
 TEST_F(FileSeam, ACrashMidWriteLeavesTheOldFileIntact)

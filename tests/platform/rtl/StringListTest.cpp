@@ -242,6 +242,35 @@ TEST(StringListText, DelimitedTextReadsLikeThePlatform)
   }
 }
 
+TEST(StringListText, NulIsACharacterOfTheItem)
+{
+  // A NUL where an item starts once kept the reader from advancing.
+  const std::string Nul(1, '\0');
+  struct Row
+  {
+    std::string Text;
+    bool Strict;
+    std::vector<std::string> Items;
+  } Rows[] = {
+      {Nul, false, {Nul}},
+      {Nul, true, {Nul}},
+      {"a," + Nul + "b,c", false, {"a", Nul + "b", "c"}},
+      {" " + Nul + " ,", false, {Nul, ""}},
+  };
+  for (const Row& R : Rows)
+  {
+    SCOPED_TRACE(R.Text.size());
+    TStringList L;
+    L.SetStrictDelimiter(R.Strict);
+    L.SetDelimitedText(R.Text);
+    EXPECT_EQ(Items(L), R.Items);
+    TStringList Back;
+    Back.SetStrictDelimiter(R.Strict);
+    Back.SetDelimitedText(L.DelimitedText());
+    EXPECT_EQ(Items(Back), R.Items);
+  }
+}
+
 TEST(StringListText, DelimitedTextWritesWithTheDelimiterAndQuoteChar)
 {
   TStringList L = ListOf({"a;b", "c d", "e"});
@@ -252,6 +281,14 @@ TEST(StringListText, DelimitedTextWritesWithTheDelimiterAndQuoteChar)
   L.SetQuoteChar('\'');
   EXPECT_EQ(L.DelimitedText(), "'a;b';c d;e");
   EXPECT_EQ(L.CommaText(), "a;b,\"c d\",e"); // comma text ignores the list's own delimiter settings
+  // Empty items beside a blank delimiter were once written bare, and reading skipped them.
+  TStringList Blank = ListOf({"", "a", "", "b", ""});
+  Blank.SetDelimiter(' ');
+  EXPECT_EQ(Blank.DelimitedText(), "\"\" a \"\" b \"\"");
+  TStringList Back;
+  Back.SetDelimiter(' ');
+  Back.SetDelimitedText(Blank.DelimitedText());
+  EXPECT_EQ(Items(Back), Items(Blank));
 }
 
 TEST(StringListFiles, SaveWritesWindows1252WithCrLfAndNoBom)

@@ -155,6 +155,22 @@ TEST(SysUtilsReals, FloatToStrFollowsTheGlobalSeparator)
   EXPECT_THROW(StrToFloat("1.25"), EConvertError);
 }
 
+TEST(SysUtilsReals, FloatToStrNearTheLargestDoubleReadsBack)
+{
+  // Fifteen rounded digits of these once read back as beyond any double.
+  const double Max = std::numeric_limits<double>::max();
+  for (double V : {Max, std::nextafter(Max, 0.0), Max * (1 - 4e-15), -Max, 1.7976931348623e308})
+  {
+    SCOPED_TRACE(V);
+    double Back = 0;
+    ASSERT_TRUE(TryStrToFloat(FloatToStr(V), Back)) << FloatToStr(V);
+    EXPECT_TRUE(std::isfinite(Back));
+    EXPECT_NEAR(Back / V, 1.0, 1e-14);
+  }
+  EXPECT_EQ(FloatToStr(Max), "1.79769313486231E308");
+  EXPECT_EQ(FloatToStr(1e308), "1E308");
+}
+
 TEST(SysUtilsReals, FormatFloatPicturesRoundHalfAwayFromZero)
 {
   struct Row

@@ -66,4 +66,20 @@ TEST(TextCodec, ReadingHonoursTheByteOrderMark)
   EXPECT_EQ(DecodeTextFile(""), "");
 }
 
+TEST(TextCodec, TextThatLooksLikeAMarkReadsBackAsWritten)
+{
+  // "ÿþ", "þÿ" and "ï»¿" in Windows-1252 are the bytes of a mark: such text once read back as
+  // UTF-16 (or lost its first characters).
+  for (const char* Text : {"\xC3\xBF\xC3\xBE"
+                           "abc\n",
+                           "\xC3\xBE\xC3\xBFx", "\xC3\xAF\xC2\xBB\xC2\xBFy", "\xC3\xBF\xC3\xBE",
+                           "\xC3\xBFx\xE2\x82\xAC"})
+  {
+    SCOPED_TRACE(Text);
+    EXPECT_EQ(DecodeTextFile(EncodeTextFile(Text)), NormaliseLineBreaks(Text));
+  }
+  // other text keeps the plain form
+  EXPECT_EQ(EncodeTextFile("\xC3\xBFx"), "\xFFx");
+}
+
 } // namespace

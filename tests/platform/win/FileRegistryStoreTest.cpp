@@ -3,6 +3,7 @@
 #include "platform/win/sim/FileRegistryStore.h"
 
 #include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 #include "platform/win/Registry.h"
@@ -36,6 +37,14 @@ protected:
   std::string ReadFile()
   {
     std::ifstream In(FileName, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+  /// The numbered copy N kept of a bad file ("" when there is none).
+  std::string ReadAside(int N)
+  {
+    std::ifstream In(FileName + ".corrupt-" + std::to_string(N), std::ios::binary);
     std::stringstream S;
     S << In.rdbuf();
     return S.str();
@@ -142,18 +151,118 @@ TEST_F(FileRegistryTest, AFailedSaveFailsTheWriteAndKeepsMemoryAsTheFile)
   }
 }
 
-TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideAndTheRegistryStartsEmpty)
+TEST_F(FileRegistryTest, AnUnreadableFileIsKeptAsideTheUserIsToldAndTheRegistryStartsEmpty)
 {
   ForceDirectories(Dir + "/cfg");
   {
     std::ofstream Out(FileName);
     Out << "{ not json";
   }
+  testing::internal::CaptureStderr();
   TFileRegistryStore Store(FileName);
   EXPECT_FALSE(Store.KeyExists(HKEY_CURRENT_USER, "Software"));
-  EXPECT_TRUE(FileExists(FileName + ".corrupt"));
+  EXPECT_EQ(ReadFile(), "{ not json") << "the file stays until the first write";
+  const std::string Told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(Told.find("registry file " + FileName + ": $: invalid JSON"), std::string::npos)
+      << Told;
   ASSERT_TRUE(Store.CreateKey(HKEY_CURRENT_USER, "Software\\Y"));
   EXPECT_TRUE(nlohmann::json::parse(ReadFile()).is_object());
+  EXPECT_EQ(ReadAside(1), "{ not json");
+}
+
+/// A registry file of one key holding Values (JSON array text).
+std::string RegistryText(const std::string& Values,
+                         const std::string& Key = "HKEY_CURRENT_USER\\\\Software\\\\X")
+{
+  return R"({"format": "vantori-registry", "version": 1, "keys": [{"key": ")" + Key +
+         R"(", "values": )" + Values + "}]}";
+}
+
+TEST_F(FileRegistryTest, BadValuesAreLeftOutNamedAndTheFileKeptAsACopy)
+{
+  // One bad value once set the whole file aside and the user's settings were lost; a second such
+  // event overwrote the first copy.
+  ForceDirectories(Dir + "/cfg");
+  const std::string Text = RegistryText(R"([
+    {"name": "Good", "type": "REG_DWORD", "data": 7},
+    {"name": "Text", "type": "REG_DWORD", "data": "seven"},
+    {"name": "Fraction", "type": "REG_DWORD", "data": 1.5},
+    {"name": "Whole", "type": "REG_DWORD", "data": 2.0},
+    {"name": "Big", "type": "REG_DWORD", "data": 4294967296},
+    {"name": "Huge", "type": "REG_QWORD", "data": 1e30},
+    {"name": "Max", "type": "REG_QWORD", "data": 18446744073709551615},
+    {"name": "Neg", "type": "REG_QWORD", "data": -5},
+    {"name": "Hex", "type": "REG_BINARY", "data": "ABC"},
+    {"name": "Kind", "type": "REG_WHAT", "data": 1},
+    {"name": "Also good", "type": "REG_SZ", "data": "kept"}])");
+  std::ofstream(FileName) << Text;
+  TFileRegistryStore Store(FileName);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Store.ValueNames(HKEY_CURRENT_USER, "Software\\X"),
+            (std::vector<std::string>{"Good", "Whole", "Max", "Neg", "Also good"}));
+  const std::string Reported = ::testing::internal::GetCapturedStderr();
+  for (const char* Path :
+       {"$.keys[0].values[1].data", "$.keys[0].values[2].data", "$.keys[0].values[4].data",
+        "$.keys[0].values[5].data", "$.keys[0].values[8].data", "$.keys[0].values[9].type"})
+    EXPECT_NE(Reported.find(std::string(": ") + Path + ": "), std::string::npos) << Path << "\n"
+                                                                                 << Reported;
+  EXPECT_EQ(Store.GetValue(HKEY_CURRENT_USER, "Software\\X", "Good")->AsDword(), 7);
+  EXPECT_EQ(Store.GetValue(HKEY_CURRENT_USER, "Software\\X", "Whole")->AsDword(), 2);
+  EXPECT_EQ(Store.GetValue(HKEY_CURRENT_USER, "Software\\X", "Max")->Data, std::string(8, '\xFF'));
+  EXPECT_EQ(Store.GetValue(HKEY_CURRENT_USER, "Software\\X", "Neg")->Data,
+            std::string("\xFB\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8));
+  EXPECT_FALSE(FileExists(FileName + ".corrupt-1")) << "nothing is copied before a write";
+
+  ASSERT_TRUE(Store.SetValue(HKEY_CURRENT_USER, "Software\\X", "New", TRegValue::FromDword(1)));
+  EXPECT_EQ(ReadAside(1), Text);
+  // the good values were written back with the new one
+  TFileRegistryStore Again(FileName);
+  EXPECT_EQ(Again.ValueNames(HKEY_CURRENT_USER, "Software\\X").size(), 6u);
+
+  // a second bad file gets the next number; the first copy stays
+  std::ofstream(FileName) << "[1, 2";
+  TFileRegistryStore Third(FileName);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(Third.CreateKey(HKEY_CURRENT_USER, "Software\\Z"));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("$: invalid JSON"), std::string::npos);
+  EXPECT_EQ(ReadAside(1), Text);
+  EXPECT_EQ(ReadAside(2), "[1, 2");
+}
+
+TEST_F(FileRegistryTest, KeysDeeperThanThePlatformAllowsAreRefused)
+{
+  // A key of 20,000 levels once overflowed the stack when the store wrote any setting.
+  ForceDirectories(Dir + "/cfg");
+  std::string Deep = "HKEY_CURRENT_USER";
+  for (int I = 0; I < 20000; ++I)
+    Deep += "\\\\K";
+  std::string Limit = "HKEY_CURRENT_USER";
+  for (size_t I = 0; I < TMemoryRegistryStore::cMaxKeyDepth; ++I)
+    Limit += "\\\\L";
+  std::ofstream(FileName)
+      << R"({"format": "vantori-registry", "version": 1, "keys": [{"key": ")" + Deep +
+             R"(", "values": []}, {"key": ")" + Limit +
+             R"(", "values": [{"name": "V", "type": "REG_SZ", "data": "x"}]}]})";
+  TFileRegistryStore Store(FileName);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(Store.KeyExists(HKEY_CURRENT_USER, "K"));
+  EXPECT_NE(
+      ::testing::internal::GetCapturedStderr().find("$.keys[0].key: key deeper than 512 levels"),
+      std::string::npos);
+  ASSERT_TRUE(Store.CreateKey(HKEY_CURRENT_USER, "Software\\W"));
+  TFileRegistryStore Back(FileName);
+  std::string Path;
+  for (size_t I = 0; I < TMemoryRegistryStore::cMaxKeyDepth; ++I)
+    Path += "L\\";
+  EXPECT_EQ(Back.GetValue(HKEY_CURRENT_USER, Path, "V")->Data, "x");
+  EXPECT_FALSE(Back.CreateKey(HKEY_CURRENT_USER, Path + "M")) << "one level too deep";
+  // a deep tree built in memory is written and freed without recursion
+  TMemoryRegistryStore Memory;
+  std::string Long;
+  for (int I = 0; I < 500; ++I)
+    Long += "N\\";
+  ASSERT_TRUE(Memory.CreateKey(HKEY_CURRENT_USER, Long));
+  EXPECT_EQ(Memory.ToJson()["keys"].size(), 1u);
 }
 
 TEST(RegistryFileLocation, TheEnvironmentVariableNamesTheFileElseTheConfigFolder)

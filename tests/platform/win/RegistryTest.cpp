@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -80,6 +81,17 @@ TEST_F(RegistryTest, ReadingAnotherTypeRaisesTheRegistryError)
   Scope.Store().SetValue(HKEY_CURRENT_USER, "Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "Q",
                          TRegValue{REG_QWORD, std::string(8, '\0')});
 
+  // Date-times beyond years 1-9999 once reached the date conversions, which overflowed.
+  Reg.WriteFloat("Early", -693594.0);
+  Reg.WriteFloat("Late", 2958466.0);
+  Reg.WriteFloat("NaN", std::nan(""));
+  Reg.WriteFloat("LastMillisecond", 2958465.9999999995); // rounds into year 10000
+  Reg.WriteFloat("FirstDay", -693593.5);
+  Reg.WriteFloat("LastDay", 2958465.5);
+  EXPECT_EQ(Reg.ReadDateTime("FirstDay"), -693593.5);
+  EXPECT_EQ(Reg.ReadDateTime("LastDay"), 2958465.5);
+  EXPECT_THROW(Reg.ReadDateTime("LastMillisecond"), ERegistryException);
+
   struct Row
   {
     const char* Name;
@@ -92,6 +104,9 @@ TEST_F(RegistryTest, ReadingAnotherTypeRaisesTheRegistryError)
       {"integer as real", [&] { Reg.ReadFloat("Int"); }, "Invalid data type for 'Int'"},
       {"4 bytes as real", [&] { Reg.ReadFloat("Bin4"); }, "Invalid data type for 'Bin4'"},
       {"4 bytes as date", [&] { Reg.ReadDateTime("Bin4"); }, "Invalid data type for 'Bin4'"},
+      {"date before year 1", [&] { Reg.ReadDateTime("Early"); }, "Invalid date-time for 'Early'"},
+      {"date after year 9999", [&] { Reg.ReadDateTime("Late"); }, "Invalid date-time for 'Late'"},
+      {"date not a number", [&] { Reg.ReadDateTime("NaN"); }, "Invalid date-time for 'NaN'"},
       {"qword as integer", [&] { Reg.ReadInteger("Q"); }, "Invalid data type for 'Q'"},
       {"text as binary",
        [&]

@@ -1,0 +1,428 @@
+// The board 3D data object's drilled holes: pin and mounting holes of pads, through, blind and
+// buried via holes, the hole circles of one copper layer, and what an outlining action covers.
+#include "board3d/Pcb3dData.h"
+#include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/CopperTests.h"
+#include "pcbaccess/LayerNames.h"
+#include "pcbaccess/PadsAndVias.h"
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <exception>
+
+namespace
+{
+
+/// Via holes are cut this much wider in diameter than the via's hole (host units).
+constexpr double cViaHoleGrowth = 1000;
+/// The mounting-hole prefix that stands in for an unset one.
+const char* const cDefaultMountingHolePrefix = "MH";
+
+const TObjectSet cPadSet{ePadObject};
+const TObjectSet cViaSet{eViaObject};
+
+/// Opens a progress run; the returned guard ends it on every way out.
+auto OpenProgress(const std::string& aCaption, int aTotal)
+{
+  BeginProgress(aCaption, aTotal);
+  return TScopeExit([] { EndProgress(); });
+}
+
+/// The designator text of the pad's component; empty for a free pad.
+std::string ComponentDesignator(IPCB_Pad& aPad)
+{
+  const auto component = aPad.GetComponent();
+  const auto name = component ? component->Name() : nullptr;
+  return name ? name->GetState_Text() : std::string();
+}
+
+/// A round via hole (hole size + 1000 across), plated, named aName.
+void AddViaHole(IPCB_Via& aVia, const std::string& aName, TBoardOutlineObjectList& aList)
+{
+  const int index = aList.AddHole(aVia.GetState_XLocation(), aVia.GetState_YLocation(),
+                                  (aVia.GetState_HoleSize() + cViaHoleGrowth) / 2, true, htIdfVia);
+  const auto& hole = aList.GetRecord(index);
+  hole->IsMountingHole = false;
+  hole->PadDes = aName;
+}
+
+/// A hole circle of one layer: radius half the hole, angles 0 to 360.
+void AddHoleCircle(double aX, double aY, double aHoleSize, TBoardOutlineObjectList& aList)
+{
+  aList.Add(TOutlineObject::Create(etCircle, 0, 0, 0, 0, aX, aY, aHoleSize / 2, 0, 360, false));
+}
+
+/// Where a layer lies in the stack for the bracket test of a via: the signal number for the copper
+/// layers (top 1, mid layers from 2, bottom above them all), else the number within its partition.
+uint32_t StackPosition(TV7_Layer aLayer)
+{
+  switch (GetLayerPartition(aLayer))
+  {
+  case eV7_TopLayer:
+  case eMidLayers:
+  case eV7_BottomLayer:
+    return LayerNumber(aLayer);
+  default:
+    return GetLayerPartitionIndex(aLayer);
+  }
+}
+
+bool IsPlaneAction(TOutliningAction aAction)
+{
+  return aAction == olPLANES || aAction == olTOPPLANES || aAction == olBOTTOMPLANES;
+}
+
+} // namespace
+
+bool TCommonPcb3DFormAdV8::GetPadAndViaThroughHolesAndScale(double aScaleFactor)
+{
+  if (!fMultiLayerObjectList)
+    return false;
+  auto& throughHoles = fMultiLayerObjectList->fThroughHoles;
+  auto fill = [&](auto aRead)
+  {
+    auto list = std::make_shared<TBoardOutlineObjectList>();
+    aRead(*list);
+    throughHoles.Add(list);
+  };
+  fill([&](TBoardOutlineObjectList& aList) { GetPadHolesFromVedidi(true, aList); });
+  fill([&](TBoardOutlineObjectList& aList) { GetPadHolesFromVedidi(false, aList); });
+  fill([&](TBoardOutlineObjectList& aList) { GetMountingHolesFromVedidi(true, aList); });
+  fill([&](TBoardOutlineObjectList& aList) { GetMountingHolesFromVedidi(false, aList); });
+  fill([&](TBoardOutlineObjectList& aList) { GetMultiLayerViaHolesFromVedidi(aList); });
+  if (throughHoles.Count() != 5)
+    return false;
+  TBoardOutlineObjectList::ApplyFactorToObjectLists(throughHoles, aScaleFactor);
+  return true;
+}
+
+void TCommonPcb3DFormAdV8::GetPadHolesFromVedidi(bool Plated, TBoardOutlineObjectList& HoleList)
+{
+  StatusBar_Clear();
+  StatusBar_SetText(2, Plated ? "Getting Plated Pad Holes" : "Getting Non-Plated Pad Holes");
+  TScopeExit clearStatus([] { StatusBar_Clear(); });
+  if (UpperCase(FMountingHolePrefix) == "ERROR" || FMountingHolePrefix.empty())
+    FMountingHolePrefix = cDefaultMountingHolePrefix;
+  const std::string listName = Plated ? "PlatedPinHoles" : "NonPlatedPinHoles";
+  HoleList.ListName = listName;
+  HoleList.Colour = Plated ? fCopperColour : fPcbColour;
+  if (!FBoard)
+    return;
+  TInterfaceList pads;
+  GetPadHolePads(FBoard, pads, Plated, FMountingHolePrefix);
+  ReadPadHoles(pads, "ML Pad Holes", false, HoleList);
+  if (HoleList.IsEmpty())
+    return;
+  FinishHoleList(HoleList);
+  HoleList.ListName = listName;
+}
+
+void TCommonPcb3DFormAdV8::GetMountingHolesFromVedidi(bool Plated,
+                                                      TBoardOutlineObjectList& HoleList)
+{
+  HoleList.ListName = Plated ? "PlatedMountingHoles" : "NonPlatedMountingHoles";
+  HoleList.Colour = Plated ? fCopperColour : fPcbColour;
+  if (!FBoard)
+    return;
+  TInterfaceList pads;
+  GetMountingHolePads(FBoard, pads, FMountingHolePrefix, Plated);
+  ReadPadHoles(pads, Plated ? "Plated Mounting Holes" : "Non-Plated Mounting Holes", true,
+               HoleList);
+  if (!pads.IsEmpty())
+    FinishHoleList(HoleList);
+}
+
+void TCommonPcb3DFormAdV8::ReadPadHoles(const TInterfaceList& aPads, const std::string& aCaption,
+                                        bool aMountingHoles, TBoardOutlineObjectList& HoleList)
+{
+  auto progress = OpenProgress(aCaption, aPads.Count());
+  for (const auto& item : aPads)
+  {
+    StepProgress();
+    const auto pad = std::dynamic_pointer_cast<IPCB_Pad>(item);
+    if (pad && pad->GetState_HoleSize() > 0)
+      GetPadHoleData(pad, aMountingHoles, HoleList);
+  }
+}
+
+void TCommonPcb3DFormAdV8::FinishHoleList(TBoardOutlineObjectList& HoleList)
+{
+  HoleList.AddOffsetToList(-FBoard->GetState_XOrigin(), -FBoard->GetState_YOrigin());
+  if (fIsRigidFlexPcb)
+    SendHolesToSpatialFilter(HoleList);
+}
+
+void TCommonPcb3DFormAdV8::GetPadHoleData(const std::shared_ptr<IPCB_Pad>& Pad, bool PadIsMh,
+                                          TBoardOutlineObjectList& HoleList)
+{
+  if (!Pad)
+    return;
+  try
+  {
+    const TCoord holeSize = Pad->GetState_HoleSize();
+    switch (Pad->GetState_HoleType())
+    {
+    case eRoundHole:
+    {
+      const int index =
+          HoleList.AddHole(Pad->GetState_XLocation(), Pad->GetState_YLocation(), holeSize / 2.0,
+                           Pad->GetState_Plated(), PadIsMh ? htIdfMounting : htIdfPin);
+      const auto& hole = HoleList.GetRecord(index);
+      hole->IsMountingHole = PadIsMh;
+      hole->PadDes = Pad->GetState_Name();
+      hole->Comment = hole->ComponentDes = ComponentDesignator(*Pad);
+      break;
+    }
+    case eSquareHole:
+      CreateRectangularPadOrHole(Pad, true, holeSize, holeSize, HoleList);
+      break;
+    case eSlotHole:
+      GetOvalPadOrHoleData(Pad, true, true, Pad->GetState_HoleWidth(), holeSize, HoleList);
+      break;
+    default:
+      break;
+    }
+  }
+  catch (const std::exception& e)
+  {
+    std::string name;
+    try
+    {
+      name = Pad->GetState_Name();
+    }
+    catch (const std::exception&)
+    {
+      // The name is as unreadable as the rest; the line still says what failed.
+    }
+    FErrorReportList->Add("Exception reading Pad data : " + name + " | " + e.what());
+  }
+}
+
+bool TCommonPcb3DFormAdV8::ViaSelectionCheck(const TInterfaceList& ViaList)
+{
+  for (const auto& item : ViaList)
+    if (IsPrimitiveSelected(std::dynamic_pointer_cast<IPCB_Primitive>(item)))
+      return true;
+  return AnyBoardObjectSelected(FBoard, cPadSet, TV6_LayerSet::AllLayers());
+}
+
+void TCommonPcb3DFormAdV8::GetMultiLayerViaHolesFromVedidi(TBoardOutlineObjectList& HoleList)
+{
+  StatusBar_Clear();
+  StatusBar_SetText(2, "Processing Via Holes");
+  TScopeExit clearStatus([] { StatusBar_Clear(); });
+  if (!FBoard)
+    return;
+  TInterfaceList vias;
+  GetBoardObjects(FBoard, vias, cViaSet, TV6_LayerSet::AllLayers());
+  const bool selectedOnly = ViaSelectionCheck(vias);
+  if (!vias.IsEmpty())
+  {
+    auto progress = OpenProgress("Processing Via Holes", vias.Count());
+    HoleList.ListName = "ViaHoles";
+    HoleList.Colour = fCopperColour;
+    const TV7_Layer top = TopLayerV7();
+    const TV7_Layer bottom = BottomLayerV7();
+    for (const auto& item : vias)
+    {
+      StepProgress();
+      const auto via = std::dynamic_pointer_cast<IPCB_Via>(item);
+      if (!via || (selectedOnly && !IsPrimitiveSelected(via)) || via->GetState_HoleSize() <= 0)
+        continue;
+      const auto start = via->StartLayer();
+      const auto stop = via->StopLayer();
+      if (!start || !stop || start->V7_LayerID() != top || stop->V7_LayerID() != bottom)
+        continue;
+      AddViaHole(*via, "Via_" + IntToStr(HoleList.Count()), HoleList);
+    }
+  }
+  FinishHoleList(HoleList);
+}
+
+void TCommonPcb3DFormAdV8::GetBlindAndBuriedViaHoles(int aIndex, TBoardOutlineObjectList& HoleList)
+{
+  if (aIndex < 0 || !FBoard || !fMultiLayerObjectList || aIndex >= fMultiLayerObjectList->Count())
+    return;
+  const auto& record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  TV7_Layer upper = record->fUpperLayer;
+  TV7_Layer lower = record->fLowerLayer;
+  StatusBar_Clear();
+  StatusBar_SetText(2, "Getting Via Holes");
+  TScopeExit clearStatus([] { StatusBar_Clear(); });
+  TInterfaceList vias;
+  GetViasToProcess(FBoard, vias);
+  const TV7_Layer top = TopLayerV7();
+  const TV7_Layer bottom = BottomLayerV7();
+  TBoardOutlineObjectList work;
+  {
+    auto progress = OpenProgress("Getting Via Holes", vias.Count());
+    for (const auto& item : vias)
+    {
+      StepProgress();
+      const auto via = std::dynamic_pointer_cast<IPCB_Via>(item);
+      if (!via || via->GetState_HoleSize() < 1)
+        continue;
+      if (upper == top && lower == 0)
+        lower = top;
+      if (upper == 0 && lower == bottom)
+        upper = bottom;
+      if (via->GetState_LowLayer() == top && via->GetState_HighLayer() == bottom)
+        continue;
+      const auto start = via->StartLayer();
+      const auto stop = via->StopLayer();
+      if (start && stop &&
+          fMultiLayerObjectList->AddBlindOrBuriedViaHoleTest(start->V6_LayerID(),
+                                                             stop->V6_LayerID(), aIndex))
+        AddViaHole(*via, "BlindOrBuried" + IntToStr(work.Count()), work);
+    }
+  }
+  if (work.IsEmpty())
+    return;
+  work.AddOffsetToList(-FBoard->GetState_XOrigin(), -FBoard->GetState_YOrigin());
+  HoleList.AddFromList(work);
+  if (fIsRigidFlexPcb)
+    SendHolesToSpatialFilter(HoleList);
+  HoleList.ListName = ClassicLayerNameOf(upper) + "_" + ClassicLayerNameOf(lower) + "_ViaHoles";
+}
+
+void TCommonPcb3DFormAdV8::AddBlindAndBuriedViaHolesToMultiLayerObjectList(double aScaleFactor)
+{
+  if (!fMultiLayerObjectList)
+    return;
+  for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
+  {
+    TBoardOutlineObjectList list;
+    GetBlindAndBuriedViaHoles(i, list);
+    auto& target = *fMultiLayerObjectList->GetLayerRecord(i)->fBlindOrBuriedVias;
+    target.AddListProperties(list);
+    target.MoveObjectsFromList(list);
+    target.ApplyFactor(aScaleFactor);
+  }
+}
+
+void TCommonPcb3DFormAdV8::AddMultiLayerPadHolesToList(TV7_Layer aLayer,
+                                                       TBoardOutlineObjectList& List)
+{
+  if (!FBoard)
+    return;
+  const TV6_Layer classic = V7LayerToV6Layer(aLayer);
+  const bool selectedOnly = AnySelectedPadOnLayer(FBoard, classic);
+  TInterfaceList pads;
+  GetBoardObjects(FBoard, pads, cPadSet, TV6_LayerSet::AllLayers());
+  TBoardOutlineObjectList work;
+  for (const auto& item : pads)
+  {
+    const auto pad = std::dynamic_pointer_cast<IPCB_Pad>(item);
+    if (!pad || (selectedOnly && !IsPrimitiveSelected(pad)))
+      continue;
+    if (PadHasNoCopperOnLayer(pad, classic) && pad->GetState_V7Layer() != aLayer)
+      continue;
+    if (pad->GetState_HoleSize() > 0)
+      AddHoleCircle(pad->GetState_XLocation(), pad->GetState_YLocation(), pad->GetState_HoleSize(),
+                    work);
+  }
+  work.AddOffsetToList(-FBoard->GetState_XOrigin(), -FBoard->GetState_YOrigin());
+  List.AddDataFromList(work);
+}
+
+void TCommonPcb3DFormAdV8::AddMultiLayerViaHolesToList(TV7_Layer aLayer,
+                                                       TBoardOutlineObjectList& List)
+{
+  if (!FBoard)
+    return;
+  const TV6_Layer classic = V7LayerToV6Layer(aLayer);
+  TInterfaceList vias;
+  GetViasThroughLayer(FBoard, vias, classic);
+  const bool selectedOnly = AnySelectedViaThroughLayer(FBoard, classic);
+  const uint32_t position = StackPosition(aLayer);
+  TBoardOutlineObjectList work;
+  for (const auto& item : vias)
+  {
+    const auto via = std::dynamic_pointer_cast<IPCB_Via>(item);
+    if (!via || (selectedOnly && !IsPrimitiveSelected(via)))
+      continue;
+    if (StackPosition(via->GetState_LowLayer()) <= position &&
+        position <= StackPosition(via->GetState_HighLayer()) && via->GetState_HoleSize() > 0)
+      AddHoleCircle(via->GetState_XLocation(), via->GetState_YLocation(), via->GetState_HoleSize(),
+                    work);
+  }
+  work.AddOffsetToList(-FBoard->GetState_XOrigin(), -FBoard->GetState_YOrigin());
+  List.AddFromList(work);
+}
+
+void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& /*HoleList*/)
+{
+  // The clipping to the rigid-flex board profile comes with the rigid-flex readers; until then a
+  // hole list passes through as it was read.
+}
+
+bool TCommonPcb3DFormAdV8::FilterShapesForRigidFlex(TOutlineLists& Lists)
+{
+  // As SendHolesToSpatialFilter: the lists pass through unchanged until the clipping is built.
+  return !Lists.IsEmpty();
+}
+
+void TCommonPcb3DFormAdV8::GetMultiLayerAction(TOutliningAction Action, bool& Pads, bool& Vias,
+                                               bool& Tracks, bool& Polygons, bool& SilkScreen,
+                                               bool& SilkScreenText, std::string& FeatureNameStr)
+{
+  Pads = Vias = Tracks = Polygons = SilkScreen = SilkScreenText = false;
+  switch (Action)
+  {
+  case olPADS:
+    Pads = true;
+    FeatureNameStr = "Pads";
+    break;
+  case olVIAS:
+    Vias = true;
+    FeatureNameStr = "Vias";
+    break;
+  case olTRACKS:
+    Tracks = true;
+    FeatureNameStr = "Tracks";
+    break;
+  case olOVERLAYS:
+    SilkScreen = true;
+    FeatureNameStr = "SilkScreen";
+    break;
+  case olOVERLAYTEXT:
+    SilkScreenText = true;
+    FeatureNameStr = "SilkScreenText";
+    break;
+  case olPOLYGONS:
+    Polygons = true;
+    FeatureNameStr = "Polygons";
+    break;
+  case olPLANES:
+    FeatureNameStr = "Plane";
+    break;
+  default:
+    break;
+  }
+}
+
+bool TCommonPcb3DFormAdV8::InternalPlaneActionTest(int aIndex, TOutliningAction aAction,
+                                                   bool aTop) const
+{
+  if (!fMultiLayerObjectList || aIndex < 0 || aIndex >= fMultiLayerObjectList->Count())
+    return false;
+  const auto& record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  const bool planeSide =
+      aTop ? record->fUpperLayerIsInternalPlane : record->fLowerLayerIsInternalPlane;
+  return planeSide == IsPlaneAction(aAction);
+}
+
+bool TCommonPcb3DFormAdV8::BlindAndBuriedViaTest()
+{
+  if (!FMultiLayerMode || !fMultiLayerObjectList)
+    return false;
+  for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
+  {
+    TBoardOutlineObjectList list;
+    GetBlindAndBuriedViaHoles(i, list);
+    if (!list.IsEmpty())
+      return true;
+  }
+  return false;
+}

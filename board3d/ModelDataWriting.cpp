@@ -62,6 +62,16 @@ TOutlineObject CentredElement(TElementType aKind, double aXC, double aYC, double
   return element;
 }
 
+/// aLoops rebuilt from a copy of aList into closed loops, aList left as it is (the chaining takes
+/// the elements out of its source); false when the elements do not close into loops.
+bool BuildLoops(const TBoardOutlineObjectList& aList, double aTolerance,
+                TBoardOutlineObjectList& aLoops)
+{
+  TBoardOutlineObjectList source;
+  source.AddDataFromList(aList);
+  return aLoops.MakeListWithTolerance(source, aTolerance, aTolerance);
+}
+
 /// Every object of the kinds written as outline: arcs, tracks, fills and regions.
 TObjectSet OutlineObjectKinds()
 {
@@ -189,7 +199,7 @@ void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& L
     const auto server = PcbServerPreProcess();
     const TScopeExit closeBracket([&] { PcbServerPostProcess(server); });
     TBoardOutlineObjectList loops;
-    if (loops.MakeListWithTolerance(List, cOutlineLoopTolerance, cOutlineLoopTolerance))
+    if (BuildLoops(List, cOutlineLoopTolerance, loops))
     {
       if (Outline)
       {
@@ -359,7 +369,7 @@ void TCommonPcb3DFormAdV8::UpdateKeepouts(TBoardOutlineObjectList& List, TV7_Lay
     return;
   List.AddOffsetToList(FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin());
   TBoardOutlineObjectList loops;
-  if (loops.MakeListWithTolerance(List, cKeepoutLoopTolerance, cKeepoutLoopTolerance))
+  if (BuildLoops(List, cKeepoutLoopTolerance, loops))
     PlaceShapesFromSortedList(loops, cKeepoutWidth, Layer, true, "Keepout Objects");
   else
     PlaceTracksAndArcsFromList(List, cKeepoutWidth, Layer, true);

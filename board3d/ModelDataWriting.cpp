@@ -18,8 +18,11 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -70,6 +73,40 @@ bool BuildLoops(const TBoardOutlineObjectList& aList, double aTolerance,
   TBoardOutlineObjectList source;
   source.AddDataFromList(aList);
   return aLoops.MakeListWithTolerance(source, aTolerance, aTolerance);
+}
+
+/// Loops 0 to aCount - 1 of aList, each as GetLoopByIndex gives it (copies relabelled 0 with the
+/// list's body properties; an element counts only while no greater label came before it), from
+/// one pass over the list instead of one pass per loop.
+std::vector<std::shared_ptr<TBoardOutlineObjectList>>
+SplitLoops(const TBoardOutlineObjectList& aList, int aCount)
+{
+  std::vector<std::shared_ptr<TBoardOutlineObjectList>> loops;
+  for (int k = 0; k < aCount; ++k)
+  {
+    auto loop = std::make_shared<TBoardOutlineObjectList>();
+    loop->BodyHeight = aList.BodyHeight;
+    loop->Colour = aList.Colour;
+    loop->offset = aList.offset;
+    loop->BodyBasePlaneId = aList.BodyBasePlaneId;
+    loop->Opacity = aList.Opacity;
+    loop->Top = aList.Top;
+    loops.push_back(loop);
+  }
+  int greatest = std::numeric_limits<int>::min();
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    const auto& element = *aList.GetRecord(i);
+    const int label = element.LoopLabel;
+    if (label >= greatest && label >= 0 && label < aCount)
+    {
+      auto copy = TOutlineObject::CreateFromRecord(element);
+      copy->LoopLabel = 0;
+      loops[static_cast<size_t>(label)]->Add(copy);
+    }
+    greatest = std::max(greatest, label);
+  }
+  return loops;
 }
 
 /// Every object of the kinds written as outline: arcs, tracks, fills and regions.
@@ -215,13 +252,11 @@ void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& L
         const int loopCount = loops.CountLoops();
         BeginProgress("Placing Mounting Holes", loopCount);
         const TScopeExit endProgress([] { EndProgress(); });
-        for (int k = 0; k < loopCount; ++k)
+        for (const auto& loop : SplitLoops(loops, loopCount))
         {
           StepProgress();
-          TBoardOutlineObjectList loop;
-          if (!loops.GetLoopByIndex(k, loop))
-            continue;
-          if (PlaceHolePadsFromSortedList(loop, MultiLayerV7(), Plated, holeName()))
+          if (!loop->IsEmpty() &&
+              PlaceHolePadsFromSortedList(*loop, MultiLayerV7(), Plated, holeName()))
             holeMade();
         }
       }
@@ -382,11 +417,11 @@ void TCommonPcb3DFormAdV8::PlaceShapesFromSortedList(TBoardOutlineObjectList& Li
   const int loopCount = List.CountLoops();
   BeginProgress(StatusMessage, loopCount);
   const TScopeExit endProgress([] { EndProgress(); });
-  for (int k = 0; k < loopCount; ++k)
+  for (const auto& loopPtr : SplitLoops(List, loopCount))
   {
     StepProgress();
-    TBoardOutlineObjectList loop;
-    if (!List.GetLoopByIndex(k, loop))
+    auto& loop = *loopPtr;
+    if (loop.IsEmpty())
       continue;
     double xc = 0, yc = 0, length1 = 0, length2 = 0, angle = 0;
     if (loop.Count() == 1)

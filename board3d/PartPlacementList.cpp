@@ -2,6 +2,10 @@
 // lines, and the scaling of automatic parts' bodies.
 #include "board3d/PartPlacementList.h"
 
+#include "platform/ui/Dialogs.h"
+
+#include <unordered_map>
+
 TPartPlacementObject::TPartPlacementObject()
     : fBodyOutlines(std::make_shared<TListOfOutlines>()),
       fVariantDesLists(std::make_shared<TStringList>())
@@ -52,4 +56,48 @@ void TPartPlacementObjectList::ApplyScaleFactorToBodyOutlines(double aFactor)
     if (const auto record = GetPcbRecord(i);
         record && record->FAutoPart && record->fBodyOutlines->Count() > 0)
       record->fBodyOutlines->ApplyScaleFactor(aFactor);
+}
+
+void TPartPlacementObjectList::PopulateDesListsByParameter()
+{
+  // First record of each part number (letter case ignored) and the list it gathers; every later
+  // record of the number then holds that same list, which is what copying the first record's
+  // designators into each of them would give, without the copies.
+  std::unordered_map<std::string, int> firstOfValue;
+  std::vector<std::string> values(static_cast<size_t>(Count()));
+  for (int i = 0; i < Count(); ++i)
+  {
+    const auto& record = GetPartRecord(i);
+    const std::string value = record->GetParamValue("PN");
+    if (value.empty())
+      continue;
+    values[static_cast<size_t>(i)] = UpperCase(value);
+    const auto [first, isNew] = firstOfValue.emplace(values[static_cast<size_t>(i)], i);
+    if (isNew)
+      record->fDesListByParameter = std::make_shared<TStringList>();
+    GetPartRecord(first->second)->fDesListByParameter->Add(record->FDes);
+  }
+  for (int i = 0; i < Count(); ++i)
+  {
+    const std::string& key = values[static_cast<size_t>(i)];
+    if (key.empty())
+      continue;
+    const int first = firstOfValue.at(key);
+    if (first != i)
+      GetPartRecord(i)->fDesListByParameter = GetPartRecord(first)->fDesListByParameter;
+  }
+}
+
+void TPartPlacementObjectList::DesListsForAllPartObjectsToList(TStringList& aList) const
+{
+  for (int i = 0; i < Count(); ++i)
+    if (const auto record = GetPcbRecord(i))
+      record->ShowDesLists(aList);
+}
+
+void TPartPlacementObjectList::ShowDesListsForAllPartObjects() const
+{
+  TStringList lines;
+  DesListsForAllPartObjectsToList(lines);
+  ShowMessage(lines.Text());
 }

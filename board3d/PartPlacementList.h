@@ -5,6 +5,7 @@
 
 #include "geometry/IdfPartPlacementList.h"
 #include "geometry/ListOfOutlines.h"
+#include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
 #include "platform/rtl/Classes.h"
 
@@ -38,6 +39,12 @@ public:
 
 using TPartPlacementObjectPtr = std::shared_ptr<TPartPlacementObject>;
 
+/// A host object list that a string list can hold as an item's object (the variations of a
+/// variant handed to the model builder).
+class TInterfaceListObject : public TObject, public TInterfaceList
+{
+};
+
 /// The PCB placement list of a request. Like its base it does not own its records.
 class TPartPlacementObjectList : public TIdfPartPlacementObjectList
 {
@@ -52,4 +59,11 @@ public:
   }
   /// Scales the body lists of every automatic-part PCB record that has bodies.
   void ApplyScaleFactorToBodyOutlines(double aFactor);
+  /// Gives every record with a part number ("PN", letter case ignored) the designators of all
+  /// records of that part number, in list order; the records of one part number share one list.
+  void PopulateDesListsByParameter();
+  /// ShowDesLists of every record, in order.
+  void DesListsForAllPartObjectsToList(TStringList& aList) const;
+  /// Shows the lines of DesListsForAllPartObjectsToList in one message box.
+  void ShowDesListsForAllPartObjects() const;
 };

@@ -13,6 +13,7 @@
 #include "pcbaccess/OutliningTypes.h"
 #include "platform/host/PcbBodies.h"
 #include "platform/host/PcbLibrary.h"
+#include "platform/host/PcbRules.h"
 #include "platform/rtl/Colours.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
@@ -225,6 +226,29 @@ public:
   /// The texts of the top (or bottom) overlay.
   void GetOverlayText(bool Top, TInterfaceList& List);
 
+  // ---- component parameters, variants and designator lists
+  /// Fills every record's schematic parameter items from the selected parameter names: from the
+  /// matching schematic part when a name beyond the component fields is selected, else from the
+  /// component's own fields.
+  void GetParameterData();
+  /// Per project variant its description with an interface list of its variations; with PDM
+  /// support also the variant's designator lists by part number.
+  void GetVariantDataInterfaceLists(TStringList& Lists);
+  /// Per project variant a line description "=" its varied designators.
+  void GetVariantData(TStringList& Lists);
+  /// Per project variant its description with a string list of its varied designators.
+  void GetVariantDataExt(TStringList& Lists);
+  /// Designator lists "DesList_" + aVariantName of the fitted designators, one list shared by the
+  /// records of one part number.
+  void AddDeslistsToPlaceListForVariantByParameter(const std::string& aVariantName,
+                                                   const TStringList& aNotFittedList);
+  /// Designator lists "DesList_" + aVariantName of the fitted designators, held by the first
+  /// record of each footprint.
+  void AddDeslistsToPlaceListForVariant(const std::string& aVariantName,
+                                        const TStringList& aNotFittedList);
+  /// Lines library reference "=" designators of the selected (or every) component.
+  void GetLibRefVersesDesList(TStringList& List);
+
   // ---- part files
   /// Folder, part name without extension, extension and configuration of a component by the
   /// part selection method.
@@ -297,6 +321,31 @@ public:
   void AddDefaultPartOutline(int aIndex);
 
   // ---- writing into the PCB
+  /// The board outline (Outline) or the mounting holes from List (board-origin relative); the
+  /// outline goes to the layer "Updated3DOutline" when the board has one, else to the outline
+  /// layer, or becomes the board shape without either.
+  void UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& List, bool Outline, bool Plated);
+  /// Asks before the objects of the outline layer are replaced; false when the user chose to stop.
+  bool CheckForObjectsOnOutlineLayer();
+  /// The width of the first track or arc on the layer; 50000 when there is none.
+  TCoord GetWidthOfFirstTrackOrArcOnLayer(TV7_Layer Layer);
+  /// Replaces the board's simple cut-out regions (except one named as a default) by one region
+  /// per list.
+  void UpdateCutOutsInVedidi(TOutlineLists& aLists);
+  /// Keep-out primitives on the layer from List (board-origin relative; moved absolute).
+  void UpdateKeepouts(TBoardOutlineObjectList& List, TV7_Layer Layer);
+  /// One primitive per loop: a circle, a fill, a region, else tracks and arcs.
+  void PlaceShapesFromSortedList(TBoardOutlineObjectList& List, TCoord Width, TV7_Layer Layer,
+                                 bool Keepout, const std::string& StatusMessage);
+  /// A hole pad named Des from one loop (circle, square or slot); empty for any other loop.
+  std::shared_ptr<IPCB_Pad> PlaceHolePadsFromSortedList(TBoardOutlineObjectList& List,
+                                                        TV7_Layer Layer, bool Plated,
+                                                        const std::string& Des);
+  /// A copper pad named Des from one loop (circle, square, rectangle, slot or rounded
+  /// rectangle); any other loop is drawn as 1 mil tracks and arcs and gives no pad.
+  std::shared_ptr<IPCB_Pad> PlaceCopperPadFromSortedList(TBoardOutlineObjectList& List,
+                                                         TV7_Layer Layer, bool Plated,
+                                                         const std::string& Des);
   /// Each line a track, each arc an arc, each circle a full circle of the width on the layer,
   /// board coordinates as they are; other kinds skipped.
   void PlaceTracksAndArcsFromList(TBoardOutlineObjectList& List, TCoord Width, TV7_Layer Layer,
@@ -305,6 +354,21 @@ public:
   void PlaceComponentTracksAndArcsFromList(const std::shared_ptr<IPCB_Component>& aComp,
                                            TBoardOutlineObjectList& aList, TCoord Width,
                                            TV7_Layer Layer, bool Keepout);
+
+  // ---- height rules and component heights
+  /// A room named RemDefRuleName on the layer from PlaceOutlineList (absolute) and a height rule
+  /// for the components touching it; nothing for an empty list.
+  void CreateHeightRule(TBoardOutlineObjectList& PlaceOutlineList,
+                        const std::string& HeightRuleName, const std::string& RemDefRuleName,
+                        bool Keepin, TV7_Layer Layer, double HeightInPcbUnits);
+  /// New heights for the height rule and a new kind, layer and outline (absolute) for its room.
+  void UpdateHeightRule(const std::shared_ptr<IPCB_Rule>& HeightRule,
+                        TBoardOutlineObjectList& OutlineList, bool Keepin, TV7_Layer Layer,
+                        double HeightInPcbUnits);
+  /// Writes every record's height into its host component, in one batch of edits.
+  void UpdateComponentHeightsFromPlaceList();
+  /// Visits every record and reads its pending action; changes nothing.
+  void UpdateComponentsFromPlaceList();
 
   // ---- placement write-back from the assembly
   /// Applies every record's pending action to the board inside one edit bracket.
@@ -458,6 +522,11 @@ private:
   bool XrefValue(const std::string& aName, std::string& aValue);
   /// Options already reported as not available in this request.
   TStringList FOptionsNotAvailable;
+  /// The enabled mechanical layer "Updated3DOutline" (made displayed); 0 when the board has none.
+  TV7_Layer GetUpdatedOutlineLayer() const;
+  /// Sets the board shape and cut-outs from List once it is known to build into shapes (only
+  /// then are the simple cut-outs removed); false, board unchanged, when it does not.
+  bool ReplaceBoardShape(TBoardOutlineObjectList& List);
   /// Chooses the board outline's source with its status or error line: true for the outline
   /// layer (checked and repaired first), false for the board shape.
   bool OutlineLayerIsSource();

@@ -192,7 +192,7 @@ void TCommonPcb3DFormAdV8::PopulatePartPlacementList()
   AddExistingPartsToPlacementList();
   AddOutlinesToAutoParts();
   if (FPdmSupport)
-    AddOptionNotAvailable("PdmSupport");
+    GetParameterData();
 }
 
 void TCommonPcb3DFormAdV8::AssignAutoParts()

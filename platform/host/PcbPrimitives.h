@@ -222,6 +222,9 @@ public:
   virtual void SetState_TopXSize(TCoord aValue) = 0;
   virtual void SetState_TopYSize(TCoord aValue) = 0;
   virtual void SetState_TopShape(TShape aShape) = 0;
+  /// The shapes of the pad stack's mid layers and bottom layer.
+  virtual void SetState_MidShape(TShape aShape) = 0;
+  virtual void SetState_BotShape(TShape aShape) = 0;
   /// Stack size on a layer identifier: top sizes on the top layer, bottom sizes on the bottom
   /// layer, mid sizes on mid layers and planes; 0 on a layer the pad has no copper on.
   virtual TCoord GetState_XStackSizeOnLayer(TV7_Layer aLayer) = 0;
@@ -381,6 +384,8 @@ public:
   /// The library reference and unique id of the schematic part the component came from.
   virtual std::string GetState_SourceLibReference() = 0;
   virtual std::string GetState_SourceUniqueId() = 0;
+  /// The description of the schematic part the component came from.
+  virtual std::string GetState_SourceDescription() = 0;
   /// The component's default 3D model text (a file name, optionally "|" and a configuration).
   virtual std::string GetState_DefaultPCB3DModel() = 0;
   virtual void SetState_DefaultPCB3DModel(const std::string& aValue) = 0;

@@ -132,10 +132,11 @@ TEST_F(PlacementListTest, FullPreparationMovesToTheOriginAndNamesAutomaticParts)
   EXPECT_FALSE(u.FAutoPart);
   EXPECT_EQ(u.FActualPart, "C:\\Lib\\SO8.sldprt");
   EXPECT_FALSE(DirectoryExists("C:\\Job\\MainAutoParts")) << "no automatic-part folder with PDM";
-  data->PrepareGlobalPlacementList(false);
-  EXPECT_EQ(Lines(*data->FErrorReportList),
-            std::vector<std::string>{"Option \"PdmSupport\" is not available in this build"})
-      << "once per request";
+  EXPECT_TRUE(data->FErrorReportList->IsEmpty());
+  EXPECT_EQ(
+      data->FStatusReportList->IndexOf("PDM Support on but no Sch. Component Parameters selected"),
+      data->FStatusReportList->Count() - 1)
+      << "the parameter data are gathered last";
 
   GlobalReg->SetBooleanInRegistry("PdmSupport", false);
   data = Request();

@@ -258,6 +258,7 @@ TFields FieldsOf(TObjectId aKind)
            MakeField<T>("commentOn", TFieldType::Bool, false, &T::CommentOn),
            MakeField<T>("sourceLibReference", TFieldType::String, false, &T::SourceLibReference),
            MakeField<T>("sourceUniqueId", TFieldType::String, false, &T::SourceUniqueId),
+           MakeField<T>("sourceDescription", TFieldType::String, false, &T::SourceDescription),
            MakeField<T>("defaultPcb3DModel", TFieldType::String, false, &T::DefaultPCB3DModel)};
     break;
   }

@@ -272,6 +272,16 @@ public:
   void SetState_TopXSize(TCoord aValue) override;
   void SetState_TopYSize(TCoord aValue) override;
   void SetState_TopShape(TShape aShape) override;
+  void SetState_MidShape(TShape aShape) override
+  {
+    MidShape = aShape;
+    Edited();
+  }
+  void SetState_BotShape(TShape aShape) override
+  {
+    BotShape = aShape;
+    Edited();
+  }
   TCoord GetState_XStackSizeOnLayer(TV7_Layer aLayer) override;
   TCoord GetState_YStackSizeOnLayer(TV7_Layer aLayer) override;
   TShape GetState_StackShapeOnLayer(TV7_Layer aLayer) override;
@@ -611,6 +621,7 @@ public:
   }
   std::string GetState_SourceLibReference() override { return SourceLibReference; }
   std::string GetState_SourceUniqueId() override { return SourceUniqueId; }
+  std::string GetState_SourceDescription() override { return SourceDescription; }
   std::string GetState_DefaultPCB3DModel() override { return DefaultPCB3DModel; }
   void SetState_DefaultPCB3DModel(const std::string& aValue) override
   {
@@ -634,7 +645,7 @@ public:
   TComponentKind ComponentKind = eComponentKind_Standard;
   TCoord X = 0, Y = 0, Height = 0;
   double Rotation = 0;
-  std::string SourceLibReference, SourceUniqueId, DefaultPCB3DModel;
+  std::string SourceLibReference, SourceUniqueId, SourceDescription, DefaultPCB3DModel;
   /// Group iterators made and handed back while the component was on no board.
   int GroupIteratorsMade = 0, GroupIteratorsFreed = 0;
 

@@ -342,6 +342,37 @@ TEST(BoardFileTest, DesignatorAndCommentFlagsSurviveASave)
   EXPECT_FALSE(reread->CommentText->GetState_Selected());
 }
 
+TEST(BoardFileTest, SourceFieldsAndPadStackShapesSurviveASave)
+{
+  auto board = std::make_shared<TSimBoard>("Source.PcbDoc");
+  auto component = board->addComponent("R1", "0805", 10000, 10000);
+  component->SourceLibReference = "RES";
+  component->SourceUniqueId = "\\ABC";
+  component->SourceDescription = "Chip resistor";
+  auto pad = board->addPad("P0", 0, 0, 1000, 1000, 0);
+  pad->SetState_TopShape(eRoundRectShape);
+  pad->SetState_MidShape(eOctagonal);
+  pad->SetState_BotShape(eRectangular);
+  auto read = ReadBoardJson(WriteBoardJson(*board), "source.json", nullptr);
+  ASSERT_TRUE(read.Board) << read.Error;
+  std::shared_ptr<TSimComponent> rereadComponent;
+  std::shared_ptr<TSimPad> rereadPad;
+  for (const auto& object : read.Board->Objects())
+  {
+    if (auto c = std::dynamic_pointer_cast<TSimComponent>(object))
+      rereadComponent = c;
+    if (auto p = std::dynamic_pointer_cast<TSimPad>(object); p && p->Name == "P0")
+      rereadPad = p;
+  }
+  ASSERT_TRUE(rereadComponent);
+  EXPECT_EQ(rereadComponent->GetState_SourceDescription(), "Chip resistor");
+  EXPECT_EQ(rereadComponent->GetState_SourceUniqueId(), "\\ABC");
+  ASSERT_TRUE(rereadPad);
+  EXPECT_EQ(rereadPad->TopShape, eRoundRectShape);
+  EXPECT_EQ(rereadPad->MidShape, eOctagonal);
+  EXPECT_EQ(rereadPad->BotShape, eRectangular);
+}
+
 TEST(BoardFileTest, EveryExampleLoads)
 {
   // Every JSON example, whatever its name: a library file by its reader, a board file by its own.

@@ -1,0 +1,86 @@
+// Heights read from a model written back into the PCB: component height rules with the rooms they
+// are scoped to, and the heights of the board's components.
+#include "board3d/Pcb3dData.h"
+#include "pcbaccess/EditBracket.h"
+#include "pcbaccess/HostCoords.h"
+#include "pcbaccess/RuleLookup.h"
+#include "pcbaccess/RuleMaking.h"
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
+
+void TCommonPcb3DFormAdV8::CreateHeightRule(TBoardOutlineObjectList& PlaceOutlineList,
+                                            const std::string& HeightRuleName,
+                                            const std::string& RemDefRuleName, bool Keepin,
+                                            TV7_Layer Layer, double HeightInPcbUnits)
+{
+  if (PlaceOutlineList.Count() == 0 || !FBoard)
+    return;
+  // The room maker adds the board origin itself: it is handed the outline relative to the origin,
+  // so that the room lies where the absolute list does (and where an update of it puts it).
+  TBoardOutlineObjectList relative;
+  relative.AddDataFromList(PlaceOutlineList);
+  relative.AddOffsetToList(-FBoard->GetState_XOrigin(), -FBoard->GetState_YOrigin());
+  std::shared_ptr<IPCB_Rule> room;
+  CreateRoomRule(FBoard, relative, Layer, Keepin, RemDefRuleName, room);
+  if (!room)
+    return;
+  if (room->GetState_V7Layer() != Layer && Layer == BottomLayerV7())
+    room->SetState_V7Layer(BottomLayerV7());
+  std::shared_ptr<IPCB_Rule> rule;
+  CreateHeightRuleForRoom(FBoard, HeightRuleName, room,
+                          static_cast<int>(ToHostCoord(HeightInPcbUnits)), rule);
+  if (rule)
+    FStatusReportList->Add("Added Height Rule : " + rule->GetState_Name());
+}
+
+void TCommonPcb3DFormAdV8::UpdateHeightRule(const std::shared_ptr<IPCB_Rule>& HeightRule,
+                                            TBoardOutlineObjectList& OutlineList, bool Keepin,
+                                            TV7_Layer Layer, double HeightInPcbUnits)
+{
+  if (!HeightRule)
+    return;
+  if (UpdateHeightRuleValue(HeightRule, HeightInPcbUnits))
+    FStatusReportList->Add(HeightRule->GetState_Name() +
+                           " : Max and Preferrred height values updated");
+  std::shared_ptr<IPCB_Rule> found;
+  FindRoomOfHeightRule(FBoard, HeightRule, found);
+  const auto room = std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(found);
+  if (!room)
+    return;
+  room->SetState_Kind(Keepin ? eConfineIn : eConfineOut);
+  room->SetState_V7Layer(Layer);
+  std::string scopeRoomName;
+  GetRoomNameFromScope(HeightRule->GetState_Scope1Expression(), scopeRoomName);
+  if (SetRoomOutline(room, OutlineList))
+    FStatusReportList->Add(room->GetState_Name() + " : room updated : " + scopeRoomName);
+}
+
+void TCommonPcb3DFormAdV8::UpdateComponentHeightsFromPlaceList()
+{
+  BeginProgress("Updating Heights", FPartPlacementList->Count());
+  const auto server = PcbServerPreProcess();
+  const TScopeExit close(
+      [&]
+      {
+        PcbServerPostProcess(server);
+        EndProgress();
+      });
+  for (int i = 0; i < FPartPlacementList->Count(); ++i)
+  {
+    const auto record = FPartPlacementList->GetPcbRecord(i);
+    if (record && record->fComp)
+    {
+      SendBeginModify(record->fComp);
+      record->fComp->SetState_Height(ToHostCoord(record->FHeight));
+      SendEndModify(record->fComp);
+    }
+    StepProgress();
+  }
+}
+
+void TCommonPcb3DFormAdV8::UpdateComponentsFromPlaceList()
+{
+  // The pending actions are read only: applying them is the write-back's part.
+  for (int i = 0; i < FPartPlacementList->Count(); ++i)
+    [[maybe_unused]] const auto action = FPartPlacementList->GetPartRecord(i)->FUpdateAction;
+}

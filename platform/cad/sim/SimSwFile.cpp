@@ -994,6 +994,30 @@ private:
 };
 
 /// Refuses objects that repeat a key (the parser would keep only the last).
+/// The message on one line: keys and texts quoted from the document may hold line breaks and
+/// other control characters, which are written as escapes.
+std::string OneLine(const std::string& aMessage)
+{
+  static const char* const cHex = "0123456789abcdef";
+  std::string Line;
+  Line.reserve(aMessage.size());
+  for (const char C : aMessage)
+  {
+    const auto Byte = static_cast<unsigned char>(C);
+    if (C == '\n')
+      Line += "\\n";
+    else if (C == '\r')
+      Line += "\\r";
+    else if (C == '\t')
+      Line += "\\t";
+    else if (Byte < 0x20 || Byte == 0x7f)
+      Line += std::string("\\x") + cHex[Byte >> 4] + cHex[Byte & 15];
+    else
+      Line += C;
+  }
+  return Line;
+}
+
 bool NoRepeatedKeys(int aDepth, json::parse_event_t aEvent, json& aParsed,
                     std::vector<std::set<std::string>>& aSeen)
 {
@@ -1055,11 +1079,11 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const st
   }
   catch (const TReadError& E)
   {
-    aError = E.Message;
+    aError = OneLine(E.Message);
   }
   catch (const json::exception& E)
   {
-    aError = std::string("$: not a JSON document (") + E.what() + ")";
+    aError = OneLine(std::string("$: not a JSON document (") + E.what() + ")");
   }
   return nullptr;
 }

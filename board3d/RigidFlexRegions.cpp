@@ -72,8 +72,9 @@ void TCommonPcb3DFormAdV8::RigidFlexRegionsToStackList(const std::shared_ptr<IPC
     fRigidFlexBoardStacks->Add(regionStack);
     regionStack->fPcbProfile->AddFromList(shape);
     regionStack->fPcbProfile->BodyHeight = regionStack->fBoardThickessForExtrusion;
-    regionStack->AssignLayerPartNames(RemoveFileExtension(FBoardPartFileName) + regionName,
-                                      FLibPartExt);
+    // Given as a file name with the extension, so that a dot in the board part's name stays.
+    regionStack->AssignLayerPartNames(
+        RemoveFileExtension(FBoardPartFileName) + regionName + FLibPartExt, FLibPartExt);
   }
 }
 

@@ -43,8 +43,10 @@ bool TCommonPcb3DFormAdV8::GetSplitPlaneOutlineLists(TV7_Layer aLayer, bool aUpp
   GetPlaneOutlinesUsingPolygonClipper(plane, aLayer, shapes);
   TBoardOutlineObjectList::InsertListIntoObjectLists(outline, shapes);
 
+  // Pieces the clipping step already gave their arcs hold no more runs of lines to turn.
   for (int i = 0; i < shapes.Count(); ++i)
-    if (!shapes.Items(i)->LinesToArcs(cPlaneTolerance, false))
+    if (shapes.Items(i)->ContainsLinesOnly() &&
+        !shapes.Items(i)->LinesToArcs(cPlaneTolerance, false))
       FErrorReportList->Add("Lines to Arcs failure in : " + shapes.First()->ListName +
                             " > index : " + IntToStr(i));
 

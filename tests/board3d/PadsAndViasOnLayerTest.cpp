@@ -25,8 +25,8 @@ std::string Board(const std::string& aObjects)
   return R"({"format": "vedidi-board", "units": "mil", "fileName": "D:\\Job\\Copper)" +
          std::to_string(++serial) + R"(.PcbDoc", "origin": {"x": 1000, "y": 1000},
  "stackup": {"layers": [{"layer": "Top"}, {"layer": "Mid1"}, {"layer": "Mid2"}, {"layer": "Bottom"}]},
- "objects": [)" + aObjects +
-         "]}";
+ "objects": [)" +
+         aObjects + "]}";
 }
 
 /// Pads of every kind the layers tell apart.
@@ -79,7 +79,10 @@ protected:
   {
     std::string kinds;
     for (const auto& e : aList)
-      kinds += e->Element == etLine ? 'l' : e->Element == etArc ? 'a' : e->Element == etCircle ? 'c' : '?';
+      kinds += e->Element == etLine     ? 'l'
+               : e->Element == etArc    ? 'a'
+               : e->Element == etCircle ? 'c'
+                                        : '?';
     return kinds;
   }
   std::shared_ptr<TSimBoard> SimBoard;
@@ -258,7 +261,8 @@ TEST_F(PadsAndViasOnLayerTest, SelectedViaNarrowsOnlyTheLayersItSpans)
 {
   auto data = Open(cVias);
   for (const auto& object : SimBoard->Objects())
-    if (auto via = std::dynamic_pointer_cast<IPCB_Via>(object); via && via->GetState_Size() == 240000)
+    if (auto via = std::dynamic_pointer_cast<IPCB_Via>(object);
+        via && via->GetState_Size() == 240000)
       via->SetState_Selected(true);
   TBoardOutlineObjectList mid, bottom;
   data->ViaPadsForMultiLayerToList(true, MidLayerV7(2), mid);

@@ -7,9 +7,12 @@
 #include "core/DataHolderList.h"
 #include "core/GetRegInfoExt.h"
 #include "core/MessagePanelList.h"
+#include "geometry/PartObject.h"
 #include "geometry/PcbObjectList.h"
 #include "pcbaccess/HostObjectList.h"
 #include "pcbaccess/OutliningTypes.h"
+#include "platform/host/PcbBodies.h"
+#include "platform/host/PcbLibrary.h"
 #include "platform/rtl/Colours.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
@@ -276,6 +279,128 @@ public:
   static void RotatePointWithOffset(double xi, double yi, double xo, double yo,
                                     double angleinradians, double& x, double& y);
 
+  // ---- the placement list
+  /// Empties the placement list and fills it from the board; unless aLightWeight also resolves
+  /// the part files and moves the records to board-origin coordinates.
+  void PrepareGlobalPlacementList(bool aLightWeight);
+  /// One record per component to process, in board order.
+  void SetupPlacementList();
+  /// Appends the components to process: ticked on the panel or selected, else every placeable
+  /// one (when nothing is selected); in board order.
+  void GetComponentsToProcess(TInterfaceList& aList);
+  /// Resolves the part files, moves the records to board-origin coordinates and names the
+  /// automatic parts.
+  void PopulatePartPlacementList();
+  /// Marks the records whose part file does not exist as automatic parts.
+  void AssignAutoParts();
+  /// Reports the components without a footprint.
+  void CheckForMissingFootprints();
+  /// Loads the part cross-reference file; without one the cross-reference is not used.
+  void GetFpXrefList();
+  /// Scales positions, outlines and automatic-part bodies.
+  void ScalePlacementList(double aFactor);
+  /// The automatic-part colour of a designator's first letter; red for an empty designator.
+  /// Raises for a colour text that is no colour.
+  TColor GetAutoPartColourFromDes(const std::string& aDes);
+  /// Appends one part object per selected (or every) placeable component with a footprint.
+  void GetComponentDataFromVedidiExt(TPartObjectList& List, const std::string& PartExt);
+  /// The component's designator text.
+  static std::string BuildFeatureTreeNameForComponents(const std::shared_ptr<IPCB_Component>& c);
+  /// Rewrites every record's rotation from its component (bottom: 180 minus the rotation).
+  void UpdatePlaceListRotationsForIdf();
+  /// The texts of the top (or bottom) overlay.
+  void GetOverlayText(bool Top, TInterfaceList& List);
+
+  // ---- part files
+  /// Folder, part name without extension, extension and configuration of a component by the
+  /// part selection method.
+  void ConstructPartNameDataExt(const std::shared_ptr<IPCB_Component>& Comp, std::string& Folder,
+                                std::string& PartNameNoExt, std::string& Ext, std::string& Config);
+  /// The part name data of a footprint or comment from its cross-reference line; false when the
+  /// line gives no part file.
+  bool GetPartNameFromXrefFile(const std::string& aPartKeyStr, std::string& Folder,
+                               std::string& PartNameNoExt, std::string& Ext, std::string& Config);
+  /// Looks a part name (without extension, perhaps with a folder) up as part and as assembly.
+  bool PartExistsCheckWithOrder(const std::string& aPartName, bool aAssemblyFirst,
+                                std::string& Path, std::string& Ext);
+  /// Sets the part file of every record whose part exists.
+  void AddExistingPartsToPlacementList();
+  /// Sets the part file of every automatic part and makes their folder (unless ForListParts).
+  void AddAutoPartsToPlacementList(bool ForListParts);
+  /// The full part file name of a footprint; empty when none exists.
+  std::string GetPartNameForFootprint(const std::string& aFootprintName);
+  /// Copies the used part files into the project's "ProjectParts" folder.
+  void CopyPartsForPdmSupport();
+  /// Writes the cross-referenced part of each component's footprint into its 3D-model field.
+  void Load3DModelFieldFromXrefFile();
+  void ConstructPartNameData(const std::string& FootprintName, std::string& Folder,
+                             std::string& PartNameNoExt, std::string& Ext, std::string& Config);
+  std::string ConstructPartName(const std::string& FootprintName);
+  /// The part file of the first selected component, with a report entry; empty when none.
+  std::string PartNameForSelectedComponent();
+  /// Appends sanitised footprint "=" designator for each placeable component.
+  void GetPartNames(TStringList& List);
+  /// Deletes an earlier created part file unless bypassed or created parts are reused.
+  void DeleteExistingPart(const std::string& aName, bool aByPassDelete);
+
+  // ---- component outlines and bodies for automatic parts
+  /// The component's outline in its own frame: the closed outline of the component-outline layer,
+  /// else of its side's overlay, else the rectangle around its footprint.
+  void GetPartOutlineFromVedidiComponent(const std::shared_ptr<IPCB_Component>& Comp,
+                                         TBoardOutlineObjectList& List);
+  /// The component's arcs, tracks, fills and regions of one layer, in its own frame.
+  void GetOutlineFromVedidiComponent(const std::shared_ptr<IPCB_Component>& Comp, TV7_Layer Layer,
+                                     TBoardOutlineObjectList& List);
+  /// Four lines around the component's bounding rectangle, relative to its location (not turned).
+  static void GetBoundingRectangleFromComponentExt(const std::shared_ptr<IPCB_Component>& Comp,
+                                                   TBoardOutlineObjectList& List);
+  /// One record per selected (or every) component: position from the board origin, side, angle.
+  void GetComponentLocationsForSynchFromVedidi(TPartObjectList& List);
+  /// One outline list per body (extrusion, cylinder or sphere), absolute; generated names of
+  /// extrusions, cylinders and spheres are written into the bodies. StepFileName receives the
+  /// model file of the last generic body.
+  static void BodiesToOutlineList(const std::shared_ptr<IPCB_Component>& Comp,
+                                  const TInterfaceList& List, TListOfOutlines& BodyList,
+                                  std::string& StepFileName);
+  /// The component's body outlines relative to it and unturned, the largest first, like bodies
+  /// merged.
+  static void GetComponentBodyData(const std::shared_ptr<IPCB_Component>& Comp,
+                                   TListOfOutlines& BodyList, std::string& StepFileName);
+
+  // ---- automatic-part data of the placement records
+  /// STEP data (when asked), body outlines and the default outline of every automatic part.
+  void AddOutlinesToAutoParts();
+  void AddStepModelDataToPartObject(int aIndex);
+  /// True when a body of the component carries a STEP model; each empty model is reported.
+  bool ComponentHasStepModel(const std::shared_ptr<IPCB_Component>& Comp);
+  /// The first body (of the component, else of the footprint) whose model is a STEP model.
+  static std::shared_ptr<IPCB_ComponentBody>
+  GetGenericModelBodyFromBodies(const std::shared_ptr<IPCB_Component>& aComponent,
+                                const std::shared_ptr<IPCB_LibComponent>& aLibComponent);
+  /// The STEP text, offsets and rotations of the body's model into record aIndex.
+  void GetStepModelData(int aIndex, const std::shared_ptr<IPCB_ComponentBody>& aCompBody);
+  void AddBodyDataToPartObject(int aIndex);
+  void AddDefaultPartOutline(int aIndex);
+
+  // ---- writing into the PCB
+  /// Each line a track, each arc an arc, each circle a full circle of the width on the layer,
+  /// board coordinates as they are; other kinds skipped.
+  void PlaceTracksAndArcsFromList(TBoardOutlineObjectList& List, TCoord Width, TV7_Layer Layer,
+                                  bool Keepout);
+  /// The same into the component, the elements relative to its location.
+  void PlaceComponentTracksAndArcsFromList(const std::shared_ptr<IPCB_Component>& aComp,
+                                           TBoardOutlineObjectList& aList, TCoord Width,
+                                           TV7_Layer Layer, bool Keepout);
+
+  // ---- placement write-back from the assembly
+  /// Applies every record's pending action to the board inside one edit bracket.
+  void ApplyUpdatePlacementFromAssembly();
+  void MoveComponentByPlaceIndex(int aIndex);
+  void CreateComponentByPlaceIndex(int aIndex);
+  bool ChangeFootprintByPlaceIndex(int aIndex);
+  /// Lists the marked records in the Messages-panel list; changes nothing on the board.
+  void ReportPlacementDifferences();
+
   // ---- fields (declaration order of the object)
   bool FExportAllComponents = false;
   bool FReUseCreatedParts = false;
@@ -400,6 +525,23 @@ public:
   std::shared_ptr<TObjectListOf<TMultiLayerObjectList>> fRigidFlexBoardStacks;
 
 private:
+  /// The record at aIndex with its host component; the component is empty for a record made
+  /// elsewhere.
+  std::shared_ptr<IPCB_Component> ComponentOfRecord(int aIndex) const;
+  class TPartFolderIndex;
+  class TXrefIndex;
+  /// The part folders indexed for the length of one PopulatePartPlacementList; empty otherwise.
+  std::shared_ptr<TPartFolderIndex> FPartFolderIndex;
+  /// First cross-reference line per name, kept while the placement list is made.
+  std::shared_ptr<TXrefIndex> FXrefIndex;
+  /// Indexes the cross-reference lines (aActive) or drops the index.
+  void IndexXrefLines(bool aActive);
+  /// Reads the part folders into the index (aActive) or drops the index.
+  void IndexPartFolders(bool aActive);
+  /// The folder search of the part lookup, through the folder index while it exists.
+  bool FindPartInFolders(const std::string& aName, const std::string& aExt, std::string& aFolder);
+  /// The value of the first cross-reference line named aName (ignoring case); false when none.
+  bool XrefValue(const std::string& aName, std::string& aValue);
   /// Options already reported as not available in this request.
   TStringList FOptionsNotAvailable;
   /// Chooses the board outline's source with its status or error line: true for the outline
@@ -425,3 +567,10 @@ private:
   void RestoreOnlineDrc();
   bool FDrcRestored = false;
 };
+
+/// True when the component has at least one 3D body.
+bool ComponentHasBodies(const std::shared_ptr<IPCB_Component>& aComponent);
+/// Merges the outline lists of like bodies in place: extrusions (and unknown kinds) with
+/// extrusions, cylinders with cylinders of like rotations; spheres never merge. Like: body height
+/// and offset within 100 units, equal colour and opacity.
+void MergeLikeBodyOutlines(TListOfOutlines& aBodies);

@@ -28,6 +28,14 @@ std::string GetAppDataFolder();
 /// partial destination is removed).
 void CopyFileTo(const std::string& aFileName, const std::string& aDestName);
 
+/// Copies a file for the board data: a destination that is an existing folder receives the file
+/// under its own name; raises "Cannot open file %s" when the source cannot be opened and "Cannot
+/// create file %s" when the destination cannot be created (CopyFileTo).
+inline void DuplicateFile(const std::string& aSource, const std::string& aDestination)
+{
+  CopyFileTo(aSource, aDestination);
+}
+
 /// Moves the file to aDestName (expanded to a full path). When the platform's move fails: a
 /// read-only source raises EFCantMove "Cannot move file <source>"; any other is copied with
 /// CopyFileTo and stays where it was.

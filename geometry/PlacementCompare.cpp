@@ -211,6 +211,9 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
       {
         P.FPackageName = A.FPackageName;
         P.FActualPart = A.FActualPart;
+        // The footprint the write-back gives the component; a part tagged by hand has none.
+        if (!A.fFootprint.empty())
+          P.fFootprint = A.fFootprint;
       }
     }
     if (P.FUpdateAction != uaCHANGE && !CompareObjects(i, A, aTolerance))

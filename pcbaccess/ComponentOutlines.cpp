@@ -207,17 +207,19 @@ void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent,
   else
   {
     PrimitivesToOutlineObjects(primitives, true, outline);
+    // Texts do not count, also not when the outline is measured for flatness below.
+    for (int i = outline.Count() - 1; i >= 0; --i)
+      if (outline[i]->Element == etText)
+        outline.Delete(i);
     FillRectanglesAsCorners(outline);
     // The outline's true extent (circles, arc bulges, lines drawn either way): the list's
     // GetBoundingRectangle reads only start and end points.
     double xl = 0, yl = 0, xh = 0, yh = 0;
     outline.GetTrueExtent(xl, yl, xh, yh);
-    if (std::abs(xh - xl) <= cFlatOutlineSize || std::abs(yh - yl) <= cFlatOutlineSize)
+    if (outline.IsEmpty() || std::abs(xh - xl) <= cFlatOutlineSize ||
+        std::abs(yh - yl) <= cFlatOutlineSize)
       AddPadRectangles(primitives, outline);
   }
-  for (int i = outline.Count() - 1; i >= 0; --i)
-    if (outline[i]->Element == etText)
-      outline.Delete(i);
   // Nothing to measure (a component of texts only): no rectangle rather than one at the origin.
   if (outline.IsEmpty())
     return;

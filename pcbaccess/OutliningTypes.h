@@ -34,3 +34,40 @@ enum TOutliningAction : int
   olBOTTOMPLANES = 26,
   olNONE = 27
 };
+
+/// The board-feature update: which kind of board feature an update of an existing model changes.
+/// (The placement comparison has its own enumeration of the same name in
+/// geometry/PlacementTypes.h.)
+namespace FeatureUpdate
+{
+enum TUpdateAction : int
+{
+  uaBOARDOUTLINE = 0,
+  uaCUTOUTS = 1,
+  uaBOARDTHICKNESS = 2,
+  uaCOPPERTHICKNESS = 3,
+  uaROUTEOULINE = 4,
+  uaKEEPOUTS = 5,
+  uaHEIGHTRULES = 6,
+  uaPLATEDHOLES = 7,
+  uaNONPLATEDHOLES = 8,
+  uaPLATEDMTGHOLES = 9,
+  uaNONPLATEDMTGHOLES = 10,
+  uaVIAHOLES = 11,
+  uaOUTLINETOPPADS = 12,
+  uaOUTLINEBOTTOMPADS = 13,
+  uaOUTLINEVIAS = 14,
+  uaOUTLINETOPTRACKS = 15,
+  uaOUTLINEBOTTOMTRACKS = 16,
+  uaOUTLINETOPPOLYGONS = 17,
+  uaOUTLINEBOTTOMPOLYGONS = 18,
+  uaOUTLINETOPPLANES = 19,
+  uaOUTLINEBOTTOMPLANES = 20,
+  uaANYPCBFEATURE = 21,
+  uaOUTLINETOPSILKSCREEN = 22,
+  uaOUTLINEBOTTOMSILKSCREEN = 23,
+  uaOUTLINETOPSILKTEXT = 24,
+  uaOUTLINEBOTTOMSILKTEXT = 25,
+  uaNOACTION = 26
+};
+} // namespace FeatureUpdate

@@ -1,9 +1,15 @@
 // Chief header of the SolidWorks link: TToSw, the board 3D data object of a request that talks to
-// SolidWorks. This build holds its least form: the settings it reads, no connection yet.
+// SolidWorks: its window with Start and Stop, its settings, the connection and its end, the common
+// start of every SolidWorks command, the attribute definition of the run and the document
+// operations.
 #pragma once
 
 #include "board3d/Pcb3dData.h"
+#include "geometry/BoardOutlineObjectList.h"
+#include "platform/cad/SldWorks.h"
+#include "swlayer/SwInterfaceList.h"
 
+#include <memory>
 #include <string>
 
 /// How placed components are named in SolidWorks's feature tree: by designator, by footprint, by
@@ -23,17 +29,168 @@ enum TStartButtonAction
 };
 
 /// The SolidWorks link. Created by a command body, set up with the product's constants
-/// (SetUpSwLink), freed when the command ends.
+/// (SetUpSwLink), freed when the command ends. Nothing here raises to its caller for SolidWorks
+/// failures: they become lines of the error and status lists.
 class TToSw : public TCommonPcb3DFormAdV8
 {
 public:
-  TToSw() = default;
+  /// The base creation, then the link's own (FormCreate).
+  TToSw();
+  /// The link's own destruction (FormDestroy), then the base's. The connection is not ended here.
+  ~TToSw() override;
 
+  // ---- window
+  /// The link's part of the creation: window, buttons and their handlers, key preview on.
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+  /// Places the window at "StopFormTop"/"StopFormLeft" and hides the Stop button.
+  void FormShow(TObject* Sender);
+  /// Stores the window's place, swaps Start for Stop and runs the driver of FAction.
+  void StartButtonClick(TObject* Sender);
+  void StopButtonClick(TObject* Sender);
+  /// Esc (27) asks the run to stop.
+  void FormKeyPress(TObject* Sender, char& Key);
+  /// FormShow, then the modal loop.
+  TModalResult ShowLinkWindow();
+
+  // ---- settings, connection and the common start
   /// Reads the SolidWorks-side settings: bulk placement, feature-tree naming, orientation,
   /// configurations, fixed parts, the release's part and assembly folders, the vault folder and
   /// the board-outline attribute bypass; sets the coordinate-system name "EcadCoordSys".
   void SwGetRegSettings();
+  /// The common start of a SolidWorks command; true when the extensions are assigned, the
+  /// connection (when asked for) was made and the export was prepared.
+  bool InitialiseSettings(bool ConnectToSw);
+  /// The start of the PCB Tools: check, connection, server details and settings.
+  bool InitaliseForPcbTools();
+  bool ConnectToSolidWorks();
+  bool GetSwApplicationInterface();
+  void RegisterAttributeDefinition();
+  void SetScaleFactorAndThickness();
+  void ReportSwSettings();
+  /// The between-steps stop test: true once a stop was asked for.
+  bool StopRequested();
+  void MakeSolidWorksVisible();
+  /// Ends the link: the sketch preference restored, an invisible SolidWorks closed, the
+  /// interface released.
+  void EndSwSession();
+  /// Whether the link holds the application interface.
+  bool Connected() const { return FSwApp != nullptr; }
+  void CheckAssemblyExternal();
+  void AddBomConfigs() {}
 
+  // ---- build drivers run by the Start button
+  void CreateSwAssembly();
+  void CreateOutlinePartOnly();
+
+  // ---- document operations
+  void SwOpen(const std::string& aFileName, int aDocType, std::shared_ptr<IModelDoc2>& aDoc);
+  void SwOpenExt(const std::string& aFileName, std::shared_ptr<IModelDoc2>& aDoc);
+  void OpenSwFileInFolder(const std::string& aFileName, std::shared_ptr<IModelDoc2>& aDoc);
+  void ActivateSwDoc(const std::string& aName, std::shared_ptr<IModelDoc2>& aDoc);
+  void CloseSwDoc(const std::string& aFileName);
+  bool SwSave(const std::shared_ptr<IModelDoc2>& aDoc);
+  bool SwSaveAs(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aFileName);
+  void SwNewPart(std::shared_ptr<IModelDoc2>& aPart);
+  void SwNewAssembly(const std::string& aAssemblyName, std::shared_ptr<IModelDoc2>& aDoc);
+  /// Feature-tree updating off (aSwitchOff) or back on.
+  void EnableFeatureTreeUpdate(const std::shared_ptr<IModelDoc2>& aDoc,
+                               const std::shared_ptr<IFeatureManager>& aFeatureManager,
+                               bool aSwitchOff);
+  /// Selects a feature or component without appending, mark 0.
+  bool SelectEntity(const std::shared_ptr<ISwDispatch>& aEntity);
+  /// The open error or warning text of a code; other codes leave aText as it is.
+  static void GetLoadErrorText(int aCode, std::string& aText);
+  /// The save error (aError) or save warning text of a code; "Unknown Error" for other codes.
+  static void GetSaveErrorText(int aCode, bool aError, std::string& aText);
+  void GetBoardPartDoc(std::shared_ptr<IModelDoc2>& aDoc);
+  bool GetBoardPartForUpdate();
+  void GetAssemblyDoc(bool aUnused, std::shared_ptr<IModelDoc2>& aDoc);
+  void BrowseForPart(std::string& aFileName);
+  void BrowseForBoardPart(std::string& aFileName);
+  void BrowseForAssembly(std::string& aFileName);
+  void BrowseAndOpenPart(std::shared_ptr<IModelDoc2>& aDoc);
+
+  // ---- sketch writer
+  /// Every element of a list (metres) into the open sketch, in list order; an exception passes to
+  /// the caller after direct adding has been restored.
+  void PlaceSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
+                           const TBoardOutlineObjectList& aList, bool aShowProgress);
+  /// The list in four passes (lines, arcs and circles, rectangles, texts) with sign multipliers,
+  /// and a status line of counts; an exception is reported and swallowed.
+  void PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,
+                                 const TBoardOutlineObjectList& aList, const std::string& aCaption,
+                                 int xSign, int ySign);
+  void PlaceSketchTexts(const std::shared_ptr<IModelDoc2>& aDoc,
+                        const TBoardOutlineObjectList& aList, const std::string& aCaption,
+                        int xSign, int ySign);
+  void GetSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign, int& ySign);
+  void GetSphereSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign, int& ySign);
+  void GetCylinderSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign, int& ySign);
+  /// Reverses a top list's arcs, or mirrors a bottom list, for the sketch it goes into.
+  void OrientListForSketch(TBoardOutlineObjectList& aList, const std::shared_ptr<ISketch>& aSketch);
+  /// Chains a line-only list into closed shapes; false (the list unchanged) when a gap stays.
+  bool CloseGapsBeforeSketch(TBoardOutlineObjectList& aList);
+
+  // ---- feature primitives
+  /// Boss extrusion of the open sketch; empty (with an error line) when none is made.
+  std::shared_ptr<IFeature> CreateExtrusion(const std::shared_ptr<IModelDoc2>& aDoc,
+                                            bool aSingleDirection, double aDepth, double aDepth2,
+                                            double aStartOffset, bool aReverse, bool aMerge);
+  /// Through-all cut of the open sketch, one way or both.
+  std::shared_ptr<IFeature> CreateCutExtrusion(const std::shared_ptr<IModelDoc2>& aDoc,
+                                               bool aSingleDirection);
+  /// Full-turn revolve of the open sketch about its axis.
+  std::shared_ptr<IFeature> CreateRevolve(const std::shared_ptr<IModelDoc2>& aDoc);
+  bool NameAndTagFeature(const std::shared_ptr<IModelDoc2>& aDoc,
+                         const std::shared_ptr<IFeature>& aFeature, const std::string& aElementName,
+                         const std::string& aInstanceName);
+  void SetFeatureColour(const std::shared_ptr<IModelDoc2>& aDoc,
+                        const std::shared_ptr<IFeature>& aFeature, double aTransparency,
+                        int32_t aColour);
+  void SetAutoPartFeatureColour(const std::shared_ptr<IModelDoc2>& aDoc,
+                                const std::shared_ptr<IFeature>& aFeature, int32_t aColour);
+  /// The reference plane the board lies on for the orientation.
+  std::shared_ptr<IFeature> GetBasePlane(const std::shared_ptr<IModelDoc2>& aDoc);
+  bool SelectBasePlane(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The plane of a body plane id ("xy", "xz", "yz") for the orientation.
+  std::shared_ptr<IFeature> GetRefPlaneForBodyPlaneId(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                      const std::string& aBodyPlaneId);
+  /// A boss of one outline list on a face of aFaceOwner (or the base plane): the extrusion, else
+  /// the sketch as a feature, else empty.
+  std::shared_ptr<IFeature> CreateShapeFeature(TBoardOutlineObjectList& aList,
+                                               const std::shared_ptr<IModelDoc2>& aDoc,
+                                               const std::shared_ptr<IFeature>& aFaceOwner,
+                                               double aTransparency, bool aSketchOnly,
+                                               bool aNoExtrusion);
+  /// One feature per list, or in large design mode one per pack of shapes.
+  void CreateFeaturesInChunks(TBoardOutlineObjectList& aList,
+                              const std::shared_ptr<IModelDoc2>& aDoc,
+                              TSwInterfaceList& aFeatureList,
+                              const std::shared_ptr<IFeature>& aFaceOwner, double aTransparency,
+                              bool aNoExtrusion);
+  /// A through cut of the list from the feature's top face: the cut, else the sketch, else empty.
+  std::shared_ptr<IFeature> CreateCutFromOutlines(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                  const std::shared_ptr<IFeature>& aFeature,
+                                                  bool aSingleDirection, bool aCopperColour,
+                                                  TBoardOutlineObjectList& aList);
+  /// A hole cut, through both ways where a boss is stacked on the feature.
+  void CreateHoleCut(const std::shared_ptr<IModelDoc2>& aDoc,
+                     const std::shared_ptr<IFeature>& aFeature, TBoardOutlineObjectList& aList,
+                     bool aCopperColour, TSwInterfaceList& aFeatureList);
+  /// A boss of a list in host units on the plane of its offset: the boss, else the sketch.
+  std::shared_ptr<IFeature> CreateBossFromOutlines(TBoardOutlineObjectList& aList,
+                                                   const std::shared_ptr<IModelDoc2>& aDoc);
+
+  // ---- fields
+  TButton StartButton;
+  TButton StopButton;
+  /// The application wrapper; made by the connection, freed when the link ends.
+  std::unique_ptr<TSldWorks> fSwObj;
+  /// The application interface; empty until connected and after the link ends.
+  std::shared_ptr<ISldWorks> FSwApp;
+  /// The attribute definition that tags everything the run makes.
+  std::shared_ptr<IAttributeDef> FAttDef;
   /// Metres per host unit; set when a SolidWorks command starts.
   double FSwFactor = 0;
   /// The revision SolidWorks reports; empty while not connected.
@@ -56,4 +213,16 @@ public:
   bool FCreateSketchOnNewPartWasOn = false;
   bool FDisplayAttributesInFeatureTree = true;
   bool fBypassAssigningBoardOutlineAttributes = false;
+
+private:
+  /// The failure of the last connection attempt (the exception's message).
+  std::string FConnectFailure;
+  /// Toggle 97 back on when the run switched it off.
+  void RestoreCreateSketchOnNewPart();
+  /// Releases the interface and the wrapper: SolidWorks is not called again.
+  void ReleaseSw();
+  /// Closes an invisible SolidWorks; true when it was closed.
+  bool ExitInvisibleSw();
+  /// The common end of the two Start drivers.
+  void RunDriverNotInThisBuild(const std::string& aCommand);
 };

@@ -4,13 +4,16 @@
 #include "core/HostDocuments.h"
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
+#include "core/entry/ModelCommands.h"
 #include "core/entry/NotAvailable.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
+#include "swbuilder/SendToSw.h"
 
 #include <dlfcn.h>
+#include <memory>
 
 namespace
 {
@@ -80,7 +83,10 @@ void RunAboutDoRovezav()
 
 void RunLoad3dModelFieldFromXrefFile()
 {
-  ReportCommandNotAvailable("Load3dModelFieldFromXrefFile");
+  auto link = std::make_unique<TToSw>();
+  SetUpSwLink(*link);
+  link->fCurrentCommand = "Load 3D Model Field";
+  link->Load3DModelFieldFromXrefFile();
 }
 
 void RunEditXrefFile()

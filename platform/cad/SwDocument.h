@@ -185,6 +185,10 @@ class IModelDocExtension : public virtual ISwDispatch
 public:
   /// Deletes the selected features and components.
   virtual bool DeleteSelection2(int aOptions) = 0;
+  /// Moves the top-level feature aFeatureName to just after the top-level feature aAfterName
+  /// (aMoveLocation swMoveLocationAfter); false when either is missing or they are the same.
+  virtual bool ReorderFeature(const std::string& aFeatureName, const std::string& aAfterName,
+                              int aMoveLocation) = 0;
   /// The manager of a configuration's properties ("" for the document's own).
   virtual std::shared_ptr<ICustomPropertyManager>
   CustomPropertyManager(const std::string& aConfiguration) = 0;

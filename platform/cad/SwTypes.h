@@ -37,6 +37,7 @@ constexpr int swDocDRAWING = 3;
 
 // Open options and the bits of the open error and warning codes.
 constexpr int swOpenDocOptions_Silent = 1;
+constexpr int swOpenDocOptions_AutoMissingConfig = 32;
 constexpr int swFileLoadError_GenericError = 1;
 constexpr int swFileNotFoundError = 2;
 constexpr int swInvalidFileTypeError = 1024;
@@ -60,6 +61,9 @@ constexpr int swSketchCreateSketchOnNewPart = 97;
 // Feature-manager name kinds (the name-in-use test).
 constexpr int swFeatureName = 1;
 
+// Where ReorderFeature puts a feature.
+constexpr int swMoveLocationAfter = 1;
+
 // Feature-tree folder kinds.
 constexpr int swFeatureTreeFolder_EmptyBefore = 1;
 constexpr int swFeatureTreeFolder_Containing = 2;
@@ -77,6 +81,7 @@ constexpr int swSketchCheckFeature_CUTEXTRUDE = 11;
 constexpr int swSketchCheckFeatureStatus_Ok = 0;
 constexpr int swSketchCheckFeatureStatus_NoContour = 5;
 constexpr int swSketchCheckFeatureStatus_OpenContour = 6;
+constexpr int swSketchCheckFeatureStatus_ZeroLength = 8;
 
 // Sketch segment types.
 constexpr int swSketchLINE = 0;

@@ -28,6 +28,16 @@ public:
   virtual void GetState(double& aRotX, double& aRotY, double& aRotZ, TCoord& aDz) = 0;
   /// The model file of a generic model; empty for the others.
   virtual std::string GetFileName() = 0;
+  /// True for a model that holds no shape (a generic model whose data is missing).
+  virtual bool IsEmpty() = 0;
+  /// The model's origin in absolute host units; it follows the component the body belongs to.
+  virtual void GetOrigin(TCoord& aX, TCoord& aY) = 0;
+  virtual void SetOrigin(TCoord aX, TCoord aY) = 0;
+  /// The model's rotation in the board plane, degrees; it follows the component too.
+  virtual double GetRotation() = 0;
+  virtual void SetRotation(double aRotation) = 0;
+  /// Writes the model as a STEP file of that name; raises EHostError when it cannot.
+  virtual void ExportToStep(const std::string& aFileName) = 0;
 };
 
 /// A 3D body: an area (its main contour) with a model, a standoff and an overall height above the
@@ -56,6 +66,9 @@ public:
   virtual void SetOverallHeight(TCoord aValue) = 0;
   virtual uint32_t GetBodyColor3D() = 0;
   virtual void SetBodyColor3D(uint32_t aColor) = 0;
+  /// Opacity from 0 (clear) to 1 (opaque).
+  virtual double GetBodyOpacity3D() = 0;
+  virtual void SetBodyOpacity3D(double aOpacity) = 0;
   virtual std::string GetState_Identifier() = 0;
   virtual void SetState_Identifier(const std::string& aIdentifier) = 0;
 };

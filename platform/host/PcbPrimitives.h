@@ -388,6 +388,16 @@ public:
   virtual void SetState_Rotation(double aValue) = 0;
   virtual TCoord GetState_Height() = 0;
   virtual void SetState_Height(TCoord aValue) = 0;
+  /// The library reference and unique id of the schematic part the component came from.
+  virtual std::string GetState_SourceLibReference() = 0;
+  virtual std::string GetState_SourceUniqueId() = 0;
+  /// The component's default 3D model text (a file name, optionally "|" and a configuration).
+  virtual std::string GetState_DefaultPCB3DModel() = 0;
+  virtual void SetState_DefaultPCB3DModel(const std::string& aValue) = 0;
+  /// Moves the component to the other side: the top and bottom signal layers and the top and
+  /// bottom overlays swap (for the component and its children), every child is mirrored about the
+  /// component's location, texts toggle their mirror flag; the rotation value stays.
+  virtual void FlipComponent() = 0;
   /// Makes the primitive one of the component's children; when the component is on a board the
   /// primitive becomes a board object too.
   virtual void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) = 0;

@@ -15,7 +15,8 @@ struct TShownDialog
     dkMessage,
     dkSelectDirectory,
     dkOpen,
-    dkSave
+    dkSave,
+    dkForm // a modal form with buttons asks what the user does next
   };
   TKind Kind = dkMessage;
   std::string Caption; // box caption or dialog title
@@ -28,7 +29,9 @@ struct TShownDialog
   std::string InitialFileName;
   TModalResult DefaultResult = mrNone; // what the box answers when nobody presses a button
   TModalResult Result = mrNone;        // the button pressed (mrOk / mrCancel for the dialogs)
-  std::string ResultText;              // folder or file picked
+  std::string ResultText;              // folder or file picked; for a form the user's action:
+                                       // "Click <button caption>", "Key <character code>", or
+                                       // empty (the form is closed)
 };
 
 /// Shows boxes and dialogs. The installed service is a TDialogSim (platform/ui/sim/DialogSim.h)

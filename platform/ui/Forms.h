@@ -6,6 +6,28 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+/// A push button of a form: caption, visibility, place and size, and the handler of a click.
+class TButton : public TObject
+{
+public:
+  std::string Caption;
+  bool Visible = true;
+  int Left = 0;
+  int Top = 0;
+  int Width = 75;
+  int Height = 25;
+  std::function<void(TObject* Sender)> OnClick;
+
+  /// A click as the user makes it: runs OnClick with the button as sender; a hidden button
+  /// cannot be clicked (nothing happens).
+  void Click()
+  {
+    if (Visible && OnClick)
+      OnClick(this);
+  }
+};
 
 /// A window of the window library without a screen. Derived forms add their controls; a form's
 /// creation and destruction handlers are run by the derived class's constructor and destructor.
@@ -23,8 +45,15 @@ public:
   ~TForm() override = default;
 
   std::string Caption;
+  int Left = 0;
+  int Top = 0;
   int ClientWidth = 0;
   int ClientHeight = 0;
+  /// Whether the form sees key presses before its controls (the only way a headless form gets
+  /// them).
+  bool KeyPreview = false;
+  /// A character key pressed while the form is up; the handler may change or clear the key.
+  std::function<void(TObject* Sender, char& Key)> OnKeyPress;
   /// The result of the last modal show (mrNone while none ended).
   TModalResult ModalResult = mrNone;
   /// What happens while the form is shown modally; empty: nothing (the form is closed at once).
@@ -38,8 +67,20 @@ public:
   void Close();
   /// Shows the form modally, runs the loop, hides the form and gives the result.
   TModalResult ShowModal();
+  /// Makes a button one that the dialog service's form actions can click.
+  void AddButton(TButton& aButton) { FButtons.push_back(&aButton); }
+  /// A character key pressed by the user: reaches OnKeyPress when key preview is on.
+  void KeyPress(char aKey)
+  {
+    if (KeyPreview && OnKeyPress)
+      OnKeyPress(this, aKey);
+  }
 
 private:
+  /// Without OnModalLoop, a form with buttons asks the dialog service for the user's actions until
+  /// a result is set or no action comes.
+  void RunServiceActions();
+  std::vector<TButton*> FButtons;
   bool FVisible = false;
   bool FModal = false;
 };

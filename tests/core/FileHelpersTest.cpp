@@ -322,6 +322,36 @@ TEST_F(FileTreeTest, CopyFailuresRaiseAndLeaveNoFalseCopy)
   }
 }
 
+TEST_F(FileTreeTest, DuplicateFileIntoAFolderAndItsTwoFailures)
+{
+  Put("Lib\\Res0603.sldprt", "part");
+  Put("Job\\ProjectParts\\keep.txt");
+  DuplicateFile("Q:\\Lib\\Res0603.sldprt", "Q:\\Job\\ProjectParts");
+  EXPECT_EQ(Read("Job\\ProjectParts\\Res0603.sldprt"), "part") << "under its own name";
+  struct TCase
+  {
+    const char* Source;
+    const char* Destination;
+    const char* Message;
+  } cases[] = {
+      {"Q:\\Lib\\none.sldprt", "Q:\\Job\\x.sldprt", "Cannot open file Q:\\Lib\\none.sldprt"},
+      {"Q:\\Lib\\Res0603.sldprt", "Q:\\NoFolder\\x.sldprt",
+       "Cannot create file Q:\\NoFolder\\x.sldprt"}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Message);
+    try
+    {
+      DuplicateFile(c.Source, c.Destination);
+      ADD_FAILURE() << "must raise";
+    }
+    catch (const Exception& E)
+    {
+      EXPECT_EQ(E.Message(), c.Message);
+    }
+  }
+}
+
 TEST_F(FileTreeTest, FailedMoveRaisesForReadOnlyFilesAndCopiesOthers)
 {
   Put("ro.txt", "read-only");

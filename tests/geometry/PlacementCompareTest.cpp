@@ -237,7 +237,7 @@ TEST(PlacementCompare, PcbDirectionCopiesTheAssemblyPlacement)
   EXPECT_EQ(C.FX, 7); // keeps its own position
   EXPECT_TRUE(C.FTop);
   EXPECT_EQ(C.FHeight, 0);
-  EXPECT_EQ(C.fFootprint, "SO8");
+  EXPECT_EQ(C.fFootprint, "QFN") << "the assembly's footprint reaches the write-back";
 }
 
 TEST(PlacementCompare, AssemblyDirectionOnlyMarks)

@@ -110,6 +110,10 @@ TEST_F(ComponentOutlinesTest, AFlatOutlineGetsThePadsAddedAWideOneDoesNot)
   auto flat = FourPadComponent();
   flat->AddPCBObject(
       Board->addTrack(60000, 100000, 140000, 100000, 1000, V6LayerToV7Layer(eV6_TopOverlay)));
+  // A designator away from the line: texts are not measured, also not for flatness.
+  flat->DesignatorText->SetState_Text("U1");
+  flat->DesignatorText->SetState_YLocation(900000);
+  flat->SetState_NameOn(true);
   TBoardOutlineObjectList list;
   GetComponentOutline(flat, list);
   EXPECT_EQ(Bounds(list), (TRect{-40000, -13000, 40000, 13000}));

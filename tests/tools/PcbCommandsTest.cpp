@@ -37,9 +37,17 @@ protected:
   /// A registry file whose settings key holds "MountingHolePrefix" = aPrefix (none when null).
   void StorePrefix(const char* aPrefix)
   {
-    nlohmann::json values = nlohmann::json::array();
     if (aPrefix)
-      values.push_back({{"name", "MountingHolePrefix"}, {"type", "REG_SZ"}, {"data", aPrefix}});
+      StoreTexts({{"MountingHolePrefix", aPrefix}});
+    else
+      StoreTexts({});
+  }
+  /// A registry file whose settings key holds these text values.
+  void StoreTexts(const std::vector<std::pair<std::string, std::string>>& aValues)
+  {
+    nlohmann::json values = nlohmann::json::array();
+    for (const auto& [name, data] : aValues)
+      values.push_back({{"name", name}, {"type", "REG_SZ"}, {"data", data}});
     nlohmann::json registry = {
         {"format", "vantori-registry"},
         {"version", 1},
@@ -181,6 +189,38 @@ TEST_F(PcbCommandsTest, JumpToPcbAsksForASourceThatIsNotOpenAndRefusesAnOrdinary
   EXPECT_TRUE(InOrder(output, {"[status 1] SolidWorks Vantori", "[box Information]",
                                "The is not an Outlining temp. PCB", "[command] JumpToPcb done"}));
   EXPECT_EQ(output.find("[process]"), std::string::npos) << output;
+}
+
+TEST_F(PcbCommandsTest, Load3dModelFieldFromXrefFileFillsTheModelOfCrossReferencedFootprints)
+{
+  const std::string xref = Folder + "/parts.xrf";
+  StoreTexts({{"FootprintXrefFile", xref}});
+  const std::string text = R"({"format": "vedidi-board", "version": 1, "units": "mil",
+   "objects": [
+    {"kind": "component", "layer": "Top", "pattern": "R0603", "x": 100, "y": 100,
+     "designator": {"text": "R1"}},
+    {"kind": "component", "layer": "Top", "pattern": "SO8", "x": 300, "y": 100,
+     "designator": {"text": "U1"}}]})";
+  const std::string board = Write("board.json", text);
+
+  std::string output = Run({board}, "Load3dModelFieldFromXrefFile");
+  EXPECT_EQ(ExitCode, 0) << output;
+  EXPECT_TRUE(InOrder(output, {"[box", "Part Xref File " + xref + " does not exist",
+                               "[command] Load3dModelFieldFromXrefFile done"}));
+  EXPECT_EQ(output.find("[board] saved"), std::string::npos) << output;
+  EXPECT_EQ(Read(board), text);
+
+  Write("parts.xrf", "r0603=C:\\Lib\\Res0603.sldprt|Small\r\nCAP=Cap\r\n");
+  output = Run({board}, "Load3dModelFieldFromXrefFile");
+  EXPECT_EQ(ExitCode, 0) << output;
+  EXPECT_TRUE(InOrder(output, {"[progress] Loading 3D Model Fields (2 steps)",
+                               "[command] Load3dModelFieldFromXrefFile done", "[board] saved"}));
+  const auto saved = nlohmann::json::parse(Read(board));
+  std::map<std::string, std::string> models;
+  for (const auto& object : saved["objects"])
+    models[object["designator"].value("text", "")] = object.value("defaultPcb3DModel", "");
+  EXPECT_EQ(models, (std::map<std::string, std::string>{{"R1", "C:\\Lib\\Res0603.sldprt|Small"},
+                                                        {"U1", ""}}));
 }
 
 } // namespace

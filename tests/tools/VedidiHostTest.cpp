@@ -253,6 +253,7 @@ TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
                                        "CheckCompOutlineFromPcbLib",
                                        "SetSelectedPadsAsMountingHoles",
                                        "JumpToPcb",
+                                       "Load3dModelFieldFromXrefFile",
                                        "SetSwPartConfigurations",
                                        "ShowMaxHeightViolations",
 

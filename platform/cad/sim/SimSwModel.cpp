@@ -767,3 +767,21 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
       Remove(F.get());
   return true;
 }
+
+bool TSimSwModel::ReorderFeature(const std::string& aFeatureName, const std::string& aAfterName,
+                                 int aMoveLocation)
+{
+  if (Session->Enter("IModelDocExtension.ReorderFeature", aFeatureName + " " + aAfterName) !=
+      sfNone)
+    return false;
+  TSimSwFeature* Moved = FindFeature(aFeatureName);
+  TSimSwFeature* After = FindFeature(aAfterName);
+  if (aMoveLocation != swMoveLocationAfter || !Moved || !After || Moved == After || Moved->Parent ||
+      After->Parent)
+    return false;
+  const std::shared_ptr<TSimSwFeature> Keep = Moved->shared_from_this();
+  Detach(Moved);
+  AddFeature(Keep, nullptr, After->Index + 1);
+  Dirty = true;
+  return true;
+}

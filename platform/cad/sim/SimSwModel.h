@@ -602,6 +602,8 @@ public:
 
   // IModelDocExtension
   bool DeleteSelection2(int aOptions) override;
+  bool ReorderFeature(const std::string& aFeatureName, const std::string& aAfterName,
+                      int aMoveLocation) override;
   std::shared_ptr<ICustomPropertyManager>
   CustomPropertyManager(const std::string& aConfiguration) override;
 

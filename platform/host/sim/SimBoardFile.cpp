@@ -255,7 +255,10 @@ TFields FieldsOf(TObjectId aKind)
            MakeField<T>("componentKind", TFieldType::Enum, false, &T::ComponentKind,
                         &cComponentKindNames),
            MakeField<T>("nameOn", TFieldType::Bool, false, &T::NameOn),
-           MakeField<T>("commentOn", TFieldType::Bool, false, &T::CommentOn)};
+           MakeField<T>("commentOn", TFieldType::Bool, false, &T::CommentOn),
+           MakeField<T>("sourceLibReference", TFieldType::String, false, &T::SourceLibReference),
+           MakeField<T>("sourceUniqueId", TFieldType::String, false, &T::SourceUniqueId),
+           MakeField<T>("defaultPcb3DModel", TFieldType::String, false, &T::DefaultPCB3DModel)};
     break;
   }
   default:

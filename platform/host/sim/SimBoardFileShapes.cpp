@@ -118,7 +118,8 @@ void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson,
   TReader::NeedObject(aJson, aPath);
   TReader::NoUnknownKeys(aJson, aPath,
                          {"type", "file", "watchDirectory", "minZ", "maxZ", "radius", "height",
-                          "color", "rotX", "rotY", "rotZ", "dz"});
+                          "color", "rotX", "rotY", "rotZ", "dz", "empty", "stepText", "originX",
+                          "originY", "rotation"});
   auto typeIt = aJson.find("type");
   if (typeIt == aJson.end())
     TReader::Fail(aPath + ".type", "missing");
@@ -143,7 +144,28 @@ void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson,
   read("rotY", [&](const TJson& v, const std::string& p) { model->RotY = TReader::Angle(v, p); });
   read("rotZ", [&](const TJson& v, const std::string& p) { model->RotZ = TReader::Angle(v, p); });
   read("dz", [&](const TJson& v, const std::string& p) { model->Dz = aReader.Length(v, p); });
-  aBody.BodyModel = model;
+  read("empty", [&](const TJson& v, const std::string& p) { model->Empty = TReader::Bool(v, p); });
+  read("stepText",
+       [&](const TJson& v, const std::string& p) { model->StepText = TReader::String(v, p); });
+  read("originX",
+       [&](const TJson& v, const std::string& p)
+       {
+         model->OriginX = aReader.Coordinate(v, p);
+         model->OriginSet = true;
+       });
+  read("originY",
+       [&](const TJson& v, const std::string& p)
+       {
+         model->OriginY = aReader.Coordinate(v, p);
+         model->OriginSet = true;
+       });
+  read("rotation",
+       [&](const TJson& v, const std::string& p)
+       {
+         model->Rotation = TReader::Number(v, p);
+         model->RotationSet = true;
+       });
+  aBody.SetModel(model);
 }
 
 TJson WriteModel(const TSimModel& aModel, bool aMetric)
@@ -172,6 +194,17 @@ TJson WriteModel(const TSimModel& aModel, bool aMetric)
     json["rotZ"] = aModel.RotZ;
   if (aModel.Dz != 0)
     json["dz"] = LengthToJson(aModel.Dz, aMetric);
+  if (aModel.Empty)
+    json["empty"] = true;
+  if (!aModel.StepText.empty())
+    json["stepText"] = aModel.StepText;
+  if (aModel.OriginSet)
+  {
+    json["originX"] = LengthToJson(aModel.OriginX, aMetric);
+    json["originY"] = LengthToJson(aModel.OriginY, aMetric);
+  }
+  if (aModel.RotationSet)
+    json["rotation"] = aModel.Rotation;
   return json;
 }
 
@@ -244,7 +277,8 @@ TFields ShapeFieldsOf(TObjectId aKind)
     using T = TSimComponentBody;
     return {MakeField<T>("identifier", TFieldType::String, false, &T::Identifier),
             MakeField<T>("standoffHeight", TFieldType::Length, false, &T::StandoffHeight),
-            MakeField<T>("overallHeight", TFieldType::Length, false, &T::OverallHeight)};
+            MakeField<T>("overallHeight", TFieldType::Length, false, &T::OverallHeight),
+            MakeField<T>("opacity", TFieldType::Angle, false, &T::Opacity)};
   }
   default:
     return {};

@@ -1,7 +1,9 @@
 // The substitute PCB editor's component bodies and 3D models.
 #include "platform/host/sim/SimPcbBodies.h"
 
+#include "platform/host/HostError.h"
 #include "platform/host/sim/SimPcbBoard.h"
+#include "platform/rtl/FileIO.h"
 
 #include <filesystem>
 
@@ -13,6 +15,45 @@ void TSimModel::SetState(double aRotX, double aRotY, double aRotZ, TCoord aDz)
 void TSimModel::GetState(double& aRotX, double& aRotY, double& aRotZ, TCoord& aDz)
 {
   aRotX = RotX, aRotY = RotY, aRotZ = RotZ, aDz = Dz;
+}
+
+void TSimModel::GetOrigin(TCoord& aX, TCoord& aY)
+{
+  aX = OriginX, aY = OriginY;
+  if (OriginSet)
+    return;
+  const auto body = Owner.lock();
+  const auto component = body ? body->OwnerComponent.lock() : nullptr;
+  aX = component ? component->X : 0;
+  aY = component ? component->Y : 0;
+}
+
+void TSimModel::SetOrigin(TCoord aX, TCoord aY)
+{
+  OriginX = aX, OriginY = aY, OriginSet = true;
+}
+
+double TSimModel::GetRotation()
+{
+  if (RotationSet)
+    return Rotation;
+  const auto body = Owner.lock();
+  const auto component = body ? body->OwnerComponent.lock() : nullptr;
+  return component ? component->Rotation : 0;
+}
+
+void TSimModel::SetRotation(double aRotation)
+{
+  Rotation = aRotation, RotationSet = true;
+}
+
+void TSimModel::ExportToStep(const std::string& aFileName)
+{
+  if (const auto body = Owner.lock())
+    if (const auto board = body->OwnerBoard.lock())
+      board->Hit("IPCB_Model.ExportToStep");
+  if (!WriteFileAtomically(aFileName, StepText))
+    throw EHostError("Cannot write the STEP file " + aFileName);
 }
 
 bool SimModelFileExists(const std::string& aFileName)
@@ -83,6 +124,9 @@ void TSimComponentBody::SetModel(const std::shared_ptr<IPCB_Model>& aModel)
   if (aModel && !model)
     return;
   BodyModel = model;
+  // A body made on the stack (tests) has no owner to give.
+  if (model)
+    model->Owner = std::static_pointer_cast<TSimComponentBody>(weak_from_this().lock());
   Edited();
 }
 
@@ -103,12 +147,26 @@ std::shared_ptr<IPCB_GeometricPolygon> TSimComponentBody::GeometricPolygon()
 void TSimComponentBody::MoveBy(TCoord aDx, TCoord aDy)
 {
   Contour->MoveBy(aDx, aDy);
+  if (BodyModel && BodyModel->OriginSet)
+    BodyModel->OriginX += aDx, BodyModel->OriginY += aDy;
+  Changed();
+}
+
+void TSimComponentBody::MirrorAbout(TCoord aX0)
+{
+  Contour->MirrorAbout(aX0);
+  if (BodyModel && BodyModel->OriginSet)
+    BodyModel->OriginX = 2 * aX0 - BodyModel->OriginX;
   Changed();
 }
 
 void TSimComponentBody::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
   Contour->RotateAbout(aX, aY, aAngle);
+  if (BodyModel && BodyModel->OriginSet)
+    RotatePoint(BodyModel->OriginX, BodyModel->OriginY, aX, aY, aAngle);
+  if (BodyModel && BodyModel->RotationSet)
+    BodyModel->Rotation = NormalizeAngle(BodyModel->Rotation + aAngle);
   Changed();
 }
 
@@ -124,6 +182,7 @@ std::shared_ptr<TSimComponentBody> addBody(TSimBoard& aBoard,
   if (aModelType >= 0)
   {
     body->BodyModel = std::make_shared<TSimModel>(static_cast<T3DModelType>(aModelType));
+    body->BodyModel->Owner = body;
     if (aModelType == e3DModelType_Generic)
       body->BodyModel->FileName = aFileName;
   }

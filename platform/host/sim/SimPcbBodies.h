@@ -11,8 +11,11 @@
 #include <vector>
 
 class TSimBoard;
+class TSimComponentBody;
 
-/// A 3D model with the values it was made with.
+/// A 3D model with the values it was made with. Its origin and rotation, until set, are those of
+/// the component its body belongs to (0 without one); once set they are absolute and move, turn
+/// and mirror with that component.
 class TSimModel : public IPCB_Model
 {
 public:
@@ -21,6 +24,22 @@ public:
   void SetState(double aRotX, double aRotY, double aRotZ, TCoord aDz) override;
   void GetState(double& aRotX, double& aRotY, double& aRotZ, TCoord& aDz) override;
   std::string GetFileName() override { return FileName; }
+  bool IsEmpty() override { return Empty; }
+  void GetOrigin(TCoord& aX, TCoord& aY) override;
+  void SetOrigin(TCoord aX, TCoord aY) override;
+  double GetRotation() override;
+  void SetRotation(double aRotation) override;
+  /// Writes StepText to the file (fault name "IPCB_Model.ExportToStep", counted on the body's
+  /// board); raises EHostError when the file cannot be written.
+  void ExportToStep(const std::string& aFileName) override;
+
+  /// The body the model is set on.
+  std::weak_ptr<TSimComponentBody> Owner;
+  bool Empty = false;
+  std::string StepText;
+  bool OriginSet = false, RotationSet = false;
+  TCoord OriginX = 0, OriginY = 0;
+  double Rotation = 0;
 
   T3DModelType ModelType;
   double RotX = 0, RotY = 0, RotZ = 0;
@@ -70,6 +89,12 @@ public:
     Color = aColor;
     Edited();
   }
+  double GetBodyOpacity3D() override { return Opacity; }
+  void SetBodyOpacity3D(double aOpacity) override
+  {
+    Opacity = aOpacity;
+    Edited();
+  }
   std::string GetState_Identifier() override { return Identifier; }
   void SetState_Identifier(const std::string& aIdentifier) override
   {
@@ -77,12 +102,14 @@ public:
     Edited();
   }
   void MoveBy(TCoord aDx, TCoord aDy) override;
+  void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   std::shared_ptr<TSimContour> Contour;
   std::shared_ptr<TSimModel> BodyModel;
   TCoord StandoffHeight = 0, OverallHeight = 0;
   uint32_t Color = 0;
+  double Opacity = 1;
   std::string Identifier;
 };
 

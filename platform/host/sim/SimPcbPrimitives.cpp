@@ -108,6 +108,12 @@ void TSimPrimitive::MoveBy(TCoord aDx, TCoord aDy)
   Changed();
 }
 
+void TSimPrimitive::MirrorAbout(TCoord aX0)
+{
+  Rect = NormalizeRect({2 * aX0 - Rect.left, Rect.bottom, 2 * aX0 - Rect.right, Rect.top});
+  Changed();
+}
+
 void TSimPrimitive::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
   TCoord x1 = Rect.left, y1 = Rect.bottom, x2 = Rect.right, y2 = Rect.top;
@@ -144,6 +150,12 @@ TCoordRect TSimTrack::BoundingRectangle()
 void TSimTrack::MoveBy(TCoord aDx, TCoord aDy)
 {
   X1 += aDx, Y1 += aDy, X2 += aDx, Y2 += aDy;
+  Changed();
+}
+
+void TSimTrack::MirrorAbout(TCoord aX0)
+{
+  X1 = 2 * aX0 - X1, X2 = 2 * aX0 - X2;
   Changed();
 }
 
@@ -205,6 +217,20 @@ TCoord TSimArc::GetState_EndY()
 void TSimArc::MoveBy(TCoord aDx, TCoord aDy)
 {
   CenterX += aDx, CenterY += aDy;
+  Changed();
+}
+
+void TSimArc::MirrorAbout(TCoord aX0)
+{
+  CenterX = 2 * aX0 - CenterX;
+  // Mirrored about a vertical line, a counter-clockwise arc from a to b runs from 180 - b to
+  // 180 - a.
+  if (!IsFullCircle(StartAngle, EndAngle))
+  {
+    const double start = StartAngle;
+    StartAngle = NormalizeAngle(180 - EndAngle);
+    EndAngle = NormalizeAngle(180 - start);
+  }
   Changed();
 }
 
@@ -319,6 +345,12 @@ void TSimPad::MoveBy(TCoord aDx, TCoord aDy)
   Changed();
 }
 
+void TSimPad::MirrorAbout(TCoord aX0)
+{
+  X = 2 * aX0 - X;
+  Changed();
+}
+
 void TSimPad::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
   RotatePoint(X, Y, aX, aY, aAngle);
@@ -363,6 +395,12 @@ void TSimVia::MoveBy(TCoord aDx, TCoord aDy)
   Changed();
 }
 
+void TSimVia::MirrorAbout(TCoord aX0)
+{
+  X = 2 * aX0 - X;
+  Changed();
+}
+
 void TSimVia::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
   RotatePoint(X, Y, aX, aY, aAngle);
@@ -397,6 +435,15 @@ void TSimText::MoveBy(TCoord aDx, TCoord aDy)
   for (auto& contour : Outline)
     for (auto& point : contour)
       point.X += aDx, point.Y += aDy;
+  Changed();
+}
+
+void TSimText::MirrorAbout(TCoord aX0)
+{
+  X = 2 * aX0 - X;
+  for (auto& stroke : Strokes)
+    stroke.x1 = 2 * aX0 - stroke.x1, stroke.x2 = 2 * aX0 - stroke.x2;
+  Mirror = !Mirror;
   Changed();
 }
 
@@ -454,6 +501,16 @@ TCoordRect TSimFill::BoundingRectangle()
 void TSimFill::MoveBy(TCoord aDx, TCoord aDy)
 {
   X1 += aDx, Y1 += aDy, X2 += aDx, Y2 += aDy;
+  Changed();
+}
+
+void TSimFill::MirrorAbout(TCoord aX0)
+{
+  // The fill turns about its first corner, so the mirrored fill keeps that corner's role.
+  const TCoord width = X2 - X1;
+  X1 = 2 * aX0 - X1;
+  X2 = X1 - width;
+  Rotation = NormalizeAngle(-Rotation);
   Changed();
 }
 
@@ -684,5 +741,38 @@ void TSimComponent::RotateAbout(TCoord aX, TCoord aY, double aAngle)
     }
   }
   Rotation = NormalizeAngle(Rotation + aAngle);
+  ChildrenMoved();
+}
+
+namespace
+{
+
+/// The layer a flipped object moves to: the signal layers and the overlays swap sides.
+TV7_Layer FlippedLayer(TV7_Layer aLayer)
+{
+  if (aLayer == TopLayerV7())
+    return BottomLayerV7();
+  if (aLayer == BottomLayerV7())
+    return TopLayerV7();
+  if (aLayer == V6LayerToV7Layer(eV6_TopOverlay))
+    return V6LayerToV7Layer(eV6_BottomOverlay);
+  if (aLayer == V6LayerToV7Layer(eV6_BottomOverlay))
+    return V6LayerToV7Layer(eV6_TopOverlay);
+  return aLayer;
+}
+
+} // namespace
+
+void TSimComponent::FlipComponent()
+{
+  {
+    const TCounterScope moving(FMovingChildren);
+    for (const auto& child : Children)
+    {
+      child->Layer = FlippedLayer(child->Layer);
+      child->MirrorAbout(X);
+    }
+  }
+  Layer = FlippedLayer(Layer);
   ChildrenMoved();
 }

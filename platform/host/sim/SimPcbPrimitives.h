@@ -65,6 +65,9 @@ public:
 
   /// Moves the object by (aDx, aDy) (its component moved).
   virtual void MoveBy(TCoord aDx, TCoord aDy);
+  /// Mirrors the object about the vertical line x = aX0 (its component flipped): x becomes
+  /// 2 aX0 - x; the layer is not changed here.
+  virtual void MirrorAbout(TCoord aX0);
   /// Turns the object by aAngle degrees about (aX, aY) (its component turned).
   virtual void RotateAbout(TCoord aX, TCoord aY, double aAngle);
   /// Tells the board (and the owning component) that the bounding rectangle may have changed;
@@ -155,6 +158,7 @@ public:
   }
   std::shared_ptr<IPCB_Primitive> Dimension() override { return DimensionObject; }
   void MoveBy(TCoord aDx, TCoord aDy) override;
+  void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   TCoord X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, Width = 0;
@@ -208,6 +212,7 @@ public:
   TCoord GetState_EndY() override;
   std::shared_ptr<IPCB_Primitive> Dimension() override { return DimensionObject; }
   void MoveBy(TCoord aDx, TCoord aDy) override;
+  void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   TCoord CenterX = 0, CenterY = 0, Radius = 0, LineWidth = 0;
@@ -321,6 +326,7 @@ public:
     Changed();
   }
   void MoveBy(TCoord aDx, TCoord aDy) override;
+  void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   /// Which of the stack's three sizes applies on a layer: 0 top, 1 mid, 2 bottom, -1 none.
@@ -395,6 +401,7 @@ public:
     Edited();
   }
   void MoveBy(TCoord aDx, TCoord aDy) override;
+  void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   TCoord X = 0, Y = 0, Size = 0, HoleSize = 0;
@@ -493,6 +500,7 @@ public:
   /// The contours of Outline; empty when the text has none.
   std::shared_ptr<IPCB_GeometricPolygon> GetTrueTypeTextOutlineGeometricPolygon() override;
   void MoveBy(TCoord aDx, TCoord aDy) override;
+  void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   std::string Text;
@@ -554,6 +562,7 @@ public:
     Changed();
   }
   void MoveBy(TCoord aDx, TCoord aDy) override;
+  void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   TCoord X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
@@ -613,6 +622,15 @@ public:
     Height = aValue;
     Edited();
   }
+  std::string GetState_SourceLibReference() override { return SourceLibReference; }
+  std::string GetState_SourceUniqueId() override { return SourceUniqueId; }
+  std::string GetState_DefaultPCB3DModel() override { return DefaultPCB3DModel; }
+  void SetState_DefaultPCB3DModel(const std::string& aValue) override
+  {
+    DefaultPCB3DModel = aValue;
+    Edited();
+  }
+  void FlipComponent() override;
   void AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   void RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive) override;
   std::shared_ptr<IPCB_GroupIterator> GroupIterator_Create() override;
@@ -629,6 +647,7 @@ public:
   TComponentKind ComponentKind = eComponentKind_Standard;
   TCoord X = 0, Y = 0, Height = 0;
   double Rotation = 0;
+  std::string SourceLibReference, SourceUniqueId, DefaultPCB3DModel;
   /// Group iterators made and handed back while the component was on no board.
   int GroupIteratorsMade = 0, GroupIteratorsFreed = 0;
 

@@ -91,6 +91,12 @@ void TSimContour::MoveBy(TCoord aDx, TCoord aDy)
     point.X += aDx, point.Y += aDy;
 }
 
+void TSimContour::MirrorAbout(TCoord aX0)
+{
+  for (auto& point : Points)
+    point.X = 2 * aX0 - point.X;
+}
+
 void TSimContour::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
   for (auto& point : Points)
@@ -262,6 +268,14 @@ void TSimRegion::MoveBy(TCoord aDx, TCoord aDy)
   Main->MoveBy(aDx, aDy);
   for (const auto& hole : Holes)
     hole->MoveBy(aDx, aDy);
+  Changed();
+}
+
+void TSimRegion::MirrorAbout(TCoord aX0)
+{
+  Main->MirrorAbout(aX0);
+  for (const auto& hole : Holes)
+    hole->MirrorAbout(aX0);
   Changed();
 }
 

@@ -27,6 +27,7 @@ public:
 
   void MoveBy(TCoord aDx, TCoord aDy);
   void RotateAbout(TCoord aX, TCoord aY, double aAngle);
+  void MirrorAbout(TCoord aX0);
   /// Widens aRect (started by aAny) by the points.
   void AddToRect(TCoordRect& aRect, bool& aAny) const;
 
@@ -77,6 +78,7 @@ public:
   /// Logged as "region-invoke" (dispatch id, region name) and kept in Invocations.
   void Invoke(int aDispatchId) override;
   void MoveBy(TCoord aDx, TCoord aDy) override;
+  void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
   /// Sets the main contour's points.

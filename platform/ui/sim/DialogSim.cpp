@@ -16,6 +16,8 @@ const char* KindName(TShownDialog::TKind K)
     return "open dialog";
   case TShownDialog::dkSave:
     return "save dialog";
+  case TShownDialog::dkForm:
+    return "form";
   }
   return "dialog";
 }
@@ -59,6 +61,23 @@ TModalResult TDialogSim::DefaultButton(TMsgDlgButtons Buttons)
 
 void TDialogSim::Show(TShownDialog& Dialog)
 {
+  // A form takes the next scripted click or key; anything else (or nothing) closes it.
+  if (Dialog.Kind == TShownDialog::dkForm)
+  {
+    Dialog.ResultText.clear();
+    if (!FScript.empty() && FScript.front().Kind == TDialogAnswer::akFormAction)
+    {
+      Dialog.ResultText = FScript.front().Text;
+      FScript.pop_front();
+    }
+    FShown.push_back(Dialog);
+    return;
+  }
+  if (!FScript.empty() && FScript.front().Kind == TDialogAnswer::akFormAction)
+    throw EDialogScriptError(
+        "The form action \"" + FScript.front().Text + "\" was scripted for the " +
+        KindName(Dialog.Kind) + " \"" +
+        (Dialog.Kind == TShownDialog::dkMessage ? Dialog.Text : Dialog.Caption) + "\"");
   if (FScript.empty())
   {
     if (FStrict)
@@ -130,6 +149,19 @@ void TDialogSim::QueueScript(const TStringList& Lines)
     if (SameText(L.substr(0, 5), "Pick "))
     {
       QueuePick(Trim(L.substr(5)));
+      continue;
+    }
+    if (SameText(L.substr(0, 6), "Click "))
+    {
+      Queue(TDialogAnswer::FormAction("Click " + Trim(L.substr(6))));
+      continue;
+    }
+    if (SameText(L.substr(0, 4), "Key "))
+    {
+      int32_t Code = -1;
+      if (!TryStrToInt(Trim(L.substr(4)), Code) || Code < 0 || Code > 255)
+        throw EDialogScriptError("Bad key code in script line " + std::to_string(I + 1) + ": " + L);
+      Queue(TDialogAnswer::FormAction("Key " + std::to_string(Code)));
       continue;
     }
     bool Found = false;

@@ -16,7 +16,8 @@ struct TDialogAnswer
   {
     akButton,
     akPick,
-    akCancel
+    akCancel,
+    akFormAction // a click or key press on a modal form ("Click <caption>", "Key <code>")
   };
   TKind Kind = akButton;
   TModalResult Button = mrNone; // akButton: the button pressed
@@ -25,6 +26,10 @@ struct TDialogAnswer
   static TDialogAnswer Press(TModalResult R) { return {akButton, R, {}}; }
   static TDialogAnswer Pick(std::string Path) { return {akPick, mrOk, std::move(Path)}; }
   static TDialogAnswer Cancel() { return {akCancel, mrCancel, {}}; }
+  static TDialogAnswer FormAction(std::string Action)
+  {
+    return {akFormAction, mrNone, std::move(Action)};
+  }
 };
 
 /// Raised when a scripted answer does not fit the dialog shown (a button the box lacks, a pick for
@@ -49,7 +54,8 @@ public:
   void QueuePick(const std::string& Path) { Queue(TDialogAnswer::Pick(Path)); }
   void QueueCancel() { Queue(TDialogAnswer::Cancel()); }
   /// Reads a script of one answer per line: "Yes", "No", "OK", "Cancel", "Abort", "Retry",
-  /// "Ignore", "All", "NoToAll", "YesToAll", "Close", "Pick <path>"; blank lines and lines starting
+  /// "Ignore", "All", "NoToAll", "YesToAll", "Close", "Pick <path>", and for modal forms with
+  /// buttons "Click <button caption>" and "Key <character code>"; blank lines and lines starting
   /// with "#" are skipped. Throws EDialogScriptError naming the bad line.
   void QueueScript(const TStringList& Lines);
   /// Answers still waiting.

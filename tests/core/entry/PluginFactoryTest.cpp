@@ -57,7 +57,7 @@ const TGoldenCommand cGolden[] = {
     {"ExportSolidWorksThread", efBuilt, ""},
     {"AddBomConfigurations", efNotAvailable, "AddBomConfigurations"},
     {"UpdateHeightsFromSW", efNotAvailable, "UpdateHeightsFromSW"},
-    {"Load3dModelFieldFromXrefFile", efNotAvailable, "Load3dModelFieldFromXrefFile"},
+    {"Load3dModelFieldFromXrefFile", efBuilt, ""},
     {"CreateVariantConfigurations", efNotAvailable, "CreateVariantConfigurations"},
     {"SendOutlineToAssy", efNotAvailable, "SendOutlineToAssy"},
     {"NewPcbFromSolidWorks", efNotAvailable, "NewPcbFromSolidWorks"},

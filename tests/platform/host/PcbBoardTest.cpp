@@ -128,6 +128,46 @@ TEST_F(PcbBoardTest, MovingAComponentMovesItsChildren)
   EXPECT_EQ(track->Y2, 200);
 }
 
+TEST_F(PcbBoardTest, FlippingAComponentMirrorsItsChildrenToTheOtherSide)
+{
+  auto component = Board->addComponent("U1", "SO8", 1000, 500);
+  component->SetState_Rotation(30);
+  const TV7_Layer topOverlay = V6LayerToV7Layer(eV6_TopOverlay);
+  const TV7_Layer mechanical = MechanicalLayerV7(1);
+  auto track = Board->addTrack(1100, 0, 1300, 0, 10, topOverlay);
+  auto arc = Board->addArc(1200, 0, 50, 10, 80, 5, topOverlay);
+  auto pad = Board->addPad("1", 900, 0, 60, 20, 0, TopLayerV7());
+  auto text = Board->addText("T", 1400, 0, 60, mechanical);
+  for (const auto& child : std::vector<std::shared_ptr<TSimPrimitive>>{track, arc, pad, text})
+    component->AddPCBObject(child);
+
+  component->FlipComponent();
+  EXPECT_EQ(component->GetState_V7Layer(), BottomLayerV7());
+  EXPECT_EQ(component->GetState_Rotation(), 30) << "the rotation value stays";
+  EXPECT_EQ(component->GetState_XLocation(), 1000);
+  EXPECT_EQ(track->Layer, V6LayerToV7Layer(eV6_BottomOverlay));
+  EXPECT_EQ(track->X1, 900);
+  EXPECT_EQ(track->X2, 700);
+  EXPECT_EQ(arc->CenterX, 800);
+  EXPECT_EQ(arc->StartAngle, 100);
+  EXPECT_EQ(arc->EndAngle, 170);
+  EXPECT_EQ(pad->Layer, BottomLayerV7());
+  EXPECT_EQ(pad->X, 1100);
+  EXPECT_EQ(text->Layer, mechanical) << "other layers stay";
+  EXPECT_EQ(text->X, 600);
+  EXPECT_TRUE(text->Mirror);
+  EXPECT_TRUE(component->DesignatorText->Mirror);
+  EXPECT_EQ(Board->Objects().size(), 7u);
+
+  component->FlipComponent();
+  EXPECT_EQ(track->X1, 1100) << "a second flip undoes the first";
+  EXPECT_EQ(arc->StartAngle, 10);
+  EXPECT_FALSE(text->Mirror);
+  EXPECT_EQ(component->GetState_V7Layer(), TopLayerV7());
+  component->SetState_V7Layer(BottomLayerV7());
+  EXPECT_EQ(track->Layer, topOverlay) << "setting the layer moves the component alone";
+}
+
 TEST_F(PcbBoardTest, BoundingRectanglesOfTheKinds)
 {
   EXPECT_EQ(Board->addTrack(0, 0, 100, 50, 20)->BoundingRectangle(),

@@ -1,5 +1,8 @@
 // Component bodies and 3D models of the substitute PCB editor.
+#include "platform/host/sim/SimPcbBoard.h"
 #include "platform/host/sim/SimPcbBodies.h"
+#include "platform/rtl/FileIO.h"
+#include "tests/support/HostSimFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,62 @@ TEST(PcbBodiesTest, HeightsColourAndIdentifierAreKept)
   EXPECT_EQ(body.GetBodyColor3D(), 0xFFFFFFFFu);
   EXPECT_EQ(body.GetState_Identifier(), "Body1");
   EXPECT_EQ(body.GetState_ObjectId(), eComponentBodyObject);
+}
+
+class PcbModelTest : public THostSimTest
+{
+protected:
+  std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Designs\\Main.PcbDoc");
+};
+
+TEST_F(PcbModelTest, OriginAndRotationFollowTheComponent)
+{
+  auto component = Board->addComponent("U1", "SO8", 1000, 2000);
+  component->SetState_Rotation(30);
+  auto unset = addBody(*Board, {{0, 0}, {10, 0}, {10, 10}}, e3DModelType_Generic, "", component);
+  auto set = addBody(*Board, {{0, 0}, {10, 0}, {10, 10}}, e3DModelType_Generic, "", component);
+  set->BodyModel->SetOrigin(1100, 2000);
+  set->BodyModel->SetRotation(45);
+  TCoord x = 0, y = 0;
+  unset->BodyModel->GetOrigin(x, y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(TCoord{1000}, TCoord{2000}))
+      << "until set: the component's";
+  EXPECT_EQ(unset->BodyModel->GetRotation(), 30);
+
+  component->SetState_XLocation(2000);
+  set->BodyModel->GetOrigin(x, y);
+  EXPECT_EQ(x, 2100);
+  component->SetState_Rotation(120);
+  set->BodyModel->GetOrigin(x, y);
+  EXPECT_EQ(x, 2000);
+  EXPECT_EQ(y, 2100);
+  EXPECT_EQ(set->BodyModel->GetRotation(), 135);
+  EXPECT_EQ(unset->BodyModel->GetRotation(), 120);
+  set->BodyModel->SetOrigin(2300, 2000);
+  component->FlipComponent();
+  set->BodyModel->GetOrigin(x, y);
+  EXPECT_EQ(x, 1700) << "mirrored about the component's location";
+  EXPECT_EQ(set->BodyModel->GetRotation(), 135) << "the rotation stays, as the component's does";
+}
+
+TEST_F(PcbModelTest, ExportWritesTheStepTextAndFailsOnRequest)
+{
+  const std::string folder = std::filesystem::temp_directory_path() / "vantori-model-export";
+  std::filesystem::create_directories(folder);
+  auto component = Board->addComponent("U1", "SO8", 0, 0);
+  auto body = addBody(*Board, {{0, 0}, {10, 0}, {10, 10}}, e3DModelType_Generic, "", component);
+  body->BodyModel->StepText = "ISO-10303-21;\r\n";
+  body->SetBodyOpacity3D(0.25);
+  EXPECT_EQ(body->GetBodyOpacity3D(), 0.25);
+  body->BodyModel->ExportToStep(folder + "/a.step");
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(folder + "/a.step", bytes));
+  EXPECT_EQ(bytes, "ISO-10303-21;\r\n");
+  Sim.Script().FailOn("IPCB_Model.ExportToStep", 1, "no export");
+  EXPECT_THROW(body->BodyModel->ExportToStep(folder + "/b.step"), EHostError);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/b.step"));
+  EXPECT_THROW(body->BodyModel->ExportToStep(folder + "/no folder/c.step"), EHostError);
+  std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // closed the form; the form is hidden afterwards, also after an exception.
 #include "platform/ui/Forms.h"
 
+#include "platform/ui/sim/DialogSim.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -37,6 +39,76 @@ TEST(FormsTest, ModalShowEndsWithTheResultSetOrCancel)
   EXPECT_TRUE(form.Visible());
   form.Close();
   EXPECT_FALSE(form.Visible());
+}
+
+} // namespace
+
+namespace
+{
+
+/// A form with two buttons that records what reached it.
+struct TTwoButtonForm : public TForm
+{
+  TTwoButtonForm()
+  {
+    Caption = "Link";
+    Go.Caption = "Start Export";
+    Halt.Caption = "Stop Export";
+    Halt.Visible = false;
+    Go.OnClick = [this](TObject*)
+    {
+      Log += "go;";
+      Go.Visible = false;
+      Halt.Visible = true;
+    };
+    Halt.OnClick = [this](TObject*)
+    {
+      Log += "halt;";
+      ModalResult = mrOk;
+    };
+    OnKeyPress = [this](TObject*, char& Key) { Log += "key " + std::to_string(int(Key)) + ";"; };
+    AddButton(Go);
+    AddButton(Halt);
+  }
+  TButton Go, Halt;
+  std::string Log;
+};
+
+TEST(FormsTest, ScriptedClicksAndKeysReachAModalFormWithButtons)
+{
+  TDialogSimScope Dialogs;
+  TStringList Script;
+  Script.SetText("Key 27\nClick start export\nClick Stop Export\nOK\n");
+  Dialogs->QueueScript(Script);
+  TTwoButtonForm Form;
+  EXPECT_EQ(Form.ShowModal(), mrOk);
+  // Without key preview the key does not reach the form.
+  EXPECT_EQ(Form.Log, "go;halt;");
+  EXPECT_EQ(Dialogs->Pending(), 1u);
+
+  Form.KeyPreview = true;
+  Form.Go.Visible = true;
+  Form.Halt.Visible = false;
+  Form.Log.clear();
+  Script.SetText("Key 27\n");
+  TDialogSimScope Fresh;
+  Fresh->QueueScript(Script);
+  // The script runs dry: the form is closed by the user.
+  EXPECT_EQ(Form.ShowModal(), mrCancel);
+  EXPECT_EQ(Form.Log, "key 27;");
+  ASSERT_EQ(Fresh->Shown().size(), 2u);
+  EXPECT_EQ(Fresh->Shown()[0].Kind, TShownDialog::dkForm);
+  EXPECT_EQ(Fresh->Shown()[0].Text, "Start Export");
+
+  // A hidden button cannot be clicked; a form action cannot answer a message box.
+  Script.SetText("Click Stop Export\n");
+  Fresh->QueueScript(Script);
+  EXPECT_THROW(Form.ShowModal(), Exception);
+  Script.SetText("Key 27\n");
+  Fresh->QueueScript(Script);
+  EXPECT_THROW(ShowMessage("Hello"), EDialogScriptError);
+  Script.SetText("Key x\n");
+  EXPECT_THROW(Fresh->QueueScript(Script), EDialogScriptError);
 }
 
 } // namespace

@@ -1,0 +1,358 @@
+// The sketch writer: outline lists in metres become entities of the open sketch, with the sign
+// multipliers, orientation and gap closing that fit a list to its sketch.
+#include "core/FontUtils.h"
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "swbuilder/SendToSw.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+
+/// Chaining and gap tolerance of a line-only list before it is sketched (metres).
+constexpr double cSketchChainTolerance = 1e-6;
+
+/// Direct database adding on and display of added entities off for a scope; both restored (adding
+/// off, display on) when the scope ends, also by an exception.
+class TDirectAdding
+{
+public:
+  explicit TDirectAdding(std::shared_ptr<ISketchManager> aSketches)
+      : FSketches(std::move(aSketches))
+  {
+    if (!FSketches)
+      return;
+    FSketches->SetAddToDB(true);
+    FSketches->SetDisplayWhenAdded(false);
+  }
+  ~TDirectAdding()
+  {
+    if (!FSketches)
+      return;
+    try
+    {
+      FSketches->SetAddToDB(false);
+      FSketches->SetDisplayWhenAdded(true);
+    }
+    catch (...)
+    {
+    }
+  }
+  TDirectAdding(const TDirectAdding&) = delete;
+  TDirectAdding& operator=(const TDirectAdding&) = delete;
+
+private:
+  std::shared_ptr<ISketchManager> FSketches;
+};
+
+TSwDoubles TransformOf(const std::shared_ptr<ISketch>& aSketch)
+{
+  const auto T = aSketch ? aSketch->ModelToSketchTransform() : nullptr;
+  return T ? T->ArrayData() : TSwDoubles{};
+}
+
+/// Whether element aIndex of the array equals aValue exactly, for each pair given.
+bool Holds(const TSwDoubles& aT, std::initializer_list<std::pair<int, double>> aPairs)
+{
+  for (const auto& [Index, Value] : aPairs)
+    if (static_cast<size_t>(Index) >= aT.size() || aT[static_cast<size_t>(Index)] != Value)
+      return false;
+  return true;
+}
+
+bool IsCircleKind(TElementType aKind)
+{
+  return aKind == etCircle || aKind == etCircularPad || aKind == etHole;
+}
+
+} // namespace
+
+void TToSw::PlaceSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
+                                const TBoardOutlineObjectList& aList, bool aShowProgress)
+{
+  const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
+  if (!Sketches)
+    return;
+  TDirectAdding Adding(Sketches);
+  if (aShowProgress)
+    BeginProgress("Placing sketch elements : " + aList.ListName, aList.Count());
+  TScopeExit EndRun(
+      [&]
+      {
+        if (aShowProgress)
+          EndProgress();
+      });
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    const TOutlineObject& E = *aList.GetRecord(i);
+    if (aShowProgress)
+      StepProgress();
+    switch (E.Element)
+    {
+    case etLine:
+      Sketches->CreateLine(E.X1, E.Y1, 0, E.X2, E.Y2, 0);
+      break;
+    case etArc:
+      Sketches->CreateArc(E.xc, E.yc, 0, E.X1, E.Y1, 0, E.X2, E.Y2, 0, E.IsCW ? 1 : -1);
+      break;
+    case etCircle:
+    case etCircularPad:
+    case etHole:
+      Sketches->CreateCircle(E.xc, E.yc, 0, E.xc + E.Rad, E.yc, 0);
+      break;
+    case etRectangle:
+    case etSquare:
+    case etRectangularPad:
+      if (E.StartAngle == 0)
+        Sketches->CreateCornerRectangle(E.X1, E.Y1, 0, E.X2, E.Y2, 0);
+      else
+        Sketches->CreateParallelogram(E.X1, E.Y1, 0, E.xc, E.yc, 0, E.X2, E.Y2, 0);
+      break;
+    case etText:
+    {
+      const auto Copy = TOutlineObject::CreateFromRecord(E);
+      TOutlineObject& Text = *Copy;
+      double Height = 0, Length = 0;
+      if (Text.IsTtFont)
+      {
+        Text.SetTextScaleFactors(FReg ? FReg->RegKey() : std::string());
+        Height = Text.TextHeightFactor * Text.TextHeight;
+        Length = 1.25 * Text.WidthOrHeight;
+      }
+      else
+      {
+        const int Mils = static_cast<int>(std::lround(Text.TextHeight / (FSwFactor * 10000)));
+        TTextMetric Metrics;
+        GetFontTextMetrics(GetFontHeightForAscent(Mils, Text.FontName), Text.FontName, Metrics);
+        Height = (Metrics.tmAscent - Metrics.tmInternalLeading) * 10000 * FSwFactor;
+        const double CharWidth = Metrics.tmMaxCharWidth * 10000 * FSwFactor;
+        Length = static_cast<double>(Text.Comment.size()) * CharWidth * 0.7;
+      }
+      const double Theta =
+          (aList.Top ? Text.StartAngle : 360 - Text.StartAngle) * std::numbers::pi / 180.0;
+      const auto Baseline =
+          Sketches->CreateLine(Text.xc, Text.yc, 0, Text.xc + std::cos(Theta) * Length,
+                               Text.yc + std::sin(Theta) * Length, 0);
+      if (!Baseline)
+        break;
+      Baseline->SetConstructionGeometry(true);
+      if (!Baseline->Select4(false, 1))
+        break;
+      const auto Inserted =
+          aDoc->InsertSketchText(Text.xc, Text.yc, 0, Text.Comment, 0, 0, 0, 100, 100);
+      if (!Inserted)
+        break;
+      TSwTextFormat Format = Inserted->GetTextFormat();
+      Format.CharHeight = Height;
+      Format.TypeFaceName = Text.FontName;
+      Format.WidthFactor = Text.TextWidthFactor;
+      if (!Inserted->SetTextFormat(false, Format))
+        FErrorReportList->Add("Failed to set text height : " + Text.Comment);
+      break;
+    }
+    default:
+      // Kinds without a sketch entity are passed over.
+      break;
+    }
+  }
+}
+
+void TToSw::PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,
+                                      const TBoardOutlineObjectList& aList,
+                                      const std::string& aCaption, int xSign, int ySign)
+{
+  const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
+  if (!Sketches)
+    return;
+  TDirectAdding Adding(Sketches);
+  int Lines = 0, Arcs = 0, Circles = 0, Rectangles = 0;
+  const double xs = xSign, ys = ySign;
+  try
+  {
+    auto Pass = [&](const std::string& aPassCaption, const auto& aPlace)
+    {
+      BeginProgress(aPassCaption, aList.Count());
+      TScopeExit EndRun([] { EndProgress(); });
+      for (int i = 0; i < aList.Count(); ++i)
+      {
+        StepProgress();
+        aPlace(*aList.GetRecord(i));
+      }
+    };
+    Pass(aCaption + " (lines)",
+         [&](const TOutlineObject& E)
+         {
+           if (E.Element != etLine)
+             return;
+           Sketches->CreateLine(E.X1 * xs, E.Y1 * ys, 0, E.X2 * xs, E.Y2 * ys, 0);
+           ++Lines;
+         });
+    Pass(aCaption + " (arcs)",
+         [&](const TOutlineObject& E)
+         {
+           if (E.Element == etArc)
+           {
+             Sketches->CreateArc(E.xc * xs, E.yc * ys, 0, E.X1 * xs, E.Y1 * ys, 0, E.X2 * xs,
+                                 E.Y2 * ys, 0, E.IsCW ? -1 : 1);
+             ++Arcs;
+           }
+           else if (IsCircleKind(E.Element) || E.Element == etCylinder || E.Element == etSphere)
+           {
+             Sketches->CreateCircle(E.xc * xs, E.yc * ys, 0, (E.xc + E.Rad) * xs, E.yc * ys, 0);
+             ++Circles;
+           }
+         });
+    Pass(aCaption + " (Rectangles)",
+         [&](const TOutlineObject& E)
+         {
+           if (E.Element != etRectangle)
+             return;
+           if (E.StartAngle == 0)
+             Sketches->CreateCornerRectangle(E.X1 * xs, E.Y1 * ys, 0, E.X2 * xs, E.Y2 * ys, 0);
+           else
+             Sketches->CreateParallelogram(E.X1 * xs, E.Y1 * ys, 0, E.xc * xs, E.yc * ys, 0,
+                                           E.X2 * xs, E.Y2 * ys, 0);
+           ++Rectangles;
+         });
+    PlaceSketchTexts(aDoc, aList, aCaption, xSign, ySign);
+    const std::string Caption = aCaption.empty() ? aDoc->GetTitle() : aCaption;
+    FStatusReportList->Add(Caption + " - Lines : " + IntToStr(Lines) +
+                           ", Arcs : " + IntToStr(Arcs) + ", Circles : " + IntToStr(Circles) +
+                           ", Rectangles : " + IntToStr(Rectangles));
+  }
+  catch (const std::exception& E)
+  {
+    FErrorReportList->Add(std::string(E.what()) + " while placing objects into SolidWorks");
+  }
+}
+
+void TToSw::PlaceSketchTexts(const std::shared_ptr<IModelDoc2>& aDoc,
+                             const TBoardOutlineObjectList& aList, const std::string& aCaption,
+                             int xSign, int ySign)
+{
+  const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
+  if (!Sketches)
+    return;
+  if (!aCaption.empty())
+    BeginProgress(aCaption + " (Text)", aList.Count());
+  TScopeExit EndRun(
+      [&]
+      {
+        if (!aCaption.empty())
+          EndProgress();
+      });
+  int Texts = 0;
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    if (!aCaption.empty())
+      StepProgress();
+    const TOutlineObject& E = *aList.GetRecord(i);
+    if (E.Element != etText)
+      continue;
+    const auto Copy = TOutlineObject::CreateFromRecord(E);
+    TOutlineObject& Text = *Copy;
+    Text.SetTextScaleFactors(FReg ? FReg->RegKey() : std::string());
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, Height = 0;
+    int VerticalFlip = 0, HorizontalFlip = 0;
+    Text.GetSwTextParams(aList.Top, X1, Y1, X2, Y2, Height, VerticalFlip, HorizontalFlip);
+    X1 *= xSign, X2 *= xSign, Y1 *= ySign, Y2 *= ySign;
+    const auto Baseline = Sketches->CreateLine(X1, Y1, 0, X2, Y2, 0);
+    if (!Baseline)
+      continue;
+    Baseline->SetConstructionGeometry(true);
+    Baseline->Select4(false, 0);
+    if (!Baseline->Select4(false, 1))
+      continue;
+    const auto Inserted =
+        aDoc->InsertSketchText(X1, Y1, 0, Text.Comment, 0, VerticalFlip, HorizontalFlip, 100, 100);
+    if (!Inserted)
+      continue;
+    ++Texts;
+    TSwTextFormat Format = Inserted->GetTextFormat();
+    Format.CharHeight = Height;
+    Format.TypeFaceName = Text.FontName;
+    Format.WidthFactor = Text.TextWidthFactor;
+    Format.Bold = Text.TextIsBold;
+    Format.Italic = Text.TextIsItalic;
+    if (!Inserted->SetTextFormat(false, Format))
+      FErrorReportList->Add("Failed to set text height : " + Text.Comment);
+  }
+  if (Texts > 0)
+    FStatusReportList->Add("Text elements : " + IntToStr(Texts));
+}
+
+void TToSw::GetSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign, int& ySign)
+{
+  const TSwDoubles T = TransformOf(aSketch);
+  xSign = ySign = 1;
+  if (Holds(T, {{0, 1}, {4, 1}, {8, 1}}) || Holds(T, {{0, 1}, {5, 1}, {7, -1}}))
+    return;
+  if (Holds(T, {{0, -1}, {5, 1}, {7, 1}}))
+    xSign = ySign = -1;
+}
+
+void TToSw::GetSphereSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign,
+                                     int& ySign)
+{
+  const TSwDoubles T = TransformOf(aSketch);
+  xSign = ySign = 1;
+  if (FOrientationIsFront && Holds(T, {{0, 1}, {5, 1}, {8, -1}}))
+    ySign = -1;
+}
+
+void TToSw::GetCylinderSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign,
+                                       int& ySign)
+{
+  const TSwDoubles T = TransformOf(aSketch);
+  xSign = ySign = 1;
+  if (Holds(T, {{2, 1}, {4, 1}, {6, -1}}))
+    return;
+  if (Holds(T, {{0, 1}, {5, 1}, {7, -1}}))
+  {
+    ySign = -1;
+    if (FOrientationIsFront)
+      xSign = -1;
+  }
+}
+
+void TToSw::OrientListForSketch(TBoardOutlineObjectList& aList,
+                                const std::shared_ptr<ISketch>& aSketch)
+{
+  if (aList.Top)
+  {
+    aList.ReverseArcs();
+    return;
+  }
+  if (Holds(TransformOf(aSketch), {{0, -1}, {4, 1}, {8, -1}}))
+  {
+    aList.Mirror(true, false, true);
+    aList.ReverseArcs();
+  }
+  else
+    aList.Mirror(true, false, false);
+}
+
+bool TToSw::CloseGapsBeforeSketch(TBoardOutlineObjectList& aList)
+{
+  if (aList.Count() == 0 || !aList.ContainsLinesOnly())
+    return false;
+  TOutlineLists Shapes;
+  const bool AllChained = aList.CreateShapes(cSketchChainTolerance, cSketchChainTolerance, Shapes);
+  // A chain that does not close counts as one shape with a gap; the list is then kept whole.
+  int GapErrors = AllChained ? 0 : 1;
+  for (const auto& Shape : Shapes)
+    if (!Shape->CloseGapsSimple(cSketchChainTolerance))
+      ++GapErrors;
+  if (GapErrors != 0)
+  {
+    FStatusReportList->Add("Extrusion may fail, # simple shapes with gap errors : " +
+                           IntToStr(GapErrors));
+    return false;
+  }
+  aList.Clear();
+  aList.AddObjectListsToList(Shapes);
+  return true;
+}

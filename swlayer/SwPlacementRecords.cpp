@@ -1,0 +1,329 @@
+// SolidWorks placement records from tagged components, and the placement transform.
+#include "swlayer/SwPlacementRecords.h"
+
+#include "geometry/MathUtils.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "swlayer/SwAttributeLookup.h"
+#include "swlayer/SwAttributeUtils.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+
+/// Box heights used when a component's box cannot be read.
+constexpr double cUnreadableBoxHeight = 1e-5;
+
+double Degrees(double aRadians)
+{
+  return aRadians * 180.0 / std::numbers::pi;
+}
+
+} // namespace
+
+void TSwPartPlacementObjectList::AddFromPlaceListExt(const TIdfPartPlacementObjectList& aList)
+{
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
+    Record->FTop = false;
+    Record->UpdateFromObject(*aList.GetPartRecord(i));
+    Add(Record);
+  }
+}
+
+int TSwPartPlacementObjectList::GetIndexOfComponent(
+    const std::shared_ptr<IComponent2>& aComponent2) const
+{
+  for (int i = 0; i < Count(); ++i)
+    if (const auto Record = GetPartRecordAs<TSwPartPlacementObject>(i);
+        Record && aComponent2 && Record->fSwComp == aComponent2)
+      return i;
+  return -1;
+}
+
+TSwComponentPlace DecodeComponentTransform(const TSwDoubles& aTransform, bool aFront)
+{
+  TSwComponentPlace Place;
+  if (aTransform.size() < 12)
+    return Place;
+  const TSwDoubles& T = aTransform;
+  double c = T[0], s = 0;
+  if (aFront)
+  {
+    Place.X = T[9];
+    Place.Y = T[10];
+    Place.Z = T[11];
+    s = T[3];
+    Place.Top = T[8] >= 0;
+  }
+  else
+  {
+    Place.X = T[9];
+    Place.Y = -T[11];
+    Place.Z = T[10];
+    s = T[6];
+    Place.Top = T[4] >= 0;
+  }
+  // In the front orientation a turn to the left shows as a negative s; the other way round
+  // otherwise.
+  const double Sign = aFront ? 1.0 : -1.0;
+  const double sf = s * Sign;
+  const double a = Degrees(std::asin(std::fabs(s)));
+  if (c == 1)
+    Place.Angle = 0;
+  else if (sf == -1)
+    Place.Angle = 90;
+  else if (c == -1)
+    Place.Angle = 180;
+  else if (sf == 1)
+    Place.Angle = 270;
+  else if (c > 0 && c < 1 && sf > -1 && sf < 0)
+    Place.Angle = a;
+  else if (c > -1 && c < 0 && sf > -1 && sf < 0)
+    Place.Angle = 180 - a;
+  else if (c > -1 && c < 0 && sf > 0 && sf < 1)
+    Place.Angle = 180 + a;
+  else if (c > 0 && c < 1 && sf > 0 && sf < 1)
+    Place.Angle = 360 - a;
+  return Place;
+}
+
+TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& aComponent,
+                                            bool aFront, double aHeightAllowance)
+{
+  TSwComponentPlacement P;
+  if (!aComponent)
+    return P;
+  const auto Transform = aComponent->Transform2();
+  const TSwComponentPlace Place =
+      DecodeComponentTransform(Transform ? Transform->ArrayData() : TSwDoubles{}, aFront);
+  P.X = Place.X;
+  P.Y = Place.Y;
+  P.Z = Place.Z;
+  P.Top = Place.Top;
+  P.Rotation = Place.Top ? Place.Angle : 360 - Place.Angle;
+  if (P.Rotation == 360)
+    P.Rotation = 0;
+  TSwDoubles Box;
+  double ZLow = 0, ZHigh = 0;
+  try
+  {
+    Box = aComponent->GetBox(false, false);
+  }
+  catch (const std::exception&)
+  {
+    ZLow = ZHigh = cUnreadableBoxHeight;
+  }
+  if (Box.size() >= 6)
+  {
+    if (aFront)
+    {
+      P.X1 = Box[0], P.Y1 = Box[1], ZLow = Box[2], P.X2 = Box[3], P.Y2 = Box[4], ZHigh = Box[5];
+    }
+    else
+    {
+      P.X1 = Box[0], ZLow = Box[1], P.Y1 = -Box[2], P.X2 = Box[3], ZHigh = Box[4], P.Y2 = -Box[5];
+    }
+    OrderCornerPoints(P.X1, P.Y1, P.X2, P.Y2);
+  }
+  else if (ZLow == 0 && ZHigh == 0)
+    return P;
+  if (P.Z >= 0)
+    P.Height = std::fabs(ZHigh);
+  else if (ZHigh < ZLow)
+    P.Height = std::fabs(ZHigh) - aHeightAllowance;
+  else if (ZHigh > ZLow)
+    P.Height = std::fabs(ZLow) - aHeightAllowance;
+  else
+    P.Height = 0;
+  return P;
+}
+
+bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
+                                    const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
+                                    double aHeightAllowance)
+{
+  if (!aAttribute)
+    return false;
+  std::shared_ptr<IComponent2> Component;
+  try
+  {
+    Component = std::dynamic_pointer_cast<IComponent2>(aAttribute->GetEntity());
+  }
+  catch (const std::exception&)
+  {
+    ShowMessage("Exception getting component from attribute : " + aAttribute->GetName());
+    return false;
+  }
+  if (!Component)
+    return false;
+  std::string Element, Type2;
+  ReadAttributeParameters(aAttribute, Element, aRecord.FDes, aRecord.fFootprint,
+                          aRecord.FPackageName, aRecord.FComment, aRecord.fUniqueId, Type2,
+                          aRecord.FAttributeName);
+  const TSwComponentPlacement P = GetComponentPlacement(Component, aFront, aHeightAllowance);
+  aRecord.FX = P.X;
+  aRecord.FY = P.Y;
+  aRecord.FZ = P.Z;
+  aRecord.FRotation = P.Rotation;
+  aRecord.FTop = P.Top;
+  aRecord.FHeight = P.Height;
+  aRecord.FPartConfig = Component->ReferencedConfiguration();
+  const std::string Path = Component->GetPathName();
+  aRecord.FPartName = ExtractFileName(Path);
+  aRecord.FPartFolder = ExcludeTrailingPathDelimiter(ExtractFilePath(Path));
+  aRecord.FPartExt = ExtractFileExt(Path);
+  aRecord.fSwComp = Component;
+  aRecord.fAttribute = aAttribute;
+  if (!aRecord.FOutlineList)
+    aRecord.FOutlineList = std::make_shared<TBoardOutlineObjectList>();
+  aRecord.FOutlineList->AddRectangleAsLines(P.X1, P.Y1, P.X2, P.Y2, -aRecord.FRotation);
+  aRecord.FOutlineList->AddOffsetToList(-P.X, -P.Y);
+  aRecord.FOutlineList->BodyHeight = aRecord.FHeight;
+  return true;
+}
+
+void BuildSwPlacementList(const std::shared_ptr<IModelDoc2>& aAssembly,
+                          const std::shared_ptr<IAttributeDef>&, bool aFront,
+                          TSwPartPlacementObjectList& aList, double aHeightAllowance)
+{
+  if (!aAssembly)
+    return;
+  TSwInterfaceList Tags;
+  GetAttributesExceptBoardOutlinePart(aAssembly, Tags);
+  for (const auto& Entry : Tags)
+  {
+    const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry);
+    if (!Attribute)
+      continue;
+    try
+    {
+      auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
+      Record->FTop = true;
+      if (AssignSwPlacementFromAttribute(*Record, Attribute, aFront, aHeightAllowance))
+        aList.Add(Record);
+    }
+    catch (const std::exception&)
+    {
+      ShowMessage("Exception updating place list with attribute :" + Attribute->GetName());
+    }
+  }
+}
+
+std::shared_ptr<IAttribute>
+FindComponentAttributeOnly(const std::shared_ptr<IAttributeDef>&,
+                           const std::shared_ptr<IModelDoc2>& aAssembly,
+                           const std::shared_ptr<IComponent2>& aComponent)
+{
+  if (!aComponent)
+    return nullptr;
+  const std::string Name = aComponent->Name2();
+  TSwInterfaceList Tags;
+  GetAttributesExceptBoardOutlinePart(aAssembly, Tags);
+  for (const auto& Entry : Tags)
+    if (const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry))
+      if (const auto Owner = std::dynamic_pointer_cast<IComponent2>(Attribute->GetEntity());
+          Owner && Owner->Name2() == Name)
+        return Attribute;
+  return nullptr;
+}
+
+std::shared_ptr<IAttribute>
+FindComponentAttribute(const std::shared_ptr<IAttributeDef>& aDef,
+                       const std::shared_ptr<IModelDoc2>& aAssembly,
+                       const std::shared_ptr<IComponent2>& aComponent, std::string& aElementName,
+                       std::string& aDesignator, std::string& aFootprint, std::string& aPackageName,
+                       std::string& aPartNumber, std::string& aComponentType)
+{
+  auto Attribute = FindComponentAttributeOnly(aDef, aAssembly, aComponent);
+  if (!Attribute)
+  {
+    if (aComponent)
+      aElementName = aComponent->Name2();
+    return nullptr;
+  }
+  std::string Type2, Name;
+  ReadAttributeParameters(Attribute, aElementName, aDesignator, aFootprint, aPackageName,
+                          aPartNumber, aComponentType, Type2, Name);
+  return Attribute;
+}
+
+void GetComponentAttributeLines(const std::shared_ptr<IAttributeDef>&,
+                                const std::shared_ptr<IModelDoc2>& aAssembly, TStringList& aList)
+{
+  TSwInterfaceList Tags;
+  GetAttributesExceptBoardOutlinePart(aAssembly, Tags);
+  for (const auto& Entry : Tags)
+  {
+    const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry);
+    const auto Owner =
+        Attribute ? std::dynamic_pointer_cast<IComponent2>(Attribute->GetEntity()) : nullptr;
+    if (!Owner)
+      continue;
+    aList.Add(Owner->Name2() + "=" + GetAttributeParameterValue(Attribute, "SwDesignator") + "," +
+              GetAttributeParameterValue(Attribute, "SwPackageName") + "," +
+              GetAttributeParameterValue(Attribute, "SwPartNumber") + "," +
+              GetAttributeParameterValue(Attribute, "SwComponentType"));
+  }
+}
+
+TSwDoubles MakeDoubleTriple(double aX, double aY, double aZ)
+{
+  return {aX, aY, aZ};
+}
+
+void MakePlacementTransform(const std::shared_ptr<ISldWorks>& aSw, bool aTop, bool aFront,
+                            double aX, double aY, double aZ, double aAngle, double aThickness,
+                            TSwDoubles& aTransform)
+{
+  aTransform.clear();
+  const auto Math = aSw ? aSw->IGetMathUtility() : nullptr;
+  if (!Math)
+    return;
+  const double Radians = aAngle * std::numbers::pi / 180.0;
+  const double B = -(aThickness + aZ);
+  auto Rotation = [&](const TSwDoubles& aPoint, const TSwDoubles& aAxis, double aBy)
+  {
+    return Math->CreateTransformRotateAxis(Math->CreatePoint(aPoint), Math->CreateVector(aAxis),
+                                           aBy);
+  };
+  std::shared_ptr<IMathTransform> Result;
+  TSwDoubles Translation;
+  if (aTop && aFront)
+  {
+    Result = Rotation(MakeDoubleTriple(aX, aY, 0), MakeDoubleTriple(0, 0, 1), Radians);
+    Translation = {aX, aY, aZ};
+  }
+  else if (aTop)
+  {
+    Result = Rotation(MakeDoubleTriple(aX, 0, -aY), MakeDoubleTriple(0, 1, 0), Radians);
+    Translation = {aX, aZ, -aY};
+  }
+  else if (aFront)
+  {
+    const auto Flip =
+        Rotation(MakeDoubleTriple(aX, aY, B / 2), MakeDoubleTriple(0, 1, 0), std::numbers::pi);
+    const auto Turn = Rotation(MakeDoubleTriple(aX, aY, 0), MakeDoubleTriple(0, 0, 1), Radians);
+    Result = Turn && Flip ? Turn->Multiply(Flip) : nullptr;
+    Translation = {aX, aY, B};
+  }
+  else
+  {
+    const auto Flip =
+        Rotation(MakeDoubleTriple(aX, B / 2, -aY), MakeDoubleTriple(0, 0, 1), std::numbers::pi);
+    const auto Turn = Rotation(MakeDoubleTriple(aX, 0, -aY), MakeDoubleTriple(0, 1, 0), Radians);
+    Result = Turn && Flip ? Turn->Multiply(Flip) : nullptr;
+    Translation = {aX, B, -aY};
+  }
+  if (!Result)
+    return;
+  aTransform = Result->ArrayData();
+  if (aTransform.size() < 12)
+    return;
+  aTransform[9] = Translation[0];
+  aTransform[10] = Translation[1];
+  aTransform[11] = Translation[2];
+}

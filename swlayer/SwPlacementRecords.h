@@ -1,0 +1,80 @@
+// SolidWorks placement records: one record per tagged component of an assembly, with the
+// component and its tag, filled from the tag's parameters and the component's transform and box;
+// and the transform that places a part on either side of the board.
+#pragma once
+
+#include "geometry/IdfPartPlacementList.h"
+#include "platform/cad/SldWorks.h"
+#include "platform/rtl/Classes.h"
+
+#include <memory>
+
+/// A placement record that also holds the assembly component it stands for and that
+/// component's tag.
+class TSwPartPlacementObject : public TIdfPartPlacementObject
+{
+public:
+  using TIdfPartPlacementObject::TIdfPartPlacementObject;
+  TSwPartPlacementObject() = default;
+
+  std::shared_ptr<IComponent2> fSwComp;
+  std::shared_ptr<IAttribute> fAttribute;
+};
+
+class TSwPartPlacementObjectList : public TIdfPartPlacementObjectList
+{
+public:
+  /// Appends a full copy of every record of aList, in order.
+  void AddFromPlaceListExt(const TIdfPartPlacementObjectList& aList);
+  /// The first record that holds that very component (the same object); -1 when none.
+  int GetIndexOfComponent(const std::shared_ptr<IComponent2>& aComponent2) const;
+};
+
+/// What a component's transform says of its place: position (metres), angle (degrees) and side.
+struct TSwComponentPlace
+{
+  double X = 0, Y = 0, Z = 0, Angle = 0;
+  bool Top = true;
+};
+/// Decodes a transform array; aFront: the board lies in the XY plane.
+TSwComponentPlace DecodeComponentTransform(const TSwDoubles& aTransform, bool aFront);
+
+/// A component's place, rotation (0 to below 360), side, height and footprint corners.
+struct TSwComponentPlacement
+{
+  double X = 0, Y = 0, Z = 0, Rotation = 0, Height = 0;
+  bool Top = true;
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& aComponent,
+                                            bool aFront, double aHeightAllowance);
+
+/// Fills a record from a component's tag; false without a tag or an owner component.
+bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
+                                    const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
+                                    double aHeightAllowance);
+/// Appends one record per tagged component of the assembly, in tree order.
+void BuildSwPlacementList(const std::shared_ptr<IModelDoc2>& aAssembly,
+                          const std::shared_ptr<IAttributeDef>& aDef, bool aFront,
+                          TSwPartPlacementObjectList& aList, double aHeightAllowance);
+/// The component's tag (the first whose owner's name is the component's) and its values; without
+/// one, aElementName receives the component's name and the rest stay as they are.
+std::shared_ptr<IAttribute>
+FindComponentAttribute(const std::shared_ptr<IAttributeDef>& aDef,
+                       const std::shared_ptr<IModelDoc2>& aAssembly,
+                       const std::shared_ptr<IComponent2>& aComponent, std::string& aElementName,
+                       std::string& aDesignator, std::string& aFootprint, std::string& aPackageName,
+                       std::string& aPartNumber, std::string& aComponentType);
+std::shared_ptr<IAttribute>
+FindComponentAttributeOnly(const std::shared_ptr<IAttributeDef>& aDef,
+                           const std::shared_ptr<IModelDoc2>& aAssembly,
+                           const std::shared_ptr<IComponent2>& aComponent);
+/// One line per component tag: owner "=" designator "," package "," part number "," type.
+void GetComponentAttributeLines(const std::shared_ptr<IAttributeDef>& aDef,
+                                const std::shared_ptr<IModelDoc2>& aAssembly, TStringList& aList);
+/// The transform placing a part at (aX, aY, aZ) turned by aAngle degrees, on the top side or
+/// flipped under a board of aThickness; aTransform receives its 16 values (empty on failure).
+void MakePlacementTransform(const std::shared_ptr<ISldWorks>& aSw, bool aTop, bool aFront,
+                            double aX, double aY, double aZ, double aAngle, double aThickness,
+                            TSwDoubles& aTransform);
+TSwDoubles MakeDoubleTriple(double aX, double aY, double aZ);

@@ -1,0 +1,263 @@
+// Tests of the feature primitives: boss and cut builders, packs of shapes, planes, names, colours
+// and tags.
+#include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwFeatureLookup.h"
+#include "tests/support/cad/SwDocumentBuilder.h"
+#include "tests/swbuilder/LinkFixture.h"
+
+namespace
+{
+
+class FeaturePrimitivesTest : public TLinkTest
+{
+protected:
+  void SetUp() override
+  {
+    TLinkTest::SetUp();
+    ASSERT_TRUE(Link->ConnectToSolidWorks());
+    Link->FSwFactor = 2.54e-9;
+    Link->FOrientationIsFront = true;
+    Link->FErrorReportList->Clear();
+    Link->FStatusReportList->Clear();
+    B = std::make_unique<TSwPartBuilder>(Sw()->INewDocument2(
+        Sw()->GetUserPreferenceStringValue(swDefaultTemplatePart), 0, 100, 100));
+    B->SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+    Board = B->Extrude(0.0016, true, false);
+    ASSERT_TRUE(Board);
+  }
+  void TearDown() override
+  {
+    Link->EndSwSession();
+    TLinkTest::TearDown();
+  }
+  /// Closed squares (four lines each) of side 1 mm in a row, or an open chain of three sides.
+  static std::shared_ptr<TBoardOutlineObjectList> Squares(const std::string& aName, int aCount,
+                                                          bool aOpen = false)
+  {
+    auto List = std::make_shared<TBoardOutlineObjectList>();
+    List->ListName = aName;
+    List->AttributeName = aName + "Tag";
+    List->ParameterValue = aName;
+    List->BodyHeight = 0.0001;
+    List->Colour = 0x0000FF;
+    for (int i = 0; i < aCount; ++i)
+    {
+      const double x = 0.0002 + (i % 25) * 0.0015, y = 0.0002 + (i / 25) * 0.0015, s = 0.001;
+      List->AddLine(x, y, x + s, y);
+      List->AddLine(x + s, y, x + s, y + s);
+      List->AddLine(x + s, y + s, x, y + s);
+      if (!aOpen)
+        List->AddLine(x, y + s, x, y);
+    }
+    return List;
+  }
+  bool Has(const TStringList& aList, const std::string& aLine) const
+  {
+    return std::find(aList.begin(), aList.end(), aLine) != aList.end();
+  }
+
+  std::unique_ptr<TSwPartBuilder> B;
+  std::shared_ptr<IFeature> Board;
+};
+
+TEST_F(FeaturePrimitivesTest, BossOnTheTopFaceIsNamedColouredAndTagged)
+{
+  auto List = Squares("TopPads", 2);
+  const auto Boss = Link->CreateShapeFeature(*List, B->Doc, Board, 0.25, false, false);
+  ASSERT_TRUE(Boss);
+  EXPECT_EQ(Boss->Name(), "TopPads");
+  EXPECT_EQ(Boss->Description(), "Boss For TopPads");
+  EXPECT_EQ(GetProfileSketchFeature(Boss)->Name(), "TopPadsSketch");
+  EXPECT_EQ(GetEntityAttributeParameterValue(Link->FAttDef, Boss, "SwElementName"), "TopPads");
+  EXPECT_EQ(FindEntityAttribute(Link->FAttDef, Boss)->GetName(), "TopPadsTag");
+  const auto Colour = Boss->GetMaterialPropertyValues2(1, {});
+  ASSERT_EQ(Colour.size(), 9u);
+  EXPECT_EQ(Colour[0], 1.0);
+  EXPECT_EQ(Colour[7], 0.25);
+  EXPECT_TRUE(Has(*Link->FStatusReportList, "Selected Top Face of " + Board->Name()));
+  EXPECT_TRUE(Has(*Link->FStatusReportList, "Added Boss for TopPads"));
+  EXPECT_EQ(Boss->GetBox()[2], 0);
+
+  // The same name again: the boss keeps its default name and the failure is reported.
+  auto Twin = Squares("TopPads", 1);
+  const auto Second = Link->CreateShapeFeature(*Twin, B->Doc, Board, 0, false, false);
+  ASSERT_TRUE(Second);
+  EXPECT_EQ(Second->Name().rfind("Boss-Extrude", 0), 0u);
+  EXPECT_TRUE(
+      Has(*Link->FErrorReportList, "Failed to rename feature : " + Second->Name() + " | TopPads"));
+}
+
+TEST_F(FeaturePrimitivesTest, OpenContourLeavesTheClosedSketchInTheFeatureList)
+{
+  auto List = Squares("Keepout", 1, true);
+  TSwInterfaceList Features;
+  Link->CreateFeaturesInChunks(*List, B->Doc, Features, Board, 0, false);
+  ASSERT_EQ(Features.size(), 1u);
+  const auto Sketch = std::dynamic_pointer_cast<IFeature>(Features[0]);
+  EXPECT_EQ(Sketch->GetTypeName(), "ProfileFeature");
+  EXPECT_EQ(Sketch->Name(), "KeepoutSketch");
+  EXPECT_FALSE(B->Doc->GetActiveSketch2());
+  const auto& Status = *Link->FStatusReportList;
+  EXPECT_TRUE(Has(Status, "SolidWorks reports the sketch for Keepout is unsuitable for extrusion"));
+  EXPECT_TRUE(Has(Status, "Reason : The sketch contains an open contour"));
+  EXPECT_TRUE(Has(Status, "Shapes in sketch have no gaps - attempting extrusion"));
+  EXPECT_TRUE(Has(*Link->FErrorReportList, "Failed to Extrude  Keepout"));
+}
+
+TEST_F(FeaturePrimitivesTest, LargeDesignModePacksShapesIntoFeatures)
+{
+  Link->fLargeDesignMode = true;
+  Link->fShapesPerFeature = 100;
+  auto List = Squares("Tracks", 250);
+  TSwInterfaceList Features;
+  Link->CreateFeaturesInChunks(*List, B->Doc, Features, Board, 0, false);
+  ASSERT_EQ(Features.size(), 3u);
+  size_t Lines = 0;
+  std::vector<std::array<double, 4>> Written;
+  for (const auto& Entry : Features)
+  {
+    const auto Feature = std::dynamic_pointer_cast<IFeature>(Entry);
+    EXPECT_EQ(Feature->GetTypeName(), "Boss") << Feature->Name();
+    const auto Sketch =
+        std::dynamic_pointer_cast<ISketch>(GetProfileSketchFeature(Feature)->GetSpecificFeature2());
+    for (const auto& Segment : Sketch->GetSketchSegments())
+      if (const auto Line = std::dynamic_pointer_cast<ISketchLine>(Segment))
+      {
+        ++Lines;
+        Written.push_back({Line->GetStartPoint2()->X(), Line->GetStartPoint2()->Y(),
+                           Line->GetEndPoint2()->X(), Line->GetEndPoint2()->Y()});
+      }
+  }
+  EXPECT_EQ(Lines, 1000u);
+  // Every line of the list is written as it was: no end point moved, none glued across shapes.
+  std::vector<std::array<double, 4>> Original;
+  for (int i = 0; i < List->Count(); ++i)
+  {
+    const auto& E = *List->GetRecord(i);
+    Original.push_back({E.X1, E.Y1, E.X2, E.Y2});
+  }
+  std::sort(Written.begin(), Written.end());
+  std::sort(Original.begin(), Original.end());
+  ASSERT_EQ(Written.size(), Original.size());
+  for (size_t i = 0; i < Written.size(); ++i)
+    for (int a = 0; a < 4; ++a)
+      EXPECT_NEAR(Written[i][a], Original[i][a], 1e-12) << i;
+}
+
+TEST_F(FeaturePrimitivesTest, HoleCutsGoBothWaysOnlyWhereABossIsStacked)
+{
+  auto Holes = std::make_shared<TBoardOutlineObjectList>();
+  Holes->ListName = "PlatedHoles";
+  Holes->AttributeName = "Board_SwPthPinHoleCutAttribute";
+  Holes->ParameterValue = "PlatedHoles";
+  Holes->AddCircle(0.05, 0.02, 0.0005);
+  TSwInterfaceList Features;
+  Link->CreateHoleCut(B->Doc, Board, *Holes, true, Features);
+  ASSERT_EQ(Features.size(), 1u);
+  auto Cut = std::dynamic_pointer_cast<IFeature>(Features[0]);
+  EXPECT_EQ(Cut->GetTypeName(), "Cut");
+  EXPECT_EQ(Cut->Name(), "PlatedHoles");
+  EXPECT_FALSE(
+      std::dynamic_pointer_cast<IExtrudeFeatureData2>(Cut->GetDefinition())->GetBothDirections());
+  EXPECT_TRUE(std::any_of(Link->FStatusReportList->begin(), Link->FStatusReportList->end(),
+                          [](const std::string& L) {
+                            return L.rfind("Elapsed Time for Via Holes : PlatedHoles :", 0) == 0;
+                          }));
+
+  auto Pads = Squares("TopPads", 1);
+  ASSERT_TRUE(Link->CreateShapeFeature(*Pads, B->Doc, Board, 0, false, false));
+  Holes->ListName = "NonPlatedHoles";
+  Holes->AttributeName = "Board_SwNpthPinHoleCutAttribute";
+  Link->CreateHoleCut(B->Doc, Board, *Holes, false, Features);
+  ASSERT_EQ(Features.size(), 2u);
+  Cut = std::dynamic_pointer_cast<IFeature>(Features[1]);
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<IExtrudeFeatureData2>(Cut->GetDefinition())->GetBothDirections());
+
+  TBoardOutlineObjectList Empty;
+  Link->CreateHoleCut(B->Doc, Board, Empty, false, Features);
+  EXPECT_EQ(Features.size(), 2u);
+}
+
+TEST_F(FeaturePrimitivesTest, BasePlanesAndBodyPlaneIds)
+{
+  EXPECT_EQ(Link->GetBasePlane(B->Doc)->Name(), "Front Plane");
+  EXPECT_EQ(Link->GetRefPlaneForBodyPlaneId(B->Doc, "xz")->Name(), "Top Plane");
+  EXPECT_EQ(Link->GetRefPlaneForBodyPlaneId(B->Doc, "yz")->Name(), "Right Plane");
+  EXPECT_FALSE(Link->GetRefPlaneForBodyPlaneId(B->Doc, "XY"));
+  Link->FOrientationIsFront = false;
+  EXPECT_EQ(Link->GetBasePlane(B->Doc)->Name(), "Top Plane");
+  EXPECT_EQ(Link->GetRefPlaneForBodyPlaneId(B->Doc, "xy")->Name(), "Top Plane");
+  Sw()->CallLog.Arm("IFeature.GetSpecificFeature2", 1, sfEmpty);
+  EXPECT_TRUE(Link->SelectBasePlane(B->Doc));
+  EXPECT_EQ(Link->FErrorReportList->Last(),
+            "Failed to get base plane feature | IRefPLane interface not returned");
+
+  // A start offset of exactly 0 starts at the sketch plane; any other at the offset.
+  Link->FOrientationIsFront = true;
+  B->SketchOn("Front Plane").Rectangle(0.2, 0, 0.21, 0.01);
+  auto Raised = Link->CreateExtrusion(B->Doc, true, 0.001, 0, 0.0005, false, false);
+  ASSERT_TRUE(Raised);
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<IExtrudeFeatureData2>(Raised->GetDefinition())->GetStartCondition(),
+      swStartOffset);
+  EXPECT_TRUE(Link->NameAndTagFeature(B->Doc, Raised, "Raised", "SwRaisedTag"));
+  EXPECT_EQ(Raised->Description(), "Feature for Raised");
+  EXPECT_FALSE(Link->NameAndTagFeature(B->Doc, Board, "Other", "SwRaisedTag"));
+  EXPECT_EQ(Link->FErrorReportList->Last(),
+            "Problem adding Attribute for Other, Attribute name is used in the Feature manager: "
+            "SwRaisedTag (may not be unique)");
+}
+
+TEST_F(FeaturePrimitivesTest, BossesOnTheirOffsetPlanes)
+{
+  std::string Message;
+  ASSERT_TRUE(TagBoardOutlineExtrusion(Link->FAttDef, B->Doc, Board, Message));
+  Link->FBoardThickness = 0.0016;
+  std::shared_ptr<IFeature> HolePlane;
+  ASSERT_TRUE(B->Feature("Front Plane")->Select2(false, 0));
+  HolePlane = B->Doc->CreatePlaneAtOffset3(0.0008, true, true);
+  ASSERT_TRUE(HolePlane->SetName("HolePlane"));
+
+  // Offset equal to the board thickness: the bottom plane, made once and moved after HolePlane.
+  auto Bottom = Squares("BottomPads", 1);
+  // In host units, as the list comes from the PCB (its offset too).
+  Bottom->offset = 0.0016 + 5e-7;
+  Bottom->ApplyFactor(1 / 2.54e-9);
+  const auto Boss = Link->CreateBossFromOutlines(*Bottom, B->Doc);
+  ASSERT_TRUE(Boss);
+  EXPECT_EQ(Boss->GetTypeName(), "Boss");
+  EXPECT_EQ(Boss->Description(), "Boss for BottomPads");
+  EXPECT_EQ(FindEntityAttribute(Link->FAttDef, Boss)->GetName(), "BottomPadsBoss");
+  EXPECT_EQ(GetEntityAttributeParameterValue(Link->FAttDef, Boss, "SwElementName"), "BottomPads");
+  const auto Plane = FindFeatureByName(B->Doc, "BottomPlane");
+  ASSERT_TRUE(Plane);
+  EXPECT_EQ(Plane->Description(), "Reference Plane for the Bottom Face of the PCB");
+  EXPECT_TRUE(Has(*Link->FStatusReportList, " Moved BottomPlane in Feature Tree to HolePlane"));
+  EXPECT_EQ(HolePlane->GetNextFeature(), Plane);
+  EXPECT_TRUE(Has(*Link->FStatusReportList,
+                  "Placing elements for BottomPads - Lines : 4, Arcs : 0, Circles : 0, "
+                  "Rectangles : 0"));
+
+  // Another offset: a plane named after the list.
+  auto Inner = Squares("Mid1", 1);
+  Inner->offset = 0.0004;
+  Inner->ApplyFactor(1 / 2.54e-9);
+  ASSERT_TRUE(Link->CreateBossFromOutlines(*Inner, B->Doc));
+  const auto MidPlane = FindFeatureByName(B->Doc, "Mid1Plane");
+  ASSERT_TRUE(MidPlane);
+  EXPECT_EQ(MidPlane->Description(), "Reference Plane for Mid1");
+  EXPECT_TRUE(Has(*Link->FStatusReportList,
+                  "Placing Multi-Layer Outline Objects for Mid1 - Lines : 4, Arcs : 0, "
+                  "Circles : 0, Rectangles : 0"));
+
+  // Without a board outline extrusion nothing is made.
+  TSwPartBuilder Other(
+      Sw()->INewDocument2(Sw()->GetUserPreferenceStringValue(swDefaultTemplatePart), 0, 100, 100));
+  auto Lost = Squares("TopPads", 1);
+  EXPECT_FALSE(Link->CreateBossFromOutlines(*Lost, Other.Doc));
+  EXPECT_TRUE(Has(*Link->FErrorReportList,
+                  "Could not find Board Outline Feature, failed to create : TopPads"));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// Fixture of the SolidWorks link's tests: the substitute host with a board, the library's globals,
+// the substitute CAD program (shipped templates) and a link set up for this product.
+#pragma once
+
+#include "platform/cad/sim/SimSldWorks.h"
+#include "swbuilder/SendToSw.h"
+#include "tests/support/GlobalStateFixture.h"
+#include "tests/support/cad/SwSimFixture.h"
+
+#include <memory>
+
+class TLinkTest : public TGlobalStateTest
+{
+protected:
+  void SetUp() override
+  {
+    TGlobalStateTest::SetUp();
+    Server = std::make_shared<TSimSwServer>();
+    Server->OnStart = [](TSimSldWorks& aSession)
+    { UseTemplateFolder(aSession, ShippedTemplateFolder()); };
+    ExchangeSwServer(Server);
+    Link = MakeLink();
+  }
+  void TearDown() override
+  {
+    Link.reset();
+    TGlobalStateTest::TearDown();
+  }
+
+  /// A link prepared as the command set-up prepares it.
+  std::unique_ptr<TToSw> MakeLink()
+  {
+    auto L = std::make_unique<TToSw>();
+    L->FReg = GlobalReg;
+    L->FSwRelease = "2014";
+    L->fPartSearchPathKey = "Sw2014PartsFolder";
+    L->FLibPartExt = ".sldprt";
+    L->FAssemblyExt = ".sldasm";
+    L->FStepFileExt = ".step";
+    L->FTarget3DProduct = "SolidWorks";
+    L->GetRegSettings();
+    L->SwGetRegSettings();
+    L->FProductName = "SolidWorks Vantori";
+    return L;
+  }
+  std::shared_ptr<TSimSldWorks> Sw() { return Server->Start(); }
+  /// The Messages-panel rows' texts.
+  std::vector<std::string> PanelTexts() const
+  {
+    std::vector<std::string> Texts;
+    for (const auto& Row : Sim.Messages()->Rows)
+      Texts.push_back(Row.MessageText);
+    return Texts;
+  }
+  bool Has(const TStringList& aList, const std::string& aLine) const
+  {
+    for (const auto& Line : aList)
+      if (Line == aLine)
+        return true;
+    return false;
+  }
+
+  std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Work\\Main.PcbDoc");
+  std::shared_ptr<TSimSwServer> Server;
+  std::unique_ptr<TToSw> Link;
+};

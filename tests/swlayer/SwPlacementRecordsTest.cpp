@@ -1,0 +1,161 @@
+// Tests of the SolidWorks placement records.
+#include "swlayer/SwPlacementRecords.h"
+
+#include "swlayer/SwAttributeUtils.h"
+#include "tests/swlayer/SwLayerFixture.h"
+
+#include <cmath>
+
+namespace
+{
+
+TSwDoubles Transform(double c, double s3, double t8, double x = 0.01, double y = 0.02,
+                     double z = 0.0016)
+{
+  // Rotation rows with T[0] = c, T[3] = s3, T[8] = t8 (the other entries as a front transform).
+  return {c, -s3, 0, s3, c, 0, 0, 0, t8, x, y, z, 1, 0, 0, 0};
+}
+
+TEST(SwPlacementDecode, AnglesAndSidesOfTheFrontOrientation)
+{
+  const double r = std::sqrt(0.5);
+  struct
+  {
+    const char* Name;
+    TSwDoubles T;
+    double Angle;
+    bool Top;
+  } const cases[] = {{"identity", Transform(1, 0, 1), 0, true},
+                     {"quarter turn on top", Transform(0, -1, 1), 90, true},
+                     {"bottom quarter turn", Transform(0, -1, -1), 90, false},
+                     {"half turn", Transform(-1, 0, 1), 180, true},
+                     {"three quarters", Transform(0, 1, 1), 270, true},
+                     {"45 degrees", Transform(r, -r, 1), 45, true},
+                     {"135 degrees", Transform(-r, -r, 1), 135, true},
+                     {"225 degrees", Transform(-r, r, 1), 225, true},
+                     {"315 degrees", Transform(r, r, 1), 315, true}};
+  for (const auto& c : cases)
+  {
+    const auto Place = DecodeComponentTransform(c.T, true);
+    EXPECT_NEAR(Place.Angle, c.Angle, 1e-9) << c.Name;
+    EXPECT_EQ(Place.Top, c.Top) << c.Name;
+    EXPECT_EQ(Place.X, 0.01) << c.Name;
+    EXPECT_EQ(Place.Y, 0.02) << c.Name;
+  }
+  // The board in the XZ plane: y is -T[11], the sine T[6], the side from T[4].
+  const TSwDoubles Classic{0, 0, -1, 0, 1, 0, 1, 0, 0, 0.01, 0.0016, -0.02, 1, 0, 0, 0};
+  const auto Place = DecodeComponentTransform(Classic, false);
+  EXPECT_EQ(Place.Angle, 90);
+  EXPECT_TRUE(Place.Top);
+  EXPECT_EQ(Place.Y, 0.02);
+  EXPECT_EQ(Place.Z, 0.0016);
+}
+
+class SwPlacementRecordsTest : public TSwLayerTest
+{
+protected:
+  void SetUp() override
+  {
+    TSwLayerTest::SetUp();
+    Def = Sw()->IDefineAttribute(cSwAttributeDefinitionName);
+    for (const char* Parameter : cSwAttributeParameters)
+      ASSERT_TRUE(Def->AddParameter(Parameter, 1, 0.0, 0));
+    ASSERT_TRUE(Def->Register());
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane").Rectangle(-0.002, -0.001, 0.002, 0.001);
+    ASSERT_TRUE(B.Extrude(0.002));
+    SaveAs(B.Doc, "R0805.sldprt");
+    Assembly = NewAssembly();
+  }
+  std::shared_ptr<IComponent2> Place(const TSwDoubles& aTransform, const std::string& aDes)
+  {
+    auto C = std::dynamic_pointer_cast<IAssemblyDoc>(Assembly)->AddComponent4(File("R0805.sldprt"),
+                                                                              "", 0, 0, 0);
+    EXPECT_TRUE(C->SetTransform2(Sw()->GetMathUtility()->CreateTransform(aTransform)));
+    std::string Message;
+    auto A = CreateComponentAttribute(Def, Assembly, C, aDes + "_0805", "PcbPart", aDes, "R0805",
+                                      "10K", "", "U1D", Message);
+    EXPECT_TRUE(A) << Message;
+    return C;
+  }
+  std::shared_ptr<IAttributeDef> Def;
+  std::shared_ptr<IModelDoc2> Assembly;
+};
+
+TEST_F(SwPlacementRecordsTest, RecordsFromTaggedComponents)
+{
+  const auto R1 = Place(Transform(0, -1, 1, 0.03, 0.02, 0), "R1");
+  const auto R2 = Place(Transform(0, -1, -1, 0.05, 0.02, -0.0016), "R2");
+  TSwPartPlacementObjectList List;
+  BuildSwPlacementList(Assembly, Def, true, List, 0.0016);
+  ASSERT_EQ(List.Count(), 2);
+  const auto First = List.GetPartRecordAs<TSwPartPlacementObject>(0);
+  EXPECT_EQ(First->FDes, "R1");
+  EXPECT_EQ(First->fFootprint, "R0805");
+  EXPECT_EQ(First->FPackageName, "10K");
+  EXPECT_EQ(First->fUniqueId, "U1D");
+  EXPECT_EQ(First->FAttributeName, "R1_0805");
+  EXPECT_EQ(First->FRotation, 90);
+  EXPECT_TRUE(First->FTop);
+  EXPECT_NEAR(First->FHeight, 0.002, 1e-12);
+  EXPECT_EQ(First->FPartName, "R0805.sldprt");
+  EXPECT_EQ(First->FPartExt, ".sldprt");
+  EXPECT_EQ(First->FPartFolder, Folder);
+  EXPECT_EQ(First->fSwComp, R1);
+  EXPECT_EQ(First->FOutlineList->Count(), 4);
+  EXPECT_NEAR(First->FOutlineList->BodyHeight, 0.002, 1e-12);
+
+  // Flipped to the bottom: rotation 360 - 90; the box runs from -0.0036 to -0.0016 below the
+  // board, so the height is |zlow| less the allowance.
+  const auto Second = List.GetPartRecordAs<TSwPartPlacementObject>(1);
+  EXPECT_EQ(Second->FRotation, 270);
+  EXPECT_FALSE(Second->FTop);
+  EXPECT_NEAR(Second->FHeight, 0.002, 1e-12);
+
+  EXPECT_EQ(List.GetIndexOfComponent(R2), 1);
+  EXPECT_EQ(List.GetIndexOfComponent(nullptr), -1);
+
+  TStringList Lines;
+  GetComponentAttributeLines(Def, Assembly, Lines);
+  EXPECT_EQ(Lines[0], R1->Name2() + "=R1,10K,,U1D");
+  std::string Element = "x", Des, Footprint, Package, Number, Type;
+  EXPECT_TRUE(
+      FindComponentAttribute(Def, Assembly, R2, Element, Des, Footprint, Package, Number, Type));
+  EXPECT_EQ(Des, "R2");
+  TSwPartPlacementObjectList Copy;
+  Copy.AddFromPlaceListExt(List);
+  ASSERT_EQ(Copy.Count(), 2);
+  EXPECT_EQ(Copy.GetPartRecord(1)->FDes, "R2");
+  EXPECT_EQ(Copy.GetIndexOfComponent(R2), -1);
+}
+
+TEST_F(SwPlacementRecordsTest, HeightBelowTheBoardLessTheAllowance)
+{
+  // Box from -0.003 to -0.001 along z, origin below the board.
+  const auto C = Place(Transform(1, 0, 1, 0.01, 0.01, -0.003), "C1");
+  const auto P = GetComponentPlacement(C, true, 0.0016);
+  EXPECT_NEAR(P.Height, 0.0014, 1e-12);
+  EXPECT_NEAR(P.X1, 0.008, 1e-12);
+  EXPECT_NEAR(P.Y2, 0.011, 1e-12);
+}
+
+TEST_F(SwPlacementRecordsTest, FlipTransformPutsThePartUnderTheBoard)
+{
+  TSwDoubles T;
+  MakePlacementTransform(Sw(), false, true, 0.01, 0.02, 0, 0, 0.0016, T);
+  ASSERT_EQ(T.size(), 16u);
+  EXPECT_NEAR(T[0], -1, 1e-12);
+  EXPECT_NEAR(T[4], 1, 1e-12);
+  EXPECT_NEAR(T[8], -1, 1e-12);
+  EXPECT_EQ(T[9], 0.01);
+  EXPECT_EQ(T[10], 0.02);
+  EXPECT_EQ(T[11], -0.0016);
+  MakePlacementTransform(Sw(), true, true, 0.01, 0.02, 0.0016, 90, 0.0016, T);
+  // A part placed at 90 degrees reads back at 90 degrees.
+  const auto Place = DecodeComponentTransform(T, true);
+  EXPECT_EQ(Place.Angle, 90);
+  EXPECT_TRUE(Place.Top);
+  EXPECT_EQ(MakeDoubleTriple(1, 2, 3), (TSwDoubles{1, 2, 3}));
+}
+
+} // namespace

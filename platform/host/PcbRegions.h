@@ -95,7 +95,7 @@ public:
 
 /// A board cut-out region that divides the board of a rigid-flex design: the part of the board
 /// built with one sub-stack of the master layer stack.
-class IPCB_BoardRegion : public virtual IPCB_Region
+class IPCB_BoardRegion : public IPCB_Region
 {
 public:
   /// The sub-stack the region uses; empty when it uses none.

@@ -27,9 +27,10 @@ std::vector<TV7_Layer> CopperLayers()
   return layers;
 }
 
-/// A host whose board in front holds aCount pads and aCount vias on a 100 mil grid: pads mostly
-/// through-hole (round, rectangular, octagonal in turn, turned), one in five an SMD pad on the top
-/// or the bottom; vias through, blind from the top to Mid3, or buried from Mid4 to the bottom.
+/// A host whose board in front holds aCount pads and aCount vias on a 100 mil grid: pads three in
+/// five through-hole, one in five an SMD pad on the top and one in five on the bottom (round,
+/// rectangular, octagonal in turn, turned); vias through, blind from the top to Mid3, or buried
+/// from Mid4 to the bottom.
 TSimHost& Host(int aCount)
 {
   static std::map<int, std::unique_ptr<TSimHost>> hosts;

@@ -149,11 +149,12 @@ public:
   void AddMultiLayerPadHolesToList(TV7_Layer aLayer, TBoardOutlineObjectList& List);
   /// Hole circles of the vias that cross one copper layer appended to List.
   void AddMultiLayerViaHolesToList(TV7_Layer aLayer, TBoardOutlineObjectList& List);
-  /// Clips a hole list to the board profile of a rigid-flex board. Until the clipping is built the
-  /// list passes through unchanged.
+  /// Clips a hole list (host units) to the board profile of a rigid-flex board: holes outside it
+  /// go, cut holes become their outlines. A list that cannot be clipped stays as it is.
   void SendHolesToSpatialFilter(TBoardOutlineObjectList& HoleList);
-  /// Clips shape lists to the board profile of a rigid-flex board; false for an empty Lists. Until
-  /// the clipping is built the lists pass through unchanged (true).
+  /// Clips shape lists (host units) to the board profile, which is held in the target's units
+  /// (fTargetAppScaleFactor); the first list keeps its properties. False, Lists unchanged, for an
+  /// empty Lists, without a profile or factor, or when the clipping fails.
   bool FilterShapesForRigidFlex(TOutlineLists& Lists);
   /// The features a generic outlining action covers and its feature word.
   static void GetMultiLayerAction(TOutliningAction Action, bool& Pads, bool& Vias, bool& Tracks,

@@ -85,7 +85,9 @@ void BM_PlainPadAndViaPass(benchmark::State& aState)
   SetPerItemTime(aState, "per_item", 2.0 * count);
 }
 
-void BM_PadsOnEveryLayer(benchmark::State& aState)
+/// Runs aRead (data object, layer, list) for every copper layer; per item is per object and layer.
+template <class TRead>
+void EveryLayer(benchmark::State& aState, TRead aRead)
 {
   const int count = static_cast<int>(aState.range(0));
   auto data = DataFor(Host(count));
@@ -97,7 +99,7 @@ void BM_PadsOnEveryLayer(benchmark::State& aState)
     for (const TV7_Layer layer : layers)
     {
       TBoardOutlineObjectList list;
-      data->PadsOnLayerToList(layer, layer != BottomLayerV7(), list);
+      aRead(*data, layer, list);
       elements += list.Count();
     }
   }
@@ -105,24 +107,18 @@ void BM_PadsOnEveryLayer(benchmark::State& aState)
   aState.counters["elements"] = elements;
 }
 
+void BM_PadsOnEveryLayer(benchmark::State& aState)
+{
+  EveryLayer(aState,
+             [](TCommonPcb3DFormAdV8& aData, TV7_Layer aLayer, TBoardOutlineObjectList& aList)
+             { aData.PadsOnLayerToList(aLayer, aLayer != BottomLayerV7(), aList); });
+}
+
 void BM_ViasOnEveryLayer(benchmark::State& aState)
 {
-  const int count = static_cast<int>(aState.range(0));
-  auto data = DataFor(Host(count));
-  const auto layers = CopperLayers();
-  int elements = 0;
-  for (auto _ : aState)
-  {
-    elements = 0;
-    for (const TV7_Layer layer : layers)
-    {
-      TBoardOutlineObjectList list;
-      data->ViaPadsForMultiLayerToList(layer != BottomLayerV7(), layer, list);
-      elements += list.Count();
-    }
-  }
-  SetPerItemTime(aState, "per_item", static_cast<double>(count) * layers.size());
-  aState.counters["elements"] = elements;
+  EveryLayer(aState,
+             [](TCommonPcb3DFormAdV8& aData, TV7_Layer aLayer, TBoardOutlineObjectList& aList)
+             { aData.ViaPadsForMultiLayerToList(aLayer != BottomLayerV7(), aLayer, aList); });
 }
 
 BENCHMARK(BM_PlainPadAndViaPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 // The board 3D data object's drilled holes: pin and mounting holes of pads, through, blind and
 // buried via holes, the hole circles of one copper layer, and what an outlining action covers.
+#include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
+#include "board3d/ReaderSupport.h"
+#include "geometry/VedidiPolygonClipperUtils.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/CopperTests.h"
 #include "pcbaccess/LayerNames.h"
@@ -16,18 +19,13 @@ namespace
 
 /// Via holes are cut this much wider in diameter than the via's hole (host units).
 constexpr double cViaHoleGrowth = 1000;
+/// Chaining and lines-to-arcs tolerance of the rigid-flex clipping (host units).
+constexpr double cShapeTolerance = 1000;
 /// The mounting-hole prefix that stands in for an unset one.
 const char* const cDefaultMountingHolePrefix = "MH";
 
 const TObjectSet cPadSet{ePadObject};
 const TObjectSet cViaSet{eViaObject};
-
-/// Opens a progress run; the returned guard ends it on every way out.
-auto OpenProgress(const std::string& aCaption, int aTotal)
-{
-  BeginProgress(aCaption, aTotal);
-  return TScopeExit([] { EndProgress(); });
-}
 
 /// The designator text of the pad's component; empty for a free pad.
 std::string ComponentDesignator(IPCB_Pad& aPad)
@@ -351,16 +349,45 @@ void TCommonPcb3DFormAdV8::AddMultiLayerViaHolesToList(TV7_Layer aLayer,
   List.AddFromList(work);
 }
 
-void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& /*HoleList*/)
+void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& HoleList)
 {
-  // The clipping to the rigid-flex board profile comes with the rigid-flex readers; until then a
-  // hole list passes through as it was read.
+  TOutlineLists shapes;
+  if (HoleList.CreateShapesWithErrorList(cShapeTolerance, shapes) &&
+      FilterShapesForRigidFlex(shapes))
+  {
+    HoleList.FreeListObjects();
+    HoleList.Clear();
+    HoleList.AddObjectListsToList(shapes);
+  }
+  TBoardOutlineObjectList::FreeObjectListObjects(shapes);
 }
 
 bool TCommonPcb3DFormAdV8::FilterShapesForRigidFlex(TOutlineLists& Lists)
 {
-  // As SendHolesToSpatialFilter: the lists pass through unchanged until the clipping is built.
-  return !Lists.IsEmpty();
+  if (Lists.IsEmpty())
+    return false;
+  // The profile is held in the target's units: without it (outside the board-part build) or
+  // without the factor that brings it back into host units there is nothing to clip against.
+  if (!fMultiLayerObjectList || !fMultiLayerObjectList->fPcbProfile ||
+      fMultiLayerObjectList->fPcbProfile->IsEmpty() || fTargetAppScaleFactor == 0)
+    return false;
+  TBoardOutlineObjectList kept;
+  kept.AddListProperties(*Lists.First());
+  TBoardOutlineObjectList profile;
+  profile.AddFromList(*fMultiLayerObjectList->fPcbProfile);
+  profile.ApplyFactor(1 / fTargetAppScaleFactor);
+  TOutlineLists clipped;
+  TVedidiPolygonClipper clipper;
+  if (!clipper.ProcessRigidFlexPcbElements(profile, Lists, clipped))
+    return false;
+  TBoardOutlineObjectList::FreeObjectListObjects(Lists);
+  Lists.Clear();
+  if (!TBoardOutlineObjectList::LinesToArcsForLists(clipped, cShapeTolerance, false))
+    FErrorReportList->Add("Lines to arcs failure in spatial filter: " + profile.ListName);
+  TBoardOutlineObjectList::MoveObjectsFromListsToLists(clipped, Lists);
+  if (!Lists.IsEmpty())
+    Lists.First()->AddListProperties(kept);
+  return true;
 }
 
 void TCommonPcb3DFormAdV8::GetMultiLayerAction(TOutliningAction Action, bool& Pads, bool& Vias,

@@ -150,11 +150,12 @@ public:
   void AddMultiLayerPadHolesToList(TV7_Layer aLayer, TBoardOutlineObjectList& List);
   /// Hole circles of the vias that cross one copper layer appended to List.
   void AddMultiLayerViaHolesToList(TV7_Layer aLayer, TBoardOutlineObjectList& List);
-  /// Clips a hole list to the board profile of a rigid-flex board. Until the clipping is built the
-  /// list passes through unchanged.
+  /// Clips a hole list (host units) to the board profile of a rigid-flex board: holes outside it
+  /// go, cut holes become their outlines. A list that cannot be clipped stays as it is.
   void SendHolesToSpatialFilter(TBoardOutlineObjectList& HoleList);
-  /// Clips shape lists to the board profile of a rigid-flex board; false for an empty Lists. Until
-  /// the clipping is built the lists pass through unchanged (true).
+  /// Clips shape lists (host units) to the board profile, which is held in the target's units
+  /// (fTargetAppScaleFactor); the first list keeps its properties. False, Lists unchanged, for an
+  /// empty Lists, without a profile or factor, or when the clipping fails.
   bool FilterShapesForRigidFlex(TOutlineLists& Lists);
   /// The features a generic outlining action covers and its feature word.
   static void GetMultiLayerAction(TOutliningAction Action, bool& Pads, bool& Vias, bool& Tracks,
@@ -165,6 +166,92 @@ public:
   bool InternalPlaneActionTest(int aIndex, TOutliningAction aAction, bool aTop) const;
   /// True in multi-layer mode when a stack-up record receives blind or buried via holes.
   bool BlindAndBuriedViaTest();
+
+  // ---- the outliner's temporary PCB, read back
+  /// The run name: what follows the first "=" of the outliner's marker text (empty without one).
+  /// With a run name IsTop tells whether it names "TOP" and IsSilkScreen "OVERLAY" (any case);
+  /// without one the flags stay as they were.
+  static std::string GetNormalDataFromOutlineText(const std::string& aTextData, bool& IsTop,
+                                                  bool& IsSilkScreen);
+  /// As GetNormalDataFromOutlineText; CoreName is what follows the run name's first "|".
+  static std::string GetMlDataFromOutlineText(const std::string& aTextData, bool& IsTop,
+                                              bool& IsSilkScreen, std::string& CoreName);
+  /// On the current PCB, an outliner's temporary PCB: the board part's file names from its marker
+  /// text, and the outline layer's tracks and arcs (board-origin relative) labelled for the run.
+  void GetDataFromTempOutlinePcb(TBoardOutlineObjectList& LineList);
+
+  // ---- pads and vias on a copper layer (lists board-origin relative)
+  /// The copper of the pads on a layer, labelled "TopPads" or "BottomPads".
+  void PadsOnLayerToList(TV7_Layer aLayer, bool aTop, TBoardOutlineObjectList& List);
+  /// The pads to export for a layer: all, or the selected ones.
+  void GetPadsOnLayer(TV7_Layer aLayer, TInterfaceList& Pads);
+  /// Whether the layer (or the multi-layer) holds pads; ExportAllPads false when a pad that is no
+  /// mounting hole is selected there.
+  bool DoPadsCheck(TV7_Layer Layer, bool& ExportAllPads);
+  void PadElementsToList(const TInterfaceList& aPads, bool aTop, TV7_Layer aLayer,
+                         TBoardOutlineObjectList& List);
+  /// One pad's copper on the layer (absolute), for a pad of that layer or the multi-layer.
+  void PadToList(const std::shared_ptr<IPCB_Pad>& aPad, bool aTop, TV7_Layer aLayer,
+                 TBoardOutlineObjectList& List);
+  /// The copper of one side's pads with their pad offsets, labelled for the side.
+  void GetPadsFromVedidi(bool Top, TV7_Layer Layer, TBoardOutlineObjectList& List);
+  /// The copper of the vias on a layer, labelled "TopVias" or "BottomVias".
+  void ViaPadsForMultiLayerToList(bool aTop, TV7_Layer aLayer, TBoardOutlineObjectList& List);
+  /// The vias that span the layer and have copper there (the selected ones when one is).
+  void GetViaElements(TV7_Layer aLayer, TInterfaceList& Vias);
+  /// One circle per via with copper on the layer, as wide as that copper (absolute).
+  void ViaElementsToList(const TInterfaceList& aVias, bool aTop, TBoardOutlineObjectList& List,
+                         TV7_Layer aLayer);
+  /// True when a via of the list that spans the layer is selected.
+  bool ViaMultiLayerSelectionCheck(TV7_Layer Layer, const TInterfaceList& ViaList);
+  /// Circles of the vias from the top to the bottom layer, labelled "Vias".
+  void GetViaPadsFromVedidi(TBoardOutlineObjectList& List);
+  void ViaToList(const std::shared_ptr<IPCB_Via>& aVia, TBoardOutlineObjectList& List);
+  /// One list per shape the multi-layer pads cut into the plane layer (absolute).
+  void GetInternalPlaneDataForPadsToLists(TV7_Layer aLayer, TOutlineLists& Lists);
+  /// One list per shape the vias cut into the plane layer (absolute).
+  void GetInternalPlaneDataForViasToLists(TV7_Layer aLayer, TOutlineLists& Lists);
+  /// Single-list forms of the plane data: they leave List as it is.
+  void GetInternalPlaneDataForPads(TV7_Layer Layer, TBoardOutlineObjectList& List);
+  void GetInternalPlaneDataForVias(TV7_Layer Layer, TBoardOutlineObjectList& List);
+
+  // ---- texts and polygons of a layer (absolute host units)
+  /// The layer's texts as sketch-text lists and stroke-text shapes.
+  void TextElementsToLists(TV7_Layer aLayer, TOutlineLists& TextLists);
+  void TextElementsToObjectList(const TInterfaceList& aTextElements, TV7_Layer aLayer,
+                                TOutlineLists& Lists);
+  /// Wide stroke lines united into closed shapes tagged "VedidiStrokeFontShapeId".
+  void StrokeTextToObjectLists(TBoardOutlineObjectList& aLines, TOutlineLists& TextLists);
+  /// Every text of the layer as a sketch-text list, whatever its font.
+  void GetSketchTextElements(TV7_Layer aLayer, TOutlineLists& SketchTextLists);
+  /// One list per contour of a TrueType text's outline, tagged aId.
+  void TrueTypeFontToShapeList(const std::shared_ptr<IPCB_Text>& aTextEelemet,
+                               const std::string& aId, TOutlineLists& Lists);
+  /// The poured regions of the layer's polygons, tagged "VedidiPolygonShapeId".
+  void PolygonShapesToLists(TV7_Layer aLayer, TOutlineLists& Lists);
+
+  // ---- split planes and height rules
+  /// The plane's outer outline, then its copper shapes clipped to it (board-origin relative with
+  /// aOffset). True also for a plane without split-plane regions; false without an outer loop.
+  bool GetSplitPlaneOutlineLists(TV7_Layer aLayer, bool aUpper, bool aOffset, bool aVerify,
+                                 int aIndex, TOutlineLists& Lists);
+  /// The first list clips the others; the pieces closed and with their arcs rebuilt.
+  void GetPlaneOutlinesUsingPolygonClipper(TOutlineLists& aPlaneLists, TV7_Layer aLayer,
+                                           TOutlineLists& Shapes);
+  /// The plane's shapes in one list (board coordinates); true only with split-plane regions, host
+  /// polygons and a verify run or a kept temporary PCB, and List not empty.
+  bool GetSplitPlaneOutlines(TV7_Layer aLayer, bool aUpper, bool aVerify, int aIndex,
+                             TBoardOutlineObjectList& List);
+  /// One list per height rule scoped to an existing room: the room's shape, the rule's height.
+  void HeightRulesToObjectList(TOutlineLists& Lists);
+
+  // ---- rigid-flex board regions
+  /// One stack-up list per board region that uses a known sub-stack, into fRigidFlexBoardStacks.
+  void RigidFlexRegionsToStackList(const std::shared_ptr<IPCB_Board>& aBoard);
+  /// The region stack-up lists with their board shapes closed, named and coloured.
+  void PopulateRigidFlexBoardShapes();
+  /// Each placement record's board region: the last region its outline touches.
+  void AssignComponentsToRigidFlexBoards(double aScaleFactor);
 
   // ---- pad and hole shapes (absolute host units)
   void GetCircularPadData(const std::shared_ptr<IPCB_Pad>& Pad, bool Top, int32_t Xsize,
@@ -539,6 +626,11 @@ private:
   void FinishHoleList(TBoardOutlineObjectList& HoleList);
   /// The name of a layer by its classic number; empty for a layer without one.
   std::string ClassicLayerNameOf(TV7_Layer aLayer) const;
+  /// The copper labels of a pad or via list for one side.
+  void LabelCopperList(TBoardOutlineObjectList& List, const std::string& aName, bool aTop) const;
+  /// A pad's copper on the layer by its shape there (absolute), with the rounded-pad warning.
+  void PadShapeOnLayerToList(const std::shared_ptr<IPCB_Pad>& aPad, bool aTop, TV7_Layer aLayer,
+                             TBoardOutlineObjectList& List);
   /// The outline layer check of the preparation.
   void CheckOutlineLayer();
   /// Switches the online check back on when it was on at creation (once).

@@ -12,6 +12,7 @@
 
 class IPCB_Board;
 class IPCB_Component;
+class IPCB_GeometricPolygon;
 class IPCB_LayerObject;
 class IPCB_Net;
 
@@ -233,6 +234,12 @@ public:
   /// The X and Y sizes on a layer identifier: the stack sizes on that layer.
   virtual TCoord GetState_XSizeOnLayer(TV7_Layer aLayer) = 0;
   virtual TCoord GetState_YSizeOnLayer(TV7_Layer aLayer) = 0;
+  /// The shape on a layer identifier: the stack shape on that layer.
+  virtual TShape GetState_ShapeOnLayer(TV7_Layer aLayer) = 0;
+  /// Offset of the copper's centre from the pad location on a layer identifier, before the pad's
+  /// rotation; 0 on a layer the pad has no copper on.
+  virtual TCoord GetState_XPadOffsetOnLayer(TV7_Layer aLayer) = 0;
+  virtual TCoord GetState_YPadOffsetOnLayer(TV7_Layer aLayer) = 0;
   virtual TCoord GetState_HoleSize() = 0;
   virtual void SetState_HoleSize(TCoord aValue) = 0;
   virtual TExtendedHoleType GetState_HoleType() = 0;
@@ -330,6 +337,9 @@ public:
   virtual bool IsComment() = 0;
   /// The text as strokes of the stroke font (none for an empty or blank text).
   virtual std::shared_ptr<IPCB_StrokeArray> ConvertToStrokeArray() = 0;
+  /// The outline of a TrueType text as contours (absolute host units); empty when the host has
+  /// none for the text.
+  virtual std::shared_ptr<IPCB_GeometricPolygon> GetTrueTypeTextOutlineGeometricPolygon() = 0;
 };
 
 /// A filled rectangle between two corners, turned by its rotation about its location (the first

@@ -93,6 +93,15 @@ public:
   virtual void Invoke(int aDispatchId) = 0;
 };
 
+/// A board cut-out region that divides the board of a rigid-flex design: the part of the board
+/// built with one sub-stack of the master layer stack.
+class IPCB_BoardRegion : public IPCB_Region
+{
+public:
+  /// The sub-stack the region uses; empty when it uses none.
+  virtual std::shared_ptr<IPCB_LayerStack> LayerStack() = 0;
+};
+
 /// A copper pour: an outline of n vertices (segments 0 to n, segment n closing) poured into
 /// regions (its pour pieces), which are board objects of their own.
 class IPCB_Polygon : public virtual IPCB_Primitive

@@ -445,6 +445,19 @@ struct TBoardReader
     aPad.BotYSize = length("bottomYSize", aPad.TopYSize);
     aPad.MidShape = shape("midShape", aPad.TopShape),
     aPad.BotShape = shape("bottomShape", aPad.TopShape);
+    // Copper offsets from the hole; mid and bottom default to the top ones.
+    aKnown.insert(
+        {"xOffset", "yOffset", "midXOffset", "midYOffset", "bottomXOffset", "bottomYOffset"});
+    auto offset = [&](const char* aKey, TCoord aDefault)
+    {
+      auto it = aJson.find(aKey);
+      return it == aJson.end() ? aDefault : R.Length(*it, aPath + "." + aKey);
+    };
+    aPad.TopXOffset = offset("xOffset", 0), aPad.TopYOffset = offset("yOffset", 0);
+    aPad.MidXOffset = offset("midXOffset", aPad.TopXOffset),
+    aPad.MidYOffset = offset("midYOffset", aPad.TopYOffset);
+    aPad.BotXOffset = offset("bottomXOffset", aPad.TopXOffset),
+    aPad.BotYOffset = offset("bottomYOffset", aPad.TopYOffset);
     // The corner radii of the newer pad view; mid and bottom default to the top one.
     if (auto* pad2 = dynamic_cast<TSimPad2*>(&aPad))
     {
@@ -713,6 +726,14 @@ struct TBoardWriter
       aJson["bottomYSize"] = LengthToJson(aPad.BotYSize, Metric);
     if (aPad.BotShape != aPad.TopShape)
       aJson["bottomShape"] = NameOf(cShapeNames, aPad.BotShape);
+    const std::pair<const char*, TCoord> offsets[] = {
+        {"xOffset", aPad.TopXOffset},       {"yOffset", aPad.TopYOffset},
+        {"midXOffset", aPad.MidXOffset},    {"midYOffset", aPad.MidYOffset},
+        {"bottomXOffset", aPad.BotXOffset}, {"bottomYOffset", aPad.BotYOffset}};
+    for (size_t i = 0; i < std::size(offsets); ++i)
+      // Top offsets are written when not 0; mid and bottom ones when they differ from the top's.
+      if (offsets[i].second != (i < 2 ? 0 : offsets[i % 2].second))
+        aJson[offsets[i].first] = LengthToJson(offsets[i].second, Metric);
     if (auto* pad2 = dynamic_cast<TSimPad2*>(&aPad))
     {
       if (pad2->TopCornerRadius != 0)

@@ -250,7 +250,8 @@ TFields ShapeFieldsOf(TObjectId aKind)
   {
     using T = TSimRegion;
     return {MakeField<T>("regionKind", TFieldType::Enum, false, &T::RegionKind, &cRegionKindNames),
-            MakeField<T>("name", TFieldType::String, false, &T::Name)};
+            MakeField<T>("name", TFieldType::String, false, &T::Name),
+            MakeField<T>("layerStack", TFieldType::String, false, &T::LayerStackName)};
   }
   case ePolyObject:
   case eSplitPlaneObject:
@@ -349,6 +350,13 @@ void ReadShapeExtras(
                                  aReader.Coordinate(stroke[3], path + "[3]")});
       }
     }
+    if (auto it = find("outline"); it != aJson.end())
+    {
+      TReader::NeedArray(*it, aPath + ".outline");
+      for (size_t i = 0; i < it->size(); ++i)
+        text->Outline.push_back(
+            ReadPoints(aReader, (*it)[i], aPath + ".outline[" + std::to_string(i) + "]"));
+    }
   }
   if (auto* region = dynamic_cast<TSimRegion*>(&aObject))
   {
@@ -413,6 +421,13 @@ void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
       strokes.push_back(TJson::array({LengthToJson(s.x1, aMetric), LengthToJson(s.y1, aMetric),
                                       LengthToJson(s.x2, aMetric), LengthToJson(s.y2, aMetric)}));
     aJson["strokes"] = strokes;
+  }
+  if (auto* text = dynamic_cast<TSimText*>(&aObject); text && !text->Outline.empty())
+  {
+    TJson outline = TJson::array();
+    for (const auto& contour : text->Outline)
+      outline.push_back(WritePoints(contour, aMetric));
+    aJson["outline"] = outline;
   }
   if (auto* region = dynamic_cast<TSimRegion*>(&aObject))
   {

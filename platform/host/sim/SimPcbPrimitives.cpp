@@ -4,6 +4,7 @@
 #include "platform/host/sim/SimCoord.h"
 #include "platform/host/sim/SimPcbBoard.h"
 #include "platform/host/sim/SimPcbIterators.h"
+#include "platform/host/sim/SimPcbRegions.h"
 #include "platform/host/sim/SimStrokeFont.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -289,6 +290,18 @@ TShape TSimPad::GetState_StackShapeOnLayer(TV7_Layer aLayer)
   return i == 0 ? TopShape : i == 1 ? MidShape : i == 2 ? BotShape : eNoShape;
 }
 
+TCoord TSimPad::GetState_XPadOffsetOnLayer(TV7_Layer aLayer)
+{
+  const int i = StackIndexOnLayer(aLayer);
+  return i == 0 ? TopXOffset : i == 1 ? MidXOffset : i == 2 ? BotXOffset : 0;
+}
+
+TCoord TSimPad::GetState_YPadOffsetOnLayer(TV7_Layer aLayer)
+{
+  const int i = StackIndexOnLayer(aLayer);
+  return i == 0 ? TopYOffset : i == 1 ? MidYOffset : i == 2 ? BotYOffset : 0;
+}
+
 TCoord TSimPad2::GetState_CornerRadiusOnLayer(TV7_Layer aLayer)
 {
   const int i = StackIndexOnLayer(aLayer);
@@ -419,6 +432,9 @@ void TSimText::MoveBy(TCoord aDx, TCoord aDy)
   X += aDx, Y += aDy;
   for (auto& stroke : Strokes)
     stroke.x1 += aDx, stroke.y1 += aDy, stroke.x2 += aDx, stroke.y2 += aDy;
+  for (auto& contour : Outline)
+    for (auto& point : contour)
+      point.X += aDx, point.Y += aDy;
   Changed();
 }
 
@@ -439,8 +455,25 @@ void TSimText::RotateAbout(TCoord aX, TCoord aY, double aAngle)
     RotatePoint(stroke.x1, stroke.y1, aX, aY, aAngle);
     RotatePoint(stroke.x2, stroke.y2, aX, aY, aAngle);
   }
+  for (auto& contour : Outline)
+    for (auto& point : contour)
+      RotatePoint(point.X, point.Y, aX, aY, aAngle);
   Rotation = NormalizeAngle(Rotation + aAngle);
   Changed();
+}
+
+std::shared_ptr<IPCB_GeometricPolygon> TSimText::GetTrueTypeTextOutlineGeometricPolygon()
+{
+  if (Outline.empty())
+    return nullptr;
+  auto polygon = std::make_shared<TSimGeometricPolygon>();
+  for (const auto& points : Outline)
+  {
+    auto contour = std::make_shared<TSimContour>();
+    contour->Points = points;
+    polygon->Contours.push_back(contour);
+  }
+  return polygon;
 }
 
 std::shared_ptr<IPCB_StrokeArray> TSimText::ConvertToStrokeArray()

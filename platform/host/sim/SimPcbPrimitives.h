@@ -293,6 +293,12 @@ public:
   {
     return GetState_YStackSizeOnLayer(aLayer);
   }
+  TShape GetState_ShapeOnLayer(TV7_Layer aLayer) override
+  {
+    return GetState_StackShapeOnLayer(aLayer);
+  }
+  TCoord GetState_XPadOffsetOnLayer(TV7_Layer aLayer) override;
+  TCoord GetState_YPadOffsetOnLayer(TV7_Layer aLayer) override;
   TCoord GetState_HoleSize() override { return HoleSize; }
   void SetState_HoleSize(TCoord aValue) override
   {
@@ -340,6 +346,9 @@ public:
   TCoord X = 0, Y = 0;
   TCoord TopXSize = 0, TopYSize = 0, MidXSize = 0, MidYSize = 0, BotXSize = 0, BotYSize = 0;
   TShape TopShape = eRounded, MidShape = eRounded, BotShape = eRounded;
+  /// Copper offsets from the location per stack position (top, mid, bottom), before the rotation.
+  TCoord TopXOffset = 0, TopYOffset = 0, MidXOffset = 0, MidYOffset = 0, BotXOffset = 0,
+         BotYOffset = 0;
   TCoord HoleSize = 0;
   TExtendedHoleType HoleType = eRoundHole;
   TCoord HoleWidth = 0;
@@ -498,6 +507,8 @@ public:
   bool IsComment() override { return CommentText; }
   /// The explicit strokes when HasStrokes, else the stroke font's (SimStrokeFont.h).
   std::shared_ptr<IPCB_StrokeArray> ConvertToStrokeArray() override;
+  /// The contours of Outline; empty when the text has none.
+  std::shared_ptr<IPCB_GeometricPolygon> GetTrueTypeTextOutlineGeometricPolygon() override;
   void MoveBy(TCoord aDx, TCoord aDy) override;
   void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
@@ -517,6 +528,8 @@ public:
   /// the stroke font when HasStrokes, also when empty.
   std::vector<TStrokeRecord> Strokes;
   bool HasStrokes = false;
+  /// TrueType outline contours given by a board file (absolute; they move and turn with the text).
+  std::vector<std::vector<TLocation>> Outline;
 };
 
 class TSimFill : public TSimPrimitive, public IPCB_Fill

@@ -231,6 +231,19 @@ std::shared_ptr<IPCB_Polygon> TSimRegion::Polygon()
   return OwnerPolygon.lock();
 }
 
+std::shared_ptr<IPCB_LayerStack> TSimRegion::LayerStack()
+{
+  if (LayerStackName.empty())
+    return nullptr;
+  if (const auto board = std::dynamic_pointer_cast<TSimBoard>(Board()); board && board->MasterStack)
+    for (const auto& substack : board->MasterStack->Substacks_)
+      if (substack && substack->Name == LayerStackName)
+        return substack;
+  auto detached = std::make_shared<TSimSubStack>();
+  detached->Name = LayerStackName;
+  return detached;
+}
+
 std::shared_ptr<IPCB_GeometricPolygon> TSimRegion::GeometricPolygon()
 {
   auto polygon = std::make_shared<TSimGeometricPolygon>();

@@ -47,7 +47,8 @@ public:
   std::vector<std::shared_ptr<TSimContour>> Contours;
 };
 
-class TSimRegion : public TSimPrimitive, public IPCB_Region
+/// Every region offers the board-region view; LayerStack is used by board cut-outs.
+class TSimRegion : public TSimPrimitive, public IPCB_BoardRegion
 {
 public:
   TSimRegion();
@@ -71,6 +72,9 @@ public:
   bool IsSimpleRegion() override { return Holes.empty(); }
   std::shared_ptr<IPCB_Polygon> Polygon() override;
   std::shared_ptr<IPCB_GeometricPolygon> GeometricPolygon() override;
+  /// The sub-stack of the board's master stack named LayerStackName; a stack of that name that the
+  /// master stack does not hold when there is none; empty for an empty name.
+  std::shared_ptr<IPCB_LayerStack> LayerStack() override;
   /// Logged as "region-invoke" (dispatch id, region name) and kept in Invocations.
   void Invoke(int aDispatchId) override;
   void MoveBy(TCoord aDx, TCoord aDy) override;
@@ -84,6 +88,8 @@ public:
 
   TRegionKind RegionKind = eRegionKind_Copper;
   std::string Name;
+  /// Name of the sub-stack a board region uses (a board file's "layerStack").
+  std::string LayerStackName;
   std::shared_ptr<TSimContour> Main;
   std::vector<std::shared_ptr<TSimContour>> Holes;
   std::vector<int> Invocations;

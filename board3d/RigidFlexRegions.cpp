@@ -1,0 +1,157 @@
+// The board 3D data object's rigid-flex board regions: one stack-up list per region, copied from
+// the sub-stack the region uses and holding the region's board shape, and the region each
+// component stands on.
+#include "board3d/MasterLayerStackList.h"
+#include "board3d/Pcb3dData.h"
+#include "core/FileHelpers.h"
+#include "geometry/VedidiPolygonClipperUtils.h"
+#include "pcbaccess/CutOuts.h"
+#include "pcbaccess/PrimitivesToOutline.h"
+#include "platform/host/PcbRegions.h"
+
+namespace
+{
+
+/// The two stages that close a region's shape: lines up to the first length are dropped, then
+/// the shape is closed within the second (host units).
+constexpr double cSmallLines = 100;
+constexpr double cSmallGaps = 1000;
+constexpr double cMediumLines = 4000;
+constexpr double cMediumGaps = 5000;
+/// Lines-to-arcs and arc-stroking tolerance (host units).
+constexpr double cArcTolerance = 1000;
+/// Extrusion height of a region whose sub-stack gives none: 10 mil.
+constexpr double cDefaultRegionThickness = 100000;
+
+struct TExtent
+{
+  double XL = 0, YL = 0, XH = 0, YH = 0;
+  bool Meets(const TExtent& aOther) const
+  {
+    return XL <= aOther.XH && aOther.XL <= XH && YL <= aOther.YH && aOther.YL <= YH;
+  }
+};
+
+TExtent ExtentOf(const TBoardOutlineObjectList& aList)
+{
+  TExtent extent;
+  aList.GetTrueExtent(extent.XL, extent.YL, extent.XH, extent.YH);
+  return extent;
+}
+
+} // namespace
+
+void TCommonPcb3DFormAdV8::RigidFlexRegionsToStackList(const std::shared_ptr<IPCB_Board>& aBoard)
+{
+  if (!aBoard || !fRigidFlexBoardStacks)
+    return;
+  TInterfaceList regions;
+  GetBoardCutOutRegions(aBoard, regions);
+  for (const auto& item : regions)
+  {
+    const auto region = std::dynamic_pointer_cast<IPCB_BoardRegion>(item);
+    if (!region)
+      continue;
+    const auto stack = region->LayerStack();
+    if (!stack)
+      continue;
+    const std::string regionName = region->GetState_Name();
+    TBoardOutlineObjectList shape;
+    RegionToOutlineObjects(region, shape);
+    shape.ListName = regionName;
+    shape.LayerName = stack->GetState_Name();
+    const auto source = fStacks ? fStacks->GetStackByName(shape.LayerName) : nullptr;
+    if (!source)
+    {
+      // A stack the master stack does not hold gives the region no stack-up to copy.
+      FErrorReportList->Add("No sub-stack " + shape.LayerName + " for board region " + regionName);
+      continue;
+    }
+    auto regionStack = std::make_shared<TMultiLayerObjectList>();
+    regionStack->PopulateFromMlObjectList(*source);
+    fRigidFlexBoardStacks->Add(regionStack);
+    regionStack->fPcbProfile->AddFromList(shape);
+    regionStack->fPcbProfile->BodyHeight = regionStack->fBoardThickessForExtrusion;
+    // Given as a file name with the extension, so that a dot in the board part's name stays.
+    regionStack->AssignLayerPartNames(
+        RemoveFileExtension(FBoardPartFileName) + regionName + FLibPartExt, FLibPartExt);
+  }
+}
+
+void TCommonPcb3DFormAdV8::PopulateRigidFlexBoardShapes()
+{
+  RigidFlexRegionsToStackList(FBoard);
+  if (!fRigidFlexBoardStacks)
+    return;
+  for (const auto& regionStack : *fRigidFlexBoardStacks)
+  {
+    auto& profile = *regionStack->fPcbProfile;
+    const std::string name = profile.ListName;
+    profile.DeleteZeroLengthLines(cSmallLines);
+    if (!profile.MakeShape(cSmallGaps))
+      FStatusReportList->Add("Failed to close smaller gaps for : " + name);
+    profile.DeleteZeroLengthLines(cMediumLines);
+    if (!profile.MakeShape(cMediumGaps))
+      FStatusReportList->Add("Failed to close medium gaps for : " + name);
+    if (!profile.LinesToArcs(cArcTolerance, false))
+      FStatusReportList->Add("Lines to arcs failed for board shape : " + name);
+  }
+  for (const auto& regionStack : *fRigidFlexBoardStacks)
+  {
+    auto& profile = *regionStack->fPcbProfile;
+    const std::string name = profile.ListName;
+    if (FBoard)
+      profile.AddOffsetToList(-FBoard->GetState_XOrigin(), -FBoard->GetState_YOrigin());
+    profile.offset = 0;
+    profile.Colour = fPcbColour;
+    if (profile.BodyHeight == 0)
+      profile.BodyHeight = cDefaultRegionThickness;
+    profile.ReverseExtrudeDir = true;
+    profile.RigidFlexPartName = FPcbAssemblyPath + name + FAssemblyExt;
+    regionStack->fMultiLayerPartAssemblyName =
+        FPcbAssemblyPath + name + "_" + "BoardOutline" + FAssemblyExt;
+    regionStack->fRigidFlexAssemblyName = name + "_Assembly" + FAssemblyExt;
+  }
+}
+
+void TCommonPcb3DFormAdV8::AssignComponentsToRigidFlexBoards(double aScaleFactor)
+{
+  if (!fRigidFlexBoardStacks || !FPartPlacementList)
+    return;
+  for (const auto& regionStack : *fRigidFlexBoardStacks)
+  {
+    TBoardOutlineObjectList region;
+    region.AddFromList(*regionStack->fPcbProfile);
+    if (region.IsEmpty())
+    {
+      FErrorReportList->Add("Board outlines for " + regionStack->fName + " has no elements");
+      continue;
+    }
+    region.ApplyFactor(aScaleFactor);
+    const std::string name = region.ListName;
+    region.StrokeArcs(cArcTolerance);
+    const TExtent regionExtent = ExtentOf(region);
+    for (int i = 0; i < FPartPlacementList->Count(); ++i)
+    {
+      const auto& record = FPartPlacementList->GetPartRecord(i);
+      if (!record || !record->FOutlineList || record->FOutlineList->IsEmpty())
+        continue;
+      auto outline = std::make_shared<TBoardOutlineObjectList>();
+      outline->AddFromList(*record->FOutlineList);
+      outline->RotateAroundPoint(record->FRotation, 0, 0);
+      outline->AddOffsetToList(record->FX, record->FY);
+      outline->ApplyFactor(aScaleFactor);
+      outline->StrokeArcs(cArcTolerance);
+      // Outlines apart from the region's extent cannot meet it: the clipping is skipped for them.
+      if (!regionExtent.Meets(ExtentOf(*outline)))
+        continue;
+      TOutlineLists lists;
+      auto clip = std::make_shared<TBoardOutlineObjectList>();
+      clip->AddFromList(region);
+      lists.Add(clip);
+      lists.Add(outline);
+      if (IntersectOutlineLists(lists) && !lists.IsEmpty() && !lists.First()->IsEmpty())
+        record->fBoardRegion = name;
+    }
+  }
+}

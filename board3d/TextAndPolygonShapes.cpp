@@ -1,0 +1,107 @@
+// The board 3D data object's texts and polygons of a layer: TrueType texts as sketch texts or
+// outline contours, stroke texts as united closed shapes, poured polygon regions; each list tagged
+// with how it was made.
+#include "board3d/Pcb3dData.h"
+#include "board3d/ReaderSupport.h"
+#include "geometry/VedidiPolygonClipperUtils.h"
+#include "pcbaccess/PolygonsAndTexts.h"
+#include "pcbaccess/PrimitivesToOutline.h"
+
+namespace
+{
+
+/// Chaining and closing of stroke-text shapes (host units).
+constexpr double cStrokeShapeTolerance = 1000;
+
+/// Gives every list the tag and moves them, in order, from aFrom into aTo.
+void TagAndMove(TOutlineLists& aFrom, const std::string& aTag, TOutlineLists& aTo)
+{
+  for (const auto& list : aFrom)
+    list->AttributeName = aTag;
+  TBoardOutlineObjectList::MoveObjectsFromListsToLists(aFrom, aTo);
+}
+
+} // namespace
+
+void TCommonPcb3DFormAdV8::TextElementsToLists(TV7_Layer aLayer, TOutlineLists& TextLists)
+{
+  TInterfaceList texts;
+  GetLayerTexts(FBoard, aLayer, texts);
+  TextElementsToObjectList(texts, aLayer, TextLists);
+}
+
+void TCommonPcb3DFormAdV8::TextElementsToObjectList(const TInterfaceList& aTextElements,
+                                                    TV7_Layer /*aLayer*/, TOutlineLists& Lists)
+{
+  auto progress = OpenProgress("Text", aTextElements.Count());
+  for (const auto& item : aTextElements)
+  {
+    StepProgress();
+    const auto text = std::dynamic_pointer_cast<IPCB_Text>(item);
+    if (!text)
+      continue;
+    if (text->GetState_UseTTFonts())
+    {
+      auto list = std::make_shared<TBoardOutlineObjectList>();
+      if (TrueTypeTextToOutlineObject(text, *list) >= 0)
+        list->AttributeName = "VedidiSketchTextId";
+      Lists.Add(list);
+    }
+    else
+    {
+      TBoardOutlineObjectList lines;
+      StrokeTextToOutlineLines(text, lines);
+      StrokeTextToObjectLists(lines, Lists);
+    }
+  }
+}
+
+void TCommonPcb3DFormAdV8::StrokeTextToObjectLists(TBoardOutlineObjectList& aLines,
+                                                   TOutlineLists& TextLists)
+{
+  TOutlineLists shapes;
+  TVedidiPolygonClipper clipper;
+  if (!clipper.ElementsToShapes(aLines, shapes))
+    FErrorReportList->Add("Failed to create outlines for Stroke text");
+  for (const auto& shape : shapes)
+    if (!shape->MakeShape(cStrokeShapeTolerance))
+      FErrorReportList->Add("Failed to close shape for Stroke text");
+  TagAndMove(shapes, "VedidiStrokeFontShapeId", TextLists);
+}
+
+void TCommonPcb3DFormAdV8::GetSketchTextElements(TV7_Layer aLayer, TOutlineLists& SketchTextLists)
+{
+  TInterfaceList texts;
+  GetLayerTexts(FBoard, aLayer, texts);
+  for (const auto& item : texts)
+  {
+    auto list = std::make_shared<TBoardOutlineObjectList>();
+    if (TrueTypeTextToOutlineObject(std::dynamic_pointer_cast<IPCB_Text>(item), *list) < 0)
+      continue;
+    list->AttributeName = "VedidiSketchTextId";
+    SketchTextLists.Add(list);
+  }
+}
+
+void TCommonPcb3DFormAdV8::TrueTypeFontToShapeList(const std::shared_ptr<IPCB_Text>& aTextEelemet,
+                                                   const std::string& aId, TOutlineLists& Lists)
+{
+  if (!aTextEelemet)
+    return;
+  const auto polygon = aTextEelemet->GetTrueTypeTextOutlineGeometricPolygon();
+  if (!polygon || polygon->GetState_Count() == 0)
+  {
+    FErrorReportList->Add("Failed to process true type text : " + aTextEelemet->GetState_Text());
+    return;
+  }
+  TOutlineLists contours;
+  GeometricPolygonToOutlineLists(polygon, contours);
+  TagAndMove(contours, aId, Lists);
+}
+
+void TCommonPcb3DFormAdV8::PolygonShapesToLists(TV7_Layer aLayer, TOutlineLists& Lists)
+{
+  TOutlineLists regions;
+  PolygonRegionsToLists(FBoard, aLayer, regions);
+  TagAndMove(regions, "VedidiPolygonShapeId", Lists);
+}

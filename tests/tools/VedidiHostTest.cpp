@@ -248,7 +248,8 @@ TEST_F(VedidiHostTest, ConsoleTakesOnlyAnswersTheBoxOffers)
 TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
 {
   // The commands whose work is built; every other one prints one line naming it.
-  const std::set<std::string> Built = {"CheckOutline",
+  const std::set<std::string> Built = {"CreateBoardOutlinePart",
+                                       "CheckOutline",
                                        "CheckCompOutline",
                                        "CheckCompOutlineFromPcbLib",
                                        "SetSelectedPadsAsMountingHoles",

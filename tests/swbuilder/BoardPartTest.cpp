@@ -262,6 +262,33 @@ TEST_F(BoardPartTest, KeepoutsOfTheTopLayerAndTheOptionsNotInThisBuild)
   EXPECT_FALSE(SwProbe::FeatureByTag(Part, "SwBottomKeepout"));
 }
 
+TEST_F(BoardPartTest, ALoneKeepoutTrackIsAnOpenSketch)
+{
+  Set("DoKeepouts", true);
+  ASSERT_TRUE(OpenBoardText(Sim, R"({"format": "vedidi-board", "version": 1, "units": "mil",
+    "fileName": "C:\\Designs\\Lone.PcbDoc",
+    "outline": {"trackSize": 10, "segments": [{"kind": "line", "x": 0, "y": 0},
+      {"kind": "line", "x": 2000, "y": 0}, {"kind": "line", "x": 2000, "y": 1000},
+      {"kind": "line", "x": 0, "y": 1000}]},
+    "objects": [{"kind": "track", "layer": "Top", "keepout": true, "x1": 200, "y1": 200,
+                 "x2": 800, "y2": 500, "width": 10}]})"));
+  Link = MakeLink();
+  Link->CreateOutlinePartOnly();
+  const auto Part = BoardPart();
+  ASSERT_TRUE(Part);
+  const auto Sketch = FindFeatureByName(Part, "TopKeepoutsSketch");
+  ASSERT_TRUE(Sketch);
+  const auto Segments =
+      SwProbe::SegmentsInModel(std::dynamic_pointer_cast<ISketch>(Sketch->GetSpecificFeature2()));
+  EXPECT_EQ(Segments.size(), 1u);
+  std::string Panel;
+  for (const auto& Text : PanelTexts())
+    Panel += Text + "\n";
+  EXPECT_TRUE(InOrder(Panel, {"SolidWorks reports the sketch for TopKeepouts is unsuitable for "
+                              "extrusion\nReason : "}))
+      << Panel;
+}
+
 TEST_F(BoardPartTest, OpenCopperIsSketchedApartAndAnEmptyOutlineEndsTheBuild)
 {
   UseBoard("rectangular-board.json");

@@ -1,5 +1,7 @@
 // The host program end to end: it loads the built library, runs a command and prints what the
 // user would see; it refuses bad input with a clear message and a non-zero exit status.
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/win/Files.h"
 #include "tests/support/InOrder.h"
 
@@ -38,7 +40,9 @@ protected:
   TRun Run(const std::string& Arguments, const std::string& Input = "",
            const std::string& WorkDir = "")
   {
-    std::string Command = std::string("'") + VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
+    // Drive C: of the documents the commands write lies in the test's folder.
+    std::string Command =
+        "VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
     if (!WorkDir.empty())
       Command = "cd '" + WorkDir + "' && " + Command;
     if (!Input.empty())
@@ -368,6 +372,36 @@ TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
           << R.Output;
     }
   }
+}
+
+TEST_F(VedidiHostTest, BoardOutlinePartLeavesDocumentsThatLoadBack)
+{
+  const TRun R = Run(WithRegistry("--auto '" + SourceRoot() +
+                                  "/examples/rectangular-board.json' CreateBoardOutlinePart"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(
+      InOrder(R.Output, {"[messages] SolidWorks Vantori Status Log", "Source PCB Parameter added",
+                         "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+                         "Total Elapsed Time", "[command] CreateBoardOutlinePart done"}))
+      << R.Output;
+  // The board itself was not changed: it is not saved.
+  EXPECT_EQ(R.Output.find("[board] saved"), std::string::npos) << R.Output;
+
+  TSimSwServer Cad;
+  const auto Session = Cad.Start();
+  SetDriveRoot("C", Folder + "/c");
+  int Errors = 0, Warnings = 0;
+  const auto Assembly = Session->OpenDoc6("C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+                                          swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Assembly) << Errors;
+  const auto Root = Assembly->GetActiveConfiguration()->GetRootComponent3(true);
+  ASSERT_TRUE(Root);
+  const auto Parts = Root->GetChildren();
+  ASSERT_EQ(Parts.size(), 1u);
+  const auto Part = Parts[0]->GetModelDoc();
+  ASSERT_TRUE(Part);
+  EXPECT_TRUE(Part->FeatureManager()->GetFeatureCount(true) > 3);
+  SetDriveRoot("C", "");
 }
 
 TEST_F(VedidiHostTest, HelpExplainsTheUsage)

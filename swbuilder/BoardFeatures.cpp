@@ -132,6 +132,8 @@ void TToSw::CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int
     }
     if (FDoPlanes)
     {
+      // The split-plane reader is not in this build: said once, also without plane layers.
+      AddOptionNotAvailable("DoPlanes");
       if (Record->fUpperLayerIsInternalPlane)
         CreateLayerPlaneFeatures(aDoc, aIndex, aVerify, true);
       if (Record->fLowerLayerIsInternalPlane)

@@ -13,6 +13,7 @@
 #include "tests/support/cad/SwProbe.h"
 #include "tests/swbuilder/LinkFixture.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -217,6 +218,77 @@ TEST_F(BoardPartTest, HolesAreCutInTheirOrderAndASecondRunReplacesTheDocuments)
   ASSERT_TRUE(Part);
   EXPECT_EQ(SolidNames(Part), Expected);
   EXPECT_EQ(Components(Document(SubAssemblyFile())).size(), 1u);
+}
+
+/// The enclosed area (square metres) of the closed shapes of a list in metres, stroked as the
+/// probe strokes sketches: lines end to end, arcs and circles in 64 equal steps, every point
+/// rounded to nanometres. Shapes of one list do not overlap on the example boards.
+double StrokedArea(const TBoardOutlineObjectList& aList)
+{
+  double Twice = 0;
+  for (const auto& E : aList)
+  {
+    std::vector<std::array<double, 2>> P;
+    if (E->Element == etLine)
+      P = {{E->X1, E->Y1}, {E->X2, E->Y2}};
+    else
+    {
+      double Start = 0, Sweep = 2 * M_PI;
+      if (E->Element == etArc)
+      {
+        Start = std::atan2(E->Y1 - E->yc, E->X1 - E->xc);
+        Sweep = std::atan2(E->Y2 - E->yc, E->X2 - E->xc) - Start;
+        if (!E->IsCW && Sweep <= 0)
+          Sweep += 2 * M_PI;
+        if (E->IsCW && Sweep >= 0)
+          Sweep -= 2 * M_PI;
+      }
+      for (int I = 0; I <= 64; ++I)
+        P.push_back({E->xc + E->Rad * std::cos(Start + Sweep * I / 64),
+                     E->yc + E->Rad * std::sin(Start + Sweep * I / 64)});
+    }
+    double Shape = 0;
+    for (size_t I = 0; I + 1 < P.size(); ++I)
+      Shape += std::round(P[I][0] * 1e9) * std::round(P[I + 1][1] * 1e9) -
+               std::round(P[I + 1][0] * 1e9) * std::round(P[I][1] * 1e9);
+    // A circle is a shape of its own: its orientation does not depend on its neighbours.
+    Twice += E->Element == etLine || E->Element == etArc ? Shape : std::fabs(Shape);
+  }
+  return std::fabs(Twice) / 2 / 1e18;
+}
+
+TEST_F(BoardPartTest, SectionIsTheOutlineLessEveryHoleAndCutOutOnEveryExampleBoard)
+{
+  Set("DoCutOuts", true);
+  Set("DoAllPadHoles", true);
+  Set("DoAllViaHoles", true);
+  for (const std::string Example :
+       {"rectangular-board.json", "round-board.json", "four-layer-board.json"})
+  {
+    SCOPED_TRACE(Example);
+    UseBoard(Example);
+    Link->CreateOutlinePartOnly();
+    const auto Part = BoardPart();
+    ASSERT_TRUE(Part);
+    const auto& Stack = *Link->fMultiLayerObjectList;
+    const double Measured = std::fabs(SwProbe::Area(
+        SwProbe::Section(Part, -Link->FBoardThickness / 2, Link->FOrientationIsFront)));
+    double Expected = StrokedArea(*Stack.fPcbProfile);
+    int Cuts = 0;
+    for (const auto& Hole : Stack.fThroughHoles)
+      for (const auto& E : *Hole)
+      {
+        TBoardOutlineObjectList One;
+        One.Add(E);
+        Expected -= StrokedArea(One);
+        ++Cuts;
+      }
+    for (const auto& CutOut : Stack.fPcbCutOuts)
+      Expected -= StrokedArea(*CutOut);
+    EXPECT_GT(Cuts, 2);
+    EXPECT_NEAR(Measured, Expected, 1e-9 * Expected);
+    Sw()->CloseDoc(ExtractFileName(SubAssemblyFile()));
+  }
 }
 
 TEST_F(BoardPartTest, CutOutTagsTakeTheNumberOfThePcbsName)

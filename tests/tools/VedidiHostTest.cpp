@@ -404,6 +404,28 @@ TEST_F(VedidiHostTest, BoardOutlinePartLeavesDocumentsThatLoadBack)
   SetDriveRoot("C", "");
 }
 
+TEST_F(VedidiHostTest, BoardOutlinePartInTheLinkWindowWhenStoppingIsAllowed)
+{
+  WriteFile("registry.json",
+            R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+            R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", )"
+            R"("values": [{"name": "AllowStop", "type": "REG_DWORD", "data": 1}]}]})");
+  const std::string Board = "'" + SourceRoot() + "/examples/rectangular-board.json'";
+  const std::string Built = "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm";
+  // Closed without pressing Start: nothing is built.
+  const TRun Closed = Run(WithRegistry("--auto " + Board + " CreateBoardOutlinePart"));
+  EXPECT_EQ(Closed.ExitCode, 0) << Closed.Output;
+  EXPECT_TRUE(InOrder(Closed.Output, {"[form] SolidWorks Vantori (Create PCB Part)", "-> closed"}))
+      << Closed.Output;
+  EXPECT_EQ(Closed.Output.find(Built), std::string::npos) << Closed.Output;
+  // Start pressed: the board part is built and the window closes.
+  const TRun Started =
+      Run(WithRegistry("--script '" + WriteFile("start.txt", "Click Create PCB Part\n") + "' " +
+                       Board + " CreateBoardOutlinePart"));
+  EXPECT_EQ(Started.ExitCode, 0) << Started.Output;
+  EXPECT_NE(Started.Output.find(Built), std::string::npos) << Started.Output;
+}
+
 TEST_F(VedidiHostTest, HelpExplainsTheUsage)
 {
   const TRun R = Run("--help");

@@ -400,8 +400,3 @@ void TToSw::CreateSwAssembly()
 {
   RunDriverNotInThisBuild("CreateSolidWorksAssembly");
 }
-
-void TToSw::CreateOutlinePartOnly()
-{
-  RunDriverNotInThisBuild("CreateBoardOutlinePart");
-}

@@ -188,6 +188,92 @@ public:
   std::shared_ptr<IFeature> CreateBossFromOutlines(TBoardOutlineObjectList& aList,
                                                    const std::shared_ptr<IModelDoc2>& aDoc);
 
+  // ---- board features of a layer part
+  /// Every feature of stack-up record aIndex in its part: outline extrusion, copper, silkscreen,
+  /// height rules, keep-outs, holes, blind and buried vias, cut-outs and folders; a stop ends it.
+  void CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aVerify,
+                               bool aBlindAndBuried);
+  /// The record's outline extrusion, coloured, named and tagged; empty when none was made.
+  std::shared_ptr<IFeature> CreateLayerOutlineExtrusion(int aIndex,
+                                                        const std::shared_ptr<IModelDoc2>& aDoc);
+  /// A base-plane sketch of the list and its boss extrusion; the feature (the sketch when
+  /// sketch-only), else empty.
+  std::shared_ptr<IFeature> CreateBoardOutlineExtrusion(TBoardOutlineObjectList& aList,
+                                                        const std::shared_ptr<IModelDoc2>& aDoc,
+                                                        double aStartOffset, bool aMerge,
+                                                        bool aSketchOnly);
+  /// Tags the first record's extrusion and writes the source PCB's file name into the tag.
+  void TagBoardOutlineFeature(const std::shared_ptr<IModelDoc2>& aDoc,
+                              const std::shared_ptr<IFeature>& aFeature);
+  /// The copper lists of one action on one side of a record, and their features.
+  void GetLayerFeatureOutlines(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aVerify,
+                               bool aTop, TOutliningAction aAction);
+  /// Copper features of lists in host units on the record's extrusion.
+  void CreateLayerCopperFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                 TOutlineLists& aLists);
+  /// Scales the lists, sets open shapes apart (a sketch-only "_GapErrors" feature) and builds the
+  /// copper: per net for host polygons, in packs for tracks of large designs, else one feature.
+  void CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IModelDoc2>& aDoc,
+                            TSwInterfaceList& aFeatureList,
+                            const std::shared_ptr<IFeature>& aExtrusion, int, int, int);
+  void CreateLayerPlaneFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aVerify,
+                                bool aUpper);
+  bool GetLayerPlaneOutlines(int aIndex, bool aUpper, TOutlineLists& aLists);
+  /// The keep-outs of the top or bottom signal layer in metres; false when there are none.
+  bool GetKeepoutLists(bool aTop, TBoardOutlineObjectList& aList);
+  void CreateKeepoutFeature(const std::shared_ptr<IModelDoc2>& aDoc, bool aTop,
+                            const std::shared_ptr<IFeature>& aExtrusion, int aIndex);
+  void CreateLayerKeepoutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                  const std::shared_ptr<IFeature>& aExtrusion);
+  void CreateHeightRuleFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aTop,
+                                const std::shared_ptr<IFeature>& aExtrusion, int aIndex);
+  void CreateLayerHeightRuleFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                     const std::shared_ptr<IFeature>& aExtrusion);
+  /// Cuts of the five through-hole lists on the record's extrusion, filed into "Holes".
+  void CreateThroughHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                             const TOutlineLists& aHoles);
+  void CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                   TSwInterfaceList& aFeatureList);
+  /// One cut per cut-out list on the extrusion, filed into "CutOuts".
+  void CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
+                            const std::shared_ptr<IFeature>& aExtrusion, bool aExtension,
+                            TOutlineLists& aCutOuts);
+  /// The tagged cut-out features and their profile sketches; false when there are none.
+  bool GetCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, TSwInterfaceList& aFeatures,
+                         TSwInterfaceList& aSketches);
+  /// Deletes the cut-out features, then their sketches; true when there were none.
+  bool DeleteCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc);
+  void CreateLayerFeatureFolders(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex);
+  /// The tag of a cut-out list on an extrusion: extrusion name + "_SwCutOutFeatureAttribute_" +
+  /// the text after "CutOuts_" (else "CutOut_", else the whole name).
+  static std::string CutOutTagOf(const std::string& aExtrusionName, const std::string& aListName);
+
+  // ---- board part builder
+  /// The board parts: the layer parts and the board sub-assembly, or the single board part.
+  void CreateBoardPart();
+  /// A new part saved under the file name; empty when none was made.
+  std::shared_ptr<IModelDoc2> NewBoardOutlinePart(const std::string& aFileName);
+  /// The board sub-assembly of the stack's layer parts, saved; empty when none was made.
+  std::shared_ptr<IModelDoc2> CreateBoardSubAssembly(const std::string& aAssemblyName,
+                                                     TMultiLayerObjectList& aStack);
+  void GetLayerExtrusions(const std::shared_ptr<IModelDoc2>& aDoc, TSwInterfaceList& aList);
+  void ReportLayerAttributes(const TSwInterfaceList& aFeatures);
+  /// The board part of a build (not rebuilt when it is reused and exists).
+  void CreateBoardParts(bool aPlaceParts);
+  /// Opens the part (or assembly) file and inserts it at the origin, moved by -aYOffset.
+  void AddBoardPartToAssembly(const std::shared_ptr<IModelDoc2>& aAssembly,
+                              const std::string& aFileName,
+                              std::shared_ptr<IComponent2>& aComponent, bool aSubPart,
+                              double aYOffset, const std::string& aName);
+  /// Name, configuration, tag, fix and rebuild of a board component; true.
+  bool SetBoardComponentProperties(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                   const std::shared_ptr<IComponent2>& aComponent,
+                                   const std::string& aElementName,
+                                   const std::string& aInstanceName,
+                                   const std::string& aComponentName, const std::string& aFileName);
+  /// Title, maker and comment of a generated document.
+  void SetSummaryInfo(const std::string& aTitle, const std::shared_ptr<IModelDoc2>& aDoc);
+
   // ---- fields
   TButton StartButton;
   TButton StopButton;
@@ -233,4 +319,17 @@ private:
   bool ExitInvisibleSw();
   /// The common end of the two Start drivers.
   void RunDriverNotInThisBuild(const std::string& aCommand);
+  /// The closing of the board part command's run, however it ended.
+  void CloseOutlinePartRun(TDateTime aStart);
+  /// The keep-out and height-rule sides of a record: both without multi-layer mode, else the top
+  /// on the first record and the bottom on the last (a one-record stack only the top).
+  void SidesOfRecord(int aIndex, bool& aTop, bool& aBottom) const;
+  /// The copper and silkscreen lists of an action on a record's side. The layer readers are not in
+  /// this build: the option is reported as not available and there is nothing.
+  bool LayerOutlineListsOfAction(int aIndex, TOutliningAction aAction, bool aTop,
+                                 TOutlineLists& aLists);
+  /// The split-plane lists of a record's side; not in this build (the option's line).
+  bool SplitPlaneOutlineLists(int aIndex, bool aUpper, TOutlineLists& aLists);
+  /// One list per height rule; not in this build (the option's line).
+  bool HeightRuleOutlineLists(TOutlineLists& aLists);
 };

@@ -9,6 +9,8 @@
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
 
+#include <memory>
+
 void ShowSwConnectStatus()
 {
   try
@@ -47,7 +49,29 @@ void RunCreateSolidWorksAssembly()
 
 void RunCreateBoardOutlinePart()
 {
-  ReportCommandNotAvailable("CreateBoardOutlinePart");
+  // The link is freed however the run ends.
+  auto Link = std::make_unique<TToSw>();
+  Link->fCurrentCommand = "Create Board Outline Part";
+  SetUpSwLink(*Link);
+  ShowSwConnectStatus();
+  StatusBar_SetText(3, "Creating Board Outline Part");
+  if (GlobalReg && GlobalReg->GetBooleanFromRegistry("AllowStop"))
+  {
+    Link->FAction = sbBOARDPARTONLY;
+    Link->Caption = cProductName;
+    Link->StartButton.Caption = "Create PCB Part";
+    Link->ShowLinkWindow();
+  }
+  else
+    Link->CreateOutlinePartOnly();
+}
+
+void RunPanelCreateBoardOutlinePart(TToSw& Link)
+{
+  Link.fCurrentCommand = "Create Board Outline Part";
+  SetUpSwLink(Link);
+  Link.CreateOutlinePartOnly();
+  StatusBar_SetText(3, "");
 }
 
 void RunSetSwPartConfigurations()

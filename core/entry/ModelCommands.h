@@ -14,7 +14,10 @@ class TToSw;
 void SetUpSwLink(TToSw& Link);
 
 void RunCreateSolidWorksAssembly();
+/// Builds the board part: in the link's window when "AllowStop" is on, else at once.
 void RunCreateBoardOutlinePart();
+/// The board part run of the docked PCB panel, on the panel's link object.
+void RunPanelCreateBoardOutlinePart(TToSw& Link);
 /// Status-bar texts only.
 void RunSetSwPartConfigurations();
 void RunSetSwAssemblyConfigurations();

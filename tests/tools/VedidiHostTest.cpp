@@ -1,5 +1,7 @@
 // The host program end to end: it loads the built library, runs a command and prints what the
 // user would see; it refuses bad input with a clear message and a non-zero exit status.
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/win/Files.h"
 #include "tests/support/InOrder.h"
 
@@ -38,7 +40,9 @@ protected:
   TRun Run(const std::string& Arguments, const std::string& Input = "",
            const std::string& WorkDir = "")
   {
-    std::string Command = std::string("'") + VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
+    // Drive C: of the documents the commands write lies in the test's folder.
+    std::string Command =
+        "VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
     if (!WorkDir.empty())
       Command = "cd '" + WorkDir + "' && " + Command;
     if (!Input.empty())
@@ -248,7 +252,8 @@ TEST_F(VedidiHostTest, ConsoleTakesOnlyAnswersTheBoxOffers)
 TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
 {
   // The commands whose work is built; every other one prints one line naming it.
-  const std::set<std::string> Built = {"CheckOutline",
+  const std::set<std::string> Built = {"CreateBoardOutlinePart",
+                                       "CheckOutline",
                                        "CheckCompOutline",
                                        "CheckCompOutlineFromPcbLib",
                                        "SetSelectedPadsAsMountingHoles",
@@ -367,6 +372,58 @@ TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
           << R.Output;
     }
   }
+}
+
+TEST_F(VedidiHostTest, BoardOutlinePartLeavesDocumentsThatLoadBack)
+{
+  const TRun R = Run(WithRegistry("--auto '" + SourceRoot() +
+                                  "/examples/rectangular-board.json' CreateBoardOutlinePart"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(
+      InOrder(R.Output, {"[messages] SolidWorks Vantori Status Log", "Source PCB Parameter added",
+                         "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+                         "Total Elapsed Time", "[command] CreateBoardOutlinePart done"}))
+      << R.Output;
+  // The board itself was not changed: it is not saved.
+  EXPECT_EQ(R.Output.find("[board] saved"), std::string::npos) << R.Output;
+
+  TSimSwServer Cad;
+  const auto Session = Cad.Start();
+  SetDriveRoot("C", Folder + "/c");
+  int Errors = 0, Warnings = 0;
+  const auto Assembly = Session->OpenDoc6("C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+                                          swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Assembly) << Errors;
+  const auto Root = Assembly->GetActiveConfiguration()->GetRootComponent3(true);
+  ASSERT_TRUE(Root);
+  const auto Parts = Root->GetChildren();
+  ASSERT_EQ(Parts.size(), 1u);
+  const auto Part = Parts[0]->GetModelDoc();
+  ASSERT_TRUE(Part);
+  EXPECT_TRUE(Part->FeatureManager()->GetFeatureCount(true) > 3);
+  SetDriveRoot("C", "");
+}
+
+TEST_F(VedidiHostTest, BoardOutlinePartInTheLinkWindowWhenStoppingIsAllowed)
+{
+  WriteFile("registry.json",
+            R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+            R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", )"
+            R"("values": [{"name": "AllowStop", "type": "REG_DWORD", "data": 1}]}]})");
+  const std::string Board = "'" + SourceRoot() + "/examples/rectangular-board.json'";
+  const std::string Built = "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm";
+  // Closed without pressing Start: nothing is built.
+  const TRun Closed = Run(WithRegistry("--auto " + Board + " CreateBoardOutlinePart"));
+  EXPECT_EQ(Closed.ExitCode, 0) << Closed.Output;
+  EXPECT_TRUE(InOrder(Closed.Output, {"[form] SolidWorks Vantori (Create PCB Part)", "-> closed"}))
+      << Closed.Output;
+  EXPECT_EQ(Closed.Output.find(Built), std::string::npos) << Closed.Output;
+  // Start pressed: the board part is built and the window closes.
+  const TRun Started =
+      Run(WithRegistry("--script '" + WriteFile("start.txt", "Click Create PCB Part\n") + "' " +
+                       Board + " CreateBoardOutlinePart"));
+  EXPECT_EQ(Started.ExitCode, 0) << Started.Output;
+  EXPECT_NE(Started.Output.find(Built), std::string::npos) << Started.Output;
 }
 
 TEST_F(VedidiHostTest, HelpExplainsTheUsage)

@@ -30,7 +30,7 @@ struct TGoldenCommand
 // The registration order is part of the host's interface.
 const TGoldenCommand cGolden[] = {
     {"CreateSolidWorksAssembly", efNotAvailable, "CreateSolidWorksAssembly"},
-    {"CreateBoardOutlinePart", efNotAvailable, "CreateBoardOutlinePart"},
+    {"CreateBoardOutlinePart", efBuilt, ""}, // run on board files in tests/swbuilder and tools
     {"ReviewHeightsInPCB", efNotAvailable, "ReviewHeightsInPCB"},
     {"DoRovezavPrefs", efNotAvailable, "DoRovezavPrefs"},
     {"ImportFromSolidWorks", efNotAvailable, "ImportFromSolidWorks"},

@@ -156,7 +156,7 @@ std::array<double, 3> ArcMidPoint(const std::shared_ptr<ISketch>& aSketch,
 
 TOutlineLists Section(const std::shared_ptr<IModelDoc2>& aPart, double aHeight, bool aFront)
 {
-  TOutlineLists Material;
+  TOutlineLists Material, Holes;
   const int Axis = aFront ? 2 : 1;
   for (auto F = aPart->FirstFeature(); F; F = F->GetNextFeature())
   {
@@ -182,6 +182,8 @@ TOutlineLists Section(const std::shared_ptr<IModelDoc2>& aPart, double aHeight, 
         UnionOutlineLists(Material);
       continue;
     }
+    // The clipping door turns every subject clockwise, so a hole fed back in would be filled
+    // again: only the outer loops go on being cut, the holes are kept apart.
     for (int I = 0; I < Shapes.Count() && Material.Count() > 0; ++I)
     {
       TOutlineLists Lists;
@@ -189,8 +191,25 @@ TOutlineLists Section(const std::shared_ptr<IModelDoc2>& aPart, double aHeight, 
       for (int K = 0; K < Material.Count(); ++K)
         Lists.Add(Material[K]);
       ClipOutlineLists(Lists, ctDifference);
-      Material = std::move(Lists);
+      Material = TOutlineLists();
+      for (int K = 0; K < Lists.Count(); ++K)
+      {
+        TOutlineLists One;
+        One.Add(Lists[K]);
+        (Area(One) < 0 ? Holes : Material).Add(Lists[K]);
+      }
     }
+  }
+  // Holes that overlap count once.
+  if (Holes.Count() > 1)
+    UnionOutlineLists(Holes);
+  for (int I = 0; I < Holes.Count(); ++I)
+  {
+    TOutlineLists One;
+    One.Add(Holes[I]);
+    if (Area(One) > 0)
+      Holes[I]->ReverseDirectionOfShape();
+    Material.Add(Holes[I]);
   }
   return Material;
 }

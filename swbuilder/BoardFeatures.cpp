@@ -1,0 +1,738 @@
+// Board features of one layer part: the record's outline extrusion, its copper, keep-outs, height
+// rules, holes, blind and buried vias and cut-outs, named, tagged and filed into folders.
+#include "platform/host/PcbLayers.h"
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "swbuilder/SendToSw.h"
+#include "swlayer/SwAttributeLookup.h"
+#include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwDocUtils.h"
+#include "swlayer/SwFeatureLookup.h"
+#include "swlayer/SwModelUtils.h"
+
+namespace
+{
+
+/// Chaining tolerance of shapes in metres.
+constexpr double cShapeTolerance = 1e-6;
+/// Zero-length elements up to this length are dropped from copper lists (metres).
+constexpr double cCopperZeroLength = 5e-7;
+/// Depth of a keep-out boss (metres).
+constexpr double cKeepoutDepth = 0.0005;
+/// Transparency of keep-out and height-rule bosses.
+constexpr double cRuleTransparency = 0.8;
+
+/// The registry value names of the copper and silkscreen actions.
+std::string OptionNameOfAction(TOutliningAction aAction)
+{
+  switch (aAction)
+  {
+  case olPADS:
+    return "DoPads";
+  case olVIAS:
+    return "DoVias";
+  case olTRACKS:
+    return "DoTracks";
+  case olPOLYGONS:
+    return "DoPolygons";
+  case olOVERLAYS:
+    return "DoOverlays";
+  case olOVERLAYTEXT:
+    return "DoOverlayText";
+  case olPLANES:
+    return "DoPlanes";
+  default:
+    return "";
+  }
+}
+
+void AddToFeatureList(TFeatureHandleList& aList, const std::shared_ptr<ISwDispatch>& aFeature)
+{
+  if (aFeature)
+    aList.push_back(std::static_pointer_cast<void>(aFeature));
+}
+
+/// The handles of a record's feature list (stored as the dispatch interface).
+TSwInterfaceList InterfacesOf(const TFeatureHandleList& aList)
+{
+  TSwInterfaceList Result;
+  Result.reserve(aList.size());
+  for (const auto& Handle : aList)
+    Result.push_back(std::static_pointer_cast<ISwDispatch>(Handle));
+  return Result;
+}
+
+/// The suffix of a cut-out tag: the text after "CutOuts_", else after "CutOut_", else the whole
+/// list name (the PCB names its cut-out regions "CutOut_" and a number).
+std::string CutOutTagSuffix(const std::string& aListName)
+{
+  for (const std::string Prefix : {"CutOuts_", "CutOut_"})
+    if (const auto At = aListName.find(Prefix); At != std::string::npos)
+      return aListName.substr(At + Prefix.size());
+  return aListName;
+}
+
+} // namespace
+
+std::string TToSw::CutOutTagOf(const std::string& aExtrusionName, const std::string& aListName)
+{
+  return aExtrusionName + "_" + "SwCutOutFeatureAttribute_" + CutOutTagSuffix(aListName);
+}
+
+// ---- the layer outlines and copper that later builds read
+
+bool TToSw::LayerOutlineListsOfAction(int, TOutliningAction aAction, bool, TOutlineLists&)
+{
+  // The copper and silkscreen readers are not part of this build: the option says so once.
+  AddOptionNotAvailable(OptionNameOfAction(aAction));
+  return false;
+}
+
+bool TToSw::SplitPlaneOutlineLists(int, bool, TOutlineLists&)
+{
+  AddOptionNotAvailable("DoPlanes");
+  return false;
+}
+
+bool TToSw::HeightRuleOutlineLists(TOutlineLists&)
+{
+  AddOptionNotAvailable("DoHeightRules");
+  return false;
+}
+
+// ---- one record
+
+void TToSw::CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                    bool aVerify, bool aBlindAndBuried)
+{
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  const int Last = fMultiLayerObjectList->Count() - 1;
+  std::shared_ptr<IFeature> Extrusion;
+  if (!aVerify)
+  {
+    Extrusion = CreateLayerOutlineExtrusion(aIndex, aDoc);
+    if (!Extrusion)
+      return;
+    FStatusReportList->Add("Creating PCB Features for : " + Record->fLayerObjectFeatureName);
+    AddToFeatureList(*Record->fFolderFeatures, Extrusion);
+  }
+  if (!Record->PrePregTest())
+  {
+    const std::pair<bool, TOutliningAction> Copper[] = {
+        {FDoPads, olPADS}, {FDoVias, olVIAS}, {FDoTracks, olTRACKS}, {FDoPolygons, olPOLYGONS}};
+    for (const auto& [On, Action] : Copper)
+    {
+      if (!On)
+        continue;
+      GetLayerFeatureOutlines(aDoc, aIndex, aVerify, true, Action);
+      GetLayerFeatureOutlines(aDoc, aIndex, aVerify, false, Action);
+      if (StopCheck())
+        return;
+    }
+    if (FDoPlanes)
+    {
+      // The split-plane reader is not in this build: said once, also without plane layers.
+      AddOptionNotAvailable("DoPlanes");
+      if (Record->fUpperLayerIsInternalPlane)
+        CreateLayerPlaneFeatures(aDoc, aIndex, aVerify, true);
+      if (Record->fLowerLayerIsInternalPlane)
+        CreateLayerPlaneFeatures(aDoc, aIndex, aVerify, false);
+      if (StopCheck())
+        return;
+    }
+  }
+  for (const auto& [On, Action] :
+       {std::pair{FDoOverlays, olOVERLAYS}, {FDoOverlayText, olOVERLAYTEXT}})
+  {
+    if (!On)
+      continue;
+    if (aIndex == 0)
+      GetLayerFeatureOutlines(aDoc, aIndex, aVerify, true, Action);
+    if (aIndex == Last)
+      GetLayerFeatureOutlines(aDoc, aIndex, aVerify, false, Action);
+    if (StopCheck())
+      return;
+  }
+  if (FDoHeightRules)
+  {
+    CreateLayerHeightRuleFeatures(aDoc, aIndex, Extrusion);
+    if (StopCheck())
+      return;
+  }
+  if (FDoKeepouts)
+  {
+    CreateLayerKeepoutFeatures(aDoc, aIndex, Extrusion);
+    if (StopCheck())
+      return;
+  }
+  if (aVerify)
+    return;
+  CreateThroughHoleCuts(aDoc, aIndex, fMultiLayerObjectList->fThroughHoles);
+  if (StopCheck())
+    return;
+  if (aBlindAndBuried && FDoAllViaHoles &&
+      (Record->fLayerObjectType == ltCore || Record->fLayerObjectType == ltPrePreg))
+  {
+    TSwInterfaceList Cuts;
+    CreateBlindAndBuriedViaCuts(aDoc, aIndex, Cuts);
+    for (const auto& Cut : Cuts)
+      AddToFeatureList(*Record->fFolderFeatures, Cut);
+    if (StopCheck())
+      return;
+  }
+  if (fDoCutOuts && !fIsRigidFlexPcb)
+  {
+    CreateCutOutFeatures(aDoc, Extrusion, aIndex != 0, fMultiLayerObjectList->fPcbCutOuts);
+    if (StopCheck())
+      return;
+  }
+  if (!fIsRigidFlexPcb)
+    CreateLayerFeatureFolders(aDoc, aIndex);
+}
+
+std::shared_ptr<IFeature>
+TToSw::CreateLayerOutlineExtrusion(int aIndex, const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  auto& Profile = *fMultiLayerObjectList->fPcbProfile;
+  if (!Profile.MakeShape(cShapeTolerance))
+    FErrorReportList->Add("Failed to close board outline shape in Sw Units");
+  Profile.ReverseExtrudeDir = true;
+  Profile.ListName = Record->fLayerObjectFeatureName;
+  Profile.BodyHeight = Record->fLayerObjectThickness;
+  TColor Colour = Record->fLayerObjectType == ltPrePreg ? fPrePregColour : fPcbColour;
+  if (!FMultiLayerMode)
+    Colour = fPcbColour;
+  if (fMultiLayerObjectList->fIsFlex)
+    Colour = fFlexColour;
+  Profile.Colour = Colour;
+  const auto Extrusion =
+      CreateBoardOutlineExtrusion(Profile, aDoc, -Record->fLayerObjectOffset, false, false);
+  if (!Extrusion)
+    return nullptr;
+  SetFeatureColour(aDoc, Extrusion, 0, Colour);
+  if (aIndex == 0)
+  {
+    TagBoardOutlineFeature(aDoc, Extrusion);
+    Extrusion->SetName(Record->fLayerObjectFeatureName);
+  }
+  else
+  {
+    Extrusion->SetName(Record->fLayerObjectFeatureName);
+    std::string Message;
+    if (!CreateElementAttribute(FAttDef, aDoc, Extrusion,
+                                Record->fLayerObjectFeatureName + "LayerAttribute",
+                                "PcbMultiLayerCoreOrPrepreg", Message))
+      FErrorReportList->Add(Message);
+  }
+  if (const auto Attribute = FindEntityAttribute(FAttDef, Extrusion))
+  {
+    SetAttributeParameterValue(Attribute, "SwMultiLayerFeatureName",
+                               Record->fLayerObjectParamValue);
+    if (Record->fLayerObjectType == ltPrePreg)
+      SetAttributeParameterValue(Attribute, "SwMultiLayerFeatureType", "Prepreg");
+    else
+    {
+      SetAttributeParameterValue(Attribute, "SwMultiLayerFeatureType", "Core");
+      SetAttributeParameterValue(Attribute, "UpperLayerName", Record->fUpperLayerName);
+      SetAttributeParameterValue(Attribute, "LowerLayerName", Record->fLowerLayerName);
+    }
+  }
+  return Extrusion;
+}
+
+std::shared_ptr<IFeature>
+TToSw::CreateBoardOutlineExtrusion(TBoardOutlineObjectList& aList,
+                                   const std::shared_ptr<IModelDoc2>& aDoc, double aStartOffset,
+                                   bool aMerge, bool aSketchOnly)
+{
+  StatusBar_SetText(2, "Board Outline");
+  if (!aDoc || !SelectBasePlane(aDoc))
+    return nullptr;
+  FStatusReportList->Add(std::string(" Using ") + (FOrientationIsFront ? "XY Plane" : "XZ Plane") +
+                         " for Orientation");
+  aDoc->ShowNamedView2(FOrientationIsFront ? "*Front" : "*Top", FOrientationIsFront ? 1 : 5);
+  const auto Sketches = aDoc->SketchManager();
+  std::shared_ptr<IFeature> Result;
+  if (!Sketches)
+    return nullptr;
+  Sketches->InsertSketch(true);
+  const auto Sketch = Sketches->ActiveSketch();
+  const auto SketchFeature = Sketch ? Sketch->GetFeature() : nullptr;
+  NameSketchFeature(SketchFeature, aList.ListName);
+  int xSign = 1, ySign = 1;
+  GetSketchAxisSigns(Sketch, xSign, ySign);
+  PlaceSketchElementsByKind(aDoc, aList, "Placing elements", xSign, ySign);
+  const std::string SketchName = SketchFeature ? SketchFeature->Name() : aList.ListName + "Sketch";
+  if (aSketchOnly)
+  {
+    Sketches->InsertSketch(true);
+    Result = SketchFeature;
+  }
+  else
+  {
+    if (!aDoc->ForceRebuild3(false))
+      FErrorReportList->Add("Force Rebuild failed for Board outline sketch : " + SketchName);
+    if (!SketchFeature || !SketchFeature->Select2(false, 0))
+      FErrorReportList->Add("Failed to select Board outline sketch " + SketchName);
+    StatusBar_SetText(1, "Check Sketch for Feature : " + SketchName);
+    std::string Reason;
+    if (CheckSketchForFeature(Sketch, swSketchCheckFeature_BASEEXTRUDE, Reason))
+    {
+      StatusBar_SetText(1, "Extruding : " + aList.ListName);
+      Result = CreateExtrusion(aDoc, true, aList.BodyHeight, 0, aStartOffset,
+                               aList.ReverseExtrudeDir, aMerge);
+      if (Result)
+      {
+        SetFeatureColour(aDoc, Result, 0,
+                         aList.Colour != 0 ? aList.Colour : GetColourFromReg("PcbColour"));
+        Result->SetName(aList.ListName);
+      }
+    }
+    else
+    {
+      Sketches->InsertSketch(true);
+      FErrorReportList->Add(std::string("Extrusion failed for ") + "PcbOutlineFeature" + " : " +
+                            Reason);
+    }
+  }
+  StatusBar_Clear();
+  return Result;
+}
+
+void TToSw::TagBoardOutlineFeature(const std::shared_ptr<IModelDoc2>& aDoc,
+                                   const std::shared_ptr<IFeature>& aFeature)
+{
+  NameAndTagFeature(aDoc, aFeature, "PcbOutlineFeature", "SwBoardOutlineExtrudeAttribute");
+  const auto Attribute =
+      FindEntityAttributeByName(FAttDef, aFeature, "SwBoardOutlineExtrudeAttribute");
+  const std::string PcbFile = FBoard ? FBoard->GetState_FileName() : std::string();
+  if (Attribute && SetAttributeParameterValue(Attribute, "SwSourcePcbFilename", PcbFile))
+    FStatusReportList->Add("Source PCB Parameter added");
+}
+
+// ---- copper
+
+void TToSw::GetLayerFeatureOutlines(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                    bool aVerify, bool aTop, TOutliningAction aAction)
+{
+  if (!InternalPlaneActionTest(aIndex, aAction, aTop))
+    return;
+  TOutlineLists Lists(true);
+  if (LayerOutlineListsOfAction(aIndex, aAction, aTop, Lists) && !aVerify)
+    CreateLayerCopperFeatures(aDoc, aIndex, Lists);
+}
+
+void TToSw::CreateLayerCopperFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                      TOutlineLists& aLists)
+{
+  if (aLists.IsEmpty())
+    return;
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  aLists.First()->BodyHeight /= FSwFactor;
+  const auto Extrusion = FindExtrudeFeatureByParameterValue(
+      FAttDef, aDoc, "SwMultiLayerFeatureName", Record->fLayerObjectParamValue);
+  if (!Extrusion)
+    return;
+  TSwInterfaceList Made;
+  CreateCopperFeatures(aLists, aDoc, Made, Extrusion, 0, 0, 0);
+  for (const auto& Feature : Made)
+    AddToFeatureList(*Record->fFolderFeatures, Feature);
+}
+
+void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IModelDoc2>& aDoc,
+                                 TSwInterfaceList& aFeatureList,
+                                 const std::shared_ptr<IFeature>& aExtrusion, int, int, int)
+{
+  if (aLists.IsEmpty())
+    return;
+  TBoardOutlineObjectList::ScaleLists(aLists, FSwFactor);
+  TBoardOutlineObjectList Template;
+  Template.AddListProperties(*aLists.First());
+  const std::string TemplateName = Template.ListName;
+
+  // Open shapes are set apart: reported, sketched on their own, never extruded.
+  TBoardOutlineObjectList GapList;
+  GapList.AddListProperties(Template);
+  GapList.GetGapElements(aLists);
+  std::vector<int> Open;
+  for (int i = 0; i < aLists.Count(); ++i)
+  {
+    try
+    {
+      auto& List = *aLists[i];
+      if (List.IsEmpty())
+        continue;
+      const int Deleted = List.DeleteZeroLengthLines(cCopperZeroLength);
+      if (Deleted > 0)
+        FStatusReportList->Add("Deleted zero length elements for : " + List.ListName + " > " +
+                               IntToStr(Deleted));
+      if (!List.IsEmpty() && !List.MakeShape(cShapeTolerance))
+      {
+        FErrorReportList->Add("Gap Error : " + TemplateName);
+        GapList.AddDataFromList(List);
+        Open.push_back(i);
+      }
+    }
+    catch (const std::exception& E)
+    {
+      ShowMessage("Make Shape | " + IntToStr(i) + " " + E.what());
+      break;
+    }
+  }
+  for (auto It = Open.rbegin(); It != Open.rend(); ++It)
+  {
+    try
+    {
+      aLists.Delete(*It);
+    }
+    catch (const std::exception& E)
+    {
+      ShowMessage("Delete | " + IntToStr(*It) + " " + E.what());
+      break;
+    }
+  }
+  for (int i = aLists.Count() - 1; i >= 0; --i)
+    if (aLists[i]->IsEmpty())
+      aLists.Delete(i);
+
+  auto Shape = [&](TBoardOutlineObjectList& aList, bool aSketchOnly)
+  {
+    aList.SketchRefIsPlane = false;
+    return CreateShapeFeature(aList, aDoc, aExtrusion, 0, aSketchOnly, false);
+  };
+  if (!aLists.IsEmpty() && aLists.First()->IsVedidiPolygon)
+  {
+    const auto First = aLists.First();
+    const std::string LayerName = First->LayerName;
+    const std::string InstanceName = First->AttributeName;
+    const auto Depth = First->BodyHeight;
+    const auto Colour = First->Colour;
+    const bool Top = First->Top;
+    TBoardOutlineObjectList::GroupListsByNetNameForExtrusion(aLists);
+    TSwInterfaceList Nets;
+    for (const auto& Net : aLists)
+    {
+      Net->ListName = LayerName + Net->ListName;
+      Net->BodyHeight = Depth;
+      Net->Colour = Colour;
+      Net->Top = Top;
+      Net->AttributeName = InstanceName;
+      if (auto Feature = Shape(*Net, FSketchOnly))
+        Nets.push_back(Feature);
+    }
+    std::shared_ptr<IFeature> Folder;
+    CreateFeatureFolder(aDoc, LayerName + "_Polygons", Nets, Folder);
+    FStatusReportList->Add("Polygon folder add : " + LayerName + "_Polygons");
+  }
+  else if (!aLists.IsEmpty() && fLargeDesignMode &&
+           TemplateName.find("Tracks") != std::string::npos)
+  {
+    TOutlineLists Packs(true);
+    TBoardOutlineObjectList::ListsToMultipleLists(fShapesPerFeature, aLists, Packs);
+    for (int k = 0; k < Packs.Count(); ++k)
+    {
+      auto& Pack = *Packs[k];
+      Pack.AddListProperties(Template);
+      Pack.ListName = TemplateName + "_" + IntToStr(k);
+      Pack.AttributeName = Pack.ListName + "_" + "Attribute";
+      if (auto Feature = Shape(Pack, FSketchOnly))
+        aFeatureList.push_back(Feature);
+    }
+  }
+  else if (!aLists.IsEmpty())
+  {
+    TBoardOutlineObjectList All;
+    All.MoveObjectsFromLists(aLists);
+    All.AddListProperties(Template);
+    if (auto Feature = Shape(All, FSketchOnly))
+      aFeatureList.push_back(Feature);
+  }
+  if (!GapList.IsEmpty())
+  {
+    GapList.ListName = TemplateName + "_GapErrors";
+    if (auto Sketch = Shape(GapList, true))
+      aFeatureList.push_back(Sketch);
+  }
+}
+
+void TToSw::CreateLayerPlaneFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                     bool aVerify, bool aUpper)
+{
+  TOutlineLists Lists(true);
+  if (GetLayerPlaneOutlines(aIndex, aUpper, Lists) && !aVerify)
+    CreateLayerCopperFeatures(aDoc, aIndex, Lists);
+}
+
+bool TToSw::GetLayerPlaneOutlines(int aIndex, bool aUpper, TOutlineLists& aLists)
+{
+  if (!SplitPlaneOutlineLists(aIndex, aUpper, aLists) || aLists.IsEmpty())
+    return false;
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  auto& First = *aLists.First();
+  First.Top = aUpper;
+  First.ListName = Record->BuildBossName(aUpper, !FMultiLayerMode, "Plane");
+  First.BodyHeight = aUpper ? Record->fUpperLayerThickness : Record->fLowerLayerThickness;
+  First.AttributeName = "CopperColour";
+  First.ExtrudeSingleDir = true;
+  First.Colour = fCopperColour;
+  First.offset = 0;
+  return true;
+}
+
+// ---- keep-outs and height rules
+
+bool TToSw::GetKeepoutLists(bool aTop, TBoardOutlineObjectList& aList)
+{
+  GetShapeDataFromPcb(aList, aTop ? TopLayerV7() : BottomLayerV7(), true, false);
+  if (aList.IsEmpty())
+    return false;
+  aList.ListName = aTop ? "TopKeepouts" : "BottomKeepouts";
+  aList.Top = aTop;
+  aList.BodyHeight = cKeepoutDepth / FSwFactor;
+  aList.offset = aTop ? 0 : FBoardThickness / FSwFactor;
+  aList.AttributeName = aTop ? "SwTopKeepout" : "SwBottomKeepout";
+  aList.Colour = fKeepoutColour;
+  aList.ParameterValue = "Keepout";
+  aList.ExtrudeSingleDir = true;
+  aList.ReverseExtrudeDir = false;
+  aList.ApplyFactor(FSwFactor);
+  return true;
+}
+
+void TToSw::CreateKeepoutFeature(const std::shared_ptr<IModelDoc2>& aDoc, bool aTop,
+                                 const std::shared_ptr<IFeature>& aExtrusion, int aIndex)
+{
+  StatusBar_SetText(2, "Keepouts");
+  TBoardOutlineObjectList List;
+  if (!GetKeepoutLists(aTop, List))
+    return;
+  List.SketchRefIsPlane = false;
+  if (auto Feature =
+          CreateShapeFeature(List, aDoc, aExtrusion, cRuleTransparency, FSketchOnly, false))
+    AddToFeatureList(*fMultiLayerObjectList->GetLayerRecord(aIndex)->fKeepOutsFolderFeatures,
+                     Feature);
+}
+
+void TToSw::SidesOfRecord(int aIndex, bool& aTop, bool& aBottom) const
+{
+  const int Last = fMultiLayerObjectList->Count() - 1;
+  if (!FMultiLayerMode)
+  {
+    aTop = aBottom = true;
+    return;
+  }
+  aTop = aIndex == 0;
+  aBottom = aIndex == Last && !(aIndex == 0 && Last == 0);
+}
+
+void TToSw::CreateLayerKeepoutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                       const std::shared_ptr<IFeature>& aExtrusion)
+{
+  bool Top = false, Bottom = false;
+  SidesOfRecord(aIndex, Top, Bottom);
+  if (Top)
+    CreateKeepoutFeature(aDoc, true, aExtrusion, aIndex);
+  if (Bottom)
+    CreateKeepoutFeature(aDoc, false, aExtrusion, aIndex);
+}
+
+void TToSw::CreateHeightRuleFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aTop,
+                                     const std::shared_ptr<IFeature>& aExtrusion, int aIndex)
+{
+  StatusBar_SetText(2, "Height Rules");
+  TOutlineLists Rules(true);
+  if (!HeightRuleOutlineLists(Rules))
+    return;
+  for (const auto& Rule : Rules)
+  {
+    if (Rule->Top != aTop || Rule->IsEmpty())
+      continue;
+    Rule->AttributeName = Rule->ListName + "_" + "SwHeightRule";
+    Rule->ParameterValue = "HeightRule";
+    Rule->ApplyFactor(FSwFactor);
+    Rule->SketchRefIsPlane = false;
+    if (auto Feature =
+            CreateShapeFeature(*Rule, aDoc, aExtrusion, cRuleTransparency, FSketchOnly, false))
+    {
+      FStatusReportList->Add("Height Rule feature added : " + Feature->Name());
+      AddToFeatureList(*fMultiLayerObjectList->GetLayerRecord(aIndex)->fHeightRuleFolderFeatures,
+                       Feature);
+    }
+  }
+}
+
+void TToSw::CreateLayerHeightRuleFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                          const std::shared_ptr<IFeature>& aExtrusion)
+{
+  bool Top = false, Bottom = false;
+  SidesOfRecord(aIndex, Top, Bottom);
+  if (Top)
+    CreateHeightRuleFeatures(aDoc, true, aExtrusion, aIndex);
+  if (Bottom)
+    CreateHeightRuleFeatures(aDoc, false, aExtrusion, aIndex);
+}
+
+// ---- holes and cut-outs
+
+void TToSw::CreateThroughHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                  const TOutlineLists& aHoles)
+{
+  if (aHoles.Count() != 5)
+  {
+    FErrorReportList->Add("Failed to get Through Hole data");
+    return;
+  }
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  const auto Extrusion = FindExtrudeFeatureByParameterValue(
+      FAttDef, aDoc, "SwMultiLayerFeatureName", Record->fLayerObjectParamValue);
+  if (!Extrusion)
+    return;
+  const std::string ExtrusionName = Extrusion->Name();
+  const std::string Ext = aIndex == 0 ? "" : "Ext";
+  struct THoleKind
+  {
+    const char* Tag;
+    const char* Element;
+  };
+  // In the order of the hole set: plated pins, non-plated pins, plated and non-plated mounting
+  // holes, vias.
+  static constexpr THoleKind Kinds[5] = {{"SwPthPinHoleCutAttribute", "PlatedHoles"},
+                                         {"SwNpthPinHoleCutAttribute", "NonPlatedHoles"},
+                                         {"SwPthMhCutAttribute", "PlatedMountingHoles"},
+                                         {"SwNpthMhCutAttribute", "NonPlatedMountingHoles"},
+                                         {"SwPthViaHoleCutAttribute", "ViaHoles"}};
+  TBoardOutlineObjectList Lists[5];
+  for (int k = 0; k < 5; ++k)
+  {
+    Lists[k].AddListProperties(*aHoles[k]);
+    Lists[k].AddFromList(*aHoles[k]);
+    Lists[k].ListName = ExtrusionName + "_" + aHoles[k]->ListName;
+    Lists[k].AttributeName = ExtrusionName + "_" + Kinds[k].Tag;
+    Lists[k].ParameterValue = std::string(Kinds[k].Element) + Ext;
+  }
+  TSwInterfaceList Made;
+  CreateHoleCut(aDoc, Extrusion, Lists[2], true, Made);
+  CreateHoleCut(aDoc, Extrusion, Lists[3], false, Made);
+  if (FDoAllPadHoles)
+  {
+    CreateHoleCut(aDoc, Extrusion, Lists[0], true, Made);
+    CreateHoleCut(aDoc, Extrusion, Lists[1], false, Made);
+  }
+  if (FDoAllViaHoles && !Lists[4].IsEmpty())
+    CreateHoleCut(aDoc, Extrusion, Lists[4], true, Made);
+  if (Made.empty())
+    return;
+  std::shared_ptr<IFeature> Folder;
+  CreateFeatureFolder(aDoc, "Holes", Made, Folder);
+  if (Folder)
+    Folder->SetDescription("Folder for Hole features");
+}
+
+void TToSw::CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                        TSwInterfaceList& aFeatureList)
+{
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  const auto Extrusion = FindExtrudeFeatureByParameterValue(
+      FAttDef, aDoc, "SwMultiLayerFeatureName", Record->fLayerObjectParamValue);
+  if (!Extrusion || Record->fBlindOrBuriedVias->IsEmpty())
+    return;
+  Record->fBlindOrBuriedVias->ListName = Extrusion->Name();
+  CreateHoleCut(aDoc, Extrusion, *Record->fBlindOrBuriedVias, true, aFeatureList);
+}
+
+void TToSw::CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
+                                 const std::shared_ptr<IFeature>& aExtrusion, bool aExtension,
+                                 TOutlineLists& aCutOuts)
+{
+  if (!aExtrusion)
+    return;
+  const std::string ExtrusionName = aExtrusion->Name();
+  TSwInterfaceList Made;
+  for (int n = 0; n < aCutOuts.Count(); ++n)
+  {
+    auto& List = *aCutOuts[n];
+    if (List.IsEmpty())
+      continue;
+    if (List.ListName.empty())
+      List.ListName = "CutOuts_" + IntToStr(n);
+    const std::string Name = List.ListName;
+    List.ListName = ExtrusionName + "_" + Name;
+    if (!List.MakeShape(cShapeTolerance))
+      FErrorReportList->Add(List.ListName + " is not a closed shape");
+    List.AttributeName = CutOutTagOf(ExtrusionName, Name);
+    List.ParameterValue = aExtension ? "SwCutOutExt" : "SwCutOut";
+    CreateHoleCut(aDoc, aExtrusion, List, false, Made);
+    List.ListName = Name;
+  }
+  if (Made.empty())
+    return;
+  std::shared_ptr<IFeature> Folder;
+  CreateFeatureFolder(aDoc, "CutOuts", Made, Folder);
+  if (Folder)
+    Folder->SetDescription("Folder for CutOuts features");
+}
+
+bool TToSw::GetCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, TSwInterfaceList& aFeatures,
+                              TSwInterfaceList& aSketches)
+{
+  TSwInterfaceList Tagged;
+  GetFeaturesWithAttribute(FAttDef, aDoc, Tagged);
+  for (const auto& Entry : Tagged)
+  {
+    const auto Feature = std::dynamic_pointer_cast<IFeature>(Entry);
+    if (!Feature)
+      continue;
+    const auto Attribute = FindEntityAttribute(FAttDef, Feature);
+    if (!Attribute || UpperCase(Attribute->GetName()).find("CUTOUT") == std::string::npos)
+      continue;
+    aFeatures.push_back(Feature);
+    if (auto Sketch = GetProfileSketchFeature(Feature))
+      aSketches.push_back(Sketch);
+  }
+  return !aFeatures.empty();
+}
+
+bool TToSw::DeleteCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  TSwInterfaceList Features, Sketches;
+  if (!GetCutOutFeatures(aDoc, Features, Sketches))
+    return true;
+  const auto Extension = aDoc->Extension();
+  if (!Extension)
+    return false;
+  auto DeleteAll = [&](const TSwInterfaceList& aList)
+  {
+    aDoc->ClearSelection2(true);
+    for (auto It = aList.rbegin(); It != aList.rend(); ++It)
+      if (const auto Feature = std::dynamic_pointer_cast<IFeature>(*It))
+        Feature->Select2(true, 0);
+    return Extension->DeleteSelection2(0);
+  };
+  bool Result = DeleteAll(Features);
+  if (Result && !Sketches.empty())
+    Result = DeleteAll(Sketches);
+  return Result;
+}
+
+void TToSw::CreateLayerFeatureFolders(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex)
+{
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  const std::string Name = Record->fLayerObjectFeatureName;
+  const std::pair<const TFeatureHandleList&, std::pair<std::string, std::string>> Folders[] = {
+      {*Record->fFolderFeatures,
+       {Record->fLayerObjectFolderName, "Folder for " + Name + " features"}},
+      {*Record->fKeepOutsFolderFeatures, {"Keepouts", "Folder for " + Name + " Keepout features"}},
+      {*Record->fHeightRuleFolderFeatures,
+       {"HeightRules", "Folder for " + Name + " HeightRule features"}}};
+  for (const auto& [List, Names] : Folders)
+  {
+    if (List.empty())
+      continue;
+    std::shared_ptr<IFeature> Folder;
+    CreateFeatureFolder(aDoc, Names.first, InterfacesOf(List), Folder);
+    if (Folder)
+      Folder->SetDescription(Names.second);
+  }
+}

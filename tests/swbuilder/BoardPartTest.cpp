@@ -1,0 +1,473 @@
+// Tests of the board part: the layer-part features and the board sub-assembly, built end to end
+// from the example boards in the substitute programs.
+#include "geometry/VedidiPolygonClipperUtils.h"
+#include "platform/cad/sim/SimSwModel.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/win/Files.h"
+#include "swlayer/SwAttributeLookup.h"
+#include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwFeatureLookup.h"
+#include "tests/support/BoardText.h"
+#include "tests/support/InOrder.h"
+#include "tests/support/cad/SwProbe.h"
+#include "tests/swbuilder/LinkFixture.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+constexpr double cNm = 1e9;
+
+std::string ExampleText(const std::string& aName)
+{
+  const std::string Here = __FILE__;
+  std::ifstream In(Here.substr(0, Here.rfind("/tests/swbuilder/")) + "/examples/" + aName);
+  std::stringstream Text;
+  Text << In.rdbuf();
+  return Text.str();
+}
+
+class BoardPartTest : public TLinkTest
+{
+protected:
+  void SetUp() override
+  {
+    TLinkTest::SetUp();
+    Folder = CreateUniqueTempDir("vantori-boardpart-");
+    SetDriveRoot("C", Folder);
+  }
+  void TearDown() override
+  {
+    Link.reset();
+    SetDriveRoot("C", "");
+    DeleteTree(Folder);
+    TLinkTest::TearDown();
+  }
+  /// Opens an example board and makes the link on it.
+  void UseBoard(const std::string& aExample)
+  {
+    ASSERT_TRUE(OpenBoardText(Sim, ExampleText(aExample)));
+    Link = MakeLink();
+  }
+  void Set(const std::string& aName, bool aValue)
+  {
+    GlobalReg->SetBooleanInRegistry(aName, aValue);
+  }
+  /// The loaded (or loadable) CAD document of a file.
+  std::shared_ptr<IModelDoc2> Document(const std::string& aFile)
+  {
+    int Errors = 0, Warnings = 0;
+    const int Type = SameText(ExtractFileExt(aFile), ".sldasm") ? swDocASSEMBLY : swDocPART;
+    return Sw()->OpenDoc6(aFile, Type, 1, "", Errors, Warnings);
+  }
+  std::vector<std::shared_ptr<IComponent2>> Components(const std::shared_ptr<IModelDoc2>& aDoc)
+  {
+    TSwInterfaceList List;
+    GetTopLevelComponents(aDoc, List);
+    std::vector<std::shared_ptr<IComponent2>> Result;
+    for (const auto& Entry : List)
+      Result.push_back(std::dynamic_pointer_cast<IComponent2>(Entry));
+    return Result;
+  }
+  /// The names of the top-level solid features and cuts, in tree order.
+  std::vector<std::string> SolidNames(const std::shared_ptr<IModelDoc2>& aDoc)
+  {
+    std::vector<std::string> Names;
+    for (auto F = aDoc->FirstFeature(); F; F = F->GetNextFeature())
+    {
+      const std::string Type = UpperCase(F->GetTypeName());
+      if (Type == "EXTRUSION" || Type == "BOSS" || Type == "CUT")
+        Names.push_back(F->Name());
+    }
+    return Names;
+  }
+  /// The name of the folder that holds the feature; empty when none does.
+  std::string FolderOf(const std::shared_ptr<IModelDoc2>& aDoc,
+                       const std::shared_ptr<IFeature>& aFeature)
+  {
+    for (auto F = aDoc->FirstFeature(); F; F = F->GetNextFeature())
+      if (const auto Folder = std::dynamic_pointer_cast<TSimSwFeature>(F);
+          Folder && Folder->Kind == sfkFolder)
+        for (const auto& Member : Folder->Members)
+          if (Member.lock() == std::dynamic_pointer_cast<TSimSwFeature>(aFeature))
+            return F->Name();
+    return "";
+  }
+  std::string Tag(const std::shared_ptr<ISwDispatch>& aEntity, const std::string& aParameter)
+  {
+    return GetEntityAttributeParameterValue(Link->FAttDef, aEntity, aParameter);
+  }
+  std::string SubAssemblyFile() const { return "C:\\Designs\\BoardOutline_SubAssembly.sldasm"; }
+  /// The part of the sub-assembly's first component.
+  std::shared_ptr<IModelDoc2> BoardPart()
+  {
+    const auto Assembly = Document(SubAssemblyFile());
+    if (!Assembly)
+      return nullptr;
+    const auto List = Components(Assembly);
+    return List.empty() ? nullptr : List.front()->GetModelDoc();
+  }
+  std::vector<std::string> Lines(const TStringList& aList) const
+  {
+    return std::vector<std::string>(aList.begin(), aList.end());
+  }
+  size_t Count(const TStringList& aList, const std::string& aLine) const
+  {
+    size_t N = 0;
+    for (const auto& L : aList)
+      N += L == aLine;
+    return N;
+  }
+
+  std::string Folder;
+};
+
+TEST_F(BoardPartTest, DefaultsMakeOneTaggedExtrusionInTheSubAssembly)
+{
+  UseBoard("rectangular-board.json");
+  Link->CreateOutlinePartOnly();
+  const std::string Errors = Link->FErrorReportList->Text();
+  // The reports went to the Messages panel.
+  EXPECT_TRUE(Link->FStatusReportList->IsEmpty());
+  std::string Panel;
+  for (const auto& Text : PanelTexts())
+    Panel += Text + "\n";
+  EXPECT_TRUE(InOrder(Panel, {"Source PCB Parameter added\n", "Total Elapsed Time"}));
+
+  const auto Assembly = Document(SubAssemblyFile());
+  ASSERT_TRUE(Assembly) << Panel;
+  const auto Parts = Components(Assembly);
+  ASSERT_EQ(Parts.size(), 1u);
+  const std::string PartFile = Parts[0]->GetPathName();
+  const std::string PartName = ChangeFileExt(ExtractFileName(PartFile), "");
+  EXPECT_TRUE(FileExists(PartFile));
+  std::string Element, Designator, Footprint, Package, Number, Type, Type2, Instance;
+  ASSERT_TRUE(ReadComponentAttributeParameters(Link->FAttDef, Parts[0], Element, Designator,
+                                               Footprint, Package, Number, Type, Type2, Instance));
+  EXPECT_EQ(Instance, "SwPrimaryBoardOutlineSubPartAttribute");
+  EXPECT_EQ(Designator, PartName);
+  EXPECT_EQ(Footprint, PartFile);
+  EXPECT_TRUE(Parts[0]->IsFixed());
+
+  const auto Part = Parts[0]->GetModelDoc();
+  ASSERT_TRUE(Part);
+  auto First = Part->FirstFeature();
+  // Folders only group features; the first feature after the reference planes is the outline.
+  while (First && (SameText(First->GetTypeName(), "RefPlane") ||
+                   SameText(First->GetTypeName(), "FtrFolder")))
+    First = First->GetNextFeature();
+  ASSERT_TRUE(First);
+  EXPECT_EQ(First->GetTypeName(), "Extrusion");
+  EXPECT_EQ(First->Name(), "BoardOutline");
+  EXPECT_EQ(First->Description(), "Feature for PcbOutlineFeature");
+  const auto Sketch = First->GetFirstSubFeature();
+  ASSERT_TRUE(Sketch);
+  EXPECT_EQ(Sketch->GetTypeName(), "ProfileFeature");
+  EXPECT_EQ(SwProbe::FeatureByTag(Part, "SwBoardOutlineExtrudeAttribute"), First);
+  EXPECT_EQ(Tag(First, "SwSourcePcbFilename"), "C:\\Designs\\Rectangular.PcbDoc");
+  EXPECT_EQ(Tag(First, "SwMultiLayerFeatureType"), "Core");
+  EXPECT_EQ(Tag(First, "SwElementName"), "PcbOutlineFeature");
+  EXPECT_NEAR(GetExtrusionDepth(First), Link->FBoardThickness, 1e-12);
+  const TSwDoubles Box = First->GetBox();
+  ASSERT_EQ(Box.size(), 6u);
+  // The board's thickness runs from -T to 0 (along Z in front orientation, else along Y).
+  const int Axis = Link->FOrientationIsFront ? 2 : 1;
+  EXPECT_NEAR(Box[Axis], -Link->FBoardThickness, 1e-9);
+  EXPECT_NEAR(Box[Axis + 3], 0, 1e-9);
+  EXPECT_EQ(GetMaterialColour(First), Link->GetColourFromReg("PcbColour"));
+  EXPECT_EQ(Link->GetColourFromReg("PcbColour"), 0x008000); // green
+
+  // Mounting holes are always cut, into the folder "Holes".
+  const auto Plated = SwProbe::FeatureByTag(Part, "BoardOutline_SwPthMhCutAttribute");
+  ASSERT_TRUE(Plated);
+  EXPECT_EQ(Plated->Name(), "BoardOutline_PlatedMountingHoles");
+  EXPECT_EQ(FolderOf(Part, Plated), "Holes");
+  EXPECT_EQ(SolidNames(Part),
+            (std::vector<std::string>{"BoardOutline", "BoardOutline_PlatedMountingHoles",
+                                      "BoardOutline_NonPlatedMountingHoles"}));
+  EXPECT_EQ(FolderOf(Part, First), "BoardOutline_Folder");
+  EXPECT_EQ(Errors, "");
+}
+
+TEST_F(BoardPartTest, HolesAreCutInTheirOrderAndASecondRunReplacesTheDocuments)
+{
+  Set("DoAllPadHoles", true);
+  Set("DoAllViaHoles", true);
+  UseBoard("rectangular-board.json");
+  Link->CreateOutlinePartOnly();
+  // The board has no unplated pin hole: that cut is passed over.
+  const std::vector<std::string> Expected = {
+      "BoardOutline", "BoardOutline_PlatedMountingHoles", "BoardOutline_NonPlatedMountingHoles",
+      "BoardOutline_PlatedPinHoles", "BoardOutline_ViaHoles"};
+  auto Part = BoardPart();
+  ASSERT_TRUE(Part);
+  EXPECT_EQ(SolidNames(Part), Expected);
+  const std::string PartFile = Part->GetPathName();
+
+  Link = MakeLink();
+  Link->CreateOutlinePartOnly();
+  Sw()->CloseDoc(ExtractFileName(SubAssemblyFile()));
+  Sw()->CloseDoc(ExtractFileName(PartFile));
+  Part = BoardPart();
+  ASSERT_TRUE(Part);
+  EXPECT_EQ(SolidNames(Part), Expected);
+  EXPECT_EQ(Components(Document(SubAssemblyFile())).size(), 1u);
+}
+
+/// The enclosed area (square metres) of the closed shapes of a list in metres, stroked as the
+/// probe strokes sketches: lines end to end, arcs and circles in 64 equal steps, every point
+/// rounded to nanometres. Shapes of one list do not overlap on the example boards.
+double StrokedArea(const TBoardOutlineObjectList& aList)
+{
+  double Twice = 0;
+  for (const auto& E : aList)
+  {
+    std::vector<std::array<double, 2>> P;
+    if (E->Element == etLine)
+      P = {{E->X1, E->Y1}, {E->X2, E->Y2}};
+    else
+    {
+      double Start = 0, Sweep = 2 * M_PI;
+      if (E->Element == etArc)
+      {
+        Start = std::atan2(E->Y1 - E->yc, E->X1 - E->xc);
+        Sweep = std::atan2(E->Y2 - E->yc, E->X2 - E->xc) - Start;
+        if (!E->IsCW && Sweep <= 0)
+          Sweep += 2 * M_PI;
+        if (E->IsCW && Sweep >= 0)
+          Sweep -= 2 * M_PI;
+      }
+      for (int I = 0; I <= 64; ++I)
+        P.push_back({E->xc + E->Rad * std::cos(Start + Sweep * I / 64),
+                     E->yc + E->Rad * std::sin(Start + Sweep * I / 64)});
+    }
+    double Shape = 0;
+    for (size_t I = 0; I + 1 < P.size(); ++I)
+      Shape += std::round(P[I][0] * 1e9) * std::round(P[I + 1][1] * 1e9) -
+               std::round(P[I + 1][0] * 1e9) * std::round(P[I][1] * 1e9);
+    // A circle is a shape of its own: its orientation does not depend on its neighbours.
+    Twice += E->Element == etLine || E->Element == etArc ? Shape : std::fabs(Shape);
+  }
+  return std::fabs(Twice) / 2 / 1e18;
+}
+
+TEST_F(BoardPartTest, SectionIsTheOutlineLessEveryHoleAndCutOutOnEveryExampleBoard)
+{
+  Set("DoCutOuts", true);
+  Set("DoAllPadHoles", true);
+  Set("DoAllViaHoles", true);
+  for (const std::string Example :
+       {"rectangular-board.json", "round-board.json", "four-layer-board.json"})
+  {
+    SCOPED_TRACE(Example);
+    UseBoard(Example);
+    Link->CreateOutlinePartOnly();
+    const auto Part = BoardPart();
+    ASSERT_TRUE(Part);
+    const auto& Stack = *Link->fMultiLayerObjectList;
+    const double Measured = std::fabs(SwProbe::Area(
+        SwProbe::Section(Part, -Link->FBoardThickness / 2, Link->FOrientationIsFront)));
+    double Expected = StrokedArea(*Stack.fPcbProfile);
+    int Cuts = 0;
+    for (const auto& Hole : Stack.fThroughHoles)
+      for (const auto& E : *Hole)
+      {
+        TBoardOutlineObjectList One;
+        One.Add(E);
+        Expected -= StrokedArea(One);
+        ++Cuts;
+      }
+    for (const auto& CutOut : Stack.fPcbCutOuts)
+      Expected -= StrokedArea(*CutOut);
+    EXPECT_GT(Cuts, 2);
+    EXPECT_NEAR(Measured, Expected, 1e-9 * Expected);
+    Sw()->CloseDoc(ExtractFileName(SubAssemblyFile()));
+  }
+}
+
+TEST_F(BoardPartTest, CutOutTagsTakeTheNumberOfThePcbsName)
+{
+  EXPECT_EQ(TToSw::CutOutTagOf("BoardOutline", "CutOut_4"),
+            "BoardOutline_SwCutOutFeatureAttribute_4");
+  EXPECT_EQ(TToSw::CutOutTagOf("Core1", "CutOuts_3"), "Core1_SwCutOutFeatureAttribute_3");
+  EXPECT_EQ(TToSw::CutOutTagOf("Core1", "Slot"), "Core1_SwCutOutFeatureAttribute_Slot");
+
+  Set("DoCutOuts", true);
+  UseBoard("rectangular-board.json");
+  Link->CreateOutlinePartOnly();
+  const auto Part = BoardPart();
+  ASSERT_TRUE(Part);
+  const auto Cut = SwProbe::FeatureByTag(Part, "BoardOutline_SwCutOutFeatureAttribute_1");
+  ASSERT_TRUE(Cut);
+  EXPECT_EQ(Cut->Name(), "BoardOutline_CutOut_1");
+  EXPECT_EQ(Tag(Cut, "SwElementName"), "SwCutOut");
+  EXPECT_EQ(FolderOf(Part, Cut), "CutOuts");
+}
+
+TEST_F(BoardPartTest, KeepoutsOfTheTopLayerAndTheOptionsNotInThisBuild)
+{
+  Set("DoKeepouts", true);
+  Set("DoPads", true);
+  Set("DoHeightRules", true);
+  UseBoard("four-layer-board.json");
+  Link->CreateOutlinePartOnly();
+  const auto Part = BoardPart();
+  ASSERT_TRUE(Part);
+  const auto Panel = PanelTexts();
+  auto Has = [&](const std::string& aText)
+  { return std::count(Panel.begin(), Panel.end(), aText); };
+  EXPECT_EQ(Has("Option \"DoPads\" is not available in this build"), 1);
+  EXPECT_EQ(Has("Option \"DoHeightRules\" is not available in this build"), 1);
+  // The example's closed keep-out square on the top layer.
+  const auto Keepout = SwProbe::FeatureByTag(Part, "SwTopKeepout");
+  ASSERT_TRUE(Keepout);
+  EXPECT_EQ(Keepout->Name(), "TopKeepouts");
+  EXPECT_EQ(Keepout->GetTypeName(), "Boss");
+  EXPECT_EQ(Tag(Keepout, "SwElementName"), "Keepout");
+  EXPECT_EQ(FolderOf(Part, Keepout), "Keepouts");
+  EXPECT_FALSE(SwProbe::FeatureByTag(Part, "SwBottomKeepout"));
+}
+
+TEST_F(BoardPartTest, ALoneKeepoutTrackIsAnOpenSketch)
+{
+  Set("DoKeepouts", true);
+  ASSERT_TRUE(OpenBoardText(Sim, R"({"format": "vedidi-board", "version": 1, "units": "mil",
+    "fileName": "C:\\Designs\\Lone.PcbDoc",
+    "outline": {"trackSize": 10, "segments": [{"kind": "line", "x": 0, "y": 0},
+      {"kind": "line", "x": 2000, "y": 0}, {"kind": "line", "x": 2000, "y": 1000},
+      {"kind": "line", "x": 0, "y": 1000}]},
+    "objects": [{"kind": "track", "layer": "Top", "keepout": true, "x1": 200, "y1": 200,
+                 "x2": 800, "y2": 500, "width": 10}]})"));
+  Link = MakeLink();
+  Link->CreateOutlinePartOnly();
+  const auto Part = BoardPart();
+  ASSERT_TRUE(Part);
+  const auto Sketch = FindFeatureByName(Part, "TopKeepoutsSketch");
+  ASSERT_TRUE(Sketch);
+  const auto Segments =
+      SwProbe::SegmentsInModel(std::dynamic_pointer_cast<ISketch>(Sketch->GetSpecificFeature2()));
+  EXPECT_EQ(Segments.size(), 1u);
+  std::string Panel;
+  for (const auto& Text : PanelTexts())
+    Panel += Text + "\n";
+  EXPECT_TRUE(InOrder(Panel, {"SolidWorks reports the sketch for TopKeepouts is unsuitable for "
+                              "extrusion\nReason : "}))
+      << Panel;
+}
+
+TEST_F(BoardPartTest, OpenCopperIsSketchedApartAndAnEmptyOutlineEndsTheBuild)
+{
+  UseBoard("rectangular-board.json");
+  ASSERT_TRUE(Link->ConnectToSolidWorks());
+  ASSERT_TRUE(Link->PrepareFor3dExport());
+  Link->SetScaleFactorAndThickness();
+  auto& Stack = *Link->fMultiLayerObjectList;
+  Stack.SetUpForTopAndBottomMode(".sldasm", ".sldprt", false);
+  ASSERT_TRUE(Link->GetBoardOutlineOnlyAndScale(Link->FSwFactor));
+  const auto Part = Link->NewBoardOutlinePart(Folder + "/Copper.sldprt");
+  ASSERT_TRUE(Part);
+  const auto Extrusion = Link->CreateLayerOutlineExtrusion(0, Part);
+  ASSERT_TRUE(Extrusion);
+
+  // A closed pad and an open track in host units, as the copper readers give them.
+  TOutlineLists Lists(true);
+  auto Pads = std::make_shared<TBoardOutlineObjectList>();
+  Pads->ListName = "BoardOutlineTopPads";
+  Pads->AttributeName = "BoardOutlineTopPads_Attribute";
+  Pads->ParameterValue = "Pads";
+  Pads->BodyHeight = 14000;
+  Pads->AddCircle(2000000, 2000000, 300000);
+  auto Open = std::make_shared<TBoardOutlineObjectList>();
+  Open->AddListProperties(*Pads);
+  Open->AddLine(1000000, 1000000, 1500000, 1000000);
+  Open->AddLine(1500000, 1000000, 1500000, 1500000);
+  Lists.Add(Pads);
+  Lists.Add(Open);
+  Link->CreateLayerCopperFeatures(Part, 0, Lists);
+  EXPECT_EQ(Count(*Link->FErrorReportList, "Gap Error : BoardOutlineTopPads"), 1u);
+  const auto Gaps = FindFeatureByName(Part, "BoardOutlineTopPads_GapErrorsSketch");
+  ASSERT_TRUE(Gaps);
+  EXPECT_EQ(Gaps->GetTypeName(), "ProfileFeature");
+  const auto Pad = FindFeatureByName(Part, "BoardOutlineTopPads");
+  ASSERT_TRUE(Pad);
+  EXPECT_EQ(Pad->GetTypeName(), "Boss");
+  EXPECT_EQ(Tag(Pad, "SwElementName"), "Pads");
+  Link->EndSwSession();
+
+  // A board without an outline: no layer part, no sub-assembly.
+  ASSERT_TRUE(OpenBoardText(Sim, R"({"format": "vedidi-board", "version": 1, "units": "mil",
+                                     "fileName": "C:\\Designs\\Empty.PcbDoc"})"));
+  Link = MakeLink();
+  Link->CreateOutlinePartOnly();
+  const auto Panel = PanelTexts();
+  EXPECT_EQ(std::count(Panel.begin(), Panel.end(), "No Objects in Board Outline"), 1);
+  EXPECT_FALSE(FileExists("C:\\Designs\\BoardOutline_SubAssembly.sldasm"));
+}
+
+TEST_F(BoardPartTest, MultiLayerModeMakesOnePartPerRecordInTheBoardSubAssembly)
+{
+  UseBoard("four-layer-board.json");
+  Set("MultiLayerMode", true);
+  Link = MakeLink();
+  Link->CreateOutlinePartOnly();
+  const auto Panel = PanelTexts();
+  EXPECT_EQ(std::count(Panel.begin(), Panel.end(),
+                       "Option \"AddLayerConfigs\" is not available in this build"),
+            1);
+  const auto& Stack = *Link->fMultiLayerObjectList;
+  ASSERT_EQ(Stack.Count(), 3);
+  const auto Assembly = Document(Stack.fMultiLayerPartAssemblyName);
+  ASSERT_TRUE(Assembly);
+  EXPECT_EQ(ExtractFileName(Stack.fMultiLayerPartAssemblyName), "FourLayerOutLine.sldasm");
+  const auto Parts = Components(Assembly);
+  ASSERT_EQ(Parts.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+  {
+    SCOPED_TRACE(i);
+    const auto& Record = Stack.GetLayerRecord(i);
+    EXPECT_TRUE(SameText(Parts[i]->GetPathName(), NativePath(Record->fLayerPartName)) ||
+                SameText(Parts[i]->GetPathName(), Record->fLayerPartName));
+    const auto Part = Parts[i]->GetModelDoc();
+    ASSERT_TRUE(Part);
+    const auto Extrusion = FindFeatureByName(Part, Record->fLayerObjectFeatureName);
+    ASSERT_TRUE(Extrusion);
+    EXPECT_EQ(Tag(Extrusion, "SwMultiLayerFeatureName"), Record->fLayerObjectParamValue);
+    EXPECT_EQ(Tag(Extrusion, "SwElementName"),
+              i == 0 ? "PcbOutlineFeature" : "PcbMultiLayerCoreOrPrepreg");
+    EXPECT_EQ(Tag(Extrusion, "SwMultiLayerFeatureType"),
+              Record->fLayerObjectType == ltPrePreg ? "Prepreg" : "Core");
+    EXPECT_NEAR(GetExtrusionDepth(Extrusion), Record->fLayerObjectThickness, 1e-12);
+    const TSwDoubles Box = Extrusion->GetBox();
+    ASSERT_EQ(Box.size(), 6u);
+    const int Axis = Link->FOrientationIsFront ? 2 : 1;
+    EXPECT_NEAR(Box[Axis + 3], -Record->fLayerObjectOffset, 1e-9);
+    EXPECT_NEAR(Box[Axis], -Record->fLayerObjectOffset - Record->fLayerObjectThickness, 1e-9);
+    std::string Element, Designator, Footprint, Package, Number, Type, Type2, Instance;
+    ASSERT_TRUE(ReadComponentAttributeParameters(Link->FAttDef, Parts[i], Element, Designator,
+                                                 Footprint, Package, Number, Type, Type2,
+                                                 Instance));
+    const std::string Name = ChangeFileExt(ExtractFileName(Record->fLayerPartName), "");
+    EXPECT_EQ(Instance, i == 0 ? "SwPrimaryBoardOutlineSubPartAttribute" : Name + "_Attribute");
+    EXPECT_EQ(Element, Record->fLayerObjectParamValue);
+  }
+}
+
+TEST_F(BoardPartTest, RigidFlexBoardsWriteNoDocument)
+{
+  UseBoard("rectangular-board.json");
+  ASSERT_TRUE(Link->InitialiseSettings(true));
+  Link->fIsRigidFlexPcb = true;
+  Link->CreateBoardParts(true);
+  EXPECT_EQ(Lines(*Link->FErrorReportList),
+            (std::vector<std::string>{"Rigid-flex boards are not available in this build"}));
+  Link->EndSwSession();
+  EXPECT_FALSE(std::filesystem::exists(Folder + "/Designs"));
+}
+
+} // namespace

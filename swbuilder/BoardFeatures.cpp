@@ -89,16 +89,18 @@ bool TToSw::LayerOutlineListsOfAction(int, TOutliningAction aAction, bool, TOutl
   return false;
 }
 
-bool TToSw::SplitPlaneOutlineLists(int, bool, TOutlineLists&)
+bool TToSw::SplitPlaneOutlineLists(int aIndex, bool aUpper, TOutlineLists& aLists)
 {
-  AddOptionNotAvailable("DoPlanes");
-  return false;
+  // The model takes lists relative to the board origin; a build is never a verify run.
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  return GetSplitPlaneOutlineLists(aUpper ? Record->fUpperLayer : Record->fLowerLayer, aUpper, true,
+                                   false, aIndex, aLists);
 }
 
-bool TToSw::HeightRuleOutlineLists(TOutlineLists&)
+bool TToSw::HeightRuleOutlineLists(TOutlineLists& aLists)
 {
-  AddOptionNotAvailable("DoHeightRules");
-  return false;
+  HeightRulesToObjectList(aLists);
+  return !aLists.IsEmpty();
 }
 
 // ---- one record
@@ -132,8 +134,6 @@ void TToSw::CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int
     }
     if (FDoPlanes)
     {
-      // The split-plane reader is not in this build: said once, also without plane layers.
-      AddOptionNotAvailable("DoPlanes");
       if (Record->fUpperLayerIsInternalPlane)
         CreateLayerPlaneFeatures(aDoc, aIndex, aVerify, true);
       if (Record->fLowerLayerIsInternalPlane)

@@ -328,8 +328,8 @@ private:
   /// this build: the option is reported as not available and there is nothing.
   bool LayerOutlineListsOfAction(int aIndex, TOutliningAction aAction, bool aTop,
                                  TOutlineLists& aLists);
-  /// The split-plane lists of a record's side; not in this build (the option's line).
+  /// The split-plane lists of a record's side (its plane layer), relative to the board origin.
   bool SplitPlaneOutlineLists(int aIndex, bool aUpper, TOutlineLists& aLists);
-  /// One list per height rule; not in this build (the option's line).
+  /// One list per room height rule; false when the board has none.
   bool HeightRuleOutlineLists(TOutlineLists& aLists);
 };

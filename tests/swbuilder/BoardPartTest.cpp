@@ -315,6 +315,7 @@ TEST_F(BoardPartTest, KeepoutsOfTheTopLayerAndTheOptionsNotInThisBuild)
   Set("DoKeepouts", true);
   Set("DoPads", true);
   Set("DoHeightRules", true);
+  Set("DoPlanes", true);
   UseBoard("four-layer-board.json");
   Link->CreateOutlinePartOnly();
   const auto Part = BoardPart();
@@ -323,7 +324,9 @@ TEST_F(BoardPartTest, KeepoutsOfTheTopLayerAndTheOptionsNotInThisBuild)
   auto Has = [&](const std::string& aText)
   { return std::count(Panel.begin(), Panel.end(), aText); };
   EXPECT_EQ(Has("Option \"DoPads\" is not available in this build"), 1);
-  EXPECT_EQ(Has("Option \"DoHeightRules\" is not available in this build"), 1);
+  // Height rules and planes are read from the board: no option line for them.
+  EXPECT_EQ(Has("Option \"DoHeightRules\" is not available in this build"), 0);
+  EXPECT_EQ(Has("Option \"DoPlanes\" is not available in this build"), 0);
   // The example's closed keep-out square on the top layer.
   const auto Keepout = SwProbe::FeatureByTag(Part, "SwTopKeepout");
   ASSERT_TRUE(Keepout);
@@ -332,6 +335,36 @@ TEST_F(BoardPartTest, KeepoutsOfTheTopLayerAndTheOptionsNotInThisBuild)
   EXPECT_EQ(Tag(Keepout, "SwElementName"), "Keepout");
   EXPECT_EQ(FolderOf(Part, Keepout), "Keepouts");
   EXPECT_FALSE(SwProbe::FeatureByTag(Part, "SwBottomKeepout"));
+}
+
+TEST_F(BoardPartTest, ARoomHeightRuleBecomesATaggedBossOnItsSide)
+{
+  Set("DoHeightRules", true);
+  // The rectangular board with a 200 mil room on the top layer and a 4 mm height rule in it.
+  const std::string Rules =
+      R"json({"kind": "rule", "ruleKind": "room", "layer": "Top", "name": "Tall", "confine": "in",
+ "segments": [{"kind": "line", "x": 2000, "y": 2000}, {"kind": "line", "x": 2200, "y": 2000},
+              {"kind": "line", "x": 2200, "y": 2200}, {"kind": "line", "x": 2000, "y": 2200}]},
+{"kind": "rule", "ruleKind": "height", "name": "H1", "scope1": "WithinRoom(Tall)", "maxHeight": 157.48},
+)json";
+  std::string Text = ExampleText("rectangular-board.json");
+  const std::string Objects = "\"objects\": [";
+  Text.insert(Text.find(Objects) + Objects.size(), Rules);
+  ASSERT_TRUE(OpenBoardText(Sim, Text));
+  Link = MakeLink();
+  Link->CreateOutlinePartOnly();
+  const auto Part = BoardPart();
+  ASSERT_TRUE(Part);
+  const auto Rule = SwProbe::FeatureByTag(Part, "H1_SwHeightRule");
+  ASSERT_TRUE(Rule);
+  EXPECT_EQ(Rule->GetTypeName(), "Boss");
+  EXPECT_EQ(Tag(Rule, "SwElementName"), "HeightRule");
+  const auto Panel = PanelTexts();
+  EXPECT_EQ(std::count(Panel.begin(), Panel.end(), "Height Rule feature added : " + Rule->Name()),
+            1);
+  EXPECT_EQ(std::count(Panel.begin(), Panel.end(),
+                       "Option \"DoHeightRules\" is not available in this build"),
+            0);
 }
 
 TEST_F(BoardPartTest, ALoneKeepoutTrackIsAnOpenSketch)

@@ -296,6 +296,11 @@ public:
   void AddBodyDataToPartObject(int aIndex);
   void AddDefaultPartOutline(int aIndex);
 
+  // ---- the 3D part assignment report
+  /// A Messages-panel table of the part each component gets (or, with ListMissingParts, of the
+  /// footprints without a part, one row each); "PartXrefIncludePath" is on while the list is made.
+  void Show3dPartAssignment(bool ListMissingParts);
+
   // ---- writing into the PCB
   /// Each line a track, each arc an arc, each circle a full circle of the width on the layer,
   /// board coordinates as they are; other kinds skipped.

@@ -167,6 +167,21 @@ std::string BoxAnswerWord(TModalResult AResult)
   return "closed";
 }
 
+bool ParseFormAction(const std::string& ALine, std::string& AAction)
+{
+  const std::string Line = Trim(ALine);
+  for (const char* Verb : {"Click ", "Tick ", "Untick ", "Choose ", "Key "})
+  {
+    const std::string V = Verb;
+    if (SameText(Line.substr(0, V.size()), V) && !Trim(Line.substr(V.size())).empty())
+    {
+      AAction = V + Trim(Line.substr(V.size()));
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult)
 {
   const std::string Word = Trim(AWord);
@@ -197,7 +212,14 @@ TModalResult THostProgramClient::Answer(const TShownDialog& Dialog)
   const TModalResult Default = TDialogSim::DefaultButton(Dialog.Buttons);
   if (FAnswering == TBoxAnswering::Script && !FAnswers.empty())
   {
-    const TModalResult Scripted = FAnswers.front();
+    if (!FAnswers.front().Action.empty())
+    {
+      const std::string Why =
+          "the script gives the form action \"" + FAnswers.front().Action + "\" to a box";
+      FOut << "  -> " << Why << "\n";
+      throw EDialogScriptError(Why);
+    }
+    const TModalResult Scripted = FAnswers.front().Result;
     FAnswers.pop_front();
     if (!BoxOffers(Dialog.Buttons, Scripted))
     {
@@ -241,6 +263,21 @@ TModalResult THostProgramClient::Answer(const TShownDialog& Dialog)
 void THostProgramClient::Show(TShownDialog& Dialog)
 {
   FPrinter.Flush(); // keep the order of what happened before the box
+  if (Dialog.Kind == TShownDialog::dkForm)
+  {
+    // A modal form asks for the user's next action: the script's next form action, else closed.
+    Dialog.ResultText.clear();
+    if (FAnswering == TBoxAnswering::Script && !FAnswers.empty() &&
+        !FAnswers.front().Action.empty())
+    {
+      Dialog.ResultText = FAnswers.front().Action;
+      FAnswers.pop_front();
+    }
+    FOut << "[form] " << Dialog.Caption << " -> "
+         << (Dialog.ResultText.empty() ? std::string("closed") : Dialog.ResultText) << "\n";
+    FOut.flush();
+    return;
+  }
   if (Dialog.Kind != TShownDialog::dkMessage)
   {
     // Folder and file dialogs: the host program has no user to pick a file; they are cancelled.

@@ -43,7 +43,10 @@ public:
   THostProgramClient(std::shared_ptr<IClient> AInner, THostEventPrinter& APrinter,
                      std::ostream& AOut, std::istream& AIn, TBoxAnswering AAnswering);
   /// Answers for the boxes, in order ("Yes", "No", "OK" ...); beyond them boxes take their default.
-  void QueueAnswer(TModalResult AResult) { FAnswers.push_back(AResult); }
+  void QueueAnswer(TModalResult AResult) { FAnswers.push_back({AResult, {}}); }
+  /// A user's action on a modal form ("Tick Tracks", "Click OK" ...), in the same queue; a form
+  /// that finds no action next is closed.
+  void QueueFormAction(const std::string& AAction) { FAnswers.push_back({mrNone, AAction}); }
 
   // IDialogService
   void Show(TShownDialog& Dialog) override;
@@ -126,7 +129,13 @@ private:
   std::ostream& FOut;
   std::istream& FIn;
   TBoxAnswering FAnswering;
-  std::deque<TModalResult> FAnswers;
+  /// One scripted answer: a box's button, or (with Action set) a form action.
+  struct TScriptAnswer
+  {
+    TModalResult Result;
+    std::string Action;
+  };
+  std::deque<TScriptAnswer> FAnswers;
   std::shared_ptr<ISwServer> FSwServer;
 };
 
@@ -135,3 +144,6 @@ std::string BoxAnswerWord(TModalResult AResult);
 /// Reads a box answer word ("Yes", "ok", "NoToAll" ..., and "y" or "n" for Yes or No), in any
 /// letter case; false when it is none. Script lines and console answers are read alike.
 bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult);
+/// Reads a form action ("Click <caption>", "Tick <caption>", "Untick <caption>", "Choose <item>",
+/// "Key <code>", the verb in any letter case) into its written form; false when it is none.
+bool ParseFormAction(const std::string& ALine, std::string& AAction);

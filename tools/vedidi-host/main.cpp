@@ -79,9 +79,15 @@ bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::st
     if (Text.empty() || Text[0] == '#')
       continue;
     TModalResult Result = mrNone;
+    std::string Action;
+    if (ParseFormAction(Text, Action))
+    {
+      Client.QueueFormAction(Action);
+      continue;
+    }
     if (!ParseBoxAnswer(Text, Result))
     {
-      Error = FileName + ":" + IntToStr(LineNo) + ": not a box answer: " + Text;
+      Error = FileName + ":" + IntToStr(LineNo) + ": not a box answer or form action: " + Text;
       return false;
     }
     Client.QueueAnswer(Result);

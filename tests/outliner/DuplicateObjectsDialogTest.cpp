@@ -176,6 +176,27 @@ TEST_F(DuplicateDialogTest, ZeroLengthModeSearchesAllLayersAtOneThousand)
   EXPECT_EQ(Tracks().size(), 1u);
 }
 
+TEST_F(DuplicateDialogTest, HelpAndTheDialogWithoutABoard)
+{
+  auto dialog = Dialog({"Click Help", "No", "Click Cancel"});
+  dialog->FHelpFileName = "Help\\ZeZuzizev.iza";
+  dialog->FHelpTopic = "Duplicate_Objects";
+  dialog->ShowModal();
+  const auto boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 1u) << "the help file is missing";
+  EXPECT_NE(boxes[0].find("ZeZuzizev.iza"), std::string::npos) << boxes[0];
+
+  // Without a board nothing is loaded, so OK neither stores the unloaded controls nor searches.
+  Sim.focusDocument(nullptr);
+  GlobalReg->SetBooleanInRegistry("DoTracks", true);
+  auto boardless = Dialog({"Click OK"});
+  EXPECT_FALSE(boardless->FBoard);
+  EXPECT_EQ(boardless->ShowModal(), mrOk);
+  EXPECT_TRUE(GlobalReg->GetBooleanFromRegistry("DoTracks"));
+  EXPECT_EQ(GlobalReg->GetStringFromRegistryExt("Layer", "none"), "none");
+  EXPECT_TRUE(Sim.Messages()->Rows.empty());
+}
+
 TEST_F(DuplicateDialogTest, TestDataRoundTripsOntoTheCurrentLayer)
 {
   const std::string folder = CreateUniqueTempDir("testdata-");

@@ -407,6 +407,72 @@ public:
   void AddBodyDataToPartObject(int aIndex);
   void AddDefaultPartOutline(int aIndex);
 
+  // ---- 3D bodies and STEP models of PCB library footprints
+  /// The current footprint's name and its body outlines relative to the library's origin, the
+  /// largest first, like bodies merged; nothing without a current library or footprint.
+  void GetPcbLibComponentBodyData(TPartPlacementObject& aPartObject);
+  /// A new footprint "NewCompFromSwPart" holding the record's bodies, moved by its location.
+  void BodiesToCurrentLibComponent(TPartPlacementObject& aPartObject);
+  /// Updates the current footprint's bodies that the record names (letter case aside); adds and
+  /// removes none.
+  void UpdateBodiesInCurrentLibComponent(TPartPlacementObject& aPartObject);
+  /// One body per outline list (extrusion, cylinder or sphere by its first element), then one
+  /// status line per body made.
+  void AddBodiesFromPartObject(TPartPlacementObject& aPartObject,
+                               const std::shared_ptr<IPCB_LibComponent>& aLibComp);
+  /// The status line of a body added; nothing for an empty body.
+  void ReportAddingBody(const std::shared_ptr<IPCB_ComponentBody>& b);
+  /// One record per footprint of the current library, in library order, with its STEP data when
+  /// it has a STEP body.
+  void GetStepModelsFromCurrentLib();
+  /// Reports the bodies of the current footprint when it has a STEP body; reads no file and
+  /// changes nothing (the file name has no effect).
+  void LoadStepFileIntoLibComponent(const std::string& StepFileName);
+  /// The current footprint's name; empty without a current library.
+  std::string GetActiveComponentInPcbLib();
+
+  // ---- STEP model files of the board's components
+  /// The file of the record's component's last STEP body with a file name, set on this record and
+  /// every later record of the same footprint.
+  void AddStepModelNameToPlacementList(int index);
+  /// AddStepModelNameToPlacementList for every record in order, in one pass.
+  void AddExistingStepModelsToPlaceList();
+  /// Plans parts from STEP files in the target folder: the first record of each existing file
+  /// keeps it, later ones and missing files are cleared (the second folder is not used).
+  void SetUpForStepToPart(const std::string& aTargetFolderForParts,
+                          const std::string& aFolderForExistingStepParts);
+  /// Plans a STEP file in the target folder for each found part not yet planned.
+  void GetStepPartList(const std::string& aTargetFolder);
+  /// A Messages-panel table of the components' STEP files.
+  void StepModelsToMessagePanel();
+  /// Attaches the converted STEP file of each component's part as a body.
+  void AddStepFilesToCurrentPcb(bool aClassicOrientation);
+  /// Adds the STEP file as a body of the component, placed through the STEP origin offsets.
+  void AddStepModelToComponent(const std::shared_ptr<IPCB_Component>& aComp,
+                               const std::string& aStepModelFileName, bool aClassicOrientation,
+                               double aX, double aY, double aRotation, double aStepOriginX,
+                               double aStepOriginY, bool aTop);
+  /// Adds nothing: only tests whether the file exists.
+  void AddStepModelToPcbLibComponent(const std::shared_ptr<IPCB_LibComponent>& aComp,
+                                     const std::string& aStepModelFileName,
+                                     bool aClassicOrientation, double aX, double aY,
+                                     double aRotation, double aStepOriginX, double aStepOriginY,
+                                     bool aTop);
+  /// Adds nothing: only takes the library's current footprint.
+  void AddStepModelToCurrentComponent(const std::shared_ptr<IPCB_Library>& aLib);
+  /// The component's first body whose model is a STEP model; empty when none.
+  static std::shared_ptr<IPCB_ComponentBody>
+  GetStepModelBody(const std::shared_ptr<IPCB_Component>& Comp);
+  /// Removes each component's STEP body (StepFiles) or all its bodies.
+  void DeleteBodiesFromCurrentPcb(bool StepFiles);
+  /// Makes the "StepAssembly" folder of the assembly path; closes and copies nothing. Always false.
+  bool SavePcbAsStepFile();
+
+  // ---- the 3D part assignment report
+  /// A Messages-panel table of the part each component gets (or, with ListMissingParts, of the
+  /// footprints without a part, one row each); "PartXrefIncludePath" is on while the list is made.
+  void Show3dPartAssignment(bool ListMissingParts);
+
   // ---- writing into the PCB
   /// The board outline (Outline) or the mounting holes from List (board-origin relative); the
   /// outline goes to the layer "Updated3DOutline" when the board has one, else to the outline

@@ -23,7 +23,7 @@ bool LocationsWithin(T& A, T& B, int aTolerance)
 
 void SearchDuplicates(const std::shared_ptr<IPCB_Board>& aBoard, const TInterfaceList& aCandidates,
                       const std::string& aCaption, TV7_Layer aFixedLayer, int aTolerance,
-                      double aAngleTolerance, TInterfaceList& aResult)
+                      double aAngleTolerance, TInterfaceList& aResult, bool aFreePartnersOnly)
 {
   TInterfaceList work;
   TPrimitiveList result(aResult);
@@ -47,7 +47,7 @@ void SearchDuplicates(const std::shared_ptr<IPCB_Board>& aBoard, const TInterfac
     for (const auto& partner : work)
     {
       const auto Q = std::dynamic_pointer_cast<IPCB_Primitive>(partner);
-      if (!Q || result.Contains(Q))
+      if (!Q || result.Contains(Q) || (aFreePartnersOnly && Q->GetState_InComponent()))
         continue;
       if (PrimitivesAreDuplicates(P, Q, aTolerance, aAngleTolerance))
         result.Add(Q);
@@ -174,12 +174,13 @@ bool PrimitivesAreDuplicates(const std::shared_ptr<IPCB_Primitive>& A,
 
 void FindDuplicateObjectsOnLayer(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
                                  const TInterfaceList& aCandidates, int aTolerance,
-                                 double aAngleTolerance, TInterfaceList& aResult)
+                                 double aAngleTolerance, TInterfaceList& aResult,
+                                 bool aFreePartnersOnly)
 {
   if (!aBoard)
     return;
   SearchDuplicates(aBoard, aCandidates, "Finding duplicates on " + LayerCaption(aBoard, aLayer), 0,
-                   aTolerance, aAngleTolerance, aResult);
+                   aTolerance, aAngleTolerance, aResult, aFreePartnersOnly);
 }
 
 void FindDuplicatePrimitives(const std::shared_ptr<IPCB_Board>& aBoard, TObjectId aKind,
@@ -196,7 +197,7 @@ void FindDuplicatePrimitives(const std::shared_ptr<IPCB_Board>& aBoard, TObjectI
   SearchDuplicates(aBoard, candidates,
                    "Finding duplicate " + GetObjectKindName(aKind) + " on " +
                        aBoard->GetLayerDisplayName(aLayer),
-                   aLayer, aTolerance, aAngleTolerance, aResult);
+                   aLayer, aTolerance, aAngleTolerance, aResult, false);
 }
 
 bool ComponentNeedsOutlineCheck(const std::shared_ptr<IPCB_Component>& aComponent)

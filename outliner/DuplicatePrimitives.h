@@ -37,11 +37,13 @@ bool PrimitivesAreDuplicates(const std::shared_ptr<IPCB_Primitive>& A,
 
 /// Appends to aResult the partners that coincide with the candidates, each candidate's partners
 /// found among the objects of its kind on its layer in its bounding rectangle; a candidate already
-/// collected is no reference. aLayer names the progress caption only (0: all layers). Nothing
-/// without a board.
+/// collected is no reference. aLayer names the progress caption only (0: all layers). With
+/// aFreePartnersOnly a partner that belongs to a component is never collected. Nothing without a
+/// board.
 void FindDuplicateObjectsOnLayer(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
                                  const TInterfaceList& aCandidates, int aTolerance,
-                                 double aAngleTolerance, TInterfaceList& aResult);
+                                 double aAngleTolerance, TInterfaceList& aResult,
+                                 bool aFreePartnersOnly = false);
 /// The same search over the objects of one kind on one layer (only those of no component when
 /// aFreeOnly).
 void FindDuplicatePrimitives(const std::shared_ptr<IPCB_Board>& aBoard, TObjectId aKind,

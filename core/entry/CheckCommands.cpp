@@ -2,9 +2,11 @@
 #include "core/entry/CheckCommands.h"
 
 #include "core/GetRegInfoExt.h"
+#include "core/HostHelp.h"
 #include "core/ProductConstants.h"
 #include "core/entry/ModelCommands.h"
 #include "core/entry/NotAvailable.h"
+#include "outliner/DuplicateObjectsDialog.h"
 #include "pcbaccess/JumpBack.h"
 #include "pcbaccess/PadNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
@@ -79,13 +81,38 @@ void RunJumpToPcb()
   if (const auto board = GetCurrentPcbBoard())
     JumpToSourcePcb(board);
 }
+namespace
+{
+
+/// Opens the duplicate-object dialog with its caption and help topic, in zero-length mode when
+/// asked (the kind group and its buttons then hidden), and frees it afterwards.
+void ShowDuplicateObjectsDialog(const std::string& aCaption, const std::string& aHelpTopic,
+                                bool aZeroLength)
+{
+  TGetDuplicateObjects dialog(nullptr);
+  dialog.FReg = GlobalReg;
+  dialog.Caption = aCaption;
+  dialog.FHelpFileName = cHelpFileName;
+  dialog.FHelpTopic = aHelpTopic;
+  if (aZeroLength)
+  {
+    dialog.FZeroLengthObjectsFlag = true;
+    dialog.Button4.Visible = false;
+    dialog.Button5.Visible = false;
+    dialog.GroupBox1.Visible = false;
+  }
+  dialog.ShowModal();
+}
+
+} // namespace
+
 void RunCheckForDuplicateElements()
 {
-  ReportCommandNotAvailable("CheckForDuplicateElements");
+  ShowDuplicateObjectsDialog("Duplicate Objects", "Duplicate_Objects", false);
 }
 void RunCheckForZeroLengthElements()
 {
-  ReportCommandNotAvailable("CheckForZeroLengthElements");
+  ShowDuplicateObjectsDialog("Zero Length Tracks and Arcs", "Zero_Length_Tracks_and_Arcs", true);
 }
 void RunJumpToSketchElementLocation()
 {

@@ -127,6 +127,8 @@ public:
   virtual void SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown) = 0;
   /// The layer the editor draws on.
   virtual TV7_Layer GetState_CurrentLayerV7() = 0;
+  /// Redraws every view of the board.
+  virtual void ViewManager_FullUpdate() = 0;
   virtual void SetState_CurrentLayerV7(TV7_Layer aLayer) = 0;
   /// The snap grid, host units.
   virtual double GetState_SnapGridSize() = 0;

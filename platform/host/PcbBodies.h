@@ -30,6 +30,8 @@ public:
   virtual std::string GetFileName() = 0;
   /// True for a model that holds no shape (a generic model whose data is missing).
   virtual bool IsEmpty() = 0;
+  /// True when the model's data is kept inside the document rather than in its file.
+  virtual bool GetEmbed() = 0;
   /// The model's origin in absolute host units; it follows the component the body belongs to.
   virtual void GetOrigin(TCoord& aX, TCoord& aY) = 0;
   virtual void SetOrigin(TCoord aX, TCoord aY) = 0;
@@ -71,4 +73,8 @@ public:
   virtual void SetBodyOpacity3D(double aOpacity) = 0;
   virtual std::string GetState_Identifier() = 0;
   virtual void SetState_Identifier(const std::string& aIdentifier) = 0;
+  /// The body's own name (apart from its identifier).
+  virtual std::string GetState_Name() = 0;
+  /// The region kind of the body's area.
+  virtual TRegionKind GetState_Kind() = 0;
 };

@@ -103,6 +103,8 @@ class IPCB_Primitive : public virtual IHostInterface
 public:
   virtual TObjectId GetState_ObjectId() = 0;
   TObjectId GetState_ObjectID() { return GetState_ObjectId(); }
+  /// The host's word for the object's kind ("Track", "Arc", "Pad" ...).
+  virtual std::string GetState_ObjectIDString() = 0;
   /// Bounding rectangle in absolute host units (left <= right, bottom <= top).
   virtual TCoordRect BoundingRectangle() = 0;
   /// The board the object was added to; it stays after the object is removed again, so that the

@@ -19,6 +19,8 @@ public:
   /// The control's name (recorded with every pick, so scripts and tests can tell boxes apart).
   std::string Name;
   TStringList Items;
+  /// Shown or hidden (a form's script can choose only in a shown box).
+  bool Visible = true;
   /// Called after the user picks an item (not when the program sets ItemIndex).
   std::function<void(TComboBox&)> OnChange;
 

@@ -30,8 +30,9 @@ struct TShownDialog
   TModalResult DefaultResult = mrNone; // what the box answers when nobody presses a button
   TModalResult Result = mrNone;        // the button pressed (mrOk / mrCancel for the dialogs)
   std::string ResultText;              // folder or file picked; for a form the user's action:
-                                       // "Click <button caption>", "Key <character code>", or
-                                       // empty (the form is closed)
+                                       // "Click <caption>", "Tick <caption>", "Untick
+                                       // <caption>", "Choose <item>", "Key <code>", or empty
+                                       // (the form is closed)
 };
 
 /// Shows boxes and dialogs. The installed service is a TDialogSim (platform/ui/sim/DialogSim.h)

@@ -177,7 +177,7 @@ TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus)
        "cannot read the script file"},
       {"bad script line",
        WithRegistry("--script '" + WriteFile("bad.txt", "Maybe\n") + "' AboutDoRovezav"), 2,
-       "not a box answer: Maybe"},
+       "not a box answer or form action: Maybe"},
       {"missing board", WithRegistry("--auto '" + Folder + "/none.json' AboutDoRovezav"), 2,
        "no board file"},
       {"extra argument", WithRegistry("--auto AboutDoRovezav A=1 surplus"), 2,
@@ -258,6 +258,8 @@ TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
                                        "CheckCompOutlineFromPcbLib",
                                        "SetSelectedPadsAsMountingHoles",
                                        "JumpToPcb",
+                                       "CheckForDuplicateElements",
+                                       "CheckForZeroLengthElements",
                                        "Load3dModelFieldFromXrefFile",
                                        "SetSwPartConfigurations",
                                        "ShowMaxHeightViolations",
@@ -424,6 +426,39 @@ TEST_F(VedidiHostTest, BoardOutlinePartInTheLinkWindowWhenStoppingIsAllowed)
                        Board + " CreateBoardOutlinePart"));
   EXPECT_EQ(Started.ExitCode, 0) << Started.Output;
   EXPECT_NE(Started.Output.find(Built), std::string::npos) << Started.Output;
+}
+
+TEST_F(VedidiHostTest, DuplicateObjectsDialogDeletesFromTheSavedBoard)
+{
+  const std::string Track =
+      R"({"kind": "track", "layer": "Top", "x1": 100, "y1": 100, "x2": 600, "y2": 100, "width": 10})";
+  const std::string Board = WriteFile(
+      "dups.json", R"({"format": "vedidi-board", "version": 1, "units": "mil", "objects": [)" +
+                       Track + ", " + Track + ", " + Track + "]}");
+  const std::string Script =
+      WriteFile("dups.txt", "Tick Tracks\nChoose Top Layer\nClick Delete\nClick OK\n");
+  const TRun R =
+      Run(WithRegistry("--script '" + Script + "' '" + Board + "' CheckForDuplicateElements"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"[form] Duplicate Objects -> Tick Tracks",
+                                 "[form] Duplicate Objects -> Click OK",
+                                 "[messages] Report | 2 objects deleted", "[board] saved"}))
+      << R.Output;
+  std::ifstream Saved(Board);
+  const std::string Text((std::istreambuf_iterator<char>(Saved)), std::istreambuf_iterator<char>());
+  size_t Tracks = 0;
+  for (size_t At = Text.find("\"track\""); At != std::string::npos;
+       At = Text.find("\"track\"", At + 1))
+    ++Tracks;
+  EXPECT_EQ(Tracks, 1u) << Text;
+
+  // The zero-length dialog hides the kind group: ticking a kind there fails the command.
+  const TRun Hidden = Run(WithRegistry("--script '" + WriteFile("zero.txt", "Tick Tracks\n") +
+                                       "' '" + Board + "' CheckForZeroLengthElements"));
+  EXPECT_NE(Hidden.ExitCode, 0) << Hidden.Output;
+  EXPECT_TRUE(InOrder(Hidden.Output, {"[form] Zero Length Tracks and Arcs -> Tick Tracks",
+                                      "[command] CheckForZeroLengthElements failed"}))
+      << Hidden.Output;
 }
 
 TEST_F(VedidiHostTest, HelpExplainsTheUsage)

@@ -167,6 +167,28 @@ std::string BoxAnswerWord(TModalResult AResult)
   return "closed";
 }
 
+bool ParseFormAction(const std::string& ALine, std::string& AAction)
+{
+  const std::string Line = Trim(ALine);
+  for (const char* Verb : {"Click ", "Tick ", "Untick ", "Choose "})
+  {
+    const std::string V = Verb;
+    if (SameText(Line.substr(0, V.size()), V) && !Trim(Line.substr(V.size())).empty())
+    {
+      AAction = V + Trim(Line.substr(V.size()));
+      return true;
+    }
+  }
+  int32_t Code = -1;
+  if (SameText(Line.substr(0, 4), "Key ") && TryStrToInt(Trim(Line.substr(4)), Code) && Code >= 0 &&
+      Code <= 255)
+  {
+    AAction = "Key " + IntToStr(Code);
+    return true;
+  }
+  return false;
+}
+
 bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult)
 {
   const std::string Word = Trim(AWord);
@@ -245,27 +267,8 @@ TModalResult THostProgramClient::Answer(const TShownDialog& Dialog)
   return Default;
 }
 
-bool ParseFormAction(const std::string& ALine, std::string& AAction)
-{
-  const std::string Line = Trim(ALine);
-  if (SameText(Line.substr(0, 6), "Click ") && !Trim(Line.substr(6)).empty())
-  {
-    AAction = "Click " + Trim(Line.substr(6));
-    return true;
-  }
-  int32_t Code = -1;
-  if (SameText(Line.substr(0, 4), "Key ") && TryStrToInt(Trim(Line.substr(4)), Code) && Code >= 0 &&
-      Code <= 255)
-  {
-    AAction = "Key " + IntToStr(Code);
-    return true;
-  }
-  return false;
-}
-
 void THostProgramClient::ShowForm(TShownDialog& Dialog)
 {
-  FOut << "[form] " << Dialog.Caption << " (" << Dialog.Text << ")\n";
   Dialog.ResultText.clear();
   if (FAnswering == TBoxAnswering::Script && !FAnswers.empty() &&
       !FAnswers.front().FormAction.empty())
@@ -273,8 +276,11 @@ void THostProgramClient::ShowForm(TShownDialog& Dialog)
     Dialog.ResultText = FAnswers.front().FormAction;
     FAnswers.pop_front();
   }
-  FOut << "  -> " << (Dialog.ResultText.empty() ? std::string("closed") : Dialog.ResultText)
-       << "\n";
+  // One line per action: the caption, the form's text when it has one, what the user did.
+  FOut << "[form] " << Dialog.Caption;
+  if (!Dialog.Text.empty())
+    FOut << " (" << Dialog.Text << ")";
+  FOut << " -> " << (Dialog.ResultText.empty() ? std::string("closed") : Dialog.ResultText) << "\n";
   FOut.flush();
 }
 

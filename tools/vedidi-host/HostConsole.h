@@ -44,8 +44,8 @@ public:
                      std::ostream& AOut, std::istream& AIn, TBoxAnswering AAnswering);
   /// Answers for the boxes, in order ("Yes", "No", "OK" ...); beyond them boxes take their default.
   void QueueAnswer(TModalResult AResult) { FAnswers.push_back({AResult, {}}); }
-  /// What the user does on a modal form with buttons ("Click <caption>", "Key <code>"), in the
-  /// same queue as the box answers; a form that finds no such action next is closed.
+  /// A user's action on a modal form ("Tick Tracks", "Click OK" ...), in the same queue; a form
+  /// that finds no action next is closed.
   void QueueFormAction(const std::string& AAction) { FAnswers.push_back({mrNone, AAction}); }
 
   // IDialogService
@@ -145,6 +145,6 @@ std::string BoxAnswerWord(TModalResult AResult);
 /// Reads a box answer word ("Yes", "ok", "NoToAll" ..., and "y" or "n" for Yes or No), in any
 /// letter case; false when it is none. Script lines and console answers are read alike.
 bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult);
-/// Reads a form action line ("Click Start Export", "Key 27") into its canonical text; false when
-/// the line is none.
+/// Reads a form action ("Click <caption>", "Tick <caption>", "Untick <caption>", "Choose <item>",
+/// "Key <code>", the verb in any letter case) into its written form; false when it is none.
 bool ParseFormAction(const std::string& ALine, std::string& AAction);

@@ -87,7 +87,7 @@ bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::st
     }
     if (!ParseBoxAnswer(Text, Result))
     {
-      Error = FileName + ":" + IntToStr(LineNo) + ": not a box answer: " + Text;
+      Error = FileName + ":" + IntToStr(LineNo) + ": not a box answer or form action: " + Text;
       return false;
     }
     Client.QueueAnswer(Result);

@@ -318,6 +318,8 @@ public:
   bool GetState_LayerIsDisplayed(TV7_Layer aLayer) override;
   void SetState_LayerIsDisplayed(TV7_Layer aLayer, bool aShown) override;
   TV7_Layer GetState_CurrentLayerV7() override { return CurrentLayer; }
+  /// Logged as "view-update" with the file name.
+  void ViewManager_FullUpdate() override { Log("view-update", {GetState_FileName()}); }
   /// Any layer the board has becomes current (logged "layer-current"); others are ignored.
   void SetState_CurrentLayerV7(TV7_Layer aLayer) override;
   double GetState_SnapGridSize() override { return SnapGridSize; }

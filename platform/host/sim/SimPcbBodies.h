@@ -25,6 +25,7 @@ public:
   void GetState(double& aRotX, double& aRotY, double& aRotZ, TCoord& aDz) override;
   std::string GetFileName() override { return FileName; }
   bool IsEmpty() override { return Empty; }
+  bool GetEmbed() override { return Embedded; }
   void GetOrigin(TCoord& aX, TCoord& aY) override;
   void SetOrigin(TCoord aX, TCoord aY) override;
   double GetRotation() override;
@@ -36,6 +37,7 @@ public:
   /// The body the model is set on.
   std::weak_ptr<TSimComponentBody> Owner;
   bool Empty = false;
+  bool Embedded = false;
   std::string StepText;
   bool OriginSet = false, RotationSet = false;
   TCoord OriginX = 0, OriginY = 0;
@@ -96,6 +98,8 @@ public:
     Edited();
   }
   std::string GetState_Identifier() override { return Identifier; }
+  std::string GetState_Name() override { return Name; }
+  TRegionKind GetState_Kind() override { return RegionKind; }
   void SetState_Identifier(const std::string& aIdentifier) override
   {
     Identifier = aIdentifier;
@@ -111,6 +115,8 @@ public:
   uint32_t Color = 0;
   double Opacity = 1;
   std::string Identifier;
+  std::string Name;
+  TRegionKind RegionKind = eRegionKind_Copper;
 };
 
 /// True when a file of that name exists ("\" taken as a folder separator too).

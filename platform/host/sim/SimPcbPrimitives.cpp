@@ -776,3 +776,34 @@ void TSimComponent::FlipComponent()
   Layer = FlippedLayer(Layer);
   ChildrenMoved();
 }
+
+std::string TSimPrimitive::GetState_ObjectIDString()
+{
+  switch (Kind)
+  {
+  case eArcObject:
+    return "Arc";
+  case ePadObject:
+    return "Pad";
+  case eViaObject:
+    return "Via";
+  case eTrackObject:
+    return "Track";
+  case eTextObject:
+    return "Text";
+  case eFillObject:
+    return "Fill";
+  case eComponentObject:
+    return "Component";
+  case ePolyObject:
+    return "Polygon";
+  case eRegionObject:
+    return "Region";
+  case eComponentBodyObject:
+    return "ComponentBody";
+  case eDimensionObject:
+    return "Dimension";
+  default:
+    return "Object";
+  }
+}

@@ -32,6 +32,7 @@ public:
   ~TSimPrimitive() override = default;
 
   TObjectId GetState_ObjectId() override { return Kind; }
+  std::string GetState_ObjectIDString() override;
   TCoordRect BoundingRectangle() override { return Rect; }
   std::shared_ptr<IPCB_Board> Board() override;
   TV7_Layer GetState_V7Layer() override { return Layer; }

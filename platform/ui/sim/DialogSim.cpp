@@ -151,11 +151,18 @@ void TDialogSim::QueueScript(const TStringList& Lines)
       QueuePick(Trim(L.substr(5)));
       continue;
     }
-    if (SameText(L.substr(0, 6), "Click "))
+    bool IsFormAction = false;
+    for (const char* Verb : {"Click ", "Tick ", "Untick ", "Choose "})
     {
-      Queue(TDialogAnswer::FormAction("Click " + Trim(L.substr(6))));
-      continue;
+      const std::string V = Verb;
+      if (!IsFormAction && SameText(L.substr(0, V.size()), V))
+      {
+        Queue(TDialogAnswer::FormAction(V + Trim(L.substr(V.size()))));
+        IsFormAction = true;
+      }
     }
+    if (IsFormAction)
+      continue;
     if (SameText(L.substr(0, 4), "Key "))
     {
       int32_t Code = -1;

@@ -54,8 +54,9 @@ public:
   void QueuePick(const std::string& Path) { Queue(TDialogAnswer::Pick(Path)); }
   void QueueCancel() { Queue(TDialogAnswer::Cancel()); }
   /// Reads a script of one answer per line: "Yes", "No", "OK", "Cancel", "Abort", "Retry",
-  /// "Ignore", "All", "NoToAll", "YesToAll", "Close", "Pick <path>", and for modal forms with
-  /// buttons "Click <button caption>" and "Key <character code>"; blank lines and lines starting
+  /// "Ignore", "All", "NoToAll", "YesToAll", "Close", "Pick <path>", and for modal forms
+  /// "Click <button or radio caption>", "Tick <check box caption>", "Untick <check box caption>",
+  /// "Choose <combo item>" and "Key <character code>"; blank lines and lines starting
   /// with "#" are skipped. Throws EDialogScriptError naming the bad line.
   void QueueScript(const TStringList& Lines);
   /// Answers still waiting.

@@ -70,8 +70,8 @@ const TGoldenCommand cGolden[] = {
     {"Help", efBuilt, ""},
     {"GettingStarted", efBuilt, ""},
     {"CreateVirtualSwBom", efNotAvailable, "CreateVirtualSwBom"},
-    {"CheckForDuplicateElements", efNotAvailable, "CheckForDuplicateElements"},
-    {"CheckForZeroLengthElements", efNotAvailable, "CheckForZeroLengthElements"},
+    {"CheckForDuplicateElements", efBuilt, ""}, // the dialog, tested in tests/outliner and tools
+    {"CheckForZeroLengthElements", efBuilt, ""},
     {"CreatePCBLib", efNothing, ""},
     {"InvokePcbTools", efNotAvailable, "InvokePcbTools"},
     {"JumpToSketchElementLocation", efNotAvailable, "JumpToSketchElementLocation"},

@@ -111,4 +111,68 @@ TEST(FormsTest, ScriptedClicksAndKeysReachAModalFormWithButtons)
   EXPECT_THROW(Fresh->QueueScript(Script), EDialogScriptError);
 }
 
+/// A dialog form with a group of check boxes, a radio group, a combo box and OK / Cancel.
+class TChoiceForm : public TForm
+{
+public:
+  TChoiceForm()
+  {
+    Kinds.Caption = "Kinds";
+    Tracks.Caption = "Tracks";
+    Tracks.Parent = &Kinds;
+    Tracks.OnClick = [this](TObject*) { Log += Tracks.Checked() ? "on;" : "off;"; };
+    Select.Caption = "Select";
+    Select.SetParent(Action);
+    Delete.Caption = "Delete";
+    Delete.SetParent(Action);
+    Select.SetChecked(true);
+    Layers.Items.SetText("Top\nBottom\n");
+    Ok.Caption = "OK";
+    Ok.ModalResult = mrOk;
+    Ok.OnClick = [this](TObject*) { Log += "ok;"; };
+    AddCheckBox(Tracks);
+    AddRadioButton(Select);
+    AddRadioButton(Delete);
+    AddComboBox(Layers);
+    AddButton(Ok);
+  }
+  TGroupBox Kinds, Action;
+  TCheckBox Tracks;
+  TRadioButton Select, Delete;
+  TComboBox Layers{"Layers"};
+  TButton Ok;
+  std::string Log;
+};
+
+TEST(FormsTest, ScriptedTicksChoicesAndRadioClicksReachTheControls)
+{
+  TDialogSimScope Dialogs;
+  TStringList Script;
+  Script.SetText("Tick tracks\nTick Tracks\nChoose bottom\nClick Delete\nClick OK\nYes\n");
+  Dialogs->QueueScript(Script);
+  TChoiceForm Form;
+  EXPECT_EQ(Form.ShowModal(), mrOk) << "the button's modal result closes the form";
+  EXPECT_EQ(Form.Log, "on;ok;") << "ticking a ticked box changes nothing";
+  EXPECT_TRUE(Form.Tracks.Checked());
+  EXPECT_EQ(Form.Layers.Text(), "Bottom");
+  EXPECT_TRUE(Form.Delete.Checked());
+  EXPECT_FALSE(Form.Select.Checked()) << "checking a radio button clears its group";
+  EXPECT_EQ(Dialogs->Pending(), 1u);
+
+  // Unticking runs the handler; a box in a hidden group, an item the list lacks and an unknown
+  // verb cannot be played.
+  Form.Log.clear();
+  Form.PlayAction("Untick Tracks");
+  EXPECT_EQ(Form.Log, "off;");
+  Form.Kinds.Visible = false;
+  EXPECT_THROW(Form.PlayAction("Tick Tracks"), Exception);
+  EXPECT_THROW(Form.PlayAction("Choose Middle"), Exception);
+  EXPECT_THROW(Form.PlayAction("Wiggle Tracks"), Exception);
+  // An empty script cancels.
+  TDialogSimScope Fresh;
+  EXPECT_EQ(Form.ShowModal(), mrCancel);
+  ASSERT_EQ(Fresh->Shown().size(), 1u);
+  EXPECT_EQ(Fresh->Shown()[0].Kind, TShownDialog::dkForm);
+}
+
 } // namespace

@@ -440,9 +440,10 @@ TEST_F(VedidiHostTest, DuplicateObjectsDialogDeletesFromTheSavedBoard)
   const TRun R =
       Run(WithRegistry("--script '" + Script + "' '" + Board + "' CheckForDuplicateElements"));
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
-  EXPECT_TRUE(InOrder(R.Output, {"[form] Duplicate Objects -> Tick Tracks",
-                                 "[form] Duplicate Objects -> Click OK",
-                                 "[messages] Report | 2 objects deleted", "[board] saved"}))
+  EXPECT_TRUE(
+      InOrder(R.Output, {"[form] Duplicate Objects (All|None|OK|Cancel|Help) -> Tick Tracks",
+                         "[form] Duplicate Objects (All|None|OK|Cancel|Help) -> Click OK",
+                         "[messages] Report | 2 objects deleted", "[board] saved"}))
       << R.Output;
   std::ifstream Saved(Board);
   const std::string Text((std::istreambuf_iterator<char>(Saved)), std::istreambuf_iterator<char>());
@@ -456,8 +457,9 @@ TEST_F(VedidiHostTest, DuplicateObjectsDialogDeletesFromTheSavedBoard)
   const TRun Hidden = Run(WithRegistry("--script '" + WriteFile("zero.txt", "Tick Tracks\n") +
                                        "' '" + Board + "' CheckForZeroLengthElements"));
   EXPECT_NE(Hidden.ExitCode, 0) << Hidden.Output;
-  EXPECT_TRUE(InOrder(Hidden.Output, {"[form] Zero Length Tracks and Arcs -> Tick Tracks",
-                                      "[command] CheckForZeroLengthElements failed"}))
+  EXPECT_TRUE(
+      InOrder(Hidden.Output, {"[form] Zero Length Tracks and Arcs (OK|Cancel|Help) -> Tick Tracks",
+                              "[command] CheckForZeroLengthElements failed"}))
       << Hidden.Output;
 }
 

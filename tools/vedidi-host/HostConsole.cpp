@@ -276,7 +276,7 @@ void THostProgramClient::ShowForm(TShownDialog& Dialog)
     Dialog.ResultText = FAnswers.front().FormAction;
     FAnswers.pop_front();
   }
-  // One line per action: the caption, the form's text when it has one, what the user did.
+  // One line per action: the caption, the form's buttons when it has any, what the user did.
   FOut << "[form] " << Dialog.Caption;
   if (!Dialog.Text.empty())
     FOut << " (" << Dialog.Text << ")";

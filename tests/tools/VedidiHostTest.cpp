@@ -95,7 +95,7 @@ std::string ReadmeMainJobArguments()
   return "";
 }
 
-TEST_F(VedidiHostTest, MainJobRunsTheAboutBoxEndToEnd)
+TEST_F(VedidiHostTest, MainJobBuildsTheBoardPartEndToEnd)
 {
   // The README's own command, run in a copy of the tree's examples so a board it saves stays apart.
   const std::string Arguments = ReadmeMainJobArguments();
@@ -103,11 +103,10 @@ TEST_F(VedidiHostTest, MainJobRunsTheAboutBoxEndToEnd)
   ASSERT_EQ(std::system(("cp -R '" + SourceRoot() + "/examples' '" + Folder + "/'").c_str()), 0);
   const TRun R = Run(WithRegistry(Arguments), "", Folder);
   EXPECT_EQ(R.ExitCode, 0) << Arguments << "\n" << R.Output;
-  EXPECT_TRUE(InOrder(R.Output,
-                      {"[command] AboutDoRovezav", "Extension Details :", "Name: Ze2014RuzevuvAr14",
-                       "Dll: libvantori.so", "Version ", "Date: ", "Copyright",
-                       "Vedidi Designer: ", "Do you want to copy this to the Windows Clipboard?",
-                       "-> Yes", "[command] AboutDoRovezav done"}));
+  EXPECT_TRUE(InOrder(R.Output, {"[command] CreateBoardOutlinePart",
+                                 "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+                                 "Total Elapsed Time", "[command] CreateBoardOutlinePart done"}))
+      << R.Output;
 }
 
 TEST_F(VedidiHostTest, BoxesAreAnsweredFromTheScriptOrFromStandardInput)

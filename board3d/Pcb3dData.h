@@ -245,6 +245,22 @@ public:
   /// One list per height rule scoped to an existing room: the room's shape, the rule's height.
   void HeightRulesToObjectList(TOutlineLists& Lists);
 
+  // ---- lines of the PCB panel's feature tree (each appends to List, the board unchanged)
+  /// The outline layer's name after the outline layer check, or "Board Shape".
+  void GetBoardOutlineDataForPanelTreeView(TStringList& List);
+  /// The name of each cut-out list; nothing when the cut-outs cannot be read.
+  void GetCutOutListForPanelTreeView(TStringList& List);
+  /// Per hole: name ":" plated code "=" hole kind code, in gathering order.
+  void GetHoleListForPanelTreeView(TStringList& List);
+  /// Per keep-out list: its name (or "Keepout"), its 1-based position, "=Top" or "=Bottom".
+  void GetKeepoutListForPanelTreeView(TStringList& List);
+  /// Per height rule: its name "=" "Top" or "Bottom".
+  void GetHeightRuleListForPanelTreeView(TStringList& List);
+  /// One line per stack-up record.
+  void GetLayerListForPanelTreeView(TStringList& List);
+  /// Per component: designator "=" footprint, when the export preparation succeeds.
+  void GetComponentListForPanelTreeView(TStringList& List);
+
   // ---- rigid-flex board regions
   /// One stack-up list per board region that uses a known sub-stack, into fRigidFlexBoardStacks.
   void RigidFlexRegionsToStackList(const std::shared_ptr<IPCB_Board>& aBoard);

@@ -297,6 +297,16 @@ public:
   void WriteListToPcbForOutliningCheck(TOutliningAction aAction, TV7_Layer aLayer,
                                        TBoardOutlineObjectList& aList, bool aRunCheck);
 
+  // ---- the outlining check
+  /// Outlines a generic action on the upper (aUpper) or lower side of stack-up record aMlIndex
+  /// and writes the result onto a temporary outlining PCB; reports go to the Messages panel. A
+  /// side whose layer kind does not match the action is skipped silently.
+  void CheckForOutliningExt(TOutliningAction aAction, int aMlIndex, bool aUpper);
+  /// Joins the shapes of aLists (board coordinates; their elements are moved out) into one list
+  /// and writes it to a check PCB, with the gap check when its loops do not close exactly.
+  void WritePolygonClipperOutlinesToTempPcb(TOutliningAction aAction, TOutlineLists& aLists,
+                                            TV7_Layer aLayer);
+
   // ---- split planes and height rules
   /// The plane's outer outline, then its copper shapes clipped to it (board-origin relative with
   /// aOffset). True also for a plane without split-plane regions; false without an outer loop.

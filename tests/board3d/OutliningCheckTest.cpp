@@ -97,6 +97,18 @@ TEST_F(OutliningCheckTest, EachSideOfTheRecordGetsItsOwnCheckPcbNamedAfterLayerA
   EXPECT_FALSE(Sim.Messages()->Rows.empty());
 }
 
+TEST_F(OutliningCheckTest, HostPolygonsCheckTheSideActionOfTheSideAsked)
+{
+  // Pads that are not outlined are the pad list itself, written by the route's verify mode.
+  Data->fUsePolygonClipping = false;
+  Data->FOutlinePads = false;
+  Data->CheckForOutliningExt(olPADS, 0, false);
+  EXPECT_EQ(NewDocuments(), (std::vector<std::string>{"D:\\Job\\Bottom LayerPadsOutline.PcbDoc"}));
+  int count = 0, marked = 0;
+  OutlineTracks(count, marked);
+  EXPECT_GT(count, 0);
+}
+
 TEST_F(OutliningCheckTest, NothingOutlinedWritesNoCheckPcbButStillReports)
 {
   // The bottom layer holds no track.

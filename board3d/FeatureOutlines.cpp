@@ -135,7 +135,7 @@ void TCommonPcb3DFormAdV8::GetDataFromOutliningAction(TOutliningAction& Action, 
     if (row.ClassicLayer != 0)
       Layer = V6LayerToV7Layer(row.ClassicLayer);
     Top = row.Top;
-    Dir = !row.Top;
+    Dir = !row.Top || row.Side == olVIAS;
     Thickness = fCopperThickessInPcbUnits + (row.Overlay ? cOverlayExtraThickness : 0);
     Offset = row.Top ? 0 : fBoardThicknessInPcbUnits;
     MpId = row.Overlay ? "SilkScreenColour" : "CopperColour";

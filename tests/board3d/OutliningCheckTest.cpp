@@ -109,6 +109,47 @@ TEST_F(OutliningCheckTest, HostPolygonsCheckTheSideActionOfTheSideAsked)
   EXPECT_GT(count, 0);
 }
 
+TEST_F(OutliningCheckTest, SplitPlanesAreCheckedOnTheirPlaneLayerWhateverTheMethod)
+{
+  SimBoard = OpenBoardText(Sim, R"json({"format": "vedidi-board", "units": "mil",
+  "fileName": "D:\\Job\\Planes.PcbDoc", "origin": {"x": 1000, "y": 1000},
+  "layers": [{"layer": "Plane1", "name": "GND", "inStack": true},
+    {"layer": "Dielectric1", "type": "core", "height": 10},
+    {"layer": "Dielectric2", "type": "prepreg", "height": 10}],
+  "stackup": {"layers": [{"layer": "Top", "copper": 1.4, "dielectric": "Dielectric1"},
+    {"layer": "Plane1", "copper": 1.4, "dielectric": "Dielectric2"},
+    {"layer": "Bottom", "copper": 1.4}]},
+  "objects": [
+  {"kind": "splitPlane", "layer": "Plane1", "net": "GND",
+   "segments": [{"kind": "line", "x": 1000, "y": 1000}, {"kind": "line", "x": 2000, "y": 1000},
+                {"kind": "line", "x": 2000, "y": 2000}, {"kind": "line", "x": 1000, "y": 2000}],
+   "pieces": [{"kind": "region", "layer": "Plane1", "net": "GND",
+               "points": [[1000, 1000], [2000, 1000], [2000, 2000], [1000, 2000]]}]}]})json");
+  Data = std::make_unique<TCommonPcb3DFormAdV8>();
+  Data->FReg = GlobalReg;
+  Data->fUsePolygonClipping = false;
+  int index = -1;
+  bool upper = false;
+  for (int i = 0; i < Data->fMultiLayerObjectList->Count() && index < 0; ++i)
+  {
+    const auto& record = Data->fMultiLayerObjectList->GetLayerRecord(i);
+    if (record->fUpperLayerIsInternalPlane || record->fLowerLayerIsInternalPlane)
+    {
+      index = i;
+      upper = record->fUpperLayerIsInternalPlane;
+    }
+  }
+  ASSERT_GE(index, 0);
+  Sim.Log().Clear();
+  Data->CheckForOutliningExt(olPLANES, index, upper);
+  const auto names = NewDocuments();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_NE(names[0].find("GND"), std::string::npos) << names[0];
+  int count = 0, marked = 0;
+  OutlineTracks(count, marked);
+  EXPECT_EQ(count, 4);
+}
+
 TEST_F(OutliningCheckTest, NothingOutlinedWritesNoCheckPcbButStillReports)
 {
   // The bottom layer holds no track.

@@ -1,5 +1,6 @@
 // Speed of the pads and vias on every copper layer of an eight-layer board: the copper of the pads
 // and of the vias for each layer, beside one plain pass over the board's pads and vias.
+#include "bench/support/CachedHost.h"
 #include "bench/support/PerItemTime.h"
 #include "board3d/Pcb3dData.h"
 #include "pcbaccess/BoardCollectors.h"
@@ -27,18 +28,13 @@ std::vector<TV7_Layer> CopperLayers()
   return layers;
 }
 
-/// A host whose board in front holds aCount pads and aCount vias on a 100 mil grid: pads three in
+/// Fills a board with aCount pads and aCount vias on a 100 mil grid: pads three in
 /// five through-hole, one in five an SMD pad on the top and one in five on the bottom (round,
 /// rectangular, octagonal in turn, turned); vias through, blind from the top to Mid3, or buried
 /// from Mid4 to the bottom.
-TSimHost& Host(int aCount)
+void Fill(TSimBoard& aBoard, int aCount)
 {
-  static std::map<int, std::unique_ptr<TSimHost>> hosts;
-  auto& host = hosts[aCount];
-  if (host)
-    return *host;
-  host = std::make_unique<TSimHost>();
-  auto board = host->addBoard("D:\\Bench\\Copper" + std::to_string(aCount) + ".PcbDoc");
+  auto* board = &aBoard;
   std::mt19937 random(20261213);
   const TShape shapes[3] = {eRounded, eRectangular, eOctagonal};
   for (int i = 0; i < aCount; ++i)
@@ -54,7 +50,12 @@ TSimHost& Host(int aCount)
     board->addVia(x, y + 1000000, 300000, 120000, span == 2 ? MidLayerV7(4) : TopLayerV7(),
                   span == 1 ? MidLayerV7(3) : BottomLayerV7());
   }
-  return *host;
+}
+
+TSimHost& Host(int aCount)
+{
+  return CachedHost(aCount, "D:\\Bench\\Copper",
+                    [aCount](TSimBoard& aBoard) { Fill(aBoard, aCount); });
 }
 
 std::unique_ptr<TCommonPcb3DFormAdV8> DataFor(TSimHost& aHost)

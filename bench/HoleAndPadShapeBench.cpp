@@ -1,5 +1,6 @@
 // Speed of the drilled holes and pad shapes of a board of many pads: the five through-hole lists
 // and one copper shape per pad, beside a plain pass that reads every pad of the board once.
+#include "bench/support/CachedHost.h"
 #include "board3d/Pcb3dData.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "platform/host/sim/SimHost.h"
@@ -14,17 +15,12 @@
 namespace
 {
 
-/// A host whose board in front holds aCount multi-layer pads on a 100 mil grid: one in twenty a
+/// Fills a board with aCount multi-layer pads on a 100 mil grid: one in twenty a
 /// mounting hole, one in ten a slot hole and one in ten a square hole, the rest round; a fifth
 /// not plated; shapes round, rectangle, octagon and rounded rectangle in turn, and turned.
-TSimHost& Host(int aCount)
+void Fill(TSimBoard& aBoard, int aCount)
 {
-  static std::map<int, std::unique_ptr<TSimHost>> hosts;
-  auto& host = hosts[aCount];
-  if (host)
-    return *host;
-  host = std::make_unique<TSimHost>();
-  auto board = host->addBoard("D:\\Bench\\Pads" + std::to_string(aCount) + ".PcbDoc");
+  auto* board = &aBoard;
   std::mt19937 random(20261212);
   const TShape shapes[4] = {eRounded, eRectangular, eOctagonal, eRoundRectShape};
   for (int i = 0; i < aCount; ++i)
@@ -46,7 +42,12 @@ TSimHost& Host(int aCount)
     else if (kind == 1)
       pad->SetState_HoleType(eSquareHole);
   }
-  return *host;
+}
+
+TSimHost& Host(int aCount)
+{
+  return CachedHost(aCount, "D:\\Bench\\Pads",
+                    [aCount](TSimBoard& aBoard) { Fill(aBoard, aCount); });
 }
 
 /// The board 3D data object of that host's board.

@@ -230,6 +230,83 @@ public:
   /// The poured regions of the layer's polygons, tagged "VedidiPolygonShapeId".
   void PolygonShapesToLists(TV7_Layer aLayer, TOutlineLists& Lists);
 
+  // ---- feature outlines by outlining action (host units)
+  /// The side action of a generic action (olPADS and aTop give olTOPPADS ...); any other action
+  /// is returned unchanged.
+  static TOutliningAction ActionForSide(TOutliningAction aAction, bool aTop);
+  /// The feature data of a side action (and olVIAS): name, classic layer, side, thickness, offset,
+  /// colour key and colour; the side action becomes its generic action. Any other action leaves
+  /// every argument as it was. Dir is true for the bottom actions and olVIAS.
+  void GetDataFromOutliningAction(TOutliningAction& Action, bool& Top, bool& Dir, TV7_Layer& Layer,
+                                  std::string& FeatureName, std::string& MpId, double& Thickness,
+                                  double& Offset, TColor& aColour) const;
+  /// The outlining action and side of a board-feature update; olNONE for any other update.
+  static void UpdateActionToAction(FeatureUpdate::TUpdateAction aUpdateAction,
+                                   TOutliningAction& Action, bool& Top);
+  /// The shapes of a generic action on the upper or lower copper (or overlay) layer of stack-up
+  /// record aMlLayerListIndex appended to Lists, the first list given the feature's properties.
+  /// False, Lists as it was, without a conductor on that side or when nothing was outlined.
+  bool GetOutlineListsFromVedidi(int aMlLayerListIndex, TOutliningAction aAction,
+                                 bool aUpperFeature, bool aVerify, bool aRelativeToOrigin,
+                                 TOutlineLists& Lists);
+  /// The clipping route on one layer: the action's primitives united into closed shapes appended
+  /// to ReturnShapes, the first shape carrying the feature's properties (aVerify is not used).
+  bool GetOutlineListsUsingPolygonClipper(TOutliningAction aAction, bool aTop, bool aVerify,
+                                          bool aRelativeToOrigin, TOutlineLists& ReturnShapes,
+                                          TV7_Layer aLayer);
+  /// The clipping route for a top-and-bottom feature of a side action: every shape joined into
+  /// List (board-origin relative), with the first shape's properties.
+  void GetOutlineListPolygonClipper(TOutliningAction aAction, bool aVerify,
+                                    TBoardOutlineObjectList& List);
+  /// Appends the element lists of the action's objects on the layer (absolute).
+  void GetElementsFromPcb(TOutliningAction aAction, bool aTop, TV7_Layer aLayer,
+                          TOutlineLists& Lists);
+  /// Appends one outline list per primitive of aPcbObjectList, in its order (absolute).
+  void ObjectsToObjectLists(const TInterfaceList& aPcbObjectList, bool aTop, TV7_Layer aLayer,
+                            TOutlineLists& Lists);
+  /// Appends the holes that pierce the feature of a side action.
+  void AddHolesToBoss(TOutliningAction aAction, TBoardOutlineObjectList& List);
+  /// True when a text on the layer uses a TrueType font.
+  bool TrueTypeFontTest(TV7_Layer Layer);
+  /// One text element per TrueType text of the layer, relative to the board origin.
+  void GetTrueTypeFontTextData(TV7_Layer Layer, TBoardOutlineObjectList& TextList);
+  /// The contours of the layer's poured polygon regions appended as lines (absolute).
+  void GetRegionsFromSolidPolygons(TV7_Layer Layer, TBoardOutlineObjectList& List);
+
+  // ---- host-polygon outlining, polygon pours and the temporary check PCB
+  /// The host-polygon route for a top-and-bottom feature of a side action; with pads not outlined
+  /// the pad (or via) list itself. Verify writes the result to a check PCB.
+  void GetOutlineDataFromPcb(TOutliningAction Action, bool Verify, TBoardOutlineObjectList& List);
+  /// The host-polygon route on one layer: shapes appended to Shapes (board-origin relative with
+  /// aRelativeToOrigin).
+  bool GetOutlineListsUsingVedidiPolygons(const std::string& aFeatureName, TV7_Layer aLayer,
+                                          TOutliningAction aAction, bool aUpperFeature,
+                                          bool aRelativeToOrigin, bool aVerify,
+                                          TOutlineLists& Shapes);
+  /// The poured polygon regions of a layer appended to Shapes: closable ones flagged as host
+  /// polygons, the rest last as a gap-error list (aFeatureName and aUpperFeature are not used).
+  bool GetPolygonsFromPcb(const std::string& aFeatureName, TV7_Layer aLayerToOutline,
+                          bool aUpperFeature, bool aRelativeToOrigin, TOutlineLists& Shapes);
+  /// Polygon lists replaced by their union per net, each shape named after its net.
+  bool CreateExtrudableShapesFromPolygons(TOutlineLists& Polygons);
+  /// Lines to arcs on every shape (a Messages-panel entry per failure); shapes relative to the
+  /// board origin are moved to board coordinates unless aRelativeToOrigin.
+  void PostProcessOutLinesFromVedidi(bool aRelativeToOrigin, TOutlineLists& Shapes);
+  /// Writes aList (board coordinates) onto a new temporary outlining PCB beside the board, with
+  /// the gap check when aRunCheck.
+  void WriteListToPcbForOutliningCheck(TOutliningAction aAction, TV7_Layer aLayer,
+                                       TBoardOutlineObjectList& aList, bool aRunCheck);
+
+  // ---- the outlining check
+  /// Outlines a generic action on the upper (aUpper) or lower side of stack-up record aMlIndex
+  /// and writes the result onto a temporary outlining PCB; reports go to the Messages panel. A
+  /// side whose layer kind does not match the action is skipped silently.
+  void CheckForOutliningExt(TOutliningAction aAction, int aMlIndex, bool aUpper);
+  /// Joins the shapes of aLists (board coordinates; their elements are moved out) into one list
+  /// and writes it to a check PCB, with the gap check when its loops do not close exactly.
+  void WritePolygonClipperOutlinesToTempPcb(TOutliningAction aAction, TOutlineLists& aLists,
+                                            TV7_Layer aLayer);
+
   // ---- split planes and height rules
   /// The plane's outer outline, then its copper shapes clipped to it (board-origin relative with
   /// aOffset). True also for a plane without split-plane regions; false without an outer loop.
@@ -244,6 +321,22 @@ public:
                              TBoardOutlineObjectList& List);
   /// One list per height rule scoped to an existing room: the room's shape, the rule's height.
   void HeightRulesToObjectList(TOutlineLists& Lists);
+
+  // ---- lines of the PCB panel's feature tree (each appends to List, the board unchanged)
+  /// The outline layer's name after the outline layer check, or "Board Shape".
+  void GetBoardOutlineDataForPanelTreeView(TStringList& List);
+  /// The name of each cut-out list; nothing when the cut-outs cannot be read.
+  void GetCutOutListForPanelTreeView(TStringList& List);
+  /// Per hole: name ":" plated code "=" hole kind code, in gathering order.
+  void GetHoleListForPanelTreeView(TStringList& List);
+  /// Per keep-out list: its name (or "Keepout"), its 1-based position, "=Top" or "=Bottom".
+  void GetKeepoutListForPanelTreeView(TStringList& List);
+  /// Per height rule: its name "=" "Top" or "Bottom".
+  void GetHeightRuleListForPanelTreeView(TStringList& List);
+  /// One line per stack-up record.
+  void GetLayerListForPanelTreeView(TStringList& List);
+  /// Per component: designator "=" footprint, when the export preparation succeeds.
+  void GetComponentListForPanelTreeView(TStringList& List);
 
   // ---- rigid-flex board regions
   /// One stack-up list per board region that uses a known sub-stack, into fRigidFlexBoardStacks.

@@ -23,30 +23,6 @@ constexpr double cKeepoutDepth = 0.0005;
 /// Transparency of keep-out and height-rule bosses.
 constexpr double cRuleTransparency = 0.8;
 
-/// The registry value names of the copper and silkscreen actions.
-std::string OptionNameOfAction(TOutliningAction aAction)
-{
-  switch (aAction)
-  {
-  case olPADS:
-    return "DoPads";
-  case olVIAS:
-    return "DoVias";
-  case olTRACKS:
-    return "DoTracks";
-  case olPOLYGONS:
-    return "DoPolygons";
-  case olOVERLAYS:
-    return "DoOverlays";
-  case olOVERLAYTEXT:
-    return "DoOverlayText";
-  case olPLANES:
-    return "DoPlanes";
-  default:
-    return "";
-  }
-}
-
 void AddToFeatureList(TFeatureHandleList& aList, const std::shared_ptr<ISwDispatch>& aFeature)
 {
   if (aFeature)
@@ -80,14 +56,7 @@ std::string TToSw::CutOutTagOf(const std::string& aExtrusionName, const std::str
   return aExtrusionName + "_" + "SwCutOutFeatureAttribute_" + CutOutTagSuffix(aListName);
 }
 
-// ---- the layer outlines and copper that later builds read
-
-bool TToSw::LayerOutlineListsOfAction(int, TOutliningAction aAction, bool, TOutlineLists&)
-{
-  // The copper and silkscreen readers are not part of this build: the option says so once.
-  AddOptionNotAvailable(OptionNameOfAction(aAction));
-  return false;
-}
+// ---- the plane and height-rule outlines
 
 bool TToSw::SplitPlaneOutlineLists(int aIndex, bool aUpper, TOutlineLists& aLists)
 {
@@ -319,8 +288,9 @@ void TToSw::GetLayerFeatureOutlines(const std::shared_ptr<IModelDoc2>& aDoc, int
 {
   if (!InternalPlaneActionTest(aIndex, aAction, aTop))
     return;
+  // The model takes lists relative to the board origin.
   TOutlineLists Lists(true);
-  if (LayerOutlineListsOfAction(aIndex, aAction, aTop, Lists) && !aVerify)
+  if (GetOutlineListsFromVedidi(aIndex, aAction, aTop, aVerify, true, Lists) && !aVerify)
     CreateLayerCopperFeatures(aDoc, aIndex, Lists);
 }
 

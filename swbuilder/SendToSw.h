@@ -324,10 +324,6 @@ private:
   /// The keep-out and height-rule sides of a record: both without multi-layer mode, else the top
   /// on the first record and the bottom on the last (a one-record stack only the top).
   void SidesOfRecord(int aIndex, bool& aTop, bool& aBottom) const;
-  /// The copper and silkscreen lists of an action on a record's side. The layer readers are not in
-  /// this build: the option is reported as not available and there is nothing.
-  bool LayerOutlineListsOfAction(int aIndex, TOutliningAction aAction, bool aTop,
-                                 TOutlineLists& aLists);
   /// The split-plane lists of a record's side (its plane layer), relative to the board origin.
   bool SplitPlaneOutlineLists(int aIndex, bool aUpper, TOutlineLists& aLists);
   /// One list per room height rule; false when the board has none.

@@ -2,6 +2,7 @@
 #include "core/entry/CheckCommands.h"
 
 #include "core/GetRegInfoExt.h"
+#include "core/HostDocuments.h"
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
 #include "core/entry/ModelCommands.h"
@@ -13,7 +14,11 @@
 #include "platform/rtl/SysUtils.h"
 #include "swbuilder/SendToSw.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -62,6 +67,37 @@ void RunCheckForOutlining()
 {
   ReportCommandNotAvailable("CheckForOutlining");
 }
+void RunCheckForGapErrors(const std::string& aFeatureKind, const std::string& aLayerName)
+{
+  static const std::pair<const char*, TOutliningAction> cKinds[] = {{"Pads", olPADS},
+                                                                    {"Vias", olVIAS},
+                                                                    {"Traces", olTRACKS},
+                                                                    {"Polygons", olPOLYGONS},
+                                                                    {"Planes", olPLANES}};
+  auto link = std::make_unique<TToSw>();
+  link->fCurrentCommand = "Check for Gap Errors";
+  SetUpSwLink(*link);
+  const auto kind = std::find_if(std::begin(cKinds), std::end(cKinds),
+                                 [&](const auto& aKind) { return aFeatureKind == aKind.first; });
+  if (kind == std::end(cKinds) || !link->fMultiLayerObjectList)
+    return;
+  const TOutliningAction action = kind->second;
+  auto& stack = *link->fMultiLayerObjectList;
+  int index = -1;
+  if (aLayerName.empty() && stack.Count() > 0)
+  {
+    stack.SetUpForTopAndBottomMode(link->FAssemblyExt, link->FLibPartExt, false);
+    index = 0;
+  }
+  else
+    index = stack.GetIndexFromLayerName(aLayerName);
+  if (index == -1 || !link->FBoard)
+    return;
+  link->CheckForOutliningExt(action, index, true);
+  ShowDocumentByPath(link->FBoard->GetState_FileName());
+  link->CheckForOutliningExt(action, index, false);
+}
+
 void RunSetSelectedPadsAsMountingHoles()
 {
   // The prefix is read as the board data reads it, so that the renamed pads count as mounting

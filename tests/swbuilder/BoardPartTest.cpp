@@ -310,7 +310,7 @@ TEST_F(BoardPartTest, CutOutTagsTakeTheNumberOfThePcbsName)
   EXPECT_EQ(FolderOf(Part, Cut), "CutOuts");
 }
 
-TEST_F(BoardPartTest, KeepoutsOfTheTopLayerAndTheOptionsNotInThisBuild)
+TEST_F(BoardPartTest, KeepoutsOfTheTopLayerAndThePadsFeature)
 {
   Set("DoKeepouts", true);
   Set("DoPads", true);
@@ -323,10 +323,16 @@ TEST_F(BoardPartTest, KeepoutsOfTheTopLayerAndTheOptionsNotInThisBuild)
   const auto Panel = PanelTexts();
   auto Has = [&](const std::string& aText)
   { return std::count(Panel.begin(), Panel.end(), aText); };
-  EXPECT_EQ(Has("Option \"DoPads\" is not available in this build"), 1);
-  // Height rules and planes are read from the board: no option line for them.
+  // Pads, height rules and planes are read from the board: no option line for them.
+  EXPECT_EQ(Has("Option \"DoPads\" is not available in this build"), 0);
   EXPECT_EQ(Has("Option \"DoHeightRules\" is not available in this build"), 0);
   EXPECT_EQ(Has("Option \"DoPlanes\" is not available in this build"), 0);
+  // The pads of the top layer are a feature of their own.
+  std::vector<std::string> Pads;
+  for (auto F = Part->FirstFeature(); F; F = F->GetNextFeature())
+    if (F->Name().find("TopPads") != std::string::npos)
+      Pads.push_back(F->GetTypeName());
+  EXPECT_FALSE(Pads.empty());
   // The example's closed keep-out square on the top layer.
   const auto Keepout = SwProbe::FeatureByTag(Part, "SwTopKeepout");
   ASSERT_TRUE(Keepout);

@@ -168,6 +168,9 @@ void TCommonPcb3DFormAdV8::GetOutlineDataFromPcb(TOutliningAction Action, bool V
   double offset = 0;
   TColor colour = 0;
   GetDataFromOutliningAction(action, top, dir, layer, featureName, mpId, thickness, offset, colour);
+  // An action whose data names no layer (the assembly data) has nothing to outline.
+  if (layer == 0)
+    return;
 
   const auto setProperties = [&]
   {

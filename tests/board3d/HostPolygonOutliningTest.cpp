@@ -236,6 +236,19 @@ TEST_F(HostPolygonOutliningTest, OutliningPcbIsRefused)
   EXPECT_EQ(Current(), SimBoard);
 }
 
+TEST_F(HostPolygonOutliningTest, ActionWithoutLayerOutlinesNothing)
+{
+  Open(
+      R"({"kind": "track", "layer": "Top", "x1": 1100, "y1": 1100, "x2": 1300, "y2": 1100, "width": 10})");
+  TBoardOutlineObjectList list;
+  list.ListName = "Earlier";
+  Data->GetOutlineDataFromPcb(olTOPASSEMBLYDATA, true, list);
+  EXPECT_EQ(list.ListName, "Earlier");
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(Current(), SimBoard);
+  EXPECT_TRUE(Data->FStatusReportList->IsEmpty());
+}
+
 TEST_F(HostPolygonOutliningTest, PouredPolygonsAsShapes)
 {
   // A pour piece whose contour runs round two triangles meeting at a corner is no one shape.

@@ -326,6 +326,17 @@ TEST_F(HostPolygonOutliningTest, CheckPcbReplacesAnEarlierOneAndMarksItsGaps)
   EXPECT_EQ(texts, (std::vector<std::string>{"C:\\Parts\\Source.SldPrt=TopTracks", SourceFile()}));
 }
 
+TEST_F(HostPolygonOutliningTest, CheckPcbGivesTheOnlineCheckBackAfterAnError)
+{
+  Open("");
+  Sim.PcbServer()->Options->DoOnlineDRC = true;
+  Sim.Script().FailOn("IPCB_Board.AddPCBObject");
+  TBoardOutlineObjectList list;
+  list.AddLine(11000000, 11000000, 12000000, 11000000);
+  EXPECT_ANY_THROW(Data->WriteListToPcbForOutliningCheck(olTOPTRACKS, TopLayerV7(), list, false));
+  EXPECT_TRUE(Sim.PcbServer()->Options->DoOnlineDRC);
+}
+
 TEST_F(HostPolygonOutliningTest, NoMarkersWhenNothingWasPlaced)
 {
   Open("");

@@ -274,7 +274,6 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsFromVedidi(int aMlLayerListIndex,
   if (result && fIsRigidFlexPcb)
     FilterShapesForRigidFlex(shapes);
   TBoardOutlineObjectList::MoveObjectsFromListsToLists(shapes, Lists);
-  shapes.Clear();
   return result;
 }
 
@@ -351,7 +350,6 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
     WriteListToPcbForOutliningCheck(action, aLayer, copy, true);
   }
   TBoardOutlineObjectList::MoveObjectsFromListsToLists(shapes, ReturnShapes);
-  shapes.Clear();
   return true;
 }
 
@@ -510,7 +508,6 @@ void TCommonPcb3DFormAdV8::ObjectsToObjectLists(const TInterfaceList& aPcbObject
       for (const auto& contour : contours)
         contour->AttributeName = "VedidiPolygonShapeId";
       TBoardOutlineObjectList::MoveObjectsFromListsToLists(contours, Lists);
-      contours.Clear();
       break;
     }
     default:

@@ -13,6 +13,7 @@
 #include "platform/host/Pcb.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
 
@@ -98,9 +99,8 @@ bool TCommonPcb3DFormAdV8::CreateExtrudableShapesFromPolygons(TOutlineLists& Pol
     // Every pour of the net takes part in one union, so overlapping pours become one shape.
     for (const auto& list : *group)
       list->StrokeArcsWithSweepAngle(cPourStrokeTolerance, cPourStrokeSweep);
-    if (!UnionOutlineLists(*group))
-      continue;
-    merged = true;
+    // A group the union refuses stays as it was rather than being lost.
+    merged = UnionOutlineLists(*group) || merged;
     for (const auto& shape : *group)
     {
       shape->ListName = net;
@@ -168,6 +168,9 @@ void TCommonPcb3DFormAdV8::GetOutlineDataFromPcb(TOutliningAction Action, bool V
   double offset = 0;
   TColor colour = 0;
   GetDataFromOutliningAction(action, top, dir, layer, featureName, mpId, thickness, offset, colour);
+  // An action whose data names no layer (the assembly data) has nothing to outline.
+  if (layer == 0)
+    return;
 
   const auto setProperties = [&]
   {
@@ -286,9 +289,16 @@ void TCommonPcb3DFormAdV8::WriteListToPcbForOutliningCheck(TOutliningAction aAct
   if (!temp)
     return;
 
+  // The online check is off while the outline is placed, and back on every way out.
   const bool drcWasOn = GetOnlineDrc();
   if (drcWasOn)
     SetOnlineDrc(false);
+  TScopeExit restoreDrc(
+      [drcWasOn]
+      {
+        if (drcWasOn)
+          SetOnlineDrc(true);
+      });
   CopyBoardShape(FBoard, temp, false);
   if ((aAction == olTOPOVERLAYTEXT || aAction == olBOTTOMOVERLAYTEXT) && fUseSketchText)
     PlaceOutlineTextsOnBoard(temp, aList, aLayer, false, true);
@@ -297,6 +307,4 @@ void TCommonPcb3DFormAdV8::WriteListToPcbForOutliningCheck(TOutliningAction aAct
   if (aRunCheck)
     CheckLayerForGapErrors(temp, FOutlineLayer, false, false);
   WriteOutliningMarkerTexts(temp, sourceFile, runName, FOutlineLayer, FBoardPartFileName);
-  if (drcWasOn)
-    SetOnlineDrc(true);
 }

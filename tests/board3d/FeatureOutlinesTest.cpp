@@ -306,6 +306,27 @@ TEST_F(FeatureOutlinesTest, FirstListTakesTheFeatureProperties)
   EXPECT_NEAR(yh, 805 * cMil, 1000);
 }
 
+TEST_F(FeatureOutlinesTest, RigidFlexBoardCutsTheFeatureToItsProfile)
+{
+  Open(Track(1100, 1100, 1300, 1100));
+  Data->fIsRigidFlexPcb = true;
+  // The profile, in the target's units (half the host's here), ends at 200 mil from the origin.
+  auto& profile = *Data->fMultiLayerObjectList->fPcbProfile;
+  const double e = 200 * cMil * 0.5;
+  profile.AddLine(0, 0, e, 0);
+  profile.AddLine(e, 0, e, e);
+  profile.AddLine(e, e, 0, e);
+  profile.AddLine(0, e, 0, 0);
+  TOutlineLists lists;
+  ASSERT_TRUE(Data->GetOutlineListsFromVedidi(0, olTRACKS, true, false, true, lists));
+  ASSERT_EQ(lists.Count(), 1);
+  EXPECT_EQ(lists.First()->ListName, "BoardOutlineTopTracks");
+  double xl = 0, yl = 0, xh = 0, yh = 0;
+  lists.First()->GetTrueExtent(xl, yl, xh, yh);
+  EXPECT_NEAR(xl, 95 * cMil, 1000);
+  EXPECT_NEAR(xh, 200 * cMil, 1000);
+}
+
 TEST_F(FeatureOutlinesTest, OverlappingTracksUniteIntoOneClosedShape)
 {
   Open(Track(1100, 1100, 1300, 1100) + "," + Track(1200, 1000, 1200, 1200));

@@ -1,6 +1,7 @@
 // Tests of the host-polygon outlining: tracks poured through a temporary PCB read back as closed
 // shapes, the pad list of a top-and-bottom feature, the refusal on an outlining PCB; the poured
 // polygons of a layer and their union per net; and the check PCB written beside the board.
+#include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
@@ -135,6 +136,54 @@ TEST_F(HostPolygonOutliningTest, TwoTracksApartGiveTwoClosedShapes)
   EXPECT_FALSE(Data->FStatusReportList->IsEmpty());
 }
 
+TEST_F(HostPolygonOutliningTest, RecordFeaturesWithoutPolygonClipping)
+{
+  Open(
+      R"({"kind": "track", "layer": "Top", "x1": 1100, "y1": 1100, "x2": 1300, "y2": 1100, "width": 10},)" +
+      Pour(1500, 1500, 100, "GND"));
+  Data->fUsePolygonClipping = false;
+  auto record = std::make_shared<TMultiLayerObject>();
+  record->fLayerObjectFeatureName = "Core1";
+  record->fUpperLayer = TopLayerV7();
+  record->fUpperLayerHasConductor = true;
+  record->fUpperLayerThickness = cCopper;
+  Data->fMultiLayerObjectList->Clear();
+  Data->fMultiLayerObjectList->Add(record);
+
+  // The track is poured through a temporary PCB; the pour is read from the board.
+  TOutlineLists tracks;
+  ASSERT_TRUE(Data->GetOutlineListsFromVedidi(0, olTRACKS, true, false, true, tracks));
+  ASSERT_EQ(tracks.Count(), 1);
+  EXPECT_EQ(tracks.First()->ListName, "BoardOutlineTopTracks");
+  EXPECT_EQ(Current(), SimBoard);
+  TOutlineLists polygons;
+  ASSERT_TRUE(Data->GetOutlineListsFromVedidi(0, olPOLYGONS, true, false, true, polygons));
+  ASSERT_EQ(polygons.Count(), 1);
+  EXPECT_EQ(polygons.First()->ListName, "BoardOutlineTopPolygons");
+  EXPECT_TRUE(polygons.First()->IsVedidiPolygon);
+}
+
+TEST_F(HostPolygonOutliningTest, ArcFailuresGoToTheMessagesPanel)
+{
+  Open("");
+  TOutlineLists shapes;
+  // Only lines can be turned into arcs.
+  auto open = std::make_shared<TBoardOutlineObjectList>();
+  open->ListName = "Open";
+  open->AddLine(0, 0, 400000, 0);
+  open->AddCircle(200000, 100000, 50000);
+  shapes.Add(open);
+  Data->PostProcessOutLinesFromVedidi(false, shapes);
+  ASSERT_EQ(Data->fMessagePanelMgr->Count(), 1);
+  const auto entry = Data->fMessagePanelMgr->GetObject(0);
+  EXPECT_EQ(entry->MessageClass(), "Zarize");
+  EXPECT_EQ(entry->MessageText(), "Lines to are failure : Open");
+  EXPECT_EQ(entry->ImageIndex(), 12);
+  // Moved to board coordinates all the same.
+  EXPECT_DOUBLE_EQ(open->First()->X1, 1000 * cMil);
+  EXPECT_DOUBLE_EQ(open->Items(1)->xc, 1000 * cMil + 200000);
+}
+
 TEST_F(HostPolygonOutliningTest, NothingToChainIsReported)
 {
   Open(
@@ -185,6 +234,19 @@ TEST_F(HostPolygonOutliningTest, OutliningPcbIsRefused)
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Cannot run this command on this document"}));
   EXPECT_TRUE(list.IsEmpty());
   EXPECT_EQ(Current(), SimBoard);
+}
+
+TEST_F(HostPolygonOutliningTest, ActionWithoutLayerOutlinesNothing)
+{
+  Open(
+      R"({"kind": "track", "layer": "Top", "x1": 1100, "y1": 1100, "x2": 1300, "y2": 1100, "width": 10})");
+  TBoardOutlineObjectList list;
+  list.ListName = "Earlier";
+  Data->GetOutlineDataFromPcb(olTOPASSEMBLYDATA, true, list);
+  EXPECT_EQ(list.ListName, "Earlier");
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(Current(), SimBoard);
+  EXPECT_TRUE(Data->FStatusReportList->IsEmpty());
 }
 
 TEST_F(HostPolygonOutliningTest, PouredPolygonsAsShapes)
@@ -262,6 +324,17 @@ TEST_F(HostPolygonOutliningTest, CheckPcbReplacesAnEarlierOneAndMarksItsGaps)
     if (const auto text = std::dynamic_pointer_cast<IPCB_Text>(object))
       texts.push_back(text->GetState_Text());
   EXPECT_EQ(texts, (std::vector<std::string>{"C:\\Parts\\Source.SldPrt=TopTracks", SourceFile()}));
+}
+
+TEST_F(HostPolygonOutliningTest, CheckPcbGivesTheOnlineCheckBackAfterAnError)
+{
+  Open("");
+  Sim.PcbServer()->Options->DoOnlineDRC = true;
+  Sim.Script().FailOn("IPCB_Board.AddPCBObject");
+  TBoardOutlineObjectList list;
+  list.AddLine(11000000, 11000000, 12000000, 11000000);
+  EXPECT_ANY_THROW(Data->WriteListToPcbForOutliningCheck(olTOPTRACKS, TopLayerV7(), list, false));
+  EXPECT_TRUE(Sim.PcbServer()->Options->DoOnlineDRC);
 }
 
 TEST_F(HostPolygonOutliningTest, NoMarkersWhenNothingWasPlaced)

@@ -360,4 +360,14 @@ private:
   bool SplitPlaneOutlineLists(int aIndex, bool aUpper, TOutlineLists& aLists);
   /// One list per room height rule; false when the board has none.
   bool HeightRuleOutlineLists(TOutlineLists& aLists);
+  /// The part of one automatic-part record: reused, or made, saved and modelled.
+  void CreateAutoPart(TPartPlacementObject& aRecord, bool aDummy);
+  /// The named view of the orientation ("*Front" or "*Top").
+  void ShowAutoPartView(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The body plane at aOffset from aFrom, named aPrefix + the absolute offset: reused when one of
+  /// that name exists, else made (on the reverse side for a negative offset); empty when none.
+  std::shared_ptr<IFeature> BodyOffsetPlane(const std::shared_ptr<IModelDoc2>& aDoc,
+                                            const std::shared_ptr<IFeature>& aFrom, double aOffset,
+                                            const std::string& aPrefix,
+                                            const std::string& aFootprint);
 };

@@ -42,6 +42,7 @@ void TToSw::CreateSwAssembly()
     fCreatePartsFromEmbeddedStepModels = false;
   }
   CreatePartPlacementListFromPcbExt();
+  CreateAutoParts(false);
   if (FPdmSupport && FDoCopyPartsForPdmSupport)
     CopyPartsForPdmSupport();
   if (StopRequested())

@@ -326,6 +326,34 @@ public:
                              std::shared_ptr<IAttribute>& aAttribute,
                              const TIdfPartPlacementObject& aRecord);
 
+  // ---- automatic parts
+  /// A part file for every automatic-part record of the placement list, made once per file name
+  /// (letter case ignored): from the bodies, else from the outline extruded to the height. With
+  /// aDummy the parts are only titled and saved, nothing is modelled.
+  void CreateAutoParts(bool aDummy);
+  /// The record's outline extruded to its height on the base plane; true when a feature was made.
+  bool CreateOutlineAutoPart(TPartPlacementObject& aRecord,
+                             const std::shared_ptr<IModelDoc2>& aDoc);
+  /// One feature per body list of the record (extrusion, cylinder or sphere); true when any was
+  /// made.
+  bool CreateBodyAutoPart(TPartPlacementObject& aRecord, const std::shared_ptr<IModelDoc2>& aDoc);
+  /// Sketch and extrusion on the selected plane of the outline (aBodyIndex -1) or of one body
+  /// list; aTag names and tags the feature as the component outline feature.
+  bool ExtrudeAutoPartOutline(TPartPlacementObject& aRecord,
+                              const std::shared_ptr<IModelDoc2>& aDoc, bool aTag, int aBodyIndex);
+  /// The cylinder body of a list on the selected plane; true when it was extruded.
+  bool CreateCylinderExtrusion(TPartPlacementObject& aRecord,
+                               const std::shared_ptr<IModelDoc2>& aDoc, int aBodyIndex);
+  /// The sphere body of a list on the selected plane, revolved about its diameter; true when made.
+  bool CreateSphereRevolve(TPartPlacementObject& aRecord, const std::shared_ptr<IModelDoc2>& aDoc,
+                           int aBodyIndex);
+  /// Saves the part under the file name, making its folder; true when the file then exists.
+  bool SaveAutoPart(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aFileName);
+  /// Removes an existing part file; true when no file of that name remains.
+  bool DeleteAutoPartFile(const std::string& aFileName);
+  /// True when SolidWorks's active document is an assembly (after InitialiseSettings).
+  bool ActiveDocisAssembly();
+
   // ---- fields
   TButton StartButton;
   TButton StopButton;
@@ -391,4 +419,14 @@ private:
   bool SplitPlaneOutlineLists(int aIndex, bool aUpper, TOutlineLists& aLists);
   /// One list per room height rule; false when the board has none.
   bool HeightRuleOutlineLists(TOutlineLists& aLists);
+  /// The part of one automatic-part record: reused, or made, saved and modelled.
+  void CreateAutoPart(TPartPlacementObject& aRecord, bool aDummy);
+  /// The named view of the orientation ("*Front" or "*Top").
+  void ShowAutoPartView(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The body plane at aOffset from aFrom, named aPrefix + the absolute offset: reused when one of
+  /// that name exists, else made (on the reverse side for a negative offset); empty when none.
+  std::shared_ptr<IFeature> BodyOffsetPlane(const std::shared_ptr<IModelDoc2>& aDoc,
+                                            const std::shared_ptr<IFeature>& aFrom, double aOffset,
+                                            const std::string& aPrefix,
+                                            const std::string& aFootprint);
 };

@@ -12,6 +12,7 @@
 #include "tests/swbuilder/LinkFixture.h"
 
 #include <fstream>
+#include <functional>
 
 namespace
 {
@@ -462,3 +463,88 @@ TEST_F(AutoPartsTest, ActiveDocumentKindIsRead)
 }
 
 } // namespace
+
+TEST_F(AutoPartsTest, TopOrientationStandsTheOutlineOnTheTopPlane)
+{
+  Link->FOrientationIsFront = false;
+  AddRecord("U10", "TOP.SLDPRT", 0.0015);
+  Link->CreateAutoParts(false);
+
+  // The board lies in x and -z; the height runs along y.
+  const auto Doc = Open("C:\\AutoParts\\TOP.SLDPRT");
+  ASSERT_TRUE(Doc);
+  ExpectBox(FindFeatureByName(Doc, "PcbCompOutlineFeature"), {0, 0.0005, -0.002, 0.004, 0.002, 0});
+  const auto& Log = Sw()->CallLog.Log();
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "IModelDoc2.ShowNamedView2 *Top 5"), 1);
+  EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
+}
+
+TEST_F(AutoPartsTest, ModellingFailuresAreReported)
+{
+  struct TCase
+  {
+    std::string Name;
+    std::string Call; // armed to give nothing on its first use
+    std::function<void(TPartPlacementObject&)> Shape;
+    std::string Line;
+    std::vector<std::string> Solids;
+  };
+  const std::string Words = "Part_F1 | F1 : PKG_F1";
+  const TCase Cases[] = {
+      {"outline extrusion",
+       "IFeatureManager.FeatureExtrusion2",
+       nullptr,
+       "Extrude failed in Auto Part : " + Words,
+       {}},
+      {"open outline",
+       "",
+       [](TPartPlacementObject& R) { R.FOutlineList->Delete(R.FOutlineList->Count() - 1); },
+       "Could not create Extrude in Auto Part : C:\\AutoParts\\F.SLDPRT | The sketch contains "
+       "an open contour",
+       {}},
+      {"cylinder circle",
+       "ISketchManager.CreateCircle",
+       [](TPartPlacementObject& R)
+       { R.fBodyOutlines->AddSingleList(Cylinder("Pin", 0.001, 0.001, 0.0003, 0.002, 0)); },
+       "Failed to place circle defining cylinder : " + Words,
+       {"PcbCompOutlineFeature"}},
+      {"cylinder extrusion",
+       "IFeatureManager.FeatureExtrusion2",
+       [](TPartPlacementObject& R)
+       { R.fBodyOutlines->AddSingleList(Cylinder("Pin", 0.001, 0.001, 0.0003, 0.002, 0)); },
+       "Cylinder Extrude failed in Auto Part : " + Words,
+       {"PcbCompOutlineFeature"}},
+      {"cylinder plane",
+       "IModelDoc2.CreatePlaneAtOffset3",
+       [](TPartPlacementObject& R)
+       { R.fBodyOutlines->AddSingleList(Cylinder("Pin", 0.001, 0.001, 0.0003, 0.002, 0.0025)); },
+       "Failed to create offset plane for body in: FP_F1 | Plane name : "
+       "CylinderPlaneAtOffset_0.00250",
+       {"Pin"}},
+      {"sphere plane",
+       "IModelDoc2.CreatePlaneAtOffset3",
+       [](TPartPlacementObject& R)
+       { R.fBodyOutlines->AddSingleList(Sphere("Ball", 0.001, 0.001, 0.0003, 0.001)); },
+       "Failed to create offset plane for body in: FP_F1 | Plane name : PlaneAtOffset_0.00100",
+       {"PcbCompOutlineFeature"}},
+  };
+  for (const auto& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    Link->FPartPlacementList->Clear();
+    Link->FErrorReportList->Clear();
+    auto R = AddRecord("F1", "F.SLDPRT", 0.001);
+    if (Case.Shape)
+      Case.Shape(*R);
+    if (!Case.Call.empty())
+      Sw()->CallLog.Arm(Case.Call, 1, sfEmpty);
+    Link->CreateAutoParts(false);
+    Sw()->CallLog.Disarm();
+    EXPECT_EQ(Errors(), std::vector<std::string>{Case.Line});
+    const auto Part = Open("C:\\AutoParts\\F.SLDPRT");
+    ASSERT_TRUE(Part);
+    EXPECT_EQ(Solids(Part), Case.Solids);
+    EXPECT_FALSE(Part->GetActiveSketch2());
+    Sw()->CloseDoc("F.SLDPRT");
+  }
+}

@@ -357,9 +357,13 @@ TEST_F(AutoPartsTest, AFileThatCannotBeReplacedIsReported)
   Link->CreateAutoParts(false);
   FileSetReadOnly(File, false);
 
-  EXPECT_TRUE(HasError("Failed to delete existing Auto Part " + File));
-  EXPECT_TRUE(HasError("Problem saving auto part " + File));
-  EXPECT_TRUE(FileExists(File));
+  // The earlier file stays as it was, and the new part counts as not made.
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Failed to delete existing Auto Part " + File,
+                                                "Sw Save As Error : Generic Save Error | " + File,
+                                                "Problem saving auto part " + File,
+                                                "Problem creating " + File}))
+      << Link->FErrorReportList->Text();
+  EXPECT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(GetFileSize(File), 7);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -272,91 +273,29 @@ TEST_F(VedidiHostTest, ConsoleTakesOnlyAnswersTheBoxOffers)
   EXPECT_TRUE(InOrder(Silent.Output, {"answer (default Yes)?", "-> Yes"})) << Silent.Output;
 }
 
-TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
+namespace
 {
-  // The commands whose work is built; every other one prints one line naming it.
-  const std::set<std::string> Built = {"CreateSolidWorksAssembly",
-                                       "CreateBoardOutlinePart",
-                                       "CheckOutline",
-                                       "CheckCompOutline",
-                                       "CheckCompOutlineFromPcbLib",
-                                       "SetSelectedPadsAsMountingHoles",
-                                       "JumpToPcb",
-                                       "CheckForDuplicateElements",
-                                       "CheckForZeroLengthElements",
-                                       "Load3dModelFieldFromXrefFile",
-                                       "SetSwPartConfigurations",
-                                       "ShowMaxHeightViolations",
-
-                                       "AboutDoRovezav",
-                                       "ExportSolidWorksThread",
-
-                                       "UtilityCommand",
-                                       "Help",
-                                       "GettingStarted",
-                                       "CreatePCBLib",
-                                       "CheckTopPads",
-                                       "CheckBottomPads",
-                                       "CheckVias",
-                                       "CheckTopTracks",
-                                       "CheckBottomTracks",
-                                       "CheckTopOverlay",
-                                       "CheckBottomOverlay",
-                                       "CheckTopOverlayText",
-                                       "CheckBottomOverlayText",
-                                       "CheckTopPolygons",
-                                       "CheckBottomPolygons",
-                                       "CheckTopAssemblyData",
-                                       "CheckBottomAssemblyData"};
-  const std::vector<std::string> Commands = {"CreateSolidWorksAssembly",
+// The commands whose work is built; every other one prints one line naming it.
+const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "CreateBoardOutlinePart",
-                                             "ReviewHeightsInPCB",
-                                             "DoRovezavPrefs",
-                                             "ImportFromSolidWorks",
-                                             "ImportBoardOutlineFromSW",
-                                             "ImportMountingHolesFromSW",
-                                             "UpdateComponentLocationsFromSW",
-                                             "SynchSwComponentLocations",
-                                             "ShowPlacementDifferences",
                                              "CheckOutline",
                                              "CheckCompOutline",
                                              "CheckCompOutlineFromPcbLib",
-                                             "CheckForOutlining",
-                                             "UpdateOutlinePart",
                                              "SetSelectedPadsAsMountingHoles",
                                              "JumpToPcb",
+                                             "CheckForDuplicateElements",
+                                             "CheckForZeroLengthElements",
+                                             "Load3dModelFieldFromXrefFile",
                                              "SetSwPartConfigurations",
-                                             "SetSwAssemblyConfigurations",
                                              "ShowMaxHeightViolations",
-                                             "ShowPartUseage",
-                                             "ShowMissingParts",
-                                             "PlaceLibParts",
-                                             "SetLibComponentStepFile",
+
                                              "AboutDoRovezav",
                                              "ExportSolidWorksThread",
-                                             "AddBomConfigurations",
-                                             "UpdateHeightsFromSW",
-                                             "Load3dModelFieldFromXrefFile",
-                                             "CreateVariantConfigurations",
-                                             "SendOutlineToAssy",
-                                             "NewPcbFromSolidWorks",
-                                             "ImportHeightRulesFromAssembly",
-                                             "ImportKeepoutsFromAssembly",
-                                             "ImportTopPads",
-                                             "ImportBottomPads",
-                                             "EditXrefFile",
+
                                              "UtilityCommand",
                                              "Help",
                                              "GettingStarted",
-                                             "CreateVirtualSwBom",
-                                             "CheckForDuplicateElements",
-                                             "CheckForZeroLengthElements",
                                              "CreatePCBLib",
-                                             "InvokePcbTools",
-                                             "JumpToSketchElementLocation",
-                                             "SetSwPartFromPcbLib",
-                                             "BodiesToPart",
-                                             "BodiesFromPart",
                                              "CheckTopPads",
                                              "CheckBottomPads",
                                              "CheckVias",
@@ -369,36 +308,119 @@ TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
                                              "CheckTopPolygons",
                                              "CheckBottomPolygons",
                                              "CheckTopAssemblyData",
-                                             "CheckBottomAssemblyData",
-                                             "SetSketchRounding",
-                                             "RoundSketchCoords"};
-  ASSERT_EQ(Commands.size(), 64u);
+                                             "CheckBottomAssemblyData"};
+
+// Every command of the extension's table.
+const std::vector<std::string> AllCommands = {"CreateSolidWorksAssembly",
+                                              "CreateBoardOutlinePart",
+                                              "ReviewHeightsInPCB",
+                                              "DoRovezavPrefs",
+                                              "ImportFromSolidWorks",
+                                              "ImportBoardOutlineFromSW",
+                                              "ImportMountingHolesFromSW",
+                                              "UpdateComponentLocationsFromSW",
+                                              "SynchSwComponentLocations",
+                                              "ShowPlacementDifferences",
+                                              "CheckOutline",
+                                              "CheckCompOutline",
+                                              "CheckCompOutlineFromPcbLib",
+                                              "CheckForOutlining",
+                                              "UpdateOutlinePart",
+                                              "SetSelectedPadsAsMountingHoles",
+                                              "JumpToPcb",
+                                              "SetSwPartConfigurations",
+                                              "SetSwAssemblyConfigurations",
+                                              "ShowMaxHeightViolations",
+                                              "ShowPartUseage",
+                                              "ShowMissingParts",
+                                              "PlaceLibParts",
+                                              "SetLibComponentStepFile",
+                                              "AboutDoRovezav",
+                                              "ExportSolidWorksThread",
+                                              "AddBomConfigurations",
+                                              "UpdateHeightsFromSW",
+                                              "Load3dModelFieldFromXrefFile",
+                                              "CreateVariantConfigurations",
+                                              "SendOutlineToAssy",
+                                              "NewPcbFromSolidWorks",
+                                              "ImportHeightRulesFromAssembly",
+                                              "ImportKeepoutsFromAssembly",
+                                              "ImportTopPads",
+                                              "ImportBottomPads",
+                                              "EditXrefFile",
+                                              "UtilityCommand",
+                                              "Help",
+                                              "GettingStarted",
+                                              "CreateVirtualSwBom",
+                                              "CheckForDuplicateElements",
+                                              "CheckForZeroLengthElements",
+                                              "CreatePCBLib",
+                                              "InvokePcbTools",
+                                              "JumpToSketchElementLocation",
+                                              "SetSwPartFromPcbLib",
+                                              "BodiesToPart",
+                                              "BodiesFromPart",
+                                              "CheckTopPads",
+                                              "CheckBottomPads",
+                                              "CheckVias",
+                                              "CheckTopTracks",
+                                              "CheckBottomTracks",
+                                              "CheckTopOverlay",
+                                              "CheckBottomOverlay",
+                                              "CheckTopOverlayText",
+                                              "CheckBottomOverlayText",
+                                              "CheckTopPolygons",
+                                              "CheckBottomPolygons",
+                                              "CheckTopAssemblyData",
+                                              "CheckBottomAssemblyData",
+                                              "SetSketchRounding",
+                                              "RoundSketchCoords"};
+
+// Each command of the table through the host program on the example board, one test per command so
+// that the runs spread over the test processes.
+class EveryCommandTest : public VedidiHostTest, public ::testing::WithParamInterface<std::string>
+{
+};
+} // namespace
+
+TEST(EveryCommandTable, HoldsTheExtensionsSixtyFourCommandsOnce)
+{
+  EXPECT_EQ(AllCommands.size(), 64u);
+  EXPECT_EQ(std::set<std::string>(AllCommands.begin(), AllCommands.end()).size(), 64u);
+  for (const std::string& Command : BuiltCommands)
+    EXPECT_NE(std::find(AllCommands.begin(), AllCommands.end(), Command), AllCommands.end())
+        << Command;
+}
+
+TEST_P(EveryCommandTest, RunsOrSaysItIsNotInThisBuild)
+{
+  const std::string& Command = GetParam();
   ASSERT_EQ(std::system(("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Folder +
                          "/board.json'")
                             .c_str()),
             0);
   const std::string Marker = "is not available in this build";
-  for (const std::string& Command : Commands)
+  const TRun R = Run(WithRegistry("--auto '" + Folder + "/board.json' " + Command));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  size_t Lines = 0;
+  for (size_t At = R.Output.find(Marker); At != std::string::npos;
+       At = R.Output.find(Marker, At + 1))
+    ++Lines;
+  if (BuiltCommands.count(Command))
   {
-    SCOPED_TRACE(Command);
-    const TRun R = Run(WithRegistry("--auto '" + Folder + "/board.json' " + Command));
-    EXPECT_EQ(R.ExitCode, 0) << R.Output;
-    size_t Lines = 0;
-    for (size_t At = R.Output.find(Marker); At != std::string::npos;
-         At = R.Output.find(Marker, At + 1))
-      ++Lines;
-    if (Built.count(Command))
-    {
-      EXPECT_EQ(Lines, 0u) << R.Output;
-    }
-    else
-    {
-      EXPECT_EQ(Lines, 1u) << R.Output;
-      EXPECT_NE(R.Output.find("Command \"" + Command + "\" " + Marker), std::string::npos)
-          << R.Output;
-    }
+    EXPECT_EQ(Lines, 0u) << R.Output;
+  }
+  else
+  {
+    EXPECT_EQ(Lines, 1u) << R.Output;
+    EXPECT_NE(R.Output.find("Command \"" + Command + "\" " + Marker), std::string::npos)
+        << R.Output;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(VedidiHost, EveryCommandTest, ::testing::ValuesIn(AllCommands),
+                         [](const ::testing::TestParamInfo<std::string>& Info)
+                         { return Info.param; });
 
 TEST_F(VedidiHostTest, BoardOutlinePartLeavesDocumentsThatLoadBack)
 {

@@ -262,6 +262,10 @@ TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
                                        "Load3dModelFieldFromXrefFile",
                                        "SetSwPartConfigurations",
                                        "ShowMaxHeightViolations",
+                                       "UpdateComponentLocationsFromSW",
+                                       "SynchSwComponentLocations",
+                                       "ShowPlacementDifferences",
+                                       "UpdateHeightsFromSW",
 
                                        "AboutDoRovezav",
                                        "ExportSolidWorksThread",

@@ -124,11 +124,8 @@ TIdfPartPlacementObject::CreateFromObject(const TIdfPartPlacementObject& aPartOb
   return R;
 }
 
-void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& PlaceObject)
+void TIdfPartPlacementObject::CopyPlacementFields(const TIdfPartPlacementObject& PlaceObject)
 {
-  // Copying a record onto itself would empty its outline before reading it.
-  if (&PlaceObject == this)
-    return;
   FDes = PlaceObject.FDes;
   FPackageName = PlaceObject.FPackageName;
   FComment = PlaceObject.FComment;
@@ -160,6 +157,14 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
   AppendDesignatorList(fDesListByComment, PlaceObject.fDesListByComment);
   AppendDesignatorList(fDesListByFootprint, PlaceObject.fDesListByFootprint);
   AppendDesignatorList(fDesListByParameter, PlaceObject.fDesListByParameter);
+}
+
+void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& PlaceObject)
+{
+  // Copying a record onto itself would empty its outline before reading it.
+  if (&PlaceObject == this)
+    return;
+  CopyPlacementFields(PlaceObject);
   if (PlaceObject.fStepModel)
     fStepModel->AddStrings(*PlaceObject.fStepModel);
   // A body list's height, offset and kind belong to the body, so they travel with its elements.
@@ -167,6 +172,18 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
     for (const auto& Body : *PlaceObject.fBodies)
       if (Body)
         fBodies->AddSingleList(*Body);
+}
+
+void TIdfPartPlacementObject::UpdateFromObjectSharingModels(
+    const TIdfPartPlacementObject& PlaceObject)
+{
+  if (&PlaceObject == this)
+    return;
+  CopyPlacementFields(PlaceObject);
+  if (PlaceObject.fStepModel)
+    fStepModel = PlaceObject.fStepModel;
+  if (PlaceObject.fBodies)
+    fBodies = PlaceObject.fBodies;
 }
 
 std::string TIdfPartPlacementObject::TopAsString() const

@@ -116,6 +116,9 @@ public:
   /// Copies the placement, part and identity fields and appends copies of the
   /// outline (emptied first), silkscreen, designator lists, STEP lines and bodies.
   void UpdateFromObject(const TIdfPartPlacementObject& PlaceObject);
+  /// UpdateFromObject that takes the STEP lines and bodies as shared references instead of
+  /// copies: for records that read neither (the placed components of an assembly).
+  void UpdateFromObjectSharingModels(const TIdfPartPlacementObject& PlaceObject);
 
   // ---- Properties with their own rules
 
@@ -179,6 +182,8 @@ public:
 
 private:
   friend class TIdfPartPlacementObjectList;
+  /// The fields and lists UpdateFromObject copies, except the STEP lines and bodies.
+  void CopyPlacementFields(const TIdfPartPlacementObject& PlaceObject);
   void SetDefaults(const std::string& aDes, const std::string& aPackageName,
                    const std::string& aComment, double aX, double aY, double aRot, bool aTop);
   void MakeEmptyOwnedLists();

@@ -385,18 +385,3 @@ void TToSw::XferParamsToSwPart(const std::shared_ptr<IPCB_Component>& aPcbCompon
               (aPcbComponent ? aPcbComponent->GetState_SourceLibReference() : std::string()) + " " +
               (aSchComponent ? aSchComponent->GetState_LibReference() : std::string()));
 }
-
-// ---- the drivers of the Start button
-
-void TToSw::RunDriverNotInThisBuild(const std::string& aCommand)
-{
-  FErrorReportList->Add("Command \"" + aCommand +
-                        "\" is not available in this build; nothing was changed");
-  DisplayReportsInMessagePanel(FProductName);
-  ModalResult = mrOk;
-}
-
-void TToSw::CreateSwAssembly()
-{
-  RunDriverNotInThisBuild("CreateSolidWorksAssembly");
-}

@@ -125,18 +125,6 @@ void TToSw::GetAssemblyPlaceList()
   AddElapsedTimeToStatusReport("Assembly Placelist");
 }
 
-void TToSw::CreatePartPlacementListFromPcbExt()
-{
-  // Parts are taken from the part folders; copying them from a vault first is not in this build.
-  if (FUsePdmVault)
-  {
-    AddOptionNotAvailable("UsePdmWorksVault");
-    FUsePdmVault = false;
-  }
-  PrepareGlobalPlacementList(false);
-  ScalePlacementList(FSwFactor);
-}
-
 void TToSw::LoadPlaceListsForCompare()
 {
   CreatePartPlacementListFromPcbExt();
@@ -280,7 +268,7 @@ void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aA
 
   if (Insertions.Count() > 0)
   {
-    PlacePartsOneByOne(std::dynamic_pointer_cast<IAssemblyDoc>(aAssembly), true, Insertions);
+    PlacePartsOneByOne(aAssembly, true, Insertions);
     if (FPdmSupport)
     {
       FStatusReportList->Add("Adding Deslist Parameters");

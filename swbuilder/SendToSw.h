@@ -274,6 +274,86 @@ public:
   /// Title, maker and comment of a generated document.
   void SetSummaryInfo(const std::string& aTitle, const std::shared_ptr<IModelDoc2>& aDoc);
 
+  // ---- the product assembly
+  /// The request's placement list: the vault use (not in this build) given up, the board's
+  /// components with their part files resolved, scaled to metres.
+  void CreatePartPlacementListFromPcbExt();
+  /// The board part and the product assembly of every component, then the closing of the run.
+  void CreateAssembly(const std::string& aAssemblyFileName, const std::string& aBoardFileName);
+  /// Origins, planes and the program's renaming of components switched off for a new assembly.
+  void SetAssemblySwOptions(const std::shared_ptr<IModelDoc2>& aMdoc);
+  /// "PcbOnly" (the board without components) beside "Default".
+  void CreateAssemblyConfigurations(const std::shared_ptr<IModelDoc2>& aAssembly);
+  /// The part file of the selected component, without connecting; reports to the Messages panel.
+  void GetSolidWorksPartNameForSelectedComponent(std::string& aPartName);
+
+  // ---- component placement into the assembly
+  /// The board part (or a board region's part) placed at the origin, named, tagged and fixed.
+  void PlaceBoardPart(const std::shared_ptr<IModelDoc2>& aAssembly, const std::string& aFileName,
+                      const std::string& aElementName, const std::string& aInstanceName,
+                      const std::string& aComponentName);
+  /// Every record of the list in designator order, in bulk or one by one.
+  void PlaceComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
+                       TPartPlacementObjectList& aList);
+  /// One insertion of every record, then the passes over the placed components.
+  void PlacePartsInBulk(const std::shared_ptr<IModelDoc2>& aAssembly, bool aShowProgress,
+                        TPartPlacementObjectList& aList);
+  /// One insertion per record, each part file opened once.
+  void PlacePartsOneByOne(const std::shared_ptr<IModelDoc2>& aAssembly, bool aShowProgress,
+                          TPartPlacementObjectList& aList);
+  /// Inserts, names, places and tags one record's part; false when it was not inserted.
+  bool PlaceOnePart(const std::shared_ptr<IModelDoc2>& aAssembly,
+                    const TIdfPartPlacementObject& aRecord, const std::string& aFileName,
+                    const std::string& aConfiguration, const std::string& aPdmKey);
+  /// fSwPartPlacementList := a copy of each record with the component of the same position.
+  void LoadBulkComponents(const TPartPlacementObjectList& aList,
+                          const std::vector<std::shared_ptr<IComponent2>>& aComponents);
+  /// Pass 0 tags, 1 feature-tree names, 2 fixing, 3 part configurations of the placed components.
+  void ProcessPlacedComponents(const std::shared_ptr<IModelDoc2>& aAssembly, int aPass);
+  /// The 16 values placing a part at (aX, aY, aZ) turned by aRotation degrees, on the top side or
+  /// turned over below the board (metres).
+  void CalcComponentTransform(bool aTop, TSwDoubles& aTransform, double aX, double aY, double aZ,
+                              double aRotation);
+  static void MakeCoordinateArray(TSwDoubles& aArray, double aX, double aY, double aZ);
+  /// CalcComponentTransform of a PCB record with Z = its Z offset.
+  void CalcRecordTransform(int aIndex, TSwDoubles& aTransform);
+  /// Components whose part has an "Ecad" coordinate system placed through it.
+  void AlignEcadCoordinateSystems();
+  /// The component's tag from the record; a failure is reported (on the PCB component when the
+  /// record has one).
+  void AddComponentAttribute(const std::shared_ptr<IModelDoc2>& aAssembly,
+                             const std::shared_ptr<IComponent2>& aComponent,
+                             std::shared_ptr<IAttribute>& aAttribute,
+                             const TIdfPartPlacementObject& aRecord);
+
+  // ---- automatic parts
+  /// A part file for every automatic-part record of the placement list, made once per file name
+  /// (letter case ignored): from the bodies, else from the outline extruded to the height. With
+  /// aDummy the parts are only titled and saved, nothing is modelled.
+  void CreateAutoParts(bool aDummy);
+  /// The record's outline extruded to its height on the base plane; true when a feature was made.
+  bool CreateOutlineAutoPart(TPartPlacementObject& aRecord,
+                             const std::shared_ptr<IModelDoc2>& aDoc);
+  /// One feature per body list of the record (extrusion, cylinder or sphere); true when any was
+  /// made.
+  bool CreateBodyAutoPart(TPartPlacementObject& aRecord, const std::shared_ptr<IModelDoc2>& aDoc);
+  /// Sketch and extrusion on the selected plane of the outline (aBodyIndex -1) or of one body
+  /// list; aTag names and tags the feature as the component outline feature.
+  bool ExtrudeAutoPartOutline(TPartPlacementObject& aRecord,
+                              const std::shared_ptr<IModelDoc2>& aDoc, bool aTag, int aBodyIndex);
+  /// The cylinder body of a list on the selected plane; true when it was extruded.
+  bool CreateCylinderExtrusion(TPartPlacementObject& aRecord,
+                               const std::shared_ptr<IModelDoc2>& aDoc, int aBodyIndex);
+  /// The sphere body of a list on the selected plane, revolved about its diameter; true when made.
+  bool CreateSphereRevolve(TPartPlacementObject& aRecord, const std::shared_ptr<IModelDoc2>& aDoc,
+                           int aBodyIndex);
+  /// Saves the part under the file name, making its folder; true when the file then exists.
+  bool SaveAutoPart(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aFileName);
+  /// Removes an existing part file; true when no file of that name remains.
+  bool DeleteAutoPartFile(const std::string& aFileName);
+  /// True when SolidWorks's active document is an assembly (after InitialiseSettings).
+  bool ActiveDocisAssembly();
+
   // ---- read-back from the model and placement synchronisation
   /// One whole request that reads the model back: the placement step of the first of
   /// ComponentsFromSw, ComponentsToSw and ShowPlacementDiffs that is set runs on the product
@@ -287,8 +367,6 @@ public:
   bool OrientationFromAssembly(const std::shared_ptr<IModelDoc2>& aAssembly);
   /// Appends one record per tagged component of the product assembly to fSwPartPlacementList.
   void GetAssemblyPlaceList();
-  /// The PCB placement list of the board's components with resolved part files, in metres.
-  void CreatePartPlacementListFromPcbExt();
   /// Both placement lists, then the status line of their counts.
   void LoadPlaceListsForCompare();
   /// Compares the two lists and reports the differences; nothing is changed.
@@ -305,13 +383,6 @@ public:
   /// A whole request: the active assembly's components named in the feature tree by
   /// designator, footprint or part file name ("FeatureTreeDisplayIndex").
   void UpdateFeatureMgrPartDisplay();
-  /// The transform placing a part at (aX, aY, aZ) turned by aRotation degrees on the top, or
-  /// turned over under the board; its 16 values replace aTransform's.
-  void CalcComponentTransform(bool aTop, TSwDoubles& aTransform, double aX, double aY, double aZ,
-                              double aRotation);
-  /// Inserts the records' parts into the assembly one at a time.
-  void PlacePartsOneByOne(const std::shared_ptr<IAssemblyDoc>& aAssembly, bool aShowProgress,
-                          TPartPlacementObjectList& aList);
 
   // ---- fields
   TButton StartButton;
@@ -356,8 +427,15 @@ private:
   void ReleaseSw();
   /// Closes an invisible SolidWorks; true when it was closed.
   bool ExitInvisibleSw();
-  /// The common end of the two Start drivers.
-  void RunDriverNotInThisBuild(const std::string& aCommand);
+  /// The closing of the assembly command's run, however it ended.
+  void CloseAssemblyRun();
+  /// The name a placed component gets in the feature tree; empty when it keeps its own.
+  std::string FeatureTreeNameOf(const TIdfPartPlacementObject& aRecord) const;
+  /// Whether the placed components take their part's configuration.
+  bool UsesPartConfigurations() const
+  {
+    return FUsePartConfigs && (FPartSelectionIndex == 1 || FPartSelectionIndex == 4);
+  }
   /// The closing of the board part command's run, however it ended.
   void CloseOutlinePartRun(TDateTime aStart);
   /// The keep-out and height-rule sides of a record: both without multi-layer mode, else the top
@@ -371,6 +449,16 @@ private:
   bool SplitPlaneOutlineLists(int aIndex, bool aUpper, TOutlineLists& aLists);
   /// One list per room height rule; false when the board has none.
   bool HeightRuleOutlineLists(TOutlineLists& aLists);
+  /// The part of one automatic-part record: reused, or made, saved and modelled.
+  void CreateAutoPart(TPartPlacementObject& aRecord, bool aDummy);
+  /// The named view of the orientation ("*Front" or "*Top").
+  void ShowAutoPartView(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The body plane at aOffset from aFrom, named aPrefix + the absolute offset: reused when one of
+  /// that name exists, else made (on the reverse side for a negative offset); empty when none.
+  std::shared_ptr<IFeature> BodyOffsetPlane(const std::shared_ptr<IModelDoc2>& aDoc,
+                                            const std::shared_ptr<IFeature>& aFrom, double aOffset,
+                                            const std::string& aPrefix,
+                                            const std::string& aFootprint);
 
   /// The product assembly of the running request, once found: the placement list is read from
   /// it, so the user is never asked twice for the same assembly.

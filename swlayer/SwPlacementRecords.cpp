@@ -23,15 +23,29 @@ double Degrees(double aRadians)
 
 } // namespace
 
-void TSwPartPlacementObjectList::AddFromPlaceListExt(const TIdfPartPlacementObjectList& aList)
+void TSwPartPlacementObjectList::AddFromPlaceListExt(const TIdfPartPlacementObjectList& aList,
+                                                     bool aShareModels)
 {
   for (int i = 0; i < aList.Count(); ++i)
-  {
-    auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
-    Record->FTop = false;
-    Record->UpdateFromObject(*aList.GetPartRecord(i));
-    Add(Record);
-  }
+    AddCopyOf(*aList.GetPartRecord(i), aShareModels);
+}
+
+std::shared_ptr<TSwPartPlacementObject>
+TSwPartPlacementObjectList::AddCopyOf(const TIdfPartPlacementObject& aSource, bool aShareModels)
+{
+  auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
+  Record->FTop = false;
+  if (aShareModels)
+    Record->UpdateFromObjectSharingModels(aSource);
+  else
+    Record->UpdateFromObject(aSource);
+  // The record update leaves these out; the component's tag needs the unique id.
+  Record->fUniqueId = aSource.fUniqueId;
+  Record->FZ = aSource.FZ;
+  Record->FHeight = aSource.FHeight;
+  Record->FIsElectrical = aSource.FIsElectrical;
+  Add(Record);
+  return Record;
 }
 
 int TSwPartPlacementObjectList::GetIndexOfComponent(

@@ -24,8 +24,13 @@ public:
 class TSwPartPlacementObjectList : public TIdfPartPlacementObjectList
 {
 public:
-  /// Appends a full copy of every record of aList, in order.
-  void AddFromPlaceListExt(const TIdfPartPlacementObjectList& aList);
+  /// Appends a full copy of every record of aList, in order, with its unique id, Z, height and
+  /// electrical flag. With aShareModels the copies share the STEP lines and bodies of aList's
+  /// records instead of copying them.
+  void AddFromPlaceListExt(const TIdfPartPlacementObjectList& aList, bool aShareModels = false);
+  /// Appends one such copy of aSource; the new record.
+  std::shared_ptr<TSwPartPlacementObject> AddCopyOf(const TIdfPartPlacementObject& aSource,
+                                                    bool aShareModels);
   /// The first record that holds that very component (the same object); -1 when none.
   int GetIndexOfComponent(const std::shared_ptr<IComponent2>& aComponent2) const;
 };

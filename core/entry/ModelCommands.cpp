@@ -42,28 +42,52 @@ void SetUpSwLink(TToSw& Link)
   Link.FAdServerName = cServerModuleName;
 }
 
+namespace
+{
+
+/// A build command with its own link: in the link's window when "AllowStop" is on (Start runs
+/// aAction), else the driver at once. aDetail, when not empty, goes to status field 3 first.
+void RunBuildCommand(const std::string& aCommand, const std::string& aDetail,
+                     TStartButtonAction aAction, const std::string& aStartCaption)
+{
+  // The link is freed however the run ends.
+  auto Link = std::make_unique<TToSw>();
+  Link->fCurrentCommand = aCommand;
+  SetUpSwLink(*Link);
+  ShowSwConnectStatus();
+  if (!aDetail.empty())
+    StatusBar_SetText(3, aDetail);
+  if (GlobalReg && GlobalReg->GetBooleanFromRegistry("AllowStop"))
+  {
+    Link->FAction = aAction;
+    Link->Caption = cProductName;
+    Link->StartButton.Caption = aStartCaption;
+    Link->ShowLinkWindow();
+  }
+  else if (aAction == sbEXPORTTOSW)
+    Link->CreateSwAssembly();
+  else
+    Link->CreateOutlinePartOnly();
+}
+
+} // namespace
+
 void RunCreateSolidWorksAssembly()
 {
-  ReportCommandNotAvailable("CreateSolidWorksAssembly");
+  RunBuildCommand("Create Assembly", "", sbEXPORTTOSW, "Create Assembly");
+}
+
+void RunPanelCreateAssembly(TToSw& Link)
+{
+  Link.fCurrentCommand = "Create Assembly";
+  SetUpSwLink(Link);
+  Link.CreateSwAssembly();
 }
 
 void RunCreateBoardOutlinePart()
 {
-  // The link is freed however the run ends.
-  auto Link = std::make_unique<TToSw>();
-  Link->fCurrentCommand = "Create Board Outline Part";
-  SetUpSwLink(*Link);
-  ShowSwConnectStatus();
-  StatusBar_SetText(3, "Creating Board Outline Part");
-  if (GlobalReg && GlobalReg->GetBooleanFromRegistry("AllowStop"))
-  {
-    Link->FAction = sbBOARDPARTONLY;
-    Link->Caption = cProductName;
-    Link->StartButton.Caption = "Create PCB Part";
-    Link->ShowLinkWindow();
-  }
-  else
-    Link->CreateOutlinePartOnly();
+  RunBuildCommand("Create Board Outline Part", "Creating Board Outline Part", sbBOARDPARTONLY,
+                  "Create PCB Part");
 }
 
 void RunPanelCreateBoardOutlinePart(TToSw& Link)

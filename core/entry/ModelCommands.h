@@ -13,7 +13,11 @@ class TToSw;
 /// and server names.
 void SetUpSwLink(TToSw& Link);
 
+/// Builds the board part and the product assembly: in the link's window when "AllowStop" is on,
+/// else at once.
 void RunCreateSolidWorksAssembly();
+/// The assembly run of the docked PCB panel, on the panel's link object.
+void RunPanelCreateAssembly(TToSw& Link);
 /// Builds the board part: in the link's window when "AllowStop" is on, else at once.
 void RunCreateBoardOutlinePart();
 /// The board part run of the docked PCB panel, on the panel's link object.

@@ -136,7 +136,8 @@ public:
                                                      const std::string& aConfiguration, double aX,
                                                      double aY, double aZ) = 0;
   /// Inserts one component per file with 16 transform values each; entry i of the result is the
-  /// component of file i, empty where the file could not be found.
+  /// component of file i, empty where the file could not be found. Raises ESwError when the
+  /// transforms are not 16 values per file.
   virtual std::vector<std::shared_ptr<IComponent2>>
   AddComponents3(const TSwStrings& aFileNames, const TSwDoubles& aTransforms,
                  const TSwStrings& aCoordinateSystemNames) = 0;
@@ -148,6 +149,9 @@ public:
   virtual bool CompConfigProperties4(int aSuppression, int aSolving, bool aVisible,
                                      bool aFeaturesSuppressed, const std::string& aConfiguration,
                                      bool aExcludeFromBom) = 0;
+  /// The call with the value true that follows the insertion of the components (recorded; no
+  /// effect on the assembly).
+  virtual void SetInsertionDone(bool aDone) = 0;
   /// Suspends (true) or resumes updating of the assembly (recorded).
   virtual bool GetSuspendUpdate() = 0;
   virtual void SetSuspendUpdate(bool aSuspend) = 0;

@@ -50,6 +50,7 @@ constexpr int swSaveAsOptions_Silent = 1;
 constexpr int swSaveAsCurrentVersion = 0;
 constexpr int swGenericSaveError = 1;
 constexpr int swFileNameEmpty = 4;
+constexpr int swFileLockError = 16;
 constexpr int swFileSaveAsInvalidFileExtension = 256;
 
 // User preferences of the application.
@@ -57,6 +58,10 @@ constexpr int swDefaultTemplatePart = 8;
 constexpr int swDefaultTemplateAssembly = 9;
 constexpr int swExtRefUpdateCompNames = 18;
 constexpr int swSketchCreateSketchOnNewPart = 97;
+
+// Document preferences.
+constexpr int swDisplayPlanes = 5;
+constexpr int swDisplayOrigins = 6;
 
 // Feature-manager name kinds (the name-in-use test).
 constexpr int swFeatureName = 1;

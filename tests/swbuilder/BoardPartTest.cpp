@@ -24,15 +24,6 @@ namespace
 
 constexpr double cNm = 1e9;
 
-std::string ExampleText(const std::string& aName)
-{
-  const std::string Here = __FILE__;
-  std::ifstream In(Here.substr(0, Here.rfind("/tests/swbuilder/")) + "/examples/" + aName);
-  std::stringstream Text;
-  Text << In.rdbuf();
-  return Text.str();
-}
-
 class BoardPartTest : public TLinkTest
 {
 protected:

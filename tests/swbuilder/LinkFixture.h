@@ -7,7 +7,19 @@
 #include "tests/support/GlobalStateFixture.h"
 #include "tests/support/cad/SwSimFixture.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+
+/// The text of a file of the examples folder.
+inline std::string ExampleText(const std::string& aName)
+{
+  const std::string Here = __FILE__;
+  std::ifstream In(Here.substr(0, Here.rfind("/tests/swbuilder/")) + "/examples/" + aName);
+  std::stringstream Text;
+  Text << In.rdbuf();
+  return Text.str();
+}
 
 /// A link on the current board (if any) prepared as the command set-up prepares it.
 inline std::unique_ptr<TToSw> MakeSetUpLink()

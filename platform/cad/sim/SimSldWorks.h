@@ -55,6 +55,12 @@ public:
   std::string Revision = "22.1.0";
   bool Visible = false, UserControl = false, CommandInProgress = false;
   std::map<int, bool> DocumentsVisible; // by document type
+  /// Whether new documents of aType get windows: true until DocumentVisible says otherwise.
+  bool IsDocumentVisible(int aType) const
+  {
+    const auto It = DocumentsVisible.find(aType);
+    return It == DocumentsVisible.end() || It->second;
+  }
   std::map<int, bool> Toggles;
   std::map<int, int> Integers;
   std::map<int, std::string> Strings;

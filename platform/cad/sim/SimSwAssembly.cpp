@@ -114,9 +114,11 @@ std::vector<std::shared_ptr<IComponent2>>
 TSimSwAssembly::AddComponents3(const TSwStrings& aFileNames, const TSwDoubles& aTransforms,
                                const TSwStrings&)
 {
-  if (Session->Enter("IAssemblyDoc.AddComponents3", std::to_string(aFileNames.size())) != sfNone ||
-      aTransforms.size() < aFileNames.size() * swTransformArraySize)
+  if (Session->Enter("IAssemblyDoc.AddComponents3", std::to_string(aFileNames.size())) != sfNone)
     return {};
+  if (aTransforms.size() != aFileNames.size() * swTransformArraySize)
+    throw ESwError("AddComponents3: " + std::to_string(aTransforms.size()) +
+                   " transform values for " + std::to_string(aFileNames.size()) + " files");
   std::vector<std::shared_ptr<IComponent2>> Placed;
   for (size_t I = 0; I < aFileNames.size(); ++I)
   {
@@ -172,6 +174,11 @@ bool TSimSwAssembly::CompConfigProperties4(int aSuppression, int aSolving, bool 
       Dirty = true;
     }
   return Any;
+}
+
+void TSimSwAssembly::SetInsertionDone(bool aDone)
+{
+  Session->Enter("IAssemblyDoc.SetInsertionDone", aDone ? "true" : "false");
 }
 
 bool TSimSwAssembly::GetSuspendUpdate()

@@ -376,6 +376,12 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
     aErrors = swFileSaveAsInvalidFileExtension;
     return false;
   }
+  // Another loaded document holds that file: writing over it would leave the two disagreeing.
+  if (const auto Holder = Session->FindLoaded(aNewName); Holder && Holder.get() != this)
+  {
+    aErrors = swFileLockError;
+    return false;
+  }
   const std::string Folder = ExtractFileDir(aNewName);
   if (!Folder.empty() && !DirectoryExists(Folder))
   {

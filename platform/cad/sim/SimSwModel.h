@@ -685,6 +685,7 @@ public:
   bool CompConfigProperties4(int aSuppression, int aSolving, bool aVisible,
                              bool aFeaturesSuppressed, const std::string& aConfiguration,
                              bool aExcludeFromBom) override;
+  void SetInsertionDone(bool aDone) override;
   bool GetSuspendUpdate() override;
   void SetSuspendUpdate(bool aSuspend) override;
 };

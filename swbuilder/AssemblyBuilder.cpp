@@ -1,0 +1,185 @@
+// The product assembly: the driver of the assembly command, the request's placement list, the new
+// assembly with its board part, components, configurations and summary, and the part of the
+// selected component.
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Files.h"
+#include "swbuilder/SendToSw.h"
+#include "swlayer/SwModelUtils.h"
+
+namespace
+{
+
+constexpr char cRigidFlexNotAvailable[] = "Rigid-flex boards are not available in this build";
+
+} // namespace
+
+// ---- the driver
+
+void TToSw::CreateSwAssembly()
+{
+  fStartTime = Now();
+  const TScopeExit Closing([this] { CloseAssemblyRun(); });
+  if (!InitialiseSettings(true))
+  {
+    DisplayReportsInMessagePanel(FProductName);
+    return;
+  }
+  CloseSwDoc(FPcbAssemblyFileName);
+  CloseSwDoc(FBoardPartFileName);
+  if (fIsRigidFlexPcb)
+  {
+    // Rigid-flex regions are built by a later part of the system: nothing is made for them.
+    FErrorReportList->Add(cRigidFlexNotAvailable);
+    return;
+  }
+  // Parts from embedded STEP models come with the STEP conversion: the request runs without them,
+  // so no STEP data is read and no component takes a model's rotation.
+  if (fCreatePartsFromEmbeddedStepModels)
+  {
+    AddOptionNotAvailable("CreatePartsFromEmbeddedStepModels");
+    fCreatePartsFromEmbeddedStepModels = false;
+  }
+  CreatePartPlacementListFromPcbExt();
+  CreateAutoParts(false);
+  if (FPdmSupport && FDoCopyPartsForPdmSupport)
+    CopyPartsForPdmSupport();
+  if (StopRequested())
+    return;
+  CreateBoardParts(false);
+  if (StopRequested())
+    return;
+  CreateAssembly(FPcbAssemblyFileName, FBoardPartFileName);
+}
+
+void TToSw::CloseAssemblyRun()
+{
+  try
+  {
+    if (FSwApp && !FSwApp->GetUserControl())
+      FSwApp->SetUserControl(true);
+    MakeSolidWorksVisible();
+  }
+  catch (const std::exception& E)
+  {
+    FErrorReportList->Add(E.what());
+  }
+  EndSwSession();
+  fEndTime = Now();
+  AddElapsedTimeToStatusReport("Total Elapsed Time");
+  DisplayReportsInMessagePanel(FProductName);
+  ModalResult = mrOk;
+}
+
+void TToSw::CreatePartPlacementListFromPcbExt()
+{
+  // Copying parts from the vault comes with the vault viewer: the request goes on as after a
+  // failed login, with the parts of the part folders.
+  if (FUsePdmVault)
+  {
+    AddOptionNotAvailable("UsePdmWorksVault");
+    FUsePdmVault = false;
+  }
+  PrepareGlobalPlacementList(false);
+  ScalePlacementList(FSwFactor);
+}
+
+// ---- the assembly
+
+void TToSw::CreateAssembly(const std::string& aAssemblyFileName, const std::string& aBoardFileName)
+{
+  std::string BoardFile = aBoardFileName;
+  if (FBoardOutlineAsAssembly)
+    BoardFile = fMultiLayerObjectList->fMultiLayerPartAssemblyName;
+  if (!FileExists(BoardFile))
+  {
+    FErrorReportList->Add("Outline Part does not exist " + FBoardPartFileName);
+    return;
+  }
+  std::shared_ptr<IModelDoc2> Assembly;
+  SwNewAssembly(aAssemblyFileName, Assembly);
+  if (!Assembly)
+  {
+    FErrorReportList->Add(std::string("Failed to Create Assembly") + " : " + aAssemblyFileName);
+    return;
+  }
+  SetAssemblySwOptions(Assembly);
+  PlaceBoardPart(Assembly, BoardFile, "BoardOutlinePart", "SwBoardOutlinePartAttribute", "PCB");
+  if (StopRequested())
+    return;
+  PlaceComponents(Assembly, *FPartPlacementList);
+  if (StopRequested())
+    return;
+  // The document parameters come with the custom properties.
+  if (FPdmSupport)
+    AddOptionNotAvailable("PdmSupport");
+  if (FDoAssemblyConfigs)
+  {
+    CreateAssemblyConfigurations(Assembly);
+    // The board part's feature-kind configurations come with the configurations.
+    if (FDoPcbPartConfigs)
+      AddOptionNotAvailable("DoPcbPartConfigs");
+  }
+  SetSummaryInfo("PCB Assembly", Assembly);
+  SwSaveAs(Assembly, aAssemblyFileName);
+}
+
+void TToSw::SetAssemblySwOptions(const std::shared_ptr<IModelDoc2>& aMdoc)
+{
+  try
+  {
+    FSwApp->SetUserPreferenceToggle(swExtRefUpdateCompNames, false);
+  }
+  catch (const std::exception& E)
+  {
+    FErrorReportList->Add("Exception turning off Update Component Names in System Options - "
+                          "External References | " +
+                          std::string(E.what()));
+  }
+  const auto SwitchOff = [&](int aToggle, const std::string& aWhat)
+  {
+    try
+    {
+      aMdoc->SetUserPreferenceToggle(aToggle, false);
+    }
+    catch (const std::exception& E)
+    {
+      FErrorReportList->Add("Exception setting System Options setting for " + aWhat + ": " +
+                            E.what());
+    }
+  };
+  SwitchOff(swDisplayOrigins, "Display Origins");
+  SwitchOff(swDisplayPlanes, "Display Planes");
+  if (FSwApp->GetUserPreferenceToggle(swExtRefUpdateCompNames) &&
+      (FFeatureTreeDisplay == ftDes || FFeatureTreeDisplay == ftFootprint))
+    FStatusReportList->Add("Warning - System Options>External References>Update Component Names "
+                           "when Documents are Replaced is checked - Parts will not be renamed in "
+                           "the Feature Manager");
+}
+
+void TToSw::CreateAssemblyConfigurations(const std::shared_ptr<IModelDoc2>& aAssembly)
+{
+  aAssembly->ShowConfiguration2("Default");
+  StatusBar_SetText(1, "Assembly Configurations");
+  StatusBar_SetText(3, "Suppressing Components");
+  if (aAssembly->GetConfigurationByName("PcbOnly"))
+    aAssembly->DeleteConfiguration2("PcbOnly");
+  if (aAssembly->AddConfiguration2("PcbOnly", "PCB Only", "View of Pcb Without Components", true,
+                                   true, true, true, 0))
+    SetComponentReferencedConfiguration(aAssembly, "PCB", "Default");
+  aAssembly->ShowConfiguration2("Default");
+  StatusBar_Clear();
+}
+
+// ---- the part of the selected component
+
+void TToSw::GetSolidWorksPartNameForSelectedComponent(std::string& aPartName)
+{
+  InitialiseSettings(false);
+  CreatePartPlacementListFromPcbExt();
+  aPartName = PartNameForSelectedComponent();
+  if (aPartName.empty())
+    FErrorReportList->Add("No part found for selected component");
+  DisplayReportsInMessagePanel(FProductName);
+}

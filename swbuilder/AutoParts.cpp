@@ -1,0 +1,448 @@
+// Automatic parts: part files made from what the PCB knows of a component that has no part file of
+// its own (its 3D bodies, else its outline extruded to its height).
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Files.h"
+#include "swbuilder/SendToSw.h"
+#include "swlayer/SwModelUtils.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace
+{
+
+constexpr char cOutlineFeatureName[] = "PcbCompOutlineFeature";
+constexpr char cOutlineFeatureTag[] = "SwPcbPartExtrudeAttribute";
+
+/// Entities go straight into the sketches of the whole body build, and back to drawn afterwards.
+class TDirectAddingScope
+{
+public:
+  explicit TDirectAddingScope(std::shared_ptr<ISketchManager> aSketches)
+      : FSketches(std::move(aSketches))
+  {
+    On();
+  }
+  ~TDirectAddingScope()
+  {
+    if (!FSketches)
+      return;
+    try
+    {
+      FSketches->SetAddToDB(false);
+      FSketches->SetDisplayWhenAdded(true);
+    }
+    catch (...)
+    {
+    }
+  }
+  TDirectAddingScope(const TDirectAddingScope&) = delete;
+  TDirectAddingScope& operator=(const TDirectAddingScope&) = delete;
+  /// On again after a writer that switches it off when it is done.
+  void On()
+  {
+    if (!FSketches)
+      return;
+    FSketches->SetAddToDB(true);
+    FSketches->SetDisplayWhenAdded(false);
+  }
+
+private:
+  std::shared_ptr<ISketchManager> FSketches;
+};
+
+void CloseSketch(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  if (const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr)
+    Sketches->InsertSketch(true);
+}
+
+/// Opens a sketch on the selected plane; the open sketch, or empty.
+std::shared_ptr<ISketch> OpenSketch(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
+  if (!Sketches)
+    return nullptr;
+  Sketches->InsertSketch(true);
+  return Sketches->ActiveSketch();
+}
+
+/// The part, designator and package of a record as the failure lines show them.
+std::string RecordWords(const TPartPlacementObject& aRecord)
+{
+  return aRecord.FPartName + " | " + aRecord.FDes + " : " + aRecord.FPackageName;
+}
+
+bool EveryElementIs(const TBoardOutlineObjectList& aList, TElementType aKind)
+{
+  for (int i = 0; i < aList.Count(); ++i)
+    if (aList.GetRecord(i)->Element != aKind)
+      return false;
+  return true;
+}
+
+} // namespace
+
+// ---- the automatic parts of the placement list
+
+void TToSw::CreateAutoParts(bool aDummy)
+{
+  if (!FPartPlacementList)
+    return;
+  const int Count = FPartPlacementList->Count();
+  BeginProgress("Creating SW Auto Parts", Count);
+  TScopeExit EndRun([] { EndProgress(); });
+  // Components of one footprint share one part file: it is made once, whatever the letter case
+  // its name was written with.
+  std::unordered_set<std::string> Handled;
+  for (int i = 0; i < Count; ++i)
+  {
+    const auto Record = FPartPlacementList->GetPcbRecord(i);
+    if (Record && Record->FAutoPart && Handled.insert(UpperCase(Record->FActualPart)).second)
+      CreateAutoPart(*Record, aDummy);
+    StepProgress();
+    if (StopCheck())
+      break;
+  }
+}
+
+void TToSw::CreateAutoPart(TPartPlacementObject& aRecord, bool aDummy)
+{
+  const std::string FileName = aRecord.FActualPart;
+  const bool Exists = FileExists(FileName);
+  if (FReUseCreatedParts && Exists)
+    return;
+  if (Exists && !DeleteAutoPartFile(FileName))
+    FErrorReportList->Add("Failed to delete existing Auto Part " + FileName);
+  // A copy of the part still open from an earlier run would keep the new part from being saved
+  // under its file name.
+  CloseSwDoc(FileName);
+
+  std::shared_ptr<IModelDoc2> Doc;
+  try
+  {
+    SwNewPart(Doc);
+  }
+  catch (const std::exception&)
+  {
+    FErrorReportList->Add("Failed to create Auto Part : " + FileName);
+    return;
+  }
+  if (!Doc)
+  {
+    FErrorReportList->Add("Failed to create Autopart for " + aRecord.fFootprint);
+    return;
+  }
+  if (!SaveAutoPart(Doc, FileName))
+  {
+    MessageDlg("Problem creating " + FileName + "\n\r" +
+                   "Check that Default Templates are assigned in SolidWorks menu: "
+                   "Tools>Options (See Readme file)",
+               mtError, TMsgDlgButtons{mbOK}, 0);
+    FErrorReportList->Add("Problem creating " + FileName);
+    return;
+  }
+  Doc->SetTitle2(ExtractFileName(aRecord.FAttributeName));
+
+  // Parts from embedded STEP models come with a later build: such a record is modelled from its
+  // bodies or outline instead.
+  if (fCreatePartsFromEmbeddedStepModels && aRecord.fStepModel && aRecord.fStepModel->Count() > 0)
+    AddOptionNotAvailable("CreatePartsFromEmbeddedStepModels");
+
+  bool Made = false;
+  if (!aDummy)
+  {
+    if (!aRecord.fBodyOutlines || aRecord.fBodyOutlines->Count() == 0)
+      Made = CreateOutlineAutoPart(aRecord, Doc);
+    else
+      Made = CreateBodyAutoPart(aRecord, Doc) || CreateOutlineAutoPart(aRecord, Doc);
+  }
+  if (aDummy || Made)
+  {
+    SetSummaryInfo(aRecord.FPartName, Doc);
+    SwSave(Doc);
+    CloseSwDoc(FileName);
+  }
+}
+
+bool TToSw::SaveAutoPart(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aFileName)
+{
+  if (const std::string Folder = ExtractFilePath(aFileName);
+      !Folder.empty() && !DirectoryExists(Folder))
+    ForceDirectories(Folder);
+  if (!SwSaveAs(aDoc, aFileName))
+    FErrorReportList->Add("Problem saving auto part " + aFileName);
+  return FileExists(aFileName);
+}
+
+bool TToSw::DeleteAutoPartFile(const std::string& aFileName)
+{
+  return !FileExists(aFileName) || DeleteFile(aFileName);
+}
+
+bool TToSw::ActiveDocisAssembly()
+{
+  InitialiseSettings(true);
+  if (!FSwApp)
+    return false;
+  const auto Doc = FSwApp->IActiveDoc2();
+  return Doc && Doc->GetType() == swDocASSEMBLY;
+}
+
+// ---- the outline route
+
+bool TToSw::CreateOutlineAutoPart(TPartPlacementObject& aRecord,
+                                  const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  if (!SelectBasePlane(aDoc))
+    return false;
+  ShowAutoPartView(aDoc);
+  return ExtrudeAutoPartOutline(aRecord, aDoc, true, -1);
+}
+
+void TToSw::ShowAutoPartView(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  aDoc->ShowNamedView2(FOrientationIsFront ? "*Front" : "*Top", FOrientationIsFront ? 1 : 5);
+}
+
+bool TToSw::ExtrudeAutoPartOutline(TPartPlacementObject& aRecord,
+                                   const std::shared_ptr<IModelDoc2>& aDoc, bool aTag,
+                                   int aBodyIndex)
+{
+  const auto Sketch = OpenSketch(aDoc);
+  const bool Outline = aBodyIndex < 0;
+  const TBoardOutlineObjectList* Source = nullptr;
+  if (Outline)
+    Source = aRecord.FOutlineList.get();
+  else if (aRecord.fBodyOutlines && aBodyIndex < aRecord.fBodyOutlines->Count())
+    Source = aRecord.fBodyOutlines->GetRecord(aBodyIndex).get();
+  if (!Source)
+  {
+    CloseSketch(aDoc);
+    return false;
+  }
+  TBoardOutlineObjectList List;
+  List.AddFromList(*Source);
+  const double Depth = Outline ? aRecord.FHeight : Source->BodyHeight;
+  const double StartOffset = Outline ? aRecord.FIdfOffset : Source->offset;
+
+  int xSign = 1, ySign = 1;
+  GetSketchAxisSigns(Sketch, xSign, ySign);
+  PlaceSketchElementsByKind(aDoc, List, "", xSign, ySign);
+
+  std::string Reason;
+  if (!CheckSketchForFeature(Sketch, swSketchCheckFeature_BASEEXTRUDE, Reason))
+  {
+    CloseSketch(aDoc);
+    FErrorReportList->Add("Could not create Extrude in Auto Part : " + aDoc->GetPathName() + " | " +
+                          Reason);
+    return false;
+  }
+  const std::string Failed = "Extrude failed in Auto Part : " + RecordWords(aRecord);
+  if (!(Depth > 0))
+  {
+    // Nothing is extruded; the sketch is closed so that the next feature gets a sketch of its own.
+    CloseSketch(aDoc);
+    FErrorReportList->Add(Failed + " Height = " + FloatToStr(Depth));
+    return false;
+  }
+  const auto Feature =
+      CreateExtrusion(aDoc, true, Depth, 0, StartOffset, Source->ReverseExtrudeDir, true);
+  if (!Feature)
+  {
+    CloseSketch(aDoc);
+    FErrorReportList->Add(Failed);
+    return false;
+  }
+  if (Outline)
+    NameAndTagFeature(aDoc, Feature, cOutlineFeatureName, cOutlineFeatureTag);
+  else
+  {
+    if (aTag)
+      NameAndTagFeature(aDoc, Feature, cOutlineFeatureName, cOutlineFeatureTag);
+    if (!Source->ListName.empty())
+      Feature->SetName(Source->ListName);
+  }
+  SetAutoPartFeatureColour(aDoc, Feature, Source->Colour);
+  return true;
+}
+
+// ---- the body route
+
+bool TToSw::CreateBodyAutoPart(TPartPlacementObject& aRecord,
+                               const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  if (!aDoc || !aRecord.fBodyOutlines)
+    return false;
+  TDirectAddingScope Adding(aDoc->SketchManager());
+  const auto BasePlane = GetBasePlane(aDoc);
+  if (!BasePlane || !BasePlane->Select2(false, 0))
+    return false;
+  ShowAutoPartView(aDoc);
+  auto& Bodies = *aRecord.fBodyOutlines;
+  BeginProgress("Adding Extrudes : " + aRecord.FPackageName, Bodies.Count());
+  TScopeExit EndRun([] { EndProgress(); });
+  bool Any = false;
+  for (int i = 0; i < Bodies.Count(); ++i)
+  {
+    StepProgress();
+    Adding.On();
+    BasePlane->Select2(false, 0);
+    auto& Body = *Bodies.GetRecord(i);
+    if (Body.Count() == 0)
+      continue;
+    const TElementType Kind = Body.GetRecord(0)->Element;
+    bool Made = false;
+    if (Kind == etCylinder)
+    {
+      // A list that mixes cylinders with other shapes is no cylinder.
+      if (!EveryElementIs(Body, etCylinder))
+        continue;
+      const auto BodyPlane = GetRefPlaneForBodyPlaneId(aDoc, Body.BodyBasePlaneId);
+      if (!BodyPlane)
+        continue;
+      double PlaneOffset = 0;
+      Body.SetCylinderCenterHeightAndPlaneOffset(FOrientationIsFront, PlaneOffset);
+      if (!FOrientationIsFront)
+        PlaneOffset = -PlaneOffset;
+      std::shared_ptr<IFeature> Plane = BodyPlane;
+      if (PlaneOffset != 0)
+        if (auto Offset = BodyOffsetPlane(aDoc, BodyPlane, PlaneOffset, "CylinderPlaneAtOffset_",
+                                          aRecord.fFootprint))
+          Plane = Offset;
+      if (Plane->Select2(false, 0))
+        Made = CreateCylinderExtrusion(aRecord, aDoc, i);
+    }
+    else if (Kind == etSphere)
+    {
+      std::shared_ptr<IFeature> Plane = BasePlane;
+      if (Body.offset != 0)
+      {
+        Plane = BodyOffsetPlane(aDoc, BasePlane, Body.offset, "PlaneAtOffset_", aRecord.fFootprint);
+        if (!Plane)
+          continue;
+        Plane->SetName("Sphere" + Plane->Name());
+      }
+      if (Plane->Select2(false, 0))
+        Made = CreateSphereRevolve(aRecord, aDoc, i);
+    }
+    else
+      Made = ExtrudeAutoPartOutline(aRecord, aDoc, false, i);
+    Any = Any || Made;
+  }
+  return Any;
+}
+
+std::shared_ptr<IFeature> TToSw::BodyOffsetPlane(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                 const std::shared_ptr<IFeature>& aFrom,
+                                                 double aOffset, const std::string& aPrefix,
+                                                 const std::string& aFootprint)
+{
+  const std::string Name = aPrefix + FormatFloat("0.00000", std::fabs(aOffset));
+  std::shared_ptr<IFeature> Plane;
+  FindRefPlaneByName(aDoc, Name, Plane);
+  if (Plane && Plane->Select2(false, 0))
+    return Plane;
+  Plane = nullptr;
+  if (aFrom && aFrom->Select2(false, 0))
+    Plane = aDoc->CreatePlaneAtOffset3(std::fabs(aOffset), aOffset < 0, true);
+  if (!Plane)
+  {
+    FErrorReportList->Add("Failed to create offset plane for body in: " + aFootprint +
+                          " | Plane name : " + Name);
+    return nullptr;
+  }
+  Plane->SetName(Name);
+  return Plane;
+}
+
+bool TToSw::CreateCylinderExtrusion(TPartPlacementObject& aRecord,
+                                    const std::shared_ptr<IModelDoc2>& aDoc, int aBodyIndex)
+{
+  if (!aRecord.fBodyOutlines || aBodyIndex < 0 || aBodyIndex >= aRecord.fBodyOutlines->Count())
+    return false;
+  const auto& Body = *aRecord.fBodyOutlines->GetRecord(aBodyIndex);
+  if (Body.Count() == 0)
+    return false;
+  const auto Sketch = OpenSketch(aDoc);
+  const auto Sketches = aDoc->SketchManager();
+  int xSign = 1, ySign = 1;
+  GetCylinderSketchAxisSigns(Sketch, xSign, ySign);
+  std::shared_ptr<ISketchSegment> Circle;
+  for (int i = 0; i < Body.Count(); ++i)
+  {
+    const TOutlineObject& E = *Body.GetRecord(i);
+    const double X = E.xc * xSign, Y = E.yc * ySign;
+    Circle = Sketches ? Sketches->CreateCircle(X, Y, 0, X + E.Rad, Y, 0) : nullptr;
+  }
+  const std::string Failed = "Cylinder Extrude failed in Auto Part : " + RecordWords(aRecord);
+  if (!Circle)
+  {
+    CloseSketch(aDoc);
+    FErrorReportList->Add("Failed to place circle defining cylinder : " + RecordWords(aRecord));
+    return false;
+  }
+  std::string Reason;
+  if (!CheckSketchForFeature(Sketch, swSketchCheckFeature_BASEEXTRUDE, Reason))
+  {
+    CloseSketch(aDoc);
+    FErrorReportList->Add(Failed + " | " + Reason);
+    return false;
+  }
+  const auto SketchFeature = Sketch ? Sketch->GetFeature() : nullptr;
+  if (!SketchFeature || !SketchFeature->Select2(false, 0))
+  {
+    CloseSketch(aDoc);
+    FErrorReportList->Add("Failed to select : " + (SketchFeature ? SketchFeature->Name() : ""));
+    return false;
+  }
+  const auto Feature = CreateExtrusion(aDoc, true, Body.GetRecord(0)->WidthOrHeight, 0, 0,
+                                       Body.ReverseExtrudeDir, true);
+  if (!Feature)
+  {
+    CloseSketch(aDoc);
+    FErrorReportList->Add(Failed);
+    return false;
+  }
+  Feature->SetName(Body.ListName);
+  SetAutoPartFeatureColour(aDoc, Feature, Body.Colour);
+  return true;
+}
+
+bool TToSw::CreateSphereRevolve(TPartPlacementObject& aRecord,
+                                const std::shared_ptr<IModelDoc2>& aDoc, int aBodyIndex)
+{
+  if (!aRecord.fBodyOutlines || aBodyIndex < 0 || aBodyIndex >= aRecord.fBodyOutlines->Count())
+    return false;
+  const auto& Body = *aRecord.fBodyOutlines->GetRecord(aBodyIndex);
+  if (Body.Count() == 0)
+    return false;
+  const auto Sketch = OpenSketch(aDoc);
+  const auto Sketches = aDoc->SketchManager();
+  int xSign = 1, ySign = 1;
+  GetSphereSketchAxisSigns(Sketch, xSign, ySign);
+  const TOutlineObject& E = *Body.GetRecord(0);
+  const double xs = xSign, ys = ySign;
+  std::shared_ptr<ISketchSegment> Diameter;
+  if (Sketches)
+  {
+    Sketches->CreateArc(E.xc * xs, E.yc * ys, 0, (E.xc - E.Rad) * xs, E.yc * ys, 0,
+                        (E.xc + E.Rad) * xs, E.yc * ys, 0, 1);
+    Diameter =
+        Sketches->CreateLine((E.xc - E.Rad) * xs, E.yc * ys, 0, (E.xc + E.Rad) * xs, E.yc * ys, 0);
+  }
+  const auto Feature =
+      Diameter && Diameter->Select4(false, 4) ? CreateRevolve(aDoc) : std::shared_ptr<IFeature>();
+  if (!Feature)
+  {
+    CloseSketch(aDoc);
+    return false;
+  }
+  Feature->SetName(Body.ListName);
+  SetAutoPartFeatureColour(aDoc, Feature, Body.Colour);
+  return true;
+}

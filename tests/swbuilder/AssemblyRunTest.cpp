@@ -1,0 +1,298 @@
+// Tests of the assembly command's run on the example boards: the documents it writes, bulk and
+// one-by-one placement alike, the options not in this build, rigid-flex boards, a stop during
+// placement and what the closing step puts back, and the part of the selected component.
+#include "platform/cad/sim/SimSwModel.h"
+#include "platform/host/Application.h"
+#include "platform/host/sim/SimPcbBodies.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/win/Files.h"
+#include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwFeatureLookup.h"
+#include "tests/support/BoardText.h"
+#include "tests/support/cad/SwProbe.h"
+#include "tests/swbuilder/LinkFixture.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace
+{
+
+class AssemblyRunTest : public TLinkTest
+{
+protected:
+  void SetUp() override
+  {
+    TLinkTest::SetUp();
+    Folder = CreateUniqueTempDir("vantori-assemblyrun-");
+    SetDriveRoot("C", Folder);
+  }
+  void TearDown() override
+  {
+    Application().OnProcessMessages = nullptr;
+    Link.reset();
+    SetDriveRoot("C", "");
+    DeleteTree(Folder);
+    TLinkTest::TearDown();
+  }
+  void UseBoard(const std::string& aExample)
+  {
+    ASSERT_TRUE(OpenBoardText(Sim, ExampleText(aExample)));
+    Link = MakeLink();
+  }
+  /// A fresh CAD program for the next run.
+  void RestartSw()
+  {
+    if (Server->Running)
+      Server->Running->ExitApp();
+    Server->Running.reset();
+  }
+  std::shared_ptr<IModelDoc2> Document(const std::string& aFile)
+  {
+    int Errors = 0, Warnings = 0;
+    const int Type = SameText(ExtractFileExt(aFile), ".sldasm") ? swDocASSEMBLY : swDocPART;
+    return Sw()->OpenDoc6(aFile, Type, 1, "", Errors, Warnings);
+  }
+  std::vector<std::shared_ptr<IComponent2>> Components(const std::shared_ptr<IModelDoc2>& aDoc)
+  {
+    TSwInterfaceList List;
+    GetTopLevelComponents(aDoc, List);
+    std::vector<std::shared_ptr<IComponent2>> Result;
+    for (const auto& Entry : List)
+      Result.push_back(std::dynamic_pointer_cast<IComponent2>(Entry));
+    return Result;
+  }
+  std::string Tag(const std::shared_ptr<ISwDispatch>& aEntity, const std::string& aParameter)
+  {
+    return GetEntityAttributeParameterValue(Link->FAttDef, aEntity, aParameter);
+  }
+  /// The components of a saved assembly with their files, configurations, fixing, rounded
+  /// transforms and tag values, one line each.
+  std::string Describe(const std::string& aFile)
+  {
+    std::ostringstream Out;
+    const auto Doc = Document(aFile);
+    if (!Doc)
+      return "no document";
+    for (const auto& C : Components(Doc))
+    {
+      Out << C->Name2() << " " << ExtractFileName(C->GetPathName()) << " "
+          << C->ReferencedConfiguration() << (C->IsFixed() ? " fixed" : " free");
+      for (const double V : C->Transform2()->ArrayData())
+        Out << " " << std::round(V * 1e9) / 1e9;
+      for (const char* P : {"SwElementName", "SwDesignator", "SwFootprint", "SwPackageName",
+                            "SwPartNumber", "SwComponentType"})
+        Out << " " << P << "=" << Tag(C, P);
+      Out << "\n";
+    }
+    return Out.str();
+  }
+  std::string Panel() const
+  {
+    std::string Text;
+    for (const auto& Line : PanelTexts())
+      Text += Line + "\n";
+    return Text;
+  }
+  size_t PanelCount(const std::string& aLine) const
+  {
+    size_t N = 0;
+    for (const auto& Line : PanelTexts())
+      N += Line == aLine;
+    return N;
+  }
+
+  std::string Folder;
+};
+
+TEST_F(AssemblyRunTest, ExampleBoardsGiveTheSameAssemblyInBulkAndOneByOne)
+{
+  for (const std::string Example :
+       {"rectangular-board.json", "round-board.json", "four-layer-board.json"})
+  {
+    SCOPED_TRACE(Example);
+    ASSERT_TRUE(OpenBoardText(Sim, ExampleText(Example)));
+    std::string Described[2];
+    for (const bool Bulk : {true, false})
+    {
+      SCOPED_TRACE(Bulk ? "bulk" : "one by one");
+      GlobalReg->SetBooleanInRegistry("UseBulkPlacement", Bulk);
+      RestartSw();
+      Sim.Messages()->Rows.clear();
+      Link = MakeLink();
+      Link->CreateSwAssembly();
+      const std::string File = Link->FPcbAssemblyFileName;
+      ASSERT_TRUE(FileExists(File)) << Panel();
+      const auto Assembly = Document(File);
+      ASSERT_TRUE(Assembly);
+      const auto Parts = Components(Assembly);
+      const auto& List = *Link->FPartPlacementList;
+      ASSERT_EQ(Parts.size(), static_cast<size_t>(List.Count()) + 1) << Panel();
+      EXPECT_EQ(Parts[0]->Name2(), "PCB-1");
+      // Every component sits where the PCB has it, and its part loads back.
+      for (size_t i = 1; i < Parts.size(); ++i)
+      {
+        const auto& R = List.GetPartRecord(static_cast<int>(i) - 1);
+        EXPECT_EQ(Tag(Parts[i], "SwDesignator"), R->FDes);
+        const SwProbe::TPlacement P = SwProbe::Placement(Parts[i], true);
+        EXPECT_NEAR(P.X, R->FX, 1e-12) << R->FDes;
+        EXPECT_NEAR(P.Y, R->FY, 1e-12) << R->FDes;
+        EXPECT_EQ(P.Top, R->FTop) << R->FDes;
+        const double Rotation = P.Top ? P.Angle : std::fmod(360 - P.Angle, 360);
+        EXPECT_NEAR(Rotation, R->FRotation, 0.01) << R->FDes;
+        EXPECT_TRUE(Parts[i]->GetModelDoc()) << R->FDes;
+        EXPECT_EQ(Tag(Parts[i], "SwComponentType"), R->fUniqueId) << R->FDes;
+      }
+      EXPECT_EQ(PanelCount("Total Elapsed Time 0:0:0") + PanelCount("Total Elapsed Time 0:0:1"), 1u)
+          << Panel();
+      Described[Bulk ? 0 : 1] = Describe(File);
+    }
+    EXPECT_EQ(Described[0], Described[1]);
+  }
+}
+
+TEST_F(AssemblyRunTest, OptionsNotInThisBuildSayOnceAndTheRunGoesOn)
+{
+  struct TCase
+  {
+    std::vector<const char*> Options;
+    const char* Line;
+  };
+  const TCase Cases[] = {
+      {{"CreatePartsFromEmbeddedStepModels"}, "CreatePartsFromEmbeddedStepModels"},
+      {{"UsePdmWorksVault"}, "UsePdmWorksVault"},
+      {{"PdmSupport"}, "PdmSupport"},
+      {{"DoAssemblyConfigs", "DoPcbPartConfigs"}, "DoPcbPartConfigs"},
+  };
+  ASSERT_TRUE(OpenBoardText(Sim, ExampleText("rectangular-board.json")));
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Line);
+    Sim.Messages()->Rows.clear();
+    for (const char* Option : Case.Options)
+      GlobalReg->SetBooleanInRegistry(Option, true);
+    RestartSw();
+    Link = MakeLink();
+    Link->CreateSwAssembly();
+    for (const char* Option : Case.Options)
+      GlobalReg->SetBooleanInRegistry(Option, false);
+    EXPECT_EQ(
+        PanelCount(std::string("Option \"") + Case.Line + "\" is not available in this build"), 1u)
+        << Panel();
+    EXPECT_FALSE(Link->fCreatePartsFromEmbeddedStepModels);
+    EXPECT_FALSE(Link->FUsePdmVault);
+    const auto Assembly = Document(Link->FPcbAssemblyFileName);
+    ASSERT_TRUE(Assembly) << Panel();
+    EXPECT_EQ(Components(Assembly).size(),
+              static_cast<size_t>(Link->FPartPlacementList->Count()) + 1);
+    EXPECT_EQ(Assembly->GetConfigurationCount(),
+              std::string(Case.Line) == "DoPcbPartConfigs" ? 2 : 1);
+  }
+}
+
+TEST_F(AssemblyRunTest, StepModelsAreNotReadAndComponentsKeepTheirPcbRotation)
+{
+  GlobalReg->SetBooleanInRegistry("CreatePartsFromEmbeddedStepModels", true);
+  const auto Board = OpenBoardText(Sim, ExampleText("rectangular-board.json"));
+  ASSERT_TRUE(Board);
+  std::shared_ptr<TSimComponent> U1;
+  for (const auto& Object : Board->Objects())
+    if (!U1)
+      U1 = std::dynamic_pointer_cast<TSimComponent>(Object);
+  ASSERT_TRUE(U1);
+  U1->SetState_Rotation(90);
+  const auto Body = addBody(
+      *Board, {{U1->X - 100, U1->Y - 100}, {U1->X + 100, U1->Y - 100}, {U1->X + 100, U1->Y + 100}},
+      e3DModelType_Generic, "", U1, "C:\\Models\\so8.step");
+  Body->Model()->SetRotation(30);
+  Link = MakeLink();
+  Link->CreateSwAssembly();
+  const int Index = Link->FPartPlacementList->GetIndexOfDes(U1->Name()->GetState_Text());
+  ASSERT_GE(Index, 0);
+  const auto& Record = Link->FPartPlacementList->GetPartRecord(Index);
+  EXPECT_EQ(Record->FRotation, 90);
+  EXPECT_TRUE(Record->fStepModel->IsEmpty());
+  const auto Assembly = Document(Link->FPcbAssemblyFileName);
+  ASSERT_TRUE(Assembly) << Panel();
+  for (const auto& C : Components(Assembly))
+    if (Tag(C, "SwDesignator") == Record->FDes)
+    {
+      EXPECT_NEAR(SwProbe::Placement(C, true).Angle, 90, 0.01);
+    }
+}
+
+TEST_F(AssemblyRunTest, RigidFlexBoardSaysSoOnceAndWritesNoDocument)
+{
+  UseBoard("rectangular-board.json");
+  Link->fIsRigidFlexPcb = true;
+  Link->CreateSwAssembly();
+  EXPECT_EQ(PanelCount("Rigid-flex boards are not available in this build"), 1u) << Panel();
+  EXPECT_EQ(Sw()->CallLog.Count("IModelDoc2.SaveAs4"), 0);
+  EXPECT_EQ(Sw()->CallLog.Count("IModelDoc2.Save3"), 0);
+  EXPECT_FALSE(FileExists(Link->FPcbAssemblyFileName));
+  EXPECT_FALSE(DirectoryExists(Link->FAutoPartsPath));
+  EXPECT_EQ(PanelCount("Total Elapsed Time 0:0:0") + PanelCount("Total Elapsed Time 0:0:1"), 1u);
+}
+
+TEST_F(AssemblyRunTest, AStopDuringPlacementSavesNoAssemblyAndPutsTheProgramBack)
+{
+  ASSERT_TRUE(OpenBoardText(Sim, ExampleText("rectangular-board.json")));
+  for (const bool Bulk : {true, false})
+    for (const int K : {1, 2})
+    {
+      SCOPED_TRACE(std::string(Bulk ? "bulk " : "one by one ") + std::to_string(K));
+      GlobalReg->SetBooleanInRegistry("UseBulkPlacement", Bulk);
+      RestartSw();
+      Sw()->SetUserPreferenceToggle(swSketchCreateSketchOnNewPart, true);
+      Link = MakeLink();
+      Link->FAllowStop = true;
+      // The k-th stop check once the components are being inserted asks the run to stop.
+      const char* Insertion = Bulk ? "IAssemblyDoc.AddComponents3" : "IAssemblyDoc.AddComponent4";
+      const int Before = Bulk ? 0 : 1; // the board part is inserted one by one
+      int Checks = 0;
+      Application().OnProcessMessages = [&]
+      {
+        if (Server->Running && Server->Running->CallLog.Count(Insertion) > Before && ++Checks == K)
+          Link->FStopRequest = true;
+      };
+      Link->CreateSwAssembly();
+      Application().OnProcessMessages = nullptr;
+      ASSERT_TRUE(Link->FStopRequest);
+      EXPECT_EQ(PanelCount("Parts sorted by Designator"), 1u);
+      EXPECT_TRUE(Sw()->GetUserPreferenceToggle(swSketchCreateSketchOnNewPart));
+      EXPECT_TRUE(Sw()->IsDocumentVisible(swDocPART));
+      EXPECT_TRUE(Sw()->IsDocumentVisible(swDocASSEMBLY));
+      EXPECT_TRUE(Sw()->GetUserControl());
+      EXPECT_FALSE(Sw()->GetCommandInProgress());
+      // The placed assembly is still open, its feature tree switched back on.
+      const auto Placed = std::dynamic_pointer_cast<TSimSwModel>(Sw()->IActiveDoc2());
+      ASSERT_TRUE(Placed);
+      EXPECT_EQ(Placed->GetType(), swDocASSEMBLY);
+      EXPECT_TRUE(Placed->FeatureManager()->GetEnableFeatureTree());
+      EXPECT_TRUE(Placed->FeatureManager()->GetEnableFeatureTreeWindow());
+      EXPECT_FALSE(std::dynamic_pointer_cast<IAssemblyDoc>(Placed)->GetSuspendUpdate());
+      EXPECT_FALSE(Components(Placed).empty());
+      EXPECT_NE(Panel().find("User Requested Stop : "), std::string::npos);
+      // On disk the assembly is the empty one saved when it was made.
+      Sw()->CloseDoc(Placed->GetTitle());
+      const auto Saved = Document(Link->FPcbAssemblyFileName);
+      ASSERT_TRUE(Saved);
+      EXPECT_TRUE(Components(Saved).empty());
+      Sim.Messages()->Rows.clear();
+    }
+}
+
+TEST_F(AssemblyRunTest, NoSelectedComponentGivesNoPart)
+{
+  UseBoard("rectangular-board.json");
+  std::string Part = "unchanged";
+  Link->GetSolidWorksPartNameForSelectedComponent(Part);
+  EXPECT_EQ(Part, "");
+  EXPECT_EQ(PanelCount("No components selected"), 1u) << Panel();
+  EXPECT_EQ(PanelCount("No part found for selected component"), 1u);
+  // Nothing was connected.
+  EXPECT_FALSE(Server->Running);
+}
+
+} // namespace

@@ -268,7 +268,21 @@ void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aA
 
   if (Insertions.Count() > 0)
   {
-    PlacePartsOneByOne(aAssembly, true, Insertions);
+    // The placement lists what it places in the assembly list and aligns the coordinate systems
+    // of those; the assembly's own records are kept apart meanwhile and the placed ones join them
+    // for the move check.
+    const auto Assembled = fSwPartPlacementList;
+    fSwPartPlacementList = std::make_shared<TSwPartPlacementObjectList>();
+    {
+      const TScopeExit Rejoin(
+          [this, &Assembled]
+          {
+            for (int j = 0; j < fSwPartPlacementList->Count(); ++j)
+              Assembled->Add(fSwPartPlacementList->GetPartRecord(j));
+            fSwPartPlacementList = Assembled;
+          });
+      PlacePartsOneByOne(aAssembly, true, Insertions);
+    }
     if (FPdmSupport)
     {
       FStatusReportList->Add("Adding Deslist Parameters");

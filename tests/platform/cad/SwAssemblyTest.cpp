@@ -213,77 +213,76 @@ TEST_F(SwAssemblyTest, AComponentTakesAnotherPartFile)
   // A file that cannot be found changes nothing.
   EXPECT_EQ(C->ReplaceReferencedFile(File("Missing.sldprt")), -1);
   EXPECT_EQ(C->GetPathName(), File("R1206.sldprt"));
-  TEST_F(SwAssemblyTest, BulkInsertionGivesOneEntryPerFileAndRaisesForWrongSizes)
+}
+
+TEST_F(SwAssemblyTest, BulkInsertionGivesOneEntryPerFileAndRaisesForWrongSizes)
+{
+  MakeResistor();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(NewAssembly());
+  TSwDoubles Transforms(3 * swTransformArraySize, 0.0);
+  for (int i = 0; i < 3; ++i)
   {
-    MakeResistor();
-    const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(NewAssembly());
-    TSwDoubles Transforms(3 * swTransformArraySize, 0.0);
-    for (int i = 0; i < 3; ++i)
-    {
-      Transforms[16 * i] = Transforms[16 * i + 4] = Transforms[16 * i + 8] = 1;
-      Transforms[16 * i + 9] = 0.01 * (i + 1);
-      Transforms[16 * i + 12] = 1;
-    }
-    const auto Placed = Assembly->AddComponents3(
-        {File("R0805.sldprt"), File("Missing.sldprt"), File("R0805.sldprt")}, Transforms, {});
-    ASSERT_EQ(Placed.size(), 3u);
-    ASSERT_TRUE(Placed[0] && Placed[2]);
-    EXPECT_FALSE(Placed[1]);
-    EXPECT_EQ(Placed[0]->Name2(), "R0805-1");
-    EXPECT_EQ(Placed[2]->Name2(), "R0805-2");
-    EXPECT_EQ(Placed[2]->Transform2()->ArrayData()[9], 0.03);
-
-    Transforms.pop_back();
-    EXPECT_THROW(
-        Assembly->AddComponents3({File("R0805.sldprt"), File("R0805.sldprt"), File("R0805.sldprt")},
-                                 Transforms, {}),
-        ESwError);
-    EXPECT_THROW(Assembly->AddComponents3({File("R0805.sldprt")}, TSwDoubles(32, 0.0), {}),
-                 ESwError);
-
-    // The call that follows an insertion is recorded and changes nothing.
-    Sw()->CallLog.ClearLog();
-    Assembly->SetInsertionDone(true);
-    EXPECT_EQ(Sw()->CallLog.Log(),
-              (std::vector<std::string>{"IAssemblyDoc.SetInsertionDone true"}));
+    Transforms[16 * i] = Transforms[16 * i + 4] = Transforms[16 * i + 8] = 1;
+    Transforms[16 * i + 9] = 0.01 * (i + 1);
+    Transforms[16 * i + 12] = 1;
   }
+  const auto Placed = Assembly->AddComponents3(
+      {File("R0805.sldprt"), File("Missing.sldprt"), File("R0805.sldprt")}, Transforms, {});
+  ASSERT_EQ(Placed.size(), 3u);
+  ASSERT_TRUE(Placed[0] && Placed[2]);
+  EXPECT_FALSE(Placed[1]);
+  EXPECT_EQ(Placed[0]->Name2(), "R0805-1");
+  EXPECT_EQ(Placed[2]->Name2(), "R0805-2");
+  EXPECT_EQ(Placed[2]->Transform2()->ArrayData()[9], 0.03);
 
-  TEST_F(SwAssemblyTest, SaveAsOntoAnotherLoadedDocumentsFileFailsAndChangesNeither)
+  Transforms.pop_back();
+  EXPECT_THROW(
+      Assembly->AddComponents3({File("R0805.sldprt"), File("R0805.sldprt"), File("R0805.sldprt")},
+                               Transforms, {}),
+      ESwError);
+  EXPECT_THROW(Assembly->AddComponents3({File("R0805.sldprt")}, TSwDoubles(32, 0.0), {}), ESwError);
+
+  // The call that follows an insertion is recorded and changes nothing.
+  Sw()->CallLog.ClearLog();
+  Assembly->SetInsertionDone(true);
+  EXPECT_EQ(Sw()->CallLog.Log(), (std::vector<std::string>{"IAssemblyDoc.SetInsertionDone true"}));
+}
+
+TEST_F(SwAssemblyTest, SaveAsOntoAnotherLoadedDocumentsFileFailsAndChangesNeither)
+{
+  MakeResistor();
+  const auto Assembly = NewAssembly();
+  const auto Resistor = std::dynamic_pointer_cast<IAssemblyDoc>(Assembly)->AddComponent4(
+      File("R0805.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(Resistor);
+  SaveAs(Assembly, "Board.sldasm");
+  const auto Text = [this](const std::string& aName)
   {
-    MakeResistor();
-    const auto Assembly = NewAssembly();
-    const auto Resistor = std::dynamic_pointer_cast<IAssemblyDoc>(Assembly)->AddComponent4(
-        File("R0805.sldprt"), "", 0, 0, 0);
-    ASSERT_TRUE(Resistor);
-    SaveAs(Assembly, "Board.sldasm");
-    const auto Text = [this](const std::string& aName)
-    {
-      std::ifstream In(File(aName));
-      std::stringstream Out;
-      Out << In.rdbuf();
-      return Out.str();
-    };
-    const std::string AssemblyBefore = Text("Board.sldasm"), PartBefore = Text("R0805.sldprt");
+    std::ifstream In(File(aName));
+    std::stringstream Out;
+    Out << In.rdbuf();
+    return Out.str();
+  };
+  const std::string AssemblyBefore = Text("Board.sldasm"), PartBefore = Text("R0805.sldprt");
 
-    // Onto the open assembly's file, and onto the file of the part it places (loaded, not open).
-    struct TCase
-    {
-      std::shared_ptr<IModelDoc2> Doc;
-      const char* Target;
-    };
-    for (const TCase& Case :
-         {TCase{NewAssembly(), "Board.sldasm"}, TCase{NewPart(), "R0805.sldprt"}})
-    {
-      SCOPED_TRACE(Case.Target);
-      const std::string Title = Case.Doc->GetTitle();
-      int Errors = 0, Warnings = 0;
-      EXPECT_FALSE(Case.Doc->SaveAs4(File(Case.Target), 0, 1, Errors, Warnings));
-      EXPECT_EQ(Errors, swFileLockError);
-      EXPECT_EQ(Case.Doc->GetPathName(), "");
-      EXPECT_EQ(Case.Doc->GetTitle(), Title);
-    }
-    EXPECT_EQ(Text("Board.sldasm"), AssemblyBefore);
-    EXPECT_EQ(Text("R0805.sldprt"), PartBefore);
-    EXPECT_EQ(Assembly->GetPathName(), File("Board.sldasm"));
-    EXPECT_EQ(Resistor->GetModelDoc()->GetPathName(), File("R0805.sldprt"));
+  // Onto the open assembly's file, and onto the file of the part it places (loaded, not open).
+  struct TCase
+  {
+    std::shared_ptr<IModelDoc2> Doc;
+    const char* Target;
+  };
+  for (const TCase& Case : {TCase{NewAssembly(), "Board.sldasm"}, TCase{NewPart(), "R0805.sldprt"}})
+  {
+    SCOPED_TRACE(Case.Target);
+    const std::string Title = Case.Doc->GetTitle();
+    int Errors = 0, Warnings = 0;
+    EXPECT_FALSE(Case.Doc->SaveAs4(File(Case.Target), 0, 1, Errors, Warnings));
+    EXPECT_EQ(Errors, swFileLockError);
+    EXPECT_EQ(Case.Doc->GetPathName(), "");
+    EXPECT_EQ(Case.Doc->GetTitle(), Title);
   }
+  EXPECT_EQ(Text("Board.sldasm"), AssemblyBefore);
+  EXPECT_EQ(Text("R0805.sldprt"), PartBefore);
+  EXPECT_EQ(Assembly->GetPathName(), File("Board.sldasm"));
+  EXPECT_EQ(Resistor->GetModelDoc()->GetPathName(), File("R0805.sldprt"));
+}

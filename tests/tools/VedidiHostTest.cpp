@@ -2,14 +2,18 @@
 // user would see; it refuses bad input with a clear message and a non-zero exit status.
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/host/sim/SimHost.h"
+#include "platform/host/sim/SimPcb.h"
+#include "platform/host/sim/SimPcbBoard.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/win/Files.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/InOrder.h"
+#include "tests/support/cad/SwProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -99,7 +103,7 @@ std::string ReadmeMainJobArguments()
   return "";
 }
 
-TEST_F(VedidiHostTest, MainJobBuildsTheBoardPartEndToEnd)
+TEST_F(VedidiHostTest, MainJobBuildsTheAssemblyEndToEnd)
 {
   // The README's own command, run in a copy of the tree's examples so a board it saves stays apart.
   const std::string Arguments = ReadmeMainJobArguments();
@@ -107,10 +111,28 @@ TEST_F(VedidiHostTest, MainJobBuildsTheBoardPartEndToEnd)
   ASSERT_EQ(std::system(("cp -R '" + SourceRoot() + "/examples' '" + Folder + "/'").c_str()), 0);
   const TRun R = Run(WithRegistry(Arguments), "", Folder);
   EXPECT_EQ(R.ExitCode, 0) << Arguments << "\n" << R.Output;
-  EXPECT_TRUE(InOrder(R.Output, {"[command] CreateBoardOutlinePart",
+  EXPECT_TRUE(InOrder(R.Output, {"[command] CreateSolidWorksAssembly",
                                  "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm",
-                                 "Total Elapsed Time", "[command] CreateBoardOutlinePart done"}))
+                                 "[cad] saved C:\\Designs\\Rectangular.sldasm",
+                                 "Total Elapsed Time", "[command] CreateSolidWorksAssembly done"}))
       << R.Output;
+  // The assembly, the board part and the automatic parts are on drive C: and load back.
+  TSimSwServer Cad;
+  const auto Session = Cad.Start();
+  SetDriveRoot("C", Folder + "/c");
+  for (const char* File :
+       {"C:\\Designs\\Rectangular.sldasm", "C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+        "C:\\Designs\\RectangularAutoParts\\SOIC8.sldprt",
+        "C:\\Designs\\RectangularAutoParts\\0805.sldprt",
+        "C:\\Designs\\RectangularAutoParts\\RADIAL-5MM.sldprt"})
+  {
+    int Errors = 0, Warnings = 0;
+    const bool Assembly = std::string(File).ends_with(".sldasm");
+    EXPECT_TRUE(
+        Session->OpenDoc6(File, Assembly ? swDocASSEMBLY : swDocPART, 1, "", Errors, Warnings))
+        << File << " " << Session->LastLoadError;
+  }
+  SetDriveRoot("C", "");
 }
 
 TEST_F(VedidiHostTest, BoxesAreAnsweredFromTheScriptOrFromStandardInput)
@@ -136,11 +158,11 @@ TEST_F(VedidiHostTest, PrintsStatusBarAndMessagesPanelRows)
   EXPECT_TRUE(InOrder(Status.Output, {"[status 1] SolidWorks Vantori",
                                       "[status 2] Launching/Connecting to SolidWorks",
                                       "[status 3] Setting Max Height Violation Configurations"}));
-  const TRun Row = Run(WithRegistry("--auto createsolidworksassembly 'Mode=Go|Action=Board'"));
+  const TRun Row = Run(WithRegistry("--auto importfromsolidworks 'Mode=Go|Action=Board'"));
   EXPECT_EQ(Row.ExitCode, 0) << Row.Output;
   EXPECT_TRUE(InOrder(
       Row.Output,
-      {"[messages] Status | Command \"CreateSolidWorksAssembly\" is not available in this build"}));
+      {"[messages] Status | Command \"ImportFromSolidWorks\" is not available in this build"}));
 }
 
 TEST_F(VedidiHostTest, OpensTheBoardGivenBeforeTheCommand)
@@ -255,7 +277,8 @@ TEST_F(VedidiHostTest, ConsoleTakesOnlyAnswersTheBoxOffers)
 TEST_F(VedidiHostTest, EveryCommandRunsOrSaysItIsNotInThisBuild)
 {
   // The commands whose work is built; every other one prints one line naming it.
-  const std::set<std::string> Built = {"CreateBoardOutlinePart",
+  const std::set<std::string> Built = {"CreateSolidWorksAssembly",
+                                       "CreateBoardOutlinePart",
                                        "CheckOutline",
                                        "CheckCompOutline",
                                        "CheckCompOutlineFromPcbLib",
@@ -507,26 +530,95 @@ TEST_F(VedidiHostTest, AMoveMadeInThePcbReachesTheSavedAssembly)
   EXPECT_NE(Again.Output.find("No Placement Differences"), std::string::npos) << Again.Output;
 }
 
-TEST_F(VedidiHostTest, BoardOutlinePartInTheLinkWindowWhenStoppingIsAllowed)
+TEST_F(VedidiHostTest, BuildCommandsRunInTheLinkWindowWhenStoppingIsAllowed)
 {
   WriteFile("registry.json",
             R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
             R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", )"
             R"("values": [{"name": "AllowStop", "type": "REG_DWORD", "data": 1}]}]})");
   const std::string Board = "'" + SourceRoot() + "/examples/rectangular-board.json'";
-  const std::string Built = "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm";
-  // Closed without pressing Start: nothing is built.
-  const TRun Closed = Run(WithRegistry("--auto " + Board + " CreateBoardOutlinePart"));
-  EXPECT_EQ(Closed.ExitCode, 0) << Closed.Output;
-  EXPECT_TRUE(InOrder(Closed.Output, {"[form] SolidWorks Vantori (Create PCB Part)", "-> closed"}))
-      << Closed.Output;
-  EXPECT_EQ(Closed.Output.find(Built), std::string::npos) << Closed.Output;
-  // Start pressed: the board part is built and the window closes.
-  const TRun Started =
-      Run(WithRegistry("--script '" + WriteFile("start.txt", "Click Create PCB Part\n") + "' " +
-                       Board + " CreateBoardOutlinePart"));
-  EXPECT_EQ(Started.ExitCode, 0) << Started.Output;
-  EXPECT_NE(Started.Output.find(Built), std::string::npos) << Started.Output;
+  struct TCase
+  {
+    const char* Command;
+    const char* Start;
+    const char* Built;
+  };
+  for (const TCase& Case : {TCase{"CreateBoardOutlinePart", "Create PCB Part",
+                                  "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm"},
+                            TCase{"CreateSolidWorksAssembly", "Create Assembly",
+                                  "[cad] saved C:\\Designs\\Rectangular.sldasm"}})
+  {
+    SCOPED_TRACE(Case.Command);
+    // Closed without pressing Start: nothing is built.
+    const TRun Closed = Run(WithRegistry("--auto " + Board + " " + Case.Command));
+    EXPECT_EQ(Closed.ExitCode, 0) << Closed.Output;
+    EXPECT_TRUE(
+        InOrder(Closed.Output,
+                {"[form] SolidWorks Vantori (" + std::string(Case.Start) + ")", "-> closed"}))
+        << Closed.Output;
+    EXPECT_EQ(Closed.Output.find(Case.Built), std::string::npos) << Closed.Output;
+    // Start pressed: the documents are built and the window closes.
+    const TRun Started = Run(WithRegistry(
+        "--script '" + WriteFile("start.txt", "Click " + std::string(Case.Start) + "\n") + "' " +
+        Board + " " + Case.Command));
+    EXPECT_EQ(Started.ExitCode, 0) << Started.Output;
+    EXPECT_NE(Started.Output.find(Case.Built), std::string::npos) << Started.Output;
+  }
+}
+
+TEST_F(VedidiHostTest, AssemblyPlacesEveryComponentWhereTheBoardHasIt)
+{
+  const std::string BoardFile = SourceRoot() + "/examples/rectangular-board.json";
+  const TRun R = Run(WithRegistry("--auto '" + BoardFile + "' CreateSolidWorksAssembly"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(
+      InOrder(R.Output, {"[messages] SolidWorks Vantori Status Log",
+                         "[messages] Parts sorted by Designator", "[messages] Total Elapsed Time"}))
+      << R.Output;
+
+  // The board as the host has it: place, side and rotation of each component in metres from the
+  // board's origin.
+  TSimHost Host;
+  ASSERT_EQ(Host.OpenBoardFile(BoardFile), "");
+  const auto Board = Host.PcbServer()->Boards().front();
+  struct TExpected
+  {
+    double X, Y, Rotation;
+    bool Top;
+  };
+  std::map<std::string, TExpected> Expected;
+  for (const auto& Object : Board->Objects())
+    if (const auto C = std::dynamic_pointer_cast<TSimComponent>(Object))
+      Expected[C->Name()->GetState_Text()] = {(C->X - Board->GetState_XOrigin()) * 2.54e-9,
+                                              (C->Y - Board->GetState_YOrigin()) * 2.54e-9,
+                                              C->GetState_Rotation(),
+                                              C->GetState_Layer() == eV6_TopLayer};
+  ASSERT_EQ(Expected.size(), 3u);
+
+  TSimSwServer Cad;
+  const auto Session = Cad.Start();
+  SetDriveRoot("C", Folder + "/c");
+  int Errors = 0, Warnings = 0;
+  const auto Assembly =
+      Session->OpenDoc6("C:\\Designs\\Rectangular.sldasm", swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Assembly) << Session->LastLoadError;
+  const auto Parts = Assembly->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Parts.size(), Expected.size() + 1);
+  EXPECT_EQ(Parts[0]->Name2(), "PCB-1");
+  for (size_t i = 1; i < Parts.size(); ++i)
+  {
+    const std::string Name = Parts[i]->Name2();
+    const std::string Des = Name.substr(0, Name.rfind('-'));
+    ASSERT_TRUE(Expected.count(Des)) << Name;
+    const TExpected& E = Expected[Des];
+    const SwProbe::TPlacement P = SwProbe::Placement(Parts[i], true);
+    EXPECT_NEAR(P.X, E.X, 1e-12) << Des;
+    EXPECT_NEAR(P.Y, E.Y, 1e-12) << Des;
+    EXPECT_EQ(P.Top, E.Top) << Des;
+    EXPECT_NEAR(P.Top ? P.Angle : std::fmod(360 - P.Angle, 360), E.Rotation, 0.01) << Des;
+    EXPECT_TRUE(Parts[i]->GetModelDoc()) << Des;
+  }
+  SetDriveRoot("C", "");
 }
 
 TEST_F(VedidiHostTest, DuplicateObjectsDialogDeletesFromTheSavedBoard)

@@ -29,8 +29,8 @@ struct TGoldenCommand
 
 // The registration order is part of the host's interface.
 const TGoldenCommand cGolden[] = {
-    {"CreateSolidWorksAssembly", efNotAvailable, "CreateSolidWorksAssembly"},
-    {"CreateBoardOutlinePart", efBuilt, ""}, // run on board files in tests/swbuilder and tools
+    {"CreateSolidWorksAssembly", efBuilt, ""}, // run on board files in tests/swbuilder and tools
+    {"CreateBoardOutlinePart", efBuilt, ""},   // run on board files in tests/swbuilder and tools
     {"ReviewHeightsInPCB", efNotAvailable, "ReviewHeightsInPCB"},
     {"DoRovezavPrefs", efNotAvailable, "DoRovezavPrefs"},
     {"ImportFromSolidWorks", efNotAvailable, "ImportFromSolidWorks"},

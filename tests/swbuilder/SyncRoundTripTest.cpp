@@ -228,3 +228,39 @@ TEST_F(SyncRoundTripTest, InsertingAPartLeavesAnEcadPartWhereItWas)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SyncRoundTripTest, PartsInsertedWithPdmSupportSayTheirParametersAreNotInThisBuild)
+{
+  Assembly = Build();
+  ASSERT_TRUE(Assembly);
+  Example->addComponent("R2", "0805", 2000 * cMil, 2000 * cMil);
+  Example->addComponent("R3", "0805", 2100 * cMil, 2000 * cMil);
+  GlobalReg->SetBooleanInRegistry("PdmSupport", true);
+  Sync(false);
+  EXPECT_EQ(Rows("Adding Deslist Parameters"), 1u);
+  EXPECT_EQ(Rows("Option \"PdmSupport\" is not available in this build"), 1u);
+  EXPECT_TRUE(Part(Assembly, "R2"));
+  EXPECT_TRUE(Part(Assembly, "R3"));
+}
+
+TEST_F(SyncRoundTripTest, ReadingTheBoardPartIsNotInThisBuild)
+{
+  Assembly = Build();
+  ASSERT_TRUE(Assembly);
+  // Asked for with the components: the placement still runs.
+  Sim.Messages()->Rows.clear();
+  MakeLink()->ImportDataFromSw(true, true, true, true, false, false, false);
+  EXPECT_EQ(Rows("Reading the board part from SolidWorks is not available in this build"), 1u);
+  EXPECT_EQ(Rows("No placement differences between Assembly and PCB"), 1u);
+  // For a new PCB nothing else is done.
+  Sim.Messages()->Rows.clear();
+  MakeLink()->ImportDataFromSw(true, true, true, true, false, false, true);
+  EXPECT_EQ(Rows("Reading the board part from SolidWorks is not available in this build"), 1u);
+  EXPECT_EQ(PanelStarting("Part Counts").size(), 0u);
+  EXPECT_EQ(PanelStarting("Update Time ").size(), 1u);
+}
+
+} // namespace

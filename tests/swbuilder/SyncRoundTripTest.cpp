@@ -264,3 +264,30 @@ TEST_F(SyncRoundTripTest, ReadingTheBoardPartIsNotInThisBuild)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SyncRoundTripTest, BottomPartsOffTheBoardsUndersideAllMoveAndNewOnesAreStillInserted)
+{
+  Assembly = Build();
+  ASSERT_TRUE(Assembly);
+  const auto C1 = Part(Assembly, "C1");
+  const TSwDoubles Built = C1->Transform2()->ArrayData();
+  // As after a change of the board's thickness: C1 hangs 0.5 mm lower, in its place otherwise.
+  TSwDoubles Lower = Built;
+  Lower[11] -= 0.0005;
+  ASSERT_TRUE(C1->SetTransform2(Sw()->GetMathUtility()->CreateTransform(Lower)));
+  Example->addComponent("C2", "RADIAL-5MM", 2000 * cMil, 2000 * cMil, BottomLayerV7());
+  Sync(false);
+  EXPECT_EQ(Rows("C1  Moved "), 1u);
+  EXPECT_EQ(Rows("C2 added to Assembly"), 1u);
+  EXPECT_EQ(Rows("Placement check passed"), 1u);
+  EXPECT_NEAR(C1->Transform2()->ArrayData()[11], Built[11], 1e-12) << "back under the board";
+  const auto C2 = Part(Assembly, "C2");
+  ASSERT_TRUE(C2);
+  ExpectAtPcbPlace(Assembly, "C2");
+  EXPECT_NEAR(C2->Transform2()->ArrayData()[11], Built[11], 1e-12);
+}
+
+} // namespace

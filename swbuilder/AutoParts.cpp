@@ -174,9 +174,11 @@ bool TToSw::SaveAutoPart(const std::shared_ptr<IModelDoc2>& aDoc, const std::str
   if (const std::string Folder = ExtractFilePath(aFileName);
       !Folder.empty() && !DirectoryExists(Folder))
     ForceDirectories(Folder);
-  if (!SwSaveAs(aDoc, aFileName))
+  // A file that was there before and could not be replaced is no saved part.
+  const bool Saved = SwSaveAs(aDoc, aFileName);
+  if (!Saved)
     FErrorReportList->Add("Problem saving auto part " + aFileName);
-  return FileExists(aFileName);
+  return Saved && FileExists(aFileName);
 }
 
 bool TToSw::DeleteAutoPartFile(const std::string& aFileName)

@@ -2,6 +2,7 @@
 // origin, the components in designator order by one bulk insertion or one at a time, each at the
 // transform of its PCB place, named in the feature tree, tagged and optionally fixed.
 #include "board3d/MultiLayerObjectList.h"
+#include "board3d/ReaderSupport.h"
 #include "pcbaccess/PcbNames.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
@@ -166,8 +167,10 @@ void TToSw::PlacePartsInBulk(const std::shared_ptr<IModelDoc2>& aAssembly, bool 
   std::vector<std::shared_ptr<IComponent2>> Placed;
   try
   {
-    Placed = std::dynamic_pointer_cast<IAssemblyDoc>(aAssembly)->AddComponents3(Names, Transforms,
-                                                                                TSwStrings{});
+    const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(aAssembly);
+    if (!Assembly)
+      throw ESwError("the document is not an assembly");
+    Placed = Assembly->AddComponents3(Names, Transforms, TSwStrings{});
   }
   catch (const std::exception& E)
   {
@@ -190,11 +193,8 @@ void TToSw::LoadBulkComponents(const TPartPlacementObjectList& aList,
   fSwPartPlacementList->FreeObjectsInList();
   // The records share the STEP lines and bodies of the PCB records: the placement reads neither.
   fSwPartPlacementList->AddFromPlaceListExt(aList, true);
-  const auto Progress = [&]
-  {
-    BeginProgress("Loading Sw Comps into Sw Place List", fSwPartPlacementList->Count());
-    return TScopeExit([] { EndProgress(); });
-  }();
+  const auto Progress =
+      OpenProgress("Loading Sw Comps into Sw Place List", fSwPartPlacementList->Count());
   for (int i = 0; i < fSwPartPlacementList->Count(); ++i)
   {
     const auto Record = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(i);
@@ -323,6 +323,8 @@ bool TToSw::PlaceOnePart(const std::shared_ptr<IModelDoc2>& aAssembly,
   try
   {
     const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(aAssembly);
+    if (!Assembly)
+      throw ESwError("the document is not an assembly");
     const auto Component =
         FOrientationIsFront
             ? Assembly->AddComponent4(aFileName, aConfiguration, aRecord.FX, aRecord.FY, 0)
@@ -434,8 +436,7 @@ void TToSw::CalcRecordTransform(int aIndex, TSwDoubles& aTransform)
 
 void TToSw::AlignEcadCoordinateSystems()
 {
-  BeginProgress("Co-ord Systems", fSwPartPlacementList->Count());
-  const TScopeExit EndRun([] { EndProgress(); });
+  const auto Progress = OpenProgress("Co-ord Systems", fSwPartPlacementList->Count());
   for (int i = 0; i < fSwPartPlacementList->Count(); ++i)
   {
     const auto Record = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(i);

@@ -575,6 +575,8 @@ TEST_F(VedidiHostTest, AssemblyPlacesEveryComponentWhereTheBoardHasIt)
       InOrder(R.Output, {"[messages] SolidWorks Vantori Status Log",
                          "[messages] Parts sorted by Designator", "[messages] Total Elapsed Time"}))
       << R.Output;
+  // Without "AllowStop" the command builds at once, without the link window.
+  EXPECT_EQ(R.Output.find("[form]"), std::string::npos) << R.Output;
 
   // The board as the host has it: place, side and rotation of each component in metres from the
   // board's origin.

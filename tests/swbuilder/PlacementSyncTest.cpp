@@ -262,6 +262,10 @@ TEST_F(FeatureTreeNamesTest, ComponentsTakeTheirDesignatorFootprintOrPartName)
   StartAssembly();
   const auto U1 = Place("U1", "SO 8/W", Part, FrontTransform(0.01, 0.01, 0, 0, true));
   const auto U2 = Place("U2", "SO 8/W", Part, FrontTransform(0.02, 0.01, 0, 0, true));
+  // As the placement names them by footprint: made safe for a file name.
+  U1->SetName2("SO_8_W");
+  U2->SetName2("SO_8_W");
+  ASSERT_EQ(U1->Name2(), "SO_8_W-1");
   SaveAssembly();
   struct
   {

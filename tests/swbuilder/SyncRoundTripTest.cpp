@@ -106,6 +106,8 @@ TEST_F(SyncRoundTripTest, RightAfterABuildNothingDiffersWithCopperOrWithout)
     Sync(false);
     EXPECT_EQ(Rows("No placement differences between Assembly and PCB"), 1u);
     EXPECT_EQ(PanelStarting("C1 ").size(), 0u) << "an unchanged bottom part is not moved";
+    for (const auto& Event : Sim.Log().OfKind("progress-start"))
+      EXPECT_NE(Event.Fields.back(), "Applying Changes to Assembly");
     EXPECT_FALSE(Assembly->GetSaveFlag());
   }
 }
@@ -227,11 +229,6 @@ TEST_F(SyncRoundTripTest, InsertingAPartLeavesAnEcadPartWhereItWas)
   ExpectAtPcbPlace(Assembly, "E2");
 }
 
-} // namespace
-
-namespace
-{
-
 TEST_F(SyncRoundTripTest, PartsInsertedWithPdmSupportSayTheirParametersAreNotInThisBuild)
 {
   Assembly = Build();
@@ -263,11 +260,6 @@ TEST_F(SyncRoundTripTest, ReadingTheBoardPartIsNotInThisBuild)
   EXPECT_EQ(PanelStarting("Update Time ").size(), 1u);
 }
 
-} // namespace
-
-namespace
-{
-
 TEST_F(SyncRoundTripTest, BottomPartsOffTheBoardsUndersideAllMoveAndNewOnesAreStillInserted)
 {
   Assembly = Build();
@@ -288,6 +280,28 @@ TEST_F(SyncRoundTripTest, BottomPartsOffTheBoardsUndersideAllMoveAndNewOnesAreSt
   ASSERT_TRUE(C2);
   ExpectAtPcbPlace(Assembly, "C2");
   EXPECT_NEAR(C2->Transform2()->ArrayData()[11], Built[11], 1e-12);
+}
+
+TEST_F(SyncRoundTripTest, AModelBuiltInTheClassicOrientationReadsYFromItsTransform)
+{
+  GlobalReg->SetBooleanInRegistry("OrientationIsFront", false);
+  Assembly = Build();
+  ASSERT_TRUE(Assembly);
+  Sync(true);
+  EXPECT_EQ(Rows("Orientation read from Board Outline : Classic"), 1u);
+  EXPECT_EQ(Rows("No placement differences between Assembly and PCB"), 1u);
+  Sync(false);
+  EXPECT_EQ(Rows("No placement differences between Assembly and PCB"), 1u);
+  // The board lies on the top plane: the PCB's Y runs along -Z.
+  const auto R1 = Component("R1");
+  const TCoord Y = R1->Y;
+  TSwDoubles T = Part(Assembly, "R1")->Transform2()->ArrayData();
+  T[11] -= 0.002;
+  ASSERT_TRUE(Part(Assembly, "R1")->SetTransform2(Sw()->GetMathUtility()->CreateTransform(T)));
+  Sync(true);
+  EXPECT_EQ(Rows("R1  Moved "), 1u);
+  EXPECT_EQ(R1->Y, Y + std::llround(Units(0.002)));
+  EXPECT_EQ(R1->Rotation, 90);
 }
 
 } // namespace

@@ -99,6 +99,20 @@ TEST_F(PlacementSyncTest, AMoveAndTurnInTheAssemblyMovesAndTurnsThePcbComponent)
   EXPECT_FALSE(PanelHas("No placement differences between Assembly and PCB"));
 }
 
+TEST_F(PlacementSyncTest, AStopAskedForEndsTheRequestOnceBothListsAreLoaded)
+{
+  const TSwDoubles Moved = FrontTransform(Metres(1100 * cMil), Metres(500 * cMil), 0, 0, true);
+  MatchingAssembly(&Moved);
+  const auto L = MakeSetUpLink();
+  L->FAllowStop = true;
+  L->FStopRequest = true;
+  L->ImportDataFromSw(false, false, false, true, false, false, false);
+  EXPECT_TRUE(PanelHas("Part Counts: Assembly > 3 | PCB > 3"));
+  EXPECT_EQ(R1->X, 1000 * cMil) << "nothing moved";
+  EXPECT_FALSE(PanelHas("R1  Moved "));
+  EXPECT_EQ(PanelStarting("Update Time ").size(), 1u);
+}
+
 TEST_F(PlacementSyncTest, ABoardOriginIsKeptWhenThePcbFollows)
 {
   Board->SetState_XOrigin(100 * cMil);

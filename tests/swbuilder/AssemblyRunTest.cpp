@@ -152,6 +152,23 @@ TEST_F(AssemblyRunTest, ExampleBoardsGiveTheSameAssemblyInBulkAndOneByOne)
   }
 }
 
+TEST_F(AssemblyRunTest, ASecondRunInTheSameProgramReplacesEveryDocument)
+{
+  UseBoard("rectangular-board.json");
+  Link->CreateSwAssembly();
+  const std::string First = Describe(Link->FPcbAssemblyFileName);
+  // The first run's documents are still open: the second closes them before writing them again,
+  // else its saves onto their files would fail.
+  ASSERT_TRUE(Sw()->FindLoaded(Link->FPcbAssemblyFileName));
+  Sim.Messages()->Rows.clear();
+  Link = MakeLink();
+  Link->CreateSwAssembly();
+  EXPECT_EQ(Panel().find("Sw Save As Error"), std::string::npos) << Panel();
+  EXPECT_EQ(Panel().find("Error"), std::string::npos) << Panel();
+  Sw()->CloseDoc(ExtractFileName(Link->FPcbAssemblyFileName));
+  EXPECT_EQ(Describe(Link->FPcbAssemblyFileName), First);
+}
+
 TEST_F(AssemblyRunTest, OptionsNotInThisBuildSayOnceAndTheRunGoesOn)
 {
   struct TCase

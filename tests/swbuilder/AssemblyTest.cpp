@@ -379,4 +379,25 @@ TEST_F(AssemblyTest, EcadCoordinateSystemsPairWithTheRecordOfTheSameDesignator)
   }
 }
 
+TEST_F(AssemblyTest, NoBoardPartOrNoTemplateMakesNoAssembly)
+{
+  Connect();
+  AddRecord("R1", "0805", MakePart("R0805"));
+  ForceDirectories(Folder + "/Designs");
+  Link->FBoardOutlineAsAssembly = false;
+  Link->CreateAssembly(AssemblyFile(), "C:\\Designs\\NoBoard.sldprt");
+  EXPECT_EQ(Lines(*Link->FErrorReportList),
+            (std::vector<std::string>{"Outline Part does not exist " + Link->FBoardPartFileName}));
+
+  Link->FErrorReportList->Clear();
+  Sw()->SetUserPreferenceStringValue(swDefaultTemplateAssembly, "");
+  Link->CreateAssembly(AssemblyFile(), MakePart("Board"));
+  EXPECT_EQ(Lines(*Link->FErrorReportList),
+            (std::vector<std::string>{"No assembly template is assigned. In SolidWorks go to "
+                                      "Tools>Options>Default Templates and assign the Assembly "
+                                      "template",
+                                      "Failed to Create Assembly : " + AssemblyFile()}));
+  EXPECT_FALSE(FileExists(AssemblyFile()));
+}
+
 } // namespace

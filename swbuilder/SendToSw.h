@@ -354,6 +354,36 @@ public:
   /// True when SolidWorks's active document is an assembly (after InitialiseSettings).
   bool ActiveDocisAssembly();
 
+  // ---- read-back from the model and placement synchronisation
+  /// One whole request that reads the model back: the placement step of the first of
+  /// ComponentsFromSw, ComponentsToSw and ShowPlacementDiffs that is set runs on the product
+  /// assembly. The session is ended and the reports shown however the request ends.
+  void ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles, bool ComponentsFromSw,
+                        bool ComponentsToSw, bool ShowPlacementDiffs, bool CreateNewPcb);
+  /// The orientation the board part was built in, read from its outline sketch: true for
+  /// "Default" (board on the front plane), false for "Classic"; true when there is no sketch.
+  bool OrientationFromBoardPart(const std::shared_ptr<IModelDoc2>& aBoardPart);
+  /// The orientation of the board or panel part of an assembly, with its time line.
+  bool OrientationFromAssembly(const std::shared_ptr<IModelDoc2>& aAssembly);
+  /// Appends one record per tagged component of the product assembly to fSwPartPlacementList.
+  void GetAssemblyPlaceList();
+  /// Both placement lists, then the status line of their counts.
+  void LoadPlaceListsForCompare();
+  /// Compares the two lists and reports the differences; nothing is changed.
+  void ShowAssemblyPlacementDiffs();
+  /// Compares the two lists and changes the PCB to match the assembly.
+  void UpdatePcbPlacementFromAssembly();
+  /// Compares the two lists and changes the assembly to match the PCB: moves, insertions,
+  /// part file changes and (when all components take part) deletions; then checks the moves.
+  void UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aAssembly);
+  /// Reads the moved components back and reports those not at their PCB position.
+  void CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>& aAssembly);
+  /// A whole request: the heights of the assembly's parts into the PCB components.
+  void UpdateAdComponentHeightsFromSwPartHeights();
+  /// A whole request: the active assembly's components named in the feature tree by
+  /// designator, footprint or part file name ("FeatureTreeDisplayIndex").
+  void UpdateFeatureMgrPartDisplay();
+
   // ---- fields
   TButton StartButton;
   TButton StopButton;
@@ -425,4 +455,11 @@ private:
                                             const std::shared_ptr<IFeature>& aFrom, double aOffset,
                                             const std::string& aPrefix,
                                             const std::string& aFootprint);
+
+  /// The product assembly of the running request, once found: the placement list is read from
+  /// it, so the user is never asked twice for the same assembly.
+  std::shared_ptr<IModelDoc2> FSyncAssembly;
+  /// A Messages-panel row of PCB record aIndex: designator + " " + aText, zooming to its component
+  /// when it has one.
+  void ReportPlacementRow(int aIndex, const std::string& aText);
 };

@@ -495,6 +495,8 @@ bool DeleteComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
   const auto Extension = aAssembly ? aAssembly->Extension() : nullptr;
   if (!Extension)
     return false;
+  // Only the listed components: whatever was selected before is let go first.
+  aAssembly->ClearSelection2(true);
   for (const auto& Entry : aComponents)
   {
     const auto Component = std::dynamic_pointer_cast<IComponent2>(Entry);

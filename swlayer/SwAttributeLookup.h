@@ -128,7 +128,8 @@ void GetHoleTypeFromName(const std::string& aName, std::string& aKind, std::stri
 
 // ---- components
 
-/// Deletes the listed components; false when one cannot be selected (nothing deleted).
+/// Deletes the listed components and no others; false when one cannot be selected (nothing
+/// deleted).
 bool DeleteComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
                       const TSwInterfaceList& aComponents);
 

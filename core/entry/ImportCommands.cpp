@@ -1,7 +1,30 @@
 // Bodies of the commands that read a SolidWorks model back into the PCB or update the model.
 #include "core/entry/ImportCommands.h"
 
+#include "core/entry/ModelCommands.h"
 #include "core/entry/NotAvailable.h"
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
+#include "swbuilder/SendToSw.h"
+
+#include <memory>
+
+namespace
+{
+
+/// Runs a body on a new link set up for the command aName; the status bar is cleared afterwards,
+/// also after an exception.
+template <class TWork>
+void RunOnNewLink(const std::string& aName, TWork aWork)
+{
+  auto Link = std::make_unique<TToSw>();
+  const TScopeExit Clear([] { StatusBar_Clear(); });
+  Link->fCurrentCommand = aName;
+  SetUpSwLink(*Link);
+  aWork(*Link);
+}
+
+} // namespace
 
 void RunImportFromSolidWorks()
 {
@@ -17,15 +40,25 @@ void RunImportMountingHolesFromSW()
 }
 void RunUpdateComponentLocationsFromSW()
 {
-  ReportCommandNotAvailable("UpdateComponentLocationsFromSW");
+  RunOnNewLink("Update PCB component Locations from SolidWorks", [](TToSw& Link)
+               { Link.ImportDataFromSw(false, false, false, true, false, false, false); });
 }
 void RunSynchSwComponentLocations()
 {
-  ReportCommandNotAvailable("SynchSwComponentLocations");
+  RunOnNewLink("UPdating SolidWorks parts from PCB", [](TToSw& Link)
+               { Link.ImportDataFromSw(false, false, false, false, true, false, false); });
 }
 void RunShowPlacementDifferences()
 {
-  ReportCommandNotAvailable("ShowPlacementDifferences");
+  auto Link = std::make_unique<TToSw>();
+  ShowPlacementDifferencesOnLink(*Link);
+}
+void ShowPlacementDifferencesOnLink(TToSw& Link)
+{
+  const TScopeExit Clear([] { StatusBar_Clear(); });
+  Link.fCurrentCommand = "Show Placement Differences";
+  SetUpSwLink(Link);
+  Link.ImportDataFromSw(false, false, false, false, false, true, false);
 }
 void RunUpdateOutlinePart()
 {
@@ -33,7 +66,8 @@ void RunUpdateOutlinePart()
 }
 void RunUpdateHeightsFromSW()
 {
-  ReportCommandNotAvailable("UpdateHeightsFromSW");
+  RunOnNewLink("Update Heights from SolidWorks",
+               [](TToSw& Link) { Link.UpdateAdComponentHeightsFromSwPartHeights(); });
 }
 void RunNewPcbFromSolidWorks()
 {

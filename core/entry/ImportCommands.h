@@ -1,12 +1,16 @@
 // Bodies of the commands that read a SolidWorks model back into the PCB or update the model.
 #pragma once
 
+class TToSw;
+
 void RunImportFromSolidWorks();
 void RunImportBoardOutlineFromSW();
 void RunImportMountingHolesFromSW();
 void RunUpdateComponentLocationsFromSW();
 void RunSynchSwComponentLocations();
 void RunShowPlacementDifferences();
+/// The difference report on a link made by the caller (the panel's compare menu uses its own).
+void ShowPlacementDifferencesOnLink(TToSw& Link);
 void RunUpdateOutlinePart();
 void RunUpdateHeightsFromSW();
 void RunNewPcbFromSolidWorks();

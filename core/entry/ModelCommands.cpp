@@ -98,6 +98,15 @@ void RunPanelCreateBoardOutlinePart(TToSw& Link)
   StatusBar_SetText(3, "");
 }
 
+void RunUpdateFeatureManagerDisplay()
+{
+  auto Link = std::make_unique<TToSw>();
+  Link->fCurrentCommand = "Update Feature Manager Display";
+  SetUpSwLink(*Link);
+  ShowSwConnectStatus();
+  Link->UpdateFeatureMgrPartDisplay();
+}
+
 void RunSetSwPartConfigurations()
 {
   ShowSwConnectStatus();

@@ -22,6 +22,9 @@ void RunPanelCreateAssembly(TToSw& Link);
 void RunCreateBoardOutlinePart();
 /// The board part run of the docked PCB panel, on the panel's link object.
 void RunPanelCreateBoardOutlinePart(TToSw& Link);
+/// The panel's "Update Feature Manager Display": the active assembly's components named in its
+/// feature tree.
+void RunUpdateFeatureManagerDisplay();
 /// Status-bar texts only.
 void RunSetSwPartConfigurations();
 void RunSetSwAssemblyConfigurations();

@@ -21,7 +21,25 @@ inline std::string ExampleText(const std::string& aName)
   return Text.str();
 }
 
-class TLinkTest : public TGlobalStateTest
+/// A link on the current board (if any) prepared as the command set-up prepares it.
+inline std::unique_ptr<TToSw> MakeSetUpLink()
+{
+  auto L = std::make_unique<TToSw>();
+  L->FReg = GlobalReg;
+  L->FSwRelease = "2014";
+  L->fPartSearchPathKey = "Sw2014PartsFolder";
+  L->FLibPartExt = ".sldprt";
+  L->FAssemblyExt = ".sldasm";
+  L->FStepFileExt = ".step";
+  L->FTarget3DProduct = "SolidWorks";
+  L->GetRegSettings();
+  L->SwGetRegSettings();
+  L->FProductName = "SolidWorks Vantori";
+  return L;
+}
+
+/// The library's globals and the substitute CAD program (shipped templates), without a board.
+class TCadProgramTest : public TGlobalStateTest
 {
 protected:
   void SetUp() override
@@ -31,30 +49,8 @@ protected:
     Server->OnStart = [](TSimSldWorks& aSession)
     { UseTemplateFolder(aSession, ShippedTemplateFolder()); };
     ExchangeSwServer(Server);
-    Link = MakeLink();
-  }
-  void TearDown() override
-  {
-    Link.reset();
-    TGlobalStateTest::TearDown();
   }
 
-  /// A link prepared as the command set-up prepares it.
-  std::unique_ptr<TToSw> MakeLink()
-  {
-    auto L = std::make_unique<TToSw>();
-    L->FReg = GlobalReg;
-    L->FSwRelease = "2014";
-    L->fPartSearchPathKey = "Sw2014PartsFolder";
-    L->FLibPartExt = ".sldprt";
-    L->FAssemblyExt = ".sldasm";
-    L->FStepFileExt = ".step";
-    L->FTarget3DProduct = "SolidWorks";
-    L->GetRegSettings();
-    L->SwGetRegSettings();
-    L->FProductName = "SolidWorks Vantori";
-    return L;
-  }
   std::shared_ptr<TSimSldWorks> Sw() { return Server->Start(); }
   /// The Messages-panel rows' texts.
   std::vector<std::string> PanelTexts() const
@@ -64,6 +60,26 @@ protected:
       Texts.push_back(Row.MessageText);
     return Texts;
   }
+
+  std::shared_ptr<TSimSwServer> Server;
+};
+
+class TLinkTest : public TCadProgramTest
+{
+protected:
+  void SetUp() override
+  {
+    TCadProgramTest::SetUp();
+    Link = MakeLink();
+  }
+  void TearDown() override
+  {
+    Link.reset();
+    TCadProgramTest::TearDown();
+  }
+
+  /// A link prepared as the command set-up prepares it.
+  std::unique_ptr<TToSw> MakeLink() { return MakeSetUpLink(); }
   bool Has(const TStringList& aList, const std::string& aLine) const
   {
     for (const auto& Line : aList)
@@ -73,6 +89,5 @@ protected:
   }
 
   std::shared_ptr<TSimBoard> Board = Sim.addBoard("C:\\Work\\Main.PcbDoc");
-  std::shared_ptr<TSimSwServer> Server;
   std::unique_ptr<TToSw> Link;
 };

@@ -172,6 +172,8 @@ TEST_F(SwAttributeLookupTest, AssemblyReportWithAndWithoutBoardPart)
   EXPECT_EQ(FindAttributeOfComponent(Assembly, R1), Tags[0]);
   EXPECT_FALSE(FindAttributeOfComponent(Assembly, Board));
 
+  // A component selected beforehand is not deleted with the listed ones.
+  ASSERT_TRUE(Board->Select4(false, 0));
   EXPECT_TRUE(DeleteComponents(Assembly, {R1}));
   TSwInterfaceList Components;
   GetTopLevelComponents(Assembly, Components);

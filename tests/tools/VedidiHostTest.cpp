@@ -6,6 +6,7 @@
 #include "platform/host/sim/SimPcbBoard.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/win/Files.h"
+#include "tests/support/BoardText.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/cad/SwProbe.h"
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -288,6 +290,10 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "Load3dModelFieldFromXrefFile",
                                              "SetSwPartConfigurations",
                                              "ShowMaxHeightViolations",
+                                             "UpdateComponentLocationsFromSW",
+                                             "SynchSwComponentLocations",
+                                             "ShowPlacementDifferences",
+                                             "UpdateHeightsFromSW",
 
                                              "AboutDoRovezav",
                                              "ExportSolidWorksThread",
@@ -450,6 +456,100 @@ TEST_F(VedidiHostTest, BoardOutlinePartLeavesDocumentsThatLoadBack)
   ASSERT_TRUE(Part);
   EXPECT_TRUE(Part->FeatureManager()->GetFeatureCount(true) > 3);
   SetDriveRoot("C", "");
+}
+
+TEST_F(VedidiHostTest, AMoveMadeInTheAssemblyReachesTheSavedBoard)
+{
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  const TRun Built = Run(WithRegistry("--auto '" + Board + "' CreateSolidWorksAssembly"));
+  ASSERT_EQ(Built.ExitCode, 0) << Built.Output;
+  ASSERT_NE(Built.Output.find("[cad] saved C:\\Designs\\Rectangular.sldasm"), std::string::npos)
+      << Built.Output;
+
+  // The mechanical engineer moves R1 by 1 mm along X in the assembly and saves it.
+  {
+    TSimSwServer Cad;
+    const auto Session = Cad.Start();
+    SetDriveRoot("C", Folder + "/c");
+    int Errors = 0, Warnings = 0;
+    const auto Assembly = Session->OpenDoc6("C:\\Designs\\Rectangular.sldasm", swDocASSEMBLY, 1, "",
+                                            Errors, Warnings);
+    ASSERT_TRUE(Assembly) << Errors;
+    bool Moved = false;
+    for (const auto& C : Assembly->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren())
+      if (C->Name2() == "R1-1")
+      {
+        TSwDoubles T = C->Transform2()->ArrayData();
+        T[9] += 0.001;
+        Moved = C->SetTransform2(Session->GetMathUtility()->CreateTransform(T));
+      }
+    ASSERT_TRUE(Moved);
+    ASSERT_TRUE(Assembly->Save3(1, Errors, Warnings)) << Errors;
+    SetDriveRoot("C", "");
+  }
+
+  const TRun Synced = Run(WithRegistry("--auto '" + Board + "' UpdateComponentLocationsFromSW"));
+  EXPECT_EQ(Synced.ExitCode, 0) << Synced.Output;
+  EXPECT_TRUE(
+      InOrder(Synced.Output, {"Part Counts: Assembly > 3 | PCB > 3", "R1  Moved ",
+                              "[command] UpdateComponentLocationsFromSW done", "[board] saved"}))
+      << Synced.Output;
+  // The saved board holds R1 1 mm (39.37 mil) further along X; the others are where they were.
+  std::ifstream In(Board);
+  const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  TSimHost Reader;
+  const auto Saved = OpenBoardText(Reader, Text);
+  ASSERT_TRUE(Saved);
+  std::map<std::string, TCoord> X;
+  for (const auto& Object : Saved->Objects())
+    if (const auto C = std::dynamic_pointer_cast<IPCB_Component>(Object))
+      X[C->Name()->GetState_Text()] = C->GetState_XLocation();
+  EXPECT_NEAR(static_cast<double>(X["R1"]), 3200e4 + 0.001 / 2.54e-9, 1) << Text;
+  EXPECT_EQ(X["U1"], 2600 * 10000) << Text;
+  EXPECT_EQ(X["C1"], 4000 * 10000) << Text;
+
+  // The PCB and the assembly agree now, and nothing is saved.
+  const TRun Again = Run(WithRegistry("--auto '" + Board + "' UpdateComponentLocationsFromSW"));
+  EXPECT_NE(Again.Output.find("No placement differences between Assembly and PCB"),
+            std::string::npos)
+      << Again.Output;
+  EXPECT_EQ(Again.Output.find("[board] saved"), std::string::npos) << Again.Output;
+  EXPECT_EQ(Again.Output.find("[cad] saved"), std::string::npos) << Again.Output;
+}
+
+TEST_F(VedidiHostTest, AMoveMadeInThePcbReachesTheSavedAssembly)
+{
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  ASSERT_EQ(Run(WithRegistry("--auto '" + Board + "' CreateSolidWorksAssembly")).ExitCode, 0);
+  // R1 moved in the PCB file: 100 mil along Y.
+  std::string Text;
+  {
+    std::ifstream In(Board);
+    Text.assign((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  }
+  const std::string From = R"("x": 3200, "y": 2500)";
+  const size_t At = Text.find(From);
+  ASSERT_NE(At, std::string::npos) << Text;
+  Text.replace(At, From.size(), R"("x": 3200, "y": 2600)");
+  std::ofstream(Board, std::ios::trunc) << Text;
+
+  const TRun Synced = Run(WithRegistry("--auto '" + Board + "' SynchSwComponentLocations"));
+  EXPECT_EQ(Synced.ExitCode, 0) << Synced.Output;
+  EXPECT_TRUE(InOrder(Synced.Output, {"Placement check passed", "R1  Moved ",
+                                      "[command] SynchSwComponentLocations done",
+                                      "[cad] saved C:\\Designs\\Rectangular.sldasm"}))
+      << Synced.Output;
+  EXPECT_EQ(Synced.Output.find("[board] saved"), std::string::npos) << Synced.Output;
+  const TRun Again = Run(WithRegistry("--auto '" + Board + "' ShowPlacementDifferences"));
+  EXPECT_NE(Again.Output.find("No Placement Differences"), std::string::npos) << Again.Output;
 }
 
 TEST_F(VedidiHostTest, BuildCommandsRunInTheLinkWindowWhenStoppingIsAllowed)

@@ -31,7 +31,7 @@ std::string HostUsageText()
          "(name=value pairs joined\n"
          "by \"|\"), prints the status bar, progress, message boxes and Messages-panel rows, and "
          "saves\n"
-         "each board the command changed back to its file.\n"
+         "each board the command changed back to its file, and each CAD document it changed.\n"
          "\n"
          "  --library FILE   the extension library to load (default: the one built with this "
          "program)\n"

@@ -57,6 +57,27 @@ std::string LibraryDate(const std::string& LibraryFile)
   return FormatDateTime("dd-mm-yyyy", Age);
 }
 
+/// Saves every CAD document the command changed and left unsaved, as the user would save them
+/// in the CAD program; the failures as one text (empty when all were saved).
+std::string SaveChangedCadDocuments(TSimSwServer& aCad)
+{
+  std::string Errors;
+  if (!aCad.Running)
+    return Errors;
+  // A copy: a save may not change the list, but the documents must outlive the walk.
+  const auto Documents = aCad.Running->Documents;
+  for (const auto& Doc : Documents)
+  {
+    if (Doc->Path.empty() || !Doc->GetSaveFlag())
+      continue;
+    int SaveErrors = 0, SaveWarnings = 0;
+    if (!Doc->Save3(swSaveAsOptions_Silent, SaveErrors, SaveWarnings))
+      Errors += (Errors.empty() ? "" : "; ") + std::string("cannot save the CAD document ") +
+                Doc->Path + " (error " + IntToStr(SaveErrors) + ")";
+  }
+  return Errors;
+}
+
 int Fail(int Code, const std::string& Message)
 {
   std::cerr << "vedidi-host: " << Message << "\n";
@@ -166,8 +187,12 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")\n";
   else
     std::cout << "[command] " << Options.Command << " done\n";
-  // Boards the command changed are saved back to their files, as the user would save them.
-  const std::string SaveErrors = Sim.SaveChangedBoards();
+  // Boards and CAD documents the command changed are saved back to their files, as the user
+  // would save them.
+  std::string SaveErrors = Sim.SaveChangedBoards();
+  const std::string CadErrors = SaveChangedCadDocuments(*Cad);
+  if (!CadErrors.empty())
+    SaveErrors += (SaveErrors.empty() ? "" : "; ") + CadErrors;
   Printer.Flush();
   if (!SaveErrors.empty())
   {

@@ -36,9 +36,9 @@ const TGoldenCommand cGolden[] = {
     {"ImportFromSolidWorks", efNotAvailable, "ImportFromSolidWorks"},
     {"ImportBoardOutlineFromSW", efNotAvailable, "ImportBoardOutlineFromSW"},
     {"ImportMountingHolesFromSW", efNotAvailable, "ImportMountingHolesFromSW"},
-    {"UpdateComponentLocationsFromSW", efNotAvailable, "UpdateComponentLocationsFromSW"},
-    {"SynchSwComponentLocations", efNotAvailable, "SynchSwComponentLocations"},
-    {"ShowPlacementDifferences", efNotAvailable, "ShowPlacementDifferences"},
+    {"UpdateComponentLocationsFromSW", efBuilt, ""}, // placement sync, tests/swbuilder and tools
+    {"SynchSwComponentLocations", efBuilt, ""},
+    {"ShowPlacementDifferences", efBuilt, ""},
     {"CheckOutline", efBuilt, nullptr}, // with False: report only
     {"CheckCompOutline", efBuilt, nullptr},
     {"CheckCompOutlineFromPcbLib", efBuilt, nullptr},
@@ -56,7 +56,7 @@ const TGoldenCommand cGolden[] = {
     {"AboutDoRovezav", efBuilt, ""},
     {"ExportSolidWorksThread", efBuilt, ""},
     {"AddBomConfigurations", efNotAvailable, "AddBomConfigurations"},
-    {"UpdateHeightsFromSW", efNotAvailable, "UpdateHeightsFromSW"},
+    {"UpdateHeightsFromSW", efBuilt, ""},
     {"Load3dModelFieldFromXrefFile", efBuilt, ""},
     {"CreateVariantConfigurations", efNotAvailable, "CreateVariantConfigurations"},
     {"SendOutlineToAssy", efNotAvailable, "SendOutlineToAssy"},

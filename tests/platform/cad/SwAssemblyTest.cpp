@@ -5,6 +5,7 @@
 #include "tests/support/cad/SwSimFixture.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 class SwAssemblyTest : public TSwSimTest
@@ -150,6 +151,68 @@ TEST_F(SwAssemblyTest, DeletingTheSelectionRemovesComponents)
   EXPECT_EQ(Root->GetChildren(), (std::vector<std::shared_ptr<IComponent2>>{B}));
   // The freed instance number is taken again.
   EXPECT_EQ(Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0)->Name2(), "R0805-1");
+}
+
+TEST_F(SwAssemblyTest, EveryEditMarksTheAssemblyModifiedAndASaveClearsIt)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto Def = Sw()->IDefineAttribute("Tags");
+  ASSERT_TRUE(Def->AddParameter("SwFootprint", 1, 0.0, 0));
+  ASSERT_TRUE(Def->Register());
+  const auto C = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  const auto Tag = Def->CreateInstance5(Doc, C, "R1_Tag", 0, 1);
+  ASSERT_TRUE(C && Tag);
+  SaveAs(Doc, "Board.sldasm");
+  EXPECT_FALSE(Doc->GetSaveFlag());
+  const auto Moved = Sw()->GetMathUtility()->CreateTransform(
+      {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.01, 0.02, 0, 1, 0, 0, 0});
+  struct
+  {
+    const char* Edit;
+    std::function<void()> Run;
+  } const Edits[] = {
+      {"move", [&] { C->SetTransform2(Moved); }},
+      {"rename", [&] { C->SetName2("R1"); }},
+      {"tag value", [&] { Tag->GetParameter("SwFootprint")->SetStringValue("0603"); }},
+      {"file", [&] { EXPECT_EQ(C->ReplaceReferencedFile(File("R0805.sldprt")), 0); }},
+      {"insert", [&] { Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0); }},
+      {"delete", [&]
+       {
+         C->Select4(false, 0);
+         Doc->Extension()->DeleteSelection2(1);
+       }}};
+  int Errors = 0, Warnings = 0;
+  for (const auto& E : Edits)
+  {
+    E.Run();
+    EXPECT_TRUE(Doc->GetSaveFlag()) << E.Edit;
+    ASSERT_TRUE(Doc->Save3(swSaveAsOptions_Silent, Errors, Warnings)) << E.Edit;
+    EXPECT_FALSE(Doc->GetSaveFlag()) << E.Edit;
+  }
+}
+
+TEST_F(SwAssemblyTest, AComponentTakesAnotherPartFile)
+{
+  MakeResistor();
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(-0.002, -0.001, 0.002, 0.001);
+  ASSERT_TRUE(B.Extrude(0.001));
+  SaveAs(B.Doc, "R1206.sldprt");
+  Sw()->CloseDoc("R1206.sldprt");
+  const auto Doc = NewAssembly();
+  const auto C = std::dynamic_pointer_cast<IAssemblyDoc>(Doc)->AddComponent4(File("R0805.sldprt"),
+                                                                             "", 0, 0, 0);
+  ASSERT_TRUE(C);
+  const std::string Name = C->Name2();
+  EXPECT_EQ(C->ReplaceReferencedFile(File("R1206.sldprt")), 0);
+  EXPECT_EQ(C->GetPathName(), File("R1206.sldprt"));
+  EXPECT_EQ(C->Name2(), Name) << "the component keeps its name";
+  EXPECT_NEAR(C->GetBox(false, false)[3], 0.002, 1e-12) << "and shows the new part";
+  // A file that cannot be found changes nothing.
+  EXPECT_EQ(C->ReplaceReferencedFile(File("Missing.sldprt")), -1);
+  EXPECT_EQ(C->GetPathName(), File("R1206.sldprt"));
 }
 
 TEST_F(SwAssemblyTest, BulkInsertionGivesOneEntryPerFileAndRaisesForWrongSizes)

@@ -1,0 +1,114 @@
+// A world for benchmarks of the product assembly: the substitute host with a generated board of N
+// components over 50 footprints, drive C: in a scratch folder, settings in memory, and the
+// substitute CAD program with the shipped templates; and the growth figure of such benchmarks.
+#pragma once
+
+#include "core/GetRegInfoExt.h"
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/host/Client.h"
+#include "platform/host/sim/SimHost.h"
+#include "platform/host/sim/SimPcbBoard.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/win/Files.h"
+#include "platform/win/RegistryStore.h"
+#include "platform/win/sim/MemoryRegistryStore.h"
+#include "swbuilder/SendToSw.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+/// Records the seconds per run of a benchmark family at its size, sets items per second and, at
+/// 10^4, the growth from 10^3 ("growth_vs_1e3").
+inline void ReportGrowth(benchmark::State& aState, const std::string& aFamily, double aTotal)
+{
+  static std::map<std::string, std::map<int64_t, double>> Times;
+  const int64_t N = aState.range(0);
+  const double PerRun = aTotal / static_cast<double>(aState.iterations());
+  Times[aFamily][N] = PerRun;
+  aState.SetItemsProcessed(aState.iterations() * N);
+  const auto& Family = Times[aFamily];
+  if (N == 10000 && Family.count(1000))
+    aState.counters["growth_vs_1e3"] = PerRun / Family.at(1000);
+}
+
+/// A rectangular board of N components on a 100-column grid (50 footprints, each with a height),
+/// made once; the links are set up as the commands set them up.
+struct TAssemblyWorld
+{
+  static constexpr int cFootprints = 50;
+  /// 1 mil in host units.
+  static constexpr TCoord cMil = 10000;
+
+  std::string Root = CreateUniqueTempDir("assembly-bench-");
+  TSimHost Host;
+  std::shared_ptr<TSimBoard> Board;
+  std::shared_ptr<TSimSwServer> Server = std::make_shared<TSimSwServer>();
+  std::shared_ptr<TGetInfoFromRegistry> Reg = std::make_shared<TGetInfoFromRegistry>();
+
+  explicit TAssemblyWorld(int aCount)
+  {
+    SetDriveRoot("C", Root);
+    SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
+    Reg->SetKey("Vedidi\\Ra14\\SolidWorks");
+    SetClient(Host.Client());
+    Server->OnStart = [](TSimSldWorks& aSession)
+    {
+      aSession.CallLog.Logging = false;
+      UseTemplateFolder(aSession, VANTORI_CAD_TEMPLATES);
+    };
+    ExchangeSwServer(Server);
+    Board = Host.addBoard("C:\\Job\\Main.PcbDoc");
+    const TCoord Side = 100 * 400 * cMil;
+    Board->Outline->SetVertices({{ePolySegmentLine, 0, 0},
+                                 {ePolySegmentLine, Side, 0},
+                                 {ePolySegmentLine, Side, Side},
+                                 {ePolySegmentLine, 0, Side}});
+    for (int i = 0; i < aCount; ++i)
+    {
+      const TCoord X = (i % 100) * 400 * cMil + 200 * cMil, Y = (i / 100) * 400 * cMil / 10;
+      const auto C = Board->addComponent("U" + std::to_string(i + 1),
+                                         "FP" + std::to_string(i % cFootprints), X, Y);
+      C->SetState_Rotation((i % 4) * 90);
+      C->Height = 50 * cMil;
+    }
+  }
+  ~TAssemblyWorld()
+  {
+    ExchangeSwServer(nullptr);
+    SetClient(nullptr);
+    SetRegistryStore(nullptr);
+    SetDriveRoot("C", "");
+    DeleteTree(Root);
+  }
+  TAssemblyWorld(const TAssemblyWorld&) = delete;
+  TAssemblyWorld& operator=(const TAssemblyWorld&) = delete;
+
+  /// A link set up as the commands set it up.
+  std::unique_ptr<TToSw> MakeLink(const std::string& aCommand)
+  {
+    auto Link = std::make_unique<TToSw>();
+    Link->FReg = Reg;
+    Link->FSwRelease = "2014";
+    Link->fPartSearchPathKey = "Sw2014PartsFolder";
+    Link->FLibPartExt = ".sldprt";
+    Link->FAssemblyExt = ".sldasm";
+    Link->FStepFileExt = ".step";
+    Link->FTarget3DProduct = "SolidWorks";
+    Link->GetRegSettings();
+    Link->SwGetRegSettings();
+    Link->FProductName = "SolidWorks Vantori";
+    Link->fCurrentCommand = aCommand;
+    return Link;
+  }
+  /// A fresh CAD program for the next run.
+  void RestartSw()
+  {
+    if (Server->Running)
+      Server->Running->ExitApp();
+    Server->Running.reset();
+  }
+};

@@ -1,0 +1,119 @@
+// The frame of a request that reads the model back into the PCB: connection, the product
+// assembly, the orientation the board was built in, one placement step, the tree refresh and the
+// closing of the request however it ends.
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "swbuilder/SendToSw.h"
+#include "swlayer/SwAttributeLookup.h"
+
+namespace
+{
+
+/// Rotation elements of a sketch's model-to-sketch transform that tell the board's plane.
+bool SketchOnFrontPlane(const TSwDoubles& T)
+{
+  if (T.size() < 9)
+    return true;
+  if (T[0] == 1 && T[4] == 1)
+    return true;
+  if (T[0] == 1 && T[5] == 1 && T[7] == -1)
+    return false;
+  return true;
+}
+
+} // namespace
+
+bool TToSw::OrientationFromBoardPart(const std::shared_ptr<IModelDoc2>& aBoardPart)
+{
+  bool InAssembly = false;
+  const auto Extrusion = FindOutlineExtrusionInDoc(aBoardPart, FAttDef, InAssembly);
+  const auto Sketch = Extrusion ? GetProfileSketch(Extrusion) : nullptr;
+  if (!Sketch)
+    return true;
+  const auto Transform = Sketch->ModelToSketchTransform();
+  const bool Front = SketchOnFrontPlane(Transform ? Transform->ArrayData() : TSwDoubles{});
+  FStatusReportList->Add(Front ? "Orientation read from Board Outline : Default"
+                               : "Orientation read from Board Outline : Classic");
+  return Front;
+}
+
+bool TToSw::OrientationFromAssembly(const std::shared_ptr<IModelDoc2>& aAssembly)
+{
+  const TDateTime Start = Now();
+  bool Panel = false;
+  const auto BoardPart = GetBoardOrPanelPartDoc(aAssembly, Panel);
+  bool Front = true;
+  if (BoardPart)
+    Front = OrientationFromBoardPart(BoardPart);
+  else
+    FErrorReportList->Add(
+        "Failed to get Board Part for Orientation test, assuming Front Orientation");
+  StatusBar_SetText(2, "");
+  fStartTime = Start;
+  fEndTime = Now();
+  AddElapsedTimeToStatusReport("Time for Orientation Test");
+  return Front;
+}
+
+void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles,
+                             bool ComponentsFromSw, bool ComponentsToSw, bool ShowPlacementDiffs,
+                             bool CreateNewPcb)
+{
+  const TDateTime Start = Now();
+  // The closing of the request, however it ends.
+  const TScopeExit Close(
+      [this, Start]
+      {
+        FSyncAssembly = nullptr;
+        EndSwSession();
+        fStartTime = Start;
+        fEndTime = Now();
+        AddElapsedTimeToStatusReport("Update Time");
+        DisplayReportsInMessagePanel(FProductName);
+      });
+
+  if (!InitialiseSettings(true))
+    return;
+  // Reading the board part itself (outline, cut-outs, mounting holes, a new PCB) is not part of
+  // this build; the placement steps below do not depend on it.
+  if (BoardOutline || CutOuts || MountingHoles || CreateNewPcb)
+  {
+    FErrorReportList->Add("Reading the board part from SolidWorks is not available in this build");
+    if (CreateNewPcb)
+      return;
+  }
+  if (const auto Active = FSwApp->IActiveDoc2())
+    FStatusReportList->Add("Active Sw Document : " + Active->GetTitle());
+
+  if (!ComponentsFromSw && !ComponentsToSw && !ShowPlacementDiffs)
+    return;
+  std::shared_ptr<IModelDoc2> Assembly;
+  GetAssemblyDoc(false, Assembly);
+  if (!Assembly)
+  {
+    FErrorReportList->Add("Failed to get Assembly document for Synching components");
+    return;
+  }
+  if (Assembly->GetType() != swDocASSEMBLY)
+    return;
+  FSyncAssembly = Assembly;
+  FOrientationIsFront = OrientationFromAssembly(Assembly);
+
+  if (ComponentsFromSw)
+    UpdatePcbPlacementFromAssembly();
+  else if (ComponentsToSw)
+  {
+    if (!PrepareFor3dExport())
+      return;
+    UpdateAssemblyPlacementFromPcb(Assembly);
+  }
+  else
+    ShowAssemblyPlacementDiffs();
+
+  if (!FSwApp)
+    return;
+  if (const auto Active = FSwApp->IActiveDoc2(); Active && !FRunRemote)
+    if (const auto Features = Active->FeatureManager())
+      Features->UpdateFeatureTree();
+}

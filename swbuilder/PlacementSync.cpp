@@ -1,0 +1,426 @@
+// Placement synchronisation between the PCB and its product assembly: the assembly's placement
+// list read from the component tags, the comparison of the two lists, the difference report, the
+// PCB moved to match the assembly, the part heights copied into the PCB, and the components named
+// in the assembly's feature tree.
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Files.h"
+#include "swbuilder/SendToSw.h"
+#include "swlayer/SwAttributeLookup.h"
+#include "swlayer/SwAttributeUtils.h"
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+namespace
+{
+
+/// Positions of the two lists agree within this many metres.
+constexpr double cPlacementTolerance = 1e-6;
+
+using TComponentTags = std::unordered_map<const ISwDispatch*, std::shared_ptr<IAttribute>>;
+
+/// The first record of every designator of a list, by exact designator.
+std::unordered_map<std::string, int> DesignatorIndex(const TIdfPartPlacementObjectList& aList)
+{
+  std::unordered_map<std::string, int> Index;
+  Index.reserve(static_cast<size_t>(aList.Count()));
+  for (int i = 0; i < aList.Count(); ++i)
+    Index.emplace(aList.GetPartRecord(i)->FDes, i);
+  return Index;
+}
+
+int IndexOfDes(const std::unordered_map<std::string, int>& aIndex, const std::string& aDes)
+{
+  const auto Found = aIndex.find(aDes);
+  return Found == aIndex.end() ? -1 : Found->second;
+}
+
+/// The tag of every tagged component of an assembly, by the component (the same handle).
+TComponentTags ComponentTagsOf(const std::shared_ptr<IModelDoc2>& aAssembly,
+                               const std::shared_ptr<IAttributeDef>& aDef)
+{
+  TComponentTags Tags;
+  if (!aAssembly)
+    return Tags;
+  const std::string DefName = aDef ? aDef->GetName() : std::string();
+  TSwInterfaceList Attributes;
+  GetAttributesExceptBoardOutlinePart(aAssembly, Attributes);
+  for (const auto& Entry : Attributes)
+  {
+    const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry);
+    if (!Attribute)
+      continue;
+    if (!DefName.empty())
+      if (const auto Def = Attribute->GetDefinition(); !Def || !SameText(Def->GetName(), DefName))
+        continue;
+    if (const auto Owner = Attribute->GetEntity())
+      Tags.emplace(Owner.get(), Attribute);
+  }
+  return Tags;
+}
+
+std::shared_ptr<IAttribute> TagOfComponent(const TComponentTags& aTags,
+                                           const std::shared_ptr<IComponent2>& aComponent)
+{
+  if (!aComponent)
+    return nullptr;
+  const std::shared_ptr<ISwDispatch> Key = aComponent;
+  const auto Found = aTags.find(Key.get());
+  return Found == aTags.end() ? nullptr : Found->second;
+}
+
+} // namespace
+
+void TToSw::ReportPlacementRow(int aIndex, const std::string& aText)
+{
+  const auto& Record = *FPartPlacementList->GetPartRecord(aIndex);
+  const std::string Text = Record.FDes + " " + aText;
+  try
+  {
+    const auto PcbRecord = FPartPlacementList->GetPcbRecord(aIndex);
+    if (PcbRecord && PcbRecord->fComp)
+      fMessagePanelMgr->AddWithPcbObjectZoom("Report", "", Text, 12, PcbRecord->fComp, -1);
+    else
+      fMessagePanelMgr->AddEntry("Report", "", 3, Text);
+  }
+  catch (const std::exception& E)
+  {
+    fMessagePanelMgr->AddEntry("Error", "", 4, Text + " Failed " + E.what());
+  }
+}
+
+void TToSw::GetAssemblyPlaceList()
+{
+  fStartTime = Now();
+  std::shared_ptr<IModelDoc2> Assembly = FSyncAssembly;
+  if (!Assembly)
+    GetAssemblyDoc(false, Assembly);
+  if (Assembly)
+  {
+    const auto Features = Assembly->FeatureManager();
+    EnableFeatureTreeUpdate(Assembly, Features, true);
+    const TScopeExit TreeBackOn([&] { EnableFeatureTreeUpdate(Assembly, Features, false); });
+    TSwInterfaceList Attributes;
+    GetAttributesExceptBoardOutlinePart(Assembly, Attributes);
+    for (size_t i = 0; i < Attributes.size(); ++i)
+    {
+      const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Attributes[i]);
+      if (!Attribute)
+      {
+        FErrorReportList->Add("Failed to get attribute while building Place List, Index : " +
+                              IntToStr(static_cast<int>(i)));
+        continue;
+      }
+      auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
+      Record->FTop = true;
+      if (AssignSwPlacementFromAttribute(*Record, Attribute, FOrientationIsFront, FBoardThickness))
+        fSwPartPlacementList->Add(Record);
+    }
+  }
+  fEndTime = Now();
+  AddElapsedTimeToStatusReport("Assembly Placelist");
+}
+
+void TToSw::LoadPlaceListsForCompare()
+{
+  CreatePartPlacementListFromPcbExt();
+  GetAssemblyPlaceList();
+  FStatusReportList->Add("Part Counts: Assembly > " + IntToStr(fSwPartPlacementList->Count()) +
+                         " | " + "PCB > " + IntToStr(FPartPlacementList->Count()));
+}
+
+void TToSw::ShowAssemblyPlacementDiffs()
+{
+  LoadPlaceListsForCompare();
+  FPartPlacementList->ComparePlacementListsForVedidi(*fSwPartPlacementList, cPlacementTolerance,
+                                                     false, !FExportAllComponents);
+  ReportPlacementDifferences();
+}
+
+void TToSw::UpdatePcbPlacementFromAssembly()
+{
+  LoadPlaceListsForCompare();
+  if (StopCheck())
+    return;
+  if (!FPartPlacementList->ComparePlacementListsForVedidi(
+          *fSwPartPlacementList, cPlacementTolerance, true, !FExportAllComponents))
+  {
+    FStatusReportList->Add("No placement differences between Assembly and PCB");
+    return;
+  }
+  const double ToHost = 1 / FSwFactor;
+  FPartPlacementList->ApplyFactor(ToHost);
+  FPartPlacementList->ApplyScaleFactorToBodyOutlines(ToHost);
+  FPartPlacementList->ApplyScaleFactorToOutlines(ToHost);
+  ApplyUpdatePlacementFromAssembly();
+}
+
+void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aAssembly)
+{
+  TSwInterfaceList Deletions;
+  TPartPlacementObjectList Insertions;
+  LoadPlaceListsForCompare();
+  FStatusReportList->Add("PCB and Sw Placelists Populated");
+  bool Differ = FPartPlacementList->ComparePlacementListsForVedidi(
+      *fSwPartPlacementList, cPlacementTolerance, false, !FExportAllComponents);
+
+  // A build places bottom parts at -(board + copper thickness): when the first bottom part of the
+  // assembly is elsewhere, the board's thickness changed and every bottom part moves. Records
+  // already due to be inserted, deleted or changed keep their action.
+  bool HasBottom = false;
+  for (int j = 0; j < fSwPartPlacementList->Count() && !HasBottom; ++j)
+    HasBottom = !fSwPartPlacementList->GetPartRecord(j)->FTop;
+  if (HasBottom && std::fabs(std::fabs(fSwPartPlacementList->GetZValForFirstBottomPart()) -
+                             (FBoardThickness + FCopperThickness)) > cPlacementTolerance)
+  {
+    for (int i = 0; i < FPartPlacementList->Count(); ++i)
+      if (auto& Record = *FPartPlacementList->GetPartRecord(i);
+          !Record.FTop && Record.FUpdateAction == Placement::uaNONE)
+        Record.FUpdateAction = Placement::uaMOVE;
+    Differ = true;
+  }
+  if (FPdmSupport && FDoCopyPartsForPdmSupport)
+    CopyPartsForPdmSupport();
+  FStatusReportList->Add("PCB and Sw Placelists Compared");
+
+  if (!Differ)
+    FStatusReportList->Add("No placement differences between Assembly and PCB");
+  else
+  {
+    const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
+    const auto Tags = ComponentTagsOf(aAssembly, FAttDef);
+    const auto Math = FSwApp ? FSwApp->IGetMathUtility() : nullptr;
+    auto AssembledOf = [&](const std::string& aDes)
+    {
+      const int j = IndexOfDes(AssemblyIndex, aDes);
+      return j < 0 ? nullptr : fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
+    };
+    BeginProgress("Applying Changes to Assembly", FPartPlacementList->Count());
+    const TScopeExit End([] { EndProgress(); });
+    for (int i = 0; i < FPartPlacementList->Count(); ++i)
+    {
+      StepProgress();
+      const auto& Record = *FPartPlacementList->GetPartRecord(i);
+      switch (Record.FUpdateAction)
+      {
+      case Placement::uaMOVE:
+        if (const auto Assembled = AssembledOf(Record.FDes); Assembled && Assembled->fSwComp)
+        {
+          const auto Current = Assembled->fSwComp->Transform2();
+          TSwDoubles Transform = Current ? Current->ArrayData() : TSwDoubles{};
+          CalcComponentTransform(Record.FTop, Transform, Record.FX, Record.FY, FCopperThickness,
+                                 Record.FRotation);
+          if (Math && !Transform.empty())
+            Assembled->fSwComp->SetTransform2(Math->CreateTransform(Transform));
+          ReportPlacementRow(i, " Moved ");
+        }
+        break;
+      case Placement::uaPLACE:
+        // The same record: placement lists do not own their records.
+        Insertions.Add(FPartPlacementList->GetPartRecord(i));
+        ReportPlacementRow(i, "added to Assembly");
+        break;
+      case Placement::uaDELETE:
+        if (const auto Assembled = AssembledOf(Record.FDes); Assembled && Assembled->fSwComp)
+          Deletions.push_back(Assembled->fSwComp);
+        ReportPlacementRow(i, "not in PCB");
+        break;
+      case Placement::uaCHANGE:
+      {
+        const auto Assembled = AssembledOf(Record.FDes);
+        if (!Assembled)
+        {
+          try
+          {
+            const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
+            const auto Component = PcbRecord ? PcbRecord->fComp : nullptr;
+            if (Component)
+              fMessagePanelMgr->AddWithPcbObjectZoom(
+                  "Error", "", "Failed to change : " + Record.FDes, 4, Component, -1);
+            else
+              fMessagePanelMgr->AddEntry("Error", "", 4, "Failed to change : " + Record.FDes);
+          }
+          catch (const std::exception& E)
+          {
+            fMessagePanelMgr->AddEntry("Error", "", 4,
+                                       Record.FDes + " " + " Change Footprint failed" + E.what());
+          }
+          break;
+        }
+        if (!Assembled->fSwComp || !FileExists(Record.FActualPart))
+          break;
+        if (Assembled->fSwComp->ReplaceReferencedFile(Record.FActualPart) == -1)
+          break;
+        if (const auto Tag = TagOfComponent(Tags, Assembled->fSwComp);
+            Tag && SetAttributeParameterValue(Tag, "SwFootprint", Record.fFootprint))
+          ReportPlacementRow(i, " Footprint Changed ");
+        break;
+      }
+      default:
+        break;
+      }
+    }
+  }
+
+  if (Insertions.Count() > 0)
+  {
+    // The placement lists what it places in the assembly list and aligns the coordinate systems
+    // of those; the assembly's own records are kept apart meanwhile and the placed ones join them
+    // for the move check.
+    const auto Assembled = fSwPartPlacementList;
+    fSwPartPlacementList = std::make_shared<TSwPartPlacementObjectList>();
+    {
+      const TScopeExit Rejoin(
+          [this, &Assembled]
+          {
+            for (int j = 0; j < fSwPartPlacementList->Count(); ++j)
+              Assembled->Add(fSwPartPlacementList->GetPartRecord(j));
+            fSwPartPlacementList = Assembled;
+          });
+      PlacePartsOneByOne(aAssembly, true, Insertions);
+    }
+    if (FPdmSupport)
+    {
+      FStatusReportList->Add("Adding Deslist Parameters");
+      // Writing designator lists and parameters into the parts is not in this build.
+      AddOptionNotAvailable("PdmSupport");
+    }
+  }
+  if (!Deletions.empty())
+  {
+    if (DeleteComponents(aAssembly, Deletions))
+      FStatusReportList->Add("Part deletion succeeded : " +
+                             IntToStr(static_cast<int>(Deletions.size())));
+    else
+      FErrorReportList->Add("Failed to delete parts");
+  }
+  CheckAssemblyMoves(aAssembly);
+}
+
+void TToSw::CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>& aAssembly)
+{
+  const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
+  const auto Tags = ComponentTagsOf(aAssembly, FAttDef);
+  TSwPartPlacementObject Scratch;
+  bool AllPassed = true;
+  BeginProgress("Checking ", FPartPlacementList->Count());
+  const TScopeExit End([] { EndProgress(); });
+  for (int i = 0; i < FPartPlacementList->Count(); ++i)
+  {
+    StepProgress();
+    const auto& Record = *FPartPlacementList->GetPartRecord(i);
+    if (Record.FUpdateAction != Placement::uaMOVE)
+      continue;
+    const int j = IndexOfDes(AssemblyIndex, Record.FDes);
+    const auto Assembled =
+        j < 0 ? nullptr : fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
+    const auto Tag = Assembled ? TagOfComponent(Tags, Assembled->fSwComp) : nullptr;
+    if (!Tag)
+      continue;
+    // The scratch record is filled anew for every component: its outline starts empty.
+    if (Scratch.FOutlineList)
+      Scratch.FOutlineList->ClearList();
+    if (!AssignSwPlacementFromAttribute(Scratch, Tag, FOrientationIsFront, FBoardThickness))
+      continue;
+    if (!FPartPlacementList->CompareObjects(i, Scratch, cPlacementTolerance))
+    {
+      AllPassed = false;
+      ReportPlacementRow(i, "incorrect move");
+    }
+  }
+  if (AllPassed)
+    FStatusReportList->Add("Placement check passed");
+}
+
+void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
+{
+  const TDateTime Start = Now();
+  // The closing of the request, also when the start fails: the elapsed time, the session ended
+  // (preference and command state restored) and the reports shown.
+  const TScopeExit Close(
+      [this, Start]
+      {
+        fStartTime = Start;
+        fEndTime = Now();
+        AddElapsedTimeToStatusReport("Update Time");
+        EndSwSession();
+        DisplayReportsInMessagePanel(FProductName);
+      });
+  if (!InitialiseSettings(true) || !PrepareFor3dExport())
+    return;
+  LoadPlaceListsForCompare();
+  const double ToHost = 1 / FSwFactor;
+  FPartPlacementList->ApplyFactor(ToHost);
+  fSwPartPlacementList->ApplyFactor(ToHost);
+  const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
+  for (int i = 0; i < FPartPlacementList->Count(); ++i)
+  {
+    auto& Record = *FPartPlacementList->GetPartRecord(i);
+    if (const int j = IndexOfDes(AssemblyIndex, Record.FDes); j >= 0)
+      Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
+  }
+  UpdateComponentHeightsFromPlaceList();
+}
+
+void TToSw::UpdateFeatureMgrPartDisplay()
+{
+  // The session is ended and the reports shown however the request ends.
+  const TScopeExit Close(
+      [this]
+      {
+        FSyncAssembly = nullptr;
+        EndSwSession();
+        DisplayReportsInMessagePanel(FProductName);
+      });
+  if (!InitialiseSettings(true))
+    return;
+  const auto Active = FSwApp->IActiveDoc2();
+  if (!Active)
+    return;
+  if (Active->GetType() != swDocASSEMBLY)
+  {
+    const std::string Path = Active->GetPathName();
+    FErrorReportList->Add((Path.empty() ? Active->GetTitle() : ExtractFileName(Path)) +
+                          " is not an Assembly");
+    return;
+  }
+  const auto Features = Active->FeatureManager();
+  EnableFeatureTreeUpdate(Active, Features, true);
+  const TScopeExit TreeBackOn([&] { EnableFeatureTreeUpdate(Active, Features, false); });
+  const int DisplayIndex = FReg ? FReg->GetIntegerFromRegistryExt("FeatureTreeDisplayIndex", 2) : 2;
+  // The components to name are those of the active assembly.
+  FSyncAssembly = Active;
+  GetAssemblyPlaceList();
+  BeginProgress("Updating Feature manager", fSwPartPlacementList->Count());
+  const TScopeExit End([] { EndProgress(); });
+  for (int i = 0; i < fSwPartPlacementList->Count(); ++i)
+  {
+    StepProgress();
+    const auto Record = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(i);
+    const auto Component = Record ? Record->fSwComp : nullptr;
+    if (!Component || !SelectEntity(Component))
+      continue;
+    switch (DisplayIndex)
+    {
+    case ftDes:
+      if (Component->Name2() != Record->FDes)
+        Component->SetName2(Record->FDes);
+      break;
+    case ftFootprint:
+      if (Component->Name2() != Record->fFootprint)
+        Component->SetName2(Record->fFootprint);
+      break;
+    case ftPart:
+      if (const std::string Name = ChangeFileExt(ExtractFileName(Record->FPartName), "");
+          !Name.empty())
+        Component->SetName2(Name);
+      break;
+    default:
+      break;
+    }
+  }
+}

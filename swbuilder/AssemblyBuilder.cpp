@@ -21,6 +21,7 @@ void TToSw::CreateSwAssembly()
 {
   fStartTime = Now();
   const TScopeExit Closing([this] { CloseAssemblyRun(); });
+  ResetStackForBuild();
   if (!InitialiseSettings(true))
   {
     DisplayReportsInMessagePanel(FProductName);

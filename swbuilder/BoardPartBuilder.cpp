@@ -30,6 +30,7 @@ void TToSw::CreateOutlinePartOnly()
   const TDateTime Start = Now();
   try
   {
+    ResetStackForBuild();
     if (InitialiseSettings(true))
     {
       CreateBoardParts(true);
@@ -53,6 +54,11 @@ void TToSw::CloseOutlinePartRun(TDateTime aStart)
   AddElapsedTimeToStatusReport("Total Elapsed Time");
   DisplayReportsInMessagePanel(FProductName);
   ModalResult = mrOk;
+}
+
+void TToSw::ResetStackForBuild()
+{
+  fMultiLayerObjectList = TMultiLayerObjectList::CreateFromLsm(FBoard);
 }
 
 void TToSw::CreateBoardParts(bool)

@@ -429,6 +429,10 @@ private:
   bool ExitInvisibleSw();
   /// The closing of the assembly command's run, however it ended.
   void CloseAssemblyRun();
+  /// Gives a build run the board's stack-up list as read afresh: a run gathers the outline,
+  /// cut-outs, holes and folder features into that list and scales it in place, so a second run
+  /// of the same link must not find the first run's.
+  void ResetStackForBuild();
   /// The name a placed component gets in the feature tree; empty when it keeps its own.
   std::string FeatureTreeNameOf(const TIdfPartPlacementObject& aRecord) const;
   /// Whether the placed components take their part's configuration.

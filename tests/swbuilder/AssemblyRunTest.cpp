@@ -88,6 +88,33 @@ protected:
     }
     return Out.str();
   }
+  /// The features of a part in tree order with their types, face counts, rounded boxes and sketch
+  /// sizes, one line each.
+  std::string DescribePart(const std::string& aFile)
+  {
+    std::ostringstream Out;
+    const auto Doc = Document(aFile);
+    if (!Doc)
+      return "no document";
+    for (const auto& F : Doc->FeatureManager()->GetFeatures(false))
+    {
+      Out << F->Name() << " " << F->GetTypeName() << " " << F->GetFaceCount();
+      for (const double V : F->GetBox())
+        Out << " " << std::round(V * 1e9) / 1e9;
+      if (const auto Sketch = std::dynamic_pointer_cast<ISketch>(F->GetSpecificFeature2()))
+        Out << " segments " << Sketch->GetSketchSegments().size();
+      Out << "\n";
+    }
+    return Out.str();
+  }
+  /// The assembly and the board's layer parts.
+  std::string DescribeBuild()
+  {
+    std::string Text = Describe(Link->FPcbAssemblyFileName);
+    for (const auto& Record : *Link->fMultiLayerObjectList)
+      Text += Record->fLayerPartName + "\n" + DescribePart(Record->fLayerPartName);
+    return Text;
+  }
   std::string Panel() const
   {
     std::string Text;
@@ -167,6 +194,34 @@ TEST_F(AssemblyRunTest, ASecondRunInTheSameProgramReplacesEveryDocument)
   EXPECT_EQ(Panel().find("Error"), std::string::npos) << Panel();
   Sw()->CloseDoc(ExtractFileName(Link->FPcbAssemblyFileName));
   EXPECT_EQ(Describe(Link->FPcbAssemblyFileName), First);
+}
+
+TEST_F(AssemblyRunTest, OneLinkBuildsTwiceInTheSameProgramAlike)
+{
+  // The same link runs the assembly twice, then the board part alone: each run starts from the
+  // board afresh, not from the lists of the run before or the features of its closed documents.
+  UseBoard("rectangular-board.json");
+  Link->CreateSwAssembly();
+  ASSERT_TRUE(FileExists(Link->FPcbAssemblyFileName)) << Panel();
+  const std::string File = Link->FPcbAssemblyFileName;
+  const std::string First = DescribeBuild();
+  ASSERT_EQ(First.find("no document"), std::string::npos) << First;
+  for (const bool Assembly : {true, false})
+  {
+    SCOPED_TRACE(Assembly ? "assembly" : "board part");
+    Sim.Messages()->Rows.clear();
+    if (Assembly)
+      Link->CreateSwAssembly();
+    else
+    {
+      // The board part command leaves the product assembly alone: closed, it holds no board file.
+      Sw()->CloseDoc(ExtractFileName(File));
+      Link->CreateOutlinePartOnly();
+    }
+    EXPECT_EQ(Panel().find("Error"), std::string::npos) << Panel();
+    EXPECT_EQ(Link->FPcbAssemblyFileName, File);
+    EXPECT_EQ(DescribeBuild(), First);
+  }
 }
 
 TEST_F(AssemblyRunTest, OptionsNotInThisBuildSayOnceAndTheRunGoesOn)

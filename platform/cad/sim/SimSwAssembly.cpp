@@ -262,7 +262,7 @@ std::vector<std::shared_ptr<IComponent2>> TSimSwComponent::GetChildren()
 {
   if (Calls()->Enter("IComponent2.GetChildren") != sfNone)
     return {};
-  const TSimSwModel* Holder = Root ? Assembly : Model.get();
+  const TSimSwModel* Holder = Root ? Assembly.get() : Model.get();
   if (!Holder)
     return {};
   const auto List = Holder->Components();
@@ -272,7 +272,7 @@ std::vector<std::shared_ptr<IComponent2>> TSimSwComponent::GetChildren()
 int TSimSwComponent::IGetChildrenCount()
 {
   Calls()->Enter("IComponent2.IGetChildrenCount");
-  const TSimSwModel* Holder = Root ? Assembly : Model.get();
+  const TSimSwModel* Holder = Root ? Assembly.get() : Model.get();
   return Holder ? static_cast<int>(Holder->Components().size()) : 0;
 }
 

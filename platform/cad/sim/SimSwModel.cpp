@@ -33,7 +33,24 @@ TSimSwModel::TSimSwModel(TSimSldWorks* aSession, int aType)
   Configurations.push_back(Default);
 }
 
-TSimSwModel::~TSimSwModel() = default;
+TSimSwModel::~TSimSwModel()
+{
+  *FLink = nullptr;
+}
+
+TSimSwModelRef::TSimSwModelRef(TSimSwModel* aModel)
+{
+  if (aModel)
+    FLink = aModel->FLink;
+}
+
+TSimSwModel* TSimSwModelRef::operator->() const
+{
+  TSimSwModel* Model = get();
+  if (!Model)
+    throw ESwError("The object invoked has disconnected from its clients");
+  return Model;
+}
 
 std::string TSimSwModel::FileTitle() const
 {

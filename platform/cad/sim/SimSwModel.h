@@ -20,6 +20,26 @@ class TSimSwAttribute;
 class TSimSwAttributeDef;
 class TSimSwBody;
 
+/// How a document's own objects (features, components, configurations, property managers) reach
+/// it. The document clears the link when it is dropped, so a handle a caller keeps past that
+/// raises ESwError on use instead of reaching freed memory.
+class TSimSwModelRef
+{
+public:
+  TSimSwModelRef() = default;
+  /// Implicit, so a document hands out `this` as before.
+  TSimSwModelRef(TSimSwModel* aModel);
+  TSimSwModel* get() const { return FLink ? *FLink : nullptr; }
+  /// The document; raises ESwError when it was dropped (or none was set).
+  TSimSwModel* operator->() const;
+  TSimSwModel& operator*() const { return *operator->(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const TSimSwModel* aModel) const { return get() == aModel; }
+
+private:
+  std::shared_ptr<TSimSwModel*> FLink;
+};
+
 enum TSimSwFeatureKind
 {
   sfkPlane,
@@ -282,7 +302,7 @@ public:
 class TSimSwComponent : public IComponent2, public std::enable_shared_from_this<TSimSwComponent>
 {
 public:
-  TSimSwModel* Assembly = nullptr;
+  TSimSwModelRef Assembly;
   std::weak_ptr<TSimSwFeature> Feature;
   bool Root = false;
   std::string Base;
@@ -329,7 +349,7 @@ public:
 class TSimSwFeature : public IFeature, public std::enable_shared_from_this<TSimSwFeature>
 {
 public:
-  TSimSwModel* Model = nullptr;
+  TSimSwModelRef Model;
   TSimSwFeatureKind Kind = sfkPlane;
   std::string FeatureName;
   std::string TypeName;
@@ -402,7 +422,7 @@ struct TSimSwProperty
 class TSimSwPropertyManager : public ICustomPropertyManager
 {
 public:
-  TSimSwModel* Model = nullptr;
+  TSimSwModelRef Model;
   std::string ConfigurationName; // "" for the document's own
 
   int Add2(const std::string& aName, int aType, const std::string& aValue) override;
@@ -418,7 +438,7 @@ public:
 class TSimSwConfiguration : public IConfiguration
 {
 public:
-  TSimSwModel* Model = nullptr;
+  TSimSwModelRef Model;
   std::string ConfigName, ConfigComment, ConfigAlternateName;
   bool SuppressByDefault = false, HideByDefault = false, MinFeatureManager = false,
        InheritProperties = false;
@@ -445,6 +465,7 @@ class TSimSwModel : public virtual IModelDoc2,
 {
 public:
   TSimSwModel(TSimSldWorks* aSession, int aType);
+  /// Clears the link its objects hold (TSimSwModelRef).
   ~TSimSwModel() override;
 
   // Document state.
@@ -650,6 +671,9 @@ public:
                                                    const TSimTransform& aTransform);
 
 private:
+  friend class TSimSwModelRef;
+  /// The link handed to the document's objects; cleared when the document goes.
+  std::shared_ptr<TSimSwModel*> FLink = std::make_shared<TSimSwModel*>(this);
   std::shared_ptr<TSimSwFeature> MakeSolid(TSimSwFeatureKind aKind, bool aSingle, bool aReverse,
                                            int aEnd1, int aEnd2, double aDepth1, double aDepth2,
                                            bool aMerge, int aStartCondition, double aStartOffset,

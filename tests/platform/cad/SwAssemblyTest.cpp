@@ -138,6 +138,43 @@ TEST_F(SwAssemblyTest, SavedAssemblyLoadsItsComponents)
   EXPECT_TRUE(Lost[0]->GetBox(false, false).empty());
 }
 
+TEST_F(SwAssemblyTest, ObjectsKeptPastTheirClosedDocumentRaise)
+{
+  // A caller may keep a feature, component, configuration or property manager after closing its
+  // document: a later call raises instead of working on a document that is gone.
+  MakeResistor();
+  std::shared_ptr<IFeature> Plane;
+  std::shared_ptr<IComponent2> R;
+  std::shared_ptr<IConfiguration> Configuration;
+  std::shared_ptr<ICustomPropertyManager> Properties;
+  {
+    const auto Doc = NewAssembly();
+    R = std::dynamic_pointer_cast<IAssemblyDoc>(Doc)->AddComponent4(File("R0805.sldprt"), "", 0, 0,
+                                                                    0);
+    ASSERT_TRUE(R);
+    Plane = Doc->FirstFeature();
+    ASSERT_TRUE(Plane);
+    Configuration = Doc->GetActiveConfiguration();
+    ASSERT_TRUE(Configuration);
+    Properties = Configuration->CustomPropertyManager();
+    ASSERT_TRUE(Properties);
+    // While the document is open they answer.
+    EXPECT_EQ(Plane->Name(), "Front Plane");
+    EXPECT_EQ(R->Name2(), "R0805-1");
+    EXPECT_EQ(Properties->Count(), 0);
+    Sw()->CloseDoc(Doc->GetTitle());
+  }
+  ASSERT_TRUE(Sw()->Documents.empty());
+  EXPECT_THROW(Plane->Name(), ESwError);
+  EXPECT_THROW(Plane->Select2(false, 0), ESwError);
+  EXPECT_THROW(R->Name2(), ESwError);
+  EXPECT_THROW(R->Select4(false, 0), ESwError);
+  EXPECT_THROW(Configuration->GetRootComponent3(true), ESwError);
+  EXPECT_THROW(Properties->Count(), ESwError);
+  // The program itself goes on.
+  EXPECT_TRUE(NewPart());
+}
+
 TEST_F(SwAssemblyTest, DeletingTheSelectionRemovesComponents)
 {
   MakeResistor();

@@ -21,6 +21,21 @@ function(vantori_folder_library target dir)
   endif()
 endfunction()
 
+# vantori_test_suites(<target> ENVIRONMENT <list>): CTest runs each GoogleTest suite of <target> as
+# one test (named after the suite) in the given environment.
+function(vantori_test_suites target)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  set(TARGET ${target})
+  set(SUITES_FILE "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(ENVIRONMENT "${ARG_ENVIRONMENT}")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.in @ONLY)
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake
+    INPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.in)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+endfunction()
+
 # vantori_folder_tests(<name> <dir> LINKS ...): one GoogleTest executable from every *.cpp in <dir>.
 # Tests run with their own config and data folders, so they never touch the user's settings.
 function(vantori_folder_tests name dir)
@@ -31,6 +46,5 @@ function(vantori_folder_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} vantori_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;VANTORI_REGISTRY=${CMAKE_BINARY_DIR}/test-home/registry.json")
+  vantori_test_suites(${name} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;VANTORI_REGISTRY=${CMAKE_BINARY_DIR}/test-home/registry.json")
 endfunction()

@@ -22,8 +22,6 @@
 namespace
 {
 
-constexpr double cNm = 1e9;
-
 class BoardPartTest : public TLinkTest
 {
 protected:

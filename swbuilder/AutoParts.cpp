@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
+#include "swbuilder/DirectAdding.h"
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwModelUtils.h"
 
@@ -17,43 +18,6 @@ namespace
 
 constexpr char cOutlineFeatureName[] = "PcbCompOutlineFeature";
 constexpr char cOutlineFeatureTag[] = "SwPcbPartExtrudeAttribute";
-
-/// Entities go straight into the sketches of the whole body build, and back to drawn afterwards.
-class TDirectAddingScope
-{
-public:
-  explicit TDirectAddingScope(std::shared_ptr<ISketchManager> aSketches)
-      : FSketches(std::move(aSketches))
-  {
-    On();
-  }
-  ~TDirectAddingScope()
-  {
-    if (!FSketches)
-      return;
-    try
-    {
-      FSketches->SetAddToDB(false);
-      FSketches->SetDisplayWhenAdded(true);
-    }
-    catch (...)
-    {
-    }
-  }
-  TDirectAddingScope(const TDirectAddingScope&) = delete;
-  TDirectAddingScope& operator=(const TDirectAddingScope&) = delete;
-  /// On again after a writer that switches it off when it is done.
-  void On()
-  {
-    if (!FSketches)
-      return;
-    FSketches->SetAddToDB(true);
-    FSketches->SetDisplayWhenAdded(false);
-  }
-
-private:
-  std::shared_ptr<ISketchManager> FSketches;
-};
 
 void CloseSketch(const std::shared_ptr<IModelDoc2>& aDoc)
 {
@@ -280,7 +244,7 @@ bool TToSw::CreateBodyAutoPart(TPartPlacementObject& aRecord,
 {
   if (!aDoc || !aRecord.fBodyOutlines)
     return false;
-  TDirectAddingScope Adding(aDoc->SketchManager());
+  TDirectAdding Adding(aDoc->SketchManager());
   const auto BasePlane = GetBasePlane(aDoc);
   if (!BasePlane || !BasePlane->Select2(false, 0))
     return false;

@@ -4,6 +4,7 @@
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "swbuilder/DirectAdding.h"
 #include "swbuilder/SendToSw.h"
 
 #include <cmath>
@@ -14,39 +15,6 @@ namespace
 
 /// Chaining and gap tolerance of a line-only list before it is sketched (metres).
 constexpr double cSketchChainTolerance = 1e-6;
-
-/// Direct database adding on and display of added entities off for a scope; both restored (adding
-/// off, display on) when the scope ends, also by an exception.
-class TDirectAdding
-{
-public:
-  explicit TDirectAdding(std::shared_ptr<ISketchManager> aSketches)
-      : FSketches(std::move(aSketches))
-  {
-    if (!FSketches)
-      return;
-    FSketches->SetAddToDB(true);
-    FSketches->SetDisplayWhenAdded(false);
-  }
-  ~TDirectAdding()
-  {
-    if (!FSketches)
-      return;
-    try
-    {
-      FSketches->SetAddToDB(false);
-      FSketches->SetDisplayWhenAdded(true);
-    }
-    catch (...)
-    {
-    }
-  }
-  TDirectAdding(const TDirectAdding&) = delete;
-  TDirectAdding& operator=(const TDirectAdding&) = delete;
-
-private:
-  std::shared_ptr<ISketchManager> FSketches;
-};
 
 TSwDoubles TransformOf(const std::shared_ptr<ISketch>& aSketch)
 {

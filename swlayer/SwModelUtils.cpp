@@ -453,25 +453,34 @@ std::string GetSwDefaultColourName(const std::string& aKey)
   return "clRed";
 }
 
+void WriteEntityColour(const std::shared_ptr<IModelDoc2>& aModel,
+                       const std::shared_ptr<ISwDispatch>& aEntity, TColor aColour,
+                       double aTransparency)
+{
+  if (!aModel)
+    return;
+  TSwDoubles Values = aModel->GetMaterialPropertyValues();
+  if (Values.size() < 9)
+    Values.resize(9, 0.0);
+  ColourToRgbFractions(aColour, Values[0], Values[1], Values[2]);
+  Values[7] = aTransparency;
+  const auto Feature = std::dynamic_pointer_cast<IFeature>(aEntity);
+  if (Feature && !Feature->SetMaterialPropertyValues2(Values, 1, {}))
+    throw ESwError("Failed to set the material property values of " + Feature->Name());
+}
+
 void ApplyKeyColour(const std::shared_ptr<IModelDoc2>& aModel,
                     const std::shared_ptr<ISwDispatch>& aEntity, const std::string& aKey,
                     double aTransparency, TGetInfoFromRegistry& aSettings)
 {
   if (!aModel)
     return;
-  TSwDoubles Values = aModel->GetMaterialPropertyValues();
   TStringList ColourList;
   ColourList.SetCommaText(aSettings.GetStringFromRegistry("ColourList"));
   std::string ColourText;
   if (ColourList.Count() > 0)
     ColourText = ColourList.Values(aKey);
-  const TColor Colour =
-      StringToColor(ColourText.empty() ? GetSwDefaultColourName(aKey) : ColourText);
-  if (Values.size() < 9)
-    Values.resize(9, 0.0);
-  ColourToRgbFractions(Colour, Values[0], Values[1], Values[2]);
-  Values[7] = aTransparency;
-  const auto Feature = std::dynamic_pointer_cast<IFeature>(aEntity);
-  if (Feature && !Feature->SetMaterialPropertyValues2(Values, 1, {}))
-    throw ESwError("Failed to set the material property values of " + Feature->Name());
+  WriteEntityColour(aModel, aEntity,
+                    StringToColor(ColourText.empty() ? GetSwDefaultColourName(aKey) : ColourText),
+                    aTransparency);
 }

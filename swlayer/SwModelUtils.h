@@ -112,6 +112,11 @@ bool IsYzPlaneTransform(const TSwDoubles& aArray);
 /// The default colour name of a layer word or designator letter (upper-cased compare); "clRed"
 /// for any other key.
 std::string GetSwDefaultColourName(const std::string& aKey);
+/// Writes the colour ($00BBGGRR) into the entity's material values, element 7 aTransparency, the
+/// other elements the model's; a refused write raises ESwError.
+void WriteEntityColour(const std::shared_ptr<IModelDoc2>& aModel,
+                       const std::shared_ptr<ISwDispatch>& aEntity, TColor aColour,
+                       double aTransparency);
 /// Colours an entity by key: the colour of aKey in the setting "ColourList" (name=colour text,
 /// comma separated), else its default; element 7 aTransparency, the other elements the model's.
 /// A colour text that is no colour raises EConvertError; a refused write raises ESwError.

@@ -91,7 +91,12 @@ std::vector<std::shared_ptr<IFeature>> TSimSwFeature::GetParents()
     return {};
   std::vector<std::shared_ptr<IFeature>> List;
   if (IsSolid() && !Subs.empty() && Subs.front()->Sketch)
+  {
     List.push_back(Subs.front());
+    // The plane the sketch lies on is a parent of the solid too (a face's feature is not).
+    if (auto Ref = Subs.front()->Sketch->RefFeature.lock(); Ref && Ref->Plane)
+      List.push_back(Ref);
+  }
   if (Sketch)
     if (auto Ref = Sketch->RefFeature.lock())
       List.push_back(Ref);

@@ -138,3 +138,22 @@ TEST_F(SwSolidsTest, FullTurnAboutASketchLineMakesARevolution)
     EXPECT_NEAR(Box[I], Expected[I], 1e-12) << I;
   EXPECT_EQ(Ball->GetFaces().at(0)->Normal(), (TSwDoubles{0, 0, 0}));
 }
+
+TEST_F(SwSolidsTest, SolidParentsAreItsSketchThenThePlaneUnderIt)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Board = B.Extrude(0.0016, true, false);
+  ASSERT_TRUE(Board);
+  const auto Parents = Board->GetParents();
+  ASSERT_EQ(Parents.size(), 2u);
+  EXPECT_EQ(Parents[0]->GetTypeName(), "ProfileFeature");
+  EXPECT_EQ(Parents[1], B.Feature("Front Plane"));
+  // A solid sketched on a face has only its sketch: the face's feature is no parent of it.
+  B.SketchOn(FaceWithNormal(Board, 0, 0, 1)).Rectangle(0.01, 0.01, 0.02, 0.02);
+  const auto Boss = B.Extrude(0.001);
+  ASSERT_TRUE(Boss);
+  const auto BossParents = Boss->GetParents();
+  ASSERT_EQ(BossParents.size(), 1u);
+  EXPECT_EQ(BossParents[0]->GetTypeName(), "ProfileFeature");
+}

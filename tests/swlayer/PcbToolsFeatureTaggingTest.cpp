@@ -179,6 +179,7 @@ TEST_F(PcbToolsFeatureTaggingTest, CutOutTagThatCannotBeMadeIsShown)
   EXPECT_EQ(BoxTexts(),
             (std::vector<std::string>{"Attribute name is used in the Feature manager: "
                                       "SwCutOutFeatureAttribute_0 (may not be unique)"}));
+  ASSERT_FALSE(Dialogs.Sim().Shown().empty());
   EXPECT_EQ(Dialogs.Sim().Shown().back().DlgType, mtCustom);
   EXPECT_EQ(Hole->Name(), "CutOut_0");
   EXPECT_FALSE(Tag(Hole));
@@ -455,6 +456,7 @@ TEST_F(PcbToolsFeatureTaggingTest, OutlineRowsThatTagNothingOrStopTheWalk)
   EXPECT_FALSE(Tag(After));
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Aside must be aligned with the Top or Bottom "
                                                   "Face of the Board Outline Feature"}));
+  ASSERT_FALSE(Dialogs.Sim().Shown().empty());
   EXPECT_EQ(Dialogs.Sim().Shown().back().DlgType, mtError);
 }
 
@@ -463,18 +465,29 @@ TEST_F(PcbToolsFeatureTaggingTest, AlreadyTaggedOutlineFeatureIsLeftAlone)
   TSwPartBuilder B(NewPart());
   const auto Board = this->Board(B);
   const auto Feature = Boss(B, Board, Above, "K");
-  ASSERT_TRUE(Feature);
+  const auto Other = Boss(B, Board, Above, "H");
+  ASSERT_TRUE(Feature && Other);
   const auto Choices = Grid({{"K", "Route Keepout"}}, RuleKinds());
   Tools.ApplyFeatureDefinitions(3, B.Doc, false, Choices);
   ASSERT_EQ(TagName(Feature), "SwTopKeepoutBoss");
-  // Again as the same kind: the box; as another kind: nothing.
+  // Again, as the same kind or another: its element name ("Route_Keepout") is not the kind text,
+  // so the row is done without a word.
+  Sw()->CallLog.ClearLog();
   Tools.ApplyFeatureDefinitions(3, B.Doc, false, Choices);
   Tools.ApplyFeatureDefinitions(3, B.Doc, false, Grid({{"K", "Height Rule"}}, RuleKinds()));
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                            "K already tagged as : Route_Keepout\n\rUse Clear Selelected Feature "
-                            "before re-assigning this feature"}));
-  EXPECT_EQ(Dialogs.Sim().Shown().back().DlgType, mtCustom);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_TRUE(DescriptionsGiven().empty());
   EXPECT_EQ(TagName(Feature), "SwTopKeepoutBoss");
+  // A tag whose element name is the kind text itself is named in a plain box.
+  std::string Message;
+  ASSERT_TRUE(CreateAttributeInstance(Def, B.Doc, Other, "Mine", "Height Rule", Message));
+  Tools.ApplyFeatureDefinitions(3, B.Doc, false, Grid({{"H", "height rule"}}, RuleKinds()));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            "H already tagged as : Height Rule\n\rUse Clear Selelected Feature "
+                            "before re-assigning this feature"}));
+  ASSERT_FALSE(Dialogs.Sim().Shown().empty());
+  EXPECT_EQ(Dialogs.Sim().Shown().back().DlgType, mtCustom);
+  EXPECT_EQ(TagName(Other), "Mine");
 }
 
 TEST_F(PcbToolsFeatureTaggingTest, OutlineTagNameInUseLeavesTheFeatureAsItWas)
@@ -619,6 +632,7 @@ TEST_F(PcbToolsFeatureTaggingTest, SecondTopPadsBossKeepsItsNameDescriptionAndDe
   EXPECT_FALSE(Tag(Second));
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Attribute name is used in the Feature "
                                                   "manager: SwTopPadsBoss (may not be unique)"}));
+  ASSERT_FALSE(Dialogs.Sim().Shown().empty());
   EXPECT_EQ(Dialogs.Sim().Shown().back().DlgType, mtCustom);
 }
 

@@ -49,6 +49,7 @@ TEST_F(RunPcbToolsCommandTest, BoardOutlineTaggedNamedColouredWithAHiddenHolePla
   Tools.ApplyFeatureDefinitions(0, B.Doc, false, Grid({{"Board Outline", "BoardOutline"}}));
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                             "Feature already has attribute assigned : PcbOutlineFeature"}));
+  ASSERT_FALSE(Dialogs.Sim().Shown().empty());
   EXPECT_EQ(Dialogs.Sim().Shown().back().DlgType, mtInformation);
   EXPECT_EQ(Text(B.Doc), Before);
 }
@@ -128,6 +129,7 @@ TEST_F(RunPcbToolsCommandTest, ActiveDocumentOfTheWantedType)
   EXPECT_FALSE(Tools.GetActiveDocOfType(Model, swDocPART));
   EXPECT_FALSE(Model);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Failed to get active SolidWorks document"}));
+  ASSERT_FALSE(Dialogs.Sim().Shown().empty());
   EXPECT_EQ(Dialogs.Sim().Shown().back().DlgType, mtError);
 
   const auto Assembly = NewAssembly();

@@ -107,6 +107,13 @@ void OrderCornerPoints(double& x1, double& y1, double& x2, double& y2)
     std::swap(y1, y2);
 }
 
+double PointDistance(double x1, double y1, double x2, double y2)
+{
+  const double dx = std::fabs(x2 - x1);
+  const double dy = std::fabs(y2 - y1);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 double PointDistance(const TPointD& a, const TPointD& b)
 {
   return std::sqrt((b.X - a.X) * (b.X - a.X) + (b.Y - a.Y) * (b.Y - a.Y));

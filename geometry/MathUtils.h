@@ -37,6 +37,9 @@ bool SameValue(double a, double b, double tol = 0.0);
 /// Both coordinates equal within tol (a square window, not a circle).
 bool PointsCoincide(double x1, double y1, double x2, double y2, double tol);
 
+/// Distance from (x1, y1) to (x2, y2): sqrt(dx * dx + dy * dy) of the absolute differences.
+double PointDistance(double x1, double y1, double x2, double y2);
+
 /// Orders two corners so that (x1, y1) is lower-left and (x2, y2) upper-right.
 void OrderCornerPoints(double& x1, double& y1, double& x2, double& y2);
 

@@ -20,8 +20,8 @@ public:
   /// Renames the feature; false (the name unchanged) when another entry of the tree has the name
   /// (case-insensitive) or the name is empty.
   virtual bool SetName(const std::string& aName) = 0;
-  /// "ProfileFeature", "Extrusion", "Boss", "Cut", "Revolution", "RefPlane", "CoordSys",
-  /// "FtrFolder", "Attribute", "Reference".
+  /// "ProfileFeature", "Extrusion", "Boss", "Cut", "Revolution", "LPattern", "RefPlane",
+  /// "CoordSys", "FtrFolder", "Attribute", "Reference".
   virtual std::string GetTypeName() = 0;
   virtual std::string Description() = 0;
   virtual void SetDescription(const std::string& aDescription) = 0;
@@ -37,7 +37,8 @@ public:
   /// for solids and folders.
   virtual std::shared_ptr<ISwDispatch> GetSpecificFeature2() = 0;
   /// The definition data: IExtrudeFeatureData2 for extrusions and cuts,
-  /// ICoordinateSystemFeatureData for coordinate systems, else empty.
+  /// ILinearPatternFeatureData for linear patterns, ICoordinateSystemFeatureData for coordinate
+  /// systems, else empty.
   virtual std::shared_ptr<ISwDispatch> GetDefinition() = 0;
   /// Writes back a definition taken from GetDefinition after AccessSelections.
   virtual bool ModifyDefinition(const std::shared_ptr<ISwDispatch>& aDefinition,
@@ -76,6 +77,27 @@ class ICoordinateSystemFeatureData : public virtual ISwDispatch
 public:
   /// The coordinate system's frame: its axes as rows (0-8), its origin (9-11), scale 12.
   virtual std::shared_ptr<IMathTransform> Transform() = 0;
+};
+
+/// The definition of a linear pattern: copies of its seed features along one or two directions.
+class ILinearPatternFeatureData : public virtual ISwDispatch
+{
+public:
+  /// Distance between neighbouring instances of the first / second direction (metres).
+  virtual double D1Spacing() = 0;
+  virtual double D2Spacing() = 0;
+  /// Number of instances of a direction, the seed included.
+  virtual int D1TotalInstances() = 0;
+  virtual int D2TotalInstances() = 0;
+  virtual bool D1ReverseDirection() = 0;
+  virtual bool D2ReverseDirection() = 0;
+  /// What gives a direction: swLinearPatternAxisEdge (1) for a straight edge.
+  virtual int GetD1AxisType() = 0;
+  virtual int GetD2AxisType() = 0;
+  /// Whether the second direction repeats the seed alone instead of the first direction's row.
+  virtual bool PatternSeedOnly() = 0;
+  /// The seed features, in the order they were chosen.
+  virtual std::vector<std::shared_ptr<IFeature>> GetPatternFeatureArray() = 0;
 };
 
 /// The definition of an extrusion or cut.

@@ -15,11 +15,11 @@ public:
   virtual double Z() = 0;
 };
 
-/// An entity of a sketch: line, arc (a circle is a closed arc) or text.
+/// An entity of a sketch: line, arc (a circle is a closed arc), spline or text.
 class ISketchSegment : public virtual ISwDispatch
 {
 public:
-  /// swSketchLINE, swSketchARC or swSketchTEXT.
+  /// swSketchLINE, swSketchARC, swSketchSPLINE or swSketchTEXT.
   virtual int GetType() = 0;
   virtual bool ConstructionGeometry() = 0;
   virtual void SetConstructionGeometry(bool aConstruction) = 0;
@@ -80,6 +80,26 @@ public:
   virtual int CheckFeatureUse(int aFeatureKind) = 0;
   /// The sketch as a feature of the tree.
   virtual std::shared_ptr<IFeature> GetFeature() = 0;
+
+  // The sketch's entities as flat arrays of records, in sketch coordinates (metres, z 0). The kind
+  // value of a record is 2 for an entity of the profile, 1 for construction geometry.
+
+  /// Number of line records of GetLines2.
+  virtual int GetLineCount() = 0;
+  /// 7 values a line: kind, start x y z, end x y z.
+  virtual TSwDoubles GetLines2() = 0;
+  /// Number of arc records of GetArcs2 (circles included).
+  virtual int GetArcCount() = 0;
+  /// 11 values an arc: kind, start x y z, end x y z, centre x y z, direction (+1
+  /// counter-clockwise, -1 clockwise). A circle's start and end are its point at angle 0.
+  virtual TSwDoubles GetArcs2() = 0;
+  /// Number of splines.
+  virtual int GetSplineCount() = 0;
+  /// The splines' points, one spline after the other: point count n, then n points x y z.
+  virtual TSwDoubles GetSplinePointData() = 0;
+  /// The splines' data, one after the other: 0 (not used), kind, point count n, then n points
+  /// x y z.
+  virtual TSwDoubles GetSplineData() = 0;
 };
 
 /// Draws into the active sketch. Coordinates are in sketch axes (metres); z is ignored.
@@ -99,6 +119,8 @@ public:
   /// Circle about (aXC, aYC) through (aXP, aYP).
   virtual std::shared_ptr<ISketchSegment> CreateCircle(double aXC, double aYC, double aZC,
                                                        double aXP, double aYP, double aZP) = 0;
+  /// Spline through the points (x y z each, at least two); empty without an active sketch.
+  virtual std::shared_ptr<ISketchSegment> CreateSpline(const TSwDoubles& aPoints) = 0;
   /// Axis-parallel rectangle through two corners: its four lines.
   virtual std::vector<std::shared_ptr<ISketchSegment>>
   CreateCornerRectangle(double aX1, double aY1, double aZ1, double aX2, double aY2, double aZ2) = 0;

@@ -91,7 +91,15 @@ constexpr int swSketchCheckFeatureStatus_ZeroLength = 8;
 // Sketch segment types.
 constexpr int swSketchLINE = 0;
 constexpr int swSketchARC = 1;
+constexpr int swSketchSPLINE = 2;
 constexpr int swSketchTEXT = 4;
+
+// Kind values of the sketch data arrays.
+constexpr int swSketchRecordConstruction = 1;
+constexpr int swSketchRecordProfile = 2;
+
+// Axis kind of a linear pattern's direction along a straight edge.
+constexpr int swLinearPatternAxisEdge = 1;
 
 // Sketch reference kinds.
 constexpr int swSketchReferencePlane = 1;

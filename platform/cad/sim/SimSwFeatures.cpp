@@ -127,6 +127,8 @@ std::shared_ptr<ISwDispatch> TSimSwFeature::GetDefinition()
     return nullptr;
   if (Kind == sfkExtrude || Kind == sfkCut)
     return Solid;
+  if (Kind == sfkPattern)
+    return Pattern;
   if (Kind == sfkCoordSys)
   {
     if (!CoordSysData)
@@ -250,6 +252,95 @@ std::shared_ptr<IAttribute> TSimSwFeature::FindAttribute(const std::shared_ptr<I
   if (Calls()->Enter("IEntity.FindAttribute", FeatureName) != sfNone)
     return nullptr;
   return NthAttribute(Attributes, aDef, aIndex);
+}
+
+// ---- Linear patterns ----------------------------------------------------------------------------
+
+TSimSldWorks* TSimSwPattern::Calls() const
+{
+  auto F = Feature.lock();
+  if (!F)
+    throw ESwError("The object invoked has disconnected from its clients");
+  return F->Calls();
+}
+
+std::vector<TSimVec3> TSimSwPattern::Offsets() const
+{
+  auto Step = [](const TSimSwPatternDirection& D)
+  { return D.Vector * (D.Reverse ? -D.Spacing : D.Spacing); };
+  const TSimVec3 S1 = Step(D1), S2 = Step(D2);
+  std::vector<TSimVec3> List;
+  for (int J = 0; J < std::max(D2.Count, 1); ++J)
+    for (int I = 0; I < (J > 0 && SeedOnly ? 1 : std::max(D1.Count, 1)); ++I)
+      if (I > 0 || J > 0)
+        List.push_back(Clean(S1 * I + S2 * J));
+  return List;
+}
+
+double TSimSwPattern::D1Spacing()
+{
+  Calls()->Enter("ILinearPatternFeatureData.D1Spacing");
+  return D1.Spacing;
+}
+
+double TSimSwPattern::D2Spacing()
+{
+  Calls()->Enter("ILinearPatternFeatureData.D2Spacing");
+  return D2.Spacing;
+}
+
+int TSimSwPattern::D1TotalInstances()
+{
+  Calls()->Enter("ILinearPatternFeatureData.D1TotalInstances");
+  return D1.Count;
+}
+
+int TSimSwPattern::D2TotalInstances()
+{
+  Calls()->Enter("ILinearPatternFeatureData.D2TotalInstances");
+  return D2.Count;
+}
+
+bool TSimSwPattern::D1ReverseDirection()
+{
+  Calls()->Enter("ILinearPatternFeatureData.D1ReverseDirection");
+  return D1.Reverse;
+}
+
+bool TSimSwPattern::D2ReverseDirection()
+{
+  Calls()->Enter("ILinearPatternFeatureData.D2ReverseDirection");
+  return D2.Reverse;
+}
+
+int TSimSwPattern::GetD1AxisType()
+{
+  Calls()->Enter("ILinearPatternFeatureData.GetD1AxisType");
+  return D1.AxisKind;
+}
+
+int TSimSwPattern::GetD2AxisType()
+{
+  Calls()->Enter("ILinearPatternFeatureData.GetD2AxisType");
+  return D2.AxisKind;
+}
+
+bool TSimSwPattern::PatternSeedOnly()
+{
+  Calls()->Enter("ILinearPatternFeatureData.PatternSeedOnly");
+  return SeedOnly;
+}
+
+std::vector<std::shared_ptr<IFeature>> TSimSwPattern::GetPatternFeatureArray()
+{
+  if (Calls()->Enter("ILinearPatternFeatureData.GetPatternFeatureArray") != sfNone)
+    return {};
+  std::vector<std::shared_ptr<IFeature>> List;
+  auto F = Feature.lock();
+  for (const auto& Seed : Seeds)
+    if (auto Alive = Seed.lock(); Alive && F && F->Model->Owns(Alive.get()))
+      List.push_back(Alive);
+  return List;
 }
 
 // ---- Reference planes ---------------------------------------------------------------------------
@@ -576,6 +667,50 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
   }
 }
 
+TSimBox Moved(const TSimBox& aBox, const TSimVec3& aOffset)
+{
+  TSimBox B = aBox;
+  if (!B.Empty)
+  {
+    B.Low = Clean(B.Low + aOffset);
+    B.High = Clean(B.High + aOffset);
+  }
+  return B;
+}
+
+/// The instances of a pattern: each seed's faces and box moved to every instance offset, joining
+/// the seed's body (a boss instance widens it).
+void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
+{
+  const std::vector<TSimVec3> Offsets = F->Pattern->Offsets();
+  for (const auto& Weak : F->Pattern->Seeds)
+  {
+    const auto Seed = Weak.lock();
+    if (!Seed || Seed->Suppressed || !F->Model->Owns(Seed.get()) || Seed->Faces.empty())
+      continue;
+    const auto Body = Seed->BodyOf.lock();
+    for (const TSimVec3& Offset : Offsets)
+    {
+      const TSimBox Box = Moved(Seed->Box, Offset);
+      F->Box.AddBox(Box);
+      for (const auto& SeedFace : Seed->Faces)
+      {
+        auto Face = MakeFace(F, SeedFace->NormalVector, SeedFace->PointOn + Offset,
+                             Moved(SeedFace->Box, Offset));
+        if (Body)
+        {
+          Face->Body = Body;
+          Body->Faces.push_back(Face);
+        }
+      }
+      if (Body && Seed->Kind != sfkCut)
+        Body->Box.AddBox(Box);
+    }
+    if (Body)
+      F->BodyOf = Body;
+  }
+}
+
 } // namespace
 
 void TSimSwModel::EnsureGeometry()
@@ -591,6 +726,12 @@ void TSimSwModel::EnsureGeometry()
   }
   for (const auto& F : Top)
   {
+    if (F->Kind == sfkPattern)
+    {
+      if (!F->Suppressed)
+        PatternGeometry(F);
+      continue;
+    }
     const TSimSwSketch* S = F->ProfileSketch();
     if (!S || F->Suppressed)
       continue;

@@ -63,6 +63,14 @@ json EntityJson(const TSimSwEntity& E)
   case sekCircle:
     J = {{"kind", "circle"}, {"centre", Point({E.XC, E.YC, 0}, 2)}, {"radius", E.R}};
     break;
+  case sekSpline:
+  {
+    json Points = json::array();
+    for (const TSimVec3& P : E.Points)
+      Points.push_back(Point(P, 2));
+    J = {{"kind", "spline"}, {"points", Points}};
+    break;
+  }
   case sekText:
     J = {{"kind", "text"},
          {"at", Point({E.X1, E.Y1, 0}, 2)},
@@ -180,6 +188,26 @@ json FeatureJson(const TSimSwFeature& F)
                       {"configuration", F.Component->Configuration}};
   if (F.Kind == sfkCoordSys)
     J["transform"] = Numbers(F.CoordSys.ToArray());
+  if (F.Pattern)
+  {
+    const TSimSwPattern& P = *F.Pattern;
+    json Seeds = json::array();
+    for (const auto& Seed : P.Seeds)
+      if (auto Alive = Seed.lock(); Alive && F.Model->Owns(Alive.get()))
+        Seeds.push_back(Alive->FeatureName);
+    auto Direction = [](const TSimSwPatternDirection& D)
+    {
+      return json{{"axisKind", D.AxisKind},
+                  {"vector", Point(D.Vector, 3)},
+                  {"spacing", D.Spacing},
+                  {"count", D.Count},
+                  {"reverse", D.Reverse}};
+    };
+    J["pattern"] = {{"seeds", Seeds},
+                    {"direction1", Direction(P.D1)},
+                    {"direction2", Direction(P.D2)},
+                    {"seedOnly", P.SeedOnly}};
+  }
   if (!F.Subs.empty())
   {
     J["subFeatures"] = json::array();
@@ -436,6 +464,17 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
     E.X1 = E.X2 = E.XC + E.R;
     E.Y1 = E.Y2 = E.YC;
   }
+  else if (Kind == "spline")
+  {
+    Keys(J, aPath, {"kind", "points", "construction"});
+    const json& Points = Need(J, "points", aPath);
+    if (!Points.is_array() || Points.size() < 2)
+      Fail(aPath + ".points", "an array of at least two points expected");
+    std::vector<TSimVec3> List;
+    for (size_t I = 0; I < Points.size(); ++I)
+      List.push_back(Vec(Points[I], aPath + ".points[" + std::to_string(I) + "]", 2));
+    E = TSimSwEntity::Spline(List, E.Construction);
+  }
   else if (Kind == "text")
   {
     Keys(J, aPath,
@@ -461,7 +500,7 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
     E.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
   }
   else
-    Fail(aPath + ".kind", "\"line\", \"arc\", \"circle\" or \"text\" expected");
+    Fail(aPath + ".kind", "\"line\", \"arc\", \"circle\", \"spline\" or \"text\" expected");
   return E;
 }
 
@@ -596,7 +635,7 @@ private:
   {
     Keys(J, aPath,
          {"name", "type", "description", "suppressed", "material", "plane", "sketch", "solid",
-          "members", "attribute", "component", "transform", "subFeatures"});
+          "members", "attribute", "component", "transform", "pattern", "subFeatures"});
     const std::string Name = Str(Need(J, "name", aPath), aPath + ".name");
     const std::string Type = Str(Need(J, "type", aPath), aPath + ".type");
     static const std::map<std::string, TSimSwFeatureKind> Kinds = {
@@ -604,7 +643,8 @@ private:
         {"Extrusion", sfkExtrude}, {"Boss", sfkExtrude},
         {"Cut", sfkCut},           {"Revolution", sfkRevolve},
         {"FtrFolder", sfkFolder},  {"Attribute", sfkAttribute},
-        {"CoordSys", sfkCoordSys}, {"Reference", sfkReference}};
+        {"CoordSys", sfkCoordSys}, {"Reference", sfkReference},
+        {"LPattern", sfkPattern}};
     const auto Kind = Kinds.find(Type);
     if (Kind == Kinds.end())
       Fail(aPath + ".type", "unknown feature type \"" + Type + "\"");
@@ -636,6 +676,7 @@ private:
     Require("members", sfkFolder);
     Require("component", sfkReference);
     Require("transform", sfkCoordSys);
+    Require("pattern", sfkPattern);
     if ((Opt(J, "solid") != nullptr) != F->IsSolid())
       Fail(aPath + ".solid", F->IsSolid() ? "missing for a solid" : "does not belong to this type");
     if ((Opt(J, "attribute") != nullptr) != (Kind->second == sfkAttribute))
@@ -665,6 +706,11 @@ private:
       break;
     case sfkReference:
       ReadComponent(F, Name, Need(J, "component", aPath), aPath);
+      break;
+    case sfkPattern:
+      if (aParent || FModel->DocType != swDocPART)
+        Fail(aPath + ".type", "a pattern belongs at the top of a part");
+      ReadPattern(*F, Need(J, "pattern", aPath), aPath + ".pattern");
       break;
     }
     if (const json* Subs = Opt(J, "subFeatures"))
@@ -795,6 +841,60 @@ private:
       Fail(aPath, "\"axis\" and \"angle\" belong to a revolve");
     if (F.Kind != sfkRevolve && S->End1 == swEndCondBlind && !(S->Depth1 > 0))
       Fail(aPath + ".depth1", "a depth above 0 expected");
+  }
+
+  /// More instances than this in one pattern are refused: a hostile count would exhaust memory.
+  static constexpr int64_t cMaxPatternInstances = 1000000;
+
+  TSimSwPatternDirection ReadDirection(const json& J, const std::string& aPath)
+  {
+    Keys(J, aPath, {"axisKind", "vector", "spacing", "count", "reverse"});
+    TSimSwPatternDirection D;
+    D.AxisKind = Int(Need(J, "axisKind", aPath), aPath + ".axisKind");
+    const TSimVec3 V = Vec(Need(J, "vector", aPath), aPath + ".vector", 3);
+    const double Length = std::sqrt(Dot(V, V));
+    if (!(Length > 0) || !std::isfinite(Length))
+      Fail(aPath + ".vector", "a direction of non-zero length expected");
+    D.Vector = Length == 1 ? V : V * (1 / Length);
+    D.Spacing = Len(Need(J, "spacing", aPath), aPath + ".spacing");
+    if (D.Spacing < 0)
+      Fail(aPath + ".spacing", "a spacing of 0 or more expected");
+    D.Count = Int(Need(J, "count", aPath), aPath + ".count");
+    if (D.Count < 1 || D.Count > cMaxPatternInstances)
+      Fail(aPath + ".count",
+           "an instance count from 1 to " + std::to_string(cMaxPatternInstances) + " expected");
+    D.Reverse = Bool(Need(J, "reverse", aPath), aPath + ".reverse");
+    return D;
+  }
+
+  void ReadPattern(TSimSwFeature& F, const json& J, const std::string& aPath)
+  {
+    Keys(J, aPath, {"seeds", "direction1", "direction2", "seedOnly"});
+    auto& P = F.Pattern = std::make_shared<TSimSwPattern>();
+    P->Feature = F.shared_from_this();
+    P->D1 = ReadDirection(Need(J, "direction1", aPath), aPath + ".direction1");
+    P->D2 = ReadDirection(Need(J, "direction2", aPath), aPath + ".direction2");
+    P->SeedOnly = Bool(Need(J, "seedOnly", aPath), aPath + ".seedOnly");
+    if (static_cast<int64_t>(P->D1.Count) * P->D2.Count > cMaxPatternInstances)
+      Fail(aPath, "more than " + std::to_string(cMaxPatternInstances) + " instances");
+    const json& Seeds = Need(J, "seeds", aPath);
+    if (!Seeds.is_array() || Seeds.empty())
+      Fail(aPath + ".seeds", "an array of feature names expected");
+    for (size_t I = 0; I < Seeds.size(); ++I)
+    {
+      const std::string SP = aPath + ".seeds[" + std::to_string(I) + "]";
+      const std::string Seed = Str(Seeds[I], SP);
+      TSimSwPattern* Pattern = P.get();
+      TSimSwFeature* Owner = &F;
+      FPending.push_back(
+          [this, Pattern, Owner, Seed, SP]
+          {
+            TSimSwFeature* S = Named(Seed, SP);
+            if (!S->IsSolid() || S->Parent || S->Index >= Owner->Index)
+              Fail(SP, "a pattern repeats solids that come before it");
+            Pattern->Seeds.push_back(S->shared_from_this());
+          });
+    }
   }
 
   void ReadMembers(TSimSwFeature& F, const json& J, const std::string& aPath)

@@ -50,7 +50,8 @@ enum TSimSwFeatureKind
   sfkFolder,
   sfkAttribute,
   sfkCoordSys,
-  sfkReference // a component of an assembly
+  sfkReference, // a component of an assembly
+  sfkPattern    // a linear pattern of solids
 };
 
 // ---- Sketches -----------------------------------------------------------------------------------
@@ -60,6 +61,7 @@ enum TSimSwEntityKind
   sekLine,
   sekArc,
   sekCircle,
+  sekSpline,
   sekText
 };
 
@@ -86,6 +88,13 @@ struct TSimSwEntity
   std::string Text;
   TSwTextFormat Format;
   int Alignment = 0, Flip = 0, Mirror = 0, WidthPercent = 100, Spacing = 100;
+  /// Spline: its points (X, Y; X1, Y1 the first and X2, Y2 the last), and the lines joining
+  /// consecutive points, which stand for it in contours and solids.
+  std::vector<TSimVec3> Points;
+  std::vector<TSimSwEntity> Chords;
+
+  /// A spline through the points (at least two).
+  static TSimSwEntity Spline(const std::vector<TSimVec3>& aPoints, bool aConstruction = false);
 };
 
 /// Base of the three segment kinds: the entity and its sketch.
@@ -123,6 +132,10 @@ public:
   bool IsCircle() override { return E.Kind == sekCircle; }
 };
 
+class TSimSwSpline : public TSimSwSegment
+{
+};
+
 class TSimSwText : public TSimSwSegment, public ISketchText
 {
 public:
@@ -147,6 +160,13 @@ public:
   std::shared_ptr<ISwDispatch> GetReferenceEntity(int& aKind) override;
   int CheckFeatureUse(int aFeatureKind) override;
   std::shared_ptr<IFeature> GetFeature() override;
+  int GetLineCount() override;
+  TSwDoubles GetLines2() override;
+  int GetArcCount() override;
+  TSwDoubles GetArcs2() override;
+  int GetSplineCount() override;
+  TSwDoubles GetSplinePointData() override;
+  TSwDoubles GetSplineData() override;
 
   /// Appends an entity as the segment of its kind.
   std::shared_ptr<TSimSwSegment> Add(const TSimSwEntity& aEntity);
@@ -221,6 +241,45 @@ public:
   std::shared_ptr<IFace2> GetFirstFace() override;
   std::vector<std::shared_ptr<IFace2>> GetFaces() override;
   TSwDoubles GetBodyBox() override;
+};
+
+// ---- Linear patterns ----------------------------------------------------------------------------
+
+/// One direction of a linear pattern.
+struct TSimSwPatternDirection
+{
+  int AxisKind = swLinearPatternAxisEdge;
+  TSimVec3 Vector{1, 0, 0}; // unit, model axes; reversed by Reverse
+  double Spacing = 0;       // metres
+  int Count = 1;            // instances, the seed included
+  bool Reverse = false;
+};
+
+/// Definition of a linear pattern: its seeds are repeated at the instance offsets.
+class TSimSwPattern : public ILinearPatternFeatureData
+{
+public:
+  std::weak_ptr<TSimSwFeature> Feature;
+  std::vector<std::weak_ptr<TSimSwFeature>> Seeds;
+  TSimSwPatternDirection D1, D2;
+  bool SeedOnly = false;
+
+  /// Model offsets of the instances other than the seed: row i of the first direction and column
+  /// j of the second at i d1 + j d2 (with SeedOnly only the seed's column is repeated).
+  std::vector<TSimVec3> Offsets() const;
+
+  double D1Spacing() override;
+  double D2Spacing() override;
+  int D1TotalInstances() override;
+  int D2TotalInstances() override;
+  bool D1ReverseDirection() override;
+  bool D2ReverseDirection() override;
+  int GetD1AxisType() override;
+  int GetD2AxisType() override;
+  bool PatternSeedOnly() override;
+  std::vector<std::shared_ptr<IFeature>> GetPatternFeatureArray() override;
+
+  TSimSldWorks* Calls() const;
 };
 
 // ---- Planes -------------------------------------------------------------------------------------
@@ -367,6 +426,7 @@ public:
   std::shared_ptr<TSimSwComponent> Component;
   TSimTransform CoordSys;
   std::shared_ptr<TSimSwCoordSysData> CoordSysData;
+  std::shared_ptr<TSimSwPattern> Pattern;
   std::vector<std::weak_ptr<TSimSwFeature>> Members;        // folders
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
 
@@ -603,6 +663,7 @@ public:
                                             double aZ2, short aDirection) override;
   std::shared_ptr<ISketchSegment> CreateCircle(double aXC, double aYC, double aZC, double aXP,
                                                double aYP, double aZP) override;
+  std::shared_ptr<ISketchSegment> CreateSpline(const TSwDoubles& aPoints) override;
   std::vector<std::shared_ptr<ISketchSegment>> CreateCornerRectangle(double aX1, double aY1,
                                                                      double aZ1, double aX2,
                                                                      double aY2,

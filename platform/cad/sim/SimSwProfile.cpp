@@ -11,7 +11,11 @@ std::vector<const TSimSwEntity*> ProfileEntities(const TSimSwSketch& aSketch, in
     const TSimSwEntity& E = aSketch.Segments[I]->E;
     if (static_cast<int>(I) == aSkipSegment || E.Construction || E.Kind == sekText)
       continue;
-    List.push_back(&E);
+    if (E.Kind == sekSpline)
+      for (const TSimSwEntity& Chord : E.Chords)
+        List.push_back(&Chord);
+    else
+      List.push_back(&E);
   }
   return List;
 }
@@ -64,6 +68,10 @@ TSimBox EntityBox(const TSimSwEntity& E)
         B.Add(Extremes[Q]);
     break;
   }
+  case sekSpline:
+    for (const TSimVec3& P : E.Points)
+      B.Add({P.X, P.Y, 0});
+    break;
   case sekText:
     B.Add({E.X1, E.Y1, 0});
     break;

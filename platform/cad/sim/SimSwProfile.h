@@ -4,7 +4,8 @@
 
 #include "platform/cad/sim/SimSwModel.h"
 
-/// The entities that make a solid's profile: not construction geometry, not texts, not the axis.
+/// The entities that make a solid's profile: not construction geometry, not texts, not the axis;
+/// a spline stands there as its chords.
 std::vector<const TSimSwEntity*> ProfileEntities(const TSimSwSketch& aSketch,
                                                  int aSkipSegment = -1);
 /// The 2D box of one entity (x in X, y in Y, Z unused).

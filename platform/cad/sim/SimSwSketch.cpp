@@ -38,6 +38,8 @@ int TSimSwSegment::GetType()
     return swSketchLINE;
   case sekText:
     return swSketchTEXT;
+  case sekSpline:
+    return swSketchSPLINE;
   default:
     return swSketchARC;
   }
@@ -138,6 +140,8 @@ std::shared_ptr<TSimSwSegment> TSimSwSketch::Add(const TSimSwEntity& aEntity)
     S = std::make_shared<TSimSwLine>();
   else if (aEntity.Kind == sekText)
     S = std::make_shared<TSimSwText>();
+  else if (aEntity.Kind == sekSpline)
+    S = std::make_shared<TSimSwSpline>();
   else
     S = std::make_shared<TSimSwArc>();
   S->E = aEntity;
@@ -198,8 +202,9 @@ int TSimSwSketch::Check(int aSkipSegment) const
     if (static_cast<int>(I) == aSkipSegment || E.Construction)
       continue;
     AnyEntity = true;
-    // Circles, full arcs and texts are closed by themselves.
-    if (E.Kind == sekLine || (E.Kind == sekArc && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
+    // Circles, full arcs, splines back at their start and texts are closed by themselves.
+    if (E.Kind == sekLine ||
+        ((E.Kind == sekArc || E.Kind == sekSpline) && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
     {
       Ends.push_back({E.X1, E.Y1, I});
       Ends.push_back({E.X2, E.Y2, I});
@@ -233,6 +238,173 @@ std::shared_ptr<IFeature> TSimSwSketch::GetFeature()
   if (EnterOn(Calls(), "ISketch.GetFeature") != sfNone)
     return nullptr;
   return Feature.lock();
+}
+
+// ---- Sketch data arrays -------------------------------------------------------------------------
+
+namespace
+{
+
+double RecordKind(const TSimSwEntity& E)
+{
+  return E.Construction ? swSketchRecordConstruction : swSketchRecordProfile;
+}
+
+void AddPoint(TSwDoubles& aValues, double aX, double aY)
+{
+  aValues.push_back(aX + 0.0);
+  aValues.push_back(aY + 0.0);
+  aValues.push_back(0.0);
+}
+
+size_t CountOf(const TSimSwSketch& aSketch, bool (*aTake)(const TSimSwEntity&))
+{
+  size_t N = 0;
+  for (const auto& S : aSketch.Segments)
+    N += aTake(S->E) ? 1 : 0;
+  return N;
+}
+
+bool IsLine(const TSimSwEntity& E)
+{
+  return E.Kind == sekLine;
+}
+
+bool IsArc(const TSimSwEntity& E)
+{
+  return E.Kind == sekArc || E.Kind == sekCircle;
+}
+
+bool IsSpline(const TSimSwEntity& E)
+{
+  return E.Kind == sekSpline;
+}
+
+} // namespace
+
+TSimSwEntity TSimSwEntity::Spline(const std::vector<TSimVec3>& aPoints, bool aConstruction)
+{
+  TSimSwEntity E;
+  E.Kind = sekSpline;
+  E.Construction = aConstruction;
+  E.Points = aPoints;
+  if (!aPoints.empty())
+  {
+    E.X1 = aPoints.front().X;
+    E.Y1 = aPoints.front().Y;
+    E.X2 = aPoints.back().X;
+    E.Y2 = aPoints.back().Y;
+  }
+  for (size_t I = 0; I + 1 < aPoints.size(); ++I)
+  {
+    TSimSwEntity Chord;
+    Chord.Kind = sekLine;
+    Chord.Construction = aConstruction;
+    Chord.X1 = aPoints[I].X;
+    Chord.Y1 = aPoints[I].Y;
+    Chord.X2 = aPoints[I + 1].X;
+    Chord.Y2 = aPoints[I + 1].Y;
+    E.Chords.push_back(Chord);
+  }
+  return E;
+}
+
+int TSimSwSketch::GetLineCount()
+{
+  if (EnterOn(Calls(), "ISketch.GetLineCount") != sfNone)
+    return 0;
+  return static_cast<int>(CountOf(*this, IsLine));
+}
+
+TSwDoubles TSimSwSketch::GetLines2()
+{
+  if (EnterOn(Calls(), "ISketch.GetLines2") != sfNone)
+    return {};
+  TSwDoubles V;
+  V.reserve(CountOf(*this, IsLine) * 7);
+  for (const auto& S : Segments)
+    if (IsLine(S->E))
+    {
+      V.push_back(RecordKind(S->E));
+      AddPoint(V, S->E.X1, S->E.Y1);
+      AddPoint(V, S->E.X2, S->E.Y2);
+    }
+  return V;
+}
+
+int TSimSwSketch::GetArcCount()
+{
+  if (EnterOn(Calls(), "ISketch.GetArcCount") != sfNone)
+    return 0;
+  return static_cast<int>(CountOf(*this, IsArc));
+}
+
+TSwDoubles TSimSwSketch::GetArcs2()
+{
+  if (EnterOn(Calls(), "ISketch.GetArcs2") != sfNone)
+    return {};
+  TSwDoubles V;
+  V.reserve(CountOf(*this, IsArc) * 11);
+  for (const auto& S : Segments)
+  {
+    const TSimSwEntity& E = S->E;
+    if (!IsArc(E))
+      continue;
+    V.push_back(RecordKind(E));
+    if (E.Kind == sekCircle)
+    {
+      // A circle starts and ends at its point at angle 0.
+      AddPoint(V, E.XC + E.R, E.YC);
+      AddPoint(V, E.XC + E.R, E.YC);
+    }
+    else
+    {
+      AddPoint(V, E.X1, E.Y1);
+      AddPoint(V, E.X2, E.Y2);
+    }
+    AddPoint(V, E.XC, E.YC);
+    V.push_back(E.Kind == sekCircle ? 1.0 : static_cast<double>(E.Direction));
+  }
+  return V;
+}
+
+int TSimSwSketch::GetSplineCount()
+{
+  if (EnterOn(Calls(), "ISketch.GetSplineCount") != sfNone)
+    return 0;
+  return static_cast<int>(CountOf(*this, IsSpline));
+}
+
+TSwDoubles TSimSwSketch::GetSplinePointData()
+{
+  if (EnterOn(Calls(), "ISketch.GetSplinePointData") != sfNone)
+    return {};
+  TSwDoubles V;
+  for (const auto& S : Segments)
+    if (IsSpline(S->E))
+    {
+      V.push_back(static_cast<double>(S->E.Points.size()));
+      for (const TSimVec3& P : S->E.Points)
+        AddPoint(V, P.X, P.Y);
+    }
+  return V;
+}
+
+TSwDoubles TSimSwSketch::GetSplineData()
+{
+  if (EnterOn(Calls(), "ISketch.GetSplineData") != sfNone)
+    return {};
+  TSwDoubles V;
+  for (const auto& S : Segments)
+    if (IsSpline(S->E))
+    {
+      V.push_back(0.0);
+      V.push_back(RecordKind(S->E));
+      V.push_back(static_cast<double>(S->E.Points.size()));
+      for (const TSimVec3& P : S->E.Points)
+        AddPoint(V, P.X, P.Y);
+    }
+  return V;
 }
 
 // ---- The sketch manager -------------------------------------------------------------------------
@@ -333,6 +505,21 @@ std::shared_ptr<ISketchSegment> TSimSwModel::CreateCircle(double aXC, double aYC
   E.X1 = E.X2 = aXP;
   E.Y1 = E.Y2 = aYP;
   return Active->Add(E);
+}
+
+std::shared_ptr<ISketchSegment> TSimSwModel::CreateSpline(const TSwDoubles& aPoints)
+{
+  if (Session->Enter("ISketchManager.CreateSpline", std::to_string(aPoints.size() / 3)) != sfNone ||
+      !Active || aPoints.size() < 6 || aPoints.size() % 3 != 0)
+    return nullptr;
+  std::vector<TSimVec3> Points;
+  for (size_t I = 0; I < aPoints.size(); I += 3)
+  {
+    if (!std::isfinite(aPoints[I]) || !std::isfinite(aPoints[I + 1]))
+      return nullptr;
+    Points.push_back({aPoints[I], aPoints[I + 1], 0});
+  }
+  return Active->Add(TSimSwEntity::Spline(Points));
 }
 
 namespace

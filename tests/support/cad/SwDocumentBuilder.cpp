@@ -1,6 +1,8 @@
 // Builds CAD documents for tests through the automation interfaces.
 #include "tests/support/cad/SwDocumentBuilder.h"
 
+#include "platform/cad/sim/SimSldWorks.h"
+
 TSwPartBuilder::TSwPartBuilder(std::shared_ptr<IModelDoc2> aDoc)
     : Doc(std::move(aDoc)), Sketches(Doc ? Doc->SketchManager() : nullptr)
 {
@@ -56,6 +58,54 @@ TSwPartBuilder& TSwPartBuilder::Arc(double aXC, double aYC, double aX1, double a
 {
   Sketches->CreateArc(aXC, aYC, 0, aX1, aY1, 0, aX2, aY2, 0, static_cast<short>(aDirection));
   return *this;
+}
+
+TSwPartBuilder& TSwPartBuilder::Spline(const std::vector<std::array<double, 2>>& aPoints)
+{
+  TSwDoubles Values;
+  for (const auto& P : aPoints)
+    Values.insert(Values.end(), {P[0], P[1], 0});
+  Sketches->CreateSpline(Values);
+  return *this;
+}
+
+std::shared_ptr<IFeature> TSwPartBuilder::Cut(double aDepth)
+{
+  return Doc->FeatureManager()->FeatureCut3(true, false, false, swEndCondBlind, swEndCondBlind,
+                                            aDepth, 0, false, false, false, false, 0, 0, false,
+                                            false, false, false, false, false, true, false, false,
+                                            false, swStartSketchPlane, 0, false);
+}
+
+std::shared_ptr<IFeature>
+TSwPartBuilder::LinearPattern(const std::vector<std::shared_ptr<IFeature>>& aSeeds,
+                              const TPatternDirection& aD1, const TPatternDirection& aD2,
+                              bool aSeedOnly)
+{
+  auto Model = std::dynamic_pointer_cast<TSimSwModel>(Doc);
+  if (!Model)
+    return nullptr;
+  auto F = Model->MakeFeature(sfkPattern, Model->NextName("LPattern"), "LPattern");
+  F->Pattern = std::make_shared<TSimSwPattern>();
+  F->Pattern->Feature = F;
+  for (const auto& Seed : aSeeds)
+    if (auto S = std::dynamic_pointer_cast<TSimSwFeature>(Seed))
+      F->Pattern->Seeds.push_back(S);
+  auto Direction = [](const TPatternDirection& D)
+  {
+    TSimSwPatternDirection R;
+    R.AxisKind = D.AxisKind;
+    R.Vector = {D.Vector[0], D.Vector[1], D.Vector[2]};
+    R.Spacing = D.Spacing;
+    R.Count = D.Count;
+    R.Reverse = D.Reverse;
+    return R;
+  };
+  F->Pattern->D1 = Direction(aD1);
+  F->Pattern->D2 = Direction(aD2);
+  F->Pattern->SeedOnly = aSeedOnly;
+  Model->AddFeature(F);
+  return F;
 }
 
 std::shared_ptr<IFeature> TSwPartBuilder::Extrude(double aDepth, bool aReverse, bool aMerge,

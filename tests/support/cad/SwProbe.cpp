@@ -2,6 +2,7 @@
 #include "tests/support/cad/SwProbe.h"
 
 #include "geometry/VedidiPolygonClipperUtils.h"
+#include "platform/cad/sim/SimSldWorks.h"
 
 #include <cmath>
 
@@ -109,8 +110,10 @@ std::vector<std::array<double, 2>> ArcSketchPoints(const std::shared_ptr<ISketch
   return P;
 }
 
-/// The closed shapes of a solid's profile in the board plane, in nanometres.
-TOutlineLists ProfileShapes(const std::shared_ptr<ISketch>& aSketch, bool aFront)
+/// The closed shapes of a solid's profile in the board plane, in nanometres; a pattern instance's
+/// moved by its offset (metres, model axes).
+TOutlineLists ProfileShapes(const std::shared_ptr<ISketch>& aSketch, bool aFront,
+                            const std::array<double, 3>& aOffset = {0, 0, 0})
 {
   TOutlineLists Shapes;
   const TSwDoubles M = SketchToModel(aSketch);
@@ -118,7 +121,9 @@ TOutlineLists ProfileShapes(const std::shared_ptr<ISketch>& aSketch, bool aFront
     return Shapes;
   auto Plane = [&](double aX, double aY)
   {
-    const std::array<double, 3> P = Map(M, aX, aY);
+    std::array<double, 3> P = Map(M, aX, aY);
+    for (int I = 0; I < 3; ++I)
+      P[I] += aOffset[I];
     return std::array<double, 2>{std::round(P[0] * cNm), std::round((aFront ? P[1] : -P[2]) * cNm)};
   };
   TBoardOutlineObjectList Lines;
@@ -132,6 +137,9 @@ TOutlineLists ProfileShapes(const std::shared_ptr<ISketch>& aSketch, bool aFront
                 {L->GetEndPoint2()->X(), L->GetEndPoint2()->Y()}};
     else if (auto A = std::dynamic_pointer_cast<ISketchArc>(S))
       Points = ArcSketchPoints(A, 64);
+    else if (auto Spline = std::dynamic_pointer_cast<TSimSwSpline>(S))
+      for (const TSimVec3& P : Spline->E.Points)
+        Points.push_back({P.X, P.Y});
     for (size_t I = 0; I + 1 < Points.size(); ++I)
     {
       const auto P = Plane(Points[I][0], Points[I][1]);
@@ -158,29 +166,31 @@ TOutlineLists Section(const std::shared_ptr<IModelDoc2>& aPart, double aHeight, 
 {
   TOutlineLists Material, Holes;
   const int Axis = aFront ? 2 : 1;
-  for (auto F = aPart->FirstFeature(); F; F = F->GetNextFeature())
+  // A solid's shapes at the height: a boss's joined to the material, a cut's taken from it.
+  auto Take = [&](const std::shared_ptr<IFeature>& F, const std::array<double, 3>& aOffset)
   {
     const std::string Type = UpperCase(F->GetTypeName());
     const bool Cut = Type == "CUT";
     if ((!Cut && Type != "EXTRUSION" && Type != "BOSS") || F->IsSuppressed())
-      continue;
+      return;
     const TSwDoubles Box = F->GetBox();
-    if (Box.size() != 6 || aHeight < Box[Axis] || aHeight > Box[Axis + 3])
-      continue;
+    if (Box.size() != 6 || aHeight < Box[Axis] + aOffset[Axis] ||
+        aHeight > Box[Axis + 3] + aOffset[Axis])
+      return;
     const auto SketchFeature = F->GetFirstSubFeature();
     const auto Sketch =
         SketchFeature ? std::dynamic_pointer_cast<ISketch>(SketchFeature->GetSpecificFeature2())
                       : nullptr;
     if (!Sketch)
-      continue;
-    TOutlineLists Shapes = ProfileShapes(Sketch, aFront);
+      return;
+    TOutlineLists Shapes = ProfileShapes(Sketch, aFront, aOffset);
     if (!Cut)
     {
       for (int I = 0; I < Shapes.Count(); ++I)
         Material.Add(Shapes[I]);
       if (Material.Count() > 1)
         UnionOutlineLists(Material);
-      continue;
+      return;
     }
     // The clipping door turns every subject clockwise, so a hole fed back in would be filled
     // again: only the outer loops go on being cut, the holes are kept apart.
@@ -199,6 +209,21 @@ TOutlineLists Section(const std::shared_ptr<IModelDoc2>& aPart, double aHeight, 
         (Area(One) < 0 ? Holes : Material).Add(Lists[K]);
       }
     }
+  };
+  for (auto F = aPart->FirstFeature(); F; F = F->GetNextFeature())
+  {
+    // A pattern's instances are its seeds moved to the instance offsets.
+    const auto Pattern = std::dynamic_pointer_cast<TSimSwPattern>(F->GetDefinition());
+    if (!Pattern)
+    {
+      Take(F, {0, 0, 0});
+      continue;
+    }
+    if (F->IsSuppressed())
+      continue;
+    for (const auto& Seed : Pattern->GetPatternFeatureArray())
+      for (const TSimVec3& Offset : Pattern->Offsets())
+        Take(Seed, {Offset.X, Offset.Y, Offset.Z});
   }
   // Holes that overlap count once.
   if (Holes.Count() > 1)

@@ -685,7 +685,59 @@ TEST_F(VedidiHostTest, HelpExplainsTheUsage)
   const TRun R = Run("--help");
   EXPECT_EQ(R.ExitCode, 0);
   EXPECT_TRUE(InOrder(R.Output, {"Usage: vedidi-host", "--registry FILE", "--script FILE", "--auto",
-                                 "Exit status"}));
+                                 "--cad FILE", "Exit status"}));
+}
+
+TEST_F(VedidiHostTest, OpensCadDocumentsBeforeTheCommand)
+{
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  ASSERT_EQ(Run(WithRegistry("--auto '" + Board + "' CreateSolidWorksAssembly")).ExitCode, 0);
+  const std::string Part = "C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string Assembly = "C:\\Designs\\Rectangular.sldasm";
+
+  const TRun R =
+      Run(WithRegistry("--auto --cad '" + Part + "' --cad '" + Assembly + "' AboutDoRovezav"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"[cad] opened " + Part, "[cad] opened " + Assembly,
+                                 "[command] AboutDoRovezav", "[command] AboutDoRovezav done"}))
+      << R.Output;
+  EXPECT_EQ(R.Output.find("[cad] saved"), std::string::npos) << R.Output;
+
+  // A missing document, and a copy of the part whose extrusion has a depth of -1.
+  std::string Text;
+  ASSERT_TRUE(
+      ReadFileBytes(Folder + "/c/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt", Text));
+  const size_t At = Text.find("\"depth1\": ");
+  ASSERT_NE(At, std::string::npos);
+  Text.replace(At, Text.find(',', At) - At, "\"depth1\": -1");
+  ASSERT_TRUE(WriteFileAtomically(Folder + "/c/Designs/Broken.sldprt", Text));
+  struct TCase
+  {
+    const char* Name;
+    std::string File;
+    std::vector<std::string> Message;
+  };
+  const TCase Cases[] = {
+      {"missing",
+       "C:\\Designs\\None.sldprt",
+       {"vedidi-host: no CAD document C:\\Designs\\None.sldprt"}},
+      {"broken",
+       "C:\\Designs\\Broken.sldprt",
+       {"vedidi-host: cannot open the CAD document: C:\\Designs\\Broken.sldprt: $.features[",
+        "].solid.depth1: "}},
+  };
+  for (const TCase& C : Cases)
+  {
+    const TRun Bad =
+        Run(WithRegistry("--auto --cad '" + Assembly + "' --cad '" + C.File + "' AboutDoRovezav"));
+    EXPECT_EQ(Bad.ExitCode, 2) << C.Name << "\n" << Bad.Output;
+    EXPECT_TRUE(InOrder(Bad.Output, C.Message)) << C.Name << "\n" << Bad.Output;
+    EXPECT_EQ(Bad.Output.find("[command]"), std::string::npos) << C.Name << "\n" << Bad.Output;
+  }
 }
 
 } // namespace

@@ -23,7 +23,7 @@ bool EndsWithJson(const std::string& S)
 std::string HostUsageText()
 {
   return "Usage: vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] "
-         "[BOARD.json ...] COMMAND [PARAMS]\n"
+         "[--cad FILE ...] [BOARD.json ...] COMMAND [PARAMS]\n"
          "\n"
          "Stands in for the Vedidi Designer host: loads the extension library, opens the boards "
          "given (the\n"
@@ -44,6 +44,13 @@ std::string HostUsageText()
          "                   Click <caption>, Tick <caption>, Untick <caption>, Choose <item>,\n"
          "                   Key <code> (a form with no action next is closed)\n"
          "  --auto           answer every message box with its default button\n"
+         "  --cad FILE       before the command, start the CAD program as a user's running one "
+         "and open\n"
+         "                   the part or assembly FILE in it (repeatable: opened in order, the "
+         "last one\n"
+         "                   active); FILE as the CAD program gets it, a C: path maps through "
+         "the drive\n"
+         "                   folder; a missing or broken document stops before the command\n"
          "  --help           show this text\n"
          "\n"
          "Without --script or --auto each box is answered from standard input, with the words of "
@@ -78,6 +85,8 @@ THostOptions ParseHostOptions(int argc, const char* const* argv)
       Options.RegistryFile = Value("--registry");
     else if (Arg == "--library")
       Options.LibraryFile = Value("--library");
+    else if (Arg == "--cad")
+      Options.CadFiles.push_back(Value("--cad"));
     else if (Arg.size() > 1 && Arg[0] == '-' && Positional.empty())
       throw std::invalid_argument("unknown option " + Arg);
     else

@@ -17,6 +17,9 @@ struct THostOptions
   std::string RegistryFile;
   /// The extension library to load.
   std::string LibraryFile;
+  /// CAD documents to open before the command, in order; the last one ends up active. Paths as
+  /// the CAD program gets them ("C:" paths map through the drive folder).
+  std::vector<std::string> CadFiles;
   /// Boards to open, in order; the last one ends up in front (optional).
   std::vector<std::string> BoardFiles;
   std::string Command;

@@ -5,6 +5,7 @@
 #include "core/entry/PluginFactory.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/host/sim/SimHost.h"
+#include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 
@@ -82,6 +83,51 @@ int Fail(int Code, const std::string& Message)
 {
   std::cerr << "vedidi-host: " << Message << "\n";
   return Code;
+}
+
+/// The document type the CAD program opens a file as, by its extension; 0 for any other file.
+int CadDocumentType(const std::string& aFile)
+{
+  const std::string Extension = UpperCase(ExtractFileExt(aFile));
+  if (Extension == ".SLDPRT")
+    return swDocPART;
+  if (Extension == ".SLDASM")
+    return swDocASSEMBLY;
+  return swDocNONE;
+}
+
+/// Starts the CAD program as the user's running one (visible and under the user's control, so
+/// that the extension leaves it running) and opens the documents in order, the last one active.
+/// Empty, or the message of the first document that cannot be opened.
+std::string OpenCadDocuments(TSimSwServer& aCad, const std::vector<std::string>& aFiles,
+                             THostEventPrinter& aPrinter)
+{
+  const auto Session = aCad.Start();
+  Session->Visible = true;
+  Session->UserControl = true;
+  for (const std::string& File : aFiles)
+  {
+    int Errors = 0, Warnings = 0;
+    Session->LastLoadError.clear();
+    const auto Doc = Session->OpenDoc6(File, CadDocumentType(File), swOpenDocOptions_Silent, "",
+                                       Errors, Warnings);
+    if (!Doc)
+    {
+      if (Errors & swFileNotFoundError)
+        return "no CAD document " + File;
+      std::string Why = Session->LastLoadError;
+      if (Why.empty())
+        Why = Errors & swInvalidFileTypeError
+                  ? "not a part (.sldprt) or assembly (.sldasm) document"
+                  : "error " + IntToStr(Errors);
+      else if (const std::string Own = File + ": "; Why.compare(0, Own.size(), Own) == 0)
+        Why = Why.substr(Own.size()); // the reader's message names the file itself
+      return "cannot open the CAD document: " + File + ": " + Why;
+    }
+    aPrinter.Flush();
+    std::cout << "[cad] opened " << File << "\n";
+  }
+  return "";
 }
 
 /// Loads the answers of a script file into the client; false with a message on a bad file.
@@ -168,6 +214,14 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     // As the host does when a document comes to the front: the extension hears of it.
     const std::shared_ptr<IServerDocumentView> View = Sim.Client()->GetCurrentView();
     Sim.SendDocumentNotification(cDocumentActivating, View ? View->GetOwnerDocument() : nullptr);
+  }
+
+  if (!Options.CadFiles.empty())
+  {
+    const std::string Error = OpenCadDocuments(*Cad, Options.CadFiles, Printer);
+    Printer.Flush();
+    if (!Error.empty())
+      return Fail(cExitBadArguments, Error);
   }
 
   const std::shared_ptr<ICommandLauncher> Launcher = Module->GetCommandLauncher();

@@ -189,6 +189,13 @@ TEST_F(SketchWriterTest, SignMultiplierTables)
       std::shared_ptr<ISwDispatch> GetReferenceEntity(int&) override { return nullptr; }
       int CheckFeatureUse(int) override { return 0; }
       std::shared_ptr<IFeature> GetFeature() override { return nullptr; }
+      int GetLineCount() override { return 0; }
+      TSwDoubles GetLines2() override { return {}; }
+      int GetArcCount() override { return 0; }
+      TSwDoubles GetArcs2() override { return {}; }
+      int GetSplineCount() override { return 0; }
+      TSwDoubles GetSplinePointData() override { return {}; }
+      TSwDoubles GetSplineData() override { return {}; }
     };
     auto Sketch = std::make_shared<TFixed>();
     Sketch->A = T;

@@ -1,6 +1,8 @@
 // Tests of the sketch and pattern read-back into outline lists.
 #include "swlayer/SketchReadBack.h"
 
+#include "geometry/MathUtils.h"
+
 #include "platform/cad/sim/SimSldWorks.h"
 #include "tests/swlayer/SwLayerFixture.h"
 

@@ -130,12 +130,13 @@ TEST_F(SwSketchDataTest, PatternDataAndInstances)
   EXPECT_NEAR(Box[3], 0.031, 1e-12);
   EXPECT_NEAR(Box[4], 0.031, 1e-12);
   // Six holes in the board's section.
-  const double Hole = M_PI * 0.001 * 0.001;
-  EXPECT_NEAR(SwProbe::Area(SwProbe::Section(B.Doc, 0.0008, true)), 0.005 - 6 * Hole, 2e-8);
+  // The probe draws a hole as a polygon of 64 sides.
+  const double Hole = 32 * 0.001 * 0.001 * std::sin(2 * M_PI / 64);
+  EXPECT_NEAR(SwProbe::Area(SwProbe::Section(B.Doc, 0.0008, true)), 0.005 - 6 * Hole, 1e-10);
 
   TSwPartBuilder C(NewPart());
   Pattern(C, true);
-  EXPECT_NEAR(SwProbe::Area(SwProbe::Section(C.Doc, 0.0008, true)), 0.005 - 4 * Hole, 2e-8);
+  EXPECT_NEAR(SwProbe::Area(SwProbe::Section(C.Doc, 0.0008, true)), 0.005 - 4 * Hole, 1e-10);
 }
 
 TEST_F(SwSketchDataTest, SplinesAndPatternsTravelWithTheFile)

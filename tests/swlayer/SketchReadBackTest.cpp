@@ -2,7 +2,6 @@
 #include "swlayer/SketchReadBack.h"
 
 #include "geometry/MathUtils.h"
-
 #include "platform/cad/sim/SimSldWorks.h"
 #include "tests/swlayer/SwLayerFixture.h"
 

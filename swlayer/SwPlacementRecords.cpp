@@ -17,6 +17,8 @@ namespace
 constexpr double cUnreadableBoxHeight = 1e-5;
 /// Angles this close to a quarter turn (degrees) are that quarter turn.
 constexpr double cQuarterTurnSnap = 1e-9;
+/// How far c² + s² of a rotation may be from 1.
+constexpr double cUnitCircleTolerance = 1e-6;
 
 double Degrees(double aRadians)
 {
@@ -87,6 +89,9 @@ TSwComponentPlace DecodeComponentTransform(const TSwDoubles& aTransform, bool aF
   // otherwise. The angle comes from both components, so a matrix that is a hair off a quarter
   // turn (a cosine of -0.9999999999999999) still reads as that turn.
   const double Sign = aFront ? 1.0 : -1.0;
+  // Entries that are no rotation (c and s off the unit circle) give no angle, as before.
+  if (std::fabs(c * c + s * s - 1) > cUnitCircleTolerance)
+    return Place;
   double Angle = Degrees(std::atan2(-s * Sign, c));
   if (Angle < 0)
     Angle += 360;

@@ -435,7 +435,8 @@ namespace
 
 constexpr double cInfinite = std::numeric_limits<double>::infinity();
 
-/// Extent [Low, High] of an extrusion along its sketch normal.
+} // namespace
+
 void ExtrusionExtent(const TSimSwSolid& S, bool aCut, double& aLow, double& aHigh)
 {
   const double Start =
@@ -449,6 +450,9 @@ void ExtrusionExtent(const TSimSwSolid& S, bool aCut, double& aLow, double& aHig
   aLow = std::min(E1, E2);
   aHigh = std::max(E1, E2);
 }
+
+namespace
+{
 
 /// The range along a normal that the given bodies occupy, measured from aOrigin.
 bool RangeAlong(const std::vector<std::shared_ptr<TSimSwBody>>& aBodies, const TSimVec3& aOrigin,
@@ -583,6 +587,7 @@ void TSimSwModel::EnsureGeometry()
   if (FGeometryValid)
     return;
   FBodies.clear();
+  FBrepsBuilt = false;
   for (const auto& F : Top)
   {
     F->Faces.clear();
@@ -611,6 +616,8 @@ void TSimSwModel::EnsureGeometry()
           High = std::max(BHigh, Low);
       }
       ExtrudedGeometry(F, *S, Low, High);
+      F->ExtentLow = Low;
+      F->ExtentHigh = High;
     }
     // The body: merged into the body whose face carries the sketch (else the first body), or a
     // body of its own.
@@ -628,6 +635,7 @@ void TSimSwModel::EnsureGeometry()
       Target = std::make_shared<TSimSwBody>();
       Target->BodyName = F->FeatureName;
       Target->Session = Session;
+      Target->Owner = this;
       FBodies.push_back(Target);
     }
     if (!Target)

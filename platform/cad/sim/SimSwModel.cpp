@@ -4,6 +4,7 @@
 
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwFile.h"
+#include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/win/Files.h"
 
@@ -386,6 +387,21 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
   {
     aErrors = swFileNameEmpty;
     return false;
+  }
+  if (const TSimSwExportFormat Format = SimSwExportFormat(aNewName); Format != sxfNone)
+  {
+    // An export: the document keeps its own file, title and modified flag.
+    const std::string Folder = ExtractFileDir(aNewName);
+    std::string Error;
+    if ((!Folder.empty() && !DirectoryExists(Folder)) ||
+        !SimSwExport(*this, aNewName, Format, aWarnings, Error))
+    {
+      aErrors = swGenericSaveError;
+      return false;
+    }
+    if (Session->OnSaved)
+      Session->OnSaved(aNewName);
+    return true;
   }
   const std::string Ext = UpperCase(ExtractFileExt(aNewName));
   if (Ext != (DocType == swDocASSEMBLY ? ".SLDASM" : ".SLDPRT"))

@@ -19,6 +19,7 @@ class TSimSwComponent;
 class TSimSwAttribute;
 class TSimSwAttributeDef;
 class TSimSwBody;
+struct TSimBrepShape;
 
 /// How a document's own objects (features, components, configurations, property managers) reach
 /// it. The document clears the link when it is dropped, so a handle a caller keeps past that
@@ -215,6 +216,17 @@ public:
   std::vector<std::shared_ptr<TSimSwFace>> Faces;
   TSimBox Box;
   TSimSldWorks* Session = nullptr;
+  TSimSwModelRef Owner;
+  /// The exact shape (SimSwBrep.h), built on demand; nullptr until built or when the kernel failed.
+  std::shared_ptr<TSimBrepShape> Brep;
+
+  /// Centre x, y, z (m), volume (m3), area (m2) and mass (volume x aDensity) of the B-rep; raises
+  /// ESwError when the kernel cannot build the body.
+  TSwDoubles GetMassProperties(double aDensity);
+  /// cSimSolidBody or cSimSheetBody.
+  int GetType();
+  /// The B-rep, built when needed; raises ESwError when the kernel cannot build it.
+  const TSimBrepShape& Shape();
 
   std::string Name() override;
   int GetFaceCount() override;
@@ -374,6 +386,7 @@ public:
   std::vector<std::shared_ptr<TSimSwFace>> Faces;
   TSimBox Box;
   std::weak_ptr<TSimSwBody> BodyOf;
+  double ExtentLow = 0, ExtentHigh = 0; // extrusions and cuts: along the sketch normal (m)
 
   std::string Name() override;
   bool SetName(const std::string& aName) override;
@@ -650,6 +663,10 @@ public:
   /// Faces, boxes and bodies, derived on demand from the tree.
   const std::vector<std::shared_ptr<TSimSwBody>>& Bodies();
   void EnsureGeometry();
+  /// The bodies' B-rep (SimSwBrep.h), built once per state of the document.
+  void EnsureBreps();
+  /// The kernel's message when a body could not be built.
+  std::string BrepError;
   TSimBox ModelBox();
   /// The three default planes, as a new part or assembly starts.
   void AddDefaultPlanes();
@@ -680,6 +697,7 @@ private:
                                            bool aFlipStartOffset);
   std::shared_ptr<TSimSwSketch> ProfileForSolid();
   bool FGeometryValid = false;
+  bool FBrepsBuilt = false;
   std::vector<std::shared_ptr<TSimSwBody>> FBodies;
 };
 
@@ -687,6 +705,9 @@ class TSimSwPart : public TSimSwModel, public IPartDoc
 {
 public:
   explicit TSimSwPart(TSimSldWorks* aSession) : TSimSwModel(aSession, swDocPART) {}
+  /// The box of the bodies' B-rep (x1, y1, z1, x2, y2, z2 in metres), without the shape
+  /// tolerance; empty for a part without bodies.
+  TSwDoubles GetPartBox(bool aExact);
   std::vector<std::shared_ptr<IBody2>> GetBodies2(int aBodyType, bool aVisibleOnly) override;
   std::string GetMaterialPropertyName2(const std::string& aConfiguration,
                                        std::string& aDatabase) override;

@@ -1,0 +1,29 @@
+// STEP and glTF files of the substitute CAD program: documents exported with their B-rep (parts
+// their bodies, assemblies their product structure), and STEP files imported as parts or
+// assemblies. The kernel stays behind this header.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TSimSldWorks;
+class TSimSwModel;
+
+/// Save warning of an export that left out a component whose model is missing or suppressed.
+constexpr int cSimSwSaveWarningComponentLeftOut = 0x10000;
+
+/// What a file name's extension (any case) asks a save-as to write.
+enum TSimSwExportFormat
+{
+  sxfNone, // not an export: the document's own format
+  sxfStep, // ".step", ".stp"
+  sxfGltf, // ".gltf" (text with its buffer beside it)
+  sxfGlb   // ".glb"
+};
+TSimSwExportFormat SimSwExportFormat(const std::string& aFileName);
+
+/// Writes a document as STEP or glTF, whole or not at all. STEP: application protocol by
+/// preference 75 (203 or 214, unset 214), millimetres. aWarnings gets
+/// cSimSwSaveWarningComponentLeftOut for a component left out; false with a message on failure.
+bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,
+                 int& aWarnings, std::string& aError);

@@ -24,6 +24,9 @@ public:
   std::shared_ptr<IModelDoc2> INewDocument2(const std::string& aTemplateName, int aPaperSize,
                                             double aWidth, double aHeight) override;
   std::shared_ptr<IPartDoc> INewPart() override;
+  std::shared_ptr<IModelDoc2> LoadFile4(const std::string& aFileName, const std::string& aArgument,
+                                        const std::shared_ptr<ISwDispatch>& aImportData,
+                                        int& aErrors) override;
   bool SetCurrentWorkingDirectory(const std::string& aFolder) override;
   std::string GetCurrentWorkingDirectory() override;
   bool GetUserPreferenceToggle(int aPreference) override;

@@ -1,6 +1,7 @@
 // Features of the substitute CAD program: tree entries, reference planes, solid definitions, and
 // the derived faces, boxes and bodies of prismatic and turned solids.
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwBrep.h"
 #include "platform/cad/sim/SimSwMath.h"
 #include "platform/cad/sim/SimSwProfile.h"
 
@@ -596,6 +597,26 @@ void TSimSwModel::EnsureGeometry()
   }
   for (const auto& F : Top)
   {
+    if (F->Imported && !F->Suppressed)
+    {
+      // Imported bodies stay as they are: their boxes come from the B-rep.
+      const size_t Count = F->Imported->Shapes.size();
+      for (size_t I = 0; I < Count; ++I)
+      {
+        auto Body = std::make_shared<TSimSwBody>();
+        Body->BodyName =
+            Count == 1 ? F->FeatureName : F->FeatureName + "[" + std::to_string(I + 1) + "]";
+        Body->Session = Session;
+        Body->Owner = this;
+        Body->Brep = F->Imported->Shapes[I];
+        Body->Box = SimBrepBox(*Body->Brep);
+        F->Box.AddBox(Body->Box);
+        if (I == 0)
+          F->BodyOf = Body;
+        FBodies.push_back(Body);
+      }
+      continue;
+    }
     const TSimSwSketch* S = F->ProfileSketch();
     if (!S || F->Suppressed)
       continue;

@@ -51,7 +51,15 @@ enum TSimSwFeatureKind
   sfkFolder,
   sfkAttribute,
   sfkCoordSys,
-  sfkReference // a component of an assembly
+  sfkReference, // a component of an assembly
+  sfkImported   // "BaseBody": bodies imported from a STEP file
+};
+
+/// The bodies of an imported feature: kept as STEP text (in the part file too) and as shapes.
+struct TSimSwImported
+{
+  std::string Step;
+  std::vector<std::shared_ptr<TSimBrepShape>> Shapes; // in file order
 };
 
 // ---- Sketches -----------------------------------------------------------------------------------
@@ -379,6 +387,7 @@ public:
   std::shared_ptr<TSimSwComponent> Component;
   TSimTransform CoordSys;
   std::shared_ptr<TSimSwCoordSysData> CoordSysData;
+  std::shared_ptr<TSimSwImported> Imported;
   std::vector<std::weak_ptr<TSimSwFeature>> Members;        // folders
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
 
@@ -686,6 +695,11 @@ public:
   std::shared_ptr<TSimSwComponent> InsertComponent(const std::string& aFileName,
                                                    const std::string& aConfiguration,
                                                    const TSimTransform& aTransform);
+  /// Places a loaded model as a component of file aFileName (its name's base).
+  std::shared_ptr<TSimSwComponent> PlaceModel(const std::shared_ptr<TSimSwModel>& aModel,
+                                              const std::string& aFileName,
+                                              const std::string& aConfiguration,
+                                              const TSimTransform& aTransform);
 
 private:
   friend class TSimSwModelRef;

@@ -10,31 +10,42 @@
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
 #include <RWGltf_CafWriter.hxx>
+#include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
+#include <STEPControl_Reader.hxx>
 #include <STEPControl_StepModelType.hxx>
+#include <STEPControl_Writer.hxx>
 #include <TColStd_IndexedDataMapOfStringString.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_Label.hxx>
+#include <TDF_Tool.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS_Compound.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Mat.hxx>
 #include <gp_Trsf.hxx>
 
 #define Round SimSwRuntimeRound
 #include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Files.h"
 #undef Round
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
+#include <unistd.h>
 
 TSimSwExportFormat SimSwExportFormat(const std::string& aFileName)
 {
@@ -298,4 +309,338 @@ bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExport
     aError = E.what();
   }
   return false;
+}
+
+// ---- Import -------------------------------------------------------------------------------------
+
+namespace
+{
+
+std::string NameOf(const TDF_Label& aLabel)
+{
+  Handle(TDataStd_Name) N;
+  if (!aLabel.FindAttribute(TDataStd_Name::GetID(), N))
+    return "";
+  return TCollection_AsciiString(N->Get()).ToCString();
+}
+
+/// A product name made safe as a file name.
+std::string SafeFileName(const std::string& aName)
+{
+  std::string Safe;
+  for (const char C : aName)
+    Safe += std::string("\\/:*?\"<>|").find(C) != std::string::npos ||
+                    static_cast<unsigned char>(C) < 32
+                ? '_'
+                : C;
+  while (!Safe.empty() && (Safe.back() == ' ' || Safe.back() == '.'))
+    Safe.pop_back();
+  return Safe;
+}
+
+/// The bodies of a shape: its solids, then shells and faces that belong to no solid (sheets).
+std::vector<TopoDS_Shape> BodiesIn(const TopoDS_Shape& aShape, bool& aSheets)
+{
+  std::vector<TopoDS_Shape> List;
+  for (TopExp_Explorer X(aShape, TopAbs_SOLID); X.More(); X.Next())
+    List.push_back(X.Current());
+  for (TopExp_Explorer X(aShape, TopAbs_SHELL, TopAbs_SOLID); X.More(); X.Next(), aSheets = true)
+    List.push_back(X.Current());
+  for (TopExp_Explorer X(aShape, TopAbs_FACE, TopAbs_SHELL); X.More(); X.Next(), aSheets = true)
+    List.push_back(X.Current());
+  return List;
+}
+
+/// The shapes as STEP text (AP214, millimetres), one root per shape.
+std::string StepText(const std::vector<std::shared_ptr<TSimBrepShape>>& aShapes)
+{
+  STEPControl_Controller::Init();
+  Interface_Static::SetCVal("write.step.schema", "AP214IS");
+  Interface_Static::SetCVal("write.step.unit", "MM");
+  STEPControl_Writer W;
+  for (const auto& S : aShapes)
+    W.Transfer(S->Shape, STEPControl_AsIs);
+  static int Counter = 0;
+  const std::filesystem::path Path =
+      std::filesystem::temp_directory_path() / ("vantori-imported-" + std::to_string(::getpid()) +
+                                                "-" + std::to_string(++Counter) + ".step");
+  struct TRemove
+  {
+    std::filesystem::path P;
+    ~TRemove()
+    {
+      std::error_code Ignored;
+      std::filesystem::remove(P, Ignored);
+    }
+  } Remove{Path};
+  if (W.Write(Path.string().c_str()) != IFSelect_RetDone)
+    throw Standard_Failure("the imported shapes could not be written as STEP text");
+  std::ifstream In(Path, std::ios::binary);
+  std::ostringstream Text;
+  Text << In.rdbuf();
+  return Text.str();
+}
+
+/// A part holding "Imported1" with the bodies of the shapes; aNote tells of sheet bodies.
+std::shared_ptr<TSimSwModel> ImportedPart(TSimSldWorks& aSession,
+                                          const std::vector<TopoDS_Shape>& aShapes,
+                                          const std::string& aTitle, const Quantity_Color* aColour,
+                                          std::string& aNote)
+{
+  auto M = aSession.MakeDocument(swDocPART);
+  M->AddDefaultPlanes();
+  M->Title = aTitle;
+  auto F = M->MakeFeature(sfkImported, M->NextName("Imported"), "BaseBody");
+  F->Imported = std::make_shared<TSimSwImported>();
+  bool Sheets = false;
+  for (const TopoDS_Shape& S : aShapes)
+    for (const TopoDS_Shape& Body : BodiesIn(S, Sheets))
+    {
+      auto Shape = std::make_shared<TSimBrepShape>();
+      Shape->Shape = Body;
+      F->Imported->Shapes.push_back(Shape);
+    }
+  if (Sheets)
+    aNote = "The file holds surfaces: they are imported as sheet bodies";
+  F->Imported->Step = StepText(F->Imported->Shapes);
+  if (aColour)
+    F->Material = {aColour->Red(), aColour->Green(), aColour->Blue(), 1, 1, 0.5, 0.3125, 0, 0};
+  M->AddFeature(F);
+  M->Dirty = true;
+  return M;
+}
+
+TSimTransform FromTrsf(const gp_Trsf& aTrsf)
+{
+  TSimTransform T;
+  const gp_Mat M = aTrsf.HVectorialPart();
+  for (int I = 0; I < 3; ++I)
+    for (int J = 0; J < 3; ++J)
+      T.R[static_cast<size_t>(I * 3 + J)] = M(J + 1, I + 1);
+  const gp_XYZ& Move = aTrsf.TranslationPart();
+  T.T = {Move.X() / cSimMmPerM, Move.Y() / cSimMmPerM, Move.Z() / cSimMmPerM};
+  T.Scale = aTrsf.ScaleFactor();
+  return T;
+}
+
+class TStepImporter
+{
+public:
+  TStepImporter(TSimSldWorks& aSession, const Handle(TDocStd_Document) & aDoc)
+      : FSession(aSession), FShapes(XCAFDoc_DocumentTool::ShapeTool(aDoc->Main())),
+        FColours(XCAFDoc_DocumentTool::ColorTool(aDoc->Main()))
+  {
+  }
+
+  std::string Note;
+  std::vector<std::shared_ptr<TSimSwModel>> Made;
+
+  /// The first colour of a label or its sub-shapes.
+  bool ColourOf(const TDF_Label& aLabel, Quantity_Color& aColour) const
+  {
+    if (FColours->GetColor(aLabel, XCAFDoc_ColorSurf, aColour) ||
+        FColours->GetColor(aLabel, XCAFDoc_ColorGen, aColour))
+      return true;
+    TDF_LabelSequence Subs;
+    FShapes->GetSubShapes(aLabel, Subs);
+    for (const TDF_Label& S : Subs)
+      if (FColours->GetColor(S, XCAFDoc_ColorSurf, aColour) ||
+          FColours->GetColor(S, XCAFDoc_ColorGen, aColour))
+        return true;
+    return false;
+  }
+
+  std::shared_ptr<TSimSwModel> Part(const std::vector<TDF_Label>& aLabels,
+                                    const std::string& aTitle)
+  {
+    std::vector<TopoDS_Shape> Shapes;
+    Quantity_Color Colour;
+    bool Coloured = false;
+    for (const TDF_Label& L : aLabels)
+    {
+      Shapes.push_back(XCAFDoc_ShapeTool::GetShape(L));
+      Coloured = Coloured || ColourOf(L, Colour);
+    }
+    auto M = ImportedPart(FSession, Shapes, aTitle, Coloured ? &Colour : nullptr, Note);
+    Made.push_back(M);
+    return M;
+  }
+
+  std::shared_ptr<TSimSwModel> Assembly(const TDF_Label& aLabel, const std::string& aTitle)
+  {
+    auto A = FSession.MakeDocument(swDocASSEMBLY);
+    A->AddDefaultPlanes();
+    A->Title = aTitle;
+    Place(*A, aLabel, gp_Trsf());
+    A->Dirty = true;
+    Made.push_back(A);
+    return A;
+  }
+
+private:
+  /// Components of an assembly label under aAbove; sub-assemblies are placed flat.
+  void Place(TSimSwModel& aAssembly, const TDF_Label& aLabel, const gp_Trsf& aAbove)
+  {
+    TDF_LabelSequence Components;
+    XCAFDoc_ShapeTool::GetComponents(aLabel, Components, false);
+    for (const TDF_Label& C : Components)
+    {
+      TDF_Label Referred;
+      if (!XCAFDoc_ShapeTool::GetReferredShape(C, Referred))
+        continue;
+      const gp_Trsf Placement = aAbove * XCAFDoc_ShapeTool::GetLocation(C).Transformation();
+      if (XCAFDoc_ShapeTool::IsAssembly(Referred))
+      {
+        Place(aAssembly, Referred, Placement);
+        continue;
+      }
+      TCollection_AsciiString Entry;
+      TDF_Tool::Entry(Referred, Entry);
+      auto& Model = FParts[Entry.ToCString()];
+      if (!Model)
+      {
+        std::string Name = SafeFileName(NameOf(Referred));
+        if (Name.empty())
+          Name = "Part";
+        for (int K = 2; !FNames.insert(UpperCase(Name)).second; ++K)
+          Name = SafeFileName(NameOf(Referred)) + "-" + std::to_string(K);
+        Model = Part({Referred}, Name);
+      }
+      aAssembly.PlaceModel(Model, Model->Title + ".sldprt", "", FromTrsf(Placement));
+    }
+  }
+
+  TSimSldWorks& FSession;
+  Handle(XCAFDoc_ShapeTool) FShapes;
+  Handle(XCAFDoc_ColorTool) FColours;
+  std::map<std::string, std::shared_ptr<TSimSwModel>> FParts;
+  std::set<std::string> FNames;
+};
+
+} // namespace
+
+std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::string& aFileName,
+                                             int& aErrors)
+{
+  SimBrepQuiet();
+  aErrors = 0;
+  if (!FileExists(aFileName))
+  {
+    aErrors = swFileNotFoundError;
+    aSession.LastLoadError = aFileName + ": file not found";
+    return nullptr;
+  }
+  auto Fail = [&](const std::string& aWhy) -> std::shared_ptr<TSimSwModel>
+  {
+    aErrors = swFileLoadError_GenericError;
+    aSession.LastLoadError = aFileName + ": " + aWhy;
+    return nullptr;
+  };
+  Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) Doc;
+  App->NewDocument("MDTV-XCAF", Doc);
+  struct TClose
+  {
+    Handle(XCAFApp_Application) App;
+    Handle(TDocStd_Document) Doc;
+    ~TClose() { App->Close(Doc); }
+  } Close{App, Doc};
+  try
+  {
+    STEPCAFControl_Reader Reader;
+    Reader.SetColorMode(true);
+    Reader.SetNameMode(true);
+    if (Reader.ReadFile(aFileName.c_str()) != IFSelect_RetDone)
+      return Fail("not a readable STEP file");
+    if (!Reader.Transfer(Doc))
+      return Fail("the file holds no shape");
+    const Handle(XCAFDoc_ShapeTool) Shapes = XCAFDoc_DocumentTool::ShapeTool(Doc->Main());
+    TDF_LabelSequence Free;
+    Shapes->GetFreeShapes(Free);
+    std::vector<TDF_Label> Roots;
+    bool Sheets = false;
+    size_t Bodies = 0;
+    for (const TDF_Label& L : Free)
+    {
+      Roots.push_back(L);
+      Bodies += BodiesIn(XCAFDoc_ShapeTool::GetShape(L), Sheets).size();
+    }
+    if (Bodies == 0)
+      return Fail("the file holds no shape");
+    const std::string Title = ChangeFileExt(ExtractFileName(aFileName), "");
+    TStepImporter Importer(aSession, Doc);
+    const std::shared_ptr<TSimSwModel> Result =
+        Roots.size() == 1 && XCAFDoc_ShapeTool::IsAssembly(Roots.front())
+            ? Importer.Assembly(Roots.front(), Title)
+            : Importer.Part(Roots, Title);
+    for (const auto& M : Importer.Made)
+      aSession.Documents.push_back(M);
+    aSession.LastLoadError = Importer.Note;
+    if (!Importer.Note.empty())
+      aSession.CallLog.Enter("Import.Note", Importer.Note);
+    return Result;
+  }
+  catch (const Standard_Failure& E)
+  {
+    return Fail(SimKernelMessage(E));
+  }
+}
+
+bool SimSwReadImported(TSimSwImported& aImported, std::string& aError)
+{
+  SimBrepQuiet();
+  try
+  {
+    STEPControl_Reader Reader;
+    std::istringstream In(aImported.Step);
+    if (Reader.ReadStream("imported", In) != IFSelect_RetDone)
+    {
+      aError = "the imported shapes are not readable STEP text";
+      return false;
+    }
+    Reader.TransferRoots();
+    aImported.Shapes.clear();
+    for (int I = 1; I <= Reader.NbShapes(); ++I)
+    {
+      auto Shape = std::make_shared<TSimBrepShape>();
+      Shape->Shape = Reader.Shape(I);
+      aImported.Shapes.push_back(Shape);
+    }
+    if (aImported.Shapes.empty())
+    {
+      aError = "the imported shapes hold no shape";
+      return false;
+    }
+    return true;
+  }
+  catch (const Standard_Failure& E)
+  {
+    aError = SimKernelMessage(E);
+    return false;
+  }
+}
+
+std::shared_ptr<IModelDoc2> TSimSldWorks::LoadFile4(const std::string& aFileName,
+                                                    const std::string& aArgument,
+                                                    const std::shared_ptr<ISwDispatch>&,
+                                                    int& aErrors)
+{
+  aErrors = 0;
+  const TSimSwFaultKind Fault = Enter("ISldWorks.LoadFile4", aFileName + " " + aArgument);
+  if (Fault != sfNone)
+  {
+    aErrors = Fault == sfCode ? CallLog.FaultCode() : swFileLoadError_GenericError;
+    return nullptr;
+  }
+  if (SimSwExportFormat(aFileName) != sxfStep)
+  {
+    aErrors = swInvalidFileTypeError;
+    return nullptr;
+  }
+  const auto M = SimSwImportStep(*this, aFileName, aErrors);
+  if (!M)
+    return nullptr;
+  M->Open = true;
+  Activate(M);
+  return M;
 }

@@ -27,3 +27,14 @@ TSimSwExportFormat SimSwExportFormat(const std::string& aFileName);
 /// cSimSwSaveWarningComponentLeftOut for a component left out; false with a message on failure.
 bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,
                  int& aWarnings, std::string& aError);
+
+struct TSimSwImported;
+
+/// Imports a STEP file (".step", ".stp", any case) as a part (one product or free shapes: the
+/// feature "Imported1" of type "BaseBody") or as an assembly of imported parts (an assembly
+/// structure); the new documents are loaded, not yet opened. nullptr with aErrors (2 missing, 1
+/// unreadable or without any shape) and the session's LastLoadError saying why.
+std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::string& aFileName,
+                                             int& aErrors);
+/// Reads the shapes of an imported feature from its STEP text; false with a message.
+bool SimSwReadImported(TSimSwImported& aImported, std::string& aError);

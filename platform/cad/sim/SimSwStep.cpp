@@ -34,6 +34,7 @@
 
 #define Round SimSwRuntimeRound
 #include "platform/cad/sim/SimSwStep.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 #undef Round
@@ -296,9 +297,9 @@ bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExport
     {
       const auto It = aModel.Session->Integers.find(cStepProtocolPreference);
       const int Protocol = It == aModel.Session->Integers.end() ? 214 : It->second;
-      return WriteStep(Builder, Protocol, aFileName, aError);
+      return WriteStep(Builder, Protocol, NativePath(aFileName), aError);
     }
-    return WriteGltf(Builder, aFormat == sxfGlb, aFileName, aError);
+    return WriteGltf(Builder, aFormat == sxfGlb, NativePath(aFileName), aError);
   }
   catch (const Standard_Failure& E)
   {
@@ -550,7 +551,7 @@ std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::
     STEPCAFControl_Reader Reader;
     Reader.SetColorMode(true);
     Reader.SetNameMode(true);
-    if (Reader.ReadFile(aFileName.c_str()) != IFSelect_RetDone)
+    if (Reader.ReadFile(NativePath(aFileName).c_str()) != IFSelect_RetDone)
       return Fail("not a readable STEP file");
     if (!Reader.Transfer(Doc))
       return Fail("the file holds no shape");
@@ -643,4 +644,56 @@ std::shared_ptr<IModelDoc2> TSimSldWorks::LoadFile4(const std::string& aFileName
   M->Open = true;
   Activate(M);
   return M;
+}
+
+// ---- Summary ------------------------------------------------------------------------------------
+
+namespace
+{
+
+void Summarise(TSimSwModel& aModel, const TSimTransform& aPlacement, int aDepth, int& aSolids,
+               double& aVolume, TSimBox& aBox)
+{
+  if (aDepth > 16)
+    return;
+  if (aModel.DocType == swDocASSEMBLY)
+  {
+    for (const auto& C : aModel.Components())
+    {
+      const auto Feature = C->Feature.lock();
+      if (C->Model && C->Model.get() != &aModel && !(Feature && Feature->Suppressed))
+        Summarise(*C->Model, C->Placement.Then(aPlacement), aDepth + 1, aSolids, aVolume, aBox);
+    }
+    return;
+  }
+  aModel.EnsureBreps();
+  for (const auto& Body : aModel.Bodies())
+  {
+    const TSimBrepShape& S = Body->Shape();
+    for (TopExp_Explorer X(S.Shape, TopAbs_SOLID); X.More(); X.Next())
+      ++aSolids;
+    const double Scale = aPlacement.Scale;
+    aVolume += SimBrepMass(S).Volume * Scale * Scale * Scale;
+    aBox.AddBox(SimBrepBox(S).Transformed(aPlacement));
+  }
+}
+
+} // namespace
+
+TSimSwExportSummary SimSwExportSummary(TSimSwModel& aModel)
+{
+  TSimSwExportSummary Sum;
+  TSimBox Box;
+  try
+  {
+    Summarise(aModel, TSimTransform(), 0, Sum.Solids, Sum.Volume, Box);
+  }
+  catch (const Standard_Failure& E)
+  {
+    throw ESwError(SimKernelMessage(E));
+  }
+  const TSwDoubles Values = Box.ToArray();
+  for (size_t I = 0; I < Values.size() && I < 6; ++I)
+    Sum.Box[I] = Values[I];
+  return Sum;
 }

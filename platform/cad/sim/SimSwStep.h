@@ -38,3 +38,13 @@ std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::
                                              int& aErrors);
 /// Reads the shapes of an imported feature from its STEP text; false with a message.
 bool SimSwReadImported(TSimSwImported& aImported, std::string& aError);
+
+/// What an export of a document writes: its solids (each placement counted), their volume (m3)
+/// and box (m: x1, y1, z1, x2, y2, z2; zeros when there is none).
+struct TSimSwExportSummary
+{
+  int Solids = 0;
+  double Volume = 0;
+  double Box[6] = {0, 0, 0, 0, 0, 0};
+};
+TSimSwExportSummary SimSwExportSummary(TSimSwModel& aModel);

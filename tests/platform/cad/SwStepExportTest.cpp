@@ -8,6 +8,10 @@
 #include "tests/support/cad/SwSimFixture.h"
 #undef Round
 
+#include <nlohmann/json.hpp>
+
+#include <set>
+
 class SwStepExportTest : public TSwSimTest
 {
 protected:
@@ -145,4 +149,36 @@ TEST_F(SwStepExportTest, MissingFolderAndMissingComponentFile)
   const TStepContent Back = ReadStepBack(File("two.step"));
   ASSERT_TRUE(Back.Read);
   EXPECT_EQ(Back.Solids.size(), 1u);
+}
+
+TEST_F(SwStepExportTest, GltfOfAnAssemblyWritesTheMeshOncePerModel)
+{
+  BoardPart();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  ASSERT_TRUE(Assembly->AddComponent4(File("Board.sldprt"), "", 0, 0, 0));
+  ASSERT_TRUE(Assembly->AddComponent4(File("Board.sldprt"), "", 0, 0, 0.01));
+  SaveAs(Doc, "pair.sldasm");
+  ASSERT_EQ(Export(Doc, File("pair.gltf")), (std::pair{0, 0}));
+  ASSERT_TRUE(FileExists(File("pair.bin")));
+  const nlohmann::json J = nlohmann::json::parse(FileText(File("pair.gltf")));
+  ASSERT_EQ(J.at("nodes").size(), 3u);
+  ASSERT_EQ(J.at("meshes").size(), 2u);
+  std::set<int> Positions;
+  for (const auto& Mesh : J.at("meshes"))
+    for (const auto& Primitive : Mesh.at("primitives"))
+      Positions.insert(Primitive.at("attributes").at("POSITION").get<int>());
+  ASSERT_EQ(Positions.size(), 1u);
+  const auto& Accessor = J.at("accessors").at(*Positions.begin());
+  // The part box in metres with Y up.
+  const std::vector<double> Min{0, -0.0016, -0.08}, Max{0.1, 0, 0};
+  for (int I = 0; I < 3; ++I)
+  {
+    EXPECT_NEAR(Accessor.at("min").at(I).get<double>(), Min[I], 1e-5) << I;
+    EXPECT_NEAR(Accessor.at("max").at(I).get<double>(), Max[I], 1e-5) << I;
+  }
+  ASSERT_EQ(Export(Doc, File("pair.glb")).first, 0);
+  EXPECT_EQ(FileText(File("pair.glb")).substr(0, 4), "glTF");
+  // No scratch folder is left behind.
+  EXPECT_FALSE(DirectoryExists(File(".export-pair.gltf")));
 }

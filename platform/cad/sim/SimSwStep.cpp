@@ -157,7 +157,8 @@ private:
     for (const auto& C : aModel.Components())
     {
       const auto Feature = C->Feature.lock();
-      if (!C->Model || (Feature && Feature->Suppressed) || C->Model.get() == &aModel)
+      if (!C->Model || C->Suppressed || (Feature && Feature->Suppressed) ||
+          C->Model.get() == &aModel)
       {
         Warnings |= cSimSwSaveWarningComponentLeftOut;
         aModel.Session->CallLog.Enter("Export.ComponentLeftOut", C->FullName());
@@ -661,7 +662,8 @@ void Summarise(TSimSwModel& aModel, const TSimTransform& aPlacement, int aDepth,
     for (const auto& C : aModel.Components())
     {
       const auto Feature = C->Feature.lock();
-      if (C->Model && C->Model.get() != &aModel && !(Feature && Feature->Suppressed))
+      if (C->Model && C->Model.get() != &aModel && !C->Suppressed &&
+          !(Feature && Feature->Suppressed))
         Summarise(*C->Model, C->Placement.Then(aPlacement), aDepth + 1, aSolids, aVolume, aBox);
     }
     return;

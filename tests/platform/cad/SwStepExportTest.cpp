@@ -143,6 +143,11 @@ TEST_F(SwStepExportTest, MissingFolderAndMissingComponentFile)
   int Errors = 0, Warnings = 0;
   const auto Again = Sw()->OpenDoc6(File("two.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
   ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  // A suppressed component is left out too.
+  const auto Reopened = std::dynamic_pointer_cast<IAssemblyDoc>(Again);
+  const auto Third = Reopened->AddComponent4(File("Board.sldprt"), "", 0.4, 0, 0);
+  ASSERT_TRUE(Third && Third->Select4(false, 0));
+  ASSERT_TRUE(Reopened->CompConfigProperties4(swComponentSuppressed, 0, true, false, "", false));
   const auto [SaveErrors, SaveWarnings] = Export(Again, File("two.step"));
   EXPECT_EQ(SaveErrors, 0);
   EXPECT_EQ(SaveWarnings, cSimSwSaveWarningComponentLeftOut);

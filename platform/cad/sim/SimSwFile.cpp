@@ -2,6 +2,7 @@
 #include "platform/cad/sim/SimSwFile.h"
 
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/TextCodec.h"
@@ -221,6 +222,8 @@ json FeatureJson(const TSimSwFeature& F)
                     {"direction2", Direction(P.D2)},
                     {"seedOnly", P.SeedOnly}};
   }
+  if (F.Imported)
+    J["imported"] = {{"step", F.Imported->Step}};
   if (!F.Subs.empty())
   {
     J["subFeatures"] = json::array();
@@ -648,7 +651,7 @@ private:
   {
     Keys(J, aPath,
          {"name", "type", "description", "suppressed", "material", "plane", "sketch", "solid",
-          "members", "attribute", "component", "transform", "pattern", "subFeatures"});
+          "members", "attribute", "component", "transform", "pattern", "imported", "subFeatures"});
     const std::string Name = Str(Need(J, "name", aPath), aPath + ".name");
     const std::string Type = Str(Need(J, "type", aPath), aPath + ".type");
     static const std::map<std::string, TSimSwFeatureKind> Kinds = {
@@ -657,7 +660,7 @@ private:
         {"Cut", sfkCut},           {"Revolution", sfkRevolve},
         {"FtrFolder", sfkFolder},  {"Attribute", sfkAttribute},
         {"CoordSys", sfkCoordSys}, {"Reference", sfkReference},
-        {"LPattern", sfkPattern}};
+        {"LPattern", sfkPattern}, {"BaseBody", sfkImported}};
     const auto Kind = Kinds.find(Type);
     if (Kind == Kinds.end())
       Fail(aPath + ".type", "unknown feature type \"" + Type + "\"");
@@ -690,6 +693,9 @@ private:
     Require("component", sfkReference);
     Require("transform", sfkCoordSys);
     Require("pattern", sfkPattern);
+    Require("imported", sfkImported);
+    if (Kind->second == sfkImported && (aParent || FModel->DocType != swDocPART))
+      Fail(aPath + ".type", "imported bodies belong at the top of a part");
     if ((Opt(J, "solid") != nullptr) != F->IsSolid())
       Fail(aPath + ".solid", F->IsSolid() ? "missing for a solid" : "does not belong to this type");
     if ((Opt(J, "attribute") != nullptr) != (Kind->second == sfkAttribute))
@@ -725,6 +731,17 @@ private:
         Fail(aPath + ".type", "a pattern belongs at the top of a part");
       ReadPattern(*F, Need(J, "pattern", aPath), aPath + ".pattern");
       break;
+    case sfkImported:
+    {
+      const json& I = Need(J, "imported", aPath);
+      Keys(I, aPath + ".imported", {"step"});
+      F->Imported = std::make_shared<TSimSwImported>();
+      F->Imported->Step = Str(Need(I, "step", aPath + ".imported"), aPath + ".imported.step");
+      std::string Error;
+      if (!SimSwReadImported(*F->Imported, Error))
+        Fail(aPath + ".imported.step", Error);
+      break;
+    }
     }
     if (const json* Subs = Opt(J, "subFeatures"))
     {

@@ -660,7 +660,7 @@ private:
         {"Cut", sfkCut},           {"Revolution", sfkRevolve},
         {"FtrFolder", sfkFolder},  {"Attribute", sfkAttribute},
         {"CoordSys", sfkCoordSys}, {"Reference", sfkReference},
-        {"LPattern", sfkPattern}, {"BaseBody", sfkImported}};
+        {"LPattern", sfkPattern},  {"BaseBody", sfkImported}};
     const auto Kind = Kinds.find(Type);
     if (Kind == Kinds.end())
       Fail(aPath + ".type", "unknown feature type \"" + Type + "\"");

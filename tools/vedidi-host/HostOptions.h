@@ -10,8 +10,8 @@ struct THostOptions
   bool ShowHelp = false;
   /// Answer every box with its default button.
   bool Auto = false;
-  /// Answers for the boxes, one a line ("Yes", "No", "OK", "Cancel" ...), and what the user does on
-  /// a modal form with buttons ("Click <caption>", "Key <code>").
+  /// Answers for the boxes, one a line ("Yes", "No", "OK", "Cancel" ...), files picked, and what
+  /// the user does on forms and panels ("Click <caption>", "Key F5" ...).
   std::string ScriptFile;
   /// Settings file standing for the user's registry.
   std::string RegistryFile;
@@ -21,6 +21,8 @@ struct THostOptions
   std::vector<std::string> BoardFiles;
   std::string Command;
   std::string Parameters;
+  /// The panel view to show in place of a command (--panel VIEW).
+  std::string Panel;
 };
 
 /// Reads the arguments (without the program name). Throws std::invalid_argument with a message

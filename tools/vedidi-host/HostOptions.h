@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 /// What the user asked the host program to do.
@@ -23,6 +24,9 @@ struct THostOptions
   std::string Parameters;
   /// The panel view to show in place of a command (--panel VIEW).
   std::string Panel;
+  /// --export-cad DOC=OUT, in order: after the command and the saves, DOC is opened in the running
+  /// CAD instance and saved as OUT (STEP or glTF by its extension).
+  std::vector<std::pair<std::string, std::string>> CadExports;
 };
 
 /// Reads the arguments (without the program name). Throws std::invalid_argument with a message

@@ -105,8 +105,14 @@ bool TCommonPcb3DFormAdV8::GetBoardOutlineOnlyAndScale(double aScaleFactor)
     FErrorReportList->Add(cFailedClosedBoardShape);
     return false;
   }
+  // The profile takes the outline in the target's units: a profile that already holds items in
+  // another unit is not added to.
+  auto& stack = *fMultiLayerObjectList;
+  if (!stack.fPcbProfile->IsEmpty())
+    CheckListUnits("fPcbProfile", stack.fPcbProfileUnits, suSolidWorksUnits);
   list.ApplyFactor(aScaleFactor);
-  fMultiLayerObjectList->fPcbProfile->AddFromList(list);
+  stack.fPcbProfile->AddFromList(list);
+  stack.fPcbProfileUnits = suSolidWorksUnits;
   return true;
 }
 
@@ -124,9 +130,13 @@ bool TCommonPcb3DFormAdV8::GetCutOutsAndScale(double aScaleFactor)
     else
       FErrorReportList->Add("Lines to Arcs failed for Cut-Out : " + list->ListName);
   }
+  auto& stack = *fMultiLayerObjectList;
+  if (!stack.fPcbCutOuts.IsEmpty())
+    CheckListUnits("fPcbCutOuts", stack.fPcbCutOutsUnits, suSolidWorksUnits);
   TBoardOutlineObjectList::ApplyFactorToObjectLists(lists, aScaleFactor);
   for (const auto& list : lists)
-    fMultiLayerObjectList->fPcbCutOuts.Add(list);
+    stack.fPcbCutOuts.Add(list);
+  stack.fPcbCutOutsUnits = suSolidWorksUnits;
   return true;
 }
 

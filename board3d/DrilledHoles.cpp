@@ -78,6 +78,11 @@ bool TCommonPcb3DFormAdV8::GetPadAndViaThroughHolesAndScale(double aScaleFactor)
   if (!fMultiLayerObjectList)
     return false;
   auto& throughHoles = fMultiLayerObjectList->fThroughHoles;
+  // The five lists are gathered in host units and the whole set is scaled: lists left by an
+  // earlier call would be scaled a second time.
+  if (!throughHoles.IsEmpty())
+    CheckListUnits("fThroughHoles", fMultiLayerObjectList->fThroughHolesUnits, suVedidiPcbUnits);
+  fMultiLayerObjectList->fThroughHolesUnits = suVedidiPcbUnits;
   auto fill = [&](auto aRead)
   {
     auto list = std::make_shared<TBoardOutlineObjectList>();
@@ -92,6 +97,7 @@ bool TCommonPcb3DFormAdV8::GetPadAndViaThroughHolesAndScale(double aScaleFactor)
   if (throughHoles.Count() != 5)
     return false;
   TBoardOutlineObjectList::ApplyFactorToObjectLists(throughHoles, aScaleFactor);
+  fMultiLayerObjectList->fThroughHolesUnits = suSolidWorksUnits;
   return true;
 }
 
@@ -292,10 +298,15 @@ void TCommonPcb3DFormAdV8::AddBlindAndBuriedViaHolesToMultiLayerObjectList(doubl
   {
     TBoardOutlineObjectList list;
     GetBlindAndBuriedViaHoles(i, list);
-    auto& target = *fMultiLayerObjectList->GetLayerRecord(i)->fBlindOrBuriedVias;
+    const auto& record = fMultiLayerObjectList->GetLayerRecord(i);
+    auto& target = *record->fBlindOrBuriedVias;
+    // The whole list is scaled: holes left by an earlier call would be scaled a second time.
+    if (!target.IsEmpty())
+      CheckListUnits("fBlindOrBuriedVias", record->fBlindOrBuriedViasUnits, suVedidiPcbUnits);
     target.AddListProperties(list);
     target.MoveObjectsFromList(list);
     target.ApplyFactor(aScaleFactor);
+    record->fBlindOrBuriedViasUnits = suSolidWorksUnits;
   }
 }
 

@@ -98,9 +98,11 @@ public:
   // ---- board outline and cut-outs (host units relative to the board origin unless scaled)
   /// The board outline (board shape, or the outline layer when it closes) scaled by aScaleFactor
   /// into the stack-up list's profile. False, and nothing added, when the board shape is the
-  /// source and does not close ("Failed to get closed board shape").
+  /// source and does not close ("Failed to get closed board shape"). Raises EListUnitsError when
+  /// the profile holds items in host units.
   bool GetBoardOutlineOnlyAndScale(double aScaleFactor);
-  /// The board's cut-out lists, arcs rebuilt and reversed, scaled into the stack-up list.
+  /// The board's cut-out lists, arcs rebuilt and reversed, scaled into the stack-up list; raises
+  /// EListUnitsError when it holds cut-outs in host units.
   bool GetCutOutsAndScale(double aScaleFactor);
   /// The board outline with its cut-outs in one list "BoardOutline", unscaled.
   void GetBoardOutlineData(TBoardOutlineObjectList& List, bool aFillsAsRectangles);
@@ -129,7 +131,7 @@ public:
 
   // ---- drilled holes
   /// The five through-hole lists appended to the stack-up list's through holes; scaled and true
-  /// when it then holds exactly five.
+  /// when it then holds exactly five. Raises EListUnitsError when it holds scaled lists already.
   bool GetPadAndViaThroughHolesAndScale(double aScaleFactor);
   /// Pin holes of the given plating ("PlatedPinHoles" / "NonPlatedPinHoles").
   void GetPadHolesFromVedidi(bool Plated, TBoardOutlineObjectList& HoleList);
@@ -144,7 +146,8 @@ public:
   bool ViaSelectionCheck(const TInterfaceList& ViaList);
   /// Holes of the blind and buried vias through stack-up record aIndex.
   void GetBlindAndBuriedViaHoles(int aIndex, TBoardOutlineObjectList& HoleList);
-  /// The blind and buried via holes of every stack-up record, scaled, into the record.
+  /// The blind and buried via holes of every stack-up record, scaled, into the record; raises
+  /// EListUnitsError for a record that holds scaled holes already.
   void AddBlindAndBuriedViaHolesToMultiLayerObjectList(double aScaleFactor);
   /// Hole circles of the pads that cross one copper layer appended to List.
   void AddMultiLayerPadHolesToList(TV7_Layer aLayer, TBoardOutlineObjectList& List);
@@ -392,7 +395,8 @@ public:
   void CheckForMissingFootprints();
   /// Loads the part cross-reference file; without one the cross-reference is not used.
   void GetFpXrefList();
-  /// Scales positions, outlines and automatic-part bodies.
+  /// Scales positions, outlines and automatic-part bodies from host units to metres; raises
+  /// EListUnitsError when the list is not in host units (scaled already).
   void ScalePlacementList(double aFactor);
   /// The automatic-part colour of a designator's first letter; red for an empty designator.
   /// Raises for a colour text that is no colour.

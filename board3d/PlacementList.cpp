@@ -36,6 +36,7 @@ TCommonPcb3DFormAdV8::BuildFeatureTreeNameForComponents(const std::shared_ptr<IP
 void TCommonPcb3DFormAdV8::PrepareGlobalPlacementList(bool aLightWeight)
 {
   FPartPlacementList->FreeObjectsInList();
+  FPartPlacementList->fUnits = suVedidiPcbUnits;
   SetupPlacementList();
   if (!aLightWeight)
     PopulatePartPlacementList();
@@ -228,9 +229,11 @@ void TCommonPcb3DFormAdV8::AssignAutoParts()
 
 void TCommonPcb3DFormAdV8::ScalePlacementList(double aFactor)
 {
+  CheckListUnits("FPartPlacementList", FPartPlacementList->fUnits, suVedidiPcbUnits);
   FPartPlacementList->ApplyFactor(aFactor);
   FPartPlacementList->ApplyScaleFactorToOutlines(aFactor);
   FPartPlacementList->ApplyScaleFactorToBodyOutlines(aFactor);
+  FPartPlacementList->fUnits = suSolidWorksUnits;
 }
 
 void TCommonPcb3DFormAdV8::GetComponentDataFromVedidiExt(TPartObjectList& List,

@@ -253,7 +253,7 @@ void TToSw::SetScaleFactorAndThickness()
     auto FromRegistry = [&](const char* aName, int32_t aDefault)
     { return (FReg ? FReg->GetIntegerFromRegistryExt(aName, aDefault) : aDefault) * FSwFactor; };
     if (fMultiLayerObjectList)
-      fMultiLayerObjectList->ApplyFactorToLayerObjects(cSwFactor, suSolidWorksUnits);
+      fMultiLayerObjectList->ApplyFactorFromUnits(suVedidiPcbUnits, cSwFactor, suSolidWorksUnits);
     if ((FMultiLayerMode || FUseLsm) && fMultiLayerObjectList)
     {
       FBoardThickness = fMultiLayerObjectList->fBoardThickessForExtrusion;

@@ -152,10 +152,12 @@ void TToSw::UpdatePcbPlacementFromAssembly()
     FStatusReportList->Add("No placement differences between Assembly and PCB");
     return;
   }
+  CheckListUnits("FPartPlacementList", FPartPlacementList->fUnits, suSolidWorksUnits);
   const double ToHost = 1 / FSwFactor;
   FPartPlacementList->ApplyFactor(ToHost);
   FPartPlacementList->ApplyScaleFactorToBodyOutlines(ToHost);
   FPartPlacementList->ApplyScaleFactorToOutlines(ToHost);
+  FPartPlacementList->fUnits = suVedidiPcbUnits;
   ApplyUpdatePlacementFromAssembly();
 }
 

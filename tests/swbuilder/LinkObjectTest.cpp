@@ -229,15 +229,38 @@ TEST_F(LinkObjectTest, ThicknessFromTheStackOrTheRegistryAndNoCopperWithoutCoppe
   EXPECT_DOUBLE_EQ(Link->FBoardThickness, 50000 * 2.54e-9);
   EXPECT_DOUBLE_EQ(Link->FCopperThickness, 14000 * 2.54e-9);
 
+  // Each start scales the stack-up list it finds in host units: the later starts get one afresh.
+  Link->fMultiLayerObjectList = std::make_shared<TMultiLayerObjectList>();
   Link->FDoPads = Link->FDoTracks = Link->FDoPolygons = false;
   Link->SetScaleFactorAndThickness();
   EXPECT_EQ(Link->FCopperThickness, 0);
 
+  Link->fMultiLayerObjectList = std::make_shared<TMultiLayerObjectList>();
   Link->FMultiLayerMode = false;
   Link->FUseLsm = false;
   Link->FDoTracks = true;
   Link->SetScaleFactorAndThickness();
   EXPECT_DOUBLE_EQ(Link->FCopperThickness, 10000 * 2.54e-9);
+}
+
+TEST_F(LinkObjectTest, ASecondStartOnAStackScaledAlreadyRaisesInsteadOfScalingAgain)
+{
+  // A second build on one link once scaled the board twice; each build now reads the stack afresh
+  // (ResetStackForBuild), and a start that still finds it in metres stops with the units named.
+  Link->FMultiLayerMode = true;
+  Link->fMultiLayerObjectList->fBoardThickessForExtrusion = 62 * 10000;
+  Link->SetScaleFactorAndThickness();
+  EXPECT_DOUBLE_EQ(Link->FBoardThickness, 62 * 10000 * 2.54e-9);
+  try
+  {
+    Link->SetScaleFactorAndThickness();
+    ADD_FAILURE() << "no EListUnitsError";
+  }
+  catch (const EListUnitsError& E)
+  {
+    EXPECT_EQ(E.Message(), "Cannot scale the stack-up list: it holds metres, expected host units");
+  }
+  EXPECT_DOUBLE_EQ(Link->fMultiLayerObjectList->fBoardThickessForExtrusion, 62 * 10000 * 2.54e-9);
 }
 
 TEST_F(LinkObjectTest, ComponentReferencesShownInABox)

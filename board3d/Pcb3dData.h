@@ -21,6 +21,13 @@
 #include <memory>
 #include <string>
 
+class TCommonPcb3DFormAdV8;
+/// Prepares a request object for this product, in this order: the global settings store, the
+/// part-folder value "Sw" + aSwRelease + "PartsFolder", the part, assembly and STEP extensions and
+/// the target "SolidWorks", the common settings, then the product and server names. The link's
+/// set-up (SetUpSwLink) starts with it.
+void SetUpPcb3dRequest(TCommonPcb3DFormAdV8& aData, const std::string& aSwRelease);
+
 /// The board 3D data object (an invisible form). Its constructor runs FormCreate and its
 /// destructor FormDestroy, so the host's online design-rule check is off for exactly the object's
 /// life, also when the command that made it ends by an exception. The object owns every list it

@@ -1,6 +1,7 @@
 // The SolidWorks link object: its window, the connection to SolidWorks and its end, the common
 // start of every SolidWorks command, the stop request and the attribute definition of the run.
 #include "board3d/MultiLayerObjectList.h"
+#include "core/ProductConstants.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -384,4 +385,11 @@ void TToSw::XferParamsToSwPart(const std::shared_ptr<IPCB_Component>& aPcbCompon
   ShowMessage((Name ? Name->GetState_Text() : std::string()) + " " +
               (aPcbComponent ? aPcbComponent->GetState_SourceLibReference() : std::string()) + " " +
               (aSchComponent ? aSchComponent->GetState_LibReference() : std::string()));
+}
+
+void SetUpSwLink(TToSw& Link)
+{
+  Link.FSwRelease = cSwRelease;
+  SetUpPcb3dRequest(Link, Link.FSwRelease);
+  Link.SwGetRegSettings();
 }

@@ -467,3 +467,9 @@ private:
   /// when it has one.
   void ReportPlacementRow(int aIndex, const std::string& aText);
 };
+
+/// Prepares a link object for this product, in this order: release "2014", the request's set-up
+/// (SetUpPcb3dRequest: settings store, part-folder value "Sw2014PartsFolder", extensions, target,
+/// common settings, product and server names), then the SolidWorks settings. Every command body,
+/// the panel, the tests and the benchmarks set their links up through it.
+void SetUpSwLink(TToSw& Link);

@@ -1,6 +1,7 @@
 // The PCB placement list of the board 3D data object: which components are taken and in which
 // order, every field of their records, the move to board-origin coordinates, the automatic parts
 // and the scaling to model units.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/HostDocuments.h"
 #include "pcbaccess/BoardCollectors.h"
@@ -14,9 +15,6 @@
 
 namespace
 {
-
-/// Height given to a component of height 0: 10 mil.
-constexpr double cDefaultComponentHeight = 100000;
 
 std::string CommentTextOf(const std::shared_ptr<IPCB_Component>& aComp)
 {
@@ -141,7 +139,7 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
       record->FAttributeName = attributeName;
       attributeNames.insert(attributeName);
       const double height = static_cast<double>(comp->GetState_Height());
-      record->FHeight = height == 0 ? cDefaultComponentHeight : height;
+      record->FHeight = height == 0 ? cDefaultComponentHeightInHostUnits : height;
       record->fUniqueId = uniqueId;
       record->fPartColour = GetAutoPartColourFromDes(des);
     }

@@ -7,6 +7,7 @@
 #include "core/MessagePanelList.h"
 #include "outliner/DuplicatePrimitives.h"
 #include "outliner/OutlineCheckSupport.h"
+#include "outliner/OutlinerNumbers.h"
 #include "outliner/ZeroLengthObjects.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
@@ -23,11 +24,6 @@
 namespace
 {
 
-/// The tolerances of the dialog's searches (host units, degrees).
-constexpr int cSearchTolerance = 1000;
-constexpr double cAngleTolerance = 1.0;
-/// Width of every imported track and arc: 10 mil.
-constexpr TCoord cImportWidth = 100000;
 constexpr const char* cTestDataFilter = "Text files (*.txt)|*.TXT";
 
 struct TKindSetting
@@ -152,7 +148,7 @@ void TGetDuplicateObjects::SearchLayer(TV7_Layer aLayer, TInterfaceList& aResult
 {
   if (FZeroLengthObjectsFlag)
   {
-    FindZeroLengthObjects(FBoard, aLayer, cSearchTolerance, aResult);
+    FindZeroLengthObjects(FBoard, aLayer, cDuplicateSearchToleranceInHostUnits, aResult);
     return;
   }
   TObjectSet kinds;
@@ -169,8 +165,8 @@ void TGetDuplicateObjects::SearchLayer(TV7_Layer aLayer, TInterfaceList& aResult
   GetFreeBoardObjects(FBoard, candidates, kinds, layers);
   // Only free partners: a footprint's pad, track or text lying on a free one is never collected.
   if (candidates.Count() > 0)
-    FindDuplicateObjectsOnLayer(FBoard, aLayer, candidates, cSearchTolerance, cAngleTolerance,
-                                aResult, true);
+    FindDuplicateObjectsOnLayer(FBoard, aLayer, candidates, cDuplicateSearchToleranceInHostUnits,
+                                cDuplicateSearchAngleToleranceInDegrees, aResult, true);
 }
 
 void TGetDuplicateObjects::OkButtonClick(TObject*)
@@ -330,11 +326,11 @@ void TGetDuplicateObjects::ImportTestData()
     const TCoord x1 = x0 + v[0], y1 = y0 + v[1], x2 = x0 + v[2], y2 = y0 + v[3];
     if (count <= 5)
     {
-      AddTrackToBoard(FBoard, x1, y1, x2, y2, cImportWidth, layer, nullptr);
+      AddTrackToBoard(FBoard, x1, y1, x2, y2, cImportWidthInHostUnits, layer, nullptr);
       continue;
     }
     const TCoord xc = x0 + v[4], yc = y0 + v[5];
-    AddArcToBoard(FBoard, xc, yc, v[6], cImportWidth,
+    AddArcToBoard(FBoard, xc, yc, v[6], cImportWidthInHostUnits,
                   GetLineAngle(static_cast<double>(x1), static_cast<double>(y1),
                                static_cast<double>(xc), static_cast<double>(yc)),
                   GetLineAngle(static_cast<double>(x2), static_cast<double>(y2),

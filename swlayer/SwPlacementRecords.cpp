@@ -6,15 +6,13 @@
 #include "platform/ui/Dialogs.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwLayerNumbers.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace
 {
-
-/// Box heights used when a component's box cannot be read.
-constexpr double cUnreadableBoxHeight = 1e-5;
 
 double Degrees(double aRadians)
 {
@@ -129,7 +127,7 @@ TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& 
   }
   catch (const std::exception&)
   {
-    ZLow = ZHigh = cUnreadableBoxHeight;
+    ZLow = ZHigh = cUnreadableBoxHeightInMetres;
   }
   if (Box.size() >= 6)
   {

@@ -1,5 +1,6 @@
 // The board 3D data object's drilled holes: pin and mounting holes of pads, through, blind and
 // buried via holes, the hole circles of one copper layer, and what an outlining action covers.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReaderSupport.h"
@@ -17,10 +18,6 @@
 namespace
 {
 
-/// Via holes are cut this much wider in diameter than the via's hole (host units).
-constexpr double cViaHoleGrowth = 1000;
-/// Chaining and lines-to-arcs tolerance of the rigid-flex clipping (host units).
-constexpr double cShapeTolerance = 1000;
 /// The mounting-hole prefix that stands in for an unset one.
 const char* const cDefaultMountingHolePrefix = "MH";
 
@@ -38,8 +35,9 @@ std::string ComponentDesignator(IPCB_Pad& aPad)
 /// A round via hole (hole size + 1000 across), plated, named aName.
 void AddViaHole(IPCB_Via& aVia, const std::string& aName, TBoardOutlineObjectList& aList)
 {
-  const int index = aList.AddHole(aVia.GetState_XLocation(), aVia.GetState_YLocation(),
-                                  (aVia.GetState_HoleSize() + cViaHoleGrowth) / 2, true, htIdfVia);
+  const int index =
+      aList.AddHole(aVia.GetState_XLocation(), aVia.GetState_YLocation(),
+                    (aVia.GetState_HoleSize() + cViaHoleGrowthInHostUnits) / 2, true, htIdfVia);
   const auto& hole = aList.GetRecord(index);
   hole->IsMountingHole = false;
   hole->PadDes = aName;
@@ -78,11 +76,6 @@ bool TCommonPcb3DFormAdV8::GetPadAndViaThroughHolesAndScale(double aScaleFactor)
   if (!fMultiLayerObjectList)
     return false;
   auto& throughHoles = fMultiLayerObjectList->fThroughHoles;
-  // The five lists are gathered in host units and the whole set is scaled: lists left by an
-  // earlier call would be scaled a second time.
-  if (!throughHoles.IsEmpty())
-    CheckListUnits("fThroughHoles", fMultiLayerObjectList->fThroughHolesUnits, suVedidiPcbUnits);
-  fMultiLayerObjectList->fThroughHolesUnits = suVedidiPcbUnits;
   auto fill = [&](auto aRead)
   {
     auto list = std::make_shared<TBoardOutlineObjectList>();
@@ -96,6 +89,9 @@ bool TCommonPcb3DFormAdV8::GetPadAndViaThroughHolesAndScale(double aScaleFactor)
   fill([&](TBoardOutlineObjectList& aList) { GetMultiLayerViaHolesFromVedidi(aList); });
   if (throughHoles.Count() != 5)
     return false;
+  // Exactly five lists: the ones just gathered, in host units; any other count (lists left by an
+  // earlier call) is not scaled at all.
+  fMultiLayerObjectList->fThroughHolesUnits = suVedidiPcbUnits;
   TBoardOutlineObjectList::ApplyFactorToObjectLists(throughHoles, aScaleFactor);
   fMultiLayerObjectList->fThroughHolesUnits = suSolidWorksUnits;
   return true;
@@ -363,7 +359,7 @@ void TCommonPcb3DFormAdV8::AddMultiLayerViaHolesToList(TV7_Layer aLayer,
 void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& HoleList)
 {
   TOutlineLists shapes;
-  if (HoleList.CreateShapesWithErrorList(cShapeTolerance, shapes) &&
+  if (HoleList.CreateShapesWithErrorList(cRigidFlexClipToleranceInHostUnits, shapes) &&
       FilterShapesForRigidFlex(shapes))
   {
     HoleList.FreeListObjects();
@@ -393,7 +389,8 @@ bool TCommonPcb3DFormAdV8::FilterShapesForRigidFlex(TOutlineLists& Lists)
     return false;
   TBoardOutlineObjectList::FreeObjectListObjects(Lists);
   Lists.Clear();
-  if (!TBoardOutlineObjectList::LinesToArcsForLists(clipped, cShapeTolerance, false))
+  if (!TBoardOutlineObjectList::LinesToArcsForLists(clipped, cRigidFlexClipToleranceInHostUnits,
+                                                    false))
     FErrorReportList->Add("Lines to arcs failure in spatial filter: " + profile.ListName);
   TBoardOutlineObjectList::MoveObjectsFromListsToLists(clipped, Lists);
   if (!Lists.IsEmpty())

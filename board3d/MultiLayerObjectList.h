@@ -35,6 +35,7 @@ enum TPlyvaneElement
 };
 
 class TDataHolderList;
+class TMessagePanelList;
 
 /// Host units to mils and millimetres, SolidWorks units (metres) to mils and millimetres: the
 /// factor that takes a length in aFrom to aTo (1 when they are the same, 0 when there is none).
@@ -249,5 +250,12 @@ private:
                       int aBelow);
   void BottomCopperStep(const TDataHolderList& aCsvData, int aRecord, int aLine, int aDescIndex);
   void ApplyPlyvaneUnits(TPlyvaneUnits aUnits);
+  /// The stack lines of the raw form (lines 1 to n - 1) as records of aStackup; paddings combined
+  /// into a prepreg are reported into aMessages.
+  void ReadRawStackLines(const TDataHolderList& aCsvData, int n, TMlStackUp aStackup,
+                         TMessagePanelList& aMessages);
+  /// The differential-pair lines after the stack (up to a via line or the end mark), then the via
+  /// lines up to the end mark.
+  void ReadRawPairAndViaLines(const TDataHolderList& aCsvData, int n);
 };
 using TMultiLayerObjectListPtr = std::shared_ptr<TMultiLayerObjectList>;

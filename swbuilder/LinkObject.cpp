@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
 
@@ -14,10 +15,6 @@
 namespace
 {
 
-/// Metres per host unit.
-constexpr double cSwFactor = 2.54e-9;
-/// A stack-up thickness at most this far from 0 counts as none.
-constexpr double cZeroThickness = 1e-6;
 /// Key character that asks a run to stop.
 constexpr char cEscape = 27;
 
@@ -247,21 +244,24 @@ void TToSw::RegisterAttributeDefinition()
 
 void TToSw::SetScaleFactorAndThickness()
 {
-  FSwFactor = cSwFactor;
-  fTargetAppScaleFactor = cSwFactor;
+  FSwFactor = cMetresPerHostUnit;
+  fTargetAppScaleFactor = cMetresPerHostUnit;
   if (!fIsRigidFlexPcb)
   {
     auto FromRegistry = [&](const char* aName, int32_t aDefault)
     { return (FReg ? FReg->GetIntegerFromRegistryExt(aName, aDefault) : aDefault) * FSwFactor; };
-    if (fMultiLayerObjectList)
-      fMultiLayerObjectList->ApplyFactorFromUnits(suVedidiPcbUnits, cSwFactor, suSolidWorksUnits);
+    // The stack-up list is scaled once: a later start on the same link (ActiveDocisAssembly, a
+    // request after a build) finds it in metres and keeps it; one in any other unit raises.
+    if (fMultiLayerObjectList && fMultiLayerObjectList->fUnitsFlag != suSolidWorksUnits)
+      fMultiLayerObjectList->ApplyFactorFromUnits(suVedidiPcbUnits, cMetresPerHostUnit,
+                                                  suSolidWorksUnits);
     if ((FMultiLayerMode || FUseLsm) && fMultiLayerObjectList)
     {
       FBoardThickness = fMultiLayerObjectList->fBoardThickessForExtrusion;
       FCopperThickness = fMultiLayerObjectList->fCommonCopperThickness;
-      if (std::fabs(FBoardThickness) <= cZeroThickness)
+      if (std::fabs(FBoardThickness) <= cZeroThicknessInMetres)
         FBoardThickness = FromRegistry("BoardThickness", 40000);
-      if (std::fabs(FCopperThickness) <= cZeroThickness)
+      if (std::fabs(FCopperThickness) <= cZeroThicknessInMetres)
         FCopperThickness = FromRegistry("CopperThickness", 10000);
     }
     else

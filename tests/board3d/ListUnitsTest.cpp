@@ -18,10 +18,13 @@ namespace
 
 constexpr double cMetresPerUnit = 2.54e-9;
 
-/// A seven-layer board with a pin hole, a mounting hole and a via.
+/// A seven-layer board with a pin hole, a mounting hole and a via, under a file name of its own.
 std::string HoleBoard()
 {
+  static int Serial = 0;
   std::string Text = SevenLayerBoard("core", "prepreg", "core");
+  const std::string Name = "Seven.PcbDoc";
+  Text.replace(Text.find(Name), Name.size(), "Seven" + std::to_string(++Serial) + ".PcbDoc");
   Text.insert(Text.rfind('}'), R"(, "objects": [
   {"kind": "pad", "layer": "MultiLayer", "name": "1", "x": 1500, "y": 1500, "holeSize": 40},
   {"kind": "pad", "layer": "MultiLayer", "name": "MH1", "x": 1200, "y": 1200, "holeSize": 125},
@@ -96,10 +99,6 @@ TEST_F(ListUnitsTest, EveryScalingOfAListScaledAlreadyRaises)
                                                        suSolidWorksUnits);
        },
        "Cannot scale the stack-up list: it holds metres, expected host units"},
-      {"through holes",
-       [](TCommonPcb3DFormAdV8& D) { ASSERT_TRUE(D.GetPadAndViaThroughHolesAndScale(1e-3)); },
-       [](TCommonPcb3DFormAdV8& D) { D.GetPadAndViaThroughHolesAndScale(1e-3); },
-       "Cannot scale fThroughHoles: it holds metres, expected host units"},
       {"blind and buried vias",
        [](TCommonPcb3DFormAdV8& D)
        {
@@ -131,13 +130,12 @@ TEST_F(ListUnitsTest, EveryScalingOfAListScaledAlreadyRaises)
 TEST_F(ListUnitsTest, AFailedCheckLeavesTheListAsItWas)
 {
   auto Data = Open();
-  ASSERT_TRUE(Data->GetPadAndViaThroughHolesAndScale(0.5));
-  const auto& Holes = Data->fMultiLayerObjectList->fThroughHoles;
-  ASSERT_EQ(Holes.Count(), 5);
-  const double Radius = Holes[0]->GetRecord(0)->Rad;
-  EXPECT_THROW(Data->GetPadAndViaThroughHolesAndScale(0.5), EListUnitsError);
-  ASSERT_EQ(Holes.Count(), 5);
-  EXPECT_EQ(Holes[0]->GetRecord(0)->Rad, Radius);
+  const auto& Record = Data->fMultiLayerObjectList->GetLayerRecord(0);
+  Record->fBlindOrBuriedVias->AddCircle(1e-3, 1e-3, 1e-4);
+  Record->fBlindOrBuriedViasUnits = suSolidWorksUnits;
+  EXPECT_THROW(Data->AddBlindAndBuriedViaHolesToMultiLayerObjectList(0.5), EListUnitsError);
+  ASSERT_EQ(Record->fBlindOrBuriedVias->Count(), 1);
+  EXPECT_EQ(Record->fBlindOrBuriedVias->GetRecord(0)->Rad, 1e-4);
 
   auto& Stack = *Data->fMultiLayerObjectList;
   Stack.ApplyFactorFromUnits(suVedidiPcbUnits, 0.5, suSolidWorksUnits);

@@ -229,13 +229,10 @@ TEST_F(LinkObjectTest, ThicknessFromTheStackOrTheRegistryAndNoCopperWithoutCoppe
   EXPECT_DOUBLE_EQ(Link->FBoardThickness, 50000 * 2.54e-9);
   EXPECT_DOUBLE_EQ(Link->FCopperThickness, 14000 * 2.54e-9);
 
-  // Each start scales the stack-up list it finds in host units: the later starts get one afresh.
-  Link->fMultiLayerObjectList = std::make_shared<TMultiLayerObjectList>();
   Link->FDoPads = Link->FDoTracks = Link->FDoPolygons = false;
   Link->SetScaleFactorAndThickness();
   EXPECT_EQ(Link->FCopperThickness, 0);
 
-  Link->fMultiLayerObjectList = std::make_shared<TMultiLayerObjectList>();
   Link->FMultiLayerMode = false;
   Link->FUseLsm = false;
   Link->FDoTracks = true;
@@ -243,14 +240,21 @@ TEST_F(LinkObjectTest, ThicknessFromTheStackOrTheRegistryAndNoCopperWithoutCoppe
   EXPECT_DOUBLE_EQ(Link->FCopperThickness, 10000 * 2.54e-9);
 }
 
-TEST_F(LinkObjectTest, ASecondStartOnAStackScaledAlreadyRaisesInsteadOfScalingAgain)
+TEST_F(LinkObjectTest, EveryStartFindsTheStackScaledOnce)
 {
-  // A second build on one link once scaled the board twice; each build now reads the stack afresh
-  // (ResetStackForBuild), and a start that still finds it in metres stops with the units named.
+  // A second start on one link (the active-document test after a build's start) once scaled the
+  // stack-up list again: the board came out 2.54e-9 times too thin. The list records its unit,
+  // so a later start keeps a list in metres, and one in another unit stops with both units named.
   Link->FMultiLayerMode = true;
   Link->fMultiLayerObjectList->fBoardThickessForExtrusion = 62 * 10000;
-  Link->SetScaleFactorAndThickness();
-  EXPECT_DOUBLE_EQ(Link->FBoardThickness, 62 * 10000 * 2.54e-9);
+  for (int Start = 0; Start < 3; ++Start)
+  {
+    Link->SetScaleFactorAndThickness();
+    EXPECT_EQ(Link->fMultiLayerObjectList->fUnitsFlag, suSolidWorksUnits);
+    EXPECT_DOUBLE_EQ(Link->fMultiLayerObjectList->fBoardThickessForExtrusion, 62 * 10000 * 2.54e-9);
+    EXPECT_DOUBLE_EQ(Link->FBoardThickness, 62 * 10000 * 2.54e-9);
+  }
+  Link->fMultiLayerObjectList->fUnitsFlag = suMil;
   try
   {
     Link->SetScaleFactorAndThickness();
@@ -258,9 +262,8 @@ TEST_F(LinkObjectTest, ASecondStartOnAStackScaledAlreadyRaisesInsteadOfScalingAg
   }
   catch (const EListUnitsError& E)
   {
-    EXPECT_EQ(E.Message(), "Cannot scale the stack-up list: it holds metres, expected host units");
+    EXPECT_EQ(E.Message(), "Cannot scale the stack-up list: it holds mils, expected host units");
   }
-  EXPECT_DOUBLE_EQ(Link->fMultiLayerObjectList->fBoardThickessForExtrusion, 62 * 10000 * 2.54e-9);
 }
 
 TEST_F(LinkObjectTest, ComponentReferencesShownInABox)

@@ -169,15 +169,25 @@ json FeatureJson(const TSimSwFeature& F)
     json A = {{"definition", F.Attribute->DefinitionName}, {"values", json::object()}};
     for (const auto& [Name, Value] : F.Attribute->Values)
       A["values"][Name] = Value;
-    if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(F.Attribute->Owner.lock()))
+    const auto Owner = F.Attribute->Owner.lock();
+    if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
       A["component"] = C->FullName();
+    else if (Owner && dynamic_cast<TSimSwModel*>(Owner.get()) == F.Model.get())
+      A["document"] = true;
     J["attribute"] = A;
   }
   if (F.Component)
+  {
     J["component"] = {{"file", F.Component->Path},
                       {"transform", Numbers(F.Component->Placement.ToArray())},
                       {"fixed", F.Component->Fixed},
                       {"configuration", F.Component->Configuration}};
+    // Written only when set, so the files of shown, resolved components stay as they were.
+    if (F.Component->Hidden)
+      J["component"]["hidden"] = true;
+    if (F.Component->Suppressed)
+      J["component"]["suppressed"] = true;
+  }
   if (F.Kind == sfkCoordSys)
     J["transform"] = Numbers(F.CoordSys.ToArray());
   if (!F.Subs.empty())
@@ -849,7 +859,7 @@ private:
   void ReadAttribute(const std::shared_ptr<TSimSwFeature>& F, const json& J,
                      const std::string& aPath, TSimSwFeature* aParent)
   {
-    Keys(J, aPath, {"definition", "values", "component"});
+    Keys(J, aPath, {"definition", "values", "component", "document"});
     auto A = std::make_shared<TSimSwAttribute>();
     A->Session = &FSession;
     A->Feature = F;
@@ -884,8 +894,15 @@ private:
       aParent->Attributes.push_back(A);
       return;
     }
+    if (const json* Document = Opt(J, "document"); !Component && Document)
+    {
+      if (!Bool(*Document, aPath + ".document"))
+        Fail(aPath + ".document", "true expected");
+      A->Owner = FModel;
+      return;
+    }
     if (!Component)
-      Fail(aPath, "a top-level attribute names its \"component\"");
+      Fail(aPath, "a top-level attribute names its \"component\" or \"document\"");
     const std::string Owner = Str(*Component, aPath + ".component");
     FPending.push_back(
         [this, A, Owner, aPath]
@@ -902,7 +919,7 @@ private:
                      const json& J, const std::string& aPath)
   {
     const std::string P = aPath + ".component";
-    Keys(J, P, {"file", "transform", "fixed", "configuration"});
+    Keys(J, P, {"file", "transform", "fixed", "configuration", "hidden", "suppressed"});
     auto C = std::make_shared<TSimSwComponent>();
     C->Assembly = FModel.get();
     C->Feature = F;
@@ -922,6 +939,10 @@ private:
         TSimTransform::FromArray(NumberArray(Need(J, "transform", P), P + ".transform", 16, 16));
     C->Fixed = Bool(Need(J, "fixed", P), P + ".fixed");
     C->Configuration = Str(Need(J, "configuration", P), P + ".configuration");
+    if (const json* Hidden = Opt(J, "hidden"))
+      C->Hidden = Bool(*Hidden, P + ".hidden");
+    if (const json* Suppressed = Opt(J, "suppressed"))
+      C->Suppressed = Bool(*Suppressed, P + ".suppressed");
     C->Model = FSession.ModelForComponent(C->Path);
     if (C->Model.get() == FModel.get())
       C->Model.reset();

@@ -323,3 +323,47 @@ TEST_F(SwAssemblyTest, SaveAsOntoAnotherLoadedDocumentsFileFailsAndChangesNeithe
   EXPECT_EQ(Assembly->GetPathName(), File("Board.sldasm"));
   EXPECT_EQ(Resistor->GetModelDoc()->GetPathName(), File("R0805.sldprt"));
 }
+
+TEST_F(SwAssemblyTest, SuppressedAndHiddenComponentsAndOpenDocuments)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto R1 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  const auto R2 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(R1 && R2);
+  EXPECT_FALSE(R1->IsHidden(true));
+  EXPECT_FALSE(R1->IsSuppressed());
+  // Suppressed and shown; then resolved and hidden.
+  ASSERT_TRUE(R1->Select4(false, 0));
+  ASSERT_TRUE(Assembly->CompConfigProperties4(swComponentSuppressed, 1, true, false, "", false));
+  EXPECT_TRUE(R1->IsSuppressed());
+  EXPECT_TRUE(R1->IsHidden(true));
+  EXPECT_FALSE(R1->IsHidden(false));
+  ASSERT_TRUE(R2->Select4(false, 0));
+  ASSERT_TRUE(
+      Assembly->CompConfigProperties4(swComponentFullyResolved, 1, false, false, "", false));
+  EXPECT_FALSE(R2->IsSuppressed());
+  EXPECT_TRUE(R2->IsHidden(false));
+
+  // Both states travel with the file.
+  SaveAs(Doc, "states.sldasm");
+  Sw()->CloseDoc("states.sldasm");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("states.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Children = Again->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Children.size(), 2u);
+  EXPECT_TRUE(Children[0]->IsSuppressed());
+  EXPECT_FALSE(Children[0]->IsHidden(false));
+  EXPECT_FALSE(Children[1]->IsSuppressed());
+  EXPECT_TRUE(Children[1]->IsHidden(false));
+
+  // The part is loaded because the assembly places it, but not open in a window.
+  const auto Part = Children[0]->GetModelDoc();
+  ASSERT_TRUE(Part);
+  EXPECT_FALSE(Part->Visible());
+  EXPECT_TRUE(Again->Visible());
+  EXPECT_EQ(Sw()->OpenDoc6(File("R0805.sldprt"), swDocPART, 1, "", Errors, Warnings), Part);
+  EXPECT_TRUE(Part->Visible());
+}

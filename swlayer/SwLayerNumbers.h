@@ -26,5 +26,10 @@ inline constexpr double cStackToleranceInMetres = 1e-5;
 inline constexpr double cOffsetPlaneToleranceInMetres = 1e-5;
 
 // ---- SwPlacementRecords.cpp
-/// Box heights used when a component's box cannot be read.
+/// Box heights used when a component's box cannot be read (also the height along the board
+/// normal of the PCB Tools' part data).
 inline constexpr double cUnreadableBoxHeightInMetres = 1e-5;
+
+// ---- PcbToolsPlacement.cpp
+/// The board thickness assumed when the board part or its tagged extrusion cannot be found.
+inline constexpr double cDefaultBoardThicknessInMetres = 0.001;

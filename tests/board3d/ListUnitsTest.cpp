@@ -137,6 +137,8 @@ TEST_F(ListUnitsTest, AFailedCheckLeavesTheListAsItWas)
   ASSERT_EQ(Record->fBlindOrBuriedVias->Count(), 1);
   EXPECT_EQ(Record->fBlindOrBuriedVias->GetRecord(0)->Rad, 1e-4);
 
+  // The stack-up itself, on a request of its own (the blind-via list above stays in metres).
+  Data = Open();
   auto& Stack = *Data->fMultiLayerObjectList;
   Stack.ApplyFactorFromUnits(suVedidiPcbUnits, 0.5, suSolidWorksUnits);
   const double Thickness = Stack.fBoardThickessForExtrusion;

@@ -19,11 +19,14 @@ inline constexpr double cLayerListHeightInHostUnits = 40000;
 inline constexpr double cBodyShapeTestToleranceInHostUnits = 10000;
 /// Heights, offsets and cylinder rotations of like bodies differ by at most this.
 inline constexpr double cLikeBodyToleranceInHostUnitsOrDegrees = 100;
+/// How far a pad centre may lie outside an overlay shape that counts as enclosing it, host units.
+inline constexpr double cPadBoxToleranceInHostUnits = 10;
 
 // ---- DrilledHoles.cpp
 /// Via holes are cut this much wider in diameter than the via's hole (host units).
 inline constexpr double cViaHoleGrowthInHostUnits = 1000;
-/// Chaining and lines-to-arcs tolerance of the rigid-flex clipping (host units).
+/// Chaining and lines-to-arcs tolerance of the rigid-flex clipping, and how close a clipped circle
+/// must be to a hole to take the hole back (host units).
 inline constexpr double cRigidFlexClipToleranceInHostUnits = 1000;
 
 // ---- FeatureOutlines.cpp

@@ -13,7 +13,9 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <cmath>
 #include <exception>
+#include <map>
 
 namespace
 {
@@ -97,20 +99,25 @@ bool TCommonPcb3DFormAdV8::GetPadAndViaThroughHolesAndScale(double aScaleFactor)
   return true;
 }
 
+std::string TCommonPcb3DFormAdV8::MountingHolePrefix() const
+{
+  return FMountingHolePrefix.empty() || UpperCase(FMountingHolePrefix) == "ERROR"
+             ? cDefaultMountingHolePrefix
+             : FMountingHolePrefix;
+}
+
 void TCommonPcb3DFormAdV8::GetPadHolesFromVedidi(bool Plated, TBoardOutlineObjectList& HoleList)
 {
   StatusBar_Clear();
   StatusBar_SetText(2, Plated ? "Getting Plated Pad Holes" : "Getting Non-Plated Pad Holes");
   TScopeExit clearStatus([] { StatusBar_Clear(); });
-  if (UpperCase(FMountingHolePrefix) == "ERROR" || FMountingHolePrefix.empty())
-    FMountingHolePrefix = cDefaultMountingHolePrefix;
   const std::string listName = Plated ? "PlatedPinHoles" : "NonPlatedPinHoles";
   HoleList.ListName = listName;
   HoleList.Colour = Plated ? fCopperColour : fPcbColour;
   if (!FBoard)
     return;
   TInterfaceList pads;
-  GetPadHolePads(FBoard, pads, Plated, FMountingHolePrefix);
+  GetPadHolePads(FBoard, pads, Plated, MountingHolePrefix());
   ReadPadHoles(pads, "ML Pad Holes", false, HoleList);
   if (HoleList.IsEmpty())
     return;
@@ -126,7 +133,7 @@ void TCommonPcb3DFormAdV8::GetMountingHolesFromVedidi(bool Plated,
   if (!FBoard)
     return;
   TInterfaceList pads;
-  GetMountingHolePads(FBoard, pads, FMountingHolePrefix, Plated);
+  GetMountingHolePads(FBoard, pads, MountingHolePrefix(), Plated);
   ReadPadHoles(pads, Plated ? "Plated Mounting Holes" : "Non-Plated Mounting Holes", true,
                HoleList);
   if (!pads.IsEmpty())
@@ -358,6 +365,12 @@ void TCommonPcb3DFormAdV8::AddMultiLayerViaHolesToList(TV7_Layer aLayer,
 
 void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& HoleList)
 {
+  // The clipping strokes every hole and gives a round one back as a plain circle: the round holes
+  // are kept, by centre X, to give such a circle back what it is (plating, hole type, pad name).
+  std::multimap<double, std::shared_ptr<TOutlineObject>> round;
+  for (const auto& hole : HoleList)
+    if (hole && (hole->Element == etHole || hole->Element == etCircle))
+      round.emplace(hole->xc, TOutlineObject::CreateFromRecord(*hole));
   TOutlineLists shapes;
   if (HoleList.CreateShapesWithErrorList(cRigidFlexClipToleranceInHostUnits, shapes) &&
       FilterShapesForRigidFlex(shapes))
@@ -365,6 +378,26 @@ void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& Hol
     HoleList.FreeListObjects();
     HoleList.Clear();
     HoleList.AddObjectListsToList(shapes);
+    for (const auto& element : HoleList)
+    {
+      if (!element || element->Element != etCircle)
+        continue;
+      const auto last = round.upper_bound(element->xc + cRigidFlexClipToleranceInHostUnits);
+      for (auto it = round.lower_bound(element->xc - cRigidFlexClipToleranceInHostUnits);
+           it != last; ++it)
+      {
+        const auto& hole = *it->second;
+        if (std::fabs(hole.yc - element->yc) <= cRigidFlexClipToleranceInHostUnits &&
+            std::fabs(hole.Rad - element->Rad) <= cRigidFlexClipToleranceInHostUnits)
+        {
+          // The hole whole, in the loop the clipping gave it.
+          const int32_t loop = element->LoopLabel;
+          element->AsssignFromObject(hole);
+          element->LoopLabel = loop;
+          break;
+        }
+      }
+    }
   }
   TBoardOutlineObjectList::FreeObjectListObjects(shapes);
 }

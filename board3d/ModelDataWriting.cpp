@@ -216,7 +216,7 @@ void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& L
   if (!FBoard)
     return;
   TCoord width = cDefaultOutlineWidthInHostUnits;
-  THoleNamer holeNames(FBoard, FMountingHolePrefix, Outline);
+  THoleNamer holeNames(FBoard, MountingHolePrefix(), Outline);
 
   TV7_Layer target = GetUpdatedOutlineLayer();
   if (target == 0)
@@ -404,7 +404,9 @@ void TCommonPcb3DFormAdV8::UpdateCutOutsInVedidi(TOutlineLists& aLists)
   DeletePrimitivesFromBoard(FBoard, regions);
   for (int i = 0; i < aLists.Count(); ++i)
   {
+    // The lists are relative to the board origin, as the keepouts and holes written beside them.
     auto& list = *aLists.Items(i);
+    list.AddOffsetToList(FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin());
     const auto region = AddRegionsWithHolesFromList(FBoard, list, MultiLayerV7());
     if (!region)
       continue;

@@ -20,6 +20,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 /// The feature data of an outlining action (GetDataFromOutliningAction as one value): the
 /// generic action, side, sketch direction, layer, feature name, colour setting name, thickness and
@@ -413,8 +415,11 @@ public:
   /// One record per component to process, in board order.
   void SetupPlacementList();
   /// Appends the components to process: ticked on the panel or selected, else every placeable
-  /// one (when nothing is selected); in board order.
+  /// one (when nothing is selected); in board order. Components that would be processed but are
+  /// of a kind that is not placed are named in the status line "Components not placed : ".
   void GetComponentsToProcess(TInterfaceList& aList);
+  /// Adds the status line unless this request said it already.
+  void AddStatusLineOnce(const std::string& aLine);
   /// Resolves the part files, moves the records to board-origin coordinates and names the
   /// automatic parts.
   void PopulatePartPlacementList();
@@ -477,6 +482,8 @@ public:
   /// Sets the part file of every record whose part exists.
   void AddExistingPartsToPlacementList();
   /// Sets the part file of every automatic part and makes their folder (unless ForListParts).
+  /// Components of one automatic part whose heights differ share the first one's: a status line
+  /// names the footprint and that height.
   void AddAutoPartsToPlacementList(bool ForListParts);
   /// The full part file name of a footprint; empty when none exists.
   std::string GetPartNameForFootprint(const std::string& aFootprintName);
@@ -644,8 +651,13 @@ public:
   void UpdateHeightRule(const std::shared_ptr<IPCB_Rule>& HeightRule,
                         TBoardOutlineObjectList& OutlineList, bool Keepin, TV7_Layer Layer,
                         double HeightInPcbUnits);
+  /// The mounting-hole prefix in force: the setting, or "MH" when it is empty or the store's
+  /// error text. Every hole reader takes it from here, so none depends on another having run.
+  std::string MountingHolePrefix() const;
   /// Writes every record's height into its host component, in one batch of edits.
   void UpdateComponentHeightsFromPlaceList();
+  /// The same for the records of the given indexes only, in their order.
+  void UpdateComponentHeightsFromPlaceList(const std::vector<int>& aRecords);
   /// Visits every record and reads its pending action; changes nothing.
   void UpdateComponentsFromPlaceList();
 
@@ -666,6 +678,7 @@ public:
   bool FGlobalPolygonFlag = false;
   std::shared_ptr<IPCB_Board> FBoard;
   std::shared_ptr<TGetInfoFromRegistry> FReg;
+  /// The "MountingHolePrefix" setting as stored; readers go through MountingHolePrefix().
   std::string FMountingHolePrefix;
   /// Board thickness: host units from the settings (GetRegSettings), metres once a SolidWorks
   /// command starts (SetScaleFactorAndThickness, from the stack-up or the settings).
@@ -741,6 +754,8 @@ public:
   std::string FBasePlaneName;
   std::shared_ptr<TStringList> FErrorReportList;
   std::shared_ptr<TStringList> FStatusReportList;
+  /// Status lines said once per request, however often the placement list is built.
+  std::unordered_set<std::string> fStatusLinesSaid;
   std::shared_ptr<TMessagePanelList> fMessagePanelMgr;
   std::string FTarget3DProduct;
   std::string FTarget3DProductVersion;

@@ -29,6 +29,10 @@ inline constexpr double cOffsetPlaneToleranceInMetres = 1e-5;
 /// Box heights used when a component's box cannot be read (also the height along the board
 /// normal of the PCB Tools' part data).
 inline constexpr double cUnreadableBoxHeightInMetres = 1e-5;
+/// Angles this close to a quarter turn (degrees) are that quarter turn.
+inline constexpr double cQuarterTurnSnapInDegrees = 1e-9;
+/// How far c² + s² of a rotation may be from 1.
+inline constexpr double cUnitCircleTolerance = 1e-6;
 
 // ---- PcbToolsPlacement.cpp
 /// The board thickness assumed when the board part or its tagged extrusion cannot be found.

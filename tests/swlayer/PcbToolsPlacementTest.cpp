@@ -6,6 +6,7 @@
 #include "tests/swlayer/PcbToolsFixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -127,6 +128,51 @@ TEST_F(PcbToolsPlacementTest, BoardPartFixedNamedAndTaggedAtTheOrigin)
             (std::vector<std::string>{"Failed to assign attribute to Board Outline Part : PCB-2"}));
   EXPECT_EQ(FindBoardOutlinePartAttribute(Assembly)->GetEntity(), Placed[0]);
   EXPECT_FALSE(IsOpen(Board));
+}
+
+TEST_F(PcbToolsPlacementTest, BoardPartFailuresAreReported)
+{
+  const std::string Board = BoardFile();
+  const struct
+  {
+    const char* Name;
+    std::function<void()> Arm;
+    std::vector<std::string> Texts;
+    size_t Components;
+  } Cases[] = {
+      {"insertion fails",
+       [&] { Sw()->CallLog.Arm("IAssemblyDoc.AddComponent4", 1, sfEmpty); },
+       {"Problem placing PCB Outline Part : " + Board},
+       0},
+      {"rename refused",
+       [&] { Sw()->SetUserPreferenceToggle(swExtRefUpdateCompNames, true); },
+       {"Failed to rename Board Outline Part to <PCB>"},
+       1},
+      {"tag refused",
+       [&] { Sw()->CallLog.Arm("IAttributeDef.CreateInstance5", 1, sfEmpty); },
+       {"Failed to assign attribute to Board Outline Part : PCB-1",
+        "Error placing Board Outline Part, failed to assign attribute | Part name : " + Board},
+       1},
+  };
+  for (const auto& Case : Cases)
+  {
+    Sw()->SetUserPreferenceToggle(swExtRefUpdateCompNames, false);
+    const auto Assembly = NewAssembly();
+    Dialogs.Sim().ClearRecord();
+    Case.Arm();
+    std::shared_ptr<IComponent2> Component;
+    Tools.PlaceBoardOutlinePart(Assembly, Board, Component);
+    EXPECT_EQ(BoxTexts(), Case.Texts) << Case.Name;
+    EXPECT_EQ(Components(Assembly).size(), Case.Components) << Case.Name;
+    EXPECT_EQ(Component != nullptr, Case.Components == 1 && Case.Texts.size() == 1) << Case.Name;
+  }
+  // A file that does not exist: nothing at all.
+  const auto Assembly = NewAssembly();
+  Dialogs.Sim().ClearRecord();
+  std::shared_ptr<IComponent2> Component;
+  Tools.PlaceBoardOutlinePart(Assembly, File("none.sldprt"), Component);
+  EXPECT_TRUE(Dialogs.Sim().Shown().empty());
+  EXPECT_TRUE(Components(Assembly).empty());
 }
 
 TEST_F(PcbToolsPlacementTest, TopPartAtTheOriginBottomPartTurnedOverBelowTheBoard)

@@ -11,6 +11,7 @@
 #include "tests/support/BoardText.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/cad/SwProbe.h"
+#include "tests/tools/StepVolumes.h"
 
 #include <gtest/gtest.h>
 
@@ -504,6 +505,37 @@ TEST_F(VedidiHostTest, BoardOutlinePartOutlinesTracksThroughTheHostPolygons)
   for (auto Feature = Part->FirstFeature(); Feature; Feature = Feature->GetNextFeature())
     Names += UpperCase(Feature->Name()) + "\n";
   EXPECT_NE(Names.find("TRACKS"), std::string::npos) << Names;
+}
+
+TEST_F(VedidiHostTest, MainJobAssemblyExportsAsStep)
+{
+  // Run in a copy of the examples, so the output lands in the test's folder.
+  ASSERT_EQ(std::system(("cp -R '" + SourceRoot() + "/examples' '" + Folder + "/'").c_str()), 0);
+  const TRun R = Run(WithRegistry("--auto --export-cad 'C:\\Designs\\Rectangular.sldasm=out.step' "
+                                  "examples/rectangular-board.json CreateSolidWorksAssembly"),
+                     "", Folder);
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  // The board and the three automatic parts; the kernel prints nothing of its own.
+  EXPECT_TRUE(InOrder(R.Output, {"[command] CreateSolidWorksAssembly done",
+                                 "[cad] exported out.step: solids 4, volume "}))
+      << R.Output;
+  for (const char* KernelText : {"Statistics", "*****", "Transfer", "Step File"})
+    EXPECT_EQ(R.Output.find(KernelText), std::string::npos) << KernelText << "\n" << R.Output;
+  const std::vector<double> Volumes = StepSolidVolumes(Folder + "/out.step");
+  ASSERT_EQ(Volumes.size(), 4u);
+  const double Mil = 0.0254; // mm
+  const double Board = (4000.0 * 3000 - 4 * M_PI * 62.5 * 62.5) * 62 * Mil * Mil * Mil;
+  EXPECT_NEAR(*std::max_element(Volumes.begin(), Volumes.end()), Board, Board * 1e-6);
+
+  // A document that cannot be opened: its error, and exit status 1.
+  const TRun Missing = Run(WithRegistry("--auto --export-cad 'C:\\Designs\\None.sldprt=none.step' "
+                                        "examples/rectangular-board.json CreateBoardOutlinePart"),
+                           "", Folder);
+  EXPECT_EQ(Missing.ExitCode, 1) << Missing.Output;
+  EXPECT_NE(Missing.Output.find("cannot open the CAD document C:\\Designs\\None.sldprt"),
+            std::string::npos)
+      << Missing.Output;
+  EXPECT_FALSE(FileExists(Folder + "/none.step"));
 }
 
 TEST_F(VedidiHostTest, AMoveMadeInTheAssemblyReachesTheSavedBoard)

@@ -23,7 +23,7 @@ bool EndsWithJson(const std::string& S)
 std::string HostUsageText()
 {
   return "Usage: vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] "
-         "[BOARD.json ...] COMMAND [PARAMS]\n"
+         "[--export-cad DOC=OUT ...] [BOARD.json ...] COMMAND [PARAMS]\n"
          "\n"
          "Stands in for the Vedidi Designer host: loads the extension library, opens the boards "
          "given (the\n"
@@ -44,6 +44,12 @@ std::string HostUsageText()
          "                   Click <caption>, Tick <caption>, Untick <caption>, Choose <item>,\n"
          "                   Key <code> (a form with no action next is closed)\n"
          "  --auto           answer every message box with its default button\n"
+         "  --export-cad DOC=OUT\n"
+         "                   after the command and the saves, open the CAD document DOC (a C:\\ "
+         "path goes\n"
+         "                   through the drive folder) and save it as OUT: .step/.stp writes STEP, "
+         ".gltf/.glb\n"
+         "                   glTF; prints [cad] exported OUT: solids, volume, box (repeatable)\n"
          "  --help           show this text\n"
          "\n"
          "Without --script or --auto each box is answered from standard input, with the words of "
@@ -78,6 +84,14 @@ THostOptions ParseHostOptions(int argc, const char* const* argv)
       Options.RegistryFile = Value("--registry");
     else if (Arg == "--library")
       Options.LibraryFile = Value("--library");
+    else if (Arg == "--export-cad")
+    {
+      const std::string Pair = Value("--export-cad");
+      const size_t Eq = Pair.find('=');
+      if (Eq == std::string::npos || Eq == 0 || Eq + 1 == Pair.size())
+        throw std::invalid_argument("--export-cad needs DOC=OUT");
+      Options.CadExports.emplace_back(Pair.substr(0, Eq), Pair.substr(Eq + 1));
+    }
     else if (Arg.size() > 1 && Arg[0] == '-' && Positional.empty())
       throw std::invalid_argument("unknown option " + Arg);
     else

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 /// What the user asked the host program to do.
@@ -21,6 +22,9 @@ struct THostOptions
   std::vector<std::string> BoardFiles;
   std::string Command;
   std::string Parameters;
+  /// --export-cad DOC=OUT, in order: after the command and the saves, DOC is opened in the running
+  /// CAD instance and saved as OUT (STEP or glTF by its extension).
+  std::vector<std::pair<std::string, std::string>> CadExports;
 };
 
 /// Reads the arguments (without the program name). Throws std::invalid_argument with a message

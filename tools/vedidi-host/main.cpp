@@ -4,6 +4,7 @@
 #include "HostOptions.h"
 #include "core/entry/PluginFactory.h"
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwStep.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimWorkspace.h"
 #include "platform/rtl/PathUtils.h"
@@ -76,6 +77,43 @@ std::string SaveChangedCadDocuments(TSimSwServer& aCad)
     if (!Doc->Save3(swSaveAsOptions_Silent, SaveErrors, SaveWarnings))
       Errors += (Errors.empty() ? "" : "; ") + std::string("cannot save the CAD document ") +
                 Doc->Path + " (error " + IntToStr(SaveErrors) + ")";
+  }
+  return Errors;
+}
+
+/// The --export-cad requests: each document opened in the running CAD instance and saved as
+/// its output; the failures as one text (empty when all were exported).
+std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
+{
+  std::string Errors;
+  for (const auto& [Doc, Out] : aOptions.CadExports)
+  {
+    auto Fault = [&](const std::string& aWhat) { Errors += (Errors.empty() ? "" : "; ") + aWhat; };
+    const std::shared_ptr<TSimSldWorks> Session = aCad.Start();
+    const int Type = UpperCase(ExtractFileExt(Doc)) == ".SLDASM" ? swDocASSEMBLY : swDocPART;
+    int OpenErrors = 0, Warnings = 0;
+    const auto Model =
+        Session->OpenDoc6(Doc, Type, swOpenDocOptions_Silent, "", OpenErrors, Warnings);
+    if (!Model)
+    {
+      Fault("cannot open the CAD document " + Doc + " (error " + IntToStr(OpenErrors) + ")" +
+            (Session->LastLoadError.empty() ? "" : ": " + Session->LastLoadError));
+      continue;
+    }
+    int SaveErrors = 0;
+    if (!Model->SaveAs4(Out, swSaveAsCurrentVersion, swSaveAsOptions_Silent, SaveErrors, Warnings))
+    {
+      Fault("cannot export the CAD document " + Doc + " as " + Out + " (error " +
+            IntToStr(SaveErrors) + ")");
+      continue;
+    }
+    const TSimSwExportSummary Sum =
+        SimSwExportSummary(*std::dynamic_pointer_cast<TSimSwModel>(Model));
+    std::cout << "[cad] exported " << Out << ": solids " << Sum.Solids << ", volume "
+              << FloatToStr(Sum.Volume * 1e9) << " mm3, box";
+    for (const double V : Sum.Box)
+      std::cout << " " << FloatToStr(V * 1000);
+    std::cout << " mm\n";
   }
   return Errors;
 }
@@ -200,6 +238,9 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   const std::string CadErrors = SaveChangedCadDocuments(*Cad);
   if (!CadErrors.empty())
     SaveErrors += (SaveErrors.empty() ? "" : "; ") + CadErrors;
+  const std::string ExportErrors = ExportCadDocuments(*Cad, Options);
+  if (!ExportErrors.empty())
+    SaveErrors += (SaveErrors.empty() ? "" : "; ") + ExportErrors;
   Printer.Flush();
   if (!SaveErrors.empty())
   {

@@ -2,6 +2,7 @@
 #include "platform/cad/sim/SimSwFile.h"
 
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/TextCodec.h"
@@ -193,6 +194,8 @@ json FeatureJson(const TSimSwFeature& F)
   }
   if (F.Kind == sfkCoordSys)
     J["transform"] = Numbers(F.CoordSys.ToArray());
+  if (F.Imported)
+    J["imported"] = {{"step", F.Imported->Step}};
   if (!F.Subs.empty())
   {
     J["subFeatures"] = json::array();
@@ -609,7 +612,7 @@ private:
   {
     Keys(J, aPath,
          {"name", "type", "description", "suppressed", "material", "plane", "sketch", "solid",
-          "members", "attribute", "component", "transform", "subFeatures"});
+          "members", "attribute", "component", "transform", "imported", "subFeatures"});
     const std::string Name = Str(Need(J, "name", aPath), aPath + ".name");
     const std::string Type = Str(Need(J, "type", aPath), aPath + ".type");
     const TSimSwFeatureKind Kind = FeatureKindOf(Type, aPath);
@@ -629,7 +632,7 @@ private:
       F->Suppressed = Bool(*S, aPath + ".suppressed");
     if (const json* M = Opt(J, "material"))
       F->Material = NumberArray(*M, aPath + ".material", 3, 16);
-    CheckEntriesOfKind(*F, Kind, J, aPath);
+    CheckEntriesOfKind(*F, Kind, J, aPath, aParent);
     ReadDataOfKind(F, Kind, Name, J, aPath, aParent);
     ReadSubFeatures(F, J, aPath);
     if (F->IsSolid())
@@ -651,7 +654,8 @@ private:
         {"Extrusion", sfkExtrude}, {"Boss", sfkExtrude},
         {"Cut", sfkCut},           {"Revolution", sfkRevolve},
         {"FtrFolder", sfkFolder},  {"Attribute", sfkAttribute},
-        {"CoordSys", sfkCoordSys}, {"Reference", sfkReference}};
+        {"CoordSys", sfkCoordSys}, {"Reference", sfkReference},
+        {"BaseBody", sfkImported}};
     const auto Kind = Kinds.find(aType);
     if (Kind == Kinds.end())
       Fail(aPath + ".type", "unknown feature type \"" + aType + "\"");
@@ -660,7 +664,7 @@ private:
 
   /// Each kind's own entry is there, and no entry of another kind is.
   void CheckEntriesOfKind(const TSimSwFeature& F, TSimSwFeatureKind aKind, const json& J,
-                          const std::string& aPath)
+                          const std::string& aPath, const TSimSwFeature* aParent)
   {
     auto Require = [&](const char* aKey, TSimSwFeatureKind aFor)
     {
@@ -674,6 +678,9 @@ private:
     Require("members", sfkFolder);
     Require("component", sfkReference);
     Require("transform", sfkCoordSys);
+    Require("imported", sfkImported);
+    if (aKind == sfkImported && (aParent || FModel->DocType != swDocPART))
+      Fail(aPath + ".type", "imported bodies belong at the top of a part");
     if ((Opt(J, "solid") != nullptr) != F.IsSolid())
       Fail(aPath + ".solid", F.IsSolid() ? "missing for a solid" : "does not belong to this type");
     if ((Opt(J, "attribute") != nullptr) != (aKind == sfkAttribute))
@@ -711,6 +718,17 @@ private:
     case sfkReference:
       ReadComponent(F, aName, Need(J, "component", aPath), aPath);
       break;
+    case sfkImported:
+    {
+      const json& I = Need(J, "imported", aPath);
+      Keys(I, aPath + ".imported", {"step"});
+      F->Imported = std::make_shared<TSimSwImported>();
+      F->Imported->Step = Str(Need(I, "step", aPath + ".imported"), aPath + ".imported.step");
+      std::string Error;
+      if (!SimSwReadImported(*F->Imported, Error))
+        Fail(aPath + ".imported.step", Error);
+      break;
+    }
     }
   }
 

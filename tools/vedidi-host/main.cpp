@@ -139,20 +139,16 @@ bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::st
     const std::string Text = Trim(Line);
     if (Text.empty() || Text[0] == '#')
       continue;
-    TModalResult Result = mrNone;
-    std::string Action;
-    if (ParseFormAction(Text, Action))
-    {
-      Client.QueueFormAction(Action);
-      continue;
-    }
-    if (!ParseBoxAnswer(Text, Result))
+    THostScriptLine Parsed;
+    if (!ParseScriptLine(Text, Parsed))
     {
       Error = FileName + ":" + IntToStr(LineNo) + ": not a box answer or form action: " + Text;
       return false;
     }
-    Client.QueueAnswer(Result);
+    Parsed.LineNo = LineNo;
+    Client.QueueLine(Parsed);
   }
+  Client.SetScriptFile(FileName);
   return true;
 }
 
@@ -215,23 +211,53 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     Sim.SendDocumentNotification(cDocumentActivating, View ? View->GetOwnerDocument() : nullptr);
   }
 
-  const std::shared_ptr<ICommandLauncher> Launcher = Module->GetCommandLauncher();
-  bool Enabled = false, Checked = false, Visible = false;
-  std::string Caption, ImageFile;
-  if (!Launcher || !Launcher->GetCommandState(Options.Command, Options.Parameters, nullptr, Enabled,
-                                              Checked, Visible, Caption, ImageFile))
-    return Fail(cExitBadArguments, "unknown command " + Options.Command + " (the extension " +
-                                       Module->GetModuleName() + " has no such command)");
-
-  std::cout << "[command] " << Options.Command
-            << (Options.Parameters.empty() ? "" : " " + Options.Parameters) << "\n";
-  const THostResult Result =
-      Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
-  Printer.Flush();
-  if (Result != hrSuccess)
-    std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")\n";
+  Client->OnActivate = [&Sim](const std::string& Board) { return Sim.ActivateBoard(Board); };
+  Client->RunActivations();
+  THostResult Result = hrSuccess;
+  if (!Options.Panel.empty())
+  {
+    // The panel beside the board in front: shown, worked from the script, hidden.
+    if (!Sim.PanelView(Options.Panel))
+      return Fail(cExitBadArguments, "unknown panel " + Options.Panel + " (the extension " +
+                                         Module->GetModuleName() + " has no such view)");
+    try
+    {
+      Sim.ShowPanel(Options.Panel);
+      Sim.HidePanel(Options.Panel);
+    }
+    catch (const std::exception& E)
+    {
+      Printer.Flush();
+      std::cout << "[panel] " << Options.Panel << " failed: " << E.what() << "\n";
+      Result = hrFailure;
+    }
+    Printer.Flush();
+  }
   else
-    std::cout << "[command] " << Options.Command << " done\n";
+  {
+    const std::shared_ptr<ICommandLauncher> Launcher = Module->GetCommandLauncher();
+    bool Enabled = false, Checked = false, Visible = false;
+    std::string Caption, ImageFile;
+    if (!Launcher || !Launcher->GetCommandState(Options.Command, Options.Parameters, nullptr,
+                                                Enabled, Checked, Visible, Caption, ImageFile))
+      return Fail(cExitBadArguments, "unknown command " + Options.Command + " (the extension " +
+                                         Module->GetModuleName() + " has no such command)");
+
+    std::cout << "[command] " << Options.Command
+              << (Options.Parameters.empty() ? "" : " " + Options.Parameters) << "\n";
+    Result = Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
+    Printer.Flush();
+    if (Result != hrSuccess)
+      std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")\n";
+    else
+      std::cout << "[command] " << Options.Command << " done\n";
+  }
+  // A script error ends the run: nothing is saved, as the user's intent was not carried out.
+  if (!Client->ScriptError().empty())
+  {
+    std::cerr << Client->ScriptError() << "\n";
+    return cExitCommandFailed;
+  }
   // Boards and CAD documents the command changed are saved back to their files, as the user
   // would save them.
   std::string SaveErrors = Sim.SaveChangedBoards();

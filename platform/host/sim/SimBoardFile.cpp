@@ -1173,15 +1173,16 @@ private:
       return PathTo(FOpen.back().Key);
     std::string path = "$";
     for (const TOpen& open : FOpen)
-      path += open.IsObject ? "." + open.Key : "[" + std::to_string(open.Index) + "]";
+      path += open.IsObject ? JsonPathMember(open.Key) : "[" + std::to_string(open.Index) + "]";
     return path;
   }
   std::string PathTo(const std::string& aKey) const
   {
     std::string path = "$";
     for (size_t i = 0; i + 1 < FOpen.size(); ++i)
-      path += FOpen[i].IsObject ? "." + FOpen[i].Key : "[" + std::to_string(FOpen[i].Index) + "]";
-    return path + "." + aKey;
+      path += FOpen[i].IsObject ? JsonPathMember(FOpen[i].Key)
+                                : "[" + std::to_string(FOpen[i].Index) + "]";
+    return path + JsonPathMember(aKey);
   }
   TDom FDom;
   std::vector<TOpen> FOpen;

@@ -4,6 +4,7 @@
 
 #include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimPcb.h"
+#include "platform/rtl/JsonPath.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -142,7 +143,7 @@ public:
   {
     for (const auto& [key, value] : aObject.items())
       if (!aKnown.count(key))
-        Fail(aPath + "." + key, "unknown key");
+        Fail(aPath + JsonPathMember(key), "unknown key");
   }
   static bool Bool(const TJson& aValue, const std::string& aPath)
   {

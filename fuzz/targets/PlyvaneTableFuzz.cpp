@@ -15,7 +15,8 @@ namespace
 {
 
 /// Runs one reader; the documented errors end it, any other escapes to the engine as a finding.
-template <typename TReader> void Guarded(TReader aReader)
+template <typename TReader>
+void Guarded(TReader aReader)
 {
   try
   {
@@ -42,15 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   TDataHolderList table;
   table.LoadFromStringList(',', lines);
 
-  TPlyvaneUnits units = suMil;
-  TMultiLayerObjectList::GetPlyvaneStackDataCountAndUnits(table, units);
-  TMultiLayerObjectList::CountCoresFromCsvData(table);
-  TMultiLayerObjectList::PlyvaneRawDataCheck(table);
-  TMultiLayerObjectList::PlyvaneCsvDataCheck(table);
-  const TMlStackUp rawStack = TMultiLayerObjectList::GetStackupTypeFromPlyvaneRawData(table);
-  TMultiLayerObjectList::GetStackupTypeFromPlyvaneCsv(table);
+  TMlStackUp rawStack = suLayerPairs;
+  Guarded(
+      [&]
+      {
+        TPlyvaneUnits units = suMil;
+        TMultiLayerObjectList::GetPlyvaneStackDataCountAndUnits(table, units);
+      });
+  Guarded([&] { TMultiLayerObjectList::CountCoresFromCsvData(table); });
+  Guarded([&] { TMultiLayerObjectList::PlyvaneRawDataCheck(table); });
+  Guarded([&] { TMultiLayerObjectList::PlyvaneCsvDataCheck(table); });
+  Guarded([&] { rawStack = TMultiLayerObjectList::GetStackupTypeFromPlyvaneRawData(table); });
+  Guarded([&] { TMultiLayerObjectList::GetStackupTypeFromPlyvaneCsv(table); });
   for (int i = 0; i < table.Count() && i < 64; ++i)
-    TMultiLayerObjectList::GetLayerType(1, *table.GetRecord(i));
+    Guarded([&] { TMultiLayerObjectList::GetLayerType(1, *table.GetRecord(i)); });
 
   Guarded(
       [&]

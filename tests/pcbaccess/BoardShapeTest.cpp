@@ -356,8 +356,9 @@ TEST_F(BoardShapeTest, NoCutOutGivesTrueAndTheBoardListAlone)
   EXPECT_TRUE(GetCutOutLists(Board, true, true, cutOuts, cCutOutTolerance));
   EXPECT_TRUE(cutOuts.IsEmpty());
 
-  SetOutline({LineSeg(cXOrigin, cYOrigin), LineSeg(cXOrigin + 5000, cYOrigin),
-              LineSeg(cXOrigin, cYOrigin + 5000)});
+  // Sides well above the shape tolerance: a smaller shape encloses too little to be a board.
+  SetOutline({LineSeg(cXOrigin, cYOrigin), LineSeg(cXOrigin + 50000, cYOrigin),
+              LineSeg(cXOrigin, cYOrigin + 50000)});
   TOutlineLists lists;
   EXPECT_TRUE(GetBoardShapeAndCutOutLists(Board, true, lists));
   EXPECT_EQ(Names(lists), (std::vector<std::string>{"BoardOutline"}));

@@ -1,15 +1,17 @@
 // Speed of the substitute PCB editor: spatial queries on a board of 10^5 objects against a plain
-// scan, and the load time of a board file of that size.
+// scan, and the load time of a board file of that size beside a bare JSON parse of the same file.
 #include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimBoardGenerator.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -87,14 +89,30 @@ void BM_LinearScan(benchmark::State& aState)
 }
 BENCHMARK(BM_LinearScan)->Arg(100000);
 
+std::filesystem::path BoardFilePath(int aCount)
+{
+  return std::filesystem::temp_directory_path() /
+         ("vantori-bench-board-" + std::to_string(aCount) + ".json");
+}
+
+/// The board file of N objects, written once per size and run.
+std::filesystem::path BoardFile(int aCount)
+{
+  static std::map<int, bool> written;
+  const auto path = BoardFilePath(aCount);
+  if (!written[aCount])
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << WriteBoardJson(Board(aCount));
+    written[aCount] = true;
+  }
+  return path;
+}
+
 /// Reading a board file of N objects (parse, check and build the board with its spatial index).
 void BM_LoadBoardFile(benchmark::State& aState)
 {
-  const auto path = std::filesystem::temp_directory_path() / "vantori-bench-board.json";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << WriteBoardJson(Board(static_cast<int>(aState.range(0))));
-  }
+  const auto path = BoardFile(static_cast<int>(aState.range(0)));
   for (auto _ : aState)
   {
     auto read = LoadBoardFile(path.string(), nullptr);
@@ -103,8 +121,61 @@ void BM_LoadBoardFile(benchmark::State& aState)
     benchmark::DoNotOptimize(read.Board);
   }
   aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()) * aState.range(0));
-  std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadBoardFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// A SAX handler that takes every event and keeps nothing.
+struct TNoSax
+{
+  using TJson = nlohmann::ordered_json;
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(TJson::number_integer_t) { return true; }
+  bool number_unsigned(TJson::number_unsigned_t) { return true; }
+  bool number_float(TJson::number_float_t, const TJson::string_t&) { return true; }
+  bool string(TJson::string_t&) { return true; }
+  bool binary(TJson::binary_t&) { return true; }
+  bool start_object(std::size_t) { return true; }
+  bool key(TJson::string_t&) { return true; }
+  bool end_object() { return true; }
+  bool start_array(std::size_t) { return true; }
+  bool end_array() { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
+  {
+    return false;
+  }
+};
+
+/// The floor of a board load: the same file read and parsed by the JSON library into nothing.
+void BM_ParseBoardJson(benchmark::State& aState)
+{
+  const auto path = BoardFile(static_cast<int>(aState.range(0)));
+  for (auto _ : aState)
+  {
+    // Read as the board reader reads a file.
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    TNoSax sax;
+    if (!nlohmann::ordered_json::sax_parse(text, &sax))
+      aState.SkipWithError("the board file does not parse");
+  }
+  aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()) * aState.range(0));
+}
+BENCHMARK(BM_ParseBoardJson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// Removes the board files when the benchmarks end.
+const struct TBoardFileCleanUp
+{
+  ~TBoardFileCleanUp()
+  {
+    for (const int count : {10000, 100000})
+    {
+      std::error_code ignored;
+      std::filesystem::remove(BoardFilePath(count), ignored);
+    }
+  }
+} cBoardFileCleanUp;
 
 } // namespace

@@ -20,6 +20,8 @@ constexpr int cOutlineObjectSet = 2130;
 constexpr double cBodyShapeTestTolerance = 10000;
 /// Heights, offsets and cylinder rotations of like bodies differ by at most this.
 constexpr double cLikeBodyTolerance = 100;
+/// How far a pad centre may lie outside an overlay shape that counts as enclosing it, host units.
+constexpr double cPadBoxTolerance = 10;
 
 /// The component's own frame: its location at the origin, its rotation undone, a bottom-side
 /// component mirrored.
@@ -36,6 +38,57 @@ void ToComponentFrame(const std::shared_ptr<IPCB_Component>& aComp, TBoardOutlin
     aList.RotateAroundPoint(-rotation, aX, aY);
     aList.AddOffsetToList(-aX, -aY);
   }
+}
+
+/// Appends a point (a line of no length) for each pad of the component, in the component's own
+/// frame: the pad's centre, or with aCorners the four corners of its bounding rectangle.
+void AddPadPointsInFrame(const std::shared_ptr<IPCB_Component>& Comp, bool aCorners,
+                         TBoardOutlineObjectList& aPoints)
+{
+  TInterfaceList pads;
+  GetComponentObjects(Comp, pads, TObjectSet{ePadObject}, TV6_LayerSet::AllLayers());
+  TBoardOutlineObjectList points;
+  const auto point = [&](TCoord aX, TCoord aY)
+  {
+    const double x = static_cast<double>(aX), y = static_cast<double>(aY);
+    points.AddLine(x, y, x, y);
+  };
+  for (int i = 0; i < pads.Count(); ++i)
+    if (const auto pad = pads.ItemAs<IPCB_Pad>(i))
+    {
+      if (!aCorners)
+      {
+        point(pad->GetState_XLocation(), pad->GetState_YLocation());
+        continue;
+      }
+      const TCoordRect box = pad->BoundingRectangle();
+      point(box.left, box.bottom);
+      point(box.right, box.bottom);
+      point(box.right, box.top);
+      point(box.left, box.top);
+    }
+  ToComponentFrame(Comp, points, static_cast<double>(Comp->GetState_XLocation()),
+                   static_cast<double>(Comp->GetState_YLocation()));
+  aPoints.MoveObjectsFromList(points);
+}
+
+/// True when the extent of the shape (in the component's frame) holds the box of the centres of the
+/// component's pads, or when the component has no pads.
+bool EnclosesPadCentres(const std::shared_ptr<IPCB_Component>& Comp,
+                        const TBoardOutlineObjectList& aShape)
+{
+  TBoardOutlineObjectList centres;
+  AddPadPointsInFrame(Comp, false, centres);
+  if (centres.IsEmpty())
+    return true;
+  if (aShape.IsEmpty())
+    return false;
+  double pxl = 0, pyl = 0, pxh = 0, pyh = 0;
+  centres.GetTrueExtent(pxl, pyl, pxh, pyh);
+  double sxl = 0, syl = 0, sxh = 0, syh = 0;
+  aShape.GetTrueExtent(sxl, syl, sxh, syh);
+  return sxl <= pxl + cPadBoxTolerance && syl <= pyl + cPadBoxTolerance &&
+         sxh >= pxh - cPadBoxTolerance && syh >= pyh - cPadBoxTolerance;
 }
 
 std::string TextOf(const std::shared_ptr<IPCB_Text>& aText)
@@ -148,7 +201,23 @@ void TCommonPcb3DFormAdV8::GetPartOutlineFromVedidiComponent(
       Comp->GetState_V7Layer() == TopLayerV7() ? eV6_TopOverlay : eV6_BottomOverlay);
   if (CheckComponentOutlineForGaps(FBoard, Comp, overlay))
   {
-    GetOutlineFromVedidiComponent(Comp, overlay, List);
+    // The overlay also holds legend marks (a pin-one dot, a polarity sign): a closed shape there is
+    // the body only when it encloses the pads.
+    TBoardOutlineObjectList shape;
+    GetOutlineFromVedidiComponent(Comp, overlay, shape);
+    if (EnclosesPadCentres(Comp, shape))
+    {
+      List.MoveObjectsFromList(shape);
+      return;
+    }
+    // The rectangle around the footprint would be the mark's own box when the mark is all the
+    // overlay holds: it is grown to hold the pads too.
+    TBoardOutlineObjectList extent;
+    GetComponentOutline(Comp, extent);
+    AddPadPointsInFrame(Comp, true, extent);
+    double xl = 0, yl = 0, xh = 0, yh = 0;
+    extent.GetTrueExtent(xl, yl, xh, yh);
+    List.AddRectangleAsLines(xl, yl, xh, yh, 0.0);
     return;
   }
   GetComponentOutline(Comp, List);

@@ -12,7 +12,9 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <cmath>
 #include <exception>
+#include <map>
 
 namespace
 {
@@ -95,20 +97,25 @@ bool TCommonPcb3DFormAdV8::GetPadAndViaThroughHolesAndScale(double aScaleFactor)
   return true;
 }
 
+std::string TCommonPcb3DFormAdV8::MountingHolePrefix() const
+{
+  return FMountingHolePrefix.empty() || UpperCase(FMountingHolePrefix) == "ERROR"
+             ? cDefaultMountingHolePrefix
+             : FMountingHolePrefix;
+}
+
 void TCommonPcb3DFormAdV8::GetPadHolesFromVedidi(bool Plated, TBoardOutlineObjectList& HoleList)
 {
   StatusBar_Clear();
   StatusBar_SetText(2, Plated ? "Getting Plated Pad Holes" : "Getting Non-Plated Pad Holes");
   TScopeExit clearStatus([] { StatusBar_Clear(); });
-  if (UpperCase(FMountingHolePrefix) == "ERROR" || FMountingHolePrefix.empty())
-    FMountingHolePrefix = cDefaultMountingHolePrefix;
   const std::string listName = Plated ? "PlatedPinHoles" : "NonPlatedPinHoles";
   HoleList.ListName = listName;
   HoleList.Colour = Plated ? fCopperColour : fPcbColour;
   if (!FBoard)
     return;
   TInterfaceList pads;
-  GetPadHolePads(FBoard, pads, Plated, FMountingHolePrefix);
+  GetPadHolePads(FBoard, pads, Plated, MountingHolePrefix());
   ReadPadHoles(pads, "ML Pad Holes", false, HoleList);
   if (HoleList.IsEmpty())
     return;
@@ -124,7 +131,7 @@ void TCommonPcb3DFormAdV8::GetMountingHolesFromVedidi(bool Plated,
   if (!FBoard)
     return;
   TInterfaceList pads;
-  GetMountingHolePads(FBoard, pads, FMountingHolePrefix, Plated);
+  GetMountingHolePads(FBoard, pads, MountingHolePrefix(), Plated);
   ReadPadHoles(pads, Plated ? "Plated Mounting Holes" : "Non-Plated Mounting Holes", true,
                HoleList);
   if (!pads.IsEmpty())
@@ -351,6 +358,12 @@ void TCommonPcb3DFormAdV8::AddMultiLayerViaHolesToList(TV7_Layer aLayer,
 
 void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& HoleList)
 {
+  // The clipping strokes every hole and gives a round one back as a plain circle: the round holes
+  // are kept, by centre X, to give such a circle back what it is (plating, hole type, pad name).
+  std::multimap<double, std::shared_ptr<TOutlineObject>> round;
+  for (const auto& hole : HoleList)
+    if (hole && (hole->Element == etHole || hole->Element == etCircle))
+      round.emplace(hole->xc, TOutlineObject::CreateFromRecord(*hole));
   TOutlineLists shapes;
   if (HoleList.CreateShapesWithErrorList(cShapeTolerance, shapes) &&
       FilterShapesForRigidFlex(shapes))
@@ -358,6 +371,25 @@ void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& Hol
     HoleList.FreeListObjects();
     HoleList.Clear();
     HoleList.AddObjectListsToList(shapes);
+    for (const auto& element : HoleList)
+    {
+      if (!element || element->Element != etCircle)
+        continue;
+      const auto last = round.upper_bound(element->xc + cShapeTolerance);
+      for (auto it = round.lower_bound(element->xc - cShapeTolerance); it != last; ++it)
+      {
+        const auto& hole = *it->second;
+        if (std::fabs(hole.yc - element->yc) <= cShapeTolerance &&
+            std::fabs(hole.Rad - element->Rad) <= cShapeTolerance)
+        {
+          // The hole whole, in the loop the clipping gave it.
+          const int32_t loop = element->LoopLabel;
+          element->AsssignFromObject(hole);
+          element->LoopLabel = loop;
+          break;
+        }
+      }
+    }
   }
   TBoardOutlineObjectList::FreeObjectListObjects(shapes);
 }

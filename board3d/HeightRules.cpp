@@ -8,6 +8,8 @@
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
 
+#include <numeric>
+
 void TCommonPcb3DFormAdV8::CreateHeightRule(TBoardOutlineObjectList& PlaceOutlineList,
                                             const std::string& HeightRuleName,
                                             const std::string& RemDefRuleName, bool Keepin,
@@ -57,7 +59,14 @@ void TCommonPcb3DFormAdV8::UpdateHeightRule(const std::shared_ptr<IPCB_Rule>& He
 
 void TCommonPcb3DFormAdV8::UpdateComponentHeightsFromPlaceList()
 {
-  BeginProgress("Updating Heights", FPartPlacementList->Count());
+  std::vector<int> all(static_cast<size_t>(FPartPlacementList->Count()));
+  std::iota(all.begin(), all.end(), 0);
+  UpdateComponentHeightsFromPlaceList(all);
+}
+
+void TCommonPcb3DFormAdV8::UpdateComponentHeightsFromPlaceList(const std::vector<int>& aRecords)
+{
+  BeginProgress("Updating Heights", static_cast<int>(aRecords.size()));
   const auto server = PcbServerPreProcess();
   const TScopeExit close(
       [&]
@@ -65,7 +74,7 @@ void TCommonPcb3DFormAdV8::UpdateComponentHeightsFromPlaceList()
         PcbServerPostProcess(server);
         EndProgress();
       });
-  for (int i = 0; i < FPartPlacementList->Count(); ++i)
+  for (const int i : aRecords)
   {
     const auto record = FPartPlacementList->GetPcbRecord(i);
     if (record && record->fComp)

@@ -54,12 +54,20 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingVedidiPolygons(
   TBoardOutlineObjectList elements;
   TStringList report;
   TOutlineLists polygons(true);
-  if (!OutlineLayerUsingTempPcb(FBoard, aLayer, FOutlineLayer, aAction, aUpperFeature, aVerify,
-                                FDoPadsWithTracks, FUseSolidPolygonsForOutlining, FSketchOnly,
-                                fRetractTracesFromHoles, FKeepTempPcb, fUseSketchText, true,
-                                elements, report, FBoardPartFileName, aFeatureName, polygons))
-    return false;
+  const bool outlined = OutlineLayerUsingTempPcb(
+      FBoard, aLayer, FOutlineLayer, aAction, aUpperFeature, aVerify, FDoPadsWithTracks,
+      FUseSolidPolygonsForOutlining, FSketchOnly, fRetractTracesFromHoles, FKeepTempPcb,
+      fUseSketchText, true, elements, report, FBoardPartFileName, aFeatureName, polygons);
+  // The run's report says what happened, also (and most of all) when it failed.
   FStatusReportList->AddStrings(report);
+  if (!outlined)
+  {
+    // A temporary document that could not be made is an error of the run, not only a status.
+    for (int i = 0; i < report.Count(); ++i)
+      if (report[i].rfind(cTempDocumentFailure, 0) == 0)
+        FErrorReportList->Add(report[i]);
+    return false;
+  }
 
   if (aAction == olPOLYGONS)
   {
@@ -282,7 +290,10 @@ void TCommonPcb3DFormAdV8::WriteListToPcbForOutliningCheck(TOutliningAction aAct
   }
 
   if (!CreateFreePcbDocument(path))
+  {
+    FErrorReportList->Add(cTempDocumentFailure + path);
     return;
+  }
   ShowDocumentByPath(path);
   const auto editor = GetPCBEditor();
   const auto temp = editor ? editor->GetCurrentPCBBoard() : nullptr;

@@ -200,19 +200,19 @@ void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& L
   if (!Outline)
   {
     TStringList names;
-    GetFreePadNamesWithPrefix(FBoard, FMountingHolePrefix, names);
+    GetFreePadNamesWithPrefix(FBoard, MountingHolePrefix(), names);
     for (const std::string& name : names)
       namesInUse.insert(UpperCase(name));
     number = 1;
   }
   const auto holeName = [&]
   {
-    while (namesInUse.count(UpperCase(FMountingHolePrefix + IntToStr(number))) > 0)
+    while (namesInUse.count(UpperCase(MountingHolePrefix() + IntToStr(number))) > 0)
       ++number;
-    return FMountingHolePrefix + IntToStr(number);
+    return MountingHolePrefix() + IntToStr(number);
   };
   const auto holeMade = [&]
-  { namesInUse.insert(UpperCase(FMountingHolePrefix + IntToStr(number))); };
+  { namesInUse.insert(UpperCase(MountingHolePrefix() + IntToStr(number))); };
 
   TV7_Layer target = GetUpdatedOutlineLayer();
   if (target == 0)
@@ -389,7 +389,9 @@ void TCommonPcb3DFormAdV8::UpdateCutOutsInVedidi(TOutlineLists& aLists)
   DeletePrimitivesFromBoard(FBoard, regions);
   for (int i = 0; i < aLists.Count(); ++i)
   {
+    // The lists are relative to the board origin, as the keepouts and holes written beside them.
     auto& list = *aLists.Items(i);
+    list.AddOffsetToList(FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin());
     const auto region = AddRegionsWithHolesFromList(FBoard, list, MultiLayerV7());
     if (!region)
       continue;

@@ -81,6 +81,7 @@ void TMultiLayerObjectList::SetUpForTopAndBottomMode(const std::string& aAsmExt,
   while (Count() > 1)
     Delete(Count() - 1);
   first->fLayerObjectThickness = substrate;
+  fCopperInRecordThickness = true;
   first->fLayerObjectFeatureName = "BoardOutline";
   first->fLayerObjectFolderName = std::string("BoardOutline") + "_" + "Folder";
   first->fLayerPartName = FolderAndBaseName(first->fLayerPartName) + aPartExt;
@@ -133,6 +134,7 @@ void TMultiLayerObjectList::PopulateFromMlObjectList(const TMultiLayerObjectList
   fLayerStack = aList.fLayerStack;
   fBoardThickessForExtrusion = aList.fBoardThickessForExtrusion;
   fBoardThicknessIncludingCopper = aList.fBoardThicknessIncludingCopper;
+  fCopperInRecordThickness = aList.fCopperInRecordThickness;
   fCommonCopperThickness = aList.fCommonCopperThickness;
   fStackUp = aList.fStackUp;
   fStackupName = aList.fStackupName;

@@ -310,7 +310,9 @@ void TMultiLayerObjectList::CalcBoardThickness(double& SubstrateThickness, doubl
     return;
   for (const auto& record : *this)
     SubstrateThickness +=
-        record->fLayerObjectThickness + record->fUpperLayerThickness + record->fLowerLayerThickness;
+        record->fLayerObjectThickness +
+        (fCopperInRecordThickness ? 0.0
+                                  : record->fUpperLayerThickness + record->fLowerLayerThickness);
   Total = SubstrateThickness;
   if (fTopSolderMaskLayer)
     Total += fTopSolderMaskLayer->fUpperLayerDielectricThickness;

@@ -73,7 +73,8 @@ public:
   void AssignBottomConductor(int aIndex, const std::shared_ptr<IPCB_LayerObject>& aLayerObject);
   void AssignSolderMaskData_V7(const std::shared_ptr<IPCB_LayerStack_V7>& aLayerStack);
   void AssignSolderMaskData(const std::shared_ptr<IPCB_LayerStack>& aLayerStack);
-  /// Substrate: every record's dielectric plus its copper; Total adds the solder masks.
+  /// Substrate: every record's dielectric plus its copper, each layer once (a list collapsed to
+  /// one record holds its copper in that record's thickness); Total adds the solder masks.
   void CalcBoardThickness(double& SubstrateThickness, double& Total) const;
   /// Offset of each record: the sum of the thicknesses of the records before it.
   void AssignLayerOffsets();
@@ -210,6 +211,9 @@ public:
   std::shared_ptr<IPCB_LayerStack> fLayerStack;
   double fBoardThickessForExtrusion = 0;
   double fBoardThicknessIncludingCopper = 0;
+  /// Set by SetUpForTopAndBottomMode: the one record spans the board from its top copper to its
+  /// bottom copper, so its thickness already holds the copper it also carries as its faces.
+  bool fCopperInRecordThickness = false;
   double fCommonCopperThickness = 0;
   TMlStackUp fStackUp = suLayerPairs;
   std::string fStackupName;

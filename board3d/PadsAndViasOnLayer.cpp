@@ -74,8 +74,8 @@ bool TCommonPcb3DFormAdV8::DoPadsCheck(TV7_Layer Layer, bool& ExportAllPads)
   if (!FBoard)
     return false;
   const TV6_Layer classic = V7LayerToV6Layer(Layer);
-  if (AnySelectedPadByPrefix(FBoard, FMountingHolePrefix, classic, false) ||
-      AnySelectedPadByPrefix(FBoard, FMountingHolePrefix, eV6_MultiLayer, false))
+  if (AnySelectedPadByPrefix(FBoard, MountingHolePrefix(), classic, false) ||
+      AnySelectedPadByPrefix(FBoard, MountingHolePrefix(), eV6_MultiLayer, false))
     ExportAllPads = false;
   return BoardHasObjectOnLayer(FBoard, cPads, classic) ||
          BoardHasObjectOnLayer(FBoard, cPads, eV6_MultiLayer);
@@ -165,13 +165,14 @@ void TCommonPcb3DFormAdV8::GetPadsFromVedidi(bool Top, TV7_Layer Layer,
   if (!FBoard)
     return;
   const TV6_Layer classic = V7LayerToV6Layer(Layer);
-  const bool topSelected = AnySelectedPadByPrefix(FBoard, FMountingHolePrefix, eV6_TopLayer, false);
+  const bool topSelected =
+      AnySelectedPadByPrefix(FBoard, MountingHolePrefix(), eV6_TopLayer, false);
   const bool bottomSelected =
-      AnySelectedPadByPrefix(FBoard, FMountingHolePrefix, eV6_BottomLayer, false);
+      AnySelectedPadByPrefix(FBoard, MountingHolePrefix(), eV6_BottomLayer, false);
   const bool multiSelected =
-      AnySelectedPadByPrefix(FBoard, FMountingHolePrefix, eV6_MultiLayer, false);
+      AnySelectedPadByPrefix(FBoard, MountingHolePrefix(), eV6_MultiLayer, false);
   const bool mountingSelected =
-      AnySelectedPadByPrefix(FBoard, FMountingHolePrefix, eV6_MultiLayer, true);
+      AnySelectedPadByPrefix(FBoard, MountingHolePrefix(), eV6_MultiLayer, true);
   const bool anySelected = topSelected || bottomSelected || multiSelected || mountingSelected;
   const bool hasPads = BoardHasObjectOnLayer(FBoard, cPads, classic) ||
                        BoardHasObjectOnLayer(FBoard, cPads, eV6_MultiLayer);

@@ -3,20 +3,28 @@
 // folder index while the placement list is built), the part files of the records, the copies for
 // PDM support, the 3D-model field from the cross-reference and the smaller look-ups.
 #include "board3d/Pcb3dData.h"
+#include "board3d/ReaderSupport.h"
 #include "core/FileHelpers.h"
 #include "core/FileSearch.h"
 #include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PcbNames.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
 
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace
 {
+
+/// Heights of components that share an automatic part may differ by this much unremarked (host
+/// units).
+constexpr double cSameHeightTolerance = 0.5;
 
 /// The key under which the file seam finds a name: it matches names ignoring case.
 std::string FileKey(const std::string& aName)
@@ -333,6 +341,8 @@ void TCommonPcb3DFormAdV8::AddExistingPartsToPlacementList()
 void TCommonPcb3DFormAdV8::AddAutoPartsToPlacementList(bool ForListParts)
 {
   bool anyAutoPart = false;
+  // The first record of each automatic part file: the part is made once, at its height.
+  std::unordered_map<std::string, int> firstOfPart;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
   {
     const auto& record = FPartPlacementList->GetPartRecord(i);
@@ -340,6 +350,15 @@ void TCommonPcb3DFormAdV8::AddAutoPartsToPlacementList(bool ForListParts)
       continue;
     anyAutoPart = true;
     record->FActualPart = FAutoPartsPath + record->FPartName + FLibPartExt;
+    const auto [first, isFirst] = firstOfPart.emplace(UpperCase(record->FActualPart), i);
+    if (isFirst)
+      continue;
+    const auto& shared = FPartPlacementList->GetPartRecord(first->second);
+    if (std::fabs(shared->FHeight - record->FHeight) > cSameHeightTolerance)
+      AddStatusLineOnce("Components of footprint " + shared->fFootprint +
+                        " differ in height; their automatic part has the height of " +
+                        shared->FDes + " : " +
+                        FormatFloat("0.##", HostUnitsToMils(shared->FHeight)) + " mil");
   }
   if (anyAutoPart && !FPdmSupport && !ForListParts && !ForceDirectories(FAutoPartsPath))
     FErrorReportList->Add("Failed to create directory " + FAutoPartsPath);
@@ -403,7 +422,8 @@ void TCommonPcb3DFormAdV8::Load3DModelFieldFromXrefFile()
   const TXrefIndex index(lines);
   TInterfaceList components;
   GetBoardObjects(FBoard, components, TObjectSet{eComponentObject}, TV6_LayerSet::Range(1, 75));
-  BeginProgress("Loading 3D Model Fields", components.Count());
+  // The run ends on every way out, also when the host refuses a write.
+  const auto progress = OpenProgress("Loading 3D Model Fields", components.Count());
   for (int i = 0; i < components.Count(); ++i)
   {
     StepProgress();
@@ -418,7 +438,6 @@ void TCommonPcb3DFormAdV8::Load3DModelFieldFromXrefFile()
     if (!value.empty())
       comp->SetState_DefaultPCB3DModel(value);
   }
-  EndProgress();
 }
 
 std::string TCommonPcb3DFormAdV8::PartNameForSelectedComponent()

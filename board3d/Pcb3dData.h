@@ -20,6 +20,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 /// The board 3D data object (an invisible form). Its constructor runs FormCreate and its
 /// destructor FormDestroy, so the host's online design-rule check is off for exactly the object's
@@ -385,8 +387,11 @@ public:
   /// One record per component to process, in board order.
   void SetupPlacementList();
   /// Appends the components to process: ticked on the panel or selected, else every placeable
-  /// one (when nothing is selected); in board order.
+  /// one (when nothing is selected); in board order. Components that would be processed but are
+  /// of a kind that is not placed are named in the status line "Components not placed : ".
   void GetComponentsToProcess(TInterfaceList& aList);
+  /// Adds the status line unless this request said it already.
+  void AddStatusLineOnce(const std::string& aLine);
   /// Resolves the part files, moves the records to board-origin coordinates and names the
   /// automatic parts.
   void PopulatePartPlacementList();
@@ -448,6 +453,8 @@ public:
   /// Sets the part file of every record whose part exists.
   void AddExistingPartsToPlacementList();
   /// Sets the part file of every automatic part and makes their folder (unless ForListParts).
+  /// Components of one automatic part whose heights differ share the first one's: a status line
+  /// names the footprint and that height.
   void AddAutoPartsToPlacementList(bool ForListParts);
   /// The full part file name of a footprint; empty when none exists.
   std::string GetPartNameForFootprint(const std::string& aFootprintName);
@@ -615,8 +622,13 @@ public:
   void UpdateHeightRule(const std::shared_ptr<IPCB_Rule>& HeightRule,
                         TBoardOutlineObjectList& OutlineList, bool Keepin, TV7_Layer Layer,
                         double HeightInPcbUnits);
+  /// The mounting-hole prefix in force: the setting, or "MH" when it is empty or the store's
+  /// error text. Every hole reader takes it from here, so none depends on another having run.
+  std::string MountingHolePrefix() const;
   /// Writes every record's height into its host component, in one batch of edits.
   void UpdateComponentHeightsFromPlaceList();
+  /// The same for the records of the given indexes only, in their order.
+  void UpdateComponentHeightsFromPlaceList(const std::vector<int>& aRecords);
   /// Visits every record and reads its pending action; changes nothing.
   void UpdateComponentsFromPlaceList();
 
@@ -637,6 +649,7 @@ public:
   bool FGlobalPolygonFlag = false;
   std::shared_ptr<IPCB_Board> FBoard;
   std::shared_ptr<TGetInfoFromRegistry> FReg;
+  /// The "MountingHolePrefix" setting as stored; readers go through MountingHolePrefix().
   std::string FMountingHolePrefix;
   double FBoardThickness = 0;
   double fBoardThicknessInPcbUnits = 0;
@@ -706,6 +719,8 @@ public:
   std::string FBasePlaneName;
   std::shared_ptr<TStringList> FErrorReportList;
   std::shared_ptr<TStringList> FStatusReportList;
+  /// Status lines said once per request, however often the placement list is built.
+  std::unordered_set<std::string> fStatusLinesSaid;
   std::shared_ptr<TMessagePanelList> fMessagePanelMgr;
   std::string FTarget3DProduct;
   std::string FTarget3DProductVersion;

@@ -68,19 +68,34 @@ void TCommonPcb3DFormAdV8::GetComponentsToProcess(TInterfaceList& aList)
   std::unordered_set<std::string> tickedKeys;
   for (const std::string& name : ticked)
     tickedKeys.insert(UpperCase(name));
+  std::string notPlaced;
   for (int i = 0; i < components.Count(); ++i)
   {
     const auto comp = components.ItemAs<IPCB_Component>(i);
-    if (!comp || !DoPlaceCheck(comp))
+    if (!comp)
       continue;
-    if (tickedKeys.empty() && FExportAllComponents)
+    const bool wanted =
+        (tickedKeys.empty() && FExportAllComponents) ||
+        (!tickedKeys.empty() &&
+         tickedKeys.count(UpperCase(BuildFeatureTreeNameForComponents(comp))) > 0) ||
+        comp->GetState_Selected();
+    if (!wanted)
+      continue;
+    if (DoPlaceCheck(comp))
       aList.Add(comp);
-    else if (!tickedKeys.empty() &&
-             tickedKeys.count(UpperCase(BuildFeatureTreeNameForComponents(comp))) > 0)
-      aList.Add(comp);
-    else if (comp->GetState_Selected())
-      aList.Add(comp);
+    // Graphical and net-tie components are left out of the assembly; the user is told which.
+    // (Components without a footprint have their own line.)
+    else if (!comp->GetState_Pattern().empty())
+      notPlaced += (notPlaced.empty() ? "" : ", ") + BuildFeatureTreeNameForComponents(comp);
   }
+  if (!notPlaced.empty())
+    AddStatusLineOnce("Components not placed : " + notPlaced);
+}
+
+void TCommonPcb3DFormAdV8::AddStatusLineOnce(const std::string& aLine)
+{
+  if (fStatusLinesSaid.insert(aLine).second)
+    FStatusReportList->Add(aLine);
 }
 
 TColor TCommonPcb3DFormAdV8::GetAutoPartColourFromDes(const std::string& aDes)

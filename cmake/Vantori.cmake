@@ -22,12 +22,14 @@ function(vantori_folder_library target dir)
 endfunction()
 
 # vantori_test_suites(<target> ENVIRONMENT <list>): CTest runs each GoogleTest suite of <target> as
-# one test (named after the suite) in the given environment.
+# one test (named after the suite) in the given environment; a suite named in VANTORI_TEST_SHARDS
+# ("suite=count" entries) runs as that many shards ("suite#1of4" ...).
 function(vantori_test_suites target)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   set(TARGET ${target})
   set(SUITES_FILE "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(ENVIRONMENT "${ARG_ENVIRONMENT}")
+  set(SHARDS "${VANTORI_TEST_SHARDS}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.in @ONLY)
   file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake

@@ -84,7 +84,10 @@ bool FindPartFileInFolders(const std::string& aName, const std::string& aExt,
   else
   {
     aLog.Add("Looking for : " + aName + aExt);
-    Result = SearchFoldersForFile(aName + aExt, aFolders, aRecurse, aLog, Found);
+    // A name that carries its own folder is looked for there first: the part folders are only
+    // the places for names without one.
+    Result = (!Path.empty() && FileExists(aName + aExt)) ||
+             SearchFoldersForFile(aName + aExt, aFolders, aRecurse, aLog, Found);
   }
   aFolder = IncludeTrailingPathDelimiter(Path.empty() ? Found : Path);
   return Result;

@@ -27,8 +27,9 @@ bool SearchFoldersForFile(const std::string& aFileName, const TStringList& aFold
                           TStringList& aLog, std::string& aFound);
 
 /// A part file aName + aExt: with aUseXrefPath and a folder in aName, only that very file is
-/// checked; otherwise it is searched along aFolders. aFolder becomes the folder part of aName when
-/// it has one, else the folder where the search found it.
+/// checked; otherwise a name with a folder is first checked there, then searched along aFolders.
+/// aFolder becomes the folder part of aName when it has one, else the folder where the search found
+/// it.
 bool FindPartFileInFolders(const std::string& aName, const std::string& aExt,
                            const TStringList& aFolders, bool aUseXrefPath, bool aRecurse,
                            std::string& aFolder, TStringList& aLog);

@@ -29,6 +29,8 @@ constexpr double cAngleTolerance = 1.0;
 /// Width of every imported track and arc: 10 mil.
 constexpr TCoord cImportWidth = 100000;
 constexpr const char* cTestDataFilter = "Text files (*.txt)|*.TXT";
+/// Folder of the settings store that holds the dialog's choices.
+constexpr const char* cSettingsFolder = "DuplicateObjects";
 
 struct TKindSetting
 {
@@ -119,13 +121,19 @@ void TGetDuplicateObjects::FormDestroy(TObject*) {}
 
 void TGetDuplicateObjects::LoadDialogSettings()
 {
-  AllLayerCB.SetChecked(FReg->GetBooleanFromRegistry("DoAllLayers"));
-  const std::string layer = FReg->GetStringFromRegistry("Layer");
+  // The choices live in a folder of their own: the export and the panels read root values of the
+  // same names ("DoTracks" ...) as copper options. Stores written before the folder existed still
+  // give their root values until the dialog saves once.
+  const auto choice = [this](const char* aName)
+  { return FReg->GetBooleanInFolder(cSettingsFolder, aName, FReg->GetBooleanFromRegistry(aName)); };
+  AllLayerCB.SetChecked(choice("DoAllLayers"));
+  const std::string layer =
+      FReg->GetStringInFolder(cSettingsFolder, "Layer", FReg->GetStringFromRegistry("Layer"));
   const int index = layer.empty() ? -1 : ComboBox1.Items.IndexOf(layer);
   ComboBox1.SetItemIndex(index >= 0 ? index : 1);
   for (int i = 0; i < 7; ++i)
-    KindBoxes(i)->SetChecked(FReg->GetBooleanFromRegistry(cKinds[i].Value));
-  if (FReg->GetBooleanFromRegistry("Delete"))
+    KindBoxes(i)->SetChecked(choice(cKinds[i].Value));
+  if (choice("Delete"))
     RadioButton8.SetChecked(true);
   else
     RadioButton7.SetChecked(true);
@@ -141,18 +149,25 @@ void TGetDuplicateObjects::SaveDialogSettings()
 {
   FReg->SetIntegerInRegistry("Left", Form.Left);
   FReg->SetIntegerInRegistry("Top", Form.Top);
-  FReg->SetBooleanInRegistry("DoAllLayers", AllLayerCB.Checked());
-  FReg->SetStringInRegistry("Layer", ComboBox1.Text());
+  FReg->SetBooleanInFolder(cSettingsFolder, "DoAllLayers", AllLayerCB.Checked());
+  FReg->SetStringInFolder(cSettingsFolder, "Layer", ComboBox1.Text());
   for (int i = 0; i < 7; ++i)
-    FReg->SetBooleanInRegistry(cKinds[i].Value, KindBoxes(i)->Checked());
-  FReg->SetBooleanInRegistry("Delete", RadioButton8.Checked());
+    FReg->SetBooleanInFolder(cSettingsFolder, cKinds[i].Value, KindBoxes(i)->Checked());
+  FReg->SetBooleanInFolder(cSettingsFolder, "Delete", RadioButton8.Checked());
 }
 
 void TGetDuplicateObjects::SearchLayer(TV7_Layer aLayer, TInterfaceList& aResult)
 {
   if (FZeroLengthObjectsFlag)
   {
-    FindZeroLengthObjects(FBoard, aLayer, cSearchTolerance, aResult);
+    // As in duplicate mode, a footprint's own tracks and arcs are never found: deleting them
+    // would change the footprint.
+    TInterfaceList found;
+    FindZeroLengthObjects(FBoard, aLayer, cSearchTolerance, found);
+    for (const auto& item : found)
+      if (const auto primitive = std::dynamic_pointer_cast<IPCB_Primitive>(item);
+          primitive && !primitive->GetState_InComponent())
+        aResult.Add(item);
     return;
   }
   TObjectSet kinds;

@@ -185,7 +185,7 @@ void FindDuplicateObjectsOnLayer(const std::shared_ptr<IPCB_Board>& aBoard, TV7_
 
 void FindDuplicatePrimitives(const std::shared_ptr<IPCB_Board>& aBoard, TObjectId aKind,
                              TV7_Layer aLayer, TInterfaceList& aResult, int aTolerance,
-                             double aAngleTolerance, bool aFreeOnly)
+                             double aAngleTolerance, bool aFreeOnly, bool aFreePartnersOnly)
 {
   if (!aBoard)
     return;
@@ -197,7 +197,7 @@ void FindDuplicatePrimitives(const std::shared_ptr<IPCB_Board>& aBoard, TObjectI
   SearchDuplicates(aBoard, candidates,
                    "Finding duplicate " + GetObjectKindName(aKind) + " on " +
                        aBoard->GetLayerDisplayName(aLayer),
-                   aLayer, aTolerance, aAngleTolerance, aResult, false);
+                   aLayer, aTolerance, aAngleTolerance, aResult, aFreePartnersOnly);
 }
 
 bool ComponentNeedsOutlineCheck(const std::shared_ptr<IPCB_Component>& aComponent)

@@ -45,10 +45,12 @@ void FindDuplicateObjectsOnLayer(const std::shared_ptr<IPCB_Board>& aBoard, TV7_
                                  double aAngleTolerance, TInterfaceList& aResult,
                                  bool aFreePartnersOnly = false);
 /// The same search over the objects of one kind on one layer (only those of no component when
-/// aFreeOnly).
+/// aFreeOnly). With aFreePartnersOnly a partner that belongs to a component is never collected, so
+/// a caller that deletes what was found never takes a line out of a footprint.
 void FindDuplicatePrimitives(const std::shared_ptr<IPCB_Board>& aBoard, TObjectId aKind,
                              TV7_Layer aLayer, TInterfaceList& aResult, int aTolerance,
-                             double aAngleTolerance, bool aFreeOnly);
+                             double aAngleTolerance, bool aFreeOnly,
+                             bool aFreePartnersOnly = false);
 
 /// False for graphical, net-tie and standard-without-BOM components; true for any other kind.
 bool ComponentNeedsOutlineCheck(const std::shared_ptr<IPCB_Component>& aComponent);

@@ -45,8 +45,11 @@ void DeleteDuplicates(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLaye
                       int aTolerance, double aAngleTolerance, const std::string& aWord,
                       TStringList& aReport)
 {
+  // Every primitive is a reference, but only free ones are deleted: a footprint's line lying on a
+  // free outline line stays, and the free one goes when the footprint's is met first.
   TInterfaceList duplicates;
-  FindDuplicatePrimitives(aBoard, aKind, aLayer, duplicates, aTolerance, aAngleTolerance, false);
+  FindDuplicatePrimitives(aBoard, aKind, aLayer, duplicates, aTolerance, aAngleTolerance, false,
+                          true);
   if (duplicates.IsEmpty())
     return;
   aReport.Add("Deleted " + IntToStr(duplicates.Count()) + " duplicate " + aWord);

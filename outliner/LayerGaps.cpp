@@ -182,7 +182,7 @@ void JoinNeighbourAtEnd(const std::shared_ptr<IPCB_Board>& aBoard,
 bool CheckPrimitiveForGap(const std::shared_ptr<IPCB_Board>& aBoard,
                           const std::shared_ptr<IPCB_Primitive>& P, TV7_Layer aLayer, bool aFix,
                           int aTolerance, TInterfaceList& aGaps, TPrimitiveList& aArcs,
-                          TInterfaceList& aSpare)
+                          TInterfaceList& aSpare, int aJoinTolerance)
 {
   TInterfaceList candidates;
   const TEndFlags flags =
@@ -193,11 +193,14 @@ bool CheckPrimitiveForGap(const std::shared_ptr<IPCB_Board>& aBoard,
   aGaps.Add(P);
   if (aFix)
   {
-    const int tolerance = aTolerance <= 1 ? cSmallestFixTolerance : aTolerance;
+    const int join = aJoinTolerance > 0 ? aJoinTolerance : aTolerance;
+    const int tolerance = join <= 1 ? cSmallestFixTolerance : join;
+    // Each free end is closed where it is free: a join at the end that is already connected
+    // would only snap that neighbour and leave the gap open.
     if (startFree)
-      JoinNeighbourAtEnd(aBoard, P, aLayer, tolerance, candidates, false, aArcs, aSpare);
-    if (endFree)
       JoinNeighbourAtEnd(aBoard, P, aLayer, tolerance, candidates, true, aArcs, aSpare);
+    if (endFree)
+      JoinNeighbourAtEnd(aBoard, P, aLayer, tolerance, candidates, false, aArcs, aSpare);
   }
   return true;
 }
@@ -259,8 +262,12 @@ bool FindLayerGapObjects(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aL
 {
   TInterfaceList gaps, arcList, spare;
   TPrimitiveList arcs(arcList);
+  // Free ends are found at the check's tolerance and closed within the fixing tolerance.
   const auto fix = [&](const std::shared_ptr<IPCB_Primitive>& P)
-  { CheckPrimitiveForGap(aBoard, P, aLayer, true, aTolerance, gaps, arcs, spare); };
+  {
+    CheckPrimitiveForGap(aBoard, P, aLayer, true, cGapCheckTolerance, gaps, arcs, spare,
+                         aTolerance);
+  };
   if (aFix)
   {
     StatusBar_SetText(3, "Checking Arc End Points");

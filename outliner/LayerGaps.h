@@ -40,12 +40,15 @@ void JoinNeighbourAtEnd(const std::shared_ptr<IPCB_Board>& aBoard,
                         const std::shared_ptr<IPCB_Primitive>& P, TV7_Layer aLayer, int aTolerance,
                         const TInterfaceList& aCandidates, bool aEndIsFree, TPrimitiveList& aArcs,
                         TInterfaceList& aSpare);
-/// The test of one track or arc: true (and P appended to aGaps) when P has a free end; with aFix
-/// the end that still meets a neighbour is joined onto it.
+/// The test of one track or arc: true (and P appended to aGaps) when P has an end that meets no
+/// neighbour within aTolerance. With aFix each free end is closed onto the first neighbour end
+/// within aJoinTolerance (0: aTolerance; 1 or less then counts as 200). Finding free ends at a
+/// small tolerance and joining within a larger one is what lets a fixing pass close a gap
+/// smaller than its fixing tolerance: tested at that tolerance the end would count as connected.
 bool CheckPrimitiveForGap(const std::shared_ptr<IPCB_Board>& aBoard,
                           const std::shared_ptr<IPCB_Primitive>& P, TV7_Layer aLayer, bool aFix,
                           int aTolerance, TInterfaceList& aGaps, TPrimitiveList& aArcs,
-                          TInterfaceList& aSpare);
+                          TInterfaceList& aSpare, int aJoinTolerance = 0);
 /// Appends the layer's gap objects at 20 units (tracks first, then arcs) to aGaps, with "Found N
 /// Track Gaps" / "Found N Arc Gaps" in the report; true when there is any. aTolerance is not used.
 bool ListLayerGapObjects(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,

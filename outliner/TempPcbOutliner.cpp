@@ -167,7 +167,12 @@ bool OutlineLayerUsingTempPcb(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Lay
     return false;
 
   const std::string tempPath = run.Folder + run.TempFileName;
-  if (CreateFreePcbDocument(tempPath))
+  if (!CreateFreePcbDocument(tempPath))
+  {
+    // The run stays failed; the report says why.
+    aReport.Add(cTempDocumentFailure + tempPath);
+  }
+  else
   {
     ShowDocumentByPath(tempPath);
     const auto editor = GetPCBEditor();

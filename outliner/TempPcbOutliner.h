@@ -65,6 +65,9 @@ struct TOutliningRun
   bool Failed = true;
 };
 
+/// Start of the report line of a run whose temporary document could not be made; the path follows.
+inline constexpr const char* cTempDocumentFailure = "Failed to create the temporary document : ";
+
 /// Outlines the objects the action takes from the layer through a temporary PCB; the elements,
 /// report lines and (for polygons) shape lists are appended to the caller's lists. True when the
 /// outline step succeeded. aOutlineLayer 0 means mechanical layer 1.

@@ -9,6 +9,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
+#include "swbuilder/DesignatorIndex.h"
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwCoordinateSystems.h"
@@ -437,6 +438,9 @@ void TToSw::CalcRecordTransform(int aIndex, TSwDoubles& aTransform)
 void TToSw::AlignEcadCoordinateSystems()
 {
   const auto Progress = OpenProgress("Co-ord Systems", fSwPartPlacementList->Count());
+  // The PCB record of the same designator, by look-up: the two lists need not be in the same
+  // order, and a scan per record would make the step quadratic.
+  const auto PcbRecords = DesignatorIndex(*FPartPlacementList);
   for (int i = 0; i < fSwPartPlacementList->Count(); ++i)
   {
     const auto Record = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(i);
@@ -446,8 +450,7 @@ void TToSw::AlignEcadCoordinateSystems()
     const auto CoordSys = Model ? FindCoordinateSystem(Model, cEcadCoordinateSystemName) : nullptr;
     if (!CoordSys)
       continue;
-    // The PCB record of the same designator: the two lists need not be in the same order.
-    const int PcbIndex = FPartPlacementList->GetIndexOfDes(Record->FDes);
+    const int PcbIndex = IndexOfDes(PcbRecords, Record->FDes);
     if (PcbIndex >= 0)
     {
       const auto Current = Record->fSwComp->Transform2();

@@ -2,11 +2,13 @@
 // list read from the component tags, the comparison of the two lists, the difference report, the
 // PCB moved to match the assembly, the part heights copied into the PCB, and the components named
 // in the assembly's feature tree.
+#include "pcbaccess/HostCoords.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
+#include "swbuilder/DesignatorIndex.h"
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
@@ -22,22 +24,6 @@ namespace
 constexpr double cPlacementTolerance = 1e-6;
 
 using TComponentTags = std::unordered_map<const ISwDispatch*, std::shared_ptr<IAttribute>>;
-
-/// The first record of every designator of a list, by exact designator.
-std::unordered_map<std::string, int> DesignatorIndex(const TIdfPartPlacementObjectList& aList)
-{
-  std::unordered_map<std::string, int> Index;
-  Index.reserve(static_cast<size_t>(aList.Count()));
-  for (int i = 0; i < aList.Count(); ++i)
-    Index.emplace(aList.GetPartRecord(i)->FDes, i);
-  return Index;
-}
-
-int IndexOfDes(const std::unordered_map<std::string, int>& aIndex, const std::string& aDes)
-{
-  const auto Found = aIndex.find(aDes);
-  return Found == aIndex.end() ? -1 : Found->second;
-}
 
 /// The tag of every tagged component of an assembly, by the component (the same handle).
 TComponentTags ComponentTagsOf(const std::shared_ptr<IModelDoc2>& aAssembly,
@@ -352,18 +338,40 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
       });
   if (!InitialiseSettings(true) || !PrepareFor3dExport())
     return;
+  // Without the assembly there are no heights to take: say so, as the synchronisation does,
+  // rather than rewrite every component with the list's own heights.
+  std::shared_ptr<IModelDoc2> Assembly = FSyncAssembly;
+  if (!Assembly)
+    GetAssemblyDoc(false, Assembly);
+  if (!Assembly)
+  {
+    FErrorReportList->Add("Failed to get Assembly document for Synching components");
+    return;
+  }
+  FSyncAssembly = Assembly;
+  const TScopeExit Release([this] { FSyncAssembly = nullptr; });
   LoadPlaceListsForCompare();
   const double ToHost = 1 / FSwFactor;
   FPartPlacementList->ApplyFactor(ToHost);
   fSwPartPlacementList->ApplyFactor(ToHost);
   const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
+  // Only components the assembly holds take a height, and only those whose height changes are
+  // written: an unchanged board stays unmodified.
+  std::vector<int> Changed;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
   {
     auto& Record = *FPartPlacementList->GetPartRecord(i);
-    if (const int j = IndexOfDes(AssemblyIndex, Record.FDes); j >= 0)
-      Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
+    const int j = IndexOfDes(AssemblyIndex, Record.FDes);
+    if (j < 0)
+      continue;
+    Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
+    const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
+    if (PcbRecord && PcbRecord->fComp &&
+        PcbRecord->fComp->GetState_Height() != ToHostCoord(Record.FHeight))
+      Changed.push_back(i);
   }
-  UpdateComponentHeightsFromPlaceList();
+  if (!Changed.empty())
+    UpdateComponentHeightsFromPlaceList(Changed);
 }
 
 void TToSw::UpdateFeatureMgrPartDisplay()

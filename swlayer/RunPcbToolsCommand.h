@@ -1,13 +1,16 @@
 // The PCB Tools engine: tags the features of a part made by hand or by another program (board
 // outline, holes, cut-outs, outlines, keep-outs, height rules and copper) so that the system's
-// later runs find them, working on the document active in the CAD program. The button window and
-// the feature-definition dialog call it; it shows no window of its own.
+// later runs find them, places board and component parts into an assembly and gives components
+// their PCB identity, working on the document active in the CAD program. The button window and
+// the dialogs call it; it shows no window of its own besides message and file boxes.
 #pragma once
 
 #include "core/GetRegInfoExt.h"
 #include "platform/cad/SldWorks.h"
 #include "platform/rtl/Classes.h"
 #include "swlayer/DefineFeatures.h"
+#include "swlayer/SwInterfaceList.h"
+#include "swlayer/SwPlacementRecords.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +21,16 @@ enum TPcbToolsSide
   psTop = 0,
   psBottom = 1,
   psAll = 2
+};
+
+/// One data row of the part-data grid: the texts of its five cells as the user left them.
+struct TPartDataRow
+{
+  std::string PartName;    // column 0, not editable
+  std::string Designator;  // column 1
+  std::string PackageName; // column 2
+  std::string PartNumber;  // column 3
+  std::string Type;        // column 4: "Electrical" or "Mechanical"
 };
 
 class TPcbToolsFunctions : public TObject
@@ -147,6 +160,103 @@ public:
   /// name, tag and element name; false for any other kind or side.
   static bool GetPcbLayerFeatureNames(int aKind, int aSide, std::string& aName, std::string& aTag,
                                       std::string& aElementName);
+
+  // ---- placing board and component parts into the active assembly
+
+  /// Index 0 the board outline part, 1 a top part, 2 a bottom part: a file chosen in an open
+  /// dialog is opened, inserted into the active assembly and closed again when the command opened
+  /// it.
+  void PlacePart(int Index);
+  /// The open dialog of the index and the file chosen opened (as an assembly for ".sldasm", else
+  /// as a part); aModel empty when cancelled or the file could not be opened. aOpenedBefore: the
+  /// chosen file (its full path) was among the open documents before.
+  void OpenPartForPlacement(int aIndex, bool aAllowAssemblies, std::shared_ptr<IModelDoc2>& aModel,
+                            bool& aOpenedBefore);
+  /// Inserts a file at the origin, names it (when aName is given), resolves it in "Default",
+  /// turns it by three angles (degrees) and moves it (aT1 along Z, aT2 along Y, aT3 along X),
+  /// fixes it and rebuilds as asked; aComponent empty when the insertion failed.
+  void InsertPartIntoAssembly(const std::shared_ptr<IModelDoc2>& aAssembly,
+                              const std::string& aFileName,
+                              std::shared_ptr<IComponent2>& aComponent, bool aRebuild, bool aFix,
+                              double aA1, double aA2, double aA3, double aT1, double aT2,
+                              double aT3, const std::string& aName);
+  /// The board part fixed at the origin, named "PCB" and tagged as the board outline part.
+  void PlaceBoardOutlinePart(const std::shared_ptr<IModelDoc2>& aAssembly,
+                             const std::string& aFileName,
+                             std::shared_ptr<IComponent2>& aComponent);
+  /// A top part at the origin, or a bottom part turned over with its origin at minus the board's
+  /// thickness.
+  void PlaceSidePart(bool aTop, const std::shared_ptr<IModelDoc2>& aAssembly,
+                     std::shared_ptr<IComponent2>& aComponent, const std::string& aFileName);
+  /// The depth of the tagged outline extrusion of the assembly's board (or panel) part in metres;
+  /// 0.001 when there is none or its depth is not above 0.
+  double GetBoardThicknessForPlacement(const std::shared_ptr<IModelDoc2>& aAssembly);
+
+  // ---- part data: designator, package name, part number and type of components
+
+  /// The tag values and placement of the one component selected in the active assembly, in a
+  /// box that offers to copy them.
+  void RunShowPartData();
+  /// A component's side ("TOP", "BOTTOM"), rotation text, height along the board normal and
+  /// position (metres).
+  void GetComponentPlacementData(const std::shared_ptr<IComponent2>& aComponent, bool aFront,
+                                 std::string& aRotation, std::string& aLayer, double& aHeight,
+                                 double& aX, double& aY, double& aZ);
+  /// Side, angle (degrees) and position read from a transform array; aFront: the board lies in
+  /// the XY plane.
+  static void DecodePartDataTransform(const TSwDoubles& aTransform, bool aFront, bool& aTop,
+                                      double& aAngle, double& aX, double& aY, double& aZ);
+  /// The records of the part-data grid: one per tagged component with its tag's values, then one
+  /// per untagged root component other than the board part (designator empty, part name its
+  /// document's title without extension).
+  void CollectPartDataRecords(const std::shared_ptr<IModelDoc2>& aAssembly,
+                              TSwPartPlacementObjectList& aList);
+  /// Writes what the user changed in a grid row into the record's component: its tag and name.
+  void ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aModel, const TPartDataRow& aRow,
+                        TSwPartPlacementObject& aRecord);
+  /// What the feature-definition dialog's OK gives for components: with aBoardOutlinePart, row 1
+  /// names the component tagged as the board outline part; otherwise each row (key a component
+  /// name, value "designator, package name, part number, type") tags or updates the first
+  /// component of aComponents of that name not handled yet.
+  void ApplyAssignPartDataRows(const std::shared_ptr<IModelDoc2>& aAssembly, bool aBoardOutlinePart,
+                               const TSwInterfaceList& aComponents,
+                               const TDefFeatsChoices& aChoices);
+  /// Tags the board component named "PCB" as the board outline part and every other root
+  /// component with its name as designator and a dummy part number.
+  void RunAutoAssignPartData();
+  /// Tags a component (only with a designator); empty package names and part numbers are made up.
+  /// aDummyNumbers holds package name=part number lines made up so far in the command.
+  void CreatePartDataTag(const std::shared_ptr<IModelDoc2>& aAssembly,
+                         const std::shared_ptr<IComponent2>& aComponent, int aIndex,
+                         const std::string& aKey, const std::string& aDesignator,
+                         const std::string& aPackageName, const std::string& aPartNumber,
+                         const std::string& aType, TStringList& aDummyNumbers);
+  /// Writes the non-empty values that differ from the component's tag.
+  void UpdatePartDataTag(const std::shared_ptr<IModelDoc2>& aAssembly,
+                         const std::shared_ptr<IComponent2>& aComponent,
+                         const std::string& aDesignator, const std::string& aPackageName,
+                         const std::string& aPartNumber, const std::string& aType);
+  /// Names the component after its designator when the settings ask for designators in the tree.
+  void SetTreeNameToDesignator(const std::shared_ptr<IModelDoc2>& aAssembly,
+                               const std::shared_ptr<IComponent2>& aComponent,
+                               const std::string& aDesignator);
+  /// The components among the children of the active configuration's root component.
+  void GetRootComponents(const std::shared_ptr<IModelDoc2>& aAssembly, TSwInterfaceList& aList);
+  /// The root components less the first whose document holds the board outline part's tag.
+  void GetComponentsExceptBoardPart(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                    TSwInterfaceList& aList);
+  /// The root components whose name is not the name of a component owning a tag.
+  void GetUntaggedComponents(const std::shared_ptr<IModelDoc2>& aAssembly, TSwInterfaceList& aList);
+  /// The first root component whose name is aName (any case).
+  std::shared_ptr<IComponent2> FindRootComponentByName(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                                       const std::string& aName);
+  /// The document of the first root child named aName less its instance suffix (any case); empty
+  /// (and a line in aMessages) when there are no children or that child is hidden and suppressed.
+  std::shared_ptr<IModelDoc2> FindChildModelByName(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                                   const std::string& aName,
+                                                   TStringList& aMessages);
+  /// A name less its last "-" and the one character after it.
+  static std::string StripInstanceSuffix(const std::string& aName);
 
 private:
   /// Whether aTag is in use in the feature tree; when it is, shows the name-in-use text (in an

@@ -15,6 +15,10 @@ namespace
 
 /// Box heights used when a component's box cannot be read.
 constexpr double cUnreadableBoxHeight = 1e-5;
+/// Angles this close to a quarter turn (degrees) are that quarter turn.
+constexpr double cQuarterTurnSnap = 1e-9;
+/// How far c² + s² of a rotation may be from 1.
+constexpr double cUnitCircleTolerance = 1e-6;
 
 double Degrees(double aRadians)
 {
@@ -82,26 +86,21 @@ TSwComponentPlace DecodeComponentTransform(const TSwDoubles& aTransform, bool aF
     Place.Top = T[4] >= 0;
   }
   // In the front orientation a turn to the left shows as a negative s; the other way round
-  // otherwise.
+  // otherwise. The angle comes from both components, so a matrix that is a hair off a quarter
+  // turn (a cosine of -0.9999999999999999) still reads as that turn.
   const double Sign = aFront ? 1.0 : -1.0;
-  const double sf = s * Sign;
-  const double a = Degrees(std::asin(std::fabs(s)));
-  if (c == 1)
-    Place.Angle = 0;
-  else if (sf == -1)
-    Place.Angle = 90;
-  else if (c == -1)
-    Place.Angle = 180;
-  else if (sf == 1)
-    Place.Angle = 270;
-  else if (c > 0 && c < 1 && sf > -1 && sf < 0)
-    Place.Angle = a;
-  else if (c > -1 && c < 0 && sf > -1 && sf < 0)
-    Place.Angle = 180 - a;
-  else if (c > -1 && c < 0 && sf > 0 && sf < 1)
-    Place.Angle = 180 + a;
-  else if (c > 0 && c < 1 && sf > 0 && sf < 1)
-    Place.Angle = 360 - a;
+  // Entries that are no rotation (c and s off the unit circle) give no angle, as before.
+  if (std::fabs(c * c + s * s - 1) > cUnitCircleTolerance)
+    return Place;
+  double Angle = Degrees(std::atan2(-s * Sign, c));
+  if (Angle < 0)
+    Angle += 360;
+  const double Quarter = std::round(Angle / 90) * 90;
+  if (std::fabs(Angle - Quarter) <= cQuarterTurnSnap)
+    Angle = Quarter;
+  if (Angle >= 360)
+    Angle -= 360;
+  Place.Angle = Angle + 0.0; // no negative zero
   return Place;
 }
 

@@ -60,6 +60,9 @@ public:
                        int& aWarnings) = 0;
   /// Whether the document changed since it was loaded or saved.
   virtual bool GetSaveFlag() = 0;
+  /// Whether the document is open in a window (false for one loaded only because an open assembly
+  /// places it).
+  virtual bool Visible() = 0;
 
   virtual int GetConfigurationCount() = 0;
   virtual TSwStrings GetConfigurationNames() = 0;
@@ -123,6 +126,9 @@ public:
   virtual bool Select4(bool aAppend, int aMark) = 0;
   virtual bool DeSelect() = 0;
   virtual bool IsFixed() = 0;
+  /// Whether the component is hidden; with aConsiderSuppressed a suppressed one counts as hidden.
+  virtual bool IsHidden(bool aConsiderSuppressed) = 0;
+  virtual bool IsSuppressed() = 0;
   /// Places another file in the component; 0 on success, -1 on failure.
   virtual int ReplaceReferencedFile(const std::string& aFileName) = 0;
 };
@@ -144,8 +150,8 @@ public:
   /// Fixes the selected components.
   virtual void FixComponent() = 0;
   virtual void UnfixComponent() = 0;
-  /// Configuration properties of the selected components (recorded: suppression, solving,
-  /// visibility, referenced configuration when not empty).
+  /// Configuration properties of the selected components: suppression state (SwTypes.h),
+  /// solving, visibility, referenced configuration when not empty.
   virtual bool CompConfigProperties4(int aSuppression, int aSolving, bool aVisible,
                                      bool aFeaturesSuppressed, const std::string& aConfiguration,
                                      bool aExcludeFromBom) = 0;

@@ -101,6 +101,12 @@ constexpr int swSketchReferenceFace = 2;
 constexpr int swSuppressFeature = 0;
 constexpr int swUnSuppressFeature = 1;
 
+// Suppression states of a component.
+constexpr int swComponentSuppressed = 0;
+constexpr int swComponentLightweight = 1;
+constexpr int swComponentFullyResolved = 2;
+constexpr int swComponentResolved = 3;
+
 // Custom property types.
 constexpr int swCustomInfoText = 30;
 

@@ -113,6 +113,43 @@ TEST_F(AutoPartTest, OutlineSources)
   }
 }
 
+TEST_F(AutoPartTest, ASmallClosedMarkOnTheOverlayIsNoBody)
+{
+  // R1's only closed overlay shape is a small legend mark beside its pads; R2's overlay shape
+  // encloses its pads. Both turned, so the test runs in the component's frame.
+  auto r1 = Board->addComponent("R1", "R0603", 1000000, 2000000);
+  auto r2 = Board->addComponent("R2", "R0603", 3000000, 2000000);
+  for (const auto& comp : {r1, r2})
+  {
+    comp->AddPCBObject(
+        Board->addPad("1", comp->X - 300000, comp->Y, 200000, 300000, 0, TopLayerV7()));
+    comp->AddPCBObject(
+        Board->addPad("2", comp->X + 300000, comp->Y, 200000, 300000, 0, TopLayerV7()));
+  }
+  Rectangle(r1, cTopOverlay, 450000, 250000, 480000, 400000); // 3 x 15 mil sliver
+  Rectangle(r2, cTopOverlay, -450000, -250000, 450000, 250000);
+  for (const auto& comp : {r1, r2})
+    comp->RotateAbout(comp->X, comp->Y, 90);
+  auto data = Request();
+  TBoardOutlineObjectList mark, body;
+  data->GetPartOutlineFromVedidiComponent(r1, mark);
+  data->GetPartOutlineFromVedidiComponent(r2, body);
+  // The mark gives way to the rectangle around the footprint: the pads (200 x 300 at -300 and
+  // +300) and the mark (up to 480 and 400).
+  double xl = 0, yl = 0, xh = 0, yh = 0;
+  Extent(mark, xl, yl, xh, yh);
+  EXPECT_EQ(mark.Count(), 4);
+  EXPECT_NEAR(xl, -400000, 1);
+  EXPECT_NEAR(xh, 480000, 1);
+  EXPECT_NEAR(yl, -150000, 1);
+  EXPECT_NEAR(yh, 400000, 1);
+  // The enclosing shape is the body as drawn.
+  Extent(body, xl, yl, xh, yh);
+  EXPECT_NEAR(xl, -450000, 1);
+  EXPECT_NEAR(xh, 450000, 1);
+  EXPECT_NEAR(yh, 250000, 1);
+}
+
 TEST_F(AutoPartTest, BoundingRectangleAndLocations)
 {
   auto board = Sim.addBoard("C:\\Job\\Origin.PcbDoc", 10000, 20000);

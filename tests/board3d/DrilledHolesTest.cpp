@@ -168,6 +168,23 @@ TEST_F(DrilledHolesTest, MountingHolePrefixes)
   }
 }
 
+TEST_F(DrilledHolesTest, MountingHolesDoNotDependOnWhichReaderRanFirst)
+{
+  // An unset prefix: the mounting-hole reader alone, and after the pin-hole reader, give the same.
+  for (const bool pinsFirst : {false, true})
+  {
+    SCOPED_TRACE(pinsFirst ? "pin holes first" : "mounting holes first");
+    auto data = Open(Board(cHoleObjects));
+    data->FMountingHolePrefix = "";
+    TBoardOutlineObjectList pins, mounting;
+    if (pinsFirst)
+      data->GetPadHolesFromVedidi(true, pins);
+    data->GetMountingHolesFromVedidi(true, mounting);
+    EXPECT_EQ(Names(mounting), (std::vector<std::string>{"MH4"}));
+    EXPECT_EQ(data->FMountingHolePrefix, "") << "no reader changes the setting";
+  }
+}
+
 TEST_F(DrilledHolesTest, SelectedPadWithoutSelectedViaGivesNoViaHoles)
 {
   auto data = Open(Board(cHoleObjects));

@@ -3,6 +3,7 @@
 // polygons of a layer and their union per net; and the check PCB written beside the board.
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
+#include "outliner/TempPcbOutliner.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 #include "tests/support/BoardText.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -193,6 +195,27 @@ TEST_F(HostPolygonOutliningTest, NothingToChainIsReported)
                                                         false, true, false, shapes));
   EXPECT_TRUE(shapes.IsEmpty());
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Failed to get outlines for : Core1TopTracks"}));
+}
+
+TEST_F(HostPolygonOutliningTest, ATemporaryDocumentThatCannotBeMadeIsAnErrorAndTheReportStays)
+{
+  Open(
+      R"({"kind": "track", "layer": "Top", "x1": 1100, "y1": 1100, "x2": 1300, "y2": 1100, "width": 10})");
+  Sim.Script().AddAnswer("IWorkspace.DM_CreateNewDocument", "none");
+  TOutlineLists shapes;
+  EXPECT_FALSE(Data->GetOutlineListsUsingVedidiPolygons("Core1TopTracks", TopLayerV7(), olTRACKS,
+                                                        true, true, false, shapes));
+  EXPECT_TRUE(shapes.IsEmpty());
+  const auto errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind(cTempDocumentFailure, 0), 0u) << errors[0];
+  // The run's report is kept: its start line and why it failed.
+  const auto& status = *Data->FStatusReportList;
+  EXPECT_TRUE(std::any_of(status.begin(), status.end(),
+                          [](const std::string& aLine)
+                          { return aLine.rfind("Outlining ", 0) == 0; }))
+      << status.Text();
+  EXPECT_GE(status.IndexOf(errors[0]), 0) << status.Text();
 }
 
 TEST_F(HostPolygonOutliningTest, PadsNotOutlinedAreTheFeatureItself)

@@ -276,6 +276,18 @@ TEST_F(ModelDataWritingTest, CutOutsReplaceAllButTheDefault)
       names.push_back(region->Name);
   EXPECT_EQ(names, (std::vector<std::string>{"my Default", "CutOuts_0", "CutOuts_1", "Window"}));
   EXPECT_EQ(ObjectsOf<TSimRegion>(TopLayerV7()).size(), 1u);
+  // Each cut-out lies where the list puts it relative to the board origin (1000000, 2000000).
+  for (const auto& region : ObjectsOf<TSimRegion>(MultiLayerV7()))
+  {
+    if (region->Name == "my Default")
+      continue;
+    const int i = region->Name == "Window" ? 2 : region->Name == "CutOuts_1" ? 1 : 0;
+    const TCoordRect box = region->BoundingRectangle();
+    EXPECT_EQ(box.left, 1000000 + 1000000 * i) << region->Name;
+    EXPECT_EQ(box.bottom, 2000000) << region->Name;
+    EXPECT_EQ(box.right, 1500000 + 1000000 * i) << region->Name;
+    EXPECT_EQ(box.top, 2500000) << region->Name;
+  }
 }
 
 TEST_F(ModelDataWritingTest, KeepoutsByLoopShape)

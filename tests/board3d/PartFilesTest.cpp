@@ -189,6 +189,26 @@ TEST_F(PartFilesTest, RecordsShareALookUpByFolderAndName)
       std::count(data->fDebuglog->begin(), data->fDebuglog->end(), "Looking for : Res.sldprt"), 2);
 }
 
+TEST_F(PartFilesTest, AThreeDModelWithItsOwnFolderIsFoundThere)
+{
+  // The part lies in its own folder, not among the part folders; without the folder check it
+  // would be replaced by an automatic part without a word.
+  Put("Models\\Res0603.sldprt");
+  Put("Parts\\Other.sldprt");
+  auto board = Sim.addBoard("C:\\Job\\Main.PcbDoc");
+  board->addComponent("R1", "R0603", 0, 0)->DefaultPCB3DModel = "C:\\Models\\Res0603.sldprt";
+  board->addComponent("R2", "R0603", 0, 0)->DefaultPCB3DModel = "C:\\Models\\Missing.sldprt";
+  GlobalReg->SetIntegerInRegistry("PartSelectionIndex", 3);
+  GlobalReg->SetStringInRegistry("Sw2014PartsFolder", "C:\\Parts");
+  auto data = Request();
+  data->PrepareGlobalPlacementList(false);
+  ASSERT_EQ(data->FPartPlacementList->Count(), 2);
+  const auto found = data->FPartPlacementList->GetPartRecord(0);
+  EXPECT_EQ(found->FActualPart, "C:\\Models\\Res0603.sldprt");
+  EXPECT_FALSE(found->FAutoPart);
+  EXPECT_TRUE(data->FPartPlacementList->GetPartRecord(1)->FAutoPart) << "a missing one still is";
+}
+
 TEST_F(PartFilesTest, PdmWorksWorkingFolderIsTheOnlyOneTried)
 {
   Put("Lib\\Res.sldprt");

@@ -2,6 +2,8 @@
 // records, the light and full preparation, and the scaling.
 #include "tests/board3d/PlacementFixture.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -43,6 +45,41 @@ TEST_F(PlacementListTest, ComponentChoice)
   }
   (void)r2;
   (void)r3;
+}
+
+TEST_F(PlacementListTest, WhatIsLeftOutOrSharedIsSaidOnce)
+{
+  // G1 and N1 are not placed; R1 and R2 share the automatic part of 0603 at R1's height.
+  auto board = Sim.addBoard("C:\\Job\\Main.PcbDoc");
+  board->addComponent("R1", "0603", 0, 0)->Height = 200000;
+  board->addComponent("G1", "LOGO", 10, 0)->ComponentKind = eComponentKind_Graphical;
+  board->addComponent("R2", "0603", 20, 0)->Height = 400000;
+  board->addComponent("N1", "TIE", 30, 0)->ComponentKind = eComponentKind_NetTie_BOM;
+  board->addComponent("R3", "0603", 40, 0)->Height = 200000;
+  auto data = Request();
+  data->PrepareGlobalPlacementList(false);
+  data->PrepareGlobalPlacementList(false); // a second build in the same request says nothing new
+  EXPECT_EQ(Designators(*data), (std::vector<std::string>{"R1", "R2", "R3"}));
+  const auto lines = Lines(*data->FStatusReportList);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Components not placed : G1, N1"), 1)
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Components of footprint 0603 differ in height; their automatic part has "
+                       "the height of R1 : 20 mil"),
+            1)
+      << ::testing::PrintToString(lines);
+
+  // One height, everything placeable: neither line.
+  auto plain = Sim.addBoard("C:\\Job\\Plain.PcbDoc");
+  plain->addComponent("R1", "0603", 0, 0)->Height = 200000;
+  plain->addComponent("R2", "0603", 20, 0)->Height = 200000;
+  data = Request();
+  data->PrepareGlobalPlacementList(false);
+  for (const auto& line : Lines(*data->FStatusReportList))
+  {
+    EXPECT_EQ(line.find("not placed"), std::string::npos) << line;
+    EXPECT_EQ(line.find("differ in height"), std::string::npos) << line;
+  }
 }
 
 TEST_F(PlacementListTest, RecordFields)

@@ -87,16 +87,36 @@ TEST_F(RigidFlexTest, HoleOutsideTheProfileIsRemoved)
   TBoardOutlineObjectList holes;
   AddHoles(holes);
   data->SendHolesToSpatialFilter(holes);
-  ASSERT_FALSE(holes.IsEmpty());
-  double xl = 0, yl = 0, xh = 0, yh = 0;
-  holes.GetTrueExtent(xl, yl, xh, yh);
-  EXPECT_NEAR(xl, 480 * cMil, 1000);
-  EXPECT_NEAR(xh, 520 * cMil, 1000);
-  EXPECT_NEAR(yl, 480 * cMil, 1000);
-  EXPECT_NEAR(yh, 520 * cMil, 1000);
-  ASSERT_EQ(holes.Count(), 1); // the stroked circle is turned back into a circle
-  EXPECT_EQ(holes.Items(0)->Element, etCircle);
+  ASSERT_EQ(holes.Count(), 1);
+  EXPECT_NEAR(holes.Items(0)->xc, 500 * cMil, 1000);
+  EXPECT_NEAR(holes.Items(0)->yc, 500 * cMil, 1000);
+  EXPECT_NEAR(holes.Items(0)->Rad, 20 * cMil, 1000);
   EXPECT_TRUE(data->FErrorReportList->IsEmpty());
+}
+
+TEST_F(RigidFlexTest, AClippedHoleKeepsWhatItIs)
+{
+  auto data = Open(TwoLayerBoard());
+  SetProfile(*data);
+  TBoardOutlineObjectList holes;
+  holes.Items(holes.AddHole(300 * cMil, 500 * cMil, 20 * cMil, true, htIdfPin))->PadDes = "1";
+  holes.Items(holes.AddHole(600 * cMil, 500 * cMil, 60 * cMil, false, htIdfMounting))->PadDes =
+      "MH1";
+  holes.AddHole(1500 * cMil, 500 * cMil, 20 * cMil, true, htIdfPin); // outside: dropped
+  holes.ListName = "PlatedPinHoles";
+  data->SendHolesToSpatialFilter(holes);
+  ASSERT_EQ(holes.Count(), 2);
+  for (const auto& hole : holes)
+  {
+    SCOPED_TRACE(hole->PadDes);
+    EXPECT_EQ(hole->Element, etHole);
+    const bool pin = hole->PadDes == "1";
+    EXPECT_TRUE(pin || hole->PadDes == "MH1");
+    EXPECT_EQ(hole->Plated, pin);
+    EXPECT_EQ(hole->IdfHoleType, pin ? htIdfPin : htIdfMounting);
+    EXPECT_NEAR(hole->xc, (pin ? 300 : 600) * cMil, 1);
+    EXPECT_NEAR(hole->Rad, (pin ? 20 : 60) * cMil, 1);
+  }
 }
 
 TEST_F(RigidFlexTest, ShapesClippedToTheProfileKeepTheFirstListsProperties)

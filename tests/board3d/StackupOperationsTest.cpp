@@ -40,6 +40,39 @@ protected:
   }
 };
 
+TEST_F(StackupOperationsTest, StackThicknessCountsEveryLayerOnceAlsoAfterTheCollapse)
+{
+  // 4 x 0.035 mm copper, two 0.1 mm prepregs, a 1.24 mm core and two 0.01 mm masks: 1.600 mm.
+  auto list = TMultiLayerObjectList::CreateFromLsm(OpenBoardText(Sim, R"({"format": "vedidi-board",
+ "units": "mm", "fileName": "D:\\Job\\Four.PcbDoc", "displayUnit": "metric",
+ "layers": [
+  {"layer": "Dielectric1", "type": "prepreg", "height": 0.1},
+  {"layer": "Dielectric2", "type": "core", "height": 1.24},
+  {"layer": "Dielectric3", "type": "prepreg", "height": 0.1},
+  {"layer": "TopSolder", "showDielectric": true, "height": 0.01},
+  {"layer": "BottomSolder", "showDielectric": true, "height": 0.01}],
+ "stackup": {"layers": [
+  {"layer": "Top", "copper": 0.035, "dielectric": "Dielectric1"},
+  {"layer": "Mid1", "copper": 0.035, "dielectric": "Dielectric2"},
+  {"layer": "Mid2", "copper": 0.035, "dielectric": "Dielectric3"},
+  {"layer": "Bottom", "copper": 0.035}]}})"));
+  const auto thicknessLine = [&]
+  {
+    TStringList report;
+    list->ReportObjectListWithScaling(report);
+    for (const auto& line : report)
+      if (line.rfind("Stack thickness : ", 0) == 0)
+        return line;
+    return std::string("none");
+  };
+  EXPECT_EQ(thicknessLine(), "Stack thickness : 1.600");
+  list->SetUpForTopAndBottomMode(".sldasm", ".sldprt", false);
+  ASSERT_EQ(list->Count(), 1);
+  EXPECT_EQ(thicknessLine(), "Stack thickness : 1.600") << "the outer copper once";
+  // The board part's record still spans copper to copper (1.580 mm).
+  EXPECT_NEAR(HostUnitsToMillimetres(list->GetLayerRecord(0)->fLayerObjectThickness), 1.58, 1e-6);
+}
+
 TEST_F(StackupOperationsTest, PartNamesAndTheTopAndBottomCollapse)
 {
   auto list = Seven();

@@ -186,6 +186,16 @@ TEST_F(FileTreeTest, SingleFolderAndPathListLookups)
          return BoolToStr(R) + " " + F + " " + Log[2];
        },
        "True given\\ Checking for : Q:\\given\\part.sldprt"},
+      {"a name with its own folder is found there before the folders",
+       []
+       {
+         TStringList Log;
+         std::string F;
+         const bool R = FindPartFileInFolders("Q:\\given\\part", ".sldprt", ListOf({"Q:\\none"}),
+                                              false, false, F, Log);
+         return BoolToStr(R) + " " + F + " " + Log.Text();
+       },
+       "True Q:\\given\\ Looking for : Q:\\given\\part.sldprt\r\n"},
       {"path list second folder",
        []
        {

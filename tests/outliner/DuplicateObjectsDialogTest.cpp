@@ -2,6 +2,7 @@
 // footprint primitives it leaves alone, and the test-data file of tracks and arcs.
 #include "outliner/DuplicateObjectsDialog.h"
 
+#include "pcbaccess/UpdateOptions.h"
 #include "platform/host/sim/SimPcbPrimitives.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/win/Files.h"
@@ -63,6 +64,16 @@ protected:
     return Board->addTrack(cBase, cBase, cBase + aLength, cBase, cWidth, aLayer);
   }
 
+  /// A choice as the dialog stores it, in its own folder of the settings store.
+  static bool Stored(const std::string& aName, bool aDefault = false)
+  {
+    return GlobalReg->GetBooleanInFolder("DuplicateObjects", aName, aDefault);
+  }
+  static std::string StoredLayer()
+  {
+    return GlobalReg->GetStringInFolder("DuplicateObjects", "Layer", "none");
+  }
+
   std::shared_ptr<TSimBoard> Board;
 };
 
@@ -79,18 +90,18 @@ TEST_F(DuplicateDialogTest, FirstRunDefaultsThenOkStoresEveryChoiceAndCancelNone
   EXPECT_EQ(first->ComboBox1.GetItemIndex(), 1) << "the second layer";
   EXPECT_TRUE(first->RadioButton7.Checked());
   EXPECT_FALSE(first->RadioButton8.Checked());
-  EXPECT_EQ(GlobalReg->GetStringFromRegistryExt("Layer", "none"), "none") << "Cancel stores none";
+  EXPECT_EQ(StoredLayer(), "none") << "Cancel stores none";
 
   const std::string top = first->ComboBox1.Items[0];
   auto second = Dialog({"Tick Tracks", "Tick arcs", "Choose " + top, "Click Delete", "Click OK"});
   second->Form.Left = 120;
   EXPECT_EQ(second->ShowModal(), mrOk);
-  EXPECT_EQ(GlobalReg->GetStringFromRegistry("Layer"), top);
-  EXPECT_TRUE(GlobalReg->GetBooleanFromRegistry("DoTracks"));
-  EXPECT_TRUE(GlobalReg->GetBooleanFromRegistry("DoArcs"));
-  EXPECT_FALSE(GlobalReg->GetBooleanFromRegistryExt("DoPads", true));
-  EXPECT_FALSE(GlobalReg->GetBooleanFromRegistryExt("DoAllLayers", true));
-  EXPECT_TRUE(GlobalReg->GetBooleanFromRegistry("Delete"));
+  EXPECT_EQ(StoredLayer(), top);
+  EXPECT_TRUE(Stored("DoTracks"));
+  EXPECT_TRUE(Stored("DoArcs"));
+  EXPECT_FALSE(Stored("DoPads", true));
+  EXPECT_FALSE(Stored("DoAllLayers", true));
+  EXPECT_TRUE(Stored("Delete"));
   EXPECT_EQ(GlobalReg->GetIntegerFromRegistry("Left"), 120);
 
   // The next run comes up as it was left; ticking "All Layers" hides the layer list.
@@ -101,7 +112,32 @@ TEST_F(DuplicateDialogTest, FirstRunDefaultsThenOkStoresEveryChoiceAndCancelNone
   EXPECT_TRUE(third->RadioButton8.Checked());
   EXPECT_FALSE(third->RadioButton7.Checked());
   EXPECT_FALSE(third->ComboBox1.Visible);
-  EXPECT_TRUE(GlobalReg->GetBooleanFromRegistry("DoTracks")) << "Cancel stores nothing";
+  EXPECT_TRUE(Stored("DoTracks")) << "Cancel stores nothing";
+}
+
+TEST_F(DuplicateDialogTest, ChoicesStayOutOfTheCopperOptionsOfTheNextExport)
+{
+  // A store from before the folder: the root values still give the dialog's first choices.
+  GlobalReg->SetBooleanInRegistry("DoTracks", true);
+  auto dialog = Dialog({"Untick Tracks", "Tick Pads", "Tick Vias", "Click OK"});
+  dialog->ShowModal();
+  EXPECT_TRUE(Stored("DoPads"));
+  EXPECT_FALSE(Stored("DoTracks", true));
+
+  // The export's copper options are as they were before the check.
+  bool outline, cutOuts, holes, keepouts, heights, components, pads, vias, tracks, polygons, planes,
+      overlays, overlayText;
+  ReadUpdateFromPcbSettings(*GlobalReg, outline, cutOuts, holes, keepouts, heights, components,
+                            pads, vias, tracks, polygons, planes, overlays, overlayText);
+  EXPECT_TRUE(tracks);
+  EXPECT_FALSE(pads);
+  EXPECT_FALSE(vias);
+
+  // Once saved, the folder decides: the root "DoTracks" no longer ticks the box.
+  auto next = Dialog({"Click Cancel"});
+  next->ShowModal();
+  EXPECT_FALSE(next->TrackCB.Checked());
+  EXPECT_TRUE(next->PadCB.Checked());
 }
 
 TEST_F(DuplicateDialogTest, NoKindTickedIsNothingToDo)
@@ -174,6 +210,15 @@ TEST_F(DuplicateDialogTest, ZeroLengthModeSearchesAllLayersAtOneThousand)
   EXPECT_EQ(PanelTexts(), (std::vector<std::string>{"Report|2 objects deleted|4"}))
       << "all layers as stored";
   EXPECT_EQ(Tracks().size(), 1u);
+
+  // A footprint's zero-length track is neither reported nor deleted.
+  Sim.Messages()->Rows.clear();
+  auto comp = Board->addComponent("U1", "SO8", cBase, cBase);
+  auto owned = Board->addTrack(cBase, cBase + 500000, cBase + 500, cBase + 500000, cWidth);
+  comp->AddPCBObject(owned);
+  Dialog({"Click Delete", "Click OK"}, true)->ShowModal();
+  EXPECT_EQ(PanelTexts(), (std::vector<std::string>{"Report|No zero length objects|3"}));
+  EXPECT_TRUE(owned->IsOnBoard());
 }
 
 TEST_F(DuplicateDialogTest, HelpAndTheDialogWithoutABoard)

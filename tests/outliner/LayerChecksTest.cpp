@@ -157,6 +157,26 @@ TEST_F(LayerChecksTest, RepairingDeletesZeroLengthAndDuplicateTracksAndArcs)
   EXPECT_EQ(report.Count(), 1);
 }
 
+TEST_F(LayerChecksTest, RepairingNeverDeletesAFootprintsLineLyingOnTheOutline)
+{
+  // The free outline track is met first; the component's copy of it is a line of its footprint.
+  auto tracks = AddRectangle(Mech1, cSide, cSide);
+  auto component = Board->addComponent("J1", "EDGE", cBase, cBase);
+  auto owned = Board->addTrack(cBase, cBase, cBase + cSide, cBase, cWidth, Mech1);
+  component->AddPCBObject(owned);
+  // Full circles: no gap of their own.
+  auto ownedArc = Board->addArc(cBase + 5000000, cBase + 5000000, 300000, 0, 360, cWidth, Mech1);
+  auto freeArc = Board->addArc(cBase + 5000000, cBase + 5000000, 300000, 0, 360, cWidth, Mech1);
+  component->AddPCBObject(ownedArc);
+  EXPECT_TRUE(Check(Mech1, true));
+  EXPECT_TRUE(owned->IsOnBoard());
+  EXPECT_TRUE(owned->GetState_InComponent());
+  EXPECT_TRUE(ownedArc->IsOnBoard());
+  // Each free copy of a footprint line goes, whichever of the two was met first.
+  EXPECT_FALSE(tracks[0]->IsOnBoard());
+  EXPECT_FALSE(freeArc->IsOnBoard());
+}
+
 TEST_F(LayerChecksTest, TheBoardOutlineCheckRepairsTheOutlineLayerWhateverItIsAsked)
 {
   auto tracks = AddRectangle(Mech1, cSide, cSide, 3000);

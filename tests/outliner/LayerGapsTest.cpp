@@ -156,15 +156,39 @@ TEST_F(LayerGapsTest, FindingOnALayerOfTracksRunsTheTrackPassAndTheCheck)
 {
   auto tracks = AddRectangle(Layer, cSide, cSide, 300, {2});
   TInterfaceList result;
-  EXPECT_TRUE(FindLayerGapObjects(Board, Layer, true, false, 5000, result));
+  EXPECT_FALSE(FindLayerGapObjects(Board, Layer, true, false, 5000, result));
   EXPECT_EQ(ProgressCaptions(), (std::vector<std::string>{"Fixing Tracks", "Checking "}));
   EXPECT_EQ(StatusBar_GetText(3), "Checking Track End Points");
-  // The fixing test at 5000 finds every end connected, so nothing is joined; the check at 200
-  // finds the 300 gap.
-  EXPECT_EQ(result.Count(), 2);
-  EXPECT_TRUE(tracks[1]->Selected);
-  EXPECT_TRUE(tracks[2]->Selected);
-  EXPECT_FALSE(tracks[0]->Selected);
+  // The free end found at 200 is closed within 5000: nothing is left to select.
+  EXPECT_EQ(result.Count(), 0);
+  EXPECT_EQ(tracks[1]->X2, tracks[2]->X1);
+  EXPECT_EQ(tracks[1]->Y2, tracks[2]->Y1);
+}
+
+TEST_F(LayerGapsTest, FixingClosesEveryGapBelowItsToleranceAndNoLarger)
+{
+  const struct
+  {
+    const char* Name;
+    TCoord Gap;
+    bool Open;
+    int Mechanical; // one layer per row
+  } cases[] = {{"3000 at every corner", 3000, false, 4},
+               {"4999 at every corner", 4999, false, 5},
+               {"6000 at every corner", 6000, true, 6}};
+  for (const auto& row : cases)
+  {
+    SCOPED_TRACE(row.Name);
+    const TV7_Layer layer = MechanicalLayerV7(row.Mechanical);
+    auto tracks = AddRectangle(layer, cSide, cSide, row.Gap);
+    EXPECT_EQ(CheckLayerForGapErrors(Board, layer, true, false), row.Open);
+    for (int i = 0; i < 4; ++i)
+    {
+      const auto& next = tracks[(i + 1) % 4];
+      const bool joined = tracks[i]->X2 == next->X1 && tracks[i]->Y2 == next->Y1;
+      EXPECT_EQ(joined, !row.Open) << "corner after track " << i;
+    }
+  }
 }
 
 TEST_F(LayerGapsTest, CheckingSelectsTheGapObjectsAndReportsInABox)

@@ -255,12 +255,14 @@ TEST_F(TempPcbOutlinerTest, ActionWithoutDocumentNameStopsBeforeAnyDocument)
   EXPECT_EQ(Sim.Log().Count("document-new"), 0);
 }
 
-TEST_F(TempPcbOutlinerTest, RefusedDocumentCreationFailsWithTheElapsedLine)
+TEST_F(TempPcbOutlinerTest, RefusedDocumentCreationFailsSayingWhyWithTheElapsedLine)
 {
   Sim.Script().AddAnswer("IWorkspace.DM_CreateNewDocument", "none");
   EXPECT_FALSE(Run(Board, TopLayerV7(), olTOPTRACKS));
   EXPECT_EQ(ReportLines(),
             (std::vector<std::string>{"Outlining TopTracks",
+                                      std::string(cTempDocumentFailure) +
+                                          "C:\\Designs\\Top LayerTracksOutline.PcbDoc",
                                       "Elapsed Time for outlining Top Layer Tracks 0:0:7"}));
 }
 

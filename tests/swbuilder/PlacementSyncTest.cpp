@@ -248,6 +248,44 @@ TEST_F(PlacementSyncTest, HeightsOfTheAssemblysPartsReachThePcb)
   EXPECT_FALSE(Sw()->CommandInProgress);
 }
 
+TEST_F(PlacementSyncTest, HeightsReachOnlyTheComponentsOfTheAssemblyAndOnlyWhenTheyChange)
+{
+  // U1 is not in the assembly: its height stays, however the list fills it in.
+  StartAssembly();
+  Place("R1", "R0805", Resistor,
+        FrontTransform(Metres(1000 * cMil), Metres(500 * cMil), 0, 0, true));
+  Place("C1", "C0603", Capacitor,
+        FrontTransform(Metres(2000 * cMil), Metres(1000 * cMil), 0, 90, true));
+  SaveAssembly();
+  U1->Height = 0;
+  RunUpdateHeightsFromSW();
+  EXPECT_EQ(R1->Height, std::llround(Units(0.002)));
+  EXPECT_EQ(C1->Height, std::llround(Units(0.001)));
+  EXPECT_EQ(U1->Height, 0);
+
+  // Again with nothing changed: the board is not touched.
+  Board->Document.lock()->Modified = false;
+  const int Messages = Sim.Log().Count("board-message");
+  RunUpdateHeightsFromSW();
+  EXPECT_FALSE(Board->Document.lock()->Modified);
+  EXPECT_EQ(Sim.Log().Count("board-message"), Messages);
+}
+
+TEST_F(PlacementSyncTest, HeightsWithoutAnAssemblySayWhyAndChangeNothing)
+{
+  R1->Height = 40 * cMil;
+  U1->Height = 0;
+  Board->Document.lock()->Modified = false;
+  Dialogs.Sim().QueueCancel();
+  RunUpdateHeightsFromSW();
+  EXPECT_TRUE(PanelHas("Failed to get Assembly document for Synching components"));
+  EXPECT_EQ(PanelStarting("Update Time ").size(), 1u);
+  EXPECT_EQ(R1->Height, 40 * cMil);
+  EXPECT_EQ(U1->Height, 0);
+  EXPECT_FALSE(Board->Document.lock()->Modified);
+  EXPECT_FALSE(Sw()->CommandInProgress);
+}
+
 /// No PCB in front: only the CAD program.
 class NoBoardTest : public TCadProgramTest
 {

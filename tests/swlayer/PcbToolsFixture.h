@@ -1,7 +1,8 @@
 // Fixture of the PCB Tools engine's tests: the engine over the substitute CAD program with the
 // registered attribute definition and a settings store, a hand-made board part (a 100 x 50 mm
 // rectangle on the front plane, extruded 1.6 mm below it), bosses above, below and across it, and
-// readers of what the engine left on a feature.
+// readers of what the engine left on a feature; component part files and the components of an
+// assembly.
 #pragma once
 
 #include "platform/rtl/Colours.h"
@@ -107,6 +108,23 @@ protected:
             "Via Keepout",   "Place Region",  "Other OutLine"};
   }
   static std::vector<std::string> RuleKinds() { return {"Route Keepout", "Height Rule"}; }
+
+  /// A component part: a 10 x 5 mm boss 2 mm high above the front plane, saved and closed; its
+  /// file.
+  std::string PartFile(const std::string& aName)
+  {
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane").Rectangle(0.001, 0.002, 0.011, 0.007);
+    EXPECT_TRUE(B.Extrude(0.002));
+    SaveAs(B.Doc, aName);
+    Sw()->CloseDoc(aName);
+    return File(aName);
+  }
+  /// The components of an assembly's root, in tree order.
+  std::vector<std::shared_ptr<IComponent2>> Components(const std::shared_ptr<IModelDoc2>& aDoc)
+  {
+    return aDoc->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  }
 
   std::shared_ptr<IAttributeDef> Def;
   std::shared_ptr<TGetInfoFromRegistry> Reg;

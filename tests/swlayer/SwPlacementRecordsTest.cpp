@@ -42,6 +42,22 @@ TEST(SwPlacementDecode, AnglesAndSidesOfTheFrontOrientation)
     EXPECT_EQ(Place.X, 0.01) << c.Name;
     EXPECT_EQ(Place.Y, 0.02) << c.Name;
   }
+  // Matrices a hair off a quarter turn, as products of rotations give them, read as that turn
+  // exactly; before, a cosine of -0.9999999999999999 with sine 0 matched no case and read as 0.
+  const double AlmostOne = 0.9999999999999999;
+  const struct
+  {
+    const char* Name;
+    TSwDoubles T;
+    double Angle;
+  } nearQuarters[] = {
+      {"half turn, cosine a hair above -1", Transform(-AlmostOne, 0, 1), 180},
+      {"identity, cosine a hair below 1", Transform(AlmostOne, 0, 1), 0},
+      {"identity, sine a hair below 0", Transform(1, -1e-17, 1), 0},
+      {"quarter turn, sine a hair above -1", Transform(1e-17, -AlmostOne, 1), 90},
+      {"three quarters, cosine a hair below 0", Transform(-1e-17, AlmostOne, 1), 270}};
+  for (const auto& c : nearQuarters)
+    EXPECT_EQ(DecodeComponentTransform(c.T, true).Angle, c.Angle) << c.Name;
   // The board in the XZ plane: y is -T[11], the sine T[6], the side from T[4].
   const TSwDoubles Classic{0, 0, -1, 0, 1, 0, 1, 0, 0, 0.01, 0.0016, -0.02, 1, 0, 0, 0};
   const auto Place = DecodeComponentTransform(Classic, false);

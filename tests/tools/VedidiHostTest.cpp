@@ -1,10 +1,12 @@
 // The host program end to end: it loads the built library, runs a command and prints what the
 // user would see; it refuses bad input with a clear message and a non-zero exit status.
+#include "outliner/TempPcbOutliner.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbBoard.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/InOrder.h"
@@ -83,6 +85,29 @@ protected:
     const std::string Path = Folder + "/" + Name;
     std::ofstream(Path) << Text;
     return Path;
+  }
+
+  /// The one part of the saved "BoardOutline_SubAssembly.sldasm" on drive C:, loaded in a CAD
+  /// session of aCad's; empty, with a failure, when it is not there.
+  std::shared_ptr<IModelDoc2> SavedBoardPart(TSimSwServer& aCad)
+  {
+    const auto Session = aCad.Start();
+    int Errors = 0, Warnings = 0;
+    const auto Assembly = Session->OpenDoc6("C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+                                            swDocASSEMBLY, 1, "", Errors, Warnings);
+    if (!Assembly)
+    {
+      ADD_FAILURE() << "no sub-assembly (error " << Errors << ")";
+      return nullptr;
+    }
+    const auto Root = Assembly->GetActiveConfiguration()->GetRootComponent3(true);
+    const auto Parts = Root ? Root->GetChildren() : std::vector<std::shared_ptr<IComponent2>>{};
+    if (Parts.size() != 1u)
+    {
+      ADD_FAILURE() << Parts.size() << " parts in the sub-assembly";
+      return nullptr;
+    }
+    return Parts[0]->GetModelDoc();
   }
 
   std::string Folder;
@@ -459,20 +484,43 @@ TEST_F(VedidiHostTest, BoardOutlinePartLeavesDocumentsThatLoadBack)
   EXPECT_EQ(R.Output.find("[board] saved"), std::string::npos) << R.Output;
 
   TSimSwServer Cad;
-  const auto Session = Cad.Start();
   SetDriveRoot("C", Folder + "/c");
-  int Errors = 0, Warnings = 0;
-  const auto Assembly = Session->OpenDoc6("C:\\Designs\\BoardOutline_SubAssembly.sldasm",
-                                          swDocASSEMBLY, 1, "", Errors, Warnings);
-  ASSERT_TRUE(Assembly) << Errors;
-  const auto Root = Assembly->GetActiveConfiguration()->GetRootComponent3(true);
-  ASSERT_TRUE(Root);
-  const auto Parts = Root->GetChildren();
-  ASSERT_EQ(Parts.size(), 1u);
-  const auto Part = Parts[0]->GetModelDoc();
+  const auto Part = SavedBoardPart(Cad);
+  SetDriveRoot("C", "");
   ASSERT_TRUE(Part);
   EXPECT_TRUE(Part->FeatureManager()->GetFeatureCount(true) > 3);
+}
+
+TEST_F(VedidiHostTest, BoardOutlinePartOutlinesTracksThroughTheHostPolygons)
+{
+  // The host-polygon outliner makes a temporary document, which needs the project the board
+  // opens in.
+  WriteFile("registry.json",
+            R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+            R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", )"
+            R"("values": [{"name": "OutliningMethodIndex", "type": "REG_DWORD", "data": 0}, )"
+            R"({"name": "DoTracks", "type": "REG_DWORD", "data": 1}]}]})");
+  std::ifstream Example(SourceRoot() + "/examples/rectangular-board.json");
+  const std::string Board =
+      WriteFile("board.json", std::string((std::istreambuf_iterator<char>(Example)),
+                                          std::istreambuf_iterator<char>()));
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' CreateBoardOutlinePart"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"[messages] SolidWorks Vantori Status Log", "Outlining ",
+                                 "Elapsed Time for outlining ",
+                                 "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm"}))
+      << R.Output;
+  EXPECT_EQ(R.Output.find(cTempDocumentFailure), std::string::npos) << R.Output;
+
+  TSimSwServer Cad;
+  SetDriveRoot("C", Folder + "/c");
+  const auto Part = SavedBoardPart(Cad);
   SetDriveRoot("C", "");
+  ASSERT_TRUE(Part);
+  std::string Names;
+  for (auto Feature = Part->FirstFeature(); Feature; Feature = Feature->GetNextFeature())
+    Names += UpperCase(Feature->Name()) + "\n";
+  EXPECT_NE(Names.find("TRACKS"), std::string::npos) << Names;
 }
 
 TEST_F(VedidiHostTest, AMoveMadeInTheAssemblyReachesTheSavedBoard)

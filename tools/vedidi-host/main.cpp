@@ -5,6 +5,8 @@
 #include "core/entry/PluginFactory.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/host/sim/SimHost.h"
+#include "platform/host/sim/SimWorkspace.h"
+#include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 
@@ -177,6 +179,11 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
 
   if (!Options.BoardFiles.empty())
   {
+    // As in the real host, the boards open inside a project (named after the first board), which
+    // is what lets a command make documents of its own, such as the outliner's temporary boards.
+    const auto Project = Sim.addProject(ChangeFileExt(Options.BoardFiles.front(), ".PrjPcb"));
+    for (const std::string& Board : Options.BoardFiles)
+      Project->DM_AddSourceDocument(Board);
     const std::string Error = Sim.OpenBoardFiles(Options.BoardFiles);
     Printer.Flush();
     if (!Error.empty())

@@ -106,22 +106,40 @@ void TSimSldWorks::SaveFailed(const std::string& aFileName, const std::string& a
 
 std::shared_ptr<TSimSwModel> TSimSldWorks::Load(const std::string& aFileName)
 {
-  if (FLoadDepth > 16)
+  // The files being loaded, outermost first: a file met again on its own chain places itself,
+  // and a chain past the limit is refused. Either refusal fails every load of the chain, so no
+  // component is left silently without its model.
+  const auto chainText = [&]
   {
-    LastLoadError = aFileName + ": components nested too deeply";
+    std::string Text;
+    for (const std::string& File : FLoadChain)
+      Text += File + " -> ";
+    return Text + aFileName;
+  };
+  const std::string Key = PathKey(aFileName);
+  if (std::any_of(FLoadChain.begin(), FLoadChain.end(),
+                  [&](const std::string& File) { return PathKey(File) == Key; }))
+  {
+    LastLoadError = chainText() + ": an assembly that places itself";
     return nullptr;
   }
-  ++FLoadDepth;
+  if (FLoadChain.size() >= cMaxLoadNesting)
+  {
+    LastLoadError = chainText() + ": components nested more than " +
+                    std::to_string(cMaxLoadNesting) + " levels deep";
+    return nullptr;
+  }
+  FLoadChain.push_back(aFileName);
   std::string Error;
   std::shared_ptr<TSimSwModel> M = ReadSwDocumentFile(*this, aFileName, Error);
-  --FLoadDepth;
+  FLoadChain.pop_back();
   if (!M)
   {
     LastLoadError = Error;
     if (OnLoadFailed)
       OnLoadFailed(aFileName, Error);
     // Documents loaded for the refused one's components go again (once the outermost load ends).
-    if (FLoadDepth == 0)
+    if (FLoadChain.empty())
       DropUnreferenced();
     return nullptr;
   }
@@ -242,6 +260,8 @@ std::shared_ptr<IModelDoc2> TSimSldWorks::OpenDoc6(const std::string& aFileName,
     if (M->NeedsRebuild)
       aWarnings |= swFileLoadWarning_NeedsRegen;
   }
+  // The last load error tells of the last open that failed; this one did not.
+  LastLoadError.clear();
   M->Open = true;
   if (!aConfiguration.empty() && M->FindConfiguration(aConfiguration))
     M->ActiveConfigurationName = M->FindConfiguration(aConfiguration)->ConfigName;

@@ -106,7 +106,10 @@ public:
 private:
   std::shared_ptr<TSimSwModel> FromTemplate(const std::string& aTemplateName, int aType);
   int FPartTitles = 0, FAssemblyTitles = 0;
-  int FLoadDepth = 0;
+  /// Files being loaded, outermost first (components load inside their assembly).
+  std::vector<std::string> FLoadChain;
+  /// Assemblies may nest components this many files deep.
+  static constexpr size_t cMaxLoadNesting = 16;
 };
 
 /// File names of the shipped templates in a template folder.

@@ -170,6 +170,8 @@ bool TSimSwAssembly::CompConfigProperties4(int aSuppression, int aSolving, bool 
     {
       if (!aConfiguration.empty())
         C->Configuration = aConfiguration;
+      C->Suppressed = aSuppression == swComponentSuppressed;
+      C->Hidden = !aVisible;
       Any = true;
       Dirty = true;
     }
@@ -307,6 +309,18 @@ bool TSimSwComponent::IsFixed()
 {
   Calls()->Enter("IComponent2.IsFixed");
   return Fixed;
+}
+
+bool TSimSwComponent::IsHidden(bool aConsiderSuppressed)
+{
+  Calls()->Enter("IComponent2.IsHidden", aConsiderSuppressed ? "true" : "false");
+  return !Root && (Hidden || (aConsiderSuppressed && Suppressed));
+}
+
+bool TSimSwComponent::IsSuppressed()
+{
+  Calls()->Enter("IComponent2.IsSuppressed");
+  return !Root && Suppressed;
 }
 
 int TSimSwComponent::ReplaceReferencedFile(const std::string& aFileName)

@@ -66,8 +66,10 @@ std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
                                                     std::to_string(aConfigurationOption)) != sfNone)
     return nullptr;
   auto* Model = dynamic_cast<TSimSwModel*>(aOwnerDoc.get());
+  // The document itself as owner: an instance of the document, at the top of its tree.
+  const bool OnDocument = aOwnerEntity && dynamic_cast<TSimSwModel*>(aOwnerEntity.get()) == Model;
   if (!Registered || !Model || aName.empty() || Model->FindFeature(aName) ||
-      !Model->Owns(aOwnerEntity.get()))
+      (!OnDocument && !Model->Owns(aOwnerEntity.get())))
     return nullptr;
   auto A = std::make_shared<TSimSwAttribute>();
   A->DefinitionName = DefName;
@@ -86,6 +88,8 @@ std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
     C->Attributes.push_back(A);
     Model->AddFeature(Entry);
   }
+  else
+    Model->AddFeature(Entry);
   // The definition travels with the document.
   bool Stored = false;
   for (const auto& D : Model->StoredDefinitions)

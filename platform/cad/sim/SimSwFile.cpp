@@ -5,10 +5,13 @@
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/JsonPath.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/TextCodec.h"
+#include "platform/win/Files.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 
@@ -170,15 +173,25 @@ json FeatureJson(const TSimSwFeature& F)
     json A = {{"definition", F.Attribute->DefinitionName}, {"values", json::object()}};
     for (const auto& [Name, Value] : F.Attribute->Values)
       A["values"][Name] = Value;
-    if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(F.Attribute->Owner.lock()))
+    const auto Owner = F.Attribute->Owner.lock();
+    if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
       A["component"] = C->FullName();
+    else if (Owner && dynamic_cast<TSimSwModel*>(Owner.get()) == F.Model.get())
+      A["document"] = true;
     J["attribute"] = A;
   }
   if (F.Component)
+  {
     J["component"] = {{"file", F.Component->Path},
                       {"transform", Numbers(F.Component->Placement.ToArray())},
                       {"fixed", F.Component->Fixed},
                       {"configuration", F.Component->Configuration}};
+    // Written only when set, so the files of shown, resolved components stay as they were.
+    if (F.Component->Hidden)
+      J["component"]["hidden"] = true;
+    if (F.Component->Suppressed)
+      J["component"]["suppressed"] = true;
+  }
   if (F.Kind == sfkCoordSys)
     J["transform"] = Numbers(F.CoordSys.ToArray());
   if (!F.Subs.empty())
@@ -821,7 +834,7 @@ private:
   void ReadAttribute(const std::shared_ptr<TSimSwFeature>& F, const json& J,
                      const std::string& aPath, TSimSwFeature* aParent)
   {
-    Keys(J, aPath, {"definition", "values", "component"});
+    Keys(J, aPath, {"definition", "values", "component", "document"});
     auto A = std::make_shared<TSimSwAttribute>();
     A->Session = &FSession;
     A->Feature = F;
@@ -856,8 +869,15 @@ private:
       aParent->Attributes.push_back(A);
       return;
     }
+    if (const json* Document = Opt(J, "document"); !Component && Document)
+    {
+      if (!Bool(*Document, aPath + ".document"))
+        Fail(aPath + ".document", "true expected");
+      A->Owner = FModel;
+      return;
+    }
     if (!Component)
-      Fail(aPath, "a top-level attribute names its \"component\"");
+      Fail(aPath, "a top-level attribute names its \"component\" or \"document\"");
     const std::string Owner = Str(*Component, aPath + ".component");
     FPending.push_back(
         [this, A, Owner, aPath]
@@ -874,7 +894,7 @@ private:
                      const json& J, const std::string& aPath)
   {
     const std::string P = aPath + ".component";
-    Keys(J, P, {"file", "transform", "fixed", "configuration"});
+    Keys(J, P, {"file", "transform", "fixed", "configuration", "hidden", "suppressed"});
     auto C = std::make_shared<TSimSwComponent>();
     C->Assembly = FModel.get();
     C->Feature = F;
@@ -907,7 +927,15 @@ private:
       Fail(P + ".transform", "a component's scale must be 1");
     C->Fixed = Bool(Need(J, "fixed", P), P + ".fixed");
     C->Configuration = Str(Need(J, "configuration", P), P + ".configuration");
+    if (const json* Hidden = Opt(J, "hidden"))
+      C->Hidden = Bool(*Hidden, P + ".hidden");
+    if (const json* Suppressed = Opt(J, "suppressed"))
+      C->Suppressed = Bool(*Suppressed, P + ".suppressed");
     C->Model = FSession.ModelForComponent(C->Path);
+    // A file that is there but does not load (it places itself, nests too deep or is malformed)
+    // fails this document too: a component silently without its model would pass for whole.
+    if (!C->Model && FileExists(C->Path))
+      Fail(P + ".file", FSession.LastLoadError);
     if (C->Model.get() == FModel.get())
       C->Model.reset();
   }
@@ -1008,7 +1036,6 @@ private:
   }
 };
 
-/// Refuses objects that repeat a key (the parser would keep only the last).
 /// The message on one line: keys and texts quoted from the document may hold line breaks and
 /// other control characters, which are written as escapes.
 std::string OneLine(const std::string& aMessage)
@@ -1033,32 +1060,145 @@ std::string OneLine(const std::string& aMessage)
   return Line;
 }
 
-bool NoRepeatedKeys(int aDepth, json::parse_event_t aEvent, json& aParsed,
-                    std::vector<std::set<std::string>>& aSeen)
+/// Follows the parser through the document to refuse an object that repeats a key (the parser
+/// would keep only the last), naming the JSON path of that object.
+class TRepeatedKeyCheck
 {
-  if (aEvent == json::parse_event_t::object_start)
+public:
+  bool operator()(json::parse_event_t aEvent, const json& aParsed)
   {
-    if (aSeen.size() <= static_cast<size_t>(aDepth))
-      aSeen.resize(static_cast<size_t>(aDepth) + 1);
-    aSeen[static_cast<size_t>(aDepth)].clear();
+    switch (aEvent)
+    {
+    case json::parse_event_t::object_start:
+    case json::parse_event_t::array_start:
+      BeginValue();
+      FFrames.push_back({aEvent == json::parse_event_t::array_start, -1, "", {}});
+      break;
+    case json::parse_event_t::object_end:
+    case json::parse_event_t::array_end:
+      if (!FFrames.empty())
+        FFrames.pop_back();
+      break;
+    case json::parse_event_t::key:
+      if (!FFrames.empty())
+      {
+        TFrame& Object = FFrames.back();
+        Object.Key = aParsed.get<std::string>();
+        if (!Object.Keys.insert(Object.Key).second)
+          throw TReadError{ObjectPath() + ": the key \"" + Object.Key +
+                           "\" appears twice in one object"};
+      }
+      break;
+    case json::parse_event_t::value:
+      BeginValue();
+      break;
+    }
+    return true;
   }
-  else if (aEvent == json::parse_event_t::key)
+
+private:
+  struct TFrame
   {
-    const size_t Level = aDepth > 0 ? static_cast<size_t>(aDepth - 1) : 0;
-    if (aSeen.size() <= Level)
-      aSeen.resize(Level + 1);
-    if (!aSeen[Level].insert(aParsed.get<std::string>()).second)
-      throw TReadError{"$: the key \"" + aParsed.get<std::string>() +
-                       "\" appears twice in one object"};
+    bool Array;
+    int Index;       ///< of the element being read (arrays)
+    std::string Key; ///< of the value being read (objects)
+    std::set<std::string> Keys;
+  };
+  /// A value starts: in an array it is the next element.
+  void BeginValue()
+  {
+    if (!FFrames.empty() && FFrames.back().Array)
+      ++FFrames.back().Index;
   }
-  return true;
+  /// The path of the innermost object, as the reader's messages write paths.
+  std::string ObjectPath() const
+  {
+    std::string Path = "$";
+    for (size_t I = 0; I + 1 < FFrames.size(); ++I)
+      Path +=
+          FFrames[I].Array ? "[" + std::to_string(FFrames[I].Index) + "]" : "." + FFrames[I].Key;
+    return Path;
+  }
+  std::vector<TFrame> FFrames;
+};
+
+/// The text as valid UTF-8: valid sequences as they are, any other byte taken as its Windows-1252
+/// character, so that a name from the system's "ANSI" texts is kept rather than replaced.
+std::string AsUtf8(const std::string& aText)
+{
+  std::string Out;
+  Out.reserve(aText.size());
+  const size_t N = aText.size();
+  for (size_t I = 0; I < N;)
+  {
+    const auto Lead = static_cast<unsigned char>(aText[I]);
+    const size_t Length = Lead < 0x80             ? 1
+                          : (Lead & 0xE0) == 0xC0 ? 2
+                          : (Lead & 0xF0) == 0xE0 ? 3
+                          : (Lead & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+    bool Valid = Length > 0 && I + Length <= N;
+    uint32_t Code = Length == 1   ? Lead
+                    : Length == 2 ? Lead & 0x1F
+                    : Length == 3 ? Lead & 0x0F
+                                  : Lead & 0x07;
+    for (size_t K = 1; Valid && K < Length; ++K)
+    {
+      const auto Next = static_cast<unsigned char>(aText[I + K]);
+      Valid = (Next & 0xC0) == 0x80;
+      Code = (Code << 6) | (Next & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no valid UTF-8 either.
+    if (Valid && Length > 1)
+      Valid = (Length == 2 && Code >= 0x80) ||
+              (Length == 3 && Code >= 0x800 && (Code < 0xD800 || Code > 0xDFFF)) ||
+              (Length == 4 && Code >= 0x10000 && Code <= 0x10FFFF);
+    if (Valid)
+    {
+      Out.append(aText, I, Length);
+      I += Length;
+    }
+    else
+    {
+      Out += AnsiToUtf8(std::string(1, aText[I]));
+      ++I;
+    }
+  }
+  return Out;
+}
+
+/// Every text and key of the tree as valid UTF-8 (AsUtf8).
+void ToUtf8(json& aJson)
+{
+  if (aJson.is_string())
+  {
+    aJson = AsUtf8(aJson.get<std::string>());
+  }
+  else if (aJson.is_array())
+  {
+    for (json& Item : aJson)
+      ToUtf8(Item);
+  }
+  else if (aJson.is_object())
+  {
+    json Object = json::object();
+    for (auto& Item : aJson.items())
+    {
+      json Value = Item.value();
+      ToUtf8(Value);
+      Object[AsUtf8(Item.key())] = std::move(Value);
+    }
+    aJson = std::move(Object);
+  }
 }
 
 } // namespace
 
 std::string SwDocumentText(TSimSwModel& aModel)
 {
-  return DocumentJson(aModel).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  json Document = DocumentJson(aModel);
+  ToUtf8(Document);
+  return Document.dump(2, ' ', false, json::error_handler_t::strict) + "\n";
 }
 
 bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError)
@@ -1089,9 +1229,9 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const st
 {
   try
   {
-    std::vector<std::set<std::string>> Seen;
-    const json J = json::parse(aText, [&](int aDepth, json::parse_event_t aEvent, json& aParsed)
-                               { return NoRepeatedKeys(aDepth, aEvent, aParsed, Seen); });
+    TRepeatedKeyCheck Check;
+    const json J = json::parse(aText, [&](int, json::parse_event_t aEvent, json& aParsed)
+                               { return Check(aEvent, aParsed); });
     TDocumentReader Reader(aSession);
     return Reader.Read(J);
   }

@@ -428,6 +428,12 @@ bool TSimSwModel::GetSaveFlag()
   return Dirty;
 }
 
+bool TSimSwModel::Visible()
+{
+  Session->Enter("IModelDoc2.Visible");
+  return Open;
+}
+
 // ---- Configurations -----------------------------------------------------------------------------
 
 TSimSwConfiguration* TSimSwModel::FindConfiguration(const std::string& aName) const

@@ -311,6 +311,8 @@ public:
   std::string Configuration = "Default";
   TSimTransform Placement;
   bool Fixed = false;
+  bool Hidden = false;
+  bool Suppressed = false;
   std::shared_ptr<TSimSwModel> Model;
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
 
@@ -328,6 +330,8 @@ public:
   bool Select4(bool aAppend, int aMark) override;
   bool DeSelect() override;
   bool IsFixed() override;
+  bool IsHidden(bool aConsiderSuppressed) override;
+  bool IsSuppressed() override;
   int ReplaceReferencedFile(const std::string& aFileName) override;
   std::shared_ptr<IAttribute> FindAttribute(const std::shared_ptr<IAttributeDef>& aDefinition,
                                             int aIndex) override;
@@ -533,6 +537,7 @@ public:
   bool SaveAs4(const std::string& aNewName, int aSaveAsVersion, int aOptions, int& aErrors,
                int& aWarnings) override;
   bool GetSaveFlag() override;
+  bool Visible() override;
   int GetConfigurationCount() override;
   TSwStrings GetConfigurationNames() override;
   std::shared_ptr<IConfiguration> GetConfigurationByName(const std::string& aName) override;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -280,27 +281,42 @@ TSimPrimitive& DefaultOf(TObjectId aKind)
   return *object;
 }
 
-/// The fields of each kind, built once.
-const TFields& FieldTable(TObjectId aKind)
+/// A kind's fields with each field's place found by its key.
+struct TFieldTable
 {
-  static std::map<TObjectId, TFields> tables;
+  explicit TFieldTable(TFields aFields) : Fields(std::move(aFields))
+  {
+    for (size_t i = 0; i < Fields.size(); ++i)
+    {
+      [[maybe_unused]] const bool added = Index.emplace(Fields[i].Key, i).second;
+      assert(added && "a key given twice in one field table");
+    }
+  }
+  TFields Fields;
+  TKnownKeys::TIndex Index;
+};
+
+/// The fields of each kind, built once.
+const TFieldTable& FieldTable(TObjectId aKind)
+{
+  static std::map<TObjectId, TFieldTable> tables;
   auto it = tables.find(aKind);
   if (it == tables.end())
-    it = tables.emplace(aKind, FieldsOf(aKind)).first;
+    it = tables.emplace(aKind, TFieldTable(FieldsOf(aKind))).first;
   return it->second;
 }
 
 /// A rule's fields and defaults depend on its rule kind.
-const TFields& RuleTable(TRuleKind aKind)
+const TFieldTable& RuleTable(TRuleKind aKind)
 {
-  static std::map<TRuleKind, TFields> tables;
+  static std::map<TRuleKind, TFieldTable> tables;
   auto it = tables.find(aKind);
   if (it == tables.end())
   {
     TFields fields = FieldsOf(eRuleObject);
     TFields own = RuleFieldsOf(aKind);
     fields.insert(fields.end(), own.begin(), own.end());
-    it = tables.emplace(aKind, std::move(fields)).first;
+    it = tables.emplace(aKind, TFieldTable(std::move(fields))).first;
   }
   return it->second;
 }
@@ -321,16 +337,16 @@ TSimPrimitive& DefaultFor(TSimPrimitive& aObject)
   return DefaultOf(aObject.Kind);
 }
 
-const TFields& TableFor(TSimPrimitive& aObject)
+const TFieldTable& TableFor(TSimPrimitive& aObject)
 {
   if (auto* rule = dynamic_cast<TSimRule*>(&aObject))
     return RuleTable(rule->RuleKind);
   return FieldTable(aObject.Kind);
 }
 
-const TFields& ComponentTextFields()
+const TFieldTable& ComponentTextFields()
 {
-  static const TFields fields = TextFields();
+  static const TFieldTable fields(TextFields());
   return fields;
 }
 
@@ -400,44 +416,51 @@ struct TBoardReader
   TReader& R;
   TSimBoard& Board;
 
-  /// Sets the table's fields that the object names; returns the keys the table knows.
-  void ReadFields(TSimPrimitive& aObject, const TFields& aFields, const TJson& aJson,
-                  const std::string& aPath, std::set<std::string>& aKnown)
+  /// The values of the table's fields that the object being read gives, by field.
+  std::vector<const TJson*> Given = {};
+
+  /// Sets the table's fields that the object names, in the table's order; the keys the table
+  /// knows go into aKnown.
+  void ReadFields(TSimPrimitive& aObject, const TFieldTable& aTable, const TJson& aJson,
+                  const std::string& aPath, TKnownKeys& aKnown)
   {
-    for (const auto& field : aFields)
-    {
-      aKnown.insert(field.Key);
-      auto it = aJson.find(field.Key);
-      if (it != aJson.end())
-        field.Set(aObject, ReadField(R, field, *it, aPath + "." + field.Key));
-    }
+    aKnown.SetTable(&aTable.Index);
+    Given.assign(aTable.Fields.size(), nullptr);
+    for (const auto& [key, value] : aJson.get_ref<const TJson::object_t&>())
+      if (auto it = aTable.Index.find(key); it != aTable.Index.end())
+        Given[it->second] = &value;
+    for (size_t i = 0; i < aTable.Fields.size(); ++i)
+      if (Given[i])
+      {
+        const TField& field = aTable.Fields[i];
+        field.Set(aObject, ReadField(R, field, *Given[i], TPathRef(aPath, field.Key)));
+      }
   }
 
   void ReadText(TSimText& aText, const TJson& aJson, const std::string& aPath)
   {
     TReader::NeedObject(aJson, aPath);
-    std::set<std::string> known;
+    TKnownKeys known;
     ReadFields(aText, ComponentTextFields(), aJson, aPath, known);
     TReader::NoUnknownKeys(aJson, aPath, known);
   }
 
   /// The mid and bottom sizes and shapes of a pad stack default to the top ones.
-  void ReadPadStack(TSimPad& aPad, const TJson& aJson, const std::string& aPath,
-                    std::set<std::string>& aKnown)
+  void ReadPadStack(TSimPad& aPad, const TJson& aJson, const std::string& aPath, TKnownKeys& aKnown)
   {
     aKnown.insert(
         {"midXSize", "midYSize", "midShape", "bottomXSize", "bottomYSize", "bottomShape"});
     auto length = [&](const char* aKey, TCoord aDefault)
     {
       auto it = aJson.find(aKey);
-      return it == aJson.end() ? aDefault : R.Size(*it, aPath + "." + aKey);
+      return it == aJson.end() ? aDefault : R.Size(*it, TPathRef(aPath, aKey));
     };
     auto shape = [&](const char* aKey, TShape aDefault)
     {
       auto it = aJson.find(aKey);
       return it == aJson.end()
                  ? aDefault
-                 : static_cast<TShape>(TReader::Enum(*it, aPath + "." + aKey, cShapeNames));
+                 : static_cast<TShape>(TReader::Enum(*it, TPathRef(aPath, aKey), cShapeNames));
     };
     aPad.MidXSize = length("midXSize", aPad.TopXSize),
     aPad.MidYSize = length("midYSize", aPad.TopYSize);
@@ -451,7 +474,7 @@ struct TBoardReader
     auto offset = [&](const char* aKey, TCoord aDefault)
     {
       auto it = aJson.find(aKey);
-      return it == aJson.end() ? aDefault : R.Length(*it, aPath + "." + aKey);
+      return it == aJson.end() ? aDefault : R.Length(*it, TPathRef(aPath, aKey));
     };
     aPad.TopXOffset = offset("xOffset", 0), aPad.TopYOffset = offset("yOffset", 0);
     aPad.MidXOffset = offset("midXOffset", aPad.TopXOffset),
@@ -493,13 +516,14 @@ struct TBoardReader
     TReader::NeedObject(aJson, aPath);
     auto kindIt = aJson.find("kind");
     if (kindIt == aJson.end())
-      TReader::Fail(aPath + ".kind", "missing");
-    const auto kind = static_cast<TObjectId>(TReader::Enum(*kindIt, aPath + ".kind", cKindNames));
+      TReader::Fail(TPathRef(aPath, "kind"), "missing");
+    const auto kind =
+        static_cast<TObjectId>(TReader::Enum(*kindIt, TPathRef(aPath, "kind"), cKindNames));
     if (kind == eComponentObject && aInComponent)
       TReader::Fail(aPath + ".kind", "a component cannot hold a component");
     if (kind == eRuleObject && aInComponent)
       TReader::Fail(aPath + ".kind", "a design rule belongs to the board, not to an object");
-    std::set<std::string> known{"kind", "net"};
+    TKnownKeys known{"kind", "net"};
     std::shared_ptr<TSimPrimitive> object;
     if (kind == eRuleObject)
     {
@@ -519,7 +543,7 @@ struct TBoardReader
       ReadFields(*object, FieldTable(kind), aJson, aPath, known);
     }
     if (auto net = aJson.find("net"); net != aJson.end())
-      object->Net = Board.addNet(TReader::String(*net, aPath + ".net"));
+      object->Net = Board.addNet(TReader::String(*net, TPathRef(aPath, "net")));
     if (kind == ePadObject)
       ReadPadStack(static_cast<TSimPad&>(*object), aJson, aPath, known);
     if (kind == eViaObject)
@@ -536,7 +560,7 @@ struct TBoardReader
     {
       known.insert("dimension");
       if (auto it = aJson.find("dimension");
-          it != aJson.end() && TReader::Bool(*it, aPath + ".dimension"))
+          it != aJson.end() && TReader::Bool(*it, TPathRef(aPath, "dimension")))
       {
         auto dimension = std::make_shared<TSimDimension>();
         if (kind == eTrackObject)
@@ -612,7 +636,7 @@ struct TBoardReader
     if (!layer)
       TReader::Fail(aPath + ".layer", "not a layer of a board");
     auto mechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(layer);
-    std::set<std::string> known{"layer", "name", "inStack", "displayed"};
+    TKnownKeys known{"layer", "name", "inStack", "displayed"};
     if (mechanical)
       known.insert("enabled");
     ReadLayerStackValues(R, *layer, aJson, aPath, known);
@@ -708,7 +732,7 @@ struct TBoardWriter
   TJson WriteText(TSimText& aText, TSimText& aDefault)
   {
     TJson json = TJson::object();
-    WriteFields(aText, aDefault, ComponentTextFields(), json);
+    WriteFields(aText, aDefault, ComponentTextFields().Fields, json);
     return json;
   }
 
@@ -752,7 +776,7 @@ struct TBoardWriter
     if (auto* rule = dynamic_cast<TSimRule*>(&aObject))
       json["ruleKind"] = NameOf(cRuleKindNames, rule->RuleKind);
     TSimPrimitive& defaults = DefaultFor(aObject);
-    WriteFields(aObject, defaults, TableFor(aObject), json);
+    WriteFields(aObject, defaults, TableFor(aObject).Fields, json);
     if (auto* pad = dynamic_cast<TSimPad*>(&aObject))
       WritePadStack(*pad, json);
     if (auto net = aObject.Net)
@@ -1049,7 +1073,7 @@ bool BoardFileFormat::WriteFileText(const std::string& aPath,
 }
 
 bool BoardFileFormat::ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion,
-                                   const std::set<std::string>& aKnownKeys)
+                                   const TKnownKeys& aKnownKeys)
 {
   TReader::NeedObject(aRoot, "$");
   // The format first: a file of the other kind is named as such, not refused for its keys.
@@ -1091,101 +1115,116 @@ namespace
 
 /// Builds the document as the library's own builder does, and refuses a key that an object gives
 /// twice (the builder would keep the last value and drop the others without a word), naming its
-/// JSON path.
+/// JSON path. The object's own insertion finds a key given before: no other list of keys is kept.
 class TCheckedBuilder
 {
 public:
-  using TDom = nlohmann::detail::json_sax_dom_parser<TJson>;
-  explicit TCheckedBuilder(TJson& aRoot) : FDom(aRoot) {}
+  explicit TCheckedBuilder(TJson& aRoot) : FRoot(aRoot) {}
 
-  bool null() { return Value(FDom.null()); }
-  bool boolean(bool aValue) { return Value(FDom.boolean(aValue)); }
-  bool number_integer(TJson::number_integer_t aValue) { return Value(FDom.number_integer(aValue)); }
-  bool number_unsigned(TJson::number_unsigned_t aValue)
+  bool null() { return Put(nullptr); }
+  bool boolean(bool aValue) { return Put(aValue); }
+  bool number_integer(TJson::number_integer_t aValue) { return Put(aValue); }
+  bool number_unsigned(TJson::number_unsigned_t aValue) { return Put(aValue); }
+  bool number_float(TJson::number_float_t aValue, const TJson::string_t&) { return Put(aValue); }
+  bool string(TJson::string_t& aValue) { return Put(std::move(aValue)); }
+  bool binary(TJson::binary_t& aValue) { return Put(TJson::binary(std::move(aValue))); }
+  bool start_object(std::size_t)
   {
-    return Value(FDom.number_unsigned(aValue));
-  }
-  bool number_float(TJson::number_float_t aValue, const TJson::string_t& aText)
-  {
-    return Value(FDom.number_float(aValue, aText));
-  }
-  bool string(TJson::string_t& aValue) { return Value(FDom.string(aValue)); }
-  bool binary(TJson::binary_t& aValue) { return Value(FDom.binary(aValue)); }
-  bool start_object(std::size_t aSize)
-  {
-    FOpen.push_back(TOpen{true, {}, {}, 0});
-    return FDom.start_object(aSize);
+    Put(TJson::object());
+    FOpen.push_back(FLast);
+    return true;
   }
   bool key(TJson::string_t& aKey)
   {
-    TOpen& object = FOpen.back();
-    if (std::find(object.Keys.begin(), object.Keys.end(), aKey) != object.Keys.end())
+    auto& object = FOpen.back()->get_ref<TJson::object_t&>();
+    // A key given before is found by the insertion and left as it is (not moved from).
+    auto [slot, added] = object.emplace(std::move(aKey), TJson());
+    if (!added)
       throw TFileError{PathTo(aKey), "duplicate key"};
-    object.Keys.push_back(aKey);
-    object.Key = aKey;
-    return FDom.key(aKey);
+    FSlot = &slot->second;
+    return true;
   }
   bool end_object()
   {
     FOpen.pop_back();
-    return Value(FDom.end_object());
+    return true;
   }
-  bool start_array(std::size_t aSize)
+  bool start_array(std::size_t)
   {
-    FOpen.push_back(TOpen{false, {}, {}, 0});
-    return FDom.start_array(aSize);
+    Put(TJson::array());
+    FOpen.push_back(FLast);
+    return true;
   }
   bool end_array()
   {
     FOpen.pop_back();
-    return Value(FDom.end_array());
+    return true;
   }
   template <class TException>
-  bool parse_error(std::size_t aPosition, const std::string& aToken, const TException& aError)
+  bool parse_error(std::size_t, const std::string& aToken, const TException& aError)
   {
     // A number beyond any double is good syntax: name the key that holds it.
     if constexpr (std::is_same_v<TException, nlohmann::detail::out_of_range>)
       throw TFileError{ValuePath(), "number out of range: " + aToken};
-    return FDom.parse_error(aPosition, aToken, aError);
+    throw aError;
   }
 
 private:
-  struct TOpen
+  /// Places a value where the document stands: the root, the slot of the key just read, or the
+  /// end of the open array.
+  bool Put(TJson&& aValue)
   {
-    bool IsObject;
-    std::vector<std::string> Keys;
-    std::string Key;
-    size_t Index = 0;
-  };
-  /// A value is complete: the next one of an array has the next index.
-  bool Value(bool aResult)
+    if (FOpen.empty())
+    {
+      FRoot = std::move(aValue);
+      FLast = &FRoot;
+    }
+    else if (FOpen.back()->is_object())
+    {
+      *FSlot = std::move(aValue);
+      FLast = FSlot;
+    }
+    else
+    {
+      auto& array = FOpen.back()->get_ref<TJson::array_t&>();
+      array.push_back(std::move(aValue));
+      FLast = &array.back();
+    }
+    return true;
+  }
+  /// The path of open container aLevel's value being read: the object's last key, or the
+  /// array's next index (its last one while a container inside it is open).
+  std::string Step(size_t aLevel) const
   {
-    if (!FOpen.empty() && !FOpen.back().IsObject)
-      ++FOpen.back().Index;
-    return aResult;
+    const TJson& open = *FOpen[aLevel];
+    if (open.is_object())
+      return open.empty() ? ""
+                          : JsonPathMember(open.get_ref<const TJson::object_t&>().back().first);
+    const size_t size = open.size();
+    return "[" + std::to_string(aLevel + 1 < FOpen.size() ? size - 1 : size) + "]";
   }
   /// The path of the value being read now.
   std::string ValuePath() const
   {
-    if (FOpen.empty())
-      return "$";
-    if (FOpen.back().IsObject)
-      return PathTo(FOpen.back().Key);
     std::string path = "$";
-    for (const TOpen& open : FOpen)
-      path += open.IsObject ? JsonPathMember(open.Key) : "[" + std::to_string(open.Index) + "]";
+    for (size_t i = 0; i < FOpen.size(); ++i)
+      path += Step(i);
     return path;
   }
+  /// The path of key aKey of the innermost open object.
   std::string PathTo(const std::string& aKey) const
   {
     std::string path = "$";
     for (size_t i = 0; i + 1 < FOpen.size(); ++i)
-      path += FOpen[i].IsObject ? JsonPathMember(FOpen[i].Key)
-                                : "[" + std::to_string(FOpen[i].Index) + "]";
+      path += Step(i);
     return path + JsonPathMember(aKey);
   }
-  TDom FDom;
-  std::vector<TOpen> FOpen;
+  TJson& FRoot;
+  /// The open objects and arrays, outermost first.
+  std::vector<TJson*> FOpen;
+  /// The slot of the key just read, and the value placed last.
+  TJson* FSlot = nullptr;
+  TJson* FLast = nullptr;
 };
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +21,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace BoardFileFormat
@@ -116,6 +121,72 @@ inline TJson AreaToJson(int64_t aUnits, bool aMetric)
 
 // ---- reading context
 
+/// A JSON path: a whole path, or a parent path and one key below it. The text is made only when a
+/// refusal or a warning names it, so that reading a value that is fine costs no string.
+class TPathRef
+{
+public:
+  TPathRef(const std::string& aPath) : FParent(aPath.c_str()), FParentSize(aPath.size()) {}
+  TPathRef(const char* aPath) : FParent(aPath), FParentSize(std::char_traits<char>::length(aPath))
+  {
+  }
+  TPathRef(const std::string& aParent, const char* aKey)
+      : FParent(aParent.c_str()), FParentSize(aParent.size()), FKey(aKey)
+  {
+  }
+  std::string Text() const
+  {
+    std::string text(FParent, FParentSize);
+    if (FKey)
+      text.append(".").append(FKey);
+    return text;
+  }
+
+private:
+  const char* FParent;
+  size_t FParentSize;
+  const char* FKey = nullptr;
+};
+
+/// The keys an object may give: those of its field table and those read beside the table.
+class TKnownKeys
+{
+public:
+  /// A field table's keys with the index of each field.
+  using TIndex = std::unordered_map<std::string_view, size_t>;
+
+  TKnownKeys() = default;
+  TKnownKeys(std::initializer_list<const char*> aKeys) { insert(aKeys); }
+  void insert(std::string_view aKey)
+  {
+    if (FCount < FFew.size())
+      FFew[FCount++] = aKey;
+    else
+      FMore.push_back(aKey);
+  }
+  void insert(std::initializer_list<const char*> aKeys)
+  {
+    for (const char* key : aKeys)
+      insert(std::string_view(key));
+  }
+  void SetTable(const TIndex* aTable) { FTable = aTable; }
+  bool count(std::string_view aKey) const
+  {
+    if (FTable && FTable->count(aKey))
+      return true;
+    for (size_t i = 0; i < FCount; ++i)
+      if (FFew[i] == aKey)
+        return true;
+    return std::find(FMore.begin(), FMore.end(), aKey) != FMore.end();
+  }
+
+private:
+  const TIndex* FTable = nullptr;
+  std::array<std::string_view, 32> FFew;
+  size_t FCount = 0;
+  std::vector<std::string_view> FMore;
+};
+
 class TReader
 {
 public:
@@ -123,41 +194,41 @@ public:
   {
   }
 
-  [[noreturn]] static void Fail(const std::string& aPath, const std::string& aMessage)
+  [[noreturn]] static void Fail(const TPathRef& aPath, const std::string& aMessage)
   {
-    throw TFileError{aPath, aMessage};
+    throw TFileError{aPath.Text(), aMessage};
   }
 
-  static void NeedObject(const TJson& aValue, const std::string& aPath)
+  static void NeedObject(const TJson& aValue, const TPathRef& aPath)
   {
     if (!aValue.is_object())
       Fail(aPath, "expected an object");
   }
-  static void NeedArray(const TJson& aValue, const std::string& aPath)
+  static void NeedArray(const TJson& aValue, const TPathRef& aPath)
   {
     if (!aValue.is_array())
       Fail(aPath, "expected an array");
   }
-  static void NoUnknownKeys(const TJson& aObject, const std::string& aPath,
-                            const std::set<std::string>& aKnown)
+  static void NoUnknownKeys(const TJson& aObject, const TPathRef& aPath, const TKnownKeys& aKnown)
   {
-    for (const auto& [key, value] : aObject.items())
+    NeedObject(aObject, aPath);
+    for (const auto& [key, value] : aObject.get_ref<const TJson::object_t&>())
       if (!aKnown.count(key))
-        Fail(aPath + JsonPathMember(key), "unknown key");
+        Fail(aPath.Text() + JsonPathMember(key), "unknown key");
   }
-  static bool Bool(const TJson& aValue, const std::string& aPath)
+  static bool Bool(const TJson& aValue, const TPathRef& aPath)
   {
     if (!aValue.is_boolean())
       Fail(aPath, "expected true or false");
     return aValue.get<bool>();
   }
-  static std::string String(const TJson& aValue, const std::string& aPath)
+  static std::string String(const TJson& aValue, const TPathRef& aPath)
   {
     if (!aValue.is_string())
       Fail(aPath, "expected a string");
     return aValue.get<std::string>();
   }
-  static double Number(const TJson& aValue, const std::string& aPath)
+  static double Number(const TJson& aValue, const TPathRef& aPath)
   {
     if (!aValue.is_number())
       Fail(aPath, "expected a number");
@@ -168,14 +239,14 @@ public:
   }
   /// An angle in degrees; beyond a billion degrees a value means nothing and overflows the
   /// arithmetic of rotation, so it is refused.
-  static double Angle(const TJson& aValue, const std::string& aPath)
+  static double Angle(const TJson& aValue, const TPathRef& aPath)
   {
     const double value = Number(aValue, aPath);
     if (std::fabs(value) > cMaxAngle)
       Fail(aPath, "angle out of range (at most 1e9 degrees either way)");
     return value;
   }
-  static int64_t Integer(const TJson& aValue, const std::string& aPath)
+  static int64_t Integer(const TJson& aValue, const TPathRef& aPath)
   {
     if (!aValue.is_number_integer())
       Fail(aPath, "expected a whole number");
@@ -185,22 +256,24 @@ public:
       Fail(aPath, "number out of range");
     return aValue.get<int64_t>();
   }
-  static int Enum(const TJson& aValue, const std::string& aPath, const TNames& aNames)
+  static int Enum(const TJson& aValue, const TPathRef& aPath, const TNames& aNames)
   {
-    const std::string name = String(aValue, aPath);
+    if (!aValue.is_string())
+      Fail(aPath, "expected a string");
+    const auto& name = aValue.get_ref<const std::string&>();
     for (const auto& named : aNames)
       if (name == named.Name)
         return named.Value;
     Fail(aPath, "expected one of " + NameList(aNames));
   }
-  static TV7_Layer Layer(const TJson& aValue, const std::string& aPath)
+  static TV7_Layer Layer(const TJson& aValue, const TPathRef& aPath)
   {
     TV7_Layer layer = 0;
     if (!BoardFileLayerFromName(String(aValue, aPath), layer))
       Fail(aPath, "unknown layer name");
     return layer;
   }
-  TCoord Length(const TJson& aValue, const std::string& aPath) const
+  TCoord Length(const TJson& aValue, const TPathRef& aPath) const
   {
     const double value = Number(aValue, aPath);
     const double units = Metric ? value * cHostUnitsPerMil / cMmPerMil : value * cHostUnitsPerMil;
@@ -213,7 +286,7 @@ public:
     return static_cast<TCoord>(rounded);
   }
   /// A size: like Length, and never negative.
-  TCoord Size(const TJson& aValue, const std::string& aPath) const
+  TCoord Size(const TJson& aValue, const TPathRef& aPath) const
   {
     const TCoord value = Length(aValue, aPath);
     if (value < 0)
@@ -221,7 +294,7 @@ public:
     return value;
   }
   /// An area in square file units, 0 or more, kept in whole square host units.
-  int64_t Area(const TJson& aValue, const std::string& aPath) const
+  int64_t Area(const TJson& aValue, const TPathRef& aPath) const
   {
     const double units = Number(aValue, aPath) * AreaScale(Metric);
     if (units < 0)
@@ -231,18 +304,18 @@ public:
     return Round(units);
   }
   /// An absolute coordinate: like Length, and a negative one is noted.
-  TCoord Coordinate(const TJson& aValue, const std::string& aPath)
+  TCoord Coordinate(const TJson& aValue, const TPathRef& aPath)
   {
     const TCoord value = Length(aValue, aPath);
     if (value < 0 && NoteNegative)
       Warn(aPath, "negative absolute coordinate");
     return value;
   }
-  void Warn(const std::string& aPath, const std::string& aMessage)
+  void Warn(const TPathRef& aPath, const std::string& aMessage)
   {
     ++WarningCount;
     if (Warnings.size() < cMaxListedWarnings)
-      Warnings.push_back(aPath + ": " + aMessage);
+      Warnings.push_back(aPath.Text() + ": " + aMessage);
   }
 
   bool Metric;
@@ -288,6 +361,15 @@ struct TField
   const TNames* Names = nullptr;
 };
 
+/// The object of a field table's kind: a table is only used on objects of its kind (checked in
+/// builds with assertions), so no cast is checked at run time for every field read.
+template <class T>
+T& ObjectOfTable(TSimPrimitive& aObject)
+{
+  assert(dynamic_cast<T*>(&aObject) != nullptr);
+  return static_cast<T&>(aObject);
+}
+
 template <class T, class M>
 TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember,
                  const TNames* aNames = nullptr)
@@ -295,7 +377,7 @@ TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember
   TField field{aKey, aType, aAlways, nullptr, nullptr, aNames};
   field.Get = [aMember, aType](TSimPrimitive& aObject)
   {
-    auto& object = dynamic_cast<T&>(aObject);
+    auto& object = ObjectOfTable<T>(aObject);
     TValue value;
     if constexpr (std::is_same_v<M, bool>)
       value.B = object.*aMember;
@@ -310,7 +392,7 @@ TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember
   };
   field.Set = [aMember](TSimPrimitive& aObject, const TValue& aValue)
   {
-    auto& object = dynamic_cast<T&>(aObject);
+    auto& object = ObjectOfTable<T>(aObject);
     if constexpr (std::is_same_v<M, bool>)
       object.*aMember = aValue.B;
     else if constexpr (std::is_same_v<M, double>)
@@ -326,7 +408,7 @@ TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember
 using TFields = std::vector<TField>;
 
 inline TValue ReadField(TReader& aReader, const TField& aField, const TJson& aValue,
-                        const std::string& aPath)
+                        const TPathRef& aPath)
 {
   TValue value;
   switch (aField.Type)
@@ -406,7 +488,7 @@ bool ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aEr
 /// the other kind is refused as such ("this is a PCB library file ..., a board file ... was
 /// expected").
 bool ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion,
-                  const std::set<std::string>& aKnownKeys);
+                  const TKnownKeys& aKnownKeys);
 
 /// Parses aText and reads its root with aRead, which throws TFileError on a refusal. Refused:
 /// empty, with aError "SOURCE: PATH: WHAT" and no warnings; else the warnings get "SOURCE: " first.
@@ -473,7 +555,7 @@ TJson WriteBoardFileSegment(const TPolySegment& aSegment, bool aMetric);
 /// The stack values of a dielectric or solder-mask layer entry ("type", "height", "constant",
 /// "material"; "showDielectric" for a solder layer), adding their keys to aKnown.
 void ReadLayerStackValues(TReader& aReader, TSimLayerObject& aLayer, const TJson& aJson,
-                          const std::string& aPath, std::set<std::string>& aKnown);
+                          const std::string& aPath, TKnownKeys& aKnown);
 /// Writes those values where they differ from aBase's (all of them without a base).
 void WriteLayerStackValues(TSimLayerObject& aLayer, TSimLayerObject* aBase, TJson& aJson,
                            bool aMetric);
@@ -494,7 +576,7 @@ TFields RuleFieldsOf(TRuleKind aKind);
 /// strokes), adding them to aKnown; aReadObject reads a nested object (a pour piece).
 void ReadShapeExtras(
     TReader& aReader, TSimPrimitive& aObject, const TJson& aJson, const std::string& aPath,
-    std::set<std::string>& aKnown,
+    TKnownKeys& aKnown,
     const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>&
         aReadObject);
 /// Writes those keys; aWriteObject writes a nested object.

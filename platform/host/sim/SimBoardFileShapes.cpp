@@ -67,8 +67,7 @@ TJson WritePoints(const std::vector<TLocation>& aPoints, bool aMetric)
 /// An outline of n vertices: "segments" (0 to n - 1) and, when the closing segment is not a line
 /// back to the first vertex, "closing".
 void ReadOutlineSegments(TReader& aReader, const TJson& aJson, const std::string& aPath,
-                         std::set<std::string>& aKnown, std::vector<TPolySegment>& aSegments,
-                         int& aCount)
+                         TKnownKeys& aKnown, std::vector<TPolySegment>& aSegments, int& aCount)
 {
   aKnown.insert({"segments", "closing"});
   std::vector<TPolySegment> segments;
@@ -323,10 +322,23 @@ TFields RuleFieldsOf(TRuleKind aKind)
 
 void ReadShapeExtras(
     TReader& aReader, TSimPrimitive& aObject, const TJson& aJson, const std::string& aPath,
-    std::set<std::string>& aKnown,
+    TKnownKeys& aKnown,
     const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>&
         aReadObject)
 {
+  // The kinds that keep nothing beside their field table (the most numerous) go without a cast.
+  switch (aObject.Kind)
+  {
+  case eTrackObject:
+  case eArcObject:
+  case ePadObject:
+  case eViaObject:
+  case eFillObject:
+  case eComponentObject:
+    return;
+  default:
+    break;
+  }
   auto find = [&](const char* aKey)
   {
     aKnown.insert(aKey);

@@ -118,7 +118,7 @@ void WriteStackHead(TSimCopperOrder& aStack, TJson& aJson)
 
 void BoardFileFormat::ReadLayerStackValues(TReader& aReader, TSimLayerObject& aLayer,
                                            const TJson& aJson, const std::string& aPath,
-                                           std::set<std::string>& aKnown)
+                                           TKnownKeys& aKnown)
 {
   auto* dielectric = dynamic_cast<TSimDielectricLayer*>(&aLayer);
   if (!dielectric)

@@ -138,6 +138,85 @@ TEST_F(SwAssemblyTest, SavedAssemblyLoadsItsComponents)
   EXPECT_TRUE(Lost[0]->GetBox(false, false).empty());
 }
 
+TEST_F(SwAssemblyTest, AnAssemblyThatPlacesItselfFailsToLoadNamingTheChain)
+{
+  MakeResistor();
+  // a.sldasm and b.sldasm each place the resistor; their component files are then repointed.
+  for (const char* Name : {"a.sldasm", "b.sldasm"})
+  {
+    const auto Doc = NewAssembly();
+    ASSERT_TRUE(std::dynamic_pointer_cast<IAssemblyDoc>(Doc)->AddComponent4(File("R0805.sldprt"),
+                                                                            "", 0, 0, 0));
+    SaveAs(Doc, Name);
+    Sw()->CloseDoc(Name);
+  }
+  Sw()->CloseDoc("R0805.sldprt");
+  ASSERT_TRUE(Sw()->Documents.empty());
+  const auto Escaped = [](std::string aPath)
+  {
+    for (size_t At = aPath.find('\\'); At != std::string::npos; At = aPath.find('\\', At + 2))
+      aPath.insert(At, 1, '\\');
+    return aPath;
+  };
+  // Points the component of aFile (placing aFrom) at aTo.
+  const auto Repoint = [&](const char* aFile, const char* aFrom, const char* aTo)
+  {
+    std::ifstream In(NativePath(File(aFile)));
+    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    const std::string From = Escaped(File(aFrom));
+    const size_t At = Text.find(From);
+    ASSERT_NE(At, std::string::npos) << Text;
+    Text.replace(At, From.size(), Escaped(File(aTo)));
+    std::ofstream(NativePath(File(aFile)), std::ios::binary | std::ios::trunc) << Text;
+  };
+  const auto Refused = [&](const std::string& aChain)
+  {
+    int Errors = 0, Warnings = 0;
+    EXPECT_FALSE(Sw()->OpenDoc6(File("a.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings));
+    EXPECT_EQ(Errors, swFileLoadError_GenericError);
+    EXPECT_NE(Sw()->LastLoadError.find(aChain + ": an assembly that places itself"),
+              std::string::npos)
+        << Sw()->LastLoadError;
+    EXPECT_TRUE(Sw()->Documents.empty()) << "nothing stays loaded";
+  };
+  const std::string A = File("a.sldasm"), B = File("b.sldasm");
+  Repoint("a.sldasm", "R0805.sldprt", "a.sldasm");
+  Refused(A + " -> " + A);
+  Repoint("a.sldasm", "a.sldasm", "b.sldasm");
+  Repoint("b.sldasm", "R0805.sldprt", "a.sldasm");
+  Refused(A + " -> " + B + " -> " + A);
+
+  // A successful open clears the last load error.
+  int Errors = 0, Warnings = 0;
+  EXPECT_TRUE(Sw()->OpenDoc6(File("R0805.sldprt"), swDocPART, 1, "", Errors, Warnings));
+  EXPECT_EQ(Sw()->LastLoadError, "");
+}
+
+TEST_F(SwAssemblyTest, AChainTooDeepFailsToLoadRatherThanLosingAModel)
+{
+  // n1 places the resistor, each next one the one before: n15 is a chain of 16 files, n16 of 17.
+  MakeResistor();
+  std::string Placed = File("R0805.sldprt");
+  for (int I = 1; I <= 16; ++I)
+  {
+    const auto Doc = NewAssembly();
+    ASSERT_TRUE(std::dynamic_pointer_cast<IAssemblyDoc>(Doc)->AddComponent4(Placed, "", 0, 0, 0));
+    const std::string Name = "n" + std::to_string(I) + ".sldasm";
+    SaveAs(Doc, Name);
+    Sw()->CloseDoc(Name);
+    Placed = File(Name);
+  }
+  ASSERT_TRUE(Sw()->Documents.empty());
+  int Errors = 0, Warnings = 0;
+  EXPECT_TRUE(Sw()->OpenDoc6(File("n15.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings))
+      << Sw()->LastLoadError;
+  Sw()->CloseDoc("n15.sldasm");
+  EXPECT_FALSE(Sw()->OpenDoc6(File("n16.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings));
+  EXPECT_NE(Sw()->LastLoadError.find("nested more than 16 levels deep"), std::string::npos)
+      << Sw()->LastLoadError;
+  EXPECT_TRUE(Sw()->Documents.empty());
+}
+
 TEST_F(SwAssemblyTest, ObjectsKeptPastTheirClosedDocumentRaise)
 {
   // A caller may keep a feature, component, configuration or property manager after closing its
@@ -322,4 +401,48 @@ TEST_F(SwAssemblyTest, SaveAsOntoAnotherLoadedDocumentsFileFailsAndChangesNeithe
   EXPECT_EQ(Text("R0805.sldprt"), PartBefore);
   EXPECT_EQ(Assembly->GetPathName(), File("Board.sldasm"));
   EXPECT_EQ(Resistor->GetModelDoc()->GetPathName(), File("R0805.sldprt"));
+}
+
+TEST_F(SwAssemblyTest, SuppressedAndHiddenComponentsAndOpenDocuments)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto R1 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  const auto R2 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(R1 && R2);
+  EXPECT_FALSE(R1->IsHidden(true));
+  EXPECT_FALSE(R1->IsSuppressed());
+  // Suppressed and shown; then resolved and hidden.
+  ASSERT_TRUE(R1->Select4(false, 0));
+  ASSERT_TRUE(Assembly->CompConfigProperties4(swComponentSuppressed, 1, true, false, "", false));
+  EXPECT_TRUE(R1->IsSuppressed());
+  EXPECT_TRUE(R1->IsHidden(true));
+  EXPECT_FALSE(R1->IsHidden(false));
+  ASSERT_TRUE(R2->Select4(false, 0));
+  ASSERT_TRUE(
+      Assembly->CompConfigProperties4(swComponentFullyResolved, 1, false, false, "", false));
+  EXPECT_FALSE(R2->IsSuppressed());
+  EXPECT_TRUE(R2->IsHidden(false));
+
+  // Both states travel with the file.
+  SaveAs(Doc, "states.sldasm");
+  Sw()->CloseDoc("states.sldasm");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("states.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Children = Again->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Children.size(), 2u);
+  EXPECT_TRUE(Children[0]->IsSuppressed());
+  EXPECT_FALSE(Children[0]->IsHidden(false));
+  EXPECT_FALSE(Children[1]->IsSuppressed());
+  EXPECT_TRUE(Children[1]->IsHidden(false));
+
+  // The part is loaded because the assembly places it, but not open in a window.
+  const auto Part = Children[0]->GetModelDoc();
+  ASSERT_TRUE(Part);
+  EXPECT_FALSE(Part->Visible());
+  EXPECT_TRUE(Again->Visible());
+  EXPECT_EQ(Sw()->OpenDoc6(File("R0805.sldprt"), swDocPART, 1, "", Errors, Warnings), Part);
+  EXPECT_TRUE(Part->Visible());
 }

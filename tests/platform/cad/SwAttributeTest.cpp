@@ -98,3 +98,28 @@ TEST_F(SwAttributeTest, IdenticalDefinitionRegistersAgain)
   EXPECT_FALSE(Different->Register());
   EXPECT_FALSE(Different->CreateInstance5(B->Doc, Board, "Tag", 1, 2));
 }
+
+TEST_F(SwAttributeTest, DocumentOwnsAnInstanceAtTheTopOfItsTree)
+{
+  ASSERT_TRUE(Def->Register());
+  const auto Tag = Def->CreateInstance5(B->Doc, B->Doc, "DocumentTag", 1, 2);
+  ASSERT_TRUE(Tag);
+  EXPECT_EQ(Tag->GetEntity(), std::dynamic_pointer_cast<ISwDispatch>(B->Doc));
+  Tag->GetParameter("SwDesignator")->SetStringValue("PCB");
+  const auto Entry = B->Feature("DocumentTag");
+  ASSERT_TRUE(Entry);
+  EXPECT_EQ(Entry->GetTypeName(), "Attribute");
+  EXPECT_EQ(Entry->GetSpecificFeature2(), std::dynamic_pointer_cast<ISwDispatch>(Tag));
+
+  SaveAs(B->Doc, "tagged.sldprt");
+  Sw()->CloseDoc("tagged.sldprt");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("tagged.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Loaded = TSwPartBuilder(Again).Feature("DocumentTag");
+  ASSERT_TRUE(Loaded);
+  const auto LoadedTag = std::dynamic_pointer_cast<IAttribute>(Loaded->GetSpecificFeature2());
+  ASSERT_TRUE(LoadedTag);
+  EXPECT_EQ(LoadedTag->GetEntity(), std::dynamic_pointer_cast<ISwDispatch>(Again));
+  EXPECT_EQ(LoadedTag->GetParameter("SwDesignator")->GetStringValue(), "PCB");
+}

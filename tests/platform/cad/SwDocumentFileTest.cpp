@@ -135,6 +135,24 @@ TEST_F(SwDocumentFileTest, DefinitionSavedWithADocumentIsRegisteredAfterLoading)
   EXPECT_FALSE(Other->Register());
 }
 
+TEST_F(SwDocumentFileTest, ANameByteThatIsNoUtf8IsKeptAsItsAnsiCharacter)
+{
+  // "\xE9" is the system's "ANSI" e acute; saved, it must neither be lost nor fail the save.
+  const auto Doc = RichPart();
+  TSwPartBuilder B(Doc);
+  B.Feature("PcbOutlineFeature")->SetName("Caf\xE9");
+  SaveAs(Doc, "name.sldprt");
+  EXPECT_NE(Bytes(File("name.sldprt")).find("\"name\": \"Caf\xC3\xA9\""), std::string::npos);
+  auto Fresh = std::make_shared<TSimSldWorks>();
+  int Errors = 0, Warnings = 0;
+  const auto Loaded = Fresh->OpenDoc6(File("name.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Loaded) << Fresh->LastLoadError;
+  EXPECT_TRUE(TSwPartBuilder(Loaded).Feature("Caf\xC3\xA9"));
+  // Valid UTF-8 is written as it is.
+  EXPECT_EQ(SwDocumentText(*std::dynamic_pointer_cast<TSimSwModel>(Loaded)),
+            Bytes(File("name.sldprt")));
+}
+
 TEST_F(SwDocumentFileTest, LengthsInMillimetresAreAccepted)
 {
   SaveAs(RichPart(), "mm.sldprt");
@@ -182,6 +200,8 @@ TEST_F(SwDocumentFileTest, MalformedFileIsRefusedWithOneErrorNamingItsPath)
       {"attribute of an unknown definition", "\"definition\": \"KRVVedidiSwAttributes\"",
        "\"definition\": \"Other\"", "$.features[3].subFeatures[1].attribute.definition: "},
       {"repeated key", "\"type\": \"part\",", "\"type\": \"part\", \"type\": \"part\",", "$: "},
+      {"repeated key inside a feature", "\"depth1\": 0.0016",
+       "\"depth1\": 0.0016, \"depth1\": 0.0016", "$.features[3].solid: the key \"depth1\""},
   };
   auto Fresh = std::make_shared<TSimSldWorks>();
   for (const TCase& C : Cases)

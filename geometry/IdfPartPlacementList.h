@@ -4,7 +4,7 @@
 #include "geometry/IdfPartPlacementRecord.h"
 #include "geometry/ObjectListOf.h"
 #include "platform/rtl/Classes.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/TreeView.h"
 
 #include <cstdint>
 #include <memory>

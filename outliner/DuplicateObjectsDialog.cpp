@@ -47,25 +47,53 @@ constexpr TKindSetting cKinds[] = {{"DoTracks", eTrackObject},  {"DoPads", ePadO
 
 TGetDuplicateObjects::TGetDuplicateObjects(TApplicationObject* AOwner) : TServerDialog(AOwner)
 {
+  Form.Name = "GetDuplicateObjects";
   Form.ClientWidth = 329;
   Form.ClientHeight = 402;
+  // Every control has its name, so that scripts and the text view can reach it.
+  const std::pair<TControl*, const char*> names[] = {{&GroupBox1, "GroupBox1"},
+                                                     {&TrackCB, "TrackCB"},
+                                                     {&PadCB, "PadCB"},
+                                                     {&ViaCB, "ViaCB"},
+                                                     {&FillCB, "FillCB"},
+                                                     {&ArcCB, "ArcCB"},
+                                                     {&TextCB, "TextCB"},
+                                                     {&RegionCb, "RegionCb"},
+                                                     {&Button4, "Button4"},
+                                                     {&Button5, "Button5"},
+                                                     {&GroupBox2, "GroupBox2"},
+                                                     {&AllLayerCB, "AllLayerCB"},
+                                                     {&RadioGroup2, "RadioGroup2"},
+                                                     {&RadioButton7, "RadioButton7"},
+                                                     {&RadioButton8, "RadioButton8"},
+                                                     {&OkButton, "OkButton"},
+                                                     {&CancelButton, "CancelButton"},
+                                                     {&HelpButton, "HelpButton"},
+                                                     {&StatusBar1, "StatusBar1"}};
+  for (const auto& [control, name] : names)
+    control->Name = name;
   GroupBox1.Caption = "Select Object Type";
+  Form.AddControl(GroupBox1);
   const char* kindCaptions[] = {"Tracks", "Pads", "Vias", "Fills", "Arcs", "Text", "Regions"};
   for (int i = 0; i < 7; ++i)
   {
     KindBoxes(i)->Caption = kindCaptions[i];
-    KindBoxes(i)->Parent = &GroupBox1;
-    Form.AddCheckBox(*KindBoxes(i));
+    KindBoxes(i)->SetParent(GroupBox1);
   }
   Button4.Caption = "All";
   Button4.OnClick = [this](TObject* Sender) { Button4Click(Sender); };
   Button5.Caption = "None";
   Button5.OnClick = [this](TObject* Sender) { Button5Click(Sender); };
+  for (TButton* button : {&Button4, &Button5})
+    Form.AddButton(*button);
   GroupBox2.Caption = "Layer";
+  Form.AddControl(GroupBox2);
   AllLayerCB.Caption = "All Layers";
-  AllLayerCB.Parent = &GroupBox2;
+  AllLayerCB.SetParent(GroupBox2);
   AllLayerCB.OnClick = [this](TObject* Sender) { AllLayerCBClick(Sender); };
+  ComboBox1.SetParent(GroupBox2);
   RadioGroup2.Caption = "Action";
+  Form.AddControl(RadioGroup2);
   RadioButton7.Caption = "Select";
   RadioButton7.SetParent(RadioGroup2);
   RadioButton8.Caption = "Delete";
@@ -77,13 +105,10 @@ TGetDuplicateObjects::TGetDuplicateObjects(TApplicationObject* AOwner) : TServer
   CancelButton.ModalResult = mrCancel;
   HelpButton.Caption = "Help";
   HelpButton.OnClick = [this](TObject* Sender) { HelpButtonClick(Sender); };
-  StatusBar1.Panels = {{"", 200}, {"", 50}};
-  for (TButton* button : {&Button4, &Button5, &OkButton, &CancelButton, &HelpButton})
+  for (TButton* button : {&OkButton, &CancelButton, &HelpButton})
     Form.AddButton(*button);
-  Form.AddCheckBox(AllLayerCB);
-  Form.AddComboBox(ComboBox1);
-  Form.AddRadioButton(RadioButton7);
-  Form.AddRadioButton(RadioButton8);
+  StatusBar1.Panels = {{"", 200}, {"", 50}};
+  Form.AddControl(StatusBar1);
   FormCreate(nullptr);
 }
 

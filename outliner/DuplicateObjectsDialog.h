@@ -7,7 +7,7 @@
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/ServerForms.h"
-#include "platform/ui/ComboChoice.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/rtl/ScopeExit.h"
-#include "platform/ui/ComboChoice.h"
+#include "platform/ui/Controls.h"
 
 namespace
 {

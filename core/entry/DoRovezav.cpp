@@ -1,11 +1,16 @@
 // The server module of the extension: construction order, docked panels, document notifications.
 #include "core/entry/DoRovezav.h"
 
+#include "core/entry/CheckCommands.h"
 #include "core/entry/CommandTable.h"
+#include "core/entry/ImportCommands.h"
+#include "core/entry/ModelCommands.h"
+#include "core/entry/UtilityCommands.h"
 #include "platform/host/Application.h"
 #include "platform/host/HostError.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "ui/PanelCommands.h"
 
 #include <map>
 
@@ -21,6 +26,7 @@ TDoRovezav::TDoRovezav(std::shared_ptr<IClient> AClient, const TDoRovezavPanelMa
   if (AClient)
     Application().Handle = AClient->GetApplicationHandle();
   RegisterCommands();
+  FillPanelCommands();
   CreatePcbPanel(AMakers);
   CreatePcbLibPanel(AMakers);
 }
@@ -29,6 +35,23 @@ void TDoRovezav::RegisterCommands()
 {
   for (const TDoRovezavCommand& Command : DoRovezavCommandTable())
     FCommandLauncher->RegisterCommand(Command.Name, Command.Proc, nullptr);
+}
+
+void TDoRovezav::FillPanelCommands()
+{
+  TPanelCommandTable& Table = PanelCommands();
+  Table.RunPanelCreateAssembly = RunPanelCreateAssembly;
+  Table.RunPanelCreateBoardOutlinePart = RunPanelCreateBoardOutlinePart;
+  Table.RunDoRovezavPrefs = RunDoRovezavPrefs;
+  Table.RunAboutDoRovezav = RunAboutDoRovezav;
+  Table.RunShowPlacementDifferences = RunShowPlacementDifferences;
+  Table.RunCheckCompOutlineFromPcbLib = RunCheckCompOutlineFromPcbLib;
+  Table.RunReviewPartXref = RunReviewPartXref;
+  Table.RunHelp = RunHelp;
+  Table.RunCreateVariantConfigurations = RunCreateVariantConfigurations;
+  Table.RunUpdateFeatureManagerDisplay = RunUpdateFeatureManagerDisplay;
+  Table.RunCheckForGapErrors = RunCheckForGapErrors;
+  Table.RunPcbLibPartCommand = RunPcbLibPartCommand;
 }
 
 void TDoRovezav::AddPanelView(const std::shared_ptr<IServerView>& AView)

@@ -55,6 +55,8 @@ private:
   void CreatePcbLibPanel(const TDoRovezavPanelMakers& AMakers);
   /// Adds a panel's view to the module's views (a failed status raises) and to the host.
   void AddPanelView(const std::shared_ptr<IServerView>& AView);
+  /// Fills the table of command bodies the panels and dialogs start.
+  static void FillPanelCommands();
 };
 
 /// The notification the module broadcasts when a PCB document becomes active: type

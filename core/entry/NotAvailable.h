@@ -1,10 +1,5 @@
-// The report of a command whose work is not part of this build.
+// The report of a command whose work is not part of this build (kept in core, so that the panels
+// can report a body the command table left empty).
 #pragma once
 
-#include <string>
-
-/// Text of the Messages-panel row for a command not available in this build.
-std::string CommandNotAvailableText(const std::string& aCommand);
-/// Writes that row (class "Status", source "Sw Vantori", image 3) to the Messages panel; nothing
-/// else changes.
-void ReportCommandNotAvailable(const std::string& aCommand);
+#include "core/NotAvailable.h"

@@ -3,6 +3,7 @@
 
 #include "platform/host/Client.h"
 #include "platform/host/ServerForms.h"
+#include "platform/ui/Forms.h"
 
 #include <climits>
 #include <unistd.h>
@@ -26,6 +27,14 @@ bool TApplicationObject::HelpKeyword(const std::string& aKeyword)
     return false;
   viewer->ShowHelp(HelpFile, aKeyword);
   return true;
+}
+
+void TApplicationObject::ProcessMessages()
+{
+  ++ProcessMessagesCount;
+  ProcessFormMessages();
+  if (OnProcessMessages)
+    OnProcessMessages();
 }
 
 void TApplicationObject::AddOwnedForm(std::shared_ptr<TServerPanelForm> aForm)

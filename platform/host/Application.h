@@ -43,16 +43,13 @@ public:
   }
 
   /// Lets the window messages that wait run (on the real system the Stop button and the Esc key of
-  /// a request's window). Headless: OnProcessMessages stands for those messages (a test scripts it,
-  /// for example to press Stop on the k-th call); ProcessMessagesCount counts the calls.
+  /// a request's window): keys posted to controls, and a user's action the dialog service has
+  /// pending for the form running the innermost loop ("During" in a script). OnProcessMessages
+  /// stands for further messages (a test scripts it, for example to press Stop on the k-th call);
+  /// ProcessMessagesCount counts the calls.
   std::function<void()> OnProcessMessages;
   int ProcessMessagesCount = 0;
-  void ProcessMessages()
-  {
-    ++ProcessMessagesCount;
-    if (OnProcessMessages)
-      OnProcessMessages();
-  }
+  void ProcessMessages();
 
   /// Back to the state of a freshly loaded library.
   void Reset();

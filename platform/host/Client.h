@@ -30,6 +30,11 @@ class IServerView : public virtual IHostInterface
 {
 public:
   virtual std::string GetViewName() = 0;
+  /// The host brings a docked panel's view up (its form shows, and the user works it until the
+  /// host's user leaves it); a document view does nothing.
+  virtual void ShowPanel() {}
+  /// The host hides the panel.
+  virtual void HidePanel() {}
 };
 
 /// The view of an open document; the command launcher's context.

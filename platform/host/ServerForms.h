@@ -2,27 +2,23 @@
 #pragma once
 
 #include "platform/host/Client.h"
+#include "platform/ui/Forms.h"
 
 #include <memory>
 #include <string>
 
 class TApplicationObject;
 
-/// Base of a docked panel's form. Forms owned by the application object live until it frees them
-/// (library unload).
-class TServerPanelForm
+/// Base of a docked panel's form: a form of the window library. Forms owned by the application
+/// object live until it frees them (library unload; OnDestroy runs then).
+class TServerPanelForm : public TForm
 {
 public:
   /// AOwner may be nullptr (no owner); the owner does not take the form by itself:
   /// pass the shared form to TApplicationObject::AddOwnedForm.
   explicit TServerPanelForm(TApplicationObject* AOwner) : FOwner(AOwner) {}
-  virtual ~TServerPanelForm() = default;
-  TServerPanelForm(const TServerPanelForm&) = delete;
-  TServerPanelForm& operator=(const TServerPanelForm&) = delete;
 
   TApplicationObject* GetOwner() const { return FOwner; }
-  std::string Caption;
-  bool Visible = false;
 
 protected:
   TApplicationObject* FOwner;
@@ -38,6 +34,21 @@ public:
   }
   std::string GetViewName() override { return FViewName; }
   std::shared_ptr<TServerPanelForm> GetForm() const { return FForm; }
+  /// Shows the form (OnShow), then plays the user's actions the dialog service gives for the
+  /// panel (kind dkPanel) until none comes.
+  void ShowPanel() override
+  {
+    if (!FForm)
+      return;
+    FForm->Show();
+    FForm->RunServiceActions(TShownDialog::dkPanel);
+  }
+  /// Hides the form (OnHide).
+  void HidePanel() override
+  {
+    if (FForm)
+      FForm->Hide();
+  }
 
 protected:
   std::string FViewName;

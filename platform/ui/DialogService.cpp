@@ -37,3 +37,10 @@ std::shared_ptr<IDialogService> ExchangeDialogService(std::shared_ptr<IDialogSer
   Current() = std::move(Service);
   return Old;
 }
+
+void ShowDialog(TShownDialog& Dialog)
+{
+  GetDialogService()->Show(Dialog);
+  if (!Dialog.ScriptError.empty())
+    throw EDialogScriptError(Dialog.ScriptError);
+}

@@ -16,7 +16,12 @@ struct TShownDialog
     dkSelectDirectory,
     dkOpen,
     dkSave,
-    dkForm // a modal form with buttons asks what the user does next
+    dkForm,       // a modal form asks what the user does next
+    dkColour,     // the colour dialog
+    dkDropDown,   // a combo box's dropped-down list asks for the pick ("Choose <item>")
+    dkPanel,      // a shown panel asks what the user does next
+    dkPump,       // a message pump asks for a user's action pending during a run ("During")
+    dkScriptError // a form reports a script line it could not play (Text: the message)
   };
   TKind Kind = dkMessage;
   std::string Caption; // box caption or dialog title
@@ -29,10 +34,22 @@ struct TShownDialog
   std::string InitialFileName;
   TModalResult DefaultResult = mrNone; // what the box answers when nobody presses a button
   TModalResult Result = mrNone;        // the button pressed (mrOk / mrCancel for the dialogs)
-  std::string ResultText;              // folder or file picked; for a form the user's action:
-                                       // "Click <caption>", "Tick <caption>", "Untick
-                                       // <caption>", "Choose <item>", "Key <code>", or empty
-                                       // (the form is closed)
+  std::string ResultText;              // folder or file picked; the colour text; the item
+                                       // picked; for a form, panel or pump the user's action
+                                       // (a script line), or empty (closed, nothing pending)
+  std::string View;                    // forms and panels: the text view (DumpForm)
+  std::string Items;                   // drop-down lists: the items joined by "|"
+  std::string ScriptError; // set by a service whose script does not fit what is shown: the
+                           // asking side raises EDialogScriptError with it
+};
+
+/// Raised when a script line does not fit what is shown (a button the box lacks, a pick for a
+/// message box, an action no control of a form can take), or in strict mode when a dialog finds
+/// the script empty. Not caught by the form: it ends the run.
+class EDialogScriptError : public Exception
+{
+public:
+  using Exception::Exception;
 };
 
 /// Shows boxes and dialogs. The installed service is a TDialogSim (platform/ui/sim/DialogSim.h)
@@ -44,6 +61,10 @@ public:
   /// Fills the Result (and ResultText) of Dialog.
   virtual void Show(TShownDialog& Dialog) = 0;
 };
+
+/// Shows Dialog through the service in use; raises EDialogScriptError when the service set a
+/// ScriptError.
+void ShowDialog(TShownDialog& Dialog);
 
 /// The service in use (made on first use).
 std::shared_ptr<IDialogService> GetDialogService();

@@ -54,7 +54,7 @@ TModalResult ShowBox(const std::string& Caption, const std::string& Text, TMsgDl
   D.DlgType = Type;
   D.Buttons = Buttons;
   D.DefaultResult = Default;
-  GetDialogService()->Show(D);
+  ShowDialog(D);
   return D.Result;
 }
 
@@ -194,7 +194,7 @@ bool SelectDirectory(const std::string& Caption, const std::string& Root, std::s
   D.InitialDir = Directory;
   D.Buttons = {mbOK, mbCancel};
   D.DefaultResult = mrCancel;
-  GetDialogService()->Show(D);
+  ShowDialog(D);
   if (D.Result != mrOk)
     return false;
   Directory = D.ResultText;
@@ -215,7 +215,7 @@ bool ExecuteFileDialog(TOpenDialog& Dlg, TShownDialog::TKind Kind)
   D.InitialFileName = Dlg.FileName;
   D.Buttons = {mbOK, mbCancel};
   D.DefaultResult = mrCancel;
-  GetDialogService()->Show(D);
+  ShowDialog(D);
   if (D.Result != mrOk)
     return false;
   Dlg.FileName = D.ResultText;

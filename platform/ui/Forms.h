@@ -1,212 +1,135 @@
-// The headless form: caption, client size, shown or hidden, and the modal loop with its result.
+// The headless form: caption, size, its named controls, focus and keys, the modal loop with its
+// result, and the script actions and text view through which the dialog service works it.
 #pragma once
 
 #include "platform/rtl/Classes.h"
-#include "platform/ui/ComboChoice.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogService.h"
 #include "platform/ui/Dialogs.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class TForm;
-
-/// A push button of a form: caption, visibility, place and size, and the handler of a click.
-class TButton : public TObject
+enum TCloseAction
 {
-public:
-  std::string Caption;
-  bool Visible = true;
-  int Left = 0;
-  int Top = 0;
-  int Width = 75;
-  int Height = 25;
-  std::function<void(TObject* Sender)> OnClick;
-  /// Set on a button that closes its form: after OnClick the form's modal result becomes this.
-  TModalResult ModalResult = mrNone;
-
-  /// A click as the user makes it: runs OnClick with the button as sender, then hands a modal
-  /// result to the form the button was added to; a hidden button cannot be clicked (nothing
-  /// happens).
-  void Click();
-
-private:
-  friend class TForm;
-  TForm* FForm = nullptr;
+  caNone,
+  caHide,
+  caFree,
+  caMinimize
 };
 
-class TRadioButton;
-
-/// A group box (or a radio group's frame): a caption over controls that hide with it.
-class TGroupBox : public TObject
-{
-public:
-  std::string Caption;
-  bool Visible = true;
-
-private:
-  friend class TRadioButton;
-  /// The radio buttons placed over the group; checking one clears the others.
-  std::vector<TRadioButton*> FRadios;
-};
-
-/// A check box: caption, visibility, its group box (may be nullptr), checked state and the
-/// handler of a click. Changing the state, by a click or from the program, runs OnClick, as the
-/// window library does.
-class TCheckBox : public TObject
-{
-public:
-  std::string Caption;
-  bool Visible = true;
-  TGroupBox* Parent = nullptr;
-  std::function<void(TObject* Sender)> OnClick;
-
-  bool Checked() const { return FChecked; }
-  void SetChecked(bool aChecked)
-  {
-    if (FChecked == aChecked)
-      return;
-    FChecked = aChecked;
-    if (OnClick)
-      OnClick(this);
-  }
-  /// Shown, and so is its group box.
-  bool Showing() const { return Visible && (!Parent || Parent->Visible); }
-  /// A click as the user makes it: the state turns over; nothing on a box not showing.
-  void Click()
-  {
-    if (Showing())
-      SetChecked(!FChecked);
-  }
-
-private:
-  bool FChecked = false;
-};
-
-/// A radio button over a group: checking it clears the other buttons of its group.
-class TRadioButton : public TObject
-{
-public:
-  std::string Caption;
-  bool Visible = true;
-  std::function<void(TObject* Sender)> OnClick;
-
-  /// Places the button over a group (once).
-  void SetParent(TGroupBox& aGroup)
-  {
-    FParent = &aGroup;
-    aGroup.FRadios.push_back(this);
-  }
-  TGroupBox* Parent() const { return FParent; }
-  bool Checked() const { return FChecked; }
-  void SetChecked(bool aChecked)
-  {
-    if (aChecked && FParent)
-      for (TRadioButton* other : FParent->FRadios)
-        if (other != this)
-          other->FChecked = false;
-    FChecked = aChecked;
-  }
-  bool Showing() const { return Visible && (!FParent || FParent->Visible); }
-  /// A click as the user makes it: the button becomes the checked one of its group.
-  void Click()
-  {
-    if (!Showing())
-      return;
-    SetChecked(true);
-    if (OnClick)
-      OnClick(this);
-  }
-
-private:
-  TGroupBox* FParent = nullptr;
-  bool FChecked = false;
-};
-
-/// One panel of a status bar: its text and width.
-struct TStatusPanel
-{
-  std::string Text;
-  int Width = 50;
-};
-
-/// A status bar of panels.
-class TStatusBar : public TObject
-{
-public:
-  std::vector<TStatusPanel> Panels;
-};
-
-/// A window of the window library without a screen. Derived forms add their controls; a form's
-/// creation and destruction handlers are run by the derived class's constructor and destructor.
+/// A window of the window library without a screen. Derived forms add their controls (AddControl,
+/// or SetParent into a container already on the form); a derived form's creation and destruction
+/// handlers are run by its own constructor and destructor.
 ///
-/// ShowModal shows the form and runs its modal loop: OnModalLoop stands for what the user does
-/// while the form is up (pressing a button sets ModalResult; a handler may call Close). When the
-/// loop ends with ModalResult still mrNone, nothing closed the form and the result is mrCancel, as
-/// when the user closes the window.
+/// ShowModal shows the form and runs its modal loop: OnShow first (a result it sets ends the loop
+/// at once), then OnModalLoop when set, else the user's actions asked of the dialog service one at
+/// a time until a result is set or none comes; a loop that ends without a result gives mrCancel, as
+/// when the user closes the window. OnClose runs however it ends.
 class TForm : public TObject
 {
 public:
   TForm() = default;
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
-  ~TForm() override = default;
+  ~TForm() override;
 
+  std::string Name;
   std::string Caption;
   int Left = 0;
   int Top = 0;
+  int Width = 0;
+  int Height = 0;
   int ClientWidth = 0;
   int ClientHeight = 0;
-  /// Whether the form sees key presses before its controls (the only way a headless form gets
-  /// them).
+  /// Whether the form sees key presses before its focused control.
   bool KeyPreview = false;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
   /// A character key pressed while the form is up; the handler may change or clear the key.
-  std::function<void(TObject* Sender, char& Key)> OnKeyPress;
+  TKeyPressEvent OnKeyPress;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+  /// Runs when the form is freed (from the destructor, after derived members are gone: for
+  /// handlers that do not reach into a derived form).
+  TNotifyEvent OnDestroy;
   /// The result of the last modal show (mrNone while none ended).
   TModalResult ModalResult = mrNone;
-  /// What happens while the form is shown modally; empty: nothing (the form is closed at once).
+  /// What happens while the form is shown modally; empty: the dialog service's actions.
   std::function<void(TForm& aForm)> OnModalLoop;
 
   bool Visible() const { return FVisible; }
   bool Modal() const { return FModal; }
-  void Show() { FVisible = true; }
-  void Hide() { FVisible = false; }
+  /// Shows the form without a modal loop (OnShow runs when it was hidden).
+  void Show();
+  /// Hides it (OnHide runs when it was shown).
+  void Hide();
   /// Ends a modal show with mrCancel unless a result was set; hides a form shown modelessly.
   void Close();
   /// Shows the form modally, runs the loop, hides the form and gives the result.
   TModalResult ShowModal();
-  /// Makes a button one that the dialog service's form actions can click.
-  void AddButton(TButton& aButton)
-  {
-    aButton.FForm = this;
-    FButtons.push_back(&aButton);
-  }
-  /// Makes a check box one that form actions can tick and untick.
-  void AddCheckBox(TCheckBox& aBox) { FCheckBoxes.push_back(&aBox); }
-  /// Makes a radio button one that form actions can click.
-  void AddRadioButton(TRadioButton& aButton) { FRadioButtons.push_back(&aButton); }
-  /// Makes a combo box one that form actions can choose in.
-  void AddComboBox(TComboBox& aBox) { FComboBoxes.push_back(&aBox); }
-  /// Plays one form action on the registered controls: "Click <caption>" (a button or radio
-  /// button), "Tick <caption>" and "Untick <caption>" (a check box), "Choose <item>" (the first
-  /// combo box showing that item), "Key <code>"; captions and items in any case, only on controls
-  /// that show. Raises for an action no control can take.
+  /// Asks the dialog service (kind dkForm or dkPanel) for the user's actions and plays them until
+  /// none comes (or, for a modal form, a result is set).
+  void RunServiceActions(TShownDialog::TKind aKind);
+
+  /// Makes the control (and the controls in it) one of the form's.
+  void AddControl(TControl& aControl);
+  void AddButton(TButton& aButton) { AddControl(aButton); }
+  void AddCheckBox(TCheckBox& aBox) { AddControl(aBox); }
+  void AddRadioButton(TRadioButton& aButton) { AddControl(aButton); }
+  void AddComboBox(TComboBox& aBox) { AddControl(aBox); }
+  /// The form's controls in the order they joined.
+  const std::vector<TControl*>& Controls() const { return FControls; }
+  /// The control of that name (any case); nullptr when none.
+  TControl* FindControl(const std::string& aName) const;
+  /// The control a script line names: by name first (any case), then by caption among the
+  /// controls that show and take the action. Raises EDialogScriptError for none or several.
+  TControl& FindTarget(const TFormAction& aAction) const;
+
+  TControl* ActiveControl() const { return FActive; }
+  /// Moves the focus: the control losing it ends what it was doing (an edit) first.
+  void SetActiveControl(TControl* aControl);
+
+  /// Plays one script line: "Click", "Tick", "Untick", "Choose", "Set", "Select",
+  /// "DoubleClick", "Header", "Popup", "Key", "Edit", "Reveal" (see the platform document).
+  /// Raises EDialogScriptError for a line the form cannot take; an exception of the system's
+  /// handler becomes an error box and the form goes on. Keys posted meanwhile run afterwards.
   void PlayAction(const std::string& aAction);
-  /// A character key pressed by the user: reaches OnKeyPress when key preview is on.
-  void KeyPress(char aKey)
-  {
-    if (KeyPreview && OnKeyPress)
-      OnKeyPress(this, aKey);
-  }
+  /// A key pressed by the user while the focus is on aTarget (the active control when nullptr):
+  /// the form's handlers first when KeyPreview is on, then the control's; Enter presses the
+  /// default button and Esc the cancel one when nothing took them.
+  void PressKey(const TNamedKey& aKey, TControl* aTarget = nullptr);
+  /// A character key (and its key code) pressed by the user.
+  void KeyPress(char aKey);
+
+  /// The form's text view (DumpForm).
+  std::string TextView() const;
 
 private:
-  /// Without OnModalLoop, a form with registered controls asks the dialog service for the user's
-  /// actions until a result is set or no action comes.
-  void RunServiceActions();
-  std::vector<TButton*> FButtons;
-  std::vector<TCheckBox*> FCheckBoxes;
-  std::vector<TRadioButton*> FRadioButtons;
-  std::vector<TComboBox*> FComboBoxes;
+  friend class TControl;
+  void Remove(TControl* aControl);
+  /// The visible buttons' captions joined by "|" (the one-line summary of the form).
+  std::string ButtonCaptions() const;
+  std::vector<TControl*> FControls;
+  TControl* FActive = nullptr;
   bool FVisible = false;
   bool FModal = false;
 };
+
+/// The form's text view: its caption, then each control that shows, indented by container:
+/// `<kind> <name> "<caption>"` with `[x]`/`[ ]`/`[~]`, ` = <value>`, ` (disabled)`; items, nodes
+/// and rows under it, `*` on the selected.
+std::string DumpForm(const TForm& aForm);
+
+/// Queues a key for a control, to be pressed after the current action and at every message pump.
+void PostKey(TControl* aControl, uint16_t aKey);
+/// Presses the keys posted so far (in order).
+void ProcessPostedKeys();
+/// The message pump of the window library: posted keys, then a pending action of the user
+/// ("During" in a script) played on the form running the innermost loop.
+void ProcessFormMessages();
+/// Runs a user's action: an exception of the system's code becomes an error box; script errors
+/// (EDialogScriptError) pass.
+void RunUserAction(const std::function<void()>& aAction);

@@ -4,7 +4,7 @@
 #include "pcbaccess/OutliningNames.h"
 
 #include "platform/host/sim/SimPcb.h"
-#include "platform/ui/ComboChoice.h"
+#include "platform/ui/Controls.h"
 #include "tests/support/GlobalStateFixture.h"
 
 #include <gtest/gtest.h>

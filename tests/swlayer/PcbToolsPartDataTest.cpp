@@ -432,3 +432,37 @@ TEST_F(PcbToolsPartDataTest, InstanceSuffixAndNameLookup)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(PcbToolsPartDataTest, TagAndTreeNameFailuresAreReported)
+{
+  Reg->SetIntegerInRegistry("FeatureManagerNamesIndex", 1);
+  const std::string R = PartFile("r0805.sldprt");
+  const auto Doc = Assembly({R, R});
+  const auto Placed = Components(Doc);
+  // The tag name the row would give is in use already.
+  Tag(Doc, Placed[0], "R5", "", "r0805", "PN", "Electrical");
+  TSwPartPlacementObjectList List;
+  Tools.CollectPartDataRecords(Doc, List);
+  ASSERT_EQ(List.Count(), 2);
+  TPartDataRow Row = this->Row(*Record(List, 1));
+  Row.Designator = "R5";
+  Tools.ApplyPartDataRow(Doc, Row, *Record(List, 1));
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts()[0], "Failed to add attribute to : R5");
+  EXPECT_FALSE(TagOf(Doc, Placed[1]));
+  // The name follows the row all the same.
+  EXPECT_EQ(Placed[1]->Name2(), "R5-1");
+
+  // The component cannot be selected for its new name.
+  Dialogs.Sim().ClearRecord();
+  Sw()->CallLog.Arm("IComponent2.Select4", 1, sfEmpty, 0, true);
+  Tools.SetTreeNameToDesignator(Doc, Placed[1], "R6");
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"Failed to update Designator in Feature Tree : R6"}));
+  EXPECT_EQ(Placed[1]->Name2(), "R5-1");
+}
+
+} // namespace

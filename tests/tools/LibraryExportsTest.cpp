@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -22,6 +25,18 @@ TEST(LibraryExportsTest, OnlyPluginFactoryIsVisible)
     EXPECT_EQ(dlsym(Library, Hidden), nullptr);
   }
   dlclose(Library);
+}
+
+TEST(LibraryExportsTest, NoKernelLibraryAmongItsDependencies)
+{
+  // The CAD substitute's B-rep kernel lives in the host program and the tests only: no library
+  // name of it may appear in the built library's dynamic section (or anywhere in the file).
+  std::ifstream In(VANTORI_LIBRARY_FILE, std::ios::binary);
+  ASSERT_TRUE(In);
+  const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  ASSERT_GT(Bytes.size(), 1000u);
+  EXPECT_NE(Bytes.find("libstdc++"), std::string::npos);
+  EXPECT_EQ(Bytes.find("libTK"), std::string::npos);
 }
 
 } // namespace

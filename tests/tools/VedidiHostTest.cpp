@@ -11,6 +11,7 @@
 #include "tests/support/BoardText.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/cad/SwProbe.h"
+#include "tests/tools/StepVolumes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -523,6 +524,37 @@ TEST_F(VedidiHostTest, BoardOutlinePartOutlinesTracksThroughTheHostPolygons)
   EXPECT_NE(Names.find("TRACKS"), std::string::npos) << Names;
 }
 
+TEST_F(VedidiHostTest, MainJobAssemblyExportsAsStep)
+{
+  // Run in a copy of the examples, so the output lands in the test's folder.
+  ASSERT_EQ(std::system(("cp -R '" + SourceRoot() + "/examples' '" + Folder + "/'").c_str()), 0);
+  const TRun R = Run(WithRegistry("--auto --export-cad 'C:\\Designs\\Rectangular.sldasm=out.step' "
+                                  "examples/rectangular-board.json CreateSolidWorksAssembly"),
+                     "", Folder);
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  // The board and the three automatic parts; the kernel prints nothing of its own.
+  EXPECT_TRUE(InOrder(R.Output, {"[command] CreateSolidWorksAssembly done",
+                                 "[cad] exported out.step: solids 4, volume "}))
+      << R.Output;
+  for (const char* KernelText : {"Statistics", "*****", "Transfer", "Step File"})
+    EXPECT_EQ(R.Output.find(KernelText), std::string::npos) << KernelText << "\n" << R.Output;
+  const std::vector<double> Volumes = StepSolidVolumes(Folder + "/out.step");
+  ASSERT_EQ(Volumes.size(), 4u);
+  const double Mil = 0.0254; // mm
+  const double Board = (4000.0 * 3000 - 4 * M_PI * 62.5 * 62.5) * 62 * Mil * Mil * Mil;
+  EXPECT_NEAR(*std::max_element(Volumes.begin(), Volumes.end()), Board, Board * 1e-6);
+
+  // A document that cannot be opened: its error, and exit status 1.
+  const TRun Missing = Run(WithRegistry("--auto --export-cad 'C:\\Designs\\None.sldprt=none.step' "
+                                        "examples/rectangular-board.json CreateBoardOutlinePart"),
+                           "", Folder);
+  EXPECT_EQ(Missing.ExitCode, 1) << Missing.Output;
+  EXPECT_NE(Missing.Output.find("cannot open the CAD document C:\\Designs\\None.sldprt"),
+            std::string::npos)
+      << Missing.Output;
+  EXPECT_FALSE(FileExists(Folder + "/none.step"));
+}
+
 TEST_F(VedidiHostTest, AMoveMadeInTheAssemblyReachesTheSavedBoard)
 {
   const std::string Board = Folder + "/board.json";
@@ -745,12 +777,115 @@ TEST_F(VedidiHostTest, DuplicateObjectsDialogDeletesFromTheSavedBoard)
       << Hidden.Output;
 }
 
+TEST_F(VedidiHostTest, TheDuplicateDialogIsPrintedAndWorkedFromTheScript)
+{
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  const std::string Script = WriteFile("show.txt", "Show\nClick None\nTick Tracks\nClick OK\n");
+  const TRun R =
+      Run(WithRegistry("--script '" + Script + "' '" + Board + "' CheckForDuplicateElements"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"TForm GetDuplicateObjects \"Duplicate Objects\"",
+                                 "  TGroupBox GroupBox1 \"Select Object Type\"",
+                                 "    TCheckBox TrackCB \"Tracks\" [ ]", "TButton OkButton \"OK\"",
+                                 "-> Click None", "-> Tick Tracks", "-> Click OK"}))
+      << R.Output;
+  // Only tracks were searched for: the kinds are stored as the dialog left them.
+  std::ifstream In(Registry);
+  const std::string Settings((std::istreambuf_iterator<char>(In)),
+                             std::istreambuf_iterator<char>());
+  // The store writes each value's data before its name.
+  const auto Stored = [&](const std::string& aName)
+  {
+    const size_t At = Settings.find("\"name\": \"" + aName + "\"");
+    const size_t Data = Settings.rfind("\"data\": ", At);
+    return At == std::string::npos || Data == std::string::npos
+               ? std::string()
+               : Settings.substr(Data + 8, Settings.find(',', Data) - Data - 8);
+  };
+  EXPECT_EQ(Stored("DoTracks"), "1") << Settings;
+  for (const char* Other : {"DoPads", "DoVias", "DoFills", "DoArcs", "DoText", "DoRegions"})
+    EXPECT_EQ(Stored(Other), "0") << Other << "\n" << Settings;
+}
+
+TEST_F(VedidiHostTest, APickedAssemblyIsOpenedWhereTheRecordedOneIsGone)
+{
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  const TRun Built = Run(WithRegistry("--auto '" + Board + "' CreateSolidWorksAssembly"));
+  ASSERT_EQ(Built.ExitCode, 0) << Built.Output;
+  ASSERT_EQ(std::rename((Folder + "/c/Designs/Rectangular.sldasm").c_str(),
+                        (Folder + "/c/Designs/Moved.sldasm").c_str()),
+            0);
+  const TRun R =
+      Run(WithRegistry("--script '" + WriteFile("pick.txt", "Pick C:\\Designs\\Moved.sldasm\n") +
+                       "' '" + Board + "' ShowPlacementDifferences"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"[dialog] Browse to Assembly -> C:\\Designs\\Moved.sldasm",
+                                 "Report | No Placement Differences"}))
+      << R.Output;
+
+  // Without a pick the dialog is cancelled, as before.
+  const TRun Cancelled = Run(WithRegistry("--auto '" + Board + "' ShowPlacementDifferences"));
+  EXPECT_NE(Cancelled.Output.find("[dialog] Browse to Assembly (cancelled)"), std::string::npos)
+      << Cancelled.Output;
+}
+
+TEST_F(VedidiHostTest, APanelIsShownWorkedAndHidden)
+{
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' --panel DoRovezavNew2014"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"[panel] Sw2014 Vantori", "TForm "})) << R.Output;
+
+  const TRun Unknown = Run(WithRegistry("--auto '" + Board + "' --panel Nothing"));
+  EXPECT_EQ(Unknown.ExitCode, 2) << Unknown.Output;
+  EXPECT_NE(Unknown.Output.find("unknown panel Nothing"), std::string::npos) << Unknown.Output;
+
+  // A line the panel cannot take ends the run naming the script line.
+  const std::string Script = WriteFile("panel.txt", "# the panel\nShow\nClick Nowhere\n");
+  const TRun Bad =
+      Run(WithRegistry("--script '" + Script + "' '" + Board + "' --panel DoRovezavNew2014"));
+  EXPECT_EQ(Bad.ExitCode, 1) << Bad.Output;
+  EXPECT_NE(Bad.Output.find(Script + ":3: The form \"Sw2014 Vantori\" cannot do \"Click Nowhere\""),
+            std::string::npos)
+      << Bad.Output;
+}
+
+TEST_F(VedidiHostTest, AWrongAnswerToABoxInsideAFormEndsTheRunWithItsLine)
+{
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  // "Nothing to do" offers only OK.
+  const std::string Script = WriteFile("wrong.txt", "Click None\nClick OK\nYes\n");
+  const TRun R =
+      Run(WithRegistry("--script '" + Script + "' '" + Board + "' CheckForDuplicateElements"));
+  EXPECT_EQ(R.ExitCode, 1) << R.Output;
+  EXPECT_NE(R.Output.find(Script + ":3: the script answers Yes to a box without that button"),
+            std::string::npos)
+      << R.Output;
+}
+
 TEST_F(VedidiHostTest, HelpExplainsTheUsage)
 {
   const TRun R = Run("--help");
   EXPECT_EQ(R.ExitCode, 0);
-  EXPECT_TRUE(InOrder(R.Output, {"Usage: vedidi-host", "--registry FILE", "--script FILE", "--auto",
-                                 "Exit status"}));
+  EXPECT_TRUE(
+      InOrder(R.Output, {"Usage: vedidi-host", "--panel VIEW", "--registry FILE", "--script FILE",
+                         "Pick <path>", "Edit <tree or grid>", "--auto", "Exit status"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "HostConsole.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/sim/DialogSim.h"
 
 #include <istream>
@@ -167,26 +168,52 @@ std::string BoxAnswerWord(TModalResult AResult)
   return "closed";
 }
 
-bool ParseFormAction(const std::string& ALine, std::string& AAction)
+bool IsFormAction(const std::string& ALine)
 {
   const std::string Line = Trim(ALine);
-  for (const char* Verb : {"Click ", "Tick ", "Untick ", "Choose "})
+  if (SameText(Line, "Show"))
+    return true;
+  for (const char* Verb : {"Click ", "Tick ", "Untick ", "Choose ", "Set ", "Select ",
+                           "DoubleClick ", "Header ", "Popup ", "Key ", "Edit ", "Reveal "})
   {
     const std::string V = Verb;
     if (SameText(Line.substr(0, V.size()), V) && !Trim(Line.substr(V.size())).empty())
-    {
-      AAction = V + Trim(Line.substr(V.size()));
       return true;
-    }
-  }
-  int32_t Code = -1;
-  if (SameText(Line.substr(0, 4), "Key ") && TryStrToInt(Trim(Line.substr(4)), Code) && Code >= 0 &&
-      Code <= 255)
-  {
-    AAction = "Key " + IntToStr(Code);
-    return true;
   }
   return false;
+}
+
+bool ParseScriptLine(const std::string& ALine, THostScriptLine& AParsed)
+{
+  const std::string Line = Trim(ALine);
+  const auto After = [&](const std::string& AVerb, THostScriptLine::TKind AKind)
+  {
+    if (!SameText(Line.substr(0, AVerb.size()), AVerb) || Trim(Line.substr(AVerb.size())).empty())
+      return false;
+    AParsed.Kind = AKind;
+    AParsed.Text = Trim(Line.substr(AVerb.size()));
+    return true;
+  };
+  if (After("Pick ", THostScriptLine::slPick) || After("Colour ", THostScriptLine::slColour) ||
+      After("During ", THostScriptLine::slDuring) ||
+      After("Activate ", THostScriptLine::slActivate))
+    return true;
+  if (IsFormAction(Line))
+  {
+    TNamedKey Key;
+    if (SameText(Line.substr(0, 4), "Key ") && !ParseKeyName(Line.substr(4), Key))
+      return false;
+    AParsed.Kind = THostScriptLine::slAction;
+    AParsed.Text = Line;
+    return true;
+  }
+  TModalResult Result = mrNone;
+  if (!ParseBoxAnswer(Line, Result))
+    return false;
+  AParsed.Kind = THostScriptLine::slAnswer;
+  AParsed.Result = Result;
+  AParsed.Text = Line;
+  return true;
 }
 
 bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult)
@@ -214,26 +241,60 @@ THostProgramClient::THostProgramClient(std::shared_ptr<IClient> AInner, THostEve
 {
 }
 
-TModalResult THostProgramClient::Answer(const TShownDialog& Dialog)
+THostScriptLine THostProgramClient::Take()
+{
+  THostScriptLine Line = FAnswers.front();
+  FAnswers.pop_front();
+  FLastLine = Line.LineNo;
+  return Line;
+}
+
+void THostProgramClient::Fail(TShownDialog& Dialog, const std::string& AMessage)
+{
+  if (FScriptError.empty())
+  {
+    FScriptError = (FScriptFile.empty() ? std::string("script") : FScriptFile) + ":" +
+                   IntToStr(FLastLine) + ": " + AMessage;
+    FOut << "  -> " << AMessage << "\n";
+    FOut.flush();
+  }
+  Dialog.ScriptError = AMessage;
+}
+
+void THostProgramClient::RunActivations()
+{
+  while (Next(THostScriptLine::slActivate))
+  {
+    const THostScriptLine Line = Take();
+    FPrinter.Flush();
+    FOut << "[activate] " << Line.Text << "\n";
+    const std::string Error = OnActivate ? OnActivate(Line.Text) : "no board can be activated";
+    FPrinter.Flush();
+    if (!Error.empty())
+    {
+      TShownDialog Ignored;
+      Fail(Ignored, Error);
+    }
+  }
+}
+
+TModalResult THostProgramClient::Answer(TShownDialog& Dialog)
 {
   const TModalResult Default = TDialogSim::DefaultButton(Dialog.Buttons);
   if (FAnswering == TBoxAnswering::Script && !FAnswers.empty())
   {
-    if (!FAnswers.front().FormAction.empty())
+    if (!Next(THostScriptLine::slAnswer))
     {
-      const std::string Why =
-          "the script does \"" + FAnswers.front().FormAction + "\" where a box is shown";
-      FOut << "  -> " << Why << "\n";
-      throw EDialogScriptError(Why);
+      const THostScriptLine Line = Take();
+      Fail(Dialog, "the script does \"" + Line.Text + "\" where a box is shown");
+      return Default;
     }
-    const TModalResult Scripted = FAnswers.front().Result;
-    FAnswers.pop_front();
+    const TModalResult Scripted = Take().Result;
     if (!BoxOffers(Dialog.Buttons, Scripted))
     {
-      const std::string Why =
-          "the script answers " + BoxAnswerWord(Scripted) + " to a box without that button";
-      FOut << "  -> " << Why << "\n";
-      throw EDialogScriptError(Why);
+      Fail(Dialog,
+           "the script answers " + BoxAnswerWord(Scripted) + " to a box without that button");
+      return Default;
     }
     return Scripted;
   }
@@ -267,15 +328,43 @@ TModalResult THostProgramClient::Answer(const TShownDialog& Dialog)
   return Default;
 }
 
+std::string THostProgramClient::NextAction(const TShownDialog& Dialog)
+{
+  if (FAnswering == TBoxAnswering::Console)
+  {
+    // The user sees the form and types its actions; an empty line closes it.
+    FOut << Dialog.View;
+    for (;;)
+    {
+      FOut << "  action (empty closes)? " << std::flush;
+      std::string Line;
+      if (!std::getline(FIn, Line) || Trim(Line).empty())
+      {
+        FOut << "\n";
+        return "";
+      }
+      if (SameText(Trim(Line), "Show"))
+        FOut << Dialog.View;
+      else if (IsFormAction(Line))
+        return Trim(Line);
+      else
+        FOut << "  -> not an action: " << Trim(Line) << "\n";
+    }
+  }
+  while (Next(THostScriptLine::slAction) && SameText(FAnswers.front().Text, "Show"))
+  {
+    Take();
+    FOut << Dialog.View;
+  }
+  RunActivations();
+  if (!Next(THostScriptLine::slAction))
+    return "";
+  return Take().Text;
+}
+
 void THostProgramClient::ShowForm(TShownDialog& Dialog)
 {
-  Dialog.ResultText.clear();
-  if (FAnswering == TBoxAnswering::Script && !FAnswers.empty() &&
-      !FAnswers.front().FormAction.empty())
-  {
-    Dialog.ResultText = FAnswers.front().FormAction;
-    FAnswers.pop_front();
-  }
+  Dialog.ResultText = NextAction(Dialog);
   // One line per action: the caption, the form's buttons when it has any, what the user did.
   FOut << "[form] " << Dialog.Caption;
   if (!Dialog.Text.empty())
@@ -284,23 +373,129 @@ void THostProgramClient::ShowForm(TShownDialog& Dialog)
   FOut.flush();
 }
 
+void THostProgramClient::ShowPanel(TShownDialog& Dialog)
+{
+  // The panel's view when it opens and when its last action was played; a line per action.
+  if (FOpenPanel != Dialog.Caption)
+  {
+    FOpenPanel = Dialog.Caption;
+    FOut << "[panel] " << Dialog.Caption << "\n" << Dialog.View;
+  }
+  Dialog.ResultText = NextAction(Dialog);
+  if (Dialog.ResultText.empty())
+  {
+    FOut << Dialog.View;
+    FOpenPanel.clear();
+  }
+  else
+  {
+    FOut << "[panel] " << Dialog.Caption << " -> " << Dialog.ResultText << "\n";
+  }
+  FOut.flush();
+}
+
+void THostProgramClient::ShowFileDialog(TShownDialog& Dialog)
+{
+  // "Pick <path>" answers the dialog; "Cancel", or no such line, cancels it.
+  RunActivations();
+  Dialog.Result = mrCancel;
+  if (Next(THostScriptLine::slPick))
+  {
+    Dialog.Result = mrOk;
+    Dialog.ResultText = Take().Text;
+  }
+  else if (Next(THostScriptLine::slAnswer) && FAnswers.front().Result == mrCancel)
+  {
+    Take();
+  }
+  else if (FAnswering == TBoxAnswering::Console)
+  {
+    FOut << "[dialog] " << Dialog.Caption << "\n  path (empty cancels)? " << std::flush;
+    std::string Line;
+    if (std::getline(FIn, Line) && !Trim(Line).empty())
+    {
+      Dialog.Result = mrOk;
+      Dialog.ResultText = Trim(Line);
+    }
+  }
+  if (Dialog.Result == mrOk)
+    FOut << "[dialog] " << Dialog.Caption << " -> " << Dialog.ResultText << "\n";
+  else
+    FOut << "[dialog] " << Dialog.Caption << " (cancelled)\n";
+  FOut.flush();
+}
+
+void THostProgramClient::ShowColourDialog(TShownDialog& Dialog)
+{
+  Dialog.Result = mrCancel;
+  if (Next(THostScriptLine::slColour))
+  {
+    Dialog.Result = mrOk;
+    Dialog.ResultText = Take().Text;
+  }
+  else if (Next(THostScriptLine::slAnswer) && FAnswers.front().Result == mrCancel)
+  {
+    Take();
+  }
+  if (Dialog.Result == mrOk)
+    FOut << "[dialog] " << Dialog.Caption << " -> " << Dialog.ResultText << "\n";
+  else
+    FOut << "[dialog] " << Dialog.Caption << " (cancelled)\n";
+  FOut.flush();
+}
+
 void THostProgramClient::Show(TShownDialog& Dialog)
 {
   FPrinter.Flush(); // keep the order of what happened before the box
-  if (Dialog.Kind == TShownDialog::dkForm)
+  if (!FScriptError.empty() && Dialog.Kind != TShownDialog::dkScriptError)
   {
+    // After a script error nothing more is shown: the run is ending.
+    Dialog.ScriptError = "the run ends after a script error";
+    return;
+  }
+  switch (Dialog.Kind)
+  {
+  case TShownDialog::dkForm:
     ShowForm(Dialog);
     return;
-  }
-  if (Dialog.Kind != TShownDialog::dkMessage)
-  {
-    // Folder and file dialogs: the host program has no user to pick a file; they are cancelled.
-    FOut << "[dialog] " << Dialog.Caption << " (cancelled)\n";
-    Dialog.Result = mrCancel;
+  case TShownDialog::dkPanel:
+    ShowPanel(Dialog);
     return;
+  case TShownDialog::dkPump:
+    if (Next(THostScriptLine::slDuring))
+    {
+      Dialog.ResultText = Take().Text;
+      FOut << "[during] " << Dialog.Caption << " -> " << Dialog.ResultText << "\n";
+    }
+    return;
+  case TShownDialog::dkDropDown:
+    if (Next(THostScriptLine::slAction) &&
+        SameText(FAnswers.front().Text.substr(0, 7), "Choose ") &&
+        FAnswers.front().Text.find(" > ") == std::string::npos)
+      Dialog.ResultText = Trim(Take().Text.substr(7));
+    FOut << "[list] " << Dialog.Caption << " -> "
+         << (Dialog.ResultText.empty() ? std::string("closed") : Dialog.ResultText) << "\n";
+    return;
+  case TShownDialog::dkScriptError:
+    if (FScriptError.empty())
+      Fail(Dialog, Dialog.Text);
+    Dialog.ScriptError.clear(); // the form raises it already
+    return;
+  case TShownDialog::dkColour:
+    ShowColourDialog(Dialog);
+    return;
+  case TShownDialog::dkSelectDirectory:
+  case TShownDialog::dkOpen:
+  case TShownDialog::dkSave:
+    ShowFileDialog(Dialog);
+    return;
+  case TShownDialog::dkMessage:
+    break;
   }
+  RunActivations();
   FOut << "[box " << KindCaption(Dialog.DlgType) << "]\n" << Indented(Dialog.Text) << "\n";
   Dialog.Result = Answer(Dialog);
-  FOut << "  -> " << BoxAnswerWord(Dialog.Result) << "\n";
+  if (Dialog.ScriptError.empty())
+    FOut << "  -> " << BoxAnswerWord(Dialog.Result) << "\n";
   FOut.flush();
 }

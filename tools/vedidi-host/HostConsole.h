@@ -8,6 +8,7 @@
 #include "platform/ui/DialogService.h"
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -34,19 +35,46 @@ enum class TBoxAnswering
   Console
 };
 
+/// One line of the script file.
+struct THostScriptLine
+{
+  enum TKind
+  {
+    slAnswer,  // a box answer ("Cancel" also cancels a file or colour dialog)
+    slAction,  // an action on a form or panel ("Click OK", "Show" ...)
+    slPick,    // "Pick <path>": the next folder, open or save dialog
+    slColour,  // "Colour <text>": the next colour dialog
+    slDuring,  // "During <action>": played at the next message pump
+    slActivate // "Activate <board file>": that open board comes to front
+  };
+  TKind Kind = slAnswer;
+  TModalResult Result = mrNone;
+  std::string Text;
+  int LineNo = 0;
+};
+
+/// Reads a script line (without comments or blank lines); false when it is no line of a script.
+bool ParseScriptLine(const std::string& ALine, THostScriptLine& AParsed);
+
 /// The client the host program hands to the extension: the substitute host's client, which also
-/// shows the extension's message boxes to the user (printing them, answering them from a script,
-/// from standard input or with their defaults) and hands it the CAD program's server.
+/// shows the extension's message boxes, dialogs, forms and panels to the user (printing them,
+/// answering them from a script, from standard input or with their defaults) and hands it the CAD
+/// program's server.
 class THostProgramClient : public IClient, public IDialogService, public ISwServerSource
 {
 public:
   THostProgramClient(std::shared_ptr<IClient> AInner, THostEventPrinter& APrinter,
                      std::ostream& AOut, std::istream& AIn, TBoxAnswering AAnswering);
-  /// Answers for the boxes, in order ("Yes", "No", "OK" ...); beyond them boxes take their default.
-  void QueueAnswer(TModalResult AResult) { FAnswers.push_back({AResult, {}}); }
-  /// A user's action on a modal form ("Tick Tracks", "Click OK" ...), in the same queue; a form
-  /// that finds no action next is closed.
-  void QueueFormAction(const std::string& AAction) { FAnswers.push_back({mrNone, AAction}); }
+  /// The script's lines, in order; beyond them boxes take their default and forms close.
+  void QueueLine(const THostScriptLine& ALine) { FAnswers.push_back(ALine); }
+  /// The script file's name, for the messages of script errors.
+  void SetScriptFile(const std::string& AFile) { FScriptFile = AFile; }
+  /// Brings an open board to front ("Activate" lines); gives "" or why not.
+  std::function<std::string(const std::string& ABoardFile)> OnActivate;
+  /// Carries out the "Activate" lines at the front of the script.
+  void RunActivations();
+  /// The first script error of the run ("<file>:<line>: <message>"); empty when none.
+  const std::string& ScriptError() const { return FScriptError; }
 
   // IDialogService
   void Show(TShownDialog& Dialog) override;
@@ -122,21 +150,37 @@ public:
   std::shared_ptr<IWorkspace> GetWorkspace() override { return FInner->GetWorkspace(); }
 
 private:
-  TModalResult Answer(const TShownDialog& Dialog);
+  TModalResult Answer(TShownDialog& Dialog);
+  /// Records a script error at the line last taken (the first one only) and prints it; the
+  /// asking side raises it in the extension.
+  void Fail(TShownDialog& Dialog, const std::string& AMessage);
+  /// Whether the next line is of that kind.
+  bool Next(THostScriptLine::TKind AKind) const
+  {
+    return FAnswering == TBoxAnswering::Script && !FAnswers.empty() &&
+           FAnswers.front().Kind == AKind;
+  }
+  /// Takes the next line.
+  THostScriptLine Take();
+  /// The next action for a form or panel from the script or the console ("" closes it); "Show"
+  /// lines print the view on the way.
+  std::string NextAction(const TShownDialog& Dialog);
+  void ShowFileDialog(TShownDialog& Dialog);
+  void ShowColourDialog(TShownDialog& Dialog);
+  void ShowPanel(TShownDialog& Dialog);
 
   std::shared_ptr<IClient> FInner;
   THostEventPrinter& FPrinter;
   std::ostream& FOut;
   std::istream& FIn;
   TBoxAnswering FAnswering;
-  /// A box answer, or a form action when FormAction is set.
-  struct TScriptAnswer
-  {
-    TModalResult Result = mrNone;
-    std::string FormAction;
-  };
   void ShowForm(TShownDialog& Dialog);
-  std::deque<TScriptAnswer> FAnswers;
+  std::deque<THostScriptLine> FAnswers;
+  std::string FScriptFile;
+  int FLastLine = 0;
+  std::string FScriptError;
+  /// The caption of the panel printed last (its view is printed once on opening).
+  std::string FOpenPanel;
   std::shared_ptr<ISwServer> FSwServer;
 };
 
@@ -145,6 +189,7 @@ std::string BoxAnswerWord(TModalResult AResult);
 /// Reads a box answer word ("Yes", "ok", "NoToAll" ..., and "y" or "n" for Yes or No), in any
 /// letter case; false when it is none. Script lines and console answers are read alike.
 bool ParseBoxAnswer(const std::string& AWord, TModalResult& AResult);
-/// Reads a form action ("Click <caption>", "Tick <caption>", "Untick <caption>", "Choose <item>",
-/// "Key <code>", the verb in any letter case) into its written form; false when it is none.
-bool ParseFormAction(const std::string& ALine, std::string& AAction);
+/// Whether the line is an action on a form or panel ("Click", "Tick", "Untick", "Choose", "Set",
+/// "Select", "DoubleClick", "Header", "Popup", "Key", "Edit", "Reveal" and what follows, or
+/// "Show"; the verb in any letter case).
+bool IsFormAction(const std::string& ALine);

@@ -23,7 +23,9 @@ bool EndsWithJson(const std::string& S)
 std::string HostUsageText()
 {
   return "Usage: vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] "
-         "[BOARD.json ...] COMMAND [PARAMS]\n"
+         "[--export-cad DOC=OUT ...] [BOARD.json ...] COMMAND [PARAMS]\n"
+         "       vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] "
+         "[--export-cad DOC=OUT ...] [BOARD.json ...] --panel VIEW\n"
          "\n"
          "Stands in for the Vedidi Designer host: loads the extension library, opens the boards "
          "given (the\n"
@@ -36,23 +38,46 @@ std::string HostUsageText()
          "  --library FILE   the extension library to load (default: the one built with this "
          "program)\n"
          "  --registry FILE  file that stands for the user's registry (default: the user's own)\n"
-         "  --script FILE    answers for the message boxes, one a line: Yes, No, OK, Cancel, "
-         "Abort, Retry,\n"
-         "                   Ignore, All, NoToAll, YesToAll, Close; '#' starts a comment; boxes "
-         "beyond\n"
-         "                   the script take their default; modal forms take the actions\n"
-         "                   Click <caption>, Tick <caption>, Untick <caption>, Choose <item>,\n"
-         "                   Key <code> (a form with no action next is closed)\n"
+         "  --script FILE    what the user does, one a line ('#' starts a comment):\n"
+         "                   box answers Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll,\n"
+         "                   YesToAll, Close (boxes beyond the script take their default);\n"
+         "                   Pick <path> answers the next folder, open or save dialog (a C: path\n"
+         "                   lies in the drive folder), Cancel or no such line cancels it;\n"
+         "                   Colour <text> answers the next colour dialog;\n"
+         "                   on a form or panel: Click <control>, Tick/Untick <control>[ > "
+         "<item>],\n"
+         "                   Choose [<list> > ]<item>, Set <control> = <text>,\n"
+         "                   Select <control> > <item>, DoubleClick <control>[ > <row>[ > "
+         "<col>]],\n"
+         "                   Header <tree> > <column>, Popup <control> > <node> = <menu item>,\n"
+         "                   Key <name> (F5, Enter, Esc, Up, Down, Space, Ctrl+C ...),\n"
+         "                   Edit <tree or grid> > <row> > <column> = <text>, Reveal <control>,\n"
+         "                   Show (prints the form); a modal form with no action next is closed;\n"
+         "                   During <action> plays at the next message pump of the action before;\n"
+         "                   Activate <board file> brings that open board to front\n"
+         "                   (a script error ends the run: FILE:LINE: message, exit status 1)\n"
+         "  --panel VIEW     in place of COMMAND: shows that panel beside the board in front,\n"
+         "                   plays the script's lines on it, hides it and saves as after a "
+         "command\n"
          "  --auto           answer every message box with its default button\n"
+         "  --export-cad DOC=OUT\n"
+         "                   after the command and the saves, open the CAD document DOC (a C:\\ "
+         "path goes\n"
+         "                   through the drive folder) and save it as OUT: .step/.stp writes STEP, "
+         ".gltf/.glb\n"
+         "                   glTF; prints [cad] exported OUT: solids, volume, box (repeatable)\n"
          "  --help           show this text\n"
          "\n"
          "Without --script or --auto each box is answered from standard input, with the words of "
          "a script\n"
          "(or y, n); an answer the box does not offer is refused and asked again; an empty line or "
          "the end\n"
-         "of input takes the default.\n"
-         "Exit status: 0 done, 1 the command failed, 2 bad arguments or unknown command, 3 library "
-         "not loaded.\n";
+         "of input takes the default. A form or panel prints its view and reads actions (an empty "
+         "line closes it);\n"
+         "a file dialog reads a path (an empty line cancels it).\n"
+         "Exit status: 0 done, 1 the command failed or a script error, 2 bad arguments, unknown "
+         "command or panel,\n"
+         "3 library not loaded.\n";
 }
 
 THostOptions ParseHostOptions(int argc, const char* const* argv)
@@ -78,6 +103,20 @@ THostOptions ParseHostOptions(int argc, const char* const* argv)
       Options.RegistryFile = Value("--registry");
     else if (Arg == "--library")
       Options.LibraryFile = Value("--library");
+    else if (Arg == "--panel")
+    {
+      if (i + 1 >= argc)
+        throw std::invalid_argument("--panel needs a view name");
+      Options.Panel = argv[++i];
+    }
+    else if (Arg == "--export-cad")
+    {
+      const std::string Pair = Value("--export-cad");
+      const size_t Eq = Pair.find('=');
+      if (Eq == std::string::npos || Eq == 0 || Eq + 1 == Pair.size())
+        throw std::invalid_argument("--export-cad needs DOC=OUT");
+      Options.CadExports.emplace_back(Pair.substr(0, Eq), Pair.substr(Eq + 1));
+    }
     else if (Arg.size() > 1 && Arg[0] == '-' && Positional.empty())
       throw std::invalid_argument("unknown option " + Arg);
     else
@@ -90,6 +129,12 @@ THostOptions ParseHostOptions(int argc, const char* const* argv)
   size_t Next = 0;
   while (Next < Positional.size() && EndsWithJson(Positional[Next]))
     Options.BoardFiles.push_back(Positional[Next++]);
+  if (!Options.Panel.empty())
+  {
+    if (Next < Positional.size())
+      throw std::invalid_argument("--panel takes no command: " + Positional[Next]);
+    return Options;
+  }
   if (Next >= Positional.size())
     throw std::invalid_argument("no command given");
   Options.Command = Positional[Next++];

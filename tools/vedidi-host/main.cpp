@@ -4,6 +4,7 @@
 #include "HostOptions.h"
 #include "core/entry/PluginFactory.h"
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwStep.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimWorkspace.h"
 #include "platform/rtl/PathUtils.h"
@@ -80,6 +81,43 @@ std::string SaveChangedCadDocuments(TSimSwServer& aCad)
   return Errors;
 }
 
+/// The --export-cad requests: each document opened in the running CAD instance and saved as
+/// its output; the failures as one text (empty when all were exported).
+std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
+{
+  std::string Errors;
+  for (const auto& [Doc, Out] : aOptions.CadExports)
+  {
+    auto Fault = [&](const std::string& aWhat) { Errors += (Errors.empty() ? "" : "; ") + aWhat; };
+    const std::shared_ptr<TSimSldWorks> Session = aCad.Start();
+    const int Type = UpperCase(ExtractFileExt(Doc)) == ".SLDASM" ? swDocASSEMBLY : swDocPART;
+    int OpenErrors = 0, Warnings = 0;
+    const auto Model =
+        Session->OpenDoc6(Doc, Type, swOpenDocOptions_Silent, "", OpenErrors, Warnings);
+    if (!Model)
+    {
+      Fault("cannot open the CAD document " + Doc + " (error " + IntToStr(OpenErrors) + ")" +
+            (Session->LastLoadError.empty() ? "" : ": " + Session->LastLoadError));
+      continue;
+    }
+    int SaveErrors = 0;
+    if (!Model->SaveAs4(Out, swSaveAsCurrentVersion, swSaveAsOptions_Silent, SaveErrors, Warnings))
+    {
+      Fault("cannot export the CAD document " + Doc + " as " + Out + " (error " +
+            IntToStr(SaveErrors) + ")");
+      continue;
+    }
+    const TSimSwExportSummary Sum =
+        SimSwExportSummary(*std::dynamic_pointer_cast<TSimSwModel>(Model));
+    std::cout << "[cad] exported " << Out << ": solids " << Sum.Solids << ", volume "
+              << FloatToStr(Sum.Volume * 1e9) << " mm3, box";
+    for (const double V : Sum.Box)
+      std::cout << " " << FloatToStr(V * 1000);
+    std::cout << " mm\n";
+  }
+  return Errors;
+}
+
 int Fail(int Code, const std::string& Message)
 {
   std::cerr << "vedidi-host: " << Message << "\n";
@@ -101,20 +139,16 @@ bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::st
     const std::string Text = Trim(Line);
     if (Text.empty() || Text[0] == '#')
       continue;
-    TModalResult Result = mrNone;
-    std::string Action;
-    if (ParseFormAction(Text, Action))
-    {
-      Client.QueueFormAction(Action);
-      continue;
-    }
-    if (!ParseBoxAnswer(Text, Result))
+    THostScriptLine Parsed;
+    if (!ParseScriptLine(Text, Parsed))
     {
       Error = FileName + ":" + IntToStr(LineNo) + ": not a box answer or form action: " + Text;
       return false;
     }
-    Client.QueueAnswer(Result);
+    Parsed.LineNo = LineNo;
+    Client.QueueLine(Parsed);
   }
+  Client.SetScriptFile(FileName);
   return true;
 }
 
@@ -193,29 +227,64 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     Sim.SendDocumentNotification(cDocumentActivating, View ? View->GetOwnerDocument() : nullptr);
   }
 
-  const std::shared_ptr<ICommandLauncher> Launcher = Module->GetCommandLauncher();
-  bool Enabled = false, Checked = false, Visible = false;
-  std::string Caption, ImageFile;
-  if (!Launcher || !Launcher->GetCommandState(Options.Command, Options.Parameters, nullptr, Enabled,
-                                              Checked, Visible, Caption, ImageFile))
-    return Fail(cExitBadArguments, "unknown command " + Options.Command + " (the extension " +
-                                       Module->GetModuleName() + " has no such command)");
-
-  std::cout << "[command] " << Options.Command
-            << (Options.Parameters.empty() ? "" : " " + Options.Parameters) << "\n";
-  const THostResult Result =
-      Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
-  Printer.Flush();
-  if (Result != hrSuccess)
+  Client->OnActivate = [&Sim](const std::string& Board) { return Sim.ActivateBoard(Board); };
+  Client->RunActivations();
+  THostResult Result = hrSuccess;
+  if (!Options.Panel.empty())
   {
-    const std::string Why = Sim.LastCommandError();
-    std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")"
-              << (Why.empty() ? "" : ": " + Why) << "\n";
-    // What a failed command changed may be half done: nothing of it is saved.
-    std::cout << "[command] nothing saved after the failed command\n";
+    // The panel beside the board in front: shown, worked from the script, hidden.
+    if (!Sim.PanelView(Options.Panel))
+      return Fail(cExitBadArguments, "unknown panel " + Options.Panel + " (the extension " +
+                                         Module->GetModuleName() + " has no such view)");
+    try
+    {
+      Sim.ShowPanel(Options.Panel);
+      Sim.HidePanel(Options.Panel);
+    }
+    catch (const std::exception& E)
+    {
+      Printer.Flush();
+      std::cout << "[panel] " << Options.Panel << " failed: " << E.what() << "\n";
+      Result = hrFailure;
+    }
+    Printer.Flush();
+  }
+  else
+  {
+    const std::shared_ptr<ICommandLauncher> Launcher = Module->GetCommandLauncher();
+    bool Enabled = false, Checked = false, Visible = false;
+    std::string Caption, ImageFile;
+    if (!Launcher || !Launcher->GetCommandState(Options.Command, Options.Parameters, nullptr,
+                                                Enabled, Checked, Visible, Caption, ImageFile))
+      return Fail(cExitBadArguments, "unknown command " + Options.Command + " (the extension " +
+                                         Module->GetModuleName() + " has no such command)");
+
+    std::cout << "[command] " << Options.Command
+              << (Options.Parameters.empty() ? "" : " " + Options.Parameters) << "\n";
+    Result = Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
+    Printer.Flush();
+    if (Result != hrSuccess)
+    {
+      const std::string Why = Sim.LastCommandError();
+      std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")"
+                << (Why.empty() ? "" : ": " + Why) << "\n";
+    }
+    else
+      std::cout << "[command] " << Options.Command << " done\n";
+  }
+  // A script error ends the run: nothing is saved, as the user's intent was not carried out.
+  if (!Client->ScriptError().empty())
+  {
+    std::cerr << Client->ScriptError() << "\n";
     return cExitCommandFailed;
   }
-  std::cout << "[command] " << Options.Command << " done\n";
+  if (Result != hrSuccess)
+  {
+    // What a failed command or panel changed may be half done: nothing of it is saved.
+    std::cout << "[command] nothing saved after the failed "
+              << (Options.Panel.empty() ? "command" : "panel") << "\n";
+    return cExitCommandFailed;
+  }
   // Boards and CAD documents the command changed are saved back to their files, as the user
   // would save them.
   std::string SaveErrors = CadSaveFailures;
@@ -226,6 +295,9 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   const std::string CadErrors = SaveChangedCadDocuments(*Cad);
   if (!CadErrors.empty())
     SaveErrors += (SaveErrors.empty() ? "" : "; ") + CadErrors;
+  const std::string ExportErrors = ExportCadDocuments(*Cad, Options);
+  if (!ExportErrors.empty())
+    SaveErrors += (SaveErrors.empty() ? "" : "; ") + ExportErrors;
   Printer.Flush();
   if (!SaveErrors.empty())
   {

@@ -46,6 +46,13 @@ public:
   void SetCommandInProgress(bool aInProgress) override;
   void ExitApp() override;
 
+  /// Imports a file of another format (STEP) as a new document, open and active; aArgument "r"
+  /// and no import data as callers pass them. Empty on error, with aErrors the open error bits.
+  /// (The automation interface gains it when the system calls it.)
+  std::shared_ptr<IModelDoc2> LoadFile4(const std::string& aFileName, const std::string& aArgument,
+                                        const std::shared_ptr<ISwDispatch>& aImportData,
+                                        int& aErrors);
+
   // The program's state, open to the host program and the tests.
   TSimSwCalls CallLog;
   TSimSwFaultKind Enter(const std::string& aCall, const std::string& aDetail = "")

@@ -84,11 +84,20 @@ std::shared_ptr<TSimSwComponent> TSimSwModel::InsertComponent(const std::string&
   std::shared_ptr<TSimSwModel> Placed = Session->ModelForComponent(File);
   if (!Placed || Placed.get() == this)
     return nullptr;
+  return PlaceModel(Placed, Placed->Path.empty() ? File : Placed->Path, aConfiguration, aTransform);
+}
+
+std::shared_ptr<TSimSwComponent> TSimSwModel::PlaceModel(const std::shared_ptr<TSimSwModel>& aModel,
+                                                         const std::string& aFileName,
+                                                         const std::string& aConfiguration,
+                                                         const TSimTransform& aTransform)
+{
+  const std::shared_ptr<TSimSwModel>& Placed = aModel;
   auto C = std::make_shared<TSimSwComponent>();
   C->Assembly = this;
-  C->Base = ChangeFileExt(ExtractFileName(File), "");
+  C->Base = ChangeFileExt(ExtractFileName(aFileName), "");
   C->Instance = TakeInstance(C->Base);
-  C->Path = Placed->Path.empty() ? File : Placed->Path;
+  C->Path = aFileName;
   C->Configuration = aConfiguration.empty() ? "Default" : aConfiguration;
   C->Placement = aTransform;
   C->Model = Placed;

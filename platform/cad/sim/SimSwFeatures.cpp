@@ -1,6 +1,7 @@
 // Features of the substitute CAD program: tree entries, reference planes, solid definitions, and
 // the derived faces, boxes and bodies of prismatic and turned solids.
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwBrep.h"
 #include "platform/cad/sim/SimSwMath.h"
 #include "platform/cad/sim/SimSwProfile.h"
 
@@ -435,7 +436,8 @@ namespace
 
 constexpr double cInfinite = std::numeric_limits<double>::infinity();
 
-/// Extent [Low, High] of an extrusion along its sketch normal.
+} // namespace
+
 void ExtrusionExtent(const TSimSwSolid& S, bool aCut, double& aLow, double& aHigh)
 {
   const double Start =
@@ -449,6 +451,9 @@ void ExtrusionExtent(const TSimSwSolid& S, bool aCut, double& aLow, double& aHig
   aLow = std::min(E1, E2);
   aHigh = std::max(E1, E2);
 }
+
+namespace
+{
 
 /// The range along a normal that the given bodies occupy, measured from aOrigin.
 bool RangeAlong(const std::vector<std::shared_ptr<TSimSwBody>>& aBodies, const TSimVec3& aOrigin,
@@ -583,6 +588,7 @@ void TSimSwModel::EnsureGeometry()
   if (FGeometryValid)
     return;
   FBodies.clear();
+  FBrepsBuilt = false;
   for (const auto& F : Top)
   {
     F->Faces.clear();
@@ -591,6 +597,26 @@ void TSimSwModel::EnsureGeometry()
   }
   for (const auto& F : Top)
   {
+    if (F->Imported && !F->Suppressed)
+    {
+      // Imported bodies stay as they are: their boxes come from the B-rep.
+      const size_t Count = F->Imported->Shapes.size();
+      for (size_t I = 0; I < Count; ++I)
+      {
+        auto Body = std::make_shared<TSimSwBody>();
+        Body->BodyName =
+            Count == 1 ? F->FeatureName : F->FeatureName + "[" + std::to_string(I + 1) + "]";
+        Body->Session = Session;
+        Body->Owner = this;
+        Body->Brep = F->Imported->Shapes[I];
+        Body->Box = SimBrepBox(*Body->Brep);
+        F->Box.AddBox(Body->Box);
+        if (I == 0)
+          F->BodyOf = Body;
+        FBodies.push_back(Body);
+      }
+      continue;
+    }
     const TSimSwSketch* S = F->ProfileSketch();
     if (!S || F->Suppressed)
       continue;
@@ -611,6 +637,8 @@ void TSimSwModel::EnsureGeometry()
           High = std::max(BHigh, Low);
       }
       ExtrudedGeometry(F, *S, Low, High);
+      F->ExtentLow = Low;
+      F->ExtentHigh = High;
     }
     // The body: merged into the body whose face carries the sketch (else the first body), or a
     // body of its own.
@@ -628,6 +656,7 @@ void TSimSwModel::EnsureGeometry()
       Target = std::make_shared<TSimSwBody>();
       Target->BodyName = F->FeatureName;
       Target->Session = Session;
+      Target->Owner = this;
       FBodies.push_back(Target);
     }
     if (!Target)

@@ -2,6 +2,7 @@
 #include "platform/cad/sim/SimSwFile.h"
 
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/JsonPath.h"
 #include "platform/rtl/ScopeExit.h"
@@ -194,6 +195,8 @@ json FeatureJson(const TSimSwFeature& F)
   }
   if (F.Kind == sfkCoordSys)
     J["transform"] = Numbers(F.CoordSys.ToArray());
+  if (F.Imported)
+    J["imported"] = {{"step", F.Imported->Step}};
   if (!F.Subs.empty())
   {
     J["subFeatures"] = json::array();
@@ -610,7 +613,7 @@ private:
   {
     Keys(J, aPath,
          {"name", "type", "description", "suppressed", "material", "plane", "sketch", "solid",
-          "members", "attribute", "component", "transform", "subFeatures"});
+          "members", "attribute", "component", "transform", "imported", "subFeatures"});
     const std::string Name = Str(Need(J, "name", aPath), aPath + ".name");
     const std::string Type = Str(Need(J, "type", aPath), aPath + ".type");
     static const std::map<std::string, TSimSwFeatureKind> Kinds = {
@@ -618,7 +621,8 @@ private:
         {"Extrusion", sfkExtrude}, {"Boss", sfkExtrude},
         {"Cut", sfkCut},           {"Revolution", sfkRevolve},
         {"FtrFolder", sfkFolder},  {"Attribute", sfkAttribute},
-        {"CoordSys", sfkCoordSys}, {"Reference", sfkReference}};
+        {"CoordSys", sfkCoordSys}, {"Reference", sfkReference},
+        {"BaseBody", sfkImported}};
     const auto Kind = Kinds.find(Type);
     if (Kind == Kinds.end())
       Fail(aPath + ".type", "unknown feature type \"" + Type + "\"");
@@ -650,6 +654,9 @@ private:
     Require("members", sfkFolder);
     Require("component", sfkReference);
     Require("transform", sfkCoordSys);
+    Require("imported", sfkImported);
+    if (Kind->second == sfkImported && (aParent || FModel->DocType != swDocPART))
+      Fail(aPath + ".type", "imported bodies belong at the top of a part");
     if ((Opt(J, "solid") != nullptr) != F->IsSolid())
       Fail(aPath + ".solid", F->IsSolid() ? "missing for a solid" : "does not belong to this type");
     if ((Opt(J, "attribute") != nullptr) != (Kind->second == sfkAttribute))
@@ -680,6 +687,17 @@ private:
     case sfkReference:
       ReadComponent(F, Name, Need(J, "component", aPath), aPath);
       break;
+    case sfkImported:
+    {
+      const json& I = Need(J, "imported", aPath);
+      Keys(I, aPath + ".imported", {"step"});
+      F->Imported = std::make_shared<TSimSwImported>();
+      F->Imported->Step = Str(Need(I, "step", aPath + ".imported"), aPath + ".imported.step");
+      std::string Error;
+      if (!SimSwReadImported(*F->Imported, Error))
+        Fail(aPath + ".imported.step", Error);
+      break;
+    }
     }
     if (const json* Subs = Opt(J, "subFeatures"))
     {

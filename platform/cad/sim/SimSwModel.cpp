@@ -4,6 +4,7 @@
 
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwFile.h"
+#include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/win/Files.h"
 
@@ -341,6 +342,44 @@ void TSimSwModel::Rebuild(int aOptions)
   FGeometryValid = false;
 }
 
+namespace
+{
+
+/// The parts an assembly places that were imported and have no file yet are saved beside the
+/// assembly's file as "<product>.sldprt" first, and the components take those files.
+bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
+{
+  if (aAssembly.DocType != swDocASSEMBLY)
+    return true;
+  const std::string Folder = ExtractFilePath(aAssemblyFile);
+  for (const auto& C : aAssembly.Components())
+  {
+    const auto& M = C->Model;
+    if (!M || M->DocType != swDocPART || !M->Path.empty())
+      continue;
+    bool Imported = false;
+    for (const auto& F : M->Top)
+      Imported = Imported || F->Kind == sfkImported;
+    if (!Imported)
+      continue;
+    const std::string File = Folder + M->FileTitle() + ".sldprt";
+    std::string Error;
+    if (!WriteSwDocumentFile(*M, File, Error))
+      return false;
+    M->Path = File;
+    M->Title.clear();
+    M->Dirty = false;
+    if (M->Session->OnSaved)
+      M->Session->OnSaved(File);
+  }
+  for (const auto& C : aAssembly.Components())
+    if (C->Model && !C->Model->Path.empty())
+      C->Path = C->Model->Path;
+  return true;
+}
+
+} // namespace
+
 bool TSimSwModel::Save3(int aOptions, int& aErrors, int& aWarnings)
 {
   aErrors = 0;
@@ -358,7 +397,7 @@ bool TSimSwModel::Save3(int aOptions, int& aErrors, int& aWarnings)
     return false;
   }
   std::string Error;
-  if (!WriteSwDocumentFile(*this, Path, Error))
+  if (!SaveImportedParts(*this, Path) || !WriteSwDocumentFile(*this, Path, Error))
   {
     aErrors = swGenericSaveError;
     Session->SaveFailed(Path, Error);
@@ -388,6 +427,21 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
     aErrors = swFileNameEmpty;
     return false;
   }
+  if (const TSimSwExportFormat Format = SimSwExportFormat(aNewName); Format != sxfNone)
+  {
+    // An export: the document keeps its own file, title and modified flag.
+    const std::string Folder = ExtractFileDir(aNewName);
+    std::string Error;
+    if ((!Folder.empty() && !DirectoryExists(Folder)) ||
+        !SimSwExport(*this, aNewName, Format, aWarnings, Error))
+    {
+      aErrors = swGenericSaveError;
+      return false;
+    }
+    if (Session->OnSaved)
+      Session->OnSaved(aNewName);
+    return true;
+  }
   const std::string Ext = UpperCase(ExtractFileExt(aNewName));
   if (Ext != (DocType == swDocASSEMBLY ? ".SLDASM" : ".SLDPRT"))
   {
@@ -408,7 +462,7 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
     return false;
   }
   std::string Error;
-  if (!WriteSwDocumentFile(*this, aNewName, Error))
+  if (!SaveImportedParts(*this, aNewName) || !WriteSwDocumentFile(*this, aNewName, Error))
   {
     aErrors = swGenericSaveError;
     Session->SaveFailed(aNewName, Error);

@@ -19,6 +19,7 @@ class TSimSwComponent;
 class TSimSwAttribute;
 class TSimSwAttributeDef;
 class TSimSwBody;
+struct TSimBrepShape;
 
 /// How a document's own objects (features, components, configurations, property managers) reach
 /// it. The document clears the link when it is dropped, so a handle a caller keeps past that
@@ -50,7 +51,15 @@ enum TSimSwFeatureKind
   sfkFolder,
   sfkAttribute,
   sfkCoordSys,
-  sfkReference // a component of an assembly
+  sfkReference, // a component of an assembly
+  sfkImported   // "BaseBody": bodies imported from a STEP file
+};
+
+/// The bodies of an imported feature: kept as STEP text (in the part file too) and as shapes.
+struct TSimSwImported
+{
+  std::string Step;
+  std::vector<std::shared_ptr<TSimBrepShape>> Shapes; // in file order
 };
 
 // ---- Sketches -----------------------------------------------------------------------------------
@@ -215,6 +224,17 @@ public:
   std::vector<std::shared_ptr<TSimSwFace>> Faces;
   TSimBox Box;
   TSimSldWorks* Session = nullptr;
+  TSimSwModelRef Owner;
+  /// The exact shape (SimSwBrep.h), built on demand; nullptr until built or when the kernel failed.
+  std::shared_ptr<TSimBrepShape> Brep;
+
+  /// Centre x, y, z (m), volume (m3), area (m2) and mass (volume x aDensity) of the B-rep; raises
+  /// ESwError when the kernel cannot build the body.
+  TSwDoubles GetMassProperties(double aDensity);
+  /// cSimSolidBody or cSimSheetBody.
+  int GetType();
+  /// The B-rep, built when needed; raises ESwError when the kernel cannot build it.
+  const TSimBrepShape& Shape();
 
   std::string Name() override;
   int GetFaceCount() override;
@@ -371,6 +391,7 @@ public:
   std::shared_ptr<TSimSwComponent> Component;
   TSimTransform CoordSys;
   std::shared_ptr<TSimSwCoordSysData> CoordSysData;
+  std::shared_ptr<TSimSwImported> Imported;
   std::vector<std::weak_ptr<TSimSwFeature>> Members;        // folders
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
 
@@ -378,6 +399,7 @@ public:
   std::vector<std::shared_ptr<TSimSwFace>> Faces;
   TSimBox Box;
   std::weak_ptr<TSimSwBody> BodyOf;
+  double ExtentLow = 0, ExtentHigh = 0; // extrusions and cuts: along the sketch normal (m)
 
   std::string Name() override;
   bool SetName(const std::string& aName) override;
@@ -655,6 +677,10 @@ public:
   /// Faces, boxes and bodies, derived on demand from the tree.
   const std::vector<std::shared_ptr<TSimSwBody>>& Bodies();
   void EnsureGeometry();
+  /// The bodies' B-rep (SimSwBrep.h), built once per state of the document.
+  void EnsureBreps();
+  /// The kernel's message when a body could not be built.
+  std::string BrepError;
   TSimBox ModelBox();
   /// The three default planes, as a new part or assembly starts.
   void AddDefaultPlanes();
@@ -674,6 +700,11 @@ public:
   std::shared_ptr<TSimSwComponent> InsertComponent(const std::string& aFileName,
                                                    const std::string& aConfiguration,
                                                    const TSimTransform& aTransform);
+  /// Places a loaded model as a component of file aFileName (its name's base).
+  std::shared_ptr<TSimSwComponent> PlaceModel(const std::shared_ptr<TSimSwModel>& aModel,
+                                              const std::string& aFileName,
+                                              const std::string& aConfiguration,
+                                              const TSimTransform& aTransform);
 
 private:
   friend class TSimSwModelRef;
@@ -685,6 +716,7 @@ private:
                                            bool aFlipStartOffset);
   std::shared_ptr<TSimSwSketch> ProfileForSolid();
   bool FGeometryValid = false;
+  bool FBrepsBuilt = false;
   std::vector<std::shared_ptr<TSimSwBody>> FBodies;
 };
 
@@ -692,6 +724,9 @@ class TSimSwPart : public TSimSwModel, public IPartDoc
 {
 public:
   explicit TSimSwPart(TSimSldWorks* aSession) : TSimSwModel(aSession, swDocPART) {}
+  /// The box of the bodies' B-rep (x1, y1, z1, x2, y2, z2 in metres), without the shape
+  /// tolerance; empty for a part without bodies.
+  TSwDoubles GetPartBox(bool aExact);
   std::vector<std::shared_ptr<IBody2>> GetBodies2(int aBodyType, bool aVisibleOnly) override;
   std::string GetMaterialPropertyName2(const std::string& aConfiguration,
                                        std::string& aDatabase) override;

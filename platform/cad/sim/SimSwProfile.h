@@ -17,3 +17,5 @@ TSimVec3 OutwardNormal(const std::vector<const TSimSwEntity*>& aProfile, const T
 bool OnArcSweep(const TSimSwEntity& aArc, double aAngle);
 /// Points of an arc or circle at aSteps even steps along its sweep (ends included).
 std::vector<TSimVec3> ArcPoints(const TSimSwEntity& aArc, int aSteps);
+/// Extent [Low, High] of an extrusion or cut along its sketch normal (infinite for through all).
+void ExtrusionExtent(const TSimSwSolid& aSolid, bool aCut, double& aLow, double& aHigh);

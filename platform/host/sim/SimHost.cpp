@@ -2,7 +2,9 @@
 #include "platform/host/sim/SimHost.h"
 
 #include "platform/host/CommandLauncher.h"
+#include "platform/host/Notification.h"
 #include "platform/host/sim/SimLibraryFile.h"
+#include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 
 TSimHost::TSimHost()
@@ -211,4 +213,45 @@ std::string TSimHost::SaveChangedBoards()
 int TSimHost::LiveIteratorCount() const
 {
   return FPcb->LiveIteratorCount();
+}
+
+std::shared_ptr<IServerView> TSimHost::PanelView(const std::string& aName) const
+{
+  for (const auto& view : FClient->PanelViews)
+    if (view && SameText(view->GetViewName(), aName))
+      return view;
+  return nullptr;
+}
+
+bool TSimHost::ShowPanel(const std::string& aName)
+{
+  const auto view = PanelView(aName);
+  if (view)
+    view->ShowPanel();
+  return view != nullptr;
+}
+
+bool TSimHost::HidePanel(const std::string& aName)
+{
+  const auto view = PanelView(aName);
+  if (view)
+    view->HidePanel();
+  return view != nullptr;
+}
+
+std::string TSimHost::ActivateBoard(const std::string& aFile)
+{
+  for (const auto& document : FPcb->DocumentList)
+  {
+    if (!document || !document->Board)
+      continue;
+    if (document->Board->SourcePath == aFile || SameText(document->FileName, aFile) ||
+        SameText(ExtractFileName(document->Board->SourcePath), ExtractFileName(aFile)))
+    {
+      FCtx->CurrentDocument = document;
+      SendDocumentNotification(cDocumentActivating, document);
+      return "";
+    }
+  }
+  return "no open board " + aFile;
 }

@@ -93,6 +93,15 @@ public:
   /// Broadcasts a document notification (type cDocumentNotificationType) for aDocument (may be
   /// nullptr).
   void SendDocumentNotification(int aCode, const std::shared_ptr<IServerDocument>& aDocument);
+  /// The panel view of that name (any case) the extension added to the host; nullptr when none.
+  std::shared_ptr<IServerView> PanelView(const std::string& aName) const;
+  /// Shows the panel view (its form shows and the user works it); false when there is none.
+  bool ShowPanel(const std::string& aName);
+  /// Hides the panel view; false when there is none.
+  bool HidePanel(const std::string& aName);
+  /// Brings the open board of that file (the path it was opened from, or its document name) to
+  /// front and broadcasts "Document Activating" for it; "" on success, else why not.
+  std::string ActivateBoard(const std::string& aFile);
   /// Broadcasts any notification.
   void SendNotification(const std::string& aType, int aCode,
                         std::shared_ptr<IHostInterface> aData = nullptr);

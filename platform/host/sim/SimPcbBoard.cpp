@@ -952,8 +952,12 @@ void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
     Insert(object);
   }
   // A polygon's pour children follow it onto the board, a free one's and a component's alike.
+  // Only polygons (and split planes, which are polygons) have pieces, only components children:
+  // the casts are made for those kinds alone.
   auto insertPieces = [this](const std::shared_ptr<TSimPrimitive>& aObject)
   {
+    if (aObject->Kind != ePolyObject && aObject->Kind != eSplitPlaneObject)
+      return;
     if (auto polygon = std::dynamic_pointer_cast<TSimPolygon>(aObject))
       for (const auto& piece : polygon->PourChildren())
         if (!(piece->OnBoard && piece->OwnerBoard.lock().get() == this))
@@ -964,7 +968,9 @@ void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
           Insert(piece);
         }
   };
-  if (auto component = std::dynamic_pointer_cast<TSimComponent>(object))
+  if (auto component = object->Kind == eComponentObject
+                           ? std::dynamic_pointer_cast<TSimComponent>(object)
+                           : nullptr)
     for (const auto& child : component->Children)
     {
       if (!(child->OnBoard && child->OwnerBoard.lock().get() == this))

@@ -1,6 +1,8 @@
 // The headless dialog service: scripted or default answers, and a record of every dialog shown.
 #include "platform/ui/sim/DialogSim.h"
 
+#include "platform/ui/Keys.h"
+
 namespace
 {
 
@@ -18,6 +20,16 @@ const char* KindName(TShownDialog::TKind K)
     return "save dialog";
   case TShownDialog::dkForm:
     return "form";
+  case TShownDialog::dkColour:
+    return "colour dialog";
+  case TShownDialog::dkDropDown:
+    return "list";
+  case TShownDialog::dkPanel:
+    return "panel";
+  case TShownDialog::dkPump:
+    return "message pump";
+  case TShownDialog::dkScriptError:
+    return "script error";
   }
   return "dialog";
 }
@@ -40,6 +52,21 @@ struct TNamedButton
   TModalResult Result;
 };
 
+/// Whether the line is an action on a form or panel (its verb, any case).
+bool IsFormActionLine(const std::string& L)
+{
+  if (SameText(L, "Show"))
+    return true;
+  for (const char* Verb : {"Click ", "Tick ", "Untick ", "Choose ", "Set ", "Select ",
+                           "DoubleClick ", "Header ", "Popup ", "Key ", "Edit ", "Reveal "})
+  {
+    const std::string V = Verb;
+    if (SameText(L.substr(0, V.size()), V) && !Trim(L.substr(V.size())).empty())
+      return true;
+  }
+  return false;
+}
+
 const TNamedButton ScriptButtons[] = {
     {"Yes", mrYes},           {"No", mrNo},         {"OK", mrOk},    {"Abort", mrAbort},
     {"Retry", mrRetry},       {"Ignore", mrIgnore}, {"All", mrAll},  {"NoToAll", mrNoToAll},
@@ -61,23 +88,78 @@ TModalResult TDialogSim::DefaultButton(TMsgDlgButtons Buttons)
 
 void TDialogSim::Show(TShownDialog& Dialog)
 {
-  // A form takes the next scripted click or key; anything else (or nothing) closes it.
-  if (Dialog.Kind == TShownDialog::dkForm)
+  const auto next = [&](TDialogAnswer::TKind aKind)
+  { return !FScript.empty() && FScript.front().Kind == aKind; };
+  switch (Dialog.Kind)
   {
+  case TShownDialog::dkForm:
+  case TShownDialog::dkPanel:
+    // A form or panel takes the next action; "Show" lines print its view on the way; anything
+    // else (or nothing) closes it.
     Dialog.ResultText.clear();
-    if (!FScript.empty() && FScript.front().Kind == TDialogAnswer::akFormAction)
+    while (next(TDialogAnswer::akFormAction) && SameText(FScript.front().Text, "Show"))
+    {
+      FViews.push_back(Dialog.View);
+      FScript.pop_front();
+    }
+    if (next(TDialogAnswer::akFormAction))
     {
       Dialog.ResultText = FScript.front().Text;
       FScript.pop_front();
     }
     FShown.push_back(Dialog);
     return;
+  case TShownDialog::dkDropDown:
+    // A dropped-down list takes a next "Choose <item>"; anything else closes it.
+    Dialog.ResultText.clear();
+    if (next(TDialogAnswer::akFormAction) &&
+        SameText(FScript.front().Text.substr(0, 7), "Choose ") &&
+        FScript.front().Text.find(" > ") == std::string::npos)
+    {
+      Dialog.ResultText = Trim(FScript.front().Text.substr(7));
+      FScript.pop_front();
+    }
+    FShown.push_back(Dialog);
+    return;
+  case TShownDialog::dkPump:
+    Dialog.ResultText.clear();
+    if (next(TDialogAnswer::akDuring))
+    {
+      Dialog.ResultText = FScript.front().Text;
+      FScript.pop_front();
+    }
+    return;
+  case TShownDialog::dkScriptError:
+    FShown.push_back(Dialog);
+    return;
+  case TShownDialog::dkColour:
+    Dialog.Result = mrCancel;
+    if (next(TDialogAnswer::akColour))
+    {
+      Dialog.Result = mrOk;
+      Dialog.ResultText = FScript.front().Text;
+      FScript.pop_front();
+    }
+    else if (next(TDialogAnswer::akCancel))
+    {
+      FScript.pop_front();
+    }
+    else if (!FScript.empty())
+    {
+      throw EDialogScriptError("The script answers the colour dialog \"" + Dialog.Caption +
+                               "\" with something else than a colour");
+    }
+    FShown.push_back(Dialog);
+    return;
+  default:
+    break;
   }
-  if (!FScript.empty() && FScript.front().Kind == TDialogAnswer::akFormAction)
+  if (!FScript.empty() && FScript.front().Kind != TDialogAnswer::akButton &&
+      FScript.front().Kind != TDialogAnswer::akPick &&
+      FScript.front().Kind != TDialogAnswer::akCancel)
     throw EDialogScriptError(
-        "The form action \"" + FScript.front().Text + "\" was scripted for the " +
-        KindName(Dialog.Kind) + " \"" +
-        (Dialog.Kind == TShownDialog::dkMessage ? Dialog.Text : Dialog.Caption) + "\"");
+        "The line \"" + FScript.front().Text + "\" was scripted for the " + KindName(Dialog.Kind) +
+        " \"" + (Dialog.Kind == TShownDialog::dkMessage ? Dialog.Text : Dialog.Caption) + "\"");
   if (FScript.empty())
   {
     if (FStrict)
@@ -151,24 +233,25 @@ void TDialogSim::QueueScript(const TStringList& Lines)
       QueuePick(Trim(L.substr(5)));
       continue;
     }
-    bool IsFormAction = false;
-    for (const char* Verb : {"Click ", "Tick ", "Untick ", "Choose "})
+    if (SameText(L.substr(0, 7), "Colour "))
     {
-      const std::string V = Verb;
-      if (!IsFormAction && SameText(L.substr(0, V.size()), V))
-      {
-        Queue(TDialogAnswer::FormAction(V + Trim(L.substr(V.size()))));
-        IsFormAction = true;
-      }
-    }
-    if (IsFormAction)
+      Queue(TDialogAnswer::Colour(Trim(L.substr(7))));
       continue;
-    if (SameText(L.substr(0, 4), "Key "))
+    }
+    if (SameText(L.substr(0, 7), "During "))
     {
-      int32_t Code = -1;
-      if (!TryStrToInt(Trim(L.substr(4)), Code) || Code < 0 || Code > 255)
-        throw EDialogScriptError("Bad key code in script line " + std::to_string(I + 1) + ": " + L);
-      Queue(TDialogAnswer::FormAction("Key " + std::to_string(Code)));
+      Queue(TDialogAnswer::During(Trim(L.substr(7))));
+      continue;
+    }
+    if (IsFormActionLine(L))
+    {
+      if (SameText(L.substr(0, 4), "Key "))
+      {
+        TNamedKey Key;
+        if (!ParseKeyName(L.substr(4), Key))
+          throw EDialogScriptError("Bad key in script line " + std::to_string(I + 1) + ": " + L);
+      }
+      Queue(TDialogAnswer::FormAction(L));
       continue;
     }
     bool Found = false;

@@ -17,7 +17,9 @@ struct TDialogAnswer
     akButton,
     akPick,
     akCancel,
-    akFormAction // a click or key press on a modal form ("Click <caption>", "Key <code>")
+    akFormAction, // a user's action on a form or panel ("Click <caption>", "Key F5" ...)
+    akColour,     // the colour picked in the next colour dialog
+    akDuring      // an action played at the next message pump
   };
   TKind Kind = akButton;
   TModalResult Button = mrNone; // akButton: the button pressed
@@ -30,14 +32,8 @@ struct TDialogAnswer
   {
     return {akFormAction, mrNone, std::move(Action)};
   }
-};
-
-/// Raised when a scripted answer does not fit the dialog shown (a button the box lacks, a pick for
-/// a message box), or in strict mode when a dialog finds the script empty.
-class EDialogScriptError : public Exception
-{
-public:
-  using Exception::Exception;
+  static TDialogAnswer Colour(std::string Text) { return {akColour, mrOk, std::move(Text)}; }
+  static TDialogAnswer During(std::string Action) { return {akDuring, mrNone, std::move(Action)}; }
 };
 
 /// The headless service. Each dialog takes the next scripted answer; with an empty script it takes
@@ -54,10 +50,11 @@ public:
   void QueuePick(const std::string& Path) { Queue(TDialogAnswer::Pick(Path)); }
   void QueueCancel() { Queue(TDialogAnswer::Cancel()); }
   /// Reads a script of one answer per line: "Yes", "No", "OK", "Cancel", "Abort", "Retry",
-  /// "Ignore", "All", "NoToAll", "YesToAll", "Close", "Pick <path>", and for modal forms
-  /// "Click <button or radio caption>", "Tick <check box caption>", "Untick <check box caption>",
-  /// "Choose <combo item>" and "Key <character code>"; blank lines and lines starting
-  /// with "#" are skipped. Throws EDialogScriptError naming the bad line.
+  /// "Ignore", "All", "NoToAll", "YesToAll", "Close", "Pick <path>", "Colour <text>",
+  /// "During <action>", and the actions on forms and panels ("Click", "Tick", "Untick",
+  /// "Choose", "Set", "Select", "DoubleClick", "Header", "Popup", "Key", "Edit", "Reveal",
+  /// "Show"); blank lines and lines starting with "#" are skipped. Throws EDialogScriptError
+  /// naming the bad line.
   void QueueScript(const TStringList& Lines);
   /// Answers still waiting.
   size_t Pending() const { return FScript.size(); }
@@ -66,6 +63,8 @@ public:
   void SetStrict(bool Strict) { FStrict = Strict; }
 
   const std::vector<TShownDialog>& Shown() const { return FShown; }
+  /// The text views printed by "Show" lines, in order.
+  const std::vector<std::string>& Views() const { return FViews; }
   /// The texts of the message boxes shown, in order.
   std::vector<std::string> ShownTexts() const;
   void ClearRecord() { FShown.clear(); }
@@ -76,6 +75,7 @@ public:
 private:
   std::deque<TDialogAnswer> FScript;
   std::vector<TShownDialog> FShown;
+  std::vector<std::string> FViews;
   bool FStrict = false;
 };
 

@@ -1,5 +1,6 @@
 // The two docked panels made at start-up: captions, settings stores, handler, creation failure.
 #include "tests/core/entry/EntryFixture.h"
+#include "ui/PanelCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,49 @@ TEST_F(PanelTest, ThePanelHearsNothingOnceItIsGone)
   Application().FreeOwnedForms();
   EXPECT_TRUE(Sim.SimClient().Handlers.empty());
   EXPECT_NO_THROW(Handler->HandleNotification(std::make_shared<TGraphicViewerNotification>()));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PanelTest, PanelsReachTheCommandBodiesThroughTheTableAndAnEmptyEntryIsReported)
+{
+  auto Module = StartModule();
+  const TPanelCommandTable& Table = PanelCommands();
+  EXPECT_TRUE(Table.RunDoRovezavPrefs);
+  EXPECT_TRUE(Table.RunPanelCreateAssembly);
+  EXPECT_TRUE(Table.RunShowPlacementDifferences);
+  EXPECT_FALSE(Table.RunColourSettings) << "no body of this build";
+  RunPanelCommand(Table.RunColourSettings, "ColourSettings");
+  ASSERT_EQ(Sim.Messages()->Rows.size(), 1u);
+  EXPECT_EQ(Sim.Messages()->Rows[0].MessageText,
+            "Command \"ColourSettings\" is not available in this build; nothing was changed");
+}
+
+TEST_F(PanelTest, TheHostShowsAPanelWhichPlaysTheScriptAndHidesIt)
+{
+  auto Module = StartModule();
+  auto Panel = Module->FDoRovezavPanelNew;
+  ASSERT_TRUE(Panel);
+  std::string Log;
+  Panel->OnShow = [&](TObject*) { Log += "show;"; };
+  Panel->OnHide = [&](TObject*) { Log += "hide;"; };
+  TButton Refresh{"RefreshButton"};
+  Refresh.Caption = "Refresh";
+  Refresh.OnClick = [&](TObject*) { Log += "refresh;"; };
+  Panel->AddControl(Refresh);
+  TStringList Script;
+  Script.SetText("Show\nClick Refresh\n");
+  Dialogs->QueueScript(Script);
+  EXPECT_TRUE(Sim.ShowPanel("doRovezavNew2014"));
+  EXPECT_TRUE(Sim.HidePanel("DoRovezavNew2014"));
+  EXPECT_FALSE(Sim.ShowPanel("Nothing"));
+  EXPECT_EQ(Log, "show;refresh;hide;");
+  ASSERT_EQ(Dialogs->Views().size(), 1u);
+  EXPECT_EQ(Dialogs->Views()[0],
+            "TForm  \"Sw2014 Vantori\"\n  TButton RefreshButton \"Refresh\"\n");
 }
 
 } // namespace

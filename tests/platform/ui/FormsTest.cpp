@@ -107,7 +107,7 @@ TEST(FormsTest, ScriptedClicksAndKeysReachAModalFormWithButtons)
   Script.SetText("Key 27\n");
   Fresh->QueueScript(Script);
   EXPECT_THROW(ShowMessage("Hello"), EDialogScriptError);
-  Script.SetText("Key x\n");
+  Script.SetText("Key NoSuchKey\n");
   EXPECT_THROW(Fresh->QueueScript(Script), EDialogScriptError);
 }
 
@@ -119,7 +119,7 @@ public:
   {
     Kinds.Caption = "Kinds";
     Tracks.Caption = "Tracks";
-    Tracks.Parent = &Kinds;
+    Tracks.SetParent(Kinds);
     Tracks.OnClick = [this](TObject*) { Log += Tracks.Checked() ? "on;" : "off;"; };
     Select.Caption = "Select";
     Select.SetParent(Action);

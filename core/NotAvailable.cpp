@@ -1,5 +1,5 @@
 // The report of a command whose work is not part of this build.
-#include "core/entry/NotAvailable.h"
+#include "core/NotAvailable.h"
 
 #include "core/MessagePanelClass.h"
 #include "core/ProductConstants.h"

@@ -1,0 +1,701 @@
+// STEP and glTF export of the substitute's documents through the kernel's document framework
+// (XCAF): a part is one shape whose bodies carry names and colours; an assembly is the product
+// structure, each model written once and placed as often as it is used.
+#include "platform/cad/sim/SimSwKernel.h"
+
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <Quantity_Color.hxx>
+#include <RWGltf_CafWriter.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_StepModelType.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TColStd_IndexedDataMapOfStringString.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <TDF_Label.hxx>
+#include <TDF_Tool.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Compound.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Mat.hxx>
+#include <gp_Trsf.hxx>
+
+#define Round SimSwRuntimeRound
+#include "platform/cad/sim/SimSwStep.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Files.h"
+#undef Round
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+TSimSwExportFormat SimSwExportFormat(const std::string& aFileName)
+{
+  const std::string Ext = UpperCase(ExtractFileExt(aFileName));
+  if (Ext == ".STEP" || Ext == ".STP")
+    return sxfStep;
+  if (Ext == ".GLTF")
+    return sxfGltf;
+  if (Ext == ".GLB")
+    return sxfGlb;
+  return sxfNone;
+}
+
+namespace
+{
+
+/// STEP preference: the application protocol of STEP exports and imports.
+constexpr int cStepProtocolPreference = 75;
+
+TCollection_ExtendedString Ext(const std::string& aText)
+{
+  return TCollection_ExtendedString(aText.c_str(), true);
+}
+
+/// The feature that made a body: the first boss of the tree in it.
+const TSimSwFeature* CreatorOf(TSimSwModel& aModel, const std::shared_ptr<TSimSwBody>& aBody)
+{
+  for (const auto& F : aModel.Top)
+    if (F->Kind != sfkCut && F->BodyOf.lock() == aBody)
+      return F.get();
+  return nullptr;
+}
+
+/// An XCAF document built from the substitute's documents.
+class TXcafBuilder
+{
+public:
+  TXcafBuilder()
+  {
+    FApp = XCAFApp_Application::GetApplication();
+    FApp->NewDocument("MDTV-XCAF", FDoc);
+    FShapes = XCAFDoc_DocumentTool::ShapeTool(FDoc->Main());
+    FColours = XCAFDoc_DocumentTool::ColorTool(FDoc->Main());
+  }
+  ~TXcafBuilder()
+  {
+    if (!FDoc.IsNull() && FDoc->IsOpened())
+      FApp->Close(FDoc);
+  }
+  TXcafBuilder(const TXcafBuilder&) = delete;
+  TXcafBuilder& operator=(const TXcafBuilder&) = delete;
+
+  const Handle(TDocStd_Document) & Doc() const { return FDoc; }
+  int Warnings = 0;
+
+  /// The label of a document's shape, made once per document.
+  TDF_Label Add(TSimSwModel& aModel)
+  {
+    if (const auto It = FLabels.find(&aModel); It != FLabels.end())
+      return It->second;
+    const TDF_Label L = aModel.DocType == swDocASSEMBLY ? AddAssembly(aModel) : AddPart(aModel);
+    FLabels[&aModel] = L;
+    return L;
+  }
+
+  void Finish() { FShapes->UpdateAssemblies(); }
+
+private:
+  TDF_Label AddPart(TSimSwModel& aModel)
+  {
+    aModel.EnsureBreps();
+    const auto& Bodies = aModel.Bodies();
+    TopoDS_Compound All;
+    BRep_Builder B;
+    B.MakeCompound(All);
+    std::vector<std::pair<TopoDS_Shape, std::shared_ptr<TSimSwBody>>> Shapes;
+    for (const auto& Body : Bodies)
+    {
+      const TopoDS_Shape& S = Body->Shape().Shape;
+      B.Add(All, S);
+      Shapes.emplace_back(S, Body);
+    }
+    const bool One = Shapes.size() == 1;
+    const TDF_Label L = FShapes->AddShape(One ? Shapes.front().first : TopoDS_Shape(All), false);
+    TDataStd_Name::Set(L, Ext(aModel.FileTitle()));
+    for (const auto& [S, Body] : Shapes)
+    {
+      TDF_Label BodyLabel = L;
+      if (!One && !FShapes->AddSubShape(L, S, BodyLabel))
+        continue;
+      if (!One)
+        TDataStd_Name::Set(BodyLabel, Ext(Body->BodyName));
+      const TSimSwFeature* Creator = CreatorOf(aModel, Body);
+      const TSwDoubles& Values =
+          Creator && Creator->Material.size() >= 3 ? Creator->Material : aModel.MaterialValues;
+      if (Values.size() >= 3)
+        FColours->SetColor(BodyLabel,
+                           Quantity_Color(Values[0], Values[1], Values[2], Quantity_TOC_RGB),
+                           XCAFDoc_ColorSurf);
+    }
+    return L;
+  }
+
+  TDF_Label AddAssembly(TSimSwModel& aModel)
+  {
+    const TDF_Label L = FShapes->NewShape();
+    TDataStd_Name::Set(L, Ext(aModel.FileTitle()));
+    for (const auto& C : aModel.Components())
+    {
+      const auto Feature = C->Feature.lock();
+      if (!C->Model || C->Suppressed || (Feature && Feature->Suppressed) ||
+          C->Model.get() == &aModel)
+      {
+        Warnings |= cSimSwSaveWarningComponentLeftOut;
+        aModel.Session->CallLog.Enter("Export.ComponentLeftOut", C->FullName());
+        continue;
+      }
+      const TSimTransform& T = C->Placement;
+      TDF_Label Model = Add(*C->Model);
+      gp_Trsf Move;
+      // Row vectors p' = p R s + t: the kernel's matrix is R transposed.
+      Move.SetValues(T.R[0], T.R[3], T.R[6], T.T.X * cSimMmPerM, T.R[1], T.R[4], T.R[7],
+                     T.T.Y * cSimMmPerM, T.R[2], T.R[5], T.R[8], T.T.Z * cSimMmPerM);
+      if (std::fabs(T.Scale - 1) > 1e-12 && T.Scale > 0)
+      {
+        // A location cannot scale: the scaled model is a shape of its own.
+        gp_Trsf Scale;
+        Scale.SetScale(gp_Pnt(0, 0, 0), T.Scale);
+        const TopoDS_Shape Scaled =
+            BRepBuilderAPI_Transform(FShapes->GetShape(Model), Scale, true).Shape();
+        Model = FShapes->AddShape(Scaled, false);
+        TDataStd_Name::Set(Model, Ext(C->Model->FileTitle()));
+      }
+      const TDF_Label Placed = FShapes->AddComponent(L, Model, TopLoc_Location(Move));
+      TDataStd_Name::Set(Placed, Ext(C->FullName()));
+    }
+    return L;
+  }
+
+  Handle(XCAFApp_Application) FApp;
+  Handle(TDocStd_Document) FDoc;
+  Handle(XCAFDoc_ShapeTool) FShapes;
+  Handle(XCAFDoc_ColorTool) FColours;
+  std::map<const TSimSwModel*, TDF_Label> FLabels;
+};
+
+/// A file written by the kernel beside the target, then moved over it: whole or not at all.
+class TTempFile
+{
+public:
+  explicit TTempFile(const std::string& aTarget) : FTarget(aTarget), FPath(aTarget + ".part") {}
+  ~TTempFile() { std::remove(FPath.c_str()); }
+  const std::string& Path() const { return FPath; }
+  bool Commit() { return std::rename(FPath.c_str(), FTarget.c_str()) == 0; }
+
+private:
+  std::string FTarget, FPath;
+};
+
+bool WriteStep(TXcafBuilder& aBuilder, int aProtocol, const std::string& aFileName,
+               std::string& aError)
+{
+  // The schema and unit are read when the writer makes its model: set before.
+  STEPControl_Controller::Init();
+  const bool Ap203 = aProtocol == 203;
+  Interface_Static::SetCVal("write.step.schema", Ap203 ? "AP203" : "AP214IS");
+  Interface_Static::SetCVal("write.step.unit", "MM");
+  STEPCAFControl_Writer W;
+  W.SetColorMode(!Ap203);
+  W.SetNameMode(true);
+  if (!W.Transfer(aBuilder.Doc(), STEPControl_AsIs))
+  {
+    aError = "the model could not be transferred to STEP";
+    return false;
+  }
+  TTempFile Temp(aFileName);
+  if (W.Write(Temp.Path().c_str()) != IFSelect_RetDone || !Temp.Commit())
+  {
+    aError = "Cannot write " + aFileName;
+    return false;
+  }
+  return true;
+}
+
+bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileName,
+               std::string& aError)
+{
+  TDF_LabelSequence Roots;
+  XCAFDoc_DocumentTool::ShapeTool(aBuilder.Doc()->Main())->GetFreeShapes(Roots);
+  for (const TDF_Label& L : Roots)
+    BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(L), 0.01, false, 0.5, false);
+  // The text form names its buffer file after itself: both are written into a scratch folder
+  // beside the target under their final names, then moved next to it.
+  const std::string Folder = ExtractFileDir(aFileName);
+  const std::string Scratch =
+      (Folder.empty() ? std::string(".") : Folder) + "/.export-" + ExtractFileName(aFileName);
+  std::filesystem::remove_all(Scratch);
+  std::filesystem::create_directory(Scratch);
+  struct TScratch
+  {
+    std::string Path;
+    ~TScratch()
+    {
+      std::error_code Ignored;
+      std::filesystem::remove_all(Path, Ignored);
+    }
+  } Cleanup{Scratch};
+  const std::string Written = Scratch + "/" + ExtractFileName(aFileName);
+  RWGltf_CafWriter W(TCollection_AsciiString(Written.c_str()), aBinary);
+  W.ChangeCoordinateSystemConverter().SetInputLengthUnit(0.001);
+  W.ChangeCoordinateSystemConverter().SetInputCoordinateSystem(RWMesh_CoordinateSystem_Zup);
+  W.SetMergeFaces(true);
+  const TColStd_IndexedDataMapOfStringString Info;
+  if (!W.Perform(aBuilder.Doc(), Info, Message_ProgressRange()))
+  {
+    aError = "Cannot write " + aFileName;
+    return false;
+  }
+  // The buffer first, so the text never names a buffer that is not there.
+  std::error_code Failed;
+  for (const auto& Entry : std::filesystem::directory_iterator(Scratch))
+    if (Entry.path().filename().string() != ExtractFileName(aFileName))
+      std::filesystem::rename(
+          Entry.path(),
+          std::filesystem::path(Folder.empty() ? "." : Folder) / Entry.path().filename(), Failed);
+  if (!Failed)
+    std::filesystem::rename(Written, aFileName, Failed);
+  if (Failed)
+  {
+    aError = "Cannot write " + aFileName;
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,
+                 int& aWarnings, std::string& aError)
+{
+  SimBrepQuiet();
+  try
+  {
+    TXcafBuilder Builder;
+    Builder.Add(aModel);
+    Builder.Finish();
+    aWarnings |= Builder.Warnings;
+    if (aFormat == sxfStep)
+    {
+      const auto It = aModel.Session->Integers.find(cStepProtocolPreference);
+      const int Protocol = It == aModel.Session->Integers.end() ? 214 : It->second;
+      return WriteStep(Builder, Protocol, NativePath(aFileName), aError);
+    }
+    return WriteGltf(Builder, aFormat == sxfGlb, NativePath(aFileName), aError);
+  }
+  catch (const Standard_Failure& E)
+  {
+    aError = SimKernelMessage(E);
+  }
+  catch (const ESwError& E)
+  {
+    aError = E.what();
+  }
+  return false;
+}
+
+// ---- Import -------------------------------------------------------------------------------------
+
+namespace
+{
+
+std::string NameOf(const TDF_Label& aLabel)
+{
+  Handle(TDataStd_Name) N;
+  if (!aLabel.FindAttribute(TDataStd_Name::GetID(), N))
+    return "";
+  return TCollection_AsciiString(N->Get()).ToCString();
+}
+
+/// A product name made safe as a file name.
+std::string SafeFileName(const std::string& aName)
+{
+  std::string Safe;
+  for (const char C : aName)
+    Safe += std::string("\\/:*?\"<>|").find(C) != std::string::npos ||
+                    static_cast<unsigned char>(C) < 32
+                ? '_'
+                : C;
+  while (!Safe.empty() && (Safe.back() == ' ' || Safe.back() == '.'))
+    Safe.pop_back();
+  return Safe;
+}
+
+/// The bodies of a shape: its solids, then shells and faces that belong to no solid (sheets).
+std::vector<TopoDS_Shape> BodiesIn(const TopoDS_Shape& aShape, bool& aSheets)
+{
+  std::vector<TopoDS_Shape> List;
+  for (TopExp_Explorer X(aShape, TopAbs_SOLID); X.More(); X.Next())
+    List.push_back(X.Current());
+  for (TopExp_Explorer X(aShape, TopAbs_SHELL, TopAbs_SOLID); X.More(); X.Next(), aSheets = true)
+    List.push_back(X.Current());
+  for (TopExp_Explorer X(aShape, TopAbs_FACE, TopAbs_SHELL); X.More(); X.Next(), aSheets = true)
+    List.push_back(X.Current());
+  return List;
+}
+
+/// The shapes as STEP text (AP214, millimetres), one root per shape.
+std::string StepText(const std::vector<std::shared_ptr<TSimBrepShape>>& aShapes)
+{
+  STEPControl_Controller::Init();
+  Interface_Static::SetCVal("write.step.schema", "AP214IS");
+  Interface_Static::SetCVal("write.step.unit", "MM");
+  STEPControl_Writer W;
+  for (const auto& S : aShapes)
+    W.Transfer(S->Shape, STEPControl_AsIs);
+  static int Counter = 0;
+  const std::filesystem::path Path =
+      std::filesystem::temp_directory_path() / ("vantori-imported-" + std::to_string(::getpid()) +
+                                                "-" + std::to_string(++Counter) + ".step");
+  struct TRemove
+  {
+    std::filesystem::path P;
+    ~TRemove()
+    {
+      std::error_code Ignored;
+      std::filesystem::remove(P, Ignored);
+    }
+  } Remove{Path};
+  if (W.Write(Path.string().c_str()) != IFSelect_RetDone)
+    throw Standard_Failure("the imported shapes could not be written as STEP text");
+  std::ifstream In(Path, std::ios::binary);
+  std::ostringstream Text;
+  Text << In.rdbuf();
+  return Text.str();
+}
+
+/// A part holding "Imported1" with the bodies of the shapes; aNote tells of sheet bodies.
+std::shared_ptr<TSimSwModel> ImportedPart(TSimSldWorks& aSession,
+                                          const std::vector<TopoDS_Shape>& aShapes,
+                                          const std::string& aTitle, const Quantity_Color* aColour,
+                                          std::string& aNote)
+{
+  auto M = aSession.MakeDocument(swDocPART);
+  M->AddDefaultPlanes();
+  M->Title = aTitle;
+  auto F = M->MakeFeature(sfkImported, M->NextName("Imported"), "BaseBody");
+  F->Imported = std::make_shared<TSimSwImported>();
+  bool Sheets = false;
+  for (const TopoDS_Shape& S : aShapes)
+    for (const TopoDS_Shape& Body : BodiesIn(S, Sheets))
+    {
+      auto Shape = std::make_shared<TSimBrepShape>();
+      Shape->Shape = Body;
+      F->Imported->Shapes.push_back(Shape);
+    }
+  if (Sheets)
+    aNote = "The file holds surfaces: they are imported as sheet bodies";
+  F->Imported->Step = StepText(F->Imported->Shapes);
+  if (aColour)
+    F->Material = {aColour->Red(), aColour->Green(), aColour->Blue(), 1, 1, 0.5, 0.3125, 0, 0};
+  M->AddFeature(F);
+  M->Dirty = true;
+  return M;
+}
+
+TSimTransform FromTrsf(const gp_Trsf& aTrsf)
+{
+  TSimTransform T;
+  const gp_Mat M = aTrsf.HVectorialPart();
+  for (int I = 0; I < 3; ++I)
+    for (int J = 0; J < 3; ++J)
+      T.R[static_cast<size_t>(I * 3 + J)] = M(J + 1, I + 1);
+  const gp_XYZ& Move = aTrsf.TranslationPart();
+  T.T = {Move.X() / cSimMmPerM, Move.Y() / cSimMmPerM, Move.Z() / cSimMmPerM};
+  T.Scale = aTrsf.ScaleFactor();
+  return T;
+}
+
+class TStepImporter
+{
+public:
+  TStepImporter(TSimSldWorks& aSession, const Handle(TDocStd_Document) & aDoc)
+      : FSession(aSession), FShapes(XCAFDoc_DocumentTool::ShapeTool(aDoc->Main())),
+        FColours(XCAFDoc_DocumentTool::ColorTool(aDoc->Main()))
+  {
+  }
+
+  std::string Note;
+  std::vector<std::shared_ptr<TSimSwModel>> Made;
+
+  /// The first colour of a label or its sub-shapes.
+  bool ColourOf(const TDF_Label& aLabel, Quantity_Color& aColour) const
+  {
+    if (FColours->GetColor(aLabel, XCAFDoc_ColorSurf, aColour) ||
+        FColours->GetColor(aLabel, XCAFDoc_ColorGen, aColour))
+      return true;
+    TDF_LabelSequence Subs;
+    FShapes->GetSubShapes(aLabel, Subs);
+    for (const TDF_Label& S : Subs)
+      if (FColours->GetColor(S, XCAFDoc_ColorSurf, aColour) ||
+          FColours->GetColor(S, XCAFDoc_ColorGen, aColour))
+        return true;
+    return false;
+  }
+
+  std::shared_ptr<TSimSwModel> Part(const std::vector<TDF_Label>& aLabels,
+                                    const std::string& aTitle)
+  {
+    std::vector<TopoDS_Shape> Shapes;
+    Quantity_Color Colour;
+    bool Coloured = false;
+    for (const TDF_Label& L : aLabels)
+    {
+      Shapes.push_back(XCAFDoc_ShapeTool::GetShape(L));
+      Coloured = Coloured || ColourOf(L, Colour);
+    }
+    auto M = ImportedPart(FSession, Shapes, aTitle, Coloured ? &Colour : nullptr, Note);
+    Made.push_back(M);
+    return M;
+  }
+
+  std::shared_ptr<TSimSwModel> Assembly(const TDF_Label& aLabel, const std::string& aTitle)
+  {
+    auto A = FSession.MakeDocument(swDocASSEMBLY);
+    A->AddDefaultPlanes();
+    A->Title = aTitle;
+    Place(*A, aLabel, gp_Trsf());
+    A->Dirty = true;
+    Made.push_back(A);
+    return A;
+  }
+
+private:
+  /// Components of an assembly label under aAbove; sub-assemblies are placed flat.
+  void Place(TSimSwModel& aAssembly, const TDF_Label& aLabel, const gp_Trsf& aAbove)
+  {
+    TDF_LabelSequence Components;
+    XCAFDoc_ShapeTool::GetComponents(aLabel, Components, false);
+    for (const TDF_Label& C : Components)
+    {
+      TDF_Label Referred;
+      if (!XCAFDoc_ShapeTool::GetReferredShape(C, Referred))
+        continue;
+      const gp_Trsf Placement = aAbove * XCAFDoc_ShapeTool::GetLocation(C).Transformation();
+      if (XCAFDoc_ShapeTool::IsAssembly(Referred))
+      {
+        Place(aAssembly, Referred, Placement);
+        continue;
+      }
+      TCollection_AsciiString Entry;
+      TDF_Tool::Entry(Referred, Entry);
+      auto& Model = FParts[Entry.ToCString()];
+      if (!Model)
+      {
+        std::string Name = SafeFileName(NameOf(Referred));
+        if (Name.empty())
+          Name = "Part";
+        for (int K = 2; !FNames.insert(UpperCase(Name)).second; ++K)
+          Name = SafeFileName(NameOf(Referred)) + "-" + std::to_string(K);
+        Model = Part({Referred}, Name);
+      }
+      aAssembly.PlaceModel(Model, Model->Title + ".sldprt", "", FromTrsf(Placement));
+    }
+  }
+
+  TSimSldWorks& FSession;
+  Handle(XCAFDoc_ShapeTool) FShapes;
+  Handle(XCAFDoc_ColorTool) FColours;
+  std::map<std::string, std::shared_ptr<TSimSwModel>> FParts;
+  std::set<std::string> FNames;
+};
+
+} // namespace
+
+std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::string& aFileName,
+                                             int& aErrors)
+{
+  SimBrepQuiet();
+  aErrors = 0;
+  if (!FileExists(aFileName))
+  {
+    aErrors = swFileNotFoundError;
+    aSession.LastLoadError = aFileName + ": file not found";
+    return nullptr;
+  }
+  auto Fail = [&](const std::string& aWhy) -> std::shared_ptr<TSimSwModel>
+  {
+    aErrors = swFileLoadError_GenericError;
+    aSession.LastLoadError = aFileName + ": " + aWhy;
+    return nullptr;
+  };
+  Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) Doc;
+  App->NewDocument("MDTV-XCAF", Doc);
+  struct TClose
+  {
+    Handle(XCAFApp_Application) App;
+    Handle(TDocStd_Document) Doc;
+    ~TClose() { App->Close(Doc); }
+  } Close{App, Doc};
+  try
+  {
+    STEPCAFControl_Reader Reader;
+    Reader.SetColorMode(true);
+    Reader.SetNameMode(true);
+    if (Reader.ReadFile(NativePath(aFileName).c_str()) != IFSelect_RetDone)
+      return Fail("not a readable STEP file");
+    if (!Reader.Transfer(Doc))
+      return Fail("the file holds no shape");
+    const Handle(XCAFDoc_ShapeTool) Shapes = XCAFDoc_DocumentTool::ShapeTool(Doc->Main());
+    TDF_LabelSequence Free;
+    Shapes->GetFreeShapes(Free);
+    std::vector<TDF_Label> Roots;
+    bool Sheets = false;
+    size_t Bodies = 0;
+    for (const TDF_Label& L : Free)
+    {
+      Roots.push_back(L);
+      Bodies += BodiesIn(XCAFDoc_ShapeTool::GetShape(L), Sheets).size();
+    }
+    if (Bodies == 0)
+      return Fail("the file holds no shape");
+    const std::string Title = ChangeFileExt(ExtractFileName(aFileName), "");
+    TStepImporter Importer(aSession, Doc);
+    const std::shared_ptr<TSimSwModel> Result =
+        Roots.size() == 1 && XCAFDoc_ShapeTool::IsAssembly(Roots.front())
+            ? Importer.Assembly(Roots.front(), Title)
+            : Importer.Part(Roots, Title);
+    for (const auto& M : Importer.Made)
+      aSession.Documents.push_back(M);
+    aSession.LastLoadError = Importer.Note;
+    if (!Importer.Note.empty())
+      aSession.CallLog.Enter("Import.Note", Importer.Note);
+    return Result;
+  }
+  catch (const Standard_Failure& E)
+  {
+    return Fail(SimKernelMessage(E));
+  }
+}
+
+bool SimSwReadImported(TSimSwImported& aImported, std::string& aError)
+{
+  SimBrepQuiet();
+  try
+  {
+    STEPControl_Reader Reader;
+    std::istringstream In(aImported.Step);
+    if (Reader.ReadStream("imported", In) != IFSelect_RetDone)
+    {
+      aError = "the imported shapes are not readable STEP text";
+      return false;
+    }
+    Reader.TransferRoots();
+    aImported.Shapes.clear();
+    for (int I = 1; I <= Reader.NbShapes(); ++I)
+    {
+      auto Shape = std::make_shared<TSimBrepShape>();
+      Shape->Shape = Reader.Shape(I);
+      aImported.Shapes.push_back(Shape);
+    }
+    if (aImported.Shapes.empty())
+    {
+      aError = "the imported shapes hold no shape";
+      return false;
+    }
+    return true;
+  }
+  catch (const Standard_Failure& E)
+  {
+    aError = SimKernelMessage(E);
+    return false;
+  }
+}
+
+std::shared_ptr<IModelDoc2> TSimSldWorks::LoadFile4(const std::string& aFileName,
+                                                    const std::string& aArgument,
+                                                    const std::shared_ptr<ISwDispatch>&,
+                                                    int& aErrors)
+{
+  aErrors = 0;
+  const TSimSwFaultKind Fault = Enter("ISldWorks.LoadFile4", aFileName + " " + aArgument);
+  if (Fault != sfNone)
+  {
+    aErrors = Fault == sfCode ? CallLog.FaultCode() : swFileLoadError_GenericError;
+    return nullptr;
+  }
+  if (SimSwExportFormat(aFileName) != sxfStep)
+  {
+    aErrors = swInvalidFileTypeError;
+    return nullptr;
+  }
+  const auto M = SimSwImportStep(*this, aFileName, aErrors);
+  if (!M)
+    return nullptr;
+  M->Open = true;
+  Activate(M);
+  return M;
+}
+
+// ---- Summary ------------------------------------------------------------------------------------
+
+namespace
+{
+
+void Summarise(TSimSwModel& aModel, const TSimTransform& aPlacement, int aDepth, int& aSolids,
+               double& aVolume, TSimBox& aBox)
+{
+  if (aDepth > 16)
+    return;
+  if (aModel.DocType == swDocASSEMBLY)
+  {
+    for (const auto& C : aModel.Components())
+    {
+      const auto Feature = C->Feature.lock();
+      if (C->Model && C->Model.get() != &aModel && !C->Suppressed &&
+          !(Feature && Feature->Suppressed))
+        Summarise(*C->Model, C->Placement.Then(aPlacement), aDepth + 1, aSolids, aVolume, aBox);
+    }
+    return;
+  }
+  aModel.EnsureBreps();
+  for (const auto& Body : aModel.Bodies())
+  {
+    const TSimBrepShape& S = Body->Shape();
+    for (TopExp_Explorer X(S.Shape, TopAbs_SOLID); X.More(); X.Next())
+      ++aSolids;
+    const double Scale = aPlacement.Scale;
+    aVolume += SimBrepMass(S).Volume * Scale * Scale * Scale;
+    aBox.AddBox(SimBrepBox(S).Transformed(aPlacement));
+  }
+}
+
+} // namespace
+
+TSimSwExportSummary SimSwExportSummary(TSimSwModel& aModel)
+{
+  TSimSwExportSummary Sum;
+  TSimBox Box;
+  try
+  {
+    Summarise(aModel, TSimTransform(), 0, Sum.Solids, Sum.Volume, Box);
+  }
+  catch (const Standard_Failure& E)
+  {
+    throw ESwError(SimKernelMessage(E));
+  }
+  const TSwDoubles Values = Box.ToArray();
+  for (size_t I = 0; I < Values.size() && I < 6; ++I)
+    Sum.Box[I] = Values[I];
+  return Sum;
+}

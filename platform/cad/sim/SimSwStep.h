@@ -1,0 +1,50 @@
+// STEP and glTF files of the substitute CAD program: documents exported with their B-rep (parts
+// their bodies, assemblies their product structure), and STEP files imported as parts or
+// assemblies. The kernel stays behind this header.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TSimSldWorks;
+class TSimSwModel;
+
+/// Save warning of an export that left out a component whose model is missing or suppressed.
+constexpr int cSimSwSaveWarningComponentLeftOut = 0x10000;
+
+/// What a file name's extension (any case) asks a save-as to write.
+enum TSimSwExportFormat
+{
+  sxfNone, // not an export: the document's own format
+  sxfStep, // ".step", ".stp"
+  sxfGltf, // ".gltf" (text with its buffer beside it)
+  sxfGlb   // ".glb"
+};
+TSimSwExportFormat SimSwExportFormat(const std::string& aFileName);
+
+/// Writes a document as STEP or glTF, whole or not at all. STEP: application protocol by
+/// preference 75 (203 or 214, unset 214), millimetres. aWarnings gets
+/// cSimSwSaveWarningComponentLeftOut for a component left out; false with a message on failure.
+bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,
+                 int& aWarnings, std::string& aError);
+
+struct TSimSwImported;
+
+/// Imports a STEP file (".step", ".stp", any case) as a part (one product or free shapes: the
+/// feature "Imported1" of type "BaseBody") or as an assembly of imported parts (an assembly
+/// structure); the new documents are loaded, not yet opened. nullptr with aErrors (2 missing, 1
+/// unreadable or without any shape) and the session's LastLoadError saying why.
+std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::string& aFileName,
+                                             int& aErrors);
+/// Reads the shapes of an imported feature from its STEP text; false with a message.
+bool SimSwReadImported(TSimSwImported& aImported, std::string& aError);
+
+/// What an export of a document writes: its solids (each placement counted), their volume (m3)
+/// and box (m: x1, y1, z1, x2, y2, z2; zeros when there is none).
+struct TSimSwExportSummary
+{
+  int Solids = 0;
+  double Volume = 0;
+  double Box[6] = {0, 0, 0, 0, 0, 0};
+};
+TSimSwExportSummary SimSwExportSummary(TSimSwModel& aModel);

@@ -1,0 +1,189 @@
+// STEP export of the substitute CAD program, read back with the kernel: parts, assemblies with
+// instanced models, colours by application protocol, and failures.
+#include "tests/platform/cad/SwKernelProbe.h"
+
+#define Round SimSwRuntimeRound
+#include "platform/cad/sim/SimSwStep.h"
+#include "platform/win/Files.h"
+#include "tests/support/cad/SwSimFixture.h"
+#undef Round
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+class SwStepExportTest : public TSwSimTest
+{
+protected:
+  /// Saves with SaveAs4; the errors and warnings.
+  std::pair<int, int> Export(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aFile)
+  {
+    int Errors = 0, Warnings = 0;
+    aDoc->SaveAs4(aFile, swSaveAsCurrentVersion, swSaveAsOptions_Silent, Errors, Warnings);
+    return {Errors, Warnings};
+  }
+
+  /// The test board saved as Board.sldprt.
+  std::shared_ptr<IModelDoc2> BoardPart()
+  {
+    TSwPartBuilder B(NewPart());
+    MakeTestBoard(B);
+    SaveAs(B.Doc, "Board.sldprt");
+    return B.Doc;
+  }
+};
+
+TEST_F(SwStepExportTest, BoardPartReadsBackAsOneSolidInMillimetres)
+{
+  const auto Doc = BoardPart();
+  for (const std::string Name : {"board.step", "BOARD2.STP"})
+  {
+    ASSERT_EQ(Export(Doc, File(Name)), (std::pair{0, 0}));
+    const TStepContent Back = ReadStepBack(File(Name));
+    ASSERT_TRUE(Back.Read) << Name;
+    ASSERT_EQ(Back.Solids.size(), 1u);
+    const double Volume = cTestBoardVolume * 1e9;
+    EXPECT_NEAR(KernelVolume(Back.Solids[0]), Volume, Volume * 1e-6);
+    const std::vector<double> Box = KernelBox(Back.Solids[0]);
+    const std::vector<double> Expected{0, 0, -1.6, 100, 80, 0};
+    for (int I = 0; I < 6; ++I)
+      EXPECT_NEAR(Box[I], Expected[I], 1e-6) << I;
+    EXPECT_EQ(Occurrences(Back.Text, "SI_UNIT(.MILLI.,.METRE.)"), 1) << Name;
+  }
+  // An export: the document keeps its own file, title and modified flag.
+  EXPECT_EQ(Doc->GetPathName(), File("Board.sldprt"));
+  EXPECT_EQ(Doc->GetTitle(), "Board.sldprt");
+  EXPECT_FALSE(Doc->GetSaveFlag());
+}
+
+TEST_F(SwStepExportTest, AssemblyWritesTheModelOnceAndPlacesItTwice)
+{
+  BoardPart();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto Math = Sw()->GetMathUtility();
+  const auto Turned = Assembly->AddComponent4(File("Board.sldprt"), "", 0, 0, 0);
+  const auto Bottom = Assembly->AddComponent4(File("Board.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(Turned && Bottom);
+  // A quarter turn about Z, moved; and upside down (half a turn about X) below it.
+  ASSERT_TRUE(Turned->SetTransform2(
+      Math->CreateTransform({0, 1, 0, -1, 0, 0, 0, 0, 1, 0.2, 0.01, 0, 1, 0, 0, 0})));
+  ASSERT_TRUE(Bottom->SetTransform2(
+      Math->CreateTransform({1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0.3, -0.01, 1, 0, 0, 0})));
+  ASSERT_EQ(Export(Doc, File("pair.step")), (std::pair{0, 0}));
+  const TStepContent Back = ReadStepBack(File("pair.step"));
+  ASSERT_TRUE(Back.Read);
+  ASSERT_EQ(Back.Solids.size(), 2u);
+  EXPECT_EQ(Occurrences(Back.Text, "MANIFOLD_SOLID_BREP"), 1);
+  const std::shared_ptr<IComponent2> Components[] = {Turned, Bottom};
+  for (int K = 0; K < 2; ++K)
+  {
+    const TSwDoubles Expected = Components[K]->GetBox(false, false);
+    const std::vector<double> Box = KernelBox(Back.Solids[K]);
+    for (int I = 0; I < 6; ++I)
+      EXPECT_NEAR(Box[I], Expected[I] * 1000, 1e-6) << K << " " << I;
+  }
+  // Component names are the instance names.
+  EXPECT_GT(Occurrences(Back.Text, "'" + Turned->Name2() + "'"), 0);
+  EXPECT_GT(Occurrences(Back.Text, "'" + Bottom->Name2() + "'"), 0);
+}
+
+TEST_F(SwStepExportTest, ColourIsWrittenWithTheDefaultProtocolAndNotWithAp203)
+{
+  TSwPartBuilder B(NewPart());
+  const auto Board = MakeTestBoard(B);
+  ASSERT_TRUE(Board->SetMaterialPropertyValues2({0, 0.5, 0, 1, 1, 0.5, 0.3125, 0, 0}, 1, {}));
+  for (const int Protocol : {0, 214, 203})
+  {
+    if (Protocol)
+      Sw()->SetUserPreferenceIntegerValue(75, Protocol);
+    const std::string Name = "coloured" + std::to_string(Protocol) + ".step";
+    ASSERT_EQ(Export(B.Doc, File(Name)).first, 0);
+    const TStepContent Back = ReadStepBack(File(Name));
+    ASSERT_TRUE(Back.Read);
+    ASSERT_EQ(Back.Solids.size(), 1u);
+    if (Protocol == 203)
+    {
+      EXPECT_TRUE(Back.Colours.empty());
+      EXPECT_EQ(Occurrences(Back.Text, "COLOUR_RGB"), 0);
+      EXPECT_GT(Occurrences(Back.Text, "CONFIG_CONTROL_DESIGN"), 0);
+      continue;
+    }
+    ASSERT_FALSE(Back.Colours.empty()) << Protocol;
+    for (const Quantity_Color& C : Back.Colours)
+    {
+      EXPECT_NEAR(C.Red(), 0, 1.0 / 255);
+      EXPECT_NEAR(C.Green(), 0.5, 1.0 / 255);
+      EXPECT_NEAR(C.Blue(), 0, 1.0 / 255);
+    }
+  }
+}
+
+TEST_F(SwStepExportTest, MissingFolderAndMissingComponentFile)
+{
+  const auto Doc = BoardPart();
+  const std::string Missing = File("no-such-folder/board.step");
+  EXPECT_EQ(Export(Doc, Missing).first, swGenericSaveError);
+  EXPECT_FALSE(FileExists(Missing));
+
+  // An assembly whose second part file went missing: that component is left out with a warning.
+  TSwPartBuilder Gone(NewPart());
+  Gone.SketchOn("Front Plane").Rectangle(0, 0, 0.01, 0.01);
+  Gone.Extrude(0.001);
+  SaveAs(Gone.Doc, "Gone.sldprt");
+  const auto Asm = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Asm);
+  ASSERT_TRUE(Assembly->AddComponent4(File("Board.sldprt"), "", 0, 0, 0));
+  ASSERT_TRUE(Assembly->AddComponent4(File("Gone.sldprt"), "", 0.2, 0, 0));
+  SaveAs(Asm, "two.sldasm");
+  Sw()->CloseDoc("two.sldasm");
+  Sw()->CloseDoc("Gone.sldprt");
+  Sw()->CloseDoc("Board.sldprt");
+  ASSERT_TRUE(DeleteFile(File("Gone.sldprt")));
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("two.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  // A suppressed component is left out too.
+  const auto Reopened = std::dynamic_pointer_cast<IAssemblyDoc>(Again);
+  const auto Third = Reopened->AddComponent4(File("Board.sldprt"), "", 0.4, 0, 0);
+  ASSERT_TRUE(Third && Third->Select4(false, 0));
+  ASSERT_TRUE(Reopened->CompConfigProperties4(swComponentSuppressed, 0, true, false, "", false));
+  const auto [SaveErrors, SaveWarnings] = Export(Again, File("two.step"));
+  EXPECT_EQ(SaveErrors, 0);
+  EXPECT_EQ(SaveWarnings, cSimSwSaveWarningComponentLeftOut);
+  const TStepContent Back = ReadStepBack(File("two.step"));
+  ASSERT_TRUE(Back.Read);
+  EXPECT_EQ(Back.Solids.size(), 1u);
+}
+
+TEST_F(SwStepExportTest, GltfOfAnAssemblyWritesTheMeshOncePerModel)
+{
+  BoardPart();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  ASSERT_TRUE(Assembly->AddComponent4(File("Board.sldprt"), "", 0, 0, 0));
+  ASSERT_TRUE(Assembly->AddComponent4(File("Board.sldprt"), "", 0, 0, 0.01));
+  SaveAs(Doc, "pair.sldasm");
+  ASSERT_EQ(Export(Doc, File("pair.gltf")), (std::pair{0, 0}));
+  ASSERT_TRUE(FileExists(File("pair.bin")));
+  const nlohmann::json J = nlohmann::json::parse(FileText(File("pair.gltf")));
+  ASSERT_EQ(J.at("nodes").size(), 3u);
+  ASSERT_EQ(J.at("meshes").size(), 2u);
+  std::set<int> Positions;
+  for (const auto& Mesh : J.at("meshes"))
+    for (const auto& Primitive : Mesh.at("primitives"))
+      Positions.insert(Primitive.at("attributes").at("POSITION").get<int>());
+  ASSERT_EQ(Positions.size(), 1u);
+  const auto& Accessor = J.at("accessors").at(*Positions.begin());
+  // The part box in metres with Y up.
+  const std::vector<double> Min{0, -0.0016, -0.08}, Max{0.1, 0, 0};
+  for (int I = 0; I < 3; ++I)
+  {
+    EXPECT_NEAR(Accessor.at("min").at(I).get<double>(), Min[I], 1e-5) << I;
+    EXPECT_NEAR(Accessor.at("max").at(I).get<double>(), Max[I], 1e-5) << I;
+  }
+  ASSERT_EQ(Export(Doc, File("pair.glb")).first, 0);
+  EXPECT_EQ(FileText(File("pair.glb")).substr(0, 4), "glTF");
+  // No scratch folder is left behind.
+  EXPECT_FALSE(DirectoryExists(File(".export-pair.gltf")));
+}

@@ -1,0 +1,191 @@
+// STEP import of the substitute CAD program (LoadFile4): parts, sheet bodies, assemblies of
+// products, the imported shape kept in the part file, and failures.
+#include "tests/platform/cad/SwKernelProbe.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <Interface_Static.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TDataStd_Name.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+
+#define Round SimSwRuntimeRound
+#include "platform/cad/sim/SimSwBrep.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/win/Files.h"
+#include "tests/support/cad/SwSimFixture.h"
+#undef Round
+
+namespace
+{
+
+std::vector<std::shared_ptr<TSimSwBody>> BodiesOf(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  std::vector<std::shared_ptr<TSimSwBody>> List;
+  const auto Part = std::dynamic_pointer_cast<IPartDoc>(aDoc);
+  if (Part)
+    for (const auto& B : Part->GetBodies2(0, false))
+      List.push_back(std::dynamic_pointer_cast<TSimSwBody>(B));
+  return List;
+}
+
+void ExpectBox(const TSwDoubles& aBox, const std::vector<double>& aExpected, double aTolerance)
+{
+  ASSERT_EQ(aBox.size(), 6u);
+  for (int I = 0; I < 6; ++I)
+    EXPECT_NEAR(aBox[I], aExpected[I], aTolerance) << I;
+}
+
+} // namespace
+
+class SwStepImportTest : public TSwSimTest
+{
+protected:
+  std::shared_ptr<IModelDoc2> Load(const std::string& aFile, int& aErrors)
+  {
+    Sw()->SetUserPreferenceIntegerValue(75, 214);
+    return Sw()->LoadFile4(aFile, "r", nullptr, aErrors);
+  }
+
+  /// The test board exported as board.step.
+  void BoardStep()
+  {
+    TSwPartBuilder B(NewPart());
+    MakeTestBoard(B);
+    int Errors = 0, Warnings = 0;
+    ASSERT_TRUE(B.Doc->SaveAs4(File("board.step"), 0, 1, Errors, Warnings));
+    Sw()->CloseDoc(B.Doc->GetTitle());
+  }
+
+  void ExpectBoard(const std::shared_ptr<IModelDoc2>& aDoc)
+  {
+    const auto Bodies = BodiesOf(aDoc);
+    ASSERT_EQ(Bodies.size(), 1u);
+    EXPECT_EQ(Bodies[0]->GetType(), cSimSolidBody);
+    EXPECT_NEAR(Bodies[0]->GetMassProperties(1)[3], cTestBoardVolume, cTestBoardVolume * 1e-6);
+    const std::vector<double> Box{0, 0, -0.0016, 0.1, 0.08, 0};
+    ExpectBox(std::dynamic_pointer_cast<TSimSwPart>(aDoc)->GetPartBox(true), Box, 1e-9);
+    ExpectBox(Bodies[0]->GetBodyBox(), Box, 1e-9);
+  }
+};
+
+TEST_F(SwStepImportTest, BoardFileBecomesAPartWithOneImportedBody)
+{
+  BoardStep();
+  int Errors = -1;
+  const auto Doc = Load(File("board.step"), Errors);
+  ASSERT_TRUE(Doc) << Sw()->LastLoadError;
+  EXPECT_EQ(Errors, 0);
+  EXPECT_EQ(Doc->GetType(), swDocPART);
+  EXPECT_EQ(Doc->GetTitle(), "board");
+  EXPECT_EQ(Sw()->IActiveDoc2(), Doc);
+  const auto Imported = TSwPartBuilder(Doc).Feature("Imported1");
+  ASSERT_TRUE(Imported);
+  EXPECT_EQ(Imported->GetTypeName(), "BaseBody");
+  ExpectBox(Imported->GetBox(), {0, 0, -0.0016, 0.1, 0.08, 0}, 1e-9);
+  ExpectBoard(Doc);
+
+  // Kept in the part file as STEP text: it loads again without the original.
+  SaveAs(Doc, "imported.sldprt");
+  Sw()->CloseDoc("imported.sldprt");
+  ASSERT_TRUE(DeleteFile(File("board.step")));
+  int Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("imported.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  ExpectBoard(Again);
+}
+
+TEST_F(SwStepImportTest, UpperCaseExtensionAndOtherFiles)
+{
+  BoardStep();
+  ASSERT_TRUE(CopyFile(File("board.step"), File("BOARD2.STP"), false));
+  int Errors = -1;
+  EXPECT_TRUE(Load(File("BOARD2.STP"), Errors));
+  EXPECT_EQ(Errors, 0);
+
+  EXPECT_FALSE(Load(File("missing.step"), Errors));
+  EXPECT_EQ(Errors, swFileNotFoundError);
+
+  ASSERT_TRUE(WriteFileAtomically(File("notes.step"), "not a model\n"));
+  Sw()->LastLoadError.clear();
+  EXPECT_FALSE(Load(File("notes.step"), Errors));
+  EXPECT_EQ(Errors, swFileLoadError_GenericError);
+  EXPECT_FALSE(Sw()->LastLoadError.empty());
+
+  ASSERT_TRUE(CopyFile(File("board.step"), File("board.igs"), false));
+  EXPECT_FALSE(Load(File("board.igs"), Errors));
+  EXPECT_EQ(Errors, swInvalidFileTypeError);
+}
+
+TEST_F(SwStepImportTest, FileWithOnlyAFaceLoadsAsASheetBody)
+{
+  Message::DefaultMessenger()->ChangePrinters().Clear();
+  STEPControl_Writer W;
+  W.Transfer(BRepBuilderAPI_MakeFace(gp_Pln(), 0, 10, 0, 20).Face(), STEPControl_AsIs);
+  ASSERT_EQ(W.Write(File("face.step").c_str()), IFSelect_RetDone);
+  int Errors = -1;
+  Sw()->LastLoadError.clear();
+  const auto Doc = Load(File("face.step"), Errors);
+  ASSERT_TRUE(Doc) << Sw()->LastLoadError;
+  EXPECT_EQ(Errors, 0);
+  EXPECT_FALSE(Sw()->LastLoadError.empty());
+  EXPECT_EQ(Sw()->CallLog.Count("Import.Note"), 1);
+  const auto Bodies = BodiesOf(Doc);
+  ASSERT_EQ(Bodies.size(), 1u);
+  EXPECT_EQ(Bodies[0]->GetType(), cSimSheetBody);
+  EXPECT_NEAR(Bodies[0]->GetMassProperties(1)[4], 0.01 * 0.02, 1e-12);
+}
+
+TEST_F(SwStepImportTest, TwoProductsLoadAsAnAssemblyWhosePartsAreSavedBesideIt)
+{
+  // An assembly of two products made with the kernel: a box "Alpha" and a cylinder "Beta/2"
+  // (not a safe file name), the cylinder moved 50 mm along x.
+  Message::DefaultMessenger()->ChangePrinters().Clear();
+  Handle(TDocStd_Document) Doc;
+  Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
+  App->NewDocument("MDTV-XCAF", Doc);
+  const Handle(XCAFDoc_ShapeTool) Shapes = XCAFDoc_DocumentTool::ShapeTool(Doc->Main());
+  const TDF_Label Top = Shapes->NewShape();
+  TDataStd_Name::Set(Top, "Pair");
+  const TDF_Label Alpha = Shapes->AddShape(BRepPrimAPI_MakeBox(10, 20, 30).Shape(), false);
+  TDataStd_Name::Set(Alpha, "Alpha");
+  const TDF_Label Beta = Shapes->AddShape(BRepPrimAPI_MakeCylinder(5, 10).Shape(), false);
+  TDataStd_Name::Set(Beta, "Beta/2");
+  gp_Trsf Move;
+  Move.SetTranslation(gp_Vec(50, 0, 0));
+  Shapes->AddComponent(Top, Alpha, TopLoc_Location());
+  Shapes->AddComponent(Top, Beta, TopLoc_Location(Move));
+  Shapes->UpdateAssemblies();
+  STEPCAFControl_Writer W;
+  ASSERT_TRUE(W.Transfer(Doc, STEPControl_AsIs));
+  ASSERT_EQ(W.Write(File("pair.step").c_str()), IFSelect_RetDone);
+  App->Close(Doc);
+
+  int Errors = -1;
+  const auto Asm = Load(File("pair.step"), Errors);
+  ASSERT_TRUE(Asm) << Sw()->LastLoadError;
+  EXPECT_EQ(Errors, 0);
+  EXPECT_EQ(Asm->GetType(), swDocASSEMBLY);
+  const auto Children = Asm->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Children.size(), 2u);
+  EXPECT_EQ(Children[0]->Name2(), "Alpha-1");
+  EXPECT_EQ(Children[1]->Name2(), "Beta_2-1");
+  ExpectBox(Children[0]->GetBox(false, false), {0, 0, 0, 0.01, 0.02, 0.03}, 1e-9);
+  ExpectBox(Children[1]->GetBox(false, false), {0.045, -0.005, 0, 0.055, 0.005, 0.01}, 1e-9);
+
+  SaveAs(Asm, "pair.sldasm");
+  EXPECT_TRUE(FileExists(File("Alpha.sldprt")));
+  EXPECT_TRUE(FileExists(File("Beta_2.sldprt")));
+  Sw()->CloseDoc("pair.sldasm");
+  int Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("pair.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Reopened = Again->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Reopened.size(), 2u);
+  ASSERT_TRUE(Reopened[1]->GetModelDoc());
+  ExpectBox(Reopened[1]->GetBox(false, false), {0.045, -0.005, 0, 0.055, 0.005, 0.01}, 1e-9);
+}

@@ -1,0 +1,48 @@
+// The command bodies the panels and dialogs start, reached through a table that the extension's
+// entry fills when it creates the panels (the panels sit below the entry and cannot call it).
+#pragma once
+
+#include <functional>
+#include <string>
+
+class TToSw;
+
+/// One body per entry; an empty entry is a body not available in this build.
+struct TPanelCommandTable
+{
+  std::function<void(TToSw& Link)> RunPanelCreateAssembly;
+  std::function<void(TToSw& Link)> RunPanelCreateBoardOutlinePart;
+  std::function<void(TToSw& Link)> RunPanelUpdateFromSolidWorks;
+  std::function<void(TToSw& Link)> RunPanelUpdateSwFeaturesFromPcb;
+  std::function<void()> RunDoRovezavPrefs;
+  std::function<void()> RunAboutDoRovezav;
+  std::function<void()> RunShowPlacementDifferences;
+  std::function<void()> RunCheckCompOutlineFromPcbLib;
+  std::function<void(bool ListMissingParts)> RunReviewPartXref;
+  std::function<void()> RunHelp;
+  std::function<void()> RunCreateVariantConfigurations;
+  std::function<void()> RunUpdateFeatureManagerDisplay;
+  std::function<void()> RunReportCustomProperties;
+  std::function<void(const std::string& FeatureKind, const std::string& LayerName)>
+      RunCheckForGapErrors;
+  std::function<void()> RunCreatePartsFromPcbLib;
+  std::function<void()> RunColourSettings;
+  std::function<void(int Mode)> RunPcbLibPartCommand;
+  std::function<void(const std::string& FileName)> ShowTextFileMessage;
+};
+
+/// The table of this library (filled by the entry when it creates the panels).
+TPanelCommandTable& PanelCommands();
+/// Writes the "not available" row of a body the table lacks to the Messages panel.
+void ReportPanelCommandNotAvailable(const std::string& aName);
+
+/// Runs a body of the table with its arguments; an empty entry writes the "not available" row
+/// for aName to the Messages panel and does nothing else.
+template <typename Body, typename... Args>
+void RunPanelCommand(const Body& aBody, const std::string& aName, Args&&... aArgs)
+{
+  if (aBody)
+    aBody(std::forward<Args>(aArgs)...);
+  else
+    ReportPanelCommandNotAvailable(aName);
+}

@@ -1,5 +1,6 @@
 // Automatic-part data of the placement records: the embedded STEP model of a component (through a
 // temporary STEP file), the outline lists of its bodies and its default outline.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/FileHelpers.h"
 #include "pcbaccess/BoardCollectors.h"
@@ -11,12 +12,9 @@
 namespace
 {
 
-/// A model rotation this close to 360 degrees is stored as 0.
-constexpr double cFullTurnTolerance = 0.1;
-
 double WithoutFullTurn(double aAngle)
 {
-  return std::fabs(aAngle - 360) <= cFullTurnTolerance ? 0 : aAngle;
+  return std::fabs(aAngle - 360) <= cFullTurnToleranceInDegrees ? 0 : aAngle;
 }
 
 /// A body's model when it is a STEP model with data; no host call on an empty handle.

@@ -1,10 +1,12 @@
 // The board 3D data object's board outline and cut-outs: the outline's source (board shape or
 // outline layer), the layer reader, and the scaled profile and cut-outs of the stack-up list.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/BoardShape.h"
 #include "pcbaccess/CutOuts.h"
 #include "pcbaccess/LayerNames.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "pcbaccess/PrimitivesToOutline.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
@@ -15,12 +17,6 @@
 namespace
 {
 
-/// Largest segment gap the board shape is closed over when it is read for the profile.
-constexpr double cBoardShapeGap = 4000;
-/// Joint and closing tolerance of cut-outs and of the board-shape chaining check.
-constexpr double cOutlineTolerance = 1000;
-/// Height of the list a layer reader gives (host units).
-constexpr double cLayerListHeight = 40000;
 /// Arcs, tracks, fills and regions.
 constexpr uint32_t cOutlineObjectSet = 2130;
 
@@ -97,7 +93,7 @@ bool TCommonPcb3DFormAdV8::GetBoardOutlineOnlyAndScale(double aScaleFactor)
   if (OutlineLayerIsSource())
     GetShapeDataFromPcb(list, FOutlineLayer, false, false);
   else
-    read = GetBoardShape(FBoard, list, cBoardShapeGap);
+    read = GetBoardShape(FBoard, list, cBoardShapeTolerance);
   if (!read)
   {
     // An open shape is absolute and unscaled: in the profile it would make a board of the wrong
@@ -105,8 +101,14 @@ bool TCommonPcb3DFormAdV8::GetBoardOutlineOnlyAndScale(double aScaleFactor)
     FErrorReportList->Add(cFailedClosedBoardShape);
     return false;
   }
+  // The profile takes the outline in the target's units: a profile that already holds items in
+  // another unit is not added to.
+  auto& stack = *fMultiLayerObjectList;
+  if (!stack.fPcbProfile->IsEmpty())
+    CheckListUnits("fPcbProfile", stack.fPcbProfileUnits, suSolidWorksUnits);
   list.ApplyFactor(aScaleFactor);
-  fMultiLayerObjectList->fPcbProfile->AddFromList(list);
+  stack.fPcbProfile->AddFromList(list);
+  stack.fPcbProfileUnits = suSolidWorksUnits;
   return true;
 }
 
@@ -115,18 +117,22 @@ bool TCommonPcb3DFormAdV8::GetCutOutsAndScale(double aScaleFactor)
   if (!FBoard || !fMultiLayerObjectList)
     return false;
   TOutlineLists lists;
-  if (!GetCutOutLists(FBoard, false, true, lists, cOutlineTolerance))
+  if (!GetCutOutLists(FBoard, false, true, lists, cOutlineToleranceInHostUnits))
     return false;
   for (const auto& list : lists)
   {
-    if (list->LinesToArcs(cOutlineTolerance, false))
+    if (list->LinesToArcs(cOutlineToleranceInHostUnits, false))
       list->ReverseArcs();
     else
       FErrorReportList->Add("Lines to Arcs failed for Cut-Out : " + list->ListName);
   }
+  auto& stack = *fMultiLayerObjectList;
+  if (!stack.fPcbCutOuts.IsEmpty())
+    CheckListUnits("fPcbCutOuts", stack.fPcbCutOutsUnits, suSolidWorksUnits);
   TBoardOutlineObjectList::ApplyFactorToObjectLists(lists, aScaleFactor);
   for (const auto& list : lists)
-    fMultiLayerObjectList->fPcbCutOuts.Add(list);
+    stack.fPcbCutOuts.Add(list);
+  stack.fPcbCutOutsUnits = suSolidWorksUnits;
   return true;
 }
 
@@ -193,7 +199,8 @@ bool TCommonPcb3DFormAdV8::GetCutOutsFromPcb(TBoardOutlineObjectList& List)
 {
   if (!FBoard)
     return false;
-  const bool result = AddCutOutShapesToList(FBoard, fCutOutlinesToArcs, List, cOutlineTolerance);
+  const bool result =
+      AddCutOutShapesToList(FBoard, fCutOutlinesToArcs, List, cOutlineToleranceInHostUnits);
   SetBoardListProperties(List, "CutOuts");
   return result;
 }
@@ -213,7 +220,7 @@ void TCommonPcb3DFormAdV8::GetShapeDataFromPcb(TBoardOutlineObjectList& List, TV
     List.Colour = fKeepoutColour;
   }
   List.Top = Layer != BottomLayerV7();
-  List.BodyHeight = cLayerListHeight;
+  List.BodyHeight = cLayerListHeightInHostUnits;
 }
 
 void TCommonPcb3DFormAdV8::PcbObjectsOnLayerToList(TV7_Layer Layer,
@@ -267,13 +274,13 @@ void TCommonPcb3DFormAdV8::CheckAndFixBoardShape()
     return;
   TBoardOutlineObjectList list;
   GetBoardOutlineElements(FBoard, list);
-  if (list.MakeListWithTolerance(list, cOutlineTolerance, cOutlineTolerance))
+  if (list.MakeListWithTolerance(list, cOutlineToleranceInHostUnits, cOutlineToleranceInHostUnits))
     return;
   if (MessageDlg("The Board Shape cannot be extruded\n\rdo you to correct it?", mtInformation,
                  mbYesNo) != mrYes)
     return;
   list.ClearList();
-  if (!GetBoardShape(FBoard, list, cBoardShapeGap))
+  if (!GetBoardShape(FBoard, list, cBoardShapeTolerance))
     return;
   list.AddOffsetToList(FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin());
   WriteBoardOutline(FBoard, list);

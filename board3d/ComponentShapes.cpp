@@ -1,6 +1,7 @@
 // Shapes of a component for its automatic part: the outline from its footprint in the component's
 // own frame, the bounding rectangle, the component locations, and the outline lists of its 3D
 // bodies with the merging of like bodies.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/FileHelpers.h"
 #include "outliner/ComponentOutlineChecks.h"
@@ -16,12 +17,6 @@ namespace
 
 /// Arcs, tracks, fills and regions.
 constexpr int cOutlineObjectSet = 2130;
-/// Tolerance of the rectangle and square tests of cylinder and sphere contours, host units.
-constexpr double cBodyShapeTestTolerance = 10000;
-/// Heights, offsets and cylinder rotations of like bodies differ by at most this.
-constexpr double cLikeBodyTolerance = 100;
-/// How far a pad centre may lie outside an overlay shape that counts as enclosing it, host units.
-constexpr double cPadBoxTolerance = 10;
 
 /// The component's own frame: its location at the origin, its rotation undone, a bottom-side
 /// component mirrored.
@@ -87,8 +82,8 @@ bool EnclosesPadCentres(const std::shared_ptr<IPCB_Component>& Comp,
   centres.GetTrueExtent(pxl, pyl, pxh, pyh);
   double sxl = 0, syl = 0, sxh = 0, syh = 0;
   aShape.GetTrueExtent(sxl, syl, sxh, syh);
-  return sxl <= pxl + cPadBoxTolerance && syl <= pyl + cPadBoxTolerance &&
-         sxh >= pxh - cPadBoxTolerance && syh >= pyh - cPadBoxTolerance;
+  return sxl <= pxl + cPadBoxToleranceInHostUnits && syl <= pyl + cPadBoxToleranceInHostUnits &&
+         sxh >= pxh - cPadBoxToleranceInHostUnits && syh >= pyh - cPadBoxToleranceInHostUnits;
 }
 
 std::string TextOf(const std::shared_ptr<IPCB_Text>& aText)
@@ -120,7 +115,7 @@ TBodyKind KindOf(const TBoardOutlineObjectList& aList)
 
 bool Within(double a, double b)
 {
-  return std::fabs(a - b) <= cLikeBodyTolerance;
+  return std::fabs(a - b) <= cLikeBodyToleranceInHostUnitsOrDegrees;
 }
 
 /// True when aList may join a group that started with aGroup.
@@ -307,7 +302,7 @@ void TCommonPcb3DFormAdV8::BodiesToOutlineList(const std::shared_ptr<IPCB_Compon
         break;
       case e3DModelType_Cylinder:
         model->GetState(rx, ry, rz, dz);
-        if (work.RectangleTest(cBodyShapeTestTolerance, xc, yc, l1, l2, angle))
+        if (work.RectangleTest(cBodyShapeTestToleranceInHostUnits, xc, yc, l1, l2, angle))
         {
           ReplaceByRoundBody(work, etCylinder, xc, yc, height);
           nameBody("BodyCylinder_");
@@ -318,7 +313,7 @@ void TCommonPcb3DFormAdV8::BodiesToOutlineList(const std::shared_ptr<IPCB_Compon
         }
         break;
       case e3DModelType_Sphere:
-        if (work.SquareTest(cBodyShapeTestTolerance, xc, yc, l1, angle))
+        if (work.SquareTest(cBodyShapeTestToleranceInHostUnits, xc, yc, l1, angle))
         {
           ReplaceByRoundBody(work, etSphere, xc, yc, 0);
           model->GetState(rx, ry, rz, dz);

@@ -1,5 +1,6 @@
 // The board 3D data object's drilled holes: pin and mounting holes of pads, through, blind and
 // buried via holes, the hole circles of one copper layer, and what an outlining action covers.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReaderSupport.h"
@@ -19,10 +20,6 @@
 namespace
 {
 
-/// Via holes are cut this much wider in diameter than the via's hole (host units).
-constexpr double cViaHoleGrowth = 1000;
-/// Chaining and lines-to-arcs tolerance of the rigid-flex clipping (host units).
-constexpr double cShapeTolerance = 1000;
 /// The mounting-hole prefix that stands in for an unset one.
 const char* const cDefaultMountingHolePrefix = "MH";
 
@@ -40,8 +37,9 @@ std::string ComponentDesignator(IPCB_Pad& aPad)
 /// A round via hole (hole size + 1000 across), plated, named aName.
 void AddViaHole(IPCB_Via& aVia, const std::string& aName, TBoardOutlineObjectList& aList)
 {
-  const int index = aList.AddHole(aVia.GetState_XLocation(), aVia.GetState_YLocation(),
-                                  (aVia.GetState_HoleSize() + cViaHoleGrowth) / 2, true, htIdfVia);
+  const int index =
+      aList.AddHole(aVia.GetState_XLocation(), aVia.GetState_YLocation(),
+                    (aVia.GetState_HoleSize() + cViaHoleGrowthInHostUnits) / 2, true, htIdfVia);
   const auto& hole = aList.GetRecord(index);
   hole->IsMountingHole = false;
   hole->PadDes = aName;
@@ -93,7 +91,11 @@ bool TCommonPcb3DFormAdV8::GetPadAndViaThroughHolesAndScale(double aScaleFactor)
   fill([&](TBoardOutlineObjectList& aList) { GetMultiLayerViaHolesFromVedidi(aList); });
   if (throughHoles.Count() != 5)
     return false;
+  // Exactly five lists: the ones just gathered, in host units; any other count (lists left by an
+  // earlier call) is not scaled at all.
+  fMultiLayerObjectList->fThroughHolesUnits = suVedidiPcbUnits;
   TBoardOutlineObjectList::ApplyFactorToObjectLists(throughHoles, aScaleFactor);
+  fMultiLayerObjectList->fThroughHolesUnits = suSolidWorksUnits;
   return true;
 }
 
@@ -299,10 +301,15 @@ void TCommonPcb3DFormAdV8::AddBlindAndBuriedViaHolesToMultiLayerObjectList(doubl
   {
     TBoardOutlineObjectList list;
     GetBlindAndBuriedViaHoles(i, list);
-    auto& target = *fMultiLayerObjectList->GetLayerRecord(i)->fBlindOrBuriedVias;
+    const auto& record = fMultiLayerObjectList->GetLayerRecord(i);
+    auto& target = *record->fBlindOrBuriedVias;
+    // The whole list is scaled: holes left by an earlier call would be scaled a second time.
+    if (!target.IsEmpty())
+      CheckListUnits("fBlindOrBuriedVias", record->fBlindOrBuriedViasUnits, suVedidiPcbUnits);
     target.AddListProperties(list);
     target.MoveObjectsFromList(list);
     target.ApplyFactor(aScaleFactor);
+    record->fBlindOrBuriedViasUnits = suSolidWorksUnits;
   }
 }
 
@@ -365,7 +372,7 @@ void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& Hol
     if (hole && (hole->Element == etHole || hole->Element == etCircle))
       round.emplace(hole->xc, TOutlineObject::CreateFromRecord(*hole));
   TOutlineLists shapes;
-  if (HoleList.CreateShapesWithErrorList(cShapeTolerance, shapes) &&
+  if (HoleList.CreateShapesWithErrorList(cRigidFlexClipToleranceInHostUnits, shapes) &&
       FilterShapesForRigidFlex(shapes))
   {
     HoleList.FreeListObjects();
@@ -375,12 +382,13 @@ void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& Hol
     {
       if (!element || element->Element != etCircle)
         continue;
-      const auto last = round.upper_bound(element->xc + cShapeTolerance);
-      for (auto it = round.lower_bound(element->xc - cShapeTolerance); it != last; ++it)
+      const auto last = round.upper_bound(element->xc + cRigidFlexClipToleranceInHostUnits);
+      for (auto it = round.lower_bound(element->xc - cRigidFlexClipToleranceInHostUnits);
+           it != last; ++it)
       {
         const auto& hole = *it->second;
-        if (std::fabs(hole.yc - element->yc) <= cShapeTolerance &&
-            std::fabs(hole.Rad - element->Rad) <= cShapeTolerance)
+        if (std::fabs(hole.yc - element->yc) <= cRigidFlexClipToleranceInHostUnits &&
+            std::fabs(hole.Rad - element->Rad) <= cRigidFlexClipToleranceInHostUnits)
         {
           // The hole whole, in the loop the clipping gave it.
           const int32_t loop = element->LoopLabel;
@@ -414,7 +422,8 @@ bool TCommonPcb3DFormAdV8::FilterShapesForRigidFlex(TOutlineLists& Lists)
     return false;
   TBoardOutlineObjectList::FreeObjectListObjects(Lists);
   Lists.Clear();
-  if (!TBoardOutlineObjectList::LinesToArcsForLists(clipped, cShapeTolerance, false))
+  if (!TBoardOutlineObjectList::LinesToArcsForLists(clipped, cRigidFlexClipToleranceInHostUnits,
+                                                    false))
     FErrorReportList->Add("Lines to arcs failure in spatial filter: " + profile.ListName);
   TBoardOutlineObjectList::MoveObjectsFromListsToLists(clipped, Lists);
   if (!Lists.IsEmpty())

@@ -1,6 +1,7 @@
 // The board 3D data object's feature outlines: the copper and silkscreen objects of one layer
 // gathered by outlining action and turned into closed, extrudable shapes, by polygon clipping or
 // through the host's pour, with the properties the model builder extrudes them by.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReaderSupport.h"
@@ -11,17 +12,6 @@
 
 namespace
 {
-
-/// Short lines dropped from a clipped shape, and the arc rebuilding tolerance (host units).
-constexpr double cShortLineLength = 1000;
-/// Closing tolerance of a clipped shape.
-constexpr double cCloseTolerance = 2000;
-/// Tolerance of the arcs rebuilt on clipped shapes and of joining them into one list.
-constexpr double cArcTolerance = 1000;
-/// Overlay features stand this much (0.2 mil) above the copper.
-constexpr double cOverlayExtraThickness = 2000;
-/// Pads and vias stand this much (host units) above their layer's copper.
-constexpr double cPadExtraHeight = 1000;
 
 /// The objects a generic action takes from a layer; empty for an action that takes none.
 TObjectSet ObjectSetOfAction(TOutliningAction aAction, bool aPadsWithTracks)
@@ -136,13 +126,20 @@ void TCommonPcb3DFormAdV8::GetDataFromOutliningAction(TOutliningAction& Action, 
       Layer = V6LayerToV7Layer(row.ClassicLayer);
     Top = row.Top;
     Dir = !row.Top || row.Side == olVIAS;
-    Thickness = fCopperThickessInPcbUnits + (row.Overlay ? cOverlayExtraThickness : 0);
+    Thickness = fCopperThickessInPcbUnits + (row.Overlay ? cOverlayExtraThicknessInHostUnits : 0);
     Offset = row.Top ? 0 : fBoardThicknessInPcbUnits;
     MpId = row.Overlay ? "SilkScreenColour" : "CopperColour";
     aColour = row.Overlay ? fOverlayColour : fCopperColour;
     Action = row.Generic;
     return;
   }
+}
+
+TOutliningActionData TCommonPcb3DFormAdV8::OutliningActionData(TOutliningActionData aData) const
+{
+  GetDataFromOutliningAction(aData.Action, aData.Top, aData.Dir, aData.Layer, aData.FeatureName,
+                             aData.MpId, aData.Thickness, aData.Offset, aData.Colour);
+  return aData;
 }
 
 void TCommonPcb3DFormAdV8::UpdateActionToAction(FeatureUpdate::TUpdateAction aUpdateAction,
@@ -256,7 +253,7 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsFromVedidi(int aMlLayerListIndex,
     const std::string upperName = UpperCase(first.ListName);
     first.BodyHeight = thickness;
     if (upperName.find("PADS") != std::string::npos || upperName.find("VIAS") != std::string::npos)
-      first.BodyHeight += cPadExtraHeight * fTargetAppScaleFactor;
+      first.BodyHeight += cPadExtraHeightInHostUnits * fTargetAppScaleFactor;
     first.offset = 0;
     first.ExtrudeSingleDir = true;
     first.ReverseExtrudeDir = false;
@@ -287,20 +284,14 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
 {
   if (aLayer == 0)
     return false;
-  TOutliningAction action = ActionForSide(aAction, aTop);
-  bool top = aTop;
-  bool dir = false;
-  TV7_Layer dataLayer = aLayer;
-  std::string featureName;
-  std::string mpId;
-  double thickness = 0;
-  double offset = 0;
-  TColor colour = fCopperColour;
-  GetDataFromOutliningAction(action, top, dir, dataLayer, featureName, mpId, thickness, offset,
-                             colour);
+  const TOutliningActionData data = OutliningActionData({.Action = ActionForSide(aAction, aTop),
+                                                         .Top = aTop,
+                                                         .Layer = aLayer,
+                                                         .Colour = fCopperColour});
+  const TOutliningAction action = data.Action;
 
   TOutlineLists elements(true);
-  GetElementsFromPcb(action, top, aLayer, elements);
+  GetElementsFromPcb(action, data.Top, aLayer, elements);
   if (elements.IsEmpty())
     return false;
   if (aRelativeToOrigin && FBoard)
@@ -313,11 +304,11 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
     return false;
 
   auto& first = *shapes.First();
-  first.ListName = featureName;
-  first.Top = top;
-  first.BodyHeight = thickness;
-  first.offset = offset;
-  first.Colour = colour;
+  first.ListName = data.FeatureName;
+  first.Top = data.Top;
+  first.BodyHeight = data.Thickness;
+  first.offset = data.Offset;
+  first.Colour = data.Colour;
   first.ExtrudeSingleDir = true;
   first.ReverseExtrudeDir = !first.Top;
 
@@ -327,8 +318,8 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
     for (int i = 0; i < shapes.Count(); ++i)
     {
       auto& shape = *shapes.Items(i);
-      shape.DeleteZeroLengthLines(cShortLineLength);
-      if (!shape.MakeShape(cCloseTolerance))
+      shape.DeleteZeroLengthLines(cClippedShortLineInHostUnits);
+      if (!shape.MakeShape(cClippedCloseToleranceInHostUnits))
         FErrorReportList->Add("Close Shape failure : " + shape.ListName +
                               " | index : " + IntToStr(i));
     }
@@ -336,7 +327,7 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
   for (int i = 0; i < shapes.Count(); ++i)
   {
     auto& shape = *shapes.Items(i);
-    if (!shape.LinesToArcs(cArcTolerance, false))
+    if (!shape.LinesToArcs(cClippedArcToleranceInHostUnits, false))
       FErrorReportList->Add("Lines to Arcs failure : " + shape.ListName +
                             " | index : " + IntToStr(i));
   }
@@ -356,22 +347,13 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
 void TCommonPcb3DFormAdV8::GetOutlineListPolygonClipper(TOutliningAction aAction, bool aVerify,
                                                         TBoardOutlineObjectList& List)
 {
-  TOutliningAction action = aAction;
-  bool top = true;
-  bool dir = false;
-  TV7_Layer layer = 0;
-  std::string featureName;
-  std::string mpId;
-  double thickness = 0;
-  double offset = 0;
-  TColor colour = 0;
-  GetDataFromOutliningAction(action, top, dir, layer, featureName, mpId, thickness, offset, colour);
+  const TV7_Layer layer = OutliningActionData({.Action = aAction}).Layer;
   TOutlineLists shapes(true);
   GetOutlineListsUsingPolygonClipper(aAction, true, aVerify, true, shapes, layer);
   if (shapes.IsEmpty())
     return;
   List.AddListProperties(*shapes.First());
-  List.ExtractObjectsFromObjectLists(shapes, cArcTolerance);
+  List.ExtractObjectsFromObjectLists(shapes, cClippedArcToleranceInHostUnits);
 }
 
 // ---- gathering the primitives of an action

@@ -1,5 +1,6 @@
 // The board 3D data object's outlining through the host's polygon pour, the shapes of a layer's
 // poured polygons, and the temporary check PCB that shows the user what a feature outlines to.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/HostDocuments.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
@@ -22,17 +23,8 @@
 namespace
 {
 
-/// Chaining tolerance of the outliner's elements (host units).
-constexpr double cChainTolerance = 1000;
-/// Arc rebuilding tolerance of the shapes read back from the host.
-constexpr double cHostArcTolerance = 10000;
-/// Width of the outline drawn on a check PCB (2 mil).
-constexpr TCoord cCheckOutlineWidth = 20000;
 /// Image of a "Lines to are failure" entry of the Messages panel.
 constexpr int cArcFailureImage = 12;
-/// Arc stroking of the pours before they are united.
-constexpr double cPourStrokeTolerance = 500;
-constexpr double cPourStrokeSweep = 15;
 
 bool IsPadAction(TOutliningAction aAction)
 {
@@ -80,7 +72,7 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingVedidiPolygons(
   }
   // Only the shapes made here are post-processed: the caller's lists are already finished.
   TOutlineLists made(true);
-  if (!elements.CreateShapesWithErrorList(cChainTolerance, made))
+  if (!elements.CreateShapesWithErrorList(cOutlinerChainToleranceInHostUnits, made))
   {
     FErrorReportList->Add("Failed to get outlines for : " + aFeatureName);
     return false;
@@ -106,7 +98,7 @@ bool TCommonPcb3DFormAdV8::CreateExtrudableShapesFromPolygons(TOutlineLists& Pol
     const std::string net = group->First()->ListNetName;
     // Every pour of the net takes part in one union, so overlapping pours become one shape.
     for (const auto& list : *group)
-      list->StrokeArcsWithSweepAngle(cPourStrokeTolerance, cPourStrokeSweep);
+      list->StrokeArcsWithSweepAngle(cPourStrokeToleranceInHostUnits, cPourStrokeSweepInDegrees);
     // A group the union refuses stays as it was rather than being lost.
     merged = UnionOutlineLists(*group) || merged;
     for (const auto& shape : *group)
@@ -125,7 +117,7 @@ void TCommonPcb3DFormAdV8::PostProcessOutLinesFromVedidi(bool aRelativeToOrigin,
 {
   for (const auto& shape : Shapes)
   {
-    if (shape->LinesToArcs(cHostArcTolerance, false))
+    if (shape->LinesToArcs(cHostArcToleranceInHostUnits, false))
       continue;
     double xc = 0, yc = 0;
     shape->GetCentroid(xc, yc);
@@ -166,29 +158,23 @@ bool TCommonPcb3DFormAdV8::GetPolygonsFromPcb(const std::string& /*aFeatureName*
 void TCommonPcb3DFormAdV8::GetOutlineDataFromPcb(TOutliningAction Action, bool Verify,
                                                  TBoardOutlineObjectList& List)
 {
-  TOutliningAction action = Action;
-  bool top = true;
-  bool dir = false;
-  TV7_Layer layer = 0;
-  std::string featureName;
-  std::string mpId;
-  double thickness = 0;
-  double offset = 0;
-  TColor colour = 0;
-  GetDataFromOutliningAction(action, top, dir, layer, featureName, mpId, thickness, offset, colour);
+  const TOutliningActionData data = OutliningActionData({.Action = Action});
+  const TOutliningAction action = data.Action;
+  const bool top = data.Top;
+  const TV7_Layer layer = data.Layer;
   // An action whose data names no layer (the assembly data) has nothing to outline.
   if (layer == 0)
     return;
 
   const auto setProperties = [&]
   {
-    List.ListName = featureName;
+    List.ListName = data.FeatureName;
     List.Top = top;
-    List.BodyHeight = thickness;
-    List.offset = offset;
+    List.BodyHeight = data.Thickness;
+    List.offset = data.Offset;
     List.ExtrudeSingleDir = true;
-    List.AttributeName = mpId;
-    List.Colour = colour;
+    List.AttributeName = data.MpId;
+    List.Colour = data.Colour;
     List.ReverseExtrudeDir = !List.Top;
   };
   const bool pads = IsPadAction(action);
@@ -314,7 +300,8 @@ void TCommonPcb3DFormAdV8::WriteListToPcbForOutliningCheck(TOutliningAction aAct
   if ((aAction == olTOPOVERLAYTEXT || aAction == olBOTTOMOVERLAYTEXT) && fUseSketchText)
     PlaceOutlineTextsOnBoard(temp, aList, aLayer, false, true);
   else
-    PlaceOutlineListOnBoard(temp, aList, FOutlineLayer, false, false, true, cCheckOutlineWidth);
+    PlaceOutlineListOnBoard(temp, aList, FOutlineLayer, false, false, true,
+                            cCheckOutlineWidthInHostUnits);
   if (aRunCheck)
     CheckLayerForGapErrors(temp, FOutlineLayer, false, false);
   WriteOutliningMarkerTexts(temp, sourceFile, runName, FOutlineLayer, FBoardPartFileName);

@@ -1,6 +1,7 @@
 // Writing what a model holds into the PCB: the board outline and mounting holes, board cut-outs,
 // keep-outs and copper pads, each loop as the primitive it is recognised as, with thin tracks and
 // arcs for what is not recognised so that nothing read is lost.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/HostProcesses.h"
 #include "pcbaccess/BoardCollectors.h"
@@ -29,17 +30,6 @@ namespace
 
 /// Name of the mechanical layer that takes a written outline in place of the outline layer.
 constexpr const char* cUpdatedOutlineLayerName = "Updated3DOutline";
-/// Width of written outline objects when the outline layer has no track or arc: 5 mil.
-constexpr TCoord cDefaultOutlineWidth = 50000;
-/// Width of keep-out tracks and arcs: 5 mil.
-constexpr TCoord cKeepoutWidth = 50000;
-/// Width of the tracks and arcs of a copper loop that is no pad shape: 1 mil.
-constexpr TCoord cCopperFallbackWidth = 10000;
-/// Chaining tolerances of outlines and holes, and of keep-outs.
-constexpr double cOutlineLoopTolerance = 100;
-constexpr double cKeepoutLoopTolerance = 1000;
-/// Tolerance of the shape tests of a loop.
-constexpr int cShapeTestTolerance = 1;
 
 /// A circle, a circular pad or an arc all the way round.
 bool IsRound(const TOutlineObject& aElement)
@@ -137,7 +127,7 @@ TCoord TCommonPcb3DFormAdV8::GetWidthOfFirstTrackOrArcOnLayer(TV7_Layer Layer)
     if (const auto arc = objects.ItemAs<IPCB_Arc>(i))
       return arc->GetState_LineWidth();
   }
-  return cDefaultOutlineWidth;
+  return cDefaultOutlineWidthInHostUnits;
 }
 
 bool TCommonPcb3DFormAdV8::CheckForObjectsOnOutlineLayer()
@@ -184,6 +174,39 @@ bool TCommonPcb3DFormAdV8::ReplaceBoardShape(TBoardOutlineObjectList& List)
   return true;
 }
 
+/// Each new mounting hole takes the next number that no free mounting-hole pad has.
+class TCommonPcb3DFormAdV8::THoleNamer
+{
+public:
+  /// Names in use: the board's free pads with the prefix (none for the outline, whose pads are
+  /// never named).
+  THoleNamer(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aPrefix, bool aOutline)
+      : FPrefix(aPrefix)
+  {
+    if (aOutline)
+      return;
+    TStringList names;
+    GetFreePadNamesWithPrefix(aBoard, aPrefix, names);
+    for (const std::string& name : names)
+      FInUse.insert(UpperCase(name));
+    FNumber = 1;
+  }
+  /// The name the next hole takes.
+  std::string Next()
+  {
+    while (FInUse.count(UpperCase(FPrefix + IntToStr(FNumber))) > 0)
+      ++FNumber;
+    return FPrefix + IntToStr(FNumber);
+  }
+  /// The hole named last was made: its name is in use now.
+  void Made() { FInUse.insert(UpperCase(FPrefix + IntToStr(FNumber))); }
+
+private:
+  std::string FPrefix;
+  std::unordered_set<std::string> FInUse;
+  int FNumber = 0;
+};
+
 void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& List, bool Outline,
                                                       bool Plated)
 {
@@ -192,27 +215,8 @@ void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& L
                                   : "Updating Non-Plated Mounting Holes");
   if (!FBoard)
     return;
-  TCoord width = cDefaultOutlineWidth;
-
-  // Each new hole takes the next number that no free mounting-hole pad has.
-  std::unordered_set<std::string> namesInUse;
-  int number = 0;
-  if (!Outline)
-  {
-    TStringList names;
-    GetFreePadNamesWithPrefix(FBoard, MountingHolePrefix(), names);
-    for (const std::string& name : names)
-      namesInUse.insert(UpperCase(name));
-    number = 1;
-  }
-  const auto holeName = [&]
-  {
-    while (namesInUse.count(UpperCase(MountingHolePrefix() + IntToStr(number))) > 0)
-      ++number;
-    return MountingHolePrefix() + IntToStr(number);
-  };
-  const auto holeMade = [&]
-  { namesInUse.insert(UpperCase(MountingHolePrefix() + IntToStr(number))); };
+  TCoord width = cDefaultOutlineWidthInHostUnits;
+  THoleNamer holeNames(FBoard, MountingHolePrefix(), Outline);
 
   TV7_Layer target = GetUpdatedOutlineLayer();
   if (target == 0)
@@ -236,7 +240,7 @@ void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& L
     const auto server = PcbServerPreProcess();
     const TScopeExit closeBracket([&] { PcbServerPostProcess(server); });
     TBoardOutlineObjectList loops;
-    if (BuildLoops(List, cOutlineLoopTolerance, loops))
+    if (BuildLoops(List, cOutlineLoopToleranceInHostUnits, loops))
     {
       if (Outline)
       {
@@ -248,53 +252,64 @@ void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& L
         PlaceOutlineListAsWideTracks(FBoard, loops, V7LayerToV6Layer(target));
       }
       else
-      {
-        const int loopCount = loops.CountLoops();
-        BeginProgress("Placing Mounting Holes", loopCount);
-        const TScopeExit endProgress([] { EndProgress(); });
-        for (const auto& loop : SplitLoops(loops, loopCount))
-        {
-          StepProgress();
-          if (!loop->IsEmpty() &&
-              PlaceHolePadsFromSortedList(*loop, MultiLayerV7(), Plated, holeName()))
-            holeMade();
-        }
-      }
+        PlaceMountingHoleLoops(loops, Plated, holeNames);
     }
     else
     {
       FErrorReportList->Add(Outline ? "Failed to close the board Outline shape"
                                     : "Mounting Hole data contains non closed shapes - ie "
                                       "elements that cannot represent holes");
-      BeginProgress("Placing Objects", List.Count());
-      const TScopeExit endProgress([] { EndProgress(); });
-      for (int i = 0; i < List.Count(); ++i)
-      {
-        StepProgress();
-        auto& element = *List.GetRecord(i);
-        switch (element.Element)
-        {
-        case etLine:
-          AddOffsetTrackFromOutline(FBoard, element, width, target);
-          break;
-        case etArc:
-          AddOffsetArcFromOutline(FBoard, element, width, target);
-          break;
-        case etCircle:
-          AddOffsetCircleFromOutline(FBoard, element, width, target);
-          break;
-        case etCircularPad:
-          // A pad with a hole belongs on the multi-layer whatever layer takes the tracks.
-          if (AddPadFromOutline(FBoard, element, MultiLayerV7(), 0, Plated, holeName()))
-            holeMade();
-          break;
-        default:
-          break;
-        }
-      }
+      PlaceElementsOneByOne(List, width, target, Plated, holeNames);
     }
   }
   PcbZoomToBoard();
+}
+
+void TCommonPcb3DFormAdV8::PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoops, bool aPlated,
+                                                  THoleNamer& aNames)
+{
+  const int loopCount = aLoops.CountLoops();
+  BeginProgress("Placing Mounting Holes", loopCount);
+  const TScopeExit endProgress([] { EndProgress(); });
+  for (const auto& loop : SplitLoops(aLoops, loopCount))
+  {
+    StepProgress();
+    if (!loop->IsEmpty() &&
+        PlaceHolePadsFromSortedList(*loop, MultiLayerV7(), aPlated, aNames.Next()))
+      aNames.Made();
+  }
+}
+
+void TCommonPcb3DFormAdV8::PlaceElementsOneByOne(TBoardOutlineObjectList& aList, TCoord aWidth,
+                                                 TV7_Layer aTarget, bool aPlated,
+                                                 THoleNamer& aNames)
+{
+  BeginProgress("Placing Objects", aList.Count());
+  const TScopeExit endProgress([] { EndProgress(); });
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    StepProgress();
+    auto& element = *aList.GetRecord(i);
+    switch (element.Element)
+    {
+    case etLine:
+      AddOffsetTrackFromOutline(FBoard, element, aWidth, aTarget);
+      break;
+    case etArc:
+      AddOffsetArcFromOutline(FBoard, element, aWidth, aTarget);
+      break;
+    case etCircle:
+      AddOffsetCircleFromOutline(FBoard, element, aWidth, aTarget);
+      break;
+    case etCircularPad:
+      // A pad with a hole belongs on the multi-layer whatever layer takes the tracks.
+      if (AddPadFromOutline(FBoard, element, MultiLayerV7(), 0, aPlated, aNames.Next()))
+        aNames.Made();
+      break;
+    default:
+      break;
+    }
+  }
 }
 
 std::shared_ptr<IPCB_Pad>
@@ -313,10 +328,10 @@ TCommonPcb3DFormAdV8::PlaceHolePadsFromSortedList(TBoardOutlineObjectList& List,
   double xc = 0, yc = 0, size = 0, length = 0, angle = 0;
   // The pad adder makes hole and pad twice the element's radius: half the side gives a hole of
   // the square's own size.
-  if (List.SquareTest(cShapeTestTolerance, xc, yc, size, angle))
+  if (List.SquareTest(cShapeTestToleranceInHostUnits, xc, yc, size, angle))
     return AddPadFromOutline(FBoard, CentredElement(etSquare, xc, yc, size / 2, angle), Layer, 1,
                              Plated, Des);
-  if (List.SlottedHoleTest(cShapeTestTolerance, xc, yc, size, length, angle))
+  if (List.SlottedHoleTest(cShapeTestToleranceInHostUnits, xc, yc, size, length, angle))
   {
     auto slot = CentredElement(etSlot, xc, yc, size, angle);
     slot.X1 = length;
@@ -349,16 +364,16 @@ TCommonPcb3DFormAdV8::PlaceCopperPadFromSortedList(TBoardOutlineObjectList& List
   }
   if (List.Count() == 4)
   {
-    if (List.SquareTest(cShapeTestTolerance, xc, yc, xSize, angle))
+    if (List.SquareTest(cShapeTestToleranceInHostUnits, xc, yc, xSize, angle))
       return rectangularPad(xc, yc, xSize, xSize, angle, eRectangular, false);
-    if (List.RectangleTest(cShapeTestTolerance, xc, yc, xSize, ySize, angle))
+    if (List.RectangleTest(cShapeTestToleranceInHostUnits, xc, yc, xSize, ySize, angle))
       return rectangularPad(xc, yc, xSize, ySize, angle, eRectangular, false);
     // A slot becomes an oblong pad: round ends, the slot's length along its rotation.
-    if (List.SlottedHoleTest(cShapeTestTolerance, xc, yc, ySize, xSize, angle))
+    if (List.SlottedHoleTest(cShapeTestToleranceInHostUnits, xc, yc, ySize, xSize, angle))
       return rectangularPad(xc, yc, xSize, ySize, angle, eRounded, false);
   }
-  else if (List.Count() == 8 &&
-           List.RoundedRectangleTest(cShapeTestTolerance, xc, yc, xSize, ySize, angle, radius))
+  else if (List.Count() == 8 && List.RoundedRectangleTest(cShapeTestToleranceInHostUnits, xc, yc,
+                                                          xSize, ySize, angle, radius))
   {
     const auto pad = rectangularPad(xc, yc, xSize, ySize, angle, eRounded, Plated);
     if (pad)
@@ -369,7 +384,7 @@ TCommonPcb3DFormAdV8::PlaceCopperPadFromSortedList(TBoardOutlineObjectList& List
     }
     return pad;
   }
-  PlaceOutlineListOnBoard(FBoard, List, Layer, true, false, false, cCopperFallbackWidth);
+  PlaceOutlineListOnBoard(FBoard, List, Layer, true, false, false, cCopperFallbackWidthInHostUnits);
   return nullptr;
 }
 
@@ -406,10 +421,10 @@ void TCommonPcb3DFormAdV8::UpdateKeepouts(TBoardOutlineObjectList& List, TV7_Lay
     return;
   List.AddOffsetToList(FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin());
   TBoardOutlineObjectList loops;
-  if (BuildLoops(List, cKeepoutLoopTolerance, loops))
-    PlaceShapesFromSortedList(loops, cKeepoutWidth, Layer, true, "Keepout Objects");
+  if (BuildLoops(List, cKeepoutLoopToleranceInHostUnits, loops))
+    PlaceShapesFromSortedList(loops, cKeepoutWidthInHostUnits, Layer, true, "Keepout Objects");
   else
-    PlaceTracksAndArcsFromList(List, cKeepoutWidth, Layer, true);
+    PlaceTracksAndArcsFromList(List, cKeepoutWidthInHostUnits, Layer, true);
 }
 
 void TCommonPcb3DFormAdV8::PlaceShapesFromSortedList(TBoardOutlineObjectList& List, TCoord Width,
@@ -434,7 +449,7 @@ void TCommonPcb3DFormAdV8::PlaceShapesFromSortedList(TBoardOutlineObjectList& Li
         circle->SetState_IsKeepout(Keepout);
     }
     else if (loop.Count() == 4 &&
-             loop.RectangleTest(cShapeTestTolerance, xc, yc, length1, length2, angle))
+             loop.RectangleTest(cShapeTestToleranceInHostUnits, xc, yc, length1, length2, angle))
     {
       if (const auto fill = AddFillFromRectangle(FBoard, Layer, xc, yc, length1, length2, angle))
         fill->SetState_IsKeepout(Keepout);

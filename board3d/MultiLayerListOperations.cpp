@@ -87,9 +87,32 @@ void TMultiLayerObjectList::SetUpForTopAndBottomMode(const std::string& aAsmExt,
   first->fLayerPartName = FolderAndBaseName(first->fLayerPartName) + aPartExt;
 }
 
+void TMultiLayerObjectList::ApplyFactorFromUnits(TPlyvaneUnits aExpected, double aFactor,
+                                                 TPlyvaneUnits aNewUnits)
+{
+  CheckListUnits("the stack-up list", fUnitsFlag, aExpected);
+  ApplyFactorToLayerObjects(aFactor, aNewUnits);
+}
+
 void TMultiLayerObjectList::ApplyFactorToLayerObjects(double aFactor, TPlyvaneUnits aNewUnits)
 {
+  // The attached lists are scaled with the records: each one that holds items must be in the
+  // records' unit, else the factor is the wrong one for it.
+  if (!fPcbProfile->IsEmpty())
+    CheckListUnits("fPcbProfile", fPcbProfileUnits, fUnitsFlag);
+  if (!fPcbCutOuts.IsEmpty())
+    CheckListUnits("fPcbCutOuts", fPcbCutOutsUnits, fUnitsFlag);
+  if (!fThroughHoles.IsEmpty())
+    CheckListUnits("fThroughHoles", fThroughHolesUnits, fUnitsFlag);
+  for (const auto& record : *this)
+    if (!record->fBlindOrBuriedVias->IsEmpty())
+      CheckListUnits("fBlindOrBuriedVias", record->fBlindOrBuriedViasUnits, fUnitsFlag);
   fUnitsFlag = aNewUnits;
+  fPcbProfileUnits = aNewUnits;
+  fPcbCutOutsUnits = aNewUnits;
+  fThroughHolesUnits = aNewUnits;
+  for (const auto& record : *this)
+    record->fBlindOrBuriedViasUnits = aNewUnits;
   switch (aNewUnits)
   {
   case suMil:
@@ -161,6 +184,9 @@ void TMultiLayerObjectList::PopulateFromMlObjectList(const TMultiLayerObjectList
     TBoardOutlineObjectList::AddListToObjectList(*cutOut, fPcbCutOuts);
   for (const auto& hole : aList.fThroughHoles)
     TBoardOutlineObjectList::AddListToObjectList(*hole, fThroughHoles);
+  fPcbProfileUnits = aList.fPcbProfileUnits;
+  fPcbCutOutsUnits = aList.fPcbCutOutsUnits;
+  fThroughHolesUnits = aList.fThroughHolesUnits;
 }
 
 int TMultiLayerObjectList::GetIndexFromLayerName(const std::string& LayerName) const

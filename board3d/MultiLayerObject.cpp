@@ -329,6 +329,7 @@ void TMultiLayerObject::AssignPropertiesFromLayerObject(const TMultiLayerObject&
   fLayerColour = aObj.fLayerColour;
   fLayerPartName = aObj.fLayerPartName;
   fBlindOrBuriedVias->AddFromList(*aObj.fBlindOrBuriedVias);
+  fBlindOrBuriedViasUnits = aObj.fBlindOrBuriedViasUnits;
   // The copy refers to the same folder features as its source.
   fFolderFeatures = aObj.fFolderFeatures;
   AssignUpperElementProperties(aObj);

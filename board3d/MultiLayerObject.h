@@ -2,6 +2,7 @@
 // names for the SolidWorks part and features, its update switches and differential-pair data.
 #pragma once
 
+#include "board3d/ListUnits.h"
 #include "geometry/BoardOutlineObjectList.h"
 #include "pcbaccess/HostObjectList.h"
 #include "pcbaccess/OutliningTypes.h"
@@ -220,7 +221,10 @@ public:
   std::string fNote;
   TColor fLayerColour = 0;
   std::string fLayerPartName;
+  /// The blind and buried via holes through this record, in fBlindOrBuriedViasUnits: filled and
+  /// scaled to metres by AddBlindAndBuriedViaHolesToMultiLayerObjectList for one build.
   std::shared_ptr<TBoardOutlineObjectList> fBlindOrBuriedVias;
+  TPlyvaneUnits fBlindOrBuriedViasUnits = suVedidiPcbUnits;
   std::shared_ptr<TLayerData> fUpperLayerData;
   std::shared_ptr<TLayerData> fLowerLayerData;
   std::string fUpperLayerName;

@@ -2,6 +2,7 @@
 // solder masks, units, and the board outline, cut-outs and holes the board data attaches to it.
 #pragma once
 
+#include "board3d/ListUnits.h"
 #include "board3d/MultiLayerObject.h"
 #include "geometry/ListOfOutlines.h"
 #include "geometry/ObjectListOf.h"
@@ -21,16 +22,6 @@ enum TMlStackUp
   suCustom
 };
 
-/// Units of the list's lengths.
-enum TPlyvaneUnits
-{
-  suMil = 0,
-  suMM,
-  suUM,
-  suVedidiPcbUnits,
-  suSolidWorksUnits
-};
-
 /// Kind of a Plyvane table line, by its element word.
 enum TPlyvaneElement
 {
@@ -44,6 +35,7 @@ enum TPlyvaneElement
 };
 
 class TDataHolderList;
+class TMessagePanelList;
 
 /// Host units to mils and millimetres, SolidWorks units (metres) to mils and millimetres: the
 /// factor that takes a length in aFrom to aTo (1 when they are the same, 0 when there is none).
@@ -90,7 +82,14 @@ public:
   void AssignLayerPartNames(const std::string& aBoardOutlineFileName, const std::string& aPartExt);
   void SetUpForTopAndBottomMode(const std::string& aAsmExt, const std::string& aPartExt,
                                 bool aRigidFlex);
+  /// Multiplies every length of the records, the solder masks and the attached lists (profile,
+  /// cut-outs, through holes, blind and buried vias) by aFactor, and records aNewUnits for them.
+  /// Raises EListUnitsError when an attached list that holds items is in another unit than the
+  /// records.
   void ApplyFactorToLayerObjects(double aFactor, TPlyvaneUnits aNewUnits);
+  /// ApplyFactorToLayerObjects for a list that must be in aExpected: raises EListUnitsError,
+  /// naming the list and both units, when it is in another (a list scaled twice).
+  void ApplyFactorFromUnits(TPlyvaneUnits aExpected, double aFactor, TPlyvaneUnits aNewUnits);
   void PopulateFromMlObjectList(const TMultiLayerObjectList& aList);
   int GetIndexFromLayerName(const std::string& LayerName) const;
   int GetIndexFromLayerV6(TV6_Layer aLayer) const;
@@ -222,12 +221,22 @@ public:
   TMultiLayerObjectPtr fTopSolderMaskLayer;
   TMultiLayerObjectPtr fBottomSolderMaskLayer;
   std::string fCreatedFrom;
+  /// Unit of the records' lengths and the board thicknesses: host units when read from the board,
+  /// metres once the model builder has scaled the list (SetScaleFactorAndThickness).
   TPlyvaneUnits fUnitsFlag = suVedidiPcbUnits;
   std::string fUnitsStr;
   bool fIsFlex = false;
+  /// The board outline, in fPcbProfileUnits: filled and scaled to metres by
+  /// GetBoardOutlineOnlyAndScale for one build (a rigid-flex region's profile is in host units).
   std::shared_ptr<TBoardOutlineObjectList> fPcbProfile;
+  TPlyvaneUnits fPcbProfileUnits = suVedidiPcbUnits;
+  /// The board's cut-out lists, in fPcbCutOutsUnits: filled and scaled by GetCutOutsAndScale.
   TOutlineLists fPcbCutOuts;
+  TPlyvaneUnits fPcbCutOutsUnits = suVedidiPcbUnits;
+  /// The five through-hole lists, in fThroughHolesUnits: gathered in host units, then scaled, by
+  /// GetPadAndViaThroughHolesAndScale.
   TOutlineLists fThroughHoles;
+  TPlyvaneUnits fThroughHolesUnits = suVedidiPcbUnits;
   std::string fMultiLayerPartAssemblyName;
   std::string fRigidFlexAssemblyName;
   TStringList fViaData;
@@ -245,5 +254,12 @@ private:
                       int aBelow);
   void BottomCopperStep(const TDataHolderList& aCsvData, int aRecord, int aLine, int aDescIndex);
   void ApplyPlyvaneUnits(TPlyvaneUnits aUnits);
+  /// The stack lines of the raw form (lines 1 to n - 1) as records of aStackup; paddings combined
+  /// into a prepreg are reported into aMessages.
+  void ReadRawStackLines(const TDataHolderList& aCsvData, int n, TMlStackUp aStackup,
+                         TMessagePanelList& aMessages);
+  /// The differential-pair lines after the stack (up to a via line or the end mark), then the via
+  /// lines up to the end mark.
+  void ReadRawPairAndViaLines(const TDataHolderList& aCsvData, int n);
 };
 using TMultiLayerObjectListPtr = std::shared_ptr<TMultiLayerObjectList>;

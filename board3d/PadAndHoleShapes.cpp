@@ -1,6 +1,7 @@
 // The board 3D data object's pad and hole shapes: circle, oval and slot, rectangle and square
 // hole, octagon and rounded rectangle, built about the pad centre and turned by the pad's rotation
 // (plus the hole's for a hole), and the two point rotations.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 
 namespace
 {
-
-/// Tolerance of the rotations of rectangles, octagons and rounded rectangles.
-constexpr double cRotationTolerance = 1000;
-/// A corner radius up to this many host units counts as none.
-constexpr double cZeroCornerRadius = 10;
 
 /// Direction of (x, y) seen from (xc, yc), degrees 0 <= a < 360.
 double DirectionDegrees(double x, double y, double xc, double yc)
@@ -45,7 +41,7 @@ void AddTurnedPolygon(TBoardOutlineObjectList& aList, const double (*aPoints)[2]
     const int j = (i + 1) % aCount;
     work.AddLine(aPoints[i][0], aPoints[i][1], aPoints[j][0], aPoints[j][1]);
   }
-  work.RotateAroundPointWithTolerance(aRotation, x, y, cRotationTolerance);
+  work.RotateAroundPointWithTolerance(aRotation, x, y, cArcEndToleranceInHostUnits);
   aList.AddDataFromList(work);
 }
 
@@ -183,7 +179,7 @@ void TCommonPcb3DFormAdV8::CreateRoundRectanglePadData(const std::shared_ptr<IPC
   work.AddLine(x - a, y - h / 2, x + a, y - h / 2);
   work.AddArc(x + a, y - h / 2, x + w / 2, y - b, x + a, y - b, r, 0, 0);
   work.AddLine(x + w / 2, y - b, x + w / 2, y + b);
-  work.RotateAroundPointWithTolerance(Pad->GetState_Rotation(), x, y, cRotationTolerance);
+  work.RotateAroundPointWithTolerance(Pad->GetState_Rotation(), x, y, cArcEndToleranceInHostUnits);
   List.AddDataFromList(work);
 }
 
@@ -194,7 +190,7 @@ bool TCommonPcb3DFormAdV8::RoundedRectangleZeroCornerRadiusCheck(
   if (!pad2)
     return false;
   const double radius = pad2->GetState_CornerRadiusOnLayer(OnTop ? TopLayerV7() : BottomLayerV7());
-  return std::abs(radius) <= cZeroCornerRadius;
+  return std::abs(radius) <= cZeroCornerRadiusInHostUnits;
 }
 
 void TCommonPcb3DFormAdV8::RotatePoint(double xi, double yi, double xo, double yo,

@@ -1,6 +1,7 @@
 // The board 3D data object's lines for the PCB panel's feature tree: board outline, cut-outs,
 // holes, keep-outs, height rules, stack-up layers and components, one line of text per entry.
 // Each producer only appends to the list it is given and changes nothing on the board.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
 #include "pcbaccess/BoardCollectors.h"
@@ -10,9 +11,6 @@
 
 namespace
 {
-
-/// Chaining tolerance of the cut-out and keep-out lists shown in the tree (host units).
-constexpr double cPanelListTolerance = 1000;
 
 /// The plated code of a hole line: "0" plated, "1" not.
 const char* PlatedCode(const TOutlineObject& aHole)
@@ -47,7 +45,7 @@ void TCommonPcb3DFormAdV8::GetCutOutListForPanelTreeView(TStringList& List)
   if (!FBoard)
     return;
   TOutlineLists lists;
-  if (!GetCutOutLists(FBoard, false, true, lists, cPanelListTolerance))
+  if (!GetCutOutLists(FBoard, false, true, lists, cPanelListToleranceInHostUnits))
     return;
   for (const auto& list : lists)
     List.Add(list->ListName);
@@ -94,7 +92,7 @@ void TCommonPcb3DFormAdV8::GetKeepoutListForPanelTreeView(TStringList& List)
   if (!FBoard)
     return;
   TOutlineLists lists;
-  GetKeepoutLists(FBoard, lists, cPanelListTolerance);
+  GetKeepoutLists(FBoard, lists, cPanelListToleranceInHostUnits);
   for (int i = 0; i < lists.Count(); ++i)
   {
     const auto& list = lists.Items(i);

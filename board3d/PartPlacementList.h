@@ -3,6 +3,7 @@
 // sends to the model.
 #pragma once
 
+#include "board3d/ListUnits.h"
 #include "geometry/IdfPartPlacementList.h"
 #include "geometry/ListOfOutlines.h"
 #include "pcbaccess/HostObjectList.h"
@@ -66,4 +67,9 @@ public:
   void DesListsForAllPartObjectsToList(TStringList& aList) const;
   /// Shows the lines of DesListsForAllPartObjectsToList in one message box.
   void ShowDesListsForAllPartObjects() const;
+
+  /// Unit of the records' positions, outlines and bodies: host units when filled from the board
+  /// (PrepareGlobalPlacementList), metres after ScalePlacementList, host units again when the
+  /// synchronisation scales it back before writing the PCB.
+  TPlyvaneUnits fUnits = suVedidiPcbUnits;
 };

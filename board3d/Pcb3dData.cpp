@@ -2,14 +2,13 @@
 // view configuration), sketch-text font factors and the small string operations.
 #include "board3d/Pcb3dData.h"
 
+#include "board3d/Board3dNumbers.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/win/Files.h"
 
 namespace
 {
 
-/// Zoom border of the request's Messages-panel entries, host units.
-constexpr int cCommonZoomBorder = 200000;
 /// A file no operation writes; removed when a request ends, as the system always did.
 const char* const cStrayDebugFile = "c:\\tmp\\VoDezevuvOveza.txt";
 
@@ -61,7 +60,7 @@ void TCommonPcb3DFormAdV8::FormCreate(TObject*)
   FPartLibSearchPathList = std::make_shared<TStringList>();
   FErrorReportList = std::make_shared<TStringList>();
   FStatusReportList = std::make_shared<TStringList>();
-  fMessagePanelMgr = std::make_shared<TMessagePanelList>(cCommonZoomBorder);
+  fMessagePanelMgr = std::make_shared<TMessagePanelList>(cCommonZoomBorderInHostUnits);
   FStopRequest = false;
   FPartPlacementList = std::make_shared<TPartPlacementObjectList>();
   FPartXrefList = std::make_shared<TStringList>();

@@ -23,6 +23,29 @@
 #include <unordered_set>
 #include <vector>
 
+/// The feature data of an outlining action (GetDataFromOutliningAction as one value): the
+/// generic action, side, sketch direction, layer, feature name, colour setting name, thickness and
+/// offset (host units) and colour.
+struct TOutliningActionData
+{
+  TOutliningAction Action = olNONE;
+  bool Top = true;
+  bool Dir = false;
+  TV7_Layer Layer = 0;
+  std::string FeatureName;
+  std::string MpId;
+  double Thickness = 0;
+  double Offset = 0;
+  TColor Colour = 0;
+};
+
+class TCommonPcb3DFormAdV8;
+/// Prepares a request object for this product, in this order: the global settings store, the
+/// part-folder value "Sw" + aSwRelease + "PartsFolder", the part, assembly and STEP extensions and
+/// the target "SolidWorks", the common settings, then the product and server names. The link's
+/// set-up (SetUpSwLink) starts with it.
+void SetUpPcb3dRequest(TCommonPcb3DFormAdV8& aData, const std::string& aSwRelease);
+
 /// The board 3D data object (an invisible form). Its constructor runs FormCreate and its
 /// destructor FormDestroy, so the host's online design-rule check is off for exactly the object's
 /// life, also when the command that made it ends by an exception. The object owns every list it
@@ -33,11 +56,11 @@ public:
   TCommonPcb3DFormAdV8();
   ~TCommonPcb3DFormAdV8() override;
 
-  // ---- creation and destruction handlers
+  // ---- creation and destruction handlers: Pcb3dData.cpp
   void FormCreate(TObject* Sender);
   void FormDestroy(TObject* Sender);
 
-  // ---- colours, font factors, small string operations
+  // ---- colours, font factors, small string operations: Pcb3dData.cpp
   /// Appends a trailing path delimiter to a non-empty folder; an empty one stays empty.
   static void PutBackslashOnDirectoryName(std::string& Dir);
   /// The default colour name of a colour id (designator letter or colour setting name).
@@ -61,13 +84,13 @@ public:
   /// skipped by its caller. True when the line was added now.
   bool AddOptionNotAvailable(const std::string& aRegistryValueName);
 
-  // ---- settings
+  // ---- settings: Pcb3dSettings.cpp
   void GetRegSettings();
   void ReportPrefSettings();
   std::string CheckIfFolderRelative(const std::string& aFolder) const;
   void CheckFolderSearchList();
 
-  // ---- request preparation, run control and reports
+  // ---- request preparation, run control and reports: Pcb3dRequest.cpp
   void SetupFileNames();
   /// Stops a build whose documents have no folder to go to (a board file name without a folder,
   /// or an empty remote assembly folder): the error row goes to the error report and an
@@ -89,7 +112,7 @@ public:
   void DisplayReportsInMessagePanel(const std::string& Product);
   void DisplayInMessagePanel(const std::string& MessageType, const std::string& Text);
 
-  // ---- outline checks
+  // ---- outline checks: OutlineCheckMethods.cpp
   /// Checks a layer's outline (0: mechanical layer 1) and, with aFix, repairs it first; true when
   /// no track or arc with a free end remains.
   bool CheckLayerForErrors(TV7_Layer aLayer, bool aFix);
@@ -102,11 +125,14 @@ public:
   void CheckComponentOutlineFromPcbLib();
 
   // ---- board outline and cut-outs (host units relative to the board origin unless scaled)
+  //      BoardOutline.cpp
   /// The board outline (board shape, or the outline layer when it closes) scaled by aScaleFactor
   /// into the stack-up list's profile. False, and nothing added, when the board shape is the
-  /// source and does not close ("Failed to get closed board shape").
+  /// source and does not close ("Failed to get closed board shape"). Raises EListUnitsError when
+  /// the profile holds items in host units.
   bool GetBoardOutlineOnlyAndScale(double aScaleFactor);
-  /// The board's cut-out lists, arcs rebuilt and reversed, scaled into the stack-up list.
+  /// The board's cut-out lists, arcs rebuilt and reversed, scaled into the stack-up list; raises
+  /// EListUnitsError when it holds cut-outs in host units.
   bool GetCutOutsAndScale(double aScaleFactor);
   /// The board outline with its cut-outs in one list "BoardOutline", unscaled.
   void GetBoardOutlineData(TBoardOutlineObjectList& List, bool aFillsAsRectangles);
@@ -133,9 +159,9 @@ public:
   /// The value half-way between V1 and V2.
   static double MidPoint(double V1, double V2);
 
-  // ---- drilled holes
+  // ---- drilled holes: DrilledHoles.cpp
   /// The five through-hole lists appended to the stack-up list's through holes; scaled and true
-  /// when it then holds exactly five.
+  /// when it then holds exactly five (a second call appends five more and scales none).
   bool GetPadAndViaThroughHolesAndScale(double aScaleFactor);
   /// Pin holes of the given plating ("PlatedPinHoles" / "NonPlatedPinHoles").
   void GetPadHolesFromVedidi(bool Plated, TBoardOutlineObjectList& HoleList);
@@ -150,7 +176,8 @@ public:
   bool ViaSelectionCheck(const TInterfaceList& ViaList);
   /// Holes of the blind and buried vias through stack-up record aIndex.
   void GetBlindAndBuriedViaHoles(int aIndex, TBoardOutlineObjectList& HoleList);
-  /// The blind and buried via holes of every stack-up record, scaled, into the record.
+  /// The blind and buried via holes of every stack-up record, scaled, into the record; raises
+  /// EListUnitsError for a record that holds scaled holes already.
   void AddBlindAndBuriedViaHolesToMultiLayerObjectList(double aScaleFactor);
   /// Hole circles of the pads that cross one copper layer appended to List.
   void AddMultiLayerPadHolesToList(TV7_Layer aLayer, TBoardOutlineObjectList& List);
@@ -173,7 +200,7 @@ public:
   /// True in multi-layer mode when a stack-up record receives blind or buried via holes.
   bool BlindAndBuriedViaTest();
 
-  // ---- the outliner's temporary PCB, read back
+  // ---- the outliner's temporary PCB, read back: TempOutlinePcbRead.cpp
   /// The run name: what follows the first "=" of the outliner's marker text (empty without one).
   /// With a run name IsTop tells whether it names "TOP" and IsSilkScreen "OVERLAY" (any case);
   /// without one the flags stay as they were.
@@ -186,7 +213,7 @@ public:
   /// text, and the outline layer's tracks and arcs (board-origin relative) labelled for the run.
   void GetDataFromTempOutlinePcb(TBoardOutlineObjectList& LineList);
 
-  // ---- pads and vias on a copper layer (lists board-origin relative)
+  // ---- pads and vias on a copper layer (lists board-origin relative): PadsAndViasOnLayer.cpp
   /// The copper of the pads on a layer, labelled "TopPads" or "BottomPads".
   void PadsOnLayerToList(TV7_Layer aLayer, bool aTop, TBoardOutlineObjectList& List);
   /// The pads to export for a layer: all, or the selected ones.
@@ -221,7 +248,7 @@ public:
   void GetInternalPlaneDataForPads(TV7_Layer Layer, TBoardOutlineObjectList& List);
   void GetInternalPlaneDataForVias(TV7_Layer Layer, TBoardOutlineObjectList& List);
 
-  // ---- texts and polygons of a layer (absolute host units)
+  // ---- texts and polygons of a layer (absolute host units): TextAndPolygonShapes.cpp
   /// The layer's texts as sketch-text lists and stroke-text shapes.
   void TextElementsToLists(TV7_Layer aLayer, TOutlineLists& TextLists);
   void TextElementsToObjectList(const TInterfaceList& aTextElements, TV7_Layer aLayer,
@@ -236,7 +263,7 @@ public:
   /// The poured regions of the layer's polygons, tagged "VedidiPolygonShapeId".
   void PolygonShapesToLists(TV7_Layer aLayer, TOutlineLists& Lists);
 
-  // ---- feature outlines by outlining action (host units)
+  // ---- feature outlines by outlining action (host units): FeatureOutlines.cpp
   /// The side action of a generic action (olPADS and aTop give olTOPPADS ...); any other action
   /// is returned unchanged.
   static TOutliningAction ActionForSide(TOutliningAction aAction, bool aTop);
@@ -246,6 +273,9 @@ public:
   void GetDataFromOutliningAction(TOutliningAction& Action, bool& Top, bool& Dir, TV7_Layer& Layer,
                                   std::string& FeatureName, std::string& MpId, double& Thickness,
                                   double& Offset, TColor& aColour) const;
+  /// GetDataFromOutliningAction on aData: its Action is read, and what the action's row gives
+  /// replaces the values aData starts with.
+  TOutliningActionData OutliningActionData(TOutliningActionData aData) const;
   /// The outlining action and side of a board-feature update; olNONE for any other update.
   static void UpdateActionToAction(FeatureUpdate::TUpdateAction aUpdateAction,
                                    TOutliningAction& Action, bool& Top);
@@ -280,6 +310,7 @@ public:
   void GetRegionsFromSolidPolygons(TV7_Layer Layer, TBoardOutlineObjectList& List);
 
   // ---- host-polygon outlining, polygon pours and the temporary check PCB
+  //      HostPolygonOutlining.cpp
   /// The host-polygon route for a top-and-bottom feature of a side action; with pads not outlined
   /// the pad (or via) list itself. Verify writes the result to a check PCB.
   void GetOutlineDataFromPcb(TOutliningAction Action, bool Verify, TBoardOutlineObjectList& List);
@@ -303,7 +334,7 @@ public:
   void WriteListToPcbForOutliningCheck(TOutliningAction aAction, TV7_Layer aLayer,
                                        TBoardOutlineObjectList& aList, bool aRunCheck);
 
-  // ---- the outlining check
+  // ---- the outlining check: OutliningCheck.cpp
   /// Outlines a generic action on the upper (aUpper) or lower side of stack-up record aMlIndex
   /// and writes the result onto a temporary outlining PCB; reports go to the Messages panel. A
   /// side whose layer kind does not match the action is skipped silently.
@@ -313,7 +344,7 @@ public:
   void WritePolygonClipperOutlinesToTempPcb(TOutliningAction aAction, TOutlineLists& aLists,
                                             TV7_Layer aLayer);
 
-  // ---- split planes and height rules
+  // ---- split planes and height rules: SplitPlanesAndHeightRules.cpp
   /// The plane's outer outline, then its copper shapes clipped to it (board-origin relative with
   /// aOffset). True also for a plane without split-plane regions; false without an outer loop.
   bool GetSplitPlaneOutlineLists(TV7_Layer aLayer, bool aUpper, bool aOffset, bool aVerify,
@@ -329,6 +360,7 @@ public:
   void HeightRulesToObjectList(TOutlineLists& Lists);
 
   // ---- lines of the PCB panel's feature tree (each appends to List, the board unchanged)
+  //      PanelTreeLists.cpp
   /// The outline layer's name after the outline layer check, or "Board Shape".
   void GetBoardOutlineDataForPanelTreeView(TStringList& List);
   /// The name of each cut-out list; nothing when the cut-outs cannot be read.
@@ -344,7 +376,7 @@ public:
   /// Per component: designator "=" footprint, when the export preparation succeeds.
   void GetComponentListForPanelTreeView(TStringList& List);
 
-  // ---- rigid-flex board regions
+  // ---- rigid-flex board regions: RigidFlexRegions.cpp
   /// One stack-up list per board region that uses a known sub-stack, into fRigidFlexBoardStacks.
   void RigidFlexRegionsToStackList(const std::shared_ptr<IPCB_Board>& aBoard);
   /// The region stack-up lists with their board shapes closed, named and coloured.
@@ -352,7 +384,7 @@ public:
   /// Each placement record's board region: the last region its outline touches.
   void AssignComponentsToRigidFlexBoards(double aScaleFactor);
 
-  // ---- pad and hole shapes (absolute host units)
+  // ---- pad and hole shapes (absolute host units): PadAndHoleShapes.cpp
   void GetCircularPadData(const std::shared_ptr<IPCB_Pad>& Pad, bool Top, int32_t Xsize,
                           int32_t Ysize, TBoardOutlineObjectList& List);
   /// The six construction points of an oval; all stay as they were for equal sizes.
@@ -380,7 +412,7 @@ public:
   static void RotatePointWithOffset(double xi, double yi, double xo, double yo,
                                     double angleinradians, double& x, double& y);
 
-  // ---- the placement list
+  // ---- the placement list: PlacementList.cpp
   /// Empties the placement list and fills it from the board; unless aLightWeight also resolves
   /// the part files and moves the records to board-origin coordinates.
   void PrepareGlobalPlacementList(bool aLightWeight);
@@ -401,7 +433,8 @@ public:
   void CheckForMissingFootprints();
   /// Loads the part cross-reference file; without one the cross-reference is not used.
   void GetFpXrefList();
-  /// Scales positions, outlines and automatic-part bodies.
+  /// Scales positions, outlines and automatic-part bodies from host units to metres; raises
+  /// EListUnitsError when the list is not in host units (scaled already).
   void ScalePlacementList(double aFactor);
   /// The automatic-part colour of a designator's first letter; red for an empty designator.
   /// Raises for a colour text that is no colour.
@@ -415,7 +448,7 @@ public:
   /// The texts of the top (or bottom) overlay.
   void GetOverlayText(bool Top, TInterfaceList& List);
 
-  // ---- component parameters, variants and designator lists
+  // ---- component parameters, variants and designator lists: PdmData.cpp
   /// Fills every record's schematic parameter items from the selected parameter names: from the
   /// matching schematic part when a name beyond the component fields is selected, else from the
   /// component's own fields.
@@ -438,7 +471,7 @@ public:
   /// Lines library reference "=" designators of the selected (or every) component.
   void GetLibRefVersesDesList(TStringList& List);
 
-  // ---- part files
+  // ---- part files: PartFiles.cpp
   /// Folder, part name without extension, extension and configuration of a component by the
   /// part selection method.
   void ConstructPartNameDataExt(const std::shared_ptr<IPCB_Component>& Comp, std::string& Folder,
@@ -472,7 +505,7 @@ public:
   /// Deletes an earlier created part file unless bypassed or created parts are reused.
   void DeleteExistingPart(const std::string& aName, bool aByPassDelete);
 
-  // ---- component outlines and bodies for automatic parts
+  // ---- component outlines and bodies for automatic parts: ComponentShapes.cpp
   /// The component's outline in its own frame: the closed outline of the component-outline layer,
   /// else of its side's overlay, else the rectangle around its footprint.
   void GetPartOutlineFromVedidiComponent(const std::shared_ptr<IPCB_Component>& Comp,
@@ -496,7 +529,7 @@ public:
   static void GetComponentBodyData(const std::shared_ptr<IPCB_Component>& Comp,
                                    TListOfOutlines& BodyList, std::string& StepFileName);
 
-  // ---- automatic-part data of the placement records
+  // ---- automatic-part data of the placement records: AutoPartData.cpp
   /// STEP data (when asked), body outlines and the default outline of every automatic part.
   void AddOutlinesToAutoParts();
   void AddStepModelDataToPartObject(int aIndex);
@@ -511,7 +544,7 @@ public:
   void AddBodyDataToPartObject(int aIndex);
   void AddDefaultPartOutline(int aIndex);
 
-  // ---- 3D bodies and STEP models of PCB library footprints
+  // ---- 3D bodies and STEP models of PCB library footprints: LibraryBodies.cpp
   /// The current footprint's name and its body outlines relative to the library's origin, the
   /// largest first, like bodies merged; nothing without a current library or footprint.
   void GetPcbLibComponentBodyData(TPartPlacementObject& aPartObject);
@@ -535,7 +568,7 @@ public:
   /// The current footprint's name; empty without a current library.
   std::string GetActiveComponentInPcbLib();
 
-  // ---- STEP model files of the board's components
+  // ---- STEP model files of the board's components: StepModels.cpp
   /// The file of the record's component's last STEP body with a file name, set on this record and
   /// every later record of the same footprint.
   void AddStepModelNameToPlacementList(int index);
@@ -572,12 +605,12 @@ public:
   /// Makes the "StepAssembly" folder of the assembly path; closes and copies nothing. Always false.
   bool SavePcbAsStepFile();
 
-  // ---- the 3D part assignment report
+  // ---- the 3D part assignment report: PartAssignmentReport.cpp
   /// A Messages-panel table of the part each component gets (or, with ListMissingParts, of the
   /// footprints without a part, one row each); "PartXrefIncludePath" is on while the list is made.
   void Show3dPartAssignment(bool ListMissingParts);
 
-  // ---- writing into the PCB
+  // ---- writing into the PCB: ModelDataWriting.cpp, PlacementWriteBack.cpp
   /// The board outline (Outline) or the mounting holes from List (board-origin relative); the
   /// outline goes to the layer "Updated3DOutline" when the board has one, else to the outline
   /// layer, or becomes the board shape without either.
@@ -612,7 +645,7 @@ public:
                                            TBoardOutlineObjectList& aList, TCoord Width,
                                            TV7_Layer Layer, bool Keepout);
 
-  // ---- height rules and component heights
+  // ---- height rules and component heights: HeightRules.cpp
   /// A room named RemDefRuleName on the layer from PlaceOutlineList (absolute) and a height rule
   /// for the components touching it; nothing for an empty list.
   void CreateHeightRule(TBoardOutlineObjectList& PlaceOutlineList,
@@ -632,7 +665,7 @@ public:
   /// Visits every record and reads its pending action; changes nothing.
   void UpdateComponentsFromPlaceList();
 
-  // ---- placement write-back from the assembly
+  // ---- placement write-back from the assembly: PlacementWriteBack.cpp
   /// Applies every record's pending action to the board inside one edit bracket.
   void ApplyUpdatePlacementFromAssembly();
   void MoveComponentByPlaceIndex(int aIndex);
@@ -651,11 +684,19 @@ public:
   std::shared_ptr<TGetInfoFromRegistry> FReg;
   /// The "MountingHolePrefix" setting as stored; readers go through MountingHolePrefix().
   std::string FMountingHolePrefix;
+  /// Board thickness: host units from the settings (GetRegSettings), metres once a SolidWorks
+  /// command starts (SetScaleFactorAndThickness, from the stack-up or the settings).
   double FBoardThickness = 0;
+  /// Board thickness in host units for the outlines of a request (the stack-up's or the setting).
   double fBoardThicknessInPcbUnits = 0;
+  /// Copper thickness: host units from the settings, metres once a SolidWorks command starts; 0
+  /// without copper features.
   double FCopperThickness = 0;
+  /// Copper thickness in host units for the outlines of a request.
   double fCopperThickessInPcbUnits = 0;
+  /// Not used by this build.
   double FMaxHeightTop = 0;
+  /// Not used by this build.
   double FMaxHeightBottom = 0;
   TV7_Layer FOutlineLayer = 0;
   std::string FOutlineLayerName;
@@ -725,6 +766,8 @@ public:
   std::string FTarget3DProduct;
   std::string FTarget3DProductVersion;
   int32_t FPartSelectionIndex = 0;
+  /// The request's placement list, owned for the object's life; its unit is fUnits (host units
+  /// when filled, metres after ScalePlacementList).
   std::shared_ptr<TPartPlacementObjectList> FPartPlacementList;
   bool FKeepTempPcb = false;
   bool FUseSolidPolygonsForOutlining = false;
@@ -741,8 +784,12 @@ public:
   bool fAssemblyPathFromPcb = false;
   std::string FAdServerName;
   bool FStrokeTtFonts = false;
+  /// The stack-up list with the board outline, cut-outs and holes, read from the board at creation
+  /// and afresh by each build (ResetStackForBuild); each of its lists records its unit.
   std::shared_ptr<TMultiLayerObjectList> fMultiLayerObjectList;
+  /// Not used by this build.
   double fBoardThicknessFrom3D = 0;
+  /// Not used by this build.
   double fCopperThicknessFrom3D = 0;
   bool fUseBodiesForAutoParts = false;
   bool fCreatePartsFromEmbeddedStepModels = false;
@@ -764,9 +811,14 @@ public:
   std::shared_ptr<TDataHolderList> fSketchTextFontData;
   bool fIsRigidFlexPcb = false;
   int32_t fOutliningMethodIndex = 0;
+  /// Metres per host unit of the target; 0 until a SolidWorks command starts.
   double fTargetAppScaleFactor = 0;
+  /// The board's master stack and sub-stacks (rigid-flex), read at creation; host units.
   std::shared_ptr<TMasterLayerStackList> fStacks;
+  /// The board shapes of the rigid-flex regions, host units; made empty at creation.
   std::shared_ptr<TOutlineLists> fRigidFlexBoardShapes;
+  /// One stack-up list per rigid-flex region (PopulateRigidFlexBoardShapes); their profiles in host
+  /// units.
   std::shared_ptr<TObjectListOf<TMultiLayerObjectList>> fRigidFlexBoardStacks;
 
 private:
@@ -813,6 +865,14 @@ private:
                              TBoardOutlineObjectList& List);
   /// The outline layer check of the preparation.
   void CheckOutlineLayer();
+  // Steps of UpdateBoardOutlineInVedidi (ModelDataWriting.cpp).
+  class THoleNamer;
+  /// One hole pad per closed loop (absolute), each named by aNames.
+  void PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoops, bool aPlated, THoleNamer& aNames);
+  /// Elements that do not close placed one by one: lines, arcs and circles as tracks of aWidth on
+  /// aTarget, circular pads as hole pads named by aNames.
+  void PlaceElementsOneByOne(TBoardOutlineObjectList& aList, TCoord aWidth, TV7_Layer aTarget,
+                             bool aPlated, THoleNamer& aNames);
   /// Switches the online check back on when it was on at creation (once).
   void RestoreOnlineDrc();
   bool FDrcRestored = false;

@@ -1,6 +1,7 @@
 // The board 3D data object's settings: every export setting read in order with its default, the
 // write-backs, relative and listed part folders, and the settings summary.
 #include "board3d/Pcb3dData.h"
+#include "core/ProductConstants.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
@@ -257,4 +258,18 @@ void TCommonPcb3DFormAdV8::ReportPrefSettings()
                        {FOutlinePads, " Outline Pads and Vias is on "}}));
   if (fUsePolygonClipping)
     status.Add("Use Polygon Clipping is On");
+}
+
+void SetUpPcb3dRequest(TCommonPcb3DFormAdV8& aData, const std::string& aSwRelease)
+{
+  aData.FReg = GlobalReg;
+  aData.fPartSearchPathKey = "Sw" + aSwRelease + "PartsFolder";
+  aData.FLibPartExt = ".sldprt";
+  aData.FAssemblyExt = ".sldasm";
+  aData.FStepFileExt = ".step";
+  aData.FTarget3DProduct = "SolidWorks";
+  // The common settings need the steps above (the part folders are read under the key).
+  aData.GetRegSettings();
+  aData.FProductName = cProductName;
+  aData.FAdServerName = cServerModuleName;
 }

@@ -1,6 +1,7 @@
 // The PCB placement list of the board 3D data object: which components are taken and in which
 // order, every field of their records, the move to board-origin coordinates, the automatic parts
 // and the scaling to model units.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/HostDocuments.h"
 #include "pcbaccess/BoardCollectors.h"
@@ -14,9 +15,6 @@
 
 namespace
 {
-
-/// Height given to a component of height 0: 10 mil.
-constexpr double cDefaultComponentHeight = 100000;
 
 std::string CommentTextOf(const std::shared_ptr<IPCB_Component>& aComp)
 {
@@ -36,6 +34,7 @@ TCommonPcb3DFormAdV8::BuildFeatureTreeNameForComponents(const std::shared_ptr<IP
 void TCommonPcb3DFormAdV8::PrepareGlobalPlacementList(bool aLightWeight)
 {
   FPartPlacementList->FreeObjectsInList();
+  FPartPlacementList->fUnits = suVedidiPcbUnits;
   SetupPlacementList();
   if (!aLightWeight)
     PopulatePartPlacementList();
@@ -155,7 +154,7 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
       record->FAttributeName = attributeName;
       attributeNames.insert(attributeName);
       const double height = static_cast<double>(comp->GetState_Height());
-      record->FHeight = height == 0 ? cDefaultComponentHeight : height;
+      record->FHeight = height == 0 ? cDefaultComponentHeightInHostUnits : height;
       record->fUniqueId = uniqueId;
       record->fPartColour = GetAutoPartColourFromDes(des);
     }
@@ -243,9 +242,11 @@ void TCommonPcb3DFormAdV8::AssignAutoParts()
 
 void TCommonPcb3DFormAdV8::ScalePlacementList(double aFactor)
 {
+  CheckListUnits("FPartPlacementList", FPartPlacementList->fUnits, suVedidiPcbUnits);
   FPartPlacementList->ApplyFactor(aFactor);
   FPartPlacementList->ApplyScaleFactorToOutlines(aFactor);
   FPartPlacementList->ApplyScaleFactorToBodyOutlines(aFactor);
+  FPartPlacementList->fUnits = suSolidWorksUnits;
 }
 
 void TCommonPcb3DFormAdV8::GetComponentDataFromVedidiExt(TPartObjectList& List,

@@ -1,6 +1,7 @@
 // Writing placements read back from the assembly into the PCB: moves, rotations and flips,
 // footprint changes, new components with outline, pad, texts and body, the list of components the
 // assembly lacks, and the difference report; and the placers of outline tracks and arcs.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/HostProcesses.h"
 #include "pcbaccess/ComponentBodies.h"
@@ -18,13 +19,6 @@ using namespace Placement;
 
 namespace
 {
-
-/// Rotations closer than this (degrees) are taken as equal and not written.
-constexpr double cRotationTolerance = 0.001;
-/// Width of a created component's outline tracks: 10 mil.
-constexpr TCoord cCreatedOutlineWidth = 100000;
-/// Size of a created component's pad: 40 mil.
-constexpr TCoord cCreatedPadSize = 400000;
 
 /// Places the lines, arcs and circles of a list through the given adders; other kinds are skipped.
 template <class TTrack, class TArc, class TCircle>
@@ -135,7 +129,8 @@ void TCommonPcb3DFormAdV8::MoveComponentByPlaceIndex(int aIndex)
   SendBeginModify(comp);
   comp->SetState_XLocation(ToHostCoord(record->FX));
   comp->SetState_YLocation(ToHostCoord(record->FY));
-  if (std::fabs(comp->GetState_Rotation() - record->FRotation) > cRotationTolerance)
+  if (std::fabs(comp->GetState_Rotation() - record->FRotation) >
+      cWriteBackRotationToleranceInDegrees)
     comp->SetState_Rotation(record->FRotation);
   SendEndModify(comp);
   const TV7_Layer layer = comp->GetState_V7Layer();
@@ -184,10 +179,11 @@ void TCommonPcb3DFormAdV8::CreateComponentByPlaceIndex(int aIndex)
   comp->SetState_YLocation(y);
   if (record.FOutlineList)
     outline.AddFromList(*record.FOutlineList);
-  PlaceComponentTracksAndArcsFromList(comp, outline, cCreatedOutlineWidth, outlineLayer, false);
+  PlaceComponentTracksAndArcsFromList(comp, outline, cCreatedOutlineWidthInHostUnits, outlineLayer,
+                                      false);
   outline.AddOffsetToList(record.FX, record.FY);
-  AddPadToComponent(comp, x, y, cCreatedPadSize, cCreatedPadSize, 0, 0, componentLayer, nullptr,
-                    eRectangular);
+  AddPadToComponent(comp, x, y, cCreatedPadSizeInHostUnits, cCreatedPadSizeInHostUnits, 0, 0,
+                    componentLayer, nullptr, eRectangular);
   comp->SetState_ComponentKind(record.FIsElectrical ? eComponentKind_Standard
                                                     : eComponentKind_Mechanical);
   comp->SetState_Pattern(record.fFootprint);

@@ -7,6 +7,7 @@
 #include "board3d/MultiLayerObjectList.h"
 #include "core/DataHolderList.h"
 #include "core/MessagePanelList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
@@ -333,121 +334,120 @@ void TMultiLayerObjectList::PopulateFromPlyvane(const TDataHolderList& aCsvData,
                                                 TMlStackUp aStackup)
 {
   fStackUp = aStackup;
-  const int c = cRawElement;
   TPlyvaneUnits units = suMil;
   const int n = GetPlyvaneStackDataCountAndUnits(aCsvData, units);
   if (n < 0)
     return;
+  // The paddings combined on the way are reported in the Messages panel, also when reading fails.
   TMessagePanelList messages(0);
-  auto read = [&]
-  {
-    auto element = [&](int aLine) { return GetLayerType(c, *aCsvData.GetRecord(aLine)); };
-    auto padding = [&](const std::string& aWhat, int aRecord)
-    {
-      messages.AddEntry("Info", "Plyvane", 3,
-                        "Padding " + aWhat + " combined with Prepreg " +
-                            GetLayerRecord(aRecord)->fUpperLayerName);
-    };
-    if (aStackup == suLayerPairs)
-      for (int i = 1; i <= n - 1; ++i)
-      {
-        const TPlyvaneElement kind = element(i);
-        if (kind == sePrepreg)
-          AddDielectricFromLine(aCsvData, i, c, ltPrePreg);
-        else if (kind == seCore)
-          SolderMaskStep(aCsvData, AddDielectricFromLine(aCsvData, i, c, ltCore), c, i - 2, i + 1);
-      }
-    else if (aStackup == suInternalLayerPairs)
-    {
-      enum
-      {
-        sNone,
-        sPrepreg,
-        sPaddingCore,
-        sSignal,
-        sPlane,
-        sCore
-      } state = sNone;
-      for (int i = 1; i <= n - 1; ++i)
-        switch (element(i))
-        {
-        case sePrepreg:
-        {
-          int r = 0;
-          const bool combine = !IsEmpty() && (state == sPrepreg || state == sPaddingCore);
-          if (!combine)
-            r = AddDielectricFromLine(aCsvData, i, c, ltPrePreg);
-          else
-          {
-            r = Count() - 1;
-            GetLayerRecord(r)->fLayerObjectThickness +=
-                CellNumber(*aCsvData.GetRecord(i), cThickness);
-          }
-          state = sPrepreg;
-          if (i + 2 <= n - 1)
-            BottomCopperStep(aCsvData, r, i, c);
-          SolderMaskStep(aCsvData, r, c, i - 2, i + 2);
-          if (combine)
-            padding("Prepreg", r);
-          break;
-        }
-        case seSignal:
-          state = sSignal;
-          break;
-        case sePlane:
-          state = sPlane;
-          break;
-        case seCore:
-          if (!IsEmpty() && state == sPrepreg && i < n - 1 && element(i + 1) == sePrepreg)
-          {
-            const int r = Count() - 1;
-            GetLayerRecord(r)->fLayerObjectThickness +=
-                CellNumber(*aCsvData.GetRecord(i), cThickness);
-            state = sPaddingCore;
-            padding("Core", r);
-          }
-          else
-          {
-            AddDielectricFromLine(aCsvData, i, c, ltCore);
-            state = sCore;
-          }
-          break;
-        default:
-          break;
-        }
-    }
-    ApplyPlyvaneUnits(units);
+  const TScopeExit writeMessages([&] { messages.WriteToPanel(); });
+  ReadRawStackLines(aCsvData, n, aStackup, messages);
+  ApplyPlyvaneUnits(units);
+  ReadRawPairAndViaLines(aCsvData, n);
+}
 
-    // The differential-pair lines run to a via line or the end mark; the via lines to the end mark.
-    int k = n + 1;
-    TDataHolderList pairs;
-    for (; k < aCsvData.Count(); ++k)
-    {
-      const auto& line = *aCsvData.GetRecord(k);
-      const std::string& first = CellText(line, 0);
-      if (UpperCase(first).find("VIA") != std::string::npos || first == "*")
-        break;
-      pairs.AddLineFromDataHolderLine(line);
-    }
-    AddPlyvaneDiffPairRuleSetsToLayers(pairs);
-    for (; k < aCsvData.Count(); ++k)
-    {
-      const auto& line = *aCsvData.GetRecord(k);
-      if (CellText(line, 0) == "*")
-        break;
-      fViaData.Add(line.CellsToSeparatedFormat('^'));
-    }
+void TMultiLayerObjectList::ReadRawStackLines(const TDataHolderList& aCsvData, int n,
+                                              TMlStackUp aStackup, TMessagePanelList& aMessages)
+{
+  const int c = cRawElement;
+  auto element = [&](int aLine) { return GetLayerType(c, *aCsvData.GetRecord(aLine)); };
+  auto padding = [&](const std::string& aWhat, int aRecord)
+  {
+    aMessages.AddEntry("Info", "Plyvane", 3,
+                       "Padding " + aWhat + " combined with Prepreg " +
+                           GetLayerRecord(aRecord)->fUpperLayerName);
   };
-  try
+  if (aStackup == suLayerPairs)
+    for (int i = 1; i <= n - 1; ++i)
+    {
+      const TPlyvaneElement kind = element(i);
+      if (kind == sePrepreg)
+        AddDielectricFromLine(aCsvData, i, c, ltPrePreg);
+      else if (kind == seCore)
+        SolderMaskStep(aCsvData, AddDielectricFromLine(aCsvData, i, c, ltCore), c, i - 2, i + 1);
+    }
+  else if (aStackup == suInternalLayerPairs)
   {
-    read();
+    enum
+    {
+      sNone,
+      sPrepreg,
+      sPaddingCore,
+      sSignal,
+      sPlane,
+      sCore
+    } state = sNone;
+    for (int i = 1; i <= n - 1; ++i)
+      switch (element(i))
+      {
+      case sePrepreg:
+      {
+        int r = 0;
+        const bool combine = !IsEmpty() && (state == sPrepreg || state == sPaddingCore);
+        if (!combine)
+          r = AddDielectricFromLine(aCsvData, i, c, ltPrePreg);
+        else
+        {
+          r = Count() - 1;
+          GetLayerRecord(r)->fLayerObjectThickness +=
+              CellNumber(*aCsvData.GetRecord(i), cThickness);
+        }
+        state = sPrepreg;
+        if (i + 2 <= n - 1)
+          BottomCopperStep(aCsvData, r, i, c);
+        SolderMaskStep(aCsvData, r, c, i - 2, i + 2);
+        if (combine)
+          padding("Prepreg", r);
+        break;
+      }
+      case seSignal:
+        state = sSignal;
+        break;
+      case sePlane:
+        state = sPlane;
+        break;
+      case seCore:
+        if (!IsEmpty() && state == sPrepreg && i < n - 1 && element(i + 1) == sePrepreg)
+        {
+          const int r = Count() - 1;
+          GetLayerRecord(r)->fLayerObjectThickness +=
+              CellNumber(*aCsvData.GetRecord(i), cThickness);
+          state = sPaddingCore;
+          padding("Core", r);
+        }
+        else
+        {
+          AddDielectricFromLine(aCsvData, i, c, ltCore);
+          state = sCore;
+        }
+        break;
+      default:
+        break;
+      }
   }
-  catch (...)
+}
+
+void TMultiLayerObjectList::ReadRawPairAndViaLines(const TDataHolderList& aCsvData, int n)
+{
+  // The differential-pair lines run to a via line or the end mark; the via lines to the end mark.
+  int k = n + 1;
+  TDataHolderList pairs;
+  for (; k < aCsvData.Count(); ++k)
   {
-    messages.WriteToPanel();
-    throw;
+    const auto& line = *aCsvData.GetRecord(k);
+    const std::string& first = CellText(line, 0);
+    if (UpperCase(first).find("VIA") != std::string::npos || first == "*")
+      break;
+    pairs.AddLineFromDataHolderLine(line);
   }
-  messages.WriteToPanel();
+  AddPlyvaneDiffPairRuleSetsToLayers(pairs);
+  for (; k < aCsvData.Count(); ++k)
+  {
+    const auto& line = *aCsvData.GetRecord(k);
+    if (CellText(line, 0) == "*")
+      break;
+    fViaData.Add(line.CellsToSeparatedFormat('^'));
+  }
 }
 
 void TMultiLayerObjectList::PopulateFromPlyvaneAsInternalLayerPairs(const TDataHolderList& aCsvData)

@@ -1,6 +1,7 @@
 // The board 3D data object's rigid-flex board regions: one stack-up list per region, copied from
 // the sub-stack the region uses and holding the region's board shape, and the region each
 // component stands on.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/MasterLayerStackList.h"
 #include "board3d/Pcb3dData.h"
 #include "core/FileHelpers.h"
@@ -11,17 +12,6 @@
 
 namespace
 {
-
-/// The two stages that close a region's shape: lines up to the first length are dropped, then
-/// the shape is closed within the second (host units).
-constexpr double cSmallLines = 100;
-constexpr double cSmallGaps = 1000;
-constexpr double cMediumLines = 4000;
-constexpr double cMediumGaps = 5000;
-/// Lines-to-arcs and arc-stroking tolerance (host units).
-constexpr double cArcTolerance = 1000;
-/// Extrusion height of a region whose sub-stack gives none: 10 mil.
-constexpr double cDefaultRegionThickness = 100000;
 
 struct TExtent
 {
@@ -87,13 +77,13 @@ void TCommonPcb3DFormAdV8::PopulateRigidFlexBoardShapes()
   {
     auto& profile = *regionStack->fPcbProfile;
     const std::string name = profile.ListName;
-    profile.DeleteZeroLengthLines(cSmallLines);
-    if (!profile.MakeShape(cSmallGaps))
+    profile.DeleteZeroLengthLines(cRegionSmallLinesInHostUnits);
+    if (!profile.MakeShape(cRegionSmallGapsInHostUnits))
       FStatusReportList->Add("Failed to close smaller gaps for : " + name);
-    profile.DeleteZeroLengthLines(cMediumLines);
-    if (!profile.MakeShape(cMediumGaps))
+    profile.DeleteZeroLengthLines(cRegionMediumLinesInHostUnits);
+    if (!profile.MakeShape(cRegionMediumGapsInHostUnits))
       FStatusReportList->Add("Failed to close medium gaps for : " + name);
-    if (!profile.LinesToArcs(cArcTolerance, false))
+    if (!profile.LinesToArcs(cRegionArcToleranceInHostUnits, false))
       FStatusReportList->Add("Lines to arcs failed for board shape : " + name);
   }
   for (const auto& regionStack : *fRigidFlexBoardStacks)
@@ -105,7 +95,7 @@ void TCommonPcb3DFormAdV8::PopulateRigidFlexBoardShapes()
     profile.offset = 0;
     profile.Colour = fPcbColour;
     if (profile.BodyHeight == 0)
-      profile.BodyHeight = cDefaultRegionThickness;
+      profile.BodyHeight = cDefaultRegionThicknessInHostUnits;
     profile.ReverseExtrudeDir = true;
     profile.RigidFlexPartName = FPcbAssemblyPath + name + FAssemblyExt;
     regionStack->fMultiLayerPartAssemblyName =
@@ -129,7 +119,7 @@ void TCommonPcb3DFormAdV8::AssignComponentsToRigidFlexBoards(double aScaleFactor
     }
     region.ApplyFactor(aScaleFactor);
     const std::string name = region.ListName;
-    region.StrokeArcs(cArcTolerance);
+    region.StrokeArcs(cRegionArcToleranceInHostUnits);
     const TExtent regionExtent = ExtentOf(region);
     for (int i = 0; i < FPartPlacementList->Count(); ++i)
     {
@@ -141,7 +131,7 @@ void TCommonPcb3DFormAdV8::AssignComponentsToRigidFlexBoards(double aScaleFactor
       outline->RotateAroundPoint(record->FRotation, 0, 0);
       outline->AddOffsetToList(record->FX, record->FY);
       outline->ApplyFactor(aScaleFactor);
-      outline->StrokeArcs(cArcTolerance);
+      outline->StrokeArcs(cRegionArcToleranceInHostUnits);
       // Outlines apart from the region's extent cannot meet it: the clipping is skipped for them.
       if (!regionExtent.Meets(ExtentOf(*outline)))
         continue;

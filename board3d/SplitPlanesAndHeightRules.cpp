@@ -1,6 +1,7 @@
 // The board 3D data object's split planes and height rules: the copper of an internal plane (its
 // outer outline, then what pads and vias cut from it, clipped to the plane) and the height rules
 // scoped to rooms as bodies of the rule's height over the room's shape.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
@@ -11,21 +12,13 @@
 #include "platform/host/PcbRules.h"
 #include "platform/rtl/SysUtils.h"
 
-namespace
-{
-
-/// Chaining, closing and lines-to-arcs tolerance of plane shapes (host units).
-constexpr double cPlaneTolerance = 1000;
-
-} // namespace
-
 bool TCommonPcb3DFormAdV8::GetSplitPlaneOutlineLists(TV7_Layer aLayer, bool aUpper, bool aOffset,
                                                      bool aVerify, int aIndex, TOutlineLists& Lists)
 {
   if (!FBoard)
     return true;
   TOutlineLists plane;
-  GetSplitPlaneShapes(FBoard, V7LayerToV6Layer(aLayer), plane, cPlaneTolerance);
+  GetSplitPlaneShapes(FBoard, V7LayerToV6Layer(aLayer), plane, cPlaneToleranceInHostUnits);
   if (plane.IsEmpty())
     return true;
   const int outer = TBoardOutlineObjectList::GetOuterLoopIndex(plane);
@@ -46,7 +39,7 @@ bool TCommonPcb3DFormAdV8::GetSplitPlaneOutlineLists(TV7_Layer aLayer, bool aUpp
   // Pieces the clipping step already gave their arcs hold no more runs of lines to turn.
   for (int i = 0; i < shapes.Count(); ++i)
     if (shapes.Items(i)->ContainsLinesOnly() &&
-        !shapes.Items(i)->LinesToArcs(cPlaneTolerance, false))
+        !shapes.Items(i)->LinesToArcs(cPlaneToleranceInHostUnits, false))
       FErrorReportList->Add("Lines to Arcs failure in : " + shapes.First()->ListName +
                             " > index : " + IntToStr(i));
 
@@ -77,10 +70,10 @@ void TCommonPcb3DFormAdV8::GetPlaneOutlinesUsingPolygonClipper(TOutlineLists& aP
     return;
   for (const auto& list : clipped)
   {
-    list->DeleteZeroLengthLines(cPlaneTolerance);
+    list->DeleteZeroLengthLines(cPlaneToleranceInHostUnits);
     // A piece that does not close is kept as it is.
-    if (list->MakeShape(cPlaneTolerance))
-      list->LinesToArcs(cPlaneTolerance, false);
+    if (list->MakeShape(cPlaneToleranceInHostUnits))
+      list->LinesToArcs(cPlaneToleranceInHostUnits, false);
   }
   TBoardOutlineObjectList::MoveObjectsFromListsToLists(clipped, Shapes);
 }

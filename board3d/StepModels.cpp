@@ -1,6 +1,7 @@
 // STEP model files of the board's components: the STEP file of each component's STEP body, their
 // list in the Messages panel, the preparation of a conversion into parts, converted files attached
 // to the components as bodies, and bodies removed again.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/FileHelpers.h"
 #include "pcbaccess/BoardCollectors.h"
@@ -20,10 +21,6 @@
 
 namespace
 {
-
-/// A component whose pads' centre lies this close to its location (host units, in X and in Y)
-/// has its origin at its centre.
-constexpr double cCentredOriginTolerance = 10;
 
 /// A progress run on the host's status bar, ended on every way out.
 auto OpenProgress(const std::string& aCaption, int aTotal)
@@ -248,8 +245,8 @@ void TCommonPcb3DFormAdV8::AddStepFilesToCurrentPcb(bool aClassicOrientation)
       GetComponentPadsOutline(comp, pads);
       double xc = 0, yc = 0;
       pads.GetCentroid(xc, yc);
-      if (std::fabs(xc - x) > cCentredOriginTolerance ||
-          std::fabs(yc - y) > cCentredOriginTolerance)
+      if (std::fabs(xc - x) > cCentredOriginToleranceInHostUnits ||
+          std::fabs(yc - y) > cCentredOriginToleranceInHostUnits)
       {
         TBoardOutlineObjectList rect;
         GetBoundingRectangleFromComponentExt(comp, rect);

@@ -1,5 +1,6 @@
 // The board 3D data object's read side of the polygon outliner's temporary PCB: the run named by
 // the marker text the outliner leaves on the top layer, and the outline drawn on the outline layer.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/LayerTracks.h"
@@ -9,9 +10,6 @@
 
 namespace
 {
-
-/// The outline of a silkscreen run stands this much above the copper (host units).
-constexpr double cSilkScreenHeightAboveCopper = 5000;
 
 /// What follows the first occurrence of aSeparator; empty when there is none.
 std::string After(const std::string& aText, char aSeparator)
@@ -85,7 +83,7 @@ void TCommonPcb3DFormAdV8::GetDataFromTempOutlinePcb(TBoardOutlineObjectList& Li
     return;
   LineList.ListName = runName;
   LineList.BodyHeight =
-      isSilkScreen ? FCopperThickness + cSilkScreenHeightAboveCopper : FCopperThickness;
+      isSilkScreen ? FCopperThickness + cSilkScreenHeightAboveCopperInHostUnits : FCopperThickness;
   LineList.AttributeName = isSilkScreen ? "SilkScreenColour" : "CopperColour";
   LineList.MlBaseFeatureAttributeName = coreName + "_Attribute";
   LineList.Top = isTop;

@@ -1,6 +1,7 @@
 // The board 3D data object's texts and polygons of a layer: TrueType texts as sketch texts or
 // outline contours, stroke texts as united closed shapes, poured polygon regions; each list tagged
 // with how it was made.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReaderSupport.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
@@ -9,9 +10,6 @@
 
 namespace
 {
-
-/// Chaining and closing of stroke-text shapes (host units).
-constexpr double cStrokeShapeTolerance = 1000;
 
 /// Gives every list the tag and moves them, in order, from aFrom into aTo.
 void TagAndMove(TOutlineLists& aFrom, const std::string& aTag, TOutlineLists& aTo)
@@ -64,7 +62,7 @@ void TCommonPcb3DFormAdV8::StrokeTextToObjectLists(TBoardOutlineObjectList& aLin
   if (!clipper.ElementsToShapes(aLines, shapes))
     FErrorReportList->Add("Failed to create outlines for Stroke text");
   for (const auto& shape : shapes)
-    if (!shape->MakeShape(cStrokeShapeTolerance))
+    if (!shape->MakeShape(cStrokeShapeToleranceInHostUnits))
       FErrorReportList->Add("Failed to close shape for Stroke text");
   TagAndMove(shapes, "VedidiStrokeFontShapeId", TextLists);
 }

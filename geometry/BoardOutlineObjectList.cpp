@@ -3,7 +3,6 @@
 
 #include "geometry/MathUtils.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +248,8 @@ void TBoardOutlineObjectList::DeleteLoopZero()
 
 // ---- Point tests
 
+std::function<void(const std::string&)> TBoardOutlineObjectList::OnInvalidPointTest;
+
 bool TBoardOutlineObjectList::PointsMatchWithin(double x1, double y1, double x2, double y2,
                                                 double tol)
 {
@@ -257,7 +258,8 @@ bool TBoardOutlineObjectList::PointsMatchWithin(double x1, double y1, double x2,
   if (std::isnan(dx) || std::isnan(dy) || std::isnan(tol))
   {
     // An invalid operation in the test: say which X values were compared.
-    ShowMessage(FloatToStr(x1) + " " + FloatToStr(x2));
+    if (OnInvalidPointTest)
+      OnInvalidPointTest(FloatToStr(x1) + " " + FloatToStr(x2));
     return false;
   }
   return dx <= tol && dy <= tol;

@@ -5,6 +5,7 @@
 #include "geometry/OutlineObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -102,8 +103,13 @@ public:
 
   // ---- Point tests shared by the list operations
 
-  /// |x1 - x2| <= tol and |y1 - y2| <= tol: a square window, exact at tol 0.
+  /// |x1 - x2| <= tol and |y1 - y2| <= tol: a square window, exact at tol 0. False when a value
+  /// is not a number; the compared X values ("x1 x2") then go to OnInvalidPointTest.
   static bool PointsMatchWithin(double x1, double y1, double x2, double y2, double tol);
+  /// Receives the text of a point test that met an invalid number. The geometry shows nothing
+  /// itself: the library installs a handler that shows the text in a message box when it loads.
+  /// Empty: nothing is reported.
+  static std::function<void(const std::string&)> OnInvalidPointTest;
   /// |a - b| <= tol; tol 0 means max(min(|a|, |b|) * cRelativeResolution,
   /// cRelativeResolution) (geometry/GeometryNumbers.h).
   static bool SameValueWithin(double a, double b, double tol);

@@ -18,6 +18,10 @@ inline constexpr double cRelativeResolution = 1e-12;
 inline constexpr double cMicrometresPerMil = 25.4;
 inline constexpr double cMetresPerMil = cMicrometresPerMil / 1000.0 / 1000.0;
 
+/// Rotations of two placement records further apart than this (degrees) count as a turn of the
+/// component when the two placement lists are compared.
+inline constexpr double cCompareRotationToleranceInDegrees = 0.01;
+
 /// Start of a smallest / largest search over coordinates (bounding boxes,
 /// unions, shortest lines): the largest 32-bit integer, as the host's
 /// coordinates never exceed it.

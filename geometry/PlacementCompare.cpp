@@ -1,4 +1,5 @@
 // Comparison of a PCB placement list with an assembly list: the actions, move reasons and reports.
+#include "geometry/GeometryNumbers.h"
 #include "geometry/IdfPartPlacementList.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -13,9 +14,6 @@ using namespace Placement;
 
 namespace
 {
-/// Rotations further apart than this (degrees) count as a turn of the component.
-constexpr double cRotationTolerance = 0.01;
-
 /// Exact designator -> index of its first record in one list, as GetIndexOfDes
 /// finds it. Open addressing over one small flat array of (hash, index) pairs:
 /// building it costs one allocation, not one per record; the keys are read from
@@ -162,7 +160,8 @@ bool TIdfPartPlacementObjectList::CompareObjects(int index,
     Same = false;
     P.FComment += " | Offset";
   }
-  if (std::fabs(RotationInRange(P.FRotation) - RotationInRange(Q.FRotation)) > cRotationTolerance)
+  if (std::fabs(RotationInRange(P.FRotation) - RotationInRange(Q.FRotation)) >
+      cCompareRotationToleranceInDegrees)
   {
     Same = false;
     P.FComment += " | Rotation " + FloatToStr(P.FRotation) + " > " + FloatToStr(Q.FRotation);

@@ -36,16 +36,18 @@ double ArcSweep(double aStart, double aEnd)
   return TurnBetween(aStart, aEnd);
 }
 
-/// True when the angle lies on the arc's span, or within cArcAnglesMeet of either of its ends.
+/// True when the angle lies on the arc's span, or within cArcAnglesMeetInDegrees of either of its
+/// ends.
 bool AngleOnSpan(double aAngle, double aStart, double aEnd)
 {
   const double turn = TurnBetween(aStart, aAngle);
-  return turn <= ArcSweep(aStart, aEnd) + cArcAnglesMeet || turn >= 360.0 - cArcAnglesMeet;
+  return turn <= ArcSweep(aStart, aEnd) + cArcAnglesMeetInDegrees ||
+         turn >= 360.0 - cArcAnglesMeetInDegrees;
 }
 
 bool AnglesMeet(double a, double b)
 {
-  return std::fabs(a - b) <= cArcAnglesMeet;
+  return std::fabs(a - b) <= cArcAnglesMeetInDegrees;
 }
 
 /// Reports and deletes the arcs one merge absorbed.
@@ -69,7 +71,8 @@ bool MergeOverlappingArcPair(const std::shared_ptr<IPCB_Arc>& A, const std::shar
     return false;
   // A concentric arc of another radius, or an arc of the circle that neither overlaps nor meets
   // A, is no continuation of A.
-  if (!ValuesWithinTolerance(A->GetState_Radius(), B->GetState_Radius(), cSameCircleTolerance))
+  if (!ValuesWithinTolerance(A->GetState_Radius(), B->GetState_Radius(),
+                             cSameCircleToleranceInHostUnits))
     return false;
   const double sA = A->GetState_StartAngle(), eA = A->GetState_EndAngle();
   const double sB = B->GetState_StartAngle(), eB = B->GetState_EndAngle();
@@ -123,9 +126,12 @@ bool ArcsTouchOnSameCircle(const std::shared_ptr<IPCB_Arc>& P, const std::shared
 {
   if (!P || !Q)
     return false;
-  if (!ValuesWithinTolerance(P->GetState_CenterX(), Q->GetState_CenterX(), cSameCircleTolerance) ||
-      !ValuesWithinTolerance(P->GetState_CenterY(), Q->GetState_CenterY(), cSameCircleTolerance) ||
-      !ValuesWithinTolerance(P->GetState_Radius(), Q->GetState_Radius(), cSameCircleTolerance))
+  if (!ValuesWithinTolerance(P->GetState_CenterX(), Q->GetState_CenterX(),
+                             cSameCircleToleranceInHostUnits) ||
+      !ValuesWithinTolerance(P->GetState_CenterY(), Q->GetState_CenterY(),
+                             cSameCircleToleranceInHostUnits) ||
+      !ValuesWithinTolerance(P->GetState_Radius(), Q->GetState_Radius(),
+                             cSameCircleToleranceInHostUnits))
     return false;
   const double startP = P->GetState_StartAngle(), endP = P->GetState_EndAngle();
   const double startQ = Q->GetState_StartAngle(), endQ = Q->GetState_EndAngle();

@@ -4,15 +4,11 @@
 #pragma once
 
 #include "outliner/OutlineCheckSupport.h"
+#include "outliner/OutlinerNumbers.h"
 #include "platform/host/Pcb.h"
 #include "platform/rtl/Classes.h"
 
 #include <memory>
-
-/// Centres and radii of arcs on one circle agree within this (host units).
-inline constexpr int cSameCircleTolerance = 100;
-/// Two arc angles meet when they differ by at most this (degrees).
-inline constexpr double cArcAnglesMeet = 0.2;
 
 /// How a kept arc P changes to take in an arc Q that touches it.
 struct TArcTouch

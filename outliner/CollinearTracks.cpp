@@ -105,12 +105,12 @@ bool IsRedundantCollinearTrack(const std::shared_ptr<IPCB_Track>& T,
   if (!TrackStartTouchesTrack(T, C, atStart) && !TrackEndTouchesTrack(T, C, atStart))
     return false;
   const double lengthT = GetTrackLength(T), lengthC = GetTrackLength(C);
-  if (std::fabs(lengthT - lengthC) <= cCollinearTolerance)
+  if (std::fabs(lengthT - lengthC) <= cCollinearToleranceInHostUnits)
     return false;
   // The shorter track is the one that can lie within the other; it is the redundant one.
   const auto& shorter = lengthT < lengthC ? T : C;
   const auto& longer = lengthT < lengthC ? C : T;
-  if (!TrackLiesWithinTrack(shorter, longer, cCollinearTolerance))
+  if (!TrackLiesWithinTrack(shorter, longer, cCollinearToleranceInHostUnits))
     return false;
   aRedundant = shorter;
   return true;
@@ -221,8 +221,9 @@ void FindOrphanTracks(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLaye
     if (auto T = std::dynamic_pointer_cast<IPCB_Track>(item))
     {
       candidates.Clear();
-      const TEndFlags flags = FindEndConnections(aBoard, T, TObjectSet{eArcObject, eTrackObject},
-                                                 aLayer, cEndsAlreadyMeet, candidates, true);
+      const TEndFlags flags =
+          FindEndConnections(aBoard, T, TObjectSet{eArcObject, eTrackObject}, aLayer,
+                             cEndsAlreadyMeetInHostUnits, candidates, true);
       if (HasNoConnectedEnd(flags))
         aResult.Add(item);
     }

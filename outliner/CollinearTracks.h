@@ -3,16 +3,12 @@
 // neither of whose ends touches anything.
 #pragma once
 
+#include "outliner/OutlinerNumbers.h"
 #include "outliner/PrimitiveJoins.h"
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
 
 #include <memory>
-
-/// Two track slopes are equal when they differ by at most this.
-inline constexpr double cSlopeTolerance = 0.001;
-/// Tolerance of the length comparison and the containment test of redundant tracks.
-inline constexpr double cCollinearTolerance = 0.001;
 
 /// True when T's start coincides (1 unit in X and in Y) with C's start (aAtStart true) or,
 /// failing that, with C's end (aAtStart false).

@@ -66,8 +66,8 @@ bool BothEndsConnected(const std::shared_ptr<IPCB_Board>& /*aBoard*/, const TInt
       continue;
     TCoord qx1 = 0, qy1 = 0, qx2 = 0, qy2 = 0;
     GetPrimitiveEndPoints(Q, qx1, qy1, qx2, qy2);
-    TestEndConnections(px1, py1, px2, py2, qx1, qy1, qx2, qy2, cGapCheckTolerance, startFlag,
-                       endFlag);
+    TestEndConnections(px1, py1, px2, py2, qx1, qy1, qx2, qy2, cGapCheckToleranceInHostUnits,
+                       startFlag, endFlag);
     if (startFlag && endFlag)
       break;
   }

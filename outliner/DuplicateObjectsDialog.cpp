@@ -7,6 +7,7 @@
 #include "core/MessagePanelList.h"
 #include "outliner/DuplicatePrimitives.h"
 #include "outliner/OutlineCheckSupport.h"
+#include "outliner/OutlinerNumbers.h"
 #include "outliner/ZeroLengthObjects.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
@@ -23,11 +24,6 @@
 namespace
 {
 
-/// The tolerances of the dialog's searches (host units, degrees).
-constexpr int cSearchTolerance = 1000;
-constexpr double cAngleTolerance = 1.0;
-/// Width of every imported track and arc: 10 mil.
-constexpr TCoord cImportWidth = 100000;
 constexpr const char* cTestDataFilter = "Text files (*.txt)|*.TXT";
 /// Folder of the settings store that holds the dialog's choices.
 constexpr const char* cSettingsFolder = "DuplicateObjects";
@@ -188,7 +184,7 @@ void TGetDuplicateObjects::SearchLayer(TV7_Layer aLayer, TInterfaceList& aResult
     // As in duplicate mode, a footprint's own tracks and arcs are never found: deleting them
     // would change the footprint.
     TInterfaceList found;
-    FindZeroLengthObjects(FBoard, aLayer, cSearchTolerance, found);
+    FindZeroLengthObjects(FBoard, aLayer, cDuplicateSearchToleranceInHostUnits, found);
     for (const auto& item : found)
       if (const auto primitive = std::dynamic_pointer_cast<IPCB_Primitive>(item);
           primitive && !primitive->GetState_InComponent())
@@ -209,8 +205,8 @@ void TGetDuplicateObjects::SearchLayer(TV7_Layer aLayer, TInterfaceList& aResult
   GetFreeBoardObjects(FBoard, candidates, kinds, layers);
   // Only free partners: a footprint's pad, track or text lying on a free one is never collected.
   if (candidates.Count() > 0)
-    FindDuplicateObjectsOnLayer(FBoard, aLayer, candidates, cSearchTolerance, cAngleTolerance,
-                                aResult, true);
+    FindDuplicateObjectsOnLayer(FBoard, aLayer, candidates, cDuplicateSearchToleranceInHostUnits,
+                                cDuplicateSearchAngleToleranceInDegrees, aResult, true);
 }
 
 void TGetDuplicateObjects::OkButtonClick(TObject*)
@@ -370,11 +366,11 @@ void TGetDuplicateObjects::ImportTestData()
     const TCoord x1 = x0 + v[0], y1 = y0 + v[1], x2 = x0 + v[2], y2 = y0 + v[3];
     if (count <= 5)
     {
-      AddTrackToBoard(FBoard, x1, y1, x2, y2, cImportWidth, layer, nullptr);
+      AddTrackToBoard(FBoard, x1, y1, x2, y2, cImportWidthInHostUnits, layer, nullptr);
       continue;
     }
     const TCoord xc = x0 + v[4], yc = y0 + v[5];
-    AddArcToBoard(FBoard, xc, yc, v[6], cImportWidth,
+    AddArcToBoard(FBoard, xc, yc, v[6], cImportWidthInHostUnits,
                   GetLineAngle(static_cast<double>(x1), static_cast<double>(y1),
                                static_cast<double>(xc), static_cast<double>(yc)),
                   GetLineAngle(static_cast<double>(x2), static_cast<double>(y2),

@@ -2,6 +2,7 @@
 #include "outliner/DuplicatePrimitives.h"
 
 #include "outliner/OutlineCheckSupport.h"
+#include "outliner/OutlinerNumbers.h"
 #include "outliner/PrimitiveJoins.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/ComponentLists.h"
@@ -10,9 +11,6 @@
 
 namespace
 {
-
-/// Arcs whose start and end angles differ by less than this (degrees) may be duplicates.
-constexpr double cArcAngleLimit = 2.0;
 
 template <class T>
 bool LocationsWithin(T& A, T& B, int aTolerance)
@@ -87,8 +85,10 @@ bool ArcsAreDuplicates(const std::shared_ptr<IPCB_Arc>& A, const std::shared_ptr
   return ValuesWithinTolerance(A->GetState_CenterX(), B->GetState_CenterX(), aTolerance) &&
          ValuesWithinTolerance(A->GetState_CenterY(), B->GetState_CenterY(), aTolerance) &&
          ValuesWithinTolerance(A->GetState_Radius(), B->GetState_Radius(), aTolerance) &&
-         std::fabs(A->GetState_StartAngle() - B->GetState_StartAngle()) < cArcAngleLimit &&
-         std::fabs(A->GetState_EndAngle() - B->GetState_EndAngle()) < cArcAngleLimit;
+         std::fabs(A->GetState_StartAngle() - B->GetState_StartAngle()) <
+             cDuplicateArcAngleLimitInDegrees &&
+         std::fabs(A->GetState_EndAngle() - B->GetState_EndAngle()) <
+             cDuplicateArcAngleLimitInDegrees;
 }
 
 bool FillsAreDuplicates(const std::shared_ptr<IPCB_Fill>& A, const std::shared_ptr<IPCB_Fill>& B,

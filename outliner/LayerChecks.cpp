@@ -4,6 +4,7 @@
 #include "outliner/ComponentOutlineChecks.h"
 #include "outliner/DuplicatePrimitives.h"
 #include "outliner/LayerGaps.h"
+#include "outliner/OutlinerNumbers.h"
 #include "outliner/ZeroLengthObjects.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
@@ -15,15 +16,6 @@
 
 namespace
 {
-
-/// Limit of the zero-length tracks and arcs the repairing check deletes (0.02 mil).
-constexpr int cZeroLengthLimit = 200;
-/// Gaps the repairing check closes (0.5 mil).
-constexpr int cGapFixTolerance = 5000;
-/// Tolerances of the duplicate clean-up.
-constexpr int cDuplicateTrackTolerance = 1000;
-constexpr int cDuplicateArcTolerance = 2000;
-constexpr double cDuplicateArcAngleTolerance = 2.0;
 
 constexpr int cAllClearImage = 3;
 constexpr int cErrorImage = 4;
@@ -63,9 +55,10 @@ void DeleteDuplicateTracksAndArcs(const std::shared_ptr<IPCB_Board>& aBoard, TV7
 {
   if (!aBoard)
     return;
-  DeleteDuplicates(aBoard, aLayer, eTrackObject, cDuplicateTrackTolerance, 0.0, "Tracks", aReport);
-  DeleteDuplicates(aBoard, aLayer, eArcObject, cDuplicateArcTolerance, cDuplicateArcAngleTolerance,
-                   "Arcs", aReport);
+  DeleteDuplicates(aBoard, aLayer, eTrackObject, cDuplicateTrackToleranceInHostUnits, 0.0, "Tracks",
+                   aReport);
+  DeleteDuplicates(aBoard, aLayer, eArcObject, cDuplicateArcToleranceInHostUnits,
+                   cDuplicateArcAngleToleranceInDegrees, "Arcs", aReport);
 }
 
 bool LayerHasObjects(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer)
@@ -95,11 +88,12 @@ bool CheckBoardLayerForErrors(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Lay
   TStringList workingReport;
   if (aFix)
   {
-    CheckLayerForZeroLengthObjects(aBoard, layer, true, cZeroLengthLimit);
+    CheckLayerForZeroLengthObjects(aBoard, layer, true, cZeroLengthLimitInHostUnits);
     DeleteDuplicateTracksAndArcs(aBoard, layer, workingReport);
   }
   TInterfaceList gaps, spare;
-  CloseLayerGapsWithTolerance(aBoard, layer, aFix, cGapFixTolerance, workingReport, gaps, spare);
+  CloseLayerGapsWithTolerance(aBoard, layer, aFix, cGapFixToleranceInHostUnits, workingReport, gaps,
+                              spare);
   if (gaps.IsEmpty())
   {
     aMessages.AddEntry("Check Outline", "", cAllClearImage, "No Gap Errors");

@@ -181,7 +181,7 @@ void CopyLayerObjectsToTempPcb(const std::shared_ptr<IPCB_Board>& aSource,
                             if (Copied(copy, primitive))
                               CopyPadOrVia(copy, primitive, true);
                           });
-      NarrowTracksOfPadWidth(aTarget, aTargetLayer, cPadWidthTrackNarrowing);
+      NarrowTracksOfPadWidth(aTarget, aTargetLayer, cPadWidthTrackNarrowingInHostUnits);
     }
     break;
   }
@@ -247,7 +247,7 @@ void CopyTeardropToBoard(const std::shared_ptr<IPCB_Board>& aTarget,
   const TCoord width = (arc     ? arc->GetState_LineWidth()
                         : track ? track->GetState_Width()
                                 : 0) -
-                       cTeardropNarrowing;
+                       cTeardropNarrowingInHostUnits;
   // A teardrop of 1 mil or less has no narrower copy.
   if (width <= 0)
     return;

@@ -4,17 +4,13 @@
 // listed for later placement; teardrops are copied once more, narrower.
 #pragma once
 
+#include "outliner/OutlinerNumbers.h"
 #include "pcbaccess/HostObjectList.h"
 #include "pcbaccess/OutliningTypes.h"
 #include "platform/host/Pcb.h"
 
 #include <memory>
 #include <string>
-
-/// How much narrower the second copy of a teardrop is (1 mil).
-inline constexpr TCoord cTeardropNarrowing = 10000;
-/// How much narrower a track as wide as its pad becomes.
-inline constexpr TCoord cPadWidthTrackNarrowing = 1000;
 
 /// An entry of the text list: the source text (never changed) and the content to place for it,
 /// which is the owning component's designator for a designator text, else the text's own.
@@ -57,8 +53,8 @@ bool CopyPrimitiveToBoard(const std::shared_ptr<IPCB_Board>& aTarget,
 std::shared_ptr<IPCB_Region> CopyRegionToBoard(const std::shared_ptr<IPCB_Board>& aTarget,
                                                TV7_Layer aLayer,
                                                const std::shared_ptr<IPCB_Region>& aRegion);
-/// A copy of a teardrop arc or track, narrower by cTeardropNarrowing; none when that leaves no
-/// width.
+/// A copy of a teardrop arc or track, narrower by cTeardropNarrowingInHostUnits; none when that
+/// leaves no width.
 void CopyTeardropToBoard(const std::shared_ptr<IPCB_Board>& aTarget,
                          const std::shared_ptr<IPCB_Primitive>& aPrimitive, TV7_Layer aLayer);
 /// A pad of the source pad's stack size and shape on the source layer; none when the pad has no

@@ -1,6 +1,7 @@
 // Gap search and closing on a layer.
 #include "outliner/LayerGaps.h"
 
+#include "outliner/OutlinerNumbers.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/LayerNames.h"
@@ -11,13 +12,6 @@
 
 namespace
 {
-
-/// Near-full arcs within this many degrees of full angles count as full circles.
-constexpr double cFullCircleAngleTolerance = 0.1;
-/// The tolerance the fixing test falls back to when given 1 or less.
-constexpr int cSmallestFixTolerance = 200;
-/// The fixing tolerance of CheckLayerForGapErrors (0.5 mil).
-constexpr int cLayerGapFixTolerance = 5000;
 
 const TObjectSet cTracksAndArcs{eArcObject, eTrackObject};
 
@@ -78,11 +72,11 @@ bool IsFullCircleArc(const std::shared_ptr<IPCB_Primitive>& aPrimitive, bool aFi
   if (start == 0.0 && end == 360.0)
     return true;
   double snapStart, snapEnd;
-  if (RealsWithinTolerance(start, 0.0, cFullCircleAngleTolerance) &&
-      RealsWithinTolerance(end, 360.0, cFullCircleAngleTolerance))
+  if (RealsWithinTolerance(start, 0.0, cFullCircleAngleToleranceInDegrees) &&
+      RealsWithinTolerance(end, 360.0, cFullCircleAngleToleranceInDegrees))
     snapStart = 0.0, snapEnd = 360.0;
-  else if (RealsWithinTolerance(start, 180.0, cFullCircleAngleTolerance) &&
-           RealsWithinTolerance(end, 180.0, cFullCircleAngleTolerance))
+  else if (RealsWithinTolerance(start, 180.0, cFullCircleAngleToleranceInDegrees) &&
+           RealsWithinTolerance(end, 180.0, cFullCircleAngleToleranceInDegrees))
     snapStart = 180.0, snapEnd = 180.0;
   else
     return false;
@@ -194,7 +188,7 @@ bool CheckPrimitiveForGap(const std::shared_ptr<IPCB_Board>& aBoard,
   if (aFix)
   {
     const int join = aJoinTolerance > 0 ? aJoinTolerance : aTolerance;
-    const int tolerance = join <= 1 ? cSmallestFixTolerance : join;
+    const int tolerance = join <= 1 ? cSmallestFixToleranceInHostUnits : join;
     // Each free end is closed where it is free: a join at the end that is already connected
     // would only snap that neighbour and leave the gap open.
     if (startFree)
@@ -215,7 +209,10 @@ bool ListLayerGapObjects(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aL
   const auto test = [&](TInterfaceList& aInto)
   {
     return [&](const std::shared_ptr<IPCB_Primitive>& P)
-    { CheckPrimitiveForGap(aBoard, P, aLayer, false, cGapListingTolerance, aInto, arcs, aSpare); };
+    {
+      CheckPrimitiveForGap(aBoard, P, aLayer, false, cGapListingToleranceInHostUnits, aInto, arcs,
+                           aSpare);
+    };
   };
   VisitKind(objects, "Checking Tracks", eTrackObject, test(trackGaps));
   VisitKind(objects, "Checking Arcs", eArcObject, test(arcGaps));
@@ -265,7 +262,7 @@ bool FindLayerGapObjects(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aL
   // Free ends are found at the check's tolerance and closed within the fixing tolerance.
   const auto fix = [&](const std::shared_ptr<IPCB_Primitive>& P)
   {
-    CheckPrimitiveForGap(aBoard, P, aLayer, true, cGapCheckTolerance, gaps, arcs, spare,
+    CheckPrimitiveForGap(aBoard, P, aLayer, true, cGapCheckToleranceInHostUnits, gaps, arcs, spare,
                          aTolerance);
   };
   if (aFix)
@@ -285,7 +282,8 @@ bool FindLayerGapObjects(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aL
     for (const auto& item : objects)
     {
       if (const auto P = std::dynamic_pointer_cast<IPCB_Primitive>(item))
-        CheckPrimitiveForGap(aBoard, P, aLayer, false, cGapCheckTolerance, gaps, arcs, spare);
+        CheckPrimitiveForGap(aBoard, P, aLayer, false, cGapCheckToleranceInHostUnits, gaps, arcs,
+                             spare);
       StepProgress();
     }
   }
@@ -312,5 +310,6 @@ bool CheckLayerForGapErrors(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer
                             bool aMessage)
 {
   TInterfaceList result;
-  return FindLayerGapObjects(aBoard, aLayer, aFix, aMessage, cLayerGapFixTolerance, result);
+  return FindLayerGapObjects(aBoard, aLayer, aFix, aMessage, cLayerGapFixToleranceInHostUnits,
+                             result);
 }

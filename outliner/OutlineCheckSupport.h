@@ -2,6 +2,7 @@
 // out, one-layer sets, and a host object list with a hash set beside it for membership tests.
 #pragma once
 
+#include "outliner/OutlinerNumbers.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
@@ -11,17 +12,6 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
-
-/// Ends of two primitives closer than this (host units) already meet; joins leave them alone.
-inline constexpr int cEndsAlreadyMeet = 5;
-/// Ends that still count as meeting when a layer's remaining gaps are listed.
-inline constexpr int cGapListingTolerance = 20;
-/// Ends that count as meeting in the layer and component-outline checks (0.02 mil).
-inline constexpr int cGapCheckTolerance = 200;
-/// Retried tolerance of an arc-to-arc join whose circles cross (1 mil).
-inline constexpr int cCrossingArcsRetryTolerance = 10000;
-/// Scale that arc-join arithmetic divides coordinates by, to keep squares within range.
-inline constexpr double cArcJoinScale = 1000.0;
 
 /// Opens a progress run on the host's status bar; the guard ends it on every way out.
 inline auto OpenCheckProgress(const std::string& aCaption, int aTotal)

@@ -48,7 +48,7 @@ bool RunClosingStages(const std::shared_ptr<IPCB_Board>& aSourceBoard,
                       const std::shared_ptr<IPCB_Board>& aTempBoard, TV7_Layer aOutlineLayer,
                       TV7_Layer aSourceLayer, bool aOverlayText, TStringList& aReport)
 {
-  CheckLayerForZeroLengthObjects(aTempBoard, aOutlineLayer, true, cOutlineZeroLength);
+  CheckLayerForZeroLengthObjects(aTempBoard, aOutlineLayer, true, cOutlineZeroLengthInHostUnits);
   DeleteDuplicateTracksAndArcs(aTempBoard, aOutlineLayer, aReport);
   MergeTouchingArcs(aTempBoard, aOutlineLayer, aReport);
   // Teardrops leave arcs of one centre that overlap in the pour's outline.
@@ -57,15 +57,15 @@ bool RunClosingStages(const std::shared_ptr<IPCB_Board>& aSourceBoard,
     MergeOverlappingArcs(aTempBoard, aOutlineLayer, aReport);
 
   TGapCloser closer{aTempBoard, aOutlineLayer, {}, {}, {}};
-  closer.CloseAt(cFirstSimpleGapClose);
-  if (!closer.CloseAt(cSimpleGapClose))
+  closer.CloseAt(cFirstSimpleGapCloseInHostUnits);
+  if (!closer.CloseAt(cSimpleGapCloseInHostUnits))
   {
     aReport.Add("Gaps closed after simple checks");
     return false;
   }
   if (IsTopOrBottomLayer(aSourceLayer))
   {
-    if (!closer.CloseAt(cModerateGapClose))
+    if (!closer.CloseAt(cModerateGapCloseInHostUnits))
     {
       aReport.Add("Gaps closed after moderate checks");
       return false;
@@ -75,8 +75,9 @@ bool RunClosingStages(const std::shared_ptr<IPCB_Board>& aSourceBoard,
   if (IsOverlayLayer(aSourceLayer) && aOverlayText)
   {
     closer.Gaps.Clear();
-    DeleteSmallArcs(aTempBoard, aOutlineLayer, cSmallTextArcSize, aReport, cSmallTextArcSweep);
-    gapsRemain = closer.CloseAt(cModerateGapClose);
+    DeleteSmallArcs(aTempBoard, aOutlineLayer, cSmallTextArcSizeInHostUnits, aReport,
+                    cSmallTextArcSweepInDegrees);
+    gapsRemain = closer.CloseAt(cModerateGapCloseInHostUnits);
     if (!gapsRemain)
     {
       aReport.Add("Text Gaps closed after moderate checks");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/PcbObjectList.h"
+#include "outliner/OutlinerNumbers.h"
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/PcbRegions.h"
@@ -12,16 +13,6 @@
 
 #include <memory>
 #include <string>
-
-// Tolerances (host units) of the closing stages: simple, then moderate.
-inline constexpr int cFirstSimpleGapClose = 1000;
-inline constexpr int cSimpleGapClose = 2000;
-inline constexpr int cModerateGapClose = 3000;
-/// Lines and arcs up to this length count as zero length on the outline layer.
-inline constexpr int cOutlineZeroLength = 2000;
-/// Small arcs of overlay text: chord below this (host units) and sweep below cSmallTextArcSweep.
-inline constexpr int cSmallTextArcSize = 3000;
-inline constexpr double cSmallTextArcSweep = 45.0;
 
 /// Cleans the outline layer of the temporary board and closes its gaps in stages (1000 and 2000;
 /// 3000 on the top and bottom signal layers; 3000 after small arcs are gone for overlay text);

@@ -69,15 +69,16 @@ void SetOutliningPourSettings(const std::shared_ptr<IPCB_Board>& aBoard, bool aS
                     aPolygon->SetState_Moveable(false);
                     aPolygon->SetState_UseOctagons(false);
                     aPolygon->SetState_PourOver(true);
-                    aPolygon->SetState_Grid(cOutliningPourGrid);
-                    aPolygon->SetState_TrackSize(cOutliningPourTrackSize);
+                    aPolygon->SetState_Grid(cOutliningPourGridInHostUnits);
+                    aPolygon->SetState_TrackSize(cOutliningPourTrackSizeInHostUnits);
                     aPolygon->SetState_PrimitiveLock(true);
-                    aPolygon->SetState_MinTrack(cOutliningPourMinTrack);
+                    aPolygon->SetState_MinTrack(cOutliningPourMinTrackInHostUnits);
                     aPolygon->SetState_PolyHatchStyle(aSolid ? ePolySolid : ePolyNoHatch);
                     aPolygon->SetState_RemoveDead(false);
-                    aPolygon->SetState_IslandAreaThreshold(cOutliningPourIslandArea);
-                    aPolygon->SetState_NeckWidthThreshold(cOutliningPourNeckWidth);
-                    aPolygon->SetState_ArcApproximation(cOutliningPourArcApproximation);
+                    aPolygon->SetState_IslandAreaThreshold(
+                        cOutliningPourIslandAreaInSquareHostUnits);
+                    aPolygon->SetState_NeckWidthThreshold(cOutliningPourNeckWidthInHostUnits);
+                    aPolygon->SetState_ArcApproximation(cOutliningPourArcApproximationInHostUnits);
                     SendPrimitiveMessage10(aBoard, aPolygon);
                   });
 }

@@ -5,22 +5,12 @@
 #pragma once
 
 #include "geometry/PcbObjectList.h"
+#include "outliner/OutlinerNumbers.h"
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/PcbRegions.h"
 
 #include <memory>
-
-// Pour settings of the outlining polygon (host units; areas in square host units).
-inline constexpr TCoord cOutliningPourGrid = 100000;
-inline constexpr TCoord cOutliningPourTrackSize = 1;
-inline constexpr TCoord cOutliningPourMinTrack = 1;
-inline constexpr int64_t cOutliningPourIslandArea = 1000;
-inline constexpr TCoord cOutliningPourNeckWidth = 1000;
-/// Largest distance of a pour chord from the curve it stands for.
-inline constexpr TCoord cOutliningPourArcApproximation = 5000;
-/// Width of the outline lines drawn from the pour.
-inline constexpr TCoord cOutliningLineWidth = 10000;
 
 /// Adds the outlining polygon on aLayer through the corners (X1, Y1), (X1, Y2), (X2, Y2), (X2, Y1)
 /// and gives it the pour settings, which makes the host pour it; the host's repour mode becomes

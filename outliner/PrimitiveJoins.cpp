@@ -358,7 +358,7 @@ void JoinArcEnds(const std::shared_ptr<IPCB_Board>& /*aBoard*/, const std::share
   else if (D == R)
     JoinTangentArcs(aTolerance, aUseStart, A, B, aFailures);
   else if (!JoinIntersectingArcs(aTolerance, aUseStart, A, B))
-    JoinIntersectingArcs(cCrossingArcsRetryTolerance, aUseStart, A, B);
+    JoinIntersectingArcs(cCrossingArcsRetryToleranceInHostUnits, aUseStart, A, B);
 }
 
 void SnapTrackEnd(const std::shared_ptr<IPCB_Board>& /*aBoard*/,
@@ -425,7 +425,7 @@ int JoinPrimitiveEnds(const std::shared_ptr<IPCB_Board>& aBoard,
                       const std::shared_ptr<IPCB_Primitive>& A,
                       const std::shared_ptr<IPCB_Primitive>& B, int aTolerance)
 {
-  int code = GetMeetingEndCode(A, B, cEndsAlreadyMeet);
+  int code = GetMeetingEndCode(A, B, cEndsAlreadyMeetInHostUnits);
   if (code != ecNone)
     return code;
   code = GetMeetingEndCode(A, B, aTolerance);

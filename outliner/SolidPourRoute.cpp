@@ -24,7 +24,8 @@ bool OutlineSolidPourOnTempPcb(const std::shared_ptr<IPCB_Board>& aTempBoard,
   {
     TOutlineLists shapes;
     StrokeTextsToShapes(aTempBoard, aTexts, shapes);
-    PlaceOutlineListsOnBoard(aTempBoard, shapes, aOutlineLayer, false, false, cOutlineShapeWidth);
+    PlaceOutlineListsOnBoard(aTempBoard, shapes, aOutlineLayer, false, false,
+                             cOutlineShapeWidthInHostUnits);
     TInterfaceList trueType;
     TextsToPlace(aTexts, true, trueType);
     CopyTextsToBoard(aTempBoard, trueType, aOutlineLayer);
@@ -63,11 +64,12 @@ void SolidPourRegionsToLines(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Laye
   }
   DeletePrimitivesFromBoard(aBoard, polygons);
 
-  lines.DeleteZeroLengthLines(cPourFragmentLength);
+  lines.DeleteZeroLengthLines(cPourFragmentLengthInHostUnits);
   TOutlineLists shapes;
-  lines.CreateShapesWithErrorList(cPourShapeTolerance, shapes);
+  lines.CreateShapesWithErrorList(cPourShapeToleranceInHostUnits, shapes);
   if (shapes.Count() > 0)
-    PlaceOutlineListsOnBoard(aBoard, shapes, aOutlineLayer, false, false, cOutlineShapeWidth);
+    PlaceOutlineListsOnBoard(aBoard, shapes, aOutlineLayer, false, false,
+                             cOutlineShapeWidthInHostUnits);
   DeletePolygonBorderTracks(aBoard, border.left, border.bottom, border.right, border.top,
                             aOutlineLayer);
 }

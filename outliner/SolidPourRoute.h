@@ -4,18 +4,12 @@
 #pragma once
 
 #include "geometry/PcbObjectList.h"
+#include "outliner/OutlinerNumbers.h"
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
 #include "platform/rtl/Classes.h"
 
 #include <memory>
-
-/// Region lines up to this length are dropped before chaining (host units).
-inline constexpr double cPourFragmentLength = 1500;
-/// Gaps bridged when the region lines are chained into shapes (host units).
-inline constexpr double cPourShapeTolerance = 2000;
-/// Width of the shapes drawn on the outline layer.
-inline constexpr TCoord cOutlineShapeWidth = 20000;
 
 /// The route on the temporary board: regions to lines, text shapes and texts on the outline
 /// layer, then the outline layer read back into aElements. Always true; aVerify and aSketchText

@@ -18,7 +18,7 @@ void OutlineSplitPlanesUsingTempPcb(const std::shared_ptr<IPCB_Board>& aBoard, T
     return;
   std::string displayName, fileName;
   GetOutliningPartName(aBoard, aLayer, aAction, displayName, fileName);
-  aShapes.ApplyWidth(cSplitPlaneElementWidth);
+  aShapes.ApplyWidth(cSplitPlaneElementWidthInHostUnits);
   try
   {
     CloseDocumentAndCheck(fileName);
@@ -38,8 +38,10 @@ void OutlineSplitPlanesUsingTempPcb(const std::shared_ptr<IPCB_Board>& aBoard, T
       ShowMessage("Failed to copy board shape to the temp. pcb - copy the Board Shape to a Mech "
                   "layer,  check and fix");
     TOutlineLists shapes;
-    aShapes.CreateShapes(cSplitPlaneShapeTolerance, cSplitPlaneShapeTolerance, shapes);
-    PlaceOutlineListsOnBoard(tempBoard, shapes, TopLayerV7(), false, false, cOutlineShapeWidth);
+    aShapes.CreateShapes(cSplitPlaneShapeToleranceInHostUnits, cSplitPlaneShapeToleranceInHostUnits,
+                         shapes);
+    PlaceOutlineListsOnBoard(tempBoard, shapes, TopLayerV7(), false, false,
+                             cOutlineShapeWidthInHostUnits);
   }
   const std::string runName =
       GetMultiLayerOutliningName(aBoard, aLayer, aAction, aFeatureName, aUpper);

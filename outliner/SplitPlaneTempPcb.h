@@ -3,16 +3,12 @@
 #pragma once
 
 #include "geometry/PcbObjectList.h"
+#include "outliner/OutlinerNumbers.h"
 #include "pcbaccess/OutliningTypes.h"
 #include "platform/host/Pcb.h"
 
 #include <memory>
 #include <string>
-
-/// Width every element of the caller's split-plane list is given.
-inline constexpr double cSplitPlaneElementWidth = 50000;
-/// Joints and closing of the split-plane shapes (host units).
-inline constexpr double cSplitPlaneShapeTolerance = 1000;
 
 /// Draws the split-plane elements (their widths set to 50000) as shapes on the top layer of a new
 /// temporary PCB named by the plane's outlining document name, closing a document of that name

@@ -60,7 +60,8 @@ bool OutlinePolygons(const std::shared_ptr<IPCB_Board>& aSourceBoard,
   TOutlineLists shapes;
   const bool made = SolidPolygonRegionsToShapes(aSourceBoard, aSourceLayer, shapes);
   if (aKeep)
-    PlaceOutlineListsOnBoard(aTempBoard, shapes, aOutlineLayer, false, false, cOutlineShapeWidth);
+    PlaceOutlineListsOnBoard(aTempBoard, shapes, aOutlineLayer, false, false,
+                             cOutlineShapeWidthInHostUnits);
   if (made)
   {
     for (const auto& list : shapes)
@@ -87,7 +88,8 @@ bool OutlineCopies(TV7_Layer aOutlineLayer, TV7_Layer aSourceLayer, const std::s
     aReport.Add("No Objects to Outline for " + aDisplayName);
     return true;
   }
-  const int zeroLength = ClearZeroLengthObjects(aTempBoard, TopLayerV7(), true, cCopiesZeroLength);
+  const int zeroLength =
+      ClearZeroLengthObjects(aTempBoard, TopLayerV7(), true, cCopiesZeroLengthInHostUnits);
   if (zeroLength > 0)
     aReport.Add("Deleted zero length elements before polygon pour : " + IntToStr(zeroLength));
 
@@ -104,9 +106,9 @@ bool OutlineCopies(TV7_Layer aOutlineLayer, TV7_Layer aSourceLayer, const std::s
   {
     TScopeExit clear([] { StatusBar_SetText(3, ""); });
     if (anyCopy)
-      PourOutliningPolygon(TopLayerV7(), left - cPourAreaMargin, bottom - cPourAreaMargin,
-                           right + cPourAreaMargin, top + cPourAreaMargin, aTempBoard,
-                           aSolidPolygons, polygon);
+      PourOutliningPolygon(TopLayerV7(), left - cPourAreaMarginInHostUnits,
+                           bottom - cPourAreaMarginInHostUnits, right + cPourAreaMarginInHostUnits,
+                           top + cPourAreaMarginInHostUnits, aTempBoard, aSolidPolygons, polygon);
   }
 
   if (!polygon && texts.Count() == 0)
@@ -325,7 +327,7 @@ void ShowOutlineLayer(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLaye
     return;
   if (!aBoard->GetState_LayerIsDisplayed(aLayer))
     aBoard->SetState_LayerIsDisplayed(aLayer, true);
-  aBoard->SetState_SnapGridSize(cOutlineSnapGrid);
+  aBoard->SetState_SnapGridSize(cOutlineSnapGridInHostUnits);
   int steps = 0;
   while (aBoard->GetState_CurrentLayerV7() != aLayer)
   {
@@ -339,7 +341,7 @@ void ReportOutliningGapErrors(const std::shared_ptr<IPCB_Board>& aSourceBoard,
                               const std::shared_ptr<IPCB_Board>& aTempBoard,
                               TV7_Layer aOutlineLayer, TStringList& aReport)
 {
-  TMessagePanelList messages(MillimetresToHostUnits(cGapErrorZoomBorderMm));
+  TMessagePanelList messages(MillimetresToHostUnits(cGapErrorZoomBorderInMillimetres));
   TInterfaceList errors;
   GetSelectedBoardObjects(aTempBoard, errors, TObjectSet{eArcObject, eTrackObject},
                           OneLayerSet(aOutlineLayer));
@@ -398,8 +400,8 @@ void WriteOutliningMarkerTexts(const std::shared_ptr<IPCB_Board>& aTempBoard,
   const TV7_Layer outlineLayer = RunOutlineLayer(aOutlineLayer);
   if (!BoardHasObjectOnLayer(aTempBoard, cDrawnKinds, V7LayerToV6Layer(outlineLayer)))
     return;
-  AddTextToBoard(aTempBoard, 0, 0, cMarkerTextSize, cMarkerTextWidth, 0, 1, TopLayerV7(), false,
-                 true, aBoardPartFileName + "=" + aRunName);
-  AddTextToBoard(aTempBoard, cSourcePcbTextX, cSourcePcbTextY, cMarkerTextSize, cMarkerTextWidth, 0,
-                 1, BottomLayerV7(), false, true, aSourceFileName);
+  AddTextToBoard(aTempBoard, 0, 0, cMarkerTextSizeInHostUnits, cMarkerTextWidthInHostUnits, 0, 1,
+                 TopLayerV7(), false, true, aBoardPartFileName + "=" + aRunName);
+  AddTextToBoard(aTempBoard, cSourcePcbTextX, cSourcePcbTextY, cMarkerTextSizeInHostUnits,
+                 cMarkerTextWidthInHostUnits, 0, 1, BottomLayerV7(), false, true, aSourceFileName);
 }

@@ -7,6 +7,7 @@
 
 #include "core/MessagePanelObject.h"
 #include "geometry/PcbObjectList.h"
+#include "outliner/OutlinerNumbers.h"
 #include "pcbaccess/HostObjectList.h"
 #include "pcbaccess/OutliningTypes.h"
 #include "platform/host/Pcb.h"
@@ -16,19 +17,6 @@
 #include <memory>
 #include <string>
 
-// Marker texts of a kept temporary PCB (host units).
-inline constexpr TCoord cMarkerTextSize = 1000000;
-inline constexpr TCoord cMarkerTextWidth = 50000;
-/// Margin of the pour area around the copies.
-inline constexpr TCoord cPourAreaMargin = 1000000;
-/// Zero-length limit for the copies before the pour.
-inline constexpr int cCopiesZeroLength = 2000;
-/// Snap grid of the temporary board when its outline layer is shown.
-inline constexpr double cOutlineSnapGrid = 10000;
-/// Layer steps tried before the outline layer is given up as the current layer.
-inline constexpr int cMaxLayerSteps = 60;
-/// Widening of the window a gap-error entry zooms to (millimetres).
-inline constexpr double cGapErrorZoomBorderMm = 3.0;
 /// Image of the gap-error entries in the Messages panel.
 inline constexpr int cGapErrorImageIndex = 12;
 

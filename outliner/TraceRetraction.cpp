@@ -18,8 +18,8 @@ constexpr int cMultiLayer = 74;
 
 bool PointAt(TCoord x, TCoord y, TCoord ax, TCoord ay)
 {
-  return ValuesWithinTolerance(x, ax, cTraceEndTolerance) &&
-         ValuesWithinTolerance(y, ay, cTraceEndTolerance);
+  return ValuesWithinTolerance(x, ax, cTraceEndToleranceInHostUnits) &&
+         ValuesWithinTolerance(y, ay, cTraceEndToleranceInHostUnits);
 }
 
 /// The code of the track point at (aX, aY): aFirstCode for its first point, aFirstCode + 1 for
@@ -210,13 +210,13 @@ bool TrackIsTangentAtPoint(double aAngle, TCoord aX, TCoord aY,
   TOutlineObject line(etLine, aTrack->GetState_X1(), aTrack->GetState_Y1(), aTrack->GetState_X2(),
                       aTrack->GetState_Y2(), 0, 0, 0, 0, 0, false);
   line.RotateObject(aX, aY, -aAngle);
-  return std::fabs(line.X1 - line.X2) <= cTraceEndTolerance;
+  return std::fabs(line.X1 - line.X2) <= cTraceEndToleranceInHostUnits;
 }
 
 double GetArcChordAngle(const std::shared_ptr<IPCB_Arc>& aArc)
 {
   return TOutlineObject::CalculateAngle(aArc->GetState_StartX(), aArc->GetState_StartY(),
                                         aArc->GetState_EndX(), aArc->GetState_EndY(),
-                                        cTraceEndTolerance) -
+                                        cTraceEndToleranceInHostUnits) -
          90.0;
 }

@@ -4,13 +4,11 @@
 // temporary board at the hole positions of the source board (both share their coordinates).
 #pragma once
 
+#include "outliner/OutlinerNumbers.h"
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
 
 #include <memory>
-
-/// Ends of a track and an arc lie together when each coordinate is within this.
-inline constexpr int cTraceEndTolerance = 1000;
 
 /// One retraction per pad of the source board on the multi-layer, about the pad's hole.
 void RetractTracesFromPadHoles(const std::shared_ptr<IPCB_Board>& aSourceBoard,

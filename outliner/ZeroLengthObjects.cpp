@@ -2,6 +2,7 @@
 #include "outliner/ZeroLengthObjects.h"
 
 #include "outliner/OutlineCheckSupport.h"
+#include "outliner/OutlinerNumbers.h"
 #include "outliner/PrimitiveJoins.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
@@ -14,9 +15,6 @@
 
 namespace
 {
-
-/// Arcs up to this radius (1 mil) whose angles round to neighbouring degrees are zero length.
-constexpr int cSmallArcRadius = 10000;
 
 /// The counter-clockwise sweep from the start to the end angle, 0 <= sweep <= 360; angles 360 or
 /// more apart sweep the full circle.
@@ -45,7 +43,8 @@ bool ArcIsZeroLength(IPCB_Arc& aArc, int aLimit)
                   std::llabs(int64_t(aArc.GetState_EndY()) - aArc.GetState_StartY()) <= aLimit;
   if (shortEnough && !exactCircle)
     return true;
-  return std::llabs(Round(start) - Round(end)) <= 1 && aArc.GetState_Radius() <= cSmallArcRadius;
+  return std::llabs(Round(start) - Round(end)) <= 1 &&
+         aArc.GetState_Radius() <= cSmallArcRadiusInHostUnits;
 }
 
 /// Finds the layer's zero-length objects and deletes them, or selects them; the number found.

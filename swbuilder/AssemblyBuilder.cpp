@@ -32,12 +32,12 @@ void TToSw::CreateSwAssembly()
   CloseSwDoc(FBoardPartFileName);
   if (fIsRigidFlexPcb)
   {
-    // Rigid-flex regions are built by a later part of the system: nothing is made for them.
+    // This build makes no rigid-flex regions: nothing is made for such a board.
     FErrorReportList->Add(cRigidFlexNotAvailable);
     return;
   }
-  // Parts from embedded STEP models come with the STEP conversion: the request runs without them,
-  // so no STEP data is read and no component takes a model's rotation.
+  // This build has no STEP conversion, so parts are not made from embedded STEP models: the
+  // request runs without them, no STEP data is read and no component takes a model's rotation.
   if (fCreatePartsFromEmbeddedStepModels)
   {
     AddOptionNotAvailable("CreatePartsFromEmbeddedStepModels");
@@ -76,8 +76,8 @@ void TToSw::CloseAssemblyRun()
 
 void TToSw::CreatePartPlacementListFromPcbExt()
 {
-  // Copying parts from the vault comes with the vault viewer: the request goes on as after a
-  // failed login, with the parts of the part folders.
+  // This build has no vault viewer, so no part is copied from the vault: the request goes on as
+  // after a failed login, with the parts of the part folders.
   if (FUsePdmVault)
   {
     AddOptionNotAvailable("UsePdmWorksVault");
@@ -113,13 +113,13 @@ void TToSw::CreateAssembly(const std::string& aAssemblyFileName, const std::stri
   PlaceComponents(Assembly, *FPartPlacementList);
   if (StopRequested())
     return;
-  // The document parameters come with the custom properties.
+  // This build writes no document parameters (they need the custom properties).
   if (FPdmSupport)
     AddOptionNotAvailable("PdmSupport");
   if (FDoAssemblyConfigs)
   {
     CreateAssemblyConfigurations(Assembly);
-    // The board part's feature-kind configurations come with the configurations.
+    // This build makes no feature-kind configurations of the board part.
     if (FDoPcbPartConfigs)
       AddOptionNotAvailable("DoPcbPartConfigs");
   }

@@ -112,7 +112,7 @@ void TToSw::CreateAutoPart(TPartPlacementObject& aRecord, bool aDummy)
   }
   Doc->SetTitle2(ExtractFileName(aRecord.FAttributeName));
 
-  // Parts from embedded STEP models come with a later build: such a record is modelled from its
+  // This build makes no part from an embedded STEP model: such a record is modelled from its
   // bodies or outline instead.
   if (fCreatePartsFromEmbeddedStepModels && aRecord.fStepModel && aRecord.fStepModel->Count() > 0)
     AddOptionNotAvailable("CreatePartsFromEmbeddedStepModels");

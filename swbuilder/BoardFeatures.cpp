@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
@@ -13,15 +14,6 @@
 
 namespace
 {
-
-/// Chaining tolerance of shapes in metres.
-constexpr double cShapeTolerance = 1e-6;
-/// Zero-length elements up to this length are dropped from copper lists (metres).
-constexpr double cCopperZeroLength = 5e-7;
-/// Depth of a keep-out boss (metres).
-constexpr double cKeepoutDepth = 0.0005;
-/// Transparency of keep-out and height-rule bosses.
-constexpr double cRuleTransparency = 0.8;
 
 void AddToFeatureList(TFeatureHandleList& aList, const std::shared_ptr<ISwDispatch>& aFeature)
 {
@@ -165,7 +157,7 @@ TToSw::CreateLayerOutlineExtrusion(int aIndex, const std::shared_ptr<IModelDoc2>
 {
   const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
   auto& Profile = *fMultiLayerObjectList->fPcbProfile;
-  if (!Profile.MakeShape(cShapeTolerance))
+  if (!Profile.MakeShape(cShapeToleranceInMetres))
     FErrorReportList->Add("Failed to close board outline shape in Sw Units");
   Profile.ReverseExtrudeDir = true;
   Profile.ListName = Record->fLayerObjectFeatureName;
@@ -326,6 +318,41 @@ void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IM
   TBoardOutlineObjectList GapList;
   GapList.AddListProperties(Template);
   GapList.GetGapElements(aLists);
+  SetOpenCopperShapesApart(aLists, GapList, TemplateName);
+
+  if (!aLists.IsEmpty() && aLists.First()->IsVedidiPolygon)
+    CreateCopperFeaturesPerNet(aLists, aDoc, aExtrusion);
+  else if (!aLists.IsEmpty() && fLargeDesignMode &&
+           TemplateName.find("Tracks") != std::string::npos)
+    CreateCopperFeaturesInPacks(aLists, Template, aDoc, aFeatureList, aExtrusion);
+  else if (!aLists.IsEmpty())
+  {
+    TBoardOutlineObjectList All;
+    All.MoveObjectsFromLists(aLists);
+    All.AddListProperties(Template);
+    if (auto Feature = CopperShapeFeature(All, aDoc, aExtrusion, FSketchOnly))
+      aFeatureList.push_back(Feature);
+  }
+  if (!GapList.IsEmpty())
+  {
+    GapList.ListName = TemplateName + "_GapErrors";
+    if (auto Sketch = CopperShapeFeature(GapList, aDoc, aExtrusion, true))
+      aFeatureList.push_back(Sketch);
+  }
+}
+
+std::shared_ptr<IFeature> TToSw::CopperShapeFeature(TBoardOutlineObjectList& aList,
+                                                    const std::shared_ptr<IModelDoc2>& aDoc,
+                                                    const std::shared_ptr<IFeature>& aExtrusion,
+                                                    bool aSketchOnly)
+{
+  aList.SketchRefIsPlane = false;
+  return CreateShapeFeature(aList, aDoc, aExtrusion, 0, aSketchOnly, false);
+}
+
+void TToSw::SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectList& aGapList,
+                                     const std::string& aTemplateName)
+{
   std::vector<int> Open;
   for (int i = 0; i < aLists.Count(); ++i)
   {
@@ -334,14 +361,14 @@ void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IM
       auto& List = *aLists[i];
       if (List.IsEmpty())
         continue;
-      const int Deleted = List.DeleteZeroLengthLines(cCopperZeroLength);
+      const int Deleted = List.DeleteZeroLengthLines(cCopperZeroLengthInMetres);
       if (Deleted > 0)
         FStatusReportList->Add("Deleted zero length elements for : " + List.ListName + " > " +
                                IntToStr(Deleted));
-      if (!List.IsEmpty() && !List.MakeShape(cShapeTolerance))
+      if (!List.IsEmpty() && !List.MakeShape(cShapeToleranceInMetres))
       {
-        FErrorReportList->Add("Gap Error : " + TemplateName);
-        GapList.AddDataFromList(List);
+        FErrorReportList->Add("Gap Error : " + aTemplateName);
+        aGapList.AddDataFromList(List);
         Open.push_back(i);
       }
     }
@@ -366,64 +393,51 @@ void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IM
   for (int i = aLists.Count() - 1; i >= 0; --i)
     if (aLists[i]->IsEmpty())
       aLists.Delete(i);
+}
 
-  auto Shape = [&](TBoardOutlineObjectList& aList, bool aSketchOnly)
+void TToSw::CreateCopperFeaturesPerNet(TOutlineLists& aLists,
+                                       const std::shared_ptr<IModelDoc2>& aDoc,
+                                       const std::shared_ptr<IFeature>& aExtrusion)
+{
+  const auto First = aLists.First();
+  const std::string LayerName = First->LayerName;
+  const std::string InstanceName = First->AttributeName;
+  const auto Depth = First->BodyHeight;
+  const auto Colour = First->Colour;
+  const bool Top = First->Top;
+  TBoardOutlineObjectList::GroupListsByNetNameForExtrusion(aLists);
+  TSwInterfaceList Nets;
+  for (const auto& Net : aLists)
   {
-    aList.SketchRefIsPlane = false;
-    return CreateShapeFeature(aList, aDoc, aExtrusion, 0, aSketchOnly, false);
-  };
-  if (!aLists.IsEmpty() && aLists.First()->IsVedidiPolygon)
-  {
-    const auto First = aLists.First();
-    const std::string LayerName = First->LayerName;
-    const std::string InstanceName = First->AttributeName;
-    const auto Depth = First->BodyHeight;
-    const auto Colour = First->Colour;
-    const bool Top = First->Top;
-    TBoardOutlineObjectList::GroupListsByNetNameForExtrusion(aLists);
-    TSwInterfaceList Nets;
-    for (const auto& Net : aLists)
-    {
-      Net->ListName = LayerName + Net->ListName;
-      Net->BodyHeight = Depth;
-      Net->Colour = Colour;
-      Net->Top = Top;
-      Net->AttributeName = InstanceName;
-      if (auto Feature = Shape(*Net, FSketchOnly))
-        Nets.push_back(Feature);
-    }
-    std::shared_ptr<IFeature> Folder;
-    CreateFeatureFolder(aDoc, LayerName + "_Polygons", Nets, Folder);
-    FStatusReportList->Add("Polygon folder add : " + LayerName + "_Polygons");
+    Net->ListName = LayerName + Net->ListName;
+    Net->BodyHeight = Depth;
+    Net->Colour = Colour;
+    Net->Top = Top;
+    Net->AttributeName = InstanceName;
+    if (auto Feature = CopperShapeFeature(*Net, aDoc, aExtrusion, FSketchOnly))
+      Nets.push_back(Feature);
   }
-  else if (!aLists.IsEmpty() && fLargeDesignMode &&
-           TemplateName.find("Tracks") != std::string::npos)
+  std::shared_ptr<IFeature> Folder;
+  CreateFeatureFolder(aDoc, LayerName + "_Polygons", Nets, Folder);
+  FStatusReportList->Add("Polygon folder add : " + LayerName + "_Polygons");
+}
+
+void TToSw::CreateCopperFeaturesInPacks(TOutlineLists& aLists,
+                                        const TBoardOutlineObjectList& aTemplate,
+                                        const std::shared_ptr<IModelDoc2>& aDoc,
+                                        TSwInterfaceList& aFeatureList,
+                                        const std::shared_ptr<IFeature>& aExtrusion)
+{
+  TOutlineLists Packs(true);
+  TBoardOutlineObjectList::ListsToMultipleLists(fShapesPerFeature, aLists, Packs);
+  for (int k = 0; k < Packs.Count(); ++k)
   {
-    TOutlineLists Packs(true);
-    TBoardOutlineObjectList::ListsToMultipleLists(fShapesPerFeature, aLists, Packs);
-    for (int k = 0; k < Packs.Count(); ++k)
-    {
-      auto& Pack = *Packs[k];
-      Pack.AddListProperties(Template);
-      Pack.ListName = TemplateName + "_" + IntToStr(k);
-      Pack.AttributeName = Pack.ListName + "_" + "Attribute";
-      if (auto Feature = Shape(Pack, FSketchOnly))
-        aFeatureList.push_back(Feature);
-    }
-  }
-  else if (!aLists.IsEmpty())
-  {
-    TBoardOutlineObjectList All;
-    All.MoveObjectsFromLists(aLists);
-    All.AddListProperties(Template);
-    if (auto Feature = Shape(All, FSketchOnly))
+    auto& Pack = *Packs[k];
+    Pack.AddListProperties(aTemplate);
+    Pack.ListName = aTemplate.ListName + "_" + IntToStr(k);
+    Pack.AttributeName = Pack.ListName + "_" + "Attribute";
+    if (auto Feature = CopperShapeFeature(Pack, aDoc, aExtrusion, FSketchOnly))
       aFeatureList.push_back(Feature);
-  }
-  if (!GapList.IsEmpty())
-  {
-    GapList.ListName = TemplateName + "_GapErrors";
-    if (auto Sketch = Shape(GapList, true))
-      aFeatureList.push_back(Sketch);
   }
 }
 
@@ -460,7 +474,7 @@ bool TToSw::GetKeepoutLists(bool aTop, TBoardOutlineObjectList& aList)
     return false;
   aList.ListName = aTop ? "TopKeepouts" : "BottomKeepouts";
   aList.Top = aTop;
-  aList.BodyHeight = cKeepoutDepth / FSwFactor;
+  aList.BodyHeight = cKeepoutDepthInMetres / FSwFactor;
   aList.offset = aTop ? 0 : FBoardThickness / FSwFactor;
   aList.AttributeName = aTop ? "SwTopKeepout" : "SwBottomKeepout";
   aList.Colour = fKeepoutColour;
@@ -629,7 +643,7 @@ void TToSw::CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
       List.ListName = "CutOuts_" + IntToStr(n);
     const std::string Name = List.ListName;
     List.ListName = ExtrusionName + "_" + Name;
-    if (!List.MakeShape(cShapeTolerance))
+    if (!List.MakeShape(cShapeToleranceInMetres))
       FErrorReportList->Add(List.ListName + " is not a closed shape");
     List.AttributeName = CutOutTagOf(ExtrusionName, Name);
     List.ParameterValue = aExtension ? "SwCutOutExt" : "SwCutOut";

@@ -66,7 +66,7 @@ void TToSw::CreateBoardParts(bool)
 {
   if (fIsRigidFlexPcb)
   {
-    // Rigid-flex regions are built by a later part of the system: nothing is made for them.
+    // This build makes no rigid-flex regions: nothing is made for such a board.
     FErrorReportList->Add(cRigidFlexNotAvailable);
     return;
   }

@@ -126,7 +126,8 @@ void TToSw::PlaceComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
     return;
   if (const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(aAssembly))
     Assembly->SetInsertionDone(true);
-  // Loading the component parameters into the parts comes with the document parameters.
+  // This build loads no component parameters into the parts (they need the document
+  // parameters).
   if (FPdmSupport)
     AddOptionNotAvailable("PdmSupport");
 }

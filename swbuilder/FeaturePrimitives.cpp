@@ -4,6 +4,7 @@
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/SysUtils.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
@@ -14,13 +15,6 @@
 
 namespace
 {
-
-/// Zero-length lines up to this length are deleted before a sketch is checked again (metres).
-constexpr double cZeroLineLength = 0.0002;
-/// Offsets of a boss's sketch plane closer than this are the same plane (metres).
-constexpr double cPlaneOffsetTolerance = 1e-6;
-/// Chaining tolerance of the packs of large design mode, in host units.
-constexpr double cChunkChainToleranceInHostUnits = 1000;
 
 /// The open sketch as a feature of the tree.
 std::shared_ptr<IFeature> SketchFeatureOf(const std::shared_ptr<ISketch>& aSketch)
@@ -187,31 +181,7 @@ std::shared_ptr<IFeature> TToSw::CreateShapeFeature(TBoardOutlineObjectList& aLi
   StatusBar_SetText(3, "Creating " + aList.ListName);
   const std::string Name = aList.ListName;
   std::shared_ptr<IFeature> Result;
-  bool Selected = false;
-  if (!aList.SketchRefIsPlane)
-  {
-    const std::string FaceWords = aList.Top ? "Top Face" : "Bottom Face";
-    std::string OwnerName;
-    try
-    {
-      std::shared_ptr<IFace2> Face;
-      FindFaceByOrientation(aFaceOwner, aList.Top, FOrientationIsFront, Face);
-      OwnerName = aFaceOwner ? aFaceOwner->Name() : std::string();
-      Selected = Face && Face->Select2(false, 0);
-      if (Selected)
-        FStatusReportList->Add("Selected " + FaceWords + " of " + OwnerName);
-      else
-        FErrorReportList->Add("Failed to select " + FaceWords + " of " + OwnerName);
-    }
-    catch (const std::exception& E)
-    {
-      FErrorReportList->Add("Exception selecting " + FaceWords + " > " + OwnerName + " | " +
-                            E.what());
-    }
-  }
-  else
-    Selected = SelectBasePlane(aDoc);
-  if (Selected)
+  if (SelectSketchPlaneOfList(aList, aDoc, aFaceOwner))
   {
     aDoc->ShowNamedView2(FOrientationIsFront ? "*Front" : "*Top", FOrientationIsFront ? 1 : 5);
     const auto Sketches = aDoc->SketchManager();
@@ -233,61 +203,10 @@ std::shared_ptr<IFeature> TToSw::CreateShapeFeature(TBoardOutlineObjectList& aLi
     }
     else
     {
-      std::string Reason;
-      bool Extrude = CheckSketchForFeature(Sketch, swSketchCheckFeature_BOSSEXTRUDE, Reason);
-      const std::string Unsuitable =
-          "SolidWorks reports the sketch for " + Name + " is unsuitable for extrusion";
-      auto RepairZeroLengthLines = [&](const std::string& aFirstLine)
-      {
-        const int Deleted = aList.DeleteZeroLengthLines(cZeroLineLength);
-        if (Deleted > 0 && aList.MakeShape(cZeroLineLength))
-        {
-          FStatusReportList->Add(aFirstLine);
-          FStatusReportList->Add("Deleted : " + IntToStr(Deleted) + " elements");
-          FStatusReportList->Add("Shape closed");
-          if (!CheckSketchForFeature(Sketch, swSketchCheckFeature_BOSSEXTRUDE, Reason))
-          {
-            FStatusReportList->Add(Unsuitable);
-            FStatusReportList->Add("Reason : " + Reason);
-            return false;
-          }
-        }
-        return true;
-      };
-      if (!Extrude)
-      {
-        if (UpperCase(Reason).find("ZERO") != std::string::npos)
-          Extrude = RepairZeroLengthLines("SolidWorks reports the sketch for " + Name +
-                                          " had Zero length lines");
-        else if (!Reason.empty())
-        {
-          FStatusReportList->Add(Unsuitable);
-          FStatusReportList->Add("Reason : " + Reason);
-          FStatusReportList->Add("Shapes in sketch have no gaps - attempting extrusion");
-          Extrude = true;
-        }
-        else
-          Extrude = RepairZeroLengthLines("SolidWorks reports the sketch for " + Name +
-                                          " had an extrusion problem but provided no reason");
-      }
+      const bool Extrude = SketchFitForExtrusion(aList, Sketch, Name);
       StatusBar_SetText(1, "Extruding : " + (SketchFeature ? SketchFeature->Name() : Name));
-      const auto Boss = Extrude ? CreateExtrusion(aDoc, aList.ExtrudeSingleDir, aList.BodyHeight, 0,
-                                                  0, aList.ReverseExtrudeDir, aList.MergeExtrusion)
-                                : nullptr;
-      if (Boss)
-      {
-        Boss->SetName(Name);
-        Boss->SetDescription("Boss For " + Boss->Name());
-        if (Boss->Name() != Name)
-          FErrorReportList->Add("Failed to rename feature : " + Boss->Name() + " | " + Name);
-        FStatusReportList->Add("Added Boss for " + Boss->Name());
-        SetEntityColour(aDoc, Boss, aList.Colour, false, aTransparency);
-        std::string Message;
-        if (!CreateElementAttribute(FAttDef, aDoc, Boss, aList.AttributeName, aList.ParameterValue,
-                                    Message))
-          FErrorReportList->Add("Failed to add attribute to " + Name + " | " + Message);
+      if (auto Boss = Extrude ? ExtrudeShapeSketch(aList, aDoc, Name, aTransparency) : nullptr)
         Result = Boss;
-      }
       else
       {
         CloseSketch(aDoc);
@@ -299,6 +218,95 @@ std::shared_ptr<IFeature> TToSw::CreateShapeFeature(TBoardOutlineObjectList& aLi
   AddElapsedTimeToStatusReport("Elapsed Time for " + Name);
   StatusBar_Clear();
   return Result;
+}
+
+bool TToSw::SelectSketchPlaneOfList(const TBoardOutlineObjectList& aList,
+                                    const std::shared_ptr<IModelDoc2>& aDoc,
+                                    const std::shared_ptr<IFeature>& aFaceOwner)
+{
+  if (aList.SketchRefIsPlane)
+    return SelectBasePlane(aDoc);
+  const std::string FaceWords = aList.Top ? "Top Face" : "Bottom Face";
+  std::string OwnerName;
+  bool Selected = false;
+  try
+  {
+    std::shared_ptr<IFace2> Face;
+    FindFaceByOrientation(aFaceOwner, aList.Top, FOrientationIsFront, Face);
+    OwnerName = aFaceOwner ? aFaceOwner->Name() : std::string();
+    Selected = Face && Face->Select2(false, 0);
+    if (Selected)
+      FStatusReportList->Add("Selected " + FaceWords + " of " + OwnerName);
+    else
+      FErrorReportList->Add("Failed to select " + FaceWords + " of " + OwnerName);
+  }
+  catch (const std::exception& E)
+  {
+    FErrorReportList->Add("Exception selecting " + FaceWords + " > " + OwnerName + " | " +
+                          E.what());
+  }
+  return Selected;
+}
+
+bool TToSw::SketchFitForExtrusion(TBoardOutlineObjectList& aList,
+                                  const std::shared_ptr<ISketch>& aSketch, const std::string& aName)
+{
+  std::string Reason;
+  if (CheckSketchForFeature(aSketch, swSketchCheckFeature_BOSSEXTRUDE, Reason))
+    return true;
+  const std::string Unsuitable =
+      "SolidWorks reports the sketch for " + aName + " is unsuitable for extrusion";
+  // Zero-length lines are deleted and the shape closed again; the sketch is then checked again.
+  auto RepairZeroLengthLines = [&](const std::string& aFirstLine)
+  {
+    const int Deleted = aList.DeleteZeroLengthLines(cZeroLineLengthInMetres);
+    if (Deleted > 0 && aList.MakeShape(cZeroLineLengthInMetres))
+    {
+      FStatusReportList->Add(aFirstLine);
+      FStatusReportList->Add("Deleted : " + IntToStr(Deleted) + " elements");
+      FStatusReportList->Add("Shape closed");
+      if (!CheckSketchForFeature(aSketch, swSketchCheckFeature_BOSSEXTRUDE, Reason))
+      {
+        FStatusReportList->Add(Unsuitable);
+        FStatusReportList->Add("Reason : " + Reason);
+        return false;
+      }
+    }
+    return true;
+  };
+  if (UpperCase(Reason).find("ZERO") != std::string::npos)
+    return RepairZeroLengthLines("SolidWorks reports the sketch for " + aName +
+                                 " had Zero length lines");
+  if (!Reason.empty())
+  {
+    FStatusReportList->Add(Unsuitable);
+    FStatusReportList->Add("Reason : " + Reason);
+    FStatusReportList->Add("Shapes in sketch have no gaps - attempting extrusion");
+    return true;
+  }
+  return RepairZeroLengthLines("SolidWorks reports the sketch for " + aName +
+                               " had an extrusion problem but provided no reason");
+}
+
+std::shared_ptr<IFeature> TToSw::ExtrudeShapeSketch(const TBoardOutlineObjectList& aList,
+                                                    const std::shared_ptr<IModelDoc2>& aDoc,
+                                                    const std::string& aName, double aTransparency)
+{
+  const auto Boss = CreateExtrusion(aDoc, aList.ExtrudeSingleDir, aList.BodyHeight, 0, 0,
+                                    aList.ReverseExtrudeDir, aList.MergeExtrusion);
+  if (!Boss)
+    return nullptr;
+  Boss->SetName(aName);
+  Boss->SetDescription("Boss For " + Boss->Name());
+  if (Boss->Name() != aName)
+    FErrorReportList->Add("Failed to rename feature : " + Boss->Name() + " | " + aName);
+  FStatusReportList->Add("Added Boss for " + Boss->Name());
+  SetEntityColour(aDoc, Boss, aList.Colour, false, aTransparency);
+  std::string Message;
+  if (!CreateElementAttribute(FAttDef, aDoc, Boss, aList.AttributeName, aList.ParameterValue,
+                              Message))
+    FErrorReportList->Add("Failed to add attribute to " + aName + " | " + Message);
+  return Boss;
 }
 
 void TToSw::CreateFeaturesInChunks(TBoardOutlineObjectList& aList,
@@ -430,31 +438,8 @@ std::shared_ptr<IFeature> TToSw::CreateBossFromOutlines(TBoardOutlineObjectList&
     return Finish();
   }
 
-  // The sketch plane: the base plane, the bottom face's plane, or a plane of its own.
   std::string Caption = "Placing elements for " + Name;
-  bool Selected = false;
-  if (std::fabs(aList.offset) <= cPlaneOffsetTolerance)
-    Selected = SelectBasePlane(aDoc);
-  else
-  {
-    const bool Bottom = std::fabs(aList.offset - FBoardThickness) <= cPlaneOffsetTolerance;
-    const std::string PlaneName = Bottom ? "BottomPlane" : Name + "Plane";
-    const std::string Description =
-        Bottom ? "Reference Plane for the Bottom Face of the PCB" : "Reference Plane for " + Name;
-    if (!Bottom)
-      Caption = "Placing Multi-Layer Outline Objects for " + Name;
-    auto Plane = FindFeatureByName(aDoc, PlaneName);
-    if (!Plane)
-    {
-      CreateNamedOffsetPlane(aDoc, Outline, PlaneName, Plane, false, FOrientationIsFront,
-                             aList.offset, Description);
-      const auto Extension = aDoc->Extension();
-      if (Plane && Extension && FeatureExists(aDoc, "HolePlane") &&
-          Extension->ReorderFeature(Plane->Name(), "HolePlane", swMoveLocationAfter))
-        FStatusReportList->Add(" Moved " + PlaneName + " in Feature Tree to " + "HolePlane");
-    }
-    Selected = Plane && Plane->Select2(false, 0);
-  }
+  const bool Selected = SelectBossSketchPlane(aList, aDoc, Outline, Caption);
   if (!Selected)
     return Finish();
 
@@ -509,4 +494,31 @@ std::shared_ptr<IFeature> TToSw::CreateBossFromOutlines(TBoardOutlineObjectList&
     FErrorReportList->Add("Failed to add attribute to Boss " + ElementName);
   Result = Boss;
   return Finish();
+}
+
+bool TToSw::SelectBossSketchPlane(const TBoardOutlineObjectList& aList,
+                                  const std::shared_ptr<IModelDoc2>& aDoc,
+                                  const std::shared_ptr<IFeature>& aOutline, std::string& aCaption)
+{
+  // The sketch plane: the base plane, the bottom face's plane, or a plane of its own.
+  const std::string Name = aList.ListName;
+  if (std::fabs(aList.offset) <= cPlaneOffsetToleranceInMetres)
+    return SelectBasePlane(aDoc);
+  const bool Bottom = std::fabs(aList.offset - FBoardThickness) <= cPlaneOffsetToleranceInMetres;
+  const std::string PlaneName = Bottom ? "BottomPlane" : Name + "Plane";
+  const std::string Description =
+      Bottom ? "Reference Plane for the Bottom Face of the PCB" : "Reference Plane for " + Name;
+  if (!Bottom)
+    aCaption = "Placing Multi-Layer Outline Objects for " + Name;
+  auto Plane = FindFeatureByName(aDoc, PlaneName);
+  if (!Plane)
+  {
+    CreateNamedOffsetPlane(aDoc, aOutline, PlaneName, Plane, false, FOrientationIsFront,
+                           aList.offset, Description);
+    const auto Extension = aDoc->Extension();
+    if (Plane && Extension && FeatureExists(aDoc, "HolePlane") &&
+        Extension->ReorderFeature(Plane->Name(), "HolePlane", swMoveLocationAfter))
+      FStatusReportList->Add(" Moved " + PlaneName + " in Feature Tree to " + "HolePlane");
+  }
+  return Plane && Plane->Select2(false, 0);
 }

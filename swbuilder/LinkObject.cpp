@@ -1,10 +1,12 @@
 // The SolidWorks link object: its window, the connection to SolidWorks and its end, the common
 // start of every SolidWorks command, the stop request and the attribute definition of the run.
 #include "board3d/MultiLayerObjectList.h"
+#include "core/ProductConstants.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
 
@@ -13,10 +15,6 @@
 namespace
 {
 
-/// Metres per host unit.
-constexpr double cSwFactor = 2.54e-9;
-/// A stack-up thickness at most this far from 0 counts as none.
-constexpr double cZeroThickness = 1e-6;
 /// Key character that asks a run to stop.
 constexpr char cEscape = 27;
 
@@ -246,21 +244,24 @@ void TToSw::RegisterAttributeDefinition()
 
 void TToSw::SetScaleFactorAndThickness()
 {
-  FSwFactor = cSwFactor;
-  fTargetAppScaleFactor = cSwFactor;
+  FSwFactor = cMetresPerHostUnit;
+  fTargetAppScaleFactor = cMetresPerHostUnit;
   if (!fIsRigidFlexPcb)
   {
     auto FromRegistry = [&](const char* aName, int32_t aDefault)
     { return (FReg ? FReg->GetIntegerFromRegistryExt(aName, aDefault) : aDefault) * FSwFactor; };
-    if (fMultiLayerObjectList)
-      fMultiLayerObjectList->ApplyFactorToLayerObjects(cSwFactor, suSolidWorksUnits);
+    // The stack-up list is scaled once: a later start on the same link (ActiveDocisAssembly, a
+    // request after a build) finds it in metres and keeps it; one in any other unit raises.
+    if (fMultiLayerObjectList && fMultiLayerObjectList->fUnitsFlag != suSolidWorksUnits)
+      fMultiLayerObjectList->ApplyFactorFromUnits(suVedidiPcbUnits, cMetresPerHostUnit,
+                                                  suSolidWorksUnits);
     if ((FMultiLayerMode || FUseLsm) && fMultiLayerObjectList)
     {
       FBoardThickness = fMultiLayerObjectList->fBoardThickessForExtrusion;
       FCopperThickness = fMultiLayerObjectList->fCommonCopperThickness;
-      if (std::fabs(FBoardThickness) <= cZeroThickness)
+      if (std::fabs(FBoardThickness) <= cZeroThicknessInMetres)
         FBoardThickness = FromRegistry("BoardThickness", 40000);
-      if (std::fabs(FCopperThickness) <= cZeroThickness)
+      if (std::fabs(FCopperThickness) <= cZeroThicknessInMetres)
         FCopperThickness = FromRegistry("CopperThickness", 10000);
     }
     else
@@ -384,4 +385,11 @@ void TToSw::XferParamsToSwPart(const std::shared_ptr<IPCB_Component>& aPcbCompon
   ShowMessage((Name ? Name->GetState_Text() : std::string()) + " " +
               (aPcbComponent ? aPcbComponent->GetState_SourceLibReference() : std::string()) + " " +
               (aSchComponent ? aSchComponent->GetState_LibReference() : std::string()));
+}
+
+void SetUpSwLink(TToSw& Link)
+{
+  Link.FSwRelease = cSwRelease;
+  SetUpPcb3dRequest(Link, Link.FSwRelease);
+  Link.SwGetRegSettings();
 }

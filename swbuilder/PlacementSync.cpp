@@ -10,6 +10,7 @@
 #include "platform/win/Files.h"
 #include "swbuilder/DesignatorIndex.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 
@@ -19,9 +20,6 @@
 
 namespace
 {
-
-/// Positions of the two lists agree within this many metres.
-constexpr double cPlacementTolerance = 1e-6;
 
 using TComponentTags = std::unordered_map<const ISwDispatch*, std::shared_ptr<IAttribute>>;
 
@@ -122,8 +120,8 @@ void TToSw::LoadPlaceListsForCompare()
 void TToSw::ShowAssemblyPlacementDiffs()
 {
   LoadPlaceListsForCompare();
-  FPartPlacementList->ComparePlacementListsForVedidi(*fSwPartPlacementList, cPlacementTolerance,
-                                                     false, !FExportAllComponents);
+  FPartPlacementList->ComparePlacementListsForVedidi(
+      *fSwPartPlacementList, cPlacementToleranceInMetres, false, !FExportAllComponents);
   ReportPlacementDifferences();
 }
 
@@ -133,15 +131,17 @@ void TToSw::UpdatePcbPlacementFromAssembly()
   if (StopCheck())
     return;
   if (!FPartPlacementList->ComparePlacementListsForVedidi(
-          *fSwPartPlacementList, cPlacementTolerance, true, !FExportAllComponents))
+          *fSwPartPlacementList, cPlacementToleranceInMetres, true, !FExportAllComponents))
   {
     FStatusReportList->Add("No placement differences between Assembly and PCB");
     return;
   }
+  CheckListUnits("FPartPlacementList", FPartPlacementList->fUnits, suSolidWorksUnits);
   const double ToHost = 1 / FSwFactor;
   FPartPlacementList->ApplyFactor(ToHost);
   FPartPlacementList->ApplyScaleFactorToBodyOutlines(ToHost);
   FPartPlacementList->ApplyScaleFactorToOutlines(ToHost);
+  FPartPlacementList->fUnits = suVedidiPcbUnits;
   ApplyUpdatePlacementFromAssembly();
 }
 
@@ -152,23 +152,9 @@ void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aA
   LoadPlaceListsForCompare();
   FStatusReportList->Add("PCB and Sw Placelists Populated");
   bool Differ = FPartPlacementList->ComparePlacementListsForVedidi(
-      *fSwPartPlacementList, cPlacementTolerance, false, !FExportAllComponents);
-
-  // A build places bottom parts at -(board + copper thickness): when the first bottom part of the
-  // assembly is elsewhere, the board's thickness changed and every bottom part moves. Records
-  // already due to be inserted, deleted or changed keep their action.
-  bool HasBottom = false;
-  for (int j = 0; j < fSwPartPlacementList->Count() && !HasBottom; ++j)
-    HasBottom = !fSwPartPlacementList->GetPartRecord(j)->FTop;
-  if (HasBottom && std::fabs(std::fabs(fSwPartPlacementList->GetZValForFirstBottomPart()) -
-                             (FBoardThickness + FCopperThickness)) > cPlacementTolerance)
-  {
-    for (int i = 0; i < FPartPlacementList->Count(); ++i)
-      if (auto& Record = *FPartPlacementList->GetPartRecord(i);
-          !Record.FTop && Record.FUpdateAction == Placement::uaNONE)
-        Record.FUpdateAction = Placement::uaMOVE;
+      *fSwPartPlacementList, cPlacementToleranceInMetres, false, !FExportAllComponents);
+  if (MarkBottomPartsForMove())
     Differ = true;
-  }
   if (FPdmSupport && FDoCopyPartsForPdmSupport)
     CopyPartsForPdmSupport();
   FStatusReportList->Add("PCB and Sw Placelists Compared");
@@ -176,115 +162,147 @@ void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aA
   if (!Differ)
     FStatusReportList->Add("No placement differences between Assembly and PCB");
   else
-  {
-    const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
-    const auto Tags = ComponentTagsOf(aAssembly, FAttDef);
-    const auto Math = FSwApp ? FSwApp->IGetMathUtility() : nullptr;
-    auto AssembledOf = [&](const std::string& aDes)
-    {
-      const int j = IndexOfDes(AssemblyIndex, aDes);
-      return j < 0 ? nullptr : fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
-    };
-    BeginProgress("Applying Changes to Assembly", FPartPlacementList->Count());
-    const TScopeExit End([] { EndProgress(); });
-    for (int i = 0; i < FPartPlacementList->Count(); ++i)
-    {
-      StepProgress();
-      const auto& Record = *FPartPlacementList->GetPartRecord(i);
-      switch (Record.FUpdateAction)
-      {
-      case Placement::uaMOVE:
-        if (const auto Assembled = AssembledOf(Record.FDes); Assembled && Assembled->fSwComp)
-        {
-          const auto Current = Assembled->fSwComp->Transform2();
-          TSwDoubles Transform = Current ? Current->ArrayData() : TSwDoubles{};
-          CalcComponentTransform(Record.FTop, Transform, Record.FX, Record.FY, FCopperThickness,
-                                 Record.FRotation);
-          if (Math && !Transform.empty())
-            Assembled->fSwComp->SetTransform2(Math->CreateTransform(Transform));
-          ReportPlacementRow(i, " Moved ");
-        }
-        break;
-      case Placement::uaPLACE:
-        // The same record: placement lists do not own their records.
-        Insertions.Add(FPartPlacementList->GetPartRecord(i));
-        ReportPlacementRow(i, "added to Assembly");
-        break;
-      case Placement::uaDELETE:
-        if (const auto Assembled = AssembledOf(Record.FDes); Assembled && Assembled->fSwComp)
-          Deletions.push_back(Assembled->fSwComp);
-        ReportPlacementRow(i, "not in PCB");
-        break;
-      case Placement::uaCHANGE:
-      {
-        const auto Assembled = AssembledOf(Record.FDes);
-        if (!Assembled)
-        {
-          try
-          {
-            const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
-            const auto Component = PcbRecord ? PcbRecord->fComp : nullptr;
-            if (Component)
-              fMessagePanelMgr->AddWithPcbObjectZoom(
-                  "Error", "", "Failed to change : " + Record.FDes, 4, Component, -1);
-            else
-              fMessagePanelMgr->AddEntry("Error", "", 4, "Failed to change : " + Record.FDes);
-          }
-          catch (const std::exception& E)
-          {
-            fMessagePanelMgr->AddEntry("Error", "", 4,
-                                       Record.FDes + " " + " Change Footprint failed" + E.what());
-          }
-          break;
-        }
-        if (!Assembled->fSwComp || !FileExists(Record.FActualPart))
-          break;
-        if (Assembled->fSwComp->ReplaceReferencedFile(Record.FActualPart) == -1)
-          break;
-        if (const auto Tag = TagOfComponent(Tags, Assembled->fSwComp);
-            Tag && SetAttributeParameterValue(Tag, "SwFootprint", Record.fFootprint))
-          ReportPlacementRow(i, " Footprint Changed ");
-        break;
-      }
-      default:
-        break;
-      }
-    }
-  }
-
+    ApplyAssemblyUpdateActions(aAssembly, Insertions, Deletions);
   if (Insertions.Count() > 0)
-  {
-    // The placement lists what it places in the assembly list and aligns the coordinate systems
-    // of those; the assembly's own records are kept apart meanwhile and the placed ones join them
-    // for the move check.
-    const auto Assembled = fSwPartPlacementList;
-    fSwPartPlacementList = std::make_shared<TSwPartPlacementObjectList>();
-    {
-      const TScopeExit Rejoin(
-          [this, &Assembled]
-          {
-            for (int j = 0; j < fSwPartPlacementList->Count(); ++j)
-              Assembled->Add(fSwPartPlacementList->GetPartRecord(j));
-            fSwPartPlacementList = Assembled;
-          });
-      PlacePartsOneByOne(aAssembly, true, Insertions);
-    }
-    if (FPdmSupport)
-    {
-      FStatusReportList->Add("Adding Deslist Parameters");
-      // Writing designator lists and parameters into the parts is not in this build.
-      AddOptionNotAvailable("PdmSupport");
-    }
-  }
+    InsertPartsIntoAssembly(aAssembly, Insertions);
   if (!Deletions.empty())
-  {
-    if (DeleteComponents(aAssembly, Deletions))
-      FStatusReportList->Add("Part deletion succeeded : " +
-                             IntToStr(static_cast<int>(Deletions.size())));
-    else
-      FErrorReportList->Add("Failed to delete parts");
-  }
+    DeleteAssemblyComponents(aAssembly, Deletions);
   CheckAssemblyMoves(aAssembly);
+}
+
+bool TToSw::MarkBottomPartsForMove()
+{
+  // A build places bottom parts at -(board + copper thickness): when the first bottom part of the
+  // assembly is elsewhere, the board's thickness changed and every bottom part moves. Records
+  // already due to be inserted, deleted or changed keep their action.
+  bool HasBottom = false;
+  for (int j = 0; j < fSwPartPlacementList->Count() && !HasBottom; ++j)
+    HasBottom = !fSwPartPlacementList->GetPartRecord(j)->FTop;
+  if (HasBottom && std::fabs(std::fabs(fSwPartPlacementList->GetZValForFirstBottomPart()) -
+                             (FBoardThickness + FCopperThickness)) > cPlacementToleranceInMetres)
+  {
+    for (int i = 0; i < FPartPlacementList->Count(); ++i)
+      if (auto& Record = *FPartPlacementList->GetPartRecord(i);
+          !Record.FTop && Record.FUpdateAction == Placement::uaNONE)
+        Record.FUpdateAction = Placement::uaMOVE;
+    return true;
+  }
+  return false;
+}
+
+void TToSw::ApplyAssemblyUpdateActions(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                       TPartPlacementObjectList& aInsertions,
+                                       TSwInterfaceList& aDeletions)
+{
+  const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
+  const auto Tags = ComponentTagsOf(aAssembly, FAttDef);
+  const auto Math = FSwApp ? FSwApp->IGetMathUtility() : nullptr;
+  auto AssembledOf = [&](const std::string& aDes)
+  {
+    const int j = IndexOfDes(AssemblyIndex, aDes);
+    return j < 0 ? nullptr : fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
+  };
+  BeginProgress("Applying Changes to Assembly", FPartPlacementList->Count());
+  const TScopeExit End([] { EndProgress(); });
+  for (int i = 0; i < FPartPlacementList->Count(); ++i)
+  {
+    StepProgress();
+    const auto& Record = *FPartPlacementList->GetPartRecord(i);
+    switch (Record.FUpdateAction)
+    {
+    case Placement::uaMOVE:
+      if (const auto Assembled = AssembledOf(Record.FDes); Assembled && Assembled->fSwComp)
+      {
+        const auto Current = Assembled->fSwComp->Transform2();
+        TSwDoubles Transform = Current ? Current->ArrayData() : TSwDoubles{};
+        CalcComponentTransform(Record.FTop, Transform, Record.FX, Record.FY, FCopperThickness,
+                               Record.FRotation);
+        if (Math && !Transform.empty())
+          Assembled->fSwComp->SetTransform2(Math->CreateTransform(Transform));
+        ReportPlacementRow(i, " Moved ");
+      }
+      break;
+    case Placement::uaPLACE:
+      // The same record: placement lists do not own their records.
+      aInsertions.Add(FPartPlacementList->GetPartRecord(i));
+      ReportPlacementRow(i, "added to Assembly");
+      break;
+    case Placement::uaDELETE:
+      if (const auto Assembled = AssembledOf(Record.FDes); Assembled && Assembled->fSwComp)
+        aDeletions.push_back(Assembled->fSwComp);
+      ReportPlacementRow(i, "not in PCB");
+      break;
+    case Placement::uaCHANGE:
+    {
+      const auto Assembled = AssembledOf(Record.FDes);
+      if (!Assembled)
+      {
+        try
+        {
+          const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
+          const auto Component = PcbRecord ? PcbRecord->fComp : nullptr;
+          if (Component)
+            fMessagePanelMgr->AddWithPcbObjectZoom("Error", "", "Failed to change : " + Record.FDes,
+                                                   4, Component, -1);
+          else
+            fMessagePanelMgr->AddEntry("Error", "", 4, "Failed to change : " + Record.FDes);
+        }
+        catch (const std::exception& E)
+        {
+          fMessagePanelMgr->AddEntry("Error", "", 4,
+                                     Record.FDes + " " + " Change Footprint failed" + E.what());
+        }
+        break;
+      }
+      if (!Assembled->fSwComp || !FileExists(Record.FActualPart))
+        break;
+      if (Assembled->fSwComp->ReplaceReferencedFile(Record.FActualPart) == -1)
+        break;
+      if (const auto Tag = TagOfComponent(Tags, Assembled->fSwComp);
+          Tag && SetAttributeParameterValue(Tag, "SwFootprint", Record.fFootprint))
+        ReportPlacementRow(i, " Footprint Changed ");
+      break;
+    }
+    default:
+      break;
+    }
+  }
+}
+
+void TToSw::InsertPartsIntoAssembly(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                    TPartPlacementObjectList& aInsertions)
+{
+  // The placement lists what it places in the assembly list and aligns the coordinate systems
+  // of those; the assembly's own records are kept apart meanwhile and the placed ones join them
+  // for the move check.
+  const auto Assembled = fSwPartPlacementList;
+  fSwPartPlacementList = std::make_shared<TSwPartPlacementObjectList>();
+  {
+    const TScopeExit Rejoin(
+        [this, &Assembled]
+        {
+          for (int j = 0; j < fSwPartPlacementList->Count(); ++j)
+            Assembled->Add(fSwPartPlacementList->GetPartRecord(j));
+          fSwPartPlacementList = Assembled;
+        });
+    PlacePartsOneByOne(aAssembly, true, aInsertions);
+  }
+  if (FPdmSupport)
+  {
+    FStatusReportList->Add("Adding Deslist Parameters");
+    // Writing designator lists and parameters into the parts is not in this build.
+    AddOptionNotAvailable("PdmSupport");
+  }
+}
+
+void TToSw::DeleteAssemblyComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                     const TSwInterfaceList& aDeletions)
+{
+  if (DeleteComponents(aAssembly, aDeletions))
+    FStatusReportList->Add("Part deletion succeeded : " +
+                           IntToStr(static_cast<int>(aDeletions.size())));
+  else
+    FErrorReportList->Add("Failed to delete parts");
 }
 
 void TToSw::CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>& aAssembly)
@@ -312,7 +330,7 @@ void TToSw::CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>& aAssembly)
       Scratch.FOutlineList->ClearList();
     if (!AssignSwPlacementFromAttribute(Scratch, Tag, FOrientationIsFront, FBoardThickness))
       continue;
-    if (!FPartPlacementList->CompareObjects(i, Scratch, cPlacementTolerance))
+    if (!FPartPlacementList->CompareObjects(i, Scratch, cPlacementToleranceInMetres))
     {
       AllPassed = false;
       ReportPlacementRow(i, "incorrect move");

@@ -41,7 +41,7 @@ public:
   /// The link's own destruction (FormDestroy), then the base's. The connection is not ended here.
   ~TToSw() override;
 
-  // ---- window
+  // ---- window: LinkObject.cpp
   /// The link's part of the creation: window, buttons and their handlers, key preview on.
   void FormCreate(TObject* Sender);
   void FormDestroy(TObject* Sender);
@@ -55,7 +55,7 @@ public:
   /// FormShow, then the modal loop.
   TModalResult ShowLinkWindow();
 
-  // ---- settings, connection and the common start
+  // ---- settings, connection and the common start: LinkObject.cpp, ToSwSettings.cpp
   /// Reads the SolidWorks-side settings: bulk placement, feature-tree naming, orientation,
   /// configurations, fixed parts, the release's part and assembly folders, the vault folder and
   /// the board-outline attribute bypass; sets the coordinate-system name "EcadCoordSys".
@@ -68,6 +68,9 @@ public:
   bool ConnectToSolidWorks();
   bool GetSwApplicationInterface();
   void RegisterAttributeDefinition();
+  /// FSwFactor and the target factor (metres per host unit); the stack-up list scaled to metres
+  /// once (a list in metres already is kept, one in another unit raises EListUnitsError); board
+  /// and copper thickness in metres from the stack-up or the settings.
   void SetScaleFactorAndThickness();
   void ReportSwSettings();
   /// The between-steps stop test: true once a stop was asked for.
@@ -85,11 +88,11 @@ public:
   void XferParamsToSwPart(const std::shared_ptr<IPCB_Component>& aPcbComponent,
                           const std::shared_ptr<ISch_Component>& aSchComponent);
 
-  // ---- build drivers run by the Start button
+  // ---- build drivers run by the Start button: AssemblyBuilder.cpp, BoardPartBuilder.cpp
   void CreateSwAssembly();
   void CreateOutlinePartOnly();
 
-  // ---- document operations
+  // ---- document operations: DocOperations.cpp
   void SwOpen(const std::string& aFileName, int aDocType, std::shared_ptr<IModelDoc2>& aDoc);
   void SwOpenExt(const std::string& aFileName, std::shared_ptr<IModelDoc2>& aDoc);
   void OpenSwFileInFolder(const std::string& aFileName, std::shared_ptr<IModelDoc2>& aDoc);
@@ -117,7 +120,7 @@ public:
   void BrowseForAssembly(std::string& aFileName);
   void BrowseAndOpenPart(std::shared_ptr<IModelDoc2>& aDoc);
 
-  // ---- sketch writer
+  // ---- sketch writer: SketchWriter.cpp
   /// Every element of a list (metres) into the open sketch, in list order; an exception passes to
   /// the caller after direct adding has been restored.
   void PlaceSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
@@ -138,7 +141,7 @@ public:
   /// Chains a line-only list into closed shapes; false (the list unchanged) when a gap stays.
   bool CloseGapsBeforeSketch(TBoardOutlineObjectList& aList);
 
-  // ---- feature primitives
+  // ---- feature primitives: FeaturePrimitives.cpp
   /// Boss extrusion of the open sketch; empty (with an error line) when none is made.
   std::shared_ptr<IFeature> CreateExtrusion(const std::shared_ptr<IModelDoc2>& aDoc,
                                             bool aSingleDirection, double aDepth, double aDepth2,
@@ -188,7 +191,7 @@ public:
   std::shared_ptr<IFeature> CreateBossFromOutlines(TBoardOutlineObjectList& aList,
                                                    const std::shared_ptr<IModelDoc2>& aDoc);
 
-  // ---- board features of a layer part
+  // ---- board features of a layer part: BoardFeatures.cpp
   /// Every feature of stack-up record aIndex in its part: outline extrusion, copper, silkscreen,
   /// height rules, keep-outs, holes, blind and buried vias, cut-outs and folders; a stop ends it.
   void CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aVerify,
@@ -248,7 +251,7 @@ public:
   /// the text after "CutOuts_" (else "CutOut_", else the whole name).
   static std::string CutOutTagOf(const std::string& aExtrusionName, const std::string& aListName);
 
-  // ---- board part builder
+  // ---- board part builder: BoardPartBuilder.cpp
   /// The board parts: the layer parts and the board sub-assembly, or the single board part.
   void CreateBoardPart();
   /// A new part saved under the file name; empty when none was made.
@@ -274,7 +277,7 @@ public:
   /// Title, maker and comment of a generated document.
   void SetSummaryInfo(const std::string& aTitle, const std::shared_ptr<IModelDoc2>& aDoc);
 
-  // ---- the product assembly
+  // ---- the product assembly: AssemblyBuilder.cpp
   /// The request's placement list: the vault use (not in this build) given up, the board's
   /// components with their part files resolved, scaled to metres.
   void CreatePartPlacementListFromPcbExt();
@@ -287,7 +290,7 @@ public:
   /// The part file of the selected component, without connecting; reports to the Messages panel.
   void GetSolidWorksPartNameForSelectedComponent(std::string& aPartName);
 
-  // ---- component placement into the assembly
+  // ---- component placement into the assembly: ComponentPlacement.cpp
   /// The board part (or a board region's part) placed at the origin, named, tagged and fixed.
   void PlaceBoardPart(const std::shared_ptr<IModelDoc2>& aAssembly, const std::string& aFileName,
                       const std::string& aElementName, const std::string& aInstanceName,
@@ -326,7 +329,7 @@ public:
                              std::shared_ptr<IAttribute>& aAttribute,
                              const TIdfPartPlacementObject& aRecord);
 
-  // ---- automatic parts
+  // ---- automatic parts: AutoParts.cpp
   /// A part file for every automatic-part record of the placement list, made once per file name
   /// (letter case ignored): from the bodies, else from the outline extruded to the height. With
   /// aDummy the parts are only titled and saved, nothing is modelled.
@@ -355,6 +358,7 @@ public:
   bool ActiveDocisAssembly();
 
   // ---- read-back from the model and placement synchronisation
+  //      ImportFromSw.cpp, PlacementSync.cpp
   /// One whole request that reads the model back: the placement step of the first of
   /// ComponentsFromSw, ComponentsToSw and ShowPlacementDiffs that is set runs on the product
   /// assembly. The session is ended and the reports shown however the request ends.
@@ -412,7 +416,8 @@ public:
   std::string FPartCoordSysName;
   bool FDoAssemblyConfigs = false;
   bool FDoPcbPartConfigs = false;
-  /// The SolidWorks-side placement list; made empty at creation, owned by the link.
+  /// The SolidWorks-side placement list (metres, read from the assembly's tags); made empty at
+  /// creation, owned by the link.
   std::shared_ptr<TSwPartPlacementObjectList> fSwPartPlacementList;
   bool FCreateSketchOnNewPartWasOn = false;
   bool FDisplayAttributesInFeatureTree = true;
@@ -463,7 +468,70 @@ private:
   /// The product assembly of the running request, once found: the placement list is read from
   /// it, so the user is never asked twice for the same assembly.
   std::shared_ptr<IModelDoc2> FSyncAssembly;
+  // Steps of CreateShapeFeature (FeaturePrimitives.cpp).
+  /// Selects the face of aFaceOwner on the list's side (or the base plane for a list sketched on
+  /// the plane), with its status or error line; true when selected.
+  bool SelectSketchPlaneOfList(const TBoardOutlineObjectList& aList,
+                               const std::shared_ptr<IModelDoc2>& aDoc,
+                               const std::shared_ptr<IFeature>& aFaceOwner);
+  /// Whether the open sketch may be extruded: SolidWorks's check, with zero-length lines repaired
+  /// when it names them or gives no reason; any other reason is reported and extruded anyway.
+  bool SketchFitForExtrusion(TBoardOutlineObjectList& aList,
+                             const std::shared_ptr<ISketch>& aSketch, const std::string& aName);
+  /// The boss of the open sketch, named, coloured and tagged; empty when none was made.
+  std::shared_ptr<IFeature> ExtrudeShapeSketch(const TBoardOutlineObjectList& aList,
+                                               const std::shared_ptr<IModelDoc2>& aDoc,
+                                               const std::string& aName, double aTransparency);
+  /// The sketch plane of CreateBossFromOutlines: the base plane at offset 0, else the board's
+  /// bottom plane or a plane of the list's own at its offset (made when missing); true when
+  /// selected. A plane of its own changes aCaption to the multi-layer caption.
+  bool SelectBossSketchPlane(const TBoardOutlineObjectList& aList,
+                             const std::shared_ptr<IModelDoc2>& aDoc,
+                             const std::shared_ptr<IFeature>& aOutline, std::string& aCaption);
+  // Steps of CreateCopperFeatures (BoardFeatures.cpp).
+  /// A shape feature of one copper list on the extrusion (sketch only with aSketchOnly).
+  std::shared_ptr<IFeature> CopperShapeFeature(TBoardOutlineObjectList& aList,
+                                               const std::shared_ptr<IModelDoc2>& aDoc,
+                                               const std::shared_ptr<IFeature>& aExtrusion,
+                                               bool aSketchOnly);
+  /// Zero-length elements dropped from each list; the lists that do not close are reported, their
+  /// elements added to aGapList and the lists removed, as are the empty ones.
+  void SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectList& aGapList,
+                                const std::string& aTemplateName);
+  /// Host polygons: one feature per net, named after the layer and the net, in a folder
+  /// "<layer>_Polygons".
+  void CreateCopperFeaturesPerNet(TOutlineLists& aLists, const std::shared_ptr<IModelDoc2>& aDoc,
+                                  const std::shared_ptr<IFeature>& aExtrusion);
+  /// Tracks of a large design: one feature per pack of fShapesPerFeature shapes, named after the
+  /// template with the pack's number.
+  void CreateCopperFeaturesInPacks(TOutlineLists& aLists, const TBoardOutlineObjectList& aTemplate,
+                                   const std::shared_ptr<IModelDoc2>& aDoc,
+                                   TSwInterfaceList& aFeatureList,
+                                   const std::shared_ptr<IFeature>& aExtrusion);
+  // Steps of UpdateAssemblyPlacementFromPcb (PlacementSync.cpp).
+  /// The bottom-move rule: a build places bottom parts at -(board + copper thickness); when the
+  /// assembly's first bottom part is elsewhere, every bottom record without an action is marked to
+  /// move. True when the rule applied.
+  bool MarkBottomPartsForMove();
+  /// The update switch over the PCB records: moves and part-file changes are made at once, the
+  /// records to insert and the components to delete are gathered.
+  void ApplyAssemblyUpdateActions(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                  TPartPlacementObjectList& aInsertions,
+                                  TSwInterfaceList& aDeletions);
+  /// The insertion pass: the records placed one by one, the assembly's own records kept apart
+  /// meanwhile and joined by the placed ones for the move check.
+  void InsertPartsIntoAssembly(const std::shared_ptr<IModelDoc2>& aAssembly,
+                               TPartPlacementObjectList& aInsertions);
+  /// The deletion, with its status or error line.
+  void DeleteAssemblyComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                const TSwInterfaceList& aDeletions);
   /// A Messages-panel row of PCB record aIndex: designator + " " + aText, zooming to its component
   /// when it has one.
   void ReportPlacementRow(int aIndex, const std::string& aText);
 };
+
+/// Prepares a link object for this product, in this order: release "2014", the request's set-up
+/// (SetUpPcb3dRequest: settings store, part-folder value "Sw2014PartsFolder", extensions, target,
+/// common settings, product and server names), then the SolidWorks settings. Every command body,
+/// the panel, the tests and the benchmarks set their links up through it.
+void SetUpSwLink(TToSw& Link);

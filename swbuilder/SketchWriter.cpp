@@ -6,15 +6,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "swbuilder/DirectAdding.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace
 {
-
-/// Chaining and gap tolerance of a line-only list before it is sketched (metres).
-constexpr double cSketchChainTolerance = 1e-6;
 
 TSwDoubles TransformOf(const std::shared_ptr<ISketch>& aSketch)
 {
@@ -308,11 +306,12 @@ bool TToSw::CloseGapsBeforeSketch(TBoardOutlineObjectList& aList)
   if (aList.Count() == 0 || !aList.ContainsLinesOnly())
     return false;
   TOutlineLists Shapes;
-  const bool AllChained = aList.CreateShapes(cSketchChainTolerance, cSketchChainTolerance, Shapes);
+  const bool AllChained =
+      aList.CreateShapes(cSketchChainToleranceInMetres, cSketchChainToleranceInMetres, Shapes);
   // A chain that does not close counts as one shape with a gap; the list is then kept whole.
   int GapErrors = AllChained ? 0 : 1;
   for (const auto& Shape : Shapes)
-    if (!Shape->CloseGapsSimple(cSketchChainTolerance))
+    if (!Shape->CloseGapsSimple(cSketchChainToleranceInMetres))
       ++GapErrors;
   if (GapErrors != 0)
   {

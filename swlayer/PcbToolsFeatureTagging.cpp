@@ -7,20 +7,11 @@
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
+#include "swlayer/SwLayerNumbers.h"
 #include "swlayer/SwModelUtils.h"
 
 namespace
 {
-
-/// Route and via keep-outs are made half a millimetre deep (metres).
-constexpr double cKeepoutDepth = 0.0005;
-/// Metres per host unit (1/10000 mil): the copper thickness setting is in host units.
-constexpr double cMetresPerHostUnit = 2.54e-9;
-/// The copper thickness when the setting has none (host units: 1 mil).
-constexpr int32_t cDefaultCopperThickness = 10000;
-/// Transparencies of place outlines and of keep-outs and height rules.
-constexpr double cPlaceTransparency = 0.2;
-constexpr double cKeepoutTransparency = 0.8;
 
 constexpr const char* cCutOutPrefix = "SwCutOutFeatureAttribute_";
 
@@ -236,7 +227,7 @@ bool TPcbToolsFunctions::TagRouteFeature(const std::shared_ptr<IModelDoc2>& aMod
     return false;
   aFeature->SetDescription(aKeepout ? "Route Keepout created by PCB Tools"
                                     : "Route Outline created by PCB Tools");
-  SetFeatureDepth(aModel, aFeature, cKeepoutDepth);
+  SetFeatureDepth(aModel, aFeature, cKeepoutDepthInMetres);
   aTag.ElementName = aKeepout ? "Route_Keepout" : "Route_Outline";
   aTag.ColourKey = "KeepoutColour";
   aTag.Transparency = cKeepoutTransparency;
@@ -257,7 +248,7 @@ bool TPcbToolsFunctions::TagRouteKeepoutFeature(const std::shared_ptr<IModelDoc2
   if (TagNameInUse(aModel, aTag.Tag, false))
     return false;
   aFeature->SetDescription("Route Keepout created by PCB Tools");
-  SetFeatureDepth(aModel, aFeature, cKeepoutDepth);
+  SetFeatureDepth(aModel, aFeature, cKeepoutDepthInMetres);
   aTag.ElementName = "Route_Keepout";
   aTag.ColourKey = "KeepoutColour";
   aTag.Transparency = cKeepoutTransparency;
@@ -272,7 +263,7 @@ bool TPcbToolsFunctions::TagViaKeepoutFeature(const std::shared_ptr<IModelDoc2>&
   if (TagNameInUse(aModel, aTag.Tag, false))
     return false;
   aFeature->SetDescription("Via Keepout created by PCB Tools");
-  SetFeatureDepth(aModel, aFeature, cKeepoutDepth);
+  SetFeatureDepth(aModel, aFeature, cKeepoutDepthInMetres);
   aTag.ElementName = "Via_Keepout";
   aTag.ColourKey = "KeepoutColour";
   aTag.Transparency = cKeepoutTransparency;
@@ -408,8 +399,8 @@ bool TPcbToolsFunctions::TagPcbLayerFeature(const std::shared_ptr<IModelDoc2>& a
   aFeature->SetName(aName);
   aFeature->SetDescription("PCB feature created by PCB Tools");
   const int32_t Thickness =
-      FReg ? FReg->GetIntegerFromRegistryExt("CopperThickness", cDefaultCopperThickness)
-           : cDefaultCopperThickness;
+      FReg ? FReg->GetIntegerFromRegistryExt("CopperThickness", cDefaultCopperThicknessInHostUnits)
+           : cDefaultCopperThicknessInHostUnits;
   SetFeatureDepth(aModel, aFeature, Thickness * cMetresPerHostUnit);
   return true;
 }

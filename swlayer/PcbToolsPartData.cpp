@@ -11,6 +11,7 @@
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
+#include "swlayer/SwLayerNumbers.h"
 
 #include <cmath>
 #include <deque>
@@ -19,10 +20,6 @@
 
 namespace
 {
-
-/// The box height along the board normal when the box cannot be read (metres).
-constexpr double cUnreadableBoxValue = 0.00001;
-constexpr double cMillimetresPerMetre = 1000.0;
 
 void ShowErrorBox(const std::string& aText)
 {
@@ -164,7 +161,7 @@ void TPcbToolsFunctions::GetComponentPlacementData(const std::shared_ptr<ICompon
   }
   catch (const std::exception&)
   {
-    Low = High = cUnreadableBoxValue;
+    Low = High = cUnreadableBoxHeightInMetres;
   }
   aHeight = aZ >= 0 ? std::fabs(High) : std::fabs(High - Low);
 }

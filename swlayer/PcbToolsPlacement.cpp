@@ -10,6 +10,7 @@
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
+#include "swlayer/SwLayerNumbers.h"
 #include "swlayer/SwPlacementRecords.h"
 
 namespace
@@ -17,8 +18,6 @@ namespace
 
 constexpr const char* cPartExtension = ".sldprt";
 constexpr const char* cAssemblyExtension = ".sldasm";
-/// The board thickness assumed when the board part or its tagged extrusion cannot be found.
-constexpr double cDefaultBoardThickness = 0.001;
 /// The solving given to every component placed.
 constexpr int cPlacedSolving = 1;
 
@@ -269,12 +268,12 @@ TPcbToolsFunctions::GetBoardThicknessForPlacement(const std::shared_ptr<IModelDo
   bool Panel = false;
   const auto Board = GetBoardOrPanelPartDoc(aAssembly, Panel);
   if (!Board)
-    return cDefaultBoardThickness;
+    return cDefaultBoardThicknessInMetres;
   const auto Feature = FindFeatureByTypeAndAttributeName(FAttDef, Board, "Extrusion",
                                                          "SwBoardOutlineExtrudeAttribute");
   if (!Feature)
-    return cDefaultBoardThickness;
+    return cDefaultBoardThicknessInMetres;
   // A tagged feature without an extrusion depth would put a bottom part above the board.
   const double Depth = GetExtrudeFeatureDepth(Feature);
-  return Depth > 0 ? Depth : cDefaultBoardThickness;
+  return Depth > 0 ? Depth : cDefaultBoardThicknessInMetres;
 }

@@ -9,15 +9,13 @@
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
+#include "swlayer/SwLayerNumbers.h"
 #include "swlayer/SwModelUtils.h"
 
 #include <cmath>
 
 namespace
 {
-
-/// The feature's box is read in metres and judged in millimetres.
-constexpr double cMillimetresPerMetre = 1000.0;
 
 void ShowErrorBox(const std::string& aText)
 {

@@ -6,6 +6,7 @@
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swlayer/SwLayerNumbers.h"
 
 #include <array>
 #include <cmath>
@@ -14,10 +15,6 @@
 namespace
 {
 
-/// How far apart the top of a feature and the bottom of a boss may be and still count as stacked.
-constexpr double cStackTolerance = 1e-5;
-/// Offsets up to this size sketch on the base plane itself.
-constexpr double cOffsetPlaneTolerance = 1e-5;
 /// Open options: silent, and a missing configuration is made.
 constexpr int cOpenOptions = swOpenDocOptions_Silent | swOpenDocOptions_AutoMissingConfig;
 
@@ -421,7 +418,7 @@ void StartSketchOnOffsetPlane(const std::shared_ptr<IModelDoc2>& aModel,
   FindXyRefPlane(aModel, BasePlane);
   if (!BasePlane || !BasePlane->Select2(false, 0))
     return;
-  if (std::fabs(aOffset) > cOffsetPlaneTolerance)
+  if (std::fabs(aOffset) > cOffsetPlaneToleranceInMetres)
   {
     const auto Plane = aModel->CreatePlaneAtOffset3(std::fabs(aOffset), aOffset < 0, true);
     if (Plane && !Plane->Select2(false, 0))
@@ -456,7 +453,7 @@ bool HasBossStackedOnFeature(const std::shared_ptr<IModelDoc2>& aModel,
   {
     double BossLow = 0, BossHigh = 0;
     GetFeatureBoxRange(std::dynamic_pointer_cast<IFeature>(Entry), aAlongZ, BossLow, BossHigh);
-    if (std::fabs(BossLow - High) <= cStackTolerance)
+    if (std::fabs(BossLow - High) <= cStackToleranceInMetres)
       return true;
   }
   return false;

@@ -6,19 +6,13 @@
 #include "platform/ui/Dialogs.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwLayerNumbers.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace
 {
-
-/// Box heights used when a component's box cannot be read.
-constexpr double cUnreadableBoxHeight = 1e-5;
-/// Angles this close to a quarter turn (degrees) are that quarter turn.
-constexpr double cQuarterTurnSnap = 1e-9;
-/// How far c² + s² of a rotation may be from 1.
-constexpr double cUnitCircleTolerance = 1e-6;
 
 double Degrees(double aRadians)
 {
@@ -96,7 +90,7 @@ TSwComponentPlace DecodeComponentTransform(const TSwDoubles& aTransform, bool aF
   if (Angle < 0)
     Angle += 360;
   const double Quarter = std::round(Angle / 90) * 90;
-  if (std::fabs(Angle - Quarter) <= cQuarterTurnSnap)
+  if (std::fabs(Angle - Quarter) <= cQuarterTurnSnapInDegrees)
     Angle = Quarter;
   if (Angle >= 360)
     Angle -= 360;
@@ -128,7 +122,7 @@ TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& 
   }
   catch (const std::exception&)
   {
-    ZLow = ZHigh = cUnreadableBoxHeight;
+    ZLow = ZHigh = cUnreadableBoxHeightInMetres;
   }
   if (Box.size() >= 6)
   {

@@ -50,8 +50,8 @@ void TfrmAdPanelforSW::FormCreate()
 
 void TfrmAdPanelforSW::RebuildPanelTree()
 {
-  // The tree itself (board features with their export options) comes with the panel's controls;
-  // here the panel records which board it now shows.
+  // The panel of this build has no tree of board features and their export options: it records
+  // which board it now shows.
   const std::shared_ptr<IPCB_ServerInterface> Editor = GetPCBEditor();
   const std::shared_ptr<IPCB_Board> Board = Editor ? Editor->GetCurrentPCBBoard() : nullptr;
   FTreeBoardFileName = Board ? Board->GetState_FileName() : std::string();

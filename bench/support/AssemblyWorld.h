@@ -54,6 +54,9 @@ struct TAssemblyWorld
     SetDriveRoot("C", Root);
     SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
     Reg->SetKey("Vedidi\\Ra14\\SolidWorks");
+    // The links are set up as the commands set theirs up, through the library's settings store.
+    FPreviousReg = GlobalReg;
+    GlobalReg = Reg;
     SetClient(Host.Client());
     Server->OnStart = [](TSimSldWorks& aSession)
     {
@@ -78,6 +81,7 @@ struct TAssemblyWorld
   }
   ~TAssemblyWorld()
   {
+    GlobalReg = FPreviousReg;
     ExchangeSwServer(nullptr);
     SetClient(nullptr);
     SetRegistryStore(nullptr);
@@ -91,16 +95,7 @@ struct TAssemblyWorld
   std::unique_ptr<TToSw> MakeLink(const std::string& aCommand)
   {
     auto Link = std::make_unique<TToSw>();
-    Link->FReg = Reg;
-    Link->FSwRelease = "2014";
-    Link->fPartSearchPathKey = "Sw2014PartsFolder";
-    Link->FLibPartExt = ".sldprt";
-    Link->FAssemblyExt = ".sldasm";
-    Link->FStepFileExt = ".step";
-    Link->FTarget3DProduct = "SolidWorks";
-    Link->GetRegSettings();
-    Link->SwGetRegSettings();
-    Link->FProductName = "SolidWorks Vantori";
+    SetUpSwLink(*Link);
     Link->fCurrentCommand = aCommand;
     return Link;
   }
@@ -111,4 +106,7 @@ struct TAssemblyWorld
       Server->Running->ExitApp();
     Server->Running.reset();
   }
+
+private:
+  std::shared_ptr<TGetInfoFromRegistry> FPreviousReg;
 };

@@ -4,10 +4,12 @@
 #include "core/GetRegInfoExt.h"
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
+#include "geometry/BoardOutlineObjectList.h"
 #include "platform/host/Application.h"
 #include "platform/host/Client.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/Dialogs.h"
 
 #include <memory>
 
@@ -20,12 +22,16 @@ void InitialiseVantoriLibrary()
   GlobalReg = std::make_shared<TGetInfoFromRegistry>();
   GlobalReg->SetKey(cSettingsAppKey);
   Application().HelpFile = ExtractFilePath(Application().GetExeName()) + cHelpFileName;
+  // A point test of the outline geometry that meets an invalid number shows the values compared.
+  TBoardOutlineObjectList::OnInvalidPointTest = [](const std::string& aText)
+  { ShowMessage(aText); };
 }
 
 void FinaliseVantoriLibrary()
 {
   Application().FreeOwnedForms();
   GlobalReg.reset();
+  TBoardOutlineObjectList::OnInvalidPointTest = nullptr;
   // The client (and a dialog service the host lent through it) belong to the host; the library
   // must not keep them past its own unload.
   SetClient(nullptr);

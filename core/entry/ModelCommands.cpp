@@ -26,22 +26,6 @@ void ShowSwConnectStatus()
   }
 }
 
-void SetUpSwLink(TToSw& Link)
-{
-  Link.FReg = GlobalReg;
-  Link.FSwRelease = cSwRelease;
-  Link.fPartSearchPathKey = "Sw" + Link.FSwRelease + "PartsFolder";
-  Link.FLibPartExt = ".sldprt";
-  Link.FAssemblyExt = ".sldasm";
-  Link.FStepFileExt = ".step";
-  Link.FTarget3DProduct = "SolidWorks";
-  // The common settings need the steps above (the part folders are read under the key).
-  Link.GetRegSettings();
-  Link.SwGetRegSettings();
-  Link.FProductName = cProductName;
-  Link.FAdServerName = cServerModuleName;
-}
-
 namespace
 {
 

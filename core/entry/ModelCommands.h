@@ -7,11 +7,6 @@
 void ShowSwConnectStatus();
 
 class TToSw;
-/// Prepares a link object for this product, in this order: the global settings store, release
-/// "2014" and the part-folder value "Sw2014PartsFolder", the part, assembly and STEP extensions
-/// and the target "SolidWorks", the common settings, the SolidWorks settings, then the product
-/// and server names.
-void SetUpSwLink(TToSw& Link);
 
 /// Builds the board part and the product assembly: in the link's window when "AllowStop" is on,
 /// else at once.

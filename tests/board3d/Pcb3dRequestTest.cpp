@@ -7,6 +7,7 @@
 #include "platform/host/sim/SimPcbLibrary.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
+#include "tests/support/RequestSetUp.h"
 #include "tests/support/StackupBoards.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,7 @@ namespace
 class Pcb3dRequestTest : public TGlobalStateTest
 {
 protected:
-  std::unique_ptr<TCommonPcb3DFormAdV8> Request()
-  {
-    auto data = std::make_unique<TCommonPcb3DFormAdV8>();
-    data->FReg = GlobalReg;
-    data->fPartSearchPathKey = "Sw2014PartsFolder";
-    data->FLibPartExt = ".sldprt";
-    data->FAssemblyExt = ".sldasm";
-    data->FStepFileExt = ".step";
-    data->FTarget3DProduct = "SolidWorks";
-    data->GetRegSettings();
-    data->FProductName = "SolidWorks Vantori";
-    data->FAdServerName = "Ze2014RuzevuvAr14";
-    return data;
-  }
+  std::unique_ptr<TCommonPcb3DFormAdV8> Request() { return MakeSetUpRequest(); }
   std::vector<std::string> Status(const TCommonPcb3DFormAdV8& aData)
   {
     return {aData.FStatusReportList->begin(), aData.FStatusReportList->end()};

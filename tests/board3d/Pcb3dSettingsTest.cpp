@@ -5,6 +5,7 @@
 #include "platform/rtl/FileIO.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
+#include "tests/support/RequestSetUp.h"
 #include "tests/support/StackupBoards.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,7 @@ namespace
 class Pcb3dSettingsTest : public TGlobalStateTest
 {
 protected:
-  std::unique_ptr<TCommonPcb3DFormAdV8> Read()
-  {
-    auto data = std::make_unique<TCommonPcb3DFormAdV8>();
-    data->FReg = GlobalReg;
-    data->fPartSearchPathKey = "Sw2014PartsFolder";
-    data->GetRegSettings();
-    return data;
-  }
+  std::unique_ptr<TCommonPcb3DFormAdV8> Read() { return MakeSetUpRequest(); }
   std::shared_ptr<TSimBoard> Board = OpenBoardText(Sim, SevenLayerBoard("core", "prepreg", "core"));
 };
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/FileIO.h"
 #include "platform/win/Files.h"
 #include "tests/support/GlobalStateFixture.h"
+#include "tests/support/RequestSetUp.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,7 @@ protected:
   /// looked at, as the preparation of a request leaves it.
   std::unique_ptr<TCommonPcb3DFormAdV8> Request()
   {
-    auto data = std::make_unique<TCommonPcb3DFormAdV8>();
-    data->FReg = GlobalReg;
-    data->fPartSearchPathKey = "Sw2014PartsFolder";
-    data->FLibPartExt = ".sldprt";
-    data->FAssemblyExt = ".sldasm";
-    data->FStepFileExt = ".step";
-    data->FTarget3DProduct = "SolidWorks";
-    data->GetRegSettings();
-    data->FProductName = "SolidWorks Vantori";
+    auto data = MakeSetUpRequest();
     data->SetupFileNames();
     data->CheckForSelectedComps();
     return data;

@@ -52,6 +52,14 @@ TEST(OutlineListTest, PointsMatchWithinIsFalseForInvalidNumbers)
 {
   const double NaN = std::numeric_limits<double>::quiet_NaN();
   EXPECT_FALSE(TBoardOutlineObjectList::PointsMatchWithin(NaN, 0, 0, 0, 1e9));
+  // The X values compared go to the handler, not to a box of the geometry's own.
+  std::vector<std::string> Reported;
+  TBoardOutlineObjectList::OnInvalidPointTest = [&](const std::string& aText)
+  { Reported.push_back(aText); };
+  EXPECT_FALSE(TBoardOutlineObjectList::PointsMatchWithin(2, NaN, 3, 0, 1));
+  EXPECT_TRUE(TBoardOutlineObjectList::PointsMatchWithin(2, 0, 3, 0, 1));
+  TBoardOutlineObjectList::OnInvalidPointTest = nullptr;
+  EXPECT_EQ(Reported, std::vector<std::string>{"2 3"});
 }
 
 TEST(OutlineListTest, ElementEndMeetsStartUsesTheSquareWindow)

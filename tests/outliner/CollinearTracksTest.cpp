@@ -33,9 +33,9 @@ TEST_F(CollinearTracksTest, ContainmentAndSharedEnds)
   auto p = Track(0, 0, 4000, 0);
   auto q = Track(10000, 0, 0, 0);
   auto qForward = Track(0, 0, 10000, 0);
-  EXPECT_TRUE(TrackLiesWithinTrack(p, q, cCollinearTolerance));
-  EXPECT_TRUE(TrackLiesWithinTrack(p, qForward, cCollinearTolerance));
-  EXPECT_FALSE(TrackLiesWithinTrack(q, p, cCollinearTolerance));
+  EXPECT_TRUE(TrackLiesWithinTrack(p, q, cCollinearToleranceInHostUnits));
+  EXPECT_TRUE(TrackLiesWithinTrack(p, qForward, cCollinearToleranceInHostUnits));
+  EXPECT_FALSE(TrackLiesWithinTrack(q, p, cCollinearToleranceInHostUnits));
   EXPECT_DOUBLE_EQ(GetTrackLength(Track(0, 0, 3000, 4000)), 5000);
 
   bool atStart = false;

@@ -223,7 +223,7 @@ TEST_F(LayerCopyTest, NarrowingTable)
     auto pad = Temp->addPad("1", cBase, cBase, 200000, 600000, 0, Top);
     pad->SetState_Rotation(c.rotation);
     auto track = Temp->addTrack(cBase, cBase, cBase + c.x2, cBase + c.y2, 200000, Top);
-    NarrowTracksOfPadWidth(Temp, Top, cPadWidthTrackNarrowing);
+    NarrowTracksOfPadWidth(Temp, Top, cPadWidthTrackNarrowingInHostUnits);
     EXPECT_EQ(track->GetState_Width(), c.width);
     Temp->RemovePCBObject(pad);
     Temp->RemovePCBObject(track);

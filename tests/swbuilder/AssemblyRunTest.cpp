@@ -48,45 +48,12 @@ protected:
       Server->Running->ExitApp();
     Server->Running.reset();
   }
-  std::shared_ptr<IModelDoc2> Document(const std::string& aFile)
-  {
-    int Errors = 0, Warnings = 0;
-    const int Type = SameText(ExtractFileExt(aFile), ".sldasm") ? swDocASSEMBLY : swDocPART;
-    return Sw()->OpenDoc6(aFile, Type, 1, "", Errors, Warnings);
-  }
-  std::vector<std::shared_ptr<IComponent2>> Components(const std::shared_ptr<IModelDoc2>& aDoc)
-  {
-    TSwInterfaceList List;
-    GetTopLevelComponents(aDoc, List);
-    std::vector<std::shared_ptr<IComponent2>> Result;
-    for (const auto& Entry : List)
-      Result.push_back(std::dynamic_pointer_cast<IComponent2>(Entry));
-    return Result;
-  }
-  std::string Tag(const std::shared_ptr<ISwDispatch>& aEntity, const std::string& aParameter)
-  {
-    return GetEntityAttributeParameterValue(Link->FAttDef, aEntity, aParameter);
-  }
   /// The components of a saved assembly with their files, configurations, fixing, rounded
   /// transforms and tag values, one line each.
   std::string Describe(const std::string& aFile)
   {
-    std::ostringstream Out;
     const auto Doc = Document(aFile);
-    if (!Doc)
-      return "no document";
-    for (const auto& C : Components(Doc))
-    {
-      Out << C->Name2() << " " << ExtractFileName(C->GetPathName()) << " "
-          << C->ReferencedConfiguration() << (C->IsFixed() ? " fixed" : " free");
-      for (const double V : C->Transform2()->ArrayData())
-        Out << " " << std::round(V * 1e9) / 1e9;
-      for (const char* P : {"SwElementName", "SwDesignator", "SwFootprint", "SwPackageName",
-                            "SwPartNumber", "SwComponentType"})
-        Out << " " << P << "=" << Tag(C, P);
-      Out << "\n";
-    }
-    return Out.str();
+    return Doc ? DescribeAssemblyComponents(Link->FAttDef, Doc) : "no document";
   }
   /// The features of a part in tree order with their types, face counts, rounded boxes and sketch
   /// sizes, one line each.

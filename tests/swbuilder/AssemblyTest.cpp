@@ -81,15 +81,6 @@ protected:
     Link->ActivateSwDoc(ExtractFileName(AssemblyFile()), Assembly);
     return Assembly;
   }
-  std::vector<std::shared_ptr<IComponent2>> Components(const std::shared_ptr<IModelDoc2>& aDoc)
-  {
-    TSwInterfaceList List;
-    GetTopLevelComponents(aDoc, List);
-    std::vector<std::shared_ptr<IComponent2>> Result;
-    for (const auto& Entry : List)
-      Result.push_back(std::dynamic_pointer_cast<IComponent2>(Entry));
-    return Result;
-  }
   std::vector<std::string> Names(const std::shared_ptr<IModelDoc2>& aDoc)
   {
     std::vector<std::string> Result;
@@ -97,27 +88,11 @@ protected:
       Result.push_back(C->Name2());
     return Result;
   }
-  std::string Tag(const std::shared_ptr<ISwDispatch>& aEntity, const std::string& aParameter)
-  {
-    return GetEntityAttributeParameterValue(Link->FAttDef, aEntity, aParameter);
-  }
   /// Every component of the assembly with its file, configuration, fixing, rounded transform and
   /// tag values, one line each.
   std::string Describe(const std::shared_ptr<IModelDoc2>& aDoc)
   {
-    std::ostringstream Out;
-    for (const auto& C : Components(aDoc))
-    {
-      Out << C->Name2() << " " << ExtractFileName(C->GetPathName()) << " "
-          << C->ReferencedConfiguration() << (C->IsFixed() ? " fixed" : " free");
-      for (const double V : C->Transform2()->ArrayData())
-        Out << " " << std::round(V * 1e9) / 1e9;
-      for (const char* P : {"SwElementName", "SwDesignator", "SwFootprint", "SwPackageName",
-                            "SwPartNumber", "SwComponentType"})
-        Out << " " << P << "=" << Tag(C, P);
-      Out << "\n";
-    }
-    return Out.str();
+    return DescribeAssemblyComponents(Link->FAttDef, aDoc);
   }
   std::vector<std::string> Lines(const TStringList& aList) const
   {

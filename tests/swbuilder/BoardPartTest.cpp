@@ -48,22 +48,6 @@ protected:
   {
     GlobalReg->SetBooleanInRegistry(aName, aValue);
   }
-  /// The loaded (or loadable) CAD document of a file.
-  std::shared_ptr<IModelDoc2> Document(const std::string& aFile)
-  {
-    int Errors = 0, Warnings = 0;
-    const int Type = SameText(ExtractFileExt(aFile), ".sldasm") ? swDocASSEMBLY : swDocPART;
-    return Sw()->OpenDoc6(aFile, Type, 1, "", Errors, Warnings);
-  }
-  std::vector<std::shared_ptr<IComponent2>> Components(const std::shared_ptr<IModelDoc2>& aDoc)
-  {
-    TSwInterfaceList List;
-    GetTopLevelComponents(aDoc, List);
-    std::vector<std::shared_ptr<IComponent2>> Result;
-    for (const auto& Entry : List)
-      Result.push_back(std::dynamic_pointer_cast<IComponent2>(Entry));
-    return Result;
-  }
   /// The names of the top-level solid features and cuts, in tree order.
   std::vector<std::string> SolidNames(const std::shared_ptr<IModelDoc2>& aDoc)
   {
@@ -87,10 +71,6 @@ protected:
           if (Member.lock() == std::dynamic_pointer_cast<TSimSwFeature>(aFeature))
             return F->Name();
     return "";
-  }
-  std::string Tag(const std::shared_ptr<ISwDispatch>& aEntity, const std::string& aParameter)
-  {
-    return GetEntityAttributeParameterValue(Link->FAttDef, aEntity, aParameter);
   }
   std::string SubAssemblyFile() const { return "C:\\Designs\\BoardOutline_SubAssembly.sldasm"; }
   /// The part of the sub-assembly's first component.

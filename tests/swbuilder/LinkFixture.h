@@ -5,6 +5,8 @@
 #include "platform/cad/sim/SimSldWorks.h"
 #include "swbuilder/SendToSw.h"
 #include "tests/support/GlobalStateFixture.h"
+#include "tests/support/LinkSetUp.h"
+#include "tests/support/cad/CadDocuments.h"
 #include "tests/support/cad/SwSimFixture.h"
 
 #include <fstream>
@@ -19,23 +21,6 @@ inline std::string ExampleText(const std::string& aName)
   std::stringstream Text;
   Text << In.rdbuf();
   return Text.str();
-}
-
-/// A link on the current board (if any) prepared as the command set-up prepares it.
-inline std::unique_ptr<TToSw> MakeSetUpLink()
-{
-  auto L = std::make_unique<TToSw>();
-  L->FReg = GlobalReg;
-  L->FSwRelease = "2014";
-  L->fPartSearchPathKey = "Sw2014PartsFolder";
-  L->FLibPartExt = ".sldprt";
-  L->FAssemblyExt = ".sldasm";
-  L->FStepFileExt = ".step";
-  L->FTarget3DProduct = "SolidWorks";
-  L->GetRegSettings();
-  L->SwGetRegSettings();
-  L->FProductName = "SolidWorks Vantori";
-  return L;
 }
 
 /// The library's globals and the substitute CAD program (shipped templates), without a board.
@@ -80,6 +65,20 @@ protected:
 
   /// A link prepared as the command set-up prepares it.
   std::unique_ptr<TToSw> MakeLink() { return MakeSetUpLink(); }
+  /// The loaded (or loadable) CAD document of a file.
+  std::shared_ptr<IModelDoc2> Document(const std::string& aFile)
+  {
+    return OpenCadDocument(*Sw(), aFile);
+  }
+  std::vector<std::shared_ptr<IComponent2>> Components(const std::shared_ptr<IModelDoc2>& aDoc)
+  {
+    return TopLevelComponents(aDoc);
+  }
+  /// The value of a parameter of the entity's tag by the link's attribute definition.
+  std::string Tag(const std::shared_ptr<ISwDispatch>& aEntity, const std::string& aParameter)
+  {
+    return GetEntityAttributeParameterValue(Link->FAttDef, aEntity, aParameter);
+  }
   bool Has(const TStringList& aList, const std::string& aLine) const
   {
     for (const auto& Line : aList)

@@ -240,6 +240,32 @@ TEST_F(LinkObjectTest, ThicknessFromTheStackOrTheRegistryAndNoCopperWithoutCoppe
   EXPECT_DOUBLE_EQ(Link->FCopperThickness, 10000 * 2.54e-9);
 }
 
+TEST_F(LinkObjectTest, EveryStartFindsTheStackScaledOnce)
+{
+  // A second start on one link (the active-document test after a build's start) once scaled the
+  // stack-up list again: the board came out 2.54e-9 times too thin. The list records its unit,
+  // so a later start keeps a list in metres, and one in another unit stops with both units named.
+  Link->FMultiLayerMode = true;
+  Link->fMultiLayerObjectList->fBoardThickessForExtrusion = 62 * 10000;
+  for (int Start = 0; Start < 3; ++Start)
+  {
+    Link->SetScaleFactorAndThickness();
+    EXPECT_EQ(Link->fMultiLayerObjectList->fUnitsFlag, suSolidWorksUnits);
+    EXPECT_DOUBLE_EQ(Link->fMultiLayerObjectList->fBoardThickessForExtrusion, 62 * 10000 * 2.54e-9);
+    EXPECT_DOUBLE_EQ(Link->FBoardThickness, 62 * 10000 * 2.54e-9);
+  }
+  Link->fMultiLayerObjectList->fUnitsFlag = suMil;
+  try
+  {
+    Link->SetScaleFactorAndThickness();
+    ADD_FAILURE() << "no EListUnitsError";
+  }
+  catch (const EListUnitsError& E)
+  {
+    EXPECT_EQ(E.Message(), "Cannot scale the stack-up list: it holds mils, expected host units");
+  }
+}
+
 TEST_F(LinkObjectTest, ComponentReferencesShownInABox)
 {
   auto Component = TSimComponent::Create();

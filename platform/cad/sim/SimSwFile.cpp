@@ -616,22 +616,13 @@ private:
           "members", "attribute", "component", "transform", "imported", "subFeatures"});
     const std::string Name = Str(Need(J, "name", aPath), aPath + ".name");
     const std::string Type = Str(Need(J, "type", aPath), aPath + ".type");
-    static const std::map<std::string, TSimSwFeatureKind> Kinds = {
-        {"RefPlane", sfkPlane},    {"ProfileFeature", sfkSketch},
-        {"Extrusion", sfkExtrude}, {"Boss", sfkExtrude},
-        {"Cut", sfkCut},           {"Revolution", sfkRevolve},
-        {"FtrFolder", sfkFolder},  {"Attribute", sfkAttribute},
-        {"CoordSys", sfkCoordSys}, {"Reference", sfkReference},
-        {"BaseBody", sfkImported}};
-    const auto Kind = Kinds.find(Type);
-    if (Kind == Kinds.end())
-      Fail(aPath + ".type", "unknown feature type \"" + Type + "\"");
-    if (Kind->second == sfkReference && (aParent || FModel->DocType != swDocASSEMBLY))
+    const TSimSwFeatureKind Kind = FeatureKindOf(Type, aPath);
+    if (Kind == sfkReference && (aParent || FModel->DocType != swDocASSEMBLY))
       Fail(aPath + ".type", "components belong at the top of an assembly");
-    if (Kind->second == sfkAttribute && !aParent && !Opt(J, "attribute"))
+    if (Kind == sfkAttribute && !aParent && !Opt(J, "attribute"))
       Fail(aPath, "missing \"attribute\"");
-    auto F = FModel->MakeFeature(Kind->second, Name, Type);
-    if (Kind->second != sfkReference)
+    auto F = FModel->MakeFeature(Kind, Name, Type);
+    if (Kind != sfkReference)
     {
       if (Name.empty() || !FNames.insert(SimSwKey(Name)).second)
         Fail(aPath + ".name", "an empty or repeated feature name");
@@ -642,10 +633,44 @@ private:
       F->Suppressed = Bool(*S, aPath + ".suppressed");
     if (const json* M = Opt(J, "material"))
       F->Material = NumberArray(*M, aPath + ".material", 3, 16);
+    CheckEntriesOfKind(*F, Kind, J, aPath, aParent);
+    ReadDataOfKind(F, Kind, Name, J, aPath, aParent);
+    ReadSubFeatures(F, J, aPath);
+    if (F->IsSolid())
+    {
+      if (F->Subs.empty() || F->Subs.front()->Kind != sfkSketch)
+        Fail(aPath + ".subFeatures", "a solid holds its sketch as first sub-feature");
+      if (F->Kind == sfkRevolve &&
+          F->Solid->AxisSegment >= static_cast<int>(F->Subs.front()->Sketch->Segments.size()))
+        Fail(aPath + ".solid.axis", "no such segment in the sketch");
+    }
+    return F;
+  }
+
+  /// The kind of a feature's type name; fails for a type the format does not know.
+  TSimSwFeatureKind FeatureKindOf(const std::string& aType, const std::string& aPath)
+  {
+    static const std::map<std::string, TSimSwFeatureKind> Kinds = {
+        {"RefPlane", sfkPlane},    {"ProfileFeature", sfkSketch},
+        {"Extrusion", sfkExtrude}, {"Boss", sfkExtrude},
+        {"Cut", sfkCut},           {"Revolution", sfkRevolve},
+        {"FtrFolder", sfkFolder},  {"Attribute", sfkAttribute},
+        {"CoordSys", sfkCoordSys}, {"Reference", sfkReference},
+        {"BaseBody", sfkImported}};
+    const auto Kind = Kinds.find(aType);
+    if (Kind == Kinds.end())
+      Fail(aPath + ".type", "unknown feature type \"" + aType + "\"");
+    return Kind->second;
+  }
+
+  /// Each kind's own entry is there, and no entry of another kind is.
+  void CheckEntriesOfKind(const TSimSwFeature& F, TSimSwFeatureKind aKind, const json& J,
+                          const std::string& aPath, const TSimSwFeature* aParent)
+  {
     auto Require = [&](const char* aKey, TSimSwFeatureKind aFor)
     {
       const bool Has = Opt(J, aKey) != nullptr;
-      if (Has != (Kind->second == aFor))
+      if (Has != (aKind == aFor))
         Fail(aPath + "." + aKey, Has ? "does not belong to a feature of this type"
                                      : "missing for a feature of this type");
     };
@@ -655,13 +680,20 @@ private:
     Require("component", sfkReference);
     Require("transform", sfkCoordSys);
     Require("imported", sfkImported);
-    if (Kind->second == sfkImported && (aParent || FModel->DocType != swDocPART))
+    if (aKind == sfkImported && (aParent || FModel->DocType != swDocPART))
       Fail(aPath + ".type", "imported bodies belong at the top of a part");
-    if ((Opt(J, "solid") != nullptr) != F->IsSolid())
-      Fail(aPath + ".solid", F->IsSolid() ? "missing for a solid" : "does not belong to this type");
-    if ((Opt(J, "attribute") != nullptr) != (Kind->second == sfkAttribute))
+    if ((Opt(J, "solid") != nullptr) != F.IsSolid())
+      Fail(aPath + ".solid", F.IsSolid() ? "missing for a solid" : "does not belong to this type");
+    if ((Opt(J, "attribute") != nullptr) != (aKind == sfkAttribute))
       Fail(aPath + ".attribute", "belongs to \"Attribute\" entries only");
-    switch (Kind->second)
+  }
+
+  /// The entry of the feature's kind: plane, sketch, solid, members, tag, frame or component.
+  void ReadDataOfKind(const std::shared_ptr<TSimSwFeature>& F, TSimSwFeatureKind aKind,
+                      const std::string& aName, const json& J, const std::string& aPath,
+                      TSimSwFeature* aParent)
+  {
+    switch (aKind)
     {
     case sfkPlane:
       ReadPlane(*F, Need(J, "plane", aPath), aPath + ".plane");
@@ -685,7 +717,7 @@ private:
           NumberArray(Need(J, "transform", aPath), aPath + ".transform", 16, 16));
       break;
     case sfkReference:
-      ReadComponent(F, Name, Need(J, "component", aPath), aPath);
+      ReadComponent(F, aName, Need(J, "component", aPath), aPath);
       break;
     case sfkImported:
     {
@@ -699,36 +731,33 @@ private:
       break;
     }
     }
-    if (const json* Subs = Opt(J, "subFeatures"))
+  }
+
+  /// The sketches and tags under a feature, nested at most cMaxSubFeatureNesting levels.
+  void ReadSubFeatures(const std::shared_ptr<TSimSwFeature>& F, const json& J,
+                       const std::string& aPath)
+  {
+    const json* Subs = Opt(J, "subFeatures");
+    if (!Subs)
+      return;
+    if (!Subs->is_array())
+      Fail(aPath + ".subFeatures", "an array expected");
+    // A hostile file could nest sub-features until the reader's stack runs out.
+    if (!Subs->empty() && FNesting >= cMaxSubFeatureNesting)
+      Fail(aPath + ".subFeatures",
+           "sub-features nested deeper than " + std::to_string(cMaxSubFeatureNesting) + " levels");
+    ++FNesting;
+    TScopeExit Leave([this] { --FNesting; });
+    for (size_t I = 0; I < Subs->size(); ++I)
     {
-      if (!Subs->is_array())
-        Fail(aPath + ".subFeatures", "an array expected");
-      // A hostile file could nest sub-features until the reader's stack runs out.
-      if (!Subs->empty() && FNesting >= cMaxSubFeatureNesting)
-        Fail(aPath + ".subFeatures", "sub-features nested deeper than " +
-                                         std::to_string(cMaxSubFeatureNesting) + " levels");
-      ++FNesting;
-      TScopeExit Leave([this] { --FNesting; });
-      for (size_t I = 0; I < Subs->size(); ++I)
-      {
-        const std::string SP = aPath + ".subFeatures[" + std::to_string(I) + "]";
-        auto Sub = ReadFeature((*Subs)[I], SP, F.get());
-        if (Sub->Kind != sfkSketch && Sub->Kind != sfkAttribute)
-          Fail(SP + ".type", "sub-features are sketches and attributes");
-        Sub->Parent = F.get();
-        Sub->Index = F->Subs.size();
-        F->Subs.push_back(Sub);
-      }
+      const std::string SP = aPath + ".subFeatures[" + std::to_string(I) + "]";
+      auto Sub = ReadFeature((*Subs)[I], SP, F.get());
+      if (Sub->Kind != sfkSketch && Sub->Kind != sfkAttribute)
+        Fail(SP + ".type", "sub-features are sketches and attributes");
+      Sub->Parent = F.get();
+      Sub->Index = F->Subs.size();
+      F->Subs.push_back(Sub);
     }
-    if (F->IsSolid())
-    {
-      if (F->Subs.empty() || F->Subs.front()->Kind != sfkSketch)
-        Fail(aPath + ".subFeatures", "a solid holds its sketch as first sub-feature");
-      if (F->Kind == sfkRevolve &&
-          F->Solid->AxisSegment >= static_cast<int>(F->Subs.front()->Sketch->Segments.size()))
-        Fail(aPath + ".solid.axis", "no such segment in the sketch");
-    }
-    return F;
   }
 
   std::set<std::string> FNames;

@@ -701,6 +701,125 @@ std::vector<std::vector<TLocation>> PourObstacleOutlines(TSimPolygon& aPolygon)
   return outlines;
 }
 
+namespace
+{
+
+/// Groups of obstacles by meeting boxes: the groups that meet the outline's edges go to aClipper
+/// as clip paths (cut in one sweep); every other group inside the outline goes to aInner, its box
+/// to aInnerBoxes. Groups outside the outline are dropped.
+void SortObstacleGroups(const std::vector<Paths>& aObstacles, const Path& aOutlinePath,
+                        ClipperLib::Clipper& aClipper, std::vector<std::vector<size_t>>& aInner,
+                        std::vector<TBox>& aInnerBoxes)
+{
+  std::vector<TBox> boxes;
+  boxes.reserve(aObstacles.size());
+  for (const Paths& group : aObstacles)
+    boxes.push_back(BoxOf(group));
+  for (auto& cluster : Clusters(boxes))
+  {
+    TBox box = boxes[cluster[0]];
+    for (size_t i : cluster)
+      box = {std::min(box.Left, boxes[i].Left), std::min(box.Bottom, boxes[i].Bottom),
+             std::max(box.Right, boxes[i].Right), std::max(box.Top, boxes[i].Top)};
+    const TBox reach{box.Left - 1, box.Bottom - 1, box.Right + 1, box.Top + 1};
+    bool crossed = false;
+    for (size_t i = 0; i < aOutlinePath.size() && !crossed; ++i)
+      crossed =
+          SegmentMeetsBox(aOutlinePath[i], aOutlinePath[(i + 1) % aOutlinePath.size()], reach);
+    if (crossed)
+    {
+      for (size_t i : cluster)
+        aClipper.AddPaths(aObstacles[i], ClipperLib::ptClip, true);
+    }
+    else if (Winding(aOutlinePath, IntPoint(reach.Left, reach.Bottom)) != 0)
+    {
+      aInner.push_back(std::move(cluster));
+      aInnerBoxes.push_back(box);
+    }
+  }
+}
+
+/// The pieces of the outline less the groups that meet its edges; the piece whose outer boundary
+/// no obstacle touched is marked as the outline.
+std::vector<TPathPiece> CutOutlinePieces(ClipperLib::Clipper& aClipper, const Path& aOutlinePath)
+{
+  ClipperLib::PolyTree tree;
+  aClipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  std::vector<TPathPiece> pieces;
+  for (const ClipperLib::PolyNode* outer : tree.Childs)
+    CollectPieces(*outer, pieces);
+  // An outer boundary that no obstacle touched is the outline: it keeps the outline's points in
+  // their order.
+  for (auto& piece : pieces)
+    if (SameRing(piece.Outer, aOutlinePath))
+    {
+      piece.IsOutline = true;
+      break;
+    }
+  return pieces;
+}
+
+/// Every inner group united on its own and left as holes in the piece that holds it. Its holes are
+/// islands; a group lies in the smallest island of another group that holds it, or else in the
+/// piece of the cut outline that holds it.
+void AddInnerGroupsAsHoles(const std::vector<Paths>& aObstacles,
+                           const std::vector<std::vector<size_t>>& aInner,
+                           const std::vector<TBox>& aInnerBoxes, std::vector<TPathPiece>& aPieces)
+{
+  const size_t cutPieces = aPieces.size();
+  std::vector<TBox> cutBoxes;
+  std::vector<size_t> cutHoles;
+  for (const auto& piece : aPieces)
+  {
+    cutBoxes.push_back(BoxOf({piece.Outer}));
+    cutHoles.push_back(piece.Holes.size());
+  }
+  std::vector<std::unique_ptr<ClipperLib::PolyTree>> united;
+  std::vector<TIsland> islands;
+  for (size_t c = 0; c < aInner.size(); ++c)
+  {
+    ClipperLib::Clipper unite;
+    for (size_t i : aInner[c])
+      unite.AddPaths(aObstacles[i], ClipperLib::ptSubject, true);
+    united.push_back(std::make_unique<ClipperLib::PolyTree>());
+    unite.Execute(ClipperLib::ctUnion, *united.back(), ClipperLib::pftNonZero,
+                  ClipperLib::pftNonZero);
+    for (const ClipperLib::PolyNode* part : united.back()->Childs)
+      for (const ClipperLib::PolyNode* hole : part->Childs)
+        CollectIslands(*hole, c, aPieces, islands);
+  }
+  const TIslandIndex index(islands);
+  for (size_t c = 0; c < aInner.size(); ++c)
+  {
+    if (united[c]->Childs.empty())
+      continue;
+    const IntPoint probe = united[c]->Childs[0]->Contour[0];
+    size_t host = index.Smallest(probe, aInnerBoxes[c], c);
+    if (host == SIZE_MAX)
+    {
+      // Pieces of the cut outline whose box holds the point; with more than one, the one that
+      // holds it (its holes from the cut only).
+      std::vector<size_t> candidates;
+      for (size_t p = 0; p < cutPieces; ++p)
+        if (cutBoxes[p].Left <= probe.X && probe.X <= cutBoxes[p].Right &&
+            cutBoxes[p].Bottom <= probe.Y && probe.Y <= cutBoxes[p].Top)
+          candidates.push_back(p);
+      for (size_t p : candidates)
+        if (candidates.size() == 1 || PieceHolds(aPieces[p], probe, cutHoles[p]))
+        {
+          host = p;
+          break;
+        }
+      if (host == SIZE_MAX)
+        continue;
+    }
+    for (const ClipperLib::PolyNode* part : united[c]->Childs)
+      aPieces[host].Holes.push_back(part->Contour);
+  }
+}
+
+} // namespace
+
 std::vector<TPourPiece> PourPieces(TSimPolygon& aPolygon)
 {
   std::vector<TLocation> outline = OutlinePoints(aPolygon.Segments, aPolygon.PointCount);
@@ -718,99 +837,13 @@ std::vector<TPourPiece> PourPieces(TSimPolygon& aPolygon)
   // by meeting boxes: the groups that meet the outline's edges are cut from the outline in one
   // sweep, every other group inside the outline is united on its own and lies wholly in one piece
   // of that first result, which it leaves a hole in (and islands in the hole's own holes).
-  std::vector<TBox> boxes;
-  boxes.reserve(obstacles.size());
-  for (const Paths& group : obstacles)
-    boxes.push_back(BoxOf(group));
   std::vector<std::vector<size_t>> inner;
   std::vector<TBox> innerBoxes;
-  for (auto& cluster : Clusters(boxes))
-  {
-    TBox box = boxes[cluster[0]];
-    for (size_t i : cluster)
-      box = {std::min(box.Left, boxes[i].Left), std::min(box.Bottom, boxes[i].Bottom),
-             std::max(box.Right, boxes[i].Right), std::max(box.Top, boxes[i].Top)};
-    const TBox reach{box.Left - 1, box.Bottom - 1, box.Right + 1, box.Top + 1};
-    bool crossed = false;
-    for (size_t i = 0; i < outlinePath.size() && !crossed; ++i)
-      crossed = SegmentMeetsBox(outlinePath[i], outlinePath[(i + 1) % outlinePath.size()], reach);
-    if (crossed)
-    {
-      for (size_t i : cluster)
-        clipper.AddPaths(obstacles[i], ClipperLib::ptClip, true);
-    }
-    else if (Winding(outlinePath, IntPoint(reach.Left, reach.Bottom)) != 0)
-    {
-      inner.push_back(std::move(cluster));
-      innerBoxes.push_back(box);
-    }
-  }
-  ClipperLib::PolyTree tree;
-  clipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-  std::vector<TPathPiece> pieces;
-  for (const ClipperLib::PolyNode* outer : tree.Childs)
-    CollectPieces(*outer, pieces);
-  // An outer boundary that no obstacle touched is the outline: it keeps the outline's points in
-  // their order.
-  for (auto& piece : pieces)
-    if (SameRing(piece.Outer, outlinePath))
-    {
-      piece.IsOutline = true;
-      break;
-    }
-  const size_t cutPieces = pieces.size();
-  std::vector<TBox> cutBoxes;
-  std::vector<size_t> cutHoles;
-  for (const auto& piece : pieces)
-  {
-    cutBoxes.push_back(BoxOf({piece.Outer}));
-    cutHoles.push_back(piece.Holes.size());
-  }
-  // Every other group is united on its own. Its holes are islands; a group lies in the smallest
-  // island of another group that holds it, or else in the piece of the cut outline that holds it.
-  std::vector<std::unique_ptr<ClipperLib::PolyTree>> united;
-  std::vector<TIsland> islands;
-  for (size_t c = 0; c < inner.size(); ++c)
-  {
-    ClipperLib::Clipper unite;
-    for (size_t i : inner[c])
-      unite.AddPaths(obstacles[i], ClipperLib::ptSubject, true);
-    united.push_back(std::make_unique<ClipperLib::PolyTree>());
-    unite.Execute(ClipperLib::ctUnion, *united.back(), ClipperLib::pftNonZero,
-                  ClipperLib::pftNonZero);
-    for (const ClipperLib::PolyNode* part : united.back()->Childs)
-      for (const ClipperLib::PolyNode* hole : part->Childs)
-        CollectIslands(*hole, c, pieces, islands);
-  }
-  const TIslandIndex index(islands);
-  for (size_t c = 0; c < inner.size(); ++c)
-  {
-    if (united[c]->Childs.empty())
-      continue;
-    const IntPoint probe = united[c]->Childs[0]->Contour[0];
-    size_t host = index.Smallest(probe, innerBoxes[c], c);
-    if (host == SIZE_MAX)
-    {
-      // Pieces of the cut outline whose box holds the point; with more than one, the one that
-      // holds it (its holes from the cut only).
-      std::vector<size_t> candidates;
-      for (size_t p = 0; p < cutPieces; ++p)
-        if (cutBoxes[p].Left <= probe.X && probe.X <= cutBoxes[p].Right &&
-            cutBoxes[p].Bottom <= probe.Y && probe.Y <= cutBoxes[p].Top)
-          candidates.push_back(p);
-      for (size_t p : candidates)
-        if (candidates.size() == 1 || PieceHolds(pieces[p], probe, cutHoles[p]))
-        {
-          host = p;
-          break;
-        }
-      if (host == SIZE_MAX)
-        continue;
-    }
-    for (const ClipperLib::PolyNode* part : united[c]->Childs)
-      pieces[host].Holes.push_back(part->Contour);
-  }
+  SortObstacleGroups(obstacles, outlinePath, clipper, inner, innerBoxes);
+  std::vector<TPathPiece> pieces = CutOutlinePieces(clipper, outlinePath);
+  AddInnerGroupsAsHoles(obstacles, inner, innerBoxes, pieces);
 
+  // Pieces smaller than the island threshold are not poured.
   std::vector<TPourPiece> result;
   result.reserve(pieces.size());
   for (auto& piece : pieces)

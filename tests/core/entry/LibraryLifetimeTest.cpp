@@ -1,7 +1,10 @@
 // Library load and unload: the shared settings store, the help file, the panel forms.
+#include "geometry/BoardOutlineObjectList.h"
 #include "tests/core/entry/EntryFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace
 {
@@ -31,6 +34,20 @@ TEST_F(LibraryLifetimeTest, LoadCreatesTheStoreOnTheProductKeyAndSetsTheHelpFile
     EXPECT_EQ(GlobalReg->RegKey(), "Vedidi\\Ra14\\SolidWorks");
     EXPECT_EQ(Application().HelpFile, C.HelpFile);
   }
+}
+
+TEST_F(LibraryLifetimeTest, APointTestOnAnInvalidNumberIsShownByTheLoadedLibraryOnly)
+{
+  // The outline geometry reports the values it compared; the loaded library shows them in a box.
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  ResetGlobalState(false);
+  InitialiseVantoriLibrary();
+  EXPECT_FALSE(TBoardOutlineObjectList::PointsMatchWithin(1.5, 0, NaN, 0, 1));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1.5 NAN"});
+  FinaliseVantoriLibrary();
+  EXPECT_FALSE(TBoardOutlineObjectList::OnInvalidPointTest);
+  EXPECT_FALSE(TBoardOutlineObjectList::PointsMatchWithin(1.5, 0, NaN, 0, 1));
+  EXPECT_EQ(BoxTexts().size(), 1u);
 }
 
 TEST_F(LibraryLifetimeTest, UnloadFreesTheStoreThePanelFormsAndTheCachedClient)

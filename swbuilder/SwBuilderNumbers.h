@@ -1,0 +1,33 @@
+// Tolerances, depths and transparencies of the model builder, all in one place, each length with
+// its unit in its name. SolidWorks takes metres.
+#pragma once
+
+#include "swlayer/SwLayerNumbers.h"
+
+// ---- BoardFeatures.cpp (keep-out depth: cKeepoutDepthInMetres)
+/// Chaining tolerance of shapes in metres.
+inline constexpr double cShapeToleranceInMetres = 1e-6;
+/// Zero-length elements up to this length are dropped from copper lists (metres).
+inline constexpr double cCopperZeroLengthInMetres = 5e-7;
+/// Transparency of keep-out and height-rule bosses.
+inline constexpr double cRuleTransparency = 0.8;
+
+// ---- FeaturePrimitives.cpp
+/// Zero-length lines up to this length are deleted before a sketch is checked again (metres).
+inline constexpr double cZeroLineLengthInMetres = 0.0002;
+/// Offsets of a boss's sketch plane closer than this are the same plane (metres).
+inline constexpr double cPlaneOffsetToleranceInMetres = 1e-6;
+/// Chaining tolerance of the packs of large design mode, in host units.
+inline constexpr double cChunkChainToleranceInHostUnits = 1000;
+
+// ---- LinkObject.cpp (metres per host unit: cMetresPerHostUnit)
+/// A stack-up thickness at most this far from 0 counts as none.
+inline constexpr double cZeroThicknessInMetres = 1e-6;
+
+// ---- PlacementSync.cpp
+/// Positions of the two lists agree within this many metres.
+inline constexpr double cPlacementToleranceInMetres = 1e-6;
+
+// ---- SketchWriter.cpp
+/// Chaining and gap tolerance of a line-only list before it is sketched (metres).
+inline constexpr double cSketchChainToleranceInMetres = 1e-6;

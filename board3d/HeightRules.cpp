@@ -79,8 +79,20 @@ void TCommonPcb3DFormAdV8::UpdateComponentHeightsFromPlaceList(const std::vector
     const auto record = FPartPlacementList->GetPcbRecord(i);
     if (record && record->fComp)
     {
+      TCoord height = 0;
+      try
+      {
+        height = ToHostCoord(record->FHeight);
+      }
+      catch (const EConvertError& e)
+      {
+        // A height the board cannot hold (a model scaled or placed beyond reason) is reported
+        // and the component keeps its height.
+        FErrorReportList->Add("Height of " + record->FDes + " not updated: " + e.Message());
+        continue;
+      }
       SendBeginModify(record->fComp);
-      record->fComp->SetState_Height(ToHostCoord(record->FHeight));
+      record->fComp->SetState_Height(height);
       SendEndModify(record->fComp);
     }
     StepProgress();

@@ -92,6 +92,10 @@ public:
 
   // ---- request preparation, run control and reports: Pcb3dRequest.cpp
   void SetupFileNames();
+  /// Stops a build whose documents have no folder to go to (a board file name without a folder,
+  /// or an empty remote assembly folder): the error row goes to the error report and an
+  /// Exception with the same text ends the command. Call after SetupFileNames.
+  void RequireAssemblyFolder();
   bool PrepareFor3dExport();
   bool PrepareFor3dImport();
   void CheckForSelectedComps();
@@ -716,6 +720,8 @@ public:
   std::string FAssemblyExt;
   std::string FStepFileExt;
   std::string FPcbAssemblyPath;
+  /// Why the documents have no folder (empty when they have one); set by SetupFileNames.
+  std::string FAssemblyFolderFault;
   std::string FPcbAssemblyFileName;
   std::string FOutlinePartPath;
   std::string FOutlinePartName;

@@ -39,6 +39,13 @@ void TCommonPcb3DFormAdV8::SetupFileNames()
     FPcbAssemblyPath = FRemoteAsmPath;
   else
     FPcbAssemblyPath = FLocalAsmPath.empty() ? ExtractFilePath(pcbFile) : FLocalAsmPath;
+  FAssemblyFolderFault.clear();
+  if (FPcbAssemblyPath.empty())
+    FAssemblyFolderFault =
+        "Cannot build for the board \"" + pcbFile + "\": " +
+        (FRunRemote && !fAssemblyPathFromPcb
+             ? std::string("the remote assembly folder (\"RemoteAssemblyPath\") is empty")
+             : std::string("its file name has no folder for the assembly"));
   FPcbAssemblyPath = WithBackslash(FPcbAssemblyPath);
   FAutoPartsPath = FPcbAssemblyPath + FBoardName + "AutoParts" + PathDelim;
   FPcbAssemblyFileName = FPcbAssemblyPath + FBoardName + FAssemblyExt;
@@ -47,6 +54,14 @@ void TCommonPcb3DFormAdV8::SetupFileNames()
       FOutlinePartPath + FOutlinePartName + (FBoardOutlineAsAssembly ? FAssemblyExt : FLibPartExt);
   fMultiLayerObjectList->AssignLayerPartNames(FBoardPartFileName, FLibPartExt);
   fMultiLayerObjectList->fMultiLayerPartAssemblyName = FBoardPartFileName;
+}
+
+void TCommonPcb3DFormAdV8::RequireAssemblyFolder()
+{
+  if (FAssemblyFolderFault.empty())
+    return;
+  FErrorReportList->Add(FAssemblyFolderFault);
+  throw Exception(FAssemblyFolderFault);
 }
 
 bool TCommonPcb3DFormAdV8::PrepareFor3dExport()

@@ -27,3 +27,13 @@ inline std::string FuzzText(const uint8_t* aData, size_t aSize)
 {
   return std::string(reinterpret_cast<const char*>(aData), aSize);
 }
+
+/// Whether a message can go to a terminal as one line: no line break and no other control
+/// character (an escape sequence read from a file would be obeyed by the terminal).
+inline bool FuzzPlainLine(const std::string& aText)
+{
+  for (const char c : aText)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return false;
+  return true;
+}

@@ -8,6 +8,7 @@
 #include "pcbaccess/PlaceOutline.h"
 #include "platform/rtl/ScopeExit.h"
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -69,6 +70,40 @@ bool SegmentOfElement(const TOutlineObject& aElement, TPolySegment& aSegment)
   }
 }
 
+/// The area one chained closed shape encloses (arcs followed along their sweep, a circle whole).
+double EnclosedArea(const TBoardOutlineObjectList& aShape)
+{
+  double twice = 0.0;
+  for (const auto& e : aShape)
+  {
+    if (e->Element == etCircle)
+      return M_PI * e->Rad * e->Rad;
+    if (e->Element != etArc)
+    {
+      twice += e->X1 * e->Y2 - e->X2 * e->Y1;
+      continue;
+    }
+    const double start = std::atan2(e->Y1 - e->yc, e->X1 - e->xc);
+    double sweep = std::atan2(e->Y2 - e->yc, e->X2 - e->xc) - start;
+    if (e->IsCW)
+      sweep = sweep >= 0.0 ? sweep - 2 * M_PI : sweep;
+    else
+      sweep = sweep <= 0.0 ? sweep + 2 * M_PI : sweep;
+    constexpr int cSteps = 64;
+    double px = e->X1, py = e->Y1;
+    for (int i = 1; i <= cSteps; ++i)
+    {
+      const double a = start + sweep * i / cSteps;
+      const double x = i == cSteps ? e->X2 : e->xc + e->Rad * std::cos(a);
+      const double y = i == cSteps ? e->Y2 : e->yc + e->Rad * std::sin(a);
+      twice += px * y - x * py;
+      px = x;
+      py = y;
+    }
+  }
+  return std::fabs(twice) / 2.0;
+}
+
 void WriteSegment(IPCB_BoardOutline& aOutline, int aIndex, const TPolySegment& aSegment)
 {
   aOutline.BeginModify();
@@ -121,6 +156,9 @@ bool GetBoardShape(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjec
   aList.DeleteZeroLengthLines(aTol);
   aList.ReCalculateEndPoints(aTol);
   if (!aBoard || !aList.MakeShape(aTol))
+    return false;
+  // A shape that closes but encloses nothing (out and back along one line) is no board.
+  if (EnclosedArea(aList) < aTol * aTol)
     return false;
   aList.AddOffsetToList(-aBoard->GetState_XOrigin(), -aBoard->GetState_YOrigin());
   return true;

@@ -21,7 +21,8 @@ void BoardOutlineToList(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutline
 void GetBoardOutlineElements(const std::shared_ptr<IPCB_Board>& aBoard,
                              TBoardOutlineObjectList& aList);
 /// The board shape as one closed shape, board-origin relative. False when it does not close at
-/// aTol: the list then keeps the elements read, absolute.
+/// aTol, or closes around an area below aTol squared: the list then keeps the elements read,
+/// absolute.
 bool GetBoardShape(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList,
                    double aTol);
 /// Board-shape elements followed by all cut-out elements, board-origin relative, not chained.

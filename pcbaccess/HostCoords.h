@@ -4,9 +4,16 @@
 #include "platform/host/HostTypes.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <limits>
+
 /// aValue rounded half to even through the project's one rounding helper, as the host takes it.
+/// A value beyond the host's coordinates (or no number) raises EConvertError naming it: a plain
+/// narrowing would wrap it to an unrelated coordinate.
 inline TCoord ToHostCoord(double aValue)
 {
+  if (!(aValue >= static_cast<double>(std::numeric_limits<TCoord>::min()) - 0.5 &&
+        aValue < static_cast<double>(std::numeric_limits<TCoord>::max()) + 0.5))
+    throw EConvertError("'" + FloatToStr(aValue) + "' is outside the range of board coordinates");
   return static_cast<TCoord>(Round(aValue));
 }
 

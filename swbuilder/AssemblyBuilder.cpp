@@ -27,6 +27,7 @@ void TToSw::CreateSwAssembly()
     DisplayReportsInMessagePanel(FProductName);
     return;
   }
+  RequireAssemblyFolder();
   CloseSwDoc(FPcbAssemblyFileName);
   CloseSwDoc(FBoardPartFileName);
   if (fIsRigidFlexPcb)

@@ -33,6 +33,7 @@ void TToSw::CreateOutlinePartOnly()
     ResetStackForBuild();
     if (InitialiseSettings(true))
     {
+      RequireAssemblyFolder();
       CreateBoardParts(true);
       StopRequested();
       MakeSolidWorksVisible();

@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   TBoardFileRead first = ReadBoardJson(FuzzText(aData, aSize), "fuzz.json", nullptr);
   if (!first.Board)
   {
-    FUZZ_CHECK(!first.Error.empty() && first.Error.find('\n') == std::string::npos,
-               "a refusal is one line: " + first.Error);
+    FUZZ_CHECK(!first.Error.empty() && FuzzPlainLine(first.Error),
+               "a refusal is one line without control characters: " + first.Error);
     FUZZ_CHECK(first.Error.rfind("fuzz.json: $", 0) == 0,
                "a refusal names file and path: " + first.Error);
     return 0;

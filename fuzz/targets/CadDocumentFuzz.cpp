@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   auto first = ReadSwDocumentText(*session, FuzzText(aData, aSize), error);
   if (!first)
   {
-    FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos,
-               "a refusal is one line: " + error);
+    FUZZ_CHECK(!error.empty() && FuzzPlainLine(error),
+               "a refusal is one line without control characters: " + error);
     FUZZ_CHECK(error.rfind("$", 0) == 0, "a refusal names the JSON path: " + error);
     return 0;
   }

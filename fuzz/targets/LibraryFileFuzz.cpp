@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   TLibraryFileRead first = ReadLibraryJson(FuzzText(aData, aSize), "fuzz.json", nullptr);
   if (!first.Library)
   {
-    FUZZ_CHECK(first.Error.rfind("fuzz.json: $", 0) == 0 &&
-                   first.Error.find('\n') == std::string::npos,
-               "a refusal is one line naming file and path: " + first.Error);
+    FUZZ_CHECK(first.Error.rfind("fuzz.json: $", 0) == 0 && FuzzPlainLine(first.Error),
+               "a refusal is one line naming file and path, without control characters: " +
+                   first.Error);
     return 0;
   }
   std::string saved;

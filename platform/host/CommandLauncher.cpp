@@ -40,6 +40,7 @@ THostResult TCommandLauncher::LaunchCommand(const std::string& aCommandName,
                                             const std::shared_ptr<IServerDocumentView>& aContext)
 {
   const TCommandEntry* entry = Find(aCommandName);
+  FLastError.clear();
   if (!entry)
     return hrNotFound;
   try
@@ -60,8 +61,14 @@ THostResult TCommandLauncher::LaunchCommand(const std::string& aCommandName,
         StatusBar_SetText(i, "");
     }
   }
+  catch (const std::exception& e)
+  {
+    FLastError = e.what();
+    return hrException;
+  }
   catch (...)
   {
+    FLastError = "an unknown error";
     return hrException;
   }
   return hrSuccess;

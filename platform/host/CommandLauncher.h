@@ -20,7 +20,7 @@ using TGetStateProc = std::function<void(
 /// Sorted, case-insensitive command list. A second registration of a name is ignored.
 /// Launching runs the procedure; afterwards the host's current view updates the status bar, or,
 /// without a current view, status-bar fields 1 to 3 are cleared. An exception leaving the
-/// procedure becomes a failure code.
+/// procedure becomes a failure code, and its text is kept as LastErrorText.
 class TCommandLauncher : public ICommandLauncher
 {
 public:
@@ -45,6 +45,8 @@ public:
   /// Names in the launcher's sorted (case-insensitive) order.
   std::vector<std::string> GetSortedCommandNames() const;
   bool HasCommand(const std::string& aCommandName) const;
+  /// The text of the exception that ended the last launched command; empty when it ended well.
+  const std::string& LastErrorText() const { return FLastError; }
 
 private:
   struct TCommandEntry
@@ -58,4 +60,5 @@ private:
   std::string FName;
   std::vector<TCommandEntry> FCommands; // registration order
   std::map<std::string, size_t> FIndex; // upper-cased name -> FCommands index
+  std::string FLastError;
 };

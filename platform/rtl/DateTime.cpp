@@ -58,9 +58,13 @@ int DaysInMonth(int Y, int M)
 }
 
 /// Whole day and millisecond of the day; negative values keep their fraction as a positive time of
-/// day.
+/// day. A value outside the calendar (before 0001-01-01, after 9999-12-31, or no number) raises
+/// EConvertError naming it: the day count would not fit the conversions.
 void SplitDateTime(TDateTime DT, int64_t& Day, int64_t& MSec)
 {
+  static const double First = -693593.0, Last = 2958465.0; // 0001-01-01 and 9999-12-31
+  if (!(DT > First - 1 && DT < Last + 1))
+    throw EConvertError("'" + FloatToStr(DT) + "' is not a valid date and time");
   double WholeDay = std::trunc(DT);
   int64_t Ms = static_cast<int64_t>(std::llround(std::fabs(DT - WholeDay) * MSecsPerDay));
   if (Ms >= static_cast<int64_t>(MSecsPerDay))

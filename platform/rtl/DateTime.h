@@ -30,6 +30,8 @@ TDateTime EncodeDate(int Year, int Month, int Day);
 /// Builds a time of day (fraction); throws EConvertError for values out of range.
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec);
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result);
+/// The decoding and formatting functions below raise EConvertError "'<value>' is not a valid date
+/// and time" for a value outside the calendar (before 0001-01-01, after 9999-12-31, or no number).
 void DecodeDate(TDateTime DT, int& Year, int& Month, int& Day);
 /// Hour, minute, second, millisecond of the time of day, rounded to the millisecond.
 void DecodeTime(TDateTime DT, int& Hour, int& Min, int& Sec, int& MSec);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -160,6 +161,29 @@ std::string WithinDrive(const std::string& Rest)
   return R;
 }
 
+/// The drive a rooted name without a drive letter ("\\Designs\\x") is on.
+constexpr char cCurrentDrive = 'C';
+
+/// A network name after its leading "\\\\" ("server/share/rest", separators already "/") as a
+/// path below the folder kept for that server and share beside the drive folders; "." and ".."
+/// never leave that folder.
+std::string NetworkShare(const std::string& Rest)
+{
+  const std::string Root = UserDataFolder() + "/vantori/network";
+  const size_t ServerEnd = Rest.find('/');
+  const size_t ShareEnd =
+      ServerEnd == std::string::npos ? std::string::npos : Rest.find('/', ServerEnd + 1);
+  const std::string Server = Rest.substr(0, ServerEnd);
+  const std::string Share = ServerEnd == std::string::npos
+                                ? std::string()
+                                : Rest.substr(ServerEnd + 1, ShareEnd - ServerEnd - 1);
+  auto Plain = [](const std::string& N) { return !N.empty() && N != "." && N != ".."; };
+  if (!Plain(Server) || !Plain(Share))
+    return Root + WithinDrive(Rest);
+  return Root + "/" + Server + "/" + Share +
+         WithinDrive(ShareEnd == std::string::npos ? std::string() : Rest.substr(ShareEnd + 1));
+}
+
 } // namespace
 
 std::string UserDataFolder()
@@ -206,9 +230,10 @@ std::string NativePath(const std::string& Path)
       C = '/';
   const std::string Drive = ExtractFileDrive(P);
   if (!Drive.empty())
-  {
     P = DriveRoot(Drive[0]) + WithinDrive(P.substr(2));
-  }
+  else if (!Path.empty() && Path[0] == '\\')
+    P = Path.size() > 1 && P[1] == '/' ? NetworkShare(P.substr(2))
+                                       : DriveRoot(cCurrentDrive) + WithinDrive(P.substr(1));
   // fold repeated separators (a folder text ending in "\" joined with "/name")
   std::string Folded;
   for (size_t I = 0; I < P.size(); ++I)
@@ -333,27 +358,54 @@ int RemoveStaleTemporaries(const std::string& Path)
 
 bool WriteFileAtomically(const std::string& Path, const std::string& Bytes)
 {
+  std::string Why;
+  return WriteFileAtomically(Path, Bytes, Why);
+}
+
+bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, std::string& Why)
+{
   static std::atomic<unsigned> Counter{0};
+  Why.clear();
   const std::string Target = FollowLinks(NativePath(Path));
-  if (Target.empty() || Target.back() == '/')
+  if (Target.empty())
+  {
+    Why = "a loop of links";
     return false;
+  }
+  if (Target.back() == '/')
+  {
+    Why = "not a file";
+    return false;
+  }
   struct stat St;
   mode_t Mode = 0644;
   if (::stat(Target.c_str(), &St) == 0)
   {
     // a read-only or non-regular target is not replaced, as the platform refuses to open it for
     // writing
-    if (!S_ISREG(St.st_mode) || (St.st_mode & S_IWUSR) == 0)
+    if (!S_ISREG(St.st_mode))
+    {
+      Why = "not a file";
       return false;
+    }
+    if ((St.st_mode & S_IWUSR) == 0)
+    {
+      Why = "read-only";
+      return false;
+    }
     Mode = St.st_mode & 07777;
   }
   const std::string Temp =
       Target + cTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(Counter++);
   const int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
   if (Fd < 0)
+  {
+    Why = errno == ENOENT || errno == ENOTDIR ? "no folder" : std::strerror(errno);
     return false;
+  }
   auto Fail = [&]()
   {
+    Why = std::strerror(errno);
     ::close(Fd);
     ::unlink(Temp.c_str());
     return false;
@@ -377,17 +429,22 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Bytes)
   if (Crash)
     std::_Exit(86);
   if (Break)
+  {
+    errno = EIO;
     return Fail();
+  }
   if (::fsync(Fd) != 0)
     return Fail();
   if (::close(Fd) != 0)
   {
+    Why = std::strerror(errno);
     ::unlink(Temp.c_str());
     return false;
   }
-  if (TFaultInjection::ShouldFail("AtomicWrite.Rename") ||
-      ::rename(Temp.c_str(), Target.c_str()) != 0)
+  const bool Injected = TFaultInjection::ShouldFail("AtomicWrite.Rename");
+  if (Injected || ::rename(Temp.c_str(), Target.c_str()) != 0)
   {
+    Why = std::strerror(Injected ? EIO : errno);
     ::unlink(Temp.c_str());
     return false;
   }

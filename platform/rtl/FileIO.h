@@ -7,9 +7,12 @@
 
 /// Turns a path text of the system ("C:\Parts\x.sldprt", "sub\x.txt", "/tmp/a\b") into a native
 /// path: every "\" becomes "/", a drive "X:" is replaced by the folder mapped to that drive (see
-/// SetDriveRoot; an unmapped drive maps to "<per-user data folder>/vantori/drives/<x>"), and a
-/// component that does not exist with its exact case is matched to an existing entry of its folder
-/// ignoring case. Native paths pass through unchanged apart from that case matching.
+/// SetDriveRoot; an unmapped drive maps to "<per-user data folder>/vantori/drives/<x>"), a name
+/// rooted by one "\" ("\Designs\x") lies on drive C, a network name ("\\server\share\x") lies
+/// in "<per-user data folder>/vantori/network/server/share", and a component that does not exist
+/// with its exact case is matched to an existing entry of its folder ignoring case. No name of
+/// the system leaves those folders ("." and ".." are resolved as text). Native paths (starting
+/// with "/") and relative names pass through unchanged apart from that case matching.
 std::string NativePath(const std::string& Path);
 
 /// Maps drive letter Drive ("C") to the native folder Root; an empty Root removes the mapping.
@@ -28,6 +31,10 @@ bool ReadFileBytes(const std::string& Path, std::string& Bytes);
 /// written), "AtomicWrite.Rename", and "AtomicWrite.Crash" (the process ends at once after half the
 /// bytes, as a crash would; for death tests).
 bool WriteFileAtomically(const std::string& Path, const std::string& Bytes);
+/// The same, with the reason of a failure in Why: "read-only", "not a file" (a folder or another
+/// kind of entry), "no folder" (the folder of the file does not exist), "a loop of links", or the
+/// system's text of the error.
+bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, std::string& Why);
 
 /// Removes the temporaries that writes of Path left beside it when their process ended before
 /// the rename (a crash); those of running processes stay. Returns how many were removed.

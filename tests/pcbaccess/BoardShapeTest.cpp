@@ -201,6 +201,33 @@ TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative)
   EXPECT_EQ(shortSide.Count(), 4);
 }
 
+TEST_F(BoardShapeTest, ShapeEnclosingNoAreaIsNoClosedShape)
+{
+  // An outline of two points (out and back) once closed and became a board of no material.
+  struct TCase
+  {
+    const char* Name;
+    std::vector<TPolySegment> Segments;
+    bool Closed;
+  };
+  const TCase Cases[] = {
+      {"two points", {LineSeg(100000, 200000), LineSeg(600000, 200000)}, false},
+      {"three points on one line",
+       {LineSeg(100000, 200000), LineSeg(600000, 200000), LineSeg(300000, 200000)},
+       false},
+      {"a thin triangle",
+       {LineSeg(100000, 200000), LineSeg(600000, 200000), LineSeg(100000, 220000)},
+       true},
+  };
+  for (const TCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    SetOutline(C.Segments);
+    TBoardOutlineObjectList list;
+    EXPECT_EQ(GetBoardShape(Board, list, cBoardShapeTolerance), C.Closed);
+  }
+}
+
 TEST_F(BoardShapeTest, UnclosedShapeGivesFalseAndOneAbsoluteBoardOutlineList)
 {
   // The arc lies far from its neighbours, so the shape cannot close.
@@ -329,8 +356,9 @@ TEST_F(BoardShapeTest, NoCutOutGivesTrueAndTheBoardListAlone)
   EXPECT_TRUE(GetCutOutLists(Board, true, true, cutOuts, cCutOutTolerance));
   EXPECT_TRUE(cutOuts.IsEmpty());
 
-  SetOutline({LineSeg(cXOrigin, cYOrigin), LineSeg(cXOrigin + 5000, cYOrigin),
-              LineSeg(cXOrigin, cYOrigin + 5000)});
+  // Sides well above the shape tolerance: a smaller shape encloses too little to be a board.
+  SetOutline({LineSeg(cXOrigin, cYOrigin), LineSeg(cXOrigin + 50000, cYOrigin),
+              LineSeg(cXOrigin, cYOrigin + 50000)});
   TOutlineLists lists;
   EXPECT_TRUE(GetBoardShapeAndCutOutLists(Board, true, lists));
   EXPECT_EQ(Names(lists), (std::vector<std::string>{"BoardOutline"}));

@@ -14,6 +14,7 @@
 #include "tests/tools/StepVolumes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -21,11 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -53,8 +57,8 @@ protected:
            const std::string& WorkDir = "")
   {
     // Drive C: of the documents the commands write lies in the test's folder.
-    std::string Command =
-        "VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
+    std::string Command = Environment + "VANTORI_DRIVE_C='" + Folder + "/c' '" +
+                          VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
     if (!WorkDir.empty())
       Command = "cd '" + WorkDir + "' && " + Command;
     if (!Input.empty())
@@ -109,6 +113,8 @@ protected:
 
   std::string Folder;
   std::string Registry;
+  /// Variables set for the runs ("NAME='value' ..." with a final blank), empty by default.
+  std::string Environment;
 };
 
 /// The source tree this test was compiled from (this file lies in tests/tools).
@@ -116,6 +122,17 @@ std::string SourceRoot()
 {
   const std::string This = __FILE__;
   return This.substr(0, This.rfind("/tests/tools/"));
+}
+
+/// A copy of the rectangular example board in aFolder (a board a command changes is saved, and
+/// the example must stay as it is); its file name.
+std::string CopyOfExampleBoard(const std::string& aFolder)
+{
+  const std::string Board = aFolder + "/board.json";
+  const std::string Command =
+      "cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'";
+  EXPECT_EQ(std::system(Command.c_str()), 0);
+  return Board;
 }
 
 /// The arguments the README's main-job command passes to the host program.
@@ -924,3 +941,199 @@ TEST_F(VedidiHostTest, OpensCadDocumentsBeforeTheCommand)
 }
 
 } // namespace
+
+/// The names in folder aPath (not below it).
+std::set<std::string> FolderEntries(const std::string& aPath)
+{
+  std::set<std::string> Names;
+  TSearchRec Rec;
+  if (FindFirst(aPath + "/*", faAnyFile, Rec) == 0)
+  {
+    do
+      Names.insert(Rec.Name);
+    while (FindNext(Rec) == 0);
+    FindClose(Rec);
+  }
+  return Names;
+}
+
+TEST_F(VedidiHostTest, ABoardWithoutAFolderBuildsNothingOutsideTheDriveFolders)
+{
+  // These boards once had their assembly and parts written as "\NoFolder.sldasm" and
+  // "\\server\share\...", which landed in the machine's root folder.
+  Environment = "XDG_DATA_HOME='" + Folder + "/data' ";
+  std::ifstream In(SourceRoot() + "/examples/rectangular-board.json");
+  const std::string Example((std::istreambuf_iterator<char>(In)), {});
+  const std::string Named = R"("fileName": "C:\\Designs\\Rectangular.PcbDoc")";
+  ASSERT_NE(Example.find(Named), std::string::npos);
+  auto BoardNamed = [&](const std::string& aFileName)
+  {
+    std::string Text = Example;
+    Text.replace(Text.find(Named), Named.size(), R"("fileName": ")" + aFileName + "\"");
+    return WriteFile("board.json", Text);
+  };
+  const std::string RemoteSettings =
+      R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+      R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "values": [)"
+      R"({"name": "AssemblyPathFromPcb", "type": "REG_DWORD", "data": 0},)"
+      R"({"name": "RunRemote", "type": "REG_DWORD", "data": 1},)"
+      R"({"name": "RemoteAssemblyPath", "type": "REG_SZ", "data": ""}]}]})";
+  struct TCase
+  {
+    const char* FileName; // as a JSON text
+    bool Remote;          // the remote settings with an empty remote assembly folder
+    const char* Error;
+  };
+  const TCase Cases[] = {
+      {"NoFolder.PcbDoc", false,
+       "Cannot build for the board \"NoFolder.PcbDoc\": its file name has no folder"},
+      {"", false, "Cannot build for the board \"\": its file name has no folder"},
+      {"C:\\\\Designs\\\\Remote.PcbDoc", true,
+       "Cannot build for the board \"C:\\Designs\\Remote.PcbDoc\": the remote assembly folder "
+       "(\"RemoteAssemblyPath\") is empty"},
+  };
+  const std::set<std::string> RootBefore = FolderEntries("/");
+  for (const TCase& C : Cases)
+    for (const char* Command : {"CreateSolidWorksAssembly", "CreateBoardOutlinePart"})
+    {
+      SCOPED_TRACE(std::string(C.FileName) + " " + Command);
+      if (C.Remote)
+        std::ofstream(Registry) << RemoteSettings;
+      else
+        std::remove(Registry.c_str());
+      const TRun R =
+          Run(WithRegistry("--auto '" + BoardNamed(C.FileName) + "' " + std::string(Command)));
+      EXPECT_EQ(R.ExitCode, 1) << R.Output;
+      EXPECT_NE(R.Output.find(C.Error), std::string::npos) << R.Output;
+      EXPECT_TRUE(InOrder(R.Output, {std::string("[command] ") + Command + " failed (code ",
+                                     std::string("): ") + C.Error,
+                                     "[command] nothing saved after the failed command"}))
+          << R.Output;
+      EXPECT_EQ(R.Output.find("[cad] saved"), std::string::npos) << R.Output;
+    }
+  // A network name lies in a folder of its own for its server and share.
+  std::remove(Registry.c_str());
+  const TRun R = Run(WithRegistry("--auto '" + BoardNamed(R"(\\\\server\\share\\U.PcbDoc)") +
+                                  "' CreateBoardOutlinePart"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_NE(R.Output.find("[cad] saved \\\\server\\share\\BoardOutline_SubAssembly.sldasm"),
+            std::string::npos)
+      << R.Output;
+  EXPECT_TRUE(
+      FileExists(Folder + "/data/vantori/network/server/share/BoardOutline_SubAssembly.sldasm"));
+  EXPECT_EQ(FolderEntries("/"), RootBefore);
+}
+
+TEST_F(VedidiHostTest, ACadDocumentThatCannotBeSavedFailsTheCommandWithItsReason)
+{
+  // A read-only assembly (or a loop of links, or a folder in its place) was rightly not replaced,
+  // but the command said "done" and exited 0: the model asked for was lost without a word.
+  const std::string Board = "--auto '" + CopyOfExampleBoard(Folder) + "' ";
+  const std::string Assembly = Folder + "/c/Designs/Rectangular.sldasm";
+  struct TCase
+  {
+    const char* Name;
+    std::function<void()> Spoil;
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+      {"read-only", [&] { ASSERT_EQ(::chmod(Assembly.c_str(), 0444), 0); }, "read-only"},
+      {"a folder", [&] { ASSERT_EQ(::mkdir(Assembly.c_str(), 0755), 0); }, "not a file"},
+      {"a loop of links",
+       [&]
+       {
+         ASSERT_EQ(::symlink("loop-b", Assembly.c_str()), 0);
+         ASSERT_EQ(::symlink("Rectangular.sldasm", (Folder + "/c/Designs/loop-b").c_str()), 0);
+       },
+       "a loop of links"},
+  };
+  for (const TCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    DeleteTree(Folder + "/c");
+    const TRun First = Run(WithRegistry(Board + "CreateSolidWorksAssembly"));
+    ASSERT_EQ(First.ExitCode, 0) << First.Output;
+    if (!std::string(C.Name).starts_with("read"))
+      ASSERT_EQ(std::remove(Assembly.c_str()), 0);
+    C.Spoil();
+    const TRun R = Run(WithRegistry(Board + "CreateSolidWorksAssembly"));
+    EXPECT_EQ(R.ExitCode, 1) << R.Output;
+    EXPECT_NE(
+        R.Output.find("[cad] not saved C:\\Designs\\Rectangular.sldasm: Generic Save Error: " +
+                      std::string(C.Reason)),
+        std::string::npos)
+        << R.Output;
+    EXPECT_NE(R.Output.find("cannot save the CAD document C:\\Designs\\Rectangular.sldasm (" +
+                            std::string(C.Reason) + ")"),
+              std::string::npos)
+        << R.Output;
+    ::chmod(Assembly.c_str(), 0644);
+  }
+}
+
+TEST_F(VedidiHostTest, AStretchedComponentInTheAssemblyIsRefusedByItsPath)
+{
+  // A component scaled by 1000 in the assembly once gave R1 a height of 20503 mil through a
+  // wrapped coordinate; the assembly is refused now, naming where.
+  const std::string Board = CopyOfExampleBoard(Folder);
+  const std::string Assembly = Folder + "/c/Designs/Rectangular.sldasm";
+  const TRun Built = Run(WithRegistry("--auto '" + Board + "' CreateSolidWorksAssembly"));
+  ASSERT_EQ(Built.ExitCode, 0) << Built.Output;
+  nlohmann::json Doc;
+  {
+    std::ifstream In(Assembly);
+    Doc = nlohmann::json::parse(In);
+  }
+  bool Spoiled = false;
+  for (auto& Feature : Doc["features"])
+    if (Feature.value("name", "") == "R1-1")
+    {
+      auto& T = Feature["component"]["transform"];
+      for (int I = 0; I < 9; ++I)
+        T[I] = T[I].get<double>() * 1000;
+      Spoiled = true;
+    }
+  ASSERT_TRUE(Spoiled);
+  std::ofstream(Assembly) << Doc.dump(2);
+
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' UpdateHeightsFromSW"));
+  EXPECT_TRUE(InOrder(R.Output, {"[cad] not opened C:\\Designs\\Rectangular.sldasm: $.features[",
+                                 "].component.transform: the rotation must be orthonormal"}))
+      << R.Output;
+  std::ifstream After(Board);
+  const std::string Saved((std::istreambuf_iterator<char>(After)), {});
+  EXPECT_EQ(Saved.find("20503"), std::string::npos) << Saved;
+}
+
+TEST_F(VedidiHostTest, ABoardOutlineOfNoAreaBuildsNoBoardPart)
+{
+  // An outline out and back along one line once closed and became a board part of no material.
+  std::ifstream In(SourceRoot() + "/examples/rectangular-board.json");
+  std::string Text((std::istreambuf_iterator<char>(In)), {});
+  const std::string Rectangle = R"({"kind": "line", "x": 5000, "y": 4000},
+      {"kind": "line", "x": 1000, "y": 4000})";
+  ASSERT_NE(Text.find(Rectangle), std::string::npos) << Text;
+  Text.replace(Text.find(Rectangle), Rectangle.size(), R"({"kind": "line", "x": 3000, "y": 1000})");
+  const std::string Board = WriteFile("flat.json", Text);
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' CreateBoardOutlinePart"));
+  EXPECT_NE(R.Output.find("Failed to get closed board shape"), std::string::npos) << R.Output;
+  EXPECT_EQ(R.Output.find("[cad] saved"), std::string::npos) << R.Output;
+}
+
+TEST_F(VedidiHostTest, ATruncatedAssemblySaysWhereItBreaks)
+{
+  const std::string Board = "--auto '" + CopyOfExampleBoard(Folder) + "' ";
+  ASSERT_EQ(Run(WithRegistry(Board + "CreateSolidWorksAssembly")).ExitCode, 0);
+  const std::string Assembly = Folder + "/c/Designs/Rectangular.sldasm";
+  std::string Text;
+  {
+    std::ifstream In(Assembly);
+    Text.assign(std::istreambuf_iterator<char>(In), {});
+  }
+  std::ofstream(Assembly) << Text.substr(0, Text.size() / 2);
+  const TRun R = Run(WithRegistry(Board + "UpdateHeightsFromSW"));
+  EXPECT_NE(
+      R.Output.find("[cad] not opened C:\\Designs\\Rectangular.sldasm: $: not a JSON document"),
+      std::string::npos)
+      << R.Output;
+}

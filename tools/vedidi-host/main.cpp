@@ -215,13 +215,29 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   // The CAD program the extension connects to: started on the first connection with the shipped
   // templates as its default templates; every document it saves is shown.
   auto Cad = std::make_shared<TSimSwServer>();
-  Cad->OnStart = [&Printer](TSimSldWorks& Session)
+  // A CAD document the command could not save is a model the user asked for and did not get.
+  std::string CadSaveFailures;
+  Cad->OnStart = [&Printer, &CadSaveFailures](TSimSldWorks& Session)
   {
     UseTemplateFolder(Session, CadTemplateFolder());
     Session.OnSaved = [&Printer](const std::string& File)
     {
       Printer.Flush();
       std::cout << "[cad] saved " << File << "\n";
+    };
+    // The CAD program's own window would say where a document file breaks.
+    Session.OnLoadFailed = [&Printer](const std::string&, const std::string& Error)
+    {
+      Printer.Flush();
+      std::cout << "[cad] not opened " << Error << "\n"; // the error starts with the file
+    };
+    Session.OnSaveFailed =
+        [&Printer, &CadSaveFailures](const std::string& File, const std::string& Reason)
+    {
+      Printer.Flush();
+      std::cout << "[cad] not saved " << File << ": Generic Save Error: " << Reason << "\n";
+      CadSaveFailures += (CadSaveFailures.empty() ? "" : "; ") +
+                         std::string("cannot save the CAD document ") + File + " (" + Reason + ")";
     };
   };
   Client->SetSwServer(Cad);
@@ -301,7 +317,11 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     Result = Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
     Printer.Flush();
     if (Result != hrSuccess)
-      std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")\n";
+    {
+      const std::string Why = Sim.LastCommandError();
+      std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")"
+                << (Why.empty() ? "" : ": " + Why) << "\n";
+    }
     else
       std::cout << "[command] " << Options.Command << " done\n";
   }
@@ -311,9 +331,20 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     std::cerr << Client->ScriptError() << "\n";
     return cExitCommandFailed;
   }
+  if (Result != hrSuccess)
+  {
+    // What a failed command or panel changed may be half done: nothing of it is saved.
+    std::cout << "[command] nothing saved after the failed "
+              << (Options.Panel.empty() ? "command" : "panel") << "\n";
+    return cExitCommandFailed;
+  }
   // Boards and CAD documents the command changed are saved back to their files, as the user
   // would save them.
-  std::string SaveErrors = Sim.SaveChangedBoards();
+  std::string SaveErrors = CadSaveFailures;
+  const std::string BoardErrors = Sim.SaveChangedBoards();
+  if (!BoardErrors.empty())
+    SaveErrors += (SaveErrors.empty() ? "" : "; ") + BoardErrors;
+  CadSaveFailures.clear();
   const std::string CadErrors = SaveChangedCadDocuments(*Cad);
   if (!CadErrors.empty())
     SaveErrors += (SaveErrors.empty() ? "" : "; ") + CadErrors;
@@ -326,7 +357,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     std::cerr << "vedidi-host: " << SaveErrors << "\n";
     return cExitCommandFailed;
   }
-  return Result == hrSuccess ? cExitDone : cExitCommandFailed;
+  return cExitDone;
 }
 
 } // namespace

@@ -97,6 +97,13 @@ std::shared_ptr<TSimSwModel> TSimSldWorks::MakeDocument(int aType)
   return M;
 }
 
+void TSimSldWorks::SaveFailed(const std::string& aFileName, const std::string& aReason)
+{
+  LastSaveError = aFileName + ": " + aReason;
+  if (OnSaveFailed)
+    OnSaveFailed(aFileName, aReason);
+}
+
 std::shared_ptr<TSimSwModel> TSimSldWorks::Load(const std::string& aFileName)
 {
   // The files being loaded, outermost first: a file met again on its own chain places itself,
@@ -129,6 +136,8 @@ std::shared_ptr<TSimSwModel> TSimSldWorks::Load(const std::string& aFileName)
   if (!M)
   {
     LastLoadError = Error;
+    if (OnLoadFailed)
+      OnLoadFailed(aFileName, Error);
     // Documents loaded for the refused one's components go again (once the outermost load ends).
     if (FLoadChain.empty())
       DropUnreferenced();

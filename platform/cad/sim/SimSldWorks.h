@@ -79,8 +79,17 @@ public:
   std::map<std::string, std::shared_ptr<TSimSwAttributeDef>> Definitions;
   /// The message of the last document that failed to load (names its JSON path).
   std::string LastLoadError;
+  /// Called with the file name and LastLoadError after every document file that failed to load.
+  std::function<void(const std::string&, const std::string&)> OnLoadFailed;
   /// Called with the file name after every successful save (the host program prints it).
   std::function<void(const std::string&)> OnSaved;
+  /// The file and reason of the last save that could not write its file ("read-only", "not a
+  /// file", "no folder" ...); the code the caller gets stays swGenericSaveError.
+  std::string LastSaveError;
+  /// Called with the file name and the reason after every save that could not write its file.
+  std::function<void(const std::string&, const std::string&)> OnSaveFailed;
+  /// Keeps a failed write's reason in LastSaveError and tells OnSaveFailed.
+  void SaveFailed(const std::string& aFileName, const std::string& aReason);
 
   /// The loaded document with this file (compared ignoring case and separators), or nullptr.
   std::shared_ptr<TSimSwModel> FindLoaded(const std::string& aFileName) const;

@@ -4,6 +4,7 @@
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/JsonPath.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/win/Files.h"
@@ -306,7 +307,7 @@ void Keys(const json& aObject, const std::string& aPath,
     for (const char* K : aAllowed)
       Known = Known || Item.key() == K;
     if (!Known)
-      Fail(aPath + "." + Item.key(), "unknown key");
+      Fail(aPath + JsonPathMember(Item.key()), "unknown key");
   }
 }
 
@@ -994,7 +995,7 @@ private:
       Fail(aPath + ".values", "an object expected");
     for (const auto& Item : Values.items())
     {
-      const std::string VP = aPath + ".values." + Item.key();
+      const std::string VP = aPath + ".values" + JsonPathMember(Item.key());
       const TSimSwParameterDef* Param = nullptr;
       for (const auto& P : Def->Parameters)
         if (P.Name == Item.key())
@@ -1057,6 +1058,19 @@ private:
     C->Path = Str(Need(J, "file", P), P + ".file");
     C->Placement =
         TSimTransform::FromArray(NumberArray(Need(J, "transform", P), P + ".transform", 16, 16));
+    // A component is placed by turning and moving it, never by stretching: a rotation part that
+    // is not orthonormal (or a scale other than 1) would give the model sizes it does not have.
+    const auto& R = C->Placement.R;
+    for (int I = 0; I < 3; ++I)
+      for (int K = 0; K < 3; ++K)
+      {
+        const double Product =
+            R[3 * I] * R[3 * K] + R[3 * I + 1] * R[3 * K + 1] + R[3 * I + 2] * R[3 * K + 2];
+        if (!(std::fabs(Product - (I == K ? 1.0 : 0.0)) <= 1e-9))
+          Fail(P + ".transform", "the rotation must be orthonormal");
+      }
+    if (C->Placement.Scale != 1)
+      Fail(P + ".transform", "a component's scale must be 1");
     C->Fixed = Bool(Need(J, "fixed", P), P + ".fixed");
     C->Configuration = Str(Need(J, "configuration", P), P + ".configuration");
     if (const json* Hidden = Opt(J, "hidden"))
@@ -1123,8 +1137,8 @@ private:
       {
         int Field = -1;
         if (!TryStrToInt(Item.key(), Field) || Field < 0 || std::to_string(Field) != Item.key())
-          Fail("$.summary." + Item.key(), "summary fields are numbered from 0");
-        FModel->Summary[Field] = Str(Item.value(), "$.summary." + Item.key());
+          Fail("$.summary" + JsonPathMember(Item.key()), "summary fields are numbered from 0");
+        FModel->Summary[Field] = Str(Item.value(), "$.summary" + JsonPathMember(Item.key()));
       }
     }
     if (const json* M = Opt(J, "material"))
@@ -1140,7 +1154,8 @@ private:
       if (!N->is_object())
         Fail("$.nameCounters", "an object expected");
       for (const auto& Item : N->items())
-        FModel->NameCounters[Item.key()] = Int(Item.value(), "$.nameCounters." + Item.key());
+        FModel->NameCounters[Item.key()] =
+            Int(Item.value(), "$.nameCounters" + JsonPathMember(Item.key()));
     }
     if (const json* V = Opt(J, "views"))
     {
@@ -1160,8 +1175,8 @@ private:
       {
         int Toggle = -1;
         if (!TryStrToInt(Item.key(), Toggle) || std::to_string(Toggle) != Item.key())
-          Fail("$.toggles." + Item.key(), "toggles are numbered");
-        FModel->Toggles[Toggle] = Bool(Item.value(), "$.toggles." + Item.key());
+          Fail("$.toggles" + JsonPathMember(Item.key()), "toggles are numbered");
+        FModel->Toggles[Toggle] = Bool(Item.value(), "$.toggles" + JsonPathMember(Item.key()));
       }
     }
   }
@@ -1341,12 +1356,15 @@ bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::str
   }
   catch (const std::exception& E)
   {
-    aError = aPath + ": " + E.what();
+    aError = E.what();
     return false;
   }
-  if (!WriteFileAtomically(aPath, Text))
+  // Temporaries that an interrupted save of this document left beside it go first.
+  RemoveStaleTemporaries(aPath);
+  std::string Why;
+  if (!WriteFileAtomically(aPath, Text, Why))
   {
-    aError = aPath + ": cannot be written";
+    aError = Why;
     return false;
   }
   return true;

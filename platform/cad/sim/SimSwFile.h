@@ -11,7 +11,9 @@ class TSimSwModel;
 
 /// The canonical text of a document.
 std::string SwDocumentText(TSimSwModel& aModel);
-/// Writes the document to aPath whole or not at all; false with a message on failure.
+/// Writes the document to aPath whole or not at all; false with the reason on failure
+/// ("read-only", "not a file", "no folder" ... as the file seam gives it). Temporaries that
+/// interrupted saves of aPath left are removed first.
 bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError);
 /// A document read from text; nullptr with one message naming the JSON path on malformed input
 /// (nothing is loaded then). Attribute definitions stored in it are registered with the session

@@ -400,6 +400,7 @@ bool TSimSwModel::Save3(int aOptions, int& aErrors, int& aWarnings)
   if (!SaveImportedParts(*this, Path) || !WriteSwDocumentFile(*this, Path, Error))
   {
     aErrors = swGenericSaveError;
+    Session->SaveFailed(Path, Error);
     return false;
   }
   Dirty = false;
@@ -457,12 +458,14 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
   if (!Folder.empty() && !DirectoryExists(Folder))
   {
     aErrors = swGenericSaveError;
+    Session->SaveFailed(aNewName, "no folder");
     return false;
   }
   std::string Error;
   if (!SaveImportedParts(*this, aNewName) || !WriteSwDocumentFile(*this, aNewName, Error))
   {
     aErrors = swGenericSaveError;
+    Session->SaveFailed(aNewName, Error);
     return false;
   }
   Path = aNewName;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -17,6 +18,19 @@ TSimSwFaultKind EnterOn(TSimSldWorks* aSession, const std::string& aCall,
                         const std::string& aDetail = "")
 {
   return aSession ? aSession->Enter(aCall, aDetail) : sfException;
+}
+
+/// Twice the signed area a line or arc sweeps from the origin when run from its first end to its
+/// second (the shoelace term; an arc through its points along the sweep).
+double TwiceSweptArea(const TSimSwEntity& aEntity)
+{
+  if (aEntity.Kind != sekArc)
+    return aEntity.X1 * aEntity.Y2 - aEntity.X2 * aEntity.Y1;
+  const std::vector<TSimVec3> P = ArcPoints(aEntity, 64);
+  double A = 0;
+  for (size_t I = 1; I < P.size(); ++I)
+    A += P[I - 1].X * P[I].Y - P[I].X * P[I - 1].Y;
+  return A;
 }
 
 } // namespace
@@ -193,6 +207,7 @@ int TSimSwSketch::Check(int aSkipSegment) const
     double X, Y;
     size_t Segment;
     bool Joined = false;
+    size_t Partner = SIZE_MAX; // the first end of another segment it joins
   };
   std::vector<TEnd> Ends;
   bool AnyEntity = false;
@@ -212,15 +227,57 @@ int TSimSwSketch::Check(int aSkipSegment) const
   }
   if (!AnyEntity)
     return swSketchCheckFeatureStatus_NoContour;
-  std::sort(Ends.begin(), Ends.end(), [](const TEnd& A, const TEnd& B) { return A.X < B.X; });
-  for (size_t I = 0; I < Ends.size(); ++I)
-    for (size_t J = I + 1; J < Ends.size() && Ends[J].X - Ends[I].X <= cContourJoin; ++J)
-      if (Ends[J].Segment != Ends[I].Segment &&
-          std::hypot(Ends[J].X - Ends[I].X, Ends[J].Y - Ends[I].Y) <= cContourJoin)
-        Ends[I].Joined = Ends[J].Joined = true;
+  // The two ends of a segment are neighbours before the sort; each end remembers where it went.
+  std::vector<size_t> Order(Ends.size());
+  for (size_t I = 0; I < Order.size(); ++I)
+    Order[I] = I;
+  std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Ends[A].X < Ends[B].X; });
+  for (size_t K = 0; K < Order.size(); ++K)
+    for (size_t L = K + 1; L < Order.size() && Ends[Order[L]].X - Ends[Order[K]].X <= cContourJoin;
+         ++L)
+    {
+      TEnd& A = Ends[Order[K]];
+      TEnd& B = Ends[Order[L]];
+      if (B.Segment != A.Segment && std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin)
+      {
+        A.Joined = B.Joined = true;
+        if (A.Partner == SIZE_MAX)
+          A.Partner = Order[L];
+        if (B.Partner == SIZE_MAX)
+          B.Partner = Order[K];
+      }
+    }
   for (const TEnd& E : Ends)
     if (!E.Joined)
       return swSketchCheckFeatureStatus_OpenContour;
+  // A closed contour that encloses nothing (a line drawn out and back) is no contour a feature
+  // can use: it counts as open. Each loop is walked from end to joined end.
+  std::vector<bool> Walked(Ends.size() / 2, false);
+  for (size_t Start = 0; Start < Ends.size(); Start += 2)
+  {
+    if (Walked[Start / 2])
+      continue;
+    double TwiceArea = 0;
+    size_t In = Start; // the end the walk entered the current segment by
+    bool Closed = false;
+    for (size_t Steps = 0; Steps <= Walked.size(); ++Steps)
+    {
+      Walked[In / 2] = true;
+      const TSimSwEntity& E = Segments[Ends[In].Segment]->E;
+      TwiceArea += In % 2 == 0 ? TwiceSweptArea(E) : -TwiceSweptArea(E);
+      const size_t Next = Ends[In ^ 1].Partner;
+      if (Next / 2 == Start / 2)
+      {
+        Closed = true;
+        break;
+      }
+      if (Walked[Next / 2])
+        break; // a branching contour: its area is not judged here
+      In = Next;
+    }
+    if (Closed && std::fabs(TwiceArea) / 2 <= cContourJoin * cContourJoin)
+      return swSketchCheckFeatureStatus_OpenContour;
+  }
   return swSketchCheckFeatureStatus_Ok;
 }
 

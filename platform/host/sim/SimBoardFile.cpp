@@ -1198,7 +1198,8 @@ private:
   {
     const TJson& open = *FOpen[aLevel];
     if (open.is_object())
-      return open.empty() ? "" : "." + open.get_ref<const TJson::object_t&>().back().first;
+      return open.empty() ? ""
+                          : JsonPathMember(open.get_ref<const TJson::object_t&>().back().first);
     const size_t size = open.size();
     return "[" + std::to_string(aLevel + 1 < FOpen.size() ? size - 1 : size) + "]";
   }
@@ -1216,7 +1217,7 @@ private:
     std::string path = "$";
     for (size_t i = 0; i + 1 < FOpen.size(); ++i)
       path += Step(i);
-    return path + "." + aKey;
+    return path + JsonPathMember(aKey);
   }
   TJson& FRoot;
   /// The open objects and arrays, outermost first.

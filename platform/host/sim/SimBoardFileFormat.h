@@ -4,6 +4,7 @@
 
 #include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimPcb.h"
+#include "platform/rtl/JsonPath.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -213,7 +214,7 @@ public:
     NeedObject(aObject, aPath);
     for (const auto& [key, value] : aObject.get_ref<const TJson::object_t&>())
       if (!aKnown.count(key))
-        Fail(aPath.Text() + "." + key, "unknown key");
+        Fail(aPath.Text() + JsonPathMember(key), "unknown key");
   }
   static bool Bool(const TJson& aValue, const TPathRef& aPath)
   {

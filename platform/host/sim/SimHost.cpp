@@ -1,6 +1,7 @@
 // The substitute host's facade: builders and the calls that drive the system.
 #include "platform/host/sim/SimHost.h"
 
+#include "platform/host/CommandLauncher.h"
 #include "platform/host/Notification.h"
 #include "platform/host/sim/SimLibraryFile.h"
 #include "platform/rtl/PathUtils.h"
@@ -126,6 +127,8 @@ THostResult TSimHost::LaunchCommand(const std::string& aModuleName, const std::s
   THostResult result =
       launcher ? launcher->LaunchCommand(aCommand, aParameters, FClient->GetCurrentView())
                : hrNotFound;
+  const auto table = std::dynamic_pointer_cast<TCommandLauncher>(launcher);
+  FLastCommandError = table && result != hrSuccess ? table->LastErrorText() : std::string();
   FCtx->Log.Add("command", {aCommand, aParameters, IntToStr(result)});
   return result;
 }

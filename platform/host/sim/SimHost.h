@@ -87,6 +87,9 @@ public:
   /// RESULT. hrNotFound when the module or its launcher is missing.
   THostResult LaunchCommand(const std::string& aModuleName, const std::string& aCommand,
                             const std::string& aParameters = "");
+  /// The text of the exception that ended the last launched command (from its module's command
+  /// launcher); empty when it ended well or the launcher keeps none.
+  const std::string& LastCommandError() const { return FLastCommandError; }
   /// Broadcasts a document notification (type cDocumentNotificationType) for aDocument (may be
   /// nullptr).
   void SendDocumentNotification(int aCode, const std::shared_ptr<IServerDocument>& aDocument);
@@ -107,4 +110,5 @@ private:
   TSimContextPtr FCtx;
   std::shared_ptr<TSimClient> FClient;
   std::shared_ptr<TSimPcbServer> FPcb;
+  std::string FLastCommandError;
 };

@@ -2,8 +2,13 @@
 // files with the JSON path, and attribute definitions travelling with a document.
 #include "platform/cad/sim/SimSwFile.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/win/Files.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwSimFixture.h"
+
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class SwDocumentFileTest : public TSwSimTest
 {
@@ -217,4 +222,25 @@ TEST_F(SwDocumentFileTest, MalformedFileIsRefusedWithOneErrorNamingItsPath)
     EXPECT_TRUE(Fresh->Documents.empty()) << C.Name;
     EXPECT_FALSE(Fresh->Registered("Other")) << C.Name;
   }
+}
+
+TEST_F(SwDocumentFileTest, TemporariesOfAnInterruptedSaveAreRemovedByTheNextSave)
+{
+  // A save killed before its rename once left "<document>.tmp-<pid>-<n>" beside it for good.
+  const pid_t Ended = ::fork();
+  if (Ended == 0)
+    ::_exit(0);
+  ::waitpid(Ended, nullptr, 0);
+  const std::string Dead = File("board.sldprt.tmp-" + std::to_string(Ended) + "-0");
+  const std::string Other = File("other.sldprt.tmp-" + std::to_string(Ended) + "-0");
+  std::ofstream(Dead) << "half a document";
+  std::ofstream(Other) << "another document's";
+  const auto Doc = NewPart();
+  SaveAs(Doc, "board.sldprt");
+  EXPECT_FALSE(FileExists(Dead));
+  EXPECT_TRUE(FileExists(Other));
+  std::ofstream(Dead) << "half a document";
+  int Errors = 0, Warnings = 0;
+  ASSERT_TRUE(Doc->Save3(1, Errors, Warnings)) << Errors;
+  EXPECT_FALSE(FileExists(Dead));
 }

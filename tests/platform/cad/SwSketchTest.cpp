@@ -86,6 +86,21 @@ TEST_F(SwSketchTest, CheckAnswersByContour)
        [](TSwPartBuilder& B)
        { B.Sketches->CreateLine(2, 2, 0, 3, 3, 0)->SetConstructionGeometry(true); },
        5},
+      // Contours that close around no area were once accepted as profiles.
+      {"one line out and back", [](TSwPartBuilder& B) { B.Line(0, 0, 1, 0).Line(1, 0, 0, 0); }, 6},
+      {"three lines folded on one line",
+       [](TSwPartBuilder& B) { B.Line(0, 0, 1, 0).Line(1, 0, 0.5, 0).Line(0.5, 0, 0, 0); }, 6},
+      {"arc out and back along itself",
+       [](TSwPartBuilder& B) { B.Arc(0, 0, 1, 0, 0, 1, 1).Arc(0, 0, 0, 1, 1, 0, -1); }, 6},
+      {"rectangle beside a folded line",
+       [](TSwPartBuilder& B)
+       {
+         B.Rectangle(0, 0, 1, 1);
+         B.Line(2, 0, 3, 0).Line(3, 0, 2, 0);
+       },
+       6},
+      {"thin but real triangle",
+       [](TSwPartBuilder& B) { B.Line(0, 0, 1, 0).Line(1, 0, 0, 1e-4).Line(0, 1e-4, 0, 0); }, 0},
   };
   for (const TCase& C : Cases)
   {

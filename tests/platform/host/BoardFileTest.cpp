@@ -278,6 +278,14 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
        "bad.json: $.objects[0].reliefEntries: number out of range"},
       {"NumberBeyondAnyDouble", R"("objects": [{"kind": "track", "x1": 1e400}]})",
        "bad.json: $.objects[0].x1: number out of range: 1e400"},
+      // Keys holding a line break and an escape sequence once reached the one-line error as
+      // they were: the line split and the terminal obeyed the escape.
+      {"ControlCharactersInAnUnknownKey",
+       R"("objects": [{"kind": "fill", "x\nvedidi-host: board opened fine\u001b[31m": 1}]})",
+       "bad.json: $.objects[0][\"x\\nvedidi-host: board opened fine\\u001b[31m\"]: unknown key"},
+      {"ControlCharactersInTheKeyOfABadNumber",
+       R"("objects": [{"kind": "track", "x\u001b1": 1e400}]})",
+       "bad.json: $.objects[0][\"x\\u001b1\"]: number out of range: 1e400"},
       {"NumberBeyondAnyDoubleInAList",
        R"("objects": [{"kind": "region", "points": [[1, -1e999]]}]})",
        "bad.json: $.objects[0].points[0][1]: number out of range: -1e999"},

@@ -1,5 +1,6 @@
 // The host library's classes and routines: command launcher, server module, parameter texts,
 // status bar and progress, application object.
+#include "platform/rtl/SysUtils.h"
 #include "tests/support/HostSimFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,22 @@ TEST_F(CommandLauncherTest, LaunchesInAnyLetterCaseWithParameters)
     EXPECT_EQ(launcher.LaunchCommand(name, "A=1", nullptr), hrSuccess);
   }
   EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(CommandLauncherTest, AFailedCommandKeepsTheTextOfItsError)
+{
+  // A failed command once reached the user as a bare failure code.
+  TCommandLauncher launcher("Module");
+  launcher.RegisterCommand("Throws",
+                           [](auto&, auto&) { throw EConvertError("'1E300' is out of range"); });
+  launcher.RegisterCommand("ThrowsAnything", [](auto&, auto&) { throw 42; });
+  launcher.RegisterCommand("Works", [](auto&, auto&) {});
+  EXPECT_EQ(launcher.LaunchCommand("Throws", "", nullptr), hrException);
+  EXPECT_EQ(launcher.LastErrorText(), "'1E300' is out of range");
+  EXPECT_EQ(launcher.LaunchCommand("ThrowsAnything", "", nullptr), hrException);
+  EXPECT_EQ(launcher.LastErrorText(), "an unknown error");
+  EXPECT_EQ(launcher.LaunchCommand("Works", "", nullptr), hrSuccess);
+  EXPECT_EQ(launcher.LastErrorText(), "");
 }
 
 TEST_F(CommandLauncherTest, UnknownNameDoesNothing)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -40,6 +42,42 @@ TEST(DateTime, TimeOfDayIsTheFraction)
   EXPECT_EQ(S, 5);
   EXPECT_EQ(Ms, 400);
   EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+}
+
+TEST(DateTime, ValuesBeyondTheCalendarAreRefusedByName)
+{
+  // These once went through a plain cast to a whole day number: undefined for the larger ones.
+  const double Outside[] = {
+      1e300,        -1e300,  3e18, EncodeDate(9999, 12, 31) + 1, EncodeDate(1, 1, 1) - 1,
+      std::nan(""), HUGE_VAL};
+  for (const double V : Outside)
+  {
+    SCOPED_TRACE(V);
+    int A = 0, B = 0, C = 0, D = 0;
+    for (int Call = 0; Call < 3; ++Call)
+      try
+      {
+        if (Call == 0)
+          DecodeDate(V, A, B, C);
+        else if (Call == 1)
+          DecodeTime(V, A, B, C, D);
+        else
+          FormatDateTime("yyyy-mm-dd hh:nn", V);
+        ADD_FAILURE() << "call " << Call << " accepted the value";
+      }
+      catch (const EConvertError& E)
+      {
+        EXPECT_EQ(E.Message(), "'" + FloatToStr(V) + "' is not a valid date and time");
+      }
+  }
+  // The calendar's first and last days (and the last day's last moment) still decode.
+  int Y = 0, M = 0, D = 0;
+  DecodeDate(EncodeDate(1, 1, 1), Y, M, D);
+  EXPECT_EQ(Y * 10000 + M * 100 + D, 10101);
+  DecodeDate(EncodeDate(9999, 12, 31) + 0.5, Y, M, D);
+  EXPECT_EQ(Y * 10000 + M * 100 + D, 99991231);
+  EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 0, 0)),
+            "9999-12-31 23:59");
 }
 
 TEST(DateTime, TextFollowsTheRegionalFormats)

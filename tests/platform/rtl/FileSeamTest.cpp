@@ -111,6 +111,42 @@ TEST_F(FileSeam, DotDotStopsAtTheDriveRoot)
   EXPECT_EQ(Unmapped, NativePath("Z:\\x"));
 }
 
+TEST_F(FileSeam, RootedAndNetworkNamesStayOutOfTheMachinesRoot)
+{
+  // A name rooted without a drive once became "/x", and a network name "/server/share/x": as
+  // root, documents were written into the machine's own folders.
+  SetDriveRoot("C", Dir + "/c");
+  const char* OldData = std::getenv("XDG_DATA_HOME");
+  const std::string Saved = OldData ? OldData : "";
+  ::setenv("XDG_DATA_HOME", (Dir + "/data").c_str(), 1);
+  const std::string Network = Dir + "/data/vantori/network";
+  struct Row
+  {
+    const char* Name;
+    std::string Native;
+  } Rows[] = {
+      {"\\x", Dir + "/c/x"},
+      {"\\NoFolder.sldasm", Dir + "/c/NoFolder.sldasm"},
+      {"\\..\\..\\etc\\x", Dir + "/c/etc/x"},
+      {"\\", Dir + "/c/"},
+      {"\\\\server\\share\\x", Network + "/server/share/x"},
+      {"\\\\server\\share\\..\\..\\..\\x", Network + "/server/share/x"},
+      {"\\\\..\\..\\x", Network + "/x"},
+      {"\\\\server", Network + "/server"},
+      {"//server/share/x", "/server/share/x"}, // a path of this computer
+      {"C:\\..\\..\\x", Dir + "/c/x"},
+      {"..\\x", "../x"}, // relative to the current folder
+      {"/tmp/x", "/tmp/x"},
+  };
+  for (const Row& R : Rows)
+    EXPECT_EQ(NativePath(R.Name), R.Native) << R.Name;
+  if (OldData)
+    ::setenv("XDG_DATA_HOME", Saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
+  SetDriveRoot("C", "");
+}
+
 TEST_F(FileSeam, UnmappedDrivesStayInsideTheUserDataFolder)
 {
   const std::string P = NativePath("Z:\\x.txt");

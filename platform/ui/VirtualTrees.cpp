@@ -527,7 +527,11 @@ void TBaseVirtualTree::KeyDown(uint16_t& aKey, TShiftState aShift)
 
 void TBaseVirtualTree::DoExit()
 {
-  if (IsEditing())
+  // The focus moving into the tree's own editor (an edit link focusing its control) keeps the
+  // edit; anywhere else ends it.
+  const bool intoEditor = FEditLink && Form() && FEditLink->GetEditor() &&
+                          Form()->ActiveControl() == FEditLink->GetEditor();
+  if (IsEditing() && !intoEditor)
     EndEditNode();
   TControl::DoExit();
 }

@@ -384,6 +384,7 @@ bool TSimSwModel::Save3(int aOptions, int& aErrors, int& aWarnings)
 {
   aErrors = 0;
   aWarnings = 0;
+  Session->ErrorDescription.clear();
   const TSimSwFaultKind Fault =
       Session->Enter("IModelDoc2.Save3", FileTitle() + " " + std::to_string(aOptions));
   if (Fault != sfNone)
@@ -414,6 +415,7 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
 {
   aErrors = 0;
   aWarnings = 0;
+  Session->ErrorDescription.clear();
   const TSimSwFaultKind Fault =
       Session->Enter("IModelDoc2.SaveAs4", aNewName + " " + std::to_string(aSaveAsVersion) + " " +
                                                std::to_string(aOptions));
@@ -432,10 +434,12 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
     // An export: the document keeps its own file, title and modified flag.
     const std::string Folder = ExtractFileDir(aNewName);
     std::string Error;
-    if ((!Folder.empty() && !DirectoryExists(Folder)) ||
-        !SimSwExport(*this, aNewName, Format, aWarnings, Error))
+    if (!Folder.empty() && !DirectoryExists(Folder))
+      Error = "no folder";
+    if (!Error.empty() || !SimSwExport(*this, aNewName, Format, aWarnings, Error))
     {
       aErrors = swGenericSaveError;
+      Session->ErrorDescription = Error;
       return false;
     }
     if (Session->OnSaved)

@@ -79,8 +79,7 @@ bool GetPanelTreeDataFromSolidWorks(TStringList& List)
     Link->FErrorReportList->Add("Failed to open active SolidWorks document");
     return Result;
   }
-  // The tools engine's gathering of the tagged features is not part of this build yet: the
-  // document yields no lines, and the panel goes back to its PCB tab.
+  Tools->GetDataForPcbPanelTreeSwView(Document, List);
   Result = List.Count() > 0;
   return Result;
 }

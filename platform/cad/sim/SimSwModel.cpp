@@ -822,6 +822,29 @@ int TSimSwModel::GetSelectedObjectMark(int aIndex)
                                                                      : -1;
 }
 
+int TSimSwModel::GetSelectedObjectType3(int aIndex, int aMark)
+{
+  if (Session->Enter("ISelectionMgr.GetSelectedObjectType3") != sfNone)
+    return 0;
+  int N = 0;
+  for (const TSelected& S : Selection)
+    if ((aMark == -1 || S.Mark == aMark) && ++N == aIndex)
+    {
+      if (std::dynamic_pointer_cast<IEdge>(S.Object))
+        return swSelEDGES;
+      if (std::dynamic_pointer_cast<IFace2>(S.Object))
+        return swSelFACES;
+      if (std::dynamic_pointer_cast<ISketchSegment>(S.Object))
+        return swSelSKETCHSEGS;
+      if (std::dynamic_pointer_cast<IComponent2>(S.Object))
+        return swSelCOMPONENTS;
+      if (const auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object))
+        return F->Kind == sfkSketch ? swSelSKETCHES : swSelBODYFEATURES;
+      return 0;
+    }
+  return 0;
+}
+
 bool TSimSwModel::DeSelect2(int aIndex, int aMark)
 {
   if (Session->Enter("ISelectionMgr.DeSelect2") != sfNone)

@@ -14,7 +14,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iomanip>
+#include <ostream>
 #include <set>
+#include <sstream>
 
 using json = nlohmann::json;
 
@@ -1313,12 +1316,16 @@ std::string AsUtf8(const std::string& aText)
   return Out;
 }
 
-/// Every text and key of the tree as valid UTF-8 (AsUtf8).
+/// Every text and key of the tree as valid UTF-8 (AsUtf8), changed in place: a large document's
+/// tree is not copied.
 void ToUtf8(json& aJson)
 {
   if (aJson.is_string())
   {
-    aJson = AsUtf8(aJson.get<std::string>());
+    std::string& Text = aJson.get_ref<std::string&>();
+    std::string Valid = AsUtf8(Text);
+    if (Valid != Text)
+      Text = std::move(Valid);
   }
   else if (aJson.is_array())
   {
@@ -1327,44 +1334,70 @@ void ToUtf8(json& aJson)
   }
   else if (aJson.is_object())
   {
-    json Object = json::object();
+    bool KeysValid = true;
     for (auto& Item : aJson.items())
     {
-      json Value = Item.value();
-      ToUtf8(Value);
-      Object[AsUtf8(Item.key())] = std::move(Value);
+      ToUtf8(Item.value());
+      KeysValid = KeysValid && AsUtf8(Item.key()) == Item.key();
     }
+    if (KeysValid)
+      return;
+    // A key is not UTF-8: the object is made again under the valid keys, in the same order.
+    json Object = json::object();
+    for (auto& Item : aJson.items())
+      Object[AsUtf8(Item.key())] = std::move(Item.value());
     aJson = std::move(Object);
   }
+}
+
+/// The tree of the document to save, every text valid UTF-8.
+json SavedDocumentJson(TSimSwModel& aModel)
+{
+  json Document = DocumentJson(aModel);
+  ToUtf8(Document);
+  return Document;
+}
+
+/// Writes the tree as the document's text: two-space indents, UTF-8 as it is, a final line end.
+void WriteDocumentText(std::ostream& aOut, const json& aDocument)
+{
+  aOut << std::setfill(' ') << std::setw(2) << aDocument << "\n";
 }
 
 } // namespace
 
 std::string SwDocumentText(TSimSwModel& aModel)
 {
-  json Document = DocumentJson(aModel);
-  ToUtf8(Document);
-  return Document.dump(2, ' ', false, json::error_handler_t::strict) + "\n";
+  std::ostringstream Out;
+  WriteDocumentText(Out, SavedDocumentJson(aModel));
+  return std::move(Out).str();
 }
 
 bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError)
 {
-  std::string Text;
   try
   {
-    Text = SwDocumentText(aModel);
+    const json Document = SavedDocumentJson(aModel);
+    // Temporaries that an interrupted save of this document left beside it go first.
+    RemoveStaleTemporaries(aPath);
+    // The text goes straight to the file: a large document is not held twice in memory.
+    std::string Why;
+    if (!WriteFileAtomically(
+            aPath,
+            [&Document](std::ostream& Out)
+            {
+              WriteDocumentText(Out, Document);
+              return true;
+            },
+            Why))
+    {
+      aError = Why;
+      return false;
+    }
   }
   catch (const std::exception& E)
   {
     aError = E.what();
-    return false;
-  }
-  // Temporaries that an interrupted save of this document left beside it go first.
-  RemoveStaleTemporaries(aPath);
-  std::string Why;
-  if (!WriteFileAtomically(aPath, Text, Why))
-  {
-    aError = Why;
     return false;
   }
   return true;

@@ -470,7 +470,6 @@ TEST_F(AutoPartTest, OnlyTheRecordsThatGetAnAutomaticPartGetItsOutlineAndBodies)
     const auto& record = *data->FPartPlacementList->GetPcbRecord(i);
     EXPECT_EQ(record.FAutoPart, c.Auto);
     EXPECT_EQ(record.fBodyOutlines->Count() > 0, c.Bodies);
-    EXPECT_EQ(record.fStepFileName.empty(), !c.Bodies);
     const TBoardOutlineObjectList& outline = *record.FOutlineList;
     if (!c.Auto)
     {

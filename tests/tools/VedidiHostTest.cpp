@@ -328,6 +328,7 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "CheckCompOutlineFromPcbLib",
                                              "SetSelectedPadsAsMountingHoles",
                                              "JumpToPcb",
+                                             "ReviewHeightsInPCB",
                                              "CheckForDuplicateElements",
                                              "CheckForZeroLengthElements",
                                              "Load3dModelFieldFromXrefFile",
@@ -777,6 +778,44 @@ TEST_F(VedidiHostTest, DuplicateObjectsDialogDeletesFromTheSavedBoard)
       << Hidden.Output;
 }
 
+TEST_F(VedidiHostTest, HeightEditorExportsAndSavesTheNewHeight)
+{
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  ASSERT_EQ(std::system(("mkdir -p '" + Folder + "/c/Designs'").c_str()), 0);
+  const std::string Script =
+      WriteFile("heights.txt", "Edit vtvAutoParts > R1 > Height(mil) = 25\nClick btnExport\n"
+                               "Pick C:\\Designs\\h.hgt\nClick OK\n");
+  const TRun R = Run(WithRegistry("--script '" + Script + "' '" + Board + "' ReviewHeightsInPCB"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"-> Edit vtvAutoParts > R1 > Height(mil) = 25",
+                                 "Export Component Heights", "-> Click OK", "[board] saved"}))
+      << R.Output;
+  std::ifstream Exported(Folder + "/c/Designs/h.hgt", std::ios::binary);
+  const std::string File((std::istreambuf_iterator<char>(Exported)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_EQ(File, "Units=mils\r\n0805=25.000\r\nRADIAL-5MM=450.000\r\nSOIC8=69.000\r\n");
+  std::ifstream Saved(Board);
+  const std::string Text((std::istreambuf_iterator<char>(Saved)), std::istreambuf_iterator<char>());
+  const size_t R1 = Text.find("\"R1\"");
+  ASSERT_NE(R1, std::string::npos) << Text;
+  const size_t Component = Text.rfind("\"component\"", R1);
+  const size_t Height = Text.find("\"height\"", Component);
+  ASSERT_LT(Height, R1) << Text;
+  EXPECT_EQ(Text.substr(Height, 12), "\"height\":25,") << "R1 is 25 mil high";
+
+  // Cancel writes nothing back.
+  const TRun Cancelled = Run(WithRegistry(
+      "--script '" +
+      WriteFile("cancel.txt", "Edit vtvAutoParts > U1 > Height(mil) = 1\nClick Cancel\n") + "' '" +
+      Board + "' ReviewHeightsInPCB"));
+  EXPECT_EQ(Cancelled.ExitCode, 0) << Cancelled.Output;
+  EXPECT_EQ(Cancelled.Output.find("[board] saved"), std::string::npos) << Cancelled.Output;
+}
+
 TEST_F(VedidiHostTest, TheDuplicateDialogIsPrintedAndWorkedFromTheScript)
 {
   const std::string Board = Folder + "/board.json";
@@ -1011,10 +1050,26 @@ TEST_F(VedidiHostTest, ABoardWithoutAFolderBuildsNothingOutsideTheDriveFolders)
           << R.Output;
       EXPECT_EQ(R.Output.find("[cad] saved"), std::string::npos) << R.Output;
     }
-  // A network name lies in a folder of its own for its server and share.
+  // A network name lies in a folder of its own for its server and share beside the drive
+  // folders; a share that is not there is not made, so nothing is written and the command fails.
   std::remove(Registry.c_str());
-  const TRun R = Run(WithRegistry("--auto '" + BoardNamed(R"(\\\\server\\share\\U.PcbDoc)") +
-                                  "' CreateBoardOutlinePart"));
+  const std::string Unc = BoardNamed(R"(\\\\server\\share\\U.PcbDoc)");
+  for (const char* Command : {"CreateSolidWorksAssembly", "CreateBoardOutlinePart"})
+  {
+    SCOPED_TRACE(std::string("network share not there ") + Command);
+    const TRun R = Run(WithRegistry("--auto '" + Unc + "' " + std::string(Command)));
+    EXPECT_EQ(R.ExitCode, 1) << R.Output;
+    EXPECT_TRUE(
+        InOrder(R.Output, {"[cad] not saved \\\\server\\share\\", ": Generic Save Error: no folder",
+                           "[messages] Error | Sw Save As Error : Generic Save Error: no folder | "
+                           "\\\\server\\share\\"}))
+        << R.Output;
+    EXPECT_EQ(R.Output.find("[cad] saved"), std::string::npos) << R.Output;
+    EXPECT_FALSE(DirectoryExists(Folder + "/data/vantori")) << R.Output;
+    EXPECT_FALSE(DirectoryExists(Folder + "/c")) << R.Output;
+  }
+  ASSERT_TRUE(ForceDirectories(Folder + "/data/vantori/network/server/share"));
+  const TRun R = Run(WithRegistry("--auto '" + Unc + "' CreateBoardOutlinePart"));
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
   EXPECT_NE(R.Output.find("[cad] saved \\\\server\\share\\BoardOutline_SubAssembly.sldasm"),
             std::string::npos)
@@ -1065,6 +1120,11 @@ TEST_F(VedidiHostTest, ACadDocumentThatCannotBeSavedFailsTheCommandWithItsReason
         << R.Output;
     EXPECT_NE(R.Output.find("cannot save the CAD document C:\\Designs\\Rectangular.sldasm (" +
                             std::string(C.Reason) + ")"),
+              std::string::npos)
+        << R.Output;
+    // The Messages row says it too.
+    EXPECT_NE(R.Output.find("[messages] Error | Sw Save As Error : Generic Save Error: " +
+                            std::string(C.Reason) + " | C:\\Designs\\Rectangular.sldasm"),
               std::string::npos)
         << R.Output;
     ::chmod(Assembly.c_str(), 0644);
@@ -1135,5 +1195,11 @@ TEST_F(VedidiHostTest, ATruncatedAssemblySaysWhereItBreaks)
   EXPECT_NE(
       R.Output.find("[cad] not opened C:\\Designs\\Rectangular.sldasm: $: not a JSON document"),
       std::string::npos)
+      << R.Output;
+  // The Messages row of the failed open carries the reader's account, line and column included.
+  EXPECT_TRUE(
+      InOrder(R.Output, {"[messages] Error | Sw Open Error: Generic Error: "
+                         "C:\\Designs\\Rectangular.sldasm: $: not a JSON document (",
+                         "parse error at line ", "); Filename C:\\Designs\\Rectangular.sldasm"}))
       << R.Output;
 }

@@ -14,10 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <iomanip>
 #include <ostream>
 #include <set>
-#include <sstream>
 
 using json = nlohmann::json;
 
@@ -1316,6 +1314,14 @@ std::string AsUtf8(const std::string& aText)
   return Out;
 }
 
+bool IsAscii(const std::string& aText)
+{
+  for (const char C : aText)
+    if (static_cast<unsigned char>(C) >= 0x80)
+      return false;
+  return true;
+}
+
 /// Every text and key of the tree as valid UTF-8 (AsUtf8), changed in place: a large document's
 /// tree is not copied.
 void ToUtf8(json& aJson)
@@ -1323,6 +1329,8 @@ void ToUtf8(json& aJson)
   if (aJson.is_string())
   {
     std::string& Text = aJson.get_ref<std::string&>();
+    if (IsAscii(Text))
+      return;
     std::string Valid = AsUtf8(Text);
     if (Valid != Text)
       Text = std::move(Valid);
@@ -1338,7 +1346,7 @@ void ToUtf8(json& aJson)
     for (auto& Item : aJson.items())
     {
       ToUtf8(Item.value());
-      KeysValid = KeysValid && AsUtf8(Item.key()) == Item.key();
+      KeysValid = KeysValid && (IsAscii(Item.key()) || AsUtf8(Item.key()) == Item.key());
     }
     if (KeysValid)
       return;
@@ -1358,19 +1366,52 @@ json SavedDocumentJson(TSimSwModel& aModel)
   return Document;
 }
 
-/// Writes the tree as the document's text: two-space indents, UTF-8 as it is, a final line end.
+/// Hands the serializer's characters to a stream in blocks, one stream call per 64 kB rather
+/// than one per character, so that writing a document to a file costs what building its text did.
+class TBlockOutput : public nlohmann::detail::output_adapter_protocol<char>
+{
+public:
+  explicit TBlockOutput(std::ostream& aOut) : FOut(aOut) { FBlock.reserve(2 * cBlockSize); }
+  void write_character(char aChar) override
+  {
+    FBlock.push_back(aChar);
+    if (FBlock.size() >= cBlockSize)
+      Flush();
+  }
+  void write_characters(const char* aText, std::size_t aLength) override
+  {
+    FBlock.append(aText, aLength);
+    if (FBlock.size() >= cBlockSize)
+      Flush();
+  }
+  void Flush()
+  {
+    FOut.write(FBlock.data(), static_cast<std::streamsize>(FBlock.size()));
+    FBlock.clear();
+  }
+
+private:
+  static constexpr std::size_t cBlockSize = 1 << 16;
+  std::ostream& FOut;
+  std::string FBlock;
+};
+
+/// Writes the tree as the document's text, the same bytes as SwDocumentText: two-space indents,
+/// UTF-8 as it is, a final line end.
 void WriteDocumentText(std::ostream& aOut, const json& aDocument)
 {
-  aOut << std::setfill(' ') << std::setw(2) << aDocument << "\n";
+  const auto Block = std::make_shared<TBlockOutput>(aOut);
+  nlohmann::detail::serializer<json> Serializer(Block, ' ', json::error_handler_t::strict);
+  Serializer.dump(aDocument, true, false, 2);
+  Block->write_character('\n');
+  Block->Flush();
 }
 
 } // namespace
 
 std::string SwDocumentText(TSimSwModel& aModel)
 {
-  std::ostringstream Out;
-  WriteDocumentText(Out, SavedDocumentJson(aModel));
-  return std::move(Out).str();
+  return SavedDocumentJson(aModel).dump(2, ' ', false, json::error_handler_t::strict) + "\n";
 }
 
 bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError)

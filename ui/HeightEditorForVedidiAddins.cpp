@@ -17,6 +17,8 @@
 #include "platform/win/Files.h"
 #include "ui/VirtualTreeViewUtils.h"
 
+#include <unordered_set>
+
 namespace
 {
 
@@ -292,10 +294,11 @@ void THeightEditor::RowsChanged()
   FRowOfDesignator.clear();
   FRowsOfFootprint.clear();
   FootprintVsHeight.Clear();
+  // Filled unsorted and sorted once: inserting each line in order would move the list each time.
+  FDesVsFootPrint.SetSorted(false);
   FDesVsFootPrint.Clear();
   // One footprint line per footprint: the last row of a footprint gives its height.
   std::unordered_map<std::string, int> lineOfFootprint;
-  TStringList designatorLines;
   for (int i = 0; i < fHgtDataHolder.Count(); ++i)
   {
     const TDataHolderLine& row = *fHgtDataHolder.GetRecord(i);
@@ -309,9 +312,9 @@ void THeightEditor::RowsChanged()
       FootprintVsHeight.Put(at->second, line);
     else
       lineOfFootprint.emplace(key, FootprintVsHeight.Add(line));
-    designatorLines.Add(designator + "=" + footprint);
+    FDesVsFootPrint.Add(designator + "=" + footprint);
   }
-  FDesVsFootPrint.AddStrings(designatorLines);
+  FDesVsFootPrint.SetSorted(true);
   FillTree();
 }
 
@@ -580,12 +583,12 @@ void THeightEditor::btnExportClick(TObject*)
     return;
   }
   // Footprints of the file keep their heights; the others are added.
-  for (const std::string& line : lines)
-  {
-    const size_t equals = line.find('=');
-    if (file.Lines.IndexOfName(line.substr(0, equals)) < 0)
-      file.Lines.Add(line);
-  }
+  std::unordered_set<std::string> inFile;
+  for (int i = 0; i < file.Lines.Count(); ++i)
+    inFile.insert(UpperCase(file.Lines.Names(i)));
+  for (int i = 0; i < lines.Count(); ++i)
+    if (!inFile.count(UpperCase(lines.Names(i))))
+      file.Lines.Add(lines[i]);
   SortFootprintLines(file.Lines);
   WriteHeightFile(fileName, file.Lines);
 }
@@ -601,7 +604,7 @@ void THeightEditor::btnImportClick(TObject*)
   for (int i = 0; i < file.Lines.Count(); ++i)
   {
     const std::string footprint = file.Lines.Names(i);
-    if (FootprintVsHeight.IndexOfName(footprint) < 0)
+    if (!FRowsOfFootprint.count(UpperCase(footprint)))
       continue;
     double height = StrToFloatDef(file.Lines.ValueFromIndex(i), 0.0);
     if (!file.Metric && FMetricFlag)

@@ -2,6 +2,7 @@
 #include "platform/host/CommandLauncher.h"
 
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/rtl/SysUtils.h"
 
 TCommandLauncher::TCommandLauncher(const std::string& AName) : FName(AName) {}
@@ -43,6 +44,8 @@ THostResult TCommandLauncher::LaunchCommand(const std::string& aCommandName,
   FLastError.clear();
   if (!entry)
     return hrNotFound;
+  // The folders the command's files were written into are flushed once, when it ends.
+  TFolderSyncScope FolderSync;
   try
   {
     if (entry->Proc)

@@ -20,7 +20,8 @@ using TGetStateProc = std::function<void(
 /// Sorted, case-insensitive command list. A second registration of a name is ignored.
 /// Launching runs the procedure; afterwards the host's current view updates the status bar, or,
 /// without a current view, status-bar fields 1 to 3 are cleared. An exception leaving the
-/// procedure becomes a failure code, and its text is kept as LastErrorText.
+/// procedure becomes a failure code, and its text is kept as LastErrorText. The folders that the
+/// command's atomic writes went into are flushed once each, when the command ends.
 class TCommandLauncher : public ICommandLauncher
 {
 public:

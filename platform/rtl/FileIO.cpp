@@ -10,9 +10,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
+#include <set>
 #include <signal.h>
+#include <streambuf>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -355,7 +359,70 @@ pid_t TemporaryOwner(const std::string& TempName, const std::string& Name)
   return static_cast<pid_t>(std::stol(Tail.substr(0, Dash)));
 }
 
+/// The folders written into while a TFolderSyncScope lives, flushed when the outermost ends.
+struct TPendingFolderSyncs
+{
+  std::mutex Lock;
+  int Depth = 0;
+  std::set<std::string> Folders;
+};
+
+TPendingFolderSyncs& PendingFolderSyncs()
+{
+  static TPendingFolderSyncs P;
+  return P;
+}
+
+/// Flushes a folder's entries, so that a name renamed into it lasts.
+void SyncFolder(const std::string& Folder)
+{
+  if (TFaultInjection::ShouldFail("AtomicWrite.SyncFolder"))
+    return;
+  const int Dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Dir >= 0)
+  {
+    ::fsync(Dir);
+    ::close(Dir);
+  }
+}
+
+/// Flushes the folder now, or at the end of the scope that is open.
+void SyncFolderNowOrAtScopeEnd(const std::string& Folder)
+{
+  TPendingFolderSyncs& P = PendingFolderSyncs();
+  {
+    std::lock_guard<std::mutex> G(P.Lock);
+    if (P.Depth > 0)
+    {
+      P.Folders.insert(Folder);
+      return;
+    }
+  }
+  SyncFolder(Folder);
+}
+
 } // namespace
+
+TFolderSyncScope::TFolderSyncScope()
+{
+  TPendingFolderSyncs& P = PendingFolderSyncs();
+  std::lock_guard<std::mutex> G(P.Lock);
+  ++P.Depth;
+}
+
+TFolderSyncScope::~TFolderSyncScope()
+{
+  TPendingFolderSyncs& P = PendingFolderSyncs();
+  std::set<std::string> Folders;
+  {
+    std::lock_guard<std::mutex> G(P.Lock);
+    if (--P.Depth > 0)
+      return;
+    Folders.swap(P.Folders);
+  }
+  for (const std::string& Folder : Folders)
+    SyncFolder(Folder);
+}
 
 int RemoveStaleTemporaries(const std::string& Path)
 {
@@ -390,7 +457,79 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Bytes)
   return WriteFileAtomically(Path, Bytes, Why);
 }
 
-bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, std::string& Why)
+namespace
+{
+
+/// Writes Size bytes to Fd; false with errno set on an error.
+bool WriteAll(int Fd, const char* Data, size_t Size)
+{
+  size_t Done = 0;
+  while (Done < Size)
+  {
+    const ssize_t W = ::write(Fd, Data + Done, Size - Done);
+    if (W < 0)
+    {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    Done += static_cast<size_t>(W);
+  }
+  return true;
+}
+
+/// A stream onto a file descriptor through a buffer of its own. With Cut, only the first half of
+/// each buffer reaches the file (the write faults stop a write midway).
+class TFdStreamBuf : public std::streambuf
+{
+public:
+  TFdStreamBuf(int aFd, bool aCut) : FFd(aFd), FCut(aCut), FBuffer(1 << 16)
+  {
+    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+  }
+  /// The errno of the failed write; 0 when every write went well.
+  int Error() const { return FError; }
+
+protected:
+  int_type overflow(int_type aChar) override
+  {
+    if (!FlushBuffer())
+      return traits_type::eof();
+    if (!traits_type::eq_int_type(aChar, traits_type::eof()))
+    {
+      *pptr() = traits_type::to_char_type(aChar);
+      pbump(1);
+    }
+    return traits_type::not_eof(aChar);
+  }
+  int sync() override { return FlushBuffer() ? 0 : -1; }
+
+private:
+  bool FlushBuffer()
+  {
+    const size_t Size = static_cast<size_t>(pptr() - pbase());
+    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+    if (FError != 0)
+      return false;
+    if (!WriteAll(FFd, FBuffer.data(), FCut ? Size / 2 : Size))
+    {
+      FError = errno;
+      return false;
+    }
+    return true;
+  }
+
+  int FFd;
+  bool FCut;
+  std::vector<char> FBuffer;
+  int FError = 0;
+};
+
+/// The whole-or-nothing write with the content given by WriteBody, which writes it to the
+/// temporary file's descriptor (with Cut, only part of it) and gives false with errno set when a
+/// write fails. An exception leaving WriteBody removes the temporary and goes on to the caller.
+bool WriteAtomically(const std::string& Path, std::string& Why,
+                     const std::function<bool(int Fd, bool Cut)>& WriteBody)
 {
   static std::atomic<unsigned> Counter{0};
   Why.clear();
@@ -440,19 +579,19 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, std:
   };
   const bool Crash = TFaultInjection::ShouldFail("AtomicWrite.Crash");
   const bool Break = TFaultInjection::ShouldFail("AtomicWrite.Write");
-  const size_t Limit = (Crash || Break) ? Bytes.size() / 2 : Bytes.size();
-  size_t Done = 0;
-  while (Done < Limit)
+  bool Written = false;
+  try
   {
-    const ssize_t W = ::write(Fd, Bytes.data() + Done, Limit - Done);
-    if (W < 0)
-    {
-      if (errno == EINTR)
-        continue;
-      return Fail();
-    }
-    Done += static_cast<size_t>(W);
+    Written = WriteBody(Fd, Crash || Break);
   }
+  catch (...)
+  {
+    ::close(Fd);
+    ::unlink(Temp.c_str());
+    throw;
+  }
+  if (!Written)
+    return Fail();
   // A process killed here leaves only a partial temporary file; the target is untouched.
   if (Crash)
     std::_Exit(86);
@@ -478,12 +617,40 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, std:
   }
   // The new name itself lasts once the folder is flushed too.
   const size_t Slash = Target.rfind('/');
-  const std::string Folder = Slash == std::string::npos ? "." : Target.substr(0, Slash + 1);
-  const int Dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Dir >= 0)
-  {
-    ::fsync(Dir);
-    ::close(Dir);
-  }
+  SyncFolderNowOrAtScopeEnd(Slash == std::string::npos ? "." : Target.substr(0, Slash + 1));
   return true;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, std::string& Why)
+{
+  return WriteAtomically(Path, Why,
+                         [&Bytes](int Fd, bool Cut) {
+                           return WriteAll(Fd, Bytes.data(), Cut ? Bytes.size() / 2 : Bytes.size());
+                         });
+}
+
+bool WriteFileAtomically(const std::string& Path,
+                         const std::function<bool(std::ostream& Out)>& Produce, std::string& Why)
+{
+  return WriteAtomically(Path, Why,
+                         [&Produce](int Fd, bool Cut)
+                         {
+                           TFdStreamBuf Buffer(Fd, Cut);
+                           std::ostream Out(&Buffer);
+                           const bool Produced = Produce(Out);
+                           Out.flush();
+                           if (Buffer.Error() != 0)
+                           {
+                             errno = Buffer.Error();
+                             return false;
+                           }
+                           if (!Produced || !Out)
+                           {
+                             errno = EIO;
+                             return false;
+                           }
+                           return true;
+                         });
 }

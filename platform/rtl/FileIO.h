@@ -2,6 +2,8 @@
 // writes.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -35,12 +37,34 @@ bool ReadFileBytes(const std::string& Path, std::string& Bytes);
 /// file it names is replaced and the link stays. False on any failure, with the target untouched
 /// and the temporary removed. Fault names: "AtomicWrite.Write" (fails after half the bytes were
 /// written), "AtomicWrite.Rename", and "AtomicWrite.Crash" (the process ends at once after half the
-/// bytes, as a crash would; for death tests).
+/// bytes, as a crash would; for death tests). "AtomicWrite.SyncFolder" skips a folder flush (a
+/// failed folder flush is not reported: the file is in place either way); its use count is the
+/// number of folder flushes made.
 bool WriteFileAtomically(const std::string& Path, const std::string& Bytes);
 /// The same, with the reason of a failure in Why: "read-only", "not a file" (a folder or another
 /// kind of entry), "no folder" (the folder of the file does not exist), "a loop of links", or the
 /// system's text of the error.
 bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, std::string& Why);
+/// The same, with the bytes written by Produce to the stream it is handed, so that a large file
+/// need not be held in memory as one text first. False from Produce or a failed stream fails the
+/// write ("Why" is then the system's text of the error); an exception from Produce removes the
+/// temporary and leaves the target untouched before it goes on to the caller.
+bool WriteFileAtomically(const std::string& Path,
+                         const std::function<bool(std::ostream& Out)>& Produce, std::string& Why);
+
+/// While one lives, the atomic writes of this process (on any thread) leave the flush of their
+/// folder to the end of the outermost scope, which flushes each folder written into once: a
+/// command that saves a hundred documents into one folder pays one folder flush, not a hundred.
+/// Each file's bytes are still flushed before its rename, so every file is whole or not there;
+/// only the lasting of the new names waits for the scope's end. Scopes nest.
+class TFolderSyncScope
+{
+public:
+  TFolderSyncScope();
+  ~TFolderSyncScope();
+  TFolderSyncScope(const TFolderSyncScope&) = delete;
+  TFolderSyncScope& operator=(const TFolderSyncScope&) = delete;
+};
 
 /// Removes the temporaries that writes of Path left beside it when their process ended before
 /// the rename (a crash); those of running processes stay. Returns how many were removed.

@@ -434,6 +434,64 @@ TEST_F(AutoPartTest, DefaultOutline)
       << "a component with nothing to outline";
 }
 
+TEST_F(AutoPartTest, OnlyTheRecordsThatGetAnAutomaticPartGetItsOutlineAndBodies)
+{
+  // R1 and R2 share the automatic part of 0603; U1's part file exists, so it gets none.
+  GlobalReg->SetBooleanInRegistry("UseBodiesForAutoParts", true);
+  GlobalReg->SetStringInRegistry("Sw2014PartsFolder", "C:\\Lib");
+  Put("Lib\\SO8.sldprt");
+  auto r1 = Board->addComponent("R1", "0603", 1000000, 1000000);
+  Rectangle(r1, cTopOverlay, -100000, -50000, 100000, 50000);
+  Body(r1, e3DModelType_Extruded, 40000, 1000);
+  r1->Height = 250000;
+  auto u1 = Board->addComponent("U1", "SO8", 2000000, 1000000);
+  Rectangle(u1, cTopOverlay, -200000, -100000, 200000, 100000);
+  Body(u1, e3DModelType_Extruded, 80000, 2000);
+  auto r2 = Board->addComponent("R2", "0603", 3000000, 1000000);
+  Rectangle(r2, cTopOverlay, -120000, -60000, 120000, 60000);
+  r2->Height = 300000;
+  auto data = Request();
+  data->PrepareGlobalPlacementList(false);
+  ASSERT_EQ(Designators(*data), (std::vector<std::string>{"R1", "U1", "R2"}));
+  struct TCase
+  {
+    const char* Des;
+    bool Auto;
+    double Half[2];
+    double Height;
+    bool Bodies;
+  } cases[] = {{"R1", true, {100000, 50000}, 250000, true},
+               {"U1", false, {}, 0, false},
+               {"R2", true, {120000, 60000}, 300000, false}};
+  for (int i = 0; i < 3; ++i)
+  {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.Des);
+    const auto& record = *data->FPartPlacementList->GetPcbRecord(i);
+    EXPECT_EQ(record.FAutoPart, c.Auto);
+    EXPECT_EQ(record.fBodyOutlines->Count() > 0, c.Bodies);
+    const TBoardOutlineObjectList& outline = *record.FOutlineList;
+    if (!c.Auto)
+    {
+      EXPECT_TRUE(outline.IsEmpty()) << "no outline for a component with a part file";
+      EXPECT_EQ(outline.ListName, "");
+      continue;
+    }
+    // the component's own overlay rectangle, in its frame, with the part's settings
+    ASSERT_EQ(outline.Count(), 4);
+    double xl = 0, yl = 0, xh = 0, yh = 0;
+    Extent(outline, xl, yl, xh, yh);
+    EXPECT_NEAR(xl, -c.Half[0], 1);
+    EXPECT_NEAR(xh, c.Half[0], 1);
+    EXPECT_NEAR(yl, -c.Half[1], 1);
+    EXPECT_NEAR(yh, c.Half[1], 1);
+    EXPECT_EQ(outline.ListName, "PartOutline");
+    EXPECT_EQ(outline.AttributeName, std::string("Created from : ") + c.Des);
+    EXPECT_EQ(outline.BodyHeight, c.Height);
+  }
+  EXPECT_TRUE(data->FErrorReportList->IsEmpty());
+}
+
 TEST_F(AutoPartTest, EveryRecordOfTheExampleBoardsHasAPartOrAShape)
 {
   const std::string here = __FILE__;

@@ -7,6 +7,7 @@
 #include "platform/cad/sim/SimSwStep.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimWorkspace.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
@@ -200,6 +201,9 @@ bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::st
 /// Runs the command with the loaded library; returns the exit code.
 int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile)
 {
+  // The boards and CAD documents the run saves are each written whole; the folders they went
+  // into are flushed once each, when the run ends, not once per document.
+  TFolderSyncScope FolderSync;
   TSimHost Sim;
   auto Record =
       Sim.addServerRecord(cExtensionServerName, LibraryDate(LibraryFile), cExtensionVersion);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <set>
 
 using json = nlohmann::json;
@@ -1313,12 +1314,26 @@ std::string AsUtf8(const std::string& aText)
   return Out;
 }
 
-/// Every text and key of the tree as valid UTF-8 (AsUtf8).
+bool IsAscii(const std::string& aText)
+{
+  for (const char C : aText)
+    if (static_cast<unsigned char>(C) >= 0x80)
+      return false;
+  return true;
+}
+
+/// Every text and key of the tree as valid UTF-8 (AsUtf8), changed in place: a large document's
+/// tree is not copied.
 void ToUtf8(json& aJson)
 {
   if (aJson.is_string())
   {
-    aJson = AsUtf8(aJson.get<std::string>());
+    std::string& Text = aJson.get_ref<std::string&>();
+    if (IsAscii(Text))
+      return;
+    std::string Valid = AsUtf8(Text);
+    if (Valid != Text)
+      Text = std::move(Valid);
   }
   else if (aJson.is_array())
   {
@@ -1327,44 +1342,103 @@ void ToUtf8(json& aJson)
   }
   else if (aJson.is_object())
   {
-    json Object = json::object();
+    bool KeysValid = true;
     for (auto& Item : aJson.items())
     {
-      json Value = Item.value();
-      ToUtf8(Value);
-      Object[AsUtf8(Item.key())] = std::move(Value);
+      ToUtf8(Item.value());
+      KeysValid = KeysValid && (IsAscii(Item.key()) || AsUtf8(Item.key()) == Item.key());
     }
+    if (KeysValid)
+      return;
+    // A key is not UTF-8: the object is made again under the valid keys, in the same order.
+    json Object = json::object();
+    for (auto& Item : aJson.items())
+      Object[AsUtf8(Item.key())] = std::move(Item.value());
     aJson = std::move(Object);
   }
+}
+
+/// The tree of the document to save, every text valid UTF-8.
+json SavedDocumentJson(TSimSwModel& aModel)
+{
+  json Document = DocumentJson(aModel);
+  ToUtf8(Document);
+  return Document;
+}
+
+/// Hands the serializer's characters to a stream in blocks, one stream call per 64 kB rather
+/// than one per character, so that writing a document to a file costs what building its text did.
+class TBlockOutput : public nlohmann::detail::output_adapter_protocol<char>
+{
+public:
+  explicit TBlockOutput(std::ostream& aOut) : FOut(aOut) { FBlock.reserve(2 * cBlockSize); }
+  void write_character(char aChar) override
+  {
+    FBlock.push_back(aChar);
+    if (FBlock.size() >= cBlockSize)
+      Flush();
+  }
+  void write_characters(const char* aText, std::size_t aLength) override
+  {
+    FBlock.append(aText, aLength);
+    if (FBlock.size() >= cBlockSize)
+      Flush();
+  }
+  void Flush()
+  {
+    FOut.write(FBlock.data(), static_cast<std::streamsize>(FBlock.size()));
+    FBlock.clear();
+  }
+
+private:
+  static constexpr std::size_t cBlockSize = 1 << 16;
+  std::ostream& FOut;
+  std::string FBlock;
+};
+
+/// Writes the tree as the document's text, the same bytes as SwDocumentText: two-space indents,
+/// UTF-8 as it is, a final line end.
+void WriteDocumentText(std::ostream& aOut, const json& aDocument)
+{
+  const auto Block = std::make_shared<TBlockOutput>(aOut);
+  nlohmann::detail::serializer<json> Serializer(Block, ' ', json::error_handler_t::strict);
+  Serializer.dump(aDocument, true, false, 2);
+  Block->write_character('\n');
+  Block->Flush();
 }
 
 } // namespace
 
 std::string SwDocumentText(TSimSwModel& aModel)
 {
-  json Document = DocumentJson(aModel);
-  ToUtf8(Document);
-  return Document.dump(2, ' ', false, json::error_handler_t::strict) + "\n";
+  return SavedDocumentJson(aModel).dump(2, ' ', false, json::error_handler_t::strict) + "\n";
 }
 
 bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError)
 {
-  std::string Text;
   try
   {
-    Text = SwDocumentText(aModel);
+    const json Document = SavedDocumentJson(aModel);
+    // Temporaries that an interrupted save of this document left beside it go first.
+    RemoveStaleTemporaries(aPath);
+    // The text goes straight to the file: a large document is not held twice in memory.
+    std::string Why;
+    if (!WriteFileAtomically(
+            aPath,
+            [&Document](std::ostream& Out)
+            {
+              WriteDocumentText(Out, Document);
+              return true;
+            },
+            Why))
+    {
+      aError = Why;
+      return false;
+    }
   }
   catch (const std::exception& E)
   {
     aError = E.what();
-    return false;
-  }
-  // Temporaries that an interrupted save of this document left beside it go first.
-  RemoveStaleTemporaries(aPath);
-  std::string Why;
-  if (!WriteFileAtomically(aPath, Text, Why))
-  {
-    aError = Why;
     return false;
   }
   return true;

@@ -1,11 +1,13 @@
 // Document files of the substitute CAD program: load-save-load exactness, refusal of malformed
 // files with the JSON path, and attribute definitions travelling with a document.
 #include "platform/cad/sim/SimSwFile.h"
+#include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/win/Files.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwSimFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,4 +245,59 @@ TEST_F(SwDocumentFileTest, TemporariesOfAnInterruptedSaveAreRemovedByTheNextSave
   int Errors = 0, Warnings = 0;
   ASSERT_TRUE(Doc->Save3(1, Errors, Warnings)) << Errors;
   EXPECT_FALSE(FileExists(Dead));
+}
+
+TEST_F(SwDocumentFileTest, ASaveOfManyDocumentsFailingMidwayLeavesEveryEarlierDocumentWhole)
+{
+  // As a command saves its documents: one after another, the folder flushed once at the end.
+  std::vector<std::shared_ptr<IModelDoc2>> Docs;
+  std::vector<std::vector<std::string>> Saved;
+  for (int I = 0; I < 5; ++I)
+  {
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane").Circle(0.01 * (I + 1), 0, 0.002);
+    B.CloseSketch();
+    SaveAs(B.Doc, "doc" + std::to_string(I) + ".sldprt");
+    Saved.push_back(Tree(B.Doc));
+    B.SketchOn("Top Plane").Line(0, 0, 0.01 * (I + 1), 0.01);
+    B.CloseSketch();
+    Docs.push_back(B.Doc);
+  }
+  TFaultScope Faults;
+  Faults.Arm("AtomicWrite.Write", 3);
+  Faults.Arm("AtomicWrite.SyncFolder", 1 << 30); // counts the folder flushes
+  std::vector<bool> Ok;
+  {
+    TFolderSyncScope Command;
+    for (const auto& Doc : Docs)
+    {
+      int Errors = 0, Warnings = 0;
+      Ok.push_back(Doc->Save3(swSaveAsOptions_Silent, Errors, Warnings));
+    }
+    EXPECT_EQ(TFaultInjection::Uses("AtomicWrite.SyncFolder"), 0);
+  }
+  EXPECT_EQ(TFaultInjection::Uses("AtomicWrite.SyncFolder"), 1);
+  EXPECT_EQ(Ok, (std::vector<bool>{true, true, false, true, true}));
+  auto Fresh = std::make_shared<TSimSldWorks>();
+  for (int I = 0; I < 5; ++I)
+  {
+    SCOPED_TRACE(I);
+    int Errors = 0, Warnings = 0;
+    const auto Loaded = Fresh->OpenDoc6(File("doc" + std::to_string(I) + ".sldprt"), swDocPART, 1,
+                                        "", Errors, Warnings);
+    ASSERT_TRUE(Loaded) << Fresh->LastLoadError;
+    // the failed save leaves the document as it was last saved, the others as they are now
+    EXPECT_EQ(Tree(Loaded), I == 2 ? Saved[I] : Tree(Docs[I]));
+    EXPECT_NE(Tree(Loaded), I == 2 ? Tree(Docs[I]) : Saved[I]);
+    EXPECT_EQ(Docs[I]->GetSaveFlag(), I == 2);
+    if (I != 2)
+      EXPECT_EQ(Bytes(File("doc" + std::to_string(I) + ".sldprt")),
+                SwDocumentText(*std::dynamic_pointer_cast<TSimSwModel>(Docs[I])))
+          << "the file is the document's whole text";
+  }
+  // no temporary is left beside the documents
+  int Entries = 0;
+  for (const auto& E : std::filesystem::directory_iterator(Folder))
+    Entries += E.path().extension() == ".sldprt" ? 1 : 100;
+  EXPECT_EQ(Entries, 5);
 }

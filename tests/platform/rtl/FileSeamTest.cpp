@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -181,6 +182,92 @@ TEST_F(FileSeam, AtomicWriteReplacesWholeOrLeavesTheOldFile)
     EXPECT_EQ(Read("f.txt"), "new content");
     EXPECT_EQ(EntryCount(), 1) << "temporary file left behind";
   }
+}
+
+TEST_F(FileSeam, StreamedAtomicWriteReplacesWholeOrLeavesTheOldFile)
+{
+  Write("s.txt", "old");
+  // more than one buffer of the stream
+  const std::string Big(200000, 'b');
+  std::string Why;
+  EXPECT_TRUE(WriteFileAtomically(
+      Dir + "/s.txt",
+      [&](std::ostream& Out)
+      {
+        Out << "head " << 42 << "\n" << Big;
+        return true;
+      },
+      Why));
+  EXPECT_EQ(Read("s.txt"), "head 42\n" + Big);
+  const std::string Kept = Read("s.txt");
+  auto Produce = [&](std::ostream& Out)
+  {
+    Out << Big;
+    return true;
+  };
+  for (const char* Fault : {"AtomicWrite.Write", "AtomicWrite.Rename"})
+  {
+    SCOPED_TRACE(Fault);
+    TFaultScope Faults;
+    Faults.Arm(Fault);
+    EXPECT_FALSE(WriteFileAtomically(Dir + "/s.txt", Produce, Why));
+    EXPECT_FALSE(Why.empty());
+    EXPECT_EQ(Read("s.txt"), Kept);
+    EXPECT_EQ(EntryCount(), 1) << "temporary file left behind";
+  }
+  // a producer that gives up, and one that throws
+  EXPECT_FALSE(WriteFileAtomically(
+      Dir + "/s.txt",
+      [&](std::ostream& Out)
+      {
+        Out << Big;
+        return false;
+      },
+      Why));
+  EXPECT_THROW(WriteFileAtomically(
+                   Dir + "/s.txt",
+                   [&](std::ostream& Out) -> bool
+                   {
+                     Out << Big;
+                     throw std::runtime_error("no more");
+                   },
+                   Why),
+               std::runtime_error);
+  EXPECT_EQ(Read("s.txt"), Kept);
+  EXPECT_EQ(EntryCount(), 1);
+  EXPECT_FALSE(WriteFileAtomically(Dir + "/nofolder/s.txt", Produce, Why));
+  EXPECT_EQ(Why, "no folder");
+}
+
+TEST_F(FileSeam, WritesInAScopeFlushEachFolderOnceWhenTheOutermostScopeEnds)
+{
+  ::mkdir((Dir + "/sub").c_str(), 0755);
+  TFaultScope Faults;
+  // A use count only: the fault never fires.
+  Faults.Arm("AtomicWrite.SyncFolder", 1 << 30);
+  auto Flushes = [] { return TFaultInjection::Uses("AtomicWrite.SyncFolder"); };
+  // Outside a scope each write flushes its folder.
+  EXPECT_TRUE(WriteFileAtomically(Dir + "/a.txt", "a"));
+  EXPECT_TRUE(WriteFileAtomically(Dir + "/a.txt", "a2"));
+  EXPECT_EQ(Flushes(), 2);
+  {
+    TFolderSyncScope Command;
+    for (int I = 0; I < 20; ++I)
+      EXPECT_TRUE(WriteFileAtomically(Dir + "/d" + std::to_string(I % 5) + ".txt", "x"));
+    {
+      TFolderSyncScope Inner;
+      EXPECT_TRUE(WriteFileAtomically(Dir + "/sub/e.txt", "e"));
+    }
+    EXPECT_FALSE(WriteFileAtomically(Dir + "/nofolder/f.txt", "f"));
+    // every file is in place before any folder is flushed
+    EXPECT_EQ(Read("d4.txt"), "x");
+    EXPECT_EQ(Read("sub/e.txt"), "e");
+    EXPECT_EQ(Flushes(), 2);
+  }
+  // one flush for each folder that was written into
+  EXPECT_EQ(Flushes(), 4);
+  EXPECT_TRUE(WriteFileAtomically(Dir + "/a.txt", "a3"));
+  EXPECT_EQ(Flushes(), 5);
 }
 
 TEST_F(FileSeam, AtomicWriteRefusesReadOnlyTargets)

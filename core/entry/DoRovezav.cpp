@@ -50,6 +50,7 @@ void TDoRovezav::FillPanelCommands()
   Table.RunHelp = RunHelp;
   Table.RunCreateVariantConfigurations = RunCreateVariantConfigurations;
   Table.RunUpdateFeatureManagerDisplay = RunUpdateFeatureManagerDisplay;
+  Table.RunReportCustomProperties = RunReportCustomProperties;
   Table.RunCheckForGapErrors = RunCheckForGapErrors;
   Table.RunPcbLibPartCommand = RunPcbLibPartCommand;
 }

@@ -85,3 +85,11 @@ void RunImportPads(bool TopSide)
 {
   ReportCommandNotAvailable(TopSide ? "ImportTopPads" : "ImportBottomPads");
 }
+void RunPanelUpdateFromSolidWorks(TToSw& /*Link*/)
+{
+  ReportCommandNotAvailable("Update from SolidWorks");
+}
+void RunPanelUpdateSwFeaturesFromPcb(TToSw& /*Link*/)
+{
+  ReportCommandNotAvailable("Update SolidWorks features from PCB");
+}

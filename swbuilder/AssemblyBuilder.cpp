@@ -113,15 +113,13 @@ void TToSw::CreateAssembly(const std::string& aAssemblyFileName, const std::stri
   PlaceComponents(Assembly, *FPartPlacementList);
   if (StopRequested())
     return;
-  // This build writes no document parameters (they need the custom properties).
   if (FPdmSupport)
-    AddOptionNotAvailable("PdmSupport");
+    AddDocParametersToAssembly(Assembly);
   if (FDoAssemblyConfigs)
   {
     CreateAssemblyConfigurations(Assembly);
-    // This build makes no feature-kind configurations of the board part.
     if (FDoPcbPartConfigs)
-      AddOptionNotAvailable("DoPcbPartConfigs");
+      CreatePcbPartConfigurations(Assembly);
   }
   SetSummaryInfo("PCB Assembly", Assembly);
   SwSaveAs(Assembly, aAssemblyFileName);

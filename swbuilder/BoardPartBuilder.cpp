@@ -143,7 +143,7 @@ void TToSw::CreateBoardPart()
       return Finish();
     }
     if (fAddLayerConfigurations && FMultiLayerMode)
-      AddOptionNotAvailable("AddLayerConfigs");
+      CreateLayerPartConfigurations(Assembly);
     SwSave(Assembly);
     DisplayReportsInMessagePanel(FProductName);
   }
@@ -155,6 +155,7 @@ void TToSw::CreateBoardPart()
     GetLayerExtrusions(OnePart, Extrusions);
     ReportLayerAttributes(Extrusions);
     StatusBar_Clear();
+    CreateFolderConfigurations(OnePart);
     StatusBar_SetText(2, "Setting Summary Info");
     SetSummaryInfo("MultiLayer PCB Outline Part", OnePart);
     SwSave(OnePart);
@@ -379,13 +380,4 @@ bool TToSw::SetBoardComponentProperties(const std::shared_ptr<IModelDoc2>& aAsse
                           E.what());
   }
   return true;
-}
-
-void TToSw::SetSummaryInfo(const std::string& aTitle, const std::shared_ptr<IModelDoc2>& aDoc)
-{
-  if (!aDoc)
-    return;
-  aDoc->SetSummaryInfo(0, aTitle);
-  aDoc->SetSummaryInfo(1, "Tessarynth");
-  aDoc->SetSummaryInfo(4, "Automatically created by SolidWorks Vantori for Vedidi Designer");
 }

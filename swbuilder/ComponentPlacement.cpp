@@ -126,10 +126,8 @@ void TToSw::PlaceComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
     return;
   if (const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(aAssembly))
     Assembly->SetInsertionDone(true);
-  // This build loads no component parameters into the parts (they need the document
-  // parameters).
   if (FPdmSupport)
-    AddOptionNotAvailable("PdmSupport");
+    LoadParametersIntoSwParts(false);
 }
 
 void TToSw::PlacePartsInBulk(const std::shared_ptr<IModelDoc2>& aAssembly, bool aShowProgress,

@@ -290,8 +290,7 @@ void TToSw::InsertPartsIntoAssembly(const std::shared_ptr<IModelDoc2>& aAssembly
   if (FPdmSupport)
   {
     FStatusReportList->Add("Adding Deslist Parameters");
-    // Writing designator lists and parameters into the parts is not in this build.
-    AddOptionNotAvailable("PdmSupport");
+    LoadParametersIntoSwParts(false);
   }
 }
 

@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 /// How placed components are named in SolidWorks's feature tree: by designator, by footprint, by
 /// part file name.
@@ -274,8 +276,132 @@ public:
                                    const std::string& aElementName,
                                    const std::string& aInstanceName,
                                    const std::string& aComponentName, const std::string& aFileName);
+
+  // ---- custom properties, designator lists and parameters: CustomProperties.cpp
   /// Title, maker and comment of a generated document.
   void SetSummaryInfo(const std::string& aTitle, const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The schematic parameters and designator lists of the placed components into their parts.
+  /// With aExtCall (the command) the request connects and reads both placement lists first when
+  /// not connected, and shows its reports at the end.
+  void LoadParametersIntoSwParts(bool aExtCall);
+  /// Writes parameters and designator lists into the parts of fSwPartPlacementList; each part and
+  /// configuration once; a part written to is saved.
+  void AddCustomInfoToSwParts();
+  /// Fills the designator lists the writers need: the library-reference lines (with
+  /// aUseLibRef or part selection index 2), the lists by comment or footprint, and with
+  /// "PdmSupport" the lists by part number.
+  void PopulateDesLists(bool aUseLibRef, TStringList& aLibRefList);
+  /// One text property into the configuration's set ("" the part's own), replacing an old one of
+  /// that name; false (reported on the component) when it could not be written.
+  bool WritePartCustomProperty(const std::shared_ptr<IModelDoc2>& aPart,
+                               const std::shared_ptr<IConfiguration>& aConfiguration,
+                               const std::shared_ptr<IPCB_Component>& aComponent,
+                               const std::string& aConfigName, const std::string& aDes,
+                               const std::string& aValue, const std::string& aName);
+  /// A comma text of designators as one line: compressed ("FormatDesList") or sorted and joined
+  /// with blanks.
+  void FormatDesList(const std::string& aCommaText, std::string& aText);
+  // The designator-list writers; each writes nothing for an empty list.
+  void AddDesListForConfig(const std::shared_ptr<IModelDoc2>& aPart,
+                           const std::shared_ptr<IConfiguration>& aConfiguration,
+                           const TPartPlacementObject& aRecord, const std::string& aConfigName,
+                           const TStringList& aLibRefList, bool& aWritten);
+  void AddDesListForFootprintConfig(const std::shared_ptr<IModelDoc2>& aPart,
+                                    const std::shared_ptr<IConfiguration>& aConfiguration,
+                                    const TPartPlacementObject& aRecord, bool& aWritten);
+  void AddDesListByComment(const std::shared_ptr<IModelDoc2>& aPart,
+                           const std::shared_ptr<IConfiguration>& aConfiguration,
+                           const TPartPlacementObject& aRecord, const std::string& aConfigName,
+                           bool& aWritten);
+  void AddDesListByFootprint(const std::shared_ptr<IModelDoc2>& aPart,
+                             const std::shared_ptr<IConfiguration>& aConfiguration,
+                             const TPartPlacementObject& aRecord, const std::string& aConfigName,
+                             bool& aWritten);
+  void AddDesListByPartNumber(const std::shared_ptr<IModelDoc2>& aPart,
+                              const std::shared_ptr<IConfiguration>& aConfiguration,
+                              const TPartPlacementObject& aRecord, const std::string& aConfigName,
+                              bool& aWritten);
+  void AddDesListByLibRef(const std::shared_ptr<IModelDoc2>& aPart,
+                          const std::shared_ptr<IConfiguration>& aConfiguration,
+                          const TPartPlacementObject& aRecord, const std::string& aConfigName,
+                          const TStringList& aLibRefList, bool& aWritten);
+  /// A Messages-panel row zooming to the component; without one, an error line.
+  void ReportComponentProblem(const std::string& aText,
+                              const std::shared_ptr<IPCB_Component>& aComponent);
+  /// The selected document parameters of the project into the assembly's active configuration.
+  void AddDocParametersToAssembly(const std::shared_ptr<IModelDoc2>& aAssembly);
+  /// Adds or updates one property per name=value line in the configuration's set.
+  void AddDocCustomProperties(const std::shared_ptr<IModelDoc2>& aDoc,
+                              const std::string& aConfigName, const TStringList& aList);
+  /// One property through the document's own calls, replacing an old one; false when the
+  /// designator has no PCB component or the property could not be added.
+  bool WriteComponentCustomProperty(const std::shared_ptr<IModelDoc2>& aPart,
+                                    const std::string& aConfigName, const std::string& aDes,
+                                    const std::string& aValue, const std::string& aName);
+  /// Each variant's designator list into configuration "Default" of the parts, one part per
+  /// part file, keyed by the parameter "PN"; true when no write failed.
+  bool AddDesListCustomPropertiesForVariantsByParameter();
+  /// The same once per footprint, without status lines and saves.
+  bool AddDesListCustomPropertiesForVariantsByFootprint();
+  /// Every PCB record's designator lists into the status list.
+  void ReportVariantDesLists();
+  /// A whole request: the part assigned to each footprint, or (aListMissingParts 1) the
+  /// footprints without a part file.
+  void ReviewPartXref(int aListMissingParts);
+  /// Each assembly record's fBomData: its part's text properties joined by "|".
+  void LoadPlaceListWithCustomProperties();
+  /// A whole request: one Messages-panel row per placed component with its part's properties.
+  void ReportCustomProperties();
+
+  // ---- configurations: Configurations.cpp
+  /// The model document of the product assembly's component tagged as the board part; empty when
+  /// the assembly, the tag or its component is missing.
+  std::shared_ptr<IModelDoc2> GetAssemblyBoardPartDoc();
+  /// The active configuration's name of the document (empty: the product assembly); empty when
+  /// there is none.
+  void GetActiveConfigName(const std::shared_ptr<IModelDoc2>& aDoc, std::string& aName);
+  /// The document's configuration manager; empty without a document.
+  void GetConfigurationManager(const std::shared_ptr<IModelDoc2>& aDoc,
+                               std::shared_ptr<IConfigurationManager>& aManager);
+  /// A whole request: the product assembly's "Default" and "PcbOnly", the board part's
+  /// configurations per feature kind and the assembly's matching ones. A missing assembly is an
+  /// information box; a missing board part skips the board part's configurations.
+  void DoConfigurations(bool aAssemblyConfigs);
+  /// "Tracks", "Overlays", "Polygons" and "Pads" of the board part, each with the other kinds
+  /// suppressed, for the kinds its bosses hold; sets the kind flags. With aClearFirst the old
+  /// ones are deleted first.
+  void CreateBoardPartConfigurations(const std::shared_ptr<IModelDoc2>& aPart, bool aClearFirst);
+  /// aName with comment aName + " Outlines", added while "Default" is shown; empty when refused.
+  std::shared_ptr<IConfiguration> AddOutlinesConfiguration(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                           const std::string& aName);
+  /// Suppresses the feature named aName when there is one, with its status-bar text.
+  void SuppressNamedFeature(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aName);
+  /// The product assembly's configuration per feature kind present, in which "PCB" refers to the
+  /// board part's configuration of that name.
+  void CreatePcbPartConfigurations(const std::shared_ptr<IModelDoc2>& aAssembly);
+  void AddAssemblyFeatureConfiguration(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                       const std::string& aKind);
+  /// One configuration per layer part of the board assembly, the other parts suppressed in it.
+  void CreateLayerPartConfigurations(const std::shared_ptr<IModelDoc2>& aAssembly);
+  /// One configuration per "_Folder" feature folder of the board part, the others suppressed.
+  void CreateFolderConfigurations(const std::shared_ptr<IModelDoc2>& aPart);
+  /// aName with comment aName + " parts", added while "Default" is shown, then taken by name.
+  std::shared_ptr<IConfiguration> AddLayerConfiguration(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                        const std::string& aName);
+  std::shared_ptr<IConfiguration> AddFolderConfiguration(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                         const std::string& aName);
+  /// A whole request: one configuration of the product assembly per PCB assembly variant, its
+  /// not-fitted components suppressed; with "PdmSupport" the variants' designator lists into the
+  /// parts. The configuration shown before is shown again.
+  void AddConfigurationsForVariants();
+  /// The variant's configuration made afresh from aDefaultConfig with the components of the
+  /// not-fitted variations suppressed (never "PCB"); false when it could not be made.
+  bool SetVariantConfigsUsingInterfaceList(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                           const std::string& aVariantName,
+                                           const TInterfaceList* aNotFittedCompVariants,
+                                           const std::string& aDefaultConfig);
+  /// Whether the variant being made does not fit the designator (letter case ignored).
+  bool IsNotFittedDesignator(const std::string& aDesignator) const;
 
   // ---- the product assembly: AssemblyBuilder.cpp
   /// The request's placement list: the vault use (not in this build) given up, the board's
@@ -464,6 +590,21 @@ private:
                                             const std::shared_ptr<IFeature>& aFrom, double aOffset,
                                             const std::string& aPrefix,
                                             const std::string& aFootprint);
+
+  /// The PCB record index by designator of the running operation (IndexPcbDesignators), and the
+  /// designators of each footprint and part configuration of the custom-information run.
+  std::unordered_map<std::string, int> fPcbDesIndex;
+  std::unordered_map<std::string, TStringList> fDesListsOfFootprintConfig;
+  /// The upper-cased not-fitted designators of the variant being made.
+  std::unordered_set<std::string> fNotFittedDesignators;
+  void IndexPcbDesignators();
+  /// A designator list (comma text) formatted into the part as "DesList_" + the assembly's name.
+  void WriteAssemblyDesList(const std::shared_ptr<IModelDoc2>& aPart,
+                            const std::shared_ptr<IConfiguration>& aConfiguration,
+                            const TPartPlacementObject& aRecord, const std::string& aConfigName,
+                            const std::string& aCommaText, bool& aWritten);
+  /// The PCB record of a designator (exact match); empty when there is none.
+  std::shared_ptr<TPartPlacementObject> PcbRecordOfDes(const std::string& aDes) const;
 
   /// The product assembly of the running request, once found: the placement list is read from
   /// it, so the user is never asked twice for the same assembly.

@@ -55,6 +55,7 @@ void TDoRovezav::FillPanelCommands()
   Table.RunHelp = RunHelp;
   Table.RunCreateVariantConfigurations = RunCreateVariantConfigurations;
   Table.RunUpdateFeatureManagerDisplay = RunUpdateFeatureManagerDisplay;
+  Table.RunReportCustomProperties = RunReportCustomProperties;
   Table.RunCheckForGapErrors = RunCheckForGapErrors;
   Table.RunPcbLibPartCommand = RunPcbLibPartCommand;
 }

@@ -99,7 +99,12 @@ void RunSetSwPartConfigurations()
 
 void RunSetSwAssemblyConfigurations()
 {
-  ReportCommandNotAvailable("SetSwAssemblyConfigurations");
+  ShowSwConnectStatus();
+  StatusBar_SetText(3, "Setting Assembly Configurations");
+  auto Link = std::make_unique<TToSw>();
+  Link->fCurrentCommand = "Assembly Configurations";
+  SetUpSwLink(*Link);
+  Link->DoConfigurations(true);
 }
 
 void RunShowMaxHeightViolations()
@@ -110,12 +115,28 @@ void RunShowMaxHeightViolations()
 
 void RunAddBomConfigurations()
 {
-  ReportCommandNotAvailable("AddBomConfigurations");
+  auto Link = std::make_unique<TToSw>();
+  ShowSwConnectStatus();
+  SetUpSwLink(*Link);
+  Link->fCurrentCommand = "Add BOM Configs.";
+  Link->LoadParametersIntoSwParts(true);
 }
 
 void RunCreateVariantConfigurations()
 {
-  ReportCommandNotAvailable("CreateVariantConfigurations");
+  auto Link = std::make_unique<TToSw>();
+  SetUpSwLink(*Link);
+  Link->fCurrentCommand = "Set Variant Configurations";
+  Link->AddConfigurationsForVariants();
+}
+
+void RunReportCustomProperties()
+{
+  auto Link = std::make_unique<TToSw>();
+  Link->fCurrentCommand = "Report Custom Properties";
+  SetUpSwLink(*Link);
+  ShowSwConnectStatus();
+  Link->ReportCustomProperties();
 }
 
 void RunSendOutlineToAssy()

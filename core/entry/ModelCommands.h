@@ -29,5 +29,7 @@ void RunAddBomConfigurations();
 void RunCreateVariantConfigurations();
 void RunSendOutlineToAssy();
 void RunCreateVirtualSwBom();
+/// The report of the placed parts' custom properties (the preferences dialog's button).
+void RunReportCustomProperties();
 /// Mode 1 asks for and stores the sketch rounding value, mode 2 rounds the active part's sketches.
 void RunSketchRounding(int Mode);

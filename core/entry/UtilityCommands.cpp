@@ -7,7 +7,9 @@
 #include "core/entry/ModelCommands.h"
 #include "core/entry/NotAvailable.h"
 #include "pcbaccess/PcbEditorAccess.h"
+#include "platform/host/StatusBar.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
@@ -57,7 +59,15 @@ void RunDoRovezavPrefs()
 
 void RunReviewPartXref(bool ListMissingParts)
 {
-  ReportCommandNotAvailable(ListMissingParts ? "ShowMissingParts" : "ShowPartUseage");
+  ShowSwConnectStatus();
+  StatusBar_SetText(3, "Show Part Useage");
+  // The status bar is cleared however the review ends.
+  const TScopeExit Clear([] { StatusBar_Clear(); });
+  auto Link = std::make_unique<TToSw>();
+  Link->fCurrentCommand =
+      ListMissingParts ? "Show Missing Parts" : "Show Part to be used for each Footprint";
+  SetUpSwLink(*Link);
+  Link->ReviewPartXref(ListMissingParts ? 1 : 0);
 }
 
 void RunPlaceLibParts()

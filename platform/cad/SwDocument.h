@@ -5,6 +5,7 @@
 
 class IComponent2;
 class IConfiguration;
+class IConfigurationManager;
 class ICustomPropertyManager;
 class IModelDocExtension;
 
@@ -68,6 +69,7 @@ public:
   virtual TSwStrings GetConfigurationNames() = 0;
   virtual std::shared_ptr<IConfiguration> GetConfigurationByName(const std::string& aName) = 0;
   virtual std::shared_ptr<IConfiguration> GetActiveConfiguration() = 0;
+  virtual std::shared_ptr<IConfigurationManager> ConfigurationManager() = 0;
   /// A new configuration; empty when the name exists (case-insensitive) or is empty.
   virtual std::shared_ptr<IConfiguration>
   AddConfiguration2(const std::string& aName, const std::string& aComment,
@@ -77,6 +79,9 @@ public:
   virtual bool ShowConfiguration2(const std::string& aName) = 0;
   /// Deletes a configuration other than the active one.
   virtual bool DeleteConfiguration2(const std::string& aName) = 0;
+  /// Suppresses the selected features and components in the shown configuration; false when
+  /// nothing selected was suppressed.
+  virtual bool EditSuppress2() = 0;
 
   /// Summary information field (0 title, 1 author, 2 keywords, 3 subject, 4 comment ...).
   virtual std::string GetSummaryInfo(int aField) = 0;
@@ -89,6 +94,10 @@ public:
   virtual TSwStrings GetCustomInfoNames2(const std::string& aConfiguration) = 0;
   virtual int GetCustomInfoCount2(const std::string& aConfiguration) = 0;
   virtual bool DeleteCustomInfo2(const std::string& aConfiguration, const std::string& aName) = 0;
+  /// Adds a property of the type to a configuration's set; false when the name is in use, empty
+  /// or the configuration does not exist.
+  virtual bool AddCustomInfo3(const std::string& aConfiguration, const std::string& aName,
+                              int aType, const std::string& aValue) = 0;
 };
 
 class IPartDoc : public virtual ISwDispatch
@@ -129,6 +138,9 @@ public:
   /// Whether the component is hidden; with aConsiderSuppressed a suppressed one counts as hidden.
   virtual bool IsHidden(bool aConsiderSuppressed) = 0;
   virtual bool IsSuppressed() = 0;
+  /// Sets the suppression state (swComponentSuppressed, swComponentResolved ...) in the shown
+  /// configuration: 0 a bad component, 1 a bad state, 2 changed, 3 the change failed.
+  virtual int SetSuppression2(int aState) = 0;
   /// Places another file in the component; 0 on success, -1 on failure.
   virtual int ReplaceReferencedFile(const std::string& aFileName) = 0;
 };
@@ -172,6 +184,16 @@ public:
   /// The assembly's root component for this configuration; empty for a part.
   virtual std::shared_ptr<IComponent2> GetRootComponent3(bool aResolve) = 0;
   virtual std::shared_ptr<ICustomPropertyManager> CustomPropertyManager() = 0;
+  /// Selects the configuration; false when it no longer exists.
+  virtual bool Select2(bool aAppend, int aMark) = 0;
+};
+
+/// A document's configurations as one object.
+class IConfigurationManager : public virtual ISwDispatch
+{
+public:
+  /// The configuration shown.
+  virtual std::shared_ptr<IConfiguration> ActiveConfiguration() = 0;
 };
 
 /// Custom properties of a document or of one configuration.
@@ -188,6 +210,8 @@ public:
   virtual int GetAll(TSwStrings& aNames, std::vector<int>& aTypes, TSwStrings& aValues) = 0;
   /// The value; empty when absent.
   virtual std::string Get(const std::string& aName) = 0;
+  /// Gives an existing property a new value: 0 when set, 1 when there is no such property.
+  virtual int Set(const std::string& aName, const std::string& aValue) = 0;
 };
 
 class IModelDocExtension : public virtual ISwDispatch
@@ -199,6 +223,12 @@ public:
   /// (aMoveLocation swMoveLocationAfter); false when either is missing or they are the same.
   virtual bool ReorderFeature(const std::string& aFeatureName, const std::string& aAfterName,
                               int aMoveLocation) = 0;
+  /// Selects the entity named aName of type aType (upper-case type names such as "FTRFOLDER",
+  /// "BODYFEATURE", "PLANE", "SKETCH", "COMPONENT"; empty: any); false when nothing has the name
+  /// and type. The point (x, y, z) and the callout are not used by name selection.
+  virtual bool SelectByID2(const std::string& aName, const std::string& aType, double aX, double aY,
+                           double aZ, bool aAppend, int aMark,
+                           const std::shared_ptr<ISwDispatch>& aCallout, int aOptions) = 0;
   /// The manager of a configuration's properties ("" for the document's own).
   virtual std::shared_ptr<ICustomPropertyManager>
   CustomPropertyManager(const std::string& aConfiguration) = 0;

@@ -123,6 +123,12 @@ constexpr int swComponentLightweight = 1;
 constexpr int swComponentFullyResolved = 2;
 constexpr int swComponentResolved = 3;
 
+// Results of setting a component's suppression state.
+constexpr int swSuppressionBadComponent = 0;
+constexpr int swSuppressionBadState = 1;
+constexpr int swSuppressionChanged = 2;
+constexpr int swSuppressionChangeFailed = 3;
+
 // Custom property types.
 constexpr int swCustomInfoText = 30;
 

@@ -201,8 +201,6 @@ TEST_F(AssemblyRunTest, OptionsNotInThisBuildSayOnceAndTheRunGoesOn)
   const TCase Cases[] = {
       {{"CreatePartsFromEmbeddedStepModels"}, "CreatePartsFromEmbeddedStepModels"},
       {{"UsePdmWorksVault"}, "UsePdmWorksVault"},
-      {{"PdmSupport"}, "PdmSupport"},
-      {{"DoAssemblyConfigs", "DoPcbPartConfigs"}, "DoPcbPartConfigs"},
   };
   ASSERT_TRUE(OpenBoardText(Sim, ExampleText("rectangular-board.json")));
   for (const TCase& Case : Cases)
@@ -228,6 +226,52 @@ TEST_F(AssemblyRunTest, OptionsNotInThisBuildSayOnceAndTheRunGoesOn)
     EXPECT_EQ(Assembly->GetConfigurationCount(),
               std::string(Case.Line) == "DoPcbPartConfigs" ? 2 : 1);
   }
+}
+
+TEST_F(AssemblyRunTest, PcbPartConfigsInABuildOnlyPointTheBoardAtItsDefault)
+{
+  // The build reads no feature kinds of the board part: no kind configuration is made, "PCB"
+  // refers to the board's "Default".
+  GlobalReg->SetBooleanInRegistry("DoAssemblyConfigs", true);
+  GlobalReg->SetBooleanInRegistry("DoPcbPartConfigs", true);
+  UseBoard("rectangular-board.json");
+  Link->CreateSwAssembly();
+  EXPECT_EQ(PanelCount("Option \"DoPcbPartConfigs\" is not available in this build"), 0u);
+  const auto Assembly = Document(Link->FPcbAssemblyFileName);
+  ASSERT_TRUE(Assembly) << Panel();
+  const TSwStrings Names = Assembly->GetConfigurationNames();
+  EXPECT_EQ(std::vector<std::string>(Names.begin(), Names.end()),
+            (std::vector<std::string>{"Default", "PcbOnly"}));
+  EXPECT_EQ(Assembly->GetActiveConfiguration()->GetName(), "Default");
+  for (const auto& C : Components(Assembly))
+    if (C->Name2() == "PCB-1")
+      EXPECT_EQ(C->ReferencedConfiguration(), "Default");
+}
+
+TEST_F(AssemblyRunTest, ABuildWithPdmSupportWritesDocumentAndComponentParameters)
+{
+  GlobalReg->SetBooleanInRegistry("PdmSupport", true);
+  GlobalReg->SetStringInRegistry("SelectedSchParameters", "PN|Value");
+  GlobalReg->SetStringInRegistry("SelectedDocParameters", "Revision");
+  // The example carries its project's schematic parts; its sheet gets a document parameter.
+  const auto Project = Sim.addProject("C:\\Designs\\Variant.PrjPcb");
+  UseBoard("variant-board.json");
+  ASSERT_EQ(Project->LogicalDocuments.size(), 1u);
+  Project->LogicalDocuments[0]->addParameter("Revision", "B");
+  Link->CreateSwAssembly();
+  EXPECT_EQ(PanelCount("Option \"PdmSupport\" is not available in this build"), 0u) << Panel();
+  const auto Assembly = Document(Link->FPcbAssemblyFileName);
+  ASSERT_TRUE(Assembly) << Panel();
+  EXPECT_EQ(Assembly->Extension()->CustomPropertyManager("Default")->Get("Revision"), "B");
+  EXPECT_EQ(PanelCount("Added Custom Info to Variant.sldasm : Revision | B"), 1u) << Panel();
+  std::shared_ptr<IModelDoc2> R1Part;
+  for (const auto& C : Components(Assembly))
+    if (Tag(C, "SwDesignator") == "R1")
+      R1Part = C->GetModelDoc();
+  ASSERT_TRUE(R1Part);
+  EXPECT_EQ(R1Part->Extension()->CustomPropertyManager("")->Get("PN"), "123");
+  EXPECT_EQ(R1Part->Extension()->CustomPropertyManager("")->Get("Value"), "10k");
+  EXPECT_EQ(PanelCount("Custom Properties added to 2 parts"), 1u) << Panel();
 }
 
 TEST_F(AssemblyRunTest, StepModelsAreNotReadAndComponentsKeepTheirPcbRotation)

@@ -427,7 +427,7 @@ TEST_F(BoardPartTest, MultiLayerModeMakesOnePartPerRecordInTheBoardSubAssembly)
   const auto Panel = PanelTexts();
   EXPECT_EQ(std::count(Panel.begin(), Panel.end(),
                        "Option \"AddLayerConfigs\" is not available in this build"),
-            1);
+            0);
   const auto& Stack = *Link->fMultiLayerObjectList;
   ASSERT_EQ(Stack.Count(), 3);
   const auto Assembly = Document(Stack.fMultiLayerPartAssemblyName);
@@ -464,6 +464,40 @@ TEST_F(BoardPartTest, MultiLayerModeMakesOnePartPerRecordInTheBoardSubAssembly)
     EXPECT_EQ(Instance, i == 0 ? "SwPrimaryBoardOutlineSubPartAttribute" : Name + "_Attribute");
     EXPECT_EQ(Element, Record->fLayerObjectParamValue);
   }
+}
+
+TEST_F(BoardPartTest, LayerConfigurationsShowOneLayerPartEach)
+{
+  UseBoard("four-layer-board.json");
+  Set("MultiLayerMode", true);
+  Link = MakeLink();
+  Link->CreateOutlinePartOnly();
+  const auto Assembly = Document(Link->fMultiLayerObjectList->fMultiLayerPartAssemblyName);
+  ASSERT_TRUE(Assembly);
+  const auto Parts = Components(Assembly);
+  ASSERT_EQ(Parts.size(), 3u);
+  EXPECT_EQ(Assembly->GetConfigurationCount(), 4);
+  EXPECT_EQ(Assembly->GetActiveConfiguration()->GetName(), "Default");
+  for (const auto& Shown : Parts)
+  {
+    const std::string Config = Shown->Name2() + "_Config";
+    SCOPED_TRACE(Config);
+    ASSERT_TRUE(Assembly->GetConfigurationByName(Config));
+    EXPECT_EQ(Assembly->GetConfigurationByName(Config)->Comment(), Config + " parts");
+    ASSERT_TRUE(Assembly->ShowConfiguration2(Config));
+    for (const auto& Part : Parts)
+      EXPECT_EQ(Part->IsSuppressed(), Part != Shown) << Part->Name2();
+  }
+  ASSERT_TRUE(Assembly->ShowConfiguration2("Default"));
+  for (const auto& Part : Parts)
+    EXPECT_FALSE(Part->IsSuppressed());
+  // With the setting off, none is made.
+  Set("AddLayerConfigs", false);
+  Link = MakeLink();
+  Link->CreateOutlinePartOnly();
+  EXPECT_EQ(
+      Document(Link->fMultiLayerObjectList->fMultiLayerPartAssemblyName)->GetConfigurationCount(),
+      1);
 }
 
 TEST_F(BoardPartTest, RigidFlexBoardsWriteNoDocument)

@@ -229,18 +229,22 @@ TEST_F(SyncRoundTripTest, InsertingAPartLeavesAnEcadPartWhereItWas)
   ExpectAtPcbPlace(Assembly, "E2");
 }
 
-TEST_F(SyncRoundTripTest, PartsInsertedWithPdmSupportSayTheirParametersAreNotInThisBuild)
+TEST_F(SyncRoundTripTest, PartsInsertedWithPdmSupportGetTheirParameters)
 {
   Assembly = Build();
   ASSERT_TRUE(Assembly);
-  Example->addComponent("R2", "0805", 2000 * cMil, 2000 * cMil);
+  Example->addComponent("R2", "0805", 2000 * cMil, 2000 * cMil)->CommentText->SetState_Text("4k7");
   Example->addComponent("R3", "0805", 2100 * cMil, 2000 * cMil);
   GlobalReg->SetBooleanInRegistry("PdmSupport", true);
+  GlobalReg->SetStringInRegistry("SelectedSchParameters", "Comment");
   Sync(false);
   EXPECT_EQ(Rows("Adding Deslist Parameters"), 1u);
-  EXPECT_EQ(Rows("Option \"PdmSupport\" is not available in this build"), 1u);
-  EXPECT_TRUE(Part(Assembly, "R2"));
-  EXPECT_TRUE(Part(Assembly, "R3"));
+  EXPECT_EQ(Rows("Option \"PdmSupport\" is not available in this build"), 0u);
+  ASSERT_TRUE(Part(Assembly, "R2"));
+  ASSERT_TRUE(Part(Assembly, "R3"));
+  const auto R2Part = Part(Assembly, "R2")->GetModelDoc();
+  ASSERT_TRUE(R2Part);
+  EXPECT_FALSE(R2Part->Extension()->CustomPropertyManager("")->Get("Comment").empty());
 }
 
 TEST_F(SyncRoundTripTest, ReadingTheBoardPartIsNotInThisBuild)

@@ -332,6 +332,20 @@ bool TSimSwComponent::IsSuppressed()
   return !Root && Suppressed;
 }
 
+int TSimSwComponent::SetSuppression2(int aState)
+{
+  if (Root || !Assembly || !Assembly->Owns(this))
+    return swSuppressionBadComponent;
+  if (aState < swComponentSuppressed || aState > swComponentResolved)
+    return swSuppressionBadState;
+  if (Calls()->Enter("IComponent2.SetSuppression2", FullName() + " " + std::to_string(aState)) !=
+      sfNone)
+    return swSuppressionChangeFailed;
+  Suppressed = aState == swComponentSuppressed;
+  Assembly->Changed();
+  return swSuppressionChanged;
+}
+
 int TSimSwComponent::ReplaceReferencedFile(const std::string& aFileName)
 {
   if (Calls()->Enter("IComponent2.ReplaceReferencedFile", aFileName) != sfNone || Root)

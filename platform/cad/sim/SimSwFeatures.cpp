@@ -219,7 +219,7 @@ bool TSimSwFeature::SetSuppression2(int aState, int, const TSwStrings&)
           sfNone ||
       (aState != swSuppressFeature && aState != swUnSuppressFeature))
     return false;
-  Suppressed = aState == swSuppressFeature;
+  Model->SetSuppressed(*this, aState == swSuppressFeature);
   Model->Changed();
   return true;
 }
@@ -227,7 +227,7 @@ bool TSimSwFeature::SetSuppression2(int aState, int, const TSwStrings&)
 bool TSimSwFeature::IsSuppressed()
 {
   Calls()->Enter("IFeature.IsSuppressed");
-  return Suppressed;
+  return Component ? Component->Suppressed : Suppressed;
 }
 
 TSwDoubles TSimSwFeature::GetMaterialPropertyValues2(int, const TSwStrings&)

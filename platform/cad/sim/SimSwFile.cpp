@@ -16,6 +16,7 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <unordered_map>
 
 using json = nlohmann::json;
 
@@ -247,15 +248,40 @@ json DocumentJson(TSimSwModel& M)
     J["features"].push_back(FeatureJson(*F));
   J["configurations"] = json::array();
   for (const auto& C : M.Configurations)
-    J["configurations"].push_back({{"name", C->ConfigName},
-                                   {"comment", C->ConfigComment},
-                                   {"alternateName", C->ConfigAlternateName},
-                                   {"suppressByDefault", C->SuppressByDefault},
-                                   {"hideByDefault", C->HideByDefault},
-                                   {"minFeatureManager", C->MinFeatureManager},
-                                   {"inheritProperties", C->InheritProperties},
-                                   {"options", C->Options},
-                                   {"properties", PropertiesJson(C->Properties)}});
+  {
+    json CJ = {{"name", C->ConfigName},
+               {"comment", C->ConfigComment},
+               {"alternateName", C->ConfigAlternateName},
+               {"suppressByDefault", C->SuppressByDefault},
+               {"hideByDefault", C->HideByDefault},
+               {"minFeatureManager", C->MinFeatureManager},
+               {"inheritProperties", C->InheritProperties},
+               {"options", C->Options},
+               {"properties", PropertiesJson(C->Properties)}};
+    // What each configuration suppresses, and the components that refer to another
+    // configuration than in the one shown; the shown one's states are the features' own.
+    const bool Shown = SameText(C->ConfigName, M.ActiveConfigurationName);
+    const std::string Key = SimSwKey(C->ConfigName);
+    json Suppressed = json::array();
+    json Referred = json::object();
+    M.ForEachFeature(
+        [&](TSimSwFeature& F)
+        {
+          const auto Kept = F.StateIn.find(Key);
+          const bool Has = !Shown && Kept != F.StateIn.end();
+          const bool Live = F.Component ? F.Component->Suppressed : F.Suppressed;
+          if (Shown ? Live : Has && Kept->second.Suppressed)
+            Suppressed.push_back(F.Component ? F.Component->FullName() : F.FeatureName);
+          if (F.Component && Has && !Kept->second.Configuration.empty() &&
+              Kept->second.Configuration != F.Component->Configuration)
+            Referred[F.Component->FullName()] = Kept->second.Configuration;
+        });
+    if (!Suppressed.empty())
+      CJ["suppressed"] = Suppressed;
+    if (!Referred.empty())
+      CJ["componentConfigurations"] = Referred;
+    J["configurations"].push_back(CJ);
+  }
   J["activeConfiguration"] = M.ActiveConfigurationName;
   J["customProperties"] = PropertiesJson(M.Properties);
   J["summary"] = json::object();
@@ -1087,8 +1113,57 @@ private:
       C->Model.reset();
   }
 
+  /// The kept states of the configurations not shown, from their "suppressed" names and
+  /// "componentConfigurations"; names that are no feature or component of the document fail.
+  void ReadConfigStates(const std::vector<std::pair<std::string, const json*>>& aStates)
+  {
+    std::unordered_map<std::string, TSimSwFeature*> ByName;
+    FModel->ForEachFeature(
+        [&](TSimSwFeature& F)
+        { ByName.emplace(SimSwKey(F.Component ? F.Component->FullName() : F.FeatureName), &F); });
+    for (const auto& [CP, CJ] : aStates)
+    {
+      const std::string Name = Str(Need(*CJ, "name", CP), CP + ".name");
+      const bool Shown = SameText(Name, FModel->ActiveConfigurationName);
+      const std::string Key = SimSwKey(Name);
+      if (!Shown)
+        for (const auto& [Entry, F] : ByName)
+          F->StateIn[Key] = {false, F->Component ? F->Component->Configuration : std::string()};
+      if (const json* List = Opt(*CJ, "suppressed"))
+      {
+        if (!List->is_array())
+          Fail(CP + ".suppressed", "an array of names expected");
+        for (size_t I = 0; I < List->size(); ++I)
+        {
+          const std::string IP = CP + ".suppressed[" + std::to_string(I) + "]";
+          const auto Found = ByName.find(SimSwKey(Str((*List)[I], IP)));
+          if (Found == ByName.end())
+            Fail(IP, "no feature or component of that name");
+          if (!Shown)
+            Found->second->StateIn[Key].Suppressed = true;
+        }
+      }
+      if (const json* Map = Opt(*CJ, "componentConfigurations"))
+      {
+        if (!Map->is_object())
+          Fail(CP + ".componentConfigurations", "an object expected");
+        for (const auto& Item : Map->items())
+        {
+          const std::string IP = CP + ".componentConfigurations" + JsonPathMember(Item.key());
+          const auto Found = ByName.find(SimSwKey(Item.key()));
+          if (Found == ByName.end() || !Found->second->Component)
+            Fail(IP, "no component of that name");
+          const std::string Configuration = Str(Item.value(), IP);
+          if (!Shown)
+            Found->second->StateIn[Key].Configuration = Configuration;
+        }
+      }
+    }
+  }
+
   void ReadDocumentParts(const json& J)
   {
+    std::vector<std::pair<std::string, const json*>> ConfigStates;
     if (const json* Configurations = Opt(J, "configurations"))
     {
       const std::string P = "$.configurations";
@@ -1101,7 +1176,9 @@ private:
         const json& CJ = (*Configurations)[I];
         Keys(CJ, CP,
              {"name", "comment", "alternateName", "suppressByDefault", "hideByDefault",
-              "minFeatureManager", "inheritProperties", "options", "properties"});
+              "minFeatureManager", "inheritProperties", "options", "properties", "suppressed",
+              "componentConfigurations"});
+        ConfigStates.emplace_back(CP, &CJ);
         auto C = std::make_shared<TSimSwConfiguration>();
         C->Model = FModel.get();
         C->ConfigName = Str(Need(CJ, "name", CP), CP + ".name");
@@ -1128,6 +1205,7 @@ private:
     }
     else
       FModel->ActiveConfigurationName = FModel->Configurations.front()->ConfigName;
+    ReadConfigStates(ConfigStates);
     if (const json* Props = Opt(J, "customProperties"))
       FModel->Properties = ReadProperties(*Props, "$.customProperties");
     if (const json* S = Opt(J, "summary"))

@@ -558,7 +558,8 @@ TSimSwModel::AddConfiguration2(const std::string& aName, const std::string& aCom
   C->InheritProperties = aInheritProperties;
   C->Options = aOptions;
   Configurations.push_back(C);
-  // A new configuration becomes the active one.
+  // A new configuration becomes the active one, starting from the states of the one shown.
+  KeepConfigState(ActiveConfigurationName);
   ActiveConfigurationName = aName;
   Dirty = true;
   return C;
@@ -571,9 +572,97 @@ bool TSimSwModel::ShowConfiguration2(const std::string& aName)
   const TSimSwConfiguration* C = FindConfiguration(aName);
   if (!C)
     return false;
+  if (!SameText(C->ConfigName, ActiveConfigurationName))
+  {
+    KeepConfigState(ActiveConfigurationName);
+    TakeConfigState(C->ConfigName);
+    Changed();
+  }
   ActiveConfigurationName = C->ConfigName;
   Dirty = true;
   return true;
+}
+
+void TSimSwModel::ForEachFeature(const std::function<void(TSimSwFeature&)>& aDo) const
+{
+  std::function<void(const std::vector<std::shared_ptr<TSimSwFeature>>&)> Walk =
+      [&](const std::vector<std::shared_ptr<TSimSwFeature>>& aList)
+  {
+    for (const auto& F : aList)
+      if (F)
+      {
+        aDo(*F);
+        Walk(F->Subs);
+      }
+  };
+  Walk(Top);
+}
+
+void TSimSwModel::KeepConfigState(const std::string& aConfiguration)
+{
+  const std::string Key = SimSwKey(aConfiguration);
+  ForEachFeature(
+      [&](TSimSwFeature& F)
+      {
+        if (F.Component)
+          F.StateIn[Key] = {F.Component->Suppressed, F.Component->Configuration};
+        else
+          F.StateIn[Key] = {F.Suppressed, ""};
+      });
+}
+
+void TSimSwModel::TakeConfigState(const std::string& aConfiguration)
+{
+  const std::string Key = SimSwKey(aConfiguration);
+  ForEachFeature(
+      [&](TSimSwFeature& F)
+      {
+        const auto Kept = F.StateIn.find(Key);
+        const bool Suppressed = Kept != F.StateIn.end() && Kept->second.Suppressed;
+        if (F.Component)
+        {
+          F.Component->Suppressed = Suppressed;
+          if (Kept != F.StateIn.end() && !Kept->second.Configuration.empty())
+            F.Component->Configuration = Kept->second.Configuration;
+        }
+        else
+          F.Suppressed = Suppressed;
+      });
+}
+
+void TSimSwModel::SetSuppressed(TSimSwFeature& aFeature, bool aSuppressed)
+{
+  if (aFeature.Component)
+    aFeature.Component->Suppressed = aSuppressed;
+  else
+    aFeature.Suppressed = aSuppressed;
+  for (const auto& Member : aFeature.Members)
+    if (const auto M = Member.lock(); M && M.get() != &aFeature)
+      SetSuppressed(*M, aSuppressed);
+}
+
+bool TSimSwModel::EditSuppress2()
+{
+  if (Session->Enter("IModelDoc2.EditSuppress2") != sfNone)
+    return false;
+  bool Any = false;
+  for (const TSelected& S : Selection)
+  {
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && Owns(F.get()))
+    {
+      SetSuppressed(*F, true);
+      Any = true;
+    }
+    else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(S.Object);
+             C && !C->Root && Owns(C.get()))
+    {
+      C->Suppressed = true;
+      Any = true;
+    }
+  }
+  if (Any)
+    Changed();
+  return Any;
 }
 
 bool TSimSwModel::DeleteConfiguration2(const std::string& aName)
@@ -586,6 +675,8 @@ bool TSimSwModel::DeleteConfiguration2(const std::string& aName)
   if (It == Configurations.end())
     return false;
   Configurations.erase(It);
+  const std::string Key = SimSwKey(aName);
+  ForEachFeature([&](TSimSwFeature& F) { F.StateIn.erase(Key); });
   Dirty = true;
   return true;
 }
@@ -596,6 +687,26 @@ std::shared_ptr<IComponent2> TSimSwConfiguration::GetRootComponent3(bool)
   if (Model->DocType != swDocASSEMBLY)
     return nullptr;
   return Model->RootComponent;
+}
+
+bool TSimSwConfiguration::Select2(bool, int)
+{
+  return Model->Session->Enter("IConfiguration.Select2", ConfigName) == sfNone &&
+         Model->FindConfiguration(ConfigName) == this;
+}
+
+std::shared_ptr<IConfiguration> TSimSwConfigurationManager::ActiveConfiguration()
+{
+  return Model->GetActiveConfiguration();
+}
+
+std::shared_ptr<IConfigurationManager> TSimSwModel::ConfigurationManager()
+{
+  if (Session->Enter("IModelDoc2.ConfigurationManager") != sfNone)
+    return nullptr;
+  auto M = std::make_shared<TSimSwConfigurationManager>();
+  M->Model = this;
+  return M;
 }
 
 std::shared_ptr<ICustomPropertyManager> TSimSwConfiguration::CustomPropertyManager()
@@ -729,6 +840,21 @@ std::string TSimSwPropertyManager::Get(const std::string& aName)
   return "";
 }
 
+int TSimSwPropertyManager::Set(const std::string& aName, const std::string& aValue)
+{
+  if (Model->Session->Enter("ICustomPropertyManager.Set", aName + "=" + aValue) != sfNone)
+    return 1;
+  if (std::vector<TSimSwProperty>* List = Properties())
+    for (TSimSwProperty& P : *List)
+      if (SameText(P.Name, aName))
+      {
+        P.Value = aValue;
+        Model->Dirty = true;
+        return 0;
+      }
+  return 1;
+}
+
 TSwStrings TSimSwModel::GetCustomInfoNames2(const std::string& aConfiguration)
 {
   if (Session->Enter("IModelDoc2.GetCustomInfoNames2", aConfiguration) != sfNone)
@@ -759,6 +885,23 @@ bool TSimSwModel::DeleteCustomInfo2(const std::string& aConfiguration, const std
   if (It == List->end())
     return false;
   List->erase(It);
+  Dirty = true;
+  return true;
+}
+
+bool TSimSwModel::AddCustomInfo3(const std::string& aConfiguration, const std::string& aName,
+                                 int aType, const std::string& aValue)
+{
+  if (Session->Enter("IModelDoc2.AddCustomInfo3", aConfiguration + " " + aName + "=" + aValue) !=
+      sfNone)
+    return false;
+  std::vector<TSimSwProperty>* List = PropertiesOf(aConfiguration);
+  if (!List || aName.empty())
+    return false;
+  for (const TSimSwProperty& P : *List)
+    if (SameText(P.Name, aName))
+      return false;
+  List->push_back({aName, aType, aValue});
   Dirty = true;
   return true;
 }
@@ -878,6 +1021,43 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
   for (const auto& F : Doomed)
     if (Owns(F.get()))
       Remove(F.get());
+  return true;
+}
+
+bool TSimSwModel::SelectByID2(const std::string& aName, const std::string& aType, double, double,
+                              double, bool aAppend, int aMark, const std::shared_ptr<ISwDispatch>&,
+                              int)
+{
+  if (Session->Enter("IModelDocExtension.SelectByID2", aName + " " + aType) != sfNone)
+    return false;
+  // The selection types a name may be asked for, and the feature types each stands for.
+  static const std::map<std::string, std::set<std::string>> cTypes = {
+      {"BODYFEATURE", {"EXTRUSION", "BOSS", "CUT", "REVOLUTION", "LPATTERN", "BASEBODY"}},
+      {"FTRFOLDER", {"FTRFOLDER"}},
+      {"PLANE", {"REFPLANE"}},
+      {"SKETCH", {"PROFILEFEATURE"}},
+      {"COMPONENT", {"REFERENCE"}},
+      {"COORDSYS", {"COORDSYS"}},
+  };
+  const std::string Type = SimSwKey(aType);
+  std::shared_ptr<TSimSwFeature> Found;
+  ForEachFeature(
+      [&](TSimSwFeature& F)
+      {
+        if (Found || !SameText(F.Component ? F.Component->FullName() : F.FeatureName, aName))
+          return;
+        const std::string FeatureType = SimSwKey(F.TypeName);
+        const auto Kinds = cTypes.find(Type);
+        if (Type.empty() || FeatureType == Type ||
+            (Kinds != cTypes.end() && Kinds->second.count(FeatureType) > 0))
+          Found = F.shared_from_this();
+      });
+  if (!Found)
+    return false;
+  if (Found->Component)
+    Select(Found->Component, aAppend, aMark);
+  else
+    Select(Found, aAppend, aMark);
   return true;
 }
 

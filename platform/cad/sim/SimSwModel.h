@@ -426,6 +426,7 @@ public:
   bool IsFixed() override;
   bool IsHidden(bool aConsiderSuppressed) override;
   bool IsSuppressed() override;
+  int SetSuppression2(int aState) override;
   int ReplaceReferencedFile(const std::string& aFileName) override;
   std::shared_ptr<IAttribute> FindAttribute(const std::shared_ptr<IAttributeDef>& aDefinition,
                                             int aIndex) override;
@@ -467,6 +468,16 @@ public:
   std::shared_ptr<TSimSwCoordSysData> CoordSysData;
   std::shared_ptr<TSimSwPattern> Pattern;
   std::shared_ptr<TSimSwImported> Imported;
+  /// What a feature (or the component it stands for) keeps per configuration not shown, by
+  /// upper-cased configuration name: its suppression and, for a component, its referenced
+  /// configuration. The shown configuration's state is the live one (Suppressed, the
+  /// component's).
+  struct TConfigState
+  {
+    bool Suppressed = false;
+    std::string Configuration;
+  };
+  std::map<std::string, TConfigState> StateIn;
   std::vector<std::weak_ptr<TSimSwFeature>> Members;        // folders
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
 
@@ -532,6 +543,7 @@ public:
   int Count() override;
   int GetAll(TSwStrings& aNames, std::vector<int>& aTypes, TSwStrings& aValues) override;
   std::string Get(const std::string& aName) override;
+  int Set(const std::string& aName, const std::string& aValue) override;
 
   std::vector<TSimSwProperty>* Properties() const;
 };
@@ -551,6 +563,14 @@ public:
   std::string AlternateName() override { return ConfigAlternateName; }
   std::shared_ptr<IComponent2> GetRootComponent3(bool aResolve) override;
   std::shared_ptr<ICustomPropertyManager> CustomPropertyManager() override;
+  bool Select2(bool aAppend, int aMark) override;
+};
+
+class TSimSwConfigurationManager : public IConfigurationManager
+{
+public:
+  TSimSwModelRef Model;
+  std::shared_ptr<IConfiguration> ActiveConfiguration() override;
 };
 
 // ---- Documents ----------------------------------------------------------------------------------
@@ -639,12 +659,14 @@ public:
   TSwStrings GetConfigurationNames() override;
   std::shared_ptr<IConfiguration> GetConfigurationByName(const std::string& aName) override;
   std::shared_ptr<IConfiguration> GetActiveConfiguration() override;
+  std::shared_ptr<IConfigurationManager> ConfigurationManager() override;
   std::shared_ptr<IConfiguration>
   AddConfiguration2(const std::string& aName, const std::string& aComment,
                     const std::string& aAlternateName, bool aSuppressByDefault, bool aHideByDefault,
                     bool aMinFeatureManager, bool aInheritProperties, int aOptions) override;
   bool ShowConfiguration2(const std::string& aName) override;
   bool DeleteConfiguration2(const std::string& aName) override;
+  bool EditSuppress2() override;
   std::string GetSummaryInfo(int aField) override;
   void SetSummaryInfo(int aField, const std::string& aValue) override;
   TSwDoubles GetMaterialPropertyValues() override;
@@ -652,6 +674,8 @@ public:
   TSwStrings GetCustomInfoNames2(const std::string& aConfiguration) override;
   int GetCustomInfoCount2(const std::string& aConfiguration) override;
   bool DeleteCustomInfo2(const std::string& aConfiguration, const std::string& aName) override;
+  bool AddCustomInfo3(const std::string& aConfiguration, const std::string& aName, int aType,
+                      const std::string& aValue) override;
 
   // IFeatureManager
   std::shared_ptr<IFeature>
@@ -727,6 +751,9 @@ public:
 
   // IModelDocExtension
   bool DeleteSelection2(int aOptions) override;
+  bool SelectByID2(const std::string& aName, const std::string& aType, double aX, double aY,
+                   double aZ, bool aAppend, int aMark, const std::shared_ptr<ISwDispatch>& aCallout,
+                   int aOptions) override;
   bool ReorderFeature(const std::string& aFeatureName, const std::string& aAfterName,
                       int aMoveLocation) override;
   std::shared_ptr<ICustomPropertyManager>
@@ -762,6 +789,15 @@ public:
   /// The three default planes, as a new part or assembly starts.
   void AddDefaultPlanes();
   TSimSwConfiguration* FindConfiguration(const std::string& aName) const;
+  /// Every feature of the tree, sub-features after their owner.
+  void ForEachFeature(const std::function<void(TSimSwFeature&)>& aDo) const;
+  /// Suppresses or unsuppresses a feature in the shown configuration: a component entry its
+  /// component, a folder its members as well.
+  void SetSuppressed(TSimSwFeature& aFeature, bool aSuppressed);
+  /// The live suppression states (and components' configurations) into the configuration's keep.
+  void KeepConfigState(const std::string& aConfiguration);
+  /// The configuration's kept states made live; a feature without a kept state is unsuppressed.
+  void TakeConfigState(const std::string& aConfiguration);
   std::vector<TSimSwProperty>* PropertiesOf(const std::string& aConfiguration);
   /// Components in tree order (assemblies).
   std::vector<std::shared_ptr<TSimSwComponent>> Components() const;

@@ -652,13 +652,64 @@ struct TBoardReader
   }
 };
 
+/// The project's variants and schematic parts of a board file.
+void ReadProject(const TJson& aJson, TSimBoard& aBoard)
+{
+  TReader::NoUnknownKeys(aJson, "$.project", {"variants", "schematicParts"});
+  if (auto it = aJson.find("variants"); it != aJson.end())
+  {
+    TReader::NeedArray(*it, "$.project.variants");
+    for (size_t i = 0; i < it->size(); ++i)
+    {
+      const std::string path = "$.project.variants[" + std::to_string(i) + "]";
+      const TJson& item = (*it)[i];
+      TReader::NoUnknownKeys(item, path, {"description", "notFitted"});
+      TSimBoard::TProjectVariant variant;
+      if (auto key = item.find("description"); key != item.end())
+        variant.Description = TReader::String(*key, path + ".description");
+      if (auto key = item.find("notFitted"); key != item.end())
+      {
+        TReader::NeedArray(*key, path + ".notFitted");
+        for (size_t k = 0; k < key->size(); ++k)
+          variant.NotFitted.push_back(
+              TReader::String((*key)[k], path + ".notFitted[" + std::to_string(k) + "]"));
+      }
+      aBoard.ProjectVariants.push_back(std::move(variant));
+    }
+  }
+  if (auto it = aJson.find("schematicParts"); it != aJson.end())
+  {
+    TReader::NeedArray(*it, "$.project.schematicParts");
+    for (size_t i = 0; i < it->size(); ++i)
+    {
+      const std::string path = "$.project.schematicParts[" + std::to_string(i) + "]";
+      const TJson& item = (*it)[i];
+      TReader::NoUnknownKeys(item, path, {"designator", "uniqueId", "parameters"});
+      TSimBoard::TProjectPart part;
+      if (auto key = item.find("designator"); key != item.end())
+        part.Designator = TReader::String(*key, path + ".designator");
+      part.UniqueId = part.Designator;
+      if (auto key = item.find("uniqueId"); key != item.end())
+        part.UniqueId = TReader::String(*key, path + ".uniqueId");
+      if (auto key = item.find("parameters"); key != item.end())
+      {
+        TReader::NeedObject(*key, path + ".parameters");
+        for (const auto& [name, value] : key->items())
+          part.Parameters.emplace_back(
+              name, TReader::String(value, path + ".parameters" + JsonPathMember(name)));
+      }
+      aBoard.ProjectParts.push_back(std::move(part));
+    }
+  }
+}
+
 std::shared_ptr<TSimBoard> ReadBoard(const TJson& aRoot, const std::string& aSourceName,
                                      TSimContextPtr aCtx, std::vector<std::string>& aWarnings)
 {
   const bool metric =
       ReadFileHead(aRoot, cFormatName, cFormatVersion,
                    {"format", "version", "units", "fileName", "displayUnit", "origin", "cursor",
-                    "viewConfig", "layers", "stackup", "outline", "nets", "objects"});
+                    "viewConfig", "layers", "stackup", "outline", "nets", "objects", "project"});
   TReader reader(metric, aWarnings);
   std::string fileName = aSourceName;
   if (auto it = aRoot.find("fileName"); it != aRoot.end())
@@ -706,6 +757,8 @@ std::shared_ptr<TSimBoard> ReadBoard(const TJson& aRoot, const std::string& aSou
     for (size_t i = 0; i < it->size(); ++i)
       board->AddPCBObject(in.ReadObject((*it)[i], "$.objects[" + std::to_string(i) + "]", false));
   }
+  if (auto it = aRoot.find("project"); it != aRoot.end())
+    ReadProject(*it, *board);
   if (reader.WarningCount > aWarnings.size())
     aWarnings.push_back(std::to_string(reader.WarningCount - aWarnings.size()) +
                         " more negative absolute coordinates");
@@ -1018,6 +1071,34 @@ std::string WriteBoardJson(TSimBoard& aBoard)
         TBoardWriter::Writable(*object))
       objects.push_back(out.WriteObject(*object));
   root["objects"] = objects;
+
+  if (!aBoard.ProjectVariants.empty() || !aBoard.ProjectParts.empty())
+  {
+    TJson project = TJson::object();
+    if (!aBoard.ProjectVariants.empty())
+    {
+      TJson variants = TJson::array();
+      for (const auto& variant : aBoard.ProjectVariants)
+        variants.push_back(
+            {{"description", variant.Description}, {"notFitted", variant.NotFitted}});
+      project["variants"] = variants;
+    }
+    if (!aBoard.ProjectParts.empty())
+    {
+      TJson parts = TJson::array();
+      for (const auto& part : aBoard.ProjectParts)
+      {
+        TJson parameters = TJson::object();
+        for (const auto& [name, value] : part.Parameters)
+          parameters[name] = value;
+        parts.push_back({{"designator", part.Designator},
+                         {"uniqueId", part.UniqueId},
+                         {"parameters", parameters}});
+      }
+      project["schematicParts"] = parts;
+    }
+    root["project"] = project;
+  }
   return FormatBoardText(root);
 }
 

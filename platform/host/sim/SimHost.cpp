@@ -169,7 +169,35 @@ std::string TSimHost::OpenBoardFile(const std::string& aPath)
   for (const auto& warning : read.Warnings)
     FCtx->Log.Add("board-warning", {warning});
   FCtx->CurrentDocument = document;
+  PutProjectDataIntoFocusedProject(*read.Board);
   return "";
+}
+
+void TSimHost::PutProjectDataIntoFocusedProject(const TSimBoard& aBoard)
+{
+  const auto project = FClient->Workspace ? FClient->Workspace->FocusedProject : nullptr;
+  if (!project || (aBoard.ProjectVariants.empty() && aBoard.ProjectParts.empty()))
+    return;
+  for (const auto& variant : aBoard.ProjectVariants)
+  {
+    const auto added = project->addVariant(variant.Description);
+    for (const auto& designator : variant.NotFitted)
+      added->addVariation(designator);
+  }
+  if (aBoard.ProjectParts.empty())
+    return;
+  // The schematic of the board's parts, a sheet beside the board.
+  std::string sheet = aBoard.SourcePath.empty() ? aBoard.FileName : aBoard.SourcePath;
+  const auto dot = sheet.rfind('.');
+  sheet = (dot == std::string::npos ? sheet : sheet.substr(0, dot)) + ".SchDoc";
+  const auto document = project->addDocument("SCH", sheet);
+  for (const auto& part : aBoard.ProjectParts)
+  {
+    const auto added = document->addPart(part.Designator);
+    added->UniqueIdName = part.UniqueId;
+    for (const auto& [name, value] : part.Parameters)
+      added->addParameter(name, value);
+  }
 }
 
 std::string TSimHost::OpenBoardFiles(const std::vector<std::string>& aPaths)

@@ -70,6 +70,9 @@ public:
   /// JSON path ("boards/a.json: $.objects[3].width: expected a number"); then nothing is opened.
   /// A PCB library file ("format": "vedidi-pcblib") opens as a "PCBLIB" document instead.
   std::string OpenBoardFile(const std::string& aPath);
+  /// The variants and schematic parts a board file carries, into the focused project (none: kept
+  /// with the board only).
+  void PutProjectDataIntoFocusedProject(const TSimBoard& aBoard);
   /// Opens the files in order (the last one ends in front); stops at the first that is refused
   /// and returns its error ("" when all opened).
   std::string OpenBoardFiles(const std::vector<std::string>& aPaths);

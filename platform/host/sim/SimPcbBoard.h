@@ -415,6 +415,21 @@ public:
   bool ViewConfigIs3D = false;
   std::string ViewConfigName;
   std::string ViewConfigData;
+  /// The project data a board file may carry (its project's variants and schematic parts), put
+  /// into the focused project when the file opens and written back with the board.
+  struct TProjectVariant
+  {
+    std::string Description;
+    std::vector<std::string> NotFitted; ///< physical designators
+  };
+  struct TProjectPart
+  {
+    std::string Designator;
+    std::string UniqueId; ///< the unique id name its board component's source unique id ends in
+    std::vector<std::pair<std::string, std::string>> Parameters;
+  };
+  std::vector<TProjectVariant> ProjectVariants;
+  std::vector<TProjectPart> ProjectParts;
   std::shared_ptr<TSimBoardOutline> Outline;
   std::vector<std::shared_ptr<TSimNet>> Nets;
   std::weak_ptr<TSimServerDocument> Document;

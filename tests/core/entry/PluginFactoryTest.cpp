@@ -47,18 +47,18 @@ const TGoldenCommand cGolden[] = {
     {"SetSelectedPadsAsMountingHoles", efBuilt, ""}, // run on board files in tests/tools
     {"JumpToPcb", efBuilt, ""},
     {"SetSwPartConfigurations", efBuilt, ""},
-    {"SetSwAssemblyConfigurations", efNotAvailable, "SetSwAssemblyConfigurations"},
+    {"SetSwAssemblyConfigurations", efBuilt, ""}, // configurations, tests/swbuilder and tools
     {"ShowMaxHeightViolations", efBuilt, ""},
-    {"ShowPartUseage", efNotAvailable, "ShowPartUseage"},     // RunReviewPartXref with False
-    {"ShowMissingParts", efNotAvailable, "ShowMissingParts"}, // RunReviewPartXref with True
+    {"ShowPartUseage", efBuilt, ""},   // RunReviewPartXref with False
+    {"ShowMissingParts", efBuilt, ""}, // RunReviewPartXref with True
     {"PlaceLibParts", efNotAvailable, "PlaceLibParts"},
     {"SetLibComponentStepFile", efNotAvailable, "SetLibComponentStepFile"},
     {"AboutDoRovezav", efBuilt, ""},
     {"ExportSolidWorksThread", efBuilt, ""},
-    {"AddBomConfigurations", efNotAvailable, "AddBomConfigurations"},
+    {"AddBomConfigurations", efBuilt, ""}, // custom properties, tests/swbuilder and tools
     {"UpdateHeightsFromSW", efBuilt, ""},
     {"Load3dModelFieldFromXrefFile", efBuilt, ""},
-    {"CreateVariantConfigurations", efNotAvailable, "CreateVariantConfigurations"},
+    {"CreateVariantConfigurations", efBuilt, ""},
     {"SendOutlineToAssy", efNotAvailable, "SendOutlineToAssy"},
     {"NewPcbFromSolidWorks", efNotAvailable, "NewPcbFromSolidWorks"},
     {"ImportHeightRulesFromAssembly", efNotAvailable, "ImportHeightRulesFromAssembly"},

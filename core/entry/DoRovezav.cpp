@@ -42,6 +42,7 @@ void TDoRovezav::FillPanelCommands()
   TPanelCommandTable& Table = PanelCommands();
   Table.RunPanelCreateAssembly = RunPanelCreateAssembly;
   Table.RunPanelCreateBoardOutlinePart = RunPanelCreateBoardOutlinePart;
+  Table.RunPanelUpdateFromSolidWorks = RunPanelUpdateFromSolidWorks;
   Table.RunDoRovezavPrefs = RunDoRovezavPrefs;
   Table.RunAboutDoRovezav = RunAboutDoRovezav;
   Table.RunShowPlacementDifferences = RunShowPlacementDifferences;

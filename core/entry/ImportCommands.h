@@ -18,3 +18,5 @@ void RunImportHeightRulesFromAssembly();
 void RunImportKeepoutsFromAssembly();
 /// Top pads with True, bottom pads with False.
 void RunImportPads(bool TopSide);
+/// The panel's update of the PCB from the model, with the options its tree stored.
+void RunPanelUpdateFromSolidWorks(TToSw& Link);

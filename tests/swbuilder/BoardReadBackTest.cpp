@@ -172,3 +172,42 @@ TEST_F(BoardReadBackTest, WithoutABoardPartTheRequestFailsAndStillReports)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(BoardReadBackTest, TheListingNamesWhatAnImportWouldReadAndLeavesThePcbAlone)
+{
+  GlobalReg->SetBooleanInRegistry("DoCutOuts", true);
+  ASSERT_TRUE(Build());
+  const auto Before = OutlineMil();
+  TStringList Outline, CutOuts, Holes, Rules, Keepouts, Components;
+  bool IsAssembly = false;
+  const auto L = MakeLink();
+  ASSERT_TRUE(L->ImportDataFromSwForDisplay(Outline, CutOuts, Holes, Rules, Keepouts, Components,
+                                            IsAssembly));
+  EXPECT_TRUE(IsAssembly);
+  EXPECT_EQ(Outline.Text(), "BoardOutline\r\n");
+  EXPECT_EQ(CutOuts.Text(), "BoardOutline_CutOut_1\r\n");
+  EXPECT_EQ(Holes.Text(),
+            "BoardOutline_PlatedMountingHoles\r\nBoardOutline_NonPlatedMountingHoles\r\n");
+  EXPECT_EQ(Rules.Count(), 0);
+  EXPECT_EQ(Keepouts.Count(), 0);
+  Components.Sort();
+  EXPECT_EQ(Components.Text(), "C1=RADIAL-5MM\r\nR1=0805\r\nU1=SOIC8\r\n");
+  EXPECT_EQ(OutlineMil(), Before);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(FreePads("MH").size(), 4u);
+}
+
+TEST_F(BoardReadBackTest, TheImportRecordsTheThicknessTheModelHas)
+{
+  ASSERT_TRUE(Build());
+  const auto L = MakeLink();
+  L->ImportDataFromSw(true, false, false, false, false, false, false);
+  // The one core of the example, 62 mil; no copper boss was built.
+  EXPECT_NEAR(L->fBoardThicknessFrom3D, 62 * cMil * cMetresPerUnit, 1e-9);
+  EXPECT_EQ(L->fCopperThicknessFrom3D, 0);
+}
+
+} // namespace

@@ -19,6 +19,16 @@ void SetUpOpenDialog(TOpenDialog& aDialog, const std::string& aTitle, const std:
 /// The hourglass when aBusy, else the default cursor.
 void SetBusyCursor(bool aBusy);
 
+/// The hourglass for the life of the object: the default cursor comes back however the scope ends.
+class TBusyCursorScope
+{
+public:
+  TBusyCursorScope() { SetBusyCursor(true); }
+  ~TBusyCursorScope() { SetBusyCursor(false); }
+  TBusyCursorScope(const TBusyCursorScope&) = delete;
+  TBusyCursorScope& operator=(const TBusyCursorScope&) = delete;
+};
+
 /// Puts the list's text (every line followed by CR LF) on the clipboard.
 void CopyListToClipboard(const TStringList& aList);
 

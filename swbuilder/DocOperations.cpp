@@ -1,6 +1,7 @@
 // The SolidWorks link's document operations: open, activate, create, save and close documents,
 // the board part and product assembly of the current PCB, and feature-tree updating. Failures
 // become lines of the run's error and status lists.
+#include "platform/cad/SwErrorInfo.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -23,6 +24,14 @@ const char* TextOf(const std::pair<int, const char*> (&aTable)[N], int aCode)
     if (Code == aCode)
       return Text;
   return nullptr;
+}
+
+/// The code's text followed by the program's reason for the failure, when it offers one.
+std::string WithReason(const std::shared_ptr<ISldWorks>& aApp, const std::string& aText)
+{
+  const auto Info = std::dynamic_pointer_cast<ISwErrorInfo>(aApp);
+  const std::string Reason = Info ? Info->TakeErrorDescription() : std::string();
+  return Reason.empty() ? aText : aText + ": " + Reason;
 }
 
 } // namespace
@@ -82,7 +91,7 @@ void TToSw::SwOpen(const std::string& aFileName, int aDocType, std::shared_ptr<I
   {
     std::string Text;
     GetLoadErrorText(Errors, Text);
-    FErrorReportList->Add("Sw Open Error: " + Text + "; Filename " + aFileName);
+    FErrorReportList->Add("Sw Open Error: " + WithReason(FSwApp, Text) + "; Filename " + aFileName);
   }
   if (Warnings != 0)
   {
@@ -157,7 +166,7 @@ bool TToSw::SwSave(const std::shared_ptr<IModelDoc2>& aDoc)
   if (Errors != 0)
   {
     GetSaveErrorText(Errors, true, Text);
-    FErrorReportList->Add(Text);
+    FErrorReportList->Add(WithReason(FSwApp, Text));
   }
   if (Warnings != 0)
   {
@@ -185,7 +194,7 @@ bool TToSw::SwSaveAs(const std::shared_ptr<IModelDoc2>& aDoc, const std::string&
     if (Errors != 0)
     {
       GetSaveErrorText(Errors, true, Text);
-      FErrorReportList->Add("Sw Save As Error : " + Text + " | " + aFileName);
+      FErrorReportList->Add("Sw Save As Error : " + WithReason(FSwApp, Text) + " | " + aFileName);
     }
     if (Warnings != 0)
     {

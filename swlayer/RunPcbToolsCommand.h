@@ -14,6 +14,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+class TPcbToolsShowData;
 
 /// Sides of a feature against the board: above it, below it, or across it.
 enum TPcbToolsSide
@@ -257,6 +260,55 @@ public:
                                                    TStringList& aMessages);
   /// A name less its last "-" and the one character after it.
   static std::string StripInstanceSuffix(const std::string& aName);
+
+  // ---- what the tags say: the data view and the docked panel's lists
+
+  /// The assembly data view of the active assembly (aForVedidi: the board part's features sorted
+  /// into groups).
+  void RunCheckPcbAssembly(bool aForVedidi);
+  /// Fills the view with the assembly's board part, its features and the tagged components.
+  void PopulateShowDataForAssembly(const std::shared_ptr<IModelDoc2>& AMdoc,
+                                   TPcbToolsShowData& aShowDataForm, bool aForVedidi);
+  /// The part-features view of the active document (part or assembly), features in groups.
+  void RunShowVedidiOutlinePartFeatureDataViaAttributes();
+  /// The part-features view of the active part, every tagged feature in one list.
+  void RunShowOutlinePartFeatureDataViaAttributes();
+  /// Appends the docked panel's named lists ("BoardOutline", "CutOuts", "Keepouts", "HeightRules",
+  /// "Holes", and "Components" for an assembly with a board part), each an entry of Lists whose
+  /// object is a string list owned by Lists; the lists are there even when empty.
+  void GetDataForPcbPanelTreeSwView(const std::shared_ptr<IModelDoc2>& AMdoc, TStringList& Lists);
+  /// Every tagged feature of a part into the view's general list.
+  void GatherPartFeatureData(TPcbToolsShowData& aView, const std::shared_ptr<IModelDoc2>& aModel);
+  /// The tagged features of a board part, or of an assembly's component parts, into the view's
+  /// groups.
+  void GatherBoardPartFeatureData(TPcbToolsShowData& aView,
+                                  const std::shared_ptr<IModelDoc2>& aModel);
+  /// "Route_Outline", "Place_Outline", "Route_Keepout", "Via_Keepout", "Place_Keepout",
+  /// "Place_Region" (any case).
+  static bool IsPlaceOrRouteElement(const std::string& aElementName);
+
+  /// A tagged feature with its tag and the tag's "SwElementName", read once for the grouping.
+  struct TTaggedFeature
+  {
+    std::shared_ptr<IFeature> Feature;
+    std::shared_ptr<IAttribute> Tag;
+    std::string ElementName;
+  };
+  using TTaggedFeatures = std::vector<TTaggedFeature>;
+  /// The group selections: each appends a record to its list of the view for every feature of its
+  /// group, in order.
+  void SelectLayerFeatures(TPcbToolsShowData& aView, const TTaggedFeatures& aFeatures);
+  void SelectHoleFeatures(TPcbToolsShowData& aView, const TTaggedFeatures& aFeatures);
+  void SelectCutOutFeatures(TPcbToolsShowData& aView, const TTaggedFeatures& aFeatures);
+  /// Height rules and keep-outs; aOutline (the outline extrusion) is skipped.
+  void SelectRuleFeatures(TPcbToolsShowData& aView, const TTaggedFeatures& aFeatures,
+                          const std::shared_ptr<IFeature>& aOutline);
+  /// The record makers of the groups.
+  void AddLayerData(TPcbToolsShowData& aView, const TTaggedFeature& aFeature);
+  void AddHoleData(TPcbToolsShowData& aView, const TTaggedFeature& aFeature);
+  void AddCutOutData(TPcbToolsShowData& aView, const TTaggedFeature& aFeature);
+  void AddKeepoutAndRuleData(TPcbToolsShowData& aView, const TTaggedFeature& aFeature,
+                             bool aHeightRule);
 
 private:
   /// Whether aTag is in use in the feature tree; when it is, shows the name-in-use text (in an

@@ -477,9 +477,11 @@ bool IsFeatureOnTopSide(const std::shared_ptr<IFeature>& aFeature)
     return true;
   try
   {
+    // The board lies from minus its thickness to 0: a feature wholly below 0 is on the bottom
+    // side; one at or above 0, or across it, on the top. A box that cannot be read gives 0, 0.
     double Low = 0, High = 0;
     GetFeatureBoxRange(aFeature, IsProfileSketchOnXyPlane(aFeature), Low, High);
-    return !(Low > 0 && High > 0);
+    return !(Low < 0 && High < 0);
   }
   catch (const std::exception&)
   {

@@ -132,5 +132,7 @@ bool HasBossStackedOnFeature(const std::shared_ptr<IModelDoc2>& aModel,
 /// Whether the feature's profile sketch lies on the XY plane (diagonal (1, 1, 1) or (-1, 1, -1));
 /// also true when there is no such sketch or transform.
 bool IsProfileSketchOnXyPlane(const std::shared_ptr<IFeature>& aFeature);
-/// False when the feature's box lies wholly above 0 along the board's thickness axis; else true.
+/// False when the feature's box lies wholly below 0 along the board's thickness axis (the bottom
+/// side of a board that lies from minus its thickness to 0); else true, also for an empty feature
+/// and a box that cannot be read.
 bool IsFeatureOnTopSide(const std::shared_ptr<IFeature>& aFeature);

@@ -10,6 +10,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/win/RegistryStore.h"
 
 #include <memory>
 
@@ -19,6 +21,11 @@ void InitialiseVantoriLibrary()
   // them outlive FinaliseVantoriLibrary, which runs when the library's statics are torn down.
   GetClient();
   GetDialogService();
+  // Likewise the keys posted to controls and the registry store (without making a store yet):
+  // freeing the panel forms lets go of their controls' keys and writes the library panel's column
+  // widths.
+  ProcessPostedKeys();
+  SetRegistryStore(ExchangeRegistryStore(nullptr));
   GlobalReg = std::make_shared<TGetInfoFromRegistry>();
   GlobalReg->SetKey(cSettingsAppKey);
   Application().HelpFile = ExtractFilePath(Application().GetExeName()) + cHelpFileName;

@@ -1,5 +1,6 @@
 // Process parameter texts: any text gives its pairs by name; a value put into a text reads back
-// trimmed, and a name or value the text cannot carry ("|", "=") is refused and leaves it unchanged.
+// trimmed, and a name ("|", "=") or value ("|") the text cannot carry is refused and leaves it
+// unchanged.
 #include "fuzz/FuzzTarget.h"
 #include "platform/host/HostError.h"
 #include "platform/host/Processes.h"
@@ -25,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   catch (const EHostError&)
   {
     FUZZ_CHECK(parameters == before, "a refused value changed the text");
-    FUZZ_CHECK((name + given).find_first_of("|=") != std::string::npos,
-               "a value without \"|\" or \"=\" was refused");
+    FUZZ_CHECK(name.find_first_of("|=") != std::string::npos ||
+                   given.find('|') != std::string::npos,
+               "a name without \"|\" or \"=\" and a value without \"|\" were refused");
     return 0;
   }
   std::string back;

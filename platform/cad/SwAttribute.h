@@ -29,6 +29,9 @@ public:
   /// The owner entity (a feature or a component); empty when it was deleted.
   virtual std::shared_ptr<ISwDispatch> GetEntity() = 0;
   virtual std::shared_ptr<IAttributeDef> GetDefinition() = 0;
+  /// Deletes the instance: it leaves the feature tree and its name is free again; false when it
+  /// is gone already.
+  virtual bool Delete(bool aRecordUndo) = 0;
 };
 
 /// An attribute definition: a name and parameters, registered with the program before use.

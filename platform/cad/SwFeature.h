@@ -122,6 +122,13 @@ public:
   virtual bool GetMerge() = 0;
 };
 
+/// An edge of a face; the system only selects edges.
+class IEdge : public virtual ISwDispatch
+{
+public:
+  virtual bool Select4(bool aAppend, int aMark) = 0;
+};
+
 /// A face of a solid.
 class IFace2 : public virtual ISwDispatch
 {
@@ -135,6 +142,8 @@ public:
   virtual bool Select2(bool aAppend, int aMark) = 0;
   /// Bounding box x1, y1, z1, x2, y2, z2.
   virtual TSwDoubles GetBox() = 0;
+  /// The edges bounding the face.
+  virtual std::vector<std::shared_ptr<IEdge>> GetEdges() = 0;
 };
 
 /// A solid body of a part.

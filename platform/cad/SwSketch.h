@@ -150,6 +150,9 @@ public:
   /// The aIndex-th (from 1) object with aMark (-1: any); empty when out of range.
   virtual std::shared_ptr<ISwDispatch> GetSelectedObject6(int aIndex, int aMark) = 0;
   virtual int GetSelectedObjectMark(int aIndex) = 0;
+  /// The kind of the aIndex-th (from 1) object with aMark: 1 an edge, 2 a face, 9 a sketch, 10 a
+  /// sketch segment, 20 a component, 22 any other feature; 0 when out of range.
+  virtual int GetSelectedObjectType3(int aIndex, int aMark) = 0;
   /// Takes the aIndex-th (from 1) object out of the selection.
   virtual bool DeSelect2(int aIndex, int aMark) = 0;
 };

@@ -35,6 +35,14 @@ constexpr int swDocPART = 1;
 constexpr int swDocASSEMBLY = 2;
 constexpr int swDocDRAWING = 3;
 
+// Kinds of selected objects (GetSelectedObjectType3).
+constexpr int swSelEDGES = 1;
+constexpr int swSelFACES = 2;
+constexpr int swSelSKETCHES = 9;
+constexpr int swSelSKETCHSEGS = 10;
+constexpr int swSelCOMPONENTS = 20;
+constexpr int swSelBODYFEATURES = 22;
+
 // Open options and the bits of the open error and warning codes.
 constexpr int swOpenDocOptions_Silent = 1;
 constexpr int swOpenDocOptions_AutoMissingConfig = 32;

@@ -37,10 +37,10 @@ std::string NameOf(const std::string& aPair)
 void PutParameter(std::string& aParameters, const std::string& aName, const std::string& aValue)
 {
   const std::string value = Trim(aValue);
-  // The text has no escape: a "|" would end the pair and an "=" would move where the host splits
-  // it, so such a name or value (a file name, a query, a name typed by a user) is refused whole.
-  if (aName.find_first_of("|=") != std::string::npos ||
-      value.find_first_of("|=") != std::string::npos)
+  // The text has no escape: a "|" would end the pair, and an "=" in the name would move where the
+  // host splits it, so such a name or value (a file name, a name typed by a user) is refused whole.
+  // The host splits a pair at its first "=", so a value may hold "=" (a query does).
+  if (aName.find_first_of("|=") != std::string::npos || value.find('|') != std::string::npos)
     throw EHostError("The process parameter " + aName + " cannot carry \"|\" or \"=\": " + value);
   auto pairs = SplitPairs(aParameters);
   for (auto& pair : pairs)

@@ -167,7 +167,7 @@ constexpr char cCurrentDrive = 'C';
 /// A network name after its leading "\\\\" ("server/share/rest", separators already "/") as a
 /// path below the folder kept for that server and share beside the drive folders; "." and ".."
 /// never leave that folder.
-std::string NetworkShare(const std::string& Rest)
+std::string NetworkShare(const std::string& Rest, std::string* ShareFolder = nullptr)
 {
   const std::string Root = UserDataFolder() + "/vantori/network";
   const size_t ServerEnd = Rest.find('/');
@@ -179,9 +179,21 @@ std::string NetworkShare(const std::string& Rest)
                                 : Rest.substr(ServerEnd + 1, ShareEnd - ServerEnd - 1);
   auto Plain = [](const std::string& N) { return !N.empty() && N != "." && N != ".."; };
   if (!Plain(Server) || !Plain(Share))
+  {
+    if (ShareFolder)
+      ShareFolder->clear();
     return Root + WithinDrive(Rest);
+  }
+  if (ShareFolder)
+    *ShareFolder = Root + "/" + Server + "/" + Share;
   return Root + "/" + Server + "/" + Share +
          WithinDrive(ShareEnd == std::string::npos ? std::string() : Rest.substr(ShareEnd + 1));
+}
+
+/// Whether a system name starts with two separators and no drive: a network name.
+bool IsNetworkName(const std::string& Path)
+{
+  return Path.size() > 1 && Path[0] == '\\' && (Path[1] == '\\' || Path[1] == '/');
 }
 
 } // namespace
@@ -231,9 +243,10 @@ std::string NativePath(const std::string& Path)
   const std::string Drive = ExtractFileDrive(P);
   if (!Drive.empty())
     P = DriveRoot(Drive[0]) + WithinDrive(P.substr(2));
+  else if (IsNetworkName(Path))
+    P = NetworkShare(P.substr(2));
   else if (!Path.empty() && Path[0] == '\\')
-    P = Path.size() > 1 && P[1] == '/' ? NetworkShare(P.substr(2))
-                                       : DriveRoot(cCurrentDrive) + WithinDrive(P.substr(1));
+    P = DriveRoot(cCurrentDrive) + WithinDrive(P.substr(1));
   // fold repeated separators (a folder text ending in "\" joined with "/name")
   std::string Folded;
   for (size_t I = 0; I < P.size(); ++I)
@@ -243,6 +256,21 @@ std::string NativePath(const std::string& Path)
     Folded += P[I];
   }
   return ResolveCase(Folded);
+}
+
+bool NetworkShareOf(const std::string& Path, std::string& Share)
+{
+  Share.clear();
+  if (!IsNetworkName(Path))
+    return false;
+  std::string P = Path.substr(2);
+  for (char& C : P)
+    if (C == '\\')
+      C = '/';
+  NetworkShare(P, &Share);
+  if (!Share.empty())
+    Share = ResolveCase(Share);
+  return true;
 }
 
 bool ReadFileBytes(const std::string& Path, std::string& Bytes)

@@ -15,6 +15,12 @@
 /// with "/") and relative names pass through unchanged apart from that case matching.
 std::string NativePath(const std::string& Path);
 
+/// Whether Path is a network name ("\\server\share\x"); if so Share is the native folder of its
+/// share, empty when the name names no share (no server or share, or "." or ".." for one). A
+/// share is there when its folder exists; the file layer makes folders only below it, never the
+/// share itself, as no share comes into being by making a folder.
+bool NetworkShareOf(const std::string& Path, std::string& Share);
+
 /// Maps drive letter Drive ("C") to the native folder Root; an empty Root removes the mapping.
 /// Environment variables VANTORI_DRIVE_<X> give the start-up mapping.
 void SetDriveRoot(const std::string& Drive, const std::string& Root);

@@ -237,11 +237,29 @@ bool DirectoryExists(const std::string& Directory)
   return !Directory.empty() && StatOf(NativePath(Directory), St) && S_ISDIR(St.st_mode);
 }
 
+namespace
+{
+
+/// Whether a folder may be made at Native, the native path of the system name Directory: below
+/// a network share only when the share is there, and never the share or its server.
+bool MayMakeFolder(const std::string& Directory, const std::string& Native)
+{
+  std::string Share;
+  if (!NetworkShareOf(Directory, Share))
+    return true;
+  return !Share.empty() && Native.size() > Share.size() + 1 && Native.rfind(Share + "/", 0) == 0 &&
+         DirectoryExists(Share);
+}
+
+} // namespace
+
 bool ForceDirectories(const std::string& Directory)
 {
   if (Directory.empty())
     return false;
   const std::string N = NativePath(ExcludeTrailingPathDelimiter(Directory));
+  if (!MayMakeFolder(Directory, N))
+    return DirectoryExists(N);
   std::string Cur;
   size_t I = 0;
   while (I <= N.size())
@@ -264,8 +282,10 @@ bool ForceDirectories(const std::string& Directory)
 
 bool CreateDir(const std::string& Directory)
 {
-  return !Directory.empty() &&
-         ::mkdir(NativePath(ExcludeTrailingPathDelimiter(Directory)).c_str(), 0755) == 0;
+  if (Directory.empty())
+    return false;
+  const std::string N = NativePath(ExcludeTrailingPathDelimiter(Directory));
+  return MayMakeFolder(Directory, N) && ::mkdir(N.c_str(), 0755) == 0;
 }
 
 bool RemoveDir(const std::string& Directory)

@@ -152,10 +152,15 @@ TEST_F(HostProcessesTest, NavigateOpensOnlyExistingFiles)
   NavigateToFile(file);
   EXPECT_EQ(Processes(),
             (std::vector<std::string>{"process\tClient:Navigate\tMode=Go|Address=" + file}));
-  // A name the parameter text cannot carry is refused rather than cut at the "=".
+  // A name the parameter text cannot carry is refused rather than split at the "|"; an "=" reads
+  // back whole, the host splitting the pair at its first "=".
   Sim.Log().Clear();
-  EXPECT_THROW(NavigateToFile(MakeFile("a=b.txt")), EHostError);
+  EXPECT_THROW(NavigateToFile(MakeFile("a|b.txt")), EHostError);
   EXPECT_TRUE(Processes().empty());
+  const std::string equals = MakeFile("a=b.txt");
+  NavigateToFile(equals);
+  EXPECT_EQ(Processes(),
+            (std::vector<std::string>{"process\tClient:Navigate\tMode=Go|Address=" + equals}));
 }
 
 TEST_F(HostProcessesTest, HostProcessErrorsReachTheCaller)

@@ -358,10 +358,10 @@ TEST_F(AutoPartsTest, AFileThatCannotBeReplacedIsReported)
   FileSetReadOnly(File, false);
 
   // The earlier file stays as it was, and the new part counts as not made.
-  EXPECT_EQ(Errors(), (std::vector<std::string>{"Failed to delete existing Auto Part " + File,
-                                                "Sw Save As Error : Generic Save Error | " + File,
-                                                "Problem saving auto part " + File,
-                                                "Problem creating " + File}))
+  EXPECT_EQ(Errors(), (std::vector<std::string>{
+                          "Failed to delete existing Auto Part " + File,
+                          "Sw Save As Error : Generic Save Error: read-only | " + File,
+                          "Problem saving auto part " + File, "Problem creating " + File}))
       << Link->FErrorReportList->Text();
   EXPECT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(GetFileSize(File), 7);

@@ -72,6 +72,22 @@ TEST_F(DocOperationsTest, OpenFailuresAndWarningsBecomeReportLines)
   Link->SwOpen(File("Board.sldprt"), swDocPART, Doc);
   EXPECT_EQ(Lines(*Link->FErrorReportList),
             (std::vector<std::string>{"Sw Open Error: ; Filename " + File("Board.sldprt")}));
+
+  // A broken file's row says where the reader found the fault, after the code's name; the next
+  // failure has only its own reason.
+  Link->FErrorReportList->Clear();
+  ASSERT_TRUE(
+      WriteFileAtomically(File("Cut.sldprt"), "{\"format\": \"vantori-cad-document\", \"fea"));
+  Link->SwOpen(File("Cut.sldprt"), swDocPART, Doc);
+  EXPECT_FALSE(Doc);
+  Link->SwOpen(File("Missing.sldprt"), swDocPART, Doc);
+  ASSERT_EQ(Link->FErrorReportList->Count(), 2);
+  EXPECT_TRUE(Link->FErrorReportList->Strings(0).starts_with(
+      "Sw Open Error: Generic Error: " + File("Cut.sldprt") + ": $: not a JSON document ("))
+      << Link->FErrorReportList->Text();
+  EXPECT_TRUE(Link->FErrorReportList->Strings(0).ends_with("; Filename " + File("Cut.sldprt")));
+  EXPECT_EQ(Link->FErrorReportList->Strings(1),
+            "Sw Open Error: File Not Found Error; Filename " + File("Missing.sldprt"));
 }
 
 TEST_F(DocOperationsTest, ExtensionsComparedExactlyForOpenExtButNotInFolder)
@@ -96,11 +112,14 @@ TEST_F(DocOperationsTest, ExtensionsComparedExactlyForOpenExtButNotInFolder)
 TEST_F(DocOperationsTest, SaveFailuresAndTheNewAssemblyWithoutTemplate)
 {
   auto Part = Saved(swDocPART, "Board.sldprt");
+  // The writer's reason follows the code's name.
+  EXPECT_FALSE(Link->SwSaveAs(Part, File("None/Other.sldprt")));
   Sw()->CallLog.Arm("IModelDoc2.SaveAs4", 1, sfCode, 1);
   EXPECT_FALSE(Link->SwSaveAs(Part, File("Other.sldprt")));
   EXPECT_EQ(Lines(*Link->FErrorReportList),
-            (std::vector<std::string>{"Sw Save As Error : Generic Save Error | " +
-                                      File("Other.sldprt")}));
+            (std::vector<std::string>{
+                "Sw Save As Error : Generic Save Error: no folder | " + File("None/Other.sldprt"),
+                "Sw Save As Error : Generic Save Error | " + File("Other.sldprt")}));
   EXPECT_TRUE(Link->SwSaveAs(Part, File("Other.sldprt")));
   EXPECT_TRUE(Link->SwSave(Part));
   Sw()->CallLog.Arm("IModelDoc2.Save3", 1, sfCode, 4);

@@ -136,8 +136,8 @@ TEST_F(SwDocUtilsTest, ProfileSketchPlaneAndTopSide)
   const auto Board = this->Board(B);
   ASSERT_TRUE(Board);
   EXPECT_TRUE(IsProfileSketchOnXyPlane(Board));
-  // The board lies below the front plane, a boss on its top face starts at 0: both count as top;
-  // a boss that lies wholly above 0 does not.
+  // The board lies below the front plane (-1.6 to 0 mm) and counts as top, as do a boss on its top
+  // face and a boss raised wholly above 0; only a feature wholly below 0 is on the bottom side.
   EXPECT_TRUE(IsFeatureOnTopSide(Board));
   B.SketchOn(FaceWithNormal(Board, 0, 0, 1)).Rectangle(0.03, 0.01, 0.04, 0.02);
   const auto Boss = B.Extrude(0.001);
@@ -147,12 +147,18 @@ TEST_F(SwDocUtilsTest, ProfileSketchPlaneAndTopSide)
   B.SketchOn(B.Doc->CreatePlaneAtOffset3(0.00002, false, true)).Rectangle(0.01, 0.01, 0.02, 0.02);
   const auto Raised = B.Extrude(0.001);
   ASSERT_TRUE(Raised);
-  EXPECT_FALSE(IsFeatureOnTopSide(Raised));
+  EXPECT_TRUE(IsFeatureOnTopSide(Raised));
   // A sketch on the bottom face sees the front plane from behind.
   B.SketchOn(FaceWithNormal(Board, 0, 0, -1)).Rectangle(0.05, 0.01, 0.06, 0.02);
   const auto Below = B.Extrude(0.001);
   ASSERT_TRUE(Below);
   EXPECT_TRUE(IsProfileSketchOnXyPlane(Below));
+  EXPECT_FALSE(IsFeatureOnTopSide(Below));
+  // No feature, and a box that cannot be read, stay on the top side.
+  EXPECT_TRUE(IsFeatureOnTopSide(nullptr));
+  Sw()->CallLog.Arm("IFeature.GetBox", 1, sfException);
+  EXPECT_TRUE(IsFeatureOnTopSide(Below));
+  Sw()->CallLog.Disarm();
   int Side = 0, Done = 0;
   const auto BelowSketch =
       std::dynamic_pointer_cast<ISketch>(GetProfileSketchFeature(Below)->GetSpecificFeature2());

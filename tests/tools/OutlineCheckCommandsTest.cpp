@@ -1,40 +1,19 @@
 // The three outline-check commands end to end: the host program opens an example board or
 // library, launches the command of the built library and prints the Messages panel.
-#include "platform/win/Files.h"
+#include "tests/support/ExampleCopies.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace
 {
 
-class OutlineCheckCommandsTest : public ::testing::Test
+class OutlineCheckCommandsTest : public TExampleCopiesTest
 {
 protected:
-  void SetUp() override { Folder = CreateUniqueTempDir("outline-check-commands-"); }
-  void TearDown() override { DeleteTree(Folder); }
-
-  static std::string Read(const std::string& aPath)
-  {
-    std::ifstream in(aPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  /// A copy of an example file in the test's folder.
-  std::string Example(const std::string& aName)
-  {
-    const std::string path = Folder + "/" + aName;
-    const std::string here = __FILE__;
-    const std::string examples = here.substr(0, here.rfind("/tests/tools/")) + "/examples/";
-    std::ofstream(path) << Read(examples + aName);
-    return path;
-  }
   std::string Run(const std::string& aFile, const std::string& aCommand)
   {
     const std::string command = std::string("'") + VEDIDI_HOST_PROGRAM + "' --auto --registry '" +
@@ -50,7 +29,6 @@ protected:
     return count;
   }
 
-  std::string Folder;
   int ExitCode = -1;
 };
 

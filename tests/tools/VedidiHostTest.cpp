@@ -1019,10 +1019,26 @@ TEST_F(VedidiHostTest, ABoardWithoutAFolderBuildsNothingOutsideTheDriveFolders)
           << R.Output;
       EXPECT_EQ(R.Output.find("[cad] saved"), std::string::npos) << R.Output;
     }
-  // A network name lies in a folder of its own for its server and share.
+  // A network name lies in a folder of its own for its server and share beside the drive
+  // folders; a share that is not there is not made, so nothing is written and the command fails.
   std::remove(Registry.c_str());
-  const TRun R = Run(WithRegistry("--auto '" + BoardNamed(R"(\\\\server\\share\\U.PcbDoc)") +
-                                  "' CreateBoardOutlinePart"));
+  const std::string Unc = BoardNamed(R"(\\\\server\\share\\U.PcbDoc)");
+  for (const char* Command : {"CreateSolidWorksAssembly", "CreateBoardOutlinePart"})
+  {
+    SCOPED_TRACE(std::string("network share not there ") + Command);
+    const TRun R = Run(WithRegistry("--auto '" + Unc + "' " + std::string(Command)));
+    EXPECT_EQ(R.ExitCode, 1) << R.Output;
+    EXPECT_TRUE(
+        InOrder(R.Output, {"[cad] not saved \\\\server\\share\\", ": Generic Save Error: no folder",
+                           "[messages] Error | Sw Save As Error : Generic Save Error: no folder | "
+                           "\\\\server\\share\\"}))
+        << R.Output;
+    EXPECT_EQ(R.Output.find("[cad] saved"), std::string::npos) << R.Output;
+    EXPECT_FALSE(DirectoryExists(Folder + "/data/vantori")) << R.Output;
+    EXPECT_FALSE(DirectoryExists(Folder + "/c")) << R.Output;
+  }
+  ASSERT_TRUE(ForceDirectories(Folder + "/data/vantori/network/server/share"));
+  const TRun R = Run(WithRegistry("--auto '" + Unc + "' CreateBoardOutlinePart"));
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
   EXPECT_NE(R.Output.find("[cad] saved \\\\server\\share\\BoardOutline_SubAssembly.sldasm"),
             std::string::npos)
@@ -1073,6 +1089,11 @@ TEST_F(VedidiHostTest, ACadDocumentThatCannotBeSavedFailsTheCommandWithItsReason
         << R.Output;
     EXPECT_NE(R.Output.find("cannot save the CAD document C:\\Designs\\Rectangular.sldasm (" +
                             std::string(C.Reason) + ")"),
+              std::string::npos)
+        << R.Output;
+    // The Messages row says it too.
+    EXPECT_NE(R.Output.find("[messages] Error | Sw Save As Error : Generic Save Error: " +
+                            std::string(C.Reason) + " | C:\\Designs\\Rectangular.sldasm"),
               std::string::npos)
         << R.Output;
     ::chmod(Assembly.c_str(), 0644);
@@ -1143,6 +1164,12 @@ TEST_F(VedidiHostTest, ATruncatedAssemblySaysWhereItBreaks)
   EXPECT_NE(
       R.Output.find("[cad] not opened C:\\Designs\\Rectangular.sldasm: $: not a JSON document"),
       std::string::npos)
+      << R.Output;
+  // The Messages row of the failed open carries the reader's account, line and column included.
+  EXPECT_TRUE(
+      InOrder(R.Output, {"[messages] Error | Sw Open Error: Generic Error: "
+                         "C:\\Designs\\Rectangular.sldasm: $: not a JSON document (",
+                         "parse error at line ", "); Filename C:\\Designs\\Rectangular.sldasm"}))
       << R.Output;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -100,6 +101,7 @@ std::shared_ptr<TSimSwModel> TSimSldWorks::MakeDocument(int aType)
 void TSimSldWorks::SaveFailed(const std::string& aFileName, const std::string& aReason)
 {
   LastSaveError = aFileName + ": " + aReason;
+  ErrorDescription = aReason;
   if (OnSaveFailed)
     OnSaveFailed(aFileName, aReason);
 }
@@ -195,6 +197,11 @@ void TSimSldWorks::DropUnreferenced()
   }
 }
 
+std::string TSimSldWorks::TakeErrorDescription()
+{
+  return std::exchange(ErrorDescription, std::string());
+}
+
 std::string TSimSldWorks::NextTitle(int aType)
 {
   return aType == swDocASSEMBLY ? "Assem" + std::to_string(++FAssemblyTitles)
@@ -207,6 +214,7 @@ std::shared_ptr<IModelDoc2> TSimSldWorks::OpenDoc6(const std::string& aFileName,
 {
   aErrors = 0;
   aWarnings = 0;
+  ErrorDescription.clear();
   const TSimSwFaultKind Fault =
       Enter("ISldWorks.OpenDoc6",
             aFileName + " " + std::to_string(aType) + " " + std::to_string(aOptions));
@@ -248,6 +256,7 @@ std::shared_ptr<IModelDoc2> TSimSldWorks::OpenDoc6(const std::string& aFileName,
     if (!M)
     {
       aErrors = swFileLoadError_GenericError;
+      ErrorDescription = LastLoadError; // names the file and the JSON path where it breaks
       return nullptr;
     }
     if (M->DocType != aType)

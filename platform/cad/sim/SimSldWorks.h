@@ -2,9 +2,12 @@
 // attribute definitions, and the server through which TSldWorks reaches it.
 #pragma once
 
+#include "platform/cad/SwErrorInfo.h"
 #include "platform/cad/sim/SimSwModel.h"
 
-class TSimSldWorks : public ISldWorks, public std::enable_shared_from_this<TSimSldWorks>
+class TSimSldWorks : public ISldWorks,
+                     public ISwErrorInfo,
+                     public std::enable_shared_from_this<TSimSldWorks>
 {
 public:
   TSimSldWorks();
@@ -45,6 +48,9 @@ public:
   bool GetCommandInProgress() override;
   void SetCommandInProgress(bool aInProgress) override;
   void ExitApp() override;
+
+  // ISwErrorInfo
+  std::string TakeErrorDescription() override;
 
   /// Imports a file of another format (STEP) as a new document, open and active; aArgument "r"
   /// and no import data as callers pass them. Empty on error, with aErrors the open error bits.
@@ -88,7 +94,10 @@ public:
   std::string LastSaveError;
   /// Called with the file name and the reason after every save that could not write its file.
   std::function<void(const std::string&, const std::string&)> OnSaveFailed;
-  /// Keeps a failed write's reason in LastSaveError and tells OnSaveFailed.
+  /// The reason the last open or save call failed (a save's writer reason, a load's
+  /// LastLoadError), offered through ISwErrorInfo; each of those calls clears it first.
+  std::string ErrorDescription;
+  /// Keeps a failed write's reason in LastSaveError and ErrorDescription and tells OnSaveFailed.
   void SaveFailed(const std::string& aFileName, const std::string& aReason);
 
   /// The loaded document with this file (compared ignoring case and separators), or nullptr.

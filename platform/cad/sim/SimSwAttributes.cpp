@@ -175,3 +175,17 @@ NthAttribute(const std::vector<std::shared_ptr<TSimSwAttribute>>& aOwned,
       return A;
   return nullptr;
 }
+
+bool TSimSwAttribute::Delete(bool aRecordUndo)
+{
+  if (Session->Enter("IAttribute.Delete", aRecordUndo ? "true" : "false") != sfNone)
+    return false;
+  // The tree entry goes with its name; an instance deleted already (or whose owner went) has none.
+  auto Entry = Feature.lock();
+  TSimSwModel* Model = Entry ? Entry->Model.get() : nullptr;
+  if (!Model || !Model->Owns(Entry.get()))
+    return false;
+  Model->Remove(Entry.get());
+  Model->Changed();
+  return true;
+}

@@ -479,6 +479,30 @@ bool TSimSwFace::Select2(bool aAppend, int aMark)
   return true;
 }
 
+std::vector<std::shared_ptr<IEdge>> TSimSwFace::GetEdges()
+{
+  auto F = Feature.lock();
+  if (F && F->Calls()->Enter("IFace2.GetEdges") != sfNone)
+    return {};
+  while (static_cast<int>(Edges.size()) < EdgeCount)
+  {
+    auto Edge = std::make_shared<TSimSwEdge>();
+    Edge->Face = shared_from_this();
+    Edges.push_back(Edge);
+  }
+  return std::vector<std::shared_ptr<IEdge>>(Edges.begin(), Edges.end());
+}
+
+bool TSimSwEdge::Select4(bool aAppend, int aMark)
+{
+  auto Owner = Face.lock();
+  auto F = Owner ? Owner->Feature.lock() : nullptr;
+  if (!F || F->Calls()->Enter("IEdge.Select4") != sfNone)
+    return false;
+  F->Model->Select(shared_from_this(), aAppend, aMark);
+  return true;
+}
+
 TSwDoubles TSimSwFace::GetBox()
 {
   auto F = Feature.lock();
@@ -600,8 +624,11 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
   F->Box = Box3(Plane2D, aLow, aHigh);
   if (!Cut)
   {
-    MakeFace(F, S.Frame.N, S.Frame.ToModel(0, 0, aHigh), Box3(Plane2D, aHigh, aHigh));
-    MakeFace(F, S.Frame.N * -1.0, S.Frame.ToModel(0, 0, aLow), Box3(Plane2D, aLow, aLow));
+    const int CapEdges = static_cast<int>(Profile.size());
+    MakeFace(F, S.Frame.N, S.Frame.ToModel(0, 0, aHigh), Box3(Plane2D, aHigh, aHigh))->EdgeCount =
+        CapEdges;
+    MakeFace(F, S.Frame.N * -1.0, S.Frame.ToModel(0, 0, aLow), Box3(Plane2D, aLow, aLow))
+        ->EdgeCount = CapEdges;
   }
   for (const TSimSwEntity* E : Profile)
   {
@@ -613,7 +640,8 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
       N = Clean(S.Frame.U * (Cut ? -N2.X : N2.X) + S.Frame.V * (Cut ? -N2.Y : N2.Y));
     }
     MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2, aLow),
-             Box3(EntityBox(*E), aLow, aHigh));
+             Box3(EntityBox(*E), aLow, aHigh))
+        ->EdgeCount = E->Kind == sekCircle ? 2 : 4;
   }
 }
 

@@ -384,6 +384,7 @@ bool TSimSwModel::Save3(int aOptions, int& aErrors, int& aWarnings)
 {
   aErrors = 0;
   aWarnings = 0;
+  Session->ErrorDescription.clear();
   const TSimSwFaultKind Fault =
       Session->Enter("IModelDoc2.Save3", FileTitle() + " " + std::to_string(aOptions));
   if (Fault != sfNone)
@@ -414,6 +415,7 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
 {
   aErrors = 0;
   aWarnings = 0;
+  Session->ErrorDescription.clear();
   const TSimSwFaultKind Fault =
       Session->Enter("IModelDoc2.SaveAs4", aNewName + " " + std::to_string(aSaveAsVersion) + " " +
                                                std::to_string(aOptions));
@@ -432,10 +434,12 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
     // An export: the document keeps its own file, title and modified flag.
     const std::string Folder = ExtractFileDir(aNewName);
     std::string Error;
-    if ((!Folder.empty() && !DirectoryExists(Folder)) ||
-        !SimSwExport(*this, aNewName, Format, aWarnings, Error))
+    if (!Folder.empty() && !DirectoryExists(Folder))
+      Error = "no folder";
+    if (!Error.empty() || !SimSwExport(*this, aNewName, Format, aWarnings, Error))
     {
       aErrors = swGenericSaveError;
+      Session->ErrorDescription = Error;
       return false;
     }
     if (Session->OnSaved)
@@ -816,6 +820,29 @@ int TSimSwModel::GetSelectedObjectMark(int aIndex)
   Session->Enter("ISelectionMgr.GetSelectedObjectMark");
   return aIndex >= 1 && aIndex <= static_cast<int>(Selection.size()) ? Selection[aIndex - 1].Mark
                                                                      : -1;
+}
+
+int TSimSwModel::GetSelectedObjectType3(int aIndex, int aMark)
+{
+  if (Session->Enter("ISelectionMgr.GetSelectedObjectType3") != sfNone)
+    return 0;
+  int N = 0;
+  for (const TSelected& S : Selection)
+    if ((aMark == -1 || S.Mark == aMark) && ++N == aIndex)
+    {
+      if (std::dynamic_pointer_cast<IEdge>(S.Object))
+        return swSelEDGES;
+      if (std::dynamic_pointer_cast<IFace2>(S.Object))
+        return swSelFACES;
+      if (std::dynamic_pointer_cast<ISketchSegment>(S.Object))
+        return swSelSKETCHSEGS;
+      if (std::dynamic_pointer_cast<IComponent2>(S.Object))
+        return swSelCOMPONENTS;
+      if (const auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object))
+        return F->Kind == sfkSketch ? swSelSKETCHES : swSelBODYFEATURES;
+      return 0;
+    }
+  return 0;
 }
 
 bool TSimSwModel::DeSelect2(int aIndex, int aMark)

@@ -231,6 +231,16 @@ public:
   TSimSldWorks* Calls() const;
 };
 
+class TSimSwFace;
+
+/// An edge of a face: selectable, nothing more.
+class TSimSwEdge : public IEdge, public std::enable_shared_from_this<TSimSwEdge>
+{
+public:
+  std::weak_ptr<TSimSwFace> Face;
+  bool Select4(bool aAppend, int aMark) override;
+};
+
 class TSimSwFace : public IFace2, public std::enable_shared_from_this<TSimSwFace>
 {
 public:
@@ -240,6 +250,9 @@ public:
   TSimVec3 PointOn;      // a point of a planar face
   TSimBox Box;
   int IndexInFeature = 0;
+  /// A cap has one edge per profile entity, a side four (a full circle's two).
+  int EdgeCount = 4;
+  std::vector<std::shared_ptr<TSimSwEdge>> Edges; // made on first use
   std::weak_ptr<TSimSwFace> Next;
 
   TSwDoubles Normal() override;
@@ -248,6 +261,7 @@ public:
   std::shared_ptr<IFace2> GetNextFace() override;
   bool Select2(bool aAppend, int aMark) override;
   TSwDoubles GetBox() override;
+  std::vector<std::shared_ptr<IEdge>> GetEdges() override;
   bool Planar() const { return !(NormalVector == TSimVec3{}); }
 };
 
@@ -388,6 +402,7 @@ public:
   std::shared_ptr<ISwParameter> GetParameter(const std::string& aName) override;
   std::shared_ptr<ISwDispatch> GetEntity() override;
   std::shared_ptr<IAttributeDef> GetDefinition() override;
+  bool Delete(bool aRecordUndo) override;
 };
 
 // ---- Components ---------------------------------------------------------------------------------
@@ -721,6 +736,7 @@ public:
   int GetSelectedObjectCount2(int aMark) override;
   std::shared_ptr<ISwDispatch> GetSelectedObject6(int aIndex, int aMark) override;
   int GetSelectedObjectMark(int aIndex) override;
+  int GetSelectedObjectType3(int aIndex, int aMark) override;
   bool DeSelect2(int aIndex, int aMark) override;
 
   // IModelDocExtension

@@ -78,4 +78,37 @@ TEST_F(LibraryLifetimeTest, UnloadFreesTheStoreThePanelFormsAndTheCachedClient)
   EXPECT_TRUE(Sim.SimClient().Handlers.empty()); // the PCB panel took its handler back
 }
 
+TEST_F(LibraryLifetimeTest, TheLibraryPanelsColumnWidthsOutliveAnUnloadInTheProductKey)
+{
+  const auto LoadAndStart = [this]
+  {
+    ResetGlobalState(false);
+    InitialiseVantoriLibrary();
+    SetClient(Sim.Client());
+    auto Module = StartModule();
+    Sim.SimClient().Modules.clear();
+    Sim.SimClient().PanelViews.clear();
+    return Module ? Module->FPcbLibPanel : nullptr;
+  };
+  auto Panel = LoadAndStart();
+  ASSERT_TRUE(Panel);
+  EXPECT_EQ(Panel->vtvBodies.Header.Columns[0].Width, 100);
+  EXPECT_EQ(Panel->vtvBodies.Header.Columns[1].Width, 100);
+  Panel->vtvBodies.Header.Columns[0].Width = 140;
+  Panel->vtvBodies.Header.Columns[1].Width = 60;
+  Panel.reset();
+  FinaliseVantoriLibrary();
+
+  TGetInfoFromRegistry Product;
+  Product.SetKey(cTestSettingsAppKey);
+  EXPECT_EQ(Product.GetIntegerFromRegistry("LibPanelBodyGridCol1Width"), 140);
+  EXPECT_EQ(Product.GetIntegerFromRegistry("LibPanelBodyGridCol2Width"), 60);
+  Panel = LoadAndStart();
+  ASSERT_TRUE(Panel);
+  EXPECT_EQ(Panel->vtvBodies.Header.Columns[0].Width, 140);
+  EXPECT_EQ(Panel->vtvBodies.Header.Columns[1].Width, 60);
+  Panel.reset();
+  FinaliseVantoriLibrary();
+}
+
 } // namespace

@@ -197,13 +197,15 @@ INSTANTIATE_TEST_SUITE_P(
         TPutCase{"ReplacesInPlaceTrimmed", "A=1|B=2|C=3", "B", "  new  ", "A=1|B=new|C=3"},
         TPutCase{"ReplacesIgnoringCase", "Action=Redraw", "ACTION", "Board", "Action=Board"},
         TPutCase{"NewValueTrimmed", "A=1", "B", " x ", "A=1|B=x"},
-        TPutCase{"EmptyValue", "A=1", "A", "", "A="}),
+        TPutCase{"EmptyValue", "A=1", "A", "", "A="},
+        TPutCase{"QueryWithEquals", "A=1", "Expr", "(id='Can') and (X = 1)",
+                 "A=1|Expr=(id='Can') and (X = 1)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ProcessParameterTest, ValuesTheTextCannotCarryAreRefused)
 {
-  // A "|" or "=" in a value (a file name, a query) once split into pairs the caller never meant.
-  for (const char* Value : {"C:\\a|b.txt", "Name = 'U1'", "|", " x=1 "})
+  // A "|" in a value (a file name) once split into pairs the caller never meant.
+  for (const char* Value : {"C:\\a|b.txt", "Name = 'U1' | 1", "|", " x|1 "})
   {
     SCOPED_TRACE(Value);
     std::string parameters = "Mode=Go";

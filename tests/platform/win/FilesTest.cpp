@@ -233,6 +233,42 @@ TEST_F(FilesTest, ExpandFileNameFoldsDotsAndKeepsDrives)
   ASSERT_TRUE(SetCurrentDir("/"));
 }
 
+TEST_F(FilesTest, FoldersAreMadeOnlyInsideANetworkShareThatIsThere)
+{
+  // No share comes into being by making a folder (a board on \\server\share whose share is
+  // not there cannot be built for), and nothing is made beside the shares.
+  TEnvironmentScope Data("XDG_DATA_HOME", Dir);
+  const std::string Share = Dir + "/vantori/network/server/share";
+  std::string Folder;
+  EXPECT_FALSE(NetworkShareOf("C:\\Designs", Folder));
+  EXPECT_FALSE(NetworkShareOf("\\Designs", Folder));
+  EXPECT_FALSE(NetworkShareOf("/tmp/x", Folder));
+  ASSERT_TRUE(NetworkShareOf("\\\\server\\share\\a\\..\\..\\b", Folder));
+  EXPECT_EQ(Folder, Share);
+  ASSERT_TRUE(NetworkShareOf("\\\\server", Folder));
+  EXPECT_EQ(Folder, "");
+
+  for (const char* Name : {"\\\\server\\share\\Parts\\Auto", "\\\\server\\share", "\\\\server",
+                           "\\\\..\\x", "\\\\server\\..\\x"})
+  {
+    SCOPED_TRACE(Name);
+    EXPECT_FALSE(ForceDirectories(Name));
+    EXPECT_FALSE(CreateDir(Name));
+  }
+  EXPECT_FALSE(DirectoryExists(Dir + "/vantori"));
+
+  // Once the share is there, folders below it are made as anywhere else; the share itself and
+  // its server still are not.
+  ASSERT_TRUE(ForceDirectories(Share));
+  EXPECT_TRUE(ForceDirectories("\\\\Server\\Share\\Parts\\Auto"));
+  EXPECT_TRUE(DirectoryExists(Share + "/Parts/Auto"));
+  EXPECT_TRUE(CreateDir("\\\\server\\share\\More"));
+  EXPECT_TRUE(ForceDirectories("\\\\server\\share"));
+  EXPECT_FALSE(CreateDir("\\\\server\\other"));
+  EXPECT_FALSE(ForceDirectories("\\\\server\\other\\x"));
+  EXPECT_FALSE(DirectoryExists(Dir + "/vantori/network/server/other"));
+}
+
 TEST(Environment, AppDataNeverFallsBackToTheRoot)
 {
   struct Row

@@ -6,11 +6,13 @@
 #include "core/ProductConstants.h"
 #include "core/entry/ModelCommands.h"
 #include "core/entry/NotAvailable.h"
+#include "pcbaccess/PcbEditorAccess.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
 #include "swbuilder/SendToSw.h"
+#include "ui/HeightEditorForVedidiAddins.h"
 
 #include <dlfcn.h>
 #include <memory>
@@ -31,7 +33,21 @@ std::string OwnModuleFileName()
 
 void RunReviewHeightsInPCB()
 {
-  ReportCommandNotAvailable("ReviewHeightsInPCB");
+  auto dialog = std::make_unique<THeightEditor>(nullptr);
+  const std::shared_ptr<IPCB_Board> board = GetCurrentPcbBoard();
+  if (!board)
+    return;
+  dialog->FReg = GlobalReg;
+  dialog->FDesignDirectory =
+      IncludeTrailingPathDelimiter(ExtractFilePath(board->GetState_FileName()));
+  dialog->FLibPartExt = ".sldprt";
+  dialog->fAssemblyExt = ".sldasm";
+  dialog->FHelpFileName = cHelpFileName;
+  dialog->FHelpTopic = "Review_Component_Heights";
+  dialog->FRecurseDirs =
+      GlobalReg ? GlobalReg->GetBooleanFromRegistryExt("SearchSubDirectories", true) : true;
+  dialog->Caption = "Height Editor";
+  dialog->ShowModal();
 }
 
 void RunDoRovezavPrefs()

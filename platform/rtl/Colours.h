@@ -12,6 +12,10 @@ inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clLime = 0x00FF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
+/// System colours (0xFF000000 + the system colour index).
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);
+inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);
+inline constexpr TColor clBtnShadow = static_cast<TColor>(0xFF000010u);
 
 /// The colour's name where a standard name stands for it, else "$" and eight hexadecimal digits.
 std::string ColorToString(TColor aColor);

@@ -1,6 +1,7 @@
 // The control base (containers, showing, focus, keys, script actions) and the standard controls.
 #include "platform/ui/Controls.h"
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Forms.h"
@@ -392,6 +393,7 @@ void TRadioGroup::Perform(const TFormAction& aAction)
 
 void TEdit::SetText(const std::string& aText)
 {
+  FAllSelected = false;
   if (aText == FText)
     return;
   FText = aText;
@@ -425,15 +427,64 @@ void TEdit::KeyPress(char& aKey)
   TControl::KeyPress(aKey);
   if (aKey == 0 || ReadOnly)
     return;
+  const std::string kept = FAllSelected ? std::string() : FText;
   if (aKey == '\b')
   {
-    if (!FText.empty())
-      SetText(FText.substr(0, FText.size() - 1));
+    if (FAllSelected || !FText.empty())
+      SetText(FAllSelected ? kept : FText.substr(0, FText.size() - 1));
   }
   else if (static_cast<unsigned char>(aKey) >= 0x20)
   {
-    SetText(FText + aKey);
+    SetText(kept + aKey);
   }
+}
+
+void TEdit::DoEnter()
+{
+  if (AutoSelect)
+    SelectAll();
+  TControl::DoEnter();
+}
+
+namespace
+{
+
+/// Whether the character fits the mask character (see TMaskEdit).
+bool FitsMask(char aMask, char aKey)
+{
+  const bool digit = aKey >= '0' && aKey <= '9';
+  const bool letter = (aKey >= 'A' && aKey <= 'Z') || (aKey >= 'a' && aKey <= 'z');
+  switch (aMask)
+  {
+  case '0':
+    return digit;
+  case '9':
+    return digit || aKey == ' ';
+  case 'L':
+  case 'l':
+    return letter;
+  case 'A':
+  case 'a':
+    return letter || digit;
+  case 'C':
+  case 'c':
+    return true;
+  default:
+    return aKey == aMask;
+  }
+}
+
+} // namespace
+
+void TMaskEdit::KeyPress(char& aKey)
+{
+  if (!EditMask.empty() && aKey != '\b' && static_cast<unsigned char>(aKey) >= 0x20)
+  {
+    const size_t at = FAllSelected ? 0 : Text().size();
+    if (at >= EditMask.size() || !FitsMask(EditMask[at], aKey))
+      aKey = 0;
+  }
+  TEdit::KeyPress(aKey);
 }
 
 void TMemo::DumpItems(std::vector<std::string>& aLines, const std::string& aIndent) const
@@ -513,8 +564,35 @@ void TComboBox::UserSelect(int aIndex)
     OnChange(this);
 }
 
+void TComboBox::KeyPress(char& aKey)
+{
+  TControl::KeyPress(aKey);
+  if (aKey == 0 || Style != csDropDown)
+    return;
+  const std::string text = FAllSelected ? std::string() : Text();
+  FAllSelected = false;
+  if (aKey == '\b')
+  {
+    SetText(text.empty() ? text : text.substr(0, text.size() - 1));
+  }
+  else if (static_cast<unsigned char>(aKey) >= 0x20)
+    SetText(text + aKey);
+  else
+    return;
+  if (OnChange)
+    OnChange(this);
+}
+
+void TComboBox::DoEnter()
+{
+  FAllSelected = Style == csDropDown && !Text().empty();
+  TControl::DoEnter();
+}
+
 bool TComboBox::DropDown()
 {
+  DroppedDown = true;
+  const TScopeExit closed([this] { DroppedDown = false; });
   TShownDialog dialog;
   dialog.Kind = TShownDialog::dkDropDown;
   dialog.Caption = Name;

@@ -246,18 +246,39 @@ public:
   TNotifyEvent OnChange;
   char PasswordChar = 0;
   bool ReadOnly = false;
+  /// Getting the focus selects the whole text, so that the first key typed replaces it.
+  bool AutoSelect = true;
   std::string Text() const { return FText; }
   /// Sets the text; OnChange runs when it changes.
   void SetText(const std::string& aText);
+  /// Selects the whole text (a typed key replaces it, Back clears it).
+  void SelectAll() { FAllSelected = !FText.empty(); }
   std::string ClassName() const override { return "TEdit"; }
   std::string DumpState() const override;
   bool Takes(const TFormAction& aAction) const override;
   void Perform(const TFormAction& aAction) override;
-  /// A typed character: OnKeyPress may refuse it (zero); Back removes the last character.
+  /// A typed character: OnKeyPress may refuse it (zero); Back removes the last character (or the
+  /// selected text).
   void KeyPress(char& aKey) override;
+  void DoEnter() override;
+
+protected:
+  bool FAllSelected = false;
 
 private:
   std::string FText;
+};
+
+/// An edit whose typed keys must fit its mask: "0" a digit, "9" a digit or blank, "L"/"l" a
+/// letter, "A"/"a" a letter or digit, "C"/"c" any character, anything else that character; the
+/// text is at most as long as the mask. A refused key is dropped.
+class TMaskEdit : public TEdit
+{
+public:
+  using TEdit::TEdit;
+  std::string EditMask;
+  std::string ClassName() const override { return "TMaskEdit"; }
+  void KeyPress(char& aKey) override;
 };
 
 /// An edit with its own label (the label's text is the caption).
@@ -301,6 +322,8 @@ public:
   /// Runs after the user picks an item.
   TNotifyEvent OnSelect;
   TNotifyEvent OnDblClick;
+  /// Whether the list is open (while DropDown asks the user's pick).
+  bool DroppedDown = false;
 
   int GetItemIndex() const;
   /// Selects item aIndex; an index outside the items selects nothing (-1), as the platform does.
@@ -318,6 +341,11 @@ public:
   /// The user picks item aIndex: selection, OnSelect, OnChange.
   void UserSelect(int aIndex);
   std::string ClassName() const override { return "TComboBox"; }
+  /// A typed character: in the csDropDown style it extends the text (Back removes the last
+  /// character), after OnKeyPress, which may refuse it (zero). Getting the focus selects the text,
+  /// so that the first key typed replaces it.
+  void KeyPress(char& aKey) override;
+  void DoEnter() override;
   std::string DumpState() const override;
   void DumpItems(std::vector<std::string>& aLines, const std::string& aIndent) const override;
   bool Takes(const TFormAction& aAction) const override;
@@ -326,6 +354,7 @@ public:
 private:
   int FItemIndex = -1;
   std::string FText;
+  bool FAllSelected = false;
 };
 
 /// A combo box of colours: the item texts are colour names ("clRed"), Selected the colour.
@@ -469,12 +498,26 @@ public:
   std::string DumpState() const override;
 };
 
+/// The colours of a date picker's drop-down calendar.
+struct TMonthCalColors
+{
+  TColor BackColor = clWindow;
+  TColor MonthBackColor = clWindow;
+  TColor TextColor = clBlack;
+  TColor TitleBackColor = clBtnShadow;
+  TColor TitleTextColor = clWhite;
+  TColor TrailingTextColor = clBtnShadow;
+};
+
 /// A date (and time) picker.
 class TDateTimePicker : public TControl
 {
 public:
   using TControl::TControl;
   TDateTime DateTime = 0;
+  TMonthCalColors CalColors;
+  /// Whether the calendar is open.
+  bool DroppedDown = false;
   TNotifyEvent OnChange;
   TDateTime Date() const;
   std::string ClassName() const override { return "TDateTimePicker"; }

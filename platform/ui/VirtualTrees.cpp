@@ -48,10 +48,19 @@ void TBaseVirtualTree::Renumber(PVirtualNode Parent)
     Parent->Children[i]->Index = i;
 }
 
+bool TBaseVirtualTree::Contains(PVirtualNode Node) const
+{
+  for (PVirtualNode n = GetFirst(); n; n = GetNext(n))
+    if (n == Node)
+      return true;
+  return false;
+}
+
 void TBaseVirtualTree::DeleteNode(PVirtualNode Node)
 {
   if (!Node || Node == &FRoot)
     return;
+  ++FDeletions;
   // Handles into the deleted branch are let go first.
   for (PVirtualNode n = FFocusedNode; n; n = n->Parent)
     if (n == Node)
@@ -167,9 +176,12 @@ bool TBaseVirtualTree::SetFocusedNode(PVirtualNode Node)
     OnFocusChanging(this, FFocusedNode, Node, FFocusedColumn, FFocusedColumn, allowed);
   if (!allowed)
     return false;
-  // A focus move ends the edit under way.
+  // A focus move ends the edit under way; the edited event may have rebuilt the tree.
+  const unsigned deletions = FDeletions;
   if (IsEditing())
     EndEditNode();
+  if (Node && deletions != FDeletions && !Contains(Node))
+    return false;
   FFocusedNode = Node;
   if (OnFocusChanged)
     OnFocusChanged(this, Node, FFocusedColumn);
@@ -318,6 +330,28 @@ TCellStyle TBaseVirtualTree::CellStyle(PVirtualNode Node, TColumnIndex Column) c
   return {canvas.Font.Bold, canvas.Font.Color, canvas.Brush.Color};
 }
 
+void TBaseVirtualTree::InvalidateNode(PVirtualNode Node)
+{
+  if (Node)
+    ++FRepaints;
+}
+
+void TBaseVirtualTree::Invalidate()
+{
+  ++FRepaints;
+}
+
+std::pair<int, int> TBaseVirtualTree::ColumnEdges(TColumnIndex Column) const
+{
+  if (Column < 0 || static_cast<size_t>(Column) >= Header.Columns.size())
+    return {0, 0};
+  int left = 0;
+  for (TColumnIndex c = 0; c < Column; ++c)
+    if (Header.Columns[static_cast<size_t>(c)].Visible)
+      left += Header.Columns[static_cast<size_t>(c)].Width;
+  return {left, left + Header.Columns[static_cast<size_t>(Column)].Width};
+}
+
 void TBaseVirtualTree::SortChildren(PVirtualNode Parent, TColumnIndex Column,
                                     TSortDirection Direction)
 {
@@ -367,6 +401,7 @@ bool TBaseVirtualTree::EditNode(PVirtualNode Node, TColumnIndex Column)
 {
   if (!Node || IsEditing())
     return false;
+  FEndedLink.reset();
   bool allowed = TreeOptions.Editable;
   if (OnEditing)
     OnEditing(this, Node, Column, allowed);
@@ -401,6 +436,7 @@ bool TBaseVirtualTree::EndEditNode()
     return false;
   const PVirtualNode node = FEditNode;
   const TColumnIndex column = FEditColumn;
+  FEndedLink = std::move(FEditLink);
   FEditLink.reset();
   FEditNode = nullptr;
   FEditColumn = NoColumn;
@@ -417,6 +453,7 @@ bool TBaseVirtualTree::CancelEditNode()
     return false;
   const std::shared_ptr<IVTEditLink> link = FEditLink;
   link->CancelEdit();
+  FEndedLink = std::move(FEditLink);
   FEditLink.reset();
   FEditNode = nullptr;
   FEditColumn = NoColumn;
@@ -482,18 +519,22 @@ void TBaseVirtualTree::KeyDown(uint16_t& aKey, TShiftState aShift)
   TControl::KeyDown(aKey, aShift);
   if (IsEditing())
   {
-    // The editor has the keys; Enter ends the edit, Esc drops it.
+    // The editor has the keys; Enter ends the edit, Esc drops it. A key that reaches the tree
+    // otherwise (posted by the editor) works as always: a move of the focus ends the edit.
     if (aKey == VK_RETURN)
     {
       EndEditNode();
       aKey = 0;
+      return;
     }
-    else if (aKey == VK_ESCAPE)
+    if (aKey == VK_ESCAPE)
     {
       CancelEditNode();
       aKey = 0;
+      return;
     }
-    return;
+    if (aKey != VK_UP && aKey != VK_DOWN)
+      return;
   }
   switch (aKey)
   {
@@ -527,7 +568,9 @@ void TBaseVirtualTree::KeyDown(uint16_t& aKey, TShiftState aShift)
 
 void TBaseVirtualTree::DoExit()
 {
-  if (IsEditing())
+  // The focus going to the edit's own editor keeps the edit.
+  TControl* editor = IsEditing() ? FEditLink->GetEditor() : nullptr;
+  if (IsEditing() && !(editor && Form() && Form()->ActiveControl() == editor))
     EndEditNode();
   TControl::DoExit();
 }
@@ -599,8 +642,11 @@ void TBaseVirtualTree::TypeIntoEditor(const TFormAction& aAction)
   {
     for (char c : aAction.Value)
     {
+      // Letters, digits and the blank have key codes of their own text; other characters come
+      // as characters only (their code would read as another key: "." is Delete, "&" Up).
       TNamedKey key;
-      key.Key = static_cast<uint16_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      const bool coded = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
+      key.Key = static_cast<uint16_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : coded ? c : 0);
       key.Char = c;
       if (editor && form && editor->Form() == form)
         form->PressKey(key, editor);

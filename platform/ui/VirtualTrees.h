@@ -69,6 +69,18 @@ enum TVTImageKind
   ikOverlay
 };
 
+/// The options of a header column beside Visible (coVisible) and AllowClick (coAllowClick).
+enum TVTColumnOption
+{
+  coDraggable,
+  coEnabled,
+  coParentBidiMode,
+  coParentColor,
+  coResizable,
+  coShowDropMark,
+  coAllowFocus
+};
+
 /// A column of the header.
 struct TVirtualTreeColumn
 {
@@ -77,6 +89,15 @@ struct TVirtualTreeColumn
   /// Shown (coVisible), and whether the column can be clicked for sorting.
   bool Visible = true;
   bool AllowClick = true;
+  /// The other options, one bit per TVTColumnOption; the library's defaults.
+  unsigned Options = (1u << coDraggable) | (1u << coEnabled) | (1u << coParentBidiMode) |
+                     (1u << coParentColor) | (1u << coResizable) | (1u << coShowDropMark) |
+                     (1u << coAllowFocus);
+  bool HasOption(TVTColumnOption aOption) const { return (Options & (1u << aOption)) != 0; }
+  void SetOption(TVTColumnOption aOption, bool aOn)
+  {
+    Options = aOn ? Options | (1u << aOption) : Options & ~(1u << aOption);
+  }
 };
 
 /// The header: its columns, the sort column and direction, and whether a click sorts.
@@ -92,7 +113,7 @@ struct TVTHeader
   /// Adds a column and gives its index.
   TColumnIndex Add(const std::string& aText, int aWidth = 100)
   {
-    Columns.push_back({aText, aWidth, true, true});
+    Columns.push_back({aText, aWidth});
     return static_cast<TColumnIndex>(Columns.size()) - 1;
   }
 };
@@ -306,6 +327,11 @@ public:
   int ImageIndex(PVirtualNode Node, TColumnIndex Column, TVTImageKind Kind = ikNormal) const;
   /// How the cell is painted (OnBeforeCellPaint, then OnPaintText).
   TCellStyle CellStyle(PVirtualNode Node, TColumnIndex Column) const;
+  /// Asks for the node to be painted again (headless: counted, for tests).
+  void InvalidateNode(PVirtualNode Node);
+  /// Asks for the whole tree to be painted again (headless: counted).
+  void Invalidate();
+  int RepaintCount() const { return FRepaints; }
   /// Sorts the children of every node by Column (OnCompareNodes, else the texts ignoring case).
   void SortTree(TColumnIndex Column, TSortDirection Direction);
   /// The user's click on a heading: OnHeaderClick, then the sort when a click sorts.
@@ -320,6 +346,9 @@ public:
   bool EndEditNode();
   /// Drops the edit under way: CancelEdit.
   bool CancelEditNode();
+  /// The left and right edges of a column from the header (the widths of the visible columns
+  /// before it); {0, 0} for no column.
+  std::pair<int, int> ColumnEdges(TColumnIndex Column) const;
 
   // ---- the user's clicks
   /// A click on a cell: the focus moves to it, the node is selected, OnClick; with EditOnClick a
@@ -352,6 +381,13 @@ private:
   PVirtualNode FFocusedNode = nullptr;
   TColumnIndex FFocusedColumn = 0;
   std::shared_ptr<IVTEditLink> FEditLink;
+  /// The link of the edit that ended last: kept until the next edit starts, as the link's own key
+  /// handler may have ended the edit and still be running.
+  std::shared_ptr<IVTEditLink> FEndedLink;
+  int FRepaints = 0;
+  /// Counts node deletions: a focus move checks that its node outlived the edit it ended.
+  unsigned FDeletions = 0;
+  bool Contains(PVirtualNode Node) const;
   PVirtualNode FEditNode = nullptr;
   TColumnIndex FEditColumn = NoColumn;
 };

@@ -328,6 +328,7 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "CheckCompOutlineFromPcbLib",
                                              "SetSelectedPadsAsMountingHoles",
                                              "JumpToPcb",
+                                             "ReviewHeightsInPCB",
                                              "CheckForDuplicateElements",
                                              "CheckForZeroLengthElements",
                                              "Load3dModelFieldFromXrefFile",
@@ -783,6 +784,44 @@ TEST_F(VedidiHostTest, DuplicateObjectsDialogDeletesFromTheSavedBoard)
       InOrder(Hidden.Output, {"[form] Zero Length Tracks and Arcs (OK|Cancel|Help) -> Tick Tracks",
                               "[command] CheckForZeroLengthElements failed"}))
       << Hidden.Output;
+}
+
+TEST_F(VedidiHostTest, HeightEditorExportsAndSavesTheNewHeight)
+{
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  ASSERT_EQ(std::system(("mkdir -p '" + Folder + "/c/Designs'").c_str()), 0);
+  const std::string Script =
+      WriteFile("heights.txt", "Edit vtvAutoParts > R1 > Height(mil) = 25\nClick btnExport\n"
+                               "Pick C:\\Designs\\h.hgt\nClick OK\n");
+  const TRun R = Run(WithRegistry("--script '" + Script + "' '" + Board + "' ReviewHeightsInPCB"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"-> Edit vtvAutoParts > R1 > Height(mil) = 25",
+                                 "Export Component Heights", "-> Click OK", "[board] saved"}))
+      << R.Output;
+  std::ifstream Exported(Folder + "/c/Designs/h.hgt", std::ios::binary);
+  const std::string File((std::istreambuf_iterator<char>(Exported)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_EQ(File, "Units=mils\r\n0805=25.000\r\nRADIAL-5MM=450.000\r\nSOIC8=69.000\r\n");
+  std::ifstream Saved(Board);
+  const std::string Text((std::istreambuf_iterator<char>(Saved)), std::istreambuf_iterator<char>());
+  const size_t R1 = Text.find("\"R1\"");
+  ASSERT_NE(R1, std::string::npos) << Text;
+  const size_t Component = Text.rfind("\"component\"", R1);
+  const size_t Height = Text.find("\"height\"", Component);
+  ASSERT_LT(Height, R1) << Text;
+  EXPECT_EQ(Text.substr(Height, 12), "\"height\":25,") << "R1 is 25 mil high";
+
+  // Cancel writes nothing back.
+  const TRun Cancelled = Run(WithRegistry(
+      "--script '" +
+      WriteFile("cancel.txt", "Edit vtvAutoParts > U1 > Height(mil) = 1\nClick Cancel\n") + "' '" +
+      Board + "' ReviewHeightsInPCB"));
+  EXPECT_EQ(Cancelled.ExitCode, 0) << Cancelled.Output;
+  EXPECT_EQ(Cancelled.Output.find("[board] saved"), std::string::npos) << Cancelled.Output;
 }
 
 TEST_F(VedidiHostTest, TheDuplicateDialogIsPrintedAndWorkedFromTheScript)

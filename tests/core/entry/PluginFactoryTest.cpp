@@ -31,7 +31,7 @@ struct TGoldenCommand
 const TGoldenCommand cGolden[] = {
     {"CreateSolidWorksAssembly", efBuilt, ""}, // run on board files in tests/swbuilder and tools
     {"CreateBoardOutlinePart", efBuilt, ""},   // run on board files in tests/swbuilder and tools
-    {"ReviewHeightsInPCB", efNotAvailable, "ReviewHeightsInPCB"},
+    {"ReviewHeightsInPCB", efBuilt, ""},       // the height editor, tests/ui and tools
     {"DoRovezavPrefs", efNotAvailable, "DoRovezavPrefs"},
     {"ImportFromSolidWorks", efBuilt, ""}, // the board read back, tests/swbuilder and tools
     {"ImportBoardOutlineFromSW", efBuilt, ""},

@@ -1,9 +1,7 @@
 // Benchmark of the records of the PCB Tools part-data grid (CollectPartDataRecords) on the product
 // assembly of the assembly benchmark (N tagged components and the board part), beside a plain
 // pass over the same components.
-#include "bench/support/AssemblyWorld.h"
-#include "swlayer/RunPcbToolsCommand.h"
-#include "swlayer/SwAttributeUtils.h"
+#include "bench/support/PcbToolsWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,41 +12,10 @@
 namespace
 {
 
-/// The product assembly of N components, saved once per size and opened in a fresh CAD program.
-struct TPartDataWorld
-{
-  explicit TPartDataWorld(int aCount) : World(aCount)
-  {
-    auto Link = World.MakeLink("Create Assembly");
-    Link->CreateSwAssembly();
-    File = Link->FPcbAssemblyFileName;
-  }
-  /// The assembly opened in a fresh program, and the engine over it; false when it does not load.
-  bool Open()
-  {
-    World.RestartSw();
-    const auto Sw = World.Server->Start();
-    int Errors = 0, Warnings = 0;
-    Doc = Sw->OpenDoc6(File, swDocASSEMBLY, 1, "", Errors, Warnings);
-    Tools.FSldWorks = Sw;
-    Tools.FAttDef = Sw->IDefineAttribute(cSwAttributeDefinitionName);
-    for (const char* Parameter : cSwAttributeParameters)
-      Tools.FAttDef->AddParameter(Parameter, 1, 0.0, 0);
-    Tools.FAttDef->Register();
-    Tools.FReg = World.Reg;
-    return Doc != nullptr;
-  }
-
-  TAssemblyWorld World;
-  std::string File;
-  std::shared_ptr<IModelDoc2> Doc;
-  TPcbToolsFunctions Tools;
-};
-
 void BM_CollectPartDataRecords(benchmark::State& aState)
 {
   const int N = static_cast<int>(aState.range(0));
-  TPartDataWorld World(N);
+  TPcbToolsWorld World(N);
   if (!World.Open())
   {
     aState.SkipWithError("the assembly does not load");
@@ -77,7 +44,7 @@ void BM_CollectPartDataRecords(benchmark::State& aState)
 void BM_RootComponentsPass(benchmark::State& aState)
 {
   const int N = static_cast<int>(aState.range(0));
-  TPartDataWorld World(N);
+  TPcbToolsWorld World(N);
   if (!World.Open())
   {
     aState.SkipWithError("the assembly does not load");

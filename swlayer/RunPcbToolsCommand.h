@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TPcbToolsShowData;
@@ -260,6 +261,42 @@ public:
                                                    TStringList& aMessages);
   /// A name less its last "-" and the one character after it.
   static std::string StripInstanceSuffix(const std::string& aName);
+
+  // ---- clearing tags from features and components
+
+  /// Clears the tags of the extrude-like features selected in the active part.
+  void RunClearSelectedFeature();
+  /// Clears the tags of all extrude-like features of the active part, after a question.
+  void RunClearAllFeatures();
+  /// Deletes the part tags of the components selected in the active assembly.
+  void RunClearAttributesFromSelectedParts();
+  /// Deletes all part tags of the active assembly, after a question.
+  void RunClearAttributesFromAllParts();
+  /// For each feature of aFeatures: its tag and its sketch's deleted and a plain name restored, one
+  /// report line each ("Attribute deleted : ...", "Delete Failed : ...", "No Attribute : ...").
+  void ClearFeatureTags(const std::shared_ptr<IModelDoc2>& aModel,
+                        const TSwInterfaceList& aFeatures, TStringList& aLines);
+  /// Deletes the feature's tag and its sketch's tag; false without a tag or when a delete failed.
+  bool DeleteFeatureTags(const std::shared_ptr<IFeature>& aFeature);
+  /// Names the feature by its kind's prefix and the next free number; aName receives the name it
+  /// has afterwards.
+  void RestoreDefaultFeatureName(const std::shared_ptr<IModelDoc2>& aModel,
+                                 const std::shared_ptr<IFeature>& aFeature, std::string& aName);
+  /// The component tags of an assembly (all but the board outline part's) by their component's
+  /// name; built once per request for DeleteComponentTag.
+  using TComponentTagMap = std::unordered_map<std::string, std::shared_ptr<IAttribute>>;
+  void GetComponentTagMap(const std::shared_ptr<IModelDoc2>& aModel, TComponentTagMap& aMap);
+  /// Deletes the component's part tag, else the board outline part tag when the component owns
+  /// it; the delete's result, false when the component has neither.
+  bool DeleteComponentTag(const std::shared_ptr<IModelDoc2>& aModel,
+                          const std::shared_ptr<IComponent2>& aComponent);
+  bool DeleteComponentTag(const std::shared_ptr<IModelDoc2>& aModel,
+                          const std::shared_ptr<IComponent2>& aComponent,
+                          const TComponentTagMap& aTags);
+  /// Names the component after its part file without extension; aName receives that name, empty
+  /// when the component has no document or cannot be selected.
+  void RestoreComponentName(const std::shared_ptr<IModelDoc2>& aModel,
+                            const std::shared_ptr<IComponent2>& aComponent, std::string& aName);
 
   // ---- what the tags say: the data view and the docked panel's lists
 

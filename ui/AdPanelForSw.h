@@ -1,4 +1,6 @@
-// The docked PCB panel of the SolidWorks link: its form, its view and its notification handler.
+// The docked PCB panel of the SolidWorks link: the tree's lists gathered from the PCB or from the
+// SolidWorks model, the export and update runs with a Stop button, the menu commands, and the
+// rebuild when the host activates another PCB.
 #pragma once
 
 #include "platform/host/Client.h"
@@ -7,11 +9,11 @@
 #include <memory>
 #include <string>
 
-class TGetInfoFromRegistry;
 class TfrmAdPanelforSW;
+class TToSw;
 
-/// Hears the host's broadcasts for the PCB panel; rebuilds the panel's tree when a notification
-/// type contains "DoRovezavNotification". Detached (hears nothing) once the panel is gone.
+/// Hears the host's broadcasts for the PCB panel and hands them to HandlePanelNotification.
+/// Detached (hears nothing) once the panel is gone.
 class TAdPanelNotificationHandler : public INotificationHandler
 {
 public:
@@ -23,9 +25,9 @@ private:
   TfrmAdPanelforSW* FPanel;
 };
 
-/// The docked PCB panel form. Creating it sets the caption "Sw2014 Vantori", gives it its own
-/// settings store on the product's key and registers its notification handler with the host; a
-/// failure in that step is shown as "Exception in Sw Panel form create : " + message.
+/// The docked PCB panel form. Creating it sets the caption "Sw2014 Vantori", gives its settings
+/// store the product's key and registers its notification handler with the host; a failure in
+/// that step is shown as "Exception in Sw Panel form create : " + message.
 class TfrmAdPanelforSW : public TAdPcbPanel
 {
 public:
@@ -33,18 +35,44 @@ public:
   /// Unregisters the notification handler.
   ~TfrmAdPanelforSW() override;
 
-  /// Saves the tree state and rebuilds the tree from the board now active.
-  void RebuildPanelTree();
+  /// The link object of the run in progress; empty when no run is in progress.
+  std::unique_ptr<TToSw> fSw;
 
-  /// The panel's own settings store (never GlobalReg).
-  std::shared_ptr<TGetInfoFromRegistry> FReg;
-  std::shared_ptr<TAdPanelNotificationHandler> FNotificationHandler;
-  /// How often the tree was rebuilt, and the file of the board it shows (empty: none).
-  int FTreeRebuildCount = 0;
-  std::string FTreeBoardFileName;
+  /// Fills the seven lists for the current tab; false only when the SolidWorks side yields
+  /// nothing (the lists are then as before).
+  bool GatherTreeData();
+  void GatherPcbData(TToSw& aLink);
+  bool GatherSolidWorksData();
+  /// GatherTreeData, then BuildTree.
+  void RebuildPanel();
+  /// Hand the ticked copper features to the link's stack-up before an update of the model.
+  void ApplyLayerFeatureSettings(TToSw& aLink);
+  void ApplyTopBottomFeatureSettings(TToSw& aLink);
+  /// The host notification: while the panel is ready, a "DoRovezavNotification" saves the old
+  /// board's ticks and rebuilds the tree for the board now active.
+  void HandlePanelNotification(const std::string& aNotificationType);
+
+  void FormShow(TObject* aSender) override;
+  void FormKeyDown(TObject* aSender, uint16_t& aKey, TShiftState aShift) override;
+  void tcViewsChange(TObject* aSender) override;
+  void cbTestmodeClick(TObject* aSender) override;
+  void btnExportClick(TObject* aSender) override;
+  void btnUpdateClick(TObject* aSender) override;
+  void btnStopClick(TObject* aSender) override;
+  void btnPrefsClick(TObject* aSender) override;
+  void menCheckforGapClick(TObject* aSender) override;
+  void menCompareClick(TObject* aSender) override;
+  void menUpdateFeatMgrClick(TObject* aSender) override;
+  void menListPartsClick(TObject* aSender) override;
+  void menListMissingClick(TObject* aSender) override;
+  void menAddVarsClick(TObject* aSender) override;
 
 private:
   void FormCreate();
+  /// Runs a body of the command table on a new link object that allows stopping, kept in fSw
+  /// with the Stop button shown while it runs.
+  template <typename Body>
+  void RunOnPanelLink(const Body& aBody, const std::string& aName, bool aApplyFeatures);
 };
 
 /// The host view of the docked PCB panel.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+class TStringList;
 class TToSw;
 
 /// One body per entry; an empty entry is a body not available in this build.
@@ -29,6 +30,10 @@ struct TPanelCommandTable
   std::function<void()> RunColourSettings;
   std::function<void(int Mode)> RunPcbLibPartCommand;
   std::function<void(const std::string& FileName)> ShowTextFileMessage;
+  /// The docked panel's tree lines: one category from the PCB through the panel's link object,
+  /// and the named lists of the SolidWorks document (true when there are any).
+  std::function<void(int Kind, TToSw& Link, TStringList& List)> GetPanelTreeDataFromPcb;
+  std::function<bool(TStringList& List)> GetPanelTreeDataFromSolidWorks;
 };
 
 /// The table of this library (filled by the entry when it creates the panels).

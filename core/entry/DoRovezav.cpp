@@ -5,6 +5,7 @@
 #include "core/entry/CommandTable.h"
 #include "core/entry/ImportCommands.h"
 #include "core/entry/ModelCommands.h"
+#include "core/entry/PanelTreeData.h"
 #include "core/entry/UtilityCommands.h"
 #include "platform/host/Application.h"
 #include "platform/host/HostError.h"
@@ -43,6 +44,9 @@ void TDoRovezav::FillPanelCommands()
   Table.RunPanelCreateAssembly = RunPanelCreateAssembly;
   Table.RunPanelCreateBoardOutlinePart = RunPanelCreateBoardOutlinePart;
   Table.RunPanelUpdateFromSolidWorks = RunPanelUpdateFromSolidWorks;
+  Table.RunPanelUpdateSwFeaturesFromPcb = RunPanelUpdateSwFeaturesFromPcb;
+  Table.GetPanelTreeDataFromPcb = GetPanelTreeDataFromPcb;
+  Table.GetPanelTreeDataFromSolidWorks = GetPanelTreeDataFromSolidWorks;
   Table.RunDoRovezavPrefs = RunDoRovezavPrefs;
   Table.RunAboutDoRovezav = RunAboutDoRovezav;
   Table.RunShowPlacementDifferences = RunShowPlacementDifferences;

@@ -142,3 +142,7 @@ void RunPanelUpdateFromSolidWorks(TToSw& Link)
   if (HeightRules)
     Link.ImportHeightRules();
 }
+void RunPanelUpdateSwFeaturesFromPcb(TToSw& /*Link*/)
+{
+  ReportCommandNotAvailable("Update SolidWorks features from PCB");
+}

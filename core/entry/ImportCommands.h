@@ -18,5 +18,9 @@ void RunImportHeightRulesFromAssembly();
 void RunImportKeepoutsFromAssembly();
 /// Top pads with True, bottom pads with False.
 void RunImportPads(bool TopSide);
-/// The panel's update of the PCB from the model, with the options its tree stored.
+/// The docked panel's update of the PCB from the SolidWorks model (assembly view), on the panel's
+/// link object.
 void RunPanelUpdateFromSolidWorks(TToSw& Link);
+/// The docked panel's update of the SolidWorks model's features from the PCB (PCB view), on the
+/// panel's link object with the ticked copper features applied to its stack-up.
+void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link);

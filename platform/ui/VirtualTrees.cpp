@@ -86,8 +86,23 @@ void TBaseVirtualTree::DeleteNode(PVirtualNode Node)
 void TBaseVirtualTree::DeleteChildren(PVirtualNode Node)
 {
   PVirtualNode parent = Node ? Node : &FRoot;
-  while (parent->ChildCount() > 0)
-    DeleteNode(parent->Children.back().get());
+  if (parent->Children.empty())
+    return;
+  ++FDeletions;
+  // Handles into the deleted branches are let go first; the children go at once (one by one
+  // each would move the rest of the list).
+  const auto below = [parent](PVirtualNode aNode)
+  {
+    for (PVirtualNode n = aNode ? aNode->Parent : nullptr; n; n = n->Parent)
+      if (n == parent)
+        return true;
+    return false;
+  };
+  if (below(FFocusedNode))
+    FFocusedNode = nullptr;
+  if (below(FEditNode))
+    CancelEditNode();
+  parent->Children.clear();
 }
 
 void TBaseVirtualTree::Clear()

@@ -10,7 +10,18 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+
+/// The text of a file of the examples folder (empty when it cannot be read).
+inline std::string ExampleFileText(const std::string& aName)
+{
+  const std::string here = __FILE__;
+  std::ifstream in(here.substr(0, here.rfind("/tests/support/")) + "/examples/" + aName);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 /// Opens aJson as a board document in front of aSim; nullptr (and a test failure) when refused.
 inline std::shared_ptr<TSimBoard> OpenBoardText(TSimHost& aSim, const std::string& aJson)

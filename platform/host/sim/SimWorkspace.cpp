@@ -1,6 +1,7 @@
 // The substitute host's workspace and projects.
 #include "platform/host/sim/SimWorkspace.h"
 
+#include "platform/host/sim/SimDocuments.h"
 #include "platform/rtl/SysUtils.h"
 
 void TSimMessagesManager::ClearMessages()
@@ -213,7 +214,13 @@ std::shared_ptr<IProject> TSimWorkspace::DM_FocusedProject()
 std::shared_ptr<IDocument> TSimWorkspace::DM_FocusedDocument()
 {
   Ctx->Script.Hit("IWorkspace.DM_FocusedDocument");
-  return FocusedDocument;
+  if (FocusedDocument)
+    return FocusedDocument;
+  // As in the host, the document in front has the focus unless a test names another.
+  const std::shared_ptr<TSimServerDocument> current = Ctx->CurrentDocument.lock();
+  if (!current)
+    return nullptr;
+  return std::make_shared<TSimDocument>(current->Kind, current->FileName);
 }
 
 std::shared_ptr<IProject> TSimWorkspace::DM_Projects(int aIndex)

@@ -182,6 +182,7 @@ public:
   std::shared_ptr<TSimProject> FreeDocumentsProject;
   std::vector<std::shared_ptr<TSimProject>> Projects;
   std::shared_ptr<TSimProject> FocusedProject;
+  /// The focused document; when empty, the document in front (kind and file name) is focused.
   std::shared_ptr<TSimDocument> FocusedDocument;
   std::function<std::shared_ptr<IServerDocument>(const std::string& aKind)> NewDocument;
 };

@@ -1,5 +1,5 @@
-// Document notifications: only the activation of a PCB document is re-broadcast, once, and the PCB
-// panel rebuilds its tree on that broadcast.
+// Document notifications: only the activation of a PCB document is re-broadcast, once, and the
+// shown PCB panel rebuilds its tree on that broadcast.
 #include "tests/core/entry/EntryFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,17 @@ protected:
     Module = StartModule();
     ASSERT_TRUE(Module);
     ASSERT_TRUE(Module->FDoRovezavPanelNew);
+    // The panel hears notifications once it has been shown.
+    Module->FDoRovezavPanelNew->Show();
   }
-  int Rebuilds() const { return Module->FDoRovezavPanelNew->FTreeRebuildCount; }
+  /// The tree's heading, which every rebuild sets to the design name, is marked before a
+  /// notification.
+  void MarkTree() { Module->FDoRovezavPanelNew->VST1.Header.Columns[0].Text = cNotRebuilt; }
+  int Rebuilds() const
+  {
+    return Module->FDoRovezavPanelNew->VST1.Header.Columns[0].Text == cNotRebuilt ? 0 : 1;
+  }
+  static constexpr const char* cNotRebuilt = "(not rebuilt)";
   std::shared_ptr<TDoRovezav> Module;
 };
 
@@ -33,17 +42,18 @@ TEST_F(NotificationTest, OnlyActivatingAPcbDocumentBroadcastsOnceAndRebuildsTheP
         SCOPED_TRACE(std::string(Type) + " code " + std::to_string(Code) + " kind '" + Kind + "'");
         auto Document = Sim.addDocument(Kind, std::string("C:\\Prj\\Doc.") + Kind);
         const int BroadcastsBefore = OwnBroadcasts();
-        const int RebuildsBefore = Rebuilds();
+        MarkTree();
         Sim.SendNotification(Type, Code, std::make_shared<TDocumentNotificationData>(Document));
         const int Expected = (Code == 3 && std::string(Kind) == "PCB") ? 1 : 0;
         EXPECT_EQ(OwnBroadcasts() - BroadcastsBefore, Expected);
-        EXPECT_EQ(Rebuilds() - RebuildsBefore, Expected);
+        EXPECT_EQ(Rebuilds(), Expected);
         EXPECT_EQ(Sim.Log().Count("notification-failed"), 0);
       }
 }
 
 TEST_F(NotificationTest, NotificationsWithoutADocumentAreIgnored)
 {
+  MarkTree();
   Sim.SendDocumentNotification(3, nullptr);
   Sim.SendNotification("Vedidi.VDX.Document", 3, nullptr);
   EXPECT_EQ(OwnBroadcasts(), 0);
@@ -65,9 +75,12 @@ TEST_F(NotificationTest, OtherTypesGetOnlyTheBaseHandling)
 TEST_F(NotificationTest, ThePanelRebuildsFromTheNewlyActiveBoard)
 {
   auto Board = Sim.addBoard("C:\\Prj\\Main.PcbDoc");
+  MarkTree();
   Sim.SendDocumentNotification(3, Board->Document.lock());
-  EXPECT_EQ(Rebuilds(), 1);
-  EXPECT_EQ(Module->FDoRovezavPanelNew->FTreeBoardFileName, "C:\\Prj\\Main.PcbDoc");
+  const TfrmAdPanelforSW& Panel = *Module->FDoRovezavPanelNew;
+  EXPECT_EQ(Panel.VST1.Header.Columns[0].Text, "Main");
+  EXPECT_EQ(Panel.fDesignName, "Main");
+  EXPECT_EQ(Panel.VST1.RootNodeCount(), 1u) << "the PCB root; no components on the board";
 }
 
 TEST_F(NotificationTest, AHandlingThatRaisesGivesAFailureCodeAndChangesNothing)

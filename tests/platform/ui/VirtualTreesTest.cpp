@@ -197,6 +197,28 @@ TEST(VirtualTreesTest, AnEditRunsItsStepsInOrderAndEnterPostsTheNextKey)
   EXPECT_EQ(form.Tree.GetNodeData<TRow>(form.R1)->Value, "7");
 }
 
+TEST(VirtualTreesTest, DeletingChildrenLetsGoOfTheFocusAndTheEditBelowOnly)
+{
+  TEditForm form;
+  PVirtualNode parent = form.Add(nullptr, "P");
+  PVirtualNode child = form.Add(parent, "C", ctNone, "1");
+  form.Add(child, "G");
+  ASSERT_TRUE(form.Tree.SetFocusedNode(child));
+  ASSERT_TRUE(form.Tree.EditNode(child, 1));
+  form.Tree.DeleteChildren(form.R2); // another branch: nothing lets go
+  EXPECT_TRUE(form.Tree.IsEditing());
+  EXPECT_EQ(form.Tree.FocusedNode(), child);
+  form.Log.clear();
+  form.Tree.DeleteChildren(parent);
+  EXPECT_FALSE(form.Tree.IsEditing());
+  EXPECT_EQ(form.Log, "CancelEdit;") << "the edit below is dropped, not written";
+  EXPECT_EQ(form.Tree.FocusedNode(), nullptr);
+  EXPECT_EQ(form.Tree.TotalCount(), 3u) << "R1, R2 and P stay";
+  form.Tree.Clear();
+  EXPECT_EQ(form.Tree.TotalCount(), 0u);
+  EXPECT_EQ(form.Tree.GetFirst(), nullptr);
+}
+
 TEST(VirtualTreesTest, HeadingsSortAndVetoedFocusStays)
 {
   TTreeForm form;

@@ -1,6 +1,6 @@
-// The frame of a request that reads the model back into the PCB: connection, the product
-// assembly, the orientation the board was built in, one placement step, the tree refresh and the
-// closing of the request however it ends.
+// The frame of a request that reads the model back into the PCB: connection, a new PCB when asked
+// for, the board part, the product assembly, the orientation the board was built in, one placement
+// step, the tree refresh and the closing of the request however it ends.
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -75,16 +75,24 @@ void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles
 
   if (!InitialiseSettings(true))
     return;
-  // Reading the board part itself (outline, cut-outs, mounting holes, a new PCB) is not part of
-  // this build; the placement steps below do not depend on it.
-  if (BoardOutline || CutOuts || MountingHoles || CreateNewPcb)
+  if (CreateNewPcb)
   {
-    FErrorReportList->Add("Reading the board part from SolidWorks is not available in this build");
-    if (CreateNewPcb)
+    if (!GetSwDocAndNameNewPcb(false))
       return;
+    // The board and its folders changed: the part folders are read again for the new board.
+    if (FPartLibSearchPathList)
+      FPartLibSearchPathList->Clear();
+    SwGetRegSettings();
   }
   if (const auto Active = FSwApp->IActiveDoc2())
     FStatusReportList->Add("Active Sw Document : " + Active->GetTitle());
+  if (BoardOutline || MountingHoles || CutOuts)
+  {
+    bool Failed = false;
+    ImportBoardPart(BoardOutline, CutOuts, MountingHoles, CreateNewPcb, Failed);
+    if (Failed)
+      return;
+  }
 
   if (!ComponentsFromSw && !ComponentsToSw && !ShowPlacementDiffs)
     return;

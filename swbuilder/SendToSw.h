@@ -490,6 +490,61 @@ public:
   /// assembly. The session is ended and the reports shown however the request ends.
   void ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles, bool ComponentsFromSw,
                         bool ComponentsToSw, bool ShowPlacementDiffs, bool CreateNewPcb);
+  /// A whole request: the board part's keep-outs into the PCB's top and bottom keep-outs.
+  void ImportKeepouts();
+  /// A whole request: the board part's height-rule bosses into room height rules.
+  void ImportHeightRules();
+  /// A whole request: the loops of the top (or bottom) pads boss's sketch as copper pads "P0",
+  /// "P1" ... without holes.
+  void ImportPadsFromSw(bool Top);
+  /// A new PCB document named after the active CAD document (in the focused project's folder,
+  /// else the document's), its origin at 10000 mil, made the link's board; false (with a box)
+  /// without a part or assembly in front or when no board is made. Browse is not offered.
+  bool GetSwDocAndNameNewPcb(bool Browse);
+  /// Fills the lists with the names of what an import would read, without touching the PCB:
+  /// the outline list, keep-out lists, height-rule features, mounting-hole lists and the
+  /// assembly's components (designator=footprint); aSwisAssy tells whether the active document
+  /// is an assembly. False when nothing could be read.
+  bool ImportDataFromSwForDisplay(TStringList& aBoardOutline, TStringList& aCutOuts,
+                                  TStringList& aMountingHoles, TStringList& aRules,
+                                  TStringList& aKeepouts, TStringList& aComponents,
+                                  bool& aSwisAssy);
+
+  // ---- the board part read back: BoardReadBack.cpp, RulesReadBack.cpp
+  /// Appends the sketch's lines, arcs and circles (pads with aHoles) and spline segments to
+  /// aList in host units (divided by FSwFactor, mirrored when the sketch is seen from behind).
+  /// A reading that raises is reported and the next one runs; parabolas, polylines and ellipses
+  /// are reported by kind and left out.
+  void ReadSketchOutlines(const std::shared_ptr<ISketch>& aSketch, TBoardOutlineObjectList& aList,
+                          bool aHoles);
+  /// ReadSketchOutlines of the feature's profile sketch; nothing without a feature.
+  void ReadFeatureSketch(const std::shared_ptr<IFeature>& aFeature, TBoardOutlineObjectList& aList,
+                         bool aHoles);
+  /// The board document to read: the active part, or the board (or panel) part of the active
+  /// assembly (the assembly itself when it holds none), or the board part file opened for any
+  /// other document; empty without an active document.
+  std::shared_ptr<IModelDoc2> GetBoardMdocForImport();
+  /// The file names of the layer documents of a board assembly, in stack-up order.
+  void GetBoardOutlineDocList(const std::shared_ptr<IModelDoc2>& aMdoc, TStringList& aDocs);
+  /// The layer documents of a board assembly in stack-up order, opened when not loaded.
+  void GetSortedDocListForBoardOutlineAssembly(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                               TSwInterfaceList& aDocs);
+  /// The first extrusion tagged as a prepreg, else as a core; empty when none.
+  std::shared_ptr<IFeature>
+  GetBoardOutlineFeatureUsingPregpregOrCoreParam(const std::shared_ptr<IModelDoc2>& aMdoc);
+  /// The tagged board outline extrusion, whose depth is the board's thickness; empty when none.
+  std::shared_ptr<IFeature> GetBoardOutlineExtrusionDepth(const std::shared_ptr<IModelDoc2>& aMdoc);
+  /// The keep-outs of the document's top and bottom keep-out bosses replace the PCB's keep-outs
+  /// of those layers; then the PCB view is redrawn.
+  void ImportKeepoutsOf(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The keep-out sketch of a boss tagged aTag (or of a sketch feature so tagged) into aList.
+  void ReadKeepoutSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTag,
+                         bool aProfileFeature, TBoardOutlineObjectList& aList);
+  /// Each height-rule boss of the document made or updated as a room height rule on the side it
+  /// lies on; with aListOnly the bosses are only appended to aFeatures.
+  void ImportHeightRulesOf(const std::shared_ptr<IModelDoc2>& aDoc, bool aListOnly,
+                           TSwInterfaceList* aFeatures);
+
   /// The orientation the board part was built in, read from its outline sketch: true for
   /// "Default" (board on the front plane), false for "Classic"; true when there is no sketch.
   bool OrientationFromBoardPart(const std::shared_ptr<IModelDoc2>& aBoardPart);
@@ -571,6 +626,21 @@ private:
   {
     return FUsePartConfigs && (FPartSelectionIndex == 1 || FPartSelectionIndex == 4);
   }
+  /// The board part of an import: thickness, outline, mounting holes, cut-outs and, for a new
+  /// PCB, keep-outs and height rules. aFailed when the board part or its sub-part is missing.
+  void ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHoles, bool aCreateNewPcb,
+                       bool& aFailed);
+  /// fBoardThicknessFrom3D from the layer documents, fCopperThicknessFrom3D from the copper bosses.
+  void ReadThicknessFrom3D(const std::shared_ptr<IModelDoc2>& aBoard,
+                           const std::shared_ptr<IModelDoc2>& aPart);
+  void ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart, bool aBoardOutline,
+                                  bool aMountingHoles);
+  void ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart);
+  /// The plated or non-plated mounting-hole cut of the board part; empty when none.
+  std::shared_ptr<IFeature> MountingHoleCutOf(const std::shared_ptr<IModelDoc2>& aPart,
+                                              bool aPlated);
+  /// The keep-out (or height-rule) request on the board part, its reports shown however it ends.
+  void ImportRulesRequest(bool aHeightRules);
   /// The closing of the board part command's run, however it ended.
   void CloseOutlinePartRun(TDateTime aStart);
   /// The keep-out and height-rule sides of a record: both without multi-layer mode, else the top

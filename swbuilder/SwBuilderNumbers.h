@@ -31,3 +31,10 @@ inline constexpr double cPlacementToleranceInMetres = 1e-6;
 // ---- SketchWriter.cpp
 /// Chaining and gap tolerance of a line-only list before it is sketched (metres).
 inline constexpr double cSketchChainToleranceInMetres = 1e-6;
+
+// ---- BoardReadBack.cpp, RulesReadBack.cpp (read-back lists are in host units)
+/// A cut-out sketch must close into one shape within this many host units; sketch points meet
+/// exactly, so this only absorbs the rounding of the scaling to host units.
+inline constexpr double cCutOutShapeTolerance = 1e-6;
+/// Joints of a pads sketch's loops, in host units (a hundredth of a mil).
+inline constexpr double cPadLoopTolerance = 100;

@@ -1,8 +1,12 @@
 // Bodies of the commands that read a SolidWorks model back into the PCB or update the model.
 #include "core/entry/ImportCommands.h"
 
+#include "core/GetRegInfoExt.h"
+#include "core/HostDocuments.h"
 #include "core/entry/ModelCommands.h"
 #include "core/entry/NotAvailable.h"
+#include "pcbaccess/PcbEditorAccess.h"
+#include "pcbaccess/UpdateOptions.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
 #include "swbuilder/SendToSw.h"
@@ -28,15 +32,29 @@ void RunOnNewLink(const std::string& aName, TWork aWork)
 
 void RunImportFromSolidWorks()
 {
-  ReportCommandNotAvailable("ImportFromSolidWorks");
+  ShowSwConnectStatus();
+  RunOnNewLink("Import from SolidWorks",
+               [](TToSw& Link)
+               {
+                 // Outline, cut-outs and holes first; then the component positions on the same
+                 // link.
+                 Link.ImportDataFromSw(true, true, true, false, false, false, false);
+                 Link.ImportDataFromSw(false, false, false, true, false, false, false);
+               });
 }
 void RunImportBoardOutlineFromSW()
 {
-  ReportCommandNotAvailable("ImportBoardOutlineFromSW");
+  ShowSwConnectStatus();
+  StatusBar_SetText(3, "Importing Board Outline From SolidWorks");
+  RunOnNewLink("Import Board Outline from SolidWorks", [](TToSw& Link)
+               { Link.ImportDataFromSw(true, false, false, false, false, false, false); });
 }
 void RunImportMountingHolesFromSW()
 {
-  ReportCommandNotAvailable("ImportMountingHolesFromSW");
+  ShowSwConnectStatus();
+  StatusBar_SetText(3, "Importing Mounting Holes From SolidWorks");
+  RunOnNewLink("Import Mounting Holes from SolidWorks", [](TToSw& Link)
+               { Link.ImportDataFromSw(false, false, true, false, false, false, false); });
 }
 void RunUpdateComponentLocationsFromSW()
 {
@@ -71,23 +89,58 @@ void RunUpdateHeightsFromSW()
 }
 void RunNewPcbFromSolidWorks()
 {
-  ReportCommandNotAvailable("NewPcbFromSolidWorks");
+  // The document made here only gives the link a board; the import makes the PCB named after the
+  // model and works on that one.
+  const std::string Placeholder = "NewSwPcb.PcbDoc";
+  if (!CreateNewPcbDocument(Placeholder))
+    return;
+  if (!GetCurrentPcbBoard())
+    return;
+  {
+    auto Link = std::make_unique<TToSw>();
+    SetUpSwLink(*Link);
+    Link->fCurrentCommand = "New PCB from SW";
+    Link->ImportDataFromSw(true, true, true, true, false, false, true);
+  }
+  CloseDocumentAndCheck(Placeholder);
 }
 void RunImportHeightRulesFromAssembly()
 {
-  ReportCommandNotAvailable("ImportHeightRulesFromAssembly");
+  auto Link = std::make_unique<TToSw>();
+  SetUpSwLink(*Link);
+  Link->fCurrentCommand = "Update Height Rules from Extrusions";
+  Link->ImportHeightRules();
 }
 void RunImportKeepoutsFromAssembly()
 {
-  ReportCommandNotAvailable("ImportKeepoutsFromAssembly");
+  auto Link = std::make_unique<TToSw>();
+  SetUpSwLink(*Link);
+  Link->fCurrentCommand = "Update Keepouts from Extrusions";
+  Link->ImportKeepouts();
 }
 void RunImportPads(bool TopSide)
 {
-  ReportCommandNotAvailable(TopSide ? "ImportTopPads" : "ImportBottomPads");
+  auto Link = std::make_unique<TToSw>();
+  SetUpSwLink(*Link);
+  Link->fCurrentCommand = "Import Pads";
+  Link->ImportPadsFromSw(TopSide);
 }
-void RunPanelUpdateFromSolidWorks(TToSw& /*Link*/)
+void RunPanelUpdateFromSolidWorks(TToSw& Link)
 {
-  ReportCommandNotAvailable("Update from SolidWorks");
+  const TScopeExit Clear([] { StatusBar_Clear(); });
+  Link.fCurrentCommand = "Update from SolidWorks";
+  SetUpSwLink(Link);
+  bool BoardOutline = false, CutOuts = false, MountingHoles = false, Keepouts = false,
+       HeightRules = false, Components = false;
+  if (GlobalReg)
+    ReadUpdateFrom3dSettings(*GlobalReg, BoardOutline, CutOuts, MountingHoles, Keepouts,
+                             HeightRules, Components);
+  if (BoardOutline || CutOuts || MountingHoles || Components)
+    Link.ImportDataFromSw(BoardOutline, CutOuts, MountingHoles, Components, false, false, false);
+  if (Keepouts)
+    Link.ImportKeepouts();
+  if (HeightRules)
+    Link.ImportHeightRules();
 }
 void RunPanelUpdateSwFeaturesFromPcb(TToSw& /*Link*/)
 {

@@ -100,6 +100,11 @@ public:
   /// The splines' data, one after the other: 0 (not used), kind, point count n, then n points
   /// x y z.
   virtual TSwDoubles GetSplineData() = 0;
+  /// Numbers of ellipses, parabolas and polylines: entities a sketch can hold that the system
+  /// does not read.
+  virtual int GetEllipseCount() = 0;
+  virtual int GetParabolaCount() = 0;
+  virtual int GetPolylineCount() = 0;
 };
 
 /// Draws into the active sketch. Coordinates are in sketch axes (metres); z is ignored.

@@ -101,6 +101,10 @@ constexpr int swSketchLINE = 0;
 constexpr int swSketchARC = 1;
 constexpr int swSketchSPLINE = 2;
 constexpr int swSketchTEXT = 4;
+constexpr int swSketchELLIPSE = 5;
+constexpr int swSketchPARABOLA = 6;
+/// The substitute's own type of a polyline segment.
+constexpr int swSketchPOLYLINE = 7;
 
 // Kind values of the sketch data arrays.
 constexpr int swSketchRecordConstruction = 1;

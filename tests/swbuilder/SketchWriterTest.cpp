@@ -196,6 +196,9 @@ TEST_F(SketchWriterTest, SignMultiplierTables)
       int GetSplineCount() override { return 0; }
       TSwDoubles GetSplinePointData() override { return {}; }
       TSwDoubles GetSplineData() override { return {}; }
+      int GetEllipseCount() override { return 0; }
+      int GetParabolaCount() override { return 0; }
+      int GetPolylineCount() override { return 0; }
     };
     auto Sketch = std::make_shared<TFixed>();
     Sketch->A = T;

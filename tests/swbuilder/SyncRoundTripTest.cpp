@@ -247,20 +247,16 @@ TEST_F(SyncRoundTripTest, PartsInsertedWithPdmSupportGetTheirParameters)
   EXPECT_FALSE(R2Part->Extension()->CustomPropertyManager("")->Get("Comment").empty());
 }
 
-TEST_F(SyncRoundTripTest, ReadingTheBoardPartIsNotInThisBuild)
+TEST_F(SyncRoundTripTest, TheBoardPartIsReadBeforeThePlacement)
 {
   Assembly = Build();
   ASSERT_TRUE(Assembly);
-  // Asked for with the components: the placement still runs.
+  // Asked for with the components: the board part is read, then the placement runs.
   Sim.Messages()->Rows.clear();
   MakeLink()->ImportDataFromSw(true, true, true, true, false, false, false);
-  EXPECT_EQ(Rows("Reading the board part from SolidWorks is not available in this build"), 1u);
+  EXPECT_EQ(PanelStarting("Reading the board part").size(), 0u);
+  EXPECT_EQ(Rows("Updating Board Outline"), 1u);
   EXPECT_EQ(Rows("No placement differences between Assembly and PCB"), 1u);
-  // For a new PCB nothing else is done.
-  Sim.Messages()->Rows.clear();
-  MakeLink()->ImportDataFromSw(true, true, true, true, false, false, true);
-  EXPECT_EQ(Rows("Reading the board part from SolidWorks is not available in this build"), 1u);
-  EXPECT_EQ(PanelStarting("Part Counts").size(), 0u);
   EXPECT_EQ(PanelStarting("Update Time ").size(), 1u);
 }
 

@@ -202,11 +202,11 @@ TEST_F(VedidiHostTest, PrintsStatusBarAndMessagesPanelRows)
   EXPECT_TRUE(InOrder(Status.Output, {"[status 1] SolidWorks Vantori",
                                       "[status 2] Launching/Connecting to SolidWorks",
                                       "[status 3] Setting Max Height Violation Configurations"}));
-  const TRun Row = Run(WithRegistry("--auto importfromsolidworks 'Mode=Go|Action=Board'"));
+  const TRun Row = Run(WithRegistry("--auto createvirtualswbom 'Mode=Go|Action=Board'"));
   EXPECT_EQ(Row.ExitCode, 0) << Row.Output;
   EXPECT_TRUE(InOrder(
       Row.Output,
-      {"[messages] Status | Command \"ImportFromSolidWorks\" is not available in this build"}));
+      {"[messages] Status | Command \"CreateVirtualSwBom\" is not available in this build"}));
 }
 
 TEST_F(VedidiHostTest, OpensTheBoardGivenBeforeTheCommand)
@@ -343,6 +343,14 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "CreateVariantConfigurations",
                                              "ShowPartUseage",
                                              "ShowMissingParts",
+                                             "ImportFromSolidWorks",
+                                             "ImportBoardOutlineFromSW",
+                                             "ImportMountingHolesFromSW",
+                                             "NewPcbFromSolidWorks",
+                                             "ImportHeightRulesFromAssembly",
+                                             "ImportKeepoutsFromAssembly",
+                                             "ImportTopPads",
+                                             "ImportBottomPads",
 
                                              "AboutDoRovezav",
                                              "ExportSolidWorksThread",
@@ -1207,4 +1215,98 @@ TEST_F(VedidiHostTest, ATruncatedAssemblySaysWhereItBreaks)
                          "C:\\Designs\\Rectangular.sldasm: $: not a JSON document (",
                          "parse error at line ", "); Filename C:\\Designs\\Rectangular.sldasm"}))
       << R.Output;
+}
+
+/// The board part file of the rectangular example's build with its outline sketch's right edge
+/// moved from 4000 to 4500 mil, as a user would edit it in the CAD program.
+void WidenBuiltOutline(const std::string& aPartFile)
+{
+  std::string Text;
+  ASSERT_TRUE(ReadFileBytes(aPartFile, Text)) << aPartFile;
+  auto Doc = nlohmann::json::parse(Text);
+  const double From = 4000 * 2.54e-5, To = 4500 * 2.54e-5;
+  int Moved = 0;
+  for (auto& Feature : Doc["features"])
+  {
+    if (Feature["type"] != "Extrusion")
+      continue;
+    for (auto& Sub : Feature["subFeatures"])
+      if (Sub.contains("sketch"))
+        for (auto& Entity : Sub["sketch"]["entities"])
+          for (const char* End : {"start", "end"})
+            if (Entity.contains(End) && std::abs(Entity[End][0].get<double>() - From) < 1e-9)
+            {
+              Entity[End][0] = To;
+              ++Moved;
+            }
+  }
+  ASSERT_EQ(Moved, 4) << "the ends of the lines at the right edge";
+  ASSERT_TRUE(WriteFileAtomically(aPartFile, Doc.dump(2)));
+}
+
+TEST_F(VedidiHostTest, ImportFromSolidWorksReadsTheEditedModelIntoTheBoard)
+{
+  const std::string Board = CopyOfExampleBoard(Folder);
+  ASSERT_EQ(Run(WithRegistry("--auto '" + Board + "' CreateSolidWorksAssembly")).ExitCode, 0);
+  WidenBuiltOutline(Folder + "/c/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt");
+
+  const TRun R = Run(WithRegistry("--auto --cad 'C:\\Designs\\Rectangular.sldasm' '" + Board +
+                                  "' ImportFromSolidWorks"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"[cad] opened C:\\Designs\\Rectangular.sldasm",
+                                 "Orientation read from Board Outline : Default",
+                                 "Updating Board Outline", "Update Time",
+                                 "No placement differences between Assembly and PCB", "Update Time",
+                                 "[command] ImportFromSolidWorks done", "[board] saved " + Board}))
+      << R.Output;
+  EXPECT_EQ(R.Output.find("not available in this build"), std::string::npos) << R.Output;
+  // The saved board holds the wider outline (mil, origin at 1000, 1000).
+  std::string Saved;
+  ASSERT_TRUE(ReadFileBytes(Board, Saved));
+  const auto Json = nlohmann::json::parse(Saved);
+  double Right = 0;
+  for (const auto& Segment : Json["outline"]["segments"])
+    Right = std::max(Right, Segment["x"].get<double>());
+  EXPECT_NEAR(Right, 5500, 1e-3) << Json["outline"].dump();
+}
+
+TEST_F(VedidiHostTest, NewPcbFromSolidWorksMakesTheBoardBesideTheModel)
+{
+  // Without a CAD document nothing is imported.
+  const TRun None = Run(WithRegistry("--auto NewPcbFromSolidWorks"));
+  EXPECT_EQ(None.ExitCode, 0) << None.Output;
+  EXPECT_TRUE(InOrder(None.Output,
+                      {"No SolidWorks Document available", "[command] NewPcbFromSolidWorks done"}))
+      << None.Output;
+  EXPECT_EQ(None.Output.find("[board] saved"), std::string::npos) << None.Output;
+
+  const std::string Board = CopyOfExampleBoard(Folder);
+  ASSERT_EQ(Run(WithRegistry("--auto '" + Board + "' CreateSolidWorksAssembly")).ExitCode, 0);
+  const TRun R =
+      Run(WithRegistry("--auto --cad 'C:\\Designs\\Rectangular.sldasm' NewPcbFromSolidWorks"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"[command] NewPcbFromSolidWorks done",
+                                 "[board] saved C:\\Designs\\Rectangular.PcbDoc"}))
+      << R.Output;
+  EXPECT_EQ(R.Output.find("NewSwPcb.PcbDoc ("), std::string::npos) << "the stand-in is not saved";
+  EXPECT_EQ(R.Output.find("[board] not saved"), std::string::npos) << R.Output;
+
+  std::string Saved;
+  ASSERT_TRUE(ReadFileBytes(Folder + "/c/Designs/Rectangular.PcbDoc", Saved));
+  const auto Json = nlohmann::json::parse(Saved);
+  EXPECT_EQ(Json["origin"]["x"], 10000);
+  EXPECT_EQ(Json["origin"]["y"], 10000);
+  EXPECT_EQ(Json["outline"]["segments"].size(), 4u) << Json["outline"].dump();
+  std::set<std::string> Designators, Pads;
+  for (const auto& Object : Json["objects"])
+  {
+    if (Object["kind"] == "component")
+      Designators.insert(Object["designator"]["text"].get<std::string>());
+    if (Object["kind"] == "pad" && Object.contains("name"))
+      Pads.insert(Object["name"].get<std::string>());
+  }
+  EXPECT_EQ(Designators, (std::set<std::string>{"C1", "R1", "U1"}));
+  EXPECT_EQ(std::count_if(Pads.begin(), Pads.end(),
+                          [](const std::string& P) { return P.rfind("MH", 0) == 0; }),
+            4);
 }

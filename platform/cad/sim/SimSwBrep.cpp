@@ -458,7 +458,7 @@ std::vector<TSimSwEntity> Profile(const TSimSwSketch& aSketch, TSimSldWorks* aCa
         aCalls->CallLog.Enter("Brep.TextLeftOut", E.Text);
       continue;
     }
-    if (E.Construction)
+    if (E.Construction || IsUnreadEntity(E.Kind))
       continue;
     // A spline stands as its chords, as in the contour check.
     if (E.Kind == sekSpline)

@@ -78,6 +78,19 @@ json EntityJson(const TSimSwEntity& E)
     J = {{"kind", "spline"}, {"points", Points}};
     break;
   }
+  case sekEllipse:
+  case sekParabola:
+  case sekPolyline:
+  {
+    json Points = json::array();
+    for (const TSimVec3& P : E.Points)
+      Points.push_back(Point(P, 2));
+    J = {{"kind", E.Kind == sekEllipse    ? "ellipse"
+                  : E.Kind == sekParabola ? "parabola"
+                                          : "polyline"},
+         {"points", Points}};
+    break;
+  }
   case sekText:
     J = {{"kind", "text"},
          {"at", Point({E.X1, E.Y1, 0}, 2)},
@@ -519,6 +532,17 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
       List.push_back(Vec(Points[I], aPath + ".points[" + std::to_string(I) + "]", 2));
     E = TSimSwEntity::Spline(List, E.Construction);
   }
+  else if (Kind == "ellipse" || Kind == "parabola" || Kind == "polyline")
+  {
+    Keys(J, aPath, {"kind", "points", "construction"});
+    const json& Points = Need(J, "points", aPath);
+    if (!Points.is_array() || Points.size() < 2)
+      Fail(aPath + ".points", "an array of at least two points expected");
+    E.Kind = Kind == "ellipse" ? sekEllipse : Kind == "parabola" ? sekParabola : sekPolyline;
+    for (size_t I = 0; I < Points.size(); ++I)
+      E.Points.push_back(Vec(Points[I], aPath + ".points[" + std::to_string(I) + "]", 2));
+    SetEnds(E, E.Points.front(), E.Points.back());
+  }
   else if (Kind == "text")
   {
     Keys(J, aPath,
@@ -544,7 +568,9 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
     E.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
   }
   else
-    Fail(aPath + ".kind", "\"line\", \"arc\", \"circle\", \"spline\" or \"text\" expected");
+    Fail(aPath + ".kind",
+         "\"line\", \"arc\", \"circle\", \"spline\", \"text\", \"ellipse\", \"parabola\" or "
+         "\"polyline\" expected");
   return E;
 }
 

@@ -71,8 +71,19 @@ enum TSimSwEntityKind
   sekArc,
   sekCircle,
   sekSpline,
-  sekText
+  sekText,
+  // Entities a sketch can hold that no feature takes and the sketch data arrays leave out; they
+  // are kept by their points.
+  sekEllipse,
+  sekParabola,
+  sekPolyline
 };
+
+/// An ellipse, parabola or polyline.
+inline bool IsUnreadEntity(TSimSwEntityKind aKind)
+{
+  return aKind == sekEllipse || aKind == sekParabola || aKind == sekPolyline;
+}
 
 class TSimSwPoint : public ISketchPoint
 {
@@ -176,6 +187,9 @@ public:
   int GetSplineCount() override;
   TSwDoubles GetSplinePointData() override;
   TSwDoubles GetSplineData() override;
+  int GetEllipseCount() override;
+  int GetParabolaCount() override;
+  int GetPolylineCount() override;
 
   /// Appends an entity as the segment of its kind.
   std::shared_ptr<TSimSwSegment> Add(const TSimSwEntity& aEntity);

@@ -9,7 +9,8 @@ std::vector<const TSimSwEntity*> ProfileEntities(const TSimSwSketch& aSketch, in
   for (size_t I = 0; I < aSketch.Segments.size(); ++I)
   {
     const TSimSwEntity& E = aSketch.Segments[I]->E;
-    if (static_cast<int>(I) == aSkipSegment || E.Construction || E.Kind == sekText)
+    if (static_cast<int>(I) == aSkipSegment || E.Construction || E.Kind == sekText ||
+        IsUnreadEntity(E.Kind))
       continue;
     if (E.Kind == sekSpline)
       for (const TSimSwEntity& Chord : E.Chords)
@@ -69,6 +70,9 @@ TSimBox EntityBox(const TSimSwEntity& E)
     break;
   }
   case sekSpline:
+  case sekEllipse:
+  case sekParabola:
+  case sekPolyline:
     for (const TSimVec3& P : E.Points)
       B.Add({P.X, P.Y, 0});
     break;

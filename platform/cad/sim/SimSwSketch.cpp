@@ -54,6 +54,12 @@ int TSimSwSegment::GetType()
     return swSketchTEXT;
   case sekSpline:
     return swSketchSPLINE;
+  case sekEllipse:
+    return swSketchELLIPSE;
+  case sekParabola:
+    return swSketchPARABOLA;
+  case sekPolyline:
+    return swSketchPOLYLINE;
   default:
     return swSketchARC;
   }
@@ -154,7 +160,7 @@ std::shared_ptr<TSimSwSegment> TSimSwSketch::Add(const TSimSwEntity& aEntity)
     S = std::make_shared<TSimSwLine>();
   else if (aEntity.Kind == sekText)
     S = std::make_shared<TSimSwText>();
-  else if (aEntity.Kind == sekSpline)
+  else if (aEntity.Kind == sekSpline || IsUnreadEntity(aEntity.Kind))
     S = std::make_shared<TSimSwSpline>();
   else
     S = std::make_shared<TSimSwArc>();
@@ -430,6 +436,30 @@ int TSimSwSketch::GetSplineCount()
   if (EnterOn(Calls(), "ISketch.GetSplineCount") != sfNone)
     return 0;
   return static_cast<int>(CountOf(*this, IsSpline));
+}
+
+int TSimSwSketch::GetEllipseCount()
+{
+  if (EnterOn(Calls(), "ISketch.GetEllipseCount") != sfNone)
+    return 0;
+  return static_cast<int>(
+      CountOf(*this, [](const TSimSwEntity& E) { return E.Kind == sekEllipse; }));
+}
+
+int TSimSwSketch::GetParabolaCount()
+{
+  if (EnterOn(Calls(), "ISketch.GetParabolaCount") != sfNone)
+    return 0;
+  return static_cast<int>(
+      CountOf(*this, [](const TSimSwEntity& E) { return E.Kind == sekParabola; }));
+}
+
+int TSimSwSketch::GetPolylineCount()
+{
+  if (EnterOn(Calls(), "ISketch.GetPolylineCount") != sfNone)
+    return 0;
+  return static_cast<int>(
+      CountOf(*this, [](const TSimSwEntity& E) { return E.Kind == sekPolyline; }));
 }
 
 TSwDoubles TSimSwSketch::GetSplinePointData()

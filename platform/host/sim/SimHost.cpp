@@ -218,7 +218,11 @@ std::string TSimHost::SaveChangedBoards()
     auto& board = *document->Board;
     // A library document's board stands for its library, which is saved as a library file.
     const auto library = FPcb->LibraryOfBoard(&board);
-    const std::string path = library ? library->SourcePath : board.SourcePath;
+    std::string path = library ? library->SourcePath : board.SourcePath;
+    // A board a command made under a name with a folder is written there (a drive path through
+    // the drive folders); one named without a folder has no file yet.
+    if (path.empty() && !library && document->FileName.find_first_of("\\/") != std::string::npos)
+      path = document->FileName;
     if (path.empty())
     {
       FCtx->Log.Add("board-not-saved", {document->FileName});
@@ -228,6 +232,8 @@ std::string TSimHost::SaveChangedBoards()
     if (library ? SaveLibraryFile(*library, path, error) : SaveBoardFile(board, path, error))
     {
       document->Modified = false;
+      if (!library)
+        board.SourcePath = path;
       FCtx->Log.Add("board-save", {path});
     }
     else

@@ -33,9 +33,9 @@ const TGoldenCommand cGolden[] = {
     {"CreateBoardOutlinePart", efBuilt, ""},   // run on board files in tests/swbuilder and tools
     {"ReviewHeightsInPCB", efBuilt, ""},       // the height editor, tests/ui and tools
     {"DoRovezavPrefs", efNotAvailable, "DoRovezavPrefs"},
-    {"ImportFromSolidWorks", efNotAvailable, "ImportFromSolidWorks"},
-    {"ImportBoardOutlineFromSW", efNotAvailable, "ImportBoardOutlineFromSW"},
-    {"ImportMountingHolesFromSW", efNotAvailable, "ImportMountingHolesFromSW"},
+    {"ImportFromSolidWorks", efBuilt, ""}, // the board read back, tests/swbuilder and tools
+    {"ImportBoardOutlineFromSW", efBuilt, ""},
+    {"ImportMountingHolesFromSW", efBuilt, ""},
     {"UpdateComponentLocationsFromSW", efBuilt, ""}, // placement sync, tests/swbuilder and tools
     {"SynchSwComponentLocations", efBuilt, ""},
     {"ShowPlacementDifferences", efBuilt, ""},
@@ -60,11 +60,11 @@ const TGoldenCommand cGolden[] = {
     {"Load3dModelFieldFromXrefFile", efBuilt, ""},
     {"CreateVariantConfigurations", efBuilt, ""},
     {"SendOutlineToAssy", efNotAvailable, "SendOutlineToAssy"},
-    {"NewPcbFromSolidWorks", efNotAvailable, "NewPcbFromSolidWorks"},
-    {"ImportHeightRulesFromAssembly", efNotAvailable, "ImportHeightRulesFromAssembly"},
-    {"ImportKeepoutsFromAssembly", efNotAvailable, "ImportKeepoutsFromAssembly"},
-    {"ImportTopPads", efNotAvailable, "ImportTopPads"},       // RunImportPads with True
-    {"ImportBottomPads", efNotAvailable, "ImportBottomPads"}, // RunImportPads with False
+    {"NewPcbFromSolidWorks", efBuilt, ""},
+    {"ImportHeightRulesFromAssembly", efBuilt, ""},
+    {"ImportKeepoutsFromAssembly", efBuilt, ""},
+    {"ImportTopPads", efBuilt, ""},    // RunImportPads with True, tests/swbuilder
+    {"ImportBottomPads", efBuilt, ""}, // RunImportPads with False
     {"EditXrefFile", efNotAvailable, "EditXrefFile"},
     {"UtilityCommand", efNothing, ""},
     {"Help", efBuilt, ""},

@@ -195,3 +195,56 @@ TEST_F(SwSketchDataTest, SplinesAndPatternsTravelWithTheFile)
         << C.Name << ": " << Other->LastLoadError;
   }
 }
+
+TEST_F(SwSketchDataTest, EllipsesParabolasAndPolylinesAreCountedKeptInTheFileAndTakenByNothing)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.02, 0.01);
+  const auto Sketch = std::dynamic_pointer_cast<TSimSwSketch>(B.Sketches->ActiveSketch());
+  ASSERT_TRUE(Sketch);
+  const std::pair<TSimSwEntityKind, std::vector<TSimVec3>> Kinds[] = {
+      {sekEllipse, {{0.005, 0.005, 0}, {0.008, 0.005, 0}, {0.005, 0.006, 0}}},
+      {sekEllipse, {{0.015, 0.005, 0}, {0.018, 0.005, 0}, {0.015, 0.006, 0}}},
+      {sekParabola, {{0.01, 0.002, 0}, {0.01, 0.003, 0}, {0.008, 0.004, 0}, {0.012, 0.004, 0}}},
+      {sekPolyline, {{0.001, 0.001, 0}, {0.002, 0.001, 0}, {0.002, 0.002, 0}}}};
+  for (const auto& [Kind, Points] : Kinds)
+  {
+    TSimSwEntity E;
+    E.Kind = Kind;
+    E.Points = Points;
+    Sketch->Add(E);
+  }
+  EXPECT_EQ(Sketch->GetEllipseCount(), 2);
+  EXPECT_EQ(Sketch->GetParabolaCount(), 1);
+  EXPECT_EQ(Sketch->GetPolylineCount(), 1);
+  // The data arrays and the contour leave them out: the rectangle alone is read and extruded.
+  EXPECT_EQ(Sketch->GetLineCount(), 4);
+  EXPECT_EQ(Sketch->GetArcCount(), 0);
+  EXPECT_EQ(Sketch->GetSplineCount(), 0);
+  EXPECT_EQ(Sketch->CheckFeatureUse(swSketchCheckFeature_BOSSEXTRUDE),
+            swSketchCheckFeatureStatus_Ok);
+  const auto Boss = B.Extrude(0.001);
+  ASSERT_TRUE(Boss);
+  EXPECT_EQ(Boss->GetBox(), (TSwDoubles{0, 0, 0, 0.02, 0.01, 0.001}));
+
+  SaveAs(B.Doc, "unread.sldprt");
+  const std::string Saved = Bytes(File("unread.sldprt"));
+  for (const char* Kind :
+       {"\"kind\": \"ellipse\"", "\"kind\": \"parabola\"", "\"kind\": \"polyline\""})
+    EXPECT_NE(Saved.find(Kind), std::string::npos) << Kind;
+  auto Fresh = std::make_shared<TSimSldWorks>();
+  int Errors = 0, Warnings = 0;
+  const auto Loaded = Fresh->OpenDoc6(File("unread.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Loaded) << Fresh->LastLoadError;
+  const auto LoadedBoss = TSwPartBuilder(Loaded).Feature(Boss->Name());
+  ASSERT_TRUE(LoadedBoss);
+  const auto Read = LoadedBoss->GetFirstSubFeature(); // the profile sketch
+  ASSERT_TRUE(Read);
+  const auto ReadSketch = std::dynamic_pointer_cast<ISketch>(Read->GetSpecificFeature2());
+  ASSERT_TRUE(ReadSketch);
+  EXPECT_EQ(ReadSketch->GetEllipseCount(), 2);
+  EXPECT_EQ(ReadSketch->GetParabolaCount(), 1);
+  EXPECT_EQ(ReadSketch->GetPolylineCount(), 1);
+  ASSERT_TRUE(Loaded->SaveAs4(File("unread-again.sldprt"), 0, 1, Errors, Warnings));
+  EXPECT_EQ(Bytes(File("unread-again.sldprt")), Saved);
+}

@@ -1,0 +1,289 @@
+// Reading the board part back into the PCB: the sketches of its tagged features as outline lists in
+// host units, the board document to read, the layer documents of a board assembly, and the board
+// outline, mounting holes and cut-outs written into the PCB.
+#include "pcbaccess/PadsAndVias.h"
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
+#include "swlayer/SketchReadBack.h"
+#include "swlayer/SwAttributeLookup.h"
+#include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwDocUtils.h"
+#include "swlayer/SwFeatureLookup.h"
+
+#include <unordered_map>
+
+namespace
+{
+
+/// The components of an assembly by the element name of their tag (upper-cased), the first of
+/// each name; one walk over the assembly's attributes.
+std::unordered_map<std::string, std::shared_ptr<IComponent2>>
+ComponentsByElementName(const std::shared_ptr<IModelDoc2>& aAssembly)
+{
+  std::unordered_map<std::string, std::shared_ptr<IComponent2>> Index;
+  TSwInterfaceList Attributes;
+  GetModelAttributes(aAssembly, Attributes);
+  for (const auto& Entry : Attributes)
+  {
+    const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry);
+    const auto Component =
+        Attribute ? std::dynamic_pointer_cast<IComponent2>(Attribute->GetEntity()) : nullptr;
+    if (Component)
+      Index.try_emplace(UpperCase(GetAttributeParameterValue(Attribute, "SwElementName")),
+                        Component);
+  }
+  return Index;
+}
+
+/// The tags of the copper bosses whose depth is the copper thickness, in the order they are
+/// looked for.
+constexpr const char* cCopperBossTags[] = {"SwTopPadsBoss",     "SwBottomPadsBoss",
+                                           "SwTopTracksBoss",   "SwBottomTracksBoss",
+                                           "SwTopPolygonsBoss", "SwBottomPolygonsBoss"};
+
+} // namespace
+
+// ---- sketches into outline lists
+
+void TToSw::ReadSketchOutlines(const std::shared_ptr<ISketch>& aSketch,
+                               TBoardOutlineObjectList& aList, bool aHoles)
+{
+  if (!aSketch)
+    return;
+  int FirstSide = 1, SecondSide = 1;
+  IsSketchTransformFlipped(aSketch, FOrientationIsFront, FirstSide, SecondSide);
+  // The elements of this sketch alone are mirrored and scaled: the list may hold earlier ones.
+  TBoardOutlineObjectList Read;
+  try
+  {
+    GetSketchLines(aSketch, Read);
+  }
+  catch (const std::exception& E)
+  {
+    FErrorReportList->Add(std::string("Exception getting Line data from Sketch ") + E.what());
+  }
+  try
+  {
+    GetSketchArcs(aSketch, aHoles, Read);
+  }
+  catch (const std::exception& E)
+  {
+    FErrorReportList->Add(std::string("Exception getting Arc data from Sketch") + E.what());
+  }
+  try
+  {
+    AddSketchSegmentsToOutlineList(aSketch, true, Read);
+  }
+  catch (const std::exception& E)
+  {
+    FErrorReportList->Add(std::string("Exception getting Spline data from Sketch | ") + E.what());
+  }
+  if (FirstSide == -1)
+    Read.Mirror(true, false, false);
+  if (SecondSide == -1)
+    Read.Mirror(false, true, false);
+  Read.ApplyFactor(1 / FSwFactor);
+  aList.MoveObjectsFromList(Read);
+
+  const auto Feature = aSketch->GetFeature();
+  const std::string Name = Feature ? Feature->Name() : std::string();
+  if (aSketch->GetParabolaCount() > 0)
+    FErrorReportList->Add("Sketch contains an unsupported element : Parabola | " + Name);
+  if (aSketch->GetPolylineCount() > 0)
+    FErrorReportList->Add("Sketch contains an unsupported element : Polyline | " + Name);
+  if (aSketch->GetEllipseCount() > 0)
+    FErrorReportList->Add("Sketch contains an unsupported element : Ellipse | " + Name);
+}
+
+void TToSw::ReadFeatureSketch(const std::shared_ptr<IFeature>& aFeature,
+                              TBoardOutlineObjectList& aList, bool aHoles)
+{
+  if (aFeature)
+    ReadSketchOutlines(GetProfileSketch(aFeature), aList, aHoles);
+}
+
+// ---- the board document and the layer documents of a board assembly
+
+std::shared_ptr<IModelDoc2> TToSw::GetBoardMdocForImport()
+{
+  const auto Active = FSwApp ? FSwApp->IActiveDoc2() : nullptr;
+  if (!Active)
+    return nullptr;
+  const int Type = Active->GetType();
+  if (Type == swDocASSEMBLY)
+  {
+    if (!HasBoardOutlinePart(FAttDef, Active))
+      return Active;
+    bool Panel = false;
+    auto Board = GetBoardOrPanelPartDoc(Active, Panel);
+    if (!Board)
+      FErrorReportList->Add("Failed to find Board Outline Part, cannot continue with Update");
+    return Board;
+  }
+  if (Type == swDocPART)
+    return Active;
+  std::shared_ptr<IModelDoc2> Board;
+  GetBoardPartDoc(Board);
+  return Board;
+}
+
+void TToSw::GetBoardOutlineDocList(const std::shared_ptr<IModelDoc2>& aMdoc, TStringList& aDocs)
+{
+  const auto Components = ComponentsByElementName(aMdoc);
+  for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
+  {
+    const auto At = Components.find(
+        UpperCase(fMultiLayerObjectList->GetLayerRecord(i)->fLayerObjectParamValue));
+    if (At != Components.end())
+      aDocs.Add(At->second->GetPathName());
+  }
+}
+
+void TToSw::GetSortedDocListForBoardOutlineAssembly(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                                    TSwInterfaceList& aDocs)
+{
+  const auto Components = ComponentsByElementName(aMdoc);
+  for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
+  {
+    const auto At = Components.find(
+        UpperCase(fMultiLayerObjectList->GetLayerRecord(i)->fLayerObjectParamValue));
+    if (At == Components.end())
+      continue;
+    std::shared_ptr<IModelDoc2> Doc = At->second->GetModelDoc();
+    if (!Doc)
+      SwOpenExt(At->second->GetPathName(), Doc);
+    if (Doc)
+      aDocs.push_back(Doc);
+  }
+}
+
+std::shared_ptr<IFeature>
+TToSw::GetBoardOutlineFeatureUsingPregpregOrCoreParam(const std::shared_ptr<IModelDoc2>& aMdoc)
+{
+  if (auto Prepreg =
+          FindExtrusionByParameterValue(FAttDef, aMdoc, "SwMultiLayerFeatureType", "Prepreg"))
+    return Prepreg;
+  return FindExtrusionByParameterValue(FAttDef, aMdoc, "SwMultiLayerFeatureType", "Core");
+}
+
+std::shared_ptr<IFeature>
+TToSw::GetBoardOutlineExtrusionDepth(const std::shared_ptr<IModelDoc2>& aMdoc)
+{
+  return FindBoardOutlineExtrusion(FAttDef, aMdoc);
+}
+
+void TToSw::ReadThicknessFrom3D(const std::shared_ptr<IModelDoc2>& aBoard,
+                                const std::shared_ptr<IModelDoc2>& aPart)
+{
+  TSwInterfaceList Docs;
+  GetSortedDocListForBoardOutlineAssembly(aBoard, Docs);
+  double Thickness = 0;
+  for (const auto& Entry : Docs)
+  {
+    const double Depth = GetExtrusionDepth(GetBoardOutlineFeatureUsingPregpregOrCoreParam(
+        std::dynamic_pointer_cast<IModelDoc2>(Entry)));
+    if (Depth != -1)
+      Thickness += Depth;
+  }
+  fBoardThicknessFrom3D = Thickness;
+  for (const char* Tag : cCopperBossTags)
+    if (const auto Boss = FindFeatureByTypeAndAttributeName(FAttDef, aPart, "Boss", Tag))
+    {
+      fCopperThicknessFrom3D = GetExtrusionDepth(Boss);
+      break;
+    }
+}
+
+// ---- outline, mounting holes and cut-outs into the PCB
+
+std::shared_ptr<IFeature> TToSw::MountingHoleCutOf(const std::shared_ptr<IModelDoc2>& aPart,
+                                                   bool aPlated)
+{
+  // The builder names each hole cut's tag after its extrusion ("BoardOutline_SwPthMhCutAttribute"),
+  // so the tag is looked for within the instance name, as the update of the holes does.
+  return FindFeatureByTypeAndAttributeNamePart(
+      FAttDef, aPart, "Cut", aPlated ? "SwPthMhCutAttribute" : "SwNpthMhCutAttribute");
+}
+
+void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart, bool aBoardOutline,
+                                       bool aMountingHoles)
+{
+  TBoardOutlineObjectList Outline, PlatedHoles, NonPlatedHoles;
+  const auto Extrusion = FindBoardOutlineExtrusion(FAttDef, aPart);
+  ReadFeatureSketch(Extrusion, Outline, false);
+  if (Extrusion)
+  {
+    ReadFeatureSketch(MountingHoleCutOf(aPart, true), PlatedHoles, true);
+    ReadFeatureSketch(MountingHoleCutOf(aPart, false), NonPlatedHoles, true);
+  }
+  if (aBoardOutline && !Outline.IsEmpty())
+    UpdateBoardOutlineInVedidi(Outline, true, false);
+  // Without the outline extrusion no hole was read: the PCB's mounting holes are left as they are
+  // rather than deleted for nothing.
+  if (!aMountingHoles || !Extrusion)
+    return;
+  const int Count = CountFreePadsWithPrefix(MountingHolePrefix(), false, FBoard);
+  if (Count > 0 &&
+      MessageDlg("There are " + IntToStr(Count) + " Mounting Holes, do you want to delete them?",
+                 mtInformation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
+    CountFreePadsWithPrefix(MountingHolePrefix(), true, FBoard);
+  if (!PlatedHoles.IsEmpty())
+    UpdateBoardOutlineInVedidi(PlatedHoles, false, true);
+  if (!NonPlatedHoles.IsEmpty())
+    UpdateBoardOutlineInVedidi(NonPlatedHoles, false, false);
+}
+
+void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
+{
+  TSwInterfaceList Cuts;
+  GetCutFeaturesByElementName(aPart, FAttDef, true, Cuts);
+  TOutlineLists Kept(true);
+  for (const auto& Entry : Cuts)
+  {
+    const auto Cut = std::dynamic_pointer_cast<IFeature>(Entry);
+    if (!Cut || Cut->IsSuppressed())
+      continue;
+    auto List = std::make_shared<TBoardOutlineObjectList>();
+    List->ListName = Cut->Name();
+    ReadFeatureSketch(Cut, *List, false);
+    if (List->MakeShape(cCutOutShapeTolerance))
+      Kept.Add(List);
+    else
+      FErrorReportList->Add("Cut-out sketch is not one closed shape : " + Cut->Name());
+  }
+  if (Kept.Count() > 0)
+    UpdateCutOutsInVedidi(Kept);
+}
+
+void TToSw::ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHoles,
+                            bool aCreateNewPcb, bool& aFailed)
+{
+  aFailed = true;
+  const auto Board = GetBoardMdocForImport();
+  if (!Board)
+  {
+    FErrorReportList->Add("Failed to get Board Part for Import");
+    return;
+  }
+  const auto Part = GetPrimarySubPartDoc(Board);
+  if (!Part)
+  {
+    FErrorReportList->Add(
+        "Failed to get Mdoc for Board Outline part in the Board Outline assembly");
+    return;
+  }
+  aFailed = false;
+  FOrientationIsFront = OrientationFromBoardPart(Part);
+  ReadThicknessFrom3D(Board, Part);
+  if (aBoardOutline || aMountingHoles)
+    ImportBoardOutlineAndHoles(Part, aBoardOutline, aMountingHoles);
+  if (aCutOuts)
+    ImportCutOuts(Part);
+  if (aCreateNewPcb && FDoKeepouts)
+    ImportKeepoutsOf(Board);
+  if (aCreateNewPcb && FDoHeightRules)
+    ImportHeightRulesOf(Board, false, nullptr);
+}

@@ -1,0 +1,213 @@
+// Reading the board part back into the PCB on the rectangular example: the outline (Default and
+// Classic orientation), the mounting holes and their delete question, the cut-outs, the sketch
+// readings that fail or hold entities the reader does not take, and the failures of the request.
+#include "tests/swbuilder/ReadBackFixture.h"
+
+namespace
+{
+
+using BoardReadBackTest = TReadBackTest;
+
+const std::vector<std::pair<double, double>> cWidened = {
+    {0, 0}, {0, 3000}, {4500, 0}, {4500, 3000}};
+
+TEST_F(BoardReadBackTest, AWidenedOutlineSketchBecomesThePcbOutline)
+{
+  ASSERT_TRUE(Build());
+  const auto Sketch = OutlineSketch();
+  ASSERT_TRUE(Sketch);
+  MoveX(*Sketch, 4000 * cMil * cMetresPerUnit, 4500 * cMil * cMetresPerUnit);
+  const auto Texts = Import(true, false, false);
+  EXPECT_EQ(OutlineMil(), cWidened);
+  EXPECT_TRUE(Has(Texts, "Orientation read from Board Outline : Default"));
+  EXPECT_TRUE(HasStart(Texts, "Update Time"));
+  EXPECT_FALSE(HasStart(Texts, "Reading the board part"));
+}
+
+TEST_F(BoardReadBackTest, AClassicModelGivesTheSameOutline)
+{
+  GlobalReg->SetBooleanInRegistry("OrientationIsFront", false);
+  ASSERT_TRUE(Build());
+  const auto Sketch = OutlineSketch();
+  ASSERT_TRUE(Sketch);
+  // The sketch lies on the top plane: its axes are the board's, so the same move widens it.
+  MoveX(*Sketch, 4000 * cMil * cMetresPerUnit, 4500 * cMil * cMetresPerUnit);
+  const auto Texts = Import(true, false, false);
+  EXPECT_EQ(OutlineMil(), cWidened);
+  EXPECT_TRUE(Has(Texts, "Orientation read from Board Outline : Classic"));
+  // The flip test does not judge the Classic plane; it says so for each sketch read: the outline
+  // and the two hole cuts.
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, "Top Orienttion not yet supported"));
+}
+
+TEST_F(BoardReadBackTest, MountingHolesArriveAtTheirCentresAndNoKeepsTheOldOnes)
+{
+  ASSERT_TRUE(Build());
+  ASSERT_EQ(FreePads("MH").size(), 4u);
+  Dialogs->QueueButton(mrNo);
+  const auto Texts = Import(false, false, true);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0], "There are 4 Mounting Holes, do you want to delete them?");
+  const auto Pads = FreePads("MH");
+  ASSERT_EQ(Pads.size(), 8u) << "the old four beside the new four";
+  // The new pads lie where the old ones do; the three non-plated ones come back non-plated.
+  for (const auto& Pad : Pads)
+  {
+    const double X = double(Pad->X - Example->XOrigin) / cMil;
+    const double Y = double(Pad->Y - Example->YOrigin) / cMil;
+    EXPECT_TRUE((std::abs(X - 200) < 1e-3 || std::abs(X - 3800) < 1e-3) &&
+                (std::abs(Y - 200) < 1e-3 || std::abs(Y - 2800) < 1e-3))
+        << Pad->Name << " at " << X << ", " << Y;
+  }
+  EXPECT_EQ(std::count_if(Pads.begin(), Pads.end(), [](const auto& P) { return !P->Plated; }), 6);
+}
+
+TEST_F(BoardReadBackTest, WithoutHolesInTheModelYesLeavesThePcbWithoutMountingHoles)
+{
+  ASSERT_TRUE(Build());
+  for (const char* Tag : {"SwPthMhCutAttribute", "SwNpthMhCutAttribute"})
+  {
+    const auto Cut = FindFeatureByTypeAndAttributeNamePart(Def, BoardPart(), "Cut", Tag);
+    ASSERT_TRUE(Cut) << Tag;
+    SketchOf(Cut)->Segments.clear();
+  }
+  Dialogs->QueueButton(mrYes);
+  Import(false, false, true);
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_TRUE(FreePads("MH").empty());
+}
+
+TEST_F(BoardReadBackTest, WithoutTheOutlineExtrusionNothingIsAskedOrDeleted)
+{
+  ASSERT_TRUE(Build());
+  const auto Extrusion = FindBoardOutlineExtrusion(Def, BoardPart());
+  ASSERT_TRUE(Extrusion);
+  // The outline extrusion loses its tag: the board part has no outline extrusion any more.
+  const auto Tag = FindEntityAttribute(Def, Extrusion);
+  ASSERT_TRUE(Tag);
+  std::dynamic_pointer_cast<TSimSwAttribute>(Tag)->Feature.lock()->FeatureName = "SomethingElse";
+  Import(true, false, true);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(FreePads("MH").size(), 4u);
+}
+
+TEST_F(BoardReadBackTest, CutOutsReplaceThePcbsUnlessSuppressedOrOpen)
+{
+  GlobalReg->SetBooleanInRegistry("DoCutOuts", true);
+  ASSERT_TRUE(Build());
+  const auto Cuts = CutOutFeatures();
+  ASSERT_EQ(Cuts.size(), 1u);
+  ASSERT_EQ(CutOutRegions().size(), 1u);
+  const TCoordRect Before = CutOutRegions()[0]->BoundingRectangle();
+
+  // Moved in the model: the PCB's cut-out follows.
+  const auto Sketch = SketchOf(Cuts[0]);
+  ASSERT_TRUE(Sketch);
+  for (const auto& S : Sketch->Segments)
+  {
+    S->E.X1 += 100 * cMil * cMetresPerUnit;
+    S->E.X2 += 100 * cMil * cMetresPerUnit;
+  }
+  Import(false, true, false);
+  ASSERT_EQ(CutOutRegions().size(), 1u);
+  const TCoordRect Moved = CutOutRegions()[0]->BoundingRectangle();
+  EXPECT_NEAR(double(Moved.left - Before.left), 100.0 * cMil, 1.0);
+
+  // Suppressed: skipped, the PCB keeps the cut-out it has.
+  Cuts[0]->Suppressed = true;
+  auto Texts = Import(false, true, false);
+  ASSERT_EQ(CutOutRegions().size(), 1u);
+  EXPECT_EQ(CutOutRegions()[0]->BoundingRectangle().left, Moved.left);
+  EXPECT_FALSE(HasStart(Texts, "Cut-out sketch is not one closed shape"));
+
+  // Open: reported by name and not written.
+  Cuts[0]->Suppressed = false;
+  Sketch->Segments.pop_back();
+  Texts = Import(false, true, false);
+  EXPECT_TRUE(Has(Texts, "Cut-out sketch is not one closed shape : " + Cuts[0]->Name()));
+  ASSERT_EQ(CutOutRegions().size(), 1u);
+  EXPECT_EQ(CutOutRegions()[0]->BoundingRectangle().left, Moved.left);
+}
+
+TEST_F(BoardReadBackTest, AnEllipseIsReportedAndAFailingLineReadingStillReadsTheArcs)
+{
+  ASSERT_TRUE(Build());
+  const auto Sketch = OutlineSketch();
+  TSimSwEntity Ellipse;
+  Ellipse.Kind = sekEllipse;
+  Ellipse.Points = {{0.01, 0.01, 0}, {0.02, 0.01, 0}, {0.01, 0.015, 0}};
+  Sketch->Add(Ellipse);
+  // The outline sketch is read first: its line reading raises.
+  Sw()->CallLog.Arm("ISketch.GetLines2", 1, sfException);
+  Dialogs->QueueButton(mrNo);
+  const auto Texts = Import(false, false, true);
+  EXPECT_TRUE(Has(Texts, "Sketch contains an unsupported element : Ellipse | " +
+                             Sketch->GetFeature()->Name()));
+  EXPECT_TRUE(Has(Texts, "Exception getting Line data from Sketch ISketch.GetLines2 failed"));
+  EXPECT_EQ(FreePads("MH").size(), 8u) << "the hole circles were read all the same";
+}
+
+TEST_F(BoardReadBackTest, WithoutABoardPartTheRequestFailsAndStillReports)
+{
+  ASSERT_TRUE(Build());
+  // A part without any tag in front.
+  TSwPartBuilder B(NewDocument(swDefaultTemplatePart));
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.01, 0.01);
+  ASSERT_TRUE(B.Extrude(0.001));
+  // The session's end shows in the preference the connection switched off and gives back.
+  Sw()->Toggles[swSketchCreateSketchOnNewPart] = true;
+  const auto Texts = Import(true, false, false);
+  EXPECT_TRUE(
+      Has(Texts, "Failed to get Mdoc for Board Outline part in the Board Outline assembly"));
+  EXPECT_TRUE(Has(Texts, "Create Sketch On New Part restored to On"));
+  EXPECT_TRUE(HasStart(Texts, "Update Time"));
+
+  // No document at all.
+  for (const auto& Doc : std::vector(Sw()->Documents))
+    Sw()->CloseDoc(Doc->GetTitle());
+  const auto None = Import(true, false, false);
+  EXPECT_TRUE(Has(None, "Failed to get Board Part for Import"));
+  EXPECT_TRUE(Has(None, "Create Sketch On New Part restored to On"));
+  EXPECT_TRUE(HasStart(None, "Update Time"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(BoardReadBackTest, TheListingNamesWhatAnImportWouldReadAndLeavesThePcbAlone)
+{
+  GlobalReg->SetBooleanInRegistry("DoCutOuts", true);
+  ASSERT_TRUE(Build());
+  const auto Before = OutlineMil();
+  TStringList Outline, CutOuts, Holes, Rules, Keepouts, Components;
+  bool IsAssembly = false;
+  const auto L = MakeLink();
+  ASSERT_TRUE(L->ImportDataFromSwForDisplay(Outline, CutOuts, Holes, Rules, Keepouts, Components,
+                                            IsAssembly));
+  EXPECT_TRUE(IsAssembly);
+  EXPECT_EQ(Outline.Text(), "BoardOutline\r\n");
+  EXPECT_EQ(CutOuts.Text(), "BoardOutline_CutOut_1\r\n");
+  EXPECT_EQ(Holes.Text(),
+            "BoardOutline_PlatedMountingHoles\r\nBoardOutline_NonPlatedMountingHoles\r\n");
+  EXPECT_EQ(Rules.Count(), 0);
+  EXPECT_EQ(Keepouts.Count(), 0);
+  Components.Sort();
+  EXPECT_EQ(Components.Text(), "C1=RADIAL-5MM\r\nR1=0805\r\nU1=SOIC8\r\n");
+  EXPECT_EQ(OutlineMil(), Before);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(FreePads("MH").size(), 4u);
+}
+
+TEST_F(BoardReadBackTest, TheImportRecordsTheThicknessTheModelHas)
+{
+  ASSERT_TRUE(Build());
+  const auto L = MakeLink();
+  L->ImportDataFromSw(true, false, false, false, false, false, false);
+  // The one core of the example, 62 mil; no copper boss was built.
+  EXPECT_NEAR(L->fBoardThicknessFrom3D, 62 * cMil * cMetresPerUnit, 1e-9);
+  EXPECT_EQ(L->fCopperThicknessFrom3D, 0);
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
 #include "swbuilder/SendToSw.h"
+#include "swlayer/SwPcbToolsForm.h"
 #include "ui/HeightEditorForVedidiAddins.h"
 
 #include <dlfcn.h>
@@ -136,7 +137,29 @@ void RunCreatePCBLib(const std::string&) {}
 
 void RunInvokePcbTools()
 {
-  ReportCommandNotAvailable("InvokePcbTools");
+  auto Link = std::make_unique<TToSw>();
+  auto Window = std::make_unique<TSwPcbTools>();
+  // However the command ends: the session is ended (the user's "create sketch on new part" comes
+  // back and the CAD program is no longer held busy), the reports reach the Messages panel and the
+  // window lets go of the CAD program.
+  const TScopeExit Close(
+      [&]
+      {
+        Link->EndSwSession();
+        Link->DisplayReportsInMessagePanel(Link->FProductName);
+        Window->fSldWorks = nullptr;
+        Window->fAttDef = nullptr;
+      });
+  SetUpSwLink(*Link);
+  Link->fCurrentCommand = "PCB Tools";
+  if (!Link->InitaliseForPcbTools())
+    return;
+  Window->fReg = Link->FReg;
+  Window->Caption = "PCB Tools";
+  Window->fSldWorks = Link->FSwApp;
+  Window->fAttDef = Link->FAttDef;
+  Window->fForVedidi = true;
+  Window->ShowModal();
 }
 
 void RunPcbLibPartCommand(int Mode)

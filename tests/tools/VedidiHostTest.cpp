@@ -351,6 +351,7 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "ImportKeepoutsFromAssembly",
                                              "ImportTopPads",
                                              "ImportBottomPads",
+                                             "InvokePcbTools",
 
                                              "AboutDoRovezav",
                                              "ExportSolidWorksThread",

@@ -73,7 +73,7 @@ const TGoldenCommand cGolden[] = {
     {"CheckForDuplicateElements", efBuilt, ""}, // the dialog, tested in tests/outliner and tools
     {"CheckForZeroLengthElements", efBuilt, ""},
     {"CreatePCBLib", efNothing, ""},
-    {"InvokePcbTools", efNotAvailable, "InvokePcbTools"},
+    {"InvokePcbTools", efBuilt, ""}, // the PCB Tools window, tests/core/entry and tools
     {"JumpToSketchElementLocation", efNotAvailable, "JumpToSketchElementLocation"},
     {"SetSwPartFromPcbLib", efNotAvailable, "SetSwPartFromPcbLib"}, // RunPcbLibPartCommand 0
     {"BodiesToPart", efNotAvailable, "BodiesToPart"},               // 1

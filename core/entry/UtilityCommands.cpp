@@ -16,6 +16,8 @@
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwPcbToolsForm.h"
 #include "ui/HeightEditorForVedidiAddins.h"
+#include "ui/SetColoursExt.h"
+#include "ui/VeVaPreferences.h"
 
 #include <dlfcn.h>
 #include <memory>
@@ -55,7 +57,35 @@ void RunReviewHeightsInPCB()
 
 void RunDoRovezavPrefs()
 {
-  ReportCommandNotAvailable("DoRovezavPrefs");
+  // Freed however the dialog ends; it never frees the shared store.
+  auto dialog = std::make_unique<TfrmVEVAPreferences>();
+  dialog->FProductHelpFileName = cHelpFileName;
+  dialog->FHelpTopic = "Preferences";
+  dialog->FPartExt = ".sldprt";
+  dialog->FAssyExt = ".sldasm";
+  dialog->FPartXrefExt = ".xrf";
+  dialog->fReg = GlobalReg;
+  dialog->fServerName = cServerModuleName;
+  dialog->ShowModal();
+}
+
+void RunColourSettings()
+{
+  auto dialog = std::make_unique<TSetColours>();
+  dialog->FHelpFilename = cHelpFileName;
+  dialog->FHelpTopic = "Setting_Colors";
+  dialog->FReg = GlobalReg;
+  dialog->PopulateDesList();
+  dialog->ShowModal();
+}
+
+void ShowTextFileMessage(const std::string& aFileName)
+{
+  // A link object without set-up: its report lists (a missing board, say) go out with the line.
+  auto link = std::make_unique<TToSw>();
+  link->fMessagePanelMgr->AddWithOpenTextDocument("", aFileName, aFileName,
+                                                  "Double click to display", 12);
+  link->DisplayReportsInMessagePanel(cShortProductName);
 }
 
 void RunReviewPartXref(bool ListMissingParts)

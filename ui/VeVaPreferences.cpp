@@ -844,7 +844,14 @@ void TfrmVEVAPreferences::btnEditXrefClick(TObject*)
 
 void TfrmVEVAPreferences::btnColorsClick(TObject*)
 {
+  // The colour dialog edits the same stored list: when it changed the list, the grid shows the
+  // new one, so that this dialog's OK does not write the old rows back over it.
+  const auto stored = [this]
+  { return fReg ? fReg->GetStringFromRegistry(cColourListSetting) : std::string(); };
+  const std::string before = stored();
   RunPanelCommand(PanelCommands().RunColourSettings, "ColourSettings");
+  if (stored() != before)
+    LoadColourList();
 }
 
 void TfrmVEVAPreferences::btnResetLoginClick(TObject*)

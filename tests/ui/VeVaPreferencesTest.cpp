@@ -5,6 +5,7 @@
 
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
+#include "ui/PanelCommands.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -393,6 +394,41 @@ TEST_F(PreferencesTest, TheColourGridEditsTheStoredListAndLeavesEmptyRowsOut)
   EXPECT_EQ(defaults->ColourGrid.RowCount(), 9);
   EXPECT_EQ(Value("ColourList"),
             "C=clBlue,P=clGray,Q=clAqua,R=$004080FF,U=clBlack,X=clFuchsia,Y=clRed,J=clGray");
+}
+
+TEST_F(PreferencesTest, ReportAndColorsRunTheirBodiesThroughTheCommandTable)
+{
+  GlobalReg->SetBooleanInRegistry("PdmSupport", true);
+  GlobalReg->SetStringInRegistry("ColourList", "R=clNavy");
+  const std::vector<std::string> actions = {
+      "Select jvstvSettingsCategories > BOM Data to SolidWorks",
+      "Click Report",
+      "Select jvstvSettingsCategories > Auto Parts",
+      "Reveal btnColors",
+      "Click btnColors",
+      "Click OK"};
+  Run(actions);
+  std::vector<std::string> texts;
+  for (const auto& row : Sim.Messages()->Rows)
+    texts.push_back(row.MessageText);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Command \"Report Custom Properties\" is not available in this build; "
+                       "nothing was changed",
+                       "Command \"ColourSettings\" is not available in this build; nothing was "
+                       "changed"}))
+      << "an empty table entry";
+  EXPECT_EQ(Value("ColourList"), "R=clNavy");
+
+  TPanelCommandTable& table = PanelCommands();
+  int reports = 0;
+  table.RunReportCustomProperties = [&] { ++reports; };
+  table.RunColourSettings = []
+  { GlobalReg->SetStringInRegistry("ColourList", "R=clTeal,U=clRed"); };
+  Run(actions);
+  table = TPanelCommandTable{};
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(Value("ColourList"), "R=clTeal,U=clRed")
+      << "the grid takes the list the colour dialog stored, and OK keeps it";
 }
 
 } // namespace

@@ -45,9 +45,8 @@ TEST_F(UtilityCommandsTest, PreferencesWriteTheSharedStoreAndTheirColorsButtonOp
   EXPECT_TRUE(GlobalReg->GetBooleanFromRegistry("ClearMessagePanel"));
   EXPECT_TRUE(GlobalReg->EntryExists("SetColoursWidth"))
       << "the colour dialog's OK keeps its place";
-  // The preferences' own grid read the list before the colour dialog changed it, and its OK
-  // writes its rows back: the stored list is the (empty) one it showed.
-  EXPECT_EQ(GlobalReg->GetStringFromRegistry("ColourList"), "");
+  // The preferences' own grid takes the list the colour dialog stored, and its OK keeps it.
+  EXPECT_EQ(GlobalReg->GetStringFromRegistry("ColourList"), "U=clBlack,R=clNavy,C=clAqua");
   EXPECT_TRUE(Sim.Messages()->Rows.empty());
 }
 

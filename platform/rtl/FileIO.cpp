@@ -109,7 +109,10 @@ std::string ResolveCase(const std::string& P)
     if (J == std::string::npos)
       J = P.size();
     const std::string Comp = P.substr(I, J - I);
-    if (Comp.empty())
+    // "." and the root's ".." name the folder they stand in: skipping them keeps a long run of
+    // them from costing one lookup of an ever longer path each.
+    const bool SameFolder = Comp == "." || (Comp == ".." && Base == "/");
+    if (Comp.empty() || (SameFolder && J < P.size()))
     {
       if (J == P.size())
         return Base; // the text ended with a separator

@@ -163,6 +163,13 @@ TEST_F(FileSeam, NamesMatchExistingEntriesIgnoringCase)
   EXPECT_EQ(NativePath(Dir + "\\PARTS\\resistor.sldprt"), Dir + "/Parts/Resistor.SLDPRT");
   EXPECT_EQ(NativePath(Dir + "/parts/new.txt"),
             Dir + "/Parts/new.txt"); // new names keep their case
+  // "." folders and the root's ".." name the folder they stand in, however many there are (a
+  // long run of them once made each step a lookup of an ever longer path, beyond what the system
+  // resolves).
+  std::string Dots = "/..";
+  for (int I = 0; I < 3000; ++I)
+    Dots += "/.";
+  EXPECT_EQ(NativePath(Dots + Dir + "/./PARTS/./resistor.sldprt"), Dir + "/Parts/Resistor.SLDPRT");
   std::string Bytes;
   EXPECT_TRUE(ReadFileBytes(Dir + "\\parts\\RESISTOR.sldprt", Bytes));
   EXPECT_EQ(Bytes, "r");

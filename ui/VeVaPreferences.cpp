@@ -13,6 +13,7 @@
 #include "platform/host/Application.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swbuilder/VaultViewer.h"
 #include "ui/OrderedPaths.h"
 #include "ui/PanelCommands.h"
 #include "ui/ParamSelectForm.h"
@@ -862,7 +863,18 @@ void TfrmVEVAPreferences::btnResetLoginClick(TObject*)
 
 void TfrmVEVAPreferences::btnPdmProjectClick(TObject*)
 {
-  ReportOptionNotAvailable("UsePdmWorksVault");
+  auto viewer = std::make_unique<TVaultViewer>();
+  viewer->SetReg(fReg);
+  if (!viewer->PdmwLogin(false))
+    return;
+  viewer->Caption = "Select PDMWorks Project";
+  viewer->LoadProjectsinVault();
+  if (viewer->ShowModal() != mrOk)
+    return;
+  if (!viewer->SelectedPartName().empty())
+    edtPdmProject.SetText(viewer->SelectedPartName());
+  if (fReg)
+    fReg->SetStringInRegistry("PdmWorksProject", edtPdmProject.Text());
 }
 
 void TfrmVEVAPreferences::btnPdmFolderClick(TObject*)

@@ -3,6 +3,9 @@
 // the colour grid.
 #include "ui/VeVaPreferences.h"
 
+#include "platform/vault/sim/SimVaultClient.h"
+#include "platform/vault/sim/SimVaultStore.h"
+#include "platform/win/Files.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
 #include "ui/PanelCommands.h"
@@ -339,21 +342,20 @@ TEST_F(PreferencesTest, WithoutAFocusedPcbOkWritesNothing)
   EXPECT_EQ(dialog->edtMountingHolePrefix.Text(), "") << "the design state";
 }
 
-TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndReportWhatThisBuildLacks)
+TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndWriteTheirSettings)
 {
   const std::string folder = std::filesystem::temp_directory_path() / "vantori-prefs-parts";
   std::filesystem::create_directories(folder);
   GlobalReg->SetBooleanInRegistry("UsePdmWorksVault", true);
   GlobalReg->SetBooleanInRegistry("PdmSupport", true);
   GlobalReg->SetStringInRegistry("PdmWorksPassword", "secret");
-  auto dialog =
-      Run({"Select jvstvSettingsCategories > Document Locations", "Click btnPartFolders",
-           "Set editFolder = " + folder, "Click AddButton", "Click OkButton",
-           "Select jvstvSettingsCategories > Part Selection", "Set Part Selection = Xref. File",
-           "Click btnPartXref", "Pick C:\\Designs\\a.xrf",
-           "Select jvstvSettingsCategories > PDM Works", "Click btnPdmProject", "Click Reset Login",
-           "Select jvstvSettingsCategories > BOM Data to SolidWorks", "Click Set Params",
-           "Click CancelButton", "Click Cancel"});
+  auto dialog = Run({"Select jvstvSettingsCategories > Document Locations", "Click btnPartFolders",
+                     "Set editFolder = " + folder, "Click AddButton", "Click OkButton",
+                     "Select jvstvSettingsCategories > Part Selection",
+                     "Set Part Selection = Xref. File", "Click btnPartXref",
+                     "Pick C:\\Designs\\a.xrf", "Select jvstvSettingsCategories > PDM Works",
+                     "Click Reset Login", "Select jvstvSettingsCategories > BOM Data to SolidWorks",
+                     "Click Set Params", "Click CancelButton", "Click Cancel"});
   std::filesystem::remove_all(folder);
   EXPECT_EQ(Value("Sw2014PartsFolder"), folder);
   EXPECT_EQ(dialog->cbPartFolders.Text(), folder);
@@ -369,11 +371,41 @@ TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndReportWhatThisBuildLacks)
                        "Preferences", "Part Folder Search List", "Preferences",
                        "Footprint Cross Reference File|All Files (*.*)|*.*|Part Xref(.xrf)|*.xrf|2",
                        "Preferences", "Schematic Parameters", "Preferences"}));
-  const auto& rows = Sim.Messages()->Rows;
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].MessageText, "Option \"UsePdmWorksVault\" is not available in this build");
-  EXPECT_EQ(rows[0].MessageClass, "Status");
-  EXPECT_EQ(rows[0].MessageSource, "Sw Vantori");
+  EXPECT_TRUE(Sim.Messages()->Rows.empty());
+}
+
+TEST_F(PreferencesTest, PdmWorksProjectIsPickedFromTheVaultsProjects)
+{
+  const std::string folder = CreateUniqueTempDir("vantori-prefs-vault-");
+  const std::string vault = folder + "/vault";
+  TSimVaultStore::Create(vault, "SRV");
+  {
+    TSimVaultStore store(vault);
+    store.SetUser("ann", "pw", true);
+    store.AddProject("Boards", "", "");
+    store.AddProject("Cables", "", "");
+  }
+  auto client = std::make_shared<TSimVaultClient>();
+  client->AddVault("SRV", vault);
+  ExchangeVaultClient(client);
+  GlobalReg->SetStringInRegistry("PdmWorksServer", "SRV");
+  GlobalReg->SetStringInRegistry("PdmWorksUsername", "ann");
+  GlobalReg->SetBooleanInRegistry("RememberPassword", true);
+  GlobalReg->SetStringInRegistry("PdmWorksPassword", "pw");
+  GlobalReg->SetBooleanInRegistry("UsePdmWorksVault", true);
+  auto dialog = Run({"Select jvstvSettingsCategories > PDM Works", "Click btnPdmProject",
+                     "DoubleClick TreeView1 > Cables", "Click Cancel"});
+  ExchangeVaultClient(nullptr);
+  DeleteTree(folder);
+  EXPECT_EQ(dialog->edtPdmProject.Text(), "Cables");
+  EXPECT_EQ(Value("PdmWorksProject"), "Cables") << "stored at once";
+  std::vector<std::string> captions;
+  for (const TShownDialog& shown : Dialogs->Shown())
+    if (shown.Kind == TShownDialog::dkForm &&
+        (captions.empty() || captions.back() != shown.Caption))
+      captions.push_back(shown.Caption);
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"Preferences", "Select PDMWorks Project", "Preferences"}));
 }
 
 TEST_F(PreferencesTest, TheColourGridEditsTheStoredListAndLeavesEmptyRowsOut)

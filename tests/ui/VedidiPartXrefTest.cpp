@@ -103,8 +103,8 @@ TEST_F(VedidiPartXrefTest, ReadOnlyOrMissingFileIsLeftAlone)
 class PartXrefFormTest : public TGlobalStateTest
 {
 protected:
-  /// The editor as "EditXrefFile" opens it (aThree: the configurations variant, not connecting),
-  /// on aFile with the board's footprints, the user's actions queued.
+  /// The editor (or its configurations variant, not connecting) as "EditXrefFile" opens it, on
+  /// aFile with the board's footprints, the user's actions queued.
   template <class TEditor = TPartXrefForm>
   std::unique_ptr<TEditor> Editor(const std::string& aFile,
                                   std::initializer_list<const char*> aFootprints,

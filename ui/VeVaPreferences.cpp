@@ -6,6 +6,7 @@
 #include "core/HostDocuments.h"
 #include "core/NotAvailable.h"
 #include "core/UiHelpers.h"
+#include "pcbaccess/ComponentLists.h"
 #include "pcbaccess/DefaultColours.h"
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/OutliningNames.h"
@@ -15,8 +16,10 @@
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/VaultViewer.h"
 #include "ui/OrderedPaths.h"
+#include "ui/PackageNamePartNumberPartEditor.h"
 #include "ui/PanelCommands.h"
 #include "ui/ParamSelectForm.h"
+#include "ui/PartXrefWithConfigsExt.h"
 #include "ui/SetColoursExt.h"
 
 namespace
@@ -41,6 +44,7 @@ constexpr TCategory cCategories[] = {
 
 /// "Part Selection" items; the cross-reference file and the parameter have rules of their own.
 constexpr int cXrefFileSelection = 1;
+constexpr int cCommentSelection = 4;
 constexpr int cParameterSelection = 5;
 /// "Component Outline Layer" written when the chosen name is no layer of the board.
 constexpr int cMissingCompOutlineLayer = 67;
@@ -840,7 +844,55 @@ void TfrmVEVAPreferences::btnPartXrefClick(TObject*)
 
 void TfrmVEVAPreferences::btnEditXrefClick(TObject*)
 {
-  ReportCommandNotAvailable("EditXrefFile");
+  const bool withConfigs = cbUsePartConfigs.Checked();
+  std::unique_ptr<TPackageNamePartNumberPartForm> editor;
+  if (withConfigs)
+  {
+    auto configs = std::make_unique<TPartXrefWithConfigsNew>();
+    configs->fConnectToSw = true;
+    configs->fUseConfigs = true;
+    editor = std::move(configs);
+  }
+  else
+    editor = std::make_unique<TPackageNamePartNumberPartForm>();
+  editor->FReg = fReg;
+  editor->FHelpFilename = FProductHelpFileName;
+  SetUpXrefEditor(*editor, withConfigs);
+  if (editor->ShowModal() == mrCancel)
+    return;
+  edtPartXref.SetText(editor->FPartXrefLibFilename);
+  RunPanelCommand(PanelCommands().ShowTextFileMessage, "ShowTextFileMessage",
+                  editor->FPartXrefLibFilename);
+}
+
+void TfrmVEVAPreferences::SetUpXrefEditor(TPackageNamePartNumberPartForm& aEditor,
+                                          bool aWithConfigs)
+{
+  if (!IsFocusedDocumentPcb())
+    return;
+  const int selection = rgPartSelection.ItemIndex();
+  const bool footprints = selection == cXrefFileSelection;
+  if (!footprints && selection != cCommentSelection)
+    return; // other selections leave the editor as it was made
+  if (footprints)
+    aWithConfigs ? aEditor.ConfigureForPartXrefStandardWithConfigs()
+                 : aEditor.ConfigureForPartXrefStandard();
+  else
+    aWithConfigs ? aEditor.ConfigureForPartXrefUsingPartNumberWithConfigs()
+                 : aEditor.ConfigureForPartXrefUsingPartNumber();
+  aEditor.ConfigureForVedidi(footprints);
+  aEditor.Caption = std::string(footprints ? "Footprint" : "Comment") + " to Part Xref file";
+  aEditor.FReg = fReg;
+  aEditor.FPartExt = FPartExt;
+  aEditor.FAssyExt = FAssyExt;
+  aEditor.FPartXrefExt = FPartXrefExt;
+  aEditor.FHelpFilename = HelpFilePath();
+  aEditor.FXrefHelpTopic = "Using_Cross_Reference_Files";
+  GetFootprintsOrComments(footprints ? 0 : 1, aEditor.cbPackageName.Items);
+  aEditor.FPartXrefLibFilename = edtPartXref.Text();
+  aEditor.fPartDirListFromParent.Assign(cbPartFolders.Items);
+  aEditor.FRecurseDirs = true;
+  aEditor.fDefaultXrefFileName = ChangeFileExt(GetCurrentPcbFileName(), FPartXrefExt);
 }
 
 void TfrmVEVAPreferences::btnColorsClick(TObject*)

@@ -43,6 +43,8 @@ enum TPreferencesPage
   ppBomData = 7
 };
 
+class TPackageNamePartNumberPartForm;
+
 /// The modal preferences dialog. The caller sets the fields and shows it; its work depends on a
 /// focused PCB or PCB library document: without one the dialog shows its design state, OK writes
 /// nothing and the part-folder button does nothing.
@@ -196,6 +198,10 @@ public:
   void rgPartSelectionClick(TObject* Sender);
   void btnPartXrefClick(TObject* Sender);
   void btnEditXrefClick(TObject* Sender);
+  /// Configures the cross-reference editor for the part selection (footprint or comment keys)
+  /// and hands it the store, extensions, help, board keys, file, part folders and default name;
+  /// only with a PCB or PCB library focused.
+  void SetUpXrefEditor(TPackageNamePartNumberPartForm& aEditor, bool aWithConfigs);
   void cbUseCompOutlinesClick(TObject* Sender);
   void btnColorsClick(TObject* Sender);
   void ColourGridDblClick(TObject* Sender);

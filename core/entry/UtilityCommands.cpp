@@ -6,7 +6,9 @@
 #include "core/ProductConstants.h"
 #include "core/entry/ModelCommands.h"
 #include "core/entry/NotAvailable.h"
+#include "pcbaccess/ComponentLists.h"
 #include "pcbaccess/PcbEditorAccess.h"
+#include "platform/host/Application.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ScopeExit.h"
@@ -18,6 +20,7 @@
 #include "ui/HeightEditorForVedidiAddins.h"
 #include "ui/SetColoursExt.h"
 #include "ui/VeVaPreferences.h"
+#include "ui/VedidiPartXrefWithConfigs.h"
 
 #include <dlfcn.h>
 #include <memory>
@@ -146,9 +149,27 @@ void RunLoad3dModelFieldFromXrefFile()
   link->Load3DModelFieldFromXrefFile();
 }
 
+void PrepareXrefEditor(TXrefWithConfigs& aEditor)
+{
+  aEditor.FPartExt = ".sldprt";
+  aEditor.FAssyExt = ".sldasm";
+  aEditor.FPartXrefExt = ".xrf";
+  aEditor.FHelpFilename =
+      IncludeTrailingPathDelimiter(ExtractFilePath(Application().GetExeName())) + cHelpFileName;
+  aEditor.FXrefHelpTopic = "Using_Cross_Reference_Files";
+  GetCurrentBoardFootprints(aEditor.FFootprintHolder);
+  aEditor.FPartXrefLibFilename =
+      aEditor.FReg ? aEditor.FReg->GetStringFromRegistry("FootprintXrefFile") : std::string();
+}
+
 void RunEditXrefFile()
 {
-  ReportCommandNotAvailable("EditXrefFile");
+  // The editor is freed however the show ends.
+  auto editor = std::make_unique<TXrefWithConfigs>();
+  editor->fConnectToSw = false;
+  editor->FReg = GlobalReg;
+  PrepareXrefEditor(*editor);
+  editor->ShowModal();
 }
 
 void RunUtilityCommand() {}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class TXrefWithConfigs;
+
 void RunReviewHeightsInPCB();
 /// The preferences dialog over the shared store.
 void RunDoRovezavPrefs();
@@ -19,6 +21,8 @@ void RunSetLibComponentStepFile();
 /// clipboard.
 void RunAboutDoRovezav();
 void RunLoad3dModelFieldFromXrefFile();
+/// The footprint cross-reference editor on the file named by "FootprintXrefFile", for the current
+/// board's footprints; it never connects to SolidWorks.
 void RunEditXrefFile();
 /// Does nothing.
 void RunUtilityCommand();
@@ -32,6 +36,10 @@ void RunInvokePcbTools();
 /// 0 opens the library component's part, 1 makes part features from its bodies, 2 a new
 /// component from the part's features, 3 updates the current component's bodies.
 void RunPcbLibPartCommand(int Mode);
+
+/// Sets the editor's extensions, help file and topic, the current board's footprints and the file
+/// named by "FootprintXrefFile" of the editor's store.
+void PrepareXrefEditor(TXrefWithConfigs& aEditor);
 
 /// The about box's lines, in order, the closing question last.
 std::vector<std::string> AboutDoRovezavLines();

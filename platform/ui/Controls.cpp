@@ -232,6 +232,15 @@ void TControl::CheckReachable(const TFormAction& aAction) const
                              aAction.Line + "\"");
 }
 
+void TControl::CheckSetLine(const TFormAction& aAction, bool aReadOnly) const
+{
+  if (!SameText(aAction.Verb, "Set") || !aAction.HasValue || !aAction.Path.empty())
+    RaiseCannotDo(*this, aAction);
+  CheckReachable(aAction);
+  if (aReadOnly)
+    RaiseCannotDo(*this, aAction);
+}
+
 // ---- buttons and boxes
 
 void TButton::Click()
@@ -413,11 +422,7 @@ bool TEdit::Takes(const TFormAction& aAction) const
 
 void TEdit::Perform(const TFormAction& aAction)
 {
-  if (!IsVerb(aAction, "Set") || !aAction.HasValue || !aAction.Path.empty())
-    RaiseCannotDo(*this, aAction);
-  CheckReachable(aAction);
-  if (ReadOnly)
-    RaiseCannotDo(*this, aAction);
+  CheckSetLine(aAction, ReadOnly);
   SetFocus();
   SetText(aAction.Value);
 }
@@ -500,11 +505,7 @@ bool TMemo::Takes(const TFormAction& aAction) const
 
 void TMemo::Perform(const TFormAction& aAction)
 {
-  if (!IsVerb(aAction, "Set") || !aAction.HasValue || !aAction.Path.empty())
-    RaiseCannotDo(*this, aAction);
-  CheckReachable(aAction);
-  if (ReadOnly)
-    RaiseCannotDo(*this, aAction);
+  CheckSetLine(aAction, ReadOnly);
   SetFocus();
   // "\n" in the script's text starts a new line.
   std::string text = aAction.Value;
@@ -995,9 +996,7 @@ bool TDateTimePicker::Takes(const TFormAction& aAction) const
 
 void TDateTimePicker::Perform(const TFormAction& aAction)
 {
-  if (!IsVerb(aAction, "Set") || !aAction.HasValue || !aAction.Path.empty())
-    RaiseCannotDo(*this, aAction);
-  CheckReachable(aAction);
+  CheckSetLine(aAction, false);
   // The script writes dates as yyyy-mm-dd.
   int year = 0, month = 0, day = 0;
   if (std::sscanf(aAction.Value.c_str(), "%d-%d-%d", &year, &month, &day) != 3 || month < 1 ||

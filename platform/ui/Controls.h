@@ -115,6 +115,9 @@ public:
 protected:
   /// Raises unless the control shows and is enabled (the user cannot reach it otherwise).
   void CheckReachable(const TFormAction& aAction) const;
+  /// Raises unless the line is "Set <control> = <text>" without items, the control is reachable
+  /// and not aReadOnly.
+  void CheckSetLine(const TFormAction& aAction, bool aReadOnly) const;
   /// Runs a user's action through the form's guard: an exception of the system's handler becomes
   /// an error box; script errors pass.
   void RunHandler(const std::function<void()>& aHandler);

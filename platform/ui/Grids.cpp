@@ -33,6 +33,7 @@ void TStringGrid::SetColCount(int aCount)
     row.resize(static_cast<size_t>(FColCount));
   FColWidths.resize(static_cast<size_t>(FColCount), DefaultColWidth);
   FCol = std::min(FCol, FColCount - 1);
+  FAnchorCol = std::min(FAnchorCol, FColCount - 1);
 }
 
 void TStringGrid::SetRowCount(int aCount)
@@ -41,6 +42,7 @@ void TStringGrid::SetRowCount(int aCount)
   FCells.resize(static_cast<size_t>(FRowCount),
                 std::vector<std::string>(static_cast<size_t>(FColCount)));
   FRow = std::min(FRow, FRowCount - 1);
+  FAnchorRow = std::min(FAnchorRow, FRowCount - 1);
 }
 
 std::string TStringGrid::Cells(int aCol, int aRow) const
@@ -77,14 +79,34 @@ void TStringGrid::SetColWidths(int aCol, int aWidth)
 
 void TStringGrid::SetRow(int aRow)
 {
-  if (aRow >= 0 && aRow < FRowCount)
-    FRow = aRow;
+  if (aRow < 0 || aRow >= FRowCount)
+    return;
+  FRow = FAnchorRow = aRow;
+  FAnchorCol = FCol;
 }
 
 void TStringGrid::SetCol(int aCol)
 {
-  if (aCol >= 0 && aCol < FColCount)
-    FCol = aCol;
+  if (aCol < 0 || aCol >= FColCount)
+    return;
+  FCol = FAnchorCol = aCol;
+  FAnchorRow = FRow;
+}
+
+TGridRect TStringGrid::Selection() const
+{
+  return {std::min(FAnchorCol, FCol), std::min(FAnchorRow, FRow), std::max(FAnchorCol, FCol),
+          std::max(FAnchorRow, FRow)};
+}
+
+void TStringGrid::SetSelection(const TGridRect& aRect)
+{
+  const auto clampCol = [this](int aCol) { return std::clamp(aCol, 0, FColCount - 1); };
+  const auto clampRow = [this](int aRow) { return std::clamp(aRow, 0, FRowCount - 1); };
+  FAnchorCol = clampCol(aRect.Left);
+  FAnchorRow = clampRow(aRect.Top);
+  FCol = clampCol(aRect.Right);
+  FRow = clampRow(aRect.Bottom);
 }
 
 void TStringGrid::SetEditorMode(bool aOn)
@@ -143,7 +165,13 @@ void TStringGrid::ClickCell(int aCol, int aRow, bool aDouble)
     shift << ssDouble;
   if (OnMouseDown)
     OnMouseDown(this, mbLeft, shift, left, top);
-  if (aCol >= FixedCols && aRow >= FixedRows && (aCol != FCol || aRow != FRow))
+  if (aCol == FCol && aRow == FRow)
+  {
+    // A click on the current cell starts the selection there again.
+    FAnchorCol = aCol;
+    FAnchorRow = aRow;
+  }
+  else if (aCol >= FixedCols && aRow >= FixedRows)
   {
     bool canSelect = true;
     if (OnSelectCell)
@@ -151,8 +179,8 @@ void TStringGrid::ClickCell(int aCol, int aRow, bool aDouble)
     if (canSelect)
     {
       CommitEditor();
-      FCol = aCol;
-      FRow = aRow;
+      FCol = FAnchorCol = aCol;
+      FRow = FAnchorRow = aRow;
     }
   }
   if (OnClick)
@@ -186,6 +214,8 @@ int TStringGrid::ColOf(const std::string& aText) const
 void TStringGrid::KeyDown(uint16_t& aKey, TShiftState aShift)
 {
   TControl::KeyDown(aKey, aShift);
+  // Shift with an arrow key stretches the selection from where it started.
+  const bool extend = aShift.Contains(ssShift) && Options.Contains(goRangeSelect);
   const auto moveTo = [&](int aCol, int aRow)
   {
     if (aCol < FixedCols || aCol >= FColCount || aRow < FixedRows || aRow >= FRowCount)
@@ -198,6 +228,11 @@ void TStringGrid::KeyDown(uint16_t& aKey, TShiftState aShift)
     CommitEditor();
     FCol = aCol;
     FRow = aRow;
+    if (!extend)
+    {
+      FAnchorCol = aCol;
+      FAnchorRow = aRow;
+    }
   };
   switch (aKey)
   {

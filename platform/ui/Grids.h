@@ -85,10 +85,16 @@ public:
   void SetColWidths(int aCol, int aWidth);
   int Row() const { return FRow; }
   int Col() const { return FCol; }
-  /// Moves the selected cell from the program (no handler runs).
+  /// Moves the selected cell from the program (no handler runs); the selection becomes that cell.
   void SetRow(int aRow);
   void SetCol(int aCol);
-  TGridRect Selection() const { return {FCol, FRow, FCol, FRow}; }
+  /// The selected block: from the cell where the selection started (a click, or a move without
+  /// Shift) to the current cell, ordered so that Left <= Right and Top <= Bottom. With
+  /// goRangeSelect, Shift with an arrow key moves the current cell and keeps the start.
+  TGridRect Selection() const;
+  /// Selects a block from the program: the start becomes (Left, Top), the current cell
+  /// (Right, Bottom); both kept inside the grid. No handler runs.
+  void SetSelection(const TGridRect& aRect);
   /// Whether the in-place editor is open, and its text.
   bool EditorMode() const { return FEditorMode; }
   /// Opens (with the cell's text) or closes the in-place editor; opening needs goEditing.
@@ -121,6 +127,9 @@ private:
   int FRowCount = 5;
   int FRow = 1;
   int FCol = 1;
+  /// Where the selection started.
+  int FAnchorRow = 1;
+  int FAnchorCol = 1;
   std::vector<std::vector<std::string>> FCells; // [row][col]
   std::vector<int> FColWidths;
   bool FEditorMode = false;

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/FileIO.h"
 #include "tests/support/GlobalStateFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -16,30 +17,12 @@ namespace
 class PartDataListTest : public TGlobalStateTest
 {
 protected:
-  void SetUp() override
-  {
-    TGlobalStateTest::SetUp();
-    Folder = std::filesystem::temp_directory_path() /
-             ("vantori-xref-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder);
-  }
-  void TearDown() override
-  {
-    std::filesystem::remove_all(Folder);
-    TGlobalStateTest::TearDown();
-  }
-  std::string File(const std::string& aName) const { return (Folder / aName).string(); }
-  static std::string Read(const std::string& aFile)
-  {
-    std::string Bytes;
-    ReadFileBytes(aFile, Bytes);
-    return Bytes;
-  }
+  void SetUp() override { TGlobalStateTest::SetUp(); }
+  std::string File(const std::string& aName) const { return Temp.File(aName); }
+  static std::string Read(const std::string& aFile) { return TTempFolder::Read(aFile); }
   static void Write(const std::string& aFile, const std::string& aBytes)
   {
-    ASSERT_TRUE(WriteFileAtomically(aFile, aBytes));
+    TTempFolder::Write(aFile, aBytes);
   }
   static PPartData Entry(const std::string& aKey, const std::string& aPart,
                          const std::string& aConfig = "")
@@ -48,7 +31,7 @@ protected:
     Result->FConfigName = aConfig;
     return Result;
   }
-  std::filesystem::path Folder;
+  TTempFolder Temp{"xref"};
 };
 
 TEST_F(PartDataListTest, PackageNameFormWritesConfigurationOnlyWhenThere)

@@ -5,6 +5,7 @@
 #include "platform/rtl/FileIO.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
+#include "tests/support/TempFolder.h"
 #include "ui/HeightEditorForVedidiAddins.h"
 #include "ui/VirtualTreeViewUtils.h"
 
@@ -27,16 +28,6 @@ protected:
     text << in.rdbuf();
     Board = OpenBoardText(Sim, text.str());
     ASSERT_NE(Board, nullptr);
-    Folder = std::filesystem::temp_directory_path() /
-             ("vantori-heights-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder);
-  }
-  void TearDown() override
-  {
-    std::filesystem::remove_all(Folder);
-    TGlobalStateTest::TearDown();
   }
   /// The editor as the command opens it, the user's actions queued.
   std::unique_ptr<THeightEditor> Editor(const std::vector<std::string>& aActions)
@@ -67,16 +58,11 @@ protected:
           return component;
     return nullptr;
   }
-  std::string File(const std::string& aName) const { return (Folder / aName).string(); }
-  static std::string Read(const std::string& aFile)
-  {
-    std::string bytes;
-    ReadFileBytes(aFile, bytes);
-    return bytes;
-  }
+  std::string File(const std::string& aName) const { return Temp.File(aName); }
+  static std::string Read(const std::string& aFile) { return TTempFolder::Read(aFile); }
   static void Write(const std::string& aFile, const std::string& aBytes)
   {
-    ASSERT_TRUE(WriteFileAtomically(aFile, aBytes));
+    TTempFolder::Write(aFile, aBytes);
   }
   /// Shows the editor, exports into aFile, answers the box with aAnswer (when the file exists).
   void Export(const std::string& aFile, const std::vector<std::string>& aAnswer = {})
@@ -88,7 +74,7 @@ protected:
   }
 
   std::shared_ptr<TSimBoard> Board;
-  std::filesystem::path Folder;
+  TTempFolder Temp{"heights"};
 };
 
 constexpr TCoord cMil = 10000;

@@ -8,6 +8,7 @@
 #include "platform/win/Files.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
+#include "tests/support/TempFolder.h"
 #include "ui/PanelCommands.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +462,32 @@ TEST_F(PreferencesTest, ReportAndColorsRunTheirBodiesThroughTheCommandTable)
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(Value("ColourList"), "R=clTeal,U=clRed")
       << "the grid takes the list the colour dialog stored, and OK keeps it";
+}
+
+TEST_F(PreferencesTest, EditOpensTheXrefEditorOnTheBoardsFootprintsAndTakesTheFileItWrote)
+{
+  TTempFolder temp("prefs-xref");
+  const std::string file = temp.File("board.xrf");
+  std::vector<std::string> messages;
+  PanelCommands().ShowTextFileMessage = [&](const std::string& aName)
+  { messages.push_back(aName); };
+  auto dialog = Run({"Select jvstvSettingsCategories > Part Selection",
+                     "Set Part Selection = Xref. File", "Click btnEditXref", "Click Cancel",
+                     "Click btnEditXref", "Click OK", "Pick " + file, "Click Cancel"});
+  PanelCommands().ShowTextFileMessage = nullptr;
+  EXPECT_EQ(dialog->edtPartXref.Text(), file);
+  EXPECT_EQ(messages, (std::vector<std::string>{file})) << "the cancelled editor adds none";
+  EXPECT_EQ(TTempFolder::Read(file), "SOIC8=\r\n0805=\r\nRADIAL-5MM=\r\n");
+  std::vector<std::string> shown;
+  for (const TShownDialog& d : Dialogs->Shown())
+    if (d.Kind == TShownDialog::dkSave)
+      shown.push_back(d.Caption + "|" + d.InitialFileName);
+    else if (d.Kind == TShownDialog::dkForm && (shown.empty() || shown.back() != d.Caption))
+      shown.push_back(d.Caption);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Preferences", "Footprint to Part Xref file",
+                                             "Preferences", "Footprint to Part Xref file",
+                                             "Xref Filename|C:\\Designs\\Rectangular.xrf",
+                                             "Preferences"}));
 }
 
 } // namespace

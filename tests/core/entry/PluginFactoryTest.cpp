@@ -65,7 +65,7 @@ const TGoldenCommand cGolden[] = {
     {"ImportKeepoutsFromAssembly", efBuilt, ""},
     {"ImportTopPads", efBuilt, ""},    // RunImportPads with True, tests/swbuilder
     {"ImportBottomPads", efBuilt, ""}, // RunImportPads with False
-    {"EditXrefFile", efNotAvailable, "EditXrefFile"},
+    {"EditXrefFile", efBuilt, ""},     // the footprint cross-reference editor, tests/ui and tools
     {"UtilityCommand", efNothing, ""},
     {"Help", efBuilt, ""},
     {"GettingStarted", efBuilt, ""},

@@ -1,11 +1,16 @@
 // The dialog bodies of the command unit: the preferences and colour dialogs over the shared store,
-// the Messages-panel line that opens a text file, and "InvokePcbTools": the PCB Tools window over
-// the running CAD program, the session ended however the command ends, the reports shown.
+// the Messages-panel line that opens a text file, "EditXrefFile" (the footprint editor prepared
+// from the settings and the board, shown without ever reaching SolidWorks) and "InvokePcbTools":
+// the PCB Tools window over the running CAD program, the session ended however the command ends,
+// the reports shown.
 #include "core/entry/UtilityCommands.h"
 
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/host/Application.h"
+#include "platform/rtl/PathUtils.h"
 #include "tests/core/entry/EntryFixture.h"
 #include "tests/support/BoardText.h"
+#include "ui/VedidiPartXrefWithConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +87,47 @@ TEST_F(UtilityCommandsTest, ATextFileLineOpensTheFileOnDoubleClick)
   EXPECT_EQ(Row.ImageIndex, 12);
   EXPECT_EQ(Row.CallBackProcess, "Client:Navigate");
   EXPECT_EQ(Row.CallBackParameters, "Mode=Go|Address=C:\\Designs\\Rectangular.xrf");
+}
+
+TEST_F(UtilityCommandsTest, PrepareXrefEditorTakesTheSettingsAndTheBoardsFootprints)
+{
+  ASSERT_TRUE(OpenBoardText(Sim, ExampleFileText("rectangular-board.json")));
+  GlobalReg->SetStringInRegistry("FootprintXrefFile", "C:\\Designs\\parts.xrf");
+  TXrefWithConfigs editor;
+  editor.FReg = GlobalReg;
+  PrepareXrefEditor(editor);
+  EXPECT_EQ(editor.FPartExt, ".sldprt");
+  EXPECT_EQ(editor.FAssyExt, ".sldasm");
+  EXPECT_EQ(editor.FPartXrefExt, ".xrf");
+  EXPECT_EQ(editor.FXrefHelpTopic, "Using_Cross_Reference_Files");
+  EXPECT_EQ(editor.FHelpFilename,
+            IncludeTrailingPathDelimiter(ExtractFilePath(Application().GetExeName())) +
+                "Help\\ZeZuzizev.iza");
+  EXPECT_EQ(editor.FFootprintHolder.Text(), "SOIC8\r\n0805\r\nRADIAL-5MM\r\n");
+  EXPECT_EQ(editor.FPartXrefLibFilename, "C:\\Designs\\parts.xrf");
+  EXPECT_FALSE(editor.fConnectToSw);
+}
+
+TEST_F(UtilityCommandsTest, EditXrefFileShowsTheEditorAndNeverConnects)
+{
+  ASSERT_TRUE(OpenBoardText(Sim, ExampleFileText("rectangular-board.json")));
+  auto server = std::make_shared<TSimSwServer>();
+  const auto running = server->Start();
+  ExchangeSwServer(server);
+  Dialogs->QueueScript(
+      []
+      {
+        TStringList script;
+        script.Add("Click Cancel");
+        return script;
+      }());
+  RunEditXrefFile();
+  EXPECT_TRUE(running->CallLog.Log().empty());
+  bool shown = false;
+  for (const TShownDialog& dialog : Dialogs->Shown())
+    shown |= dialog.Kind == TShownDialog::dkForm && dialog.View.find("SOIC8") != std::string::npos;
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(BoxTexts().empty());
 }
 
 class InvokePcbToolsTest : public TEntryTest

@@ -78,4 +78,31 @@ TEST(GridsTest, ClicksSelectCellsUnlessRefusedAndReportTheMouse)
   EXPECT_NE(DumpForm(form).find("    C1 | 20 | x *\n"), std::string::npos) << DumpForm(form);
 }
 
+TEST(GridsTest, ShiftArrowsStretchTheSelectionFromWhereItStarted)
+{
+  TGridForm form;
+  form.Grid.SetRowCount(4);
+  const auto block = [&form]
+  {
+    const TGridRect r = form.Grid.Selection();
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" + std::to_string(r.Right) +
+           "," + std::to_string(r.Bottom);
+  };
+  form.PlayAction("Select Grid > C1 > Height");
+  EXPECT_EQ(block(), "1,2-1,2");
+  form.PlayAction("Key Shift+Up");
+  form.PlayAction("Key Shift+Right");
+  EXPECT_EQ(block(), "1,1-2,2") << "the start stays, the current cell moves";
+  EXPECT_EQ(form.Grid.Row(), 1);
+  form.PlayAction("Key Down");
+  EXPECT_EQ(block(), "2,2-2,2") << "a plain move starts again";
+  form.Grid.Options.Exclude(goRangeSelect);
+  form.PlayAction("Key Shift+Down");
+  EXPECT_EQ(block(), "2,3-2,3") << "without range selection Shift only moves";
+  form.Grid.SetSelection({0, 1, 9, 9});
+  EXPECT_EQ(block(), "0,1-2,3") << "kept inside the grid";
+  form.Grid.SetRow(2);
+  EXPECT_EQ(block(), "2,2-2,2");
+}
+
 } // namespace

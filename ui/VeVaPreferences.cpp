@@ -13,6 +13,7 @@
 #include "platform/host/Application.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swbuilder/VaultViewer.h"
 #include "ui/OrderedPaths.h"
 #include "ui/PanelCommands.h"
 #include "ui/ParamSelectForm.h"
@@ -862,7 +863,17 @@ void TfrmVEVAPreferences::btnResetLoginClick(TObject*)
 
 void TfrmVEVAPreferences::btnPdmProjectClick(TObject*)
 {
-  ReportOptionNotAvailable("UsePdmWorksVault");
+  const auto Viewer = std::make_unique<TVaultViewer>();
+  Viewer->SetReg(fReg);
+  if (!Viewer->PdmwLogin(false))
+    return;
+  Viewer->Caption = "Select PDMWorks Project";
+  Viewer->LoadProjectsinVault();
+  if (Viewer->ShowModal() != mrOk || Viewer->SelectedPartName().empty())
+    return;
+  edtPdmProject.SetText(Viewer->SelectedPartName());
+  if (fReg)
+    fReg->SetStringInRegistry("PdmWorksProject", edtPdmProject.Text());
 }
 
 void TfrmVEVAPreferences::btnPdmFolderClick(TObject*)

@@ -3,6 +3,9 @@
 // the colour grid.
 #include "ui/VeVaPreferences.h"
 
+#include "platform/vault/sim/SimVaultClient.h"
+#include "platform/vault/sim/SimVaultStore.h"
+#include "platform/win/Files.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
 #include "ui/PanelCommands.h"
@@ -339,7 +342,7 @@ TEST_F(PreferencesTest, WithoutAFocusedPcbOkWritesNothing)
   EXPECT_EQ(dialog->edtMountingHolePrefix.Text(), "") << "the design state";
 }
 
-TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndReportWhatThisBuildLacks)
+TEST_F(PreferencesTest, ButtonsOpenTheirDialogs)
 {
   const std::string folder = std::filesystem::temp_directory_path() / "vantori-prefs-parts";
   std::filesystem::create_directories(folder);
@@ -351,9 +354,9 @@ TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndReportWhatThisBuildLacks)
            "Set editFolder = " + folder, "Click AddButton", "Click OkButton",
            "Select jvstvSettingsCategories > Part Selection", "Set Part Selection = Xref. File",
            "Click btnPartXref", "Pick C:\\Designs\\a.xrf",
-           "Select jvstvSettingsCategories > PDM Works", "Click btnPdmProject", "Click Reset Login",
-           "Select jvstvSettingsCategories > BOM Data to SolidWorks", "Click Set Params",
-           "Click CancelButton", "Click Cancel"});
+           "Select jvstvSettingsCategories > PDM Works", "Click btnPdmProject", "Click Cancel",
+           "Click Reset Login", "Select jvstvSettingsCategories > BOM Data to SolidWorks",
+           "Click Set Params", "Click CancelButton", "Click Cancel"});
   std::filesystem::remove_all(folder);
   EXPECT_EQ(Value("Sw2014PartsFolder"), folder);
   EXPECT_EQ(dialog->cbPartFolders.Text(), folder);
@@ -368,12 +371,39 @@ TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndReportWhatThisBuildLacks)
   EXPECT_EQ(shown, (std::vector<std::string>{
                        "Preferences", "Part Folder Search List", "Preferences",
                        "Footprint Cross Reference File|All Files (*.*)|*.*|Part Xref(.xrf)|*.xrf|2",
-                       "Preferences", "Schematic Parameters", "Preferences"}));
-  const auto& rows = Sim.Messages()->Rows;
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].MessageText, "Option \"UsePdmWorksVault\" is not available in this build");
-  EXPECT_EQ(rows[0].MessageClass, "Status");
-  EXPECT_EQ(rows[0].MessageSource, "Sw Vantori");
+                       "Preferences", "PDMWorks Login", "Preferences", "Schematic Parameters",
+                       "Preferences"}));
+  // The login asked for the password (none is remembered) and was cancelled: nothing is said.
+  EXPECT_TRUE(Sim.Messages()->Rows.empty());
+}
+
+TEST_F(PreferencesTest, ThePdmWorksProjectIsChosenInTheVaultViewer)
+{
+  const std::string folder = CreateUniqueTempDir("vantori-prefs-vault-");
+  TSimVaultStore::Create(folder + "/vault", "SRV");
+  {
+    TSimVaultStore store(folder + "/vault");
+    store.SetUser("ann", "pw", false);
+    store.AddProject("Boards", "", "");
+    store.AddProject("Other", "", "");
+  }
+  auto client = std::make_shared<TSimVaultClient>();
+  client->AddVault("SRV", folder + "/vault");
+  ExchangeVaultClient(client);
+  GlobalReg->SetStringInRegistry("PdmWorksServer", "SRV");
+  GlobalReg->SetStringInRegistry("PdmWorksUsername", "ann");
+  auto dialog = Run({"Select jvstvSettingsCategories > PDM Works", "Tick Use PDMWorks Vault",
+                     "Click btnPdmProject", "Set PasswordEdit = pw", "Click OK",
+                     "DoubleClick TreeView1 > Boards", "Click OK"});
+  DeleteTree(folder);
+  EXPECT_EQ(dialog->edtPdmProject.Text(), "Boards");
+  EXPECT_EQ(Value("PdmWorksProject"), "Boards");
+  std::vector<std::string> forms;
+  for (const TShownDialog& d : Dialogs->Shown())
+    if (d.Kind == TShownDialog::dkForm && (forms.empty() || forms.back() != d.Caption))
+      forms.push_back(d.Caption);
+  EXPECT_EQ(forms, (std::vector<std::string>{"Preferences", "PDMWorks Login",
+                                             "Select PDMWorks Project", "Preferences"}));
 }
 
 TEST_F(PreferencesTest, TheColourGridEditsTheStoredListAndLeavesEmptyRowsOut)

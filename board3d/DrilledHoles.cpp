@@ -13,9 +13,14 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -363,7 +368,166 @@ void TCommonPcb3DFormAdV8::AddMultiLayerViaHolesToList(TV7_Layer aLayer,
   List.AddFromList(work);
 }
 
-void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& HoleList)
+namespace
+{
+
+/// The clipping strokes arcs to this chord error (host units); the profile is judged so stroked.
+constexpr double cRigidFlexStrokeToleranceInHostUnits = 1000;
+/// Holes smaller than this (host units) are left to the clipping, whatever their place.
+constexpr double cRigidFlexSmallestWholeHoleInHostUnits = 10000;
+
+/// The holes that need no clipping sorted out: round holes wholly inside the profile and clear of
+/// every other element go to Kept (list order), those wholly outside are dropped, the rest go to
+/// Rest. False, nothing sorted, without a profile or factor or with a profile that is not lines.
+bool SortHolesByProfile(const TCommonPcb3DFormAdV8& aData, const TBoardOutlineObjectList& HoleList,
+                        std::vector<std::shared_ptr<TOutlineObject>>& Kept,
+                        TBoardOutlineObjectList& Rest)
+{
+  const auto& layers = aData.fMultiLayerObjectList;
+  if (HoleList.IsEmpty() || !layers || !layers->fPcbProfile || layers->fPcbProfile->IsEmpty() ||
+      aData.fTargetAppScaleFactor == 0)
+    return false;
+  // The profile as the clipping sees it: in host units, stroked, one vertex per start point.
+  TBoardOutlineObjectList profile;
+  profile.AddFromList(*layers->fPcbProfile);
+  profile.ApplyFactor(1 / aData.fTargetAppScaleFactor);
+  profile.StrokeArcs(cRigidFlexStrokeToleranceInHostUnits);
+  if (!profile.ContainsLinesOnly())
+    return false;
+  std::vector<std::pair<double, double>> vertices;
+  vertices.reserve(static_cast<size_t>(profile.Count()));
+  for (const auto& element : profile)
+    vertices.emplace_back(element->X1, element->Y1);
+  // A hole is judged with a margin well above the clipping's rounding and stroking.
+  constexpr double margin = cRigidFlexClipToleranceInHostUnits;
+  enum class TPlace
+  {
+    Inside,
+    Outside,
+    Clipped
+  };
+  const auto place = [&](const TOutlineObject& hole)
+  {
+    if ((hole.Element != etHole && hole.Element != etCircle) ||
+        !(hole.Rad >= cRigidFlexSmallestWholeHoleInHostUnits))
+      return TPlace::Clipped;
+    int winding = 0;
+    double nearest = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < vertices.size(); ++i)
+    {
+      const auto [x1, y1] = vertices[i];
+      const auto [x2, y2] = vertices[(i + 1) % vertices.size()];
+      const double dx = x2 - x1, dy = y2 - y1;
+      const double length2 = dx * dx + dy * dy;
+      double t = length2 > 0 ? ((hole.xc - x1) * dx + (hole.yc - y1) * dy) / length2 : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      nearest = std::min(nearest, std::hypot(x1 + t * dx - hole.xc, y1 + t * dy - hole.yc));
+      const double side = dx * (hole.yc - y1) - dy * (hole.xc - x1);
+      if (y1 <= hole.yc && y2 > hole.yc && side > 0)
+        ++winding;
+      else if (y1 > hole.yc && y2 <= hole.yc && side < 0)
+        --winding;
+    }
+    if (!std::isfinite(nearest) || nearest < hole.Rad + margin)
+      return TPlace::Clipped;
+    return winding != 0 ? TPlace::Inside : TPlace::Outside;
+  };
+  // The clipping joins overlapping shapes: a hole inside the profile is kept whole only when its
+  // box, widened by the margin, meets no box of another element that is not dropped.
+  struct TBox
+  {
+    double xl, yl, xh, yh;
+    int index;
+  };
+  std::vector<TPlace> places(static_cast<size_t>(HoleList.Count()));
+  std::vector<TBox> boxes;
+  boxes.reserve(places.size());
+  for (int i = 0; i < HoleList.Count(); ++i)
+  {
+    const auto& element = HoleList.Items(i);
+    if (!element)
+      return false;
+    places[static_cast<size_t>(i)] = place(*element);
+    if (places[static_cast<size_t>(i)] == TPlace::Outside)
+      continue;
+    TBox box{0, 0, 0, 0, i};
+    if (element->Element == etHole || element->Element == etCircle)
+      box = {element->xc - element->Rad, element->yc - element->Rad, element->xc + element->Rad,
+             element->yc + element->Rad, i};
+    else
+    {
+      TBoardOutlineObjectList one;
+      one.Add(element);
+      one.GetTrueExtent(box.xl, box.yl, box.xh, box.yh);
+    }
+    // Coordinates the grid below cannot take are left to the clipping with the rest.
+    constexpr double cFarthest = 1e15;
+    if (!(std::fabs(box.xl) < cFarthest && std::fabs(box.yl) < cFarthest &&
+          std::fabs(box.xh) < cFarthest && std::fabs(box.yh) < cFarthest))
+      return false;
+    boxes.push_back(box);
+  }
+  // Boxes meet when they share a cell of a grid as wide as the largest round hole plus the
+  // margins; the few elements wider than a handful of cells are tried against every box.
+  std::vector<bool> alone(places.size(), true);
+  const auto meet = [&](const TBox& a, const TBox& b)
+  {
+    if (a.index != b.index && a.xl <= b.xh + 2 * margin && b.xl <= a.xh + 2 * margin &&
+        a.yl <= b.yh + 2 * margin && b.yl <= a.yh + 2 * margin)
+      alone[static_cast<size_t>(a.index)] = alone[static_cast<size_t>(b.index)] = false;
+  };
+  double cell = 2 * margin;
+  for (const auto& box : boxes)
+    if (HoleList.Items(box.index)->Element == etHole ||
+        HoleList.Items(box.index)->Element == etCircle)
+      cell = std::max(cell, box.xh - box.xl + 2 * margin);
+  constexpr double cMostCells = 16;
+  std::vector<std::pair<uint64_t, size_t>> cells; // (cell, box), sorted by cell below
+  cells.reserve(boxes.size() * 4);
+  std::vector<size_t> wide;
+  const auto cellOf = [cell](double v) { return static_cast<int64_t>(std::floor(v / cell)); };
+  for (size_t k = 0; k < boxes.size(); ++k)
+  {
+    const TBox& box = boxes[k];
+    if ((box.xh - box.xl) / cell + 1 > cMostCells || (box.yh - box.yl) / cell + 1 > cMostCells)
+    {
+      wide.push_back(k);
+      continue;
+    }
+    for (int64_t cx = cellOf(box.xl - margin); cx <= cellOf(box.xh + margin); ++cx)
+      for (int64_t cy = cellOf(box.yl - margin); cy <= cellOf(box.yh + margin); ++cy)
+        cells.emplace_back(static_cast<uint64_t>(cx) * 0x100000007ULL + static_cast<uint64_t>(cy),
+                           k);
+  }
+  std::sort(cells.begin(), cells.end());
+  for (size_t first = 0; first < cells.size();)
+  {
+    size_t end = first + 1;
+    while (end < cells.size() && cells[end].first == cells[first].first)
+      ++end;
+    for (size_t a = first; a < end; ++a)
+      for (size_t b = a + 1; b < end; ++b)
+        meet(boxes[cells[a].second], boxes[cells[b].second]);
+    first = end;
+  }
+  for (const size_t w : wide)
+    for (const auto& box : boxes)
+      meet(boxes[w], box);
+  Rest.AddListProperties(HoleList);
+  for (int i = 0; i < HoleList.Count(); ++i)
+  {
+    const auto at = static_cast<size_t>(i);
+    if (places[at] == TPlace::Inside && alone[at])
+      Kept.push_back(HoleList.Items(i));
+    else if (places[at] != TPlace::Outside)
+      Rest.Add(HoleList.Items(i));
+  }
+  return true;
+}
+
+/// The holes clipped to the profile by the clipping alone; false, HoleList unchanged, when it
+/// fails.
+bool ClipHolesToProfile(TCommonPcb3DFormAdV8& aData, TBoardOutlineObjectList& HoleList)
 {
   // The clipping strokes every hole and gives a round one back as a plain circle: the round holes
   // are kept, by centre X, to give such a circle back what it is (plating, hole type, pad name).
@@ -372,8 +536,10 @@ void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& Hol
     if (hole && (hole->Element == etHole || hole->Element == etCircle))
       round.emplace(hole->xc, TOutlineObject::CreateFromRecord(*hole));
   TOutlineLists shapes;
-  if (HoleList.CreateShapesWithErrorList(cRigidFlexClipToleranceInHostUnits, shapes) &&
-      FilterShapesForRigidFlex(shapes))
+  const bool clipped =
+      HoleList.CreateShapesWithErrorList(cRigidFlexClipToleranceInHostUnits, shapes) &&
+      aData.FilterShapesForRigidFlex(shapes);
+  if (clipped)
   {
     HoleList.FreeListObjects();
     HoleList.Clear();
@@ -400,6 +566,31 @@ void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& Hol
     }
   }
   TBoardOutlineObjectList::FreeObjectListObjects(shapes);
+  return clipped;
+}
+
+} // namespace
+
+void TCommonPcb3DFormAdV8::SendHolesToSpatialFilter(TBoardOutlineObjectList& HoleList)
+{
+  // Round holes that lie wholly inside the profile, clear of every other hole, come through the
+  // clipping unchanged, and those wholly outside it go: only the rest are clipped. The clipping
+  // strokes, clips and rebuilds every hole it is given, which costs hundreds of times the reading.
+  TBoardOutlineObjectList rest;
+  std::vector<std::shared_ptr<TOutlineObject>> kept;
+  if (!SortHolesByProfile(*this, HoleList, kept, rest))
+  {
+    ClipHolesToProfile(*this, HoleList);
+    return;
+  }
+  if (!rest.IsEmpty() && !ClipHolesToProfile(*this, rest))
+    return; // the list cannot be clipped: it stays as it is
+  // The list keeps its own name and properties (the clipped shapes carry the profile's).
+  HoleList.Clear();
+  for (auto& hole : kept)
+    HoleList.Add(std::move(hole));
+  for (const auto& element : rest)
+    HoleList.Add(element);
 }
 
 bool TCommonPcb3DFormAdV8::FilterShapesForRigidFlex(TOutlineLists& Lists)

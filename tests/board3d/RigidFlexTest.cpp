@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -91,6 +92,46 @@ TEST_F(RigidFlexTest, HoleOutsideTheProfileIsRemoved)
   EXPECT_NEAR(holes.Items(0)->xc, 500 * cMil, 1000);
   EXPECT_NEAR(holes.Items(0)->yc, 500 * cMil, 1000);
   EXPECT_NEAR(holes.Items(0)->Rad, 20 * cMil, 1000);
+  EXPECT_TRUE(data->FErrorReportList->IsEmpty());
+}
+
+TEST_F(RigidFlexTest, HolesInsideAreKeptWholeAndOnlyHolesAcrossTheEdgeOrJoinedAreCut)
+{
+  auto data = Open(TwoLayerBoard());
+  SetProfile(*data);
+  TBoardOutlineObjectList holes;
+  holes.Items(holes.AddHole(300 * cMil, 300 * cMil, 20 * cMil, true, htIdfPin))->PadDes = "A";
+  holes.AddHole(1500 * cMil, 500 * cMil, 20 * cMil, true, htIdfPin); // outside
+  holes.AddHole(1000 * cMil, 700 * cMil, 40 * cMil, true, htIdfPin); // across the right edge
+  holes.AddHole(600 * cMil, 600 * cMil, 30 * cMil, false, htIdfPin); // these two overlap
+  holes.AddHole(640 * cMil, 600 * cMil, 30 * cMil, false, htIdfPin);
+  holes.ListName = "PlatedPinHoles";
+  data->SendHolesToSpatialFilter(holes);
+  EXPECT_EQ(holes.ListName, "PlatedPinHoles");
+  int whole = 0, atEdge = 0, joined = 0;
+  for (const auto& element : holes)
+  {
+    if (element->Element == etHole)
+    {
+      ++whole;
+      EXPECT_EQ(element->PadDes, "A");
+      EXPECT_TRUE(element->Plated);
+      EXPECT_NEAR(element->xc, 300 * cMil, 1);
+      EXPECT_NEAR(element->Rad, 20 * cMil, 1);
+      continue;
+    }
+    EXPECT_NE(element->Element, etCircle);
+    EXPECT_LE(std::max(element->X1, element->X2), 1001 * cMil);
+    if (element->X1 > 950 * cMil)
+      ++atEdge;
+    else if (element->X1 > 560 * cMil && element->X1 < 680 * cMil)
+      ++joined;
+    else
+      ADD_FAILURE() << "element at " << element->X1 << ", " << element->Y1;
+  }
+  EXPECT_EQ(whole, 1);
+  EXPECT_GT(atEdge, 0);
+  EXPECT_GT(joined, 0);
   EXPECT_TRUE(data->FErrorReportList->IsEmpty());
 }
 

@@ -34,6 +34,29 @@ protected:
     Text << In.rdbuf();
     return Text.str();
   }
+  /// A vault of server SRV in <folder>/vault (user "ann", password "pw") whose project "Boards"
+  /// holds the example's automatic parts, made by a run without the vault; the run's documents
+  /// are removed again.
+  void MakeVaultWithTheExampleParts()
+  {
+    std::string Output = Host("", "CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Output;
+    const std::string V = "'" + Folder + "/vault'";
+    for (const std::string& Line :
+         {"init " + V + " SRV", "user " + V + " ann pw --admin", "project " + V + " Boards"})
+    {
+      Output = Vault(Line);
+      ASSERT_EQ(ExitCode, 0) << Line << "\n" << Output;
+    }
+    for (const char* Part : {"SOIC8", "0805", "RADIAL-5MM"})
+    {
+      const std::string File = Folder + "/c/Designs/RectangularAutoParts/" + Part + ".sldprt";
+      Output = Vault("checkin " + V + " Boards '" + File + "' --config Default");
+      ASSERT_EQ(ExitCode, 0) << Output;
+      EXPECT_EQ(Output, std::string(Part) + ".sldprt checked in as revision 1\n");
+    }
+    ASSERT_TRUE(DeleteTree(Folder + "/c/Designs"));
+  }
   /// The settings file: the vault switched on with its credentials, project and working folder.
   void WriteVaultSettings()
   {
@@ -72,29 +95,13 @@ protected:
 
 TEST_F(VaultHostTest, TheAssemblyIsBuiltWithThePartsCopiedFromTheVault)
 {
-  // The example's automatic parts, made by a run without the vault, become the vault's parts.
-  std::string Output = Host("", "CreateSolidWorksAssembly");
-  ASSERT_EQ(ExitCode, 0) << Output;
+  MakeVaultWithTheExampleParts();
   const std::string V = "'" + Folder + "/vault'";
-  for (const std::string& Line :
-       {"init " + V + " SRV", "user " + V + " ann pw --admin", "project " + V + " Boards"})
-  {
-    Output = Vault(Line);
-    ASSERT_EQ(ExitCode, 0) << Line << "\n" << Output;
-  }
-  for (const char* Part : {"SOIC8", "0805", "RADIAL-5MM"})
-  {
-    const std::string File = Folder + "/c/Designs/RectangularAutoParts/" + Part + ".sldprt";
-    Output = Vault("checkin " + V + " Boards '" + File + "' --config Default");
-    ASSERT_EQ(ExitCode, 0) << Output;
-    EXPECT_EQ(Output, std::string(Part) + ".sldprt checked in as revision 1\n");
-  }
-  Output = Vault("list " + V);
+  std::string Output = Vault("list " + V);
   EXPECT_EQ(Output, "project | name | revision | configurations\n"
                     "Boards | 0805.sldprt | 1 | Default\n"
                     "Boards | RADIAL-5MM.sldprt | 1 | Default\n"
                     "Boards | SOIC8.sldprt | 1 | Default\n");
-  ASSERT_TRUE(DeleteTree(Folder + "/c/Designs"));
 
   WriteVaultSettings();
   Output = Host("--vault SRV=" + V, "CreateSolidWorksAssembly");
@@ -117,6 +124,47 @@ TEST_F(VaultHostTest, TheAssemblyIsBuiltWithThePartsCopiedFromTheVault)
   EXPECT_EQ(ExitCode, 0) << Output;
   EXPECT_TRUE(
       InOrder(Output, {"Is PDMWorks Client installed on this Computer?", "PDMWorks login failed"}))
+      << Output;
+}
+
+TEST_F(VaultHostTest, TheLoginDialogIsPlayedFromTheScriptForEachOfTheRequestsLogins)
+{
+  MakeVaultWithTheExampleParts();
+  WriteVaultSettings();
+  // No password kept: each of the request's two logins asks for it.
+  auto Registry = nlohmann::json::parse(Read(Folder + "/registry.json"));
+  auto& Values = Registry["keys"][0]["values"];
+  for (auto It = Values.begin(); It != Values.end();)
+    It = (*It)["name"] == "PdmWorksPassword" || (*It)["name"] == "RememberPassword"
+             ? Values.erase(It)
+             : It + 1;
+  std::ofstream(Folder + "/registry.json") << Registry.dump(2);
+  std::ofstream(Folder + "/script.txt") << "Set PasswordEdit = pw\nShow\nClick OK\n"
+                                           "Set PasswordEdit = pw\nClick OK\n";
+  const std::string V = "'" + Folder + "/vault'";
+  const std::string Command = "VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
+                              "' --script '" + Folder + "/script.txt' --registry '" + Folder +
+                              "/registry.json' --vault SRV=" + V + " '" + Board + "' ";
+  std::string Output =
+      RunCommandLine(Command + "CreateSolidWorksAssembly 2>&1 < /dev/null", ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(
+      InOrder(Output, {"[form] PDMWorks Login", "= **", "[form] PDMWorks Login",
+                       "PDMWorks login OK", "Part copied to Working Folder C:\\Vault\\SOIC8.sldprt",
+                       "[cad] saved C:\\Designs\\Rectangular.sldasm"}))
+      << Output;
+
+  // A project the vault does not have: the viewer is shown, and the copy ends.
+  Registry = nlohmann::json::parse(Read(Folder + "/registry.json"));
+  for (auto& Value : Registry["keys"][0]["values"])
+    if (Value["name"] == "PdmWorksProject")
+      Value["data"] = "Nope";
+  std::ofstream(Folder + "/registry.json") << Registry.dump(2);
+  Output = RunCommandLine(Command + "CreateSolidWorksAssembly 2>&1 < /dev/null", ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(
+      InOrder(Output, {"[form] PDMWorks Login", "[form] PDMWorks Login",
+                       "[form] PDM Works Vault Viewer", "Failed to get Pdmw Project : Nope"}))
       << Output;
 }
 

@@ -322,6 +322,7 @@ namespace
 {
 // The commands whose work is built; every other one prints one line naming it.
 const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
+                                             "DoRovezavPrefs",
                                              "CreateBoardOutlinePart",
                                              "CheckOutline",
                                              "CheckCompOutline",
@@ -351,6 +352,7 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "ImportKeepoutsFromAssembly",
                                              "ImportTopPads",
                                              "ImportBottomPads",
+                                             "InvokePcbTools",
 
                                              "AboutDoRovezav",
                                              "ExportSolidWorksThread",

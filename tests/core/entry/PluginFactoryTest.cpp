@@ -32,8 +32,8 @@ const TGoldenCommand cGolden[] = {
     {"CreateSolidWorksAssembly", efBuilt, ""}, // run on board files in tests/swbuilder and tools
     {"CreateBoardOutlinePart", efBuilt, ""},   // run on board files in tests/swbuilder and tools
     {"ReviewHeightsInPCB", efBuilt, ""},       // the height editor, tests/ui and tools
-    {"DoRovezavPrefs", efNotAvailable, "DoRovezavPrefs"},
-    {"ImportFromSolidWorks", efBuilt, ""}, // the board read back, tests/swbuilder and tools
+    {"DoRovezavPrefs", efBuilt, ""},           // the preferences dialog, tests/ui, entry and tools
+    {"ImportFromSolidWorks", efBuilt, ""},     // the board read back, tests/swbuilder and tools
     {"ImportBoardOutlineFromSW", efBuilt, ""},
     {"ImportMountingHolesFromSW", efBuilt, ""},
     {"UpdateComponentLocationsFromSW", efBuilt, ""}, // placement sync, tests/swbuilder and tools
@@ -73,7 +73,7 @@ const TGoldenCommand cGolden[] = {
     {"CheckForDuplicateElements", efBuilt, ""}, // the dialog, tested in tests/outliner and tools
     {"CheckForZeroLengthElements", efBuilt, ""},
     {"CreatePCBLib", efNothing, ""},
-    {"InvokePcbTools", efNotAvailable, "InvokePcbTools"},
+    {"InvokePcbTools", efBuilt, ""}, // the PCB Tools window, tests/core/entry and tools
     {"JumpToSketchElementLocation", efBuilt, ""}, // tests/swbuilder and tools
     {"SetSwPartFromPcbLib", efBuilt, ""}, // RunPcbLibPartCommand 0, tests/swbuilder and tools
     {"BodiesToPart", efBuilt, ""},        // 1

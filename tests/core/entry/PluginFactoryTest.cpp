@@ -69,7 +69,7 @@ const TGoldenCommand cGolden[] = {
     {"UtilityCommand", efNothing, ""},
     {"Help", efBuilt, ""},
     {"GettingStarted", efBuilt, ""},
-    {"CreateVirtualSwBom", efNotAvailable, "CreateVirtualSwBom"},
+    {"CreateVirtualSwBom", efBuilt, ""}, // the virtual BOM assembly, tests/swbuilder and tools
     {"CheckForDuplicateElements", efBuilt, ""}, // the dialog, tested in tests/outliner and tools
     {"CheckForZeroLengthElements", efBuilt, ""},
     {"CreatePCBLib", efNothing, ""},

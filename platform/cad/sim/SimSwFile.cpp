@@ -1303,24 +1303,7 @@ private:
 /// other control characters, which are written as escapes.
 std::string OneLine(const std::string& aMessage)
 {
-  static const char* const cHex = "0123456789abcdef";
-  std::string Line;
-  Line.reserve(aMessage.size());
-  for (const char C : aMessage)
-  {
-    const auto Byte = static_cast<unsigned char>(C);
-    if (C == '\n')
-      Line += "\\n";
-    else if (C == '\r')
-      Line += "\\r";
-    else if (C == '\t')
-      Line += "\\t";
-    else if (Byte < 0x20 || Byte == 0x7f)
-      Line += std::string("\\x") + cHex[Byte >> 4] + cHex[Byte & 15];
-    else
-      Line += C;
-  }
-  return Line;
+  return OneLineText(aMessage);
 }
 
 /// Follows the parser through the document to refuse an object that repeats a key (the parser

@@ -595,6 +595,71 @@ public:
   /// designator, footprint or part file name ("FeatureTreeDisplayIndex").
   void UpdateFeatureMgrPartDisplay();
 
+  // ---- the outlining check: OutliningCheck.cpp
+  /// A whole request: the chosen copper and silkscreen outlined in verify mode (problems reported,
+  /// nothing written to SolidWorks), "Total Time", the reports shown. Nothing chosen is answered
+  /// by an information box.
+  void CheckForOutlining();
+  /// Top-and-bottom mode: every chosen side action in order, each followed by the stop check,
+  /// then (verify) the assembly data once more.
+  void CreateOutliningFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aVerify);
+  /// The outline list of one side action by the clipper or the outliner; with aVerify only
+  /// checked and reported, else a boss in aDoc appended to aFeatureList.
+  void CreateOutliningBosses(const std::shared_ptr<IModelDoc2>& aDoc, TOutliningAction aAction,
+                             TSwInterfaceList& aFeatureList, bool aPolygonClipping, bool aVerify);
+  /// The two assembly-data actions when "CustomAssemblyData" is on; an exception is swallowed.
+  void CreateAssemblyDataFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aVerify,
+                                  TSwInterfaceList& aFeatureList);
+  /// Multi-layer mode: the layer stack to the Messages panel, then per record its internal planes
+  /// and (unless an inner prepreg) its tracks and polygons on both sides; aOutlining is the verify
+  /// flag, aQuit lets a stop end the check.
+  void CreateMultiLayerOutliningFeatures(bool aOutlining, bool aQuit);
+  /// One action on one copper side of record aIndex into aList (host units): an internal-plane
+  /// side gives a warning line only; the list gets its holes, side, boss name, depth (host units),
+  /// colour entry, both-ways extrusion and offset 0.
+  void GetLayerCopperOutlines(int aIndex, TOutliningAction aAction, TBoardOutlineObjectList& aList,
+                              bool aVerify, bool aUpper);
+  /// The copper of one action and side on the face of the record's extrusion; the features go
+  /// into the record's folder list.
+  void CreateLayerFaceFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                               TOutliningAction aAction, bool aUpper);
+  /// The pad and mounting holes (with "DoAllPadHoles") and the through vias (with "DoAllViaHoles"
+  /// on a board without blind or buried vias) cut into the record's extrusion, in metres.
+  void CreateLayerHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex);
+
+  // ---- library bodies and part features: PartBodies.cpp
+  /// A whole request: a new part named after the current footprint with one feature per body,
+  /// saved beside the PCB document; SolidWorks made visible.
+  void BuildPartExtrusionsFromBodies();
+  /// A whole request: the extrusions, bosses, revolutions and linear patterns of the active part
+  /// as bodies of a new library component, or (aUpdate) of the current one's bodies of the same
+  /// names.
+  void BodiesFromPartExtrusions(bool aUpdate);
+  /// Opens the part of the footprint in SolidWorks and shows SolidWorks.
+  void EditSwPart(const std::string& aPartName);
+  /// Loads the converted STEP file of the current library component ("ConvertedStepFileFolder").
+  void LoadStepFile();
+  /// Steps of BodiesFromPartExtrusions, on one loop in metres and the sketch's model-to-sketch
+  /// transform: a revolution's sphere, a circle's cylinder, an extrusion's body.
+  void SphereBodyFromLoop(const TBoardOutlineObjectList& aLoop, const TSwDoubles& aTransform,
+                          TBoardOutlineObjectList& aBody);
+  void CylinderBodyFromLoop(const TBoardOutlineObjectList& aLoop, const TSwDoubles& aTransform,
+                            const std::string& aFeatureName, TBoardOutlineObjectList& aBody);
+  void ExtrudedBodyFromLoop(const TBoardOutlineObjectList& aLoop, const TSwDoubles& aTransform,
+                            const std::string& aFeatureName, TBoardOutlineObjectList& aBody);
+
+  // ---- coordinate rounding and the jump to a sketch element: SketchRounding.cpp
+  /// Asks for the number of decimals (1 to 9) and stores it as "SketchRoundingValue"; any other
+  /// answer is refused with a message, Cancel stores nothing.
+  void SetSketchRoundingValue();
+  /// Moves every tagged component of the product assembly to its position rounded to the stored
+  /// number of decimals of a metre (Z: the rounded copper thickness; the rotation as it is). A
+  /// component that cannot be moved is an error line; the reports are shown at the end.
+  void RoundPartCoordinates();
+  /// A whole request: the PCB view jumps to the first point of the one line or arc selected in the
+  /// active sketch of the active document; anything else is an error line.
+  void GetSelectedSketchElement();
+
   // ---- fields
   TButton StartButton;
   TButton StopButton;

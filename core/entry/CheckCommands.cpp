@@ -11,6 +11,7 @@
 #include "pcbaccess/JumpBack.h"
 #include "pcbaccess/PadNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
+#include "platform/host/StatusBar.h"
 #include "platform/rtl/SysUtils.h"
 #include "swbuilder/SendToSw.h"
 
@@ -65,7 +66,12 @@ void RunCheckCompOutlineFromPcbLib()
 
 void RunCheckForOutlining()
 {
-  ReportCommandNotAvailable("CheckForOutlining");
+  StatusBar_Clear();
+  ShowSwConnectStatus();
+  auto link = std::make_unique<TToSw>();
+  link->fCurrentCommand = "Check for Outlining";
+  SetUpSwLink(*link);
+  link->CheckForOutlining();
 }
 void RunCheckForGapErrors(const std::string& aFeatureKind, const std::string& aLayerName)
 {
@@ -152,5 +158,8 @@ void RunCheckForZeroLengthElements()
 }
 void RunJumpToSketchElementLocation()
 {
-  ReportCommandNotAvailable("JumpToSketchElementLocation");
+  auto link = std::make_unique<TToSw>();
+  link->fCurrentCommand = "Jump to selected sketch element location";
+  SetUpSwLink(*link);
+  link->GetSelectedSketchElement();
 }

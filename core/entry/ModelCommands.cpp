@@ -155,8 +155,17 @@ void RunCreateVirtualSwBom()
 
 void RunSketchRounding(int Mode)
 {
+  auto Link = std::make_unique<TToSw>();
+  ShowSwConnectStatus();
+  SetUpSwLink(*Link);
   if (Mode == 1)
-    ReportCommandNotAvailable("SetSketchRounding");
+  {
+    Link->fCurrentCommand = "Set Sketch Rounding Value";
+    Link->SetSketchRoundingValue();
+  }
   else if (Mode == 2)
-    ReportCommandNotAvailable("RoundSketchCoords");
+  {
+    Link->fCurrentCommand = "Round Sketch Co-ords";
+    Link->RoundPartCoordinates();
+  }
 }

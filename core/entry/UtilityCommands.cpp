@@ -215,19 +215,37 @@ void RunInvokePcbTools()
 
 void RunPcbLibPartCommand(int Mode)
 {
+  auto Link = std::make_unique<TToSw>();
+  Link->FReg = GlobalReg;
+  const auto Library = GetCurrentPcbLibrary();
+  if (!Library)
+    return;
+  StatusBar_Clear();
+  ShowSwConnectStatus();
   switch (Mode)
   {
   case 0:
-    ReportCommandNotAvailable("SetSwPartFromPcbLib");
+  {
+    Link->fCurrentCommand = "Open Sw Part from PCB Libray";
+    SetUpSwLink(*Link);
+    const auto Footprint = Library->CurrentComponent();
+    Link->EditSwPart(Footprint ? Footprint->GetState_Pattern() : std::string());
     break;
+  }
   case 1:
-    ReportCommandNotAvailable("BodiesToPart");
+    Link->fCurrentCommand = "Create Part features from Component (Bodies)";
+    SetUpSwLink(*Link);
+    Link->BuildPartExtrusionsFromBodies();
     break;
   case 2:
-    ReportCommandNotAvailable("BodiesFromPart");
+    Link->fCurrentCommand = "Create Component from Part features";
+    SetUpSwLink(*Link);
+    Link->BodiesFromPartExtrusions(false);
     break;
   case 3:
-    ReportCommandNotAvailable("Update Bodies from Part features");
+    Link->fCurrentCommand = "Update Bodies from Part features";
+    SetUpSwLink(*Link);
+    Link->BodiesFromPartExtrusions(true);
     break;
   default:
     break;

@@ -16,12 +16,13 @@ struct TShownDialog
     dkSelectDirectory,
     dkOpen,
     dkSave,
-    dkForm,       // a modal form asks what the user does next
-    dkColour,     // the colour dialog
-    dkDropDown,   // a combo box's dropped-down list asks for the pick ("Choose <item>")
-    dkPanel,      // a shown panel asks what the user does next
-    dkPump,       // a message pump asks for a user's action pending during a run ("During")
-    dkScriptError // a form reports a script line it could not play (Text: the message)
+    dkForm,        // a modal form asks what the user does next
+    dkColour,      // the colour dialog
+    dkDropDown,    // a combo box's dropped-down list asks for the pick ("Choose <item>")
+    dkPanel,       // a shown panel asks what the user does next
+    dkPump,        // a message pump asks for a user's action pending during a run ("During")
+    dkScriptError, // a form reports a script line it could not play (Text: the message)
+    dkInput        // an input box (Text: the prompt, InitialText: the text it starts with)
   };
   TKind Kind = dkMessage;
   std::string Caption; // box caption or dialog title
@@ -32,9 +33,11 @@ struct TShownDialog
   int FilterIndex = 0;
   std::string InitialDir; // start folder (file dialogs, SelectDirectory)
   std::string InitialFileName;
+  std::string InitialText;             // input boxes: the text the edit starts with
   TModalResult DefaultResult = mrNone; // what the box answers when nobody presses a button
   TModalResult Result = mrNone;        // the button pressed (mrOk / mrCancel for the dialogs)
-  std::string ResultText;              // folder or file picked; the colour text; the item
+  std::string ResultText;              // folder or file picked; the colour text; the text
+                                       // typed into an input box; the item
                                        // picked; for a form, panel or pump the user's action
                                        // (a script line), or empty (closed, nothing pending)
   std::string View;                    // forms and panels: the text view (DumpForm)

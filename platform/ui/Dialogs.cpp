@@ -184,6 +184,29 @@ void SetApplicationTitle(const std::string& Title)
   TitleSlot() = Title;
 }
 
+bool InputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value)
+{
+  TShownDialog D;
+  D.Kind = TShownDialog::dkInput;
+  D.Caption = Caption;
+  D.Text = Prompt;
+  D.InitialText = Value;
+  D.Buttons = {mbOK, mbCancel};
+  D.DefaultResult = mrOk;
+  ShowDialog(D);
+  if (D.Result != mrOk)
+    return false;
+  Value = D.ResultText;
+  return true;
+}
+
+std::string InputBox(const std::string& Caption, const std::string& Prompt,
+                     const std::string& Default)
+{
+  std::string Value = Default;
+  return InputQuery(Caption, Prompt, Value) ? Value : Default;
+}
+
 bool SelectDirectory(const std::string& Caption, const std::string& Root, std::string& Directory,
                      bool /*NewStyle*/)
 {

@@ -133,6 +133,16 @@ int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Fla
 std::string ApplicationTitle();
 void SetApplicationTitle(const std::string& Title);
 
+// ---- input boxes
+
+/// The platform's input box: Caption, Prompt and an edit holding Value, with OK and Cancel. OK
+/// gives true and Value the text typed; Cancel (or closing the box) gives false and leaves Value as
+/// it was.
+bool InputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value);
+/// InputQuery starting with Default: the text typed on OK, Default on Cancel.
+std::string InputBox(const std::string& Caption, const std::string& Prompt,
+                     const std::string& Default);
+
 // ---- folder and file dialogs
 
 /// Options of SelectDirectory; recorded only.

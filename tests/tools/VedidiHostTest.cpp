@@ -375,7 +375,14 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "CheckTopPolygons",
                                              "CheckBottomPolygons",
                                              "CheckTopAssemblyData",
-                                             "CheckBottomAssemblyData"};
+                                             "CheckBottomAssemblyData",
+                                             "SetSketchRounding",
+                                             "RoundSketchCoords",
+                                             "CheckForOutlining",
+                                             "JumpToSketchElementLocation",
+                                             "SetSwPartFromPcbLib",
+                                             "BodiesToPart",
+                                             "BodiesFromPart"};
 
 // Every command of the extension's table.
 const std::vector<std::string> AllCommands = {"CreateSolidWorksAssembly",
@@ -940,8 +947,8 @@ TEST_F(VedidiHostTest, HelpExplainsTheUsage)
   const TRun R = Run("--help");
   EXPECT_EQ(R.ExitCode, 0);
   EXPECT_TRUE(InOrder(R.Output, {"Usage: vedidi-host", "--panel VIEW", "--registry FILE",
-                                 "--script FILE", "Pick <path>", "Edit <tree or grid>", "--auto",
-                                 "--cad FILE", "Exit status"}));
+                                 "--script FILE", "Pick <path>", "Input <text>",
+                                 "Edit <tree or grid>", "--auto", "--cad FILE", "Exit status"}));
 }
 
 TEST_F(VedidiHostTest, OpensCadDocumentsBeforeTheCommand)

@@ -194,8 +194,14 @@ bool ParseScriptLine(const std::string& ALine, THostScriptLine& AParsed)
     AParsed.Text = Trim(Line.substr(AVerb.size()));
     return true;
   };
-  if (After("Pick ", THostScriptLine::slPick) || After("Colour ", THostScriptLine::slColour) ||
-      After("During ", THostScriptLine::slDuring) ||
+  if (SameText(Line, "Input"))
+  {
+    AParsed.Kind = THostScriptLine::slInput;
+    AParsed.Text.clear();
+    return true;
+  }
+  if (After("Input ", THostScriptLine::slInput) || After("Pick ", THostScriptLine::slPick) ||
+      After("Colour ", THostScriptLine::slColour) || After("During ", THostScriptLine::slDuring) ||
       After("Activate ", THostScriptLine::slActivate) || After("Cad ", THostScriptLine::slCad))
     return true;
   if (IsFormAction(Line))
@@ -472,6 +478,45 @@ void THostProgramClient::ShowColourDialog(TShownDialog& Dialog)
   FOut.flush();
 }
 
+void THostProgramClient::ShowInputDialog(TShownDialog& Dialog)
+{
+  // "Input <text>" types the text and presses OK, "Cancel" cancels, "OK" or no script line keeps
+  // the text the box starts with; any other line is a script error.
+  RunActivations();
+  FOut << "[input] " << Dialog.Caption << "\n" << Indented(Dialog.Text) << "\n";
+  Dialog.Result = mrOk;
+  Dialog.ResultText = Dialog.InitialText;
+  if (Next(THostScriptLine::slInput))
+    Dialog.ResultText = Take().Text;
+  else if (Next(THostScriptLine::slAnswer) &&
+           (FAnswers.front().Result == mrCancel || FAnswers.front().Result == mrOk))
+  {
+    if (Take().Result == mrCancel)
+      Dialog.Result = mrCancel;
+  }
+  else if (FAnswering == TBoxAnswering::Script && !FAnswers.empty())
+  {
+    const THostScriptLine Line = Take();
+    Fail(Dialog, "the script does \"" + Line.Text + "\" where an input box is shown");
+    return;
+  }
+  else if (FAnswering == TBoxAnswering::Console)
+  {
+    FOut << "  text (empty keeps \"" << Dialog.InitialText << "\")? " << std::flush;
+    std::string Typed;
+    if (std::getline(FIn, Typed) && !Trim(Typed).empty())
+      Dialog.ResultText = Trim(Typed);
+  }
+  if (Dialog.Result == mrOk)
+    FOut << "  -> " << Dialog.ResultText << "\n";
+  else
+  {
+    Dialog.ResultText.clear();
+    FOut << "  -> (cancelled)\n";
+  }
+  FOut.flush();
+}
+
 void THostProgramClient::Show(TShownDialog& Dialog)
 {
   FPrinter.Flush(); // keep the order of what happened before the box
@@ -511,6 +556,9 @@ void THostProgramClient::Show(TShownDialog& Dialog)
     return;
   case TShownDialog::dkColour:
     ShowColourDialog(Dialog);
+    return;
+  case TShownDialog::dkInput:
+    ShowInputDialog(Dialog);
     return;
   case TShownDialog::dkSelectDirectory:
   case TShownDialog::dkOpen:

@@ -46,6 +46,7 @@ struct THostScriptLine
     slPick,     // "Pick <path>": the next folder, open or save dialog
     slColour,   // "Colour <text>": the next colour dialog
     slDuring,   // "During <action>": played at the next message pump
+    slInput,    // "Input <text>": typed into the next input box, then OK
     slActivate, // "Activate <board file>": that open board comes to front
     slCad       // "Cad <action>": the user's work in the CAD program while a form is up
   };
@@ -180,6 +181,7 @@ private:
   std::string NextAction(const TShownDialog& Dialog);
   void ShowFileDialog(TShownDialog& Dialog);
   void ShowColourDialog(TShownDialog& Dialog);
+  void ShowInputDialog(TShownDialog& Dialog);
   void ShowPanel(TShownDialog& Dialog);
 
   std::shared_ptr<IClient> FInner;

@@ -30,6 +30,8 @@ const char* KindName(TShownDialog::TKind K)
     return "message pump";
   case TShownDialog::dkScriptError:
     return "script error";
+  case TShownDialog::dkInput:
+    return "input box";
   }
   return "dialog";
 }
@@ -132,6 +134,9 @@ void TDialogSim::Show(TShownDialog& Dialog)
   case TShownDialog::dkScriptError:
     FShown.push_back(Dialog);
     return;
+  case TShownDialog::dkInput:
+    ShowInput(Dialog);
+    return;
   case TShownDialog::dkColour:
     Dialog.Result = mrCancel;
     if (next(TDialogAnswer::akColour))
@@ -216,6 +221,37 @@ void TDialogSim::Show(TShownDialog& Dialog)
   FShown.push_back(Dialog);
 }
 
+void TDialogSim::ShowInput(TShownDialog& Dialog)
+{
+  // "Input <text>" types the text and presses OK; "Cancel" cancels; "OK", or nothing scripted,
+  // accepts the text the box starts with.
+  Dialog.Result = mrOk;
+  Dialog.ResultText = Dialog.InitialText;
+  if (FScript.empty())
+  {
+    if (FStrict)
+      throw EDialogScriptError("No scripted answer for the input box \"" + Dialog.Caption + "\"");
+  }
+  else
+  {
+    const TDialogAnswer A = FScript.front();
+    FScript.pop_front();
+    if (A.Kind == TDialogAnswer::akInput)
+      Dialog.ResultText = A.Text;
+    else if (A.Kind == TDialogAnswer::akCancel ||
+             (A.Kind == TDialogAnswer::akButton && A.Button == mrCancel))
+    {
+      Dialog.Result = mrCancel;
+      Dialog.ResultText.clear();
+    }
+    else if (A.Kind != TDialogAnswer::akButton || A.Button != mrOk)
+      throw EDialogScriptError("The scripted answer " +
+                               (A.Text.empty() ? std::to_string(A.Button) : "\"" + A.Text + "\"") +
+                               " does not fit the input box \"" + Dialog.Caption + "\"");
+  }
+  FShown.push_back(Dialog);
+}
+
 void TDialogSim::QueueScript(const TStringList& Lines)
 {
   for (int I = 0; I < Lines.Count(); ++I)
@@ -236,6 +272,11 @@ void TDialogSim::QueueScript(const TStringList& Lines)
     if (SameText(L.substr(0, 7), "Colour "))
     {
       Queue(TDialogAnswer::Colour(Trim(L.substr(7))));
+      continue;
+    }
+    if (SameText(L, "Input") || SameText(L.substr(0, 6), "Input "))
+    {
+      QueueInput(Trim(L.substr(5)));
       continue;
     }
     if (SameText(L.substr(0, 7), "During "))

@@ -19,7 +19,8 @@ struct TDialogAnswer
     akCancel,
     akFormAction, // a user's action on a form or panel ("Click <caption>", "Key F5" ...)
     akColour,     // the colour picked in the next colour dialog
-    akDuring      // an action played at the next message pump
+    akDuring,     // an action played at the next message pump
+    akInput       // the text typed into the next input box, then OK
   };
   TKind Kind = akButton;
   TModalResult Button = mrNone; // akButton: the button pressed
@@ -34,12 +35,14 @@ struct TDialogAnswer
   }
   static TDialogAnswer Colour(std::string Text) { return {akColour, mrOk, std::move(Text)}; }
   static TDialogAnswer During(std::string Action) { return {akDuring, mrNone, std::move(Action)}; }
+  static TDialogAnswer Input(std::string Text) { return {akInput, mrOk, std::move(Text)}; }
 };
 
 /// The headless service. Each dialog takes the next scripted answer; with an empty script it takes
 /// its default: a message box its default button (OK when offered, else Yes, else the first of Yes,
 /// No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close that it has), a folder
-/// or file dialog Cancel. Every dialog is recorded in order.
+/// or file dialog Cancel, an input box OK with the text it starts with. Every dialog is recorded in
+/// order.
 class TDialogSim : public IDialogService
 {
 public:
@@ -49,12 +52,13 @@ public:
   void QueueButton(TModalResult R) { Queue(TDialogAnswer::Press(R)); }
   void QueuePick(const std::string& Path) { Queue(TDialogAnswer::Pick(Path)); }
   void QueueCancel() { Queue(TDialogAnswer::Cancel()); }
+  void QueueInput(const std::string& Text) { Queue(TDialogAnswer::Input(Text)); }
   /// Reads a script of one answer per line: "Yes", "No", "OK", "Cancel", "Abort", "Retry",
   /// "Ignore", "All", "NoToAll", "YesToAll", "Close", "Pick <path>", "Colour <text>",
-  /// "During <action>", and the actions on forms and panels ("Click", "Tick", "Untick",
-  /// "Choose", "Set", "Select", "DoubleClick", "Header", "Popup", "Key", "Edit", "Reveal",
-  /// "Show"); blank lines and lines starting with "#" are skipped. Throws EDialogScriptError
-  /// naming the bad line.
+  /// "Input <text>" ("Input" alone: an empty text), "During <action>", and the actions on forms and
+  /// panels ("Click", "Tick", "Untick", "Choose", "Set", "Select", "DoubleClick", "Header",
+  /// "Popup", "Key", "Edit", "Reveal", "Show"); blank lines and lines starting with "#" are
+  /// skipped. Throws EDialogScriptError naming the bad line.
   void QueueScript(const TStringList& Lines);
   /// Answers still waiting.
   size_t Pending() const { return FScript.size(); }
@@ -73,6 +77,8 @@ public:
   static TModalResult DefaultButton(TMsgDlgButtons Buttons);
 
 private:
+  /// Answers an input box from the script.
+  void ShowInput(TShownDialog& Dialog);
   std::deque<TDialogAnswer> FScript;
   std::vector<TShownDialog> FShown;
   std::vector<std::string> FViews;

@@ -42,7 +42,7 @@ const TGoldenCommand cGolden[] = {
     {"CheckOutline", efBuilt, nullptr}, // with False: report only
     {"CheckCompOutline", efBuilt, nullptr},
     {"CheckCompOutlineFromPcbLib", efBuilt, nullptr},
-    {"CheckForOutlining", efNotAvailable, "CheckForOutlining"},
+    {"CheckForOutlining", efBuilt, ""}, // the outlining check, tests/swbuilder and tools
     {"UpdateOutlinePart", efNotAvailable, "UpdateOutlinePart"},
     {"SetSelectedPadsAsMountingHoles", efBuilt, ""}, // run on board files in tests/tools
     {"JumpToPcb", efBuilt, ""},
@@ -74,10 +74,10 @@ const TGoldenCommand cGolden[] = {
     {"CheckForZeroLengthElements", efBuilt, ""},
     {"CreatePCBLib", efNothing, ""},
     {"InvokePcbTools", efBuilt, ""}, // the PCB Tools window, tests/core/entry and tools
-    {"JumpToSketchElementLocation", efNotAvailable, "JumpToSketchElementLocation"},
-    {"SetSwPartFromPcbLib", efNotAvailable, "SetSwPartFromPcbLib"}, // RunPcbLibPartCommand 0
-    {"BodiesToPart", efNotAvailable, "BodiesToPart"},               // 1
-    {"BodiesFromPart", efNotAvailable, "BodiesFromPart"},           // 2
+    {"JumpToSketchElementLocation", efBuilt, ""}, // tests/swbuilder and tools
+    {"SetSwPartFromPcbLib", efBuilt, ""}, // RunPcbLibPartCommand 0, tests/swbuilder and tools
+    {"BodiesToPart", efBuilt, ""},        // 1
+    {"BodiesFromPart", efBuilt, ""},      // 2
     {"CheckTopPads", efNothing, ""},
     {"CheckBottomPads", efNothing, ""},
     {"CheckVias", efNothing, ""},
@@ -91,8 +91,8 @@ const TGoldenCommand cGolden[] = {
     {"CheckBottomPolygons", efNothing, ""},
     {"CheckTopAssemblyData", efNothing, ""},
     {"CheckBottomAssemblyData", efNothing, ""},
-    {"SetSketchRounding", efNotAvailable, "SetSketchRounding"}, // RunSketchRounding with 1
-    {"RoundSketchCoords", efNotAvailable, "RoundSketchCoords"}, // RunSketchRounding with 2
+    {"SetSketchRounding", efBuilt, ""}, // RunSketchRounding with 1: the input box, tests/tools
+    {"RoundSketchCoords", efBuilt, ""}, // RunSketchRounding with 2, tests/swbuilder and tools
 };
 
 TEST_F(PluginFactoryTest, FactoryMakesTheModuleAndHandsTheHostWindowToTheLibrary)

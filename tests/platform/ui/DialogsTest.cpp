@@ -141,6 +141,43 @@ TEST(DialogScript, ScriptLinesNameButtonsAndPicks)
   EXPECT_THROW(Sim->QueueScript(Lines), EDialogScriptError);
 }
 
+TEST(DialogInput, TheScriptTypesCancelsOrLeavesTheStartingText)
+{
+  TDialogSimScope Sim;
+  TStringList Lines;
+  Lines.SetText("Input 7\r\nInput\r\nCancel\r\nOK\r\ninput  two words \r\n");
+  Sim->QueueScript(Lines);
+  std::string Value = "3";
+  EXPECT_TRUE(InputQuery("Caption", "Prompt", Value));
+  EXPECT_EQ(Value, "7");
+  EXPECT_TRUE(InputQuery("Caption", "Prompt", Value)); // "Input" alone types an empty text
+  EXPECT_EQ(Value, "");
+  Value = "kept";
+  EXPECT_FALSE(InputQuery("Caption", "Prompt", Value));
+  EXPECT_EQ(Value, "kept");
+  EXPECT_EQ(InputBox("Caption", "Prompt", "3"), "3"); // OK accepts the starting text
+  EXPECT_EQ(InputBox("Caption", "Prompt", "3"), "two words");
+  EXPECT_EQ(InputBox("Caption", "Prompt", "3"), "3"); // nothing scripted: OK with the default
+  Sim->QueueCancel();
+  EXPECT_EQ(InputBox("Caption", "Prompt", "3"), "3"); // Cancel gives the default too
+
+  const TShownDialog& D = Sim->Shown()[0];
+  EXPECT_EQ(D.Kind, TShownDialog::dkInput);
+  EXPECT_EQ(D.Caption, "Caption");
+  EXPECT_EQ(D.Text, "Prompt");
+  EXPECT_EQ(D.InitialText, "3");
+  EXPECT_EQ(Sim->Shown().size(), 7u);
+  EXPECT_TRUE(Sim->ShownTexts().empty()); // an input box is no message box
+
+  Sim->SetStrict(true);
+  EXPECT_THROW(InputBox("Caption", "Prompt", "3"), EDialogScriptError);
+  Sim->QueueButton(mrYes);
+  EXPECT_THROW(InputBox("Caption", "Prompt", "3"), EDialogScriptError);
+  EXPECT_EQ(Sim->Pending(), 0u);
+  Sim->QueueInput("x");
+  EXPECT_THROW(ShowMessage("m"), EDialogScriptError);
+}
+
 TEST(DialogScope, TheScopeRestoresTheServiceBefore)
 {
   const auto Before = GetDialogService();

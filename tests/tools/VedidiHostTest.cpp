@@ -351,6 +351,8 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "ImportKeepoutsFromAssembly",
                                              "ImportTopPads",
                                              "ImportBottomPads",
+                                             "SendOutlineToAssy",
+                                             "UpdateOutlinePart",
 
                                              "AboutDoRovezav",
                                              "ExportSolidWorksThread",
@@ -1268,6 +1270,40 @@ TEST_F(VedidiHostTest, ImportFromSolidWorksReadsTheEditedModelIntoTheBoard)
   for (const auto& Segment : Json["outline"]["segments"])
     Right = std::max(Right, Segment["x"].get<double>());
   EXPECT_NEAR(Right, 5500, 1e-3) << Json["outline"].dump();
+}
+
+TEST_F(VedidiHostTest, SendOutlineToAssyAddsTheOutliningPcbsBossToTheBoardPart)
+{
+  const std::string Board = CopyOfExampleBoard(Folder);
+  ASSERT_EQ(Run(WithRegistry("--auto '" + Board + "' CreateBoardOutlinePart")).ExitCode, 0);
+  const std::string Outlining = Folder + "/outlining.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/outlining-pcb.json' '" + Outlining + "'").c_str()),
+      0);
+
+  // The boss takes the copper's thickness, which is there with a copper option on.
+  WriteFile("registry.json",
+            R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+            R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", )"
+            R"("values": [{"name": "DoTracks", "type": "REG_DWORD", "data": 1}]}]})");
+  const TRun R = Run(WithRegistry("--auto '" + Outlining + "' SendOutlineToAssy"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"Time adding outline", "[command] SendOutlineToAssy done",
+                                 "[cad] saved C:\\Designs\\RectangularOutLineTop "
+                                 "Layer_CoreSubPart.sldprt"}))
+      << R.Output;
+  TSimSwServer Cad;
+  SetDriveRoot("C", Folder + "/c");
+  const auto Part = SavedBoardPart(Cad);
+  std::shared_ptr<IFeature> Boss;
+  for (auto F = Part ? Part->FirstFeature() : nullptr; F && !Boss; F = F->GetNextFeature())
+    if (F->Name() == "TopTracks")
+      Boss = F;
+  SetDriveRoot("C", "");
+  ASSERT_TRUE(Part);
+  ASSERT_TRUE(Boss) << R.Output;
+  EXPECT_EQ(Boss->GetTypeName(), "Boss");
 }
 
 TEST_F(VedidiHostTest, NewPcbFromSolidWorksMakesTheBoardBesideTheModel)

@@ -809,14 +809,7 @@ void TToSw::AddOutlineFromCurrentPcbToAssembly()
   if (!Board)
     return;
   // The reports are shown however the request ends, the refusal of a PCB of another kind included.
-  const TScopeExit Report(
-      [&]
-      {
-        fStartTime = Start;
-        fEndTime = Now();
-        AddElapsedTimeToStatusReport("Time adding outline");
-        DisplayReportsInMessagePanel(FProductName);
-      });
+  const TScopeExit Report([&] { CloseOutlineRequest(Start); });
   TInterfaceList Texts;
   GetBoardObjects(Board, Texts, TObjectSet{eTextObject}, TV6_LayerSet{eV6_TopLayer});
   std::string Marker;
@@ -858,7 +851,18 @@ void TToSw::AddOutlineFromCurrentPcbToAssembly()
   }
   TBoardOutlineObjectList List;
   TracksAndArcsToOutlineList(Current, Lines, List);
-  if (List.IsEmpty() || !FileExists(FBoardPartFileName))
+  List.ListName = FeatureName;
+  List.BodyHeight = Height / FSwFactor;
+  List.Colour = Colour;
+  List.MlBaseFeatureAttributeName = CoreName + "_Attribute";
+  List.Top = Top;
+  List.ExtrudeSingleDir = false;
+  AddOutlineListToBoardPart(List);
+}
+
+void TToSw::AddOutlineListToBoardPart(TBoardOutlineObjectList& aList)
+{
+  if (aList.IsEmpty() || !FileExists(FBoardPartFileName))
     return;
   std::shared_ptr<IModelDoc2> Doc;
   ActivateSwDoc(ExtractFileName(FBoardPartFileName), Doc);
@@ -870,22 +874,25 @@ void TToSw::AddOutlineFromCurrentPcbToAssembly()
   }
   if (!Doc)
     return;
-  List.ListName = FeatureName;
-  List.BodyHeight = Height / FSwFactor;
-  List.Colour = Colour;
-  List.MlBaseFeatureAttributeName = CoreName + "_Attribute";
-  List.Top = Top;
-  if (!Top)
+  if (!aList.Top)
   {
+    // A bottom outline starts at the board's underside, as thick as the model's board.
     const auto Extrusion = GetBoardOutlineExtrusionDepth(Doc);
-    List.offset = Extrusion ? GetExtrusionDepth(Extrusion) / FSwFactor : 0;
-    List.ReverseExtrudeDir = true;
+    aList.offset = Extrusion ? GetExtrusionDepth(Extrusion) / FSwFactor : 0;
+    aList.ReverseExtrudeDir = true;
   }
-  List.ExtrudeSingleDir = false;
   if (FMultiLayerMode)
-    AddOutlineToBoardPartMultiLayer(Doc, List);
+    AddOutlineToBoardPartMultiLayer(Doc, aList);
   else
-    AddOutlineToBoardPartSingleLayer(Doc, List);
+    AddOutlineToBoardPartSingleLayer(Doc, aList);
+}
+
+void TToSw::CloseOutlineRequest(TDateTime aStart)
+{
+  fStartTime = aStart;
+  fEndTime = Now();
+  AddElapsedTimeToStatusReport("Time adding outline");
+  DisplayReportsInMessagePanel(FProductName);
 }
 
 void TToSw::AddOutlineFromCurrentPcbToAssemblyExt()
@@ -893,33 +900,9 @@ void TToSw::AddOutlineFromCurrentPcbToAssemblyExt()
   const TDateTime Start = Now();
   if (!InitialiseSettings(true))
     return;
-  const TScopeExit Report(
-      [&]
-      {
-        fStartTime = Start;
-        fEndTime = Now();
-        AddElapsedTimeToStatusReport("Time adding outline");
-        DisplayReportsInMessagePanel(FProductName);
-      });
+  const TScopeExit Report([&] { CloseOutlineRequest(Start); });
   TBoardOutlineObjectList List;
   GetDataFromTempOutlinePcb(List);
-  if (List.IsEmpty() || !FileExists(FBoardPartFileName))
-    return;
   FLibPartExt = ExtractFileExt(FBoardPartFileName);
-  std::shared_ptr<IModelDoc2> Doc;
-  ActivateSwDoc(ExtractFileName(FBoardPartFileName), Doc);
-  if (!Doc)
-    SwOpen(FBoardPartFileName, swDocPART, Doc);
-  if (!Doc)
-    return;
-  if (!List.Top)
-  {
-    const auto Extrusion = GetBoardOutlineExtrusionDepth(Doc);
-    List.offset = Extrusion ? GetExtrusionDepth(Extrusion) / FSwFactor : 0;
-    List.ReverseExtrudeDir = true;
-  }
-  if (FMultiLayerMode)
-    AddOutlineToBoardPartMultiLayer(Doc, List);
-  else
-    AddOutlineToBoardPartSingleLayer(Doc, List);
+  AddOutlineListToBoardPart(List);
 }

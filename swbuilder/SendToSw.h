@@ -726,6 +726,11 @@ private:
   /// The hole update of one hole action on the board part, which is then saved and closed.
   void UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard,
                           FeatureUpdate::TUpdateAction aAction);
+  /// The outlining PCB's list (host units) into the board part file it names (opened when it is
+  /// not open), by the multi-layer or the single-layer step.
+  void AddOutlineListToBoardPart(TBoardOutlineObjectList& aList);
+  /// The end of an outlining request: its time line and its reports.
+  void CloseOutlineRequest(TDateTime aStart);
   /// The outlining PCB's list (host units) as the boss it names: replaced when the part has it,
   /// else built and moved to its place in the feature tree.
   void AddOutlineToBoardPartSingleLayer(const std::shared_ptr<IModelDoc2>& aDoc,

@@ -198,9 +198,12 @@ TEST_F(GetObjectInfoUpdateTest, OkRunsOneUpdatePerTickedBoxInItsOrderAndRemember
       ->ShowModal();
   const std::string Texts = Panel();
   EXPECT_EQ(Count(Texts, "Total Elapsed Time for Update"), 3u) << Texts;
+  // Each request shows its status lines, then its error lines: the thickness line closes the
+  // second request's report.
   EXPECT_TRUE(
-      InOrder(Texts, {"Total Elapsed Time for Update", "Update Board Thickness not supported\n",
-                      "Total Elapsed Time for Update", "Total Elapsed Time for Update"}))
+      InOrder(Texts, {"Using Board Shape to create the Board Outline",
+                      "Total Elapsed Time for Update", "Total Elapsed Time for Update",
+                      "Update Board Thickness not supported\n", "Total Elapsed Time for Update"}))
       << Texts;
   EXPECT_EQ(Count(Texts, "Update Board Thickness not supported"), 1u);
   EXPECT_TRUE(GlobalReg->GetBooleanFromRegistry("GetObjectInfoBoard Outline"));

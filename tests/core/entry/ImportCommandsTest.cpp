@@ -82,6 +82,16 @@ TEST_F(ImportCommandsTest, PanelUpdateRunsTheReadsTheStoredOptionsAskFor)
   }
 }
 
+TEST_F(ImportCommandsTest, WithoutABoardPartTheUpdateCommandShowsItsBoxAndNoForm)
+{
+  RunUpdateOutlinePart();
+  const auto Texts = BoxTexts();
+  EXPECT_NE(std::find(Texts.begin(), Texts.end(), "Failed to Open Board Outline Part"),
+            Texts.end());
+  for (const auto& Shown : Dialogs.Sim().Shown())
+    EXPECT_NE(Shown.Kind, TShownDialog::dkForm) << Shown.Caption;
+}
+
 TEST_F(ImportCommandsTest, ThePanelReachesItsUpdateThroughTheTable)
 {
   StartModule();

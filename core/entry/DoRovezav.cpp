@@ -58,6 +58,8 @@ void TDoRovezav::FillPanelCommands()
   Table.RunReportCustomProperties = RunReportCustomProperties;
   Table.RunCheckForGapErrors = RunCheckForGapErrors;
   Table.RunPcbLibPartCommand = RunPcbLibPartCommand;
+  Table.RunColourSettings = RunColourSettings;
+  Table.ShowTextFileMessage = ShowTextFileMessage;
 }
 
 void TDoRovezav::AddPanelView(const std::shared_ptr<IServerView>& AView)

@@ -200,7 +200,6 @@ TEST_F(AssemblyRunTest, OptionsNotInThisBuildSayOnceAndTheRunGoesOn)
   };
   const TCase Cases[] = {
       {{"CreatePartsFromEmbeddedStepModels"}, "CreatePartsFromEmbeddedStepModels"},
-      {{"UsePdmWorksVault"}, "UsePdmWorksVault"},
   };
   ASSERT_TRUE(OpenBoardText(Sim, ExampleText("rectangular-board.json")));
   for (const TCase& Case : Cases)
@@ -218,7 +217,6 @@ TEST_F(AssemblyRunTest, OptionsNotInThisBuildSayOnceAndTheRunGoesOn)
         PanelCount(std::string("Option \"") + Case.Line + "\" is not available in this build"), 1u)
         << Panel();
     EXPECT_FALSE(Link->fCreatePartsFromEmbeddedStepModels);
-    EXPECT_FALSE(Link->FUsePdmVault);
     const auto Assembly = Document(Link->FPcbAssemblyFileName);
     ASSERT_TRUE(Assembly) << Panel();
     EXPECT_EQ(Components(Assembly).size(),

@@ -700,6 +700,24 @@ bool TToSw::DeleteCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc)
   return Result;
 }
 
+void TToSw::UpdateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aExtension)
+{
+  if (!aDoc)
+    return;
+  std::shared_ptr<IModelDoc2> Active;
+  ActivateSwDoc(aDoc->GetTitle(), Active);
+  if (DeleteCutOutFeatures(aDoc))
+  {
+    // The cut-outs are read afresh: lists an earlier update of this link read are not cut again.
+    auto& Stack = *fMultiLayerObjectList;
+    Stack.fPcbCutOuts.Clear();
+    GetCutOutsAndScale(FSwFactor);
+    if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(aDoc))
+      CreateCutOutFeatures(aDoc, Extrusion, aExtension, Stack.fPcbCutOuts);
+  }
+  SaveAndCloseUpdatedBoardPart(aDoc);
+}
+
 void TToSw::CreateLayerFeatureFolders(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex)
 {
   const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);

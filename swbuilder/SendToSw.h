@@ -33,6 +33,13 @@ enum TStartButtonAction
   sbBOARDPARTONLY = 1
 };
 
+/// Copies of a sketch's line and arc records (GetLines2, GetArcs2) with rounded coordinates.
+struct TSketchRoundedData
+{
+  TSwDoubles Lines;
+  TSwDoubles Arcs;
+};
+
 /// The SolidWorks link. Created by a command body, set up with the product's constants
 /// (SetUpSwLink), freed when the command ends. Nothing here raises to its caller for SolidWorks
 /// failures: they become lines of the error and status lists.
@@ -251,6 +258,9 @@ public:
                          TSwInterfaceList& aSketches);
   /// Deletes the cut-out features, then their sketches; true when there were none.
   bool DeleteCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The cut-outs of an existing board part made anew from the PCB's (when the old ones could be
+  /// deleted) on its core or prepreg extrusion; the document is saved and closed in every case.
+  void UpdateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aExtension);
   void CreateLayerFeatureFolders(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex);
   /// The tag of a cut-out list on an extrusion: extrusion name + "_SwCutOutFeatureAttribute_" +
   /// the text after "CutOuts_" (else "CutOut_", else the whole name).
@@ -660,6 +670,68 @@ public:
   /// active sketch of the active document; anything else is an error line.
   void GetSelectedSketchElement();
 
+  // ---- update of an existing board model from the PCB, sketch rounding: BoardUpdate.cpp
+  /// Selects every segment of a sketch and deletes the selection; false (nothing deleted, an error
+  /// line each) when a segment cannot be selected or the deletion fails.
+  bool DeleteAllSketchSegments(const std::shared_ptr<IModelDoc2>& aDoc,
+                               const std::shared_ptr<ISketch>& aSketch);
+  /// The entities of a sketch replaced by a list in metres (oriented for the sketch first), the
+  /// document rebuilt; when the old entities cannot all be deleted the sketch is left as it was.
+  void ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
+                             const std::shared_ptr<IFeature>& aSketchFeature,
+                             TBoardOutlineObjectList& aList);
+  /// ReplaceSketchGeometry on the feature's profile sketch; false when it has none.
+  bool ReplaceFeatureSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
+                                    const std::shared_ptr<IFeature>& aFeature,
+                                    TBoardOutlineObjectList& aList);
+  /// The lists (host units) merged and scaled to metres, then ReplaceFeatureSketchGeometry.
+  bool ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDoc,
+                                     const std::shared_ptr<IFeature>& aFeature,
+                                     TOutlineLists& aLists);
+  /// The board part an update works on: the active document, else the open board part file, or
+  /// the document of its tagged board component; empty (with an error line) when none is open.
+  /// Outside multi-layer mode the stack-up list is first reduced to one record.
+  std::shared_ptr<IModelDoc2> SetUpForUpdate();
+  /// The extrusion a new feature of a side is built on: the board outline extrusion for the top,
+  /// the record's boss for the bottom.
+  std::shared_ptr<IFeature> GetLayerExtrusion(const std::shared_ptr<IModelDoc2>& aMdoc, bool aTop,
+                                              int aMlIndex);
+  std::shared_ptr<IFeature>
+  FeatureExistsCheckByTypeAndAttribueName(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                          const std::string& aSwFeatureTypeStr,
+                                          const std::string& aAttributeName);
+  /// The feature an update action would change; empty when there is none.
+  std::shared_ptr<IFeature> FeatureExistsForUpdate(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                                   FeatureUpdate::TUpdateAction aUpdateAction);
+  /// A whole request: one kind of the board part's features (outline, cut-outs, holes) made to
+  /// follow the PCB; the active document is saved and the reports shown however it ends.
+  void UpdateOutlinePartExt(FeatureUpdate::TUpdateAction UpdateAction);
+  /// A whole request: keep-outs, height rules, copper or silkscreen of the board's layer
+  /// documents made to follow the PCB; the reports are left to the caller.
+  void UpdatePcbFeatures(FeatureUpdate::TUpdateAction aAction);
+  /// The top or bottom keep-out boss of one layer document (built when missing).
+  void UpdateKeepoutFeatures(const std::string& aDocName, bool aTop, int aMlIndex);
+  /// The height-rule bosses of one side of a layer document: outline and depth of each rule's
+  /// boss; the rules without one built.
+  void UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int aMlIndex);
+  /// The silkscreen (or silkscreen text) boss of one side of a layer document.
+  void UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool aText, int aMlIndex);
+  /// Every copper feature selected for update on both layers of stack-up record aIndex.
+  void UpdatePcbFeature(const std::string& aDocName, int aIndex);
+  /// A whole request: the outlines of the current outlining PCB added to the board part it names.
+  void AddOutlineFromCurrentPcbToAssembly();
+  /// The same with the outline data read by GetDataFromTempOutlinePcb.
+  void AddOutlineFromCurrentPcbToAssemblyExt();
+  /// A whole request: the sketch selected in the board document rewritten with its coordinates
+  /// rounded; the session is ended at the end.
+  void RoundSketchCoordinates();
+  /// Rewrites the open sketch with every value rounded to a tenth of a millimetre, and closes it.
+  void RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                            const std::shared_ptr<ISketch>& aSketch);
+  /// The sketch's line and arc records with their coordinates rounded as the rewrite rounds them;
+  /// the sketch is not changed.
+  TSketchRoundedData RoundCoordsInSketchElements(const std::shared_ptr<ISketch>& aSketch);
+
   // ---- fields
   TButton StartButton;
   TButton StopButton;
@@ -738,6 +810,30 @@ private:
   void ImportRulesRequest(bool aHeightRules);
   /// The closing of the board part command's run, however it ended.
   void CloseOutlinePartRun(TDateTime aStart);
+  /// The board part of the document an update works on: the tagged board part of an assembly
+  /// that holds one, else the document itself; empty (with an error line) when that part is
+  /// missing.
+  std::shared_ptr<IModelDoc2> BoardPartOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// Saves and closes the board part an update changed; a successful save is remembered.
+  void SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoard);
+  /// The file name of the board part the running update saved (empty while none was).
+  std::string FUpdatedBoardPartSaved;
+  /// The hole update of one hole action on the board part, which is then saved and closed.
+  void UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard,
+                          FeatureUpdate::TUpdateAction aAction);
+  /// The outlining PCB's list (host units) into the board part file it names (opened when it is
+  /// not open), by the multi-layer or the single-layer step.
+  void AddOutlineListToBoardPart(TBoardOutlineObjectList& aList);
+  /// The end of an outlining request: its time line and its reports.
+  void CloseOutlineRequest(TDateTime aStart);
+  /// The outlining PCB's list (host units) as the boss it names: replaced when the part has it,
+  /// else built and moved to its place in the feature tree.
+  void AddOutlineToBoardPartSingleLayer(const std::shared_ptr<IModelDoc2>& aDoc,
+                                        TBoardOutlineObjectList& aList);
+  /// The same on the core or prepreg extrusion the list names (multi-layer mode).
+  void AddOutlineToBoardPartMultiLayer(const std::shared_ptr<IModelDoc2>& aDoc,
+                                       TBoardOutlineObjectList& aList);
+
   /// The keep-out and height-rule sides of a record: both without multi-layer mode, else the top
   /// on the first record and the bottom on the last (a one-record stack only the top).
   void SidesOfRecord(int aIndex, bool& aTop, bool& aBottom) const;

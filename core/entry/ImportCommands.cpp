@@ -3,13 +3,16 @@
 
 #include "core/GetRegInfoExt.h"
 #include "core/HostDocuments.h"
+#include "core/HostHelp.h"
 #include "core/entry/ModelCommands.h"
-#include "core/entry/NotAvailable.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "pcbaccess/UpdateOptions.h"
+#include "platform/host/Application.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
+#include "ui/GetObjectInfo.h"
 
 #include <memory>
 
@@ -80,7 +83,22 @@ void ShowPlacementDifferencesOnLink(TToSw& Link)
 }
 void RunUpdateOutlinePart()
 {
-  ReportCommandNotAvailable("UpdateOutlinePart");
+  // The link outlives the dialog that holds it; both are freed however the command ends.
+  auto Link = std::make_unique<TToSw>();
+  auto Dialog = std::make_unique<TGetObjectInfo>(&Application());
+  Link->fCurrentCommand = "Update Board Outline Part";
+  SetUpSwLink(*Link);
+  if (!Link->GetBoardPartForUpdate())
+  {
+    MessageDlg("Failed to Open Board Outline Part", mtError, TMsgDlgButtons{mbOK});
+    return;
+  }
+  Dialog->FAppHelpFileName = cHelpFileName;
+  Dialog->FHelpTopic = "Update_PCB_Part";
+  Dialog->FSw = Link.get();
+  Dialog->fReg = GlobalReg;
+  Dialog->Caption = "Update PCB Part";
+  Dialog->ShowModal();
 }
 void RunUpdateHeightsFromSW()
 {
@@ -142,7 +160,54 @@ void RunPanelUpdateFromSolidWorks(TToSw& Link)
   if (HeightRules)
     Link.ImportHeightRules();
 }
-void RunPanelUpdateSwFeaturesFromPcb(TToSw& /*Link*/)
+void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link)
 {
-  ReportCommandNotAvailable("Update SolidWorks features from PCB");
+  using namespace FeatureUpdate;
+  ShowSwConnectStatus();
+  const TScopeExit Clear([] { StatusBar_Clear(); });
+  Link.fCurrentCommand = "Update SolidWorks features from PCB";
+  SetUpSwLink(Link);
+  bool BoardOutline = false, CutOuts = false, AllMountingHoles = false, Keepouts = false,
+       HeightRules = false, AllComponents = false, Pads = false, Vias = false, Tracks = false,
+       Polygons = false, Planes = false, Overlays = false, OverlayText = false;
+  if (GlobalReg)
+    ReadUpdateFromPcbSettings(*GlobalReg, BoardOutline, CutOuts, AllMountingHoles, Keepouts,
+                              HeightRules, AllComponents, Pads, Vias, Tracks, Polygons, Planes,
+                              Overlays, OverlayText);
+  if (AllComponents)
+    Link.ImportDataFromSw(false, false, false, false, true, false, false);
+  if (BoardOutline)
+    Link.UpdateOutlinePartExt(uaBOARDOUTLINE);
+  if (CutOuts)
+    Link.UpdateOutlinePartExt(uaCUTOUTS);
+  if (AllMountingHoles)
+  {
+    Link.UpdateOutlinePartExt(uaPLATEDMTGHOLES);
+    Link.UpdateOutlinePartExt(uaNONPLATEDMTGHOLES);
+  }
+  // The layer-document updates leave their reports to the caller: shown once at the end.
+  bool LayerUpdates = false;
+  auto UpdateLayers = [&](TUpdateAction aAction)
+  {
+    LayerUpdates = true;
+    Link.UpdatePcbFeatures(aAction);
+  };
+  if (Keepouts)
+    UpdateLayers(uaKEEPOUTS);
+  if (HeightRules)
+    UpdateLayers(uaHEIGHTRULES);
+  if (Pads || Vias || Tracks || Polygons || Planes)
+    UpdateLayers(uaANYPCBFEATURE);
+  if (Overlays)
+  {
+    UpdateLayers(uaOUTLINETOPSILKSCREEN);
+    UpdateLayers(uaOUTLINEBOTTOMSILKSCREEN);
+  }
+  if (OverlayText)
+  {
+    UpdateLayers(uaOUTLINETOPSILKTEXT);
+    UpdateLayers(uaOUTLINEBOTTOMSILKTEXT);
+  }
+  if (LayerUpdates)
+    Link.DisplayReportsInMessagePanel(Link.FProductName);
 }

@@ -141,7 +141,10 @@ void RunReportCustomProperties()
 
 void RunSendOutlineToAssy()
 {
-  ReportCommandNotAvailable("SendOutlineToAssy");
+  auto Link = std::make_unique<TToSw>();
+  Link->fCurrentCommand = "Outline to SW";
+  SetUpSwLink(*Link);
+  Link->AddOutlineFromCurrentPcbToAssembly();
 }
 
 void RunCreateVirtualSwBom()

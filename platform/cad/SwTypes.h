@@ -54,6 +54,8 @@ constexpr int swFileLoadWarning_NeedsRegen = 128;
 constexpr int swFileLoadWarning_AlreadyOpen = 512;
 
 // Save options and the bits of the save error codes.
+// IModelDocExtension::DeleteSelection2 options: absorbed features (a solid's sketch) go too.
+constexpr int swDelete_Absorbed = 1;
 constexpr int swSaveAsOptions_Silent = 1;
 constexpr int swSaveAsCurrentVersion = 0;
 constexpr int swGenericSaveError = 1;

@@ -251,6 +251,8 @@ TFileSide ReadFileSide(const std::filesystem::path& aPath)
           h.r + side.Holes[j].r + cMargin)
         side.Skip = "overlapping holes";
   }
+  if (side.Skip.empty() && side.Holes.empty() && side.CutOuts.empty())
+    side.Skip = "no holes or cut-outs";
   return side;
 }
 

@@ -353,6 +353,8 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "ImportKeepoutsFromAssembly",
                                              "ImportTopPads",
                                              "ImportBottomPads",
+                                             "SendOutlineToAssy",
+                                             "UpdateOutlinePart",
                                              "CreateVirtualSwBom",
                                              "InvokePcbTools",
 
@@ -1279,6 +1281,84 @@ TEST_F(VedidiHostTest, ImportFromSolidWorksReadsTheEditedModelIntoTheBoard)
   for (const auto& Segment : Json["outline"]["segments"])
     Right = std::max(Right, Segment["x"].get<double>());
   EXPECT_NEAR(Right, 5500, 1e-3) << Json["outline"].dump();
+}
+
+TEST_F(VedidiHostTest, SendOutlineToAssyAddsTheOutliningPcbsBossToTheBoardPart)
+{
+  const std::string Board = CopyOfExampleBoard(Folder);
+  ASSERT_EQ(Run(WithRegistry("--auto '" + Board + "' CreateBoardOutlinePart")).ExitCode, 0);
+  const std::string Outlining = Folder + "/outlining.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/outlining-pcb.json' '" + Outlining + "'").c_str()),
+      0);
+
+  // The boss takes the copper's thickness, which is there with a copper option on.
+  WriteFile("registry.json",
+            R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+            R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", )"
+            R"("values": [{"name": "DoTracks", "type": "REG_DWORD", "data": 1}]}]})");
+  const TRun R = Run(WithRegistry("--auto '" + Outlining + "' SendOutlineToAssy"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"Time adding outline", "[command] SendOutlineToAssy done",
+                                 "[cad] saved C:\\Designs\\RectangularOutLineTop "
+                                 "Layer_CoreSubPart.sldprt"}))
+      << R.Output;
+  TSimSwServer Cad;
+  SetDriveRoot("C", Folder + "/c");
+  const auto Part = SavedBoardPart(Cad);
+  std::shared_ptr<IFeature> Boss;
+  for (auto F = Part ? Part->FirstFeature() : nullptr; F && !Boss; F = F->GetNextFeature())
+    if (F->Name() == "TopTracks")
+      Boss = F;
+  SetDriveRoot("C", "");
+  ASSERT_TRUE(Part);
+  ASSERT_TRUE(Boss) << R.Output;
+  EXPECT_EQ(Boss->GetTypeName(), "Boss");
+}
+
+TEST_F(VedidiHostTest, UpdateOutlinePartWidensTheBoardPartAsTheScriptTicks)
+{
+  const std::string Board = CopyOfExampleBoard(Folder);
+  ASSERT_EQ(Run(WithRegistry("--auto '" + Board + "' CreateBoardOutlinePart")).ExitCode, 0);
+  // The copy's right edge moves from 5000 to 5500 mil.
+  std::string Text;
+  ASSERT_TRUE(ReadFileBytes(Board, Text));
+  auto Json = nlohmann::json::parse(Text);
+  for (auto& Segment : Json["outline"]["segments"])
+    if (Segment["x"].get<double>() == 5000)
+      Segment["x"] = 5500;
+  ASSERT_TRUE(WriteFileAtomically(Board, Json.dump(2)));
+
+  const std::string PartName = "C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string Script =
+      WriteFile("update.txt", "Pick " + PartName + "\nShow\nTick Board Outline\nClick OK\n");
+  const TRun R = Run(WithRegistry("--script '" + Script + "' '" + Board + "' UpdateOutlinePart"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(
+      InOrder(R.Output, {"TForm GetObjectInfo \"Update PCB Part\"",
+                         "TCheckBox BoardOutline \"Board Outline\" [ ]", "-> Tick Board Outline",
+                         "-> Click OK", "[cad] saved " + PartName, "Total Elapsed Time for Update",
+                         "[command] UpdateOutlinePart done"}))
+      << R.Output;
+  EXPECT_EQ(R.Output.find("not available in this build"), std::string::npos) << R.Output;
+
+  TSimSwServer Cad;
+  SetDriveRoot("C", Folder + "/c");
+  const auto Part = SavedBoardPart(Cad);
+  double Low = 1, High = -1;
+  if (Part)
+    if (const auto Outline = SwProbe::FeatureByTag(Part, "SwBoardOutlineExtrudeAttribute"))
+      for (const auto& S : SwProbe::SegmentsInModel(std::dynamic_pointer_cast<ISketch>(
+               Outline->GetFirstSubFeature()->GetSpecificFeature2())))
+        for (const auto& P : {S.Start, S.End})
+        {
+          Low = std::min(Low, P[0]);
+          High = std::max(High, P[0]);
+        }
+  SetDriveRoot("C", "");
+  ASSERT_TRUE(Part);
+  EXPECT_NEAR(High - Low, 4500 * 2.54e-5, 1e-9);
 }
 
 TEST_F(VedidiHostTest, NewPcbFromSolidWorksMakesTheBoardBesideTheModel)

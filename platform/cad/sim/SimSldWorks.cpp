@@ -321,7 +321,7 @@ void TSimSldWorks::CloseDoc(const std::string& aName)
     return;
   M->Open = false;
   M->Active.reset();
-  M->Selection.clear();
+  M->ClearSelectionList();
   DropUnreferenced();
 }
 

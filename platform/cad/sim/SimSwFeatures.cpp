@@ -966,7 +966,7 @@ std::shared_ptr<IFeature> TSimSwModel::CreatePlaneAtOffset3(double aDistance, bo
   F->Plane->Offset = aDistance;
   F->Plane->Reverse = aReverse;
   AddFeature(F);
-  Selection.clear();
+  ClearSelectionList();
   return F;
 }
 
@@ -1023,7 +1023,7 @@ std::shared_ptr<TSimSwFeature> TSimSwModel::MakeSolid(TSimSwFeatureKind aKind, b
   AddFeature(F);
   AddFeature(SketchFeature, F.get(), 0);
   Active.reset();
-  Selection.clear();
+  ClearSelectionList();
   return F;
 }
 

@@ -266,7 +266,7 @@ std::shared_ptr<IModelDocExtension> TSimSwModel::Extension()
 void TSimSwModel::ClearSelection2(bool)
 {
   Session->Enter("IModelDoc2.ClearSelection2");
-  Selection.clear();
+  ClearSelectionList();
 }
 
 std::shared_ptr<ISketch> TSimSwModel::GetActiveSketch2()
@@ -923,19 +923,22 @@ TSimSwModel::CustomPropertyManager(const std::string& aConfiguration)
 void TSimSwModel::Select(const std::shared_ptr<ISwDispatch>& aObject, bool aAppend, int aMark)
 {
   if (!aAppend)
-    Selection.clear();
+    ClearSelectionList();
+  // Selected again: it moves to the end with its new mark.
   Unselect(aObject.get());
   Selection.push_back({aObject, aMark});
+  SelectedObjects.insert(aObject.get());
 }
 
 bool TSimSwModel::IsSelected(const ISwDispatch* aObject) const
 {
-  return std::any_of(Selection.begin(), Selection.end(),
-                     [&](const TSelected& S) { return S.Object.get() == aObject; });
+  return SelectedObjects.count(aObject) > 0;
 }
 
 void TSimSwModel::Unselect(const ISwDispatch* aObject)
 {
+  if (SelectedObjects.erase(aObject) == 0)
+    return;
   std::erase_if(Selection, [&](const TSelected& S) { return S.Object.get() == aObject; });
 }
 
@@ -996,6 +999,7 @@ bool TSimSwModel::DeSelect2(int aIndex, int aMark)
   for (auto It = Selection.begin(); It != Selection.end(); ++It)
     if ((aMark == -1 || It->Mark == aMark) && ++N == aIndex)
     {
+      SelectedObjects.erase(It->Object.get());
       Selection.erase(It);
       return true;
     }
@@ -1008,19 +1012,44 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
       Selection.empty())
     return false;
   std::vector<std::shared_ptr<TSimSwFeature>> Doomed;
+  // Selected sketch segments, by the sketch that holds them.
+  std::map<TSimSwSketch*, std::unordered_set<const TSimSwSegment*>> DoomedSegments;
   for (const TSelected& S : Selection)
   {
     if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && Owns(F.get()))
       Doomed.push_back(F);
     else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(S.Object); C && Owns(C.get()))
       Doomed.push_back(C->Feature.lock());
+    else if (auto G = std::dynamic_pointer_cast<TSimSwSegment>(S.Object))
+      if (auto Sketch = G->Owner.lock())
+        if (auto Holder = Sketch->Feature.lock(); Holder && Owns(Holder.get()))
+          DoomedSegments[Sketch.get()].insert(G.get());
   }
-  Selection.clear();
-  if (Doomed.empty())
+  ClearSelectionList();
+  if (Doomed.empty() && DoomedSegments.empty())
     return false;
+  for (auto& Entry : DoomedSegments)
+  {
+    const auto& Gone = Entry.second;
+    std::erase_if(Entry.first->Segments, [&Gone](const std::shared_ptr<TSimSwSegment>& G)
+                  { return Gone.count(G.get()) > 0; });
+  }
+  if (!DoomedSegments.empty())
+    Changed();
   for (const auto& F : Doomed)
-    if (Owns(F.get()))
-      Remove(F.get());
+  {
+    if (!Owns(F.get()))
+      continue;
+    // Without swDelete_Absorbed a solid's sketch stays, in the solid's place.
+    if ((aOptions & swDelete_Absorbed) == 0 && !F->Component)
+      for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(F->Subs))
+        if (Sub->Kind == sfkSketch)
+        {
+          Detach(Sub.get());
+          AddFeature(Sub, F->Parent, F->Index);
+        }
+    Remove(F.get());
+  }
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 class TSimSldWorks;
 class TSimSwModel;
@@ -621,6 +622,14 @@ public:
     int Mark = 0;
   };
   std::vector<TSelected> Selection;
+  /// The objects of Selection, so that appending to a long selection stays linear.
+  std::unordered_set<const ISwDispatch*> SelectedObjects;
+  /// Empties the selection.
+  void ClearSelectionList()
+  {
+    Selection.clear();
+    SelectedObjects.clear();
+  }
   std::vector<std::shared_ptr<TSimSwConfiguration>> Configurations;
   std::string ActiveConfigurationName = "Default";
   std::vector<TSimSwProperty> Properties;

@@ -512,7 +512,7 @@ void TSimSwModel::InsertSketch(bool)
         F && F->Sketch && Owns(F.get()))
     {
       Active = F->Sketch;
-      Selection.clear();
+      ClearSelectionList();
       return;
     }
   EnsureGeometry();
@@ -529,7 +529,7 @@ void TSimSwModel::InsertSketch(bool)
   F->Sketch->RefFace = RefFace;
   AddFeature(F);
   Active = F->Sketch;
-  Selection.clear();
+  ClearSelectionList();
 }
 
 std::shared_ptr<ISketch> TSimSwModel::ActiveSketch()

@@ -1,12 +1,20 @@
-// The panel's update of the PCB from the model: which reads the six stored options start.
+// The panel's updates: of the PCB from the model (which reads the six stored options start), and of
+// the board part from the PCB (which updates the thirteen stored options run, in their order).
 #include "core/entry/ImportCommands.h"
 
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
 #include "tests/core/entry/EntryFixture.h"
+#include "tests/support/BoardText.h"
+#include "tests/support/InOrder.h"
+#include "tests/support/cad/SwSimFixture.h"
 #include "ui/PanelCommands.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -74,10 +82,107 @@ TEST_F(ImportCommandsTest, PanelUpdateRunsTheReadsTheStoredOptionsAskFor)
   }
 }
 
+TEST_F(ImportCommandsTest, WithoutABoardPartTheUpdateCommandShowsItsBoxAndNoForm)
+{
+  RunUpdateOutlinePart();
+  const auto Texts = BoxTexts();
+  EXPECT_NE(std::find(Texts.begin(), Texts.end(), "Failed to Open Board Outline Part"),
+            Texts.end());
+  for (const auto& Shown : Dialogs.Sim().Shown())
+    EXPECT_NE(Shown.Kind, TShownDialog::dkForm) << Shown.Caption;
+}
+
 TEST_F(ImportCommandsTest, ThePanelReachesItsUpdateThroughTheTable)
 {
   StartModule();
   EXPECT_TRUE(PanelCommands().RunPanelUpdateFromSolidWorks);
+}
+
+// ---- the panel's update of the board part from the PCB
+
+class PanelUpdateFromPcbTest : public TEntryTest
+{
+protected:
+  /// The rectangular example's board part built and its sub-assembly active.
+  void SetUp() override
+  {
+    TEntryTest::SetUp();
+    Root = CreateUniqueTempDir("vantori-panel-update-");
+    SetDriveRoot("C", Root);
+    Server = std::make_shared<TSimSwServer>();
+    Server->OnStart = [](TSimSldWorks& aSession)
+    { UseTemplateFolder(aSession, ShippedTemplateFolder()); };
+    ExchangeSwServer(Server);
+    const std::string Here = __FILE__;
+    std::ifstream In(Here.substr(0, Here.rfind("/tests/core/")) +
+                     "/examples/rectangular-board.json");
+    std::stringstream Text;
+    Text << In.rdbuf();
+    ASSERT_TRUE(OpenBoardText(Sim, Text.str()));
+    {
+      TToSw Link;
+      SetUpSwLink(Link);
+      Link.CreateOutlinePartOnly();
+    }
+    int Errors = 0, Warnings = 0;
+    ASSERT_TRUE(Server->Start()->OpenDoc6("C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+                                          swDocASSEMBLY, 1, "", Errors, Warnings));
+  }
+  void TearDown() override
+  {
+    ExchangeSwServer(nullptr);
+    SetDriveRoot("C", "");
+    DeleteTree(Root);
+    TEntryTest::TearDown();
+  }
+  /// The panel's body on a new link; the Messages-panel texts as lines.
+  std::string Update()
+  {
+    Sim.Messages()->Rows.clear();
+    TToSw Link;
+    RunPanelUpdateSwFeaturesFromPcb(Link);
+    std::string Texts;
+    for (const auto& Row : Sim.Messages()->Rows)
+      Texts += Row.MessageText + "\n";
+    return Texts;
+  }
+  static size_t Count(const std::string& aTexts, const std::string& aLine)
+  {
+    size_t N = 0;
+    for (size_t At = aTexts.find(aLine + "\n"); At != std::string::npos;
+         At = aTexts.find(aLine + "\n", At + 1))
+      ++N;
+    return N;
+  }
+
+  std::string Root;
+  std::shared_ptr<TSimSwServer> Server;
+};
+
+TEST_F(PanelUpdateFromPcbTest, OverlaysAloneUpdateTheTopThenTheBottomSilkscreen)
+{
+  GlobalReg->SetBooleanInRegistry("DoOverlays", true);
+  const std::string Texts = Update();
+  // A board built as one part takes its copper update instead, and says so.
+  EXPECT_TRUE(InOrder(Texts, {"Update Top Silk Screen not supported\n",
+                              "Update Bottom Silk Screen not supported\n"}))
+      << Texts;
+  EXPECT_EQ(Count(Texts, "Update Top Silk Screen not supported"), 1u);
+  EXPECT_EQ(Count(Texts, "Update Keepouts not supported"), 0u);
+}
+
+TEST_F(PanelUpdateFromPcbTest, PadsAndPlanesMakeOneCopperUpdateAndKeepoutsSaySo)
+{
+  GlobalReg->SetBooleanInFolder("UpdateFromPcbSettings", "DoKeepouts", true);
+  GlobalReg->SetBooleanInRegistry("DoPads", true);
+  GlobalReg->SetBooleanInRegistry("DoPlanes", true);
+  const std::string Texts = Update();
+  EXPECT_EQ(Count(Texts, "Update Keepouts not supported"), 1u) << Texts;
+  // Two requests find the board part: the keep-outs, then one copper update for pads and planes.
+  const auto Status = StatusEvents();
+  EXPECT_EQ(std::count(Status.begin(), Status.end(), "3=Updating BoardOutline_SubAssembly.sldasm"),
+            2)
+      << Texts;
 }
 
 } // namespace

@@ -513,16 +513,19 @@ TEST_F(PcbPanelTest, TopAndBottomFeaturesMarkTheFirstStackRecordOnly)
   EXPECT_FALSE(Second->fLowerLayerData->fUpdatePads);
 }
 
-TEST_F(PcbPanelTest, TheUpdateBodiesOfThisBuildReportThemselvesNotAvailable)
+TEST_F(PcbPanelTest, TheUpdateOfSolidWorksFeaturesRunsItsBody)
 {
   ShowTestDesign();
   Panel->cbTestmode.SetChecked(false);
   Panel->cbUpdateMode.SetChecked(true);
   Panel->PlayAction("Click btnUpdate");
-  ASSERT_FALSE(Sim.Messages()->Rows.empty());
-  EXPECT_EQ(Sim.Messages()->Rows.back().MessageText,
-            "Command \"Update SolidWorks features from PCB\" is not available in this build; "
-            "nothing was changed");
+  // The body connects first; its work follows the stored options, of which none is set here.
+  for (const auto& Row : Sim.Messages()->Rows)
+    EXPECT_EQ(Row.MessageText.find("is not available in this build"), std::string::npos)
+        << Row.MessageText;
+  const auto Status = StatusEvents();
+  EXPECT_NE(std::find(Status.begin(), Status.end(), "2=Launching/Connecting to SolidWorks"),
+            Status.end());
 }
 
 } // namespace

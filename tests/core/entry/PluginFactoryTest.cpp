@@ -43,7 +43,7 @@ const TGoldenCommand cGolden[] = {
     {"CheckCompOutline", efBuilt, nullptr},
     {"CheckCompOutlineFromPcbLib", efBuilt, nullptr},
     {"CheckForOutlining", efBuilt, ""}, // the outlining check, tests/swbuilder and tools
-    {"UpdateOutlinePart", efNotAvailable, "UpdateOutlinePart"},
+    {"UpdateOutlinePart", efBuilt, ""}, // the update-option dialog, tests/ui and tools
     {"SetSelectedPadsAsMountingHoles", efBuilt, ""}, // run on board files in tests/tools
     {"JumpToPcb", efBuilt, ""},
     {"SetSwPartConfigurations", efBuilt, ""},
@@ -59,7 +59,7 @@ const TGoldenCommand cGolden[] = {
     {"UpdateHeightsFromSW", efBuilt, ""},
     {"Load3dModelFieldFromXrefFile", efBuilt, ""},
     {"CreateVariantConfigurations", efBuilt, ""},
-    {"SendOutlineToAssy", efNotAvailable, "SendOutlineToAssy"},
+    {"SendOutlineToAssy", efBuilt, ""}, // the outlining PCB's outlines, tests/swbuilder and tools
     {"NewPcbFromSolidWorks", efBuilt, ""},
     {"ImportHeightRulesFromAssembly", efBuilt, ""},
     {"ImportKeepoutsFromAssembly", efBuilt, ""},

@@ -1,0 +1,908 @@
+// Updating an existing board model from the PCB: the geometry of a tagged feature's sketch replaced
+// in place, the board part's outline, cut-outs and holes, the keep-outs, height rules, copper and
+// silkscreen of its layer documents, the outlines of an outlining PCB added to it, and the rounding
+// of a sketch's coordinates by rewriting it.
+#include "geometry/GeometryNumbers.h"
+#include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/LayerNames.h"
+#include "pcbaccess/LayerTracks.h"
+#include "pcbaccess/PcbEditorAccess.h"
+#include "platform/cad/SwTypes.h"
+#include "platform/host/StatusBar.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Files.h"
+#include "swbuilder/DirectAdding.h"
+#include "swbuilder/SendToSw.h"
+#include "swbuilder/UpdateFeatureTags.h"
+#include "swlayer/SwAttributeLookup.h"
+#include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwDocUtils.h"
+#include "swlayer/SwFeatureLookup.h"
+#include "swlayer/SwModelUtils.h"
+
+#include <exception>
+#include <unordered_map>
+#include <vector>
+
+using namespace FeatureUpdate;
+
+namespace
+{
+
+/// The name of a sketch's feature; empty without one.
+std::string SketchNameOf(const std::shared_ptr<ISketch>& aSketch)
+{
+  const auto Feature = aSketch ? aSketch->GetFeature() : nullptr;
+  return Feature ? Feature->Name() : std::string();
+}
+
+/// The precision every rewritten sketch value is rounded to (metres, tenths of a millimetre).
+const char* const cSketchRewritePrecision = "0.0000";
+
+} // namespace
+
+// ---- sketch replacement
+
+bool TToSw::DeleteAllSketchSegments(const std::shared_ptr<IModelDoc2>& aDoc,
+                                    const std::shared_ptr<ISketch>& aSketch)
+{
+  if (!aDoc || !aSketch)
+    return false;
+  const TScopeExit Clear([] { StatusBar_Clear(); });
+  const std::string Name = SketchNameOf(aSketch);
+  StatusBar_SetText(2, "Listing Sketch Segements for " + Name);
+  const auto Segments = aSketch->GetSketchSegments();
+  StatusBar_SetText(2, "");
+  bool AllSelected = true;
+  {
+    BeginProgress("Selecting Sketch objects for " + Name, static_cast<int>(Segments.size()));
+    const TScopeExit EndRun([] { EndProgress(); });
+    for (const auto& Segment : Segments)
+    {
+      StepProgress();
+      if (!Segment || !Segment->Select4(true, 0))
+      {
+        FErrorReportList->Add("Failed to Select Sketch segment for delete : " + Name);
+        AllSelected = false;
+      }
+    }
+  }
+  if (!AllSelected)
+  {
+    // Deleting part of the sketch would leave old geometry beside the new: delete nothing.
+    aDoc->ClearSelection2(true);
+    return false;
+  }
+  if (Segments.empty())
+    return true;
+  StatusBar_SetText(2, "Deleting selected elements in " + Name);
+  const auto Extension = aDoc->Extension();
+  if (!Extension || !Extension->DeleteSelection2(0))
+  {
+    FErrorReportList->Add("Failed to delete Sketch Objects for " + Name);
+    aDoc->ClearSelection2(true);
+    return false;
+  }
+  return true;
+}
+
+void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
+                                  const std::shared_ptr<IFeature>& aSketchFeature,
+                                  TBoardOutlineObjectList& aList)
+{
+  if (!aDoc || !aSketchFeature)
+    return;
+  const TScopeExit Clear([] { StatusBar_Clear(); });
+  std::shared_ptr<IModelDoc2> Active;
+  ActivateSwDoc(aDoc->GetTitle(), Active);
+  const auto Sketches = aDoc->SketchManager();
+  // Direct adding is switched off again however the replacement ends.
+  TDirectAdding Adding(Sketches);
+  const std::string Name = aSketchFeature->Name();
+  const auto Extension = aDoc->Extension();
+  if (!Extension || !Extension->SelectByID2(Name, "SKETCH", 0, 0, 0, false, 0, nullptr, 0))
+  {
+    FErrorReportList->Add("Failed to select sketch : " + Name);
+    return;
+  }
+  std::shared_ptr<ISketch> Sketch;
+  try
+  {
+    Sketches->InsertSketch(true);
+    Sketch = Sketches->ActiveSketch();
+  }
+  catch (const std::exception& E)
+  {
+    FErrorReportList->Add("Problem editing sketch for " + Name + " | " + E.what());
+  }
+  if (!Sketch)
+    return;
+  if (DeleteAllSketchSegments(aDoc, Sketch))
+  {
+    OrientListForSketch(aList, Sketch);
+    PlaceSketchElements(aDoc, aList, true);
+    Adding.On();
+    if (!aDoc->ForceRebuild3(false))
+      FErrorReportList->Add("Force Rebuild failed for update Board outline sketch : " + Name);
+  }
+  Sketches->InsertSketch(true);
+}
+
+bool TToSw::ReplaceFeatureSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
+                                         const std::shared_ptr<IFeature>& aFeature,
+                                         TBoardOutlineObjectList& aList)
+{
+  const auto Sketch = GetProfileSketchFeature(aFeature);
+  if (!Sketch)
+    return false;
+  ReplaceSketchGeometry(aDoc, Sketch, aList);
+  return true;
+}
+
+bool TToSw::ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDoc,
+                                          const std::shared_ptr<IFeature>& aFeature,
+                                          TOutlineLists& aLists)
+{
+  TBoardOutlineObjectList Merged;
+  if (aLists.Count() > 0)
+    Merged.AddListProperties(*aLists[0]);
+  for (const auto& List : aLists)
+    Merged.AddDataFromList(*List);
+  Merged.ApplyFactor(FSwFactor);
+  return ReplaceFeatureSketchGeometry(aDoc, aFeature, Merged);
+}
+
+// ---- rounding of a sketch's coordinates
+
+void TToSw::RoundSketchCoordinates()
+{
+  const TScopeExit End([this] { EndSwSession(); });
+  if (!InitialiseSettings(true))
+    return;
+  if (FReg)
+    FReg->GetIntegerFromRegistryExt("SketchRoundingValue", 3);
+  const auto Doc = GetBoardMdocForImport();
+  const auto Selection = Doc ? Doc->SelectionManager() : nullptr;
+  if (!Selection || Selection->GetSelectedObjectCount2(-1) == 0)
+  {
+    MessageDlg("No Features are selected", mtInformation, {mbOK}, 0);
+    return;
+  }
+  const auto Feature = std::dynamic_pointer_cast<IFeature>(Selection->GetSelectedObject6(1, -1));
+  if (!Feature)
+  {
+    MessageDlg("Failed to get Selected Feature", mtInformation, {mbOK}, 0);
+    return;
+  }
+  if (UpperCase(Feature->GetTypeName()) != "PROFILEFEATURE")
+    return;
+  const auto Sketches = Doc->SketchManager();
+  Sketches->InsertSketch(true);
+  if (const auto Sketch = Sketches->ActiveSketch())
+    RoundCoordsInSketchElementsUsingList(Doc, Sketch);
+}
+
+void TToSw::RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                                 const std::shared_ptr<ISketch>& aSketch)
+{
+  if (!aMdoc || !aSketch)
+    return;
+  const auto Sketches = aMdoc->SketchManager();
+  TDirectAdding Adding(Sketches);
+  TBoardOutlineObjectList List;
+  ReadSketchOutlines(aSketch, List, false);
+  List.ApplyFactor(FSwFactor);
+  List.ApplyPrecision(cSketchRewritePrecision);
+  // A sketch whose segments could not all be deleted keeps its geometry as it was.
+  if (DeleteAllSketchSegments(aMdoc, aSketch))
+  {
+    int xSign = 1, ySign = 1;
+    GetSketchAxisSigns(aSketch, xSign, ySign);
+    PlaceSketchElementsByKind(aMdoc, List, "Updating sketch elements", xSign, ySign);
+    Adding.On();
+  }
+  Sketches->InsertSketch(true);
+}
+
+TSketchRoundedData TToSw::RoundCoordsInSketchElements(const std::shared_ptr<ISketch>& aSketch)
+{
+  TSketchRoundedData Rounded;
+  if (!aSketch)
+    return Rounded;
+  Rounded.Lines = aSketch->GetLines2();
+  Rounded.Arcs = aSketch->GetArcs2();
+  // Every value but the leading kind of each record (7 values a line, 11 an arc).
+  auto Round = [](TSwDoubles& aValues, size_t aRecord)
+  {
+    for (size_t i = 0; i < aValues.size(); ++i)
+      if (i % aRecord != 0)
+        aValues[i] = geometry_detail::ThroughFormat(cSketchRewritePrecision, aValues[i]);
+  };
+  Round(Rounded.Lines, 7);
+  Round(Rounded.Arcs, 11);
+  return Rounded;
+}
+
+// ---- the board part to update
+
+namespace
+{
+
+/// The caption by which the update dialog offers an action (the text of its "not supported" line);
+/// empty for the actions an update performs.
+std::string UnsupportedActionCaption(TUpdateAction aAction)
+{
+  switch (aAction)
+  {
+  case uaROUTEOULINE:
+    return "Routing Outline";
+  case uaKEEPOUTS:
+    return "Keepouts";
+  case uaHEIGHTRULES:
+    return "Height Rules";
+  case uaOUTLINETOPPADS:
+    return "Top Pads";
+  case uaOUTLINEBOTTOMPADS:
+    return "Bottom Pads";
+  case uaOUTLINEVIAS:
+    return "Via Pads";
+  case uaOUTLINETOPTRACKS:
+    return "Top Tracks";
+  case uaOUTLINEBOTTOMTRACKS:
+    return "Bottom Tracks";
+  case uaOUTLINETOPPOLYGONS:
+    return "Top Polygons";
+  case uaOUTLINEBOTTOMPOLYGONS:
+    return "Bottom Polygons";
+  case uaOUTLINETOPPLANES:
+    return "Top Planes";
+  case uaOUTLINEBOTTOMPLANES:
+    return "Bottom Planes";
+  case uaANYPCBFEATURE:
+    return "PCB Features";
+  case uaOUTLINETOPSILKSCREEN:
+    return "Top Silk Screen";
+  case uaOUTLINEBOTTOMSILKSCREEN:
+    return "Bottom Silk Screen";
+  case uaOUTLINETOPSILKTEXT:
+    return "Top Silk Screen Text";
+  case uaOUTLINEBOTTOMSILKTEXT:
+    return "Bottom Silk Screen Text";
+  default:
+    return "";
+  }
+}
+
+/// The text a hole cut's tag contains, by hole action; empty for other actions.
+std::string HoleCutTagOf(TUpdateAction aAction)
+{
+  switch (aAction)
+  {
+  case uaPLATEDHOLES:
+    return "SwPthPinHoleCutAttribute";
+  case uaNONPLATEDHOLES:
+    return "SwNpthPinHoleCutAttribute";
+  case uaPLATEDMTGHOLES:
+    return "SwPthMhCutAttribute";
+  case uaNONPLATEDMTGHOLES:
+    return "SwNpthMhCutAttribute";
+  case uaVIAHOLES:
+    return "SwViaHoleCutAttribute";
+  default:
+    return "";
+  }
+}
+
+/// The tag of the builder's via-hole cut, which the tag text of a hand-tagged one does not match.
+const char* const cBuiltViaHoleCutTag = "SwPthViaHoleCutAttribute";
+
+} // namespace
+
+std::shared_ptr<IModelDoc2> TToSw::SetUpForUpdate()
+{
+  auto& Stack = *fMultiLayerObjectList;
+  if (Stack.Count() > 0 && (!FMultiLayerMode || Stack.Count() == 1))
+    Stack.SetUpForTopAndBottomMode(FAssemblyExt, FLibPartExt, fIsRigidFlexPcb);
+  std::shared_ptr<IModelDoc2> Doc = FSwApp ? FSwApp->IActiveDoc2() : nullptr;
+  if (!Doc)
+    ActivateSwDoc(ExtractFileName(FBoardPartFileName), Doc);
+  if (!Doc)
+  {
+    FErrorReportList->Add(std::string("Failed to activate the Board Outline Part") + " : " +
+                          FBoardPartFileName);
+    return nullptr;
+  }
+  StatusBar_SetText(3, "Updating " + ExtractFileName(Doc->GetPathName()));
+  if (const auto Board = GetBoardOutlinePartDocFromAttributes(Doc))
+    return Board;
+  return Doc;
+}
+
+std::shared_ptr<IModelDoc2> TToSw::BoardPartOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  if (!aDoc || aDoc->GetType() != swDocASSEMBLY || !HasBoardOutlinePart(FAttDef, aDoc))
+    return aDoc;
+  bool Panel = false;
+  auto Board = GetBoardOrPanelPartDoc(aDoc, Panel);
+  if (!Board)
+    FErrorReportList->Add("Failed to find Board Outline Part, cannot continue with Update");
+  return Board;
+}
+
+std::shared_ptr<IFeature> TToSw::GetLayerExtrusion(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                                   bool aTop, int aMlIndex)
+{
+  if (aTop)
+    return FindBoardOutlineExtrusion(FAttDef, aMdoc);
+  if (aMlIndex < 0 || aMlIndex >= fMultiLayerObjectList->Count())
+    return nullptr;
+  return FindFeatureByTypeAndAttributeNamePart(
+      FAttDef, aMdoc, "Boss",
+      fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fLayerObjectFeatureName);
+}
+
+std::shared_ptr<IFeature>
+TToSw::FeatureExistsCheckByTypeAndAttribueName(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                               const std::string& aSwFeatureTypeStr,
+                                               const std::string& aAttributeName)
+{
+  return FindFeatureByTypeAndAttributeNamePart(FAttDef, aMdoc, aSwFeatureTypeStr, aAttributeName);
+}
+
+std::shared_ptr<IFeature> TToSw::FeatureExistsForUpdate(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                                        TUpdateAction aUpdateAction)
+{
+  std::string Type, Tag;
+  GetUpdateFeatureTypeAndAttribute(aUpdateAction, Type, Tag);
+  if (Type.empty() || Tag.empty())
+    return nullptr;
+  return FeatureExistsCheckByTypeAndAttribueName(aMdoc, Type, Tag);
+}
+
+// ---- one update of the board part
+
+void TToSw::SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoard)
+{
+  const std::string File = aBoard->GetPathName();
+  if (SwSave(aBoard))
+    FUpdatedBoardPartSaved = ExtractFileName(File);
+  CloseSwDoc(File);
+}
+
+void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdateAction aAction)
+{
+  TBoardOutlineObjectList Holes;
+  switch (aAction)
+  {
+  case uaPLATEDHOLES:
+  case uaNONPLATEDHOLES:
+    GetPadHolesFromVedidi(aAction == uaPLATEDHOLES, Holes);
+    break;
+  case uaPLATEDMTGHOLES:
+  case uaNONPLATEDMTGHOLES:
+    GetMountingHolesFromVedidi(aAction == uaPLATEDMTGHOLES, Holes);
+    break;
+  default:
+    GetMultiLayerViaHolesFromVedidi(Holes);
+    break;
+  }
+  // An empty list would leave the cut without a sketch to cut by: the cut is left as it is.
+  if (!Holes.IsEmpty())
+  {
+    Holes.ApplyFactor(FSwFactor);
+    auto Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", HoleCutTagOf(aAction));
+    if (!Cut && aAction == uaVIAHOLES)
+      Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", cBuiltViaHoleCutTag);
+    if (Cut)
+      ReplaceFeatureSketchGeometry(aBoard, Cut, Holes);
+  }
+  SaveAndCloseUpdatedBoardPart(aBoard);
+}
+
+void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
+{
+  const TDateTime Start = Now();
+  if (!InitialiseSettings(true))
+    return;
+  const TScopeExit Report(
+      [&]
+      {
+        StatusBar_Clear();
+        fStartTime = Start;
+        fEndTime = Now();
+        AddElapsedTimeToStatusReport("Total Elapsed Time for Update");
+        DisplayReportsInMessagePanel(FProductName);
+      });
+  FExportAllComponents = false;
+  FUpdatedBoardPartSaved.clear();
+  if (FPcbAssemblyPath.empty())
+    FErrorReportList->Add("The Assembly folder is not defined in Preferences");
+  // An update this build does not make is said so; the board part is still saved.
+  if (const std::string Caption = UnsupportedActionCaption(UpdateAction); !Caption.empty())
+    FErrorReportList->Add("Update " + Caption + " not supported");
+  const auto Doc = SetUpForUpdate();
+  if (!Doc)
+    return;
+  const auto Board = BoardPartOfUpdate(Doc);
+  if (!Board)
+  {
+    FErrorReportList->Add("Failed to get Board Outline Doc.");
+    return;
+  }
+  switch (UpdateAction)
+  {
+  case uaBOARDOUTLINE:
+  {
+    auto& Stack = *fMultiLayerObjectList;
+    // The outline is read afresh into the profile.
+    Stack.fPcbProfile->ClearList();
+    GetBoardOutlineOnlyAndScale(FSwFactor);
+    if (!Stack.fPcbProfile->IsEmpty())
+    {
+      if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(Board))
+        ReplaceFeatureSketchGeometry(Board, Extrusion, *Stack.fPcbProfile);
+      SaveAndCloseUpdatedBoardPart(Board);
+    }
+    break;
+  }
+  case uaCUTOUTS:
+    UpdateCutOutFeatures(Board, false);
+    break;
+  case uaBOARDTHICKNESS:
+    FErrorReportList->Add("Update Board Thickness not supported");
+    break;
+  case uaCOPPERTHICKNESS:
+    FErrorReportList->Add("Update Copper Thickness not supported");
+    break;
+  case uaPLATEDHOLES:
+  case uaNONPLATEDHOLES:
+  case uaPLATEDMTGHOLES:
+  case uaNONPLATEDMTGHOLES:
+  case uaVIAHOLES:
+    UpdateHoleFeatures(Board, UpdateAction);
+    break;
+  default:
+    break;
+  }
+  const std::string PartName = FOutlinePartName + FLibPartExt;
+  StatusBar_SetText(1, "Saving Board Outline Part");
+  StatusBar_SetText(2, PartName);
+  const auto Active = FSwApp ? FSwApp->IActiveDoc2() : nullptr;
+  if (!Active && !FUpdatedBoardPartSaved.empty())
+  {
+    // The update saved and closed the board part, and no other document is open.
+    FStatusReportList->Add("Saved outline part after update " + FUpdatedBoardPartSaved);
+    return;
+  }
+  const std::string ActiveName = Active ? ExtractFileName(Active->GetPathName()) : PartName;
+  if (Active && SwSave(Active))
+    FStatusReportList->Add("Saved outline part after update " + ActiveName);
+  else
+    FErrorReportList->Add("Problem saving outline part during update " + ActiveName);
+}
+
+// ---- the features of the board's layer documents
+
+namespace
+{
+
+/// Saves and closes a layer document when the update of it ends, also after an error.
+class TLayerDocumentUpdate
+{
+public:
+  TLayerDocumentUpdate(TToSw& aLink, const std::string& aDocName) : FLink(aLink), FName(aDocName)
+  {
+    FLink.SwOpenExt(aDocName, FDoc);
+  }
+  ~TLayerDocumentUpdate()
+  {
+    if (!FDoc)
+      return;
+    try
+    {
+      FLink.SwSave(FDoc);
+      FLink.CloseSwDoc(FName);
+    }
+    catch (const std::exception& E)
+    {
+      FLink.FErrorReportList->Add("Problem saving " + FName + " | " + E.what());
+    }
+  }
+  TLayerDocumentUpdate(const TLayerDocumentUpdate&) = delete;
+  TLayerDocumentUpdate& operator=(const TLayerDocumentUpdate&) = delete;
+  const std::shared_ptr<IModelDoc2>& Doc() const { return FDoc; }
+
+private:
+  TToSw& FLink;
+  std::string FName;
+  std::shared_ptr<IModelDoc2> FDoc;
+};
+
+/// The tag of a height-rule boss the builder made for a rule.
+std::string HeightRuleTagOf(const std::string& aRuleName)
+{
+  return aRuleName + "_" + "SwHeightRule";
+}
+
+} // namespace
+
+void TToSw::UpdatePcbFeatures(TUpdateAction aAction)
+{
+  if (!InitialiseSettings(true))
+    return;
+  const auto Board = SetUpForUpdate();
+  if (!Board)
+    return;
+  bool IsAssembly = false;
+  if (!FindOutlineExtrusionInDoc(Board, FAttDef, IsAssembly))
+    return;
+  if (!IsAssembly)
+  {
+    // One part holds every side: its copper update runs whatever was asked; an update of another
+    // kind is said not to be made.
+    if (aAction == uaKEEPOUTS || aAction == uaHEIGHTRULES || aAction == uaOUTLINETOPSILKSCREEN ||
+        aAction == uaOUTLINEBOTTOMSILKSCREEN || aAction == uaOUTLINETOPSILKTEXT ||
+        aAction == uaOUTLINEBOTTOMSILKTEXT)
+      FErrorReportList->Add("Update " + UnsupportedActionCaption(aAction) + " not supported");
+    UpdatePcbFeature(Board->GetPathName(), 0);
+    return;
+  }
+  TStringList Docs;
+  GetBoardOutlineDocList(Board, Docs);
+  if (Docs.Count() == 0)
+    return;
+  const std::string First = Docs[0], Last = Docs[Docs.Count() - 1];
+  const int LastIndex = Docs.Count() - 1;
+  switch (aAction)
+  {
+  case uaKEEPOUTS:
+    UpdateKeepoutFeatures(First, true, 0);
+    UpdateKeepoutFeatures(Last, false, LastIndex);
+    break;
+  case uaHEIGHTRULES:
+    UpdateHeightRuleFeatures(First, true, 0);
+    UpdateHeightRuleFeatures(Last, false, LastIndex);
+    break;
+  case uaANYPCBFEATURE:
+    for (int i = 0; i < Docs.Count(); ++i)
+      UpdatePcbFeature(Docs[i], i);
+    break;
+  case uaOUTLINETOPSILKSCREEN:
+    UpdateSilkScreenFeature(First, true, false, 0);
+    break;
+  case uaOUTLINEBOTTOMSILKSCREEN:
+    UpdateSilkScreenFeature(Last, false, false, LastIndex);
+    break;
+  case uaOUTLINETOPSILKTEXT:
+    UpdateSilkScreenFeature(First, true, true, 0);
+    break;
+  case uaOUTLINEBOTTOMSILKTEXT:
+    UpdateSilkScreenFeature(Last, false, true, LastIndex);
+    break;
+  default:
+    break;
+  }
+}
+
+void TToSw::UpdateKeepoutFeatures(const std::string& aDocName, bool aTop, int aMlIndex)
+{
+  const TLayerDocumentUpdate Update(*this, aDocName);
+  const auto& Doc = Update.Doc();
+  if (!Doc)
+    return;
+  const auto Boss = FindFeatureByTypeAndAttributeName(FAttDef, Doc, "Boss",
+                                                      aTop ? "SwTopKeepout" : "SwBottomKeepout");
+  if (Boss)
+  {
+    // Without keep-outs in the PCB the boss keeps its sketch: an empty one would leave no solid.
+    TBoardOutlineObjectList Keepouts;
+    if (GetKeepoutLists(aTop, Keepouts))
+      ReplaceFeatureSketchGeometry(Doc, Boss, Keepouts);
+  }
+  else if (const auto Extrusion = GetLayerExtrusion(Doc, aTop, aMlIndex))
+    CreateLayerKeepoutFeatures(Doc, aMlIndex, Extrusion);
+}
+
+void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int aMlIndex)
+{
+  const TLayerDocumentUpdate Update(*this, aDocName);
+  const auto& Doc = Update.Doc();
+  if (!Doc)
+    return;
+  TSwInterfaceList Bosses;
+  ImportHeightRulesOf(Doc, true, &Bosses);
+  // The bosses by their tag (upper-cased): the builder tags each with its rule's name.
+  std::unordered_map<std::string, std::shared_ptr<IFeature>> ByTag;
+  for (const auto& Entry : Bosses)
+    if (const auto Boss = std::dynamic_pointer_cast<IFeature>(Entry))
+      if (const auto Tag = FindEntityAttribute(FAttDef, Boss))
+        ByTag.try_emplace(UpperCase(Tag->GetName()), Boss);
+  TOutlineLists Rules(true);
+  HeightRulesToObjectList(Rules);
+  bool Built = false;
+  for (const auto& Rule : Rules)
+  {
+    if (Rule->Top != aTop)
+      continue;
+    Rule->AttributeName = HeightRuleTagOf(Rule->ListName);
+    Rule->ParameterValue = "HeightRule";
+    Rule->ApplyFactor(FSwFactor);
+    const auto Found = ByTag.find(UpperCase(Rule->AttributeName));
+    if (Found != ByTag.end())
+    {
+      ReplaceFeatureSketchGeometry(Doc, Found->second, *Rule);
+      SetExtrusionDepth(Doc, Found->second, Rule->BodyHeight);
+    }
+    else if (!Built)
+    {
+      // The builder makes every rule of the side at once: once is enough for all missing rules.
+      Built = true;
+      if (const auto Extrusion = GetLayerExtrusion(Doc, aTop, aMlIndex))
+        CreateLayerHeightRuleFeatures(Doc, aMlIndex, Extrusion);
+    }
+  }
+}
+
+void TToSw::UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool aText,
+                                    int aMlIndex)
+{
+  const TLayerDocumentUpdate Update(*this, aDocName);
+  const auto& Doc = Update.Doc();
+  if (!Doc)
+    return;
+  const std::string Tag =
+      std::string(aTop ? "SwTop" : "SwBottom") + (aText ? "OverlayTextBoss" : "OverlayBoss");
+  const TOutliningAction Action = aText ? olOVERLAYTEXT : olOVERLAYS;
+  TOutlineLists Lists(true);
+  const bool HasLists =
+      GetOutlineListsFromVedidi(aMlIndex, Action, aTop, false, true, Lists) && !Lists.IsEmpty();
+  auto Boss = FindFeatureByTypeAndAttributeName(FAttDef, Doc, "Boss", Tag);
+  // A boss the builder made carries the tag its outline lists give it.
+  if (!Boss && HasLists && !Lists.First()->AttributeName.empty())
+    Boss = FindFeatureByTypeAndAttributeName(FAttDef, Doc, "Boss", Lists.First()->AttributeName);
+  if (Boss)
+  {
+    if (HasLists)
+      ReplaceFeatureSketchFromLists(Doc, Boss, Lists);
+    return;
+  }
+  const int Last = fMultiLayerObjectList->Count() - 1;
+  if (aTop && aMlIndex == 0)
+    GetLayerFeatureOutlines(Doc, 0, false, true, Action);
+  else if (!aTop && aMlIndex == Last)
+    GetLayerFeatureOutlines(Doc, Last, false, false, Action);
+}
+
+void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
+{
+  if (aIndex < 0 || aIndex >= fMultiLayerObjectList->Count())
+    return;
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  for (const bool Upper : {true, false})
+  {
+    const auto& Layer = Upper ? Record->fUpperLayerData : Record->fLowerLayerData;
+    if (!Layer)
+      continue;
+    Layer->fUpdateAttributeNames.Clear();
+    Layer->PopulateUpdateAttributeNames();
+    if (Layer->fUpdateAttributeNames.Count() == 0)
+      continue;
+    const TLayerDocumentUpdate Update(*this, aDocName);
+    const auto& Doc = Update.Doc();
+    if (!Doc)
+      continue;
+    std::shared_ptr<IModelDoc2> Active;
+    ActivateSwDoc(Doc->GetTitle(), Active);
+    for (const auto& Name : Layer->fUpdateAttributeNames)
+    {
+      std::string FeatureName = Record->fLayerObjectFeatureName + Name;
+      if (const auto At = UpperCase(FeatureName).find("_ATTRIBUTE"); At != std::string::npos)
+        FeatureName.erase(At, std::string("_Attribute").size());
+      const auto Boss = FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName);
+      const TOutliningAction Action = TLayerData::ActionFromAttributeName(Name);
+      if (Boss)
+      {
+        TOutlineLists Lists(true);
+        if (GetOutlineListsFromVedidi(aIndex, Action, Upper, false, true, Lists) &&
+            !Lists.IsEmpty())
+          ReplaceFeatureSketchFromLists(Doc, Boss, Lists);
+      }
+      else
+        GetLayerFeatureOutlines(Doc, aIndex, false, Upper, Action);
+    }
+    CreateLayerFeatureFolders(Doc, aIndex);
+    Record->fFolderFeatures->clear();
+  }
+}
+
+// ---- the outlines of an outlining PCB into the board part
+
+namespace
+{
+
+/// Where a new copper boss goes in the feature tree: the first of the candidates the part has,
+/// else the default. By side, then by the first of "PAD", "TRACK", "POLYGON" the name holds.
+void ReorderCandidates(bool aTop, const std::string& aUpperName,
+                       std::vector<std::string>& aCandidates, std::string& aDefault)
+{
+  aDefault = aTop ? "HolePlane" : "BottomPlane";
+  if (aUpperName.find("PAD") != std::string::npos)
+    aCandidates = aTop ? std::vector<std::string>{} : std::vector<std::string>{"TopPads"};
+  else if (aUpperName.find("TRACK") != std::string::npos)
+    aCandidates = aTop ? std::vector<std::string>{"BottomPads", "TopPads"}
+                       : std::vector<std::string>{"TopTracks", "BottomPads", "TopPads"};
+  else if (aUpperName.find("POLYGON") != std::string::npos)
+    aCandidates =
+        aTop ? std::vector<std::string>{"BottomTracks", "TopTracks", "BottomPads", "TopPads"}
+             : std::vector<std::string>{"TopPolygons", "BottomTracks", "TopTracks", "BottomPads",
+                                        "TopPads"};
+  else
+    aCandidates.clear();
+}
+
+} // namespace
+
+void TToSw::AddOutlineToBoardPartSingleLayer(const std::shared_ptr<IModelDoc2>& aDoc,
+                                             TBoardOutlineObjectList& aList)
+{
+  std::string Tag, ElementName;
+  GetLayerFeatureNames(aList.ListName, false, Tag, ElementName);
+  if (const auto Boss = FindFeatureByTypeAndAttributeName(FAttDef, aDoc, "Boss", Tag))
+  {
+    aList.ApplyFactor(FSwFactor);
+    ReplaceFeatureSketchGeometry(aDoc, Boss, aList);
+    return;
+  }
+  const auto Made = CreateBossFromOutlines(aList, aDoc);
+  if (!Made)
+    return;
+  const std::string Name = Made->Name();
+  const std::string Upper = UpperCase(Name);
+  if (Upper.find("PAD") == std::string::npos && Upper.find("VIAS") == std::string::npos &&
+      Upper.find("TRACK") == std::string::npos && Upper.find("POLYGON") == std::string::npos)
+    return;
+  std::vector<std::string> Candidates;
+  std::string Target;
+  ReorderCandidates(aList.Top, Upper, Candidates, Target);
+  for (const auto& Candidate : Candidates)
+    if (FeatureExists(aDoc, Candidate))
+    {
+      Target = Candidate;
+      break;
+    }
+  const auto Extension = aDoc->Extension();
+  if (Extension && Extension->ReorderFeature(Name, Target, swMoveLocationAfter))
+    FStatusReportList->Add(" Moved " + Name + " in Feature Tree to " + Target);
+}
+
+void TToSw::AddOutlineToBoardPartMultiLayer(const std::shared_ptr<IModelDoc2>& aDoc,
+                                            TBoardOutlineObjectList& aList)
+{
+  const auto Base = FindExtrudeFeatureByParameterValue(FAttDef, aDoc, "SwMultiLayerFeatureName",
+                                                       aList.MlBaseFeatureAttributeName);
+  if (!Base)
+  {
+    FErrorReportList->Add("Failed to find MutilLayer base feature : " +
+                          aList.MlBaseFeatureAttributeName);
+    return;
+  }
+  aList.ApplyFactor(FSwFactor);
+  if (const auto Boss =
+          FindFeatureByTypeAndAttributeName(FAttDef, aDoc, "Boss", aList.ListName + "Attribute"))
+  {
+    ReplaceFeatureSketchGeometry(aDoc, Boss, aList);
+    return;
+  }
+  TSwInterfaceList Made;
+  CreateFeaturesInChunks(aList, aDoc, Made, Base, 0, false);
+}
+
+void TToSw::AddOutlineFromCurrentPcbToAssembly()
+{
+  const TDateTime Start = Now();
+  if (!InitialiseSettings(true))
+    return;
+  const auto Board = GetCurrentPcbBoard();
+  if (!Board)
+    return;
+  // The reports are shown however the request ends, the refusal of a PCB of another kind included.
+  const TScopeExit Report([&] { CloseOutlineRequest(Start); });
+  TInterfaceList Texts;
+  GetBoardObjects(Board, Texts, TObjectSet{eTextObject}, TV6_LayerSet{eV6_TopLayer});
+  std::string Marker;
+  if (Texts.Count() == 1)
+    if (const auto Text = std::dynamic_pointer_cast<IPCB_Text>(Texts.Items(0)))
+      Marker = Text->GetState_Text();
+  if (Marker.find('=') == std::string::npos)
+  {
+    FErrorReportList->Add("the Current PCB is not an Outline PCB");
+    return;
+  }
+  FBoardPartFileName = GetDataFromNameValueDelimitedString(Marker, "=", true);
+  FLibPartExt = ExtractFileExt(FBoardPartFileName);
+  FOutlinePartName = ExtractFileName(FBoardPartFileName);
+  FOutlinePartPath = IncludeTrailingPathDelimiter(ExtractFilePath(FBoardPartFileName));
+  FPcbAssemblyPath = FOutlinePartPath;
+
+  bool Top = false, SilkScreen = false;
+  std::string CoreName;
+  const std::string FeatureName = FMultiLayerMode
+                                      ? GetMlDataFromOutlineText(Marker, Top, SilkScreen, CoreName)
+                                      : GetNormalDataFromOutlineText(Marker, Top, SilkScreen);
+  const double Height = SilkScreen ? FSwFactor * 5000 + FCopperThickness : FCopperThickness;
+  const TColor Colour = SilkScreen ? fOverlayColour : fCopperColour;
+  if (FeatureName.empty())
+    return;
+
+  const auto Current = GetCurrentPcbBoard();
+  if (FOutlineLayer == 0)
+    FOutlineLayer = MechanicalLayerV7(1);
+  TInterfaceList Lines;
+  GetBoardObjects(Current, Lines, TObjectSet{eTrackObject, eArcObject},
+                  TV6_LayerSet{V7LayerToV6Layer(FOutlineLayer)});
+  if (Lines.Count() == 0)
+  {
+    FErrorReportList->Add("No Objects on Outline Layer : " +
+                          GetLayerName(Current, V7LayerToV6Layer(FOutlineLayer)));
+    return;
+  }
+  TBoardOutlineObjectList List;
+  TracksAndArcsToOutlineList(Current, Lines, List);
+  List.ListName = FeatureName;
+  List.BodyHeight = Height / FSwFactor;
+  List.Colour = Colour;
+  List.MlBaseFeatureAttributeName = CoreName + "_Attribute";
+  List.Top = Top;
+  List.ExtrudeSingleDir = false;
+  AddOutlineListToBoardPart(List);
+}
+
+void TToSw::AddOutlineListToBoardPart(TBoardOutlineObjectList& aList)
+{
+  if (aList.IsEmpty() || !FileExists(FBoardPartFileName))
+    return;
+  std::shared_ptr<IModelDoc2> Doc;
+  ActivateSwDoc(ExtractFileName(FBoardPartFileName), Doc);
+  if (!Doc)
+  {
+    StatusBar_SetText(1, "Opening");
+    StatusBar_SetText(2, ExtractFileName(FBoardPartFileName));
+    SwOpen(FBoardPartFileName, swDocPART, Doc);
+  }
+  if (!Doc)
+    return;
+  if (!aList.Top)
+  {
+    // A bottom outline starts at the board's underside, as thick as the model's board.
+    const auto Extrusion = GetBoardOutlineExtrusionDepth(Doc);
+    aList.offset = Extrusion ? GetExtrusionDepth(Extrusion) / FSwFactor : 0;
+    aList.ReverseExtrudeDir = true;
+  }
+  if (FMultiLayerMode)
+    AddOutlineToBoardPartMultiLayer(Doc, aList);
+  else
+    AddOutlineToBoardPartSingleLayer(Doc, aList);
+}
+
+void TToSw::CloseOutlineRequest(TDateTime aStart)
+{
+  fStartTime = aStart;
+  fEndTime = Now();
+  AddElapsedTimeToStatusReport("Time adding outline");
+  DisplayReportsInMessagePanel(FProductName);
+}
+
+void TToSw::AddOutlineFromCurrentPcbToAssemblyExt()
+{
+  const TDateTime Start = Now();
+  if (!InitialiseSettings(true))
+    return;
+  const TScopeExit Report([&] { CloseOutlineRequest(Start); });
+  TBoardOutlineObjectList List;
+  GetDataFromTempOutlinePcb(List);
+  FLibPartExt = ExtractFileExt(FBoardPartFileName);
+  AddOutlineListToBoardPart(List);
+}

@@ -180,6 +180,14 @@ void TToSw::PlacePartsInBulk(const std::shared_ptr<IModelDoc2>& aAssembly, bool 
     return;
   }
   LoadBulkComponents(aList, Placed);
+  // A part with its own coordinate system was given no place of its own above: it takes it from
+  // that coordinate system, as in the one-by-one placement.
+  for (int i = 0; i < Count; ++i)
+    if (aList.GetPartRecord(i)->fHasCoordSys)
+    {
+      AlignEcadCoordinateSystems();
+      break;
+    }
   StatusBar_Clear();
   fEndTime = Now();
   AddElapsedTimeToStatusReport(std::string("Elapsed Time ") + "for Part Placement :");

@@ -58,6 +58,7 @@ void TDoRovezav::FillPanelCommands()
   Table.RunReportCustomProperties = RunReportCustomProperties;
   Table.RunCheckForGapErrors = RunCheckForGapErrors;
   Table.RunPcbLibPartCommand = RunPcbLibPartCommand;
+  Table.RunCreatePartsFromPcbLib = RunCreatePartsFromPcbLib;
 }
 
 void TDoRovezav::AddPanelView(const std::shared_ptr<IServerView>& AView)

@@ -448,6 +448,8 @@ public:
   void CalcRecordTransform(int aIndex, TSwDoubles& aTransform);
   /// Components whose part has an "Ecad" coordinate system placed through it.
   void AlignEcadCoordinateSystems();
+  /// Whether a placed component's record or part has an "Ecad" coordinate system.
+  bool AnyPlacedPartHasEcadCoordinateSystem();
   /// The component's tag from the record; a failure is reported (on the PCB component when the
   /// record has one).
   void AddComponentAttribute(const std::shared_ptr<IModelDoc2>& aAssembly,

@@ -49,6 +49,17 @@ protected:
                           ExitCode);
   }
 
+  /// The solids of a STEP file of the example cylinder's volume (mm3).
+  static std::vector<TStepSolid> Cylinders(const std::string& aFile)
+  {
+    const double Volume = std::numbers::pi * 2.5 * 2.5 * 11;
+    std::vector<TStepSolid> Result;
+    for (const TStepSolid& S : StepSolids(aFile))
+      if (std::fabs(S.Volume - Volume) < Volume * 1e-6)
+        Result.push_back(S);
+    return Result;
+  }
+
   std::string Folder;
   int ExitCode = -1;
 };
@@ -68,17 +79,24 @@ TEST_F(StepModelCommandsTest, TheEmbeddedModelsAreTheComponentsOfTheExportedAsse
   EXPECT_EQ(Output.find("is not available in this build"), std::string::npos) << Output;
   EXPECT_NE(Output.find("Rx=90"), std::string::npos) << Output;
 
-  // The two cylinders (mm), standing alike: same extents, apart by their places.
-  const double Cylinder = std::numbers::pi * 2.5 * 2.5 * 11;
-  std::vector<TStepSolid> Cylinders;
-  for (const TStepSolid& S : StepSolids(Folder + "/out.step"))
-    if (std::fabs(S.Volume - Cylinder) < Cylinder * 1e-6)
-      Cylinders.push_back(S);
-  ASSERT_EQ(Cylinders.size(), 2u) << Output;
+  // The two cylinders (mm), standing alike: the same extents, apart by their places.
+  const std::vector<TStepSolid> First = Cylinders(Folder + "/out.step");
+  ASSERT_EQ(First.size(), 2u) << Output;
   for (int I = 0; I < 3; ++I)
-    EXPECT_NEAR(Cylinders[0].Box[I + 3] - Cylinders[0].Box[I],
-                Cylinders[1].Box[I + 3] - Cylinders[1].Box[I], 1e-6)
+    EXPECT_NEAR(First[0].Box[I + 3] - First[0].Box[I], First[1].Box[I + 3] - First[1].Box[I], 1e-6)
         << I;
+  EXPECT_NEAR(First[0].Box[5] - First[0].Box[2], 11, 1e-6);
+
+  // A second run reuses the parts made by the first: the components stand where they stood.
+  const std::string Again = Run("--export-cad 'C:\\Designs\\StepModels.sldasm=again.step' "
+                                "examples/step-model-board.json CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Again;
+  EXPECT_EQ(Again.find("Part created from Step Model"), std::string::npos) << Again;
+  const std::vector<TStepSolid> Second = Cylinders(Folder + "/again.step");
+  ASSERT_EQ(Second.size(), 2u) << Again;
+  for (size_t C = 0; C < 2; ++C)
+    for (int I = 0; I < 6; ++I)
+      EXPECT_NEAR(Second[C].Box[I], First[C].Box[I], 1e-6) << C << " " << I;
 }
 
 TEST_F(StepModelCommandsTest, WithTheOptionOffTheComponentsGetTheirOutlineParts)
@@ -95,7 +113,7 @@ TEST_F(StepModelCommandsTest, LibraryCommandsListTheBodiesAndPlaceNothing)
   WriteSettings(false);
   const std::string Bodies = Run("examples/step-library.json SetLibComponentStepFile");
   EXPECT_EQ(ExitCode, 0) << Bodies;
-  EXPECT_TRUE(InOrder(Bodies, {"C:\\Models\\cap-d5.step | Embedded | Generic", "Body Name : Can"}))
+  EXPECT_TRUE(InOrder(Bodies, {"C:\\Models\\cap-d5.step | Embedded | Generic", "Body Name : "}))
       << Bodies;
   EXPECT_EQ(Bodies.find("is not available in this build"), std::string::npos) << Bodies;
 

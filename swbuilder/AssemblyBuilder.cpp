@@ -8,13 +8,6 @@
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwModelUtils.h"
 
-namespace
-{
-
-constexpr char cRigidFlexNotAvailable[] = "Rigid-flex boards are not available in this build";
-
-} // namespace
-
 // ---- the driver
 
 void TToSw::CreateSwAssembly()
@@ -30,12 +23,6 @@ void TToSw::CreateSwAssembly()
   RequireAssemblyFolder();
   CloseSwDoc(FPcbAssemblyFileName);
   CloseSwDoc(FBoardPartFileName);
-  if (fIsRigidFlexPcb)
-  {
-    // This build makes no rigid-flex regions: nothing is made for such a board.
-    FErrorReportList->Add(cRigidFlexNotAvailable);
-    return;
-  }
   CreatePartPlacementListFromPcbExt();
   CreateAutoParts(false);
   if (FPdmSupport && FDoCopyPartsForPdmSupport)
@@ -45,7 +32,10 @@ void TToSw::CreateSwAssembly()
   CreateBoardParts(false);
   if (StopRequested())
     return;
-  CreateAssembly(FPcbAssemblyFileName, FBoardPartFileName);
+  if (fIsRigidFlexPcb)
+    CreateRigidFlexAssembly(true);
+  else
+    CreateAssembly(FPcbAssemblyFileName, FBoardPartFileName);
 }
 
 void TToSw::CloseAssemblyRun()
@@ -78,6 +68,76 @@ void TToSw::CreatePartPlacementListFromPcbExt()
   }
   PrepareGlobalPlacementList(false);
   ScalePlacementList(FSwFactor);
+}
+
+// ---- the assembly of automatic parts for a bill of materials
+
+void TToSw::CreateDummySwAssembly()
+{
+  fStartTime = Now();
+  const TScopeExit Closing(
+      [this]
+      {
+        EndSwSession();
+        fEndTime = Now();
+        AddElapsedTimeToStatusReport("Total Elapsed Time");
+        DisplayReportsInMessagePanel(FProductName);
+      });
+  ResetStackForBuild();
+  if (!InitialiseSettings(true))
+  {
+    DisplayReportsInMessagePanel(FProductName);
+    return;
+  }
+  RequireAssemblyFolder();
+  try
+  {
+    FSwApp->CloseDoc(FBoardName + FAssemblyExt);
+  }
+  catch (const std::exception& E)
+  {
+    FErrorReportList->Add("Exception closing assembly : " + FBoardName + FAssemblyExt + " | " +
+                          E.what());
+  }
+  // Every component gets an automatic part, and the document parameters are written.
+  fUseAutoPartsOnly = true;
+  FPdmSupport = true;
+  // The empty board is one part document: a board built as an assembly has an assembly's name,
+  // under which a part cannot be saved.
+  if (FBoardOutlineAsAssembly)
+  {
+    FBoardOutlineAsAssembly = false;
+    FBoardPartFileName = FOutlinePartPath + FOutlinePartName + FLibPartExt;
+  }
+  CreatePartPlacementListFromPcbExt();
+  CreateAutoParts(true);
+  if (!NewBoardOutlinePart(FBoardPartFileName))
+    return;
+  if (!FileExists(FBoardPartFileName))
+  {
+    FErrorReportList->Add("Outline Part does not exist " + FBoardPartFileName);
+    return;
+  }
+  std::shared_ptr<IModelDoc2> Assembly;
+  SwNewAssembly(FPcbAssemblyFileName, Assembly);
+  if (!Assembly)
+  {
+    FErrorReportList->Add("Failed to Create Assembly");
+    return;
+  }
+  PlaceBoardPart(Assembly, FBoardPartFileName, "BoardOutlinePart", "SwBoardOutlinePartAttribute",
+                 "PCB");
+  PlaceComponents(Assembly, *FPartPlacementList);
+  if (StopRequested())
+    return;
+  AddDocParametersToAssembly(Assembly);
+  SetSummaryInfo("PCB Assembly", Assembly);
+  if (!FSwApp->GetUserControl())
+    FSwApp->SetUserControl(true);
+  MakeSolidWorksVisible();
+  StatusBar_SetText(1, "Saving Assembly");
+  StatusBar_SetText(2, FBoardName + FAssemblyExt);
+  SwSaveAs(Assembly, FPcbAssemblyFileName);
 }
 
 // ---- the assembly
@@ -116,6 +176,59 @@ void TToSw::CreateAssembly(const std::string& aAssemblyFileName, const std::stri
   }
   SetSummaryInfo("PCB Assembly", Assembly);
   SwSaveAs(Assembly, aAssemblyFileName);
+}
+
+// ---- the assemblies of a rigid-flex board
+
+void TToSw::CreateRigidFlexAssembly(bool aPlaceParts)
+{
+  // Without regions there is nothing to assemble (the region boards reported why).
+  if (!fRigidFlexBoardStacks || fRigidFlexBoardStacks->Count() == 0)
+    return;
+  if (aPlaceParts)
+    AssignComponentsToRigidFlexBoards(1 / FSwFactor);
+  for (int i = 0; i < fRigidFlexBoardStacks->Count(); ++i)
+  {
+    const auto& Region = *fRigidFlexBoardStacks->Items(i);
+    const std::string File = FPcbAssemblyPath + Region.fRigidFlexAssemblyName;
+    // The region stacks are in metres already (CreateRigidFlexBoardParts).
+    FCopperThickness = Region.fCommonCopperThickness;
+    double Total = 0;
+    Region.CalcBoardThickness(FBoardThickness, Total);
+    std::shared_ptr<IModelDoc2> Assembly;
+    SwNewAssembly(File, Assembly);
+    if (!Assembly)
+    {
+      FErrorReportList->Add("Failed to Create Assembly");
+      return;
+    }
+    fMultiLayerObjectList->PopulateFromMlObjectList(Region);
+    SetAssemblySwOptions(Assembly);
+    PlaceRigidFlexBoard(Assembly, i, aPlaceParts);
+  }
+  CreateRigidFlexAssemblyDocument(FPcbAssemblyFileName);
+}
+
+void TToSw::PlaceRigidFlexBoard(const std::shared_ptr<IModelDoc2>& aAssembly, int aIndex,
+                                bool aPlaceParts)
+{
+  const auto& Region = *fRigidFlexBoardStacks->Items(aIndex);
+  const std::string Name = Region.fPcbProfile->ListName;
+  PlaceBoardPart(aAssembly, Region.fMultiLayerPartAssemblyName, Name, Name + "Attribute", Name);
+  if (aPlaceParts)
+  {
+    TPartPlacementObjectList OnRegion;
+    OnRegion.fUnits = FPartPlacementList->fUnits;
+    for (int i = 0; i < FPartPlacementList->Count(); ++i)
+      if (const auto& Record = FPartPlacementList->GetPartRecord(i);
+          Record && Record->fBoardRegion == Name)
+        OnRegion.Add(Record);
+    if (OnRegion.Count() == 0)
+      FStatusReportList->Add("No parts to place for Board : " + Name);
+    else
+      PlaceComponents(aAssembly, OnRegion);
+  }
+  SwSave(aAssembly);
 }
 
 void TToSw::SetAssemblySwOptions(const std::shared_ptr<IModelDoc2>& aMdoc)

@@ -23,6 +23,8 @@ namespace
 
 constexpr char cOutlineFeatureName[] = "PcbCompOutlineFeature";
 constexpr char cOutlineFeatureTag[] = "SwPcbPartExtrudeAttribute";
+/// The body type of solid bodies in the CAD program's body lists.
+constexpr int cSolidBodyType = 0;
 
 void CloseSketch(const std::shared_ptr<IModelDoc2>& aDoc)
 {
@@ -101,7 +103,8 @@ void TToSw::CreateAutoPart(int aIndex, TPartPlacementObject& aRecord, bool aDumm
 {
   const std::string FileName = aRecord.FActualPart;
   const bool Exists = FileExists(FileName);
-  if (FReUseCreatedParts && Exists)
+  // A part without a solid (the empty part of a virtual bill-of-materials run) is made again.
+  if (FReUseCreatedParts && Exists && AutoPartHasSolid(FileName))
     return;
   if (Exists && !DeleteAutoPartFile(FileName))
     FErrorReportList->Add("Failed to delete existing Auto Part " + FileName);
@@ -155,6 +158,16 @@ void TToSw::CreateAutoPart(int aIndex, TPartPlacementObject& aRecord, bool aDumm
     SwSave(Doc);
     CloseSwDoc(FileName);
   }
+}
+
+bool TToSw::AutoPartHasSolid(const std::string& aFileName)
+{
+  std::shared_ptr<IModelDoc2> Doc;
+  SwOpen(aFileName, swDocPART, Doc);
+  const auto Part = std::dynamic_pointer_cast<IPartDoc>(Doc);
+  const bool HasSolid = Part && !Part->GetBodies2(cSolidBodyType, false).empty();
+  CloseSwDoc(aFileName);
+  return HasSolid;
 }
 
 bool TToSw::SaveAutoPart(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aFileName)

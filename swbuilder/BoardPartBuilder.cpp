@@ -9,12 +9,14 @@
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
 
 namespace
 {
 
-constexpr char cRigidFlexNotAvailable[] = "Rigid-flex boards are not available in this build";
+/// The colour of a flex region's board profile.
+constexpr int32_t cFlexRegionColour = 0x00FF0000;
 
 std::string BaseNameOf(const std::string& aFileName)
 {
@@ -60,19 +62,114 @@ void TToSw::CloseOutlinePartRun(TDateTime aStart)
 void TToSw::ResetStackForBuild()
 {
   fMultiLayerObjectList = TMultiLayerObjectList::CreateFromLsm(FBoard);
+  // The region stacks are made afresh by each build, so that a second build on one link neither
+  // doubles them nor scales them twice.
+  if (fRigidFlexBoardStacks)
+    fRigidFlexBoardStacks->Clear();
 }
 
-void TToSw::CreateBoardParts(bool)
+void TToSw::CreateBoardParts(bool aPlaceParts)
 {
   if (fIsRigidFlexPcb)
   {
-    // This build makes no rigid-flex regions: nothing is made for such a board.
-    FErrorReportList->Add(cRigidFlexNotAvailable);
+    CreateRigidFlexBoardParts();
+    if (aPlaceParts)
+      CreateRigidFlexAssembly(false);
     return;
   }
   if (FReUsePcbPart && FileExists(FBoardPartFileName))
     return;
   CreateBoardPart();
+}
+
+// ---- the boards of a rigid-flex board
+
+void TToSw::CreateRigidFlexBoardParts()
+{
+  PopulateRigidFlexBoardShapes();
+  if (!fRigidFlexBoardStacks || fRigidFlexBoardStacks->Count() == 0)
+  {
+    FErrorReportList->Add("Not a Rigid/Flex PCB or no Rigid/Flex PCBs found");
+    return;
+  }
+  const auto& First = *fRigidFlexBoardStacks->First();
+  for (const auto& Region : *fRigidFlexBoardStacks)
+  {
+    if (!Region->fIsFlex)
+      continue;
+    // A flex region starts at the height of its first copper layer in the first region's stack.
+    if (Region->Count() > 0)
+    {
+      const auto& Record = Region->GetLayerRecord(0);
+      Record->fLayerObjectOffset = First.GetLayerOffsetForLayer(Record->fUpperLayer);
+    }
+    Region->fPcbProfile->Colour = cFlexRegionColour;
+  }
+  for (const auto& Region : *fRigidFlexBoardStacks)
+    if (!Region->fIsFlex)
+      Region->fStackUp = suCustom;
+  // Each region is scaled to metres once, whether its board is built or reused: the region
+  // assemblies take their thicknesses and outlines from it.
+  for (const auto& Region : *fRigidFlexBoardStacks)
+    Region->ApplyFactorFromUnits(suVedidiPcbUnits, FSwFactor, suSolidWorksUnits);
+  // The region assemblies are made again also when the region boards are reused.
+  CloseRigidFlexParts();
+  if (FReUsePcbPart)
+    return;
+  for (const auto& Region : *fRigidFlexBoardStacks)
+  {
+    fMultiLayerObjectList->PopulateFromMlObjectList(*Region);
+    CreateBoardPart();
+  }
+}
+
+void TToSw::CreateRigidFlexAssemblyDocument(const std::string& aFileName)
+{
+  std::shared_ptr<IModelDoc2> Assembly;
+  SwNewAssembly(aFileName, Assembly);
+  if (!Assembly)
+    return;
+  for (const auto& Region : *fRigidFlexBoardStacks)
+  {
+    const auto& Profile = *Region->fPcbProfile;
+    const std::string Name = Profile.ListName;
+    // The region assembly is taken from the assembly folder, not by its bare name, which the CAD
+    // program would also look for in its working folder.
+    const std::string File = FPcbAssemblyPath + Region->fRigidFlexAssemblyName;
+    std::shared_ptr<IComponent2> Component;
+    AddBoardPartToAssembly(Assembly, File, Component, true, 0, BaseNameOf(File));
+    if (Component)
+    {
+      CloseSwDoc(File);
+      SetBoardComponentProperties(Assembly, Component, Profile.ParameterValue,
+                                  Name + "_" + "Attribute", Name + "_" + "SubAssembly", File);
+    }
+    else
+      FErrorReportList->Add(std::string("Failed to place Board Outline Part") + " | " + File);
+  }
+  SwSave(Assembly);
+}
+
+void TToSw::CloseRigidFlexParts()
+{
+  const auto CloseIfOpen = [this](const std::string& aFile)
+  {
+    if (!FileExists(aFile) || !IsDocumentOpenByFileName(FSwApp, aFile))
+      return;
+    std::shared_ptr<IModelDoc2> Open;
+    ActivateSwDoc(ExtractFileName(aFile), Open);
+    if (Open)
+      FSwApp->CloseDoc(Open->GetTitle());
+  };
+  for (const auto& Region : *fRigidFlexBoardStacks)
+  {
+    CloseIfOpen(Region->fPcbProfile->RigidFlexPartName);
+    // The documents a region writes: its assembly and its board. Left open from an earlier run
+    // they would keep the new ones from being saved under their names.
+    CloseIfOpen(FPcbAssemblyPath + Region->fRigidFlexAssemblyName);
+    CloseIfOpen(Region->fMultiLayerPartAssemblyName);
+  }
+  CloseSwDoc(FPcbAssemblyFileName);
 }
 
 // ---- the board part

@@ -93,6 +93,8 @@ public:
   // ---- build drivers run by the Start button: AssemblyBuilder.cpp, BoardPartBuilder.cpp
   void CreateSwAssembly();
   void CreateOutlinePartOnly();
+  /// The assembly of automatic parts on an empty board part that a bill of materials needs.
+  void CreateDummySwAssembly();
 
   // ---- document operations: DocOperations.cpp
   void SwOpen(const std::string& aFileName, int aDocType, std::shared_ptr<IModelDoc2>& aDoc);
@@ -263,8 +265,17 @@ public:
                                                      TMultiLayerObjectList& aStack);
   void GetLayerExtrusions(const std::shared_ptr<IModelDoc2>& aDoc, TSwInterfaceList& aList);
   void ReportLayerAttributes(const TSwInterfaceList& aFeatures);
-  /// The board part of a build (not rebuilt when it is reused and exists).
+  /// The board part of a build (not rebuilt when it is reused and exists); for a rigid-flex board
+  /// the region boards, and with aPlaceParts their assemblies without components.
   void CreateBoardParts(bool aPlaceParts);
+  /// One board per rigid-flex region, each region stack scaled to metres (also when the boards
+  /// are reused and nothing is built).
+  void CreateRigidFlexBoardParts();
+  /// The product assembly of the region assemblies, saved under aFileName.
+  void CreateRigidFlexAssemblyDocument(const std::string& aFileName);
+  /// Closes the open region files (each region's own file, assembly and board) and the product
+  /// assembly.
+  void CloseRigidFlexParts();
   /// Opens the part (or assembly) file and inserts it at the origin, moved by -aYOffset.
   void AddBoardPartToAssembly(const std::shared_ptr<IModelDoc2>& aAssembly,
                               const std::string& aFileName,
@@ -411,6 +422,12 @@ public:
   void CreateAssembly(const std::string& aAssemblyFileName, const std::string& aBoardFileName);
   /// Origins, planes and the program's renaming of components switched off for a new assembly.
   void SetAssemblySwOptions(const std::shared_ptr<IModelDoc2>& aMdoc);
+  /// One assembly per rigid-flex region (its board, and with aPlaceParts the components standing
+  /// on it), then the product assembly of the region assemblies. Nothing without regions.
+  void CreateRigidFlexAssembly(bool aPlaceParts);
+  /// The region's board in its assembly, with aPlaceParts its components; the assembly saved.
+  void PlaceRigidFlexBoard(const std::shared_ptr<IModelDoc2>& aAssembly, int aIndex,
+                           bool aPlaceParts);
   /// "PcbOnly" (the board without components) beside "Default".
   void CreateAssemblyConfigurations(const std::shared_ptr<IModelDoc2>& aAssembly);
   /// The part file of the selected component, without connecting; reports to the Messages panel.
@@ -692,6 +709,8 @@ private:
   bool HeightRuleOutlineLists(TOutlineLists& aLists);
   /// The part of one automatic-part record: reused, or made, saved and modelled.
   void CreateAutoPart(int aIndex, TPartPlacementObject& aRecord, bool aDummy);
+  /// Whether the existing part file holds a solid (opened once, then closed).
+  bool AutoPartHasSolid(const std::string& aFileName);
   /// The named view of the orientation ("*Front" or "*Top").
   void ShowAutoPartView(const std::shared_ptr<IModelDoc2>& aDoc);
   /// The body plane at aOffset from aFrom, named aPrefix + the absolute offset: reused when one of

@@ -6,6 +6,8 @@
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swlayer/AssignPartDataForm.h"
+#include "swlayer/DefineFeatures.h"
 #include "swlayer/RunPcbToolsCommand.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -217,6 +220,104 @@ void TPcbToolsFunctions::CollectPartDataRecords(const std::shared_ptr<IModelDoc2
     aList.Add(Record);
     Recorded.insert(Component.get());
   }
+}
+
+void TPcbToolsFunctions::RunAssignPartDataExt()
+{
+  std::shared_ptr<IModelDoc2> Model;
+  if (!GetActiveDocOfType(Model, swDocASSEMBLY))
+    return;
+  TSwPartPlacementObjectList List;
+  // The dialog is freed however the request ends.
+  auto Dialog = std::make_unique<TAssignParts>();
+  Dialog->FReg = FReg;
+  {
+    const TBusyCursorScope Busy;
+    CollectPartDataRecords(Model, List);
+    FillPartDataGrid(Model, *Dialog, List);
+  }
+  if (Dialog->ShowModal() != mrOk)
+    return;
+  const TStringGrid& Grid = Dialog->sgPartData;
+  for (int i = 0; i < List.Count(); ++i)
+    if (const auto Record = List.GetPartRecordAs<TSwPartPlacementObject>(i))
+    {
+      const int Row = i + 1;
+      ApplyPartDataRow(Model,
+                       {Grid.Cells(0, Row), Grid.Cells(1, Row), Grid.Cells(2, Row),
+                        Grid.Cells(3, Row), Grid.Cells(4, Row)},
+                       *Record);
+    }
+}
+
+void TPcbToolsFunctions::FillPartDataGrid(const std::shared_ptr<IModelDoc2>&, TAssignParts& aDialog,
+                                          TSwPartPlacementObjectList& aList)
+{
+  TStringGrid& Grid = aDialog.sgPartData;
+  Grid.SetRowCount(aList.Count() + 1);
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    const auto Record = aList.GetPartRecordAs<TSwPartPlacementObject>(i);
+    if (!Record)
+      continue;
+    const int Row = i + 1;
+    Grid.SetCells(0, Row, Record->FPartName);
+    Grid.SetCells(1, Row, Record->FDes);
+    Grid.SetCells(2, Row, Record->FPackageName.empty() ? Record->FPartName : Record->FPackageName);
+    Grid.SetCells(3, Row, Record->FComment);
+    Grid.SetCells(4, Row, Record->IsElectricalAsString());
+  }
+}
+
+void TPcbToolsFunctions::RunAssignPartData(bool aBoardOutlinePart)
+{
+  std::shared_ptr<IModelDoc2> Model;
+  if (!GetActiveDocOfType(Model, swDocASSEMBLY))
+    return;
+  auto Dialog = std::make_unique<TDefFeats>();
+  Dialog->FReg = FReg;
+  const TBusyCursorScope Busy;
+  TSwInterfaceList Components;
+  GetComponentsExceptBoardPart(Model, Components);
+  if (Components.empty())
+  {
+    ShowInformationBox("No Parts in the Assembly");
+    return;
+  }
+  if (aBoardOutlinePart)
+  {
+    Dialog->FOutlineIndex = 2;
+    if (const auto BoardPart = GetBoardPartModel(Model, FAttDef))
+    {
+      ShowMessage("Board Outline Part Already Assigned : " + BoardPart->GetTitle());
+      return;
+    }
+    TSwInterfaceList Untagged;
+    GetUntaggedComponents(Model, Untagged);
+    TStringList Names;
+    for (const auto& Entry : Untagged)
+      if (const auto Component = AsComponent(Entry))
+        Names.Add(Component->Name2());
+    Dialog->SetUpDefFormForAssignBoardOutlinePart(Names);
+  }
+  else
+  {
+    TStringList TagLines, Lines;
+    GetComponentAttributeLines(FAttDef, Model, TagLines);
+    // The tag line of each component name (any case; the first of a name), found once.
+    std::unordered_map<std::string, std::string> TagValues;
+    for (int i = 0; i < TagLines.Count(); ++i)
+      TagValues.emplace(UpperCase(TagLines.Names(i)), TagLines.ValueFromIndex(i));
+    for (const auto& Entry : Components)
+      if (const auto Component = AsComponent(Entry))
+      {
+        const auto Tagged = TagValues.find(UpperCase(Component->Name2()));
+        Lines.Add(Component->Name2() + "=" + (Tagged != TagValues.end() ? Tagged->second : ""));
+      }
+    Dialog->SetupDefFormForParts(Lines, false);
+  }
+  if (Dialog->ShowModal() == mrOk)
+    ApplyAssignPartDataRows(Model, aBoardOutlinePart, Components, Dialog->GetChoices());
 }
 
 void TPcbToolsFunctions::ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aModel,

@@ -1,10 +1,12 @@
-// The PCB Tools engine: the checks all its commands share, its two colour families, and the apply
-// steps of the board and component outline modes of the feature-definition dialog.
+// The PCB Tools engine: the checks all its commands share, its two colour families, the
+// feature-definition dialog opened in its modes, and the apply steps of the board and component
+// outline modes.
 #include "swlayer/RunPcbToolsCommand.h"
 
 #include "platform/rtl/Colours.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swlayer/DefineFeatures.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
@@ -13,6 +15,7 @@
 #include "swlayer/SwModelUtils.h"
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -213,6 +216,111 @@ void TPcbToolsFunctions::FindTaggedMountingHoleCuts(const std::shared_ptr<IModel
       continue;
     (NonPlated ? aNonPlatedName : aPlatedName) = Feature->Name();
   }
+}
+
+// ---- the feature-definition dialog
+
+void TPcbToolsFunctions::RunFeatureDefinition(int aMode, bool aIsIdf)
+{
+  // The dialog is freed however the request ends.
+  auto Dialog = std::make_unique<TDefFeats>();
+  TStringList List;
+  std::shared_ptr<IModelDoc2> Model;
+  if (!GetActiveDocOfType(Model, swDocPART))
+    return;
+  Dialog->FReg = FReg;
+  switch (aMode)
+  {
+  case 0:
+    GetFeatureNamesByType(Model, "Extrusion", List);
+    Dialog->SetUpDefFormForBoardOutline(List, false);
+    break;
+  case 1:
+    SetUpDrilledHolesDialog(Model, true, *Dialog);
+    break;
+  case 2:
+    GetFeatureNamesByType(Model, "Extrusion", List);
+    Dialog->SetUpDefFormForPartOutline(List);
+    break;
+  case 3:
+    GetFeatureElementLines(FAttDef, Model, "Boss", List);
+    Dialog->SetUpDefFormForOutlines(aIsIdf);
+    Dialog->PopulateFormForOutlines(List, false);
+    break;
+  case 4:
+    SetUpDrilledHolesDialog(Model, false, *Dialog);
+    break;
+  case 5:
+    Dialog->LoadPcbFeatureList();
+    Dialog->SetUpDefFormForOutlines(true);
+    Dialog->Caption = "Define PCB Features";
+    Dialog->ValueListEditor1.TitleCaptions.Add("PCB Feature");
+    Dialog->ValueListEditor1.TitleCaptions.Add("Feature Type");
+    GetFeatureElementLines(FAttDef, Model, "Boss", List);
+    Dialog->PopulateFormForOutlines(List, false);
+    break;
+  case 6:
+    SetUpCutOutsDialog(Model, *Dialog);
+    break;
+  default:
+    break;
+  }
+  Dialog->sbStatus.Panels[0].Text = aIsIdf ? "IDF Vantori" : "Sw Vantori";
+  if (Dialog->ShowModal() == mrOk)
+    ApplyFeatureDefinitions(aMode, Model, aIsIdf, Dialog->GetChoices());
+}
+
+void TPcbToolsFunctions::RunAssignPcbOutlineFeature(bool aIsIdf)
+{
+  RunFeatureDefinition(0, aIsIdf);
+}
+
+void TPcbToolsFunctions::RunSetHoleFeatures(bool aIsIdf)
+{
+  RunFeatureDefinition(1, aIsIdf);
+}
+
+void TPcbToolsFunctions::RunSetPartOutline(bool aIsIdf)
+{
+  RunFeatureDefinition(2, aIsIdf);
+}
+
+void TPcbToolsFunctions::RunSetOutlineFeatures(bool aIsIdf)
+{
+  RunFeatureDefinition(3, aIsIdf);
+}
+
+void TPcbToolsFunctions::RunSetCutOutFeatures(bool aIsIdf)
+{
+  RunFeatureDefinition(6, aIsIdf);
+}
+
+void TPcbToolsFunctions::SetUpDrilledHolesDialog(const std::shared_ptr<IModelDoc2>& aModel,
+                                                 bool aIdf, TDefFeats& aDialog)
+{
+  TStringList List;
+  GetFeatureNamesByType(aModel, "Cut", List);
+  std::string Plated, NonPlated;
+  FindTaggedMountingHoleCuts(aModel, aIdf, Plated, NonPlated);
+  if (const int At = Plated.empty() ? -1 : List.IndexOf(Plated); At >= 0)
+    List.Put(At, Plated + "=" + "PlatedMountingHoles");
+  if (const int At = NonPlated.empty() ? -1 : List.IndexOf(NonPlated); At >= 0)
+    List.Put(At, NonPlated + "=" + "NonPlatedMountingHoles");
+  for (int i = 0; i < List.Count(); ++i)
+    if (List[i].find('=') == std::string::npos)
+      List.Put(i, List[i] + "=");
+  aDialog.SetUpDefFormForDrilledHoles(List, Plated, NonPlated);
+}
+
+void TPcbToolsFunctions::SetUpCutOutsDialog(const std::shared_ptr<IModelDoc2>& aModel,
+                                            TDefFeats& aDialog)
+{
+  TStringList List;
+  GetFeatureNamesByType(aModel, "Cut", List);
+  for (int i = List.Count() - 1; i >= 0; --i)
+    List.Put(i, List[i] + (List[i].find("CutOut_") != std::string::npos ? "=CutOut" : "="));
+  aDialog.SetUpDefFormForCutOuts();
+  aDialog.PopulateFormForCutOuts(List, TStringList());
 }
 
 // ---- applying the feature-definition dialog

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+class TAssignParts;
+class TDefFeats;
 class TPcbToolsShowData;
 
 /// Sides of a feature against the board: above it, below it, or across it.
@@ -93,6 +95,27 @@ public:
   /// by its plating.
   void FindTaggedMountingHoleCuts(const std::shared_ptr<IModelDoc2>& aModel, bool aIdf,
                                   std::string& aPlatedName, std::string& aNonPlatedName);
+
+  // ---- the feature-definition dialog
+
+  /// Opens the feature-definition dialog of aMode on the active part and applies what the user
+  /// chose when it closes with OK (modes as ApplyFeatureDefinitions; aIsIdf: the IDF texts and,
+  /// in modes 0 and 3, the IDF apply step).
+  void RunFeatureDefinition(int aMode, bool aIsIdf);
+  /// The starters of modes 0, 1, 2, 3 and 6.
+  void RunAssignPcbOutlineFeature(bool aIsIdf);
+  void RunSetHoleFeatures(bool aIsIdf);
+  void RunSetPartOutline(bool aIsIdf);
+  void RunSetOutlineFeatures(bool aIsIdf);
+  void RunSetCutOutFeatures(bool aIsIdf);
+  /// The part's cuts as dialog rows, the tagged mounting-hole cuts with their kind
+  /// ("=PlatedMountingHoles", "=NonPlatedMountingHoles"), the others with an empty value; aIdf
+  /// finds them as FindTaggedMountingHoleCuts does.
+  void SetUpDrilledHolesDialog(const std::shared_ptr<IModelDoc2>& aModel, bool aIdf,
+                               TDefFeats& aDialog);
+  /// The part's cuts as check list entries: "CutOut_" names followed by "=CutOut", the others by
+  /// "=", none ticked.
+  void SetUpCutOutsDialog(const std::shared_ptr<IModelDoc2>& aModel, TDefFeats& aDialog);
 
   // ---- applying the feature-definition dialog
 
@@ -210,6 +233,17 @@ public:
   /// the XY plane.
   static void DecodePartDataTransform(const TSwDoubles& aTransform, bool aFront, bool& aTop,
                                       double& aAngle, double& aX, double& aY, double& aZ);
+  /// The part-data dialog over the active assembly's components; the rows the user changed are
+  /// written into the components' tags and names when it closes with OK.
+  void RunAssignPartDataExt();
+  /// One grid row per record, in list order from row 1: part name, designator, package name (the
+  /// part name when the record has none), part number, type.
+  void FillPartDataGrid(const std::shared_ptr<IModelDoc2>& aModel, TAssignParts& aDialog,
+                        TSwPartPlacementObjectList& aList);
+  /// The assignment through the feature-definition dialog: with aBoardOutlinePart the choice of
+  /// the board outline part among the untagged components, else one row of part data per
+  /// component.
+  void RunAssignPartData(bool aBoardOutlinePart);
   /// The records of the part-data grid: one per tagged component with its tag's values, then one
   /// per untagged root component other than the board part (designator empty, part name its
   /// document's title without extension).

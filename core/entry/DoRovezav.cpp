@@ -59,6 +59,8 @@ void TDoRovezav::FillPanelCommands()
   Table.RunCheckForGapErrors = RunCheckForGapErrors;
   Table.RunPcbLibPartCommand = RunPcbLibPartCommand;
   Table.RunCreatePartsFromPcbLib = RunCreatePartsFromPcbLib;
+  Table.RunColourSettings = RunColourSettings;
+  Table.ShowTextFileMessage = ShowTextFileMessage;
 }
 
 void TDoRovezav::AddPanelView(const std::shared_ptr<IServerView>& AView)

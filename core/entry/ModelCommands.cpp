@@ -146,7 +146,11 @@ void RunSendOutlineToAssy()
 
 void RunCreateVirtualSwBom()
 {
-  ReportCommandNotAvailable("CreateVirtualSwBom");
+  auto Link = std::make_unique<TToSw>();
+  Link->fCurrentCommand = "Create Assembly";
+  SetUpSwLink(*Link);
+  ShowSwConnectStatus();
+  Link->CreateDummySwAssembly();
 }
 
 void RunSketchRounding(int Mode)

@@ -14,7 +14,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
 #include "swbuilder/SendToSw.h"
+#include "swlayer/SwPcbToolsForm.h"
 #include "ui/HeightEditorForVedidiAddins.h"
+#include "ui/SetColoursExt.h"
+#include "ui/VeVaPreferences.h"
 
 #include <dlfcn.h>
 #include <memory>
@@ -54,7 +57,35 @@ void RunReviewHeightsInPCB()
 
 void RunDoRovezavPrefs()
 {
-  ReportCommandNotAvailable("DoRovezavPrefs");
+  // Freed however the dialog ends; it never frees the shared store.
+  auto dialog = std::make_unique<TfrmVEVAPreferences>();
+  dialog->FProductHelpFileName = cHelpFileName;
+  dialog->FHelpTopic = "Preferences";
+  dialog->FPartExt = ".sldprt";
+  dialog->FAssyExt = ".sldasm";
+  dialog->FPartXrefExt = ".xrf";
+  dialog->fReg = GlobalReg;
+  dialog->fServerName = cServerModuleName;
+  dialog->ShowModal();
+}
+
+void RunColourSettings()
+{
+  auto dialog = std::make_unique<TSetColours>();
+  dialog->FHelpFilename = cHelpFileName;
+  dialog->FHelpTopic = "Setting_Colors";
+  dialog->FReg = GlobalReg;
+  dialog->PopulateDesList();
+  dialog->ShowModal();
+}
+
+void ShowTextFileMessage(const std::string& aFileName)
+{
+  // A link object without set-up: its report lists (a missing board, say) go out with the line.
+  auto link = std::make_unique<TToSw>();
+  link->fMessagePanelMgr->AddWithOpenTextDocument("", aFileName, aFileName,
+                                                  "Double click to display", 12);
+  link->DisplayReportsInMessagePanel(cShortProductName);
 }
 
 void RunReviewPartXref(bool ListMissingParts)
@@ -159,7 +190,29 @@ void RunCreatePCBLib(const std::string&) {}
 
 void RunInvokePcbTools()
 {
-  ReportCommandNotAvailable("InvokePcbTools");
+  auto Link = std::make_unique<TToSw>();
+  auto Window = std::make_unique<TSwPcbTools>();
+  // However the command ends: the session is ended (the user's "create sketch on new part" comes
+  // back and the CAD program is no longer held busy), the reports reach the Messages panel and the
+  // window lets go of the CAD program.
+  const TScopeExit Close(
+      [&]
+      {
+        Link->EndSwSession();
+        Link->DisplayReportsInMessagePanel(Link->FProductName);
+        Window->fSldWorks = nullptr;
+        Window->fAttDef = nullptr;
+      });
+  SetUpSwLink(*Link);
+  Link->fCurrentCommand = "PCB Tools";
+  if (!Link->InitaliseForPcbTools())
+    return;
+  Window->fReg = Link->FReg;
+  Window->Caption = "PCB Tools";
+  Window->fSldWorks = Link->FSwApp;
+  Window->fAttDef = Link->FAttDef;
+  Window->fForVedidi = true;
+  Window->ShowModal();
 }
 
 void RunPcbLibPartCommand(int Mode)

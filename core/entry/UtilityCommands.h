@@ -5,7 +5,12 @@
 #include <vector>
 
 void RunReviewHeightsInPCB();
+/// The preferences dialog over the shared store.
 void RunDoRovezavPrefs();
+/// The designator colour dialog for the current board's prefixes.
+void RunColourSettings();
+/// A Messages-panel line "Double click to display" that opens aFileName.
+void ShowTextFileMessage(const std::string& aFileName);
 /// Lists the footprints without a part with True, the part used for each footprint with False.
 void RunReviewPartXref(bool ListMissingParts);
 /// Sets up a link and frees it; nothing else.

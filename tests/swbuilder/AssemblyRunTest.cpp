@@ -384,16 +384,14 @@ TEST_F(AssemblyRunTest, TheStepModelBoardTakesItsPartsFromTheEmbeddedModels)
   EXPECT_TRUE(FindFeatureByName(Outline, "PcbCompOutlineFeature"));
 }
 
-TEST_F(AssemblyRunTest, RigidFlexBoardSaysSoOnceAndWritesNoDocument)
+TEST_F(AssemblyRunTest, RigidFlexBoardWithoutRegionsSaysSoOnceAndMakesNoAssembly)
 {
+  // Marked rigid-flex, the rectangular board has no board regions to build.
   UseBoard("rectangular-board.json");
   Link->fIsRigidFlexPcb = true;
   Link->CreateSwAssembly();
-  EXPECT_EQ(PanelCount("Rigid-flex boards are not available in this build"), 1u) << Panel();
-  EXPECT_EQ(Sw()->CallLog.Count("IModelDoc2.SaveAs4"), 0);
-  EXPECT_EQ(Sw()->CallLog.Count("IModelDoc2.Save3"), 0);
+  EXPECT_EQ(PanelCount("Not a Rigid/Flex PCB or no Rigid/Flex PCBs found"), 1u) << Panel();
   EXPECT_FALSE(FileExists(Link->FPcbAssemblyFileName));
-  EXPECT_FALSE(DirectoryExists(Link->FAutoPartsPath));
   EXPECT_EQ(PanelCount("Total Elapsed Time 0:0:0") + PanelCount("Total Elapsed Time 0:0:1"), 1u);
 }
 

@@ -350,17 +350,22 @@ TEST_F(AutoPartsTest, ExistingFilesAreReusedOrRebuilt)
   }
   AddRecord("U3", "OLD.SLDPRT", 0.001);
 
-  Link->FReUseCreatedParts = true;
-  Sw()->CallLog.ClearLog();
-  Link->CreateAutoParts(false);
-  EXPECT_EQ(Sw()->CallLog.Count("IModelDoc2.SaveAs4"), 0);
-  EXPECT_EQ(GetFileSize(File), 7);
-
   Link->FReUseCreatedParts = false;
   Link->CreateAutoParts(false);
   const auto Doc = Open(File);
   ASSERT_TRUE(Doc);
   EXPECT_EQ(Solids(Doc), std::vector<std::string>{"PcbCompOutlineFeature"});
+  EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
+
+  // Reused, a part that holds a solid is opened once to see so, and not made again.
+  Sw()->CloseDoc(ExtractFileName(File));
+  const auto Size = GetFileSize(File);
+  Link->FReUseCreatedParts = true;
+  Sw()->CallLog.ClearLog();
+  Link->CreateAutoParts(false);
+  EXPECT_EQ(Sw()->CallLog.Count("IModelDoc2.SaveAs4"), 0);
+  EXPECT_EQ(Sw()->CallLog.Count("ISldWorks.OpenDoc6"), 1);
+  EXPECT_EQ(GetFileSize(File), Size);
   EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
 }
 

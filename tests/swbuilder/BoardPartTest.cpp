@@ -500,14 +500,14 @@ TEST_F(BoardPartTest, LayerConfigurationsShowOneLayerPartEach)
       1);
 }
 
-TEST_F(BoardPartTest, RigidFlexBoardsWriteNoDocument)
+TEST_F(BoardPartTest, RigidFlexBoardWithoutRegionsWritesNoDocument)
 {
   UseBoard("rectangular-board.json");
   ASSERT_TRUE(Link->InitialiseSettings(true));
   Link->fIsRigidFlexPcb = true;
   Link->CreateBoardParts(true);
   EXPECT_EQ(Lines(*Link->FErrorReportList),
-            (std::vector<std::string>{"Rigid-flex boards are not available in this build"}));
+            (std::vector<std::string>{"Not a Rigid/Flex PCB or no Rigid/Flex PCBs found"}));
   Link->EndSwSession();
   EXPECT_FALSE(std::filesystem::exists(Folder + "/Designs"));
 }

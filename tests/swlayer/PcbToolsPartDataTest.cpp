@@ -465,4 +465,70 @@ TEST_F(PcbToolsPartDataTest, TagAndTreeNameFailuresAreReported)
   EXPECT_EQ(Placed[1]->Name2(), "R5-1");
 }
 
+// ---- the dialogs of the part data
+
+TEST_F(PcbToolsPartDataTest, PartDataDialogFilledAndWrittenBack)
+{
+  Reg->SetIntegerInRegistry("FeatureManagerNamesIndex", 0);
+  const auto Doc =
+      Assembly({PartFile("board.sldprt"), PartFile("r0805.sldprt"), PartFile("c0603.sldprt")});
+  const auto Placed = Components(Doc);
+  ASSERT_TRUE(TagBoardOutlinePart(Doc, Def, Placed[0]));
+  Tag(Doc, Placed[2], "C1", "", "", "CC0603", "Mechanical");
+  for (const char* Line : {"Show", "Edit sgPartData > #2 > Designator = R1",
+                           "Edit sgPartData > #1 > Part Number = CC0603-X", "Click OK"})
+    Dialogs->Queue(TDialogAnswer::FormAction(Line));
+  Tools.RunAssignPartDataExt();
+  ASSERT_EQ(Dialogs.Sim().Views().size(), 1u);
+  const std::string View = Dialogs.Sim().Views()[0];
+  EXPECT_NE(View.find("TForm AssignParts \"Assign PCB Parts\""), std::string::npos) << View;
+  // The tagged component first (its package name empty: the part name shown), then the
+  // untagged one; not the board part.
+  EXPECT_NE(View.find("    Part | Designator | Package Name | Part Number | Type\n"
+                      "    c0603.sldprt | C1 | c0603.sldprt | CC0603 | Mechanical *\n"
+                      "    r0805 |  | r0805 |  | Electrical\n"),
+            std::string::npos)
+      << View;
+  EXPECT_EQ(TagValue(Doc, Placed[2], "SwPartNumber"), "CC0603-X");
+  EXPECT_EQ(TagValue(Doc, Placed[2], "SwComponentType"), "Mechanical");
+  EXPECT_EQ(TagValue(Doc, Placed[1], "SwDesignator"), "R1");
+  EXPECT_EQ(Placed[1]->Name2(), "R1-1");
+  EXPECT_TRUE(BoxTexts().empty());
+
+  // Cancel writes nothing; a part open in place of an assembly opens no dialog.
+  const std::string Before = SwDocumentText(*std::dynamic_pointer_cast<TSimSwModel>(Doc));
+  Dialogs->Queue(TDialogAnswer::FormAction("Edit sgPartData > #2 > Designator = R9"));
+  Dialogs->Queue(TDialogAnswer::FormAction("Click Cancel"));
+  Tools.RunAssignPartDataExt();
+  EXPECT_EQ(SwDocumentText(*std::dynamic_pointer_cast<TSimSwModel>(Doc)), Before);
+}
+
+TEST_F(PcbToolsPartDataTest, AssignPartDataThroughTheFeatureDialog)
+{
+  // No component besides the board part.
+  ASSERT_TRUE(NewAssembly());
+  Tools.RunAssignPartData(false);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"No Parts in the Assembly"}));
+  Dialogs.Sim().ClearRecord();
+
+  const std::string R = PartFile("r0805.sldprt");
+  const auto Doc = Assembly({PartFile("board.sldprt"), R});
+  const auto Placed = Components(Doc);
+  Tag(Doc, Placed[1], "R1", "", "0805", "RC", "Electrical");
+  for (const char* Line :
+       {"Show", "Edit ValueListEditor1 > PCB Outline Part > #1 = board-1", "Click OK"})
+    Dialogs->Queue(TDialogAnswer::FormAction(Line));
+  Tools.RunAssignPartData(true);
+  ASSERT_EQ(Dialogs.Sim().Views().size(), 1u);
+  EXPECT_NE(Dialogs.Sim().Views()[0].find("PCB Outline Part | board-1"), std::string::npos)
+      << Dialogs.Sim().Views()[0];
+  ASSERT_TRUE(FindBoardOutlinePartAttribute(Doc));
+  EXPECT_EQ(FindBoardOutlinePartAttribute(Doc)->GetEntity(), Placed[0]);
+
+  Dialogs.Sim().ClearRecord();
+  Tools.RunAssignPartData(true);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Board Outline Part Already Assigned : " +
+                                                  Placed[0]->GetModelDoc()->GetTitle()}));
+}
+
 } // namespace

@@ -1,10 +1,12 @@
 // Tests of the PCB Tools engine's shared checks, its colour families, the board and component
-// outline modes and the search of tagged mounting-hole cuts.
+// outline modes, the search of tagged mounting-hole cuts and the feature-definition dialog opened
+// in its modes.
 #include "swlayer/RunPcbToolsCommand.h"
 
 #include "platform/cad/sim/SimSwFile.h"
 #include "platform/cad/sim/SimSwModel.h"
 #include "platform/rtl/Colours.h"
+#include "swlayer/DefineFeatures.h"
 #include "swlayer/SwModelUtils.h"
 #include "tests/swlayer/PcbToolsFixture.h"
 
@@ -336,6 +338,147 @@ TEST_F(RunPcbToolsCommandTest, TaggedMountingHoleCutsByTagAndPlating)
   Tools.FindTaggedMountingHoleCuts(Empty.Doc, true, Plated, NonPlated);
   EXPECT_EQ(Plated, "");
   EXPECT_EQ(NonPlated, "");
+}
+
+// ---- the feature-definition dialog in its modes
+
+class FeatureDefinitionTest : public RunPcbToolsCommandTest
+{
+protected:
+  /// A board with three cuts: two round holes and a square; the cuts' names in order.
+  std::shared_ptr<IFeature> BoardWithCuts(TSwPartBuilder& aBuilder)
+  {
+    const auto Board = this->Board(aBuilder);
+    for (const double X : {0.01, 0.02})
+    {
+      aBuilder.SketchOn(FaceWithNormal(Board, 0, 0, 1)).Circle(X, 0.025, 0.001);
+      EXPECT_TRUE(aBuilder.CutThroughAll());
+    }
+    aBuilder.SketchOn(FaceWithNormal(Board, 0, 0, 1)).Rectangle(0.05, 0.01, 0.07, 0.02);
+    EXPECT_TRUE(aBuilder.CutThroughAll());
+    return Board;
+  }
+  void Script(std::initializer_list<const char*> aLines)
+  {
+    for (const char* Line : aLines)
+      Dialogs->Queue(TDialogAnswer::FormAction(Line));
+  }
+  /// The text view of the last form shown.
+  std::string LastView()
+  {
+    for (auto It = Dialogs.Sim().Shown().rbegin(); It != Dialogs.Sim().Shown().rend(); ++It)
+      if (It->Kind == TShownDialog::dkForm)
+        return It->View;
+    return "";
+  }
+};
+
+TEST_F(FeatureDefinitionTest, DrilledHolesAndCutOutsDialogRows)
+{
+  TSwPartBuilder B(NewPart());
+  BoardWithCuts(B);
+  ASSERT_TRUE(FindFeatureByName(B.Doc, "Cut-Extrude3")->SetName("CutOut_3"));
+  std::string Message;
+  ASSERT_TRUE(CreateAttributeInstance(Def, B.Doc, FindFeatureByName(B.Doc, "Cut-Extrude2"),
+                                      "SwNpthMhCutAttribute", "SwIdfDrilledHoleCut", Message));
+
+  TDefFeats Holes;
+  Tools.SetUpDrilledHolesDialog(B.Doc, true, Holes);
+  ASSERT_EQ(Holes.ValueListEditor1.RowCount(), 4);
+  EXPECT_EQ(Holes.ValueListEditor1.Keys(1), "Cut-Extrude1");
+  EXPECT_EQ(Holes.ValueListEditor1.Values(1), "");
+  EXPECT_EQ(Holes.ValueListEditor1.Keys(2), "Cut-Extrude2");
+  EXPECT_EQ(Holes.ValueListEditor1.Values(2), "NonPlatedMountingHoles");
+  EXPECT_EQ(Holes.ValueListEditor1.Values(3), "");
+  EXPECT_EQ(std::vector<std::string>(Holes.FCutList.begin(), Holes.FCutList.end()),
+            (std::vector<std::string>{"Cut-Extrude1=", "Cut-Extrude2=NonPlatedMountingHoles",
+                                      "CutOut_3="}));
+
+  ASSERT_TRUE(CreateAttributeInstance(Def, B.Doc, FindFeatureByName(B.Doc, "Cut-Extrude1"),
+                                      "SwPthMhCutAttribute", "SwIdfDrilledHoleCut", Message));
+  TDefFeats Both;
+  Tools.SetUpDrilledHolesDialog(B.Doc, false, Both);
+  EXPECT_EQ(Both.ValueListEditor1.Values(1), "PlatedMountingHoles");
+  EXPECT_EQ(Both.ValueListEditor1.Values(2), "NonPlatedMountingHoles");
+
+  TDefFeats CutOuts;
+  Tools.SetUpCutOutsDialog(B.Doc, CutOuts);
+  EXPECT_EQ(CutOuts.Caption, "Define Cut Out Features");
+  EXPECT_EQ(
+      std::vector<std::string>(CutOuts.clbCutOuts.Items.begin(), CutOuts.clbCutOuts.Items.end()),
+      (std::vector<std::string>{"Cut-Extrude1=", "Cut-Extrude2=", "CutOut_3=CutOut"}));
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_FALSE(CutOuts.clbCutOuts.Checked(i));
+    EXPECT_TRUE(CutOuts.clbCutOuts.ItemEnabled(i));
+  }
+}
+
+TEST_F(FeatureDefinitionTest, ModesThroughTheDialog)
+{
+  TSwPartBuilder B(NewPart());
+  const auto Board = BoardWithCuts(B);
+  // Cancel changes nothing.
+  Script({"Click Cancel"});
+  Tools.RunAssignPcbOutlineFeature(false);
+  EXPECT_EQ(TagName(Board), "");
+  EXPECT_NE(LastView().find("TForm DefFeats \"Define Board Outline Extrude\""), std::string::npos)
+      << LastView();
+  EXPECT_NE(LastView().find("sbStatus \"\" = Sw Vantori | Click in the row"), std::string::npos)
+      << LastView();
+
+  Script({"Edit ValueListEditor1 > Board Outline > #1 = Boss-Extrude1", "Click OK"});
+  Tools.RunAssignPcbOutlineFeature(false);
+  EXPECT_EQ(Board->Name(), "BoardOutline");
+  EXPECT_TRUE(FindFeatureByName(B.Doc, "HolePlane"));
+
+  Script({"Edit ValueListEditor1 > Cut-Extrude1 > #1 = Plated Mounting Holes",
+          "Edit ValueListEditor1 > Cut-Extrude2 > #1 = Non-Plated Mounting Holes", "Click OK"});
+  Tools.RunSetHoleFeatures(false);
+  EXPECT_EQ(TagName(FindFeatureByName(B.Doc, "PlatedMountingHoles")), "SwPthMhCutAttribute");
+  EXPECT_EQ(TagName(FindFeatureByName(B.Doc, "NonPlatedMountingHoles")), "SwNpthMhCutAttribute");
+
+  Script({"Tick clbCutOuts > Cut-Extrude3=", "Click OK"});
+  Tools.RunSetCutOutFeatures(false);
+  EXPECT_TRUE(FindFeatureByName(B.Doc, "CutOut_0"));
+  EXPECT_FALSE(FindFeatureByName(B.Doc, "Cut-Extrude3"));
+
+  // The IDF texts in the status bar.
+  Script({"Click Cancel"});
+  Tools.RunSetPartOutline(true);
+  EXPECT_NE(LastView().find("Define Part Outline Extrude"), std::string::npos);
+  EXPECT_NE(LastView().find("= IDF Vantori |"), std::string::npos) << LastView();
+  EXPECT_NE(LastView().find("Part Extrude | BoardOutline"), std::string::npos) << LastView();
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(FeatureDefinitionTest, OutlineAndPcbFeatureModes)
+{
+  TSwPartBuilder B(NewPart());
+  const auto Board = this->Board(B);
+  const auto Keepout = Boss(B, Board, Above, "Boss-Extrude2");
+  ASSERT_TRUE(Keepout);
+  Script({"Show", "Edit ValueListEditor1 > Boss-Extrude2 > #1 = Route Keepout", "Click OK"});
+  Tools.RunSetOutlineFeatures(false);
+  ASSERT_FALSE(Dialogs.Sim().Views().empty());
+  EXPECT_NE(Dialogs.Sim().Views()[0].find("Define Outline Features"), std::string::npos);
+  EXPECT_NE(TagName(Keepout), "");
+
+  // Mode 5 has no starter: its caption and the kinds it offers.
+  Script({"Click Cancel"});
+  Tools.RunFeatureDefinition(5, false);
+  EXPECT_NE(LastView().find("TForm DefFeats \"Define PCB Features\""), std::string::npos)
+      << LastView();
+}
+
+TEST_F(FeatureDefinitionTest, AnAssemblyOpensNoDialog)
+{
+  const auto Doc = NewAssembly();
+  Tools.RunSetHoleFeatures(false);
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{Doc->GetTitle() +
+                                      " is not the correct document type for this command"}));
+  EXPECT_EQ(LastView(), "");
 }
 
 } // namespace

@@ -196,7 +196,7 @@ bool ParseScriptLine(const std::string& ALine, THostScriptLine& AParsed)
   };
   if (After("Pick ", THostScriptLine::slPick) || After("Colour ", THostScriptLine::slColour) ||
       After("During ", THostScriptLine::slDuring) ||
-      After("Activate ", THostScriptLine::slActivate))
+      After("Activate ", THostScriptLine::slActivate) || After("Cad ", THostScriptLine::slCad))
     return true;
   if (IsFormAction(Line))
   {
@@ -278,6 +278,24 @@ void THostProgramClient::RunActivations()
   }
 }
 
+void THostProgramClient::RunCadLines()
+{
+  while (Next(THostScriptLine::slCad))
+  {
+    const THostScriptLine Line = Take();
+    FPrinter.Flush();
+    FOut << "[cad] " << Line.Text << "\n";
+    const std::string Error = OnCad ? OnCad(Line.Text) : "no CAD program is running";
+    FPrinter.Flush();
+    if (!Error.empty())
+    {
+      TShownDialog Ignored;
+      Fail(Ignored, Error);
+      return;
+    }
+  }
+}
+
 TModalResult THostProgramClient::Answer(TShownDialog& Dialog)
 {
   const TModalResult Default = TDialogSim::DefaultButton(Dialog.Buttons);
@@ -351,6 +369,10 @@ std::string THostProgramClient::NextAction(const TShownDialog& Dialog)
         FOut << "  -> not an action: " << Trim(Line) << "\n";
     }
   }
+  // What the user does in the CAD program before acting on the form.
+  RunCadLines();
+  if (!FScriptError.empty())
+    return "";
   while (Next(THostScriptLine::slAction) && SameText(FAnswers.front().Text, "Show"))
   {
     Take();
@@ -365,6 +387,12 @@ std::string THostProgramClient::NextAction(const TShownDialog& Dialog)
 void THostProgramClient::ShowForm(TShownDialog& Dialog)
 {
   Dialog.ResultText = NextAction(Dialog);
+  if (!FScriptError.empty())
+  {
+    // A "Cad" line that could not be done ends the run here.
+    Dialog.ScriptError = FScriptError;
+    return;
+  }
   // One line per action: the caption, the form's buttons when it has any, what the user did.
   FOut << "[form] " << Dialog.Caption;
   if (!Dialog.Text.empty())

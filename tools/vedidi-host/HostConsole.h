@@ -40,12 +40,13 @@ struct THostScriptLine
 {
   enum TKind
   {
-    slAnswer,  // a box answer ("Cancel" also cancels a file or colour dialog)
-    slAction,  // an action on a form or panel ("Click OK", "Show" ...)
-    slPick,    // "Pick <path>": the next folder, open or save dialog
-    slColour,  // "Colour <text>": the next colour dialog
-    slDuring,  // "During <action>": played at the next message pump
-    slActivate // "Activate <board file>": that open board comes to front
+    slAnswer,   // a box answer ("Cancel" also cancels a file or colour dialog)
+    slAction,   // an action on a form or panel ("Click OK", "Show" ...)
+    slPick,     // "Pick <path>": the next folder, open or save dialog
+    slColour,   // "Colour <text>": the next colour dialog
+    slDuring,   // "During <action>": played at the next message pump
+    slActivate, // "Activate <board file>": that open board comes to front
+    slCad       // "Cad <action>": the user's work in the CAD program while a form is up
   };
   TKind Kind = slAnswer;
   TModalResult Result = mrNone;
@@ -73,6 +74,11 @@ public:
   std::function<std::string(const std::string& ABoardFile)> OnActivate;
   /// Carries out the "Activate" lines at the front of the script.
   void RunActivations();
+  /// Does the user's work in the CAD program ("Cad" lines: what follows "Cad "); gives "" or why
+  /// it cannot be done.
+  std::function<std::string(const std::string& AAction)> OnCad;
+  /// Carries out the "Cad" lines at the front of the script (each printed "[cad] <action>").
+  void RunCadLines();
   /// The first script error of the run ("<file>:<line>: <message>"); empty when none.
   const std::string& ScriptError() const { return FScriptError; }
 

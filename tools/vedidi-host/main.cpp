@@ -170,6 +170,111 @@ std::string OpenCadDocuments(TSimSwServer& aCad, const std::vector<std::string>&
   return "";
 }
 
+/// The top-level feature of that name (any case) in a document; empty when none.
+std::shared_ptr<IFeature> CadFeature(const std::shared_ptr<IModelDoc2>& aDoc,
+                                     const std::string& aName)
+{
+  for (auto Feature = aDoc->FirstFeature(); Feature; Feature = Feature->GetNextFeature())
+    if (SameText(Feature->Name(), aName))
+      return Feature;
+  return nullptr;
+}
+
+/// A count of the script ("0" and up); -1 for anything else.
+int CadIndex(const std::string& aText)
+{
+  int32_t Index = -1;
+  return TryStrToInt(Trim(aText), Index) && Index >= 0 ? Index : -1;
+}
+
+/// The user's work in the CAD program while a form of the extension is up: selections (each adds
+/// to what is selected), clearing them and bringing another open document to the front. Gives ""
+/// or why it cannot be done.
+std::string DoCadAction(TSimSwServer& aCad, const std::string& aAction)
+{
+  const auto Session = aCad.Running;
+  if (!Session)
+    return "no CAD program is running for \"Cad " + aAction + "\"";
+  const auto Fault = [&](const std::string& aWhy) { return aWhy + " for \"Cad " + aAction + "\""; };
+  const auto Words = [&](const std::string& aVerb, std::string& aRest)
+  {
+    if (!SameText(aAction.substr(0, aVerb.size()), aVerb))
+      return false;
+    aRest = Trim(aAction.substr(aVerb.size()));
+    return !aRest.empty();
+  };
+  std::string Rest;
+  if (Words("Activate ", Rest))
+  {
+    int Errors = 0;
+    return Session->IActivateDoc3(Rest, true, Errors) ? "" : Fault("no open CAD document " + Rest);
+  }
+  const auto Doc = Session->IActiveDoc2();
+  if (!Doc)
+    return Fault("no CAD document is active");
+  if (SameText(Trim(aAction), "Clear"))
+  {
+    Doc->ClearSelection2(true);
+    return "";
+  }
+  // The parts of a path: "<feature> > <n>" and so on.
+  std::vector<std::string> Path;
+  const auto Split = [&](const std::string& aText)
+  {
+    Path.clear();
+    size_t Start = 0;
+    for (size_t At; (At = aText.find(" > ", Start)) != std::string::npos; Start = At + 3)
+      Path.push_back(Trim(aText.substr(Start, At - Start)));
+    Path.push_back(Trim(aText.substr(Start)));
+  };
+  if (Words("Select component ", Rest))
+  {
+    const auto Configuration = Doc->GetActiveConfiguration();
+    const auto Root = Configuration ? Configuration->GetRootComponent3(true) : nullptr;
+    if (Root)
+      for (const auto& Component : Root->GetChildren())
+        if (SameText(Component->Name2(), Rest))
+          return Component->Select4(true, 0) ? "" : Fault("the component cannot be selected");
+    return Fault("no component " + Rest + " in " + Doc->GetTitle());
+  }
+  std::string Kind;
+  for (const char* Verb : {"feature ", "sketch ", "face ", "edge "})
+    if (Words(std::string("Select ") + Verb, Rest))
+      Kind = Trim(Verb);
+  if (Kind.empty())
+    return Fault("no such CAD action");
+  Split(Rest);
+  const auto Feature = CadFeature(Doc, Path[0]);
+  if (!Feature)
+    return Fault("no feature " + Path[0] + " in " + Doc->GetTitle());
+  if (Kind == "feature" && Path.size() == 1)
+    return Feature->Select2(true, 0) ? "" : Fault("the feature cannot be selected");
+  if (Kind == "sketch" && Path.size() == 1)
+  {
+    for (const auto& Parent : Feature->GetParents())
+      if (Parent && Parent->GetTypeName() == "ProfileFeature")
+        return Parent->Select2(true, 0) ? "" : Fault("the sketch cannot be selected");
+    return Fault(Path[0] + " has no sketch");
+  }
+  const size_t Wanted = Kind == "face" ? 2 : 3;
+  if ((Kind != "face" && Kind != "edge") || Path.size() != Wanted)
+    return Fault("no such CAD action");
+  const auto Faces = Feature->GetFaces();
+  const int FaceIndex = CadIndex(Path[1]);
+  if (FaceIndex < 0 || static_cast<size_t>(FaceIndex) >= Faces.size())
+    return Fault(Path[0] + " has no face " + Path[1]);
+  const auto Face = Faces[static_cast<size_t>(FaceIndex)];
+  if (Kind == "face")
+    return Face->Select2(true, 0) ? "" : Fault("the face cannot be selected");
+  const auto Edges = Face->GetEdges();
+  const int EdgeIndex = CadIndex(Path[2]);
+  if (EdgeIndex < 0 || static_cast<size_t>(EdgeIndex) >= Edges.size())
+    return Fault("face " + Path[1] + " of " + Path[0] + " has no edge " + Path[2]);
+  return Edges[static_cast<size_t>(EdgeIndex)]->Select4(true, 0)
+             ? ""
+             : Fault("the edge cannot be selected");
+}
+
 /// Loads the answers of a script file into the client; false with a message on a bad file.
 bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::string& Error)
 {
@@ -277,6 +382,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   }
 
   Client->OnActivate = [&Sim](const std::string& Board) { return Sim.ActivateBoard(Board); };
+  Client->OnCad = [&Cad](const std::string& Action) { return DoCadAction(*Cad, Action); };
   Client->RunActivations();
   if (!Options.CadFiles.empty())
   {

@@ -99,11 +99,14 @@ TEST_F(PanelTest, PanelsReachTheCommandBodiesThroughTheTableAndAnEmptyEntryIsRep
   EXPECT_TRUE(Table.RunDoRovezavPrefs);
   EXPECT_TRUE(Table.RunPanelCreateAssembly);
   EXPECT_TRUE(Table.RunShowPlacementDifferences);
-  EXPECT_FALSE(Table.RunColourSettings) << "no body of this build";
-  RunPanelCommand(Table.RunColourSettings, "ColourSettings");
+  EXPECT_TRUE(Table.RunColourSettings);
+  EXPECT_TRUE(Table.ShowTextFileMessage);
+  EXPECT_FALSE(Table.RunCreatePartsFromPcbLib) << "no body of this build";
+  RunPanelCommand(Table.RunCreatePartsFromPcbLib, "CreatePartsFromPcbLib");
   ASSERT_EQ(Sim.Messages()->Rows.size(), 1u);
-  EXPECT_EQ(Sim.Messages()->Rows[0].MessageText,
-            "Command \"ColourSettings\" is not available in this build; nothing was changed");
+  EXPECT_EQ(
+      Sim.Messages()->Rows[0].MessageText,
+      "Command \"CreatePartsFromPcbLib\" is not available in this build; nothing was changed");
 }
 
 TEST_F(PanelTest, TheHostShowsAPanelWhichPlaysTheScriptAndHidesIt)

@@ -32,8 +32,8 @@ const TGoldenCommand cGolden[] = {
     {"CreateSolidWorksAssembly", efBuilt, ""}, // run on board files in tests/swbuilder and tools
     {"CreateBoardOutlinePart", efBuilt, ""},   // run on board files in tests/swbuilder and tools
     {"ReviewHeightsInPCB", efBuilt, ""},       // the height editor, tests/ui and tools
-    {"DoRovezavPrefs", efNotAvailable, "DoRovezavPrefs"},
-    {"ImportFromSolidWorks", efBuilt, ""}, // the board read back, tests/swbuilder and tools
+    {"DoRovezavPrefs", efBuilt, ""},           // the preferences dialog, tests/ui, entry and tools
+    {"ImportFromSolidWorks", efBuilt, ""},     // the board read back, tests/swbuilder and tools
     {"ImportBoardOutlineFromSW", efBuilt, ""},
     {"ImportMountingHolesFromSW", efBuilt, ""},
     {"UpdateComponentLocationsFromSW", efBuilt, ""}, // placement sync, tests/swbuilder and tools
@@ -69,11 +69,11 @@ const TGoldenCommand cGolden[] = {
     {"UtilityCommand", efNothing, ""},
     {"Help", efBuilt, ""},
     {"GettingStarted", efBuilt, ""},
-    {"CreateVirtualSwBom", efNotAvailable, "CreateVirtualSwBom"},
+    {"CreateVirtualSwBom", efBuilt, ""}, // the virtual BOM assembly, tests/swbuilder and tools
     {"CheckForDuplicateElements", efBuilt, ""}, // the dialog, tested in tests/outliner and tools
     {"CheckForZeroLengthElements", efBuilt, ""},
     {"CreatePCBLib", efNothing, ""},
-    {"InvokePcbTools", efNotAvailable, "InvokePcbTools"},
+    {"InvokePcbTools", efBuilt, ""}, // the PCB Tools window, tests/core/entry and tools
     {"JumpToSketchElementLocation", efNotAvailable, "JumpToSketchElementLocation"},
     {"SetSwPartFromPcbLib", efNotAvailable, "SetSwPartFromPcbLib"}, // RunPcbLibPartCommand 0
     {"BodiesToPart", efNotAvailable, "BodiesToPart"},               // 1

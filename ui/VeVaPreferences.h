@@ -1,0 +1,241 @@
+// The preferences dialog: every general setting of the extension on eight pages, read from the
+// settings store when shown, written back on OK, reset by "Set to Default", and the dialogs it
+// opens for the part folders, the cross-reference file, the PDMWorks folder, the document
+// parameters and the designator colours. It holds the one table of those settings and defaults.
+#pragma once
+
+#include "core/GetRegInfoExt.h"
+#include "platform/rtl/Classes.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/// One value that "Set to Default" writes: an integer (Booleans as 0 and 1) or a text.
+struct TPreferenceDefault
+{
+  const char* Name;
+  bool IsText;
+  int Number;
+  const char* Text;
+};
+
+/// The values "Set to Default" writes, in the order it writes them (the colour list apart).
+const std::vector<TPreferenceDefault>& PreferenceDefaults();
+
+/// The colour list "Set to Default" and "Default Colors" write.
+inline constexpr const char* cDefaultColourList =
+    "C=clBlue,P=clGray,Q=clAqua,R=$004080FF,U=clBlack,X=clFuchsia,Y=clRed,J=clGray";
+
+/// Page indexes of the page list (the value "ActivePrefsPage").
+enum TPreferencesPage
+{
+  ppDocumentLocations = 0,
+  ppPartSelection = 1,
+  ppAutoParts = 2,
+  ppOptions = 3,
+  ppPdmWorks = 4,
+  ppEpdm = 5,
+  ppOutliningOptions = 6,
+  ppBomData = 7
+};
+
+/// The modal preferences dialog. The caller sets the fields and shows it; its work depends on a
+/// focused PCB or PCB library document: without one the dialog shows its design state, OK writes
+/// nothing and the part-folder button does nothing.
+class TfrmVEVAPreferences : public TForm
+{
+public:
+  TfrmVEVAPreferences();
+  ~TfrmVEVAPreferences() override;
+
+  // ---- set by the caller
+  /// The settings store; never freed by the dialog.
+  std::shared_ptr<TGetInfoFromRegistry> fReg;
+  /// Help file relative to the host program's folder, and the dialog's topic.
+  std::string FProductHelpFileName;
+  std::string FHelpTopic;
+  /// Extensions with their dots: parts, assemblies, cross-reference files.
+  std::string FPartExt;
+  std::string FAssyExt;
+  std::string FPartXrefExt;
+  std::string fServerName;
+
+  /// The "prefix=colour" lines behind the colour grid.
+  TStringList FColorList;
+
+  // ---- the settings tree and its pages
+  TListBox jvstvSettingsCategories{"jvstvSettingsCategories"};
+  TPageControl jvplSettingsPages{"jvplSettingsPages"};
+  TTabSheet jvspDocumentLocations{"jvspDocumentLocations"};
+  TTabSheet jvspPartSelection{"jvspPartSelection"};
+  TTabSheet jvspAutoParts{"jvspAutoParts"};
+  TTabSheet jvspOptions{"jvspOptions"};
+  TTabSheet jvspPdmWorks{"jvspPdmWorks"};
+  TTabSheet jvspEpdm{"jvspEpdm"};
+  TTabSheet jvspOutliningOptions{"jvspOutliningOptions"};
+  TTabSheet jvspBomData{"jvspBomData"};
+  TButton btnOK{"btnOK"};
+  TButton btnCancel{"btnCancel"};
+  TButton btnSetToDefault{"btnSetToDefault"};
+  TStatusBar StatusBar1{"StatusBar1"};
+
+  // ---- Document Locations
+  TLabeledEdit edtAssemblyFolder{"edtAssemblyFolder"};
+  TButton btnAssemblyFolder{"btnAssemblyFolder"};
+  TCheckBox cbUsePcbFolder{"cbUsePcbFolder"};
+  TLabel lblPartFolders{"lblPartFolders"};
+  TComboBox cbPartFolders{"cbPartFolders"};
+  TButton btnPartFolders{"btnPartFolders"};
+  TCheckBox cbAutoPartsOnly{"cbAutoPartsOnly"};
+
+  // ---- Part Selection
+  TRadioGroup rgPartSelection{"rgPartSelection"};
+  TCheckBox cbUsePartConfigs{"cbUsePartConfigs"};
+  TLabeledEdit edtParameterName{"edtParameterName"};
+  TLabeledEdit edtPartXref{"edtPartXref"};
+  TButton btnEditXref{"btnEditXref"};
+  TButton btnPartXref{"btnPartXref"};
+
+  // ---- Auto Parts
+  TGroupBox gbAutoParts{"gbAutoParts"};
+  TLabel lblCompOutlineLayer{"lblCompOutlineLayer"};
+  TComboBox cbCompOutlineLayer{"cbCompOutlineLayer"};
+  TCheckBox cbUseCompOutlines{"cbUseCompOutlines"};
+  TCheckBox cbUseBodies{"cbUseBodies"};
+  TCheckBox cbReUseAutoParts{"cbReUseAutoParts"};
+  TCheckBox cbCreatePartsFromStep{"cbCreatePartsFromStep"};
+  TButton btnColors{"btnColors"};
+  TStringGrid ColourGrid{"ColourGrid"};
+  TButton btnDefaultColors{"btnDefaultColors"};
+  TColorDialog ColorDialog1;
+
+  // ---- Options
+  TGroupBox gbPcb{"gbPcb"};
+  TLabel lblBoardOutline{"lblBoardOutline"};
+  TComboBox cbBoardOutline{"cbBoardOutline"};
+  TLabeledEdit edtMountingHolePrefix{"edtMountingHolePrefix"};
+  TCheckBox cbReUsePcbPart{"cbReUsePcbPart"};
+  TCheckBox cbColorsFromVedidi{"cbColorsFromVedidi"};
+  TGroupBox gb3DOptions{"gb3DOptions"};
+  TCheckBox cbFixParts{"cbFixParts"};
+  TCheckBox cbFastPartPlacement{"cbFastPartPlacement"};
+  TRadioGroup rgFeatureManager{"rgFeatureManager"};
+  TRadioGroup rgOrientation{"rgOrientation"};
+  TCheckBox cbBoardOutlineAsAssembly{"cbBoardOutlineAsAssembly"};
+  TGroupBox gbColors{"gbColors"};
+  TColorBox cbPcbColour{"cbPcbColour"};
+  TColorBox cbCopperColour{"cbCopperColour"};
+  TColorBox cbSilkScreenColour{"cbSilkScreenColour"};
+  TColorBox cbPrePregColour{"cbPrePregColour"};
+  TColorBox cbKeepoutColour{"cbKeepoutColour"};
+  TColorBox cbRulesColour{"cbRulesColour"};
+  TColorBox cbFlexPcbColour{"cbFlexPcbColour"};
+  TCheckBox cbClearMessagesPanel{"cbClearMessagesPanel"};
+
+  // ---- PDM Works
+  TCheckBox cbUsePdmWorksVault{"cbUsePdmWorksVault"};
+  TGroupBox gbPdmWorks{"gbPdmWorks"};
+  TButton btnResetLogin{"btnResetLogin"};
+  TLabeledEdit edtPdmProject{"edtPdmProject"};
+  TButton btnPdmProject{"btnPdmProject"};
+  TLabeledEdit edtPdmFolder{"edtPdmFolder"};
+  TButton btnPdmFolder{"btnPdmFolder"};
+
+  // ---- Outlining Options
+  TCheckBox cbLargeDesignMode{"cbLargeDesignMode"};
+  TLabeledEdit edtShapesPerFeature{"edtShapesPerFeature"};
+  TCheckBox cbUseSketchText{"cbUseSketchText"};
+  TCheckBox cbKeepTempPcb{"cbKeepTempPcb"};
+  TCheckBox cbMergeCopper{"cbMergeCopper"};
+  TRadioGroup rgOutliningOptions{"rgOutliningOptions"};
+  TCheckBox cbIncludePadsWithTraces{"cbIncludePadsWithTraces"};
+
+  // ---- BOM Data to SolidWorks
+  TCheckBox cbPdmSupport{"cbPdmSupport"};
+  TCheckBox cbUseConfigs{"cbUseConfigs"};
+  TCheckBox cbCopyParts{"cbCopyParts"};
+  TButton btnSetParams{"btnSetParams"};
+  TButton btnReport{"btnReport"};
+  TButton btnCompare{"btnCompare"};
+  TButton btnDeleteAll{"btnDeleteAll"};
+
+  // ---- the settings
+  /// Fills every control from the store (with a focused PCB).
+  void UpdateControlsFromReg();
+  /// Writes what OK writes, in the table's order (with a focused PCB). False, nothing written and
+  /// the conversion error shown, when "Shapes Per Feature" holds no whole number.
+  bool WritePrefsToReg();
+  /// Writes every default, resets the colour list, and with aUpdateControls fills the controls.
+  void DefaultsToReg(bool aUpdateControls);
+
+  // ---- the colour list
+  /// Shows FColorList in the grid under its header row.
+  void SetUpColourGrid();
+  /// FColorList from the stored "ColourList", then the grid.
+  void LoadColourList();
+  /// FColorList from the grid's rows, stored as "ColourList", and the window place stored.
+  void SaveColourList();
+  /// Replaces the stored "ColourList" by the default list and shows it.
+  void ResetColourList();
+  /// FColorList takes the distinct first letters of the current board's designators.
+  void PopulateDesList();
+
+  // ---- event handlers
+  void FormShow(TObject* Sender);
+  void jvstvSettingsCategoriesClick(TObject* Sender);
+  void btnOKClick(TObject* Sender);
+  void btnSetToDefaultClick(TObject* Sender);
+  void btnAssemblyFolderClick(TObject* Sender);
+  void cbUsePcbFolderClick(TObject* Sender);
+  void btnPartFoldersClick(TObject* Sender);
+  void cbAutoPartsOnlyClick(TObject* Sender);
+  void rgPartSelectionClick(TObject* Sender);
+  void btnPartXrefClick(TObject* Sender);
+  void btnEditXrefClick(TObject* Sender);
+  void cbUseCompOutlinesClick(TObject* Sender);
+  void btnColorsClick(TObject* Sender);
+  void ColourGridDblClick(TObject* Sender);
+  void ColourGridKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void btnDefaultColorsClick(TObject* Sender);
+  void rgFeatureManagerClick(TObject* Sender);
+  void cbUsePdmWorksVaultClick(TObject* Sender);
+  void btnResetLoginClick(TObject* Sender);
+  void btnPdmProjectClick(TObject* Sender);
+  void btnPdmFolderClick(TObject* Sender);
+  void cbLargeDesignModeClick(TObject* Sender);
+  void cbPdmSupportClick(TObject* Sender);
+  void btnSetParamsClick(TObject* Sender);
+  void btnReportClick(TObject* Sender);
+
+private:
+  /// A check box with its setting and what the dialog shows when the setting is missing.
+  struct TBoxSetting
+  {
+    const char* Name;
+    TCheckBox* Box;
+    bool Shown;
+  };
+  /// The check boxes in the table's order.
+  std::vector<TBoxSetting> BoxSettings();
+  /// The colour boxes with their settings, in the table's order.
+  std::vector<std::pair<const char*, TColorBox*>> ColourSettings();
+  /// Shows aPage and selects its entry in the settings tree.
+  void ShowPage(int aPage);
+  /// The enabling and showing parts of every click rule (and, outside loading, their writes).
+  void ApplyRules();
+  /// The folder of the current PCB file; empty without a board.
+  static std::string PcbFolder();
+  /// The host program's folder + FProductHelpFileName.
+  std::string HelpFilePath() const;
+  /// The store's value of aName as a colour box selection, else its key's default colour.
+  void ShowColour(TColorBox& aBox, const char* aName);
+  /// Controls are being filled from the store: the click rules write nothing meanwhile.
+  bool FLoading = false;
+  /// The window place read on show, so that destruction stores only a place the user changed.
+  int FShownPlace[4] = {0, 0, 0, 0};
+  bool FPlaceRead = false;
+};

@@ -30,7 +30,7 @@ protected:
   }
   void TearDown() override { DeleteTree(Folder); }
 
-  /// Settings with "CreatePartsFromEmbeddedStepModels" as given and one-by-one placement.
+  /// Settings with "CreatePartsFromEmbeddedStepModels" as given.
   void WriteSettings(bool aStepModels)
   {
     std::ofstream(Folder + "/registry.json")

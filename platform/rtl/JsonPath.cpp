@@ -1,6 +1,37 @@
 // Members of the JSON paths that the file readers name in their errors.
 #include "platform/rtl/JsonPath.h"
 
+namespace
+{
+
+/// Appends c, escaped as in a JSON string when it is a control character.
+void AppendEscapedControl(std::string& aOut, char c)
+{
+  static const char* const cHex = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(c);
+  if (c == '\n')
+    aOut += "\\n";
+  else if (c == '\r')
+    aOut += "\\r";
+  else if (c == '\t')
+    aOut += "\\t";
+  else if (byte < 0x20 || byte == 0x7f)
+    aOut += std::string("\\u00") + cHex[byte >> 4] + cHex[byte & 15];
+  else
+    aOut += c;
+}
+
+} // namespace
+
+std::string OneLineText(const std::string& aText)
+{
+  std::string line;
+  line.reserve(aText.size());
+  for (const char c : aText)
+    AppendEscapedControl(line, c);
+  return line;
+}
+
 std::string JsonPathMember(const std::string& aKey)
 {
   bool plain = !aKey.empty();
@@ -9,23 +40,11 @@ std::string JsonPathMember(const std::string& aKey)
       plain = false;
   if (plain)
     return "." + aKey;
-  static const char* const cHex = "0123456789abcdef";
   std::string step = "[\"";
   for (const char c : aKey)
-  {
-    const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\')
       step += std::string("\\") + c;
-    else if (c == '\n')
-      step += "\\n";
-    else if (c == '\r')
-      step += "\\r";
-    else if (c == '\t')
-      step += "\\t";
-    else if (byte < 0x20 || byte == 0x7f)
-      step += std::string("\\u00") + cHex[byte >> 4] + cHex[byte & 15];
     else
-      step += c;
-  }
+      AppendEscapedControl(step, c);
   return step + "\"]";
 }

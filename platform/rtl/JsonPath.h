@@ -8,3 +8,8 @@
 /// JSON ("\n", "\u001b" ...), so that a key read from a file can neither split an error line nor
 /// reach the terminal as a control sequence.
 std::string JsonPathMember(const std::string& aKey);
+
+/// aText on one line for an error: line breaks, tabs and every other control character (DEL
+/// included) written as JSON escapes ("\n", "\u007f" ...). A parser's message quotes the bytes it
+/// last read, which may be anything the file held.
+std::string OneLineText(const std::string& aText);

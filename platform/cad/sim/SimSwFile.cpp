@@ -5,6 +5,7 @@
 #include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/JsonPath.h"
+#include "platform/rtl/PathUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/win/Files.h"
@@ -608,7 +609,10 @@ int EndCondition(const json& J, const std::string& aPath)
 class TDocumentReader
 {
 public:
-  TDocumentReader(TSimSldWorks& aSession) : FSession(aSession) {}
+  TDocumentReader(TSimSldWorks& aSession, std::string aFolder)
+      : FSession(aSession), FFolder(std::move(aFolder))
+  {
+  }
 
   std::shared_ptr<TSimSwModel> Read(const json& J)
   {
@@ -655,6 +659,9 @@ public:
 
 private:
   TSimSldWorks& FSession;
+  /// The folder of the document file being read (empty for text); a component file that is not
+  /// where the document says is looked for there, as the CAD program does.
+  std::string FFolder;
   std::shared_ptr<TSimSwModel> FModel;
   std::vector<std::function<void()>> FPending;
   std::map<std::string, std::shared_ptr<TSimSwComponent>> FComponents;
@@ -1109,6 +1116,11 @@ private:
         !FModel->ClaimInstance(C->Base, Instance))
       Fail(aPath + ".name", "a repeated component name");
     C->Path = Str(Need(J, "file", P), P + ".file");
+    if (!FFolder.empty() && !FileExists(C->Path))
+      if (const std::string Beside =
+              IncludeTrailingPathDelimiter(FFolder) + ExtractFileName(C->Path);
+          FileExists(Beside))
+        C->Path = Beside;
     C->Placement =
         TSimTransform::FromArray(NumberArray(Need(J, "transform", P), P + ".transform", 16, 16));
     // A component is placed by turning and moving it, never by stretching: a rotation part that
@@ -1291,24 +1303,7 @@ private:
 /// other control characters, which are written as escapes.
 std::string OneLine(const std::string& aMessage)
 {
-  static const char* const cHex = "0123456789abcdef";
-  std::string Line;
-  Line.reserve(aMessage.size());
-  for (const char C : aMessage)
-  {
-    const auto Byte = static_cast<unsigned char>(C);
-    if (C == '\n')
-      Line += "\\n";
-    else if (C == '\r')
-      Line += "\\r";
-    else if (C == '\t')
-      Line += "\\t";
-    else if (Byte < 0x20 || Byte == 0x7f)
-      Line += std::string("\\x") + cHex[Byte >> 4] + cHex[Byte & 15];
-    else
-      Line += C;
-  }
-  return Line;
+  return OneLineText(aMessage);
 }
 
 /// Follows the parser through the document to refuse an object that repeats a key (the parser
@@ -1549,14 +1544,14 @@ bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::str
 }
 
 std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const std::string& aText,
-                                                std::string& aError)
+                                                std::string& aError, const std::string& aFolder)
 {
   try
   {
     TRepeatedKeyCheck Check;
     const json J = json::parse(aText, [&](int, json::parse_event_t aEvent, json& aParsed)
                                { return Check(aEvent, aParsed); });
-    TDocumentReader Reader(aSession);
+    TDocumentReader Reader(aSession, aFolder);
     return Reader.Read(J);
   }
   catch (const TReadError& E)
@@ -1579,7 +1574,8 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const st
     aError = aPath + ": cannot be read";
     return nullptr;
   }
-  std::shared_ptr<TSimSwModel> M = ReadSwDocumentText(aSession, Text, aError);
+  std::shared_ptr<TSimSwModel> M =
+      ReadSwDocumentText(aSession, Text, aError, ExtractFilePath(aPath));
   if (!M)
     aError = aPath + ": " + aError;
   return M;

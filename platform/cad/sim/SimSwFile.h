@@ -17,8 +17,11 @@ std::string SwDocumentText(TSimSwModel& aModel);
 bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError);
 /// A document read from text; nullptr with one message naming the JSON path on malformed input
 /// (nothing is loaded then). Attribute definitions stored in it are registered with the session
-/// when it has none of that name; components' files are loaded through the session.
+/// when it has none of that name; components' files are loaded through the session. aFolder: the
+/// folder of the document's file, where a component file missing from its stored place is looked
+/// for by its name.
 std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const std::string& aText,
-                                                std::string& aError);
+                                                std::string& aError,
+                                                const std::string& aFolder = "");
 std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const std::string& aPath,
                                                 std::string& aError);

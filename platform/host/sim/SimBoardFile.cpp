@@ -5,6 +5,7 @@
 #include "platform/host/sim/SimBoardFileFormat.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/JsonPath.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -1332,7 +1333,8 @@ bool BoardFileFormat::ParseBoardFileJson(const std::string& aText, TJson& aRoot,
     if (size_t close = aError.find("] ");
         aError.rfind("[json.exception", 0) == 0 && close != std::string::npos)
       aError = aError.substr(close + 2);
-    aError = "$: invalid JSON: " + aError;
+    // The message quotes the bytes last read: kept on one line without control characters.
+    aError = "$: invalid JSON: " + OneLineText(aError);
     return false;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/JsonPath.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -116,7 +117,7 @@ void TFileRegistryStore::Refresh()
     }
     catch (const nlohmann::json::exception& E)
     {
-      Problems.push_back(std::string("$: invalid JSON: ") + E.what());
+      Problems.push_back("$: invalid JSON: " + OneLineText(E.what()));
       FMemory.Clear();
     }
     catch (const std::exception& E)

@@ -1,11 +1,15 @@
 // The dialog bodies of the command unit: the preferences and colour dialogs over the shared store,
-// and the Messages-panel line that opens a text file.
+// the Messages-panel line that opens a text file, and "InvokePcbTools": the PCB Tools window over
+// the running CAD program, the session ended however the command ends, the reports shown.
 #include "core/entry/UtilityCommands.h"
 
+#include "platform/cad/sim/SimSldWorks.h"
 #include "tests/core/entry/EntryFixture.h"
 #include "tests/support/BoardText.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -78,6 +82,70 @@ TEST_F(UtilityCommandsTest, ATextFileLineOpensTheFileOnDoubleClick)
   EXPECT_EQ(Row.ImageIndex, 12);
   EXPECT_EQ(Row.CallBackProcess, "Client:Navigate");
   EXPECT_EQ(Row.CallBackParameters, "Mode=Go|Address=C:\\Designs\\Rectangular.xrf");
+}
+
+class InvokePcbToolsTest : public TEntryTest
+{
+protected:
+  void SetUp() override
+  {
+    TEntryTest::SetUp();
+    Sim.addBoard("C:\\Work\\Main.PcbDoc");
+    StartModule();
+  }
+  bool MessagesHold(const std::string& aText) const
+  {
+    const auto& Rows = Sim.Messages()->Rows;
+    return std::any_of(Rows.begin(), Rows.end(),
+                       [&](const TSimMessageRow& Row)
+                       { return Row.MessageText.find(aText) != std::string::npos; });
+  }
+  std::vector<const TShownDialog*> Forms()
+  {
+    std::vector<const TShownDialog*> List;
+    for (const TShownDialog& Shown : Dialogs.Sim().Shown())
+      if (Shown.Kind == TShownDialog::dkForm)
+        List.push_back(&Shown);
+    return List;
+  }
+};
+
+TEST_F(InvokePcbToolsTest, WithoutTheCadProgramNoWindowAndTheReportsShown)
+{
+  ASSERT_EQ(Launch("InvokePcbTools"), hrSuccess);
+  EXPECT_TRUE(Forms().empty());
+  EXPECT_TRUE(MessagesHold("Failed to connect to SolidWorks (Running or New): "));
+  EXPECT_FALSE(MessagesHold("is not available in this build"));
+}
+
+TEST_F(InvokePcbToolsTest, WindowOverTheRunningProgramAndTheUsersPreferenceBack)
+{
+  auto Server = std::make_shared<TSimSwServer>();
+  ExchangeSwServer(Server);
+  const auto Session = Server->Start();
+  Session->Visible = true;
+  Session->UserControl = true;
+  Session->SetUserPreferenceToggle(swSketchCreateSketchOnNewPart, true);
+  Dialogs->QueueButton(mrOk);
+  Dialogs->Queue(TDialogAnswer::FormAction("Show"));
+
+  ASSERT_EQ(Launch("InvokePcbTools"), hrSuccess);
+  // No document open: the box, then the window with its command's caption, closed by the user.
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"A Part or Assembly must be open"}));
+  const auto Shown = Forms();
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0]->Caption, "PCB Tools");
+  EXPECT_NE(Shown[0]->View.find("TButton AssignPcbOutlineFeatureButton \"Assign PCB Outline\" "
+                                "(disabled)"),
+            std::string::npos)
+      << Shown[0]->View;
+  EXPECT_EQ(Dialogs.Sim().Views().size(), 1u);
+  // The session ended: the user's preference is back and the program is no longer held busy.
+  EXPECT_TRUE(Session->GetUserPreferenceToggle(swSketchCreateSketchOnNewPart));
+  EXPECT_FALSE(Session->GetCommandInProgress());
+  EXPECT_TRUE(Server->Running);
+  EXPECT_TRUE(MessagesHold("Create Sketch On New Part restored to On"));
+  EXPECT_TRUE(MessagesHold("SolidWorks Version : "));
 }
 
 } // namespace

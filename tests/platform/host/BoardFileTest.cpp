@@ -302,6 +302,11 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
        "bad.json: $.objects[0].pieces[0].kind: expected \"region\""},
       {"NegativePadStackSize", R"("objects": [{"kind": "pad", "midXSize": -1}]})",
        "bad.json: $.objects[0].midXSize: expected a length of 0 or more"},
+      // The parser's message quotes the bytes it read last: a DEL or an escape byte there once
+      // reached the terminal as it was.
+      {"ControlCharactersInWhatTheParserReadLast",
+       "\"objects\": [{\"kind\": \"arc\", \"angle2\": 359\x7f\x1b[31m}]}",
+       "bad.json: $: invalid JSON: parse error"},
       {"DuplicateTopKey", R"("objects": [], "objects": []})", "bad.json: $.objects: duplicate key"},
       {"DuplicateObjectKey",
        R"("nets": ["A", "B"], "objects": [{"kind": "track"}, {"kind": "via", "x": 1, "x": 2}]})",
@@ -319,7 +324,9 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
     auto read = ReadBoardJson(text, "bad.json", nullptr);
     EXPECT_FALSE(read.Board);
     EXPECT_EQ(read.Error.rfind(c.Error, 0), 0u) << read.Error;
-    EXPECT_EQ(read.Error.find('\n'), std::string::npos);
+    for (const char ch : read.Error)
+      EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f)
+          << "a control character in " << read.Error;
   }
 }
 

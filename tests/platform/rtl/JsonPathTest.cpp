@@ -30,4 +30,20 @@ TEST(JsonPath, KeysFromFilesCannotSplitTheLineOrReachTheTerminal)
     EXPECT_EQ(JsonPathMember(R.Key), R.Step) << R.Step;
 }
 
+TEST(JsonPath, ErrorTextsAreKeptOnOneLineWithoutControlCharacters)
+{
+  const struct
+  {
+    std::string Text;
+    const char* Line;
+  } Rows[] = {
+      {"last read: '359\x7f'", "last read: '359\\u007f'"},
+      {"a\nb\r\tc\x1b[31m", "a\\nb\\r\\tc\\u001b[31m"},
+      {"quotes \" and \\ stay", "quotes \" and \\ stay"},
+      {"Ma\xc3\x9f", "Ma\xc3\x9f"},
+  };
+  for (const auto& R : Rows)
+    EXPECT_EQ(OneLineText(R.Text), R.Line) << R.Line;
+}
+
 } // namespace

@@ -1,0 +1,234 @@
+// The PCB Tools end to end: the host program opens copies of hand-made CAD documents, runs
+// "InvokePcbTools" and works the window and its dialogs from a script, the user's selections in
+// the CAD program included; the saved documents hold the tags.
+#include "platform/cad/SwAttribute.h"
+#include "platform/cad/sim/SimSldWorks.h"
+#include "tests/support/ExampleCopies.h"
+#include "tests/support/InOrder.h"
+#include "tests/support/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class PcbToolsHostTest : public TExampleCopiesTest
+{
+protected:
+  /// The source tree's file at aPath (from its root) copied into the test's folder as aName.
+  std::string Copy(const std::string& aPath, const std::string& aName)
+  {
+    const std::string here = __FILE__;
+    return Write(aName, Read(here.substr(0, here.rfind("/tests/tools/")) + "/" + aPath));
+  }
+  /// "InvokePcbTools" over the CAD document aCad with the script's lines.
+  std::string Run(const std::string& aCad, const std::string& aScript)
+  {
+    const std::string Script = Write("script.txt", aScript);
+    const std::string Command = "VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
+                                "' --registry '" + Folder + "/registry.json' --script '" + Script +
+                                "' --cad '" + aCad + "' '" + Board + "' InvokePcbTools 2>&1 " +
+                                "< /dev/null";
+    return RunCommandLine(Command, ExitCode);
+  }
+  /// A saved document read back in a CAD session of its own.
+  std::shared_ptr<IModelDoc2> Open(const std::string& aFile, int aType)
+  {
+    const auto Session = Cad.Start();
+    int Errors = 0, Warnings = 0;
+    return Session->OpenDoc6(aFile, aType, swOpenDocOptions_Silent, "", Errors, Warnings);
+  }
+  /// The document's tags: the name of what each tags, " : " and the tag's name, in tree order. A
+  /// feature's tags lie below it; a component's at the top of the tree.
+  static std::vector<std::string> Tags(const std::shared_ptr<IModelDoc2>& aDoc)
+  {
+    std::vector<std::string> List;
+    for (auto F = aDoc ? aDoc->FirstFeature() : nullptr; F; F = F->GetNextFeature())
+    {
+      if (F->GetTypeName() == "Attribute")
+      {
+        const auto Tag = std::dynamic_pointer_cast<IAttribute>(F->GetSpecificFeature2());
+        const auto Component =
+            Tag ? std::dynamic_pointer_cast<IComponent2>(Tag->GetEntity()) : nullptr;
+        List.push_back((Component ? Component->Name2() : std::string()) + " : " + F->Name());
+        continue;
+      }
+      for (auto Sub = F->GetFirstSubFeature(); Sub; Sub = Sub->GetNextSubFeature())
+        if (Sub->GetTypeName() == "Attribute")
+          List.push_back(F->Name() + " : " + Sub->Name());
+    }
+    return List;
+  }
+  /// The names of the top-level features of a type.
+  static std::vector<std::string> Features(const std::shared_ptr<IModelDoc2>& aDoc,
+                                           const std::string& aType)
+  {
+    std::vector<std::string> List;
+    for (auto F = aDoc ? aDoc->FirstFeature() : nullptr; F; F = F->GetNextFeature())
+      if (F->GetTypeName() == aType)
+        List.push_back(F->Name());
+    return List;
+  }
+
+  void SetUp() override
+  {
+    TExampleCopiesTest::SetUp();
+    Board = Example("rectangular-board.json");
+  }
+
+  std::string Board;
+  TSimSwServer Cad;
+  int ExitCode = -1;
+};
+
+TEST_F(PcbToolsHostTest, HandMadePartAndAssemblyTaggedThroughTheWindow)
+{
+  const std::string Part = Copy("examples/cad/hand-made-board.sldprt", "hand-made-board.sldprt");
+  const std::string Output =
+      Run(Part, "Show\n"
+                "Click Assign PCB Outline\n"
+                "Edit ValueListEditor1 > Board Outline > #1 = Boss-Extrude1\n"
+                "Click OK\n"
+                "Click Assign Hole Features\n"
+                "Edit ValueListEditor1 > Cut-Extrude1 > #1 = Plated "
+                "Mounting Holes\n"
+                "Edit ValueListEditor1 > Cut-Extrude2 > #1 = Non-Plated "
+                "Mounting Holes\n"
+                "Click OK\n"
+                "Click Assign Cut Out Features\n"
+                "Tick clbCutOuts > Cut-Extrude3=\n"
+                "Click OK\n"
+                "Cad Select feature CutOut_0\n"
+                "Click Clear Selected Feature\n"
+                "OK\n"
+                "Click Show Part Features\n"
+                "Show\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(
+      Output,
+      {"[cad] opened " + Part, "[command] InvokePcbTools", "TForm SwPcbTools \"PCB Tools : Part\"",
+       "TButton CheckAssemblyButton \"Check Assembly\" (disabled)",
+       "[form] Define Board Outline Extrude", "[form] Define Board Outline Hole Features",
+       "[form] Define Cut Out Features", "[cad] Select feature CutOut_0",
+       "Attribute deleted : CutOut_0", "TForm PcbToolsShowData \"Show Part Features : PCB\"",
+       "TTreeView TreeView1", "  BoardOutline", "PlatedMountingHoles", "NonPlatedMountingHoles",
+       "[command] InvokePcbTools done", "[cad] saved " + Part}))
+      << Output;
+  EXPECT_EQ(Output.find("[box Error]"), std::string::npos) << Output;
+
+  const auto Saved = Open(Part, swDocPART);
+  ASSERT_TRUE(Saved);
+  EXPECT_EQ(Tags(Saved),
+            (std::vector<std::string>{"BoardOutline : SwBoardOutlineExtrudeAttribute",
+                                      "PlatedMountingHoles : SwPthMhCutAttribute",
+                                      "NonPlatedMountingHoles : SwNpthMhCutAttribute"}));
+  EXPECT_EQ(Features(Saved, "Cut"),
+            (std::vector<std::string>{"PlatedMountingHoles", "NonPlatedMountingHoles", "Cut1"}));
+  const auto Planes = Features(Saved, "RefPlane");
+  EXPECT_NE(std::find(Planes.begin(), Planes.end(), "HolePlane"), Planes.end());
+
+  // The assembly's copy with its parts beside it: the tagged board placed, a part under it.
+  const std::string Assembly =
+      Copy("examples/cad/hand-made-assembly.sldasm", "hand-made-assembly.sldasm");
+  Copy("examples/cad/hand-made-connector.sldprt", "hand-made-connector.sldprt");
+  const std::string Chip = Copy("examples/cad/hand-made-chip.sldprt", "hand-made-chip.sldprt");
+  const std::string Placing = Run(Assembly, "Click Place Board Part\n"
+                                            "Pick " +
+                                                Part +
+                                                "\n"
+                                                "Click Place Bottom Part\n"
+                                                "Pick " +
+                                                Chip + "\n");
+  EXPECT_EQ(ExitCode, 0) << Placing;
+  EXPECT_TRUE(
+      InOrder(Placing, {"[dialog] Place PCB Outline Part -> " + Part,
+                        "[dialog] Place Bottom Part -> " + Chip, "[cad] saved " + Assembly}))
+      << Placing;
+  const auto Placed = Open(Assembly, swDocASSEMBLY);
+  ASSERT_TRUE(Placed);
+  std::shared_ptr<IComponent2> Pcb, Under;
+  for (const auto& C : Placed->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren())
+  {
+    // Every part found, those the assembly placed by file name beside it too.
+    EXPECT_TRUE(C->GetModelDoc()) << C->Name2();
+    if (C->Name2() == "PCB-1")
+      Pcb = C;
+    else if (C->Name2().rfind("hand-made-chip-", 0) == 0 && C->Transform2()->ArrayData()[8] < 0)
+      Under = C;
+  }
+  ASSERT_TRUE(Pcb) << Placing;
+  EXPECT_TRUE(Pcb->IsFixed());
+  const auto PlacedTags = Tags(Placed);
+  EXPECT_NE(std::find(PlacedTags.begin(), PlacedTags.end(), "PCB-1 : SwBoardOutlinePartAttribute"),
+            PlacedTags.end());
+  ASSERT_TRUE(Under) << Placing;
+  // Turned over under the board: its origin at minus the board's thickness.
+  EXPECT_NEAR(Under->Transform2()->ArrayData()[11], -0.0016, 1e-12);
+}
+
+TEST_F(PcbToolsHostTest, DataViewOfATaggedPartInAScript)
+{
+  const std::string Part =
+      Copy("tests/data/cad/pcbtools/ToolsBoardPart.sldprt", "ToolsBoardPart.sldprt");
+  const std::string Output =
+      Run(Part, "Click Show Part Features\n"
+                "Show\n"
+                "Select TreeView1 > ToolsBoardPart.sldprt > Holes > BoardOutline_ViaHoles\n"
+                "Show\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  // The part's tree: the board and its layer, then the groups of its tagged features.
+  const std::string Tree = "  TTreeView TreeView1 \"\"\n"
+                           "    ToolsBoardPart.sldprt\n"
+                           "      Board Outline\n"
+                           "        Layers\n"
+                           "          BoardOutline\n"
+                           "            Core\n"
+                           "              0.00157 Meters\n"
+                           "      CutOuts\n"
+                           "        BoardOutline_CutOut_1\n"
+                           "          SwCutOut\n"
+                           "      Holes\n"
+                           "        BoardOutline_PlatedMountingHoles\n"
+                           "          PlatedMountingHoles\n"
+                           "        BoardOutline_NonPlatedMountingHoles\n"
+                           "          NonPlatedMountingHoles\n"
+                           "        BoardOutline_ViaHoles\n"
+                           "          ViaHoles\n"
+                           "      Keepouts\n"
+                           "        TopKeepouts\n"
+                           "          Keepout | Top\n"
+                           "        BottomKeepouts\n"
+                           "          Keepout | Bottom\n";
+  EXPECT_TRUE(InOrder(Output, {"TForm PcbToolsShowData \"Show Part Features : PCB\"", Tree,
+                               "-> Select TreeView1 > ToolsBoardPart.sldprt > Holes > "
+                               "BoardOutline_ViaHoles",
+                               "TStatusBar StatusBar1 \"\" = Attribute Name | "
+                               "BoardOutline_SwPthViaHoleCutAttribute"}))
+      << Output;
+}
+
+TEST_F(PcbToolsHostTest, ACadLineThatNamesNothingEndsTheRun)
+{
+  const std::string Part = Copy("examples/cad/hand-made-board.sldprt", "hand-made-board.sldprt");
+  const std::string Before = Read(Part);
+  const std::string Output =
+      Run(Part, "Click Assign PCB Outline\n"
+                "Edit ValueListEditor1 > Board Outline > #1 = Boss-Extrude1\n"
+                "Click OK\n"
+                "Cad Select face BoardOutline > 0\n"
+                "Cad Select feature NoSuchCut\n"
+                "Click Clear Selected Feature\n");
+  EXPECT_EQ(ExitCode, 1) << Output;
+  EXPECT_TRUE(
+      InOrder(Output, {"[cad] Select face BoardOutline > 0", "[cad] Select feature NoSuchCut",
+                       "script.txt:5: no feature NoSuchCut in hand-made-board.sldprt for "
+                       "\"Cad Select feature NoSuchCut\""}))
+      << Output;
+  EXPECT_EQ(Read(Part), Before) << "nothing is saved after a script error";
+}
+
+} // namespace

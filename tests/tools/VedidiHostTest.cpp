@@ -204,9 +204,8 @@ TEST_F(VedidiHostTest, PrintsStatusBarAndMessagesPanelRows)
                                       "[status 3] Setting Max Height Violation Configurations"}));
   const TRun Row = Run(WithRegistry("--auto editxreffile 'Mode=Go|Action=Board'"));
   EXPECT_EQ(Row.ExitCode, 0) << Row.Output;
-  EXPECT_TRUE(
-      InOrder(Row.Output,
-              {"[messages] Status | Command \"EditXrefFile\" is not available in this build"}));
+  EXPECT_TRUE(InOrder(
+      Row.Output, {"[messages] Status | Command \"EditXrefFile\" is not available in this build"}));
 }
 
 TEST_F(VedidiHostTest, OpensTheBoardGivenBeforeTheCommand)

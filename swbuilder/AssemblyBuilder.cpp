@@ -59,12 +59,13 @@ void TToSw::CloseAssemblyRun()
 
 void TToSw::CreatePartPlacementListFromPcbExt()
 {
-  // This build has no vault viewer, so no part is copied from the vault: the request goes on as
-  // after a failed login, with the parts of the part folders.
+  // A failed login leaves the parts of the part folders for the rest of the request.
   if (FUsePdmVault)
   {
-    AddOptionNotAvailable("UsePdmWorksVault");
-    FUsePdmVault = false;
+    if (PdmLogin())
+      CopyPartsFromPdmVault();
+    else
+      FUsePdmVault = false;
   }
   PrepareGlobalPlacementList(false);
   ScalePlacementList(FSwFactor);

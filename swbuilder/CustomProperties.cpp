@@ -509,11 +509,12 @@ void TToSw::ReportVariantDesLists()
 void TToSw::ReviewPartXref(int aListMissingParts)
 {
   InitialiseSettings(false);
-  // This build has no vault viewer: the review runs with the part folders, as with the vault off.
   if (FUsePdmVault)
   {
-    AddOptionNotAvailable("UsePdmWorksVault");
-    FUsePdmVault = false;
+    if (PdmLogin())
+      CopyPartsFromPdmVault();
+    else
+      FUsePdmVault = false;
   }
   Show3dPartAssignment(aListMissingParts != 0);
 }

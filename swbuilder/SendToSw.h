@@ -8,6 +8,7 @@
 #include "geometry/BoardOutlineObjectList.h"
 #include "platform/cad/SldWorks.h"
 #include "platform/host/Sch.h"
+#include "platform/vault/PDMWorks.h"
 #include "swlayer/SwInterfaceList.h"
 #include "swlayer/SwPlacementRecords.h"
 
@@ -415,9 +416,17 @@ public:
   bool IsNotFittedDesignator(const std::string& aDesignator) const;
 
   // ---- the product assembly: AssemblyBuilder.cpp
-  /// The request's placement list: the vault use (not in this build) given up, the board's
-  /// components with their part files resolved, scaled to metres.
+  /// The request's placement list: with the vault in use, a login and the copy of the parts from
+  /// the vault (a failed login turns the vault off for the request); then the board's components
+  /// with their part files resolved, scaled to metres.
   void CreatePartPlacementListFromPcbExt();
+
+  // ---- the vault: VaultCopy.cpp
+  /// One login to the vault through a viewer of its own; reports the outcome.
+  bool PdmLogin();
+  /// The parts the placement list needs, copied from the vault project "PdmWorksProject" into the
+  /// working folder fPdmwFolder (a part already there is kept).
+  void CopyPartsFromPdmVault();
   /// The board part and the product assembly of every component, then the closing of the run.
   void CreateAssembly(const std::string& aAssemblyFileName, const std::string& aBoardFileName);
   /// Origins, planes and the program's renaming of components switched off for a new assembly.
@@ -635,6 +644,10 @@ public:
   std::shared_ptr<ISldWorks> FSwApp;
   /// The attribute definition that tags everything the run makes.
   std::shared_ptr<IAttributeDef> FAttDef;
+  /// A vault client automation object and a vault connection; nothing uses them (the vault is
+  /// reached through the viewer of PdmLogin and CopyPartsFromPdmVault).
+  std::shared_ptr<IPDMWDispatch> FPdmWorksAppDisp;
+  std::unique_ptr<TPDMWConnection> FPdmwApp;
   /// Metres per host unit; set when a SolidWorks command starts.
   double FSwFactor = 0;
   /// The revision SolidWorks reports; empty while not connected.

@@ -8,6 +8,7 @@
 #include "platform/host/sim/SimHost.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/sim/DialogSim.h"
+#include "platform/vault/PDMWorks.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/sim/RegistryTestScope.h"
 #include "tests/support/HostSimFixture.h"
@@ -23,7 +24,8 @@ inline constexpr const char* cTestSettingsAppKey = "Vedidi\\Ra14\\SolidWorks";
 
 /// Puts the globals back to the state of a library that is loaded but not yet entered: GlobalReg
 /// a fresh store on the product key (or empty when aWithStore is false), no cached client, no CAD
-/// server, an empty application object, an empty clipboard, the default regional settings.
+/// server, no vault client, an empty application object, an empty clipboard, the default regional
+/// settings.
 inline void ResetGlobalState(bool aWithStore = true)
 {
   GlobalReg.reset();
@@ -34,6 +36,7 @@ inline void ResetGlobalState(bool aWithStore = true)
   }
   SetClient(nullptr);
   ExchangeSwServer(nullptr);
+  ExchangeVaultClient(nullptr);
   Application().Reset();
   Clipboard().Clear();
   FormatSettings = TFormatSettings{};

@@ -195,41 +195,6 @@ TEST_F(AssemblyRunTest, OneLinkBuildsTwiceInTheSameProgramAlike)
   }
 }
 
-TEST_F(AssemblyRunTest, OptionsNotInThisBuildSayOnceAndTheRunGoesOn)
-{
-  struct TCase
-  {
-    std::vector<const char*> Options;
-    const char* Line;
-  };
-  const TCase Cases[] = {
-      {{"UsePdmWorksVault"}, "UsePdmWorksVault"},
-  };
-  ASSERT_TRUE(OpenBoardText(Sim, ExampleText("rectangular-board.json")));
-  for (const TCase& Case : Cases)
-  {
-    SCOPED_TRACE(Case.Line);
-    Sim.Messages()->Rows.clear();
-    for (const char* Option : Case.Options)
-      GlobalReg->SetBooleanInRegistry(Option, true);
-    RestartSw();
-    Link = MakeLink();
-    Link->CreateSwAssembly();
-    for (const char* Option : Case.Options)
-      GlobalReg->SetBooleanInRegistry(Option, false);
-    EXPECT_EQ(
-        PanelCount(std::string("Option \"") + Case.Line + "\" is not available in this build"), 1u)
-        << Panel();
-    EXPECT_FALSE(Link->FUsePdmVault);
-    const auto Assembly = Document(Link->FPcbAssemblyFileName);
-    ASSERT_TRUE(Assembly) << Panel();
-    EXPECT_EQ(Components(Assembly).size(),
-              static_cast<size_t>(Link->FPartPlacementList->Count()) + 1);
-    EXPECT_EQ(Assembly->GetConfigurationCount(),
-              std::string(Case.Line) == "DoPcbPartConfigs" ? 2 : 1);
-  }
-}
-
 TEST_F(AssemblyRunTest, PcbPartConfigsInABuildOnlyPointTheBoardAtItsDefault)
 {
   // The build reads no feature kinds of the board part: no kind configuration is made, "PCB"

@@ -27,16 +27,19 @@ TEST(LibraryExportsTest, OnlyPluginFactoryIsVisible)
   dlclose(Library);
 }
 
-TEST(LibraryExportsTest, NoKernelLibraryAmongItsDependencies)
+TEST(LibraryExportsTest, NoKernelOrDatabaseLibraryAmongItsDependencies)
 {
-  // The CAD substitute's B-rep kernel lives in the host program and the tests only: no library
-  // name of it may appear in the built library's dynamic section (or anywhere in the file).
+  // The CAD substitute's B-rep kernel and the vault substitute's database live in the host program
+  // and the tests only: no library name of them may appear in the built library's dynamic section
+  // (or anywhere in the file).
   std::ifstream In(VANTORI_LIBRARY_FILE, std::ios::binary);
   ASSERT_TRUE(In);
   const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   ASSERT_GT(Bytes.size(), 1000u);
   EXPECT_NE(Bytes.find("libstdc++"), std::string::npos);
   EXPECT_EQ(Bytes.find("libTK"), std::string::npos);
+  EXPECT_EQ(Bytes.find("libsqlite3"), std::string::npos);
+  EXPECT_EQ(Bytes.find("sqlite3_open"), std::string::npos);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/host/Client.h"
 #include "platform/host/sim/SimEventLog.h"
 #include "platform/ui/DialogService.h"
+#include "platform/vault/PDMWorks.h"
 
 #include <deque>
 #include <functional>
@@ -61,7 +62,10 @@ bool ParseScriptLine(const std::string& ALine, THostScriptLine& AParsed);
 /// shows the extension's message boxes, dialogs, forms and panels to the user (printing them,
 /// answering them from a script, from standard input or with their defaults) and hands it the CAD
 /// program's server.
-class THostProgramClient : public IClient, public IDialogService, public ISwServerSource
+class THostProgramClient : public IClient,
+                           public IDialogService,
+                           public ISwServerSource,
+                           public IPDMWClientSource
 {
 public:
   THostProgramClient(std::shared_ptr<IClient> AInner, THostEventPrinter& APrinter,
@@ -88,6 +92,9 @@ public:
   // ISwServerSource: the CAD program the extension connects to.
   std::shared_ptr<ISwServer> GetSwServer() override { return FSwServer; }
   void SetSwServer(std::shared_ptr<ISwServer> AServer) { FSwServer = std::move(AServer); }
+  // IPDMWClientSource: the vault client (none unless the user named vaults).
+  std::shared_ptr<IPDMWClient> GetVaultClient() override { return FVaultClient; }
+  void SetVaultClient(std::shared_ptr<IPDMWClient> AClient) { FVaultClient = std::move(AClient); }
 
   // IClient: forwarded to the substitute host's client.
   int GetServerRecordCount() override { return FInner->GetServerRecordCount(); }
@@ -188,6 +195,7 @@ private:
   /// The caption of the panel printed last (its view is printed once on opening).
   std::string FOpenPanel;
   std::shared_ptr<ISwServer> FSwServer;
+  std::shared_ptr<IPDMWClient> FVaultClient;
 };
 
 /// The word for a box's result ("Yes", "OK" ...), "closed" for none.

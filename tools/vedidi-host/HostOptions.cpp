@@ -23,9 +23,11 @@ bool EndsWithJson(const std::string& S)
 std::string HostUsageText()
 {
   return "Usage: vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] "
-         "[--cad FILE ...] [--export-cad DOC=OUT ...] [BOARD.json ...] COMMAND [PARAMS]\n"
+         "[--cad FILE ...] [--export-cad DOC=OUT ...] [--vault SERVER=FOLDER ...] [BOARD.json ...] "
+         "COMMAND [PARAMS]\n"
          "       vedidi-host [--library FILE] [--registry FILE] [--script FILE | --auto] "
-         "[--cad FILE ...] [--export-cad DOC=OUT ...] [BOARD.json ...] --panel VIEW\n"
+         "[--cad FILE ...] [--export-cad DOC=OUT ...] [--vault SERVER=FOLDER ...] [BOARD.json ...] "
+         "--panel VIEW\n"
          "\n"
          "Stands in for the Vedidi Designer host: loads the extension library, opens the boards "
          "given (the\n"
@@ -79,6 +81,11 @@ std::string HostUsageText()
          "                   through the drive folder) and save it as OUT: .step/.stp writes STEP, "
          ".gltf/.glb\n"
          "                   glTF; prints [cad] exported OUT: solids, volume, box (repeatable)\n"
+         "  --vault SERVER=FOLDER\n"
+         "                   offer the extension a vault client whose logins to SERVER open the "
+         "vault in\n"
+         "                   FOLDER (made with vantori-vault; repeatable); without it there is no "
+         "vault client\n"
          "  --help           show this text\n"
          "\n"
          "Without --script or --auto each box is answered from standard input, with the words of "
@@ -131,6 +138,14 @@ THostOptions ParseHostOptions(int argc, const char* const* argv)
       if (Eq == std::string::npos || Eq == 0 || Eq + 1 == Pair.size())
         throw std::invalid_argument("--export-cad needs DOC=OUT");
       Options.CadExports.emplace_back(Pair.substr(0, Eq), Pair.substr(Eq + 1));
+    }
+    else if (Arg == "--vault")
+    {
+      const std::string Pair = Value("--vault");
+      const size_t Eq = Pair.find('=');
+      if (Eq == std::string::npos || Eq == 0 || Eq + 1 == Pair.size())
+        throw std::invalid_argument("--vault needs SERVER=FOLDER");
+      Options.Vaults.emplace_back(Pair.substr(0, Eq), Pair.substr(Eq + 1));
     }
     else if (Arg.size() > 1 && Arg[0] == '-' && Positional.empty())
       throw std::invalid_argument("unknown option " + Arg);

@@ -30,6 +30,9 @@ struct THostOptions
   /// --export-cad DOC=OUT, in order: after the command and the saves, DOC is opened in the running
   /// CAD instance and saved as OUT (STEP or glTF by its extension).
   std::vector<std::pair<std::string, std::string>> CadExports;
+  /// --vault SERVER=FOLDER, in order: the vault client offered to the extension logs in to
+  /// SERVER in the vault of the substitute kept in FOLDER. None: no vault client.
+  std::vector<std::pair<std::string, std::string>> Vaults;
 };
 
 /// Reads the arguments (without the program name). Throws std::invalid_argument with a message

@@ -10,6 +10,7 @@
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vault/sim/SimVaultClient.h"
 #include "platform/win/Files.h"
 
 #include <cstdlib>
@@ -350,6 +351,13 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     };
   };
   Client->SetSwServer(Cad);
+  if (!Options.Vaults.empty())
+  {
+    auto Vaults = std::make_shared<TSimVaultClient>();
+    for (const auto& [Server, Folder] : Options.Vaults)
+      Vaults->AddVault(Server, Folder);
+    Client->SetVaultClient(Vaults);
+  }
   if (!Options.ScriptFile.empty())
   {
     std::string Error;

@@ -1,0 +1,592 @@
+// The vault substitute's SQLite index and its folder of revision files.
+#include "platform/vault/sim/SimVaultStore.h"
+
+#include "platform/rtl/FaultInjection.h"
+#include "platform/vault/PDMWorks.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+/// How long a writer waits for another process's write lock before it gives up.
+constexpr int cBusyTimeoutMs = 60000;
+
+/// Waits a millisecond per call while another process holds the lock: check-ins are short, so
+/// short waits keep writers taking turns closely (SQLite's own timeout sleeps up to 100 ms).
+int WaitForLock(void*, int aCalls)
+{
+  if (aCalls >= cBusyTimeoutMs)
+    return 0;
+  ::usleep(1000);
+  return 1;
+}
+
+constexpr const char* cSchema = R"(
+CREATE TABLE vault (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE users (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  password TEXT NOT NULL,
+  administrator INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE projects (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  parent INTEGER REFERENCES projects(id),
+  description TEXT NOT NULL DEFAULT '');
+CREATE TABLE access (
+  project INTEGER NOT NULL REFERENCES projects(id),
+  user INTEGER NOT NULL REFERENCES users(id),
+  level INTEGER NOT NULL,
+  PRIMARY KEY (project, user));
+CREATE TABLE properties (name TEXT PRIMARY KEY COLLATE NOCASE, value TEXT NOT NULL);
+CREATE TABLE documents (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  project INTEGER NOT NULL REFERENCES projects(id));
+CREATE TABLE revisions (
+  document INTEGER NOT NULL REFERENCES documents(id),
+  revision INTEGER NOT NULL,
+  stored TEXT NOT NULL,
+  PRIMARY KEY (document, revision));
+CREATE TABLE configurations (
+  document INTEGER NOT NULL,
+  revision INTEGER NOT NULL,
+  position INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  PRIMARY KEY (document, revision, position),
+  FOREIGN KEY (document, revision) REFERENCES revisions(document, revision));
+)";
+
+std::string DbFile(const std::string& aFolder)
+{
+  return (fs::path(aFolder) / "vault.db").string();
+}
+
+[[noreturn]] void Fail(sqlite3* aDb, const std::string& aWhat)
+{
+  throw EPDMWError(aWhat + ": " + (aDb ? sqlite3_errmsg(aDb) : "out of memory"));
+}
+
+/// One prepared statement, finalised when it goes.
+class TStmt
+{
+public:
+  TStmt(sqlite3* aDb, const char* aSql) : FDb(aDb)
+  {
+    if (sqlite3_prepare_v2(aDb, aSql, -1, &FStmt, nullptr) != SQLITE_OK)
+      Fail(aDb, "vault query");
+  }
+  ~TStmt() { sqlite3_finalize(FStmt); }
+  TStmt(const TStmt&) = delete;
+  TStmt& operator=(const TStmt&) = delete;
+
+  TStmt& Bind(int aIndex, const std::string& aText)
+  {
+    sqlite3_bind_text(FStmt, aIndex, aText.data(), static_cast<int>(aText.size()),
+                      SQLITE_TRANSIENT);
+    return *this;
+  }
+  TStmt& Bind(int aIndex, int64_t aValue)
+  {
+    sqlite3_bind_int64(FStmt, aIndex, aValue);
+    return *this;
+  }
+  TStmt& BindNull(int aIndex)
+  {
+    sqlite3_bind_null(FStmt, aIndex);
+    return *this;
+  }
+  /// True while a row comes.
+  bool Step()
+  {
+    const int Rc = sqlite3_step(FStmt);
+    if (Rc == SQLITE_ROW)
+      return true;
+    if (Rc == SQLITE_DONE)
+      return false;
+    Fail(FDb, "vault query");
+  }
+  int64_t Int(int aColumn) { return sqlite3_column_int64(FStmt, aColumn); }
+  std::string Text(int aColumn)
+  {
+    const unsigned char* T = sqlite3_column_text(FStmt, aColumn);
+    return T ? std::string(reinterpret_cast<const char*>(T)) : std::string();
+  }
+
+private:
+  sqlite3* FDb;
+  sqlite3_stmt* FStmt = nullptr;
+};
+
+void Exec(sqlite3* aDb, const char* aSql)
+{
+  char* Error = nullptr;
+  if (sqlite3_exec(aDb, aSql, nullptr, nullptr, &Error) != SQLITE_OK)
+  {
+    const std::string Why = Error ? Error : sqlite3_errmsg(aDb);
+    sqlite3_free(Error);
+    throw EPDMWError("vault: " + Why);
+  }
+}
+
+/// An immediate transaction: rolled back unless committed.
+class TTransaction
+{
+public:
+  explicit TTransaction(sqlite3* aDb) : FDb(aDb) { Exec(aDb, "BEGIN IMMEDIATE"); }
+  ~TTransaction()
+  {
+    if (!FDone)
+      sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  TTransaction(const TTransaction&) = delete;
+  TTransaction& operator=(const TTransaction&) = delete;
+  void Commit()
+  {
+    Exec(FDb, "COMMIT");
+    FDone = true;
+  }
+
+private:
+  sqlite3* FDb;
+  bool FDone = false;
+};
+
+sqlite3* OpenDb(const std::string& aFile, int aFlags)
+{
+  sqlite3* Db = nullptr;
+  if (sqlite3_open_v2(aFile.c_str(), &Db, aFlags, nullptr) != SQLITE_OK)
+  {
+    const std::string Why = Db ? sqlite3_errmsg(Db) : "out of memory";
+    sqlite3_close(Db);
+    throw EPDMWError("Cannot open vault " + aFile + ": " + Why);
+  }
+  sqlite3_busy_handler(Db, WaitForLock, nullptr);
+  return Db;
+}
+
+/// Whether a vault name can be a file name of the folder as it is.
+bool IsPlainFileName(const std::string& aName)
+{
+  return !aName.empty() && aName != "." && aName != ".." &&
+         aName.find_first_of("/\\") == std::string::npos && aName.find('\0') == std::string::npos;
+}
+
+/// Copies aSource to aTarget through a flushed temporary beside it; removes the temporary and
+/// raises on failure.
+void CopyFlushed(const std::string& aSource, const std::string& aTarget)
+{
+  const std::string Temp = aTarget + ".checkin-tmp";
+  const int In = ::open(aSource.c_str(), O_RDONLY | O_CLOEXEC);
+  if (In < 0)
+    throw EPDMWError("Cannot read " + aSource + ": " + std::strerror(errno));
+  const int Out = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (Out < 0)
+  {
+    const int E = errno;
+    ::close(In);
+    throw EPDMWError("Cannot write " + Temp + ": " + std::strerror(E));
+  }
+  char Buffer[65536];
+  bool Ok = true;
+  for (;;)
+  {
+    const ssize_t N = ::read(In, Buffer, sizeof Buffer);
+    if (N == 0)
+      break;
+    if (N < 0)
+    {
+      if (errno == EINTR)
+        continue;
+      Ok = false;
+      break;
+    }
+    for (ssize_t Done = 0; Done < N;)
+    {
+      const ssize_t W = ::write(Out, Buffer + Done, static_cast<size_t>(N - Done));
+      if (W < 0 && errno == EINTR)
+        continue;
+      if (W <= 0)
+      {
+        Ok = false;
+        break;
+      }
+      Done += W;
+    }
+    if (!Ok)
+      break;
+  }
+  const int E = errno;
+  ::close(In);
+  Ok = Ok && ::fsync(Out) == 0;
+  Ok = (::close(Out) == 0) && Ok;
+  if (!Ok || std::rename(Temp.c_str(), aTarget.c_str()) != 0)
+  {
+    std::error_code Ignored;
+    fs::remove(Temp, Ignored);
+    throw EPDMWError("Cannot store " + aSource + ": " + std::strerror(Ok ? errno : E));
+  }
+}
+
+int64_t ProjectId(sqlite3* aDb, const std::string& aName)
+{
+  TStmt Q(aDb, "SELECT id FROM projects WHERE name = ?");
+  if (!Q.Bind(1, aName).Step())
+    throw EPDMWError("No project " + aName);
+  return Q.Int(0);
+}
+
+} // namespace
+
+void TSimVaultStore::Create(const std::string& aFolder, const std::string& aServer)
+{
+  if (aServer.empty())
+    throw EPDMWError("A vault needs a server name");
+  if (Exists(aFolder))
+    throw EPDMWError("There is a vault in " + aFolder + " already");
+  std::error_code Error;
+  fs::create_directories(fs::path(aFolder) / "files", Error);
+  if (Error)
+    throw EPDMWError("Cannot make " + aFolder + ": " + Error.message());
+  sqlite3* Db = OpenDb(DbFile(aFolder), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  try
+  {
+    Exec(Db, "PRAGMA journal_mode = WAL");
+    {
+      TTransaction Tx(Db);
+      Exec(Db, cSchema);
+      TStmt(Db, "INSERT INTO vault (key, value) VALUES ('server', ?)").Bind(1, aServer).Step();
+      Tx.Commit();
+    }
+  }
+  catch (...)
+  {
+    sqlite3_close(Db);
+    throw;
+  }
+  sqlite3_close(Db);
+}
+
+bool TSimVaultStore::Exists(const std::string& aFolder)
+{
+  std::error_code Error;
+  return fs::is_regular_file(DbFile(aFolder), Error);
+}
+
+TSimVaultStore::TSimVaultStore(const std::string& aFolder) : FFolder(aFolder)
+{
+  if (!Exists(aFolder))
+    throw EPDMWError("No vault in " + aFolder);
+  FDb = OpenDb(DbFile(aFolder), SQLITE_OPEN_READWRITE);
+  // With the write-ahead log, NORMAL keeps the index consistent through any crash; a power loss
+  // may drop the last commits, never leaving a row without its file.
+  Exec(FDb, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
+}
+
+TSimVaultStore::~TSimVaultStore()
+{
+  sqlite3_close(FDb);
+}
+
+std::string TSimVaultStore::ServerName()
+{
+  TStmt Q(FDb, "SELECT value FROM vault WHERE key = 'server'");
+  return Q.Step() ? Q.Text(0) : std::string();
+}
+
+void TSimVaultStore::SetUser(const std::string& aName, const std::string& aPassword,
+                             bool aAdministrator)
+{
+  if (aName.empty())
+    throw EPDMWError("A user needs a name");
+  TTransaction Tx(FDb);
+  TStmt(FDb, "INSERT INTO users (name, password, administrator) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT (name) DO UPDATE SET password = ?2, administrator = ?3")
+      .Bind(1, aName)
+      .Bind(2, aPassword)
+      .Bind(3, int64_t{aAdministrator ? 1 : 0})
+      .Step();
+  Tx.Commit();
+}
+
+int TSimVaultStore::CheckUser(const std::string& aName, const std::string& aPassword)
+{
+  TStmt Q(FDb, "SELECT password FROM users WHERE name = ?");
+  // Passwords compare exactly; user names ignore case.
+  return Q.Bind(1, aName).Step() && Q.Text(0) == aPassword ? 0 : 1;
+}
+
+std::vector<TSimVaultUser> TSimVaultStore::Users()
+{
+  std::vector<TSimVaultUser> Result;
+  TStmt Q(FDb, "SELECT name, administrator FROM users ORDER BY id");
+  while (Q.Step())
+    Result.push_back({Q.Text(0), Q.Int(1) != 0});
+  return Result;
+}
+
+bool TSimVaultStore::UserExists(const std::string& aName)
+{
+  TStmt Q(FDb, "SELECT 1 FROM users WHERE name = ?");
+  return Q.Bind(1, aName).Step();
+}
+
+TSimVaultProject TSimVaultStore::AddProject(const std::string& aName, const std::string& aParent,
+                                            const std::string& aDescription)
+{
+  if (aName.empty())
+    throw EPDMWError("A project needs a name");
+  TTransaction Tx(FDb);
+  {
+    TStmt Taken(FDb, "SELECT 1 FROM projects WHERE name = ?");
+    if (Taken.Bind(1, aName).Step())
+      throw EPDMWError("There is a project " + aName + " already");
+  }
+  TStmt Insert(FDb, "INSERT INTO projects (name, parent, description) VALUES (?, ?, ?)");
+  Insert.Bind(1, aName).Bind(3, aDescription);
+  if (aParent.empty())
+    Insert.BindNull(2);
+  else
+    Insert.Bind(2, ProjectId(FDb, aParent));
+  Insert.Step();
+  TSimVaultProject Project{sqlite3_last_insert_rowid(FDb), aName, aParent, aDescription};
+  Tx.Commit();
+  return Project;
+}
+
+std::vector<TSimVaultProject> TSimVaultStore::Projects()
+{
+  std::vector<TSimVaultProject> Result;
+  TStmt Q(FDb, "SELECT p.id, p.name, COALESCE(q.name, ''), p.description FROM projects p "
+               "LEFT JOIN projects q ON q.id = p.parent ORDER BY p.id");
+  while (Q.Step())
+    Result.push_back({Q.Int(0), Q.Text(1), Q.Text(2), Q.Text(3)});
+  return Result;
+}
+
+std::vector<TSimVaultProject> TSimVaultStore::SubProjects(int64_t aProject)
+{
+  std::vector<TSimVaultProject> Result;
+  TStmt Q(FDb, "SELECT p.id, p.name, q.name, p.description FROM projects p "
+               "JOIN projects q ON q.id = p.parent WHERE p.parent = ? ORDER BY p.id");
+  Q.Bind(1, aProject);
+  while (Q.Step())
+    Result.push_back({Q.Int(0), Q.Text(1), Q.Text(2), Q.Text(3)});
+  return Result;
+}
+
+bool TSimVaultStore::GrantAccess(int64_t aProject, const std::string& aUser, int aLevel)
+{
+  TTransaction Tx(FDb);
+  TStmt User(FDb, "SELECT id FROM users WHERE name = ?");
+  if (!User.Bind(1, aUser).Step())
+    return false;
+  TStmt(FDb, "INSERT INTO access (project, user, level) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT (project, user) DO UPDATE SET level = ?3")
+      .Bind(1, aProject)
+      .Bind(2, User.Int(0))
+      .Bind(3, int64_t{aLevel})
+      .Step();
+  Tx.Commit();
+  return true;
+}
+
+int TSimVaultStore::AccessLevel(const std::string& aProject, const std::string& aUser)
+{
+  TStmt Q(FDb, "SELECT a.level FROM access a JOIN projects p ON p.id = a.project "
+               "JOIN users u ON u.id = a.user WHERE p.name = ? AND u.name = ?");
+  return Q.Bind(1, aProject).Bind(2, aUser).Step() ? static_cast<int>(Q.Int(0)) : 0;
+}
+
+void TSimVaultStore::SetProperty(const std::string& aName, const std::string& aValue)
+{
+  if (aName.empty())
+    throw EPDMWError("A property needs a name");
+  TTransaction Tx(FDb);
+  TStmt(FDb, "INSERT INTO properties (name, value) VALUES (?1, ?2) "
+             "ON CONFLICT (name) DO UPDATE SET value = ?2")
+      .Bind(1, aName)
+      .Bind(2, aValue)
+      .Step();
+  Tx.Commit();
+}
+
+std::vector<std::pair<std::string, std::string>> TSimVaultStore::Properties()
+{
+  std::vector<std::pair<std::string, std::string>> Result;
+  TStmt Q(FDb, "SELECT name, value FROM properties ORDER BY rowid");
+  while (Q.Step())
+    Result.emplace_back(Q.Text(0), Q.Text(1));
+  return Result;
+}
+
+int TSimVaultStore::CheckIn(const std::string& aProject, const std::string& aSourceFile,
+                            const std::vector<std::string>& aConfigurations,
+                            const std::string& aDocumentName)
+{
+  const std::string Name =
+      aDocumentName.empty() ? fs::path(aSourceFile).filename().string() : aDocumentName;
+  if (Name.empty())
+    throw EPDMWError("A document needs a name");
+  std::error_code Error;
+  if (!fs::is_regular_file(aSourceFile, Error))
+    throw EPDMWError("No file " + aSourceFile);
+  TTransaction Tx(FDb);
+  const int64_t Project = ProjectId(FDb, aProject);
+  int64_t Document = 0;
+  {
+    TStmt Q(FDb, "SELECT d.id, d.project, p.name FROM documents d JOIN projects p "
+                 "ON p.id = d.project WHERE d.name = ?");
+    if (Q.Bind(1, Name).Step())
+    {
+      if (Q.Int(1) != Project)
+        throw EPDMWError("Document " + Name + " belongs to project " + Q.Text(2));
+      Document = Q.Int(0);
+    }
+  }
+  if (Document == 0)
+  {
+    TStmt(FDb, "INSERT INTO documents (name, project) VALUES (?, ?)")
+        .Bind(1, Name)
+        .Bind(2, Project)
+        .Step();
+    Document = sqlite3_last_insert_rowid(FDb);
+  }
+  int Revision = 1;
+  {
+    TStmt Q(FDb, "SELECT COALESCE(MAX(revision), 0) + 1 FROM revisions WHERE document = ?");
+    if (Q.Bind(1, Document).Step())
+      Revision = static_cast<int>(Q.Int(0));
+  }
+  // A name that cannot be a plain file name is kept under a fixed one.
+  const std::string FileName = IsPlainFileName(Name) ? Name : std::string("document");
+  const fs::path Dir =
+      fs::path(FFolder) / "files" / std::to_string(Document) / std::to_string(Revision);
+  const std::string Stored =
+      (fs::path("files") / std::to_string(Document) / std::to_string(Revision) / FileName).string();
+  const fs::path Target = Dir / FileName;
+  try
+  {
+    fs::create_directories(Dir, Error);
+    if (Error)
+      throw EPDMWError("Cannot make " + Dir.string() + ": " + Error.message());
+    CopyFlushed(aSourceFile, Target.string());
+    TStmt(FDb, "INSERT INTO revisions (document, revision, stored) VALUES (?, ?, ?)")
+        .Bind(1, Document)
+        .Bind(2, int64_t{Revision})
+        .Bind(3, Stored)
+        .Step();
+    for (size_t i = 0; i < aConfigurations.size(); ++i)
+    {
+      TStmt(FDb, "INSERT INTO configurations (document, revision, position, name) "
+                 "VALUES (?, ?, ?, ?)")
+          .Bind(1, Document)
+          .Bind(2, int64_t{Revision})
+          .Bind(3, static_cast<int64_t>(i))
+          .Bind(4, aConfigurations[i])
+          .Step();
+    }
+    if (TFaultInjection::ShouldFail("Vault.CheckIn"))
+      throw EPDMWError("Check-in of " + Name + " failed");
+    Tx.Commit();
+  }
+  catch (...)
+  {
+    // The revision was never committed: its file goes with it.
+    fs::remove_all(Dir, Error);
+    fs::remove(Dir.parent_path(), Error); // only when empty
+    throw;
+  }
+  return Revision;
+}
+
+TSimVaultDocument TSimVaultStore::ReadDocumentRevision(int64_t aDocument, const std::string& aName,
+                                                       const std::string& aProject, int aRevision,
+                                                       const std::string& aStored)
+{
+  TSimVaultDocument Doc{aDocument, aName, aProject,
+                        aRevision, {},    (fs::path(FFolder) / aStored).string()};
+  TStmt Q(FDb, "SELECT name FROM configurations WHERE document = ? AND revision = ? "
+               "ORDER BY position");
+  Q.Bind(1, aDocument).Bind(2, int64_t{aRevision});
+  while (Q.Step())
+    Doc.Configurations.push_back(Q.Text(0));
+  return Doc;
+}
+
+namespace
+{
+
+/// The latest revision of each document, joined with its project.
+constexpr const char* cLatest =
+    "SELECT d.id, d.name, p.name, r.revision, r.stored FROM documents d "
+    "JOIN projects p ON p.id = d.project JOIN revisions r ON r.document = d.id "
+    "AND r.revision = (SELECT MAX(revision) FROM revisions WHERE document = d.id) ";
+
+} // namespace
+
+std::vector<TSimVaultDocument> TSimVaultStore::QueryDocuments(const std::string& aSql,
+                                                              int64_t aProject)
+{
+  struct TRow
+  {
+    int64_t Id;
+    std::string Name, Project;
+    int Revision;
+    std::string Stored;
+  };
+  std::vector<TRow> Rows;
+  {
+    TStmt Q(FDb, aSql.c_str());
+    if (aProject >= 0)
+      Q.Bind(1, aProject);
+    while (Q.Step())
+      Rows.push_back({Q.Int(0), Q.Text(1), Q.Text(2), static_cast<int>(Q.Int(3)), Q.Text(4)});
+  }
+  // The configurations are read once the rows' statement is done.
+  std::vector<TSimVaultDocument> Result;
+  Result.reserve(Rows.size());
+  for (const TRow& R : Rows)
+    Result.push_back(ReadDocumentRevision(R.Id, R.Name, R.Project, R.Revision, R.Stored));
+  return Result;
+}
+
+std::vector<TSimVaultDocument> TSimVaultStore::Documents(int64_t aProject)
+{
+  return QueryDocuments(std::string(cLatest) + "WHERE d.project = ? ORDER BY d.id", aProject);
+}
+
+bool TSimVaultStore::LatestDocument(const std::string& aName, TSimVaultDocument& aDocument)
+{
+  TStmt Q(FDb, (std::string(cLatest) + "WHERE d.name = ?").c_str());
+  if (!Q.Bind(1, aName).Step())
+    return false;
+  aDocument =
+      ReadDocumentRevision(Q.Int(0), Q.Text(1), Q.Text(2), static_cast<int>(Q.Int(3)), Q.Text(4));
+  return true;
+}
+
+std::vector<TSimVaultDocument> TSimVaultStore::AllRevisions()
+{
+  return QueryDocuments("SELECT d.id, d.name, p.name, r.revision, r.stored FROM revisions r "
+                        "JOIN documents d ON d.id = r.document JOIN projects p ON p.id = "
+                        "d.project ORDER BY p.name, d.name, r.revision",
+                        -1);
+}
+
+std::string TSimVaultStore::IntegrityCheck()
+{
+  TStmt Q(FDb, "PRAGMA integrity_check");
+  std::string Result;
+  while (Q.Step())
+    Result += (Result.empty() ? "" : "\n") + Q.Text(0);
+  return Result;
+}

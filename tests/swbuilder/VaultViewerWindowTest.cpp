@@ -1,0 +1,156 @@
+// The vault viewer's window: the project and document choices by double-click, its place and
+// size, the login dialog's masked password, and the operations offered beside the login.
+#include "swbuilder/VaultViewer.h"
+#include "tests/swbuilder/VaultFixture.h"
+
+namespace
+{
+
+class VaultViewerWindowTest : public TVaultLinkTest
+{
+protected:
+  void SetUp() override
+  {
+    TVaultLinkTest::SetUp();
+    Viewer = std::make_unique<TVaultViewer>();
+    Viewer->SetReg(GlobalReg);
+    ASSERT_TRUE(Viewer->PdmwLogin(false));
+  }
+  void TearDown() override
+  {
+    Viewer.reset();
+    TVaultLinkTest::TearDown();
+  }
+  void Act(const std::string& aAction) { Dialogs.Sim().Queue(TDialogAnswer::FormAction(aAction)); }
+  /// The tree's nodes, one a line, indented by level.
+  std::string Tree() const
+  {
+    std::string Text;
+    std::function<void(const TTreeNode*)> Walk = [&](const TTreeNode* aNode)
+    {
+      Text += std::string(static_cast<size_t>(aNode->Level()) * 2, ' ') + aNode->Text + "\n";
+      for (int i = 0; i < aNode->Count(); ++i)
+        Walk(aNode->Item(i));
+    };
+    for (int i = 0; i < Viewer->TreeView1.Items.Count(); ++i)
+      Walk(Viewer->TreeView1.Items.Item(i));
+    return Text;
+  }
+
+  std::unique_ptr<TVaultViewer> Viewer;
+};
+
+TEST_F(VaultViewerWindowTest, AProjectIsChosenByDoubleClickAtAnyDepth)
+{
+  Store->AddProject("A", "", "");
+  Store->AddProject("A1", "A", "");
+  Store->AddProject("A1x", "A1", "");
+  Store->AddProject("B", "", "");
+  Viewer->LoadProjectsinVault();
+  // The top-level projects are each inserted first: the last made comes first.
+  EXPECT_EQ(Tree(), "B\nA\n  A1\n    A1x\nBoards\n");
+  Act("DoubleClick TreeView1 > A > A1");
+  EXPECT_EQ(Viewer->ShowModal(), mrOk);
+  EXPECT_EQ(Viewer->SelectedPartName(), "A1");
+}
+
+TEST_F(VaultViewerWindowTest, ADocumentIsChosenWithItsOnlyConfiguration)
+{
+  CheckIn("Two.sldprt", "2", {"Default", "Rev2"});
+  CheckIn("One.sldprt", "1", {"Default"});
+  Viewer->SetViewingDocs(true);
+  Viewer->DisplayPartsFromProject(Viewer->GetProjectByName("Boards"));
+  // A configuration node does nothing; a document of two asks for one and the window stays.
+  Act("DoubleClick TreeView1 > Boards > One.sldprt > Default");
+  Act("DoubleClick TreeView1 > Boards > Two.sldprt");
+  Dialogs.Sim().QueueButton(mrOk);
+  Act("DoubleClick TreeView1 > Boards > One.sldprt");
+  EXPECT_EQ(Viewer->ShowModal(), mrOk);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Select a configuration"});
+  EXPECT_EQ(Viewer->SelectedPartName(), "One.sldprt");
+  EXPECT_EQ(Viewer->SelectedConfig(), "Default");
+  EXPECT_EQ(Dialogs.Sim().Pending(), 0u);
+}
+
+TEST_F(VaultViewerWindowTest, PlaceAndSizeComeBackAfterTheViewerIsFreed)
+{
+  Viewer->ShowModal();
+  Viewer->Left = 140;
+  Viewer->Top = 90;
+  Viewer->Width = 420;
+  Viewer->Height = 500;
+  Viewer.reset();
+  EXPECT_EQ(GlobalReg->GetIntegerFromRegistry("VaultViewerWidth"), 420);
+  Viewer = std::make_unique<TVaultViewer>();
+  Viewer->SetReg(GlobalReg);
+  EXPECT_EQ(Viewer->Width, 355);
+  Viewer->ShowModal();
+  EXPECT_EQ(std::vector<int>({Viewer->Left, Viewer->Top, Viewer->Width, Viewer->Height}),
+            std::vector<int>({140, 90, 420, 500}));
+}
+
+TEST_F(VaultViewerWindowTest, TheLoginDialogShowsThePasswordMasked)
+{
+  GlobalReg->SetBooleanInRegistry("RememberPassword", false);
+  Act("Set PasswordEdit = pw");
+  Act("Show");
+  Act("Click OK");
+  EXPECT_TRUE(Viewer->PdmwLogin(false));
+  ASSERT_EQ(Dialogs.Sim().Views().size(), 1u);
+  const std::string View = Dialogs.Sim().Views()[0];
+  EXPECT_NE(View.find("PDMWorks Login"), std::string::npos) << View;
+  EXPECT_NE(View.find("= **"), std::string::npos) << View;
+  EXPECT_EQ(View.find("= pw"), std::string::npos) << View;
+  EXPECT_NE(View.find("= SRV"), std::string::npos) << View;
+  EXPECT_NE(View.find("= ann"), std::string::npos) << View;
+}
+
+TEST_F(VaultViewerWindowTest, UsersAdministratorsAndProperties)
+{
+  Store->SetProperty("Company", "Tessarynth");
+  Store->SetProperty("Site", "North");
+  Viewer->GetUsers();
+  EXPECT_EQ(Viewer->Users().Text(), "ann\r\nbob\r\n");
+  EXPECT_TRUE(Viewer->AdminCheck("ANN"));
+  EXPECT_FALSE(Viewer->AdminCheck("bob"));
+  EXPECT_FALSE(Viewer->AdminCheck("nobody"));
+  Viewer->GetAdminProperties();
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Company Tessarynth", "Site North"}));
+}
+
+TEST_F(VaultViewerWindowTest, CopyPartsFromVaultLogsEachCopyAndRefusesADotDotName)
+{
+  CheckIn("A.sldprt", "a");
+  CheckIn("B.sldasm", "b");
+  CheckIn("..", "escape");
+  ForceDirectories("C:\\Work");
+  TStringList Log, Names;
+  for (const char* Name : {"A.sldprt", "B.sldasm", "..", "Missing.sldprt"})
+    Names.Add(Name);
+  Viewer->CopyPartsFromVault("Boards", "C:\\Work\\", Log, Names);
+  EXPECT_EQ(Log.Text(), "Copied from Vault C:\\Work\\A.sldprt\r\n"
+                        "Copied from Vault C:\\Work\\B.sldasm\r\n");
+  EXPECT_EQ(Bytes("C:\\Work\\B.sldasm"), "b");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Failed to copy to PDMWorks Folder C:\\Work\\.."});
+  std::vector<std::string> Entries;
+  for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder + "/c"))
+    Entries.push_back(std::filesystem::relative(Entry.path(), Folder + "/c").string());
+  std::sort(Entries.begin(), Entries.end());
+  EXPECT_EQ(Entries, (std::vector<std::string>{"Work", "Work/A.sldprt", "Work/B.sldasm"}));
+}
+
+TEST_F(VaultViewerWindowTest, AllProjectsListSubProjectsUnderTheirParentAndTheRestAlone)
+{
+  Store->AddProject("Lib", "", "");
+  Store->AddProject("Caps", "Lib", "");
+  CheckIn("C1.sldprt", "c", {"Default"}, "Caps");
+  CheckIn("B1.sldprt", "b", {"Default"});
+  Viewer->LoadPartsFromAllProjectsInVault();
+  EXPECT_EQ(Tree(), "Lib\n  Caps\n    C1.sldprt\n      Default\nBoards\n  B1.sldprt\n"
+                    "    Default\n");
+  Viewer->TreeView1.Items.Clear();
+  Viewer->LoadPartsFromProjectInVault("boards");
+  EXPECT_EQ(Tree(), "Boards\nLib\nCaps\n  C1.sldprt\n    Default\n");
+}
+
+} // namespace

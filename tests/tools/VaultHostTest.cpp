@@ -1,0 +1,148 @@
+// The vault end to end: a vault made with vantori-vault holding the rectangular example's parts,
+// and the host program building the example's assembly with the parts copied from it.
+#include "platform/win/Files.h"
+#include "tests/support/InOrder.h"
+#include "tests/support/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+class VaultHostTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Folder = CreateUniqueTempDir("vault-host-test-");
+    const std::string Here = __FILE__;
+    Board = Folder + "/rectangular.json";
+    std::ofstream(Board) << Read(Here.substr(0, Here.rfind("/tests/tools/")) +
+                                 "/examples/rectangular-board.json");
+  }
+  void TearDown() override { DeleteTree(Folder); }
+
+  static std::string Read(const std::string& aPath)
+  {
+    std::ifstream In(aPath);
+    std::stringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+  }
+  /// The settings file: the vault switched on with its credentials, project and working folder.
+  void WriteVaultSettings()
+  {
+    auto Value = [](const char* aName, const char* aType, nlohmann::json aData) {
+      return nlohmann::json{{"name", aName}, {"type", aType}, {"data", aData}};
+    };
+    const nlohmann::json Registry = {
+        {"format", "vantori-registry"},
+        {"version", 1},
+        {"keys",
+         {{{"key", "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks"},
+           {"values",
+            {Value("UsePdmWorksVault", "REG_DWORD", 1), Value("PdmWorksServer", "REG_SZ", "SRV"),
+             Value("PdmWorksUsername", "REG_SZ", "ann"), Value("RememberPassword", "REG_DWORD", 1),
+             Value("PdmWorksPassword", "REG_SZ", "pw"),
+             Value("PdmWorksProject", "REG_SZ", "Boards"),
+             Value("PdmWorksPartFolder", "REG_SZ", "C:\\Vault")}}}}}};
+    std::ofstream(Folder + "/registry.json") << Registry.dump(2);
+  }
+  std::string Host(const std::string& aOptions, const std::string& aCommand)
+  {
+    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
+                              "' --auto --registry '" + Folder + "/registry.json' " + aOptions +
+                              " '" + Board + "' " + aCommand + " 2>&1 < /dev/null",
+                          ExitCode);
+  }
+  std::string Vault(const std::string& aArguments)
+  {
+    return RunCommandLine(std::string("'") + VANTORI_VAULT_PROGRAM + "' " + aArguments + " 2>&1",
+                          ExitCode);
+  }
+
+  std::string Folder, Board;
+  int ExitCode = -1;
+};
+
+TEST_F(VaultHostTest, TheAssemblyIsBuiltWithThePartsCopiedFromTheVault)
+{
+  // The example's automatic parts, made by a run without the vault, become the vault's parts.
+  std::string Output = Host("", "CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Output;
+  const std::string V = "'" + Folder + "/vault'";
+  for (const std::string& Line :
+       {"init " + V + " SRV", "user " + V + " ann pw --admin", "project " + V + " Boards"})
+  {
+    Output = Vault(Line);
+    ASSERT_EQ(ExitCode, 0) << Line << "\n" << Output;
+  }
+  for (const char* Part : {"SOIC8", "0805", "RADIAL-5MM"})
+  {
+    const std::string File = Folder + "/c/Designs/RectangularAutoParts/" + Part + ".sldprt";
+    Output = Vault("checkin " + V + " Boards '" + File + "' --config Default");
+    ASSERT_EQ(ExitCode, 0) << Output;
+    EXPECT_EQ(Output, std::string(Part) + ".sldprt checked in as revision 1\n");
+  }
+  Output = Vault("list " + V);
+  EXPECT_EQ(Output, "project | name | revision | configurations\n"
+                    "Boards | 0805.sldprt | 1 | Default\n"
+                    "Boards | RADIAL-5MM.sldprt | 1 | Default\n"
+                    "Boards | SOIC8.sldprt | 1 | Default\n");
+  ASSERT_TRUE(DeleteTree(Folder + "/c/Designs"));
+
+  WriteVaultSettings();
+  Output = Host("--vault SRV=" + V, "CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(
+      InOrder(Output, {"PDMWorks login OK", "Part copied to Working Folder C:\\Vault\\SOIC8.sldprt",
+                       "Part copied to Working Folder C:\\Vault\\0805.sldprt",
+                       "Part copied to Working Folder C:\\Vault\\RADIAL-5MM.sldprt",
+                       "[cad] saved C:\\Designs\\Rectangular.sldasm"}))
+      << Output;
+  EXPECT_EQ(Output.find("not available"), std::string::npos) << Output;
+  EXPECT_EQ(Output.find("RectangularAutoParts"), std::string::npos) << "no part was made";
+  const std::string Assembly = Read(Folder + "/c/Designs/Rectangular.sldasm");
+  for (const char* Part : {"SOIC8", "0805", "RADIAL-5MM"})
+    EXPECT_NE(Assembly.find(std::string("C:\\\\Vault\\\\") + Part + ".sldprt"), std::string::npos)
+        << Part;
+
+  // Without --vault there is no client: the login fails and the build goes on with its parts.
+  Output = Host("", "CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(
+      InOrder(Output, {"Is PDMWorks Client installed on this Computer?", "PDMWorks login failed"}))
+      << Output;
+}
+
+TEST_F(VaultHostTest, TheToolRefusesWhatItCannotDo)
+{
+  const std::string V = "'" + Folder + "/vault'";
+  struct TCase
+  {
+    std::string Arguments;
+    std::string Says;
+  };
+  const TCase Cases[] = {
+      {"user " + V + " ann pw", "vantori-vault: No vault in"},
+      {"init " + V, "usage: vantori-vault"},
+      {"init " + V + " SRV", ""},
+      {"init " + V + " SRV", "vantori-vault: There is a vault in"},
+      {"project " + V + " A --parent Nope", "vantori-vault: No project Nope"},
+      {"checkin " + V + " Nope /nonexistent", "vantori-vault: No file /nonexistent"},
+  };
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Arguments);
+    const std::string Output = Vault(Case.Arguments);
+    EXPECT_EQ(ExitCode, Case.Says.empty() ? 0 : 1) << Output;
+    EXPECT_NE(Output.find(Case.Says), std::string::npos) << Output;
+  }
+}
+
+} // namespace

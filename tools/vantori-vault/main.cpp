@@ -1,0 +1,109 @@
+// vantori-vault: makes and fills a vault of the vault substitute from the command line, so that a
+// user can try the link's vault branch with the host program (vedidi-host --vault).
+#include "platform/vault/PDMWorks.h"
+#include "platform/vault/sim/SimVaultStore.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr const char* cUsage =
+    "usage: vantori-vault init FOLDER SERVER\n"
+    "       vantori-vault user FOLDER NAME PASSWORD [--admin]\n"
+    "       vantori-vault project FOLDER NAME [--parent PROJECT]\n"
+    "       vantori-vault checkin FOLDER PROJECT FILE [--config NAME]...\n"
+    "       vantori-vault property FOLDER NAME VALUE\n"
+    "       vantori-vault list FOLDER\n";
+
+struct EUsage
+{
+};
+
+/// Runs one command; raises EUsage for a command line that fits none.
+void Run(const std::vector<std::string>& A)
+{
+  if (A.size() < 2)
+    throw EUsage();
+  const std::string& Command = A[0];
+  const std::string& Folder = A[1];
+  if (Command == "init" && A.size() == 3)
+  {
+    TSimVaultStore::Create(Folder, A[2]);
+    std::cout << "vault of server " << A[2] << " made in " << Folder << "\n";
+    return;
+  }
+  if (Command == "user" && (A.size() == 4 || (A.size() == 5 && A[4] == "--admin")))
+  {
+    TSimVaultStore(Folder).SetUser(A[2], A[3], A.size() == 5);
+    return;
+  }
+  if (Command == "project" && (A.size() == 3 || (A.size() == 5 && A[3] == "--parent")))
+  {
+    TSimVaultStore(Folder).AddProject(A[2], A.size() == 5 ? A[4] : "", "");
+    return;
+  }
+  if (Command == "checkin" && A.size() >= 4)
+  {
+    std::vector<std::string> Configurations;
+    for (size_t i = 4; i < A.size(); i += 2)
+    {
+      if (A[i] != "--config" || i + 1 >= A.size())
+        throw EUsage();
+      Configurations.push_back(A[i + 1]);
+    }
+    const int Revision = TSimVaultStore(Folder).CheckIn(A[2], A[3], Configurations);
+    std::cout << std::filesystem::path(A[3]).filename().string() << " checked in as revision "
+              << Revision << "\n";
+    return;
+  }
+  if (Command == "property" && A.size() == 4)
+  {
+    TSimVaultStore(Folder).SetProperty(A[2], A[3]);
+    return;
+  }
+  if (Command == "list" && A.size() == 2)
+  {
+    TSimVaultStore Store(Folder);
+    std::cout << "project | name | revision | configurations\n";
+    for (const TSimVaultDocument& Doc : Store.AllRevisions())
+    {
+      std::string Configurations;
+      for (const std::string& Name : Doc.Configurations)
+        Configurations += (Configurations.empty() ? "" : ",") + Name;
+      std::cout << Doc.Project << " | " << Doc.Name << " | " << Doc.Revision << " | "
+                << Configurations << "\n";
+    }
+    return;
+  }
+  throw EUsage();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  const std::vector<std::string> Args(argv + 1, argv + argc);
+  if (Args.size() == 1 && (Args[0] == "--help" || Args[0] == "-h"))
+  {
+    std::cout << cUsage;
+    return 0;
+  }
+  try
+  {
+    Run(Args);
+    return 0;
+  }
+  catch (const EUsage&)
+  {
+    std::cerr << cUsage;
+  }
+  catch (const std::exception& E)
+  {
+    std::cerr << "vantori-vault: " << E.what() << "\n";
+  }
+  return 1;
+}

@@ -23,13 +23,6 @@ void TToSw::CreateSwAssembly()
   RequireAssemblyFolder();
   CloseSwDoc(FPcbAssemblyFileName);
   CloseSwDoc(FBoardPartFileName);
-  // This build has no STEP conversion, so parts are not made from embedded STEP models: the
-  // request runs without them, no STEP data is read and no component takes a model's rotation.
-  if (fCreatePartsFromEmbeddedStepModels)
-  {
-    AddOptionNotAvailable("CreatePartsFromEmbeddedStepModels");
-    fCreatePartsFromEmbeddedStepModels = false;
-  }
   CreatePartPlacementListFromPcbExt();
   CreateAutoParts(false);
   if (FPdmSupport && FDoCopyPartsForPdmSupport)

@@ -1,5 +1,7 @@
 // Automatic parts: part files made from what the PCB knows of a component that has no part file of
 // its own (its 3D bodies, else its outline extruded to its height).
+#include "core/FileHelpers.h"
+#include "core/HostProcesses.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/ScopeExit.h"
@@ -8,9 +10,12 @@
 #include "platform/win/Files.h"
 #include "swbuilder/DirectAdding.h"
 #include "swbuilder/SendToSw.h"
+#include "swlayer/SwCoordinateSystems.h"
+#include "swlayer/SwDocUtils.h"
 #include "swlayer/SwModelUtils.h"
 
 #include <cmath>
+#include <string_view>
 #include <unordered_set>
 
 namespace
@@ -43,6 +48,24 @@ std::string RecordWords(const TPartPlacementObject& aRecord)
   return aRecord.FPartName + " | " + aRecord.FDes + " : " + aRecord.FPackageName;
 }
 
+/// The side of the "CoRef" reference square and the depth of its block (metres).
+constexpr double cCoRefSide = 0.001;
+constexpr double cCoRefDepth = 0.0005;
+/// Offsets below this (metres) and no rotation: the model lies as the footprint does.
+constexpr double cStepModelOffsetTolerance = 1e-6;
+
+/// A name usable as a file name: path separators and the characters a file name cannot hold
+/// become "_".
+std::string PlainFileName(const std::string& aName)
+{
+  std::string Result = aName;
+  for (char& C : Result)
+    if (static_cast<unsigned char>(C) < 32 ||
+        std::string_view("\\/:*?\"<>|").find(C) != std::string_view::npos)
+      C = '_';
+  return Result;
+}
+
 bool EveryElementIs(const TBoardOutlineObjectList& aList, TElementType aKind)
 {
   for (int i = 0; i < aList.Count(); ++i)
@@ -69,14 +92,14 @@ void TToSw::CreateAutoParts(bool aDummy)
   {
     const auto Record = FPartPlacementList->GetPcbRecord(i);
     if (Record && Record->FAutoPart && Handled.insert(UpperCase(Record->FActualPart)).second)
-      CreateAutoPart(*Record, aDummy);
+      CreateAutoPart(i, *Record, aDummy);
     StepProgress();
     if (StopCheck())
       break;
   }
 }
 
-void TToSw::CreateAutoPart(TPartPlacementObject& aRecord, bool aDummy)
+void TToSw::CreateAutoPart(int aIndex, TPartPlacementObject& aRecord, bool aDummy)
 {
   const std::string FileName = aRecord.FActualPart;
   const bool Exists = FileExists(FileName);
@@ -115,10 +138,11 @@ void TToSw::CreateAutoPart(TPartPlacementObject& aRecord, bool aDummy)
   }
   Doc->SetTitle2(ExtractFileName(aRecord.FAttributeName));
 
-  // This build makes no part from an embedded STEP model: such a record is modelled from its
-  // bodies or outline instead.
   if (fCreatePartsFromEmbeddedStepModels && aRecord.fStepModel && aRecord.fStepModel->Count() > 0)
-    AddOptionNotAvailable("CreatePartsFromEmbeddedStepModels");
+  {
+    CreatePartFromStepModel(aIndex);
+    return;
+  }
 
   bool Made = false;
   if (!aDummy)
@@ -424,4 +448,148 @@ bool TToSw::CreateSphereRevolve(TPartPlacementObject& aRecord,
   Feature->SetName(Body.ListName);
   SetAutoPartFeatureColour(aDoc, Feature, Body.Colour);
   return true;
+}
+
+// ---- the STEP route
+
+bool TToSw::CreatePartFromStepModel(int aIndex)
+{
+  const auto Record = FPartPlacementList->GetPcbRecord(aIndex);
+  if (!Record || !Record->fStepModel)
+    return false;
+  const std::string PartFile = Record->FActualPart;
+  MakeSolidWorksVisible();
+  CloseSwDoc(PartFile);
+  // The empty part saved under the file name goes first: a conversion that fails then leaves no
+  // part to be taken for a made one by a later run that reuses parts.
+  if (FileExists(PartFile) && !DeleteFile(PartFile))
+  {
+    FErrorReportList->Add("Failed to delete part before step model conversion : " + PartFile);
+    return false;
+  }
+  const std::string Folder = GetAppDataFolder();
+  const std::string StepFile = Folder + PlainFileName(Record->FPackageName) + FStepFileExt;
+  try
+  {
+    Record->fStepModel->SaveToFile(StepFile);
+  }
+  catch (const std::exception&)
+  {
+  }
+  if (!FileExists(StepFile))
+    return false;
+  const std::string TmpAssy = Folder + ChangeFileExt(ExtractFileName(PartFile), FAssemblyExt);
+  std::shared_ptr<IModelDoc2> Doc;
+  SaveStepFileAsSwPart(StepFile, TmpAssy, Doc, false, PartFile);
+  if (!Doc)
+  {
+    FErrorReportList->Add("Failed to create part from step model conversion : " + PartFile);
+    return false;
+  }
+  FStatusReportList->Add("Part created from Step Model : " + PartFile);
+  if (AddStepPartCoordinateSystem(aIndex, Doc))
+    FStatusReportList->Add("Co-ord System added to : " + PartFile);
+  else
+    FStatusReportList->Add("Step model origin and orientation matches footprint : " + PartFile);
+  SwSave(Doc);
+  CloseSwDoc(PartFile);
+  return true;
+}
+
+bool TToSw::AddStepPartCoordinateSystem(int aIndex, const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  const auto Record = FPartPlacementList && aIndex >= 0 && aIndex < FPartPlacementList->Count()
+                          ? FPartPlacementList->GetPcbRecord(aIndex)
+                          : nullptr;
+  bool NoOffsets = true;
+  if (!Record || !aDoc ||
+      !Record->Adjust3dPartToMatchEcadOriginAndOrientation(cStepModelOffsetTolerance, NoOffsets))
+    return false;
+  // Where the block goes, by the first turn the model has, else by its offsets.
+  double X = 0, Y = 0, PlaneOffset = 0;
+  const bool TurnedAboutX = Record->FXRot != 0;
+  if (TurnedAboutX)
+  {
+    X = -Record->FXOffset;
+    Y = -Record->FZOffset;
+    PlaneOffset = Record->FYOffset;
+  }
+  else if (Record->FYRot != 0)
+  {
+    X = -Record->FZOffset;
+    Y = -Record->FYOffset;
+    PlaneOffset = Record->FXOffset;
+  }
+  else
+  {
+    X = -Record->FXOffset;
+    Y = -Record->FYOffset;
+    PlaneOffset = Record->FZOffset;
+  }
+  CreateCoRefBlock(aDoc, PlaneOffset, X, Y, cCoRefSide);
+
+  const auto Extension = aDoc->Extension();
+  if (!Extension || !Extension->SelectByID2("Point1@Sketch1", "EXTSKETCHPOINT", X, Y, PlaneOffset,
+                                            false, 0, nullptr, 0))
+    return false;
+  const auto Selection = aDoc->SelectionManager();
+  const auto Point = Selection ? Selection->GetSelectedObject6(1, -1) : nullptr;
+  if (TurnedAboutX)
+    Extension->SelectByID2("Point2@Sketch1", "EXTSKETCHPOINT", X + cCoRefSide, Y, PlaneOffset, true,
+                           0, nullptr, 0);
+
+  bool Made = false;
+  if (const auto CoordSys = InsertEcadCoordinateSystem(aDoc, Point, nullptr, nullptr, nullptr))
+  {
+    const auto Data = GetCoordinateSystemData(CoordSys);
+    if (Data && Data->AccessSelections(aDoc, nullptr))
+    {
+      Data->SetOriginEntity(Point);
+      if (CoordSys->ModifyDefinition(Data, aDoc, nullptr))
+      {
+        Made = true;
+        Record->fHasCoordSys = true;
+      }
+      Data->ReleaseSelectionAccess();
+    }
+    aDoc->ForceRebuild3(false);
+  }
+  RunCreatePcbLibraryFromStep(cEcadCoordinateSystemName, X, Y, PlaneOffset, Record->FXRot,
+                              Record->FYRot, Record->FZRot);
+  return Made;
+}
+
+std::shared_ptr<IFeature> TToSw::CreateCoRefBlock(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                  double aPlaneOffset, double aX, double aY,
+                                                  double aSide)
+{
+  const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
+  std::shared_ptr<ISketch> Sketch;
+  StartSketchOnOffsetPlane(aDoc, Sketches, Sketch, aPlaneOffset);
+  if (!Sketch)
+    return nullptr;
+  Sketches->CreateCornerRectangle(aX, aY, 0, aX + aSide, aY + aSide, 0);
+  std::string Reason;
+  if (!CheckSketchForFeature(Sketch, swSketchCheckFeature_BOSSEXTRUDE, Reason))
+  {
+    CloseSketch(aDoc);
+    return nullptr;
+  }
+  const auto Feature = CreateExtrusion(aDoc, true, cCoRefDepth, 0, 0, false, true);
+  if (Feature)
+    Feature->SetName("CoRef");
+  return Feature;
+}
+
+bool TToSw::CreatePartsFromStepModelsInPcbLib()
+{
+  // A library has no board to prepare: only a failed connection ends the request.
+  InitialiseSettings(true);
+  if (!Connected())
+    return false;
+  GetStepModelsFromCurrentLib();
+  ScalePlacementList(FSwFactor);
+  for (int i = 0; i < FPartPlacementList->Count(); ++i)
+    CreatePartFromStepModel(i);
+  return false;
 }

@@ -180,6 +180,10 @@ void TToSw::PlacePartsInBulk(const std::shared_ptr<IModelDoc2>& aAssembly, bool 
     return;
   }
   LoadBulkComponents(aList, Placed);
+  // Parts with an "Ecad" coordinate system take their place from it, as in the one-by-one
+  // placement; also a part made by an earlier run, whose record does not know of it.
+  if (AnyPlacedPartHasEcadCoordinateSystem())
+    AlignEcadCoordinateSystems();
   StatusBar_Clear();
   fEndTime = Now();
   AddElapsedTimeToStatusReport(std::string("Elapsed Time ") + "for Part Placement :");
@@ -432,6 +436,23 @@ void TToSw::CalcRecordTransform(int aIndex, TSwDoubles& aTransform)
   const auto& Record = FPartPlacementList->GetPartRecord(aIndex);
   CalcComponentTransform(Record->FTop, aTransform, Record->FX, Record->FY, Record->FZOffset,
                          Record->FRotation);
+}
+
+bool TToSw::AnyPlacedPartHasEcadCoordinateSystem()
+{
+  // Each model is looked at once, however many components place it.
+  std::unordered_set<std::string> Seen;
+  for (int i = 0; i < fSwPartPlacementList->Count(); ++i)
+  {
+    const auto Record = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(i);
+    if (Record && Record->fHasCoordSys)
+      return true;
+    const auto Model = Record && Record->fSwComp ? Record->fSwComp->GetModelDoc() : nullptr;
+    if (Model && Seen.insert(UpperKey(Model->GetPathName())).second &&
+        FindCoordinateSystem(Model, cEcadCoordinateSystemName))
+      return true;
+  }
+  return false;
 }
 
 void TToSw::AlignEcadCoordinateSystems()

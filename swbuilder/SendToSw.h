@@ -484,12 +484,38 @@ public:
   void CalcRecordTransform(int aIndex, TSwDoubles& aTransform);
   /// Components whose part has an "Ecad" coordinate system placed through it.
   void AlignEcadCoordinateSystems();
+  /// Whether a placed component's record or part has an "Ecad" coordinate system.
+  bool AnyPlacedPartHasEcadCoordinateSystem();
   /// The component's tag from the record; a failure is reported (on the PCB component when the
   /// record has one).
   void AddComponentAttribute(const std::shared_ptr<IModelDoc2>& aAssembly,
                              const std::shared_ptr<IComponent2>& aComponent,
                              std::shared_ptr<IAttribute>& aAttribute,
                              const TIdfPartPlacementObject& aRecord);
+
+  // ---- STEP conversion: StepConversion.cpp
+  /// Imports a STEP file (preference 75 := 214 first); aDoc the new document, else empty with
+  /// the open error line.
+  void OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IModelDoc2>& aDoc);
+  /// The STEP file as the part aPartName: a file of one product imports as a part and is saved
+  /// under aPartName; a product structure is saved as the temporary assembly aTmpAssyName and the
+  /// file of its first component saved under aPartName. aDoc the part, else empty. aCloseDoc is
+  /// not used.
+  void SaveStepFileAsSwPart(const std::string& aStepFileName, const std::string& aTmpAssyName,
+                            std::shared_ptr<IModelDoc2>& aDoc, bool aCloseDoc,
+                            const std::string& aPartName);
+  /// The parts of the placed components saved as STEP files in aTargetFolder.
+  void ConvertSwPartsToStep(const std::string& aTargetFolder);
+  /// The components' STEP files in aTargetFolder imported and saved as their parts, with
+  /// cross-reference lines when the footprint cross-reference is in use.
+  void ConvertStepModelsToSwParts(const std::string& aTargetFolder);
+  /// Every ".step" file under aTargetFolder converted into a part beside it.
+  void ConvertStepFilesInFolderToSwParts(const std::string& aTargetFolder);
+  /// Not supported: shows so and gives no document.
+  void SaveAsForSwAssembly(const std::shared_ptr<IModelDoc2>& aNewDoc, const std::string& aPartName,
+                           std::shared_ptr<IModelDoc2>& aDoc);
+  /// Opens the part of every placed component that is not automatic; computes nothing, false.
+  bool GetStepPartOffsetsFromSwPart();
 
   // ---- automatic parts: AutoParts.cpp
   /// A part file for every automatic-part record of the placement list, made once per file name
@@ -518,6 +544,20 @@ public:
   bool DeleteAutoPartFile(const std::string& aFileName);
   /// True when SolidWorks's active document is an assembly (after InitialiseSettings).
   bool ActiveDocisAssembly();
+  /// The part of record aIndex made from its embedded STEP model, with a coordinate system where
+  /// the model does not lie as the footprint does; true when the part was made.
+  bool CreatePartFromStepModel(int aIndex);
+  /// Where record aIndex's model needs moving to the footprint: the "CoRef" block, the "Ecad"
+  /// coordinate system at its corner and the library request; true when the coordinate system
+  /// was made.
+  bool AddStepPartCoordinateSystem(int aIndex, const std::shared_ptr<IModelDoc2>& aDoc);
+  /// A square of aSide with its first corner at (aX, aY) on the XY plane or a plane aPlaneOffset
+  /// from it, extruded aSide / 2 and named "CoRef"; the feature, else empty.
+  std::shared_ptr<IFeature> CreateCoRefBlock(const std::shared_ptr<IModelDoc2>& aDoc,
+                                             double aPlaneOffset, double aX, double aY,
+                                             double aSide);
+  /// Parts for the STEP models of the current PCB library's footprints; false in every case.
+  bool CreatePartsFromStepModelsInPcbLib();
 
   // ---- read-back from the model and placement synchronisation
   //      ImportFromSw.cpp, PlacementSync.cpp
@@ -842,7 +882,7 @@ private:
   /// One list per room height rule; false when the board has none.
   bool HeightRuleOutlineLists(TOutlineLists& aLists);
   /// The part of one automatic-part record: reused, or made, saved and modelled.
-  void CreateAutoPart(TPartPlacementObject& aRecord, bool aDummy);
+  void CreateAutoPart(int aIndex, TPartPlacementObject& aRecord, bool aDummy);
   /// Whether the existing part file holds a solid (opened once, then closed).
   bool AutoPartHasSolid(const std::string& aFileName);
   /// The named view of the orientation ("*Front" or "*Top").

@@ -58,6 +58,7 @@ void TDoRovezav::FillPanelCommands()
   Table.RunReportCustomProperties = RunReportCustomProperties;
   Table.RunCheckForGapErrors = RunCheckForGapErrors;
   Table.RunPcbLibPartCommand = RunPcbLibPartCommand;
+  Table.RunCreatePartsFromPcbLib = RunCreatePartsFromPcbLib;
   Table.RunColourSettings = RunColourSettings;
   Table.ShowTextFileMessage = ShowTextFileMessage;
 }

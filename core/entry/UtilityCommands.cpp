@@ -106,12 +106,35 @@ void RunReviewPartXref(bool ListMissingParts)
 
 void RunPlaceLibParts()
 {
-  ReportCommandNotAvailable("PlaceLibParts");
+  // The link is set up and freed: placing library parts in a PCB document does nothing more.
+  ShowSwConnectStatus();
+  StatusBar_SetText(3, "Place Parts in PCB Document");
+  auto Link = std::make_unique<TToSw>();
+  SetUpSwLink(*Link);
 }
 
 void RunSetLibComponentStepFile()
 {
-  ReportCommandNotAvailable("SetLibComponentStepFile");
+  auto Link = std::make_unique<TToSw>();
+  Link->FReg = GlobalReg;
+  StatusBar_Clear();
+  ShowSwConnectStatus();
+  Link->fCurrentCommand = "Set Step File";
+  SetUpSwLink(*Link);
+  Link->LoadStepFileIntoLibComponent("");
+  // The body lines are all the command gives: they are shown.
+  Link->DisplayReportsInMessagePanel(Link->FProductName);
+}
+
+void RunCreatePartsFromPcbLib()
+{
+  auto Link = std::make_unique<TToSw>();
+  Link->FReg = GlobalReg;
+  StatusBar_Clear();
+  ShowSwConnectStatus();
+  Link->fCurrentCommand = "Create Parts from Current PCB Library";
+  SetUpSwLink(*Link);
+  Link->CreatePartsFromStepModelsInPcbLib();
 }
 
 std::vector<std::string> AboutDoRovezavLines()

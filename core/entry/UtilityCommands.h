@@ -15,8 +15,12 @@ void RunColourSettings();
 void ShowTextFileMessage(const std::string& aFileName);
 /// Lists the footprints without a part with True, the part used for each footprint with False.
 void RunReviewPartXref(bool ListMissingParts);
+/// Sets up a link and frees it; nothing else.
 void RunPlaceLibParts();
+/// Lists the 3D bodies of the current library footprint in the Messages panel.
 void RunSetLibComponentStepFile();
+/// Parts for the STEP models of the current PCB library's footprints, beside the library.
+void RunCreatePartsFromPcbLib();
 /// The extension's details in a Yes/No box; Yes copies them (all lines but the question) to the
 /// clipboard.
 void RunAboutDoRovezav();

@@ -29,6 +29,13 @@ public:
                                                     double aHeight) = 0;
   /// A new part from the default part template (or a bare part when there is none).
   virtual std::shared_ptr<IPartDoc> INewPart() = 0;
+  /// Imports a file of another format (STEP) as a new document, open and active: a part for one
+  /// product, an assembly of parts for a product structure. aArgument and aImportData as the
+  /// program's import takes them ("r", none). Empty on error, with aErrors the open error bits.
+  virtual std::shared_ptr<IModelDoc2> LoadFile4(const std::string& aFileName,
+                                                const std::string& aArgument,
+                                                const std::shared_ptr<ISwDispatch>& aImportData,
+                                                int& aErrors) = 0;
   virtual bool SetCurrentWorkingDirectory(const std::string& aFolder) = 0;
   virtual std::string GetCurrentWorkingDirectory() = 0;
   virtual bool GetUserPreferenceToggle(int aPreference) = 0;

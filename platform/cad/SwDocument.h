@@ -224,8 +224,9 @@ public:
   virtual bool ReorderFeature(const std::string& aFeatureName, const std::string& aAfterName,
                               int aMoveLocation) = 0;
   /// Selects the entity named aName of type aType (upper-case type names such as "FTRFOLDER",
-  /// "BODYFEATURE", "PLANE", "SKETCH", "COMPONENT"; empty: any); false when nothing has the name
-  /// and type. The point (x, y, z) and the callout are not used by name selection.
+  /// "BODYFEATURE", "PLANE", "SKETCH", "COMPONENT", "EXTSKETCHPOINT" for "Point<n>@<sketch>";
+  /// empty: any); false when nothing has the name and type. The point (x, y, z) and the callout
+  /// are not used by name selection.
   virtual bool SelectByID2(const std::string& aName, const std::string& aType, double aX, double aY,
                            double aZ, bool aAppend, int aMark,
                            const std::shared_ptr<ISwDispatch>& aCallout, int aOptions) = 0;

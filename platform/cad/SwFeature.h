@@ -77,6 +77,12 @@ class ICoordinateSystemFeatureData : public virtual ISwDispatch
 public:
   /// The coordinate system's frame: its axes as rows (0-8), its origin (9-11), scale 12.
   virtual std::shared_ptr<IMathTransform> Transform() = 0;
+  /// Opens the definition for editing; false when the model is not the feature's.
+  virtual bool AccessSelections(const std::shared_ptr<IModelDoc2>& aModel,
+                                const std::shared_ptr<IComponent2>& aComponent) = 0;
+  virtual void ReleaseSelectionAccess() = 0;
+  /// The entity the origin lies on (a sketch point or vertex); written back by ModifyDefinition.
+  virtual void SetOriginEntity(const std::shared_ptr<ISwDispatch>& aEntity) = 0;
 };
 
 /// The definition of a linear pattern: copies of its seed features along one or two directions.

@@ -151,7 +151,7 @@ public:
   virtual std::shared_ptr<ISwDispatch> GetSelectedObject6(int aIndex, int aMark) = 0;
   virtual int GetSelectedObjectMark(int aIndex) = 0;
   /// The kind of the aIndex-th (from 1) object with aMark: 1 an edge, 2 a face, 9 a sketch, 10 a
-  /// sketch segment, 20 a component, 22 any other feature; 0 when out of range.
+  /// sketch segment, 20 a component, 22 any other feature, 25 a sketch point; 0 when out of range.
   virtual int GetSelectedObjectType3(int aIndex, int aMark) = 0;
   /// Takes the aIndex-th (from 1) object out of the selection.
   virtual bool DeSelect2(int aIndex, int aMark) = 0;

@@ -41,6 +41,7 @@ constexpr int swSelFACES = 2;
 constexpr int swSelSKETCHES = 9;
 constexpr int swSelSKETCHSEGS = 10;
 constexpr int swSelCOMPONENTS = 20;
+constexpr int swSelEXTSKETCHPOINTS = 25;
 constexpr int swSelBODYFEATURES = 22;
 
 // Open options and the bits of the open error and warning codes.

@@ -6,12 +6,16 @@
 #include "platform/host/sim/SimPcbBodies.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/PathUtils.h"
+#include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 #include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwCoordinateSystems.h"
 #include "swlayer/SwFeatureLookup.h"
 #include "tests/support/BoardText.h"
+#include "tests/support/InOrder.h"
 #include "tests/support/cad/SwProbe.h"
 #include "tests/swbuilder/LinkFixture.h"
+#include "tests/swbuilder/StepTexts.h"
 
 #include <cmath>
 #include <sstream>
@@ -191,41 +195,6 @@ TEST_F(AssemblyRunTest, OneLinkBuildsTwiceInTheSameProgramAlike)
   }
 }
 
-TEST_F(AssemblyRunTest, OptionsNotInThisBuildSayOnceAndTheRunGoesOn)
-{
-  struct TCase
-  {
-    std::vector<const char*> Options;
-    const char* Line;
-  };
-  const TCase Cases[] = {
-      {{"CreatePartsFromEmbeddedStepModels"}, "CreatePartsFromEmbeddedStepModels"},
-  };
-  ASSERT_TRUE(OpenBoardText(Sim, ExampleText("rectangular-board.json")));
-  for (const TCase& Case : Cases)
-  {
-    SCOPED_TRACE(Case.Line);
-    Sim.Messages()->Rows.clear();
-    for (const char* Option : Case.Options)
-      GlobalReg->SetBooleanInRegistry(Option, true);
-    RestartSw();
-    Link = MakeLink();
-    Link->CreateSwAssembly();
-    for (const char* Option : Case.Options)
-      GlobalReg->SetBooleanInRegistry(Option, false);
-    EXPECT_EQ(
-        PanelCount(std::string("Option \"") + Case.Line + "\" is not available in this build"), 1u)
-        << Panel();
-    EXPECT_FALSE(Link->fCreatePartsFromEmbeddedStepModels);
-    const auto Assembly = Document(Link->FPcbAssemblyFileName);
-    ASSERT_TRUE(Assembly) << Panel();
-    EXPECT_EQ(Components(Assembly).size(),
-              static_cast<size_t>(Link->FPartPlacementList->Count()) + 1);
-    EXPECT_EQ(Assembly->GetConfigurationCount(),
-              std::string(Case.Line) == "DoPcbPartConfigs" ? 2 : 1);
-  }
-}
-
 TEST_F(AssemblyRunTest, PcbPartConfigsInABuildOnlyPointTheBoardAtItsDefault)
 {
   // The build reads no feature kinds of the board part: no kind configuration is made, "PCB"
@@ -272,9 +241,13 @@ TEST_F(AssemblyRunTest, ABuildWithPdmSupportWritesDocumentAndComponentParameters
   EXPECT_EQ(PanelCount("Custom Properties added to 2 parts"), 1u) << Panel();
 }
 
-TEST_F(AssemblyRunTest, StepModelsAreNotReadAndComponentsKeepTheirPcbRotation)
+TEST_F(AssemblyRunTest, StepModelsAreReadOnlyWithTheOption)
 {
-  GlobalReg->SetBooleanInRegistry("CreatePartsFromEmbeddedStepModels", true);
+  // Off: no STEP data is read and the component keeps its PCB rotation. On: the record takes the
+  // model's text and rotation, and its part is made from the model.
+  ForceDirectories(Folder + "/appdata");
+  const TEnvironmentScope AppData("APPDATA", Folder + "/appdata");
+  const std::string Cylinder = CylinderStepText(*Sw(), Folder + "/cylinder.step");
   const auto Board = OpenBoardText(Sim, ExampleText("rectangular-board.json"));
   ASSERT_TRUE(Board);
   std::shared_ptr<TSimComponent> U1;
@@ -286,21 +259,94 @@ TEST_F(AssemblyRunTest, StepModelsAreNotReadAndComponentsKeepTheirPcbRotation)
   const auto Body = addBody(
       *Board, {{U1->X - 100, U1->Y - 100}, {U1->X + 100, U1->Y - 100}, {U1->X + 100, U1->Y + 100}},
       e3DModelType_Generic, "", U1, "C:\\Models\\so8.step");
+  std::dynamic_pointer_cast<TSimModel>(Body->Model())->StepText = Cylinder;
   Body->Model()->SetRotation(30);
-  Link = MakeLink();
+  // The second run makes its parts again.
+  GlobalReg->SetBooleanInRegistry("ReUseCreatedParts", false);
+  for (const bool On : {false, true})
+  {
+    SCOPED_TRACE(On ? "on" : "off");
+    GlobalReg->SetBooleanInRegistry("CreatePartsFromEmbeddedStepModels", On);
+    Sim.Messages()->Rows.clear();
+    RestartSw();
+    Link = MakeLink();
+    Link->CreateSwAssembly();
+    const int Index = Link->FPartPlacementList->GetIndexOfDes(U1->Name()->GetState_Text());
+    ASSERT_GE(Index, 0);
+    const auto& Record = Link->FPartPlacementList->GetPartRecord(Index);
+    EXPECT_EQ(Record->FRotation, On ? 30 : 90);
+    EXPECT_EQ(Record->fStepModel->IsEmpty(), !On);
+    EXPECT_EQ(PanelCount("Part created from Step Model : " + Record->FActualPart), On ? 1u : 0u)
+        << Panel();
+    EXPECT_EQ(
+        PanelCount("Option \"CreatePartsFromEmbeddedStepModels\" is not available in this build"),
+        0u);
+    const auto Assembly = Document(Link->FPcbAssemblyFileName);
+    ASSERT_TRUE(Assembly) << Panel();
+    for (const auto& C : Components(Assembly))
+      if (Tag(C, "SwDesignator") == Record->FDes)
+      {
+        EXPECT_NEAR(SwProbe::Placement(C, true).Angle, On ? 30 : 90, 0.01);
+      }
+  }
+}
+
+TEST_F(AssemblyRunTest, TheStepModelBoardTakesItsPartsFromTheEmbeddedModels)
+{
+  // C5's model lies as its footprint does; C6's is turned a quarter about X and raised 0.5 mm.
+  ForceDirectories(Folder + "/appdata");
+  const TEnvironmentScope AppData("APPDATA", Folder + "/appdata");
+  GlobalReg->SetBooleanInRegistry("CreatePartsFromEmbeddedStepModels", true);
+  UseBoard("step-model-board.json");
   Link->CreateSwAssembly();
-  const int Index = Link->FPartPlacementList->GetIndexOfDes(U1->Name()->GetState_Text());
-  ASSERT_GE(Index, 0);
-  const auto& Record = Link->FPartPlacementList->GetPartRecord(Index);
-  EXPECT_EQ(Record->FRotation, 90);
-  EXPECT_TRUE(Record->fStepModel->IsEmpty());
-  const auto Assembly = Document(Link->FPcbAssemblyFileName);
-  ASSERT_TRUE(Assembly) << Panel();
-  for (const auto& C : Components(Assembly))
-    if (Tag(C, "SwDesignator") == Record->FDes)
-    {
-      EXPECT_NEAR(SwProbe::Placement(C, true).Angle, 90, 0.01);
-    }
+  const auto RecordOf = [&](const std::string& aDes)
+  {
+    const int I = Link->FPartPlacementList->GetIndexOfDes(aDes);
+    return I < 0 ? nullptr : Link->FPartPlacementList->GetPcbRecord(I);
+  };
+  const auto C5 = RecordOf("C5"), C6 = RecordOf("C6"), U1 = RecordOf("U1");
+  ASSERT_TRUE(C5 && C6 && U1);
+  EXPECT_EQ(PanelCount("Part created from Step Model : " + C5->FActualPart), 1u) << Panel();
+  EXPECT_EQ(PanelCount("Step model origin and orientation matches footprint : " + C5->FActualPart),
+            1u);
+  EXPECT_EQ(PanelCount("Part created from Step Model : " + C6->FActualPart), 1u);
+  EXPECT_EQ(PanelCount("Co-ord System added to : " + C6->FActualPart), 1u);
+
+  const auto Plain = std::dynamic_pointer_cast<IPartDoc>(Document(C5->FActualPart));
+  ASSERT_TRUE(Plain);
+  const auto Bodies = Plain->GetBodies2(0, false);
+  ASSERT_EQ(Bodies.size(), 1u);
+  EXPECT_NEAR(std::dynamic_pointer_cast<TSimSwBody>(Bodies[0])->GetMassProperties(1)[3],
+              cCylinderVolume, cCylinderVolume * 1e-6);
+
+  // The block and the coordinate system at (0, -0.5 mm) of the XY plane.
+  const auto Raised = Document(C6->FActualPart);
+  ASSERT_TRUE(Raised);
+  const auto Block = FindFeatureByName(Raised, "CoRef");
+  ASSERT_TRUE(Block);
+  const std::vector<double> Expected{0, -0.0005, 0, 0.001, 0.0005, 0.0005};
+  const TSwDoubles Box = Block->GetBox();
+  ASSERT_EQ(Box.size(), 6u);
+  // 0.5 mm is a whole number of the host's units only to within 1e-8 m.
+  for (size_t I = 0; I < 6; ++I)
+    EXPECT_NEAR(Box[I], Expected[I], 1e-8) << I;
+  const auto Ecad = FindCoordinateSystem(Raised, "Ecad");
+  ASSERT_TRUE(Ecad);
+  const TSwDoubles Frame = GetCoordinateSystemData(Ecad)->Transform()->ArrayData();
+  EXPECT_NEAR(Frame[9], 0, 1e-8);
+  EXPECT_NEAR(Frame[10], -0.0005, 1e-8);
+  EXPECT_NEAR(Frame[11], 0, 1e-8);
+  const auto Processes = Sim.Log().OfKind("process");
+  ASSERT_EQ(Processes.size(), 1u);
+  EXPECT_TRUE(
+      InOrder(Processes[0].Line(), {"Quarnel:CreatePCBLibrary", "CoordSysName=Ecad|Px=0|Py=-0.000",
+                                    "|Pz=0|Rx=90|Ry=0|Rz=0"}))
+      << Processes[0].Line();
+
+  // The components without a model are modelled as before.
+  const auto Outline = Document(U1->FActualPart);
+  ASSERT_TRUE(Outline);
+  EXPECT_TRUE(FindFeatureByName(Outline, "PcbCompOutlineFeature"));
 }
 
 TEST_F(AssemblyRunTest, RigidFlexBoardWithoutRegionsSaysSoOnceAndMakesNoAssembly)

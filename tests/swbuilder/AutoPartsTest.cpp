@@ -1,15 +1,20 @@
 // Tests of the automatic parts: the outline route, the body routes (extrusions, cylinders,
 // spheres), one part per file name in any letter case, reuse and removal of earlier files, and the
 // failures each route reports.
+#include "core/FileHelpers.h"
 #include "platform/cad/sim/SimSwModel.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 #include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwCoordinateSystems.h"
 #include "swlayer/SwFeatureLookup.h"
+#include "tests/support/InOrder.h"
 #include "tests/support/cad/SwProbe.h"
 #include "tests/swbuilder/LinkFixture.h"
+#include "tests/swbuilder/StepTexts.h"
 
 #include <fstream>
 #include <functional>
@@ -108,6 +113,21 @@ protected:
     return L;
   }
 
+  /// The application-data folder in the scratch folder, for the scope of the result.
+  std::unique_ptr<TEnvironmentScope> UseAppData()
+  {
+    ForceDirectories(Folder + "/appdata");
+    return std::make_unique<TEnvironmentScope>("APPDATA", Folder + "/appdata");
+  }
+  /// The volumes of a part's bodies (m3).
+  static std::vector<double> BodyVolumes(const std::shared_ptr<IModelDoc2>& aDoc)
+  {
+    std::vector<double> Result;
+    if (const auto Part = std::dynamic_pointer_cast<IPartDoc>(aDoc))
+      for (const auto& Body : Part->GetBodies2(0, false))
+        Result.push_back(std::dynamic_pointer_cast<TSimSwBody>(Body)->GetMassProperties(1)[3]);
+    return Result;
+  }
   std::shared_ptr<IModelDoc2> Open(const std::string& aFile)
   {
     int Errors = 0, Warnings = 0;
@@ -427,19 +447,136 @@ TEST_F(AutoPartsTest, AStopEndsTheLoopAfterTheCurrentRecord)
   EXPECT_FALSE(FileExists("C:\\AutoParts\\SECOND.SLDPRT"));
 }
 
-TEST_F(AutoPartsTest, EmbeddedStepModelsAreNotAvailableAndTheOutlineIsUsed)
+TEST_F(AutoPartsTest, AnEmbeddedStepModelIsThePartAndOneTurnedGetsAnEcadCoordinateSystem)
 {
+  const auto AppData = UseAppData();
   Link->fCreatePartsFromEmbeddedStepModels = true;
-  for (const char* Des : {"M1", "M2"})
-  {
-    auto R = AddRecord(Des, std::string(Des) + ".SLDPRT", 0.001);
-    R->fStepModel->Add("ISO-10303-21;");
-  }
+  const std::string Cylinder = CylinderStepText(*Sw(), Folder + "/cylinder.step");
+  auto Plain = AddRecord("C5", "PLAIN.SLDPRT", 0.001);
+  Plain->fStepModel->SetText(Cylinder);
+  // Turned a quarter about X and raised 0.5 mm: the block goes to (0, -0.5 mm) of the XY plane.
+  auto Turned = AddRecord("C6", "TURNED.SLDPRT", 0.001);
+  Turned->fStepModel->SetText(Cylinder);
+  Turned->FXRot = 90;
+  Turned->FZOffset = 0.0005;
   Link->CreateAutoParts(false);
 
-  EXPECT_EQ(Errors(), std::vector<std::string>{"Option \"CreatePartsFromEmbeddedStepModels\" is "
-                                               "not available in this build"});
-  const auto Doc = Open("C:\\AutoParts\\M2.SLDPRT");
+  EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
+  const std::string PlainFile = "C:\\AutoParts\\PLAIN.SLDPRT";
+  const std::string TurnedFile = "C:\\AutoParts\\TURNED.SLDPRT";
+  EXPECT_TRUE(InOrder(Link->FStatusReportList->Text(),
+                      {"Part created from Step Model : " + PlainFile,
+                       "Step model origin and orientation matches footprint : " + PlainFile,
+                       "Part created from Step Model : " + TurnedFile,
+                       "Co-ord System added to : " + TurnedFile}));
+  EXPECT_FALSE(Plain->fHasCoordSys);
+  EXPECT_TRUE(Turned->fHasCoordSys);
+  EXPECT_EQ(OpenCopies(PlainFile) + OpenCopies(TurnedFile), 0);
+
+  // Each part holds the model's one body; the plain one nothing else.
+  const auto PlainDoc = Open(PlainFile);
+  ASSERT_TRUE(PlainDoc);
+  EXPECT_EQ(BodyVolumes(PlainDoc).size(), 1u);
+  EXPECT_NEAR(BodyVolumes(PlainDoc)[0], cCylinderVolume, cCylinderVolume * 1e-6);
+  EXPECT_FALSE(FindCoordinateSystem(PlainDoc, "Ecad"));
+  EXPECT_TRUE(Solids(PlainDoc).empty());
+
+  const auto TurnedDoc = Open(TurnedFile);
+  ASSERT_TRUE(TurnedDoc);
+  EXPECT_EQ(Solids(TurnedDoc), std::vector<std::string>{"CoRef"});
+  ExpectBox(FindFeatureByName(TurnedDoc, "CoRef"), {0, -0.0005, 0, 0.001, 0.0005, 0.0005});
+  const auto Ecad = FindCoordinateSystem(TurnedDoc, "Ecad");
+  ASSERT_TRUE(Ecad);
+  const TSwDoubles Frame = GetCoordinateSystemData(Ecad)->Transform()->ArrayData();
+  EXPECT_NEAR(Frame[9], 0, cTol);
+  EXPECT_NEAR(Frame[10], -0.0005, cTol);
+  EXPECT_NEAR(Frame[11], 0, cTol);
+  const auto Processes = Sim.Log().OfKind("process");
+  ASSERT_EQ(Processes.size(), 1u);
+  EXPECT_EQ(Processes[0].Line(),
+            "process\tQuarnel:CreatePCBLibrary\tCoordSysName=Ecad|Px=0|Py=-0.0005|Pz=0|Rx=90|Ry=0|"
+            "Rz=0");
+}
+
+TEST_F(AutoPartsTest, TheBlockOfAStepModelGoesWhereItsFirstTurnOrItsOffsetsSay)
+{
+  // The three places, first match: a turn about X, a turn about Y, else the offsets.
+  struct TCase
+  {
+    const char* Name;
+    double XRot, YRot, ZRot, XOff, YOff, ZOff;
+    double X, Y, PlaneOffset;
+  };
+  const TCase Cases[] = {
+      {"about X", 90, 30, 0, 0.001, 0.002, 0.003, -0.001, -0.003, 0.002},
+      {"about Y", 0, 90, 45, 0.001, 0.002, 0.003, -0.003, -0.002, 0.001},
+      {"about Z", 0, 0, 90, 0.001, 0.002, 0.003, -0.001, -0.002, 0.003},
+      {"offset only", 0, 0, 0, 0.001, 0, 0, -0.001, 0, 0},
+  };
+  const auto AppData = UseAppData();
+  const std::string Cylinder = CylinderStepText(*Sw(), Folder + "/cylinder.step");
+  for (const TCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    Link->FPartPlacementList->Clear();
+    auto R = AddRecord("P1", std::string("PLACE_") + C.Name + ".SLDPRT", 0.001);
+    R->fStepModel->SetText(Cylinder);
+    R->FXRot = C.XRot;
+    R->FYRot = C.YRot;
+    R->FZRot = C.ZRot;
+    R->FXOffset = C.XOff;
+    R->FYOffset = C.YOff;
+    R->FZOffset = C.ZOff;
+    Link->fCreatePartsFromEmbeddedStepModels = true;
+    Link->CreateAutoParts(false);
+    const auto Doc = Open(R->FActualPart);
+    ASSERT_TRUE(Doc);
+    const auto Ecad = FindCoordinateSystem(Doc, "Ecad");
+    ASSERT_TRUE(Ecad) << Link->FErrorReportList->Text();
+    const TSwDoubles Frame = GetCoordinateSystemData(Ecad)->Transform()->ArrayData();
+    EXPECT_NEAR(Frame[9], C.X, cTol);
+    EXPECT_NEAR(Frame[10], C.Y, cTol);
+    EXPECT_NEAR(Frame[11], C.PlaneOffset, cTol);
+    ExpectBox(FindFeatureByName(Doc, "CoRef"),
+              {C.X, C.Y, C.PlaneOffset, C.X + 0.001, C.Y + 0.001, C.PlaneOffset + 0.0005});
+    Sw()->CloseDoc(Doc->GetTitle());
+  }
+}
+
+TEST_F(AutoPartsTest, ABrokenStepModelLeavesNoPartAndIsTriedAgainByTheNextRun)
+{
+  const auto AppData = UseAppData();
+  Link->fCreatePartsFromEmbeddedStepModels = true;
+  Link->FReUseCreatedParts = true;
+  auto R = AddRecord("Q5", "BROKEN.SLDPRT", 0.001);
+  R->FPackageName = "SO 8/W";
+  R->fStepModel->SetText("ISO-10303-21;\nHEADER;\nbroken\n");
+  Link->CreateAutoParts(false);
+
+  const std::string File = "C:\\AutoParts\\BROKEN.SLDPRT";
+  // The text went to a plain file name in the application-data folder.
+  const std::string StepFile = GetAppDataFolder() + "SO 8_W.step";
+  EXPECT_TRUE(FileExists(StepFile));
+  EXPECT_EQ(Errors(), (std::vector<std::string>{
+                          "Step file open error: Generic Error; Filename " + StepFile,
+                          "Failed to create part from step model conversion : " + File}));
+  EXPECT_FALSE(FileExists(File));
+
+  R->fStepModel->SetText(CylinderStepText(*Sw(), Folder + "/cylinder.step"));
+  Link->FErrorReportList->Clear();
+  Link->CreateAutoParts(false);
+  EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
+  EXPECT_TRUE(FileExists(File));
+}
+
+TEST_F(AutoPartsTest, WithTheOptionOffAStepModelIsNotUsed)
+{
+  auto R = AddRecord("M1", "M1.SLDPRT", 0.001);
+  R->fStepModel->Add("ISO-10303-21;");
+  Link->CreateAutoParts(false);
+  EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
+  EXPECT_EQ(Sw()->CallLog.Count("ISldWorks.LoadFile4"), 0);
+  const auto Doc = Open("C:\\AutoParts\\M1.SLDPRT");
   ASSERT_TRUE(Doc);
   EXPECT_EQ(Solids(Doc), std::vector<std::string>{"PcbCompOutlineFeature"});
 }

@@ -7,3 +7,12 @@
 
 /// The volumes (mm3) of the solids a STEP file places, in file order; empty when unreadable.
 std::vector<double> StepSolidVolumes(const std::string& aFileName);
+
+/// One solid of a STEP file: its volume (mm3) and box (x1, y1, z1, x2, y2, z2 in mm).
+struct TStepSolid
+{
+  double Volume = 0;
+  double Box[6] = {0, 0, 0, 0, 0, 0};
+};
+/// The solids a STEP file places, in file order; empty when unreadable.
+std::vector<TStepSolid> StepSolids(const std::string& aFileName);

@@ -202,11 +202,10 @@ TEST_F(VedidiHostTest, PrintsStatusBarAndMessagesPanelRows)
   EXPECT_TRUE(InOrder(Status.Output, {"[status 1] SolidWorks Vantori",
                                       "[status 2] Launching/Connecting to SolidWorks",
                                       "[status 3] Setting Max Height Violation Configurations"}));
-  const TRun Row = Run(WithRegistry("--auto placelibparts 'Mode=Go|Action=Board'"));
+  const TRun Row = Run(WithRegistry("--auto editxreffile 'Mode=Go|Action=Board'"));
   EXPECT_EQ(Row.ExitCode, 0) << Row.Output;
-  EXPECT_TRUE(
-      InOrder(Row.Output,
-              {"[messages] Status | Command \"PlaceLibParts\" is not available in this build"}));
+  EXPECT_TRUE(InOrder(
+      Row.Output, {"[messages] Status | Command \"EditXrefFile\" is not available in this build"}));
 }
 
 TEST_F(VedidiHostTest, OpensTheBoardGivenBeforeTheCommand)
@@ -345,6 +344,8 @@ const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
                                              "CreateVariantConfigurations",
                                              "ShowPartUseage",
                                              "ShowMissingParts",
+                                             "PlaceLibParts",
+                                             "SetLibComponentStepFile",
                                              "ImportFromSolidWorks",
                                              "ImportBoardOutlineFromSW",
                                              "ImportMountingHolesFromSW",

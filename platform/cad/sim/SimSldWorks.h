@@ -52,12 +52,10 @@ public:
   // ISwErrorInfo
   std::string TakeErrorDescription() override;
 
-  /// Imports a file of another format (STEP) as a new document, open and active; aArgument "r"
-  /// and no import data as callers pass them. Empty on error, with aErrors the open error bits.
-  /// (The automation interface gains it when the system calls it.)
+  /// STEP import (SimSwStep.cpp).
   std::shared_ptr<IModelDoc2> LoadFile4(const std::string& aFileName, const std::string& aArgument,
                                         const std::shared_ptr<ISwDispatch>& aImportData,
-                                        int& aErrors);
+                                        int& aErrors) override;
 
   // The program's state, open to the host program and the tests.
   TSimSwCalls CallLog;

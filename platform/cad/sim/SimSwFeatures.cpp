@@ -150,15 +150,65 @@ std::shared_ptr<IMathTransform> TSimSwCoordSysData::Transform()
   return std::make_shared<TSimSwMathTransform>(F->CoordSys, F->Calls());
 }
 
+bool TSimSwCoordSysData::AccessSelections(const std::shared_ptr<IModelDoc2>& aModel,
+                                          const std::shared_ptr<IComponent2>&)
+{
+  auto F = Feature.lock();
+  if (!F || F->Calls()->Enter("ICoordinateSystemFeatureData.AccessSelections") != sfNone ||
+      dynamic_cast<TSimSwModel*>(aModel.get()) != F->Model)
+    return false;
+  Accessed = true;
+  Origin = nullptr;
+  return true;
+}
+
+void TSimSwCoordSysData::ReleaseSelectionAccess()
+{
+  if (auto F = Feature.lock())
+    F->Calls()->Enter("ICoordinateSystemFeatureData.ReleaseSelectionAccess");
+  Accessed = false;
+  Origin = nullptr;
+}
+
+void TSimSwCoordSysData::SetOriginEntity(const std::shared_ptr<ISwDispatch>& aEntity)
+{
+  if (auto F = Feature.lock())
+    F->Calls()->Enter("ICoordinateSystemFeatureData.SetOriginEntity");
+  if (Accessed)
+    Origin = aEntity;
+}
+
 bool TSimSwFeature::ModifyDefinition(const std::shared_ptr<ISwDispatch>& aDefinition,
                                      const std::shared_ptr<IModelDoc2>& aModel,
-                                     const std::shared_ptr<IComponent2>&)
+                                     const std::shared_ptr<IComponent2>& aComponent)
 {
+  if (Kind == sfkCoordSys)
+    return ModifyCoordSysDefinition(aDefinition, aModel, aComponent);
   if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !Solid ||
       aDefinition.get() != static_cast<ISwDispatch*>(Solid.get()) || !Solid->Accessed ||
       dynamic_cast<TSimSwModel*>(aModel.get()) != Model)
     return false;
   Solid->Accessed = false;
+  Model->Changed();
+  return true;
+}
+
+bool TSimSwFeature::ModifyCoordSysDefinition(const std::shared_ptr<ISwDispatch>& aDefinition,
+                                             const std::shared_ptr<IModelDoc2>& aModel,
+                                             const std::shared_ptr<IComponent2>&)
+{
+  if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !CoordSysData ||
+      aDefinition.get() != static_cast<ISwDispatch*>(CoordSysData.get()) ||
+      !CoordSysData->Accessed || dynamic_cast<TSimSwModel*>(aModel.get()) != Model)
+    return false;
+  // A new origin entity moves the origin; the axes stay as they are.
+  if (CoordSysData->Origin)
+  {
+    const auto Point = std::dynamic_pointer_cast<TSimSwSketchPointRef>(CoordSysData->Origin);
+    if (!Point)
+      return false;
+    CoordSys.T = Point->InModel;
+  }
   Model->Changed();
   return true;
 }
@@ -1206,8 +1256,18 @@ std::shared_ptr<IFeature> TSimSwModel::InsertCoordinateSystem(
 {
   if (Session->Enter("IFeatureManager.InsertCoordinateSystem") != sfNone)
     return nullptr;
-  const auto Origin = std::dynamic_pointer_cast<IMathPoint>(aOrigin);
-  if (!Origin)
+  // The origin is a math point or a sketch point selected by name.
+  TSimVec3 At;
+  if (const auto Origin = std::dynamic_pointer_cast<IMathPoint>(aOrigin))
+  {
+    const TSwDoubles O = Origin->ArrayData();
+    if (O.size() < 3)
+      return nullptr;
+    At = {O[0], O[1], O[2]};
+  }
+  else if (const auto Point = std::dynamic_pointer_cast<TSimSwSketchPointRef>(aOrigin))
+    At = Point->InModel;
+  else
     return nullptr;
   auto Axis = [](const std::shared_ptr<ISwDispatch>& aEntity, const TSimVec3& aDefault)
   {
@@ -1219,9 +1279,8 @@ std::shared_ptr<IFeature> TSimSwModel::InsertCoordinateSystem(
   if (std::fabs(Dot(X, X) - 1) > 1e-9 || std::fabs(Dot(Y, Y) - 1) > 1e-9 ||
       std::fabs(Dot(X, Y)) > 1e-9)
     return nullptr;
-  const TSwDoubles O = Origin->ArrayData();
   auto F = MakeFeature(sfkCoordSys, NextName("Coordinate System"), "CoordSys");
-  F->CoordSys = TSimTransform::FromFrame(TSimFrame::Make({O[0], O[1], O[2]}, X, Y));
+  F->CoordSys = TSimTransform::FromFrame(TSimFrame::Make(At, X, Y));
   AddFeature(F);
   return F;
 }

@@ -9,6 +9,7 @@
 #include "platform/win/Files.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::string SimSwKey(const std::string& aName)
 {
@@ -982,6 +983,8 @@ int TSimSwModel::GetSelectedObjectType3(int aIndex, int aMark)
         return swSelFACES;
       if (std::dynamic_pointer_cast<ISketchSegment>(S.Object))
         return swSelSKETCHSEGS;
+      if (std::dynamic_pointer_cast<ISketchPoint>(S.Object))
+        return swSelEXTSKETCHPOINTS;
       if (std::dynamic_pointer_cast<IComponent2>(S.Object))
         return swSelCOMPONENTS;
       if (const auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object))
@@ -1069,6 +1072,14 @@ bool TSimSwModel::SelectByID2(const std::string& aName, const std::string& aType
       {"COORDSYS", {"COORDSYS"}},
   };
   const std::string Type = SimSwKey(aType);
+  if (Type == "EXTSKETCHPOINT")
+  {
+    const auto Point = SketchPointByName(aName);
+    if (!Point)
+      return false;
+    Select(Point, aAppend, aMark);
+    return true;
+  }
   std::shared_ptr<TSimSwFeature> Found;
   ForEachFeature(
       [&](TSimSwFeature& F)
@@ -1088,6 +1099,69 @@ bool TSimSwModel::SelectByID2(const std::string& aName, const std::string& aType
   else
     Select(Found, aAppend, aMark);
   return true;
+}
+
+std::shared_ptr<TSimSwSketchPointRef> TSimSwModel::SketchPointByName(const std::string& aName) const
+{
+  // "Point<n>@<sketch>": the n-th point of the sketch, counted from 1.
+  const size_t At = aName.find('@');
+  if (At == std::string::npos || At <= 5 || SimSwKey(aName.substr(0, 5)) != "POINT")
+    return nullptr;
+  const std::string Digits = aName.substr(5, At - 5);
+  if (Digits.empty() || Digits.size() > 9 ||
+      !std::all_of(Digits.begin(), Digits.end(), [](char C) { return C >= '0' && C <= '9'; }))
+    return nullptr;
+  const size_t Number = std::stoul(Digits);
+  const std::string SketchName = aName.substr(At + 1);
+  TSimSwSketch* Sketch = nullptr;
+  ForEachFeature(
+      [&](TSimSwFeature& F)
+      {
+        if (!Sketch && F.Kind == sfkSketch && F.Sketch && SameText(F.FeatureName, SketchName))
+          Sketch = F.Sketch.get();
+      });
+  if (!Sketch || Number == 0)
+    return nullptr;
+  // The sketch's points in creation order: a line's ends, an arc's centre and ends, a circle's
+  // centre, a spline's points; a point shared by two entities (a corner) counts once.
+  std::set<std::pair<long long, long long>> Seen;
+  size_t Count = 0;
+  std::shared_ptr<TSimSwSketchPointRef> Result;
+  const auto Visit = [&](double aX, double aY)
+  {
+    if (Result)
+      return;
+    const std::pair<long long, long long> Key{std::llround(aX * 1e9), std::llround(aY * 1e9)};
+    if (Seen.insert(Key).second && ++Count == Number)
+      Result = std::make_shared<TSimSwSketchPointRef>(TSimVec3{aX, aY, 0},
+                                                      Sketch->Frame.ToModel(aX, aY));
+  };
+  for (const auto& Segment : Sketch->Segments)
+  {
+    const TSimSwEntity& E = Segment->E;
+    switch (E.Kind)
+    {
+    case sekLine:
+      Visit(E.X1, E.Y1);
+      Visit(E.X2, E.Y2);
+      break;
+    case sekArc:
+      Visit(E.XC, E.YC);
+      Visit(E.X1, E.Y1);
+      Visit(E.X2, E.Y2);
+      break;
+    case sekCircle:
+      Visit(E.XC, E.YC);
+      break;
+    case sekText:
+      break;
+    default:
+      for (const TSimVec3& P : E.Points)
+        Visit(P.X, P.Y);
+      break;
+    }
+  }
+  return Result;
 }
 
 bool TSimSwModel::ReorderFeature(const std::string& aFeatureName, const std::string& aAfterName,

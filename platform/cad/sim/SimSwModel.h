@@ -455,7 +455,31 @@ class TSimSwCoordSysData : public ICoordinateSystemFeatureData
 {
 public:
   std::weak_ptr<TSimSwFeature> Feature;
+  bool Accessed = false;
+  /// The origin entity set while accessed; empty when none was set.
+  std::shared_ptr<ISwDispatch> Origin;
+
   std::shared_ptr<IMathTransform> Transform() override;
+  bool AccessSelections(const std::shared_ptr<IModelDoc2>& aModel,
+                        const std::shared_ptr<IComponent2>& aComponent) override;
+  void ReleaseSelectionAccess() override;
+  void SetOriginEntity(const std::shared_ptr<ISwDispatch>& aEntity) override;
+};
+
+/// A point of a sketch as selecting it by name gives it: sketch coordinates, and where it lies in
+/// the model.
+class TSimSwSketchPointRef : public ISketchPoint
+{
+public:
+  TSimSwSketchPointRef(const TSimVec3& aSketch, const TSimVec3& aModel)
+      : InSketch(aSketch), InModel(aModel)
+  {
+  }
+  double X() override { return InSketch.X; }
+  double Y() override { return InSketch.Y; }
+  double Z() override { return InSketch.Z; }
+
+  TSimVec3 InSketch, InModel;
 };
 
 // ---- Features -----------------------------------------------------------------------------------
@@ -531,6 +555,10 @@ public:
   std::shared_ptr<IAttribute> FindAttribute(const std::shared_ptr<IAttributeDef>& aDefinition,
                                             int aIndex) override;
 
+  /// ModifyDefinition of a coordinate system: the origin moved to the origin entity set.
+  bool ModifyCoordSysDefinition(const std::shared_ptr<ISwDispatch>& aDefinition,
+                                const std::shared_ptr<IModelDoc2>& aModel,
+                                const std::shared_ptr<IComponent2>& aComponent);
   bool IsSolid() const { return Kind == sfkExtrude || Kind == sfkCut || Kind == sfkRevolve; }
   /// The sketch a solid was made from (its first sub-feature), or nullptr.
   TSimSwSketch* ProfileSketch() const;
@@ -777,6 +805,8 @@ public:
   bool SelectByID2(const std::string& aName, const std::string& aType, double aX, double aY,
                    double aZ, bool aAppend, int aMark, const std::shared_ptr<ISwDispatch>& aCallout,
                    int aOptions) override;
+  /// The point "Point<n>@<sketch>" (points numbered in creation order); empty when none.
+  std::shared_ptr<TSimSwSketchPointRef> SketchPointByName(const std::string& aName) const;
   bool ReorderFeature(const std::string& aFeatureName, const std::string& aAfterName,
                       int aMoveLocation) override;
   std::shared_ptr<ICustomPropertyManager>

@@ -117,8 +117,8 @@ void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson,
   TReader::NeedObject(aJson, aPath);
   TReader::NoUnknownKeys(aJson, aPath,
                          {"type", "file", "watchDirectory", "minZ", "maxZ", "radius", "height",
-                          "color", "rotX", "rotY", "rotZ", "dz", "empty", "stepText", "originX",
-                          "originY", "rotation"});
+                          "color", "rotX", "rotY", "rotZ", "dz", "empty", "embedded", "stepText",
+                          "originX", "originY", "rotation"});
   auto typeIt = aJson.find("type");
   if (typeIt == aJson.end())
     TReader::Fail(aPath + ".type", "missing");
@@ -144,6 +144,8 @@ void ReadModel(TReader& aReader, TSimComponentBody& aBody, const TJson& aJson,
   read("rotZ", [&](const TJson& v, const std::string& p) { model->RotZ = TReader::Angle(v, p); });
   read("dz", [&](const TJson& v, const std::string& p) { model->Dz = aReader.Length(v, p); });
   read("empty", [&](const TJson& v, const std::string& p) { model->Empty = TReader::Bool(v, p); });
+  read("embedded",
+       [&](const TJson& v, const std::string& p) { model->Embedded = TReader::Bool(v, p); });
   read("stepText",
        [&](const TJson& v, const std::string& p) { model->StepText = TReader::String(v, p); });
   read("originX",
@@ -195,6 +197,8 @@ TJson WriteModel(const TSimModel& aModel, bool aMetric)
     json["dz"] = LengthToJson(aModel.Dz, aMetric);
   if (aModel.Empty)
     json["empty"] = true;
+  if (aModel.Embedded)
+    json["embedded"] = true;
   if (!aModel.StepText.empty())
     json["stepText"] = aModel.StepText;
   if (aModel.OriginSet)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace
@@ -101,8 +102,9 @@ TEST_F(PanelTest, PanelsReachTheCommandBodiesThroughTheTableAndAnEmptyEntryIsRep
   EXPECT_TRUE(Table.RunShowPlacementDifferences);
   EXPECT_TRUE(Table.RunColourSettings);
   EXPECT_TRUE(Table.ShowTextFileMessage);
-  EXPECT_FALSE(Table.RunCreatePartsFromPcbLib) << "no body of this build";
-  RunPanelCommand(Table.RunCreatePartsFromPcbLib, "CreatePartsFromPcbLib");
+  EXPECT_TRUE(Table.RunCreatePartsFromPcbLib);
+  // Every entry has its body now; an entry left empty says so.
+  RunPanelCommand(std::function<void()>(), "CreatePartsFromPcbLib");
   ASSERT_EQ(Sim.Messages()->Rows.size(), 1u);
   EXPECT_EQ(
       Sim.Messages()->Rows[0].MessageText,

@@ -51,8 +51,8 @@ const TGoldenCommand cGolden[] = {
     {"ShowMaxHeightViolations", efBuilt, ""},
     {"ShowPartUseage", efBuilt, ""},   // RunReviewPartXref with False
     {"ShowMissingParts", efBuilt, ""}, // RunReviewPartXref with True
-    {"PlaceLibParts", efNotAvailable, "PlaceLibParts"},
-    {"SetLibComponentStepFile", efNotAvailable, "SetLibComponentStepFile"},
+    {"PlaceLibParts", efBuilt, ""},
+    {"SetLibComponentStepFile", efBuilt, ""}, // on library files in tests/tools
     {"AboutDoRovezav", efBuilt, ""},
     {"ExportSolidWorksThread", efBuilt, ""},
     {"AddBomConfigurations", efBuilt, ""}, // custom properties, tests/swbuilder and tools

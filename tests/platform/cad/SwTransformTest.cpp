@@ -193,3 +193,73 @@ TEST_F(SwTransformTest, CoordinateSystemKeepsItsFrameThroughTheFile)
                 ->ArrayData(),
             Values);
 }
+
+TEST_F(SwTransformTest, SketchPointsByNameAndACoordinateSystemMovedToOne)
+{
+  // A rectangle on a plane 2 mm above the front plane, then a circle: its corners are Point1 to
+  // Point4 in the order drawn, the circle's centre Point5.
+  TSwPartBuilder B(NewPart());
+  B.Feature("Front Plane")->Select2(false, 0);
+  const auto Raised = B.Doc->CreatePlaneAtOffset3(0.002, false, true);
+  ASSERT_TRUE(Raised);
+  B.SketchOn(Raised).Rectangle(0.001, 0.002, 0.004, 0.006).Circle(0.01, 0.01, 0.001);
+  B.CloseSketch();
+  const auto Extension = B.Doc->Extension();
+  const auto Selection = B.Doc->SelectionManager();
+  struct TCase
+  {
+    const char* Name;
+    bool Found;
+    double X, Y;
+  };
+  const TCase Cases[] = {
+      {"Point1@Sketch1", true, 0.001, 0.002}, {"Point2@Sketch1", true, 0.004, 0.002},
+      {"point3@sketch1", true, 0.004, 0.006}, {"Point4@Sketch1", true, 0.001, 0.006},
+      {"Point5@Sketch1", true, 0.01, 0.01},   {"Point6@Sketch1", false, 0, 0},
+      {"Point0@Sketch1", false, 0, 0},        {"Point1@Sketch9", false, 0, 0},
+      {"Corner1@Sketch1", false, 0, 0},       {"Point1", false, 0, 0}};
+  for (const TCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    B.Doc->ClearSelection2(true);
+    EXPECT_EQ(Extension->SelectByID2(C.Name, "EXTSKETCHPOINT", 0, 0, 0, false, 0, nullptr, 0),
+              C.Found);
+    if (!C.Found)
+    {
+      EXPECT_EQ(Selection->GetSelectedObjectCount2(-1), 0);
+      continue;
+    }
+    EXPECT_EQ(Selection->GetSelectedObjectType3(1, -1), swSelEXTSKETCHPOINTS);
+    const auto Point =
+        std::dynamic_pointer_cast<ISketchPoint>(Selection->GetSelectedObject6(1, -1));
+    ASSERT_TRUE(Point);
+    EXPECT_NEAR(Point->X(), C.X, 1e-12);
+    EXPECT_NEAR(Point->Y(), C.Y, 1e-12);
+  }
+  // A point is no sketch of that name for the other types.
+  EXPECT_FALSE(Extension->SelectByID2("Point1@Sketch1", "SKETCH", 0, 0, 0, false, 0, nullptr, 0));
+
+  // The coordinate system at Point1 lies 2 mm up; its origin moved to Point3 by a definition edit.
+  ASSERT_TRUE(
+      Extension->SelectByID2("Point1@Sketch1", "EXTSKETCHPOINT", 0, 0, 0, false, 0, nullptr, 0));
+  const auto First = Selection->GetSelectedObject6(1, -1);
+  const auto Cs = B.Doc->FeatureManager()->InsertCoordinateSystem(First, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Cs);
+  const auto Data = std::dynamic_pointer_cast<ICoordinateSystemFeatureData>(Cs->GetDefinition());
+  ASSERT_TRUE(Data);
+  TSwDoubles Values = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.001, 0.002, 0.002, 1, 0, 0, 0};
+  EXPECT_EQ(Data->Transform()->ArrayData(), Values);
+  ASSERT_TRUE(
+      Extension->SelectByID2("Point3@Sketch1", "EXTSKETCHPOINT", 0, 0, 0, false, 0, nullptr, 0));
+  // Not opened for editing: nothing is written back.
+  Data->SetOriginEntity(Selection->GetSelectedObject6(1, -1));
+  EXPECT_FALSE(Cs->ModifyDefinition(Data, B.Doc, nullptr));
+  ASSERT_TRUE(Data->AccessSelections(B.Doc, nullptr));
+  Data->SetOriginEntity(Selection->GetSelectedObject6(1, -1));
+  EXPECT_TRUE(Cs->ModifyDefinition(Data, B.Doc, nullptr));
+  Data->ReleaseSelectionAccess();
+  Values[9] = 0.004;
+  Values[10] = 0.006;
+  EXPECT_EQ(Data->Transform()->ArrayData(), Values);
+  EXPECT_FALSE(Cs->ModifyDefinition(Data, B.Doc, nullptr));
+}

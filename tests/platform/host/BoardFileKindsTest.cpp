@@ -44,7 +44,7 @@ const char* const cEveryKindBoard = R"json({
      "designator": {"layer": "TopOverlay", "text": "U1", "x": 50, "y": 52, "size": 1, "width": 0.1},
      "children": [
        {"kind": "body", "layer": "Top", "identifier": "Model", "model": {"type": "generic", "file": "C:\\Models\\box.step", "rotX": 90,
-        "stepText": "ISO-10303-21;\r\nEND-ISO-10303-21;\r\n", "originX": 50, "originY": 49, "rotation": 90}},
+        "embedded": true, "stepText": "ISO-10303-21;\r\nEND-ISO-10303-21;\r\n", "originX": 50, "originY": 49, "rotation": 90}},
        {"kind": "body", "layer": "Top", "identifier": "Pin", "model": {"type": "cylinder", "radius": 0.5, "height": 3, "color": 16777215}},
        {"kind": "body", "layer": "Top", "identifier": "Dome", "model": {"type": "sphere", "radius": 1, "empty": true}},
        {"kind": "region", "layer": "TopOverlay", "points": [[49, 49], [51, 49], [51, 51]]}
@@ -135,6 +135,7 @@ TEST_F(BoardFileKindsTest, EveryKindRoundTripsExactly)
   auto generic = std::dynamic_pointer_cast<TSimComponentBody>(objects[16]);
   EXPECT_EQ(generic->BodyModel->FileName, "C:\\Models\\box.step");
   EXPECT_EQ(generic->BodyModel->RotX, 90);
+  EXPECT_TRUE(generic->BodyModel->Embedded);
   EXPECT_TRUE(generic->GetState_InComponent());
   EXPECT_EQ(std::dynamic_pointer_cast<TSimComponentBody>(objects[17])->BodyModel->ModelType,
             e3DModelType_Cylinder);

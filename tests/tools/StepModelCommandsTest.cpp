@@ -1,0 +1,127 @@
+// Parts from embedded STEP models end to end through the host program, on copies of the examples:
+// the assembly of the STEP-model board with the option on, exported and read back with the kernel;
+// and the two library commands.
+#include "platform/win/Files.h"
+#include "tests/support/InOrder.h"
+#include "tests/support/RunCommand.h"
+#include "tests/tools/StepVolumes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <string>
+
+namespace
+{
+
+class StepModelCommandsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Folder = CreateUniqueTempDir("step-model-commands-test-");
+    const std::string Here = __FILE__;
+    const std::string Examples = Here.substr(0, Here.rfind("/tests/tools/")) + "/examples";
+    ASSERT_EQ(std::system(("cp -R '" + Examples + "' '" + Folder + "/'").c_str()), 0);
+    ForceDirectories(Folder + "/appdata");
+  }
+  void TearDown() override { DeleteTree(Folder); }
+
+  /// Settings with "CreatePartsFromEmbeddedStepModels" as given.
+  void WriteSettings(bool aStepModels)
+  {
+    std::ofstream(Folder + "/registry.json")
+        << R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+        << R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "values": [)"
+        << R"({"name": "CreatePartsFromEmbeddedStepModels", "type": "REG_DWORD", "data": )"
+        << (aStepModels ? 1 : 0) << "}]}]}";
+  }
+  /// The host program in the copy's folder, boxes answered with their defaults.
+  std::string Run(const std::string& aArguments)
+  {
+    return RunCommandLine("cd '" + Folder + "' && APPDATA='" + Folder +
+                              "/appdata' VANTORI_DRIVE_C='" + Folder + "/c' '" +
+                              VEDIDI_HOST_PROGRAM + "' --auto --registry '" + Folder +
+                              "/registry.json' " + aArguments + " 2>&1 < /dev/null",
+                          ExitCode);
+  }
+
+  /// The solids of a STEP file of the example cylinder's volume (mm3).
+  static std::vector<TStepSolid> Cylinders(const std::string& aFile)
+  {
+    const double Volume = std::numbers::pi * 2.5 * 2.5 * 11;
+    std::vector<TStepSolid> Result;
+    for (const TStepSolid& S : StepSolids(aFile))
+      if (std::fabs(S.Volume - Volume) < Volume * 1e-6)
+        Result.push_back(S);
+    return Result;
+  }
+
+  std::string Folder;
+  int ExitCode = -1;
+};
+
+TEST_F(StepModelCommandsTest, TheEmbeddedModelsAreTheComponentsOfTheExportedAssembly)
+{
+  WriteSettings(true);
+  const std::string Output = Run("--export-cad 'C:\\Designs\\StepModels.sldasm=out.step' "
+                                 "examples/step-model-board.json CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(
+      Output,
+      {"Part created from Step Model : ", "Step model origin and orientation matches footprint : ",
+       "Part created from Step Model : ", "Co-ord System added to : ",
+       "[command] CreateSolidWorksAssembly done", "[cad] exported out.step"}))
+      << Output;
+  EXPECT_EQ(Output.find("is not available in this build"), std::string::npos) << Output;
+  EXPECT_NE(Output.find("Rx=90"), std::string::npos) << Output;
+
+  // The two cylinders (mm), standing alike: the same extents, apart by their places.
+  const std::vector<TStepSolid> First = Cylinders(Folder + "/out.step");
+  ASSERT_EQ(First.size(), 2u) << Output;
+  for (int I = 0; I < 3; ++I)
+    EXPECT_NEAR(First[0].Box[I + 3] - First[0].Box[I], First[1].Box[I + 3] - First[1].Box[I], 1e-6)
+        << I;
+  EXPECT_NEAR(First[0].Box[5] - First[0].Box[2], 11, 1e-6);
+
+  // A second run reuses the parts made by the first: the components stand where they stood.
+  const std::string Again = Run("--export-cad 'C:\\Designs\\StepModels.sldasm=again.step' "
+                                "examples/step-model-board.json CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Again;
+  EXPECT_EQ(Again.find("Part created from Step Model"), std::string::npos) << Again;
+  const std::vector<TStepSolid> Second = Cylinders(Folder + "/again.step");
+  ASSERT_EQ(Second.size(), 2u) << Again;
+  for (size_t C = 0; C < 2; ++C)
+    for (int I = 0; I < 6; ++I)
+      EXPECT_NEAR(Second[C].Box[I], First[C].Box[I], 1e-6) << C << " " << I;
+}
+
+TEST_F(StepModelCommandsTest, WithTheOptionOffTheComponentsGetTheirOutlineParts)
+{
+  WriteSettings(false);
+  const std::string Output = Run("examples/step-model-board.json CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output.find("Step Model"), std::string::npos) << Output;
+  EXPECT_FALSE(FileExists(Folder + "/appdata/CAP-D5.step"));
+}
+
+TEST_F(StepModelCommandsTest, LibraryCommandsListTheBodiesAndPlaceNothing)
+{
+  WriteSettings(false);
+  const std::string Bodies = Run("examples/step-library.json SetLibComponentStepFile");
+  EXPECT_EQ(ExitCode, 0) << Bodies;
+  EXPECT_TRUE(InOrder(Bodies, {"C:\\Models\\cap-d5.step | Embedded | Generic", "Body Name : "}))
+      << Bodies;
+  EXPECT_EQ(Bodies.find("is not available in this build"), std::string::npos) << Bodies;
+
+  const std::string Place = Run("examples/step-library.json PlaceLibParts");
+  EXPECT_EQ(ExitCode, 0) << Place;
+  EXPECT_NE(Place.find("[status 3] Place Parts in PCB Document"), std::string::npos) << Place;
+  EXPECT_EQ(Place.find("is not available in this build"), std::string::npos) << Place;
+  EXPECT_EQ(Place.find("[cad] saved"), std::string::npos) << Place;
+}
+
+} // namespace

@@ -202,10 +202,11 @@ TEST_F(VedidiHostTest, PrintsStatusBarAndMessagesPanelRows)
   EXPECT_TRUE(InOrder(Status.Output, {"[status 1] SolidWorks Vantori",
                                       "[status 2] Launching/Connecting to SolidWorks",
                                       "[status 3] Setting Max Height Violation Configurations"}));
-  const TRun Row = Run(WithRegistry("--auto editxreffile 'Mode=Go|Action=Board'"));
+  // Without a board the outlining check says so in the Messages panel.
+  const TRun Row = Run(WithRegistry("--auto checkforoutlining 'Mode=Go|Action=Board'"));
   EXPECT_EQ(Row.ExitCode, 0) << Row.Output;
-  EXPECT_TRUE(InOrder(
-      Row.Output, {"[messages] Status | Command \"EditXrefFile\" is not available in this build"}));
+  EXPECT_TRUE(InOrder(Row.Output, {"[messages] SolidWorks Vantori Status Log",
+                                   "[messages] Error | Failed to assign Board"}));
 }
 
 TEST_F(VedidiHostTest, OpensTheBoardGivenBeforeTheCommand)

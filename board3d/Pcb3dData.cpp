@@ -152,15 +152,6 @@ std::string TCommonPcb3DFormAdV8::GetDesPrefix(const std::string& Des)
   return Des.empty() ? "X" : Des.substr(0, 1);
 }
 
-bool TCommonPcb3DFormAdV8::AddOptionNotAvailable(const std::string& aRegistryValueName)
-{
-  if (FOptionsNotAvailable.IndexOf(aRegistryValueName) >= 0)
-    return false;
-  FOptionsNotAvailable.Add(aRegistryValueName);
-  FErrorReportList->Add("Option \"" + aRegistryValueName + "\" is not available in this build");
-  return true;
-}
-
 // ---- colours
 
 std::string TCommonPcb3DFormAdV8::GetDefaultColourString(const std::string& Id)

@@ -79,10 +79,6 @@ public:
                                                          const std::string& Delim, bool Name);
   static std::string AddQuotesIfNeeded(const std::string& Text);
   static std::string GetDesPrefix(const std::string& Des);
-  /// Adds "Option "<value name>" is not available in this build" to the error report, once per
-  /// request and option, for a step whose option this build does not offer yet; the step is then
-  /// skipped by its caller. True when the line was added now.
-  bool AddOptionNotAvailable(const std::string& aRegistryValueName);
 
   // ---- settings: Pcb3dSettings.cpp
   void GetRegSettings();
@@ -839,8 +835,6 @@ private:
   bool FindPartInFolders(const std::string& aName, const std::string& aExt, std::string& aFolder);
   /// The value of the first cross-reference line named aName (ignoring case); false when none.
   bool XrefValue(const std::string& aName, std::string& aValue);
-  /// Options already reported as not available in this request.
-  TStringList FOptionsNotAvailable;
   /// The enabled mechanical layer "Updated3DOutline" (made displayed); 0 when the board has none.
   TV7_Layer GetUpdatedOutlineLayer() const;
   /// Sets the board shape and cut-outs from List once it is known to build into shapes (only

@@ -13,13 +13,3 @@ void ReportCommandNotAvailable(const std::string& aCommand)
 {
   AddOneMessage("Status", cShortProductName, "", CommandNotAvailableText(aCommand), 3);
 }
-
-std::string OptionNotAvailableText(const std::string& aRegistryValueName)
-{
-  return "Option \"" + aRegistryValueName + "\" is not available in this build";
-}
-
-void ReportOptionNotAvailable(const std::string& aRegistryValueName)
-{
-  AddOneMessage("Status", cShortProductName, "", OptionNotAvailableText(aRegistryValueName), 3);
-}

@@ -8,8 +8,3 @@ std::string CommandNotAvailableText(const std::string& aCommand);
 /// Writes that row (class "Status", source "Sw Vantori", image 3) to the Messages panel; nothing
 /// else changes.
 void ReportCommandNotAvailable(const std::string& aCommand);
-/// Text of the Messages-panel row for a step whose option (a registry value name) is not
-/// available in this build.
-std::string OptionNotAvailableText(const std::string& aRegistryValueName);
-/// Writes that row (class "Status", source "Sw Vantori", image 3) to the Messages panel.
-void ReportOptionNotAvailable(const std::string& aRegistryValueName);

@@ -6,7 +6,6 @@
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
 #include "core/entry/ModelCommands.h"
-#include "core/entry/NotAvailable.h"
 #include "outliner/DuplicateObjectsDialog.h"
 #include "pcbaccess/JumpBack.h"
 #include "pcbaccess/PadNames.h"

@@ -3,7 +3,6 @@
 
 #include "core/GetRegInfoExt.h"
 #include "core/ProductConstants.h"
-#include "core/entry/NotAvailable.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"

@@ -5,7 +5,6 @@
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
 #include "core/entry/ModelCommands.h"
-#include "core/entry/NotAvailable.h"
 #include "pcbaccess/ComponentLists.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/host/Application.h"

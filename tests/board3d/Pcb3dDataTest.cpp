@@ -270,19 +270,4 @@ TEST_F(Pcb3dDataTest, SmallStringOperations)
   EXPECT_EQ(empty, "");
 }
 
-TEST_F(Pcb3dDataTest, OptionNotAvailableIsReportedOncePerRequestAndOption)
-{
-  auto data = Make();
-  data->FErrorReportList->Clear();
-  EXPECT_TRUE(data->AddOptionNotAvailable("DoPlanes"));
-  EXPECT_FALSE(data->AddOptionNotAvailable("DoPlanes"));
-  EXPECT_TRUE(data->AddOptionNotAvailable("DoRooms"));
-  data->DisplayReportsInMessagePanel("P");
-  EXPECT_FALSE(data->AddOptionNotAvailable("DoPlanes"));
-  const auto& rows = Sim.Messages()->Rows;
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].MessageText, "Option \"DoPlanes\" is not available in this build");
-  EXPECT_EQ(rows[1].MessageText, "Option \"DoRooms\" is not available in this build");
-}
-
 } // namespace

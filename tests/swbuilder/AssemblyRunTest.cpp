@@ -203,7 +203,6 @@ TEST_F(AssemblyRunTest, PcbPartConfigsInABuildOnlyPointTheBoardAtItsDefault)
   GlobalReg->SetBooleanInRegistry("DoPcbPartConfigs", true);
   UseBoard("rectangular-board.json");
   Link->CreateSwAssembly();
-  EXPECT_EQ(PanelCount("Option \"DoPcbPartConfigs\" is not available in this build"), 0u);
   const auto Assembly = Document(Link->FPcbAssemblyFileName);
   ASSERT_TRUE(Assembly) << Panel();
   const TSwStrings Names = Assembly->GetConfigurationNames();
@@ -226,7 +225,6 @@ TEST_F(AssemblyRunTest, ABuildWithPdmSupportWritesDocumentAndComponentParameters
   ASSERT_EQ(Project->LogicalDocuments.size(), 1u);
   Project->LogicalDocuments[0]->addParameter("Revision", "B");
   Link->CreateSwAssembly();
-  EXPECT_EQ(PanelCount("Option \"PdmSupport\" is not available in this build"), 0u) << Panel();
   const auto Assembly = Document(Link->FPcbAssemblyFileName);
   ASSERT_TRUE(Assembly) << Panel();
   EXPECT_EQ(Assembly->Extension()->CustomPropertyManager("Default")->Get("Revision"), "B");
@@ -278,9 +276,6 @@ TEST_F(AssemblyRunTest, StepModelsAreReadOnlyWithTheOption)
     EXPECT_EQ(Record->fStepModel->IsEmpty(), !On);
     EXPECT_EQ(PanelCount("Part created from Step Model : " + Record->FActualPart), On ? 1u : 0u)
         << Panel();
-    EXPECT_EQ(
-        PanelCount("Option \"CreatePartsFromEmbeddedStepModels\" is not available in this build"),
-        0u);
     const auto Assembly = Document(Link->FPcbAssemblyFileName);
     ASSERT_TRUE(Assembly) << Panel();
     for (const auto& C : Components(Assembly))

@@ -289,13 +289,6 @@ TEST_F(BoardPartTest, KeepoutsOfTheTopLayerAndThePadsFeature)
   Link->CreateOutlinePartOnly();
   const auto Part = BoardPart();
   ASSERT_TRUE(Part);
-  const auto Panel = PanelTexts();
-  auto Has = [&](const std::string& aText)
-  { return std::count(Panel.begin(), Panel.end(), aText); };
-  // Pads, height rules and planes are read from the board: no option line for them.
-  EXPECT_EQ(Has("Option \"DoPads\" is not available in this build"), 0);
-  EXPECT_EQ(Has("Option \"DoHeightRules\" is not available in this build"), 0);
-  EXPECT_EQ(Has("Option \"DoPlanes\" is not available in this build"), 0);
   // The pads of the top layer are a feature of their own.
   std::vector<std::string> Pads;
   for (auto F = Part->FirstFeature(); F; F = F->GetNextFeature())
@@ -337,9 +330,6 @@ TEST_F(BoardPartTest, ARoomHeightRuleBecomesATaggedBossOnItsSide)
   const auto Panel = PanelTexts();
   EXPECT_EQ(std::count(Panel.begin(), Panel.end(), "Height Rule feature added : " + Rule->Name()),
             1);
-  EXPECT_EQ(std::count(Panel.begin(), Panel.end(),
-                       "Option \"DoHeightRules\" is not available in this build"),
-            0);
 }
 
 TEST_F(BoardPartTest, ALoneKeepoutTrackIsAnOpenSketch)
@@ -424,10 +414,6 @@ TEST_F(BoardPartTest, MultiLayerModeMakesOnePartPerRecordInTheBoardSubAssembly)
   Set("MultiLayerMode", true);
   Link = MakeLink();
   Link->CreateOutlinePartOnly();
-  const auto Panel = PanelTexts();
-  EXPECT_EQ(std::count(Panel.begin(), Panel.end(),
-                       "Option \"AddLayerConfigs\" is not available in this build"),
-            0);
   const auto& Stack = *Link->fMultiLayerObjectList;
   ASSERT_EQ(Stack.Count(), 3);
   const auto Assembly = Document(Stack.fMultiLayerPartAssemblyName);

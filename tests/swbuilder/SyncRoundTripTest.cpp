@@ -239,7 +239,6 @@ TEST_F(SyncRoundTripTest, PartsInsertedWithPdmSupportGetTheirParameters)
   GlobalReg->SetStringInRegistry("SelectedSchParameters", "Comment");
   Sync(false);
   EXPECT_EQ(Rows("Adding Deslist Parameters"), 1u);
-  EXPECT_EQ(Rows("Option \"PdmSupport\" is not available in this build"), 0u);
   ASSERT_TRUE(Part(Assembly, "R2"));
   ASSERT_TRUE(Part(Assembly, "R3"));
   const auto R2Part = Part(Assembly, "R2")->GetModelDoc();

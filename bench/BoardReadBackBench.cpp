@@ -36,18 +36,6 @@ std::shared_ptr<TSimSwSketch> PolygonSketch(TSimSldWorks& aSw, int64_t aCount)
   return Sketch;
 }
 
-/// Seconds per run by family and size; the growth from the size a tenth as large.
-void Report(benchmark::State& aState, const std::string& aFamily, double aSeconds)
-{
-  static std::map<std::string, std::map<int64_t, double>> Times;
-  const int64_t N = aState.range(0);
-  const double PerRun = aSeconds / static_cast<double>(aState.iterations());
-  Times[aFamily][N] = PerRun;
-  aState.SetItemsProcessed(aState.iterations() * N);
-  if (const auto Smaller = Times[aFamily].find(N / 10); Smaller != Times[aFamily].end())
-    aState.counters["growth_per_tenfold"] = PerRun / Smaller->second;
-}
-
 void BM_ReadSketchOutlines(benchmark::State& aState)
 {
   TAssemblyWorld World(0);
@@ -67,7 +55,7 @@ void BM_ReadSketchOutlines(benchmark::State& aState)
     aState.SetIterationTime(Took.count());
     Seconds += Took.count();
   }
-  Report(aState, "readoutlines", Seconds);
+  ReportGrowthPerTenfold(aState, "readoutlines", Seconds);
 }
 BENCHMARK(BM_ReadSketchOutlines)->RangeMultiplier(10)->Range(1000, 100000)->UseManualTime();
 
@@ -91,7 +79,7 @@ void BM_PlainSegmentPass(benchmark::State& aState)
     aState.SetIterationTime(Took.count());
     Seconds += Took.count();
   }
-  Report(aState, "plainpass", Seconds);
+  ReportGrowthPerTenfold(aState, "plainpass", Seconds);
 }
 BENCHMARK(BM_PlainSegmentPass)->RangeMultiplier(10)->Range(1000, 100000)->UseManualTime();
 

@@ -42,18 +42,6 @@ std::shared_ptr<IFeature> PolygonSketch(TSimSldWorks& aSw, std::shared_ptr<TSimS
   return Sketch->GetFeature();
 }
 
-/// Seconds per run by family and size; the growth from the size a tenth as large.
-void Report(benchmark::State& aState, const std::string& aFamily, double aSeconds)
-{
-  static std::map<std::string, std::map<int64_t, double>> Times;
-  const int64_t N = aState.range(0);
-  const double PerRun = aSeconds / static_cast<double>(aState.iterations());
-  Times[aFamily][N] = PerRun;
-  aState.SetItemsProcessed(aState.iterations() * N);
-  if (const auto Smaller = Times[aFamily].find(N / 10); Smaller != Times[aFamily].end())
-    aState.counters["growth_per_tenfold"] = PerRun / Smaller->second;
-}
-
 void BM_ReplaceSketchGeometry(benchmark::State& aState)
 {
   TAssemblyWorld World(0);
@@ -77,7 +65,7 @@ void BM_ReplaceSketchGeometry(benchmark::State& aState)
   }
   if (Link->FErrorReportList->Count() != 0)
     aState.SkipWithError(Link->FErrorReportList->Text().c_str());
-  Report(aState, "replace", Seconds);
+  ReportGrowthPerTenfold(aState, "replace", Seconds);
 }
 BENCHMARK(BM_ReplaceSketchGeometry)->RangeMultiplier(10)->Range(1000, 100000)->UseManualTime();
 
@@ -105,7 +93,7 @@ void BM_PlaceSketchElementsIntoEmptySketch(benchmark::State& aState)
     Part->InsertSketch(true);
     Sw->Documents.pop_back();
   }
-  Report(aState, "plainwrite", Seconds);
+  ReportGrowthPerTenfold(aState, "plainwrite", Seconds);
 }
 BENCHMARK(BM_PlaceSketchElementsIntoEmptySketch)
     ->RangeMultiplier(10)

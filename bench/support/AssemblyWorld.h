@@ -35,6 +35,20 @@ inline void ReportGrowth(benchmark::State& aState, const std::string& aFamily, d
     aState.counters["growth_vs_1e3"] = PerRun / Family.at(1000);
 }
 
+/// Records the seconds per run of a benchmark family at its size, sets items per second and the
+/// growth from the size a tenth as large when the family ran it ("growth_per_tenfold").
+inline void ReportGrowthPerTenfold(benchmark::State& aState, const std::string& aFamily,
+                                   double aSeconds)
+{
+  static std::map<std::string, std::map<int64_t, double>> Times;
+  const int64_t N = aState.range(0);
+  const double PerRun = aSeconds / static_cast<double>(aState.iterations());
+  Times[aFamily][N] = PerRun;
+  aState.SetItemsProcessed(aState.iterations() * N);
+  if (const auto Smaller = Times[aFamily].find(N / 10); Smaller != Times[aFamily].end())
+    aState.counters["growth_per_tenfold"] = PerRun / Smaller->second;
+}
+
 /// A rectangular board of N components on a 100-column grid (50 footprints, each with a height),
 /// made once; the links are set up as the commands set them up.
 struct TAssemblyWorld

@@ -2,6 +2,7 @@
 // of N components over 50 footprints, so 50 automatic parts, in the substitute CAD program; beside
 // a plain pass over the same placement records, and the load of the saved assembly.
 #include "bench/support/AssemblyWorld.h"
+#include "platform/host/sim/SimBoardFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,14 @@ void BM_CreateSwAssembly(benchmark::State& aState)
   const auto Root = Doc ? Doc->GetActiveConfiguration()->GetRootComponent3(true) : nullptr;
   if (!Root || Root->IGetChildrenCount() != N + 1)
     aState.SkipWithError("the assembly does not hold every component");
+  // The size of the board as a board file, saved once after the runs, which the peak memory of a
+  // run is measured against.
+  std::string Error;
+  const std::string BoardFile = World.Root + "/Main.PcbDoc.json";
+  if (!SaveBoardFile(*World.Board, BoardFile, Error))
+    aState.SkipWithError(("the board file is not written: " + Error).c_str());
+  else
+    aState.counters["board_file_bytes"] = static_cast<double>(GetFileSize(BoardFile));
   ReportGrowth(aState, "assembly", Total);
 }
 

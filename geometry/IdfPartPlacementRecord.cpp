@@ -26,10 +26,7 @@ double NormaliseCreateRotation(double aRot)
   return aRot >= 0.0 ? aRot : 360.0 - std::fabs(aRot);
 }
 
-TIdfPartPlacementObject::TIdfPartPlacementObject()
-{
-  MakeEmptyOwnedLists();
-}
+TIdfPartPlacementObject::TIdfPartPlacementObject() = default;
 
 TIdfPartPlacementObject::TIdfPartPlacementObject(const std::string& aDes,
                                                  const std::string& aPackageName,
@@ -42,10 +39,8 @@ TIdfPartPlacementObject::TIdfPartPlacementObject(const std::string& aDes,
   }
   catch (const Exception&)
   {
+    // The record stays as far as it got; its lists exist (made on first use).
     ShowMessage("Exception creating placement object");
-    // The record stays as far as it got; its lists must exist for any later use.
-    if (!FOutlineList)
-      MakeEmptyOwnedLists();
   }
 }
 
@@ -67,14 +62,14 @@ TIdfPartPlacementObject::~TIdfPartPlacementObject() = default;
 
 void TIdfPartPlacementObject::MakeEmptyOwnedLists()
 {
-  FOutlineList = std::make_shared<TBoardOutlineObjectList>();
-  fDesListByComment = std::make_shared<TStringList>();
-  fDesListByFootprint = std::make_shared<TStringList>();
-  fDesListByParameter = std::make_shared<TStringList>();
-  fBodies = std::make_shared<TListOfOutlines>();
-  fSilkScreen = std::make_shared<TBoardOutlineObjectList>();
-  fAssemblyData = std::make_shared<TStringList>();
-  fStepModel = std::make_shared<TStringList>();
+  FOutlineList.Renew();
+  fDesListByComment.Renew();
+  fDesListByFootprint.Renew();
+  fDesListByParameter.Renew();
+  fBodies.Renew();
+  fSilkScreen.Renew();
+  fAssemblyData.Renew();
+  fStepModel.Renew();
 }
 
 void TIdfPartPlacementObject::InitObject()
@@ -88,7 +83,7 @@ void TIdfPartPlacementObject::InitObject()
   FUpdateAction = Placement::uaNONE;
   fHasCoordSys = false;
   MakeEmptyOwnedLists();
-  fSilkScreen->ListName = "SilkScreen";
+  fSilkScreen.Renew(TSilkScreenListSetUp{.Named = true});
 }
 
 std::shared_ptr<TIdfPartPlacementObject>
@@ -111,7 +106,7 @@ TIdfPartPlacementObject::CreateFromObject(const TIdfPartPlacementObject& aPartOb
   R->FPdmKey = aPartObject.FPdmKey;
   R->FAttributeName = aPartObject.FAttributeName;
   R->FUpdateAction = aPartObject.FUpdateAction;
-  if (aPartObject.FOutlineList)
+  if (aPartObject.FOutlineList.Made() && aPartObject.FOutlineList)
     R->FOutlineList->AddDataFromList(*aPartObject.FOutlineList);
   R->FIdfOffset = aPartObject.FIdfOffset;
   R->fFootprint = aPartObject.fFootprint;
@@ -119,7 +114,7 @@ TIdfPartPlacementObject::CreateFromObject(const TIdfPartPlacementObject& aPartOb
   AppendDesignatorList(R->fDesListByComment, aPartObject.fDesListByComment);
   AppendDesignatorList(R->fDesListByFootprint, aPartObject.fDesListByFootprint);
   AppendDesignatorList(R->fDesListByParameter, aPartObject.fDesListByParameter);
-  if (aPartObject.fStepModel)
+  if (aPartObject.fStepModel.Made() && aPartObject.fStepModel)
     R->fStepModel->AddStrings(*aPartObject.fStepModel);
   return R;
 }
@@ -149,10 +144,12 @@ void TIdfPartPlacementObject::CopyPlacementFields(const TIdfPartPlacementObject&
   FIsOffset = PlaceObject.FIsOffset;
   fHasCoordSys = PlaceObject.fHasCoordSys;
 
-  FOutlineList->ClearList();
-  if (PlaceObject.FOutlineList)
+  // Lists not yet made are empty: there is nothing to clear or copy.
+  if (FOutlineList.Made())
+    FOutlineList->ClearList();
+  if (PlaceObject.FOutlineList.Made() && PlaceObject.FOutlineList)
     FOutlineList->AddDataFromList(*PlaceObject.FOutlineList);
-  if (PlaceObject.fSilkScreen)
+  if (PlaceObject.fSilkScreen.Made() && PlaceObject.fSilkScreen)
     fSilkScreen->AddDataFromList(*PlaceObject.fSilkScreen);
   AppendDesignatorList(fDesListByComment, PlaceObject.fDesListByComment);
   AppendDesignatorList(fDesListByFootprint, PlaceObject.fDesListByFootprint);
@@ -165,10 +162,10 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
   if (&PlaceObject == this)
     return;
   CopyPlacementFields(PlaceObject);
-  if (PlaceObject.fStepModel)
+  if (PlaceObject.fStepModel.Made() && PlaceObject.fStepModel)
     fStepModel->AddStrings(*PlaceObject.fStepModel);
   // A body list's height, offset and kind belong to the body, so they travel with its elements.
-  if (PlaceObject.fBodies)
+  if (PlaceObject.fBodies.Made() && PlaceObject.fBodies)
     for (const auto& Body : *PlaceObject.fBodies)
       if (Body)
         fBodies->AddSingleList(*Body);
@@ -180,9 +177,10 @@ void TIdfPartPlacementObject::UpdateFromObjectSharingModels(
   if (&PlaceObject == this)
     return;
   CopyPlacementFields(PlaceObject);
-  if (PlaceObject.fStepModel)
+  // Lists the source has not made yet are empty, like this record's own.
+  if (PlaceObject.fStepModel.Made() && PlaceObject.fStepModel)
     fStepModel = PlaceObject.fStepModel;
-  if (PlaceObject.fBodies)
+  if (PlaceObject.fBodies.Made() && PlaceObject.fBodies)
     fBodies = PlaceObject.fBodies;
 }
 
@@ -224,20 +222,27 @@ void TIdfPartPlacementObject::ApplyScaleFactor(double aScaleFactor)
   FZOffset *= aScaleFactor;
 }
 
+// A list not yet made is a new empty one, whose offset and height are zero: scaling or moving it
+// changes nothing, so it is left unmade.
+
 void TIdfPartPlacementObject::ApplyScaleFactorToOutline(double aScaleFactor)
 {
-  FOutlineList->ApplyFactor(aScaleFactor);
-  fSilkScreen->ApplyFactor(aScaleFactor);
+  if (FOutlineList.Made())
+    FOutlineList->ApplyFactor(aScaleFactor);
+  if (fSilkScreen.Made())
+    fSilkScreen->ApplyFactor(aScaleFactor);
 }
 
 void TIdfPartPlacementObject::OffsetToObjectOutlines(double aXOffset, double aYOffset)
 {
-  FOutlineList->AddOffsetToList(aXOffset, aYOffset);
+  if (FOutlineList.Made())
+    FOutlineList->AddOffsetToList(aXOffset, aYOffset);
 }
 
 void TIdfPartPlacementObject::ApplyScaleFactorToBodies(double aScaleFactor)
 {
-  fBodies->ApplyScaleFactor(aScaleFactor);
+  if (fBodies.Made())
+    fBodies->ApplyScaleFactor(aScaleFactor);
 }
 
 void TIdfPartPlacementObject::AddOffsetData(double aXo, double aYo, double aZo, double aXr,
@@ -317,21 +322,23 @@ void TIdfPartPlacementObject::ExchangePackageNameAndPartNumber()
   std::swap(FPackageName, FComment);
 }
 
-TStringList& OwnDesignatorList(std::shared_ptr<TStringList>& aList)
+TStringList& OwnDesignatorList(TListMadeOnUse<TStringList>& aList)
 {
-  if (!aList)
-    aList = std::make_shared<TStringList>();
-  else if (aList.use_count() > 1)
-    aList = std::make_shared<TStringList>(*aList);
-  return *aList;
+  std::shared_ptr<TStringList>& List = aList.Ref();
+  if (!List)
+    List = std::make_shared<TStringList>();
+  else if (List.use_count() > 1)
+    List = std::make_shared<TStringList>(*List);
+  return *List;
 }
 
-void AppendDesignatorList(std::shared_ptr<TStringList>& aTarget,
-                          const std::shared_ptr<TStringList>& aSource)
+void AppendDesignatorList(TListMadeOnUse<TStringList>& aTarget,
+                          const TListMadeOnUse<TStringList>& aSource)
 {
-  if (!aSource || aSource->IsEmpty())
+  // A list not yet made is empty.
+  if (!aSource.Made() || !aSource || aSource->IsEmpty())
     return;
-  if (!aTarget || aTarget->IsEmpty())
+  if (!aTarget.Made() || !aTarget || aTarget->IsEmpty())
   {
     aTarget = aSource;
     return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/ListMadeOnUse.h"
 #include "geometry/ListOfOutlines.h"
 #include "geometry/PlacementTypes.h"
 #include "platform/rtl/Classes.h"
@@ -12,12 +13,24 @@
 #include <string>
 #include <type_traits>
 
+/// The silkscreen list of a record set up by InitObject is named "SilkScreen".
+struct TSilkScreenListSetUp
+{
+  bool Named = false;
+  void operator()(TBoardOutlineObjectList& aList) const
+  {
+    if (Named)
+      aList.ListName = "SilkScreen";
+  }
+};
+
 /// The common placement record of both sides of the PCB-SolidWorks link.
 ///
 /// Positions are host units relative to the board origin, or metres after
 /// scaling; rotations are degrees. The record owns its outline list, body
 /// lists, silkscreen, designator lists, assembly data and STEP lines (held as
-/// shared references, so a list handed elsewhere stays valid). The PCB and
+/// shared references, so a list handed elsewhere stays valid; each is made when first used, as
+/// most records of a large board leave most of them empty). The PCB and
 /// SolidWorks sides derive from this class and add fields only; they inherit
 /// the constructors and are made through Create<T>, and the list hands their
 /// records out under this type (view them back with std::dynamic_pointer_cast).
@@ -44,7 +57,7 @@ public:
   bool FIsElectrical = false;
   int32_t FPlaceSectionIndex = 0; ///< carried only
   double FIdfOffset = 0.0;        ///< stand-off at which an automatic part's extrusion starts
-  std::shared_ptr<TBoardOutlineObjectList> FOutlineList;
+  TListMadeOnUse<TBoardOutlineObjectList> FOutlineList;
   Placement::TUpdateAction FUpdateAction = Placement::uaNONE;
   TCompareStatus FCompareStatus = csNONE;
   std::string fFootprint;
@@ -59,9 +72,9 @@ public:
   /// Designators of the records that share this record's comment, footprint or parameter value.
   /// The records of one group may hold one list between them (it is read, not changed, by its
   /// users); code that changes a record's list takes it through OwnDesignatorList first.
-  std::shared_ptr<TStringList> fDesListByComment;
-  std::shared_ptr<TStringList> fDesListByFootprint;
-  std::shared_ptr<TStringList> fDesListByParameter;
+  TListMadeOnUse<TStringList> fDesListByComment;
+  TListMadeOnUse<TStringList> fDesListByFootprint;
+  TListMadeOnUse<TStringList> fDesListByParameter;
   bool FIsOffset = false; ///< the 3D part is offset from the footprint origin
   double FXOffset = 0.0;
   double FYOffset = 0.0;
@@ -69,17 +82,17 @@ public:
   double FXRot = 0.0; ///< rotations of the 3D part in degrees
   double FYRot = 0.0;
   double FZRot = 0.0;
-  std::shared_ptr<TListOfOutlines> fBodies;
-  std::shared_ptr<TBoardOutlineObjectList> fSilkScreen; ///< list name "SilkScreen"
-  std::shared_ptr<TStringList> fAssemblyData; ///< lines each carrying an outline list as object
-  std::shared_ptr<TStringList> fStepModel;
+  TListMadeOnUse<TListOfOutlines> fBodies;
+  TListMadeOnUse<TBoardOutlineObjectList, TSilkScreenListSetUp> fSilkScreen;
+  TListMadeOnUse<TStringList> fAssemblyData; ///< lines each carrying an outline list as object
+  TListMadeOnUse<TStringList> fStepModel;
   std::string fBoardRegion;
   bool fHasCoordSys = false;
 
   // ---- Construction
 
   /// CreateEmpty: every field zero or empty; the owned lists exist but are empty
-  /// (a record without them could not be used by any operation).
+  /// (a record without them could not be used by any operation); they are made on first use.
   TIdfPartPlacementObject();
   /// Create: designator, package name, comment, X, Y and side as given; rotation
   /// aRot when >= 0, else 360 - |aRot| (no further reduction); then InitObject.
@@ -194,11 +207,11 @@ using TIdfPartPlacementObjectPtr = std::shared_ptr<TIdfPartPlacementObject>;
 
 /// A record's designator list ready to be changed by that record alone: a list it shares with
 /// another holder is replaced by a copy first, a missing one by a new empty list.
-TStringList& OwnDesignatorList(std::shared_ptr<TStringList>& aList);
+TStringList& OwnDesignatorList(TListMadeOnUse<TStringList>& aList);
 /// Appends aSource's designators to aTarget's; an empty or missing aTarget shares aSource's list
 /// instead of copying it.
-void AppendDesignatorList(std::shared_ptr<TStringList>& aTarget,
-                          const std::shared_ptr<TStringList>& aSource);
+void AppendDesignatorList(TListMadeOnUse<TStringList>& aTarget,
+                          const TListMadeOnUse<TStringList>& aSource);
 
 /// Rotation as Create stores it: aRot when >= 0, else 360 - |aRot|.
 double NormaliseCreateRotation(double aRot);

@@ -81,8 +81,8 @@ void TIdfPartPlacementObjectList::PopulateTreeView(TTreeView& aTreeView1, TTreeN
   for (const auto& R : FItems)
   {
     TTreeNode* DesNode = Nodes.AddChildObject(Placement, R->FDes, R);
-    Nodes.AddChildObject(DesNode, "Part Outline", R->FOutlineList);
-    Nodes.AddChildObject(DesNode, "Bodies", R->fBodies);
+    Nodes.AddChildObject(DesNode, "Part Outline", R->FOutlineList.Get());
+    Nodes.AddChildObject(DesNode, "Bodies", R->fBodies.Get());
   }
   SortByFootprint();
   PopulateDesListsByFootprint();

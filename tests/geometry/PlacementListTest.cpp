@@ -595,7 +595,7 @@ TEST(PlacementList, TreeNodesShowPlacementThenPartsByFootprint)
   EXPECT_EQ(R1Node.Data, std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]))
       << "a designator node stands for its record";
   EXPECT_EQ(R1Node.Item(0)->Data,
-            std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]->FOutlineList));
+            std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]->FOutlineList.Get()));
   EXPECT_EQ(Designators(L), (Strings{"R1", "R2", "C1"})) << "sorted by footprint on the way";
 }
 

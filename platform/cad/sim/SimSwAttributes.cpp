@@ -113,16 +113,14 @@ std::shared_ptr<ISwParameter> TSimSwAttribute::GetParameter(const std::string& a
   const std::shared_ptr<TSimSwAttributeDef> Def = Session->Registered(DefinitionName);
   if (!Def)
     return nullptr;
+  // A new handle each time: it holds only the instance and the name, and keeping one per
+  // parameter would cost a large assembly's instances more than their values.
   for (const TSimSwParameterDef& P : Def->Parameters)
     if (SameText(P.Name, aName))
     {
-      std::shared_ptr<TSimSwParameter>& Object = ParameterObjects[P.Name];
-      if (!Object)
-      {
-        Object = std::make_shared<TSimSwParameter>();
-        Object->Attribute = shared_from_this();
-        Object->ParamName = P.Name;
-      }
+      auto Object = std::make_shared<TSimSwParameter>();
+      Object->Attribute = shared_from_this();
+      Object->ParamName = P.Name;
       return Object;
     }
   return nullptr;

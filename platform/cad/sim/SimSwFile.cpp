@@ -17,6 +17,7 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 
 using json = nlohmann::json;
@@ -250,7 +251,9 @@ json FeatureJson(const TSimSwFeature& F)
   return J;
 }
 
-json DocumentJson(TSimSwModel& M)
+/// The document's tree; without aWithFeatures its feature list is left empty (to be written
+/// feature by feature).
+json DocumentJson(TSimSwModel& M, bool aWithFeatures = true)
 {
   json J;
   J["format"] = cFormat;
@@ -258,8 +261,9 @@ json DocumentJson(TSimSwModel& M)
   J["type"] = M.DocType == swDocASSEMBLY ? "assembly" : "part";
   J["needsRebuild"] = M.NeedsRebuild;
   J["features"] = json::array();
-  for (const auto& F : M.Top)
-    J["features"].push_back(FeatureJson(*F));
+  if (aWithFeatures)
+    for (const auto& F : M.Top)
+      J["features"].push_back(FeatureJson(*F));
   J["configurations"] = json::array();
   for (const auto& C : M.Configurations)
   {
@@ -1495,14 +1499,45 @@ private:
   std::string FBlock;
 };
 
-/// Writes the tree as the document's text, the same bytes as SwDocumentText: two-space indents,
-/// UTF-8 as it is, a final line end.
-void WriteDocumentText(std::ostream& aOut, const json& aDocument)
+/// Writes the document's text, the same bytes as SwDocumentText (two-space indents, UTF-8 as it
+/// is, a final line end), one top-level feature at a time: the tree of the rest of the document
+/// is made first, then each feature's tree is made, written and dropped in turn, so a large
+/// assembly's tree is never whole in memory.
+void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
 {
+  json Outer = DocumentJson(aModel, false);
+  ToUtf8(Outer);
+  const std::string Text = Outer.dump(2, ' ', false, json::error_handler_t::strict) + "\n";
+  Outer = json();
+  // The empty feature list of the top-level object: a key of that object starts a line after two
+  // spaces, and no text in the tree holds a raw line end, so this is found there only.
+  static const std::string cFeatures = "\n  \"features\": []";
+  const std::size_t At = Text.find(cFeatures);
+  if (At == std::string::npos)
+    throw std::logic_error("the document text has no feature list");
+  const std::size_t ListAt = At + cFeatures.size() - 2;
   const auto Block = std::make_shared<TBlockOutput>(aOut);
   nlohmann::detail::serializer<json> Serializer(Block, ' ', json::error_handler_t::strict);
-  Serializer.dump(aDocument, true, false, 2);
-  Block->write_character('\n');
+  Block->write_characters(Text.data(), ListAt);
+  if (aModel.Top.empty())
+    Block->write_characters("[]", 2);
+  else
+  {
+    // As the serializer writes an array two spaces in: each item on its own line four spaces in.
+    Block->write_characters("[\n", 2);
+    for (std::size_t I = 0; I < aModel.Top.size(); ++I)
+    {
+      json Feature = FeatureJson(*aModel.Top[I]);
+      ToUtf8(Feature);
+      Block->write_characters("    ", 4);
+      Serializer.dump(Feature, true, false, 2, 4);
+      if (I + 1 < aModel.Top.size())
+        Block->write_characters(",\n", 2);
+      else
+        Block->write_characters("\n  ]", 4);
+    }
+  }
+  Block->write_characters(Text.data() + ListAt + 2, Text.size() - ListAt - 2);
   Block->Flush();
 }
 
@@ -1517,16 +1552,16 @@ bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::str
 {
   try
   {
-    const json Document = SavedDocumentJson(aModel);
     // Temporaries that an interrupted save of this document left beside it go first.
     RemoveStaleTemporaries(aPath);
-    // The text goes straight to the file: a large document is not held twice in memory.
+    // The text goes straight to the file: a large document is not held in memory, as text or
+    // as a whole tree.
     std::string Why;
     if (!WriteFileAtomically(
             aPath,
-            [&Document](std::ostream& Out)
+            [&aModel](std::ostream& Out)
             {
-              WriteDocumentText(Out, Document);
+              WriteDocumentText(Out, aModel);
               return true;
             },
             Why))

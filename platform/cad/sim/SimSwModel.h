@@ -396,7 +396,6 @@ public:
   std::weak_ptr<ISwDispatch> Owner;
   /// Values by parameter name as the definition spells it.
   std::map<std::string, std::string> Values;
-  std::map<std::string, std::shared_ptr<TSimSwParameter>> ParameterObjects;
   TSimSldWorks* Session = nullptr;
 
   std::string GetName() override;

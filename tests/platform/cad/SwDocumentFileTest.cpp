@@ -155,6 +155,50 @@ TEST_F(SwDocumentFileTest, ANameByteThatIsNoUtf8IsKeptAsItsAnsiCharacter)
             Bytes(File("name.sldprt")));
 }
 
+TEST_F(SwDocumentFileTest, TheSavedFileIsTheDocumentsTextForPartsAssembliesAndEmptyTrees)
+{
+  // The file is written one top-level feature at a time; it must still be the document's text.
+  const auto Part = RichPart();
+  TSwPartBuilder B(Part);
+  // Texts that look like the document's own feature list, and a byte that is no UTF-8.
+  B.Feature("PcbOutlineFeature")->SetDescription("\n  \"features\": []\n");
+  B.Feature("Cut-Extrude1")->SetName("Cut \xE9");
+  Part->Extension()->CustomPropertyManager("")->Add2("Note", swCustomInfoText,
+                                                     "  \"features\": [] \xE9");
+  SaveAs(Part, "board.sldprt");
+
+  const auto Assembly = NewAssembly();
+  const auto Parts = std::dynamic_pointer_cast<IAssemblyDoc>(Assembly);
+  ASSERT_TRUE(Parts);
+  const auto U1 = Parts->AddComponent4(File("board.sldprt"), "", 0.01, 0.02, 0);
+  const auto U2 = Parts->AddComponent4(File("board.sldprt"), "", 0.03, 0, 0);
+  ASSERT_TRUE(U1 && U2);
+  const auto Tag = Definition(Sw())->CreateInstance5(Assembly, U2, "U2Tag", 1, 2);
+  ASSERT_TRUE(Tag);
+  Tag->GetParameter("SwDesignator")->SetStringValue("U2");
+
+  std::string Error;
+  const auto Empty = ReadSwDocumentText(
+      *Sw(), R"({"format": "vantori-cad-document", "version": 1, "type": "part", "features": []})",
+      Error);
+  ASSERT_TRUE(Empty) << Error;
+  ASSERT_TRUE(Empty->Top.empty());
+
+  const std::vector<std::pair<std::string, std::shared_ptr<TSimSwModel>>> Cases = {
+      {"part", std::dynamic_pointer_cast<TSimSwModel>(Part)},
+      {"assembly", std::dynamic_pointer_cast<TSimSwModel>(Assembly)},
+      {"no features", Empty}};
+  for (const auto& [Name, Model] : Cases)
+  {
+    SCOPED_TRACE(Name);
+    ASSERT_TRUE(Model);
+    const std::string Path = File(Name + ".doc");
+    ASSERT_TRUE(WriteSwDocumentFile(*Model, Path, Error)) << Error;
+    EXPECT_EQ(Bytes(Path), SwDocumentText(*Model));
+  }
+  EXPECT_NE(Bytes(File("no features.doc")).find("\"features\": [],"), std::string::npos);
+}
+
 TEST_F(SwDocumentFileTest, LengthsInMillimetresAreAccepted)
 {
   SaveAs(RichPart(), "mm.sldprt");

@@ -13,6 +13,19 @@ TSimSldWorks* TSimSwFeature::Calls() const
   return Model->Session;
 }
 
+const TSimTransform& TSimSwFeature::CoordSys() const
+{
+  static const TSimTransform cIdentity;
+  return FCoordSys ? *FCoordSys : cIdentity;
+}
+
+TSimTransform& TSimSwFeature::CoordSys()
+{
+  if (!FCoordSys)
+    FCoordSys = std::make_unique<TSimTransform>();
+  return *FCoordSys;
+}
+
 TSimSwSketch* TSimSwFeature::ProfileSketch() const
 {
   if (!IsSolid() || Subs.empty() || !Subs.front()->Sketch)
@@ -147,7 +160,7 @@ std::shared_ptr<IMathTransform> TSimSwCoordSysData::Transform()
   auto F = Feature.lock();
   if (!F || F->Calls()->Enter("ICoordinateSystemFeatureData.Transform") != sfNone)
     return nullptr;
-  return std::make_shared<TSimSwMathTransform>(F->CoordSys, F->Calls());
+  return std::make_shared<TSimSwMathTransform>(F->CoordSys(), F->Calls());
 }
 
 bool TSimSwCoordSysData::AccessSelections(const std::shared_ptr<IModelDoc2>& aModel,
@@ -207,7 +220,7 @@ bool TSimSwFeature::ModifyCoordSysDefinition(const std::shared_ptr<ISwDispatch>&
     const auto Point = std::dynamic_pointer_cast<TSimSwSketchPointRef>(CoordSysData->Origin);
     if (!Point)
       return false;
-    CoordSys.T = Point->InModel;
+    CoordSys().T = Point->InModel;
   }
   Model->Changed();
   return true;
@@ -1280,7 +1293,7 @@ std::shared_ptr<IFeature> TSimSwModel::InsertCoordinateSystem(
       std::fabs(Dot(X, Y)) > 1e-9)
     return nullptr;
   auto F = MakeFeature(sfkCoordSys, NextName("Coordinate System"), "CoordSys");
-  F->CoordSys = TSimTransform::FromFrame(TSimFrame::Make(At, X, Y));
+  F->CoordSys() = TSimTransform::FromFrame(TSimFrame::Make(At, X, Y));
   AddFeature(F);
   return F;
 }

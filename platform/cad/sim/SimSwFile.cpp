@@ -219,7 +219,7 @@ json FeatureJson(const TSimSwFeature& F)
       J["component"]["suppressed"] = true;
   }
   if (F.Kind == sfkCoordSys)
-    J["transform"] = Numbers(F.CoordSys.ToArray());
+    J["transform"] = Numbers(F.CoordSys().ToArray());
   if (F.Pattern)
   {
     const TSimSwPattern& P = *F.Pattern;
@@ -817,7 +817,7 @@ private:
       ReadAttribute(F, Need(J, "attribute", aPath), aPath + ".attribute", aParent);
       break;
     case sfkCoordSys:
-      F->CoordSys = TSimTransform::FromArray(
+      F->CoordSys() = TSimTransform::FromArray(
           NumberArray(Need(J, "transform", aPath), aPath + ".transform", 16, 16));
       break;
     case sfkReference:

@@ -502,7 +502,6 @@ public:
   std::shared_ptr<TSimSwSolid> Solid;
   std::shared_ptr<TSimSwAttribute> Attribute;
   std::shared_ptr<TSimSwComponent> Component;
-  TSimTransform CoordSys;
   std::shared_ptr<TSimSwCoordSysData> CoordSysData;
   std::shared_ptr<TSimSwPattern> Pattern;
   std::shared_ptr<TSimSwImported> Imported;
@@ -558,10 +557,17 @@ public:
   bool ModifyCoordSysDefinition(const std::shared_ptr<ISwDispatch>& aDefinition,
                                 const std::shared_ptr<IModelDoc2>& aModel,
                                 const std::shared_ptr<IComponent2>& aComponent);
+  /// The place of a coordinate system (the identity until one is set). Held apart: only those
+  /// features have one, and a large assembly has many features of other kinds.
+  const TSimTransform& CoordSys() const;
+  TSimTransform& CoordSys();
   bool IsSolid() const { return Kind == sfkExtrude || Kind == sfkCut || Kind == sfkRevolve; }
   /// The sketch a solid was made from (its first sub-feature), or nullptr.
   TSimSwSketch* ProfileSketch() const;
   TSimSldWorks* Calls() const;
+
+private:
+  std::unique_ptr<TSimTransform> FCoordSys;
 };
 
 // ---- Configurations and properties --------------------------------------------------------------

@@ -166,7 +166,15 @@ struct TClipInput::TImpl
   std::vector<TEntry> Entries;
   /// The groups of which a list was let go of, which the caller makes again when the check fails.
   std::vector<bool> LetGo;
-  ClipperLib::Clipper Library;
+  std::unique_ptr<ClipperLib::Clipper> Library = std::make_unique<ClipperLib::Clipper>();
+
+  /// Lets go of the input and of the library with its edges, ready for a new input.
+  void Finish()
+  {
+    std::vector<TEntry>().swap(Entries);
+    std::vector<bool>().swap(LetGo);
+    Library = std::make_unique<ClipperLib::Clipper>();
+  }
 
   /// The lists as they were added, onto Lists.
   void GiveBack(TOutlineLists& Lists, const TRemake& aRemake) const
@@ -207,7 +215,7 @@ void TClipInput::Add(const std::shared_ptr<TBoardOutlineObjectList>& aList, int 
     // All subjects run clockwise (negative area, Y up); the clip polygon stays as given.
     if (ClipperLib::Orientation(P))
       ClipperLib::ReversePath(P);
-    FImpl->Library.AddPath(P, cSubject, true);
+    FImpl->Library->AddPath(P, cSubject, true);
     if (aGroup >= 0)
     {
       auto& LetGo = FImpl->LetGo;
@@ -243,8 +251,7 @@ bool TClipInput::Execute(TClipType aClipType, TOutlineLists& Lists, const TRemak
     {
       ShowInputMessage(cUnsupportedText, First.ListName, *Entries[i].List, static_cast<int>(i));
       FImpl->GiveBack(Lists, aRemake);
-      Entries.clear();
-      FImpl->Library.Clear();
+      FImpl->Finish();
       return false;
     }
   }
@@ -253,14 +260,13 @@ bool TClipInput::Execute(TClipType aClipType, TOutlineLists& Lists, const TRemak
   for (const auto& E : Entries)
     if (E.List)
       E.List->FreeListObjects();
-  Entries.clear();
 
-  ClipperLib::Clipper& C = FImpl->Library;
+  ClipperLib::Clipper& C = *FImpl->Library;
   C.AddPath(Clip, cClip, true);
   TPolygons Solution;
   C.Execute(ToClipperClipType(aClipType), Solution, cFillRule, cFillRule);
-  // The library's edges are let go of before the result becomes outline lists.
-  C.Clear();
+  // The input and the library's edges are let go of before the result becomes outline lists.
+  FImpl->Finish();
 
   if (!PolygonsToOutlineLists(Solution, Lists))
     return false;

@@ -4,8 +4,10 @@
 #include "swbuilder/VaultViewer.h"
 
 #include "platform/rtl/PathUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace
@@ -14,6 +16,8 @@ namespace
 /// The ports the vault client logs in through.
 constexpr int cRequestPort = 40000;
 constexpr int cDataPort = 30000;
+/// The access level that lets a user check documents into a project.
+constexpr int cWriteAccess = 2;
 /// The user name and password a viewer starts with, before any login.
 constexpr const char* cStartCredential = "qorvulent";
 
@@ -328,6 +332,47 @@ bool TVaultViewer::AdminCheck(const std::string& aName)
       return User->Administrator();
   }
   return false;
+}
+
+bool TVaultViewer::CreateProject(const std::string& aLoginName, const std::string& aProjectName,
+                                 std::shared_ptr<IPDMWProject>& aProject,
+                                 const std::string& aProjectDescription)
+{
+  aProject.reset();
+  const auto Project = FPdmwConn->CreateProject(aProjectName, aProjectDescription);
+  if (!Project || Project->SetAccessLevel(aLoginName, cWriteAccess) != 0)
+    return false;
+  if (!GrantWriteAccess(Project))
+    return false;
+  aProject = Project;
+  return true;
+}
+
+bool TVaultViewer::GrantWriteAccess(const std::shared_ptr<IPDMWProject>& aProject)
+{
+  const std::string Answer =
+      InputBox("PDMWorks Tools", "Enter Users who will have write access [user1,user2,user3]", "");
+  bool Granted = false;
+  size_t From = 0;
+  while (From <= Answer.size())
+  {
+    const size_t Comma = std::min(Answer.find(',', From), Answer.size());
+    // Blanks around a name are no part of it, and an empty field names nobody.
+    const std::string Name = Trim(Answer.substr(From, Comma - From));
+    From = Comma + 1;
+    if (Name.empty())
+      continue;
+    const int User = FUsers.IndexOf(Name);
+    if (User < 0)
+    {
+      MessageDlg(Name + " is not a user", mtInformation, TMsgDlgButtons{mbOK});
+      continue;
+    }
+    // The vault's own spelling of the name, which the list matched ignoring case.
+    if (aProject->SetAccessLevel(FUsers.Strings(User), cWriteAccess) == 0)
+      Granted = true;
+  }
+  return Granted;
 }
 
 void TVaultViewer::ListProjectWithSubProjects(const std::shared_ptr<IPDMWProject>& aProject,

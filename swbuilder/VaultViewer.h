@@ -97,6 +97,16 @@ public:
   void GetAdminProperties();
   /// Whether the vault user of that name (ignoring case) is an administrator.
   bool AdminCheck(const std::string& aName);
+  /// Makes the top-level project aProjectName with its description, grants aLoginName write
+  /// access on it, then asks for the other users who get it (GrantWriteAccess). aProject is the
+  /// project when both grants succeed, else none (the project stays in the vault either way).
+  /// Raises EPDMWError when the vault refuses the project (name taken or empty).
+  bool CreateProject(const std::string& aLoginName, const std::string& aProjectName,
+                     std::shared_ptr<IPDMWProject>& aProject,
+                     const std::string& aProjectDescription);
+  /// Asks for comma-separated user names and grants each write access on aProject; a name not in
+  /// Users (fill it with GetUsers) is said in a box and skipped. True when a grant succeeded.
+  bool GrantWriteAccess(const std::shared_ptr<IPDMWProject>& aProject);
   /// A root node per project with sub-projects (the sub-projects with their documents below it),
   /// then a root node with its documents for each project not listed yet.
   void LoadPartsFromAllProjectsInVault();

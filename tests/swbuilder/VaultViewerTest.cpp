@@ -106,13 +106,20 @@ TEST_F(VaultViewerTest, TheDialogAsksForWhatIsMissingAndKeepsThePasswordOnlyWhen
   EXPECT_TRUE(MakeViewer()->PdmwLogin(false));
   EXPECT_EQ(Stored(), "SRV|ann|1|pw");
 
-  // A new user with "Remember" unticked: the password kept before is forgotten.
+  // A new user with "Remember" unticked: the dialog starts with the server only, and the
+  // password kept before is forgotten.
+  Act("Show");
   Act("Set UserNameEdit = bob");
   Act("Set PasswordEdit = pw2");
   Act("Untick Remember");
   Act("Click OK");
   EXPECT_TRUE(MakeViewer()->PdmwLogin(true));
   EXPECT_EQ(Stored(), "SRV|bob|0|");
+  ASSERT_EQ(Dialogs.Sim().Views().size(), 1u);
+  const std::string View = Dialogs.Sim().Views()[0];
+  for (const char* Line : {"ServerEdit \"Server\" = SRV\n", "UserNameEdit \"User Name\" = \n",
+                           "PasswordEdit \"Password\" = \n"})
+    EXPECT_NE(View.find(Line), std::string::npos) << Line << "\n" << View;
   for (const std::string& Caption : FormsShown())
     EXPECT_EQ(Caption, "PDMWorks Login");
   EXPECT_EQ(Dialogs.Sim().Pending(), 0u);

@@ -118,6 +118,71 @@ TEST_F(VaultViewerWindowTest, UsersAdministratorsAndProperties)
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Company Tessarynth", "Site North"}));
 }
 
+TEST_F(VaultViewerWindowTest, WriteAccessGoesToTheListedUsersNamedInTheInputBox)
+{
+  Store->SetUser("alice", "pw3", false);
+  // The names typed are checked against Users: bob, though a user of the vault, is not in it.
+  Viewer->Users().Add("ann");
+  Viewer->Users().Add("alice");
+  const auto Project = Viewer->GetProjectByName("Boards");
+  ASSERT_TRUE(Project);
+  Dialogs.Sim().QueueInput("bob,alice");
+  EXPECT_TRUE(Viewer->GrantWriteAccess(Project));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"bob is not a user"});
+  EXPECT_EQ(Store->AccessLevel("Boards", "alice"), 2);
+  EXPECT_EQ(Store->AccessLevel("Boards", "bob"), 0);
+  const TShownDialog& Input = Dialogs.Sim().Shown().front();
+  EXPECT_EQ(Input.Kind, TShownDialog::dkInput);
+  EXPECT_EQ(Input.Caption, "PDMWorks Tools");
+  EXPECT_EQ(Input.Text, "Enter Users who will have write access [user1,user2,user3]");
+
+  // Only unknown names, nothing typed, or the box cancelled: no grant.
+  Dialogs.Sim().ClearRecord();
+  for (const auto& Answer :
+       {TDialogAnswer::Input("carl"), TDialogAnswer::Input(""), TDialogAnswer::Cancel()})
+  {
+    Dialogs.Sim().Queue(Answer);
+    EXPECT_FALSE(Viewer->GrantWriteAccess(Project)) << Answer.Text;
+  }
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"carl is not a user"});
+
+  // Blanks around a name and its case do not matter; the vault's spelling is granted.
+  Dialogs.Sim().QueueInput(" ALICE ,");
+  Store->AddProject("Other", "", "");
+  EXPECT_TRUE(Viewer->GrantWriteAccess(Viewer->GetProjectByName("Other")));
+  EXPECT_EQ(Store->AccessLevel("Other", "alice"), 2);
+}
+
+TEST_F(VaultViewerWindowTest, ACreatedProjectIsGivenOnlyWhenBothGrantsSucceed)
+{
+  Store->SetUser("alice", "pw3", false);
+  Viewer->GetUsers();
+  std::shared_ptr<IPDMWProject> Project;
+  Dialogs.Sim().QueueInput("alice");
+  EXPECT_TRUE(Viewer->CreateProject("ann", "New", Project, "made here"));
+  ASSERT_TRUE(Project);
+  EXPECT_EQ(Project->Name(), "New");
+  EXPECT_EQ(Project->Parent(), "");
+  EXPECT_EQ(Store->AccessLevel("New", "ann"), 2);
+  EXPECT_EQ(Store->AccessLevel("New", "alice"), 2);
+
+  // The input cancelled: no project given, though the vault made it and the creator may write.
+  Dialogs.Sim().QueueCancel();
+  EXPECT_FALSE(Viewer->CreateProject("ann", "Cancelled", Project, ""));
+  EXPECT_FALSE(Project);
+  EXPECT_EQ(Store->AccessLevel("Cancelled", "ann"), 2);
+
+  // A login name the vault does not know: none, and nobody is asked for.
+  Dialogs.Sim().ClearRecord();
+  EXPECT_FALSE(Viewer->CreateProject("nobody", "Orphan", Project, ""));
+  EXPECT_FALSE(Project);
+  EXPECT_TRUE(Dialogs.Sim().Shown().empty());
+
+  // A name the vault has already: refused.
+  EXPECT_THROW(Viewer->CreateProject("ann", "Boards", Project, ""), EPDMWError);
+  EXPECT_EQ(Dialogs.Sim().Pending(), 0u);
+}
+
 TEST_F(VaultViewerWindowTest, CopyPartsFromVaultLogsEachCopyAndRefusesADotDotName)
 {
   CheckIn("A.sldprt", "a");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -166,6 +167,46 @@ TEST_F(VaultHostTest, TheLoginDialogIsPlayedFromTheScriptForEachOfTheRequestsLog
       InOrder(Output, {"[form] PDMWorks Login", "[form] PDMWorks Login",
                        "[form] PDM Works Vault Viewer", "Failed to get Pdmw Project : Nope"}))
       << Output;
+}
+
+TEST_F(VaultHostTest, ThePreferencesPickTheProjectInTheViewerAfterTheScriptedLogin)
+{
+  const std::string V = "'" + Folder + "/vault'";
+  for (const std::string& Line : {"init " + V + " SRV", "user " + V + " ann pw",
+                                  "project " + V + " Boards", "project " + V + " Cables"})
+  {
+    const std::string Output = Vault(Line);
+    ASSERT_EQ(ExitCode, 0) << Line << "\n" << Output;
+  }
+  // The server and user name are kept, the password is not: the login dialog asks for it.
+  std::ofstream(Folder + "/registry.json")
+      << R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+         R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "values": [)"
+         R"({"name": "PdmWorksServer", "type": "REG_SZ", "data": "SRV"}, )"
+         R"({"name": "PdmWorksUsername", "type": "REG_SZ", "data": "ann"}]}]})";
+  std::ofstream(Folder + "/script.txt")
+      << "Select jvstvSettingsCategories > PDM Works\nTick Use PDMWorks Vault\n"
+         "Click btnPdmProject\nSet PasswordEdit = pw\nClick OK\n"
+         "DoubleClick TreeView1 > Boards\nClick OK\n";
+  const std::string Output = RunCommandLine(
+      "VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' --script '" + Folder +
+          "/script.txt' --registry '" + Folder + "/registry.json' --vault SRV=" + V + " '" + Board +
+          "' DoRovezavPrefs 2>&1 < /dev/null",
+      ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(
+      InOrder(Output, {"-> Click btnPdmProject", "[form] PDMWorks Login",
+                       "-> Set PasswordEdit = pw", "-> Click OK", "[form] Select PDMWorks Project",
+                       "-> DoubleClick TreeView1 > Boards", "[form] Preferences", "-> Click OK"}))
+      << Output;
+  const auto Settings = nlohmann::json::parse(Read(Folder + "/registry.json"));
+  std::map<std::string, nlohmann::json> Values;
+  for (const auto& Key : Settings["keys"])
+    if (Key["key"] == "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks")
+      for (const auto& Value : Key["values"])
+        Values[Value["name"]] = Value["data"];
+  EXPECT_EQ(Values["PdmWorksProject"], "Boards") << Settings.dump(2);
+  EXPECT_EQ(Values["UsePdmWorksVault"], 1) << Settings.dump(2);
 }
 
 TEST_F(VaultHostTest, TheToolRefusesWhatItCannotDo)

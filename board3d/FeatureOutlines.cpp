@@ -302,6 +302,8 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
   TVedidiPolygonClipper clipper;
   if (!clipper.ElementsToShapesExt(elements, shapes) || shapes.IsEmpty())
     return false;
+  // The gathered elements are done with once they are shapes.
+  elements.Clear();
 
   auto& first = *shapes.First();
   first.ListName = data.FeatureName;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -31,12 +32,14 @@ const char* const cNoElementsText = "No elements in Polygon Clipper input data :
 const char* const cUnsupportedText = "Un-supported element in Polygon Clipper input data : ";
 const char* const cDebugLine = "!!! DEBUG MESSAGE !!!";
 
-/// The listing of list aIndex under two header lines, offered for copying.
-void ShowInputMessage(const char* aText, const TOutlineLists& Lists, int aIndex)
+/// The listing of aList, the input's list aIndex, under two header lines naming the input by its
+/// first list, offered for copying.
+void ShowInputMessage(const char* aText, const std::string& aFirstName,
+                      const TBoardOutlineObjectList& aList, int aIndex)
 {
   TStringList Msg;
-  Lists.Items(aIndex)->ShowOutlineObjectsToList(Msg);
-  Msg.Insert(0, aText + Lists.Items(0)->ListName);
+  aList.ShowOutlineObjectsToList(Msg);
+  Msg.Insert(0, aText + aFirstName);
   Msg.Insert(1, "Index : " + IntToStr(aIndex));
   Msg.Add(cDebugLine);
   ShowListAndOfferCopy(Msg);
@@ -53,6 +56,24 @@ bool StartPointsInRange(const TBoardOutlineObjectList& aList)
   return std::all_of(aList.begin(), aList.end(),
                      [](const TBoardOutlineObjectList::TElement& Obj)
                      { return CoordinateInRange(Obj->X1) && CoordinateInRange(Obj->Y1); });
+}
+
+/// What the check before clipping makes of one input list.
+enum class TInputCheck
+{
+  Taken,
+  Empty,  // reported and passed over
+  Refused // reported; the operation is not made
+};
+
+TInputCheck CheckInputList(const TBoardOutlineObjectList& aList)
+{
+  if (aList.IsEmpty())
+    return TInputCheck::Empty;
+  // Coordinates the conversion cannot take are refused before anything is consumed.
+  if (!aList.ContainsLinesOnly() || !StartPointsInRange(aList))
+    return TInputCheck::Refused;
+  return TInputCheck::Taken;
 }
 
 /// One vertex per element, its start point rounded halves to even, no scaling.
@@ -83,14 +104,16 @@ bool PolygonToOutlineList(const TPolygon& aPolygon, TBoardOutlineObjectList& aLi
 
 /// One new list per polygon in solution order (further shapes of a polygon
 /// right after its first); stops with false at the first polygon that fails.
-bool PolygonsToOutlineLists(const TPolygons& aPolygons, TOutlineLists& aTarget)
+/// Each polygon is let go of once it is a list.
+bool PolygonsToOutlineLists(TPolygons& aPolygons, TOutlineLists& aTarget)
 {
-  for (const TPolygon& P : aPolygons)
+  for (TPolygon& P : aPolygons)
   {
     auto L = std::make_shared<TBoardOutlineObjectList>();
     TOutlineLists Further;
     if (!PolygonToOutlineList(P, *L, Further))
       return false;
+    TPolygon().swap(P);
     aTarget.Add(L);
     for (const auto& F : Further)
       aTarget.Add(F);
@@ -120,18 +143,135 @@ bool ValidateClipperInput(const TOutlineLists& Lists)
   for (int i = 0; i < Lists.Count(); ++i)
   {
     const TBoardOutlineObjectList& L = *Lists.Items(i);
-    if (L.IsEmpty())
+    const TInputCheck Check = CheckInputList(L);
+    if (Check == TInputCheck::Empty)
+      ShowInputMessage(cNoElementsText, Lists.First()->ListName, L, i);
+    else if (Check == TInputCheck::Refused)
     {
-      ShowInputMessage(cNoElementsText, Lists, i);
-      continue;
-    }
-    // Coordinates the conversion cannot take are refused before anything is consumed.
-    if (!L.ContainsLinesOnly() || !StartPointsInRange(L))
-    {
-      ShowInputMessage(cUnsupportedText, Lists, i);
+      ShowInputMessage(cUnsupportedText, Lists.First()->ListName, L, i);
       return false;
     }
   }
+  return true;
+}
+
+struct TClipInput::TImpl
+{
+  /// One list added: the list itself, or none once the library has it.
+  struct TEntry
+  {
+    std::shared_ptr<TBoardOutlineObjectList> List;
+    int Group;
+  };
+  std::vector<TEntry> Entries;
+  /// The groups of which a list was let go of, which the caller makes again when the check fails.
+  std::vector<bool> LetGo;
+  std::unique_ptr<ClipperLib::Clipper> Library = std::make_unique<ClipperLib::Clipper>();
+
+  /// Lets go of the input and of the library with its edges, ready for a new input.
+  void Finish()
+  {
+    std::vector<TEntry>().swap(Entries);
+    std::vector<bool>().swap(LetGo);
+    Library = std::make_unique<ClipperLib::Clipper>();
+  }
+
+  /// The lists as they were added, onto Lists.
+  void GiveBack(TOutlineLists& Lists, const TRemake& aRemake) const
+  {
+    int Remade = -1;
+    for (const TEntry& E : Entries)
+    {
+      const bool Whole = E.Group < 0 || static_cast<size_t>(E.Group) >= LetGo.size() ||
+                         !LetGo[static_cast<size_t>(E.Group)];
+      if (Whole)
+        Lists.Add(E.List);
+      else if (E.Group != Remade)
+      {
+        aRemake(E.Group, Lists);
+        Remade = E.Group;
+      }
+    }
+  }
+};
+
+TClipInput::TClipInput() : FImpl(std::make_unique<TImpl>()) {}
+
+TClipInput::~TClipInput() = default;
+
+bool TClipInput::IsEmpty() const
+{
+  return FImpl->Entries.empty();
+}
+
+void TClipInput::Add(const std::shared_ptr<TBoardOutlineObjectList>& aList, int aGroup)
+{
+  auto& Entries = FImpl->Entries;
+  // Subjects go to the library in the order given, as ClipOutlineLists hands them over; a list
+  // it cannot take stays whole, for the check to report it.
+  if (!Entries.empty() && CheckInputList(*aList) == TInputCheck::Taken)
+  {
+    TPolygon P = OutlineListToPolygon(*aList);
+    // All subjects run clockwise (negative area, Y up); the clip polygon stays as given.
+    if (ClipperLib::Orientation(P))
+      ClipperLib::ReversePath(P);
+    FImpl->Library->AddPath(P, cSubject, true);
+    if (aGroup >= 0)
+    {
+      auto& LetGo = FImpl->LetGo;
+      if (static_cast<size_t>(aGroup) >= LetGo.size())
+        LetGo.resize(static_cast<size_t>(aGroup) + 1, false);
+      LetGo[static_cast<size_t>(aGroup)] = true;
+      Entries.push_back({nullptr, aGroup});
+      return;
+    }
+  }
+  Entries.push_back({aList, aGroup});
+}
+
+bool TClipInput::Execute(TClipType aClipType, TOutlineLists& Lists, const TRemake& aRemake)
+{
+  auto& Entries = FImpl->Entries;
+  if (Entries.empty())
+    return false;
+  // Held here: the entries are let go of before the operation.
+  const auto FirstList = Entries.front().List;
+  const TBoardOutlineObjectList& First = *FirstList;
+  TBoardOutlineObjectList Properties;
+  Properties.AddListProperties(First);
+  Lists.Clear();
+  for (size_t i = 0; i < Entries.size(); ++i)
+  {
+    if (!Entries[i].List)
+      continue;
+    const TInputCheck Check = CheckInputList(*Entries[i].List);
+    if (Check == TInputCheck::Empty)
+      ShowInputMessage(cNoElementsText, First.ListName, *Entries[i].List, static_cast<int>(i));
+    else if (Check == TInputCheck::Refused)
+    {
+      ShowInputMessage(cUnsupportedText, First.ListName, *Entries[i].List, static_cast<int>(i));
+      FImpl->GiveBack(Lists, aRemake);
+      FImpl->Finish();
+      return false;
+    }
+  }
+
+  const TPolygon Clip = OutlineListToPolygon(First);
+  for (const auto& E : Entries)
+    if (E.List)
+      E.List->FreeListObjects();
+
+  ClipperLib::Clipper& C = *FImpl->Library;
+  C.AddPath(Clip, cClip, true);
+  TPolygons Solution;
+  C.Execute(ToClipperClipType(aClipType), Solution, cFillRule, cFillRule);
+  // The input and the library's edges are let go of before the result becomes outline lists.
+  FImpl->Finish();
+
+  if (!PolygonsToOutlineLists(Solution, Lists))
+    return false;
+  for (const auto& L : Lists)
+    L->AddListProperties(Properties);
   return true;
 }
 
@@ -139,37 +279,10 @@ bool ClipOutlineLists(TOutlineLists& Lists, TClipType aClipType)
 {
   if (Lists.IsEmpty())
     return false;
-  TBoardOutlineObjectList Properties;
-  Properties.AddListProperties(*Lists.First());
-  if (!ValidateClipperInput(Lists))
-    return false;
-
-  const TPolygon Clip = OutlineListToPolygon(*Lists.First());
-  TPolygons Subjects;
-  Subjects.reserve(static_cast<size_t>(Lists.Count() - 1));
-  for (int i = 1; i < Lists.Count(); ++i)
-  {
-    Subjects.push_back(OutlineListToPolygon(*Lists.Items(i)));
-    // All subjects run clockwise (negative area, Y up); the clip polygon stays as given.
-    if (ClipperLib::Orientation(Subjects.back()))
-      ClipperLib::ReversePath(Subjects.back());
-  }
-
+  TClipInput Input;
   for (const auto& L : Lists)
-    L->FreeListObjects();
-  Lists.Clear();
-
-  ClipperLib::Clipper C;
-  C.AddPaths(Subjects, cSubject, true);
-  C.AddPath(Clip, cClip, true);
-  TPolygons Solution;
-  C.Execute(ToClipperClipType(aClipType), Solution, cFillRule, cFillRule);
-
-  if (!PolygonsToOutlineLists(Solution, Lists))
-    return false;
-  for (const auto& L : Lists)
-    L->AddListProperties(Properties);
-  return true;
+    Input.Add(L);
+  return Input.Execute(aClipType, Lists);
 }
 
 bool UnionOutlineLists(TOutlineLists& Lists)

@@ -91,6 +91,15 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
 {
   if (aList.IsEmpty())
     return true;
+  // The union's input is gathered as it is made: Shapes' own lists first, then in aList's order
+  // the polygons of each widened element and the other lists. The widened polygons go to the
+  // clipping library one element at a time, so they are never all held as outline lists; should
+  // the union refuse its input, they are widened again from their element.
+  TClipInput Union;
+  for (const auto& L : Shapes)
+    Union.Add(L);
+  Shapes.Clear();
+  std::vector<TOutlineLists::TItem> Widened;
   TOutlineLists Polygons(true);
   TOutlineLists TrueTypeTexts(true);
   TOutlineLists SketchTexts(true);
@@ -103,7 +112,13 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
       continue;
     if (L->Count() == 1 && L->AttributeName != KSketchTextRole)
     {
-      if (!L->ElementsToPolygons(cPolygonTolerance, Shapes))
+      TOutlineLists Polygon(true);
+      const bool Widens = L->ElementsToPolygons(cPolygonTolerance, Polygon);
+      const int Group = static_cast<int>(Widened.size());
+      Widened.push_back(L);
+      for (const auto& P : Polygon)
+        Union.Add(P, Group);
+      if (!Widens)
         ShowUnsupportedList(*L);
       continue;
     }
@@ -119,18 +134,20 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
     else
     {
       L->StrokeArcsWithSweepAngle(cStrokeTolerance, cShapeStrokeSweep);
-      Shapes.Add(L);
+      Union.Add(L);
     }
     Taken[static_cast<size_t>(i)] = true;
   }
   // Taken lists leave aList after the scan, without being freed.
   KeepLists(aList, [&](int i) { return !Taken[static_cast<size_t>(i)]; });
 
-  if (Shapes.IsEmpty() && Polygons.IsEmpty() && TrueTypeTexts.IsEmpty() && SketchTexts.IsEmpty() &&
+  if (Union.IsEmpty() && Polygons.IsEmpty() && TrueTypeTexts.IsEmpty() && SketchTexts.IsEmpty() &&
       StrokeFontTexts.IsEmpty())
     return false;
+  const auto WidenAgain = [&](int aGroup, TOutlineLists& aTo)
+  { Widened[static_cast<size_t>(aGroup)]->ElementsToPolygons(cPolygonTolerance, aTo); };
   bool Result = false;
-  if (!Shapes.IsEmpty() && UnionOutlineLists(Shapes))
+  if (!Union.IsEmpty() && Union.Execute(ctUnion, Shapes, WidenAgain))
   {
     DeleteZeroLengthLinesOfLists(Shapes);
     Result = true;

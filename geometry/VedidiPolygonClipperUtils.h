@@ -3,6 +3,9 @@
 
 #include "geometry/PcbObjectList.h"
 
+#include <functional>
+#include <memory>
+
 class TBitmap;
 
 /// Coordinates whose magnitude reaches this (2^62) are beyond the clipping
@@ -34,6 +37,39 @@ enum TClipType
   ctXor
 };
 bool ClipOutlineLists(TOutlineLists& Lists, TClipType aClipType);
+
+/// The input of one boolean operation given one list at a time, with the result ClipOutlineLists
+/// gives for the same lists in the same order. A list that comes from a source the caller can
+/// make it from again (aGroup >= 0) and that the operation can take goes to the clipping library
+/// at once and is let go of, so the many small outlines of a large union (one or more per widened
+/// track) are never all held as outline lists. The first list and every other list are kept as
+/// given until the operation.
+class TClipInput
+{
+public:
+  TClipInput();
+  ~TClipInput();
+  TClipInput(const TClipInput&) = delete;
+  TClipInput& operator=(const TClipInput&) = delete;
+
+  /// aList is the next polygon: the first is the clip polygon, every further one a subject.
+  /// aGroup names the caller's source that makes aList again, -1 for none; the lists of one group
+  /// are added one after another.
+  void Add(const std::shared_ptr<TBoardOutlineObjectList>& aList, int aGroup = -1);
+  bool IsEmpty() const;
+  /// Makes the lists of a group again, in the order they were added, appended to the lists given.
+  using TRemake = std::function<void(int aGroup, TOutlineLists& aTo)>;
+  /// The operation on the lists added, checked as ValidateClipperInput checks them (the same
+  /// messages, the same indices). Lists is emptied and receives the result as ClipOutlineLists
+  /// gives it; when the check fails, Lists receives the lists as they were added (aRemake makes
+  /// those of a group let go of) and the result is false. False, Lists untouched, when nothing
+  /// was added. The input is used up either way.
+  bool Execute(TClipType aClipType, TOutlineLists& Lists, const TRemake& aRemake = nullptr);
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
 
 /// Checks the lists before clipping. An empty list is reported in a message box
 /// and passed over; a list holding anything but lines, or a start coordinate

@@ -195,6 +195,98 @@ TEST_F(PolygonClipperTest, EmptyListIsReportedAndClippingGoesOn)
   EXPECT_EQ(Lines[1], "Index : 2");
 }
 
+/// Every list's elements as their end points, in order: equal only for the same lists of the same
+/// lines in the same order.
+std::vector<std::vector<double>> EndPoints(const TOutlineLists& Lists)
+{
+  std::vector<std::vector<double>> R;
+  for (const auto& L : Lists)
+  {
+    R.emplace_back();
+    for (const auto& Obj : *L)
+      R.back().insert(R.back().end(), {Obj->X1, Obj->Y1, Obj->X2, Obj->Y2});
+  }
+  return R;
+}
+
+TEST_F(PolygonClipperTest, ListsGivenOneAtATimeUniteAsTheSameListsGivenTogether)
+{
+  // Lists of a group may go to the library at once; the result must not show it.
+  struct TAdded
+  {
+    std::shared_ptr<TBoardOutlineObjectList> List;
+    int Group;
+  };
+  const auto Input = []
+  {
+    return std::vector<TAdded>{
+        {Box(0, 0, 10, 10, "Clip"), -1}, {Box(5, 5, 15, 15), 0},
+        {Box(20, 0, 30, 10), 0},         {std::make_shared<TBoardOutlineObjectList>(), 1},
+        {Box(25, 5, 40, 8), -1},         {Box(100, 100, 110, 110), 2},
+        {Box(12, -5, 22, 2), 2}};
+  };
+  TOutlineLists Together;
+  for (const auto& A : Input())
+    Together.Add(A.List);
+  EXPECT_TRUE(UnionOutlineLists(Together));
+  const auto TogetherTexts = Dialogs->ShownTexts();
+  ASSERT_EQ(TogetherTexts.size(), 1u) << "the empty list is reported";
+  EXPECT_EQ(BoxLines(TogetherTexts[0])[1], "Index : 3");
+
+  Dialogs->ClearRecord();
+  TClipInput Gathered;
+  for (const auto& A : Input())
+    Gathered.Add(A.List, A.Group);
+  TOutlineLists OneAtATime;
+  EXPECT_TRUE(Gathered.Execute(ctUnion, OneAtATime,
+                               [](int, TOutlineLists&) { ADD_FAILURE() << "nothing is remade"; }));
+  EXPECT_EQ(EndPoints(OneAtATime), EndPoints(Together));
+  EXPECT_EQ(Dialogs->ShownTexts(), TogetherTexts);
+  for (const auto& L : OneAtATime)
+    EXPECT_EQ(L->ListName, "Clip");
+}
+
+TEST_F(PolygonClipperTest, RefusedInputGivesBackEveryListInOrderWithTheGroupsLetGoOfMadeAgain)
+{
+  const auto Clip = Box(0, 0, 10, 10, "Clip");
+  const auto Kept = Box(25, 5, 40, 8);
+  const auto Empty = std::make_shared<TBoardOutlineObjectList>();
+  auto Refused = Box(50, 0, 60, 10);
+  Refused->AddArc(0, 0, 0, 0, 0, 0, 5, 0, 90);
+  TClipInput Input;
+  Input.Add(Clip, -1);
+  Input.Add(Box(5, 5, 15, 15), 0);
+  Input.Add(Box(20, 0, 30, 10), 0);
+  Input.Add(Empty, 1);
+  Input.Add(Kept, -1);
+  Input.Add(Box(100, 100, 110, 110), 2);
+  Input.Add(Refused, -1);
+  std::vector<int> Remade;
+  const auto Remake = [&](int aGroup, TOutlineLists& aTo)
+  {
+    Remade.push_back(aGroup);
+    aTo.Add(Box(aGroup, aGroup, 1000 + aGroup, 1000 + aGroup, "again"));
+  };
+  TOutlineLists Lists;
+  EXPECT_FALSE(Input.Execute(ctUnion, Lists, Remake));
+  EXPECT_EQ(Remade, (std::vector<int>{0, 2})) << "each group let go of, once";
+  ASSERT_EQ(Lists.Count(), 6);
+  EXPECT_EQ(Lists.Items(0), Clip);
+  EXPECT_EQ(Lists.Items(1)->ListName, "again");
+  EXPECT_EQ(Lists.Items(2), Empty) << "an empty list is never let go of";
+  EXPECT_EQ(Lists.Items(3), Kept);
+  EXPECT_EQ(Lists.Items(4)->ListName, "again");
+  EXPECT_EQ(Lists.Items(5), Refused);
+  EXPECT_EQ(Clip->Count(), 4);
+  EXPECT_EQ(Kept->Count(), 4);
+  const auto Texts = Dialogs->ShownTexts();
+  ASSERT_EQ(Texts.size(), 2u);
+  EXPECT_EQ(BoxLines(Texts[0])[0], "No elements in Polygon Clipper input data : Clip");
+  EXPECT_EQ(BoxLines(Texts[0])[1], "Index : 3");
+  EXPECT_EQ(BoxLines(Texts[1])[0], "Un-supported element in Polygon Clipper input data : Clip");
+  EXPECT_EQ(BoxLines(Texts[1])[1], "Index : 6");
+}
+
 // ---- the clipper's processes
 
 std::shared_ptr<TBoardOutlineObjectList> WithRole(std::shared_ptr<TBoardOutlineObjectList> L,
@@ -247,6 +339,53 @@ TEST_F(PolygonClipperTest, SingleElementListsAreWidenedAndStayInTheInput)
   ASSERT_EQ(Dialogs->Shown().size(), 1u);
   EXPECT_EQ(BoxLines(Dialogs->ShownTexts()[0])[0],
             "Un-supported element in Polygon Clipper input data : Drill");
+}
+
+TEST_F(PolygonClipperTest, AUnionThatRefusesItsInputLeavesEveryWidenedElementInShapesInOrder)
+{
+  const auto Track = [](double x0, double y0, double x1, double y1, double aWidth)
+  {
+    auto L = std::make_shared<TBoardOutlineObjectList>();
+    L->ListName = "Top Layer";
+    L->AddLine(x0, y0, x1, y1);
+    L->GetRecord(0)->WidthOrHeight = aWidth;
+    return L;
+  };
+  const auto A = Track(0, 0, 100000, 0, 10000);
+  const auto B = Track(0, 50000, 100000, 150000, 10000);
+  const auto Flat = Track(0, 90000, 50000, 90000, 0);
+  auto Arc = std::make_shared<TBoardOutlineObjectList>();
+  Arc->AddArc(0, 0, 0, 0, 200000, 0, 50000, 0, 90);
+  Arc->GetRecord(0)->WidthOrHeight = 10000;
+  // A list of its own whose corner lies beyond the clipping library's range.
+  auto Far = Box(300000, 0, 400000, 100000, "Far");
+  Far->GetRecord(2)->X1 = 4.7e18;
+  TOutlineLists aList, Shapes;
+  for (const auto& L : {A, Far, B, Flat, Arc})
+    aList.Add(L);
+  TVedidiPolygonClipper Clipper;
+  EXPECT_TRUE(Clipper.ElementsToShapesExt(aList, Shapes)) << "shapes are there, though not united";
+
+  // What each element widens into, in the order of the input, with Far between A's and B's.
+  TOutlineLists Expected;
+  for (const auto& L : {A, Far, B, Flat, Arc})
+    if (L == Far)
+      Expected.Add(Far);
+    else
+      L->ElementsToPolygons(1000, Expected);
+  ASSERT_EQ(Shapes.Count(), Expected.Count());
+  EXPECT_EQ(Shapes.Items(1), Far);
+  EXPECT_EQ(EndPoints(Shapes), EndPoints(Expected));
+  EXPECT_EQ(Shapes.Items(0)->Count(), 10) << "A widened, not emptied";
+  EXPECT_GE(Shapes.Count(), 6) << "the arc widens into one polygon per stroke";
+  EXPECT_EQ(Shapes.Items(3)->ListComment, "Zero width line cannot be expanded");
+  const auto Texts = Dialogs->ShownTexts();
+  ASSERT_EQ(Texts.size(), 2u);
+  EXPECT_EQ(BoxLines(Texts[0])[0], "Un-supported element in Polygon Clipper input data : Top Layer")
+      << "the flat track, while widening";
+  EXPECT_EQ(BoxLines(Texts[1])[0],
+            "Un-supported element in Polygon Clipper input data : " + Shapes.First()->ListName);
+  EXPECT_EQ(BoxLines(Texts[1])[1], "Index : 1");
 }
 
 TEST_F(PolygonClipperTest, HeldListsFollowTheUnionInRoleOrder)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -704,66 +705,108 @@ void ReadProject(const TJson& aJson, TSimBoard& aBoard)
   }
 }
 
+/// A board file being read, in three steps: the head and everything before the objects, the
+/// objects, and what follows them. The objects may be read one at a time as the parser gives them
+/// (see ReadBoardJson), without the whole document held as a tree.
+struct TBoardLoad
+{
+  TBoardLoad(const TJson& aRoot, const std::string& aSourceName, TSimContextPtr aCtx,
+             std::vector<std::string>& aWarnings)
+      : Metric(ReadFileHead(aRoot, cFormatName, cFormatVersion,
+                            {"format", "version", "units", "fileName", "displayUnit", "origin",
+                             "cursor", "viewConfig", "layers", "stackup", "outline", "nets",
+                             "objects", "project"})),
+        Reader(Metric, aWarnings)
+  {
+    std::string fileName = aSourceName;
+    if (auto it = aRoot.find("fileName"); it != aRoot.end())
+      fileName = TReader::String(*it, "$.fileName");
+    Board = std::make_shared<TSimBoard>(fileName, std::move(aCtx));
+    Board->FileUnits = Metric ? "mm" : "mil";
+    In.emplace(TBoardReader{Reader, *Board});
+    ReadBeforeObjects(aRoot);
+  }
+
+  /// The keys read before the objects; the keys of the head are read by the constructor.
+  void ReadBeforeObjects(const TJson& aRoot)
+  {
+    auto& in = *In;
+    auto& board = Board;
+    if (auto it = aRoot.find("displayUnit"); it != aRoot.end())
+      board->DisplayUnit = static_cast<TUnit>(TReader::Enum(
+          *it, "$.displayUnit", TNames{{eImperial, "imperial"}, {eMetric, "metric"}}));
+    if (auto it = aRoot.find("origin"); it != aRoot.end())
+      in.ReadPoint(*it, "$.origin", board->XOrigin, board->YOrigin);
+    if (auto it = aRoot.find("cursor"); it != aRoot.end())
+      in.ReadPoint(*it, "$.cursor", board->XCursor, board->YCursor);
+    if (auto it = aRoot.find("viewConfig"); it != aRoot.end())
+    {
+      TReader::NeedObject(*it, "$.viewConfig");
+      TReader::NoUnknownKeys(*it, "$.viewConfig", {"is3D", "name", "data"});
+      if (auto key = it->find("is3D"); key != it->end())
+        board->ViewConfigIs3D = TReader::Bool(*key, "$.viewConfig.is3D");
+      if (auto key = it->find("name"); key != it->end())
+        board->ViewConfigName = TReader::String(*key, "$.viewConfig.name");
+      if (auto key = it->find("data"); key != it->end())
+        board->ViewConfigData = TReader::String(*key, "$.viewConfig.data");
+    }
+    if (auto it = aRoot.find("layers"); it != aRoot.end())
+    {
+      TReader::NeedArray(*it, "$.layers");
+      for (size_t i = 0; i < it->size(); ++i)
+        in.ReadLayer((*it)[i], "$.layers[" + std::to_string(i) + "]");
+    }
+    if (auto it = aRoot.find("stackup"); it != aRoot.end())
+      ReadStackup(Reader, *board, *it, "$.stackup");
+    if (auto it = aRoot.find("outline"); it != aRoot.end())
+      in.ReadOutline(*it, "$.outline");
+    if (auto it = aRoot.find("nets"); it != aRoot.end())
+    {
+      TReader::NeedArray(*it, "$.nets");
+      for (size_t i = 0; i < it->size(); ++i)
+        board->addNet(TReader::String((*it)[i], "$.nets[" + std::to_string(i) + "]"));
+    }
+  }
+
+  /// Object aIndex of "objects", not yet on the board.
+  std::shared_ptr<TSimPrimitive> ReadObject(const TJson& aJson, size_t aIndex)
+  {
+    return In->ReadObject(aJson, "$.objects[" + std::to_string(aIndex) + "]", false);
+  }
+
+  void ReadObjects(const TJson& aRoot)
+  {
+    if (auto it = aRoot.find("objects"); it != aRoot.end())
+    {
+      TReader::NeedArray(*it, "$.objects");
+      for (size_t i = 0; i < it->size(); ++i)
+        Board->AddPCBObject(ReadObject((*it)[i], i));
+    }
+  }
+
+  /// The keys read after the objects, and the count of warnings not listed.
+  std::shared_ptr<TSimBoard> ReadAfterObjects(const TJson& aRoot)
+  {
+    if (auto it = aRoot.find("project"); it != aRoot.end())
+      ReadProject(*it, *Board);
+    if (Reader.WarningCount > Reader.Warnings.size())
+      Reader.Warnings.push_back(std::to_string(Reader.WarningCount - Reader.Warnings.size()) +
+                                " more negative absolute coordinates");
+    return Board;
+  }
+
+  bool Metric;
+  TReader Reader;
+  std::shared_ptr<TSimBoard> Board;
+  std::optional<TBoardReader> In;
+};
+
 std::shared_ptr<TSimBoard> ReadBoard(const TJson& aRoot, const std::string& aSourceName,
                                      TSimContextPtr aCtx, std::vector<std::string>& aWarnings)
 {
-  const bool metric =
-      ReadFileHead(aRoot, cFormatName, cFormatVersion,
-                   {"format", "version", "units", "fileName", "displayUnit", "origin", "cursor",
-                    "viewConfig", "layers", "stackup", "outline", "nets", "objects", "project"});
-  TReader reader(metric, aWarnings);
-  std::string fileName = aSourceName;
-  if (auto it = aRoot.find("fileName"); it != aRoot.end())
-    fileName = TReader::String(*it, "$.fileName");
-  auto board = std::make_shared<TSimBoard>(fileName, aCtx);
-  board->FileUnits = metric ? "mm" : "mil";
-  TBoardReader in{reader, *board};
-  if (auto it = aRoot.find("displayUnit"); it != aRoot.end())
-    board->DisplayUnit = static_cast<TUnit>(
-        TReader::Enum(*it, "$.displayUnit", TNames{{eImperial, "imperial"}, {eMetric, "metric"}}));
-  if (auto it = aRoot.find("origin"); it != aRoot.end())
-    in.ReadPoint(*it, "$.origin", board->XOrigin, board->YOrigin);
-  if (auto it = aRoot.find("cursor"); it != aRoot.end())
-    in.ReadPoint(*it, "$.cursor", board->XCursor, board->YCursor);
-  if (auto it = aRoot.find("viewConfig"); it != aRoot.end())
-  {
-    TReader::NeedObject(*it, "$.viewConfig");
-    TReader::NoUnknownKeys(*it, "$.viewConfig", {"is3D", "name", "data"});
-    if (auto key = it->find("is3D"); key != it->end())
-      board->ViewConfigIs3D = TReader::Bool(*key, "$.viewConfig.is3D");
-    if (auto key = it->find("name"); key != it->end())
-      board->ViewConfigName = TReader::String(*key, "$.viewConfig.name");
-    if (auto key = it->find("data"); key != it->end())
-      board->ViewConfigData = TReader::String(*key, "$.viewConfig.data");
-  }
-  if (auto it = aRoot.find("layers"); it != aRoot.end())
-  {
-    TReader::NeedArray(*it, "$.layers");
-    for (size_t i = 0; i < it->size(); ++i)
-      in.ReadLayer((*it)[i], "$.layers[" + std::to_string(i) + "]");
-  }
-  if (auto it = aRoot.find("stackup"); it != aRoot.end())
-    ReadStackup(reader, *board, *it, "$.stackup");
-  if (auto it = aRoot.find("outline"); it != aRoot.end())
-    in.ReadOutline(*it, "$.outline");
-  if (auto it = aRoot.find("nets"); it != aRoot.end())
-  {
-    TReader::NeedArray(*it, "$.nets");
-    for (size_t i = 0; i < it->size(); ++i)
-      board->addNet(TReader::String((*it)[i], "$.nets[" + std::to_string(i) + "]"));
-  }
-  if (auto it = aRoot.find("objects"); it != aRoot.end())
-  {
-    TReader::NeedArray(*it, "$.objects");
-    for (size_t i = 0; i < it->size(); ++i)
-      board->AddPCBObject(in.ReadObject((*it)[i], "$.objects[" + std::to_string(i) + "]", false));
-  }
-  if (auto it = aRoot.find("project"); it != aRoot.end())
-    ReadProject(*it, *board);
-  if (reader.WarningCount > aWarnings.size())
-    aWarnings.push_back(std::to_string(reader.WarningCount - aWarnings.size()) +
-                        " more negative absolute coordinates");
-  return board;
+  TBoardLoad load(aRoot, aSourceName, std::move(aCtx), aWarnings);
+  load.ReadObjects(aRoot);
+  return load.ReadAfterObjects(aRoot);
 }
 
 // ---- writing
@@ -971,10 +1014,20 @@ bool BoardFileLayerFromName(const std::string& aName, TV7_Layer& aLayer)
   return false;
 }
 
+namespace
+{
+bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
+                       const TSimContextPtr& aCtx, TBoardFileRead& aResult);
+} // namespace
+
 TBoardFileRead ReadBoardJson(const std::string& aText, const std::string& aSourceName,
                              TSimContextPtr aCtx)
 {
   TBoardFileRead result;
+  if (ReadBoardStreamed(aText, aSourceName, aCtx, result))
+    return result;
+  // A refused file, or one whose keys are in an order the streamed reading cannot follow, is read
+  // again as a whole document: that reading names the first fault in its own order.
   result.Board = ReadFileText<TSimBoard>(
       aText, aSourceName, result.Error, result.Warnings,
       [&](const TJson& aRoot)
@@ -1203,6 +1256,18 @@ class TCheckedBuilder
 public:
   explicit TCheckedBuilder(TJson& aRoot) : FRoot(aRoot) {}
 
+  /// Element aIndex of the streamed array, whole.
+  using TItemHandler = std::function<void(const TJson& aItem, size_t aIndex)>;
+
+  /// Streams the elements of the root object's "objects" array: aStart is asked when that array
+  /// opens and says whether to stream it. Each element then goes to aItem once it is whole and is
+  /// dropped; the document keeps an empty array in its place.
+  void StreamObjects(std::function<bool()> aStart, TItemHandler aItem)
+  {
+    FStartStream = std::move(aStart);
+    FItemHandler = std::move(aItem);
+  }
+
   bool null() { return Put(nullptr); }
   bool boolean(bool aValue) { return Put(aValue); }
   bool number_integer(TJson::number_integer_t aValue) { return Put(aValue); }
@@ -1229,17 +1294,27 @@ public:
   bool end_object()
   {
     FOpen.pop_back();
+    if (FStream && FOpen.back() == FStream)
+      TakeItem();
     return true;
   }
   bool start_array(std::size_t)
   {
     Put(TJson::array());
     FOpen.push_back(FLast);
+    if (FStartStream && FOpen.size() == 2 && FRoot.is_object() &&
+        FRoot.get_ref<const TJson::object_t&>().back().first == "objects" && FStartStream())
+      FStream = FLast;
     return true;
   }
   bool end_array()
   {
+    if (FOpen.back() == FStream)
+      // The root's next key may move its values: the array is not used again.
+      FStream = nullptr;
     FOpen.pop_back();
+    if (FStream && FOpen.back() == FStream)
+      TakeItem();
     return true;
   }
   template <class TException>
@@ -1266,6 +1341,13 @@ private:
       *FSlot = std::move(aValue);
       FLast = FSlot;
     }
+    else if (FOpen.back() == FStream)
+    {
+      FItem = std::move(aValue);
+      FLast = &FItem;
+      if (!FItem.is_structured())
+        TakeItem();
+    }
     else
     {
       auto& array = FOpen.back()->get_ref<TJson::array_t&>();
@@ -1273,6 +1355,12 @@ private:
       FLast = &array.back();
     }
     return true;
+  }
+  /// Hands the streamed element just read over and drops it.
+  void TakeItem()
+  {
+    FItemHandler(FItem, FItemCount++);
+    FItem = TJson();
   }
   /// The path of open container aLevel's value being read: the object's last key, or the
   /// array's next index (its last one while a container inside it is open).
@@ -1307,7 +1395,91 @@ private:
   /// The slot of the key just read, and the value placed last.
   TJson* FSlot = nullptr;
   TJson* FLast = nullptr;
+  /// The array being streamed, its element being read and the count of elements handed over.
+  std::function<bool()> FStartStream;
+  TItemHandler FItemHandler;
+  TJson* FStream = nullptr;
+  TJson FItem;
+  size_t FItemCount = 0;
 };
+
+/// Reads a board file with its objects read one at a time as the parser gives them, so that the
+/// whole document is never held as a tree. The objects go onto the board only once the whole file
+/// has been parsed and its keys found in an order this reading follows, so that the host sees each
+/// object added once, in the same order as a reading of the whole document adds them. False (with
+/// nothing kept) when the file must be read as a whole document: a refusal, whose first fault in
+/// reading order may lie further on (bad JSON, a key given twice) or in a key read before the
+/// objects that the file gives after them, or a key other than "project" after the objects.
+bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
+                       const TSimContextPtr& aCtx, TBoardFileRead& aResult)
+{
+  TJson root;
+  std::unique_ptr<TBoardLoad> load;
+  std::vector<std::shared_ptr<TSimPrimitive>> objects;
+  const auto start = [&]
+  {
+    // Everything read before the objects is read when they start. If that fails (a key it needs
+    // comes later, or is wrong), the objects are kept in the document like any other value and
+    // the whole document is read once parsed.
+    try
+    {
+      load = std::make_unique<TBoardLoad>(root, aSourceName, aCtx, aResult.Warnings);
+      return true;
+    }
+    catch (const TFileError&)
+    {
+    }
+    catch (const std::exception&)
+    {
+    }
+    load.reset();
+    aResult.Warnings.clear();
+    return false;
+  };
+  try
+  {
+    TCheckedBuilder builder(root);
+    builder.StreamObjects(start, [&](const TJson& aItem, size_t aIndex)
+                          { objects.push_back(load->ReadObject(aItem, aIndex)); });
+    TJson::sax_parse(aText, &builder);
+  }
+  catch (const TFileError&)
+  {
+    aResult.Warnings.clear();
+    return false;
+  }
+  catch (const std::exception&)
+  {
+    aResult.Warnings.clear();
+    return false;
+  }
+  if (!load)
+  {
+    // Not streamed: the document is whole.
+    aResult.Board = ReadParsedFile<TSimBoard>(
+        aSourceName, aResult.Error, aResult.Warnings,
+        [&] { return ReadBoard(root, aSourceName, aCtx, aResult.Warnings); });
+    return true;
+  }
+  bool afterObjects = false;
+  for (const auto& [key, value] : root.get_ref<const TJson::object_t&>())
+  {
+    if (afterObjects && key != "project")
+    {
+      aResult.Warnings.clear();
+      return false;
+    }
+    afterObjects = afterObjects || key == "objects";
+  }
+  aResult.Board = ReadParsedFile<TSimBoard>(aSourceName, aResult.Error, aResult.Warnings,
+                                            [&]
+                                            {
+                                              for (const auto& object : objects)
+                                                load->Board->AddPCBObject(object);
+                                              return load->ReadAfterObjects(root);
+                                            });
+  return true;
+}
 
 } // namespace
 

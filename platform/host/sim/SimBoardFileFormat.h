@@ -490,24 +490,16 @@ bool ParseBoardFileJson(const std::string& aText, TJson& aRoot, std::string& aEr
 bool ReadFileHead(const TJson& aRoot, const std::string& aFormat, int aVersion,
                   const TKnownKeys& aKnownKeys);
 
-/// Parses aText and reads its root with aRead, which throws TFileError on a refusal. Refused:
-/// empty, with aError "SOURCE: PATH: WHAT" and no warnings; else the warnings get "SOURCE: " first.
+/// Runs aRead, which reads a parsed file and throws TFileError on a refusal. Refused: empty, with
+/// aError "SOURCE: PATH: WHAT" and no warnings; else the warnings get "SOURCE: " first.
 template <class T, class TRead>
-std::shared_ptr<T> ReadFileText(const std::string& aText, const std::string& aSourceName,
-                                std::string& aError, std::vector<std::string>& aWarnings,
-                                TRead aRead)
+std::shared_ptr<T> ReadParsedFile(const std::string& aSourceName, std::string& aError,
+                                  std::vector<std::string>& aWarnings, TRead aRead)
 {
-  TJson root;
-  std::string message;
-  if (!ParseBoardFileJson(aText, root, message))
-  {
-    aError = aSourceName + ": " + message;
-    return nullptr;
-  }
   std::shared_ptr<T> result;
   try
   {
-    result = aRead(root);
+    result = aRead();
   }
   catch (const TFileError& e)
   {
@@ -525,6 +517,23 @@ std::shared_ptr<T> ReadFileText(const std::string& aText, const std::string& aSo
   for (auto& warning : aWarnings)
     warning = aSourceName + ": " + warning;
   return result;
+}
+
+/// Parses aText and reads its root with aRead (as ReadParsedFile); bad JSON is refused with
+/// aError "SOURCE: " and the parser's error.
+template <class T, class TRead>
+std::shared_ptr<T> ReadFileText(const std::string& aText, const std::string& aSourceName,
+                                std::string& aError, std::vector<std::string>& aWarnings,
+                                TRead aRead)
+{
+  TJson root;
+  std::string message;
+  if (!ParseBoardFileJson(aText, root, message))
+  {
+    aError = aSourceName + ": " + message;
+    return nullptr;
+  }
+  return ReadParsedFile<T>(aSourceName, aError, aWarnings, [&] { return aRead(root); });
 }
 /// One object of a board file's "objects" (or a footprint's), nets made on aNets; throws
 /// TFileError naming the JSON path.

@@ -1,12 +1,14 @@
 // JSON board files: units, canonical round trips, refusals naming the JSON path, warnings, the
 // example boards, and the host's board documents opened from and saved to files.
 #include "platform/host/sim/SimBoardFile.h"
+#include "platform/host/sim/SimContext.h"
 #include "platform/host/sim/SimLibraryFile.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "platform/rtl/FaultInjection.h"
 #include "tests/support/HostSimFixture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -225,6 +227,26 @@ struct TBadFile
   const char* Error;
 };
 
+/// Each file is refused with the error that begins as given, on one line, with no warning; a text
+/// that begins with a key gets aHead first.
+void ExpectRefused(const std::vector<TBadFile>& aCases, const std::string& aHead)
+{
+  for (const auto& c : aCases)
+  {
+    SCOPED_TRACE(c.Name);
+    std::string text = c.Text;
+    if (text[0] == '"')
+      text = aHead + text;
+    auto read = ReadBoardJson(text, "bad.json", nullptr);
+    EXPECT_FALSE(read.Board);
+    EXPECT_EQ(read.Error.rfind(c.Error, 0), 0u) << read.Error;
+    for (const char ch : read.Error)
+      EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f)
+          << "a control character in " << read.Error;
+    EXPECT_TRUE(read.Warnings.empty()) << read.Warnings.front();
+  }
+}
+
 TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
 {
   const std::string head = R"({"format": "vedidi-board", "units": "mil", )";
@@ -315,18 +337,123 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
        R"("objects": [{"kind": "component", "children": [[], {"kind": "pad"}], "designator": {"x": 1, "x": 1}}]})",
        "bad.json: $.objects[0].designator.x: duplicate key"},
   };
-  for (const auto& c : cases)
+  ExpectRefused(cases, head);
+}
+
+TEST(BoardFileTest, OfSeveralFaultsTheFirstInReadingOrderIsNamed)
+{
+  // Faults of the JSON come first, then the head, the keys read before the objects, the objects
+  // in order, and the project, wherever the keys stand in the file. A warning of the refused file
+  // is never reported.
+  const std::string head =
+      R"({"format": "vedidi-board", "units": "mil", "origin": {"x": -1, "y": 0}, )";
+  const std::vector<TBadFile> cases = {
+      {"BadJsonAfterABadObject", R"("objects": [{"kind": "coil"}], })",
+       "bad.json: $: invalid JSON: "},
+      {"DuplicateKeyAfterABadObject",
+       R"("objects": [{"kind": "coil"}, {"kind": "track"}, {"kind": "via", "x": 1, "x": 2}]})",
+       "bad.json: $.objects[2].x: duplicate key"},
+      {"NumberBeyondAnyDoubleAfterABadObject",
+       R"("objects": [{"kind": "coil"}, {"kind": "track", "x1": 1e400}]})",
+       "bad.json: $.objects[1].x1: number out of range: 1e400"},
+      {"UnknownTopKeyAfterABadObject", R"("objects": [{"kind": "coil"}], "colour": 1})",
+       "bad.json: $.colour: unknown key"},
+      {"BadNetAfterABadObject", R"("objects": [{"kind": "coil"}], "nets": [1]})",
+       "bad.json: $.nets[0]: expected a string"},
+      {"BadUnitsAfterABadObject",
+       R"({"format": "vedidi-board", "objects": [{"kind": "coil"}], "units": "inch"})",
+       "bad.json: $.units: expected \"mil\" or \"mm\""},
+      {"OtherFormatAfterTheObjects",
+       R"({"units": "mil", "objects": [{"kind": "track"}], "format": "vedidi-pcblib"})",
+       "bad.json: $.format: this is a PCB library file"},
+      {"BadLayerBeforeABadObject",
+       R"("objects": [{"kind": "coil"}], "layers": [{"layer": "Top", "enabled": true}]})",
+       "bad.json: $.layers[0].enabled: unknown key"},
+      {"FirstOfTwoBadObjects",
+       R"("objects": [{"kind": "track"}, {"kind": "via", "size": -1}, {"kind": "coil"}]})",
+       "bad.json: $.objects[1].size: expected a length of 0 or more"},
+      {"BadObjectBeforeABadProject",
+       R"("project": {"x": 1}, "objects": [{"kind": "track"}, {"kind": "coil"}]})",
+       "bad.json: $.objects[1].kind: expected one of"},
+      {"BadProjectAfterGoodObjects", R"("objects": [{"kind": "track", "x1": -5}], "project": 1})",
+       "bad.json: $.project: expected an object"},
+  };
+  ExpectRefused(cases, head);
+}
+
+TEST(BoardFileTest, KeysInAnyOrderReadAsInTheWrittenOrder)
+{
+  // The file's nets come before those the objects name, and warnings come in reading order,
+  // wherever "objects" stands.
+  for (const char* name : {"golden.json", "negative.json"})
   {
-    SCOPED_TRACE(c.Name);
-    std::string text = c.Text;
-    if (text[0] == '"')
-      text = head + text;
-    auto read = ReadBoardJson(text, "bad.json", nullptr);
+    SCOPED_TRACE(name);
+    auto written = LoadBoardFile((cDataDir / name).string(), nullptr);
+    ASSERT_TRUE(written.Board) << written.Error;
+    const std::string saved = WriteBoardJson(*written.Board);
+    const auto root = nlohmann::ordered_json::parse(saved);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : root.items())
+      keys.push_back(key);
+    ASSERT_NE(std::find(keys.begin(), keys.end(), "objects"), keys.end());
+    const auto expected = ReadBoardJson(saved, "board.json", nullptr);
+    ASSERT_TRUE(expected.Board) << expected.Error;
+    // Keys moved to the front, and keys moved to the end.
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> orders = {
+        {{"objects"}, {}},
+        {{"units", "objects"}, {}},
+        {{}, {"nets"}},
+        {{}, {"origin", "project"}},
+        {{"project"}, {"layers", "outline", "fileName"}}};
+    for (const auto& [front, back] : orders)
+    {
+      nlohmann::ordered_json reordered = nlohmann::ordered_json::object();
+      for (const auto& key : front)
+        if (root.contains(key))
+          reordered[key] = root[key];
+      for (const auto& key : keys)
+        if (!reordered.contains(key) && std::find(back.begin(), back.end(), key) == back.end())
+          reordered[key] = root[key];
+      for (const auto& key : back)
+        if (root.contains(key))
+          reordered[key] = root[key];
+      const std::string text = reordered.dump();
+      SCOPED_TRACE(text.substr(0, 120));
+      auto read = ReadBoardJson(text, "board.json", nullptr);
+      ASSERT_TRUE(read.Board) << read.Error;
+      EXPECT_EQ(WriteBoardJson(*read.Board), saved);
+      EXPECT_EQ(DescribeBoard(*read.Board), DescribeBoard(*expected.Board));
+      EXPECT_EQ(read.Warnings, expected.Warnings);
+    }
+  }
+}
+
+TEST(BoardFileTest, EachObjectGoesOntoTheBoardOnce)
+{
+  // The host's fault hook on adding an object sees each object of a loaded file once, whatever
+  // the order of the file's keys, and a fault there refuses the file.
+  const std::string objects =
+      R"("objects": [{"kind": "track"}, {"kind": "via"}, {"kind": "fill", "x1": -1}])";
+  const std::string head = R"({"format": "vedidi-board", "units": "mil", )";
+  for (const std::string& text :
+       {head + objects + "}", head + objects + R"(, "nets": ["A"]})",
+        R"({"units": "mil", )" + objects + R"(, "format": "vedidi-board"})"})
+  {
+    SCOPED_TRACE(text);
+    auto ctx = std::make_shared<TSimContext>();
+    ctx->Script.FailOn("IPCB_Board.AddPCBObject", 1000);
+    auto read = ReadBoardJson(text, "board.json", ctx);
+    ASSERT_TRUE(read.Board) << read.Error;
+    EXPECT_EQ(read.Board->Objects().size(), 3u);
+    EXPECT_EQ(ctx->Script.Uses("IPCB_Board.AddPCBObject"), 3);
+    EXPECT_EQ(read.Warnings.size(), 1u);
+
+    ctx->Script.FailOn("IPCB_Board.AddPCBObject", 2, "no room");
+    read = ReadBoardJson(text, "board.json", ctx);
     EXPECT_FALSE(read.Board);
-    EXPECT_EQ(read.Error.rfind(c.Error, 0), 0u) << read.Error;
-    for (const char ch : read.Error)
-      EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f)
-          << "a control character in " << read.Error;
+    EXPECT_EQ(read.Error, "board.json: $: no room");
+    EXPECT_TRUE(read.Warnings.empty());
+    EXPECT_EQ(ctx->Script.Uses("IPCB_Board.AddPCBObject"), 2);
   }
 }
 

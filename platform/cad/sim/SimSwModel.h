@@ -124,6 +124,8 @@ class TSimSwSegment : public virtual ISketchSegment
 public:
   TSimSwEntity E;
   std::weak_ptr<TSimSwSketch> Owner;
+  /// Where the segment last stood in its sketch's list: a hint, checked before use.
+  size_t Position = 0;
 
   int GetType() override;
   bool ConstructionGeometry() override { return E.Construction; }
@@ -194,6 +196,12 @@ public:
 
   /// Appends an entity as the segment of its kind.
   std::shared_ptr<TSimSwSegment> Add(const TSimSwEntity& aEntity);
+  /// Whether the segment is still one of this sketch's: its position hint first, and when that
+  /// misses (the list was changed) the hints of all segments renewed, so that asking for every
+  /// segment in turn stays linear.
+  bool Holds(const TSimSwSegment& aSegment);
+  /// Renews every segment's position hint after the list was changed.
+  void Reindex();
   /// The contour check without logging: 0, 5 or 6.
   int Check(int aSkipSegment = -1) const;
   TSimSldWorks* Calls() const;

@@ -6,7 +6,7 @@
 #include "swlayer/SwFeatureLookup.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwProbe.h"
-#include "tests/swbuilder/LinkFixture.h"
+#include "tests/swbuilder/SketchPartFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,22 +14,9 @@
 namespace
 {
 
-class BoardUpdateSketchTest : public TLinkTest
+class BoardUpdateSketchTest : public TSketchPartTest
 {
 protected:
-  void SetUp() override
-  {
-    TLinkTest::SetUp();
-    ASSERT_TRUE(Link->ConnectToSolidWorks());
-    Link->FSwFactor = 2.54e-9;
-    Part =
-        Sw()->INewDocument2(Sw()->GetUserPreferenceStringValue(swDefaultTemplatePart), 0, 100, 100);
-  }
-  void TearDown() override
-  {
-    Link->EndSwSession();
-    TLinkTest::TearDown();
-  }
   /// A 10 x 10 mm block 1 mm thick on the front plane.
   std::shared_ptr<IFeature> Block()
   {
@@ -69,8 +56,6 @@ protected:
       Lines.push_back(Line);
     return Lines;
   }
-
-  std::shared_ptr<IModelDoc2> Part;
 };
 
 TEST_F(BoardUpdateSketchTest, TheNewGeometryReplacesTheOldAndTheSolidRegrows)

@@ -3,7 +3,7 @@
 #include "core/FontUtils.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwProbe.h"
-#include "tests/swbuilder/LinkFixture.h"
+#include "tests/swbuilder/SketchPartFixture.h"
 
 #include <cmath>
 #include <numbers>
@@ -11,22 +11,9 @@
 namespace
 {
 
-class SketchWriterTest : public TLinkTest
+class SketchWriterTest : public TSketchPartTest
 {
 protected:
-  void SetUp() override
-  {
-    TLinkTest::SetUp();
-    ASSERT_TRUE(Link->ConnectToSolidWorks());
-    Link->FSwFactor = 2.54e-9;
-    Part =
-        Sw()->INewDocument2(Sw()->GetUserPreferenceStringValue(swDefaultTemplatePart), 0, 100, 100);
-  }
-  void TearDown() override
-  {
-    Link->EndSwSession();
-    TLinkTest::TearDown();
-  }
   /// A sketch opened on the front plane.
   std::shared_ptr<ISketch> OpenSketch()
   {
@@ -48,8 +35,6 @@ protected:
     return Directions;
   }
   int Count(const std::string& aCall) const { return Server->Running->CallLog.Count(aCall); }
-
-  std::shared_ptr<IModelDoc2> Part;
 };
 
 TEST_F(SketchWriterTest, ArcConventionsPadsAndRotatedRectangles)

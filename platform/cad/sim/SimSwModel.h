@@ -124,6 +124,8 @@ class TSimSwSegment : public virtual ISketchSegment
 public:
   TSimSwEntity E;
   std::weak_ptr<TSimSwSketch> Owner;
+  /// Where the segment last stood in its sketch's list: a hint, checked before use.
+  size_t Position = 0;
 
   int GetType() override;
   bool ConstructionGeometry() override { return E.Construction; }
@@ -194,6 +196,12 @@ public:
 
   /// Appends an entity as the segment of its kind.
   std::shared_ptr<TSimSwSegment> Add(const TSimSwEntity& aEntity);
+  /// Whether the segment is still one of this sketch's: its position hint first, and when that
+  /// misses (the list was changed) the hints of all segments renewed, so that asking for every
+  /// segment in turn stays linear.
+  bool Holds(const TSimSwSegment& aSegment);
+  /// Renews every segment's position hint after the list was changed.
+  void Reindex();
   /// The contour check without logging: 0, 5 or 6.
   int Check(int aSkipSegment = -1) const;
   TSimSldWorks* Calls() const;
@@ -234,12 +242,38 @@ public:
 
 class TSimSwFace;
 
-/// An edge of a face: selectable, nothing more.
+/// What an edge of a face lies on: a straight profile segment or a straight side edge is a line,
+/// an arc or circle of the profile (or a circle swept by a turned profile's end) a circle, a spline
+/// neither.
+enum TSimSwCurveKind
+{
+  sckLine,
+  sckCircle,
+  sckOther
+};
+
+/// The curve under an edge, known by its kind only.
+class TSimSwCurve : public ICurve
+{
+public:
+  std::weak_ptr<TSimSwFace> Face;
+  TSimSwCurveKind Kind = sckLine;
+  bool IsLine() override;
+  bool IsCircle() override;
+
+private:
+  /// The recorded call aCall, then whether the curve is of aKind (false when the call fails).
+  bool Is(const char* aCall, TSimSwCurveKind aKind);
+};
+
+/// An edge of a face: selectable, and the curve it lies on.
 class TSimSwEdge : public IEdge, public std::enable_shared_from_this<TSimSwEdge>
 {
 public:
   std::weak_ptr<TSimSwFace> Face;
+  TSimSwCurveKind Kind = sckLine;
   bool Select4(bool aAppend, int aMark) override;
+  std::shared_ptr<ICurve> GetCurve() override;
 };
 
 class TSimSwFace : public IFace2, public std::enable_shared_from_this<TSimSwFace>
@@ -251,8 +285,10 @@ public:
   TSimVec3 PointOn;      // a point of a planar face
   TSimBox Box;
   int IndexInFeature = 0;
-  /// A cap has one edge per profile entity, a side four (a full circle's two).
-  int EdgeCount = 4;
+  /// The kinds of the face's edges, in order: a cap has one per profile entity, a side four (the
+  /// entity's own two ends and two straight ones across; a full circle's side its two circles), a
+  /// turned face one circle per end of its profile entity off the axis.
+  std::vector<TSimSwCurveKind> EdgeKinds;
   std::vector<std::shared_ptr<TSimSwEdge>> Edges; // made on first use
   std::weak_ptr<TSimSwFace> Next;
 
@@ -263,6 +299,7 @@ public:
   bool Select2(bool aAppend, int aMark) override;
   TSwDoubles GetBox() override;
   std::vector<std::shared_ptr<IEdge>> GetEdges() override;
+  int GetEdgeCount() override;
   bool Planar() const { return !(NormalVector == TSimVec3{}); }
 };
 

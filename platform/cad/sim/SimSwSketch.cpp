@@ -81,15 +81,10 @@ bool TSimSwSegment::Select4(bool aAppend, int aMark)
   if (!S || EnterOn(Calls(), "ISketchSegment.Select4", std::to_string(aMark)) != sfNone)
     return false;
   auto F = S->Feature.lock();
-  if (!F)
+  if (!F || !S->Holds(*this))
     return false;
-  for (const auto& Segment : S->Segments)
-    if (Segment.get() == this)
-    {
-      F->Model->Select(std::static_pointer_cast<ISketchSegment>(Segment), aAppend, aMark);
-      return true;
-    }
-  return false;
+  F->Model->Select(std::static_pointer_cast<ISketchSegment>(S->Segments[Position]), aAppend, aMark);
+  return true;
 }
 
 std::shared_ptr<ISketch> TSimSwSegment::GetSketch()
@@ -166,10 +161,27 @@ std::shared_ptr<TSimSwSegment> TSimSwSketch::Add(const TSimSwEntity& aEntity)
     S = std::make_shared<TSimSwArc>();
   S->E = aEntity;
   S->Owner = shared_from_this();
+  S->Position = Segments.size();
   Segments.push_back(S);
   if (auto F = Feature.lock())
     F->Model->Changed();
   return S;
+}
+
+bool TSimSwSketch::Holds(const TSimSwSegment& aSegment)
+{
+  const auto At = [&]
+  { return aSegment.Position < Segments.size() && Segments[aSegment.Position].get() == &aSegment; };
+  if (At())
+    return true;
+  Reindex();
+  return At();
+}
+
+void TSimSwSketch::Reindex()
+{
+  for (size_t I = 0; I < Segments.size(); ++I)
+    Segments[I]->Position = I;
 }
 
 std::vector<std::shared_ptr<ISketchSegment>> TSimSwSketch::GetSketchSegments()

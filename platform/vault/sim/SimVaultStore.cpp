@@ -51,6 +51,8 @@ CREATE TABLE documents (
   id INTEGER PRIMARY KEY,
   name TEXT NOT NULL UNIQUE COLLATE NOCASE,
   project INTEGER NOT NULL REFERENCES projects(id));
+CREATE INDEX documents_by_project ON documents (project, id);
+CREATE INDEX projects_by_parent ON projects (parent, id);
 CREATE TABLE revisions (
   document INTEGER NOT NULL REFERENCES documents(id),
   revision INTEGER NOT NULL,

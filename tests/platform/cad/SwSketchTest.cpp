@@ -122,6 +122,29 @@ TEST_F(SwSketchTest, ZeroLengthLineMakesNoEntity)
   EXPECT_TRUE(B.Sketches->ActiveSketch()->GetSketchSegments().empty());
 }
 
+TEST_F(SwSketchTest, SelectedSegmentsAreDeletedAndTheOthersKeepTheirOrder)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane");
+  for (int I = 0; I < 5; ++I)
+    B.Line(I, 0, I, 1);
+  const auto Sketch = B.Sketches->ActiveSketch();
+  ASSERT_TRUE(Sketch);
+  const auto Lines = Sketch->GetSketchSegments();
+  ASSERT_EQ(Lines.size(), 5u);
+  ASSERT_TRUE(Lines[1]->Select4(true, 0) && Lines[3]->Select4(true, 0));
+  ASSERT_TRUE(B.Doc->Extension()->DeleteSelection2(0));
+  EXPECT_EQ(Sketch->GetSketchSegments(),
+            (std::vector<std::shared_ptr<ISketchSegment>>{Lines[0], Lines[2], Lines[4]}));
+  // A deleted segment is no longer selectable; one that moved up the list still selects itself.
+  EXPECT_FALSE(Lines[1]->Select4(false, 0));
+  EXPECT_FALSE(Lines[3]->Select4(false, 0));
+  ASSERT_TRUE(Lines[4]->Select4(false, 0) && Lines[0]->Select4(true, 0));
+  ASSERT_TRUE(B.Doc->Extension()->DeleteSelection2(0));
+  EXPECT_EQ(Sketch->GetSketchSegments(), (std::vector<std::shared_ptr<ISketchSegment>>{Lines[2]}));
+  EXPECT_FALSE(B.Doc->Extension()->DeleteSelection2(0));
+}
+
 TEST_F(SwSketchTest, RenameToUsedNameFailsAndKeepsTheOldName)
 {
   TSwPartBuilder B(NewPart());

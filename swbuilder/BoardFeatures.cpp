@@ -66,6 +66,14 @@ bool TToSw::HeightRuleOutlineLists(TOutlineLists& aLists)
 
 // ---- one record
 
+std::shared_ptr<IFeature> TToSw::FindLayerRecordExtrusion(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                          int aIndex)
+{
+  return FindExtrudeFeatureByParameterValue(
+      FAttDef, aDoc, "SwMultiLayerFeatureName",
+      fMultiLayerObjectList->GetLayerRecord(aIndex)->fLayerObjectParamValue);
+}
+
 void TToSw::CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
                                     bool aVerify, bool aBlindAndBuried)
 {
@@ -293,8 +301,7 @@ void TToSw::CreateLayerCopperFeatures(const std::shared_ptr<IModelDoc2>& aDoc, i
     return;
   const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
   aLists.First()->BodyHeight /= FSwFactor;
-  const auto Extrusion = FindExtrudeFeatureByParameterValue(
-      FAttDef, aDoc, "SwMultiLayerFeatureName", Record->fLayerObjectParamValue);
+  const auto Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
   if (!Extrusion)
     return;
   TSwInterfaceList Made;
@@ -568,9 +575,7 @@ void TToSw::CreateThroughHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int a
     FErrorReportList->Add("Failed to get Through Hole data");
     return;
   }
-  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
-  const auto Extrusion = FindExtrudeFeatureByParameterValue(
-      FAttDef, aDoc, "SwMultiLayerFeatureName", Record->fLayerObjectParamValue);
+  const auto Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
   if (!Extrusion)
     return;
   const std::string ExtrusionName = Extrusion->Name();
@@ -618,8 +623,7 @@ void TToSw::CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc,
                                         TSwInterfaceList& aFeatureList)
 {
   const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
-  const auto Extrusion = FindExtrudeFeatureByParameterValue(
-      FAttDef, aDoc, "SwMultiLayerFeatureName", Record->fLayerObjectParamValue);
+  const auto Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
   if (!Extrusion || Record->fBlindOrBuriedVias->IsEmpty())
     return;
   Record->fBlindOrBuriedVias->ListName = Extrusion->Name();

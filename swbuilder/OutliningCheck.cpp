@@ -10,7 +10,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
-#include "swlayer/SwAttributeLookup.h"
 
 #include <string>
 #include <utility>
@@ -227,8 +226,7 @@ void TToSw::CreateLayerFaceFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int
   if (List.IsEmpty())
     return;
   const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
-  const auto Extrusion = FindExtrudeFeatureByParameterValue(
-      FAttDef, aDoc, "SwMultiLayerFeatureName", Record->fLayerObjectParamValue);
+  const auto Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
   if (!Extrusion)
     return;
   List.ApplyFactor(FSwFactor);
@@ -241,8 +239,7 @@ void TToSw::CreateLayerFaceFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int
 void TToSw::CreateLayerHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex)
 {
   const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
-  const auto Extrusion = FindExtrudeFeatureByParameterValue(
-      FAttDef, aDoc, "SwMultiLayerFeatureName", Record->fLayerObjectParamValue);
+  const auto Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
   if (!Extrusion)
     return;
   TSwInterfaceList Made;

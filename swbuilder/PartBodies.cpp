@@ -1,6 +1,7 @@
 // A library component's 3D bodies and SolidWorks part features: the bodies made into a new part,
 // the extrusions, bosses, revolutions and linear patterns of a part read back as bodies of the
 // library component, and the part of a footprint opened in SolidWorks.
+#include "core/MessagePanelClass.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/ScopeExit.h"
@@ -11,6 +12,7 @@
 #include "swlayer/SketchReadBack.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwFeatureLookup.h"
+#include "swlayer/SwModelUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,26 +95,36 @@ void TToSw::BodiesFromPartExtrusions(bool aUpdate)
     return;
   }
   FOrientationIsFront = !FReg || FReg->GetBooleanFromRegistryExt("OrientationIsFront", true);
+  TPartPlacementObject Record;
+  if (!ReadPartBodies(Part, Record))
+    return;
+  if (aUpdate)
+    UpdateBodiesInCurrentLibComponent(Record);
+  else
+    BodiesToCurrentLibComponent(Record);
+}
+
+bool TToSw::ReadPartBodies(const std::shared_ptr<IModelDoc2>& aPart, TPartPlacementObject& aRecord)
+{
   TSwInterfaceList Features;
   for (const char* Type : {"Extrusion", "Boss", "Revolution"})
-    GetFeaturesByTypeName(Part, Type, Features);
+    GetFeaturesByTypeName(aPart, Type, Features);
   if (Features.empty())
-    return;
-  TPartPlacementObject Record;
-  Record.fBodyOutlines = std::make_shared<TListOfOutlines>();
-  auto& Bodies = *Record.fBodyOutlines;
+    return false;
+  aRecord.fBodyOutlines = std::make_shared<TListOfOutlines>();
+  auto& Bodies = *aRecord.fBodyOutlines;
   // Each linear pattern gives its instances as one body list; its seeds are not read again.
   TSwInterfaceList Patterns, Seeds;
-  GetFeaturesByTypeName(Part, "LPattern", Patterns);
+  GetFeaturesByTypeName(aPart, "LPattern", Patterns);
   for (const auto& Pattern : Patterns)
   {
     TOutlineLists Instances(true);
-    if (GetLinearPatternOutlines(Part, std::dynamic_pointer_cast<IFeature>(Pattern), Instances,
+    if (GetLinearPatternOutlines(aPart, std::dynamic_pointer_cast<IFeature>(Pattern), Instances,
                                  Seeds))
       for (const auto& List : Instances)
         Bodies.AddSingleList(*List);
   }
-  Record.FPackageName = ExtractFileName(Part->GetPathName());
+  aRecord.FPackageName = ExtractFileName(aPart->GetPathName());
   BeginProgress("Getting Extrusions", static_cast<int>(Features.size()));
   const TScopeExit End([] { EndProgress(); });
   for (const auto& Item : Features)
@@ -158,12 +170,9 @@ void TToSw::BodiesFromPartExtrusions(bool aUpdate)
     }
   }
   if (Bodies.Count() == 0)
-    return;
+    return false;
   Bodies.ApplyScaleFactor(1 / FSwFactor);
-  if (aUpdate)
-    UpdateBodiesInCurrentLibComponent(Record);
-  else
-    BodiesToCurrentLibComponent(Record);
+  return true;
 }
 
 void TToSw::SphereBodyFromLoop(const TBoardOutlineObjectList& aLoop, const TSwDoubles& aTransform,
@@ -338,6 +347,31 @@ void TToSw::EditSwPart(const std::string& aPartName)
   else
     FErrorReportList->Add("Part does not exist : " + FileName);
   DisplayReportsInMessagePanel(FProductName);
+}
+
+void TToSw::GetBoardOutlineFromBody()
+{
+  if (!InitialiseSettings(true))
+    return;
+  bool InAssembly = false;
+  const auto Extrusion = FindOutlineExtrusionInDoc(GetBoardMdocForImport(), FAttDef, InAssembly);
+  std::shared_ptr<IFace2> Face;
+  FindFaceByNormal(Extrusion, FOrientationIsFront, Face);
+  if (!Face)
+    return;
+  const auto Line = [this](const std::string& aText)
+  { AddOneMessage("Status", FProductName, "", aText, 3); };
+  Line("Body Edges: " + std::to_string(Face->GetEdgeCount()));
+  for (const auto& Edge : Face->GetEdges())
+  {
+    const auto Curve = Edge ? Edge->GetCurve() : nullptr;
+    if (!Curve)
+      continue;
+    if (Curve->IsLine())
+      Line("Line  from Curve");
+    else if (Curve->IsCircle())
+      Line("Curcle/Arc  from Curve");
+  }
 }
 
 void TToSw::LoadStepFile()

@@ -217,6 +217,10 @@ public:
                                                         const std::shared_ptr<IModelDoc2>& aDoc,
                                                         double aStartOffset, bool aMerge,
                                                         bool aSketchOnly);
+  /// The extrusion of stack-up record aIndex in aDoc: the one carrying the record's parameter
+  /// value; empty when there is none.
+  std::shared_ptr<IFeature> FindLayerRecordExtrusion(const std::shared_ptr<IModelDoc2>& aDoc,
+                                                     int aIndex);
   /// Tags the first record's extrusion and writes the source PCB's file name into the tag.
   void TagBoardOutlineFeature(const std::shared_ptr<IModelDoc2>& aDoc,
                               const std::shared_ptr<IFeature>& aFeature);
@@ -689,6 +693,13 @@ public:
   void EditSwPart(const std::string& aPartName);
   /// Loads the converted STEP file of the current library component ("ConvertedStepFileFolder").
   void LoadStepFile();
+  /// Lists the edges of the board outline extrusion's top face in the Messages panel: their
+  /// number, then per edge whether its curve is a line or a circle.
+  void GetBoardOutlineFromBody();
+  /// The extrusions, bosses, revolutions and linear patterns of aPart as body lists in host units
+  /// (aRecord.fBodyOutlines) and the part's file name; false when it has no extrusion, boss or
+  /// revolution or no body came of them.
+  bool ReadPartBodies(const std::shared_ptr<IModelDoc2>& aPart, TPartPlacementObject& aRecord);
   /// Steps of BodiesFromPartExtrusions, on one loop in metres and the sketch's model-to-sketch
   /// transform: a revolution's sphere, a circle's cylinder, an extrusion's body.
   void SphereBodyFromLoop(const TBoardOutlineObjectList& aLoop, const TSwDoubles& aTransform,

@@ -128,11 +128,21 @@ public:
   virtual bool GetMerge() = 0;
 };
 
-/// An edge of a face; the system only selects edges.
+/// The curve an edge lies on, asked only what kind it is.
+class ICurve : public virtual ISwDispatch
+{
+public:
+  virtual bool IsLine() = 0;
+  /// A circle, or an arc of one.
+  virtual bool IsCircle() = 0;
+};
+
+/// An edge of a face: selected, or asked for its curve.
 class IEdge : public virtual ISwDispatch
 {
 public:
   virtual bool Select4(bool aAppend, int aMark) = 0;
+  virtual std::shared_ptr<ICurve> GetCurve() = 0;
 };
 
 /// A face of a solid.
@@ -150,6 +160,7 @@ public:
   virtual TSwDoubles GetBox() = 0;
   /// The edges bounding the face.
   virtual std::vector<std::shared_ptr<IEdge>> GetEdges() = 0;
+  virtual int GetEdgeCount() = 0;
 };
 
 /// A solid body of a part.

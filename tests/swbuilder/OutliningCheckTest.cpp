@@ -3,11 +3,13 @@
 // the CAD program.
 #include "platform/win/Files.h"
 #include "tests/support/BoardText.h"
+#include "tests/support/cad/SwProbe.h"
 #include "tests/swbuilder/LinkFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -85,10 +87,32 @@ protected:
     return false;
   }
 
+  /// A layer part of the board in top-and-bottom mode with the record's outline extrusion, made
+  /// as the builder makes them; the extrusion, or nullptr.
+  std::shared_ptr<IFeature> LayerPart(std::shared_ptr<IModelDoc2>& aPart, const std::string& aName)
+  {
+    if (!Link->ConnectToSolidWorks() || !Link->PrepareFor3dExport())
+      return nullptr;
+    Link->SetScaleFactorAndThickness();
+    Link->fMultiLayerObjectList->SetUpForTopAndBottomMode(".sldasm", ".sldprt", false);
+    if (!Link->GetBoardOutlineOnlyAndScale(Link->FSwFactor))
+      return nullptr;
+    aPart = Link->NewBoardOutlinePart("C:\\Designs\\" + aName + ".sldprt");
+    return aPart ? Link->CreateLayerOutlineExtrusion(0, aPart) : nullptr;
+  }
+  /// The area (m2) of the part's section at height aZ (metres).
+  static double AreaAt(const std::shared_ptr<IModelDoc2>& aPart, double aZ)
+  {
+    return SwProbe::Area(SwProbe::Section(aPart, aZ, true));
+  }
+
   std::string Root;
   std::shared_ptr<TSimBoard> Board;
   std::unique_ptr<TToSw> Link;
 };
+
+/// Metres per mil.
+constexpr double cMetresPerMil = 2.54e-5;
 
 TEST_F(LinkOutliningCheckTest, NothingOrOnlyPlanesOutsideMultiLayerModeGivesTheBox)
 {
@@ -160,6 +184,83 @@ TEST_F(LinkOutliningCheckTest, TopAndBottomModeChecksEachChosenSideAction)
                        "Top LayerTracksOutline.PcbDoc", "Bottom LayerTracksOutline.PcbDoc"}))
       << ::testing::PrintToString(Made);
   EXPECT_FALSE(Server->Running);
+}
+
+TEST_F(LinkOutliningCheckTest, LayerFaceFeaturesStandOnTheSideOfTheRecordsExtrusion)
+{
+  // The four-layer example's tracks are all on the top copper.
+  Start(ExampleText("four-layer-board.json"), {"DoTracks"});
+  for (const bool Upper : {true, false})
+  {
+    SCOPED_TRACE(Upper ? "upper side" : "lower side");
+    Link = MakeSetUpLink();
+    std::shared_ptr<IModelDoc2> Part;
+    const auto Extrusion = LayerPart(Part, Upper ? "Upper" : "Lower");
+    ASSERT_TRUE(Extrusion) << ::testing::PrintToString(PanelTexts());
+    const TSwDoubles Box = Extrusion->GetBox();
+    const double Bottom = Box[2], Top = Box[5];
+    const double Copper = 1.4 * cMetresPerMil;
+    const auto& Record = Link->fMultiLayerObjectList->GetLayerRecord(0);
+    const size_t Before = Record->fFolderFeatures->size();
+    const double Above = AreaAt(Part, Top + Copper / 2), Below = AreaAt(Part, Bottom - Copper / 2);
+    EXPECT_EQ(Above, 0);
+    EXPECT_EQ(Below, 0);
+
+    Link->CreateLayerFaceFeatures(Part, 0, olTRACKS, Upper);
+    if (Upper)
+    {
+      // Copper of the copper's thickness on the top face, in the record's folder list.
+      EXPECT_GT(Record->fFolderFeatures->size(), Before);
+      EXPECT_GT(AreaAt(Part, Top + Copper / 2), 0);
+      EXPECT_EQ(AreaAt(Part, Top + Copper * 1.5), 0);
+    }
+    else
+      EXPECT_EQ(Record->fFolderFeatures->size(), Before);
+    EXPECT_EQ(AreaAt(Part, Bottom - Copper / 2), 0);
+    Link->EndSwSession();
+    Link.reset();
+  }
+}
+
+TEST_F(LinkOutliningCheckTest, LayerHoleCutsFollowTheHoleSettings)
+{
+  // The example's two pads have holes of 125 mil, its through via one of 28 mil.
+  const double PadHole = M_PI * std::pow(62.5 * cMetresPerMil, 2);
+  const double ViaHole = M_PI * std::pow(14 * cMetresPerMil, 2);
+  struct TCase
+  {
+    const char* Name;
+    bool PadHoles, ViaHoles;
+    double Removed; // m2 across the board
+  };
+  const TCase Cases[] = {{"no holes chosen", false, false, 0},
+                         {"pad holes", true, false, 2 * PadHole},
+                         {"via holes", false, true, ViaHole},
+                         {"pad and via holes", true, true, 2 * PadHole + ViaHole}};
+  Start(ExampleText("four-layer-board.json"), {});
+  int Made = 0;
+  for (const TCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    GlobalReg->SetBooleanInRegistry("DoAllPadHoles", C.PadHoles);
+    GlobalReg->SetBooleanInRegistry("DoAllViaHoles", C.ViaHoles);
+    Link = MakeSetUpLink();
+    std::shared_ptr<IModelDoc2> Part;
+    const auto Extrusion = LayerPart(Part, "Holes" + std::to_string(++Made));
+    ASSERT_TRUE(Extrusion) << ::testing::PrintToString(PanelTexts());
+    const TSwDoubles Box = Extrusion->GetBox();
+    const double Middle = (Box[2] + Box[5]) / 2;
+    const double Whole = AreaAt(Part, Middle);
+    const auto& Record = Link->fMultiLayerObjectList->GetLayerRecord(0);
+    const size_t Before = Record->fFolderFeatures->size();
+
+    Link->CreateLayerHoleCuts(Part, 0);
+    EXPECT_NEAR(Whole - AreaAt(Part, Middle), C.Removed, PadHole * 0.02);
+    // Every cut made goes into the record's folder list.
+    EXPECT_EQ(Record->fFolderFeatures->size() > Before, C.Removed > 0);
+    Link->EndSwSession();
+    Link.reset();
+  }
 }
 
 } // namespace

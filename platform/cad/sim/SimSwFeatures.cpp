@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 TSimSldWorks* TSimSwFeature::Calls() const
 {
@@ -534,13 +535,53 @@ std::vector<std::shared_ptr<IEdge>> TSimSwFace::GetEdges()
   auto F = Feature.lock();
   if (F && F->Calls()->Enter("IFace2.GetEdges") != sfNone)
     return {};
-  while (static_cast<int>(Edges.size()) < EdgeCount)
+  while (Edges.size() < EdgeKinds.size())
   {
     auto Edge = std::make_shared<TSimSwEdge>();
     Edge->Face = shared_from_this();
+    Edge->Kind = EdgeKinds[Edges.size()];
     Edges.push_back(Edge);
   }
   return std::vector<std::shared_ptr<IEdge>>(Edges.begin(), Edges.end());
+}
+
+int TSimSwFace::GetEdgeCount()
+{
+  auto F = Feature.lock();
+  if (F && F->Calls()->Enter("IFace2.GetEdgeCount") != sfNone)
+    return 0;
+  return static_cast<int>(EdgeKinds.size());
+}
+
+std::shared_ptr<ICurve> TSimSwEdge::GetCurve()
+{
+  auto Owner = Face.lock();
+  auto F = Owner ? Owner->Feature.lock() : nullptr;
+  if (!F || F->Calls()->Enter("IEdge.GetCurve") != sfNone)
+    return nullptr;
+  auto Curve = std::make_shared<TSimSwCurve>();
+  Curve->Face = Owner;
+  Curve->Kind = Kind;
+  return Curve;
+}
+
+bool TSimSwCurve::Is(const char* aCall, TSimSwCurveKind aKind)
+{
+  auto Owner = Face.lock();
+  auto F = Owner ? Owner->Feature.lock() : nullptr;
+  if (F && F->Calls()->Enter(aCall) != sfNone)
+    return false;
+  return Kind == aKind;
+}
+
+bool TSimSwCurve::IsLine()
+{
+  return Is("ICurve.IsLine", sckLine);
+}
+
+bool TSimSwCurve::IsCircle()
+{
+  return Is("ICurve.IsCircle", sckCircle);
 }
 
 bool TSimSwEdge::Select4(bool aAppend, int aMark)
@@ -640,6 +681,24 @@ bool RangeAlong(const std::vector<std::shared_ptr<TSimSwBody>>& aBodies, const T
   return Any;
 }
 
+/// What the edge of a profile entity lies on.
+TSimSwCurveKind CurveKindOf(const TSimSwEntity& aEntity)
+{
+  switch (aEntity.Kind)
+  {
+  case sekLine:
+    return sckLine;
+  case sekArc:
+  case sekCircle:
+    return sckCircle;
+  default:
+    return sckOther;
+  }
+}
+
+/// Distance (metres) within which a turned profile's end lies on the axis.
+constexpr double cOnAxis = 1e-9;
+
 std::shared_ptr<TSimSwFace> MakeFace(const std::shared_ptr<TSimSwFeature>& aFeature,
                                      const TSimVec3& aNormal, const TSimVec3& aPoint,
                                      const TSimBox& aBox)
@@ -674,11 +733,13 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
   F->Box = Box3(Plane2D, aLow, aHigh);
   if (!Cut)
   {
-    const int CapEdges = static_cast<int>(Profile.size());
-    MakeFace(F, S.Frame.N, S.Frame.ToModel(0, 0, aHigh), Box3(Plane2D, aHigh, aHigh))->EdgeCount =
+    std::vector<TSimSwCurveKind> CapEdges;
+    for (const TSimSwEntity* E : Profile)
+      CapEdges.push_back(CurveKindOf(*E));
+    MakeFace(F, S.Frame.N, S.Frame.ToModel(0, 0, aHigh), Box3(Plane2D, aHigh, aHigh))->EdgeKinds =
         CapEdges;
     MakeFace(F, S.Frame.N * -1.0, S.Frame.ToModel(0, 0, aLow), Box3(Plane2D, aLow, aLow))
-        ->EdgeCount = CapEdges;
+        ->EdgeKinds = CapEdges;
   }
   for (const TSimSwEntity* E : Profile)
   {
@@ -691,7 +752,9 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
     }
     MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2, aLow),
              Box3(EntityBox(*E), aLow, aHigh))
-        ->EdgeCount = E->Kind == sekCircle ? 2 : 4;
+        ->EdgeKinds = E->Kind == sekCircle ? std::vector<TSimSwCurveKind>{sckCircle, sckCircle}
+                                           : std::vector<TSimSwCurveKind>{CurveKindOf(*E), sckLine,
+                                                                          CurveKindOf(*E), sckLine};
   }
 }
 
@@ -746,7 +809,14 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
       const TSimVec3 N2 = OutwardNormal(Profile, *E);
       N = Clean(S.Frame.U * N2.X + S.Frame.V * N2.Y);
     }
-    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Box);
+    // Each end of the entity off the axis sweeps a circle; a full circle has no ends.
+    std::vector<TSimSwCurveKind> Circles;
+    if (E->Kind != sekCircle)
+      for (const auto& [PX, PY] : {std::pair{E->X1, E->Y1}, std::pair{E->X2, E->Y2}})
+        if (std::abs((PX - Axis.X1) * Axis2.Y - (PY - Axis.Y1) * Axis2.X) > cOnAxis * Len)
+          Circles.push_back(sckCircle);
+    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Box)->EdgeKinds =
+        Circles;
   }
 }
 
@@ -780,6 +850,7 @@ void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
       {
         auto Face = MakeFace(F, SeedFace->NormalVector, SeedFace->PointOn + Offset,
                              Moved(SeedFace->Box, Offset));
+        Face->EdgeKinds = SeedFace->EdgeKinds;
         if (Body)
         {
           Face->Body = Body;

@@ -242,12 +242,38 @@ public:
 
 class TSimSwFace;
 
-/// An edge of a face: selectable, nothing more.
+/// What an edge of a face lies on: a straight profile segment or a straight side edge is a line,
+/// an arc or circle of the profile (or a circle swept by a turned profile's end) a circle, a spline
+/// neither.
+enum TSimSwCurveKind
+{
+  sckLine,
+  sckCircle,
+  sckOther
+};
+
+/// The curve under an edge, known by its kind only.
+class TSimSwCurve : public ICurve
+{
+public:
+  std::weak_ptr<TSimSwFace> Face;
+  TSimSwCurveKind Kind = sckLine;
+  bool IsLine() override;
+  bool IsCircle() override;
+
+private:
+  /// The recorded call aCall, then whether the curve is of aKind (false when the call fails).
+  bool Is(const char* aCall, TSimSwCurveKind aKind);
+};
+
+/// An edge of a face: selectable, and the curve it lies on.
 class TSimSwEdge : public IEdge, public std::enable_shared_from_this<TSimSwEdge>
 {
 public:
   std::weak_ptr<TSimSwFace> Face;
+  TSimSwCurveKind Kind = sckLine;
   bool Select4(bool aAppend, int aMark) override;
+  std::shared_ptr<ICurve> GetCurve() override;
 };
 
 class TSimSwFace : public IFace2, public std::enable_shared_from_this<TSimSwFace>
@@ -259,8 +285,10 @@ public:
   TSimVec3 PointOn;      // a point of a planar face
   TSimBox Box;
   int IndexInFeature = 0;
-  /// A cap has one edge per profile entity, a side four (a full circle's two).
-  int EdgeCount = 4;
+  /// The kinds of the face's edges, in order: a cap has one per profile entity, a side four (the
+  /// entity's own two ends and two straight ones across; a full circle's side its two circles), a
+  /// turned face one circle per end of its profile entity off the axis.
+  std::vector<TSimSwCurveKind> EdgeKinds;
   std::vector<std::shared_ptr<TSimSwEdge>> Edges; // made on first use
   std::weak_ptr<TSimSwFace> Next;
 
@@ -271,6 +299,7 @@ public:
   bool Select2(bool aAppend, int aMark) override;
   TSwDoubles GetBox() override;
   std::vector<std::shared_ptr<IEdge>> GetEdges() override;
+  int GetEdgeCount() override;
   bool Planar() const { return !(NormalVector == TSimVec3{}); }
 };
 

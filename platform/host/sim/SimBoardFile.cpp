@@ -1343,7 +1343,9 @@ private:
     }
     else if (FOpen.back() == FStream)
     {
-      FItem = std::move(aValue);
+      // An element that is an object takes the storage of the one before (see TakeItem).
+      if (!(aValue.is_object() && FItem.is_object()))
+        FItem = std::move(aValue);
       FLast = &FItem;
       if (!FItem.is_structured())
         TakeItem();
@@ -1360,7 +1362,12 @@ private:
   void TakeItem()
   {
     FItemHandler(FItem, FItemCount++);
-    FItem = TJson();
+    // The elements are mostly objects of a similar number of keys: an object's storage is kept
+    // for the next one.
+    if (FItem.is_object())
+      FItem.get_ref<TJson::object_t&>().clear();
+    else
+      FItem = TJson();
   }
   /// The path of open container aLevel's value being read: the object's last key, or the
   /// array's next index (its last one while a container inside it is open).

@@ -4,6 +4,8 @@
 #include "tests/support/cad/SwSimFixture.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 class SwSolidsTest : public TSwSimTest
 {
@@ -156,4 +158,107 @@ TEST_F(SwSolidsTest, SolidParentsAreItsSketchThenThePlaneUnderIt)
   const auto BossParents = Boss->GetParents();
   ASSERT_EQ(BossParents.size(), 1u);
   EXPECT_EQ(BossParents[0]->GetTypeName(), "ProfileFeature");
+}
+
+namespace
+{
+
+/// The curve kinds of a face's edges in order: "line", "circle" or "other".
+std::vector<std::string> EdgeCurves(const std::shared_ptr<IFace2>& aFace)
+{
+  std::vector<std::string> Kinds;
+  for (const auto& Edge : aFace->GetEdges())
+  {
+    const auto Curve = Edge->GetCurve();
+    Kinds.push_back(!Curve              ? "none"
+                    : Curve->IsLine()   ? "line"
+                    : Curve->IsCircle() ? "circle"
+                                        : "other");
+  }
+  return Kinds;
+}
+
+} // namespace
+
+TEST_F(SwSolidsTest, EdgesLieOnTheLinesAndCirclesOfTheirProfile)
+{
+  using TKinds = std::vector<std::string>;
+  TSwPartBuilder B(NewPart());
+  // A line, an arc (the right end, a half circle), two lines; and a round hole in it.
+  B.SketchOn("Front Plane")
+      .Line(0, 0, 0.1, 0)
+      .Arc(0.1, 0.025, 0.1, 0, 0.1, 0.05, 1)
+      .Line(0.1, 0.05, 0, 0.05)
+      .Line(0, 0.05, 0, 0)
+      .Circle(0.05, 0.025, 0.01);
+  const auto Board = B.Extrude(0.0016);
+  ASSERT_TRUE(Board);
+  const auto Faces = Board->GetFaces();
+  ASSERT_EQ(Faces.size(), 7u);
+  // Caps: one edge per profile entity; sides: their own two ends and two straight edges across.
+  for (int Cap : {0, 1})
+  {
+    EXPECT_EQ(Faces[Cap]->GetEdgeCount(), 5) << Cap;
+    EXPECT_EQ(EdgeCurves(Faces[Cap]), (TKinds{"line", "circle", "line", "line", "circle"})) << Cap;
+  }
+  EXPECT_EQ(EdgeCurves(Faces[2]), (TKinds{"line", "line", "line", "line"}));
+  EXPECT_EQ(EdgeCurves(Faces[3]), (TKinds{"circle", "line", "circle", "line"}));
+  EXPECT_EQ(Faces[6]->GetEdgeCount(), 2);
+  EXPECT_EQ(EdgeCurves(Faces[6]), (TKinds{"circle", "circle"}));
+  // The same edge object each time, its curve asked anew.
+  EXPECT_EQ(Faces[0]->GetEdges()[1], Faces[0]->GetEdges()[1]);
+}
+
+TEST_F(SwSolidsTest, TurnedFacesHaveACircleForEachProfileEndOffTheAxis)
+{
+  TSwPartBuilder B(NewPart());
+  // A half disc about its diameter: a sphere, without edges.
+  B.SketchOn("Front Plane").Arc(0.01, 0.02, 0.009, 0.02, 0.011, 0.02, -1);
+  auto Axis = B.Sketches->CreateLine(0.009, 0.02, 0, 0.011, 0.02, 0);
+  ASSERT_TRUE(Axis && Axis->Select4(false, 4));
+  const auto Ball = B.Doc->FeatureManager()->FeatureRevolve2(true, true, false, false, false, false,
+                                                             0, 0, 2 * M_PI, 0, false, false, 0, 0,
+                                                             0, 0, 0, true, false, false);
+  ASSERT_TRUE(Ball);
+  ASSERT_EQ(Ball->GetFaces().size(), 1u);
+  EXPECT_EQ(Ball->GetFaces()[0]->GetEdgeCount(), 0);
+  EXPECT_TRUE(Ball->GetFaces()[0]->GetEdges().empty());
+
+  TSwPartBuilder T(NewPart());
+  T.SketchOn("Right Plane")
+      .Line(0.05, 0, 0.05, 0.002)
+      .Line(0.05, 0.002, 0.06, 0.002)
+      .Line(0.06, 0.002, 0.06, 0);
+  Axis = T.Sketches->CreateLine(0.06, 0, 0, 0.05, 0, 0);
+  ASSERT_TRUE(Axis && Axis->Select4(false, 4));
+  const auto Disc = T.Doc->FeatureManager()->FeatureRevolve2(true, true, false, false, false, false,
+                                                             0, 0, 2 * M_PI, 0, false, false, 0, 0,
+                                                             0, 0, 0, true, false, false);
+  ASSERT_TRUE(Disc);
+  // A disc: its flat ends have one circle (the other end of their line is on the axis), its rim
+  // two.
+  const auto Faces = Disc->GetFaces();
+  ASSERT_EQ(Faces.size(), 3u);
+  EXPECT_EQ(EdgeCurves(Faces[0]), (std::vector<std::string>{"circle"}));
+  EXPECT_EQ(EdgeCurves(Faces[1]), (std::vector<std::string>{"circle", "circle"}));
+  EXPECT_EQ(EdgeCurves(Faces[2]), (std::vector<std::string>{"circle"}));
+}
+
+TEST_F(SwSolidsTest, EdgeCallsCanBeMadeToFail)
+{
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Board = B.Extrude(0.0016);
+  ASSERT_TRUE(Board);
+  const auto Cap = Board->GetFaces().at(0);
+  const auto Edge = Cap->GetEdges().at(0);
+  Sw()->CallLog.Arm("IEdge.GetCurve", 1, sfEmpty);
+  EXPECT_FALSE(Edge->GetCurve());
+  Sw()->CallLog.Arm("ICurve.IsLine", 1, sfException);
+  const auto Curve = Edge->GetCurve();
+  ASSERT_TRUE(Curve);
+  EXPECT_THROW(Curve->IsLine(), ESwError);
+  Sw()->CallLog.Arm("IFace2.GetEdgeCount", 1, sfEmpty);
+  EXPECT_EQ(Cap->GetEdgeCount(), 0);
+  EXPECT_EQ(Cap->GetEdgeCount(), 4);
 }

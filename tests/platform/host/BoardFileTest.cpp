@@ -375,6 +375,9 @@ TEST(BoardFileTest, OfSeveralFaultsTheFirstInReadingOrderIsNamed)
       {"BadObjectBeforeABadProject",
        R"("project": {"x": 1}, "objects": [{"kind": "track"}, {"kind": "coil"}]})",
        "bad.json: $.objects[1].kind: expected one of"},
+      {"ListAmongObjects",
+       R"("objects": [{"kind": "track"}, [{"kind": "coil"}], {"kind": "coil"}]})",
+       "bad.json: $.objects[1]: expected an object"},
       {"BadProjectAfterGoodObjects", R"("objects": [{"kind": "track", "x1": -5}], "project": 1})",
        "bad.json: $.project: expected an object"},
   };

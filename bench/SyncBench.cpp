@@ -20,19 +20,14 @@ struct TSyncWorld
   /// Every hundredth component of the assembly.
   std::vector<std::shared_ptr<IComponent2>> Moving;
 
-  explicit TSyncWorld(int aCount) : World(aCount)
+  explicit TSyncWorld(int aCount) : World(aCount), Assembly(World.BuildAndOpenAssembly())
   {
-    World.MakeLink("Create Assembly")->CreateSwAssembly();
-    int Errors = 0, Warnings = 0;
-    Assembly = World.Server->Start()->OpenDoc6("C:\\Job\\Main.sldasm", swDocASSEMBLY, 1, "", Errors,
-                                               Warnings);
     if (!Assembly)
       return;
     const auto Parts = Assembly->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
     // The first child is the board.
     for (size_t i = 1; i < Parts.size(); i += 100)
       Moving.push_back(Parts[i]);
-    World.Host.Messages()->Rows.clear();
   }
   /// Moves the chosen components by another millimetre along X.
   void MoveInAssembly()

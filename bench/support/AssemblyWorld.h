@@ -113,6 +113,17 @@ struct TAssemblyWorld
     Link->fCurrentCommand = aCommand;
     return Link;
   }
+  /// Builds the product assembly of the board as the assembly command does and opens it in the
+  /// CAD program, the Messages panel cleared; empty when it was not built.
+  std::shared_ptr<IModelDoc2> BuildAndOpenAssembly()
+  {
+    MakeLink("Create Assembly")->CreateSwAssembly();
+    int Errors = 0, Warnings = 0;
+    auto Assembly =
+        Server->Start()->OpenDoc6("C:\\Job\\Main.sldasm", swDocASSEMBLY, 1, "", Errors, Warnings);
+    Host.Messages()->Rows.clear();
+    return Assembly;
+  }
   /// A fresh CAD program for the next run.
   void RestartSw()
   {

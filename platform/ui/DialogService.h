@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 /// What a box or dialog looked like when shown, and how it was answered.
 struct TShownDialog
@@ -41,6 +42,8 @@ struct TShownDialog
                                        // picked; for a form, panel or pump the user's action
                                        // (a script line), or empty (closed, nothing pending)
   std::string View;                    // forms and panels: the text view (DumpForm)
+  std::vector<std::string> Masked;     // forms: names and captions of the password edits, whose
+                                       // typed text an echo of the action shows masked
   std::string Items;                   // drop-down lists: the items joined by "|"
   std::string ScriptError; // set by a service whose script does not fit what is shown: the
                            // asking side raises EDialogScriptError with it

@@ -170,6 +170,13 @@ void TForm::RunServiceActions(TShownDialog::TKind aKind)
     dialog.Caption = Caption;
     dialog.Text = ButtonCaptions();
     dialog.View = TextView();
+    for (const TControl* control : FControls)
+      if (const auto* edit = dynamic_cast<const TEdit*>(control); edit && edit->PasswordChar)
+      {
+        dialog.Masked.push_back(edit->Name);
+        if (!edit->DisplayCaption().empty())
+          dialog.Masked.push_back(edit->DisplayCaption());
+      }
     ShowDialog(dialog);
     if (dialog.ResultText.empty())
       return;

@@ -150,10 +150,13 @@ TEST_F(VaultHostTest, TheLoginDialogIsPlayedFromTheScriptForEachOfTheRequestsLog
       RunCommandLine(Command + "CreateSolidWorksAssembly 2>&1 < /dev/null", ExitCode);
   EXPECT_EQ(ExitCode, 0) << Output;
   EXPECT_TRUE(
-      InOrder(Output, {"[form] PDMWorks Login", "= **", "[form] PDMWorks Login",
-                       "PDMWorks login OK", "Part copied to Working Folder C:\\Vault\\SOIC8.sldprt",
+      InOrder(Output, {"[form] PDMWorks Login", "-> Set PasswordEdit = **", "= **",
+                       "[form] PDMWorks Login", "-> Set PasswordEdit = **", "PDMWorks login OK",
+                       "Part copied to Working Folder C:\\Vault\\SOIC8.sldprt",
                        "[cad] saved C:\\Designs\\Rectangular.sldasm"}))
       << Output;
+  // The password is never shown: neither the echo of what was typed nor the form's view has it.
+  EXPECT_EQ(Output.find("= pw"), std::string::npos) << Output;
 
   // A project the vault does not have: the viewer is shown, and the copy ends.
   Registry = nlohmann::json::parse(Read(Folder + "/registry.json"));
@@ -196,7 +199,7 @@ TEST_F(VaultHostTest, ThePreferencesPickTheProjectInTheViewerAfterTheScriptedLog
   EXPECT_EQ(ExitCode, 0) << Output;
   EXPECT_TRUE(
       InOrder(Output, {"-> Click btnPdmProject", "[form] PDMWorks Login",
-                       "-> Set PasswordEdit = pw", "-> Click OK", "[form] Select PDMWorks Project",
+                       "-> Set PasswordEdit = **", "-> Click OK", "[form] Select PDMWorks Project",
                        "-> DoubleClick TreeView1 > Boards", "[form] Preferences", "-> Click OK"}))
       << Output;
   const auto Settings = nlohmann::json::parse(Read(Folder + "/registry.json"));

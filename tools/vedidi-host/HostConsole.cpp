@@ -2,6 +2,7 @@
 #include "HostConsole.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/sim/DialogSim.h"
 
@@ -403,8 +404,22 @@ void THostProgramClient::ShowForm(TShownDialog& Dialog)
   FOut << "[form] " << Dialog.Caption;
   if (!Dialog.Text.empty())
     FOut << " (" << Dialog.Text << ")";
-  FOut << " -> " << (Dialog.ResultText.empty() ? std::string("closed") : Dialog.ResultText) << "\n";
+  FOut << " -> " << (Dialog.ResultText.empty() ? std::string("closed") : EchoedAction(Dialog))
+       << "\n";
   FOut.flush();
+}
+
+std::string THostProgramClient::EchoedAction(const TShownDialog& Dialog)
+{
+  // Text typed into a password edit is echoed as the form shows it: one star per character.
+  const TFormAction Action = TFormAction::Parse(Dialog.ResultText);
+  if (!SameText(Action.Verb, "Set") || !Action.HasValue || !Action.Path.empty())
+    return Dialog.ResultText;
+  for (const std::string& Name : Dialog.Masked)
+    if (SameText(Name, Action.Target))
+      return Action.Line.substr(0, Action.Line.size() - Action.Value.size()) +
+             std::string(Action.Value.size(), '*');
+  return Dialog.ResultText;
 }
 
 void THostProgramClient::ShowPanel(TShownDialog& Dialog)

@@ -190,6 +190,8 @@ private:
   std::istream& FIn;
   TBoxAnswering FAnswering;
   void ShowForm(TShownDialog& Dialog);
+  /// The form's action as the run's output shows it (a password's text masked).
+  static std::string EchoedAction(const TShownDialog& Dialog);
   std::deque<THostScriptLine> FAnswers;
   std::string FScriptFile;
   int FLastLine = 0;

@@ -81,7 +81,7 @@ void BM_RoundingRecordsPass(benchmark::State& aState)
     Total += Seconds;
   }
   Link->EndSwSession();
-  ReportGrowthPerTenfold(aState, "pass", Total);
+  ReportGrowthPerTenfold(aState, "rounding records pass", Total);
 }
 
 BENCHMARK(BM_RoundPartCoordinates)

@@ -4,7 +4,6 @@
 #include "ui/VeVaPreferences.h"
 
 #include "core/HostDocuments.h"
-#include "core/NotAvailable.h"
 #include "core/UiHelpers.h"
 #include "pcbaccess/ComponentLists.h"
 #include "pcbaccess/DefaultColours.h"

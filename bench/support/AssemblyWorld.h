@@ -21,32 +21,25 @@
 #include <memory>
 #include <string>
 
-/// Records the seconds per run of a benchmark family at its size, sets items per second and, at
-/// 10^4, the growth from 10^3 ("growth_vs_1e3").
-inline void ReportGrowth(benchmark::State& aState, const std::string& aFamily, double aTotal)
-{
-  static std::map<std::string, std::map<int64_t, double>> Times;
-  const int64_t N = aState.range(0);
-  const double PerRun = aTotal / static_cast<double>(aState.iterations());
-  Times[aFamily][N] = PerRun;
-  aState.SetItemsProcessed(aState.iterations() * N);
-  const auto& Family = Times[aFamily];
-  if (N == 10000 && Family.count(1000))
-    aState.counters["growth_vs_1e3"] = PerRun / Family.at(1000);
-}
-
-/// Records the seconds per run of a benchmark family at its size, sets items per second and the
-/// growth from the size a tenth as large when the family ran it ("growth_per_tenfold").
+/// Records the seconds per run of a benchmark family at its size, sets items per second and
+/// aCounter: the growth from the size a tenth as large, when the family ran it.
 inline void ReportGrowthPerTenfold(benchmark::State& aState, const std::string& aFamily,
-                                   double aSeconds)
+                                   double aSeconds, const char* aCounter = "growth_per_tenfold")
 {
   static std::map<std::string, std::map<int64_t, double>> Times;
   const int64_t N = aState.range(0);
   const double PerRun = aSeconds / static_cast<double>(aState.iterations());
-  Times[aFamily][N] = PerRun;
+  auto& Family = Times[aFamily];
+  Family[N] = PerRun;
   aState.SetItemsProcessed(aState.iterations() * N);
-  if (const auto Smaller = Times[aFamily].find(N / 10); Smaller != Times[aFamily].end())
-    aState.counters["growth_per_tenfold"] = PerRun / Smaller->second;
+  if (const auto Smaller = Family.find(N / 10); Smaller != Family.end())
+    aState.counters[aCounter] = PerRun / Smaller->second;
+}
+
+/// The same for families run at 10^3 and 10^4, whose rows at 10^4 report "growth_vs_1e3".
+inline void ReportGrowth(benchmark::State& aState, const std::string& aFamily, double aTotal)
+{
+  ReportGrowthPerTenfold(aState, aFamily, aTotal, "growth_vs_1e3");
 }
 
 /// A rectangular board of N components on a 100-column grid (50 footprints, each with a height),

@@ -3,6 +3,7 @@
 // configuration with the not-fitted component suppressed, the parts' parameters; and the two
 // part reviews.
 #include "platform/win/Files.h"
+#include "tests/support/ExampleCopies.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RunCommand.h"
 
@@ -17,16 +18,13 @@
 namespace
 {
 
-class ModelCommandsTest : public ::testing::Test
+class ModelCommandsTest : public TExampleCopiesTest
 {
 protected:
   void SetUp() override
   {
-    Folder = CreateUniqueTempDir("model-commands-test-");
-    const std::string Here = __FILE__;
-    Board = Folder + "/variant.json";
-    std::ofstream(Board) << Read(Here.substr(0, Here.rfind("/tests/tools/")) +
-                                 "/examples/variant-board.json");
+    TExampleCopiesTest::SetUp();
+    Board = Example("variant-board.json");
     // "PdmSupport" on, the parameters "PN" and "Value" selected.
     const nlohmann::json Registry = {
         {"format", "vantori-registry"},
@@ -37,15 +35,6 @@ protected:
             {{{"name", "PdmSupport"}, {"type", "REG_DWORD"}, {"data", 1}},
              {{"name", "SelectedSchParameters"}, {"type", "REG_SZ"}, {"data", "PN|Value"}}}}}}}};
     std::ofstream(Folder + "/registry.json") << Registry.dump(2);
-  }
-  void TearDown() override { DeleteTree(Folder); }
-
-  static std::string Read(const std::string& aPath)
-  {
-    std::ifstream In(aPath);
-    std::stringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
   }
   /// The host program on the copy of the variant board, boxes answered with their defaults.
   std::string Run(const std::string& aCommand)
@@ -62,7 +51,7 @@ protected:
     return nlohmann::json::parse(Read(Folder + "/c" + aPath.substr(2)));
   }
 
-  std::string Folder, Board;
+  std::string Board;
   int ExitCode = -1;
 };
 

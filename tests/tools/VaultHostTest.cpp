@@ -1,6 +1,7 @@
 // The vault end to end: a vault made with vantori-vault holding the rectangular example's parts,
 // and the host program building the example's assembly with the parts copied from it.
 #include "platform/win/Files.h"
+#include "tests/support/ExampleCopies.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RunCommand.h"
 
@@ -15,25 +16,13 @@
 namespace
 {
 
-class VaultHostTest : public ::testing::Test
+class VaultHostTest : public TExampleCopiesTest
 {
 protected:
   void SetUp() override
   {
-    Folder = CreateUniqueTempDir("vault-host-test-");
-    const std::string Here = __FILE__;
-    Board = Folder + "/rectangular.json";
-    std::ofstream(Board) << Read(Here.substr(0, Here.rfind("/tests/tools/")) +
-                                 "/examples/rectangular-board.json");
-  }
-  void TearDown() override { DeleteTree(Folder); }
-
-  static std::string Read(const std::string& aPath)
-  {
-    std::ifstream In(aPath);
-    std::stringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
+    TExampleCopiesTest::SetUp();
+    Board = Example("rectangular-board.json");
   }
   /// A vault of server SRV in <folder>/vault (user "ann", password "pw") whose project "Boards"
   /// holds the example's automatic parts, made by a run without the vault; the run's documents
@@ -90,7 +79,7 @@ protected:
                           ExitCode);
   }
 
-  std::string Folder, Board;
+  std::string Board;
   int ExitCode = -1;
 };
 

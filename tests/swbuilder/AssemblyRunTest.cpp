@@ -86,20 +86,6 @@ protected:
       Text += Record->fLayerPartName + "\n" + DescribePart(Record->fLayerPartName);
     return Text;
   }
-  std::string Panel() const
-  {
-    std::string Text;
-    for (const auto& Line : PanelTexts())
-      Text += Line + "\n";
-    return Text;
-  }
-  size_t PanelCount(const std::string& aLine) const
-  {
-    size_t N = 0;
-    for (const auto& Line : PanelTexts())
-      N += Line == aLine;
-    return N;
-  }
 
   std::string Folder;
 };

@@ -9,6 +9,7 @@
 #include "tests/support/cad/CadDocuments.h"
 #include "tests/support/cad/SwSimFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -44,6 +45,20 @@ protected:
     for (const auto& Row : Sim.Messages()->Rows)
       Texts.push_back(Row.MessageText);
     return Texts;
+  }
+  /// The Messages-panel rows' texts, one line each.
+  std::string Panel() const
+  {
+    std::string Text;
+    for (const auto& Line : PanelTexts())
+      Text += Line + "\n";
+    return Text;
+  }
+  /// How many Messages-panel rows read aLine exactly.
+  size_t PanelCount(const std::string& aLine) const
+  {
+    const auto Texts = PanelTexts();
+    return static_cast<size_t>(std::count(Texts.begin(), Texts.end(), aLine));
   }
 
   std::shared_ptr<TSimSwServer> Server;

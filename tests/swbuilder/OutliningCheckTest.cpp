@@ -74,11 +74,6 @@ protected:
       Names.push_back(e.Fields.back());
     return Names;
   }
-  size_t PanelCount(const std::string& aText) const
-  {
-    const auto Texts = PanelTexts();
-    return static_cast<size_t>(std::count(Texts.begin(), Texts.end(), aText));
-  }
   bool PanelStartsWith(const std::string& aPrefix) const
   {
     for (const auto& Text : PanelTexts())

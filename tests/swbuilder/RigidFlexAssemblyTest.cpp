@@ -82,18 +82,6 @@ protected:
       Server->Running->ExitApp();
     Server->Running.reset();
   }
-  std::string Panel() const
-  {
-    std::string Text;
-    for (const auto& Line : PanelTexts())
-      Text += Line + "\n";
-    return Text;
-  }
-  size_t PanelCount(const std::string& aLine) const
-  {
-    const auto Texts = PanelTexts();
-    return static_cast<size_t>(std::count(Texts.begin(), Texts.end(), aLine));
-  }
   /// The tag instance name of a component.
   std::string TagName(const std::shared_ptr<IComponent2>& aComponent)
   {

@@ -62,11 +62,6 @@ protected:
         Result.push_back(std::dynamic_pointer_cast<TSimSwBody>(Body)->GetMassProperties(1)[3]);
     return Result;
   }
-  size_t PanelCount(const std::string& aText) const
-  {
-    const auto Texts = PanelTexts();
-    return static_cast<size_t>(std::count(Texts.begin(), Texts.end(), aText));
-  }
 
   /// The main job on the rectangular board, then the folder of its automatic parts made the
   /// part folder: the components have parts of their own now. A new link on the board.

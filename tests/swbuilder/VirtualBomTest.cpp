@@ -38,18 +38,6 @@ protected:
     DeleteTree(Folder);
     TLinkTest::TearDown();
   }
-  std::string Panel() const
-  {
-    std::string Text;
-    for (const auto& Line : PanelTexts())
-      Text += Line + "\n";
-    return Text;
-  }
-  size_t PanelCount(const std::string& aLine) const
-  {
-    const auto Texts = PanelTexts();
-    return static_cast<size_t>(std::count(Texts.begin(), Texts.end(), aLine));
-  }
   size_t PanelStarting(const std::string& aText) const
   {
     size_t N = 0;

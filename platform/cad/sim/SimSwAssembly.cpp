@@ -28,21 +28,56 @@ std::vector<std::shared_ptr<TSimSwComponent>> TSimSwModel::Components() const
   return List;
 }
 
+bool TSimSwModel::TInstanceNumbers::Taken(int aInstance) const
+{
+  return (aInstance >= 1 && aInstance <= Dense) || (Others && Others->count(aInstance) > 0);
+}
+
+void TSimSwModel::TInstanceNumbers::Take(int aInstance)
+{
+  if (aInstance != Dense + 1)
+  {
+    if (!Others)
+      Others = std::make_unique<std::set<int>>();
+    Others->insert(aInstance);
+    return;
+  }
+  ++Dense;
+  // The numbers taken apart that now follow on.
+  while (Others && !Others->empty() && *Others->begin() == Dense + 1)
+  {
+    Others->erase(Others->begin());
+    ++Dense;
+  }
+  if (Others && Others->empty())
+    Others.reset();
+}
+
+void TSimSwModel::TInstanceNumbers::Release(int aInstance)
+{
+  if (aInstance >= 1 && aInstance <= Dense)
+  {
+    // The numbers above it are taken apart now.
+    if (aInstance < Dense && !Others)
+      Others = std::make_unique<std::set<int>>();
+    for (int N = aInstance + 1; N <= Dense; ++N)
+      Others->insert(N);
+    Dense = aInstance - 1;
+  }
+  else if (Others)
+  {
+    Others->erase(aInstance);
+    if (Others->empty())
+      Others.reset();
+  }
+}
+
 int TSimSwModel::TakeInstance(const std::string& aBase)
 {
-  std::set<int>& Used = ComponentInstances[SimSwKey(aBase)];
-  // Numbers 1 .. n all taken: the next is n + 1; otherwise the first gap.
-  int N = 1;
-  if (!Used.empty() && *Used.rbegin() == static_cast<int>(Used.size()))
-    N = static_cast<int>(Used.size()) + 1;
-  else
-    for (const int Taken : Used)
-    {
-      if (Taken != N)
-        break;
-      ++N;
-    }
-  Used.insert(N);
+  // 1 to Dense are taken and Dense + 1 is not: it is the lowest free number.
+  TInstanceNumbers& Used = ComponentInstances[SimSwKey(aBase)];
+  const int N = Used.Dense + 1;
+  Used.Take(N);
   return N;
 }
 
@@ -50,12 +85,16 @@ void TSimSwModel::ReleaseInstance(const std::string& aBase, int aInstance)
 {
   const auto It = ComponentInstances.find(SimSwKey(aBase));
   if (It != ComponentInstances.end())
-    It->second.erase(aInstance);
+    It->second.Release(aInstance);
 }
 
 bool TSimSwModel::ClaimInstance(const std::string& aBase, int aInstance)
 {
-  return ComponentInstances[SimSwKey(aBase)].insert(aInstance).second;
+  TInstanceNumbers& Used = ComponentInstances[SimSwKey(aBase)];
+  if (Used.Taken(aInstance))
+    return false;
+  Used.Take(aInstance);
+  return true;
 }
 
 namespace

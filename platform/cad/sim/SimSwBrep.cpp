@@ -553,8 +553,8 @@ TopoDS_Shape FeatureSolid(const TSimSwFeature& F, TSimSldWorks* aCalls)
   }
   double Low = 0, High = 0;
   ExtrusionExtent(*F.Solid, F.Kind == sfkCut, Low, High);
-  const double Lo = std::isinf(Low) ? F.ExtentLow - cThroughMargin : F.ExtentLow;
-  const double Hi = std::isinf(High) ? F.ExtentHigh + cThroughMargin : F.ExtentHigh;
+  const double Lo = std::isinf(Low) ? F.Geometry().ExtentLow - cThroughMargin : F.Geometry().ExtentLow;
+  const double Hi = std::isinf(High) ? F.Geometry().ExtentHigh + cThroughMargin : F.Geometry().ExtentHigh;
   const std::vector<TLoop> Loops = ChainLoops(Entities);
   const TWireMaker Maker(S.Frame, Lo);
   return Prism(Maker.Faces(Loops, NestLoops(Loops)), S.Frame, Hi - Lo);
@@ -580,7 +580,7 @@ TopoDS_Shape FlatSolid(const TSimSwFeature& aCreator,
                        const std::vector<const TSimSwFeature*>& aCuts, TSimSldWorks* aCalls)
 {
   const TSimSwSketch& S = *aCreator.ProfileSketch();
-  const double Low = aCreator.ExtentLow, High = aCreator.ExtentHigh;
+  const double Low = aCreator.Geometry().ExtentLow, High = aCreator.Geometry().ExtentHigh;
   std::vector<TLoop> Loops = ChainLoops(Profile(S, aCalls));
   std::vector<TRegion> Regions = NestLoops(Loops);
   // Cut loops in the creator's axes. A cut whose own loops nest (a ring) is cut from the face
@@ -691,7 +691,7 @@ TopoDS_Shape BodySolid(const std::vector<const TSimSwFeature*>& aFeatures, TSimS
     BossSeen = BossSeen || F->Kind != sfkCut;
     double Low = 0, High = 0;
     if (Flat && !BossSeen && CutRangeAlong(*F, Frame, Low, High) &&
-        Low <= Creator.ExtentLow + 1e-12 && High >= Creator.ExtentHigh - 1e-12)
+        Low <= Creator.Geometry().ExtentLow + 1e-12 && High >= Creator.Geometry().ExtentHigh - 1e-12)
       FlatCuts.push_back(F);
     else
       Rest.push_back(F);
@@ -723,7 +723,7 @@ void SimSwBuildBreps(TSimSwModel& aModel, std::string& aError)
       continue;
     std::vector<const TSimSwFeature*> Features;
     for (const auto& F : aModel.Top)
-      if (!F->Suppressed && F->ProfileSketch() && F->BodyOf.lock() == Body)
+      if (!F->Suppressed && F->ProfileSketch() && F->Geometry().BodyOf.lock() == Body)
         Features.push_back(F.get());
     if (Features.empty())
       continue;

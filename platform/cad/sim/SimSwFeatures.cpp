@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <utility>
 
 TSimSldWorks* TSimSwFeature::Calls() const
@@ -25,6 +27,73 @@ TSimTransform& TSimSwFeature::CoordSys()
   if (!FCoordSys)
     FCoordSys = std::make_unique<TSimTransform>();
   return *FCoordSys;
+}
+
+const TSimSwFeatureGeometry& TSimSwFeature::Geometry() const
+{
+  static const TSimSwFeatureGeometry cNone;
+  return FGeometry ? *FGeometry : cNone;
+}
+
+TSimSwFeatureGeometry& TSimSwFeature::MakeGeometry()
+{
+  if (!FGeometry)
+    FGeometry = std::make_unique<TSimSwFeatureGeometry>();
+  return *FGeometry;
+}
+
+TSimSwFeature::TExtras& TSimSwFeature::Extras()
+{
+  if (!FExtras)
+    FExtras = std::make_unique<TExtras>();
+  return *FExtras;
+}
+
+const std::string& TSimSwFeature::FeatureDescription() const
+{
+  static const std::string cNone;
+  return FExtras ? FExtras->Description : cNone;
+}
+
+void TSimSwFeature::SetFeatureDescription(const std::string& aDescription)
+{
+  if (FExtras || !aDescription.empty())
+    Extras().Description = aDescription;
+}
+
+const TSwDoubles& TSimSwFeature::Material() const
+{
+  static const TSwDoubles cNone;
+  return FExtras ? FExtras->Material : cNone;
+}
+
+void TSimSwFeature::SetMaterial(const TSwDoubles& aValues)
+{
+  if (FExtras || !aValues.empty())
+    Extras().Material = aValues;
+}
+
+const TSimSwConfigStates& TSimSwFeature::StateIn() const
+{
+  static const TSimSwConfigStates cNone;
+  return FExtras ? FExtras->StateIn : cNone;
+}
+
+TSimSwConfigStates& TSimSwFeature::KeptStates()
+{
+  return Extras().StateIn;
+}
+
+std::string_view SimSwTypeName(std::string_view aTypeName)
+{
+  // A handful of names in all; nodes of a set stay where they are.
+  static std::mutex Guard;
+  static std::set<std::string, std::less<>> Names;
+  const std::lock_guard<std::mutex> Lock(Guard);
+  auto It = Names.find(aTypeName);
+  if (It == Names.end())
+    It = Names.emplace(aTypeName).first;
+  return *It;
 }
 
 TSimSwSketch* TSimSwFeature::ProfileSketch() const
@@ -62,20 +131,20 @@ bool TSimSwFeature::SetName(const std::string& aName)
 std::string TSimSwFeature::GetTypeName()
 {
   Calls()->Enter("IFeature.GetTypeName");
-  return TypeName;
+  return std::string(TypeName);
 }
 
 std::string TSimSwFeature::Description()
 {
   Calls()->Enter("IFeature.Description");
-  return FeatureDescription;
+  return FeatureDescription();
 }
 
 void TSimSwFeature::SetDescription(const std::string& aDescription)
 {
   if (Calls()->Enter("IFeature.SetDescription", aDescription) != sfNone)
     return;
-  FeatureDescription = aDescription;
+  SetFeatureDescription(aDescription);
   Model->Dirty = true;
 }
 
@@ -232,6 +301,7 @@ std::vector<std::shared_ptr<IFace2>> TSimSwFeature::GetFaces()
   if (Calls()->Enter("IFeature.GetFaces") != sfNone)
     return {};
   Model->EnsureGeometry();
+  const auto& Faces = Geometry().Faces;
   return {Faces.begin(), Faces.end()};
 }
 
@@ -239,7 +309,7 @@ int TSimSwFeature::GetFaceCount()
 {
   Calls()->Enter("IFeature.GetFaceCount");
   Model->EnsureGeometry();
-  return static_cast<int>(Faces.size());
+  return static_cast<int>(Geometry().Faces.size());
 }
 
 TSwDoubles TSimSwFeature::GetBox()
@@ -258,7 +328,7 @@ TSwDoubles TSimSwFeature::GetBox()
     }
     return B.ToArray();
   }
-  return Box.ToArray();
+  return Geometry().Box.ToArray();
 }
 
 bool TSimSwFeature::Select2(bool aAppend, int aMark)
@@ -298,7 +368,7 @@ TSwDoubles TSimSwFeature::GetMaterialPropertyValues2(int, const TSwStrings&)
 {
   if (Calls()->Enter("IFeature.GetMaterialPropertyValues2") != sfNone)
     return {};
-  return Material;
+  return Material();
 }
 
 bool TSimSwFeature::SetMaterialPropertyValues2(const TSwDoubles& aValues, int, const TSwStrings&)
@@ -306,7 +376,7 @@ bool TSimSwFeature::SetMaterialPropertyValues2(const TSwDoubles& aValues, int, c
   if (Calls()->Enter("IFeature.SetMaterialPropertyValues2", FeatureName) != sfNone ||
       aValues.size() < 3)
     return false;
-  Material = aValues;
+  SetMaterial(aValues);
   Model->Dirty = true;
   return true;
 }
@@ -721,8 +791,9 @@ std::shared_ptr<TSimSwFace> MakeFace(const std::shared_ptr<TSimSwFeature>& aFeat
   Face->NormalVector = Clean(aNormal);
   Face->PointOn = aPoint;
   Face->Box = aBox;
-  Face->IndexInFeature = static_cast<int>(aFeature->Faces.size());
-  aFeature->Faces.push_back(Face);
+  TSimSwFeatureGeometry& G = aFeature->MakeGeometry();
+  Face->IndexInFeature = static_cast<int>(G.Faces.size());
+  G.Faces.push_back(Face);
   return Face;
 }
 
@@ -743,7 +814,7 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
                             (I & 4) ? aZ2 : aZ1));
     return B;
   };
-  F->Box = Box3(Plane2D, aLow, aHigh);
+  F->MakeGeometry().Box = Box3(Plane2D, aLow, aHigh);
   if (!Cut)
   {
     std::vector<TSimSwCurveKind> CapEdges;
@@ -808,10 +879,11 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
   const TSimVec3 Low = A0 + Dir * TLow, High = A0 + Dir * THigh;
   auto Spread = [&](double aD) { return RMax * std::sqrt(std::max(0.0, 1 - aD * aD)); };
   const TSimVec3 R{Spread(Dir.X), Spread(Dir.Y), Spread(Dir.Z)};
-  F->Box.Add(Low - R);
-  F->Box.Add(Low + R);
-  F->Box.Add(High - R);
-  F->Box.Add(High + R);
+  TSimBox& Box = F->MakeGeometry().Box;
+  Box.Add(Low - R);
+  Box.Add(Low + R);
+  Box.Add(High - R);
+  Box.Add(High + R);
   const TSimVec3 Axis2{Axis.X2 - Axis.X1, Axis.Y2 - Axis.Y1, 0};
   for (const TSimSwEntity* E : Profile)
   {
@@ -828,7 +900,9 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
       for (const auto& [PX, PY] : {std::pair{E->X1, E->Y1}, std::pair{E->X2, E->Y2}})
         if (std::abs((PX - Axis.X1) * Axis2.Y - (PY - Axis.Y1) * Axis2.X) > cOnAxis * Len)
           Circles.push_back(sckCircle);
-    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Box)->EdgeKinds =
+    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2),
+             F->Geometry().Box)
+        ->EdgeKinds =
         Circles;
   }
 }
@@ -852,14 +926,16 @@ void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
   for (const auto& Weak : F->Pattern->Seeds)
   {
     const auto Seed = Weak.lock();
-    if (!Seed || Seed->Suppressed || !F->Model->Owns(Seed.get()) || Seed->Faces.empty())
+    if (!Seed || Seed->Suppressed || !F->Model->Owns(Seed.get()) ||
+        Seed->Geometry().Faces.empty())
       continue;
-    const auto Body = Seed->BodyOf.lock();
+    const TSimSwFeatureGeometry& SeedGeometry = Seed->Geometry();
+    const auto Body = SeedGeometry.BodyOf.lock();
     for (const TSimVec3& Offset : Offsets)
     {
-      const TSimBox Box = Moved(Seed->Box, Offset);
-      F->Box.AddBox(Box);
-      for (const auto& SeedFace : Seed->Faces)
+      const TSimBox Box = Moved(SeedGeometry.Box, Offset);
+      F->MakeGeometry().Box.AddBox(Box);
+      for (const auto& SeedFace : SeedGeometry.Faces)
       {
         auto Face = MakeFace(F, SeedFace->NormalVector, SeedFace->PointOn + Offset,
                              Moved(SeedFace->Box, Offset));
@@ -874,7 +950,7 @@ void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
         Body->Box.AddBox(Box);
     }
     if (Body)
-      F->BodyOf = Body;
+      F->MakeGeometry().BodyOf = Body;
   }
 }
 
@@ -887,11 +963,7 @@ void TSimSwModel::EnsureGeometry()
   FBodies.clear();
   FBrepsBuilt = false;
   for (const auto& F : Top)
-  {
-    F->Faces.clear();
-    F->Box = {};
-    F->BodyOf.reset();
-  }
+    F->DropGeometry();
   for (const auto& F : Top)
   {
     if (F->Kind == sfkPattern)
@@ -913,9 +985,9 @@ void TSimSwModel::EnsureGeometry()
         Body->Owner = this;
         Body->Brep = F->Imported->Shapes[I];
         Body->Box = SimBrepBox(*Body->Brep);
-        F->Box.AddBox(Body->Box);
+        F->MakeGeometry().Box.AddBox(Body->Box);
         if (I == 0)
-          F->BodyOf = Body;
+          F->MakeGeometry().BodyOf = Body;
         FBodies.push_back(Body);
       }
       continue;
@@ -940,8 +1012,8 @@ void TSimSwModel::EnsureGeometry()
           High = std::max(BHigh, Low);
       }
       ExtrudedGeometry(F, *S, Low, High);
-      F->ExtentLow = Low;
-      F->ExtentHigh = High;
+      F->MakeGeometry().ExtentLow = Low;
+      F->MakeGeometry().ExtentHigh = High;
     }
     // The body: merged into the body whose face carries the sketch (else the first body), or a
     // body of its own.
@@ -950,7 +1022,7 @@ void TSimSwModel::EnsureGeometry()
     if (F->Kind == sfkCut || F->Solid->Merge)
     {
       if (Ref && Ref->IsSolid())
-        Target = Ref->BodyOf.lock();
+        Target = Ref->Geometry().BodyOf.lock();
       if (!Target && !FBodies.empty())
         Target = FBodies.front();
     }
@@ -964,14 +1036,15 @@ void TSimSwModel::EnsureGeometry()
     }
     if (!Target)
       continue;
-    F->BodyOf = Target;
-    for (const auto& Face : F->Faces)
+    TSimSwFeatureGeometry& G = F->MakeGeometry();
+    G.BodyOf = Target;
+    for (const auto& Face : G.Faces)
     {
       Face->Body = Target;
       Target->Faces.push_back(Face);
     }
     if (F->Kind != sfkCut)
-      Target->Box.AddBox(F->Box);
+      Target->Box.AddBox(G.Box);
   }
   for (const auto& B : FBodies)
     for (size_t I = 0; I + 1 < B->Faces.size(); ++I)

@@ -131,13 +131,13 @@ json PropertiesJson(const std::vector<TSimSwProperty>& aList)
 
 json FeatureJson(const TSimSwFeature& F)
 {
-  json J = {{"name", F.Component ? F.Component->FullName() : F.FeatureName}, {"type", F.TypeName}};
-  if (!F.FeatureDescription.empty())
-    J["description"] = F.FeatureDescription;
+  json J = {{"name", F.Component ? F.Component->FullName() : F.FeatureName}, {"type", std::string(F.TypeName)}};
+  if (!F.FeatureDescription().empty())
+    J["description"] = F.FeatureDescription();
   if (F.Suppressed)
     J["suppressed"] = true;
-  if (!F.Material.empty())
-    J["material"] = Numbers(F.Material);
+  if (!F.Material().empty())
+    J["material"] = Numbers(F.Material());
   if (F.Plane)
   {
     json P = {{"frame", FrameJson(F.Plane->Frame)}};
@@ -197,8 +197,8 @@ json FeatureJson(const TSimSwFeature& F)
   if (F.Attribute)
   {
     json A = {{"definition", F.Attribute->DefinitionName}, {"values", json::object()}};
-    for (const auto& [Name, Value] : F.Attribute->Values)
-      A["values"][Name] = Value;
+    F.Attribute->Values.ForEach([&A](std::string_view aName, std::string_view aValue)
+                                { A["values"][std::string(aName)] = std::string(aValue); });
     const auto Owner = F.Attribute->Owner.lock();
     if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
       A["component"] = C->FullName();
@@ -285,8 +285,8 @@ json DocumentJson(TSimSwModel& M, bool aWithFeatures = true)
     M.ForEachFeature(
         [&](TSimSwFeature& F)
         {
-          const auto Kept = F.StateIn.find(Key);
-          const bool Has = !Shown && Kept != F.StateIn.end();
+          const auto Kept = F.StateIn().find(Key);
+          const bool Has = !Shown && Kept != F.StateIn().end();
           const bool Live = F.Component ? F.Component->Suppressed : F.Suppressed;
           if (Shown ? Live : Has && Kept->second.Suppressed)
             Suppressed.push_back(F.Component ? F.Component->FullName() : F.FeatureName);
@@ -731,11 +731,11 @@ private:
         Fail(aPath + ".name", "an empty or repeated feature name");
     }
     if (const json* D = Opt(J, "description"))
-      F->FeatureDescription = Str(*D, aPath + ".description");
+      F->SetFeatureDescription(Str(*D, aPath + ".description"));
     if (const json* S = Opt(J, "suppressed"))
       F->Suppressed = Bool(*S, aPath + ".suppressed");
     if (const json* M = Opt(J, "material"))
-      F->Material = NumberArray(*M, aPath + ".material", 3, 16);
+      F->SetMaterial(NumberArray(*M, aPath + ".material", 3, 16));
     CheckEntriesOfKind(*F, Kind, J, aPath, aParent);
     ReadDataOfKind(F, Kind, Name, J, aPath, aParent);
     ReadSubFeatures(F, J, aPath);
@@ -1066,7 +1066,7 @@ private:
           Param = &P;
       if (!Param)
         Fail(VP, "not a parameter of \"" + Def->DefName + "\"");
-      A->Values[Param->Name] = Str(Item.value(), VP);
+      A->Values.Set(Param->Name, Str(Item.value(), VP));
     }
     const json* Component = Opt(J, "component");
     if (aParent)
@@ -1170,7 +1170,7 @@ private:
       const std::string Key = SimSwKey(Name);
       if (!Shown)
         for (const auto& [Entry, F] : ByName)
-          F->StateIn[Key] = {false, F->Component ? F->Component->Configuration : std::string()};
+          F->KeptStates()[Key] = {false, F->Component ? F->Component->Configuration : std::string()};
       if (const json* List = Opt(*CJ, "suppressed"))
       {
         if (!List->is_array())
@@ -1182,7 +1182,7 @@ private:
           if (Found == ByName.end())
             Fail(IP, "no feature or component of that name");
           if (!Shown)
-            Found->second->StateIn[Key].Suppressed = true;
+            Found->second->KeptStates()[Key].Suppressed = true;
         }
       }
       if (const json* Map = Opt(*CJ, "componentConfigurations"))
@@ -1197,7 +1197,7 @@ private:
             Fail(IP, "no component of that name");
           const std::string Configuration = Str(Item.value(), IP);
           if (!Shown)
-            Found->second->StateIn[Key].Configuration = Configuration;
+            Found->second->KeptStates()[Key].Configuration = Configuration;
         }
       }
     }

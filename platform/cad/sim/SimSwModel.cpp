@@ -151,13 +151,13 @@ TSimSwFeature* TSimSwModel::FindFeature(const std::string& aName) const
 
 std::shared_ptr<TSimSwFeature> TSimSwModel::MakeFeature(TSimSwFeatureKind aKind,
                                                         const std::string& aName,
-                                                        const std::string& aTypeName)
+                                                        std::string_view aTypeName)
 {
   auto F = std::make_shared<TSimSwFeature>();
   F->Model = this;
   F->Kind = aKind;
   F->FeatureName = aName;
-  F->TypeName = aTypeName;
+  F->TypeName = SimSwTypeName(aTypeName);
   return F;
 }
 
@@ -606,9 +606,9 @@ void TSimSwModel::KeepConfigState(const std::string& aConfiguration)
       [&](TSimSwFeature& F)
       {
         if (F.Component)
-          F.StateIn[Key] = {F.Component->Suppressed, F.Component->Configuration};
+          F.KeptStates()[Key] = {F.Component->Suppressed, F.Component->Configuration};
         else
-          F.StateIn[Key] = {F.Suppressed, ""};
+          F.KeptStates()[Key] = {F.Suppressed, ""};
       });
 }
 
@@ -618,12 +618,13 @@ void TSimSwModel::TakeConfigState(const std::string& aConfiguration)
   ForEachFeature(
       [&](TSimSwFeature& F)
       {
-        const auto Kept = F.StateIn.find(Key);
-        const bool Suppressed = Kept != F.StateIn.end() && Kept->second.Suppressed;
+        const TSimSwConfigStates& States = F.StateIn();
+        const auto Kept = States.find(Key);
+        const bool Suppressed = Kept != States.end() && Kept->second.Suppressed;
         if (F.Component)
         {
           F.Component->Suppressed = Suppressed;
-          if (Kept != F.StateIn.end() && !Kept->second.Configuration.empty())
+          if (Kept != States.end() && !Kept->second.Configuration.empty())
             F.Component->Configuration = Kept->second.Configuration;
         }
         else
@@ -677,7 +678,12 @@ bool TSimSwModel::DeleteConfiguration2(const std::string& aName)
     return false;
   Configurations.erase(It);
   const std::string Key = SimSwKey(aName);
-  ForEachFeature([&](TSimSwFeature& F) { F.StateIn.erase(Key); });
+  ForEachFeature(
+      [&](TSimSwFeature& F)
+      {
+        if (!F.StateIn().empty())
+          F.KeptStates().erase(Key);
+      });
   Dirty = true;
   return true;
 }
@@ -1087,7 +1093,7 @@ bool TSimSwModel::SelectByID2(const std::string& aName, const std::string& aType
       {
         if (Found || !SameText(F.Component ? F.Component->FullName() : F.FeatureName, aName))
           return;
-        const std::string FeatureType = SimSwKey(F.TypeName);
+        const std::string FeatureType = SimSwKey(std::string(F.TypeName));
         const auto Kinds = cTypes.find(Type);
         if (Type.empty() || FeatureType == Type ||
             (Kinds != cTypes.end() && Kinds->second.count(FeatureType) > 0))

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -425,14 +426,30 @@ public:
   bool SetStringValue(const std::string& aValue) override;
 };
 
+/// The values of an attribute instance by parameter name (as the definition spells it), in name
+/// order. They are packed in one text (each name and value after its length): a large assembly
+/// has an instance per component with a few short values, which a map would spend a node of
+/// about a hundred bytes on each.
+class TSimSwAttributeValues
+{
+public:
+  /// The value set under aName; false when none is.
+  bool Find(std::string_view aName, std::string& aValue) const;
+  void Set(std::string_view aName, std::string_view aValue);
+  /// Each name and value in name order.
+  void ForEach(const std::function<void(std::string_view, std::string_view)>& aDo) const;
+
+private:
+  std::string FPacked;
+};
+
 class TSimSwAttribute : public IAttribute, public std::enable_shared_from_this<TSimSwAttribute>
 {
 public:
   std::weak_ptr<TSimSwFeature> Feature; // the tree entry of type "Attribute"
   std::string DefinitionName;
   std::weak_ptr<ISwDispatch> Owner;
-  /// Values by parameter name as the definition spells it.
-  std::map<std::string, std::string> Values;
+  TSimSwAttributeValues Values;
   TSimSldWorks* Session = nullptr;
 
   std::string GetName() override;
@@ -520,16 +537,36 @@ public:
 
 // ---- Features -----------------------------------------------------------------------------------
 
+/// What a feature (or the component it stands for) keeps for a configuration not shown: its
+/// suppression and, for a component, its referenced configuration. The shown configuration's
+/// state is the live one (Suppressed, the component's).
+struct TSimSwConfigState
+{
+  bool Suppressed = false;
+  std::string Configuration;
+};
+/// Kept states by upper-cased configuration name.
+using TSimSwConfigStates = std::map<std::string, TSimSwConfigState>;
+
+/// What the model's geometry pass derives for a feature: solids, patterns and imported bodies
+/// have faces, a box and a body; other features have none, and so no block.
+struct TSimSwFeatureGeometry
+{
+  std::vector<std::shared_ptr<TSimSwFace>> Faces;
+  TSimBox Box;
+  std::weak_ptr<TSimSwBody> BodyOf;
+  double ExtentLow = 0, ExtentHigh = 0; // extrusions and cuts: along the sketch normal (m)
+};
+
 class TSimSwFeature : public IFeature, public std::enable_shared_from_this<TSimSwFeature>
 {
 public:
   TSimSwModelRef Model;
   TSimSwFeatureKind Kind = sfkPlane;
   std::string FeatureName;
-  std::string TypeName;
-  std::string FeatureDescription;
+  /// One of the program's type names, held once for every feature (SimSwTypeName).
+  std::string_view TypeName;
   bool Suppressed = false;
-  TSwDoubles Material; // empty: none of its own
   TSimSwFeature* Parent = nullptr;
   size_t Index = 0; // position among its siblings
   std::vector<std::shared_ptr<TSimSwFeature>> Subs;
@@ -542,24 +579,8 @@ public:
   std::shared_ptr<TSimSwCoordSysData> CoordSysData;
   std::shared_ptr<TSimSwPattern> Pattern;
   std::shared_ptr<TSimSwImported> Imported;
-  /// What a feature (or the component it stands for) keeps per configuration not shown, by
-  /// upper-cased configuration name: its suppression and, for a component, its referenced
-  /// configuration. The shown configuration's state is the live one (Suppressed, the
-  /// component's).
-  struct TConfigState
-  {
-    bool Suppressed = false;
-    std::string Configuration;
-  };
-  std::map<std::string, TConfigState> StateIn;
   std::vector<std::weak_ptr<TSimSwFeature>> Members;        // folders
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
-
-  // Derived by the model's geometry pass.
-  std::vector<std::shared_ptr<TSimSwFace>> Faces;
-  TSimBox Box;
-  std::weak_ptr<TSimSwBody> BodyOf;
-  double ExtentLow = 0, ExtentHigh = 0; // extrusions and cuts: along the sketch normal (m)
 
   std::string Name() override;
   bool SetName(const std::string& aName) override;
@@ -598,6 +619,22 @@ public:
   /// features have one, and a large assembly has many features of other kinds.
   const TSimTransform& CoordSys() const;
   TSimTransform& CoordSys();
+  /// What the geometry pass derived (empty until it gives the feature faces, a box or a body).
+  const TSimSwFeatureGeometry& Geometry() const;
+  /// The same, made for the geometry pass to fill.
+  TSimSwFeatureGeometry& MakeGeometry();
+  /// Forgets what the geometry pass derived.
+  void DropGeometry() { FGeometry.reset(); }
+  /// The description ("" when none).
+  const std::string& FeatureDescription() const;
+  void SetFeatureDescription(const std::string& aDescription);
+  /// The material values of its own (empty: none).
+  const TSwDoubles& Material() const;
+  void SetMaterial(const TSwDoubles& aValues);
+  /// The states kept per configuration not shown (empty when none).
+  const TSimSwConfigStates& StateIn() const;
+  /// The same, made for changing.
+  TSimSwConfigStates& KeptStates();
   bool IsSolid() const { return Kind == sfkExtrude || Kind == sfkCut || Kind == sfkRevolve; }
   /// The sketch a solid was made from (its first sub-feature), or nullptr.
   TSimSwSketch* ProfileSketch() const;
@@ -605,7 +642,22 @@ public:
 
 private:
   std::unique_ptr<TSimTransform> FCoordSys;
+  std::unique_ptr<TSimSwFeatureGeometry> FGeometry;
+  /// Description, material and configuration states: most features of a large assembly (its
+  /// components' entries and their tags) have none of them.
+  struct TExtras
+  {
+    std::string Description;
+    TSwDoubles Material;
+    TSimSwConfigStates StateIn;
+  };
+  std::unique_ptr<TExtras> FExtras;
+  TExtras& Extras();
 };
+
+/// The type name as one held for the life of the program, so that features do not each keep a
+/// copy.
+std::string_view SimSwTypeName(std::string_view aTypeName);
 
 // ---- Configurations and properties --------------------------------------------------------------
 
@@ -868,7 +920,7 @@ public:
   std::string NextName(const std::string& aPrefix);
   TSimSwFeature* FindFeature(const std::string& aName) const;
   std::shared_ptr<TSimSwFeature> MakeFeature(TSimSwFeatureKind aKind, const std::string& aName,
-                                             const std::string& aTypeName);
+                                             std::string_view aTypeName);
   void Select(const std::shared_ptr<ISwDispatch>& aObject, bool aAppend, int aMark);
   bool IsSelected(const ISwDispatch* aObject) const;
   void Unselect(const ISwDispatch* aObject);
@@ -898,8 +950,19 @@ public:
   std::vector<std::shared_ptr<TSimSwComponent>> Components() const;
   /// Whether aEntity (feature or component) belongs to this document.
   bool Owns(const ISwDispatch* aEntity) const;
+  /// The instance numbers taken of one base name: 1 to Dense all, and the others apart (each
+  /// above Dense + 1). Components placed one after the other keep the set empty, and a large
+  /// assembly has a base name for nearly every component.
+  struct TInstanceNumbers
+  {
+    int Dense = 0;
+    std::unique_ptr<std::set<int>> Others;
+    bool Taken(int aInstance) const;
+    void Take(int aInstance);
+    void Release(int aInstance);
+  };
   /// Instance numbers of the components by upper-cased base name.
-  std::unordered_map<std::string, std::set<int>> ComponentInstances;
+  std::unordered_map<std::string, TInstanceNumbers> ComponentInstances;
   /// Takes the base name's lowest free instance number.
   int TakeInstance(const std::string& aBase);
   void ReleaseInstance(const std::string& aBase, int aInstance);

@@ -212,10 +212,10 @@ std::shared_ptr<ISwDispatch> TSimSwSketch::GetReferenceEntity(int& aKind)
     return Ref->Plane ? std::static_pointer_cast<ISwDispatch>(Ref->Plane) : Ref;
   }
   Ref->Model->EnsureGeometry();
-  if (RefFace >= static_cast<int>(Ref->Faces.size()))
+  if (RefFace >= static_cast<int>(Ref->Geometry().Faces.size()))
     return nullptr;
   aKind = swSketchReferenceFace;
-  return Ref->Faces[RefFace];
+  return Ref->Geometry().Faces[RefFace];
 }
 
 int TSimSwSketch::Check(int aSkipSegment) const

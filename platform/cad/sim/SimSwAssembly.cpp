@@ -5,6 +5,8 @@
 #include "platform/rtl/PathUtils.h"
 #include "platform/win/Files.h"
 
+#include <algorithm>
+#include <climits>
 #include <set>
 
 TSimSldWorks* TSimSwComponent::Calls() const
@@ -23,52 +25,76 @@ std::vector<std::shared_ptr<TSimSwComponent>> TSimSwModel::Components() const
 {
   std::vector<std::shared_ptr<TSimSwComponent>> List;
   for (const auto& F : Top)
-    if (F->Component)
-      List.push_back(F->Component);
+    if (F->Component())
+      List.push_back(F->Component());
   return List;
 }
 
 bool TSimSwModel::TInstanceNumbers::Taken(int aInstance) const
 {
-  return (aInstance >= 1 && aInstance <= Dense) || (Others && Others->count(aInstance) > 0);
+  if (aInstance >= 1 && aInstance <= Dense)
+    return true;
+  // The last run that starts at or below the number.
+  const auto After = std::upper_bound(Runs.begin(), Runs.end(), std::make_pair(aInstance, INT_MAX));
+  return After != Runs.begin() && std::prev(After)->second >= aInstance;
 }
 
 void TSimSwModel::TInstanceNumbers::Take(int aInstance)
 {
-  if (aInstance != Dense + 1)
+  if (aInstance == Dense + 1)
   {
-    if (!Others)
-      Others = std::make_unique<std::set<int>>();
-    Others->insert(aInstance);
+    Dense = aInstance;
+    // A run that now follows on joins.
+    if (!Runs.empty() && Runs.front().first == Dense + 1)
+    {
+      Dense = Runs.front().second;
+      Runs.erase(Runs.begin());
+    }
     return;
   }
-  ++Dense;
-  // The numbers taken apart that now follow on.
-  while (Others && !Others->empty() && *Others->begin() == Dense + 1)
+  auto After = std::upper_bound(Runs.begin(), Runs.end(), std::make_pair(aInstance, INT_MAX));
+  const bool JoinsBefore = After != Runs.begin() && std::prev(After)->second == aInstance - 1;
+  const bool JoinsAfter = After != Runs.end() && After->first == aInstance + 1;
+  if (JoinsBefore && JoinsAfter)
   {
-    Others->erase(Others->begin());
-    ++Dense;
+    std::prev(After)->second = After->second;
+    Runs.erase(After);
   }
-  if (Others && Others->empty())
-    Others.reset();
+  else if (JoinsBefore)
+    std::prev(After)->second = aInstance;
+  else if (JoinsAfter)
+    After->first = aInstance;
+  else
+    Runs.insert(After, {aInstance, aInstance});
 }
 
 void TSimSwModel::TInstanceNumbers::Release(int aInstance)
 {
   if (aInstance >= 1 && aInstance <= Dense)
   {
-    // The numbers above it are taken apart now.
-    if (aInstance < Dense && !Others)
-      Others = std::make_unique<std::set<int>>();
-    for (int N = aInstance + 1; N <= Dense; ++N)
-      Others->insert(N);
+    // The numbers above it become a run, below every other run.
+    if (aInstance < Dense)
+      Runs.insert(Runs.begin(), {aInstance + 1, Dense});
     Dense = aInstance - 1;
+    return;
   }
-  else if (Others)
+  auto After = std::upper_bound(Runs.begin(), Runs.end(), std::make_pair(aInstance, INT_MAX));
+  if (After == Runs.begin())
+    return;
+  const auto Run = std::prev(After);
+  if (Run->second < aInstance)
+    return;
+  const std::pair<int, int> Whole = *Run;
+  if (Whole.first == Whole.second)
+    Runs.erase(Run);
+  else if (aInstance == Whole.first)
+    Run->first = aInstance + 1;
+  else if (aInstance == Whole.second)
+    Run->second = aInstance - 1;
+  else
   {
-    Others->erase(aInstance);
-    if (Others->empty())
-      Others.reset();
+    Run->second = aInstance - 1;
+    Runs.insert(After, {aInstance + 1, Whole.second});
   }
 }
 
@@ -141,7 +167,7 @@ std::shared_ptr<TSimSwComponent> TSimSwModel::PlaceModel(const std::shared_ptr<T
   C->Placement = aTransform;
   C->Model = Placed;
   auto Entry = MakeFeature(sfkReference, "", "Reference");
-  Entry->Component = C;
+  Entry->Hold(C);
   C->Feature = Entry;
   AddFeature(Entry);
   return C;

@@ -176,11 +176,11 @@ std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
       (!OnDocument && !Model->Owns(aOwnerEntity.get())))
     return nullptr;
   auto A = std::make_shared<TSimSwAttribute>();
-  A->DefinitionName = DefName;
+  A->DefinitionName = std::shared_ptr<const std::string>(shared_from_this(), &DefName);
   A->Owner = aOwnerEntity;
   A->Session = S.get();
   auto Entry = Model->MakeFeature(sfkAttribute, aName, "Attribute");
-  Entry->Attribute = A;
+  Entry->Hold(A);
   A->Feature = Entry;
   if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(aOwnerEntity))
   {
@@ -214,7 +214,7 @@ std::shared_ptr<ISwParameter> TSimSwAttribute::GetParameter(const std::string& a
 {
   if (Session->Enter("IAttribute.GetParameter", aName) != sfNone)
     return nullptr;
-  const std::shared_ptr<TSimSwAttributeDef> Def = Session->Registered(DefinitionName);
+  const std::shared_ptr<TSimSwAttributeDef> Def = Session->Registered(*DefinitionName);
   if (!Def)
     return nullptr;
   // A new handle each time: it holds only the instance and the name, and keeping one per
@@ -241,7 +241,7 @@ std::shared_ptr<IAttributeDef> TSimSwAttribute::GetDefinition()
 {
   if (Session->Enter("IAttribute.GetDefinition") != sfNone)
     return nullptr;
-  return Session->Registered(DefinitionName);
+  return Session->Registered(*DefinitionName);
 }
 
 std::string TSimSwParameter::GetStringValue()
@@ -274,7 +274,7 @@ NthAttribute(const std::vector<std::shared_ptr<TSimSwAttribute>>& aOwned,
   const std::string DefName = aDefinition->GetName();
   int N = 0;
   for (const auto& A : aOwned)
-    if (SameText(A->DefinitionName, DefName) && N++ == aIndex)
+    if (SameText(*A->DefinitionName, DefName) && N++ == aIndex)
       return A;
   return nullptr;
 }

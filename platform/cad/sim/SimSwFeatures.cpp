@@ -73,6 +73,17 @@ void TSimSwFeature::SetMaterial(const TSwDoubles& aValues)
     Extras().Material = aValues;
 }
 
+const std::vector<std::weak_ptr<TSimSwFeature>>& TSimSwFeature::Members() const
+{
+  static const std::vector<std::weak_ptr<TSimSwFeature>> cNone;
+  return FExtras ? FExtras->Members : cNone;
+}
+
+std::vector<std::weak_ptr<TSimSwFeature>>& TSimSwFeature::EditMembers()
+{
+  return Extras().Members;
+}
+
 const TSimSwConfigStates& TSimSwFeature::StateIn() const
 {
   static const TSimSwConfigStates cNone;
@@ -98,24 +109,24 @@ std::string_view SimSwTypeName(std::string_view aTypeName)
 
 TSimSwSketch* TSimSwFeature::ProfileSketch() const
 {
-  if (!IsSolid() || Subs.empty() || !Subs.front()->Sketch)
+  if (!IsSolid() || Subs.empty() || !Subs.front()->Sketch())
     return nullptr;
-  return Subs.front()->Sketch.get();
+  return Subs.front()->Sketch().get();
 }
 
 std::string TSimSwFeature::Name()
 {
   Calls()->Enter("IFeature.Name");
-  return Component ? Component->FullName() : FeatureName;
+  return Component() ? Component()->FullName() : FeatureName;
 }
 
 bool TSimSwFeature::SetName(const std::string& aName)
 {
   if (Calls()->Enter("IFeature.SetName", aName) != sfNone || aName.empty())
     return false;
-  if (Component)
+  if (Component())
   {
-    Component->SetName2(aName);
+    Component()->SetName2(aName);
     return true;
   }
   const TSimSwFeature* Holder = Model->FindFeature(aName);
@@ -174,18 +185,18 @@ std::vector<std::shared_ptr<IFeature>> TSimSwFeature::GetParents()
   if (Calls()->Enter("IFeature.GetParents") != sfNone)
     return {};
   std::vector<std::shared_ptr<IFeature>> List;
-  if (IsSolid() && !Subs.empty() && Subs.front()->Sketch)
+  if (IsSolid() && !Subs.empty() && Subs.front()->Sketch())
   {
     List.push_back(Subs.front());
     // The plane the sketch lies on is a parent of the solid too (a face's feature is not).
-    if (auto Ref = Subs.front()->Sketch->RefFeature.lock(); Ref && Ref->Plane)
+    if (auto Ref = Subs.front()->Sketch()->RefFeature.lock(); Ref && Ref->Plane())
       List.push_back(Ref);
   }
-  if (Sketch)
-    if (auto Ref = Sketch->RefFeature.lock())
+  if (Sketch())
+    if (auto Ref = Sketch()->RefFeature.lock())
       List.push_back(Ref);
-  if (Plane)
-    if (auto Base = Plane->Base.lock())
+  if (Plane())
+    if (auto Base = Plane()->Base.lock())
       List.push_back(Base);
   return List;
 }
@@ -194,14 +205,14 @@ std::shared_ptr<ISwDispatch> TSimSwFeature::GetSpecificFeature2()
 {
   if (Calls()->Enter("IFeature.GetSpecificFeature2") != sfNone)
     return nullptr;
-  if (Plane)
-    return Plane;
-  if (Sketch)
-    return Sketch;
-  if (Attribute)
-    return Attribute;
-  if (Component)
-    return Component;
+  if (Plane())
+    return Plane();
+  if (Sketch())
+    return Sketch();
+  if (Attribute())
+    return Attribute();
+  if (Component())
+    return Component();
   return shared_from_this();
 }
 
@@ -210,17 +221,14 @@ std::shared_ptr<ISwDispatch> TSimSwFeature::GetDefinition()
   if (Calls()->Enter("IFeature.GetDefinition") != sfNone)
     return nullptr;
   if (Kind == sfkExtrude || Kind == sfkCut)
-    return Solid;
+    return Solid();
   if (Kind == sfkPattern)
-    return Pattern;
+    return Pattern();
   if (Kind == sfkCoordSys)
   {
-    if (!CoordSysData)
-    {
-      CoordSysData = std::make_shared<TSimSwCoordSysData>();
-      CoordSysData->Feature = shared_from_this();
-    }
-    return CoordSysData;
+    if (!CoordSysData())
+      Hold(std::make_shared<TSimSwCoordSysData>())->Feature = shared_from_this();
+    return CoordSysData();
   }
   return nullptr;
 }
@@ -267,11 +275,11 @@ bool TSimSwFeature::ModifyDefinition(const std::shared_ptr<ISwDispatch>& aDefini
 {
   if (Kind == sfkCoordSys)
     return ModifyCoordSysDefinition(aDefinition, aModel, aComponent);
-  if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !Solid ||
-      aDefinition.get() != static_cast<ISwDispatch*>(Solid.get()) || !Solid->Accessed ||
+  if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !Solid() ||
+      aDefinition.get() != static_cast<ISwDispatch*>(Solid().get()) || !Solid()->Accessed ||
       dynamic_cast<TSimSwModel*>(aModel.get()) != Model)
     return false;
-  Solid->Accessed = false;
+  Solid()->Accessed = false;
   Model->Changed();
   return true;
 }
@@ -280,14 +288,14 @@ bool TSimSwFeature::ModifyCoordSysDefinition(const std::shared_ptr<ISwDispatch>&
                                              const std::shared_ptr<IModelDoc2>& aModel,
                                              const std::shared_ptr<IComponent2>&)
 {
-  if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !CoordSysData ||
-      aDefinition.get() != static_cast<ISwDispatch*>(CoordSysData.get()) ||
-      !CoordSysData->Accessed || dynamic_cast<TSimSwModel*>(aModel.get()) != Model)
+  if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !CoordSysData() ||
+      aDefinition.get() != static_cast<ISwDispatch*>(CoordSysData().get()) ||
+      !CoordSysData()->Accessed || dynamic_cast<TSimSwModel*>(aModel.get()) != Model)
     return false;
   // A new origin entity moves the origin; the axes stay as they are.
-  if (CoordSysData->Origin)
+  if (CoordSysData()->Origin)
   {
-    const auto Point = std::dynamic_pointer_cast<TSimSwSketchPointRef>(CoordSysData->Origin);
+    const auto Point = std::dynamic_pointer_cast<TSimSwSketchPointRef>(CoordSysData()->Origin);
     if (!Point)
       return false;
     CoordSys().T = Point->InModel;
@@ -317,14 +325,14 @@ TSwDoubles TSimSwFeature::GetBox()
   if (Calls()->Enter("IFeature.GetBox") != sfNone)
     return {};
   Model->EnsureGeometry();
-  if (Sketch)
+  if (Sketch())
   {
     TSimBox B;
-    for (const auto& S : Sketch->Segments)
+    for (const auto& S : Sketch()->Segments)
     {
       const TSimBox E = EntityBox(S->E);
       for (int I = 0; I < 4; ++I)
-        B.Add(Sketch->Frame.ToModel((I & 1) ? E.High.X : E.Low.X, (I & 2) ? E.High.Y : E.Low.Y));
+        B.Add(Sketch()->Frame.ToModel((I & 1) ? E.High.X : E.Low.X, (I & 2) ? E.High.Y : E.Low.Y));
     }
     return B.ToArray();
   }
@@ -361,7 +369,7 @@ bool TSimSwFeature::SetSuppression2(int aState, int, const TSwStrings&)
 bool TSimSwFeature::IsSuppressed()
 {
   Calls()->Enter("IFeature.IsSuppressed");
-  return Component ? Component->Suppressed : Suppressed;
+  return Component() ? Component()->Suppressed : Suppressed;
 }
 
 TSwDoubles TSimSwFeature::GetMaterialPropertyValues2(int, const TSwStrings&)
@@ -900,10 +908,8 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
       for (const auto& [PX, PY] : {std::pair{E->X1, E->Y1}, std::pair{E->X2, E->Y2}})
         if (std::abs((PX - Axis.X1) * Axis2.Y - (PY - Axis.Y1) * Axis2.X) > cOnAxis * Len)
           Circles.push_back(sckCircle);
-    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2),
-             F->Geometry().Box)
-        ->EdgeKinds =
-        Circles;
+    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Geometry().Box)
+        ->EdgeKinds = Circles;
   }
 }
 
@@ -922,12 +928,11 @@ TSimBox Moved(const TSimBox& aBox, const TSimVec3& aOffset)
 /// the seed's body (a boss instance widens it).
 void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
 {
-  const std::vector<TSimVec3> Offsets = F->Pattern->Offsets();
-  for (const auto& Weak : F->Pattern->Seeds)
+  const std::vector<TSimVec3> Offsets = F->Pattern()->Offsets();
+  for (const auto& Weak : F->Pattern()->Seeds)
   {
     const auto Seed = Weak.lock();
-    if (!Seed || Seed->Suppressed || !F->Model->Owns(Seed.get()) ||
-        Seed->Geometry().Faces.empty())
+    if (!Seed || Seed->Suppressed || !F->Model->Owns(Seed.get()) || Seed->Geometry().Faces.empty())
       continue;
     const TSimSwFeatureGeometry& SeedGeometry = Seed->Geometry();
     const auto Body = SeedGeometry.BodyOf.lock();
@@ -972,10 +977,10 @@ void TSimSwModel::EnsureGeometry()
         PatternGeometry(F);
       continue;
     }
-    if (F->Imported && !F->Suppressed)
+    if (F->Imported() && !F->Suppressed)
     {
       // Imported bodies stay as they are: their boxes come from the B-rep.
-      const size_t Count = F->Imported->Shapes.size();
+      const size_t Count = F->Imported()->Shapes.size();
       for (size_t I = 0; I < Count; ++I)
       {
         auto Body = std::make_shared<TSimSwBody>();
@@ -983,7 +988,7 @@ void TSimSwModel::EnsureGeometry()
             Count == 1 ? F->FeatureName : F->FeatureName + "[" + std::to_string(I + 1) + "]";
         Body->Session = Session;
         Body->Owner = this;
-        Body->Brep = F->Imported->Shapes[I];
+        Body->Brep = F->Imported()->Shapes[I];
         Body->Box = SimBrepBox(*Body->Brep);
         F->MakeGeometry().Box.AddBox(Body->Box);
         if (I == 0)
@@ -996,11 +1001,11 @@ void TSimSwModel::EnsureGeometry()
     if (!S || F->Suppressed)
       continue;
     if (F->Kind == sfkRevolve)
-      TurnedGeometry(F, *S, F->Solid->AxisSegment);
+      TurnedGeometry(F, *S, F->Solid()->AxisSegment);
     else
     {
       double Low = 0, High = 0;
-      ExtrusionExtent(*F->Solid, F->Kind == sfkCut, Low, High);
+      ExtrusionExtent(*F->Solid(), F->Kind == sfkCut, Low, High);
       if (std::isinf(Low) || std::isinf(High))
       {
         double BLow = 0, BHigh = 0;
@@ -1019,7 +1024,7 @@ void TSimSwModel::EnsureGeometry()
     // body of its own.
     std::shared_ptr<TSimSwBody> Target;
     const auto Ref = S->RefFeature.lock();
-    if (F->Kind == sfkCut || F->Solid->Merge)
+    if (F->Kind == sfkCut || F->Solid()->Merge)
     {
       if (Ref && Ref->IsSolid())
         Target = Ref->Geometry().BodyOf.lock();
@@ -1128,9 +1133,9 @@ bool SimSwSelectionFrame(TSimSwModel& aModel, TSimFrame& aFrame,
 {
   for (const auto& S : aModel.Selection)
   {
-    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Plane)
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Plane())
     {
-      aFrame = F->Plane->Frame;
+      aFrame = F->Plane()->Frame;
       aRef = F;
       aRefFace = -1;
       return true;
@@ -1165,13 +1170,13 @@ std::shared_ptr<IFeature> TSimSwModel::CreatePlaneAtOffset3(double aDistance, bo
   const double Along = aReverse ? -aDistance : aDistance;
   Frame.Origin = Clean(Frame.Origin + Frame.N * Along);
   auto F = MakeFeature(sfkPlane, NextName("Plane"), "RefPlane");
-  F->Plane = std::make_shared<TSimSwRefPlane>();
-  F->Plane->Feature = F;
-  F->Plane->Frame = Frame;
-  F->Plane->Base = Ref;
-  F->Plane->BaseFace = RefFace;
-  F->Plane->Offset = aDistance;
-  F->Plane->Reverse = aReverse;
+  F->Hold(std::make_shared<TSimSwRefPlane>());
+  F->Plane()->Feature = F;
+  F->Plane()->Frame = Frame;
+  F->Plane()->Base = Ref;
+  F->Plane()->BaseFace = RefFace;
+  F->Plane()->Offset = aDistance;
+  F->Plane()->Reverse = aReverse;
   AddFeature(F);
   ClearSelectionList();
   return F;
@@ -1182,8 +1187,8 @@ std::shared_ptr<TSimSwSketch> TSimSwModel::ProfileForSolid()
   if (Active)
     return Active;
   for (const auto& S : Selection)
-    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Sketch && !F->Parent)
-      return F->Sketch;
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Sketch() && !F->Parent)
+      return F->Sketch();
   return nullptr;
 }
 
@@ -1214,18 +1219,18 @@ std::shared_ptr<TSimSwFeature> TSimSwModel::MakeSolid(TSimSwFeatureKind aKind, b
                         [](const auto& F) { return F->Kind == sfkExtrude; }))
     TypeName = "Extrusion";
   auto F = MakeFeature(aKind, NextName(Prefix), TypeName);
-  F->Solid = std::make_shared<TSimSwSolid>();
-  F->Solid->Feature = F;
-  F->Solid->Both = !aSingle;
-  F->Solid->Reverse = aReverse;
-  F->Solid->End1 = aEnd1;
-  F->Solid->End2 = aEnd2;
-  F->Solid->Depth1 = aDepth1;
-  F->Solid->Depth2 = aDepth2;
-  F->Solid->Merge = aMerge;
-  F->Solid->StartCondition = aStartCondition;
-  F->Solid->StartOffset = aStartOffset;
-  F->Solid->FlipStartOffset = aFlipStartOffset;
+  F->Hold(std::make_shared<TSimSwSolid>());
+  F->Solid()->Feature = F;
+  F->Solid()->Both = !aSingle;
+  F->Solid()->Reverse = aReverse;
+  F->Solid()->End1 = aEnd1;
+  F->Solid()->End2 = aEnd2;
+  F->Solid()->Depth1 = aDepth1;
+  F->Solid()->Depth2 = aDepth2;
+  F->Solid()->Merge = aMerge;
+  F->Solid()->StartCondition = aStartCondition;
+  F->Solid()->StartOffset = aStartOffset;
+  F->Solid()->FlipStartOffset = aFlipStartOffset;
   Detach(SketchFeature.get());
   AddFeature(F);
   AddFeature(SketchFeature, F.get(), 0);
@@ -1299,8 +1304,8 @@ std::shared_ptr<IFeature> TSimSwModel::FeatureRevolve2(bool aSingleDirection, bo
                      swEndCondBlind, 0, 0, aMerge, swStartSketchPlane, 0, false);
   if (F)
   {
-    F->Solid->AxisSegment = Axis;
-    F->Solid->Angle = aDir1Angle;
+    F->Solid()->AxisSegment = Axis;
+    F->Solid()->Angle = aDir1Angle;
   }
   return F;
 }
@@ -1324,10 +1329,10 @@ std::shared_ptr<IFeature> TSimSwModel::InsertFeatureTreeFolder2(int aKind)
       if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object);
           F && !F->Parent && F->Kind != sfkFolder && Owns(F.get()))
       {
-        Folder->Members.push_back(F);
+        Folder->EditMembers().push_back(F);
         At = std::min(At, F->Index);
       }
-    if (Folder->Members.empty())
+    if (Folder->Members().empty())
       return nullptr;
   }
   AddFeature(Folder, nullptr, At);
@@ -1346,8 +1351,8 @@ bool TSimSwModel::MoveToFolder(const std::string& aFolderName, const std::string
   // A feature sits in one folder at most.
   for (const auto& Other : Top)
     if (Other->Kind == sfkFolder)
-      std::erase_if(Other->Members, [&](const auto& M) { return M.lock().get() == F; });
-  Folder->Members.push_back(F->shared_from_this());
+      std::erase_if(Other->EditMembers(), [&](const auto& M) { return M.lock().get() == F; });
+  Folder->EditMembers().push_back(F->shared_from_this());
   Dirty = true;
   return true;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 class TSimSldWorks;
 class TSimSwModel;
@@ -447,7 +448,8 @@ class TSimSwAttribute : public IAttribute, public std::enable_shared_from_this<T
 {
 public:
   std::weak_ptr<TSimSwFeature> Feature; // the tree entry of type "Attribute"
-  std::string DefinitionName;
+  /// The definition's name, shared with the definition it was made from.
+  std::shared_ptr<const std::string> DefinitionName;
   std::weak_ptr<ISwDispatch> Owner;
   TSimSwAttributeValues Values;
   TSimSldWorks* Session = nullptr;
@@ -466,15 +468,15 @@ class TSimSwComponent : public IComponent2, public std::enable_shared_from_this<
 public:
   TSimSwModelRef Assembly;
   std::weak_ptr<TSimSwFeature> Feature;
-  bool Root = false;
   std::string Base;
   int Instance = 1;
-  std::string Path;
-  std::string Configuration = "Default";
-  TSimTransform Placement;
+  bool Root = false;
   bool Fixed = false;
   bool Hidden = false;
   bool Suppressed = false;
+  std::string Path;
+  std::string Configuration = "Default";
+  TSimTransform Placement;
   std::shared_ptr<TSimSwModel> Model;
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
 
@@ -571,15 +573,26 @@ public:
   size_t Index = 0; // position among its siblings
   std::vector<std::shared_ptr<TSimSwFeature>> Subs;
 
-  std::shared_ptr<TSimSwRefPlane> Plane;
-  std::shared_ptr<TSimSwSketch> Sketch;
-  std::shared_ptr<TSimSwSolid> Solid;
-  std::shared_ptr<TSimSwAttribute> Attribute;
-  std::shared_ptr<TSimSwComponent> Component;
-  std::shared_ptr<TSimSwCoordSysData> CoordSysData;
-  std::shared_ptr<TSimSwPattern> Pattern;
-  std::shared_ptr<TSimSwImported> Imported;
-  std::vector<std::weak_ptr<TSimSwFeature>> Members;        // folders
+  // The definition of the feature's kind, empty for the others: a plane, a sketch, a solid, an
+  // attribute instance, a component, a coordinate system's data, a pattern or imported bodies.
+  const std::shared_ptr<TSimSwRefPlane>& Plane() const { return Data<TSimSwRefPlane>(); }
+  const std::shared_ptr<TSimSwSketch>& Sketch() const { return Data<TSimSwSketch>(); }
+  const std::shared_ptr<TSimSwSolid>& Solid() const { return Data<TSimSwSolid>(); }
+  const std::shared_ptr<TSimSwAttribute>& Attribute() const { return Data<TSimSwAttribute>(); }
+  const std::shared_ptr<TSimSwComponent>& Component() const { return Data<TSimSwComponent>(); }
+  const std::shared_ptr<TSimSwCoordSysData>& CoordSysData() const
+  {
+    return Data<TSimSwCoordSysData>();
+  }
+  const std::shared_ptr<TSimSwPattern>& Pattern() const { return Data<TSimSwPattern>(); }
+  const std::shared_ptr<TSimSwImported>& Imported() const { return Data<TSimSwImported>(); }
+  /// Makes aData the feature's definition, in place of the one it had; returns it.
+  template <class T>
+  const std::shared_ptr<T>& Hold(std::shared_ptr<T> aData)
+  {
+    FData = std::move(aData);
+    return std::get<std::shared_ptr<T>>(FData);
+  }
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
 
   std::string Name() override;
@@ -631,6 +644,10 @@ public:
   /// The material values of its own (empty: none).
   const TSwDoubles& Material() const;
   void SetMaterial(const TSwDoubles& aValues);
+  /// A folder's members (empty for other features).
+  const std::vector<std::weak_ptr<TSimSwFeature>>& Members() const;
+  /// The same, made for changing.
+  std::vector<std::weak_ptr<TSimSwFeature>>& EditMembers();
   /// The states kept per configuration not shown (empty when none).
   const TSimSwConfigStates& StateIn() const;
   /// The same, made for changing.
@@ -641,15 +658,29 @@ public:
   TSimSldWorks* Calls() const;
 
 private:
+  /// One definition at most, held as one: a large assembly has two features per component.
+  std::variant<std::monostate, std::shared_ptr<TSimSwRefPlane>, std::shared_ptr<TSimSwSketch>,
+               std::shared_ptr<TSimSwSolid>, std::shared_ptr<TSimSwAttribute>,
+               std::shared_ptr<TSimSwComponent>, std::shared_ptr<TSimSwCoordSysData>,
+               std::shared_ptr<TSimSwPattern>, std::shared_ptr<TSimSwImported>>
+      FData;
+  template <class T>
+  const std::shared_ptr<T>& Data() const
+  {
+    static const std::shared_ptr<T> cNone;
+    const auto* Held = std::get_if<std::shared_ptr<T>>(&FData);
+    return Held ? *Held : cNone;
+  }
   std::unique_ptr<TSimTransform> FCoordSys;
   std::unique_ptr<TSimSwFeatureGeometry> FGeometry;
-  /// Description, material and configuration states: most features of a large assembly (its
-  /// components' entries and their tags) have none of them.
+  /// Description, material, configuration states and folder members: most features of a large
+  /// assembly (its components' entries and their tags) have none of them.
   struct TExtras
   {
     std::string Description;
     TSwDoubles Material;
     TSimSwConfigStates StateIn;
+    std::vector<std::weak_ptr<TSimSwFeature>> Members;
   };
   std::unique_ptr<TExtras> FExtras;
   TExtras& Extras();
@@ -950,14 +981,16 @@ public:
   std::vector<std::shared_ptr<TSimSwComponent>> Components() const;
   /// Whether aEntity (feature or component) belongs to this document.
   bool Owns(const ISwDispatch* aEntity) const;
-  /// The instance numbers taken of one base name: 1 to Dense all, and the others apart (each
-  /// above Dense + 1). Components placed one after the other keep the set empty, and a large
-  /// assembly has a base name for nearly every component.
+  /// The instance numbers taken of one base name: 1 to Dense all, and runs of numbers above
+  /// Dense + 1 (first and last, in order, none next to another). Components placed one after
+  /// the other, or renamed in the order they were placed, keep few runs, and a large assembly
+  /// has a base name for nearly every component.
   struct TInstanceNumbers
   {
     int Dense = 0;
-    std::unique_ptr<std::set<int>> Others;
+    std::vector<std::pair<int, int>> Runs;
     bool Taken(int aInstance) const;
+    /// Marks a number that is not taken.
     void Take(int aInstance);
     void Release(int aInstance);
   };

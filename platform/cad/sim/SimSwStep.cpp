@@ -393,21 +393,20 @@ std::shared_ptr<TSimSwModel> ImportedPart(TSimSldWorks& aSession,
   M->AddDefaultPlanes();
   M->Title = aTitle;
   auto F = M->MakeFeature(sfkImported, M->NextName("Imported"), "BaseBody");
-  F->Imported = std::make_shared<TSimSwImported>();
+  F->Hold(std::make_shared<TSimSwImported>());
   bool Sheets = false;
   for (const TopoDS_Shape& S : aShapes)
     for (const TopoDS_Shape& Body : BodiesIn(S, Sheets))
     {
       auto Shape = std::make_shared<TSimBrepShape>();
       Shape->Shape = Body;
-      F->Imported->Shapes.push_back(Shape);
+      F->Imported()->Shapes.push_back(Shape);
     }
   if (Sheets)
     aNote = "The file holds surfaces: they are imported as sheet bodies";
-  F->Imported->Step = StepText(F->Imported->Shapes);
+  F->Imported()->Step = StepText(F->Imported()->Shapes);
   if (aColour)
-    F->SetMaterial(
-        {aColour->Red(), aColour->Green(), aColour->Blue(), 1, 1, 0.5, 0.3125, 0, 0});
+    F->SetMaterial({aColour->Red(), aColour->Green(), aColour->Blue(), 1, 1, 0.5, 0.3125, 0, 0});
   M->AddFeature(F);
   M->Dirty = true;
   return M;

@@ -6,18 +6,12 @@
 
 #include <unordered_map>
 
-TPartPlacementObject::TPartPlacementObject()
-    : fBodyOutlines(std::make_shared<TListOfOutlines>()),
-      fVariantDesLists(std::make_shared<TStringList>())
-{
-}
+TPartPlacementObject::TPartPlacementObject() = default;
 
 TPartPlacementObject::TPartPlacementObject(const std::string& aDes, const std::string& aPackageName,
                                            const std::string& aComment, double aX, double aY,
                                            double aRot, bool aTop)
-    : TIdfPartPlacementObject(aDes, aPackageName, aComment, aX, aY, aRot, aTop),
-      fBodyOutlines(std::make_shared<TListOfOutlines>()),
-      fVariantDesLists(std::make_shared<TStringList>())
+    : TIdfPartPlacementObject(aDes, aPackageName, aComment, aX, aY, aRot, aTop)
 {
 }
 

@@ -5,6 +5,7 @@
 
 #include "board3d/ListUnits.h"
 #include "geometry/IdfPartPlacementList.h"
+#include "geometry/ListMadeOnUse.h"
 #include "geometry/ListOfOutlines.h"
 #include "pcbaccess/HostObjectList.h"
 #include "platform/host/Pcb.h"
@@ -21,10 +22,11 @@ public:
   /// The component the record was made from; empty for records made elsewhere.
   std::shared_ptr<IPCB_Component> fComp;
   /// The component's 3D bodies as outline lists, one list per body (or group of like bodies).
-  std::shared_ptr<TListOfOutlines> fBodyOutlines;
+  /// Both lists are made when first used, like the record's own.
+  TListMadeOnUse<TListOfOutlines> fBodyOutlines;
   /// Per assembly variant one item "DesList_" + variant name whose object is a string list of the
   /// designators fitted in that variant.
-  std::shared_ptr<TStringList> fVariantDesLists;
+  TListMadeOnUse<TStringList> fVariantDesLists;
 
   TPartPlacementObject();
   TPartPlacementObject(const std::string& aDes, const std::string& aPackageName,

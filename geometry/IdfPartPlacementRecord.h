@@ -45,7 +45,6 @@ public:
   double FZ = 0.0;
   double FRotation = 0.0; ///< degrees
   double FHeight = 0.0;
-  bool FTop = false;
   std::string FPartFolder; ///< folder, name, extension and configuration of the part file
   std::string FPartName;
   std::string FPartExt;
@@ -55,6 +54,8 @@ public:
   std::string FActualPart; ///< full file name of the part file actually used
   bool FAutoPart = false;
   bool FIsElectrical = false;
+  bool FTop = false;
+  bool FIsOffset = false;         ///< the 3D part is offset from the footprint origin
   int32_t FPlaceSectionIndex = 0; ///< carried only
   double FIdfOffset = 0.0;        ///< stand-off at which an automatic part's extrusion starts
   TListMadeOnUse<TBoardOutlineObjectList> FOutlineList;
@@ -62,11 +63,11 @@ public:
   TCompareStatus FCompareStatus = csNONE;
   std::string fFootprint;
   int32_t fSubAssyIndex = 0;
+  int32_t fPartColour = 0;
   std::string fSchParams; ///< name=value items, "|"-delimited text with quoting
   std::string fStepFileName;
   double fStepOriginOffsetX = 0.0;
   double fStepOriginOffsetY = 0.0;
-  int32_t fPartColour = 0;
   std::string fUniqueId;
   std::string fBomData;
   /// Designators of the records that share this record's comment, footprint or parameter value.
@@ -75,7 +76,6 @@ public:
   TListMadeOnUse<TStringList> fDesListByComment;
   TListMadeOnUse<TStringList> fDesListByFootprint;
   TListMadeOnUse<TStringList> fDesListByParameter;
-  bool FIsOffset = false; ///< the 3D part is offset from the footprint origin
   double FXOffset = 0.0;
   double FYOffset = 0.0;
   double FZOffset = 0.0;

@@ -21,6 +21,9 @@ struct TNoListSetUp
 /// goes back to a new empty list. It cannot be copy-constructed: a copy of a list not yet made
 /// would be a second list, so code that keeps the list takes its pointer (Get(), or the
 /// conversion).
+///
+/// A list not made costs one pointer: the shared pointer is held on the heap only once there is a
+/// list (or an assigned pointer), as most records of a large board never make most of their lists.
 template <class T, class TSetUp = TNoListSetUp>
 class TListMadeOnUse
 {
@@ -35,56 +38,59 @@ public:
   }
   TListMadeOnUse& operator=(std::shared_ptr<T> aList)
   {
-    fList = std::move(aList);
-    fPending = false;
+    Held() = std::move(aList);
     return *this;
   }
   TListMadeOnUse& operator=(std::nullptr_t)
   {
-    fList.reset();
-    fPending = false;
+    Held().reset();
     return *this;
   }
 
   /// The list, made now when it was not yet.
   const std::shared_ptr<T>& Get() const
   {
-    if (fPending)
+    if (!fHeld)
     {
       auto List = std::make_shared<T>();
       fSetUp(*List);
-      fList = std::move(List);
-      fPending = false;
+      fHeld = std::make_unique<std::shared_ptr<T>>(std::move(List));
     }
-    return fList;
+    return *fHeld;
   }
   /// The pointer to share, for code that passes or keeps the list.
   std::shared_ptr<T>& Ref()
   {
     Get();
-    return fList;
+    return *fHeld;
   }
   operator const std::shared_ptr<T>&() const { return Get(); }
   T* get() const { return Get().get(); }
   T* operator->() const { return Get().get(); }
   T& operator*() const { return *Get(); }
   /// False only after nullptr was assigned, as for the pointer.
-  explicit operator bool() const { return fPending || fList; }
+  explicit operator bool() const { return !fHeld || *fHeld; }
 
   /// True once the list was made or a pointer assigned; false while it is a new empty list.
-  bool Made() const { return !fPending; }
+  bool Made() const { return fHeld != nullptr; }
   /// Holds a new empty list again (not made until used, then set up by aSetUp), letting go of the
   /// list held.
   void Renew(TSetUp aSetUp = {})
   {
-    fList.reset();
-    fPending = true;
+    fHeld.reset();
     fSetUp = aSetUp;
   }
 
 private:
-  mutable std::shared_ptr<T> fList;
-  mutable bool fPending = true;
+  /// The held pointer, made empty (no list) when there was none.
+  std::shared_ptr<T>& Held()
+  {
+    if (!fHeld)
+      fHeld = std::make_unique<std::shared_ptr<T>>();
+    return *fHeld;
+  }
+
+  mutable std::unique_ptr<std::shared_ptr<T>> fHeld; ///< null while the list is not made
   [[no_unique_address]] TSetUp fSetUp{};
 };
 

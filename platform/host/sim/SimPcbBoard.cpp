@@ -601,11 +601,19 @@ uint64_t TSimSpatialIndex::Key(int64_t aX, int64_t aY)
   return (static_cast<uint64_t>(static_cast<uint32_t>(aX)) << 32) | static_cast<uint32_t>(aY);
 }
 
+TSimSpatialIndex::TFiled& TSimSpatialIndex::Filed(const TSimPrimitive* aObject)
+{
+  if (aObject->Slot >= FFiled.size())
+    FFiled.resize(aObject->Slot + 1);
+  return FFiled[aObject->Slot];
+}
+
 void TSimSpatialIndex::Insert(TSimPrimitive* aObject)
 {
   const TCoordRect r = NormalizeRect(aObject->BoundingRectangle());
-  aObject->IndexedRect = r;
-  aObject->Indexed = true;
+  TFiled& filed = Filed(aObject);
+  filed.Rect = r;
+  filed.Indexed = true;
   const int64_t x1 = Cell(r.left), x2 = Cell(r.right), y1 = Cell(r.bottom), y2 = Cell(r.top);
   if ((x2 - x1 + 1) * (y2 - y1 + 1) > cMaxCellsPerObject)
   {
@@ -619,10 +627,11 @@ void TSimSpatialIndex::Insert(TSimPrimitive* aObject)
 
 void TSimSpatialIndex::Remove(TSimPrimitive* aObject)
 {
-  if (!aObject->Indexed)
+  if (aObject->Slot >= FFiled.size() || !FFiled[aObject->Slot].Indexed)
     return;
-  aObject->Indexed = false;
-  const TCoordRect r = aObject->IndexedRect;
+  TFiled& filed = FFiled[aObject->Slot];
+  filed.Indexed = false;
+  const TCoordRect r = filed.Rect;
   const int64_t x1 = Cell(r.left), x2 = Cell(r.right), y1 = Cell(r.bottom), y2 = Cell(r.top);
   if ((x2 - x1 + 1) * (y2 - y1 + 1) > cMaxCellsPerObject)
   {
@@ -643,7 +652,8 @@ void TSimSpatialIndex::Remove(TSimPrimitive* aObject)
 
 void TSimSpatialIndex::Update(TSimPrimitive* aObject)
 {
-  if (aObject->Indexed && NormalizeRect(aObject->BoundingRectangle()) == aObject->IndexedRect)
+  if (aObject->Slot < FFiled.size() && FFiled[aObject->Slot].Indexed &&
+      NormalizeRect(aObject->BoundingRectangle()) == FFiled[aObject->Slot].Rect)
     return;
   Remove(aObject);
   Insert(aObject);
@@ -655,9 +665,10 @@ void TSimSpatialIndex::Query(const TCoordRect& aArea, std::vector<TSimPrimitive*
   const uint64_t stamp = ++FStamp;
   auto take = [&](TSimPrimitive* aObject)
   {
-    if (aObject->QueryStamp == stamp || !RectsMeet(aObject->IndexedRect, area))
+    TFiled& filed = FFiled[aObject->Slot];
+    if (filed.Stamp == stamp || !RectsMeet(filed.Rect, area))
       return;
-    aObject->QueryStamp = stamp;
+    filed.Stamp = stamp;
     aResult.push_back(aObject);
   };
   for (TSimPrimitive* object : FLarge)
@@ -687,6 +698,7 @@ void TSimSpatialIndex::Clear()
 {
   FCells.clear();
   FLarge.clear();
+  FFiled.clear();
 }
 
 // ---- board
@@ -910,7 +922,8 @@ void TSimBoard::Insert(const std::shared_ptr<TSimPrimitive>& aObject)
   aObject->Slot = FSlots.size();
   FSlots.push_back(aObject);
   ++FLiveCount;
-  FIndex.Insert(aObject.get());
+  if (FIndexBuilt)
+    FIndex.Insert(aObject.get());
 }
 
 void TSimBoard::Erase(TSimPrimitive* aObject)
@@ -935,6 +948,12 @@ void TSimBoard::Compact()
       slots.push_back(std::move(object));
     }
   FSlots = std::move(slots);
+  // The index files objects by their place in the table: it is made again by the next query.
+  if (FIndexBuilt)
+  {
+    FIndex.Clear();
+    FIndexBuilt = false;
+  }
 }
 
 void TSimBoard::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
@@ -1079,7 +1098,7 @@ void TSimBoard::FreeSpatialIterator(const std::shared_ptr<IPCB_SpatialIterator>&
 
 void TSimBoard::ObjectChanged(TSimPrimitive* aObject)
 {
-  if (aObject->OnBoard)
+  if (aObject->OnBoard && FIndexBuilt)
     FIndex.Update(aObject);
 }
 
@@ -1104,6 +1123,14 @@ std::vector<std::shared_ptr<TSimPrimitive>> TSimBoard::ObjectsInArea(const TCoor
       if (object && RectsMeet(NormalizeRect(object->BoundingRectangle()), area))
         objects.push_back(object);
     return objects;
+  }
+  if (!FIndexBuilt)
+  {
+    // The index is made by the first query that needs it; from then on it follows every change.
+    for (const auto& object : FSlots)
+      if (object)
+        FIndex.Insert(object.get());
+    FIndexBuilt = true;
   }
   std::vector<TSimPrimitive*> found;
   FIndex.Query(aArea, found);

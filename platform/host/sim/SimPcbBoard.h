@@ -273,7 +273,9 @@ private:
 };
 
 /// A uniform grid over the board: each object is filed in the cells its bounding rectangle
-/// covers; objects covering many cells are kept in one list that every query scans.
+/// covers; objects covering many cells are kept in one list that every query scans. Objects are
+/// known by their place in the board's table (TSimPrimitive::Slot): the board clears the index
+/// when it renumbers them.
 class TSimSpatialIndex
 {
 public:
@@ -291,6 +293,15 @@ private:
   static constexpr int64_t cMaxCellsPerObject = 64;
   static int64_t Cell(TCoord aValue);
   static uint64_t Key(int64_t aX, int64_t aY);
+  /// What the index keeps of an object, by the object's place in its board's table.
+  struct TFiled
+  {
+    TCoordRect Rect{};  // the rectangle it is filed under
+    uint64_t Stamp = 0; // last query that met it
+    bool Indexed = false;
+  };
+  TFiled& Filed(const TSimPrimitive* aObject);
+  std::vector<TFiled> FFiled;
   std::unordered_map<uint64_t, std::vector<TSimPrimitive*>> FCells;
   std::vector<TSimPrimitive*> FLarge;
   uint64_t FStamp = 0;
@@ -377,8 +388,8 @@ public:
   std::vector<std::shared_ptr<TSimPrimitive>> Objects() const;
   int ObjectCount() const { return FLiveCount; }
   /// Objects whose bounding rectangle meets the area, in board order (what the spatial iterator
-  /// walks). Boards of cIndexedBoardSize objects or more answer from the spatial index, which
-  /// follows every SetState_ call; smaller boards scan.
+  /// walks). Boards of cIndexedBoardSize objects or more answer from the spatial index, made by
+  /// the first such query and from then on following every SetState_ call; smaller boards scan.
   std::vector<std::shared_ptr<TSimPrimitive>> ObjectsInArea(const TCoordRect& aArea);
   static constexpr int cIndexedBoardSize = 256;
   /// Iterators made and not handed back (board, spatial and group iterators of its components).
@@ -449,4 +460,6 @@ private:
   int FLiveCount = 0;
   uint64_t FNextOrder = 1;
   TSimSpatialIndex FIndex;
+  /// False until a query needed the index: a board nobody searches keeps none.
+  bool FIndexBuilt = false;
 };

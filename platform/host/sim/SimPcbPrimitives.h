@@ -82,32 +82,30 @@ public:
   /// True for a piece of a polygon's pour (a region, or a track or arc of its outline).
   bool IsPourChild() const { return !OwnerPolygon.expired(); }
 
+  // Members are ordered so that the flags share one word: a board holds many of these.
   TObjectId Kind;
-  TCoordRect Rect;
   TV7_Layer Layer = TopLayerV7();
   bool Selected = false;
   bool Keepout = false;
   bool Moveable = true;
   bool InPolygon = false;
   bool TearDrop = false;
+  bool OnBoard = false;  // board bookkeeping (kept by TSimBoard)
+  bool InExtent = false; // component bookkeeping: see ExtentRect
+  TCoordRect Rect;
   std::shared_ptr<IPCB_Net> Net;
   std::weak_ptr<TSimBoard> OwnerBoard;
   std::weak_ptr<TSimComponent> OwnerComponent;
   /// The polygon whose pour the object belongs to; empty for every other object.
   std::weak_ptr<TSimPolygon> OwnerPolygon;
 
-  // Board bookkeeping (kept by TSimBoard).
-  bool OnBoard = false;
-  uint64_t Order = 0;       // board order: lower comes first
-  size_t Slot = 0;          // place in the board's object table
-  bool Indexed = false;     // in the spatial index
-  TCoordRect IndexedRect{}; // the rectangle it is filed under
-  uint64_t QueryStamp = 0;  // last spatial query that met it
+  // Board bookkeeping (kept by TSimBoard; its spatial index keeps its own).
+  uint64_t Order = 0; // board order: lower comes first
+  size_t Slot = 0;    // place in the board's object table
 
   // Component bookkeeping (kept by the owning TSimComponent): the rectangle the object last gave
-  // its component's extent, and whether it gave one.
+  // its component's extent, and whether it gave one (InExtent).
   TCoordRect ExtentRect{};
-  bool InExtent = false;
 };
 
 /// Turns the point (aX, aY) by aAngle degrees about (aCx, aCy), rounding half to even.

@@ -153,7 +153,7 @@ void BM_PlacementRecordScan(benchmark::State& state)
                for (const auto* L : {&Pcb, &Assembly})
                  for (const auto& R : *L)
                    Sum += R->FDes.size() + R->fFootprint.size() + static_cast<size_t>(R->FTop) +
-                          static_cast<size_t>(R->FX + R->FY + R->FRotation + R->FIdfOffset);
+                          static_cast<size_t>(R->FX + R->FY + R->FRotation + R->Extra().FIdfOffset);
                benchmark::DoNotOptimize(Sum);
              });
 }

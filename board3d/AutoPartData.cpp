@@ -133,13 +133,13 @@ void TCommonPcb3DFormAdV8::GetStepModelData(int aIndex,
   const double rotation = model->GetRotation();
   const double boardX = FBoard ? static_cast<double>(FBoard->GetState_XOrigin()) : 0;
   const double boardY = FBoard ? static_cast<double>(FBoard->GetState_YOrigin()) : 0;
-  record->FXOffset = static_cast<double>(originX) - boardX - record->FX;
-  record->FYOffset = static_cast<double>(originY) - boardY - record->FY;
-  record->FZOffset = static_cast<double>(dz);
+  record->SetExtra(&TPlacementExtra::FXOffset, static_cast<double>(originX) - boardX - record->FX);
+  record->SetExtra(&TPlacementExtra::FYOffset, static_cast<double>(originY) - boardY - record->FY);
+  record->SetExtra(&TPlacementExtra::FZOffset, static_cast<double>(dz));
   record->FRotation = rotation;
-  record->FXRot = WithoutFullTurn(rotX);
-  record->FYRot = WithoutFullTurn(rotY);
-  record->FZRot = WithoutFullTurn(rotZ);
+  record->SetExtra(&TPlacementExtra::FXRot, WithoutFullTurn(rotX));
+  record->SetExtra(&TPlacementExtra::FYRot, WithoutFullTurn(rotY));
+  record->SetExtra(&TPlacementExtra::FZRot, WithoutFullTurn(rotZ));
 }
 
 void TCommonPcb3DFormAdV8::AddBodyDataToPartObject(int aIndex)

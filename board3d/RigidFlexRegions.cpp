@@ -141,7 +141,7 @@ void TCommonPcb3DFormAdV8::AssignComponentsToRigidFlexBoards(double aScaleFactor
       lists.Add(clip);
       lists.Add(outline);
       if (IntersectOutlineLists(lists) && !lists.IsEmpty() && !lists.First()->IsEmpty())
-        record->fBoardRegion = name;
+        record->SetExtra(&TPlacementExtra::fBoardRegion, name);
     }
   }
 }

@@ -235,8 +235,8 @@ void TCommonPcb3DFormAdV8::AddStepFilesToCurrentPcb(bool aClassicOrientation)
       const auto known = offsets.find(key);
       if (known != offsets.end())
       {
-        record->fStepOriginOffsetX = known->second.first;
-        record->fStepOriginOffsetY = known->second.second;
+        record->SetExtra(&TPlacementExtra::fStepOriginOffsetX, known->second.first);
+        record->SetExtra(&TPlacementExtra::fStepOriginOffsetY, known->second.second);
         continue;
       }
       const double x = static_cast<double>(comp->GetState_XLocation());
@@ -254,10 +254,11 @@ void TCommonPcb3DFormAdV8::AddStepFilesToCurrentPcb(bool aClassicOrientation)
         rect.RotateAroundPoint(-comp->GetState_Rotation(), x, y);
         double dx = 0, dy = 0;
         rect.GetOffsetFromCentroid(x, y, dx, dy);
-        record->fStepOriginOffsetX -= dx;
-        record->fStepOriginOffsetY -= dy;
+        TPlacementExtra& extra = record->EditExtra();
+        extra.fStepOriginOffsetX -= dx;
+        extra.fStepOriginOffsetY -= dy;
       }
-      offsets[key] = {record->fStepOriginOffsetX, record->fStepOriginOffsetY};
+      offsets[key] = {record->Extra().fStepOriginOffsetX, record->Extra().fStepOriginOffsetY};
     }
   }
   {
@@ -279,8 +280,8 @@ void TCommonPcb3DFormAdV8::AddStepFilesToCurrentPcb(bool aClassicOrientation)
         continue;
       }
       AddStepModelToComponent(comp, record->fStepFileName, aClassicOrientation, record->FX,
-                              record->FY, record->FRotation, record->fStepOriginOffsetX,
-                              record->fStepOriginOffsetY, record->FTop);
+                              record->FY, record->FRotation, record->Extra().fStepOriginOffsetX,
+                              record->Extra().fStepOriginOffsetY, record->FTop);
     }
   }
   DisplayReportsInMessagePanel(FProductName);

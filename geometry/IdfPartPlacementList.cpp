@@ -66,7 +66,7 @@ void TIdfPartPlacementObjectList::UpdateFromObject(int index,
   R.FX = PlacementObject.FX;
   R.FY = PlacementObject.FY;
   R.FRotation = PlacementObject.FRotation;
-  R.FIdfOffset = PlacementObject.FIdfOffset;
+  R.SetExtra(&TPlacementExtra::FIdfOffset, PlacementObject.Extra().FIdfOffset);
   R.FTop = PlacementObject.FTop;
   R.FComment = PlacementObject.FComment;
   R.FIsElectrical = PlacementObject.FIsElectrical;
@@ -432,12 +432,13 @@ void TIdfPartPlacementObjectList::UpdateOtherPartsWithOriginAdjustment(int aInde
     auto& R = *FItems[static_cast<size_t>(i)];
     if (!SameText(R.FActualPart, Src.FActualPart))
       continue;
-    R.FXOffset = Src.FXOffset;
-    R.FYOffset = Src.FYOffset;
-    R.FZOffset = Src.FZOffset;
-    R.FXRot = Src.FXRot;
-    R.FYRot = Src.FYRot;
-    R.FZRot = Src.FZRot;
+    const TPlacementExtra& E = Src.Extra();
+    R.SetExtra(&TPlacementExtra::FXOffset, E.FXOffset);
+    R.SetExtra(&TPlacementExtra::FYOffset, E.FYOffset);
+    R.SetExtra(&TPlacementExtra::FZOffset, E.FZOffset);
+    R.SetExtra(&TPlacementExtra::FXRot, E.FXRot);
+    R.SetExtra(&TPlacementExtra::FYRot, E.FYRot);
+    R.SetExtra(&TPlacementExtra::FZRot, E.FZRot);
   }
 }
 

@@ -77,7 +77,7 @@ void TIdfPartPlacementObject::InitObject()
   FAutoPart = false;
   FIsElectrical = true;
   FIsOffset = false;
-  FIdfOffset = 0.0;
+  SetExtra(&TPlacementExtra::FIdfOffset, 0.0);
   fFootprint = FPackageName;
   fSubAssyIndex = 0;
   FUpdateAction = Placement::uaNONE;
@@ -108,7 +108,7 @@ TIdfPartPlacementObject::CreateFromObject(const TIdfPartPlacementObject& aPartOb
   R->FUpdateAction = aPartObject.FUpdateAction;
   if (aPartObject.FOutlineList.Made() && aPartObject.FOutlineList)
     R->FOutlineList->AddDataFromList(*aPartObject.FOutlineList);
-  R->FIdfOffset = aPartObject.FIdfOffset;
+  R->SetExtra(&TPlacementExtra::FIdfOffset, aPartObject.Extra().FIdfOffset);
   R->fFootprint = aPartObject.fFootprint;
   R->fSubAssyIndex = aPartObject.fSubAssyIndex;
   AppendDesignatorList(R->fDesListByComment, aPartObject.fDesListByComment);
@@ -136,7 +136,7 @@ void TIdfPartPlacementObject::CopyPlacementFields(const TIdfPartPlacementObject&
   fStepFileName = PlaceObject.fStepFileName;
   FAttributeName = PlaceObject.FAttributeName;
   FAutoPart = PlaceObject.FAutoPart;
-  FIdfOffset = PlaceObject.FIdfOffset;
+  SetExtra(&TPlacementExtra::FIdfOffset, PlaceObject.Extra().FIdfOffset);
   FActualPart = PlaceObject.FActualPart;
   fFootprint = PlaceObject.fFootprint;
   fSubAssyIndex = PlaceObject.fSubAssyIndex;
@@ -216,10 +216,29 @@ void TIdfPartPlacementObject::ApplyScaleFactor(double aScaleFactor)
   FY *= aScaleFactor;
   FZ *= aScaleFactor;
   FHeight *= aScaleFactor;
-  FIdfOffset *= aScaleFactor;
-  FXOffset *= aScaleFactor;
-  FYOffset *= aScaleFactor;
-  FZOffset *= aScaleFactor;
+  // Zero offsets scaled by a finite factor of plus sign stay as they are: no block is made for
+  // them.
+  if (fExtra || !IsExtraDefault(0.0 * aScaleFactor))
+  {
+    TPlacementExtra& E = EditExtra();
+    E.FIdfOffset *= aScaleFactor;
+    E.FXOffset *= aScaleFactor;
+    E.FYOffset *= aScaleFactor;
+    E.FZOffset *= aScaleFactor;
+  }
+}
+
+const TPlacementExtra& TIdfPartPlacementObject::Extra() const
+{
+  static const TPlacementExtra cNone;
+  return fExtra ? *fExtra : cNone;
+}
+
+TPlacementExtra& TIdfPartPlacementObject::EditExtra()
+{
+  if (!fExtra)
+    fExtra = std::make_unique<TPlacementExtra>();
+  return *fExtra;
 }
 
 // A list not yet made is a new empty one, whose offset and height are zero: scaling or moving it
@@ -249,25 +268,27 @@ void TIdfPartPlacementObject::AddOffsetData(double aXo, double aYo, double aZo, 
                                             double aYr, double aZr)
 {
   FIsOffset = true;
-  FXOffset = aXo;
-  FYOffset = aYo;
-  FZOffset = aZo;
-  FXRot = aXr;
-  FYRot = aYr;
-  FZRot = aZr;
+  TPlacementExtra& E = EditExtra();
+  E.FXOffset = aXo;
+  E.FYOffset = aYo;
+  E.FZOffset = aZo;
+  E.FXRot = aXr;
+  E.FYRot = aYr;
+  E.FZRot = aZr;
 }
 
 bool TIdfPartPlacementObject::Adjust3dPartToMatchEcadOriginAndOrientation(double aTol,
                                                                           bool& NoOffsets) const
 {
-  if (std::fabs(FXOffset) > aTol || std::fabs(FYOffset) > aTol || std::fabs(FZOffset) > aTol)
+  const TPlacementExtra& E = Extra();
+  if (std::fabs(E.FXOffset) > aTol || std::fabs(E.FYOffset) > aTol || std::fabs(E.FZOffset) > aTol)
   {
     NoOffsets = false;
     return true;
   }
   NoOffsets = true;
-  return std::fabs(FXRot) > c3dRotationTolerance || std::fabs(FYRot) > c3dRotationTolerance ||
-         std::fabs(FZRot) > c3dRotationTolerance;
+  return std::fabs(E.FXRot) > c3dRotationTolerance || std::fabs(E.FYRot) > c3dRotationTolerance ||
+         std::fabs(E.FZRot) > c3dRotationTolerance;
 }
 
 std::string TIdfPartPlacementObject::GetParamValue(const std::string& aParameterName) const

@@ -9,6 +9,7 @@
 #include "geometry/SharedText.h"
 #include "platform/rtl/Classes.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,24 @@ struct TSilkScreenListSetUp
     if (Named)
       aList.ListName = "SilkScreen";
   }
+};
+
+/// The fields of a placement record that stay zero or empty on most records, held apart so that
+/// such a record does not carry them (TIdfPartPlacementObject::Extra).
+struct TPlacementExtra
+{
+  double FXOffset = 0.0; ///< offsets of the 3D part from the footprint origin
+  double FYOffset = 0.0;
+  double FZOffset = 0.0;
+  double FXRot = 0.0; ///< rotations of the 3D part in degrees
+  double FYRot = 0.0;
+  double FZRot = 0.0;
+  double fStepOriginOffsetX = 0.0;
+  double fStepOriginOffsetY = 0.0;
+  double FIdfOffset = 0.0;        ///< stand-off at which an automatic part's extrusion starts
+  int32_t FPlaceSectionIndex = 0; ///< carried only
+  TSharedText fBoardRegion;
+  TSharedText fBomData;
 };
 
 /// The common placement record of both sides of the PCB-SolidWorks link.
@@ -57,9 +76,8 @@ public:
   bool FAutoPart = false;
   bool FIsElectrical = false;
   bool FTop = false;
-  bool FIsOffset = false;         ///< the 3D part is offset from the footprint origin
-  int32_t FPlaceSectionIndex = 0; ///< carried only
-  double FIdfOffset = 0.0;        ///< stand-off at which an automatic part's extrusion starts
+  bool FIsOffset = false; ///< the 3D part is offset from the footprint origin
+  bool fHasCoordSys = false;
   TListMadeOnUse<TBoardOutlineObjectList> FOutlineList;
   Placement::TUpdateAction FUpdateAction = Placement::uaNONE;
   TCompareStatus FCompareStatus = csNONE;
@@ -68,28 +86,34 @@ public:
   int32_t fPartColour = 0;
   TSharedText fSchParams; ///< name=value items, "|"-delimited text with quoting
   TSharedText fStepFileName;
-  double fStepOriginOffsetX = 0.0;
-  double fStepOriginOffsetY = 0.0;
   TSharedText fUniqueId;
-  TSharedText fBomData;
   /// Designators of the records that share this record's comment, footprint or parameter value.
   /// The records of one group may hold one list between them (it is read, not changed, by its
   /// users); code that changes a record's list takes it through OwnDesignatorList first.
   TListMadeOnUse<TStringList> fDesListByComment;
   TListMadeOnUse<TStringList> fDesListByFootprint;
   TListMadeOnUse<TStringList> fDesListByParameter;
-  double FXOffset = 0.0;
-  double FYOffset = 0.0;
-  double FZOffset = 0.0;
-  double FXRot = 0.0; ///< rotations of the 3D part in degrees
-  double FYRot = 0.0;
-  double FZRot = 0.0;
   TListMadeOnUse<TListOfOutlines> fBodies;
   TListMadeOnUse<TBoardOutlineObjectList, TSilkScreenListSetUp> fSilkScreen;
   TListMadeOnUse<TStringList> fAssemblyData; ///< lines each carrying an outline list as object
   TListMadeOnUse<TStringList> fStepModel;
-  TSharedText fBoardRegion;
-  bool fHasCoordSys = false;
+
+  // ---- Rarely set fields
+
+  /// The record's rarely set fields: all zero or empty until one of them is first written.
+  const TPlacementExtra& Extra() const;
+  /// The same fields for writing; the first call makes the record's own block of them.
+  TPlacementExtra& EditExtra();
+  /// Writes aValue to the field, leaving the block unmade when it is not made and aValue is the
+  /// field's default (a copy of a record without such values makes none).
+  template <class T, class V>
+  void SetExtra(T TPlacementExtra::*aField, const V& aValue)
+  {
+    if (fExtra || !IsExtraDefault(aValue))
+      EditExtra().*aField = aValue;
+  }
+  /// Whether the record holds a block of the rarely set fields of its own.
+  bool ExtraMade() const { return fExtra != nullptr; }
 
   // ---- Construction
 
@@ -130,11 +154,15 @@ public:
   template <class TVisit>
   void ForEachText(TVisit&& aVisit)
   {
-    for (TSharedText* Text :
-         {&FDes, &FPackageName, &FComment, &FPartFolder, &FPartName, &FPartExt, &FPartConfig,
-          &FPdmKey, &FAttributeName, &FActualPart, &fFootprint, &fSchParams, &fStepFileName,
-          &fUniqueId, &fBomData, &fBoardRegion, &fUniquePackageName})
+    for (TSharedText* Text : {&FDes, &FPackageName, &FComment, &FPartFolder, &FPartName, &FPartExt,
+                              &FPartConfig, &FPdmKey, &FAttributeName, &FActualPart, &fFootprint,
+                              &fSchParams, &fStepFileName, &fUniqueId, &fUniquePackageName})
       aVisit(*Text);
+    if (fExtra)
+    {
+      aVisit(fExtra->fBoardRegion);
+      aVisit(fExtra->fBomData);
+    }
   }
 
   /// Defaults of a new record and new empty owned lists (replacing any held).
@@ -213,7 +241,11 @@ private:
   void SetDefaults(const std::string& aDes, const std::string& aPackageName,
                    const std::string& aComment, double aX, double aY, double aRot, bool aTop);
   void MakeEmptyOwnedLists();
+  static bool IsExtraDefault(double aValue) { return aValue == 0.0 && !std::signbit(aValue); }
+  static bool IsExtraDefault(int32_t aValue) { return aValue == 0; }
+  static bool IsExtraDefault(const std::string& aValue) { return aValue.empty(); }
   TSharedText fUniquePackageName;
+  std::unique_ptr<TPlacementExtra> fExtra; ///< null while every rarely set field is default
 };
 
 using TIdfPartPlacementObjectPtr = std::shared_ptr<TIdfPartPlacementObject>;

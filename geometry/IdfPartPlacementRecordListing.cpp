@@ -18,10 +18,11 @@ std::string TIdfPartPlacementObject::DisplayObject() const
                   Sep + fFootprint + Sep + FPartConfig + Sep + IsElectricalAsString() + Sep +
                   (FAutoPart ? "Auto Part" : "Existing Part") + Sep + IntToStr(fSubAssyIndex) +
                   Sep + fSchParams;
-  S += Sep + "Offsets : " + FloatToStr(FXOffset) + ", " + FloatToStr(FYOffset) + ", " +
-       FloatToStr(FZOffset) + ", " + FloatToStr(FXRot) + ", " + FloatToStr(FYRot) + ", " +
-       FloatToStr(FZRot);
-  S += Sep + fBoardRegion;
+  const TPlacementExtra& E = Extra();
+  S += Sep + "Offsets : " + FloatToStr(E.FXOffset) + ", " + FloatToStr(E.FYOffset) + ", " +
+       FloatToStr(E.FZOffset) + ", " + FloatToStr(E.FXRot) + ", " + FloatToStr(E.FYRot) + ", " +
+       FloatToStr(E.FZRot);
+  S += Sep + E.fBoardRegion;
   if (fHasCoordSys)
     S += Sep + "Has Coord Sys";
   if (FOutlineList && FOutlineList->Count() > 0)

@@ -118,7 +118,7 @@ void CopyPlacement(TIdfPartPlacementObject& P, const TIdfPartPlacementObject& A,
   P.FX = A.FX;
   P.FY = A.FY;
   P.FHeight = A.FHeight;
-  P.FIdfOffset = A.FIdfOffset;
+  P.SetExtra(&TPlacementExtra::FIdfOffset, A.Extra().FIdfOffset);
   P.FRotation = A.FRotation;
   P.FTop = A.FTop;
   if (!aOutline)
@@ -155,7 +155,8 @@ bool TIdfPartPlacementObjectList::CompareObjects(int index,
     Same = false;
     P.FComment = " | Co-ordinates"; // a moved component's comment becomes its reasons
   }
-  if (!TBoardOutlineObjectList::SameValueWithin(P.FIdfOffset, Q.FIdfOffset, Tolerance))
+  if (!TBoardOutlineObjectList::SameValueWithin(P.Extra().FIdfOffset, Q.Extra().FIdfOffset,
+                                                Tolerance))
   {
     Same = false;
     P.FComment += " | Offset";

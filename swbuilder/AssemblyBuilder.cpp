@@ -222,7 +222,7 @@ void TToSw::PlaceRigidFlexBoard(const std::shared_ptr<IModelDoc2>& aAssembly, in
     OnRegion.fUnits = FPartPlacementList->fUnits;
     for (int i = 0; i < FPartPlacementList->Count(); ++i)
       if (const auto& Record = FPartPlacementList->GetPartRecord(i);
-          Record && Record->fBoardRegion == Name)
+          Record && Record->Extra().fBoardRegion == Name)
         OnRegion.Add(Record);
     if (OnRegion.Count() == 0)
       FStatusReportList->Add("No parts to place for Board : " + Name);

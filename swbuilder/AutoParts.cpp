@@ -231,7 +231,7 @@ bool TToSw::ExtrudeAutoPartOutline(TPartPlacementObject& aRecord,
   TBoardOutlineObjectList List;
   List.AddFromList(*Source);
   const double Depth = Outline ? aRecord.FHeight : Source->BodyHeight;
-  const double StartOffset = Outline ? aRecord.FIdfOffset : Source->offset;
+  const double StartOffset = Outline ? aRecord.Extra().FIdfOffset : Source->offset;
 
   int xSign = 1, ySign = 1;
   GetSketchAxisSigns(Sketch, xSign, ySign);
@@ -507,24 +507,24 @@ bool TToSw::AddStepPartCoordinateSystem(int aIndex, const std::shared_ptr<IModel
     return false;
   // Where the block goes, by the first turn the model has, else by its offsets.
   double X = 0, Y = 0, PlaneOffset = 0;
-  const bool TurnedAboutX = Record->FXRot != 0;
+  const bool TurnedAboutX = Record->Extra().FXRot != 0;
   if (TurnedAboutX)
   {
-    X = -Record->FXOffset;
-    Y = -Record->FZOffset;
-    PlaneOffset = Record->FYOffset;
+    X = -Record->Extra().FXOffset;
+    Y = -Record->Extra().FZOffset;
+    PlaneOffset = Record->Extra().FYOffset;
   }
-  else if (Record->FYRot != 0)
+  else if (Record->Extra().FYRot != 0)
   {
-    X = -Record->FZOffset;
-    Y = -Record->FYOffset;
-    PlaneOffset = Record->FXOffset;
+    X = -Record->Extra().FZOffset;
+    Y = -Record->Extra().FYOffset;
+    PlaneOffset = Record->Extra().FXOffset;
   }
   else
   {
-    X = -Record->FXOffset;
-    Y = -Record->FYOffset;
-    PlaneOffset = Record->FZOffset;
+    X = -Record->Extra().FXOffset;
+    Y = -Record->Extra().FYOffset;
+    PlaneOffset = Record->Extra().FZOffset;
   }
   CreateCoRefBlock(aDoc, PlaneOffset, X, Y, cCoRefSide);
 
@@ -554,8 +554,8 @@ bool TToSw::AddStepPartCoordinateSystem(int aIndex, const std::shared_ptr<IModel
     }
     aDoc->ForceRebuild3(false);
   }
-  RunCreatePcbLibraryFromStep(cEcadCoordinateSystemName, X, Y, PlaneOffset, Record->FXRot,
-                              Record->FYRot, Record->FZRot);
+  RunCreatePcbLibraryFromStep(cEcadCoordinateSystemName, X, Y, PlaneOffset, Record->Extra().FXRot,
+                              Record->Extra().FYRot, Record->Extra().FZRot);
   return Made;
 }
 

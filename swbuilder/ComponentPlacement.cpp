@@ -434,7 +434,7 @@ void TToSw::CalcComponentTransform(bool aTop, TSwDoubles& aTransform, double aX,
 void TToSw::CalcRecordTransform(int aIndex, TSwDoubles& aTransform)
 {
   const auto& Record = FPartPlacementList->GetPartRecord(aIndex);
-  CalcComponentTransform(Record->FTop, aTransform, Record->FX, Record->FY, Record->FZOffset,
+  CalcComponentTransform(Record->FTop, aTransform, Record->FX, Record->FY, Record->Extra().FZOffset,
                          Record->FRotation);
 }
 

@@ -535,7 +535,7 @@ void TToSw::LoadPlaceListWithCustomProperties()
     std::string Joined;
     for (int k = 0; k < Lines.Count(); ++k)
       Joined += (k > 0 ? "|" : "") + Lines[k];
-    SwRecord->fBomData = Joined;
+    SwRecord->SetExtra(&TPlacementExtra::fBomData, Joined);
   }
 }
 
@@ -553,10 +553,10 @@ void TToSw::ReportCustomProperties()
     const auto SwRecord = fSwPartPlacementList->GetPartRecord(i);
     const auto Record = PcbRecordOfDes(SwRecord->FDes);
     if (Record && Record->fComp)
-      fMessagePanelMgr->AddWithPcbObjectZoom("Zarize", SwRecord->FDes, SwRecord->fBomData, 3,
-                                             Record->fComp, -1);
+      fMessagePanelMgr->AddWithPcbObjectZoom("Zarize", SwRecord->FDes, SwRecord->Extra().fBomData,
+                                             3, Record->fComp, -1);
     else
-      fMessagePanelMgr->AddEntry("Report", SwRecord->FDes, 3, SwRecord->fBomData);
+      fMessagePanelMgr->AddEntry("Report", SwRecord->FDes, 3, SwRecord->Extra().fBomData);
   }
   DisplayReportsInMessagePanel(FProductName);
 }

@@ -275,9 +275,9 @@ TEST_F(RigidFlexTest, ComponentsTakeTheLastRegionTheyTouch)
   for (int i = 0; i < 5; ++i)
   {
     SCOPED_TRACE(cases[i].Des);
-    EXPECT_EQ(data->FPartPlacementList->GetPartRecord(i)->fBoardRegion, cases[i].Region);
+    EXPECT_EQ(data->FPartPlacementList->GetPartRecord(i)->Extra().fBoardRegion, cases[i].Region);
   }
-  EXPECT_EQ(data->FPartPlacementList->GetPartRecord(5)->fBoardRegion, "");
+  EXPECT_EQ(data->FPartPlacementList->GetPartRecord(5)->Extra().fBoardRegion, "");
 }
 
 TEST_F(RigidFlexTest, RegionsInMetresAreAssignedWithTheBackFactor)
@@ -293,7 +293,7 @@ TEST_F(RigidFlexTest, RegionsInMetresAreAssignedWithTheBackFactor)
                                             40 * cMil * cSwFactor, 40 * cMil * cSwFactor, 0);
   data->FPartPlacementList->Add(record);
   data->AssignComponentsToRigidFlexBoards(1 / cSwFactor);
-  EXPECT_EQ(data->FPartPlacementList->GetPartRecord(0)->fBoardRegion, "Flex1");
+  EXPECT_EQ(data->FPartPlacementList->GetPartRecord(0)->Extra().fBoardRegion, "Flex1");
 }
 
 } // namespace

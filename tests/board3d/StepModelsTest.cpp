@@ -98,8 +98,8 @@ TEST_F(StepModelsTest, ConvertedFilesAttachAndACentredComponentKeepsItsOffsets)
   const auto& u =
       *data->FPartPlacementList->GetPartRecord(data->FPartPlacementList->GetIndexOfDes("U1"));
   EXPECT_EQ(u.fStepFileName, FRoot + "/Steps\\SO8.step");
-  EXPECT_EQ(u.fStepOriginOffsetX, 0);
-  EXPECT_EQ(u.fStepOriginOffsetY, 0);
+  EXPECT_EQ(u.Extra().fStepOriginOffsetX, 0);
+  EXPECT_EQ(u.Extra().fStepOriginOffsetY, 0);
   EXPECT_TRUE(HasGenericModelBody(u1)) << "the STEP body is attached";
   EXPECT_EQ(u1->X, 1000000) << "and the component is back in its place";
   const auto texts = PanelTexts();

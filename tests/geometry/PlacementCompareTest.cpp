@@ -209,7 +209,7 @@ TEST(PlacementCompare, PcbDirectionCopiesTheAssemblyPlacement)
   Pcb[0]->FPackageName = "PcbPkg";
   auto& A = *Assembly[0];
   A.FHeight = 0.002;
-  A.FIdfOffset = 0.0001;
+  A.EditExtra().FIdfOffset = 0.0001;
   A.FOutlineList->AddCircle(0, 0, 1);
   A.FOutlineList->AddLine(0, 0, 2, 0);
   A.FPackageName = "AsmPkg";
@@ -222,7 +222,7 @@ TEST(PlacementCompare, PcbDirectionCopiesTheAssemblyPlacement)
   EXPECT_EQ(P.FX, 0.01);
   EXPECT_EQ(P.FY, 0.02);
   EXPECT_EQ(P.FHeight, 0.002);
-  EXPECT_EQ(P.FIdfOffset, 0.0001);
+  EXPECT_EQ(P.Extra().FIdfOffset, 0.0001);
   EXPECT_EQ(P.FRotation, 90);
   EXPECT_FALSE(P.FTop);
   ASSERT_EQ(P.FOutlineList->Count(), 2);
@@ -308,7 +308,7 @@ TEST(PlacementCompare, CompareObjectsNotesAnOffsetThatDiffers)
   Fill(L, {{"R1", "0603"}});
   const auto Same = Rec("R1", "0603");
   const auto Off = Rec("R1", "0603");
-  Off->FIdfOffset = 1;
+  Off->EditExtra().FIdfOffset = 1;
   EXPECT_FALSE(L.CompareObjects(0, *Off, cTol));
   EXPECT_EQ(L[0]->FComment, "c | Offset");
   EXPECT_TRUE(L.CompareObjects(0, *Same, 0));
@@ -353,7 +353,7 @@ bool PlainCompare(TIdfPartPlacementObjectList& P, const TIdfPartPlacementObjectL
         p.FX = A[j]->FX;
         p.FY = A[j]->FY;
         p.FHeight = A[j]->FHeight;
-        p.FIdfOffset = A[j]->FIdfOffset;
+        p.EditExtra().FIdfOffset = A[j]->Extra().FIdfOffset;
         p.FRotation = A[j]->FRotation;
         p.FTop = A[j]->FTop;
       }

@@ -413,7 +413,7 @@ TEST(PlacementList, ListUpdateFromObjectCopiesPlacementAndPartFields)
   L[0]->FOutlineList->AddLine(0, 0, 1, 1);
   auto S = TIdfPartPlacementObject::Create("X9", "0805", "c", 1, 2, 30, false);
   S->FHeight = 4;
-  S->FIdfOffset = 5;
+  S->EditExtra().FIdfOffset = 5;
   S->FIsElectrical = false;
   S->FPartName = "p";
   S->FActualPart = "a";
@@ -425,7 +425,7 @@ TEST(PlacementList, ListUpdateFromObjectCopiesPlacementAndPartFields)
   EXPECT_EQ(R.FX, 1);
   EXPECT_EQ(R.FRotation, 30);
   EXPECT_EQ(R.FHeight, 4);
-  EXPECT_EQ(R.FIdfOffset, 5);
+  EXPECT_EQ(R.Extra().FIdfOffset, 5);
   EXPECT_FALSE(R.FTop);
   EXPECT_EQ(R.FComment, "c");
   EXPECT_FALSE(R.FIsElectrical);
@@ -470,9 +470,9 @@ TEST(PlacementList, SharingDataBetweenRecords)
   L[3]->FActualPart = "c:\\A.sldprt";
   L[0]->AddOffsetData(1, 2, 3, 4, 5, 6);
   L.UpdateOtherPartsWithOriginAdjustment(0);
-  EXPECT_EQ(L[3]->FZOffset, 3);
-  EXPECT_EQ(L[3]->FZRot, 6);
-  EXPECT_EQ(L[1]->FZOffset, 0);
+  EXPECT_EQ(L[3]->Extra().FZOffset, 3);
+  EXPECT_EQ(L[3]->Extra().FZRot, 6);
+  EXPECT_EQ(L[1]->Extra().FZOffset, 0);
 
   auto Body = std::make_shared<TBoardOutlineObjectList>();
   Body->AddRectangleAsLines(0, 0, 4, 2, 0);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 using namespace placement_test;
 
 namespace
@@ -84,20 +87,20 @@ TIdfPartPlacementObjectPtr FullySetRecord()
   S->FActualPart = "C:\\parts\\cap.SLDPRT";
   S->FAutoPart = true;
   S->FIsElectrical = false;
-  S->FIdfOffset = 5;
+  S->EditExtra().FIdfOffset = 5;
   S->FUpdateAction = Placement::uaMOVE;
   S->FCompareStatus = csMOVEDINOTHERLIST;
   S->fFootprint = "CAP0805";
   S->fSubAssyIndex = 2;
   S->fSchParams = "Value=100n";
   S->fStepFileName = "cap.step";
-  S->fStepOriginOffsetX = 6;
-  S->fStepOriginOffsetY = 7;
+  S->EditExtra().fStepOriginOffsetX = 6;
+  S->EditExtra().fStepOriginOffsetY = 7;
   S->fPartColour = 255;
   S->fUniqueId = "UID";
-  S->fBomData = "BOM";
+  S->EditExtra().fBomData = "BOM";
   S->AddOffsetData(8, 9, 10, 11, 12, 13);
-  S->fBoardRegion = "Region";
+  S->EditExtra().fBoardRegion = "Region";
   S->fHasCoordSys = true;
   S->FOutlineList->AddLine(0, 0, 10, 0);
   S->fSilkScreen->AddLine(0, 0, 0, 10);
@@ -134,7 +137,7 @@ TEST(PlacementRecord, UpdateFromObjectCopiesExactlyTheListedFields)
   EXPECT_EQ(D->fStepFileName, "cap.step");
   EXPECT_EQ(D->FAttributeName, "Attr");
   EXPECT_TRUE(D->FAutoPart);
-  EXPECT_EQ(D->FIdfOffset, 5);
+  EXPECT_EQ(D->Extra().FIdfOffset, 5);
   EXPECT_EQ(D->FActualPart, "C:\\parts\\cap.SLDPRT");
   EXPECT_EQ(D->fFootprint, "CAP0805");
   EXPECT_EQ(D->fSubAssyIndex, 2);
@@ -148,15 +151,15 @@ TEST(PlacementRecord, UpdateFromObjectCopiesExactlyTheListedFields)
   EXPECT_TRUE(D->FIsElectrical);
   EXPECT_EQ(D->FUpdateAction, Placement::uaNONE);
   EXPECT_EQ(D->FCompareStatus, csNONE);
-  EXPECT_EQ(D->fStepOriginOffsetX, 0);
-  EXPECT_EQ(D->fStepOriginOffsetY, 0);
+  EXPECT_EQ(D->Extra().fStepOriginOffsetX, 0);
+  EXPECT_EQ(D->Extra().fStepOriginOffsetY, 0);
   EXPECT_EQ(D->fPartColour, 0);
   EXPECT_EQ(D->fUniqueId, "");
-  EXPECT_EQ(D->fBomData, "");
-  EXPECT_EQ(D->FXOffset, 0);
-  EXPECT_EQ(D->FZRot, 0);
+  EXPECT_EQ(D->Extra().fBomData, "");
+  EXPECT_EQ(D->Extra().FXOffset, 0);
+  EXPECT_EQ(D->Extra().FZRot, 0);
   EXPECT_EQ(D->fAssemblyData->Count(), 0);
-  EXPECT_EQ(D->fBoardRegion, "");
+  EXPECT_EQ(D->Extra().fBoardRegion, "");
 
   // Lists: new element objects, the outline replaced, the others appended.
   ASSERT_EQ(D->FOutlineList->Count(), 1);
@@ -189,6 +192,68 @@ TEST(PlacementRecord, ACopyHoldsTheSourcesTextsUntilItChangesThem)
   EXPECT_EQ(S->FPartFolder, "C:\\parts\\");
   EXPECT_EQ(D->FComment, "100n | Offset");
   EXPECT_TRUE(D->FPartFolder.empty());
+}
+
+TEST(PlacementRecord, RarelySetFieldsAreHeldApartOnceOneIsWritten)
+{
+  const auto R = Rec("R1");
+  const auto Other = Rec("R2");
+  // Reading, copying, scaling and writing defaults make no block; reads give the defaults.
+  const struct
+  {
+    const char* What;
+    std::function<void()> Apply;
+  } Untouching[] = {
+      {"read", [&] { (void)R->DisplayObject(); }},
+      {"offset test",
+       [&]
+       {
+         bool NoOffsets = false;
+         EXPECT_FALSE(R->Adjust3dPartToMatchEcadOriginAndOrientation(0.001, NoOffsets));
+       }},
+      {"scale", [&] { R->ApplyScaleFactor(2); }},
+      {"copy", [&] { R->UpdateFromObject(*Other); }},
+      {"init", [&] { R->InitObject(); }},
+      {"default writes",
+       [&]
+       {
+         R->SetExtra(&TPlacementExtra::FIdfOffset, 0.0);
+         R->SetExtra(&TPlacementExtra::FPlaceSectionIndex, 0);
+         R->SetExtra(&TPlacementExtra::fBomData, std::string());
+       }},
+  };
+  for (const auto& Row : Untouching)
+  {
+    SCOPED_TRACE(Row.What);
+    Row.Apply();
+    EXPECT_FALSE(R->ExtraMade());
+    EXPECT_EQ(R->Extra().FIdfOffset, 0);
+    EXPECT_EQ(R->Extra().FZRot, 0);
+    EXPECT_EQ(R->Extra().FPlaceSectionIndex, 0);
+    EXPECT_TRUE(R->Extra().fBoardRegion.empty());
+  }
+
+  // A negative scale turns the zeros into negative zeros, as it would held inline.
+  R->ApplyScaleFactor(-1);
+  EXPECT_TRUE(R->ExtraMade());
+  EXPECT_TRUE(std::signbit(R->Extra().FXOffset));
+
+  R->SetExtra(&TPlacementExtra::FIdfOffset, 5.0);
+  R->EditExtra().fBomData = "BOM";
+  EXPECT_EQ(R->Extra().FIdfOffset, 5);
+  EXPECT_EQ(Other->Extra().FIdfOffset, 0) << "the defaults read by others stay";
+  EXPECT_FALSE(Other->ExtraMade());
+
+  // A copy holds its own block: changing either leaves the other.
+  const auto C = Rec("R3");
+  C->UpdateFromObject(*R);
+  EXPECT_EQ(C->Extra().FIdfOffset, 5);
+  C->EditExtra().FIdfOffset = 7;
+  R->SetExtra(&TPlacementExtra::FIdfOffset, 9.0);
+  EXPECT_EQ(C->Extra().FIdfOffset, 7);
+  EXPECT_EQ(R->Extra().FIdfOffset, 9);
+  EXPECT_EQ(R->Extra().fBomData, "BOM");
+  EXPECT_TRUE(C->Extra().fBomData.empty()) << "not among the fields a copy takes";
 }
 
 TEST(PlacementRecord, UpdateFromItselfKeepsItsOutline)
@@ -244,12 +309,12 @@ TEST(PlacementRecord, ScaleFactorLeavesRotationsAndStepOffsets)
   EXPECT_EQ(R->FY, 4);
   EXPECT_EQ(R->FZ, 6);
   EXPECT_EQ(R->FHeight, 8);
-  EXPECT_EQ(R->FIdfOffset, 10);
-  EXPECT_EQ(R->FXOffset, 16);
-  EXPECT_EQ(R->FZOffset, 20);
+  EXPECT_EQ(R->Extra().FIdfOffset, 10);
+  EXPECT_EQ(R->Extra().FXOffset, 16);
+  EXPECT_EQ(R->Extra().FZOffset, 20);
   EXPECT_EQ(R->FRotation, 45);
-  EXPECT_EQ(R->FXRot, 11);
-  EXPECT_EQ(R->fStepOriginOffsetX, 6);
+  EXPECT_EQ(R->Extra().FXRot, 11);
+  EXPECT_EQ(R->Extra().fStepOriginOffsetX, 6);
   EXPECT_EQ(R->FOutlineList->GetRecord(0)->X2, 10); // outlines untouched
 
   R->ApplyScaleFactorToOutline(0.5);
@@ -305,8 +370,8 @@ TEST(PlacementRecord, ThreeDOffsetTestPrefersOffsetsOverRotations)
   {
     SCOPED_TRACE(Row.Name);
     const auto R = Rec("R1");
-    R->FXOffset = Row.XOff;
-    R->FZRot = Row.ZRot;
+    R->EditExtra().FXOffset = Row.XOff;
+    R->EditExtra().FZRot = Row.ZRot;
     bool NoOffsets = !Row.NoOffsets;
     EXPECT_EQ(R->Adjust3dPartToMatchEcadOriginAndOrientation(Tol, NoOffsets), Row.Result);
     EXPECT_EQ(NoOffsets, Row.NoOffsets);
@@ -362,8 +427,8 @@ TEST(PlacementRecord, SmallOperationsDoWhatTheirNamesSay)
   EXPECT_EQ(R->FComment, "0603");
   R->AddOffsetData(1, 2, 3, 4, 5, 6);
   EXPECT_TRUE(R->FIsOffset);
-  EXPECT_EQ(R->FYOffset, 2);
-  EXPECT_EQ(R->FYRot, 5);
+  EXPECT_EQ(R->Extra().FYOffset, 2);
+  EXPECT_EQ(R->Extra().FYRot, 5);
 }
 
 TEST(PlacementRecord, DisplayLineFollowsTheHeading)

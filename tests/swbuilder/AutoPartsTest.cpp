@@ -62,7 +62,7 @@ protected:
     R->FAttributeName = aDes + "_" + aDes;
     R->FActualPart = "C:\\AutoParts\\" + aFile;
     R->FHeight = aHeight;
-    R->FIdfOffset = 0.0005;
+    R->EditExtra().FIdfOffset = 0.0005;
     auto& Outline = *R->FOutlineList;
     Outline.ListName = "PartOutline";
     Outline.Colour = cRed;
@@ -457,8 +457,8 @@ TEST_F(AutoPartsTest, AnEmbeddedStepModelIsThePartAndOneTurnedGetsAnEcadCoordina
   // Turned a quarter about X and raised 0.5 mm: the block goes to (0, -0.5 mm) of the XY plane.
   auto Turned = AddRecord("C6", "TURNED.SLDPRT", 0.001);
   Turned->fStepModel->SetText(Cylinder);
-  Turned->FXRot = 90;
-  Turned->FZOffset = 0.0005;
+  Turned->EditExtra().FXRot = 90;
+  Turned->EditExtra().FZOffset = 0.0005;
   Link->CreateAutoParts(false);
 
   EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
@@ -521,12 +521,12 @@ TEST_F(AutoPartsTest, TheBlockOfAStepModelGoesWhereItsFirstTurnOrItsOffsetsSay)
     Link->FPartPlacementList->Clear();
     auto R = AddRecord("P1", std::string("PLACE_") + C.Name + ".SLDPRT", 0.001);
     R->fStepModel->SetText(Cylinder);
-    R->FXRot = C.XRot;
-    R->FYRot = C.YRot;
-    R->FZRot = C.ZRot;
-    R->FXOffset = C.XOff;
-    R->FYOffset = C.YOff;
-    R->FZOffset = C.ZOff;
+    R->EditExtra().FXRot = C.XRot;
+    R->EditExtra().FYRot = C.YRot;
+    R->EditExtra().FZRot = C.ZRot;
+    R->EditExtra().FXOffset = C.XOff;
+    R->EditExtra().FYOffset = C.YOff;
+    R->EditExtra().FZOffset = C.ZOff;
     Link->fCreatePartsFromEmbeddedStepModels = true;
     Link->CreateAutoParts(false);
     const auto Doc = Open(R->FActualPart);

@@ -2,12 +2,16 @@
 // of N components over 50 footprints, so 50 automatic parts, in the substitute CAD program; beside
 // a plain pass over the same placement records, and the load of the saved assembly.
 #include "bench/support/AssemblyWorld.h"
+#include "bench/support/HeapWindow.h"
 #include "platform/host/sim/SimBoardFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -19,14 +23,21 @@ void BM_CreateSwAssembly(benchmark::State& aState)
   TAssemblyWorld World(N);
   double Total = 0;
   std::string Placed;
+  // The heap of the command (its link made and the assembly built) at its peak, the largest of the
+  // runs: the whole process's, and what the command added to the board and host it starts from.
+  int64_t Peak = 0, Added = 0;
   for (auto _ : aState)
   {
     World.RestartSw();
+    std::optional<THeapWindow> Heap(std::in_place);
     auto Link = World.MakeLink("Create Assembly");
     const auto Start = std::chrono::steady_clock::now();
     Link->CreateSwAssembly();
     const double Seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    Peak = std::max(Peak, Heap->PeakBytes());
+    Added = std::max(Added, Heap->AddedPeakBytes());
+    Heap.reset();
     aState.SetIterationTime(Seconds);
     Total += Seconds;
     Placed = Link->FPcbAssemblyFileName;
@@ -46,7 +57,13 @@ void BM_CreateSwAssembly(benchmark::State& aState)
   if (!SaveBoardFile(*World.Board, BoardFile, Error))
     aState.SkipWithError(("the board file is not written: " + Error).c_str());
   else
-    aState.counters["board_file_bytes"] = static_cast<double>(GetFileSize(BoardFile));
+  {
+    const auto FileBytes = static_cast<double>(GetFileSize(BoardFile));
+    aState.counters["board_file_bytes"] = FileBytes;
+    aState.counters["peak_heap_bytes"] = static_cast<double>(Peak);
+    aState.counters["peak_per_file_byte"] = static_cast<double>(Peak) / FileBytes;
+    aState.counters["added_per_file_byte"] = static_cast<double>(Added) / FileBytes;
+  }
   ReportGrowth(aState, "assembly", Total);
 }
 

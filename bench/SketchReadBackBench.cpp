@@ -188,11 +188,11 @@ void BM_LinearPatternOutlines(benchmark::State& State)
                           false, false, false, 0, 0, false, false, false, false, false, false, true,
                           false, false, false, swStartSketchPlane, 0, false);
   auto Pattern = W.Part->MakeFeature(sfkPattern, "LPattern1", "LPattern");
-  Pattern->Pattern = std::make_shared<TSimSwPattern>();
-  Pattern->Pattern->Feature = Pattern;
-  Pattern->Pattern->Seeds.push_back(std::dynamic_pointer_cast<TSimSwFeature>(Seed));
-  Pattern->Pattern->D1 = {1, {0, 1, 0}, 0.005, static_cast<int>(N), true};
-  Pattern->Pattern->D2 = {1, {-1, 0, 0}, 0.005, static_cast<int>(N), true};
+  Pattern->Hold(std::make_shared<TSimSwPattern>());
+  Pattern->Pattern()->Feature = Pattern;
+  Pattern->Pattern()->Seeds.push_back(std::dynamic_pointer_cast<TSimSwFeature>(Seed));
+  Pattern->Pattern()->D1 = {1, {0, 1, 0}, 0.005, static_cast<int>(N), true};
+  Pattern->Pattern()->D2 = {1, {-1, 0, 0}, 0.005, static_cast<int>(N), true};
   W.Part->AddFeature(Pattern);
   double Seconds = 0;
   for (auto _ : State)

@@ -67,7 +67,7 @@ protected:
     for (auto F = aDoc->FirstFeature(); F; F = F->GetNextFeature())
       if (const auto Folder = std::dynamic_pointer_cast<TSimSwFeature>(F);
           Folder && Folder->Kind == sfkFolder)
-        for (const auto& Member : Folder->Members)
+        for (const auto& Member : Folder->Members())
           if (Member.lock() == std::dynamic_pointer_cast<TSimSwFeature>(aFeature))
             return F->Name();
     return "";

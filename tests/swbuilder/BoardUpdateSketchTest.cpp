@@ -192,7 +192,7 @@ TEST_F(BoardUpdateSketchTest, RoundSketchCoordinatesRewritesTheSelectedSketch)
   ASSERT_TRUE(Sketch);
   Sketch->Select2(false, 0);
   Link->RoundSketchCoordinates();
-  const auto Lines = std::dynamic_pointer_cast<TSimSwFeature>(Sketch)->Sketch->GetLines2();
+  const auto Lines = std::dynamic_pointer_cast<TSimSwFeature>(Sketch)->Sketch()->GetLines2();
   ASSERT_EQ(Lines.size(), 7u);
   EXPECT_DOUBLE_EQ(Lines[1], 0.0254);
   EXPECT_DOUBLE_EQ(Lines[5], 0.0123);

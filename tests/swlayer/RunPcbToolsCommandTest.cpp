@@ -40,7 +40,7 @@ TEST_F(RunPcbToolsCommandTest, BoardOutlineTaggedNamedColouredWithAHiddenHolePla
   const auto Plane = FindFeatureByName(B.Doc, "HolePlane");
   ASSERT_TRUE(Plane);
   EXPECT_EQ(Plane->Description(), "Reference Plane for PCB holes");
-  EXPECT_TRUE(std::dynamic_pointer_cast<TSimSwFeature>(Plane)->Plane->Hidden);
+  EXPECT_TRUE(std::dynamic_pointer_cast<TSimSwFeature>(Plane)->Plane()->Hidden);
   const auto Frame =
       std::dynamic_pointer_cast<IRefPlane>(Plane->GetSpecificFeature2())->Transform()->ArrayData();
   EXPECT_NEAR(Frame[11], -0.0008, 1e-12); // half the 1.6 mm below the top face

@@ -359,7 +359,7 @@ std::shared_ptr<TSimSwModel> TSimSldWorks::FromTemplate(const std::string& aTemp
   // With preference 97 on, a new part starts with a sketch open on its first plane.
   if (M->DocType == swDocPART && GetUserPreferenceToggle(swSketchCreateSketchOnNewPart))
     for (const auto& F : M->Top)
-      if (F->Plane)
+      if (F->Plane())
       {
         M->Select(F, false, 0);
         M->InsertSketch(true);

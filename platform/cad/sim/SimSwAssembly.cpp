@@ -5,6 +5,8 @@
 #include "platform/rtl/PathUtils.h"
 #include "platform/win/Files.h"
 
+#include <algorithm>
+#include <climits>
 #include <set>
 
 TSimSldWorks* TSimSwComponent::Calls() const
@@ -23,26 +25,85 @@ std::vector<std::shared_ptr<TSimSwComponent>> TSimSwModel::Components() const
 {
   std::vector<std::shared_ptr<TSimSwComponent>> List;
   for (const auto& F : Top)
-    if (F->Component)
-      List.push_back(F->Component);
+    if (F->Component())
+      List.push_back(F->Component());
   return List;
+}
+
+bool TSimSwModel::TInstanceNumbers::Taken(int aInstance) const
+{
+  if (aInstance >= 1 && aInstance <= Dense)
+    return true;
+  // The last run that starts at or below the number.
+  const auto After = std::upper_bound(Runs.begin(), Runs.end(), std::make_pair(aInstance, INT_MAX));
+  return After != Runs.begin() && std::prev(After)->second >= aInstance;
+}
+
+void TSimSwModel::TInstanceNumbers::Take(int aInstance)
+{
+  if (aInstance == Dense + 1)
+  {
+    Dense = aInstance;
+    // A run that now follows on joins.
+    if (!Runs.empty() && Runs.front().first == Dense + 1)
+    {
+      Dense = Runs.front().second;
+      Runs.erase(Runs.begin());
+    }
+    return;
+  }
+  auto After = std::upper_bound(Runs.begin(), Runs.end(), std::make_pair(aInstance, INT_MAX));
+  const bool JoinsBefore = After != Runs.begin() && std::prev(After)->second == aInstance - 1;
+  const bool JoinsAfter = After != Runs.end() && After->first == aInstance + 1;
+  if (JoinsBefore && JoinsAfter)
+  {
+    std::prev(After)->second = After->second;
+    Runs.erase(After);
+  }
+  else if (JoinsBefore)
+    std::prev(After)->second = aInstance;
+  else if (JoinsAfter)
+    After->first = aInstance;
+  else
+    Runs.insert(After, {aInstance, aInstance});
+}
+
+void TSimSwModel::TInstanceNumbers::Release(int aInstance)
+{
+  if (aInstance >= 1 && aInstance <= Dense)
+  {
+    // The numbers above it become a run, below every other run.
+    if (aInstance < Dense)
+      Runs.insert(Runs.begin(), {aInstance + 1, Dense});
+    Dense = aInstance - 1;
+    return;
+  }
+  auto After = std::upper_bound(Runs.begin(), Runs.end(), std::make_pair(aInstance, INT_MAX));
+  if (After == Runs.begin())
+    return;
+  const auto Run = std::prev(After);
+  if (Run->second < aInstance)
+    return;
+  const std::pair<int, int> Whole = *Run;
+  if (Whole.first == Whole.second)
+    Runs.erase(Run);
+  else if (aInstance == Whole.first)
+    Run->first = aInstance + 1;
+  else if (aInstance == Whole.second)
+    Run->second = aInstance - 1;
+  else
+  {
+    Run->second = aInstance - 1;
+    Runs.insert(After, {aInstance + 1, Whole.second});
+  }
 }
 
 int TSimSwModel::TakeInstance(const std::string& aBase)
 {
-  std::set<int>& Used = ComponentInstances[SimSwKey(aBase)];
-  // Numbers 1 .. n all taken: the next is n + 1; otherwise the first gap.
-  int N = 1;
-  if (!Used.empty() && *Used.rbegin() == static_cast<int>(Used.size()))
-    N = static_cast<int>(Used.size()) + 1;
-  else
-    for (const int Taken : Used)
-    {
-      if (Taken != N)
-        break;
-      ++N;
-    }
-  Used.insert(N);
+  // 1 to Dense are taken and Dense + 1 is not: it is the lowest free number.
+  TInstanceNumbers& Used = ComponentInstances[SimSwKey(aBase)];
+  const int N = Used.Dense + 1;
+  Used.Take(N);
   return N;
 }
 
@@ -50,12 +111,16 @@ void TSimSwModel::ReleaseInstance(const std::string& aBase, int aInstance)
 {
   const auto It = ComponentInstances.find(SimSwKey(aBase));
   if (It != ComponentInstances.end())
-    It->second.erase(aInstance);
+    It->second.Release(aInstance);
 }
 
 bool TSimSwModel::ClaimInstance(const std::string& aBase, int aInstance)
 {
-  return ComponentInstances[SimSwKey(aBase)].insert(aInstance).second;
+  TInstanceNumbers& Used = ComponentInstances[SimSwKey(aBase)];
+  if (Used.Taken(aInstance))
+    return false;
+  Used.Take(aInstance);
+  return true;
 }
 
 namespace
@@ -102,7 +167,7 @@ std::shared_ptr<TSimSwComponent> TSimSwModel::PlaceModel(const std::shared_ptr<T
   C->Placement = aTransform;
   C->Model = Placed;
   auto Entry = MakeFeature(sfkReference, "", "Reference");
-  Entry->Component = C;
+  Entry->Hold(C);
   C->Feature = Entry;
   AddFeature(Entry);
   return C;

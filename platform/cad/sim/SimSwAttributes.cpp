@@ -3,6 +3,110 @@
 // feature, or at the top level for a component's.
 #include "platform/cad/sim/SimSldWorks.h"
 
+namespace
+{
+
+void PutLength(std::string& aOut, size_t aLength)
+{
+  do
+  {
+    auto Byte = static_cast<unsigned char>(aLength & 0x7F);
+    aLength >>= 7;
+    if (aLength != 0)
+      Byte |= 0x80;
+    aOut.push_back(static_cast<char>(Byte));
+  } while (aLength != 0);
+}
+
+size_t LengthSize(size_t aLength)
+{
+  size_t Bytes = 1;
+  for (; aLength >= 0x80; aLength >>= 7)
+    ++Bytes;
+  return Bytes;
+}
+
+/// The text of the length at aAt, moving aAt past it.
+std::string_view TakeText(const std::string& aPacked, size_t& aAt)
+{
+  size_t Length = 0;
+  int Shift = 0;
+  unsigned char Byte = 0;
+  do
+  {
+    Byte = static_cast<unsigned char>(aPacked[aAt++]);
+    Length |= static_cast<size_t>(Byte & 0x7F) << Shift;
+    Shift += 7;
+  } while ((Byte & 0x80) != 0);
+  const std::string_view Text(aPacked.data() + aAt, Length);
+  aAt += Length;
+  return Text;
+}
+
+void PutText(std::string& aOut, std::string_view aText)
+{
+  PutLength(aOut, aText.size());
+  aOut.append(aText);
+}
+
+} // namespace
+
+bool TSimSwAttributeValues::Find(std::string_view aName, std::string& aValue) const
+{
+  for (size_t At = 0; At < FPacked.size();)
+  {
+    const std::string_view Name = TakeText(FPacked, At);
+    const std::string_view Value = TakeText(FPacked, At);
+    if (Name == aName)
+    {
+      aValue = Value;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TSimSwAttributeValues::Set(std::string_view aName, std::string_view aValue)
+{
+  // The entries before aName, the new one, and those after it; the old value of aName dropped.
+  std::string Packed;
+  Packed.reserve(FPacked.size() + LengthSize(aName.size()) + aName.size() +
+                 LengthSize(aValue.size()) + aValue.size());
+  bool Placed = false;
+  for (size_t At = 0; At < FPacked.size();)
+  {
+    const size_t Start = At;
+    const std::string_view Name = TakeText(FPacked, At);
+    TakeText(FPacked, At);
+    if (!Placed && Name >= aName)
+    {
+      PutText(Packed, aName);
+      PutText(Packed, aValue);
+      Placed = true;
+      if (Name == aName)
+        continue;
+    }
+    Packed.append(FPacked, Start, At - Start);
+  }
+  if (!Placed)
+  {
+    PutText(Packed, aName);
+    PutText(Packed, aValue);
+  }
+  FPacked = std::move(Packed);
+  FPacked.shrink_to_fit();
+}
+
+void TSimSwAttributeValues::ForEach(
+    const std::function<void(std::string_view, std::string_view)>& aDo) const
+{
+  for (size_t At = 0; At < FPacked.size();)
+  {
+    const std::string_view Name = TakeText(FPacked, At);
+    aDo(Name, TakeText(FPacked, At));
+  }
+}
+
 std::string TSimSwAttributeDef::GetName()
 {
   if (auto S = Session.lock())
@@ -72,11 +176,11 @@ std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
       (!OnDocument && !Model->Owns(aOwnerEntity.get())))
     return nullptr;
   auto A = std::make_shared<TSimSwAttribute>();
-  A->DefinitionName = DefName;
+  A->DefinitionName = std::shared_ptr<const std::string>(shared_from_this(), &DefName);
   A->Owner = aOwnerEntity;
   A->Session = S.get();
   auto Entry = Model->MakeFeature(sfkAttribute, aName, "Attribute");
-  Entry->Attribute = A;
+  Entry->Hold(A);
   A->Feature = Entry;
   if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(aOwnerEntity))
   {
@@ -110,7 +214,7 @@ std::shared_ptr<ISwParameter> TSimSwAttribute::GetParameter(const std::string& a
 {
   if (Session->Enter("IAttribute.GetParameter", aName) != sfNone)
     return nullptr;
-  const std::shared_ptr<TSimSwAttributeDef> Def = Session->Registered(DefinitionName);
+  const std::shared_ptr<TSimSwAttributeDef> Def = Session->Registered(*DefinitionName);
   if (!Def)
     return nullptr;
   // A new handle each time: it holds only the instance and the name, and keeping one per
@@ -137,7 +241,7 @@ std::shared_ptr<IAttributeDef> TSimSwAttribute::GetDefinition()
 {
   if (Session->Enter("IAttribute.GetDefinition") != sfNone)
     return nullptr;
-  return Session->Registered(DefinitionName);
+  return Session->Registered(*DefinitionName);
 }
 
 std::string TSimSwParameter::GetStringValue()
@@ -145,8 +249,9 @@ std::string TSimSwParameter::GetStringValue()
   auto A = Attribute.lock();
   if (!A || A->Session->Enter("ISwParameter.GetStringValue", ParamName) != sfNone)
     return "";
-  const auto It = A->Values.find(ParamName);
-  return It == A->Values.end() ? "" : It->second;
+  std::string Value;
+  A->Values.Find(ParamName, Value);
+  return Value;
 }
 
 bool TSimSwParameter::SetStringValue(const std::string& aValue)
@@ -154,7 +259,7 @@ bool TSimSwParameter::SetStringValue(const std::string& aValue)
   auto A = Attribute.lock();
   if (!A || A->Session->Enter("ISwParameter.SetStringValue", ParamName + "=" + aValue) != sfNone)
     return false;
-  A->Values[ParamName] = aValue;
+  A->Values.Set(ParamName, aValue);
   if (auto Entry = A->Feature.lock())
     Entry->Model->Dirty = true;
   return true;
@@ -169,7 +274,7 @@ NthAttribute(const std::vector<std::shared_ptr<TSimSwAttribute>>& aOwned,
   const std::string DefName = aDefinition->GetName();
   int N = 0;
   for (const auto& A : aOwned)
-    if (SameText(A->DefinitionName, DefName) && N++ == aIndex)
+    if (SameText(*A->DefinitionName, DefName) && N++ == aIndex)
       return A;
   return nullptr;
 }

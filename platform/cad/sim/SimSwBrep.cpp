@@ -506,7 +506,7 @@ TopoDS_Shape FeatureSolid(const TSimSwFeature& F, TSimSldWorks* aCalls)
   std::vector<TSimSwEntity> Entities = Profile(S, aCalls);
   if (F.Kind == sfkRevolve)
   {
-    const int AxisIndex = F.Solid->AxisSegment;
+    const int AxisIndex = F.Solid()->AxisSegment;
     if (AxisIndex < 0 || AxisIndex >= static_cast<int>(S.Segments.size()))
       throw Standard_Failure("a revolve without its axis");
     const TSimSwEntity& Axis = S.Segments[AxisIndex]->E;
@@ -545,16 +545,18 @@ TopoDS_Shape FeatureSolid(const TSimSwFeature& F, TSimSldWorks* aCalls)
     const TSimVec3 A0 = S.Frame.ToModel(Axis.X1, Axis.Y1), A1 = S.Frame.ToModel(Axis.X2, Axis.Y2);
     const gp_Ax1 Ax(SimMm(A0), SimDir(A1 - A0));
     const double Angle =
-        F.Solid->Angle > 0 && F.Solid->Angle < 2 * M_PI ? F.Solid->Angle : 2 * M_PI;
+        F.Solid()->Angle > 0 && F.Solid()->Angle < 2 * M_PI ? F.Solid()->Angle : 2 * M_PI;
     std::vector<TopoDS_Shape> Solids;
     for (const TopoDS_Face& Face : Faces)
       Solids.push_back(BRepPrimAPI_MakeRevol(Face, Ax, Angle).Shape());
     return OneShape(Solids);
   }
   double Low = 0, High = 0;
-  ExtrusionExtent(*F.Solid, F.Kind == sfkCut, Low, High);
-  const double Lo = std::isinf(Low) ? F.ExtentLow - cThroughMargin : F.ExtentLow;
-  const double Hi = std::isinf(High) ? F.ExtentHigh + cThroughMargin : F.ExtentHigh;
+  ExtrusionExtent(*F.Solid(), F.Kind == sfkCut, Low, High);
+  const double Lo =
+      std::isinf(Low) ? F.Geometry().ExtentLow - cThroughMargin : F.Geometry().ExtentLow;
+  const double Hi =
+      std::isinf(High) ? F.Geometry().ExtentHigh + cThroughMargin : F.Geometry().ExtentHigh;
   const std::vector<TLoop> Loops = ChainLoops(Entities);
   const TWireMaker Maker(S.Frame, Lo);
   return Prism(Maker.Faces(Loops, NestLoops(Loops)), S.Frame, Hi - Lo);
@@ -568,7 +570,7 @@ bool CutRangeAlong(const TSimSwFeature& aCut, const TSimFrame& aFrame, double& a
   if (std::fabs(std::fabs(Along) - 1) > 1e-12)
     return false;
   double Low = 0, High = 0;
-  ExtrusionExtent(*aCut.Solid, true, Low, High);
+  ExtrusionExtent(*aCut.Solid(), true, Low, High);
   const double Offset = Dot(S.Frame.Origin - aFrame.Origin, aFrame.N);
   aLow = Along > 0 ? Offset + Low : Offset - High;
   aHigh = Along > 0 ? Offset + High : Offset - Low;
@@ -580,7 +582,7 @@ TopoDS_Shape FlatSolid(const TSimSwFeature& aCreator,
                        const std::vector<const TSimSwFeature*>& aCuts, TSimSldWorks* aCalls)
 {
   const TSimSwSketch& S = *aCreator.ProfileSketch();
-  const double Low = aCreator.ExtentLow, High = aCreator.ExtentHigh;
+  const double Low = aCreator.Geometry().ExtentLow, High = aCreator.Geometry().ExtentHigh;
   std::vector<TLoop> Loops = ChainLoops(Profile(S, aCalls));
   std::vector<TRegion> Regions = NestLoops(Loops);
   // Cut loops in the creator's axes. A cut whose own loops nest (a ring) is cut from the face
@@ -691,7 +693,8 @@ TopoDS_Shape BodySolid(const std::vector<const TSimSwFeature*>& aFeatures, TSimS
     BossSeen = BossSeen || F->Kind != sfkCut;
     double Low = 0, High = 0;
     if (Flat && !BossSeen && CutRangeAlong(*F, Frame, Low, High) &&
-        Low <= Creator.ExtentLow + 1e-12 && High >= Creator.ExtentHigh - 1e-12)
+        Low <= Creator.Geometry().ExtentLow + 1e-12 &&
+        High >= Creator.Geometry().ExtentHigh - 1e-12)
       FlatCuts.push_back(F);
     else
       Rest.push_back(F);
@@ -723,7 +726,7 @@ void SimSwBuildBreps(TSimSwModel& aModel, std::string& aError)
       continue;
     std::vector<const TSimSwFeature*> Features;
     for (const auto& F : aModel.Top)
-      if (!F->Suppressed && F->ProfileSketch() && F->BodyOf.lock() == Body)
+      if (!F->Suppressed && F->ProfileSketch() && F->Geometry().BodyOf.lock() == Body)
         Features.push_back(F.get());
     if (Features.empty())
       continue;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <utility>
 
 TSimSldWorks* TSimSwFeature::Calls() const
@@ -27,26 +29,104 @@ TSimTransform& TSimSwFeature::CoordSys()
   return *FCoordSys;
 }
 
+const TSimSwFeatureGeometry& TSimSwFeature::Geometry() const
+{
+  static const TSimSwFeatureGeometry cNone;
+  return FGeometry ? *FGeometry : cNone;
+}
+
+TSimSwFeatureGeometry& TSimSwFeature::MakeGeometry()
+{
+  if (!FGeometry)
+    FGeometry = std::make_unique<TSimSwFeatureGeometry>();
+  return *FGeometry;
+}
+
+TSimSwFeature::TExtras& TSimSwFeature::Extras()
+{
+  if (!FExtras)
+    FExtras = std::make_unique<TExtras>();
+  return *FExtras;
+}
+
+const std::string& TSimSwFeature::FeatureDescription() const
+{
+  static const std::string cNone;
+  return FExtras ? FExtras->Description : cNone;
+}
+
+void TSimSwFeature::SetFeatureDescription(const std::string& aDescription)
+{
+  if (FExtras || !aDescription.empty())
+    Extras().Description = aDescription;
+}
+
+const TSwDoubles& TSimSwFeature::Material() const
+{
+  static const TSwDoubles cNone;
+  return FExtras ? FExtras->Material : cNone;
+}
+
+void TSimSwFeature::SetMaterial(const TSwDoubles& aValues)
+{
+  if (FExtras || !aValues.empty())
+    Extras().Material = aValues;
+}
+
+const std::vector<std::weak_ptr<TSimSwFeature>>& TSimSwFeature::Members() const
+{
+  static const std::vector<std::weak_ptr<TSimSwFeature>> cNone;
+  return FExtras ? FExtras->Members : cNone;
+}
+
+std::vector<std::weak_ptr<TSimSwFeature>>& TSimSwFeature::EditMembers()
+{
+  return Extras().Members;
+}
+
+const TSimSwConfigStates& TSimSwFeature::StateIn() const
+{
+  static const TSimSwConfigStates cNone;
+  return FExtras ? FExtras->StateIn : cNone;
+}
+
+TSimSwConfigStates& TSimSwFeature::KeptStates()
+{
+  return Extras().StateIn;
+}
+
+std::string_view SimSwTypeName(std::string_view aTypeName)
+{
+  // A handful of names in all; nodes of a set stay where they are.
+  static std::mutex Guard;
+  static std::set<std::string, std::less<>> Names;
+  const std::lock_guard<std::mutex> Lock(Guard);
+  auto It = Names.find(aTypeName);
+  if (It == Names.end())
+    It = Names.emplace(aTypeName).first;
+  return *It;
+}
+
 TSimSwSketch* TSimSwFeature::ProfileSketch() const
 {
-  if (!IsSolid() || Subs.empty() || !Subs.front()->Sketch)
+  if (!IsSolid() || Subs.empty() || !Subs.front()->Sketch())
     return nullptr;
-  return Subs.front()->Sketch.get();
+  return Subs.front()->Sketch().get();
 }
 
 std::string TSimSwFeature::Name()
 {
   Calls()->Enter("IFeature.Name");
-  return Component ? Component->FullName() : FeatureName;
+  return Component() ? Component()->FullName() : FeatureName;
 }
 
 bool TSimSwFeature::SetName(const std::string& aName)
 {
   if (Calls()->Enter("IFeature.SetName", aName) != sfNone || aName.empty())
     return false;
-  if (Component)
+  if (Component())
   {
-    Component->SetName2(aName);
+    Component()->SetName2(aName);
     return true;
   }
   const TSimSwFeature* Holder = Model->FindFeature(aName);
@@ -62,20 +142,20 @@ bool TSimSwFeature::SetName(const std::string& aName)
 std::string TSimSwFeature::GetTypeName()
 {
   Calls()->Enter("IFeature.GetTypeName");
-  return TypeName;
+  return std::string(TypeName);
 }
 
 std::string TSimSwFeature::Description()
 {
   Calls()->Enter("IFeature.Description");
-  return FeatureDescription;
+  return FeatureDescription();
 }
 
 void TSimSwFeature::SetDescription(const std::string& aDescription)
 {
   if (Calls()->Enter("IFeature.SetDescription", aDescription) != sfNone)
     return;
-  FeatureDescription = aDescription;
+  SetFeatureDescription(aDescription);
   Model->Dirty = true;
 }
 
@@ -105,18 +185,18 @@ std::vector<std::shared_ptr<IFeature>> TSimSwFeature::GetParents()
   if (Calls()->Enter("IFeature.GetParents") != sfNone)
     return {};
   std::vector<std::shared_ptr<IFeature>> List;
-  if (IsSolid() && !Subs.empty() && Subs.front()->Sketch)
+  if (IsSolid() && !Subs.empty() && Subs.front()->Sketch())
   {
     List.push_back(Subs.front());
     // The plane the sketch lies on is a parent of the solid too (a face's feature is not).
-    if (auto Ref = Subs.front()->Sketch->RefFeature.lock(); Ref && Ref->Plane)
+    if (auto Ref = Subs.front()->Sketch()->RefFeature.lock(); Ref && Ref->Plane())
       List.push_back(Ref);
   }
-  if (Sketch)
-    if (auto Ref = Sketch->RefFeature.lock())
+  if (Sketch())
+    if (auto Ref = Sketch()->RefFeature.lock())
       List.push_back(Ref);
-  if (Plane)
-    if (auto Base = Plane->Base.lock())
+  if (Plane())
+    if (auto Base = Plane()->Base.lock())
       List.push_back(Base);
   return List;
 }
@@ -125,14 +205,14 @@ std::shared_ptr<ISwDispatch> TSimSwFeature::GetSpecificFeature2()
 {
   if (Calls()->Enter("IFeature.GetSpecificFeature2") != sfNone)
     return nullptr;
-  if (Plane)
-    return Plane;
-  if (Sketch)
-    return Sketch;
-  if (Attribute)
-    return Attribute;
-  if (Component)
-    return Component;
+  if (Plane())
+    return Plane();
+  if (Sketch())
+    return Sketch();
+  if (Attribute())
+    return Attribute();
+  if (Component())
+    return Component();
   return shared_from_this();
 }
 
@@ -141,17 +221,14 @@ std::shared_ptr<ISwDispatch> TSimSwFeature::GetDefinition()
   if (Calls()->Enter("IFeature.GetDefinition") != sfNone)
     return nullptr;
   if (Kind == sfkExtrude || Kind == sfkCut)
-    return Solid;
+    return Solid();
   if (Kind == sfkPattern)
-    return Pattern;
+    return Pattern();
   if (Kind == sfkCoordSys)
   {
-    if (!CoordSysData)
-    {
-      CoordSysData = std::make_shared<TSimSwCoordSysData>();
-      CoordSysData->Feature = shared_from_this();
-    }
-    return CoordSysData;
+    if (!CoordSysData())
+      Hold(std::make_shared<TSimSwCoordSysData>())->Feature = shared_from_this();
+    return CoordSysData();
   }
   return nullptr;
 }
@@ -198,11 +275,11 @@ bool TSimSwFeature::ModifyDefinition(const std::shared_ptr<ISwDispatch>& aDefini
 {
   if (Kind == sfkCoordSys)
     return ModifyCoordSysDefinition(aDefinition, aModel, aComponent);
-  if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !Solid ||
-      aDefinition.get() != static_cast<ISwDispatch*>(Solid.get()) || !Solid->Accessed ||
+  if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !Solid() ||
+      aDefinition.get() != static_cast<ISwDispatch*>(Solid().get()) || !Solid()->Accessed ||
       dynamic_cast<TSimSwModel*>(aModel.get()) != Model)
     return false;
-  Solid->Accessed = false;
+  Solid()->Accessed = false;
   Model->Changed();
   return true;
 }
@@ -211,14 +288,14 @@ bool TSimSwFeature::ModifyCoordSysDefinition(const std::shared_ptr<ISwDispatch>&
                                              const std::shared_ptr<IModelDoc2>& aModel,
                                              const std::shared_ptr<IComponent2>&)
 {
-  if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !CoordSysData ||
-      aDefinition.get() != static_cast<ISwDispatch*>(CoordSysData.get()) ||
-      !CoordSysData->Accessed || dynamic_cast<TSimSwModel*>(aModel.get()) != Model)
+  if (Calls()->Enter("IFeature.ModifyDefinition") != sfNone || !CoordSysData() ||
+      aDefinition.get() != static_cast<ISwDispatch*>(CoordSysData().get()) ||
+      !CoordSysData()->Accessed || dynamic_cast<TSimSwModel*>(aModel.get()) != Model)
     return false;
   // A new origin entity moves the origin; the axes stay as they are.
-  if (CoordSysData->Origin)
+  if (CoordSysData()->Origin)
   {
-    const auto Point = std::dynamic_pointer_cast<TSimSwSketchPointRef>(CoordSysData->Origin);
+    const auto Point = std::dynamic_pointer_cast<TSimSwSketchPointRef>(CoordSysData()->Origin);
     if (!Point)
       return false;
     CoordSys().T = Point->InModel;
@@ -232,6 +309,7 @@ std::vector<std::shared_ptr<IFace2>> TSimSwFeature::GetFaces()
   if (Calls()->Enter("IFeature.GetFaces") != sfNone)
     return {};
   Model->EnsureGeometry();
+  const auto& Faces = Geometry().Faces;
   return {Faces.begin(), Faces.end()};
 }
 
@@ -239,7 +317,7 @@ int TSimSwFeature::GetFaceCount()
 {
   Calls()->Enter("IFeature.GetFaceCount");
   Model->EnsureGeometry();
-  return static_cast<int>(Faces.size());
+  return static_cast<int>(Geometry().Faces.size());
 }
 
 TSwDoubles TSimSwFeature::GetBox()
@@ -247,18 +325,18 @@ TSwDoubles TSimSwFeature::GetBox()
   if (Calls()->Enter("IFeature.GetBox") != sfNone)
     return {};
   Model->EnsureGeometry();
-  if (Sketch)
+  if (Sketch())
   {
     TSimBox B;
-    for (const auto& S : Sketch->Segments)
+    for (const auto& S : Sketch()->Segments)
     {
       const TSimBox E = EntityBox(S->E);
       for (int I = 0; I < 4; ++I)
-        B.Add(Sketch->Frame.ToModel((I & 1) ? E.High.X : E.Low.X, (I & 2) ? E.High.Y : E.Low.Y));
+        B.Add(Sketch()->Frame.ToModel((I & 1) ? E.High.X : E.Low.X, (I & 2) ? E.High.Y : E.Low.Y));
     }
     return B.ToArray();
   }
-  return Box.ToArray();
+  return Geometry().Box.ToArray();
 }
 
 bool TSimSwFeature::Select2(bool aAppend, int aMark)
@@ -291,14 +369,14 @@ bool TSimSwFeature::SetSuppression2(int aState, int, const TSwStrings&)
 bool TSimSwFeature::IsSuppressed()
 {
   Calls()->Enter("IFeature.IsSuppressed");
-  return Component ? Component->Suppressed : Suppressed;
+  return Component() ? Component()->Suppressed : Suppressed;
 }
 
 TSwDoubles TSimSwFeature::GetMaterialPropertyValues2(int, const TSwStrings&)
 {
   if (Calls()->Enter("IFeature.GetMaterialPropertyValues2") != sfNone)
     return {};
-  return Material;
+  return Material();
 }
 
 bool TSimSwFeature::SetMaterialPropertyValues2(const TSwDoubles& aValues, int, const TSwStrings&)
@@ -306,7 +384,7 @@ bool TSimSwFeature::SetMaterialPropertyValues2(const TSwDoubles& aValues, int, c
   if (Calls()->Enter("IFeature.SetMaterialPropertyValues2", FeatureName) != sfNone ||
       aValues.size() < 3)
     return false;
-  Material = aValues;
+  SetMaterial(aValues);
   Model->Dirty = true;
   return true;
 }
@@ -721,8 +799,9 @@ std::shared_ptr<TSimSwFace> MakeFace(const std::shared_ptr<TSimSwFeature>& aFeat
   Face->NormalVector = Clean(aNormal);
   Face->PointOn = aPoint;
   Face->Box = aBox;
-  Face->IndexInFeature = static_cast<int>(aFeature->Faces.size());
-  aFeature->Faces.push_back(Face);
+  TSimSwFeatureGeometry& G = aFeature->MakeGeometry();
+  Face->IndexInFeature = static_cast<int>(G.Faces.size());
+  G.Faces.push_back(Face);
   return Face;
 }
 
@@ -743,7 +822,7 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
                             (I & 4) ? aZ2 : aZ1));
     return B;
   };
-  F->Box = Box3(Plane2D, aLow, aHigh);
+  F->MakeGeometry().Box = Box3(Plane2D, aLow, aHigh);
   if (!Cut)
   {
     std::vector<TSimSwCurveKind> CapEdges;
@@ -808,10 +887,11 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
   const TSimVec3 Low = A0 + Dir * TLow, High = A0 + Dir * THigh;
   auto Spread = [&](double aD) { return RMax * std::sqrt(std::max(0.0, 1 - aD * aD)); };
   const TSimVec3 R{Spread(Dir.X), Spread(Dir.Y), Spread(Dir.Z)};
-  F->Box.Add(Low - R);
-  F->Box.Add(Low + R);
-  F->Box.Add(High - R);
-  F->Box.Add(High + R);
+  TSimBox& Box = F->MakeGeometry().Box;
+  Box.Add(Low - R);
+  Box.Add(Low + R);
+  Box.Add(High - R);
+  Box.Add(High + R);
   const TSimVec3 Axis2{Axis.X2 - Axis.X1, Axis.Y2 - Axis.Y1, 0};
   for (const TSimSwEntity* E : Profile)
   {
@@ -828,8 +908,8 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
       for (const auto& [PX, PY] : {std::pair{E->X1, E->Y1}, std::pair{E->X2, E->Y2}})
         if (std::abs((PX - Axis.X1) * Axis2.Y - (PY - Axis.Y1) * Axis2.X) > cOnAxis * Len)
           Circles.push_back(sckCircle);
-    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Box)->EdgeKinds =
-        Circles;
+    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Geometry().Box)
+        ->EdgeKinds = Circles;
   }
 }
 
@@ -848,18 +928,19 @@ TSimBox Moved(const TSimBox& aBox, const TSimVec3& aOffset)
 /// the seed's body (a boss instance widens it).
 void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
 {
-  const std::vector<TSimVec3> Offsets = F->Pattern->Offsets();
-  for (const auto& Weak : F->Pattern->Seeds)
+  const std::vector<TSimVec3> Offsets = F->Pattern()->Offsets();
+  for (const auto& Weak : F->Pattern()->Seeds)
   {
     const auto Seed = Weak.lock();
-    if (!Seed || Seed->Suppressed || !F->Model->Owns(Seed.get()) || Seed->Faces.empty())
+    if (!Seed || Seed->Suppressed || !F->Model->Owns(Seed.get()) || Seed->Geometry().Faces.empty())
       continue;
-    const auto Body = Seed->BodyOf.lock();
+    const TSimSwFeatureGeometry& SeedGeometry = Seed->Geometry();
+    const auto Body = SeedGeometry.BodyOf.lock();
     for (const TSimVec3& Offset : Offsets)
     {
-      const TSimBox Box = Moved(Seed->Box, Offset);
-      F->Box.AddBox(Box);
-      for (const auto& SeedFace : Seed->Faces)
+      const TSimBox Box = Moved(SeedGeometry.Box, Offset);
+      F->MakeGeometry().Box.AddBox(Box);
+      for (const auto& SeedFace : SeedGeometry.Faces)
       {
         auto Face = MakeFace(F, SeedFace->NormalVector, SeedFace->PointOn + Offset,
                              Moved(SeedFace->Box, Offset));
@@ -874,7 +955,7 @@ void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
         Body->Box.AddBox(Box);
     }
     if (Body)
-      F->BodyOf = Body;
+      F->MakeGeometry().BodyOf = Body;
   }
 }
 
@@ -887,11 +968,7 @@ void TSimSwModel::EnsureGeometry()
   FBodies.clear();
   FBrepsBuilt = false;
   for (const auto& F : Top)
-  {
-    F->Faces.clear();
-    F->Box = {};
-    F->BodyOf.reset();
-  }
+    F->DropGeometry();
   for (const auto& F : Top)
   {
     if (F->Kind == sfkPattern)
@@ -900,10 +977,10 @@ void TSimSwModel::EnsureGeometry()
         PatternGeometry(F);
       continue;
     }
-    if (F->Imported && !F->Suppressed)
+    if (F->Imported() && !F->Suppressed)
     {
       // Imported bodies stay as they are: their boxes come from the B-rep.
-      const size_t Count = F->Imported->Shapes.size();
+      const size_t Count = F->Imported()->Shapes.size();
       for (size_t I = 0; I < Count; ++I)
       {
         auto Body = std::make_shared<TSimSwBody>();
@@ -911,11 +988,11 @@ void TSimSwModel::EnsureGeometry()
             Count == 1 ? F->FeatureName : F->FeatureName + "[" + std::to_string(I + 1) + "]";
         Body->Session = Session;
         Body->Owner = this;
-        Body->Brep = F->Imported->Shapes[I];
+        Body->Brep = F->Imported()->Shapes[I];
         Body->Box = SimBrepBox(*Body->Brep);
-        F->Box.AddBox(Body->Box);
+        F->MakeGeometry().Box.AddBox(Body->Box);
         if (I == 0)
-          F->BodyOf = Body;
+          F->MakeGeometry().BodyOf = Body;
         FBodies.push_back(Body);
       }
       continue;
@@ -924,11 +1001,11 @@ void TSimSwModel::EnsureGeometry()
     if (!S || F->Suppressed)
       continue;
     if (F->Kind == sfkRevolve)
-      TurnedGeometry(F, *S, F->Solid->AxisSegment);
+      TurnedGeometry(F, *S, F->Solid()->AxisSegment);
     else
     {
       double Low = 0, High = 0;
-      ExtrusionExtent(*F->Solid, F->Kind == sfkCut, Low, High);
+      ExtrusionExtent(*F->Solid(), F->Kind == sfkCut, Low, High);
       if (std::isinf(Low) || std::isinf(High))
       {
         double BLow = 0, BHigh = 0;
@@ -940,17 +1017,17 @@ void TSimSwModel::EnsureGeometry()
           High = std::max(BHigh, Low);
       }
       ExtrudedGeometry(F, *S, Low, High);
-      F->ExtentLow = Low;
-      F->ExtentHigh = High;
+      F->MakeGeometry().ExtentLow = Low;
+      F->MakeGeometry().ExtentHigh = High;
     }
     // The body: merged into the body whose face carries the sketch (else the first body), or a
     // body of its own.
     std::shared_ptr<TSimSwBody> Target;
     const auto Ref = S->RefFeature.lock();
-    if (F->Kind == sfkCut || F->Solid->Merge)
+    if (F->Kind == sfkCut || F->Solid()->Merge)
     {
       if (Ref && Ref->IsSolid())
-        Target = Ref->BodyOf.lock();
+        Target = Ref->Geometry().BodyOf.lock();
       if (!Target && !FBodies.empty())
         Target = FBodies.front();
     }
@@ -964,14 +1041,15 @@ void TSimSwModel::EnsureGeometry()
     }
     if (!Target)
       continue;
-    F->BodyOf = Target;
-    for (const auto& Face : F->Faces)
+    TSimSwFeatureGeometry& G = F->MakeGeometry();
+    G.BodyOf = Target;
+    for (const auto& Face : G.Faces)
     {
       Face->Body = Target;
       Target->Faces.push_back(Face);
     }
     if (F->Kind != sfkCut)
-      Target->Box.AddBox(F->Box);
+      Target->Box.AddBox(G.Box);
   }
   for (const auto& B : FBodies)
     for (size_t I = 0; I + 1 < B->Faces.size(); ++I)
@@ -1055,9 +1133,9 @@ bool SimSwSelectionFrame(TSimSwModel& aModel, TSimFrame& aFrame,
 {
   for (const auto& S : aModel.Selection)
   {
-    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Plane)
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Plane())
     {
-      aFrame = F->Plane->Frame;
+      aFrame = F->Plane()->Frame;
       aRef = F;
       aRefFace = -1;
       return true;
@@ -1092,13 +1170,13 @@ std::shared_ptr<IFeature> TSimSwModel::CreatePlaneAtOffset3(double aDistance, bo
   const double Along = aReverse ? -aDistance : aDistance;
   Frame.Origin = Clean(Frame.Origin + Frame.N * Along);
   auto F = MakeFeature(sfkPlane, NextName("Plane"), "RefPlane");
-  F->Plane = std::make_shared<TSimSwRefPlane>();
-  F->Plane->Feature = F;
-  F->Plane->Frame = Frame;
-  F->Plane->Base = Ref;
-  F->Plane->BaseFace = RefFace;
-  F->Plane->Offset = aDistance;
-  F->Plane->Reverse = aReverse;
+  F->Hold(std::make_shared<TSimSwRefPlane>());
+  F->Plane()->Feature = F;
+  F->Plane()->Frame = Frame;
+  F->Plane()->Base = Ref;
+  F->Plane()->BaseFace = RefFace;
+  F->Plane()->Offset = aDistance;
+  F->Plane()->Reverse = aReverse;
   AddFeature(F);
   ClearSelectionList();
   return F;
@@ -1109,8 +1187,8 @@ std::shared_ptr<TSimSwSketch> TSimSwModel::ProfileForSolid()
   if (Active)
     return Active;
   for (const auto& S : Selection)
-    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Sketch && !F->Parent)
-      return F->Sketch;
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Sketch() && !F->Parent)
+      return F->Sketch();
   return nullptr;
 }
 
@@ -1141,18 +1219,18 @@ std::shared_ptr<TSimSwFeature> TSimSwModel::MakeSolid(TSimSwFeatureKind aKind, b
                         [](const auto& F) { return F->Kind == sfkExtrude; }))
     TypeName = "Extrusion";
   auto F = MakeFeature(aKind, NextName(Prefix), TypeName);
-  F->Solid = std::make_shared<TSimSwSolid>();
-  F->Solid->Feature = F;
-  F->Solid->Both = !aSingle;
-  F->Solid->Reverse = aReverse;
-  F->Solid->End1 = aEnd1;
-  F->Solid->End2 = aEnd2;
-  F->Solid->Depth1 = aDepth1;
-  F->Solid->Depth2 = aDepth2;
-  F->Solid->Merge = aMerge;
-  F->Solid->StartCondition = aStartCondition;
-  F->Solid->StartOffset = aStartOffset;
-  F->Solid->FlipStartOffset = aFlipStartOffset;
+  F->Hold(std::make_shared<TSimSwSolid>());
+  F->Solid()->Feature = F;
+  F->Solid()->Both = !aSingle;
+  F->Solid()->Reverse = aReverse;
+  F->Solid()->End1 = aEnd1;
+  F->Solid()->End2 = aEnd2;
+  F->Solid()->Depth1 = aDepth1;
+  F->Solid()->Depth2 = aDepth2;
+  F->Solid()->Merge = aMerge;
+  F->Solid()->StartCondition = aStartCondition;
+  F->Solid()->StartOffset = aStartOffset;
+  F->Solid()->FlipStartOffset = aFlipStartOffset;
   Detach(SketchFeature.get());
   AddFeature(F);
   AddFeature(SketchFeature, F.get(), 0);
@@ -1226,8 +1304,8 @@ std::shared_ptr<IFeature> TSimSwModel::FeatureRevolve2(bool aSingleDirection, bo
                      swEndCondBlind, 0, 0, aMerge, swStartSketchPlane, 0, false);
   if (F)
   {
-    F->Solid->AxisSegment = Axis;
-    F->Solid->Angle = aDir1Angle;
+    F->Solid()->AxisSegment = Axis;
+    F->Solid()->Angle = aDir1Angle;
   }
   return F;
 }
@@ -1251,10 +1329,10 @@ std::shared_ptr<IFeature> TSimSwModel::InsertFeatureTreeFolder2(int aKind)
       if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object);
           F && !F->Parent && F->Kind != sfkFolder && Owns(F.get()))
       {
-        Folder->Members.push_back(F);
+        Folder->EditMembers().push_back(F);
         At = std::min(At, F->Index);
       }
-    if (Folder->Members.empty())
+    if (Folder->Members().empty())
       return nullptr;
   }
   AddFeature(Folder, nullptr, At);
@@ -1273,8 +1351,8 @@ bool TSimSwModel::MoveToFolder(const std::string& aFolderName, const std::string
   // A feature sits in one folder at most.
   for (const auto& Other : Top)
     if (Other->Kind == sfkFolder)
-      std::erase_if(Other->Members, [&](const auto& M) { return M.lock().get() == F; });
-  Folder->Members.push_back(F->shared_from_this());
+      std::erase_if(Other->EditMembers(), [&](const auto& M) { return M.lock().get() == F; });
+  Folder->EditMembers().push_back(F->shared_from_this());
   Dirty = true;
   return true;
 }

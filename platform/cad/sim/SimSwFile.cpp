@@ -131,44 +131,45 @@ json PropertiesJson(const std::vector<TSimSwProperty>& aList)
 
 json FeatureJson(const TSimSwFeature& F)
 {
-  json J = {{"name", F.Component ? F.Component->FullName() : F.FeatureName}, {"type", F.TypeName}};
-  if (!F.FeatureDescription.empty())
-    J["description"] = F.FeatureDescription;
+  json J = {{"name", F.Component() ? F.Component()->FullName() : F.FeatureName},
+            {"type", std::string(F.TypeName)}};
+  if (!F.FeatureDescription().empty())
+    J["description"] = F.FeatureDescription();
   if (F.Suppressed)
     J["suppressed"] = true;
-  if (!F.Material.empty())
-    J["material"] = Numbers(F.Material);
-  if (F.Plane)
+  if (!F.Material().empty())
+    J["material"] = Numbers(F.Material());
+  if (F.Plane())
   {
-    json P = {{"frame", FrameJson(F.Plane->Frame)}};
-    if (auto Base = F.Plane->Base.lock())
+    json P = {{"frame", FrameJson(F.Plane()->Frame)}};
+    if (auto Base = F.Plane()->Base.lock())
     {
       P["base"] = Base->FeatureName;
-      if (F.Plane->BaseFace >= 0)
-        P["baseFace"] = F.Plane->BaseFace;
-      P["offset"] = F.Plane->Offset;
-      P["reverse"] = F.Plane->Reverse;
+      if (F.Plane()->BaseFace >= 0)
+        P["baseFace"] = F.Plane()->BaseFace;
+      P["offset"] = F.Plane()->Offset;
+      P["reverse"] = F.Plane()->Reverse;
     }
-    if (F.Plane->Hidden)
+    if (F.Plane()->Hidden)
       P["hidden"] = true;
     J["plane"] = P;
   }
-  if (F.Sketch)
+  if (F.Sketch())
   {
-    json S = {{"frame", FrameJson(F.Sketch->Frame)}, {"entities", json::array()}};
-    if (auto Ref = F.Sketch->RefFeature.lock())
+    json S = {{"frame", FrameJson(F.Sketch()->Frame)}, {"entities", json::array()}};
+    if (auto Ref = F.Sketch()->RefFeature.lock())
     {
       S["on"] = {{"feature", Ref->FeatureName}};
-      if (F.Sketch->RefFace >= 0)
-        S["on"]["face"] = F.Sketch->RefFace;
+      if (F.Sketch()->RefFace >= 0)
+        S["on"]["face"] = F.Sketch()->RefFace;
     }
-    for (const auto& Segment : F.Sketch->Segments)
+    for (const auto& Segment : F.Sketch()->Segments)
       S["entities"].push_back(EntityJson(Segment->E));
     J["sketch"] = S;
   }
-  if (F.Solid)
+  if (F.Solid())
   {
-    const TSimSwSolid& D = *F.Solid;
+    const TSimSwSolid& D = *F.Solid();
     json S = {{"bothDirections", D.Both},
               {"reverse", D.Reverse},
               {"end1", EndName(D.End1)},
@@ -189,40 +190,40 @@ json FeatureJson(const TSimSwFeature& F)
   if (F.Kind == sfkFolder)
   {
     json M = json::array();
-    for (const auto& Member : F.Members)
+    for (const auto& Member : F.Members())
       if (auto Alive = Member.lock(); Alive && F.Model->Owns(Alive.get()))
         M.push_back(Alive->FeatureName);
     J["members"] = M;
   }
-  if (F.Attribute)
+  if (F.Attribute())
   {
-    json A = {{"definition", F.Attribute->DefinitionName}, {"values", json::object()}};
-    for (const auto& [Name, Value] : F.Attribute->Values)
-      A["values"][Name] = Value;
-    const auto Owner = F.Attribute->Owner.lock();
+    json A = {{"definition", *F.Attribute()->DefinitionName}, {"values", json::object()}};
+    F.Attribute()->Values.ForEach([&A](std::string_view aName, std::string_view aValue)
+                                  { A["values"][std::string(aName)] = std::string(aValue); });
+    const auto Owner = F.Attribute()->Owner.lock();
     if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
       A["component"] = C->FullName();
     else if (Owner && dynamic_cast<TSimSwModel*>(Owner.get()) == F.Model.get())
       A["document"] = true;
     J["attribute"] = A;
   }
-  if (F.Component)
+  if (F.Component())
   {
-    J["component"] = {{"file", F.Component->Path},
-                      {"transform", Numbers(F.Component->Placement.ToArray())},
-                      {"fixed", F.Component->Fixed},
-                      {"configuration", F.Component->Configuration}};
+    J["component"] = {{"file", F.Component()->Path},
+                      {"transform", Numbers(F.Component()->Placement.ToArray())},
+                      {"fixed", F.Component()->Fixed},
+                      {"configuration", F.Component()->Configuration}};
     // Written only when set, so the files of shown, resolved components stay as they were.
-    if (F.Component->Hidden)
+    if (F.Component()->Hidden)
       J["component"]["hidden"] = true;
-    if (F.Component->Suppressed)
+    if (F.Component()->Suppressed)
       J["component"]["suppressed"] = true;
   }
   if (F.Kind == sfkCoordSys)
     J["transform"] = Numbers(F.CoordSys().ToArray());
-  if (F.Pattern)
+  if (F.Pattern())
   {
-    const TSimSwPattern& P = *F.Pattern;
+    const TSimSwPattern& P = *F.Pattern();
     json Seeds = json::array();
     for (const auto& Seed : P.Seeds)
       if (auto Alive = Seed.lock(); Alive && F.Model->Owns(Alive.get()))
@@ -240,8 +241,8 @@ json FeatureJson(const TSimSwFeature& F)
                     {"direction2", Direction(P.D2)},
                     {"seedOnly", P.SeedOnly}};
   }
-  if (F.Imported)
-    J["imported"] = {{"step", F.Imported->Step}};
+  if (F.Imported())
+    J["imported"] = {{"step", F.Imported()->Step}};
   if (!F.Subs.empty())
   {
     J["subFeatures"] = json::array();
@@ -285,14 +286,14 @@ json DocumentJson(TSimSwModel& M, bool aWithFeatures = true)
     M.ForEachFeature(
         [&](TSimSwFeature& F)
         {
-          const auto Kept = F.StateIn.find(Key);
-          const bool Has = !Shown && Kept != F.StateIn.end();
-          const bool Live = F.Component ? F.Component->Suppressed : F.Suppressed;
+          const auto Kept = F.StateIn().find(Key);
+          const bool Has = !Shown && Kept != F.StateIn().end();
+          const bool Live = F.Component() ? F.Component()->Suppressed : F.Suppressed;
           if (Shown ? Live : Has && Kept->second.Suppressed)
-            Suppressed.push_back(F.Component ? F.Component->FullName() : F.FeatureName);
-          if (F.Component && Has && !Kept->second.Configuration.empty() &&
-              Kept->second.Configuration != F.Component->Configuration)
-            Referred[F.Component->FullName()] = Kept->second.Configuration;
+            Suppressed.push_back(F.Component() ? F.Component()->FullName() : F.FeatureName);
+          if (F.Component() && Has && !Kept->second.Configuration.empty() &&
+              Kept->second.Configuration != F.Component()->Configuration)
+            Referred[F.Component()->FullName()] = Kept->second.Configuration;
         });
     if (!Suppressed.empty())
       CJ["suppressed"] = Suppressed;
@@ -731,11 +732,11 @@ private:
         Fail(aPath + ".name", "an empty or repeated feature name");
     }
     if (const json* D = Opt(J, "description"))
-      F->FeatureDescription = Str(*D, aPath + ".description");
+      F->SetFeatureDescription(Str(*D, aPath + ".description"));
     if (const json* S = Opt(J, "suppressed"))
       F->Suppressed = Bool(*S, aPath + ".suppressed");
     if (const json* M = Opt(J, "material"))
-      F->Material = NumberArray(*M, aPath + ".material", 3, 16);
+      F->SetMaterial(NumberArray(*M, aPath + ".material", 3, 16));
     CheckEntriesOfKind(*F, Kind, J, aPath, aParent);
     ReadDataOfKind(F, Kind, Name, J, aPath, aParent);
     ReadSubFeatures(F, J, aPath);
@@ -744,7 +745,7 @@ private:
       if (F->Subs.empty() || F->Subs.front()->Kind != sfkSketch)
         Fail(aPath + ".subFeatures", "a solid holds its sketch as first sub-feature");
       if (F->Kind == sfkRevolve &&
-          F->Solid->AxisSegment >= static_cast<int>(F->Subs.front()->Sketch->Segments.size()))
+          F->Solid()->AxisSegment >= static_cast<int>(F->Subs.front()->Sketch()->Segments.size()))
         Fail(aPath + ".solid.axis", "no such segment in the sketch");
     }
     return F;
@@ -832,10 +833,10 @@ private:
     {
       const json& I = Need(J, "imported", aPath);
       Keys(I, aPath + ".imported", {"step"});
-      F->Imported = std::make_shared<TSimSwImported>();
-      F->Imported->Step = Str(Need(I, "step", aPath + ".imported"), aPath + ".imported.step");
+      F->Hold(std::make_shared<TSimSwImported>());
+      F->Imported()->Step = Str(Need(I, "step", aPath + ".imported"), aPath + ".imported.step");
       std::string Error;
-      if (!SimSwReadImported(*F->Imported, Error))
+      if (!SimSwReadImported(*F->Imported(), Error))
         Fail(aPath + ".imported.step", Error);
       break;
     }
@@ -885,19 +886,19 @@ private:
   void ReadPlane(TSimSwFeature& F, const json& J, const std::string& aPath)
   {
     Keys(J, aPath, {"frame", "base", "baseFace", "offset", "reverse", "hidden"});
-    F.Plane = std::make_shared<TSimSwRefPlane>();
-    F.Plane->Feature = F.shared_from_this();
-    F.Plane->Frame = ReadFrame(Need(J, "frame", aPath), aPath + ".frame");
+    F.Hold(std::make_shared<TSimSwRefPlane>());
+    F.Plane()->Feature = F.shared_from_this();
+    F.Plane()->Frame = ReadFrame(Need(J, "frame", aPath), aPath + ".frame");
     if (const json* H = Opt(J, "hidden"))
-      F.Plane->Hidden = Bool(*H, aPath + ".hidden");
+      F.Plane()->Hidden = Bool(*H, aPath + ".hidden");
     if (const json* B = Opt(J, "base"))
     {
       const std::string Base = Str(*B, aPath + ".base");
-      F.Plane->Offset = Len(Need(J, "offset", aPath), aPath + ".offset");
-      F.Plane->Reverse = Bool(Need(J, "reverse", aPath), aPath + ".reverse");
+      F.Plane()->Offset = Len(Need(J, "offset", aPath), aPath + ".offset");
+      F.Plane()->Reverse = Bool(Need(J, "reverse", aPath), aPath + ".reverse");
       if (const json* Face = Opt(J, "baseFace"))
-        F.Plane->BaseFace = Int(*Face, aPath + ".baseFace");
-      TSimSwRefPlane* Plane = F.Plane.get();
+        F.Plane()->BaseFace = Int(*Face, aPath + ".baseFace");
+      TSimSwRefPlane* Plane = F.Plane().get();
       FPending.push_back([this, Plane, Base, aPath]
                          { Plane->Base = Named(Base, aPath + ".base")->shared_from_this(); });
     }
@@ -906,23 +907,23 @@ private:
   void ReadSketch(TSimSwFeature& F, const json& J, const std::string& aPath)
   {
     Keys(J, aPath, {"frame", "on", "entities"});
-    F.Sketch = std::make_shared<TSimSwSketch>();
-    F.Sketch->Feature = F.shared_from_this();
-    F.Sketch->Frame = ReadFrame(Need(J, "frame", aPath), aPath + ".frame");
+    F.Hold(std::make_shared<TSimSwSketch>());
+    F.Sketch()->Feature = F.shared_from_this();
+    F.Sketch()->Frame = ReadFrame(Need(J, "frame", aPath), aPath + ".frame");
     const json& Entities = Need(J, "entities", aPath);
     if (!Entities.is_array())
       Fail(aPath + ".entities", "an array expected");
-    F.Sketch->Segments.reserve(Entities.size());
+    F.Sketch()->Segments.reserve(Entities.size());
     for (size_t I = 0; I < Entities.size(); ++I)
-      F.Sketch->Add(ReadEntity(Entities[I], aPath + ".entities[" + std::to_string(I) + "]"));
+      F.Sketch()->Add(ReadEntity(Entities[I], aPath + ".entities[" + std::to_string(I) + "]"));
     if (const json* On = Opt(J, "on"))
     {
       const std::string OP = aPath + ".on";
       Keys(*On, OP, {"feature", "face"});
       const std::string Ref = Str(Need(*On, "feature", OP), OP + ".feature");
       if (const json* Face = Opt(*On, "face"))
-        F.Sketch->RefFace = Int(*Face, OP + ".face");
-      TSimSwSketch* Sketch = F.Sketch.get();
+        F.Sketch()->RefFace = Int(*Face, OP + ".face");
+      TSimSwSketch* Sketch = F.Sketch().get();
       FPending.push_back(
           [this, Sketch, Ref, OP]
           {
@@ -939,7 +940,7 @@ private:
     Keys(J, aPath,
          {"bothDirections", "reverse", "end1", "end2", "depth1", "depth2", "merge", "start",
           "startOffset", "flipStartOffset", "axis", "angle"});
-    auto& S = F.Solid = std::make_shared<TSimSwSolid>();
+    auto& S = F.Hold(std::make_shared<TSimSwSolid>());
     S->Feature = F.shared_from_this();
     S->Both = Bool(Need(J, "bothDirections", aPath), aPath + ".bothDirections");
     S->Reverse = Bool(Need(J, "reverse", aPath), aPath + ".reverse");
@@ -994,7 +995,7 @@ private:
   void ReadPattern(TSimSwFeature& F, const json& J, const std::string& aPath)
   {
     Keys(J, aPath, {"seeds", "direction1", "direction2", "seedOnly"});
-    auto& P = F.Pattern = std::make_shared<TSimSwPattern>();
+    auto& P = F.Hold(std::make_shared<TSimSwPattern>());
     P->Feature = F.shared_from_this();
     P->D1 = ReadDirection(Need(J, "direction1", aPath), aPath + ".direction1");
     P->D2 = ReadDirection(Need(J, "direction2", aPath), aPath + ".direction2");
@@ -1036,7 +1037,7 @@ private:
             TSimSwFeature* M = Named(Member, P);
             if (M->Parent || M->Kind == sfkFolder)
               Fail(P, "folders hold top-level features");
-            Folder->Members.push_back(M->shared_from_this());
+            Folder->EditMembers().push_back(M->shared_from_this());
           });
     }
   }
@@ -1048,12 +1049,12 @@ private:
     auto A = std::make_shared<TSimSwAttribute>();
     A->Session = &FSession;
     A->Feature = F;
-    F->Attribute = A;
-    A->DefinitionName = Str(Need(J, "definition", aPath), aPath + ".definition");
-    const std::shared_ptr<TSimSwAttributeDef> Def = Definition(A->DefinitionName);
+    F->Hold(A);
+    const std::string Name = Str(Need(J, "definition", aPath), aPath + ".definition");
+    const std::shared_ptr<TSimSwAttributeDef> Def = Definition(Name);
     if (!Def)
-      Fail(aPath + ".definition", "no stored definition \"" + A->DefinitionName + "\"");
-    A->DefinitionName = Def->DefName;
+      Fail(aPath + ".definition", "no stored definition \"" + Name + "\"");
+    A->DefinitionName = std::shared_ptr<const std::string>(Def, &Def->DefName);
     const json& Values = Need(J, "values", aPath);
     if (!Values.is_object())
       Fail(aPath + ".values", "an object expected");
@@ -1066,7 +1067,7 @@ private:
           Param = &P;
       if (!Param)
         Fail(VP, "not a parameter of \"" + Def->DefName + "\"");
-      A->Values[Param->Name] = Str(Item.value(), VP);
+      A->Values.Set(Param->Name, Str(Item.value(), VP));
     }
     const json* Component = Opt(J, "component");
     if (aParent)
@@ -1108,7 +1109,7 @@ private:
     auto C = std::make_shared<TSimSwComponent>();
     C->Assembly = FModel.get();
     C->Feature = F;
-    F->Component = C;
+    F->Hold(C);
     const size_t Dash = aName.rfind('-');
     int Instance = 0;
     if (Dash == std::string::npos || Dash == 0 || !TryStrToInt(aName.substr(Dash + 1), Instance) ||
@@ -1161,8 +1162,9 @@ private:
   {
     std::unordered_map<std::string, TSimSwFeature*> ByName;
     FModel->ForEachFeature(
-        [&](TSimSwFeature& F)
-        { ByName.emplace(SimSwKey(F.Component ? F.Component->FullName() : F.FeatureName), &F); });
+        [&](TSimSwFeature& F) {
+          ByName.emplace(SimSwKey(F.Component() ? F.Component()->FullName() : F.FeatureName), &F);
+        });
     for (const auto& [CP, CJ] : aStates)
     {
       const std::string Name = Str(Need(*CJ, "name", CP), CP + ".name");
@@ -1170,7 +1172,8 @@ private:
       const std::string Key = SimSwKey(Name);
       if (!Shown)
         for (const auto& [Entry, F] : ByName)
-          F->StateIn[Key] = {false, F->Component ? F->Component->Configuration : std::string()};
+          F->KeptStates()[Key] = {false,
+                                  F->Component() ? F->Component()->Configuration : std::string()};
       if (const json* List = Opt(*CJ, "suppressed"))
       {
         if (!List->is_array())
@@ -1182,7 +1185,7 @@ private:
           if (Found == ByName.end())
             Fail(IP, "no feature or component of that name");
           if (!Shown)
-            Found->second->StateIn[Key].Suppressed = true;
+            Found->second->KeptStates()[Key].Suppressed = true;
         }
       }
       if (const json* Map = Opt(*CJ, "componentConfigurations"))
@@ -1193,11 +1196,11 @@ private:
         {
           const std::string IP = CP + ".componentConfigurations" + JsonPathMember(Item.key());
           const auto Found = ByName.find(SimSwKey(Item.key()));
-          if (Found == ByName.end() || !Found->second->Component)
+          if (Found == ByName.end() || !Found->second->Component())
             Fail(IP, "no component of that name");
           const std::string Configuration = Str(Item.value(), IP);
           if (!Shown)
-            Found->second->StateIn[Key].Configuration = Configuration;
+            Found->second->KeptStates()[Key].Configuration = Configuration;
         }
       }
     }

@@ -105,12 +105,12 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
   if (It != NameIndex.end() && It->second == aFeature)
     NameIndex.erase(It);
   Unselect(aFeature);
-  if (aFeature->Attribute)
+  if (aFeature->Attribute())
   {
     // An instance leaves its owner's list with its tree entry.
     auto Drop = [&](std::vector<std::shared_ptr<TSimSwAttribute>>& Owned)
-    { std::erase(Owned, aFeature->Attribute); };
-    if (auto Owner = aFeature->Attribute->Owner.lock())
+    { std::erase(Owned, aFeature->Attribute()); };
+    if (auto Owner = aFeature->Attribute()->Owner.lock())
     {
       if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(Owner))
         Drop(F->Attributes);
@@ -118,11 +118,11 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
         Drop(C->Attributes);
     }
   }
-  if (aFeature->Component)
-    ReleaseInstance(aFeature->Component->Base, aFeature->Component->Instance);
-  if (aFeature->Component)
+  if (aFeature->Component())
+    ReleaseInstance(aFeature->Component()->Base, aFeature->Component()->Instance);
+  if (aFeature->Component())
     for (const auto& A :
-         std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Component->Attributes))
+         std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Component()->Attributes))
       if (auto Entry = A->Feature.lock())
         Remove(Entry.get());
   for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Attributes))
@@ -151,13 +151,13 @@ TSimSwFeature* TSimSwModel::FindFeature(const std::string& aName) const
 
 std::shared_ptr<TSimSwFeature> TSimSwModel::MakeFeature(TSimSwFeatureKind aKind,
                                                         const std::string& aName,
-                                                        const std::string& aTypeName)
+                                                        std::string_view aTypeName)
 {
   auto F = std::make_shared<TSimSwFeature>();
   F->Model = this;
   F->Kind = aKind;
   F->FeatureName = aName;
-  F->TypeName = aTypeName;
+  F->TypeName = SimSwTypeName(aTypeName);
   return F;
 }
 
@@ -174,9 +174,9 @@ void TSimSwModel::AddDefaultPlanes()
   for (const auto& [Name, Frame] : Planes)
   {
     auto F = MakeFeature(sfkPlane, Name, "RefPlane");
-    F->Plane = std::make_shared<TSimSwRefPlane>();
-    F->Plane->Feature = F;
-    F->Plane->Frame = Frame;
+    F->Hold(std::make_shared<TSimSwRefPlane>());
+    F->Plane()->Feature = F;
+    F->Plane()->Frame = Frame;
     AddFeature(F);
   }
 }
@@ -281,9 +281,9 @@ void TSimSwModel::BlankRefGeom()
 {
   Session->Enter("IModelDoc2.BlankRefGeom");
   for (const TSelected& S : Selection)
-    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Plane)
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Plane())
     {
-      F->Plane->Hidden = true;
+      F->Plane()->Hidden = true;
       Dirty = true;
     }
 }
@@ -605,10 +605,10 @@ void TSimSwModel::KeepConfigState(const std::string& aConfiguration)
   ForEachFeature(
       [&](TSimSwFeature& F)
       {
-        if (F.Component)
-          F.StateIn[Key] = {F.Component->Suppressed, F.Component->Configuration};
+        if (F.Component())
+          F.KeptStates()[Key] = {F.Component()->Suppressed, F.Component()->Configuration};
         else
-          F.StateIn[Key] = {F.Suppressed, ""};
+          F.KeptStates()[Key] = {F.Suppressed, ""};
       });
 }
 
@@ -618,13 +618,14 @@ void TSimSwModel::TakeConfigState(const std::string& aConfiguration)
   ForEachFeature(
       [&](TSimSwFeature& F)
       {
-        const auto Kept = F.StateIn.find(Key);
-        const bool Suppressed = Kept != F.StateIn.end() && Kept->second.Suppressed;
-        if (F.Component)
+        const TSimSwConfigStates& States = F.StateIn();
+        const auto Kept = States.find(Key);
+        const bool Suppressed = Kept != States.end() && Kept->second.Suppressed;
+        if (F.Component())
         {
-          F.Component->Suppressed = Suppressed;
-          if (Kept != F.StateIn.end() && !Kept->second.Configuration.empty())
-            F.Component->Configuration = Kept->second.Configuration;
+          F.Component()->Suppressed = Suppressed;
+          if (Kept != States.end() && !Kept->second.Configuration.empty())
+            F.Component()->Configuration = Kept->second.Configuration;
         }
         else
           F.Suppressed = Suppressed;
@@ -633,11 +634,11 @@ void TSimSwModel::TakeConfigState(const std::string& aConfiguration)
 
 void TSimSwModel::SetSuppressed(TSimSwFeature& aFeature, bool aSuppressed)
 {
-  if (aFeature.Component)
-    aFeature.Component->Suppressed = aSuppressed;
+  if (aFeature.Component())
+    aFeature.Component()->Suppressed = aSuppressed;
   else
     aFeature.Suppressed = aSuppressed;
-  for (const auto& Member : aFeature.Members)
+  for (const auto& Member : aFeature.Members())
     if (const auto M = Member.lock(); M && M.get() != &aFeature)
       SetSuppressed(*M, aSuppressed);
 }
@@ -677,7 +678,12 @@ bool TSimSwModel::DeleteConfiguration2(const std::string& aName)
     return false;
   Configurations.erase(It);
   const std::string Key = SimSwKey(aName);
-  ForEachFeature([&](TSimSwFeature& F) { F.StateIn.erase(Key); });
+  ForEachFeature(
+      [&](TSimSwFeature& F)
+      {
+        if (!F.StateIn().empty())
+          F.KeptStates().erase(Key);
+      });
   Dirty = true;
   return true;
 }
@@ -1045,7 +1051,7 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
     if (!Owns(F.get()))
       continue;
     // Without swDelete_Absorbed a solid's sketch stays, in the solid's place.
-    if ((aOptions & swDelete_Absorbed) == 0 && !F->Component)
+    if ((aOptions & swDelete_Absorbed) == 0 && !F->Component())
       for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(F->Subs))
         if (Sub->Kind == sfkSketch)
         {
@@ -1085,9 +1091,9 @@ bool TSimSwModel::SelectByID2(const std::string& aName, const std::string& aType
   ForEachFeature(
       [&](TSimSwFeature& F)
       {
-        if (Found || !SameText(F.Component ? F.Component->FullName() : F.FeatureName, aName))
+        if (Found || !SameText(F.Component() ? F.Component()->FullName() : F.FeatureName, aName))
           return;
-        const std::string FeatureType = SimSwKey(F.TypeName);
+        const std::string FeatureType = SimSwKey(std::string(F.TypeName));
         const auto Kinds = cTypes.find(Type);
         if (Type.empty() || FeatureType == Type ||
             (Kinds != cTypes.end() && Kinds->second.count(FeatureType) > 0))
@@ -1095,8 +1101,8 @@ bool TSimSwModel::SelectByID2(const std::string& aName, const std::string& aType
       });
   if (!Found)
     return false;
-  if (Found->Component)
-    Select(Found->Component, aAppend, aMark);
+  if (Found->Component())
+    Select(Found->Component(), aAppend, aMark);
   else
     Select(Found, aAppend, aMark);
   return true;
@@ -1118,8 +1124,8 @@ std::shared_ptr<TSimSwSketchPointRef> TSimSwModel::SketchPointByName(const std::
   ForEachFeature(
       [&](TSimSwFeature& F)
       {
-        if (!Sketch && F.Kind == sfkSketch && F.Sketch && SameText(F.FeatureName, SketchName))
-          Sketch = F.Sketch.get();
+        if (!Sketch && F.Kind == sfkSketch && F.Sketch() && SameText(F.FeatureName, SketchName))
+          Sketch = F.Sketch().get();
       });
   if (!Sketch || Number == 0)
     return nullptr;

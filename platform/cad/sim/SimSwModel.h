@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 class TSimSldWorks;
 class TSimSwModel;
@@ -425,14 +427,31 @@ public:
   bool SetStringValue(const std::string& aValue) override;
 };
 
+/// The values of an attribute instance by parameter name (as the definition spells it), in name
+/// order. They are packed in one text (each name and value after its length): a large assembly
+/// has an instance per component with a few short values, which a map would spend a node of
+/// about a hundred bytes on each.
+class TSimSwAttributeValues
+{
+public:
+  /// The value set under aName; false when none is.
+  bool Find(std::string_view aName, std::string& aValue) const;
+  void Set(std::string_view aName, std::string_view aValue);
+  /// Each name and value in name order.
+  void ForEach(const std::function<void(std::string_view, std::string_view)>& aDo) const;
+
+private:
+  std::string FPacked;
+};
+
 class TSimSwAttribute : public IAttribute, public std::enable_shared_from_this<TSimSwAttribute>
 {
 public:
   std::weak_ptr<TSimSwFeature> Feature; // the tree entry of type "Attribute"
-  std::string DefinitionName;
+  /// The definition's name, shared with the definition it was made from.
+  std::shared_ptr<const std::string> DefinitionName;
   std::weak_ptr<ISwDispatch> Owner;
-  /// Values by parameter name as the definition spells it.
-  std::map<std::string, std::string> Values;
+  TSimSwAttributeValues Values;
   TSimSldWorks* Session = nullptr;
 
   std::string GetName() override;
@@ -449,15 +468,15 @@ class TSimSwComponent : public IComponent2, public std::enable_shared_from_this<
 public:
   TSimSwModelRef Assembly;
   std::weak_ptr<TSimSwFeature> Feature;
-  bool Root = false;
   std::string Base;
   int Instance = 1;
-  std::string Path;
-  std::string Configuration = "Default";
-  TSimTransform Placement;
+  bool Root = false;
   bool Fixed = false;
   bool Hidden = false;
   bool Suppressed = false;
+  std::string Path;
+  std::string Configuration = "Default";
+  TSimTransform Placement;
   std::shared_ptr<TSimSwModel> Model;
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
 
@@ -520,46 +539,61 @@ public:
 
 // ---- Features -----------------------------------------------------------------------------------
 
+/// What a feature (or the component it stands for) keeps for a configuration not shown: its
+/// suppression and, for a component, its referenced configuration. The shown configuration's
+/// state is the live one (Suppressed, the component's).
+struct TSimSwConfigState
+{
+  bool Suppressed = false;
+  std::string Configuration;
+};
+/// Kept states by upper-cased configuration name.
+using TSimSwConfigStates = std::map<std::string, TSimSwConfigState>;
+
+/// What the model's geometry pass derives for a feature: solids, patterns and imported bodies
+/// have faces, a box and a body; other features have none, and so no block.
+struct TSimSwFeatureGeometry
+{
+  std::vector<std::shared_ptr<TSimSwFace>> Faces;
+  TSimBox Box;
+  std::weak_ptr<TSimSwBody> BodyOf;
+  double ExtentLow = 0, ExtentHigh = 0; // extrusions and cuts: along the sketch normal (m)
+};
+
 class TSimSwFeature : public IFeature, public std::enable_shared_from_this<TSimSwFeature>
 {
 public:
   TSimSwModelRef Model;
   TSimSwFeatureKind Kind = sfkPlane;
   std::string FeatureName;
-  std::string TypeName;
-  std::string FeatureDescription;
+  /// One of the program's type names, held once for every feature (SimSwTypeName).
+  std::string_view TypeName;
   bool Suppressed = false;
-  TSwDoubles Material; // empty: none of its own
   TSimSwFeature* Parent = nullptr;
   size_t Index = 0; // position among its siblings
   std::vector<std::shared_ptr<TSimSwFeature>> Subs;
 
-  std::shared_ptr<TSimSwRefPlane> Plane;
-  std::shared_ptr<TSimSwSketch> Sketch;
-  std::shared_ptr<TSimSwSolid> Solid;
-  std::shared_ptr<TSimSwAttribute> Attribute;
-  std::shared_ptr<TSimSwComponent> Component;
-  std::shared_ptr<TSimSwCoordSysData> CoordSysData;
-  std::shared_ptr<TSimSwPattern> Pattern;
-  std::shared_ptr<TSimSwImported> Imported;
-  /// What a feature (or the component it stands for) keeps per configuration not shown, by
-  /// upper-cased configuration name: its suppression and, for a component, its referenced
-  /// configuration. The shown configuration's state is the live one (Suppressed, the
-  /// component's).
-  struct TConfigState
+  // The definition of the feature's kind, empty for the others: a plane, a sketch, a solid, an
+  // attribute instance, a component, a coordinate system's data, a pattern or imported bodies.
+  const std::shared_ptr<TSimSwRefPlane>& Plane() const { return Data<TSimSwRefPlane>(); }
+  const std::shared_ptr<TSimSwSketch>& Sketch() const { return Data<TSimSwSketch>(); }
+  const std::shared_ptr<TSimSwSolid>& Solid() const { return Data<TSimSwSolid>(); }
+  const std::shared_ptr<TSimSwAttribute>& Attribute() const { return Data<TSimSwAttribute>(); }
+  const std::shared_ptr<TSimSwComponent>& Component() const { return Data<TSimSwComponent>(); }
+  const std::shared_ptr<TSimSwCoordSysData>& CoordSysData() const
   {
-    bool Suppressed = false;
-    std::string Configuration;
-  };
-  std::map<std::string, TConfigState> StateIn;
-  std::vector<std::weak_ptr<TSimSwFeature>> Members;        // folders
+    return Data<TSimSwCoordSysData>();
+  }
+  const std::shared_ptr<TSimSwPattern>& Pattern() const { return Data<TSimSwPattern>(); }
+  const std::shared_ptr<TSimSwImported>& Imported() const { return Data<TSimSwImported>(); }
+  /// Makes aData the feature's definition, in place of the one it had; returns it.
+  template <class T>
+  const std::shared_ptr<T>& Hold(std::shared_ptr<T> aData)
+  {
+    FData = std::move(aData);
+    return std::get<std::shared_ptr<T>>(FData);
+  }
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
-
-  // Derived by the model's geometry pass.
-  std::vector<std::shared_ptr<TSimSwFace>> Faces;
-  TSimBox Box;
-  std::weak_ptr<TSimSwBody> BodyOf;
-  double ExtentLow = 0, ExtentHigh = 0; // extrusions and cuts: along the sketch normal (m)
 
   std::string Name() override;
   bool SetName(const std::string& aName) override;
@@ -598,14 +632,63 @@ public:
   /// features have one, and a large assembly has many features of other kinds.
   const TSimTransform& CoordSys() const;
   TSimTransform& CoordSys();
+  /// What the geometry pass derived (empty until it gives the feature faces, a box or a body).
+  const TSimSwFeatureGeometry& Geometry() const;
+  /// The same, made for the geometry pass to fill.
+  TSimSwFeatureGeometry& MakeGeometry();
+  /// Forgets what the geometry pass derived.
+  void DropGeometry() { FGeometry.reset(); }
+  /// The description ("" when none).
+  const std::string& FeatureDescription() const;
+  void SetFeatureDescription(const std::string& aDescription);
+  /// The material values of its own (empty: none).
+  const TSwDoubles& Material() const;
+  void SetMaterial(const TSwDoubles& aValues);
+  /// A folder's members (empty for other features).
+  const std::vector<std::weak_ptr<TSimSwFeature>>& Members() const;
+  /// The same, made for changing.
+  std::vector<std::weak_ptr<TSimSwFeature>>& EditMembers();
+  /// The states kept per configuration not shown (empty when none).
+  const TSimSwConfigStates& StateIn() const;
+  /// The same, made for changing.
+  TSimSwConfigStates& KeptStates();
   bool IsSolid() const { return Kind == sfkExtrude || Kind == sfkCut || Kind == sfkRevolve; }
   /// The sketch a solid was made from (its first sub-feature), or nullptr.
   TSimSwSketch* ProfileSketch() const;
   TSimSldWorks* Calls() const;
 
 private:
+  /// One definition at most, held as one: a large assembly has two features per component.
+  std::variant<std::monostate, std::shared_ptr<TSimSwRefPlane>, std::shared_ptr<TSimSwSketch>,
+               std::shared_ptr<TSimSwSolid>, std::shared_ptr<TSimSwAttribute>,
+               std::shared_ptr<TSimSwComponent>, std::shared_ptr<TSimSwCoordSysData>,
+               std::shared_ptr<TSimSwPattern>, std::shared_ptr<TSimSwImported>>
+      FData;
+  template <class T>
+  const std::shared_ptr<T>& Data() const
+  {
+    static const std::shared_ptr<T> cNone;
+    const auto* Held = std::get_if<std::shared_ptr<T>>(&FData);
+    return Held ? *Held : cNone;
+  }
   std::unique_ptr<TSimTransform> FCoordSys;
+  std::unique_ptr<TSimSwFeatureGeometry> FGeometry;
+  /// Description, material, configuration states and folder members: most features of a large
+  /// assembly (its components' entries and their tags) have none of them.
+  struct TExtras
+  {
+    std::string Description;
+    TSwDoubles Material;
+    TSimSwConfigStates StateIn;
+    std::vector<std::weak_ptr<TSimSwFeature>> Members;
+  };
+  std::unique_ptr<TExtras> FExtras;
+  TExtras& Extras();
 };
+
+/// The type name as one held for the life of the program, so that features do not each keep a
+/// copy.
+std::string_view SimSwTypeName(std::string_view aTypeName);
 
 // ---- Configurations and properties --------------------------------------------------------------
 
@@ -868,7 +951,7 @@ public:
   std::string NextName(const std::string& aPrefix);
   TSimSwFeature* FindFeature(const std::string& aName) const;
   std::shared_ptr<TSimSwFeature> MakeFeature(TSimSwFeatureKind aKind, const std::string& aName,
-                                             const std::string& aTypeName);
+                                             std::string_view aTypeName);
   void Select(const std::shared_ptr<ISwDispatch>& aObject, bool aAppend, int aMark);
   bool IsSelected(const ISwDispatch* aObject) const;
   void Unselect(const ISwDispatch* aObject);
@@ -898,8 +981,21 @@ public:
   std::vector<std::shared_ptr<TSimSwComponent>> Components() const;
   /// Whether aEntity (feature or component) belongs to this document.
   bool Owns(const ISwDispatch* aEntity) const;
+  /// The instance numbers taken of one base name: 1 to Dense all, and runs of numbers above
+  /// Dense + 1 (first and last, in order, none next to another). Components placed one after
+  /// the other, or renamed in the order they were placed, keep few runs, and a large assembly
+  /// has a base name for nearly every component.
+  struct TInstanceNumbers
+  {
+    int Dense = 0;
+    std::vector<std::pair<int, int>> Runs;
+    bool Taken(int aInstance) const;
+    /// Marks a number that is not taken.
+    void Take(int aInstance);
+    void Release(int aInstance);
+  };
   /// Instance numbers of the components by upper-cased base name.
-  std::unordered_map<std::string, std::set<int>> ComponentInstances;
+  std::unordered_map<std::string, TInstanceNumbers> ComponentInstances;
   /// Takes the base name's lowest free instance number.
   int TakeInstance(const std::string& aBase);
   void ReleaseInstance(const std::string& aBase, int aInstance);

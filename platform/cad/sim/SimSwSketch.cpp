@@ -209,13 +209,13 @@ std::shared_ptr<ISwDispatch> TSimSwSketch::GetReferenceEntity(int& aKind)
   if (RefFace < 0)
   {
     aKind = swSketchReferencePlane;
-    return Ref->Plane ? std::static_pointer_cast<ISwDispatch>(Ref->Plane) : Ref;
+    return Ref->Plane() ? std::static_pointer_cast<ISwDispatch>(Ref->Plane()) : Ref;
   }
   Ref->Model->EnsureGeometry();
-  if (RefFace >= static_cast<int>(Ref->Faces.size()))
+  if (RefFace >= static_cast<int>(Ref->Geometry().Faces.size()))
     return nullptr;
   aKind = swSketchReferenceFace;
-  return Ref->Faces[RefFace];
+  return Ref->Geometry().Faces[RefFace];
 }
 
 int TSimSwSketch::Check(int aSkipSegment) const
@@ -521,9 +521,9 @@ void TSimSwModel::InsertSketch(bool)
   // A selected sketch is opened again for editing.
   for (const auto& S : Selection)
     if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object);
-        F && F->Sketch && Owns(F.get()))
+        F && F->Sketch() && Owns(F.get()))
     {
-      Active = F->Sketch;
+      Active = F->Sketch();
       ClearSelectionList();
       return;
     }
@@ -534,13 +534,13 @@ void TSimSwModel::InsertSketch(bool)
   if (!SimSwSelectionFrame(*this, Frame, Ref, RefFace))
     return;
   auto F = MakeFeature(sfkSketch, NextName("Sketch"), "ProfileFeature");
-  F->Sketch = std::make_shared<TSimSwSketch>();
-  F->Sketch->Feature = F;
-  F->Sketch->Frame = Frame;
-  F->Sketch->RefFeature = Ref;
-  F->Sketch->RefFace = RefFace;
+  F->Hold(std::make_shared<TSimSwSketch>());
+  F->Sketch()->Feature = F;
+  F->Sketch()->Frame = Frame;
+  F->Sketch()->RefFeature = Ref;
+  F->Sketch()->RefFace = RefFace;
   AddFeature(F);
-  Active = F->Sketch;
+  Active = F->Sketch();
   ClearSelectionList();
 }
 

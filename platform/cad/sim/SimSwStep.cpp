@@ -75,7 +75,7 @@ TCollection_ExtendedString Ext(const std::string& aText)
 const TSimSwFeature* CreatorOf(TSimSwModel& aModel, const std::shared_ptr<TSimSwBody>& aBody)
 {
   for (const auto& F : aModel.Top)
-    if (F->Kind != sfkCut && F->BodyOf.lock() == aBody)
+    if (F->Kind != sfkCut && F->Geometry().BodyOf.lock() == aBody)
       return F.get();
   return nullptr;
 }
@@ -141,7 +141,7 @@ private:
         TDataStd_Name::Set(BodyLabel, Ext(Body->BodyName));
       const TSimSwFeature* Creator = CreatorOf(aModel, Body);
       const TSwDoubles& Values =
-          Creator && Creator->Material.size() >= 3 ? Creator->Material : aModel.MaterialValues;
+          Creator && Creator->Material().size() >= 3 ? Creator->Material() : aModel.MaterialValues;
       if (Values.size() >= 3)
         FColours->SetColor(BodyLabel,
                            Quantity_Color(Values[0], Values[1], Values[2], Quantity_TOC_RGB),
@@ -393,20 +393,20 @@ std::shared_ptr<TSimSwModel> ImportedPart(TSimSldWorks& aSession,
   M->AddDefaultPlanes();
   M->Title = aTitle;
   auto F = M->MakeFeature(sfkImported, M->NextName("Imported"), "BaseBody");
-  F->Imported = std::make_shared<TSimSwImported>();
+  F->Hold(std::make_shared<TSimSwImported>());
   bool Sheets = false;
   for (const TopoDS_Shape& S : aShapes)
     for (const TopoDS_Shape& Body : BodiesIn(S, Sheets))
     {
       auto Shape = std::make_shared<TSimBrepShape>();
       Shape->Shape = Body;
-      F->Imported->Shapes.push_back(Shape);
+      F->Imported()->Shapes.push_back(Shape);
     }
   if (Sheets)
     aNote = "The file holds surfaces: they are imported as sheet bodies";
-  F->Imported->Step = StepText(F->Imported->Shapes);
+  F->Imported()->Step = StepText(F->Imported()->Shapes);
   if (aColour)
-    F->Material = {aColour->Red(), aColour->Green(), aColour->Blue(), 1, 1, 0.5, 0.3125, 0, 0};
+    F->SetMaterial({aColour->Red(), aColour->Green(), aColour->Blue(), 1, 1, 0.5, 0.3125, 0, 0});
   M->AddFeature(F);
   M->Dirty = true;
   return M;

@@ -66,6 +66,47 @@ TEST_F(SwAssemblyTest, ComponentNamesTakeTheLowestFreeInstance)
   EXPECT_FALSE(Assembly->AddComponent4(File("missing.sldprt"), "", 0, 0, 0));
 }
 
+TEST_F(SwAssemblyTest, FreedAndSkippedInstanceNumbersAreTakenLowestFirst)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  ASSERT_TRUE(Assembly);
+  auto Place = [&] { return Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0); };
+  std::vector<std::shared_ptr<IComponent2>> R;
+  for (int I = 0; I < 5; ++I)
+    R.push_back(Place());
+  // Numbers freed by renaming (the fourth, then the second) come back lowest first, then the
+  // numbers after the highest.
+  R[3]->SetName2("X");
+  R[1]->SetName2("X");
+  EXPECT_EQ(R[1]->Name2(), "X-2");
+  EXPECT_EQ(Place()->Name2(), "R0805-2");
+  EXPECT_EQ(Place()->Name2(), "R0805-4");
+  EXPECT_EQ(Place()->Name2(), "R0805-6");
+  // Freeing the first frees only that one.
+  R[0]->SetName2("X");
+  EXPECT_EQ(R[0]->Name2(), "X-3");
+  EXPECT_EQ(Place()->Name2(), "R0805-1");
+  EXPECT_EQ(Place()->Name2(), "R0805-7");
+
+  // Saved with gaps (3 and 5 freed) and loaded: the loaded numbers stay taken, in whatever
+  // order the tree lists them, and the gaps are filled first.
+  R[2]->SetName2("Y");
+  R[4]->SetName2("Y");
+  SaveAs(Doc, "gaps.sldasm");
+  Sw()->CloseDoc("gaps.sldasm");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("gaps.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Loaded = std::dynamic_pointer_cast<IAssemblyDoc>(Again);
+  ASSERT_TRUE(Loaded);
+  std::vector<std::string> Names;
+  for (int I = 0; I < 4; ++I)
+    Names.push_back(Loaded->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0)->Name2());
+  EXPECT_EQ(Names, (std::vector<std::string>{"R0805-3", "R0805-5", "R0805-8", "R0805-9"}));
+}
+
 TEST_F(SwAssemblyTest, TransformAndBoxOfAComponent)
 {
   MakeResistor();

@@ -86,11 +86,11 @@ TSwPartBuilder::LinearPattern(const std::vector<std::shared_ptr<IFeature>>& aSee
   if (!Model)
     return nullptr;
   auto F = Model->MakeFeature(sfkPattern, Model->NextName("LPattern"), "LPattern");
-  F->Pattern = std::make_shared<TSimSwPattern>();
-  F->Pattern->Feature = F;
+  F->Hold(std::make_shared<TSimSwPattern>());
+  F->Pattern()->Feature = F;
   for (const auto& Seed : aSeeds)
     if (auto S = std::dynamic_pointer_cast<TSimSwFeature>(Seed))
-      F->Pattern->Seeds.push_back(S);
+      F->Pattern()->Seeds.push_back(S);
   auto Direction = [](const TPatternDirection& D)
   {
     TSimSwPatternDirection R;
@@ -101,9 +101,9 @@ TSwPartBuilder::LinearPattern(const std::vector<std::shared_ptr<IFeature>>& aSee
     R.Reverse = D.Reverse;
     return R;
   };
-  F->Pattern->D1 = Direction(aD1);
-  F->Pattern->D2 = Direction(aD2);
-  F->Pattern->SeedOnly = aSeedOnly;
+  F->Pattern()->D1 = Direction(aD1);
+  F->Pattern()->D2 = Direction(aD2);
+  F->Pattern()->SeedOnly = aSeedOnly;
   Model->AddFeature(F);
   return F;
 }

@@ -47,8 +47,10 @@ void TPartPlacementObject::ShowDesLists(TStringList& aList) const
 void TPartPlacementObjectList::ApplyScaleFactorToBodyOutlines(double aFactor)
 {
   for (int i = 0; i < Count(); ++i)
-    if (const auto record = GetPcbRecord(i);
-        record && record->FAutoPart && record->fBodyOutlines->Count() > 0)
+    // A body list not made yet is empty.
+    if (const auto record = GetPcbRecord(i); record && record->FAutoPart &&
+                                             record->fBodyOutlines.Made() &&
+                                             record->fBodyOutlines->Count() > 0)
       record->fBodyOutlines->ApplyScaleFactor(aFactor);
 }
 

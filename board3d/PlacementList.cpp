@@ -140,8 +140,8 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
           comp->GetState_V7Layer() != BottomLayerV7());
       FPartPlacementList->Add(record);
       record->fComp = comp;
-      ConstructPartNameDataExt(comp, record->FPartFolder, record->FPartName, record->FPartExt,
-                               record->FPartConfig);
+      ConstructPartNameDataExt(comp, record->FPartFolder.Out(), record->FPartName.Out(),
+                               record->FPartExt.Out(), record->FPartConfig.Out());
       record->FPdmKey = comp->GetState_SourceLibReference();
       const std::string uniqueId = comp->GetState_SourceUniqueId();
       std::string attributeName = uniqueId.empty() ? des + "_" + des : uniqueId;

@@ -6,6 +6,7 @@
 #include "geometry/ListMadeOnUse.h"
 #include "geometry/ListOfOutlines.h"
 #include "geometry/PlacementTypes.h"
+#include "geometry/SharedText.h"
 #include "platform/rtl/Classes.h"
 
 #include <cstdint>
@@ -37,21 +38,21 @@ struct TSilkScreenListSetUp
 class TIdfPartPlacementObject : public TObject
 {
 public:
-  std::string FDes;
-  std::string FPackageName;
-  std::string FComment; ///< after a comparison: the reasons of a move
+  TSharedText FDes;
+  TSharedText FPackageName;
+  TSharedText FComment; ///< after a comparison: the reasons of a move
   double FX = 0.0;
   double FY = 0.0;
   double FZ = 0.0;
   double FRotation = 0.0; ///< degrees
   double FHeight = 0.0;
-  std::string FPartFolder; ///< folder, name, extension and configuration of the part file
-  std::string FPartName;
-  std::string FPartExt;
-  std::string FPartConfig;
-  std::string FPdmKey;
-  std::string FAttributeName;
-  std::string FActualPart; ///< full file name of the part file actually used
+  TSharedText FPartFolder; ///< folder, name, extension and configuration of the part file
+  TSharedText FPartName;
+  TSharedText FPartExt;
+  TSharedText FPartConfig;
+  TSharedText FPdmKey;
+  TSharedText FAttributeName;
+  TSharedText FActualPart; ///< full file name of the part file actually used
   bool FAutoPart = false;
   bool FIsElectrical = false;
   bool FTop = false;
@@ -61,15 +62,15 @@ public:
   TListMadeOnUse<TBoardOutlineObjectList> FOutlineList;
   Placement::TUpdateAction FUpdateAction = Placement::uaNONE;
   TCompareStatus FCompareStatus = csNONE;
-  std::string fFootprint;
+  TSharedText fFootprint;
   int32_t fSubAssyIndex = 0;
   int32_t fPartColour = 0;
-  std::string fSchParams; ///< name=value items, "|"-delimited text with quoting
-  std::string fStepFileName;
+  TSharedText fSchParams; ///< name=value items, "|"-delimited text with quoting
+  TSharedText fStepFileName;
   double fStepOriginOffsetX = 0.0;
   double fStepOriginOffsetY = 0.0;
-  std::string fUniqueId;
-  std::string fBomData;
+  TSharedText fUniqueId;
+  TSharedText fBomData;
   /// Designators of the records that share this record's comment, footprint or parameter value.
   /// The records of one group may hold one list between them (it is read, not changed, by its
   /// users); code that changes a record's list takes it through OwnDesignatorList first.
@@ -86,7 +87,7 @@ public:
   TListMadeOnUse<TBoardOutlineObjectList, TSilkScreenListSetUp> fSilkScreen;
   TListMadeOnUse<TStringList> fAssemblyData; ///< lines each carrying an outline list as object
   TListMadeOnUse<TStringList> fStepModel;
-  std::string fBoardRegion;
+  TSharedText fBoardRegion;
   bool fHasCoordSys = false;
 
   // ---- Construction
@@ -200,7 +201,7 @@ private:
   void SetDefaults(const std::string& aDes, const std::string& aPackageName,
                    const std::string& aComment, double aX, double aY, double aRot, bool aTop);
   void MakeEmptyOwnedLists();
-  std::string fUniquePackageName;
+  TSharedText fUniquePackageName;
 };
 
 using TIdfPartPlacementObjectPtr = std::shared_ptr<TIdfPartPlacementObject>;

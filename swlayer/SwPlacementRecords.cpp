@@ -168,9 +168,9 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   if (!Component)
     return false;
   std::string Element, Type2;
-  ReadAttributeParameters(aAttribute, Element, aRecord.FDes, aRecord.fFootprint,
-                          aRecord.FPackageName, aRecord.FComment, aRecord.fUniqueId, Type2,
-                          aRecord.FAttributeName);
+  ReadAttributeParameters(aAttribute, Element, aRecord.FDes.Out(), aRecord.fFootprint.Out(),
+                          aRecord.FPackageName.Out(), aRecord.FComment.Out(),
+                          aRecord.fUniqueId.Out(), Type2, aRecord.FAttributeName.Out());
   const TSwComponentPlacement P = GetComponentPlacement(Component, aFront, aHeightAllowance);
   aRecord.FX = P.X;
   aRecord.FY = P.Y;

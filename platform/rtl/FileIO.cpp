@@ -280,42 +280,68 @@ bool NetworkShareOf(const std::string& Path, std::string& Share)
   return true;
 }
 
-bool ReadFileBytes(const std::string& Path, std::string& Bytes)
+TFileBlockReader::TFileBlockReader(const std::string& Path)
 {
   if (TFaultInjection::ShouldFail("FileOpen"))
-    return false;
-  const std::string N = NativePath(Path);
-  const int Fd = ::open(N.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Fd < 0)
-    return false;
-  struct stat St;
-  if (::fstat(Fd, &St) != 0 || S_ISDIR(St.st_mode))
   {
-    ::close(Fd);
-    return false;
+    FFailed = true;
+    return;
   }
-  std::string R;
-  char Buf[65536];
-  while (true)
+  const std::string N = NativePath(Path);
+  FFd = ::open(N.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat St;
+  if (FFd >= 0 && (::fstat(FFd, &St) != 0 || S_ISDIR(St.st_mode)))
+  {
+    ::close(FFd);
+    FFd = -1;
+  }
+  FFailed = FFd < 0;
+}
+
+TFileBlockReader::~TFileBlockReader()
+{
+  if (FFd >= 0)
+    ::close(FFd);
+}
+
+std::string_view TFileBlockReader::Next()
+{
+  FBlock.resize(65536);
+  while (FFd >= 0)
   {
     if (TFaultInjection::ShouldFail("FileRead"))
-    {
-      ::close(Fd);
-      return false;
-    }
-    const ssize_t Got = ::read(Fd, Buf, sizeof Buf);
-    if (Got < 0)
-    {
-      if (errno == EINTR)
-        continue;
-      ::close(Fd);
-      return false;
-    }
-    if (Got == 0)
       break;
-    R.append(Buf, static_cast<size_t>(Got));
+    const ssize_t Got = ::read(FFd, FBlock.data(), FBlock.size());
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0)
+      break;
+    if (Got == 0)
+    {
+      ::close(FFd);
+      FFd = -1;
+      return {};
+    }
+    return {FBlock.data(), static_cast<size_t>(Got)};
   }
-  ::close(Fd);
+  // A failed read ends the file.
+  if (FFd >= 0)
+  {
+    ::close(FFd);
+    FFd = -1;
+    FFailed = true;
+  }
+  return {};
+}
+
+bool ReadFileBytes(const std::string& Path, std::string& Bytes)
+{
+  TFileBlockReader Reader(Path);
+  std::string R;
+  for (std::string_view Block = Reader.Next(); !Block.empty(); Block = Reader.Next())
+    R.append(Block);
+  if (Reader.Failed())
+    return false;
   Bytes = std::move(R);
   return true;
 }

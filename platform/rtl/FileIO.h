@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Turns a path text of the system ("C:\Parts\x.sldprt", "sub\x.txt", "/tmp/a\b") into a native
@@ -30,6 +31,27 @@ void SetDriveRoot(const std::string& Drive, const std::string& Root);
 /// Reads the whole file; false when it cannot be opened or read (fault names "FileOpen",
 /// "FileRead").
 bool ReadFileBytes(const std::string& Path, std::string& Bytes);
+
+/// A file read block by block as ReadFileBytes reads it (the same faults), for a reader that
+/// need not hold a large file whole.
+class TFileBlockReader
+{
+public:
+  /// Opens the file; Failed() when it cannot be opened or is a folder.
+  explicit TFileBlockReader(const std::string& Path);
+  ~TFileBlockReader();
+  TFileBlockReader(const TFileBlockReader&) = delete;
+  TFileBlockReader& operator=(const TFileBlockReader&) = delete;
+  /// The next block of the file; empty at its end and once a read failed.
+  std::string_view Next();
+  /// Whether the file could not be opened or a read failed.
+  bool Failed() const { return FFailed; }
+
+private:
+  int FFd = -1;
+  bool FFailed = false;
+  std::vector<char> FBlock;
+};
 
 /// Writes Bytes to Path whole or not at all: a temporary file beside the target
 /// ("<name>.tmp-<pid>-<n>", unique to the write) is written with the target's mode, flushed and

@@ -171,6 +171,26 @@ TEST(PlacementRecord, UpdateFromObjectCopiesExactlyTheListedFields)
   EXPECT_EQ(D->fBodies->GetRecord(0)->BodyHeight, 9);
 }
 
+TEST(PlacementRecord, ACopyHoldsTheSourcesTextsUntilItChangesThem)
+{
+  const auto S = FullySetRecord();
+  auto D = TIdfPartPlacementObject::CreateEmpty();
+  D->UpdateFromObjectSharingModels(*S);
+  for (const auto& [Copied, Source] : {std::pair{&D->FDes, &S->FDes},
+                                       {&D->FPartFolder, &S->FPartFolder},
+                                       {&D->FActualPart, &S->FActualPart},
+                                       {&D->fSchParams, &S->fSchParams}})
+    EXPECT_EQ(&Copied->Str(), &Source->Str()) << *Source << ": one text for both records";
+  D->FDes = "C8";
+  D->FComment += " | Offset";
+  D->FPartFolder.Edit().clear();
+  EXPECT_EQ(S->FDes, "C7");
+  EXPECT_EQ(S->FComment, "100n");
+  EXPECT_EQ(S->FPartFolder, "C:\\parts\\");
+  EXPECT_EQ(D->FComment, "100n | Offset");
+  EXPECT_TRUE(D->FPartFolder.empty());
+}
+
 TEST(PlacementRecord, UpdateFromItselfKeepsItsOutline)
 {
   const auto S = FullySetRecord();

@@ -15,9 +15,13 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <istream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <streambuf>
+#include <string_view>
 #include <unordered_map>
 
 using json = nlohmann::json;
@@ -619,7 +623,13 @@ public:
   {
   }
 
-  std::shared_ptr<TSimSwModel> Read(const json& J)
+  /// Hands each top-level feature's tree, with its index, in order to the function it is given.
+  using TFeatureSource =
+      std::function<void(const std::function<void(size_t, const json&)>& aReadFeature)>;
+
+  /// Reads a document from its tree without the top-level features (J, "features" an empty list)
+  /// and its features from aFeatures, one at a time.
+  std::shared_ptr<TSimSwModel> Read(const json& J, const TFeatureSource& aFeatures)
   {
     const std::string P = "$";
     Keys(J, P,
@@ -641,9 +651,9 @@ public:
     const json& Features = Need(J, "features", P);
     if (!Features.is_array())
       Fail("$.features", "an array expected");
-    for (size_t I = 0; I < Features.size(); ++I)
-      FModel->AddFeature(
-          ReadFeature(Features[I], "$.features[" + std::to_string(I) + "]", nullptr));
+    aFeatures(
+        [this](size_t I, const json& F)
+        { FModel->AddFeature(ReadFeature(F, "$.features[" + std::to_string(I) + "]", nullptr)); });
     for (const auto& Resolve : FPending)
       Resolve();
     ReadDocumentParts(J);
@@ -1318,36 +1328,27 @@ std::string OneLine(const std::string& aMessage)
 class TRepeatedKeyCheck
 {
 public:
-  bool operator()(json::parse_event_t aEvent, const json& aParsed)
+  void Start(bool aArray)
   {
-    switch (aEvent)
-    {
-    case json::parse_event_t::object_start:
-    case json::parse_event_t::array_start:
-      BeginValue();
-      FFrames.push_back({aEvent == json::parse_event_t::array_start, -1, "", {}});
-      break;
-    case json::parse_event_t::object_end:
-    case json::parse_event_t::array_end:
-      if (!FFrames.empty())
-        FFrames.pop_back();
-      break;
-    case json::parse_event_t::key:
-      if (!FFrames.empty())
-      {
-        TFrame& Object = FFrames.back();
-        Object.Key = aParsed.get<std::string>();
-        if (!Object.Keys.insert(Object.Key).second)
-          throw TReadError{ObjectPath() + ": the key \"" + Object.Key +
-                           "\" appears twice in one object"};
-      }
-      break;
-    case json::parse_event_t::value:
-      BeginValue();
-      break;
-    }
-    return true;
+    BeginValue();
+    FFrames.push_back({aArray, -1, "", {}});
   }
+  void End()
+  {
+    if (!FFrames.empty())
+      FFrames.pop_back();
+  }
+  void Key(const std::string& aKey)
+  {
+    if (FFrames.empty())
+      return;
+    TFrame& Object = FFrames.back();
+    Object.Key = aKey;
+    if (!Object.Keys.insert(Object.Key).second)
+      throw TReadError{ObjectPath() + ": the key \"" + Object.Key +
+                       "\" appears twice in one object"};
+  }
+  void Value() { BeginValue(); }
 
 private:
   struct TFrame
@@ -1374,6 +1375,202 @@ private:
   }
   std::vector<TFrame> FFrames;
 };
+
+/// Builds a document's tree from the parser's events in one of two parts, so that a large
+/// document is never whole in memory: the rest of the document with an empty top-level feature
+/// list (and the check for repeated keys over all of it), or the top-level features, each handed
+/// on as soon as it is read and then dropped.
+class TDocumentPart : public nlohmann::json_sax<json>
+{
+public:
+  using TOnFeature = std::function<void(size_t, const json&)>;
+  /// Without aOnFeature the rest of the document is built (Rest); with it, the features.
+  explicit TDocumentPart(TOnFeature aOnFeature = nullptr) : FOnFeature(std::move(aOnFeature))
+  {
+    FBuilder.emplace(FTree);
+  }
+
+  /// The tree built.
+  const json& Rest() const { return FTree; }
+
+  bool null() override
+  {
+    return Primitive([](auto& B) { return B.null(); });
+  }
+  bool boolean(bool aValue) override
+  {
+    return Primitive([aValue](auto& B) { return B.boolean(aValue); });
+  }
+  bool number_integer(number_integer_t aValue) override
+  {
+    return Primitive([aValue](auto& B) { return B.number_integer(aValue); });
+  }
+  bool number_unsigned(number_unsigned_t aValue) override
+  {
+    return Primitive([aValue](auto& B) { return B.number_unsigned(aValue); });
+  }
+  bool number_float(number_float_t aValue, const string_t& aText) override
+  {
+    return Primitive([&](auto& B) { return B.number_float(aValue, aText); });
+  }
+  bool string(string_t& aValue) override
+  {
+    return Primitive([&](auto& B) { return B.string(aValue); });
+  }
+  bool binary(binary_t& aValue) override
+  {
+    return Primitive([&](auto& B) { return B.binary(aValue); });
+  }
+  bool start_object(std::size_t aLength) override
+  {
+    if (Checking())
+      FCheck.Start(false);
+    if (FDepth == 0)
+      FRootObject = true;
+    const bool Element = InFeatures();
+    ++FDepth;
+    if (Builds(Element))
+      FBuilder->start_object(aLength);
+    return true;
+  }
+  bool key(string_t& aKey) override
+  {
+    if (Checking())
+      FCheck.Key(aKey);
+    if (FDepth == 1)
+      FTopKey = aKey;
+    if (Builds(InFeatures()))
+      FBuilder->key(aKey);
+    return true;
+  }
+  bool end_object() override
+  {
+    if (Checking())
+      FCheck.End();
+    --FDepth;
+    const bool Element = InFeatures();
+    if (Builds(Element))
+      FBuilder->end_object();
+    if (Element && FDepth == 2)
+      Complete();
+    return true;
+  }
+  bool start_array(std::size_t aLength) override
+  {
+    if (Checking())
+      FCheck.Start(true);
+    const bool Element = InFeatures();
+    // The top-level feature list: its items are the features.
+    const bool List = FDepth == 1 && FRootObject && FTopKey == "features";
+    ++FDepth;
+    if (Builds(Element))
+      FBuilder->start_array(aLength);
+    if (List)
+      FInList = true;
+    return true;
+  }
+  bool end_array() override
+  {
+    if (Checking())
+      FCheck.End();
+    --FDepth;
+    if (FInList && FDepth == 1)
+      FInList = false;
+    const bool Element = InFeatures();
+    if (Builds(Element))
+      FBuilder->end_array();
+    if (Element && FDepth == 2)
+      Complete();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& aError) override
+  {
+    throw aError;
+  }
+
+private:
+  TOnFeature FOnFeature;
+  json FTree;
+  std::optional<nlohmann::detail::json_sax_dom_parser<json>> FBuilder;
+  TRepeatedKeyCheck FCheck;
+  int FDepth = 0;
+  bool FRootObject = false, FInList = false;
+  std::string FTopKey;
+  size_t FFeatures = 0;
+
+  /// Keys are checked once, while the rest of the document is built.
+  bool Checking() const { return !FOnFeature; }
+  /// Whether the event at this depth belongs to a top-level feature.
+  bool InFeatures() const { return FInList && FDepth >= 2; }
+  /// Whether this part builds an event in (or outside) the features.
+  bool Builds(bool aInFeatures) const { return aInFeatures == static_cast<bool>(FOnFeature); }
+  template <class TAdd>
+  bool Primitive(TAdd aAdd)
+  {
+    if (Checking())
+      FCheck.Value();
+    const bool Element = InFeatures();
+    if (Builds(Element))
+      aAdd(*FBuilder);
+    if (Element && FDepth == 2)
+      Complete();
+    return true;
+  }
+  /// A top-level feature was read: it is handed on and dropped.
+  void Complete()
+  {
+    if (!FOnFeature)
+      return;
+    json Feature = std::move(FTree);
+    FTree = json();
+    FBuilder.emplace(FTree);
+    FOnFeature(FFeatures++, Feature);
+  }
+};
+
+/// A document that cannot be read as a file.
+struct TUnreadable
+{
+};
+
+/// The blocks of a file as a stream for the parser.
+class TBlockInput : public std::streambuf
+{
+public:
+  explicit TBlockInput(TFileBlockReader& aFile) : FFile(aFile) {}
+
+protected:
+  int_type underflow() override
+  {
+    const std::string_view Block = FFile.Next();
+    if (Block.empty())
+      return traits_type::eof();
+    char* First = const_cast<char*>(Block.data());
+    setg(First, First, First + Block.size());
+    return traits_type::to_int_type(*First);
+  }
+
+private:
+  TFileBlockReader& FFile;
+};
+
+/// Reads a document from the text aParse gives the parser, once for the rest of the document
+/// and once for its top-level features, so that neither its text nor its tree is whole in memory.
+std::shared_ptr<TSimSwModel> ReadDocument(TSimSldWorks& aSession,
+                                          const std::function<void(TDocumentPart&)>& aParse,
+                                          const std::string& aFolder)
+{
+  TDocumentPart Rest;
+  aParse(Rest);
+  TDocumentReader Reader(aSession, aFolder);
+  return Reader.Read(Rest.Rest(),
+                     [&aParse](const TDocumentPart::TOnFeature& aReadFeature)
+                     {
+                       TDocumentPart Features(aReadFeature);
+                       aParse(Features);
+                     });
+}
 
 /// The text as valid UTF-8: valid sequences as they are, any other byte taken as its Windows-1252
 /// character, so that a name from the system's "ANSI" texts is kept rather than replaced.
@@ -1586,11 +1783,8 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const st
 {
   try
   {
-    TRepeatedKeyCheck Check;
-    const json J = json::parse(aText, [&](int, json::parse_event_t aEvent, json& aParsed)
-                               { return Check(aEvent, aParsed); });
-    TDocumentReader Reader(aSession, aFolder);
-    return Reader.Read(J);
+    return ReadDocument(
+        aSession, [&aText](TDocumentPart& aPart) { json::sax_parse(aText, &aPart); }, aFolder);
   }
   catch (const TReadError& E)
   {
@@ -1606,15 +1800,45 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const st
 std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const std::string& aPath,
                                                 std::string& aError)
 {
-  std::string Text;
-  if (!ReadFileBytes(aPath, Text))
+  // The file is parsed from its blocks, twice (ReadDocument), and never held whole.
+  auto Parse = [&aPath](TDocumentPart& aPart)
+  {
+    TFileBlockReader File(aPath);
+    TBlockInput Blocks(File);
+    std::istream In(&Blocks);
+    try
+    {
+      json::sax_parse(In, &aPart);
+    }
+    catch (...)
+    {
+      // A file that cannot be read is reported as such, whatever its text held before the
+      // failed read.
+      while (!File.Next().empty())
+      {
+      }
+      if (File.Failed())
+        throw TUnreadable{};
+      throw;
+    }
+    if (File.Failed())
+      throw TUnreadable{};
+  };
+  try
+  {
+    return ReadDocument(aSession, Parse, ExtractFilePath(aPath));
+  }
+  catch (const TUnreadable&)
   {
     aError = aPath + ": cannot be read";
-    return nullptr;
   }
-  std::shared_ptr<TSimSwModel> M =
-      ReadSwDocumentText(aSession, Text, aError, ExtractFilePath(aPath));
-  if (!M)
-    aError = aPath + ": " + aError;
-  return M;
+  catch (const TReadError& E)
+  {
+    aError = aPath + ": " + OneLine(E.Message);
+  }
+  catch (const json::exception& E)
+  {
+    aError = aPath + ": " + OneLine(std::string("$: not a JSON document (") + E.what() + ")");
+  }
+  return nullptr;
 }

@@ -270,6 +270,93 @@ TEST_F(SwDocumentFileTest, MalformedFileIsRefusedWithOneErrorNamingItsPath)
   }
 }
 
+TEST_F(SwDocumentFileTest, AFileReportsTheFaultItsTextReportsAndFaultsOfTheWholeTextComeFirst)
+{
+  SaveAs(RichPart(), "good.sldprt");
+  const std::string Good = Bytes(File("good.sldprt"));
+  const std::pair<std::string, std::string> BadDepth{"\"depth1\": 0.0016", "\"depth1\": -0.0016"};
+  struct TCase
+  {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Edits; // each replaced once in the good text
+    std::string Text;  // the text itself when there are no edits
+    std::string Error; // expected start of the message
+  };
+  const std::string Head =
+      R"({"format": "vantori-cad-document", "version": 1, "type": "part", "features": )";
+  const TCase Cases[] = {
+      {"a broken text after a feature's fault",
+       {BadDepth, {"\"views\"", "\"views\" \"views\""}},
+       "",
+       "$: not a JSON document ("},
+      {"a repeated key after a feature's fault",
+       {BadDepth, {"\"type\": \"part\",", "\"type\": \"part\", \"type\": \"part\","}},
+       "",
+       "$: the key \"type\" appears twice in one object"},
+      {"a fault read before the features",
+       {BadDepth, {"\"vantori-cad-document\"", "\"x\""}},
+       "",
+       "$.format: "},
+      {"a feature's fault before a configuration's written ahead of it",
+       {BadDepth, {"\"activeConfiguration\": \"Default\"", "\"activeConfiguration\": \"None\""}},
+       "",
+       "$.features[3].solid.depth1: "},
+      {"features that are no list", {}, Head + "5}", "$.features: an array expected"},
+      {"a feature that is no object", {}, Head + "[[], 5]}", "$.features[0]: an object expected"},
+  };
+  for (const TCase& C : Cases)
+  {
+    std::string Text = C.Text.empty() ? Good : C.Text;
+    for (const auto& [From, To] : C.Edits)
+    {
+      const size_t At = Text.find(From);
+      ASSERT_NE(At, std::string::npos) << C.Name << ": " << From;
+      Text.replace(At, From.size(), To);
+    }
+    std::string FromText;
+    EXPECT_FALSE(ReadSwDocumentText(*std::make_shared<TSimSldWorks>(), Text, FromText)) << C.Name;
+    EXPECT_EQ(FromText.substr(0, C.Error.size()), C.Error) << C.Name << ": " << FromText;
+    ASSERT_TRUE(WriteFileAtomically(File("bad.sldprt"), Text));
+    auto Fresh = std::make_shared<TSimSldWorks>();
+    int Errors = 0, Warnings = 0;
+    EXPECT_FALSE(Fresh->OpenDoc6(File("bad.sldprt"), swDocPART, 1, "", Errors, Warnings)) << C.Name;
+    EXPECT_EQ(Fresh->LastLoadError, File("bad.sldprt") + ": " + FromText) << C.Name;
+    EXPECT_TRUE(Fresh->Documents.empty()) << C.Name;
+  }
+}
+
+TEST_F(SwDocumentFileTest, AFileOfManyBlocksLoadsWholeAndAFailedReadAnywhereRefusesIt)
+{
+  // A description long enough that the file is read in four blocks.
+  const auto Doc = RichPart();
+  Doc->FirstFeature()->SetDescription(std::string(200000, 'd'));
+  SaveAs(Doc, "long.sldprt");
+  const std::string Saved = Bytes(File("long.sldprt"));
+  ASSERT_GT(Saved.size(), 3u * 65536);
+  ASSERT_LT(Saved.size(), 4u * 65536);
+  {
+    auto Fresh = std::make_shared<TSimSldWorks>();
+    int Errors = 0, Warnings = 0;
+    const auto Loaded = Fresh->OpenDoc6(File("long.sldprt"), swDocPART, 1, "", Errors, Warnings);
+    ASSERT_TRUE(Loaded) << Fresh->LastLoadError;
+    EXPECT_EQ(Tree(Loaded), Tree(Doc));
+    ASSERT_TRUE(Loaded->SaveAs4(File("again.sldprt"), 0, 1, Errors, Warnings));
+    EXPECT_EQ(Bytes(File("again.sldprt")), Saved);
+  }
+  // The failed read is the second of the file, or the second of its second reading (the first
+  // reading takes five: four blocks and the end).
+  for (const int Read : {2, 7})
+  {
+    TFaultScope Faults;
+    Faults.Arm("FileRead", Read);
+    auto Fresh = std::make_shared<TSimSldWorks>();
+    int Errors = 0, Warnings = 0;
+    EXPECT_FALSE(Fresh->OpenDoc6(File("long.sldprt"), swDocPART, 1, "", Errors, Warnings)) << Read;
+    EXPECT_EQ(Fresh->LastLoadError, File("long.sldprt") + ": cannot be read") << Read;
+    EXPECT_TRUE(Fresh->Documents.empty()) << Read;
+  }
+}
+
 TEST_F(SwDocumentFileTest, TemporariesOfAnInterruptedSaveAreRemovedByTheNextSave)
 {
   // A save killed before its rename once left "<document>.tmp-<pid>-<n>" beside it for good.

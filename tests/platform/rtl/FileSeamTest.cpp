@@ -191,6 +191,57 @@ TEST_F(FileSeam, AtomicWriteReplacesWholeOrLeavesTheOldFile)
   }
 }
 
+TEST_F(FileSeam, BlockReaderGivesTheFileInBlocksAndFailsWhereAWholeReadFails)
+{
+  std::string Content;
+  for (int I = 0; I < 150000; ++I)
+    Content += static_cast<char>('a' + I % 26);
+  Write("big.bin", Content);
+  {
+    TFileBlockReader Reader(Dir + "/big.bin");
+    std::string Got;
+    int Blocks = 0;
+    for (std::string_view B = Reader.Next(); !B.empty(); B = Reader.Next(), ++Blocks)
+      Got.append(B);
+    EXPECT_EQ(Got, Content);
+    EXPECT_EQ(Blocks, 3);
+    EXPECT_FALSE(Reader.Failed());
+    EXPECT_TRUE(Reader.Next().empty());
+  }
+  struct TCase
+  {
+    const char* Name;
+    std::string Path;
+    const char* Fault;
+    int K;
+    size_t Before; // bytes given before the failure
+  } Cases[] = {{"a folder", Dir, nullptr, 0, 0},
+               {"a missing file", Dir + "/none.bin", nullptr, 0, 0},
+               {"a failed open", Dir + "/big.bin", "FileOpen", 1, 0},
+               {"the second read failing", Dir + "/big.bin", "FileRead", 2, 65536}};
+  for (const TCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    {
+      TFaultScope Faults;
+      if (C.Fault)
+        Faults.Arm(C.Fault, C.K);
+      TFileBlockReader Reader(C.Path);
+      size_t Got = 0;
+      for (std::string_view B = Reader.Next(); !B.empty(); B = Reader.Next())
+        Got += B.size();
+      EXPECT_EQ(Got, C.Before);
+      EXPECT_TRUE(Reader.Failed());
+    }
+    TFaultScope Faults;
+    if (C.Fault)
+      Faults.Arm(C.Fault, C.K);
+    std::string Bytes = "kept";
+    EXPECT_FALSE(ReadFileBytes(C.Path, Bytes));
+    EXPECT_EQ(Bytes, "kept");
+  }
+}
+
 TEST_F(FileSeam, StreamedAtomicWriteReplacesWholeOrLeavesTheOldFile)
 {
   Write("s.txt", "old");

@@ -38,6 +38,8 @@ void TCommonPcb3DFormAdV8::PrepareGlobalPlacementList(bool aLightWeight)
   SetupPlacementList();
   if (!aLightWeight)
     PopulatePartPlacementList();
+  // The list is kept through the request, and a copy of it by the assembly.
+  FPartPlacementList->ShareEqualTexts();
 }
 
 void TCommonPcb3DFormAdV8::GetFpXrefList()

@@ -8,6 +8,7 @@
 #include "platform/win/Files.h"
 
 #include <exception>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -87,6 +88,23 @@ void TIdfPartPlacementObjectList::FreeObjectsInList()
   // Records are shared: letting go ends those nobody else holds, and no freed
   // entry is left behind for a later lookup to trip over.
   Clear();
+}
+
+void TIdfPartPlacementObjectList::ShareEqualTexts()
+{
+  // The first record holding a text keeps it, so the views into it stay valid during the pass.
+  std::unordered_map<std::string_view, const TSharedText*> FirstHolder;
+  for (int i = 0; i < Count(); ++i)
+    if (const auto& Record = GetPartRecord(i))
+      Record->ForEachText(
+          [&](TSharedText& aText)
+          {
+            if (aText.empty())
+              return;
+            const auto [Found, IsFirst] = FirstHolder.try_emplace(aText.Str(), &aText);
+            if (!IsFirst)
+              aText = *Found->second;
+          });
 }
 
 // ---- Lookups -------------------------------------------------------------------------------

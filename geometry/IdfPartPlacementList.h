@@ -47,6 +47,9 @@ public:
   void UpdateFromObject(int index, const TIdfPartPlacementObject& PlacementObject);
   /// Lets go of every record (the list is emptied; records held elsewhere stay valid).
   void FreeObjectsInList();
+  /// Lets the records' equal texts share one copy (no text changes): the records of a board
+  /// repeat their package, part, configuration and file names.
+  void ShareEqualTexts();
 
   // ---- Lookups (designators exact, other names ignoring case)
 

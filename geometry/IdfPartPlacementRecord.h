@@ -31,7 +31,8 @@ struct TSilkScreenListSetUp
 /// scaling; rotations are degrees. The record owns its outline list, body
 /// lists, silkscreen, designator lists, assembly data and STEP lines (held as
 /// shared references, so a list handed elsewhere stays valid; each is made when first used, as
-/// most records of a large board leave most of them empty). The PCB and
+/// most records of a large board leave most of them empty). Its texts are shared by the copies made
+/// of the record until one of them is changed (TSharedText). The PCB and
 /// SolidWorks sides derive from this class and add fields only; they inherit
 /// the constructors and are made through Create<T>, and the list hands their
 /// records out under this type (view them back with std::dynamic_pointer_cast).
@@ -124,6 +125,17 @@ public:
   /// A field-by-field copy of aPartObject (see the .cpp for the fields taken).
   static std::shared_ptr<TIdfPartPlacementObject>
   CreateFromObject(const TIdfPartPlacementObject& aPartObject);
+
+  /// Calls aVisit with each text of the record (for a pass over all of them).
+  template <class TVisit>
+  void ForEachText(TVisit&& aVisit)
+  {
+    for (TSharedText* Text :
+         {&FDes, &FPackageName, &FComment, &FPartFolder, &FPartName, &FPartExt, &FPartConfig,
+          &FPdmKey, &FAttributeName, &FActualPart, &fFootprint, &fSchParams, &fStepFileName,
+          &fUniqueId, &fBomData, &fBoardRegion, &fUniquePackageName})
+      aVisit(*Text);
+  }
 
   /// Defaults of a new record and new empty owned lists (replacing any held).
   void InitObject();

@@ -272,12 +272,3 @@ inline TSharedText::TWriteBack TSharedText::Out()
 {
   return TWriteBack(*this);
 }
-
-template <>
-struct std::hash<TSharedText>
-{
-  std::size_t operator()(const TSharedText& aText) const noexcept
-  {
-    return std::hash<std::string>{}(aText.Str());
-  }
-};

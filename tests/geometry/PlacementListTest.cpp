@@ -483,6 +483,37 @@ TEST(PlacementList, SharingDataBetweenRecords)
   EXPECT_EQ(L[1]->FOutlineList->ListName, ""); // not the first of its package
 }
 
+TEST(PlacementList, EqualTextsOfTheRecordsAreHeldOnceWithoutChangingAny)
+{
+  TIdfPartPlacementObjectList L;
+  AddAll(L, {Rec("U1", "SO8"), Rec("U2", "so8"), Rec("U3", "SO8"), Rec("SO8", "QFN")});
+  for (int i = 0; i < L.Count(); ++i)
+  {
+    L[i]->FPartConfig = std::string("Default");
+    L[i]->FActualPart = std::string(i == 3 ? "C:\\parts\\qfn.SLDPRT" : "C:\\parts\\so8.SLDPRT");
+  }
+  L.ShareEqualTexts();
+
+  const Strings Packages{"SO8", "so8", "SO8", "QFN"};
+  for (int i = 0; i < L.Count(); ++i)
+  {
+    EXPECT_EQ(L[i]->FPackageName, Packages[static_cast<size_t>(i)]);
+    EXPECT_EQ(L[i]->FPartConfig, "Default");
+    EXPECT_EQ(&L[i]->FPartConfig.Str(), &L[0]->FPartConfig.Str());
+  }
+  EXPECT_EQ(L[3]->FDes, "SO8");
+  EXPECT_EQ(&L[3]->FDes.Str(), &L[0]->FPackageName.Str()) << "equal texts of different fields";
+  EXPECT_EQ(&L[2]->FPackageName.Str(), &L[0]->FPackageName.Str());
+  EXPECT_NE(&L[1]->FPackageName.Str(), &L[0]->FPackageName.Str()) << "texts differing in case";
+  EXPECT_EQ(&L[2]->FActualPart.Str(), &L[1]->FActualPart.Str());
+  EXPECT_EQ(L[3]->FActualPart, "C:\\parts\\qfn.SLDPRT");
+  EXPECT_TRUE(L[0]->FComment.empty());
+  // A shared text changed in one record stays as it was in the others.
+  L[1]->FPartConfig += "_1";
+  EXPECT_EQ(L[1]->FPartConfig, "Default_1");
+  EXPECT_EQ(L[2]->FPartConfig, "Default");
+}
+
 TEST(PlacementList, XformOutlineTurnsAndFlipsBottomRecords)
 {
   TIdfPartPlacementObjectList L;

@@ -30,13 +30,27 @@ std::vector<std::shared_ptr<TSimSwComponent>> TSimSwModel::Components() const
   return List;
 }
 
+namespace
+{
+
+using TRuns = std::vector<std::pair<int, int>>;
+
+/// The first run that starts above aInstance.
+TRuns::iterator RunAfter(TRuns& aRuns, int aInstance)
+{
+  return std::upper_bound(aRuns.begin(), aRuns.end(), std::make_pair(aInstance, INT_MAX));
+}
+
+} // namespace
+
 bool TSimSwModel::TInstanceNumbers::Taken(int aInstance) const
 {
   if (aInstance >= 1 && aInstance <= Dense)
     return true;
-  // The last run that starts at or below the number.
-  const auto After = std::upper_bound(Runs.begin(), Runs.end(), std::make_pair(aInstance, INT_MAX));
-  return After != Runs.begin() && std::prev(After)->second >= aInstance;
+  if (!Runs)
+    return false;
+  const auto After = RunAfter(*Runs, aInstance);
+  return After != Runs->begin() && std::prev(After)->second >= aInstance;
 }
 
 void TSimSwModel::TInstanceNumbers::Take(int aInstance)
@@ -45,27 +59,31 @@ void TSimSwModel::TInstanceNumbers::Take(int aInstance)
   {
     Dense = aInstance;
     // A run that now follows on joins.
-    if (!Runs.empty() && Runs.front().first == Dense + 1)
+    if (Runs && Runs->front().first == Dense + 1)
     {
-      Dense = Runs.front().second;
-      Runs.erase(Runs.begin());
+      Dense = Runs->front().second;
+      Runs->erase(Runs->begin());
+      if (Runs->empty())
+        Runs.reset();
     }
     return;
   }
-  auto After = std::upper_bound(Runs.begin(), Runs.end(), std::make_pair(aInstance, INT_MAX));
-  const bool JoinsBefore = After != Runs.begin() && std::prev(After)->second == aInstance - 1;
-  const bool JoinsAfter = After != Runs.end() && After->first == aInstance + 1;
+  if (!Runs)
+    Runs = std::make_unique<TRuns>();
+  const auto After = RunAfter(*Runs, aInstance);
+  const bool JoinsBefore = After != Runs->begin() && std::prev(After)->second == aInstance - 1;
+  const bool JoinsAfter = After != Runs->end() && After->first == aInstance + 1;
   if (JoinsBefore && JoinsAfter)
   {
     std::prev(After)->second = After->second;
-    Runs.erase(After);
+    Runs->erase(After);
   }
   else if (JoinsBefore)
     std::prev(After)->second = aInstance;
   else if (JoinsAfter)
     After->first = aInstance;
   else
-    Runs.insert(After, {aInstance, aInstance});
+    Runs->insert(After, {aInstance, aInstance});
 }
 
 void TSimSwModel::TInstanceNumbers::Release(int aInstance)
@@ -74,19 +92,23 @@ void TSimSwModel::TInstanceNumbers::Release(int aInstance)
   {
     // The numbers above it become a run, below every other run.
     if (aInstance < Dense)
-      Runs.insert(Runs.begin(), {aInstance + 1, Dense});
+    {
+      if (!Runs)
+        Runs = std::make_unique<TRuns>();
+      Runs->insert(Runs->begin(), {aInstance + 1, Dense});
+    }
     Dense = aInstance - 1;
     return;
   }
-  auto After = std::upper_bound(Runs.begin(), Runs.end(), std::make_pair(aInstance, INT_MAX));
-  if (After == Runs.begin())
+  if (!Runs)
+    return;
+  const auto After = RunAfter(*Runs, aInstance);
+  if (After == Runs->begin() || std::prev(After)->second < aInstance)
     return;
   const auto Run = std::prev(After);
-  if (Run->second < aInstance)
-    return;
   const std::pair<int, int> Whole = *Run;
   if (Whole.first == Whole.second)
-    Runs.erase(Run);
+    Runs->erase(Run);
   else if (aInstance == Whole.first)
     Run->first = aInstance + 1;
   else if (aInstance == Whole.second)
@@ -94,8 +116,10 @@ void TSimSwModel::TInstanceNumbers::Release(int aInstance)
   else
   {
     Run->second = aInstance - 1;
-    Runs.insert(After, {aInstance + 1, Whole.second});
+    Runs->insert(After, {aInstance + 1, Whole.second});
   }
+  if (Runs->empty())
+    Runs.reset();
 }
 
 int TSimSwModel::TakeInstance(const std::string& aBase)

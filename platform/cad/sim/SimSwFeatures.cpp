@@ -19,14 +19,15 @@ TSimSldWorks* TSimSwFeature::Calls() const
 const TSimTransform& TSimSwFeature::CoordSys() const
 {
   static const TSimTransform cIdentity;
-  return FCoordSys ? *FCoordSys : cIdentity;
+  return FExtras && FExtras->CoordSys ? *FExtras->CoordSys : cIdentity;
 }
 
 TSimTransform& TSimSwFeature::CoordSys()
 {
-  if (!FCoordSys)
-    FCoordSys = std::make_unique<TSimTransform>();
-  return *FCoordSys;
+  std::unique_ptr<TSimTransform>& Place = Extras().CoordSys;
+  if (!Place)
+    Place = std::make_unique<TSimTransform>();
+  return *Place;
 }
 
 const TSimSwFeatureGeometry& TSimSwFeature::Geometry() const

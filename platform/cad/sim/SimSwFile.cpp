@@ -1376,22 +1376,24 @@ private:
   std::vector<TFrame> FFrames;
 };
 
-/// Builds a document's tree from the parser's events in one of two parts, so that a large
-/// document is never whole in memory: the rest of the document with an empty top-level feature
-/// list (and the check for repeated keys over all of it), or the top-level features, each handed
-/// on as soon as it is read and then dropped.
+/// Builds a document's tree from the parser's events, whole or in one of two parts so that a
+/// large document is never whole in memory: the rest of the document with an empty top-level
+/// feature list, or the top-level features, each handed on as soon as it is read and then
+/// dropped. Building the whole tree or the rest checks for repeated keys over all of it.
 class TDocumentPart : public nlohmann::json_sax<json>
 {
 public:
   using TOnFeature = std::function<void(size_t, const json&)>;
-  /// Without aOnFeature the rest of the document is built (Rest); with it, the features.
-  explicit TDocumentPart(TOnFeature aOnFeature = nullptr) : FOnFeature(std::move(aOnFeature))
+  /// Without aOnFeature the whole tree is built (aWhole) or the rest (Tree); with it, the
+  /// features.
+  explicit TDocumentPart(TOnFeature aOnFeature, bool aWhole = false)
+      : FOnFeature(std::move(aOnFeature)), FWhole(aWhole)
   {
     FBuilder.emplace(FTree);
   }
 
   /// The tree built.
-  const json& Rest() const { return FTree; }
+  const json& Tree() const { return FTree; }
 
   bool null() override
   {
@@ -1491,6 +1493,7 @@ public:
 
 private:
   TOnFeature FOnFeature;
+  bool FWhole;
   json FTree;
   std::optional<nlohmann::detail::json_sax_dom_parser<json>> FBuilder;
   TRepeatedKeyCheck FCheck;
@@ -1504,7 +1507,10 @@ private:
   /// Whether the event at this depth belongs to a top-level feature.
   bool InFeatures() const { return FInList && FDepth >= 2; }
   /// Whether this part builds an event in (or outside) the features.
-  bool Builds(bool aInFeatures) const { return aInFeatures == static_cast<bool>(FOnFeature); }
+  bool Builds(bool aInFeatures) const
+  {
+    return FWhole || aInFeatures == static_cast<bool>(FOnFeature);
+  }
   template <class TAdd>
   bool Primitive(TAdd aAdd)
   {
@@ -1520,7 +1526,7 @@ private:
   /// A top-level feature was read: it is handed on and dropped.
   void Complete()
   {
-    if (!FOnFeature)
+    if (!FOnFeature || FWhole)
       return;
     json Feature = std::move(FTree);
     FTree = json();
@@ -1557,20 +1563,42 @@ private:
 
 /// Reads a document from the text aParse gives the parser, once for the rest of the document
 /// and once for its top-level features, so that neither its text nor its tree is whole in memory.
-std::shared_ptr<TSimSwModel> ReadDocument(TSimSldWorks& aSession,
-                                          const std::function<void(TDocumentPart&)>& aParse,
-                                          const std::string& aFolder)
+std::shared_ptr<TSimSwModel> ReadDocumentInParts(TSimSldWorks& aSession,
+                                                 const std::function<void(TDocumentPart&)>& aParse,
+                                                 const std::string& aFolder)
 {
-  TDocumentPart Rest;
+  TDocumentPart Rest(nullptr);
   aParse(Rest);
   TDocumentReader Reader(aSession, aFolder);
-  return Reader.Read(Rest.Rest(),
+  return Reader.Read(Rest.Tree(),
                      [&aParse](const TDocumentPart::TOnFeature& aReadFeature)
                      {
                        TDocumentPart Features(aReadFeature);
                        aParse(Features);
                      });
 }
+
+/// Reads a document from its whole text, parsed once into its whole tree: quicker for the small
+/// documents most are.
+std::shared_ptr<TSimSwModel> ReadWholeDocument(TSimSldWorks& aSession, const std::string& aText,
+                                               const std::string& aFolder)
+{
+  TDocumentPart Whole(nullptr, true);
+  json::sax_parse(aText, &Whole);
+  const json& J = Whole.Tree();
+  TDocumentReader Reader(aSession, aFolder);
+  return Reader.Read(J,
+                     [&J](const TDocumentPart::TOnFeature& aReadFeature)
+                     {
+                       const json& Features = J.at("features");
+                       for (size_t I = 0; I < Features.size(); ++I)
+                         aReadFeature(I, Features[I]);
+                     });
+}
+
+/// A document file this large or larger is read in parts, never whole; a smaller one (parts,
+/// templates) is read whole.
+constexpr int64_t cReadInPartsFrom = 256 * 1024;
 
 /// The text as valid UTF-8: valid sequences as they are, any other byte taken as its Windows-1252
 /// character, so that a name from the system's "ANSI" texts is kept rather than replaced.
@@ -1783,8 +1811,7 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const st
 {
   try
   {
-    return ReadDocument(
-        aSession, [&aText](TDocumentPart& aPart) { json::sax_parse(aText, &aPart); }, aFolder);
+    return ReadWholeDocument(aSession, aText, aFolder);
   }
   catch (const TReadError& E)
   {
@@ -1800,7 +1827,21 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const st
 std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const std::string& aPath,
                                                 std::string& aError)
 {
-  // The file is parsed from its blocks, twice (ReadDocument), and never held whole.
+  if (GetFileSize(aPath) < cReadInPartsFrom)
+  {
+    std::string Text;
+    if (!ReadFileBytes(aPath, Text))
+    {
+      aError = aPath + ": cannot be read";
+      return nullptr;
+    }
+    std::shared_ptr<TSimSwModel> M =
+        ReadSwDocumentText(aSession, Text, aError, ExtractFilePath(aPath));
+    if (!M)
+      aError = aPath + ": " + aError;
+    return M;
+  }
+  // A large file is parsed from its blocks, twice, and never held whole.
   auto Parse = [&aPath](TDocumentPart& aPart)
   {
     TFileBlockReader File(aPath);
@@ -1826,7 +1867,7 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const st
   };
   try
   {
-    return ReadDocument(aSession, Parse, ExtractFilePath(aPath));
+    return ReadDocumentInParts(aSession, Parse, ExtractFilePath(aPath));
   }
   catch (const TUnreadable&)
   {

@@ -565,10 +565,10 @@ class TSimSwFeature : public IFeature, public std::enable_shared_from_this<TSimS
 public:
   TSimSwModelRef Model;
   TSimSwFeatureKind Kind = sfkPlane;
+  bool Suppressed = false;
   std::string FeatureName;
   /// One of the program's type names, held once for every feature (SimSwTypeName).
   std::string_view TypeName;
-  bool Suppressed = false;
   TSimSwFeature* Parent = nullptr;
   size_t Index = 0; // position among its siblings
   std::vector<std::shared_ptr<TSimSwFeature>> Subs;
@@ -671,16 +671,17 @@ private:
     const auto* Held = std::get_if<std::shared_ptr<T>>(&FData);
     return Held ? *Held : cNone;
   }
-  std::unique_ptr<TSimTransform> FCoordSys;
   std::unique_ptr<TSimSwFeatureGeometry> FGeometry;
-  /// Description, material, configuration states and folder members: most features of a large
-  /// assembly (its components' entries and their tags) have none of them.
+  /// Description, material, configuration states, folder members and a coordinate system's
+  /// place: most features of a large assembly (its components' entries and their tags) have none
+  /// of them.
   struct TExtras
   {
     std::string Description;
     TSwDoubles Material;
     TSimSwConfigStates StateIn;
     std::vector<std::weak_ptr<TSimSwFeature>> Members;
+    std::unique_ptr<TSimTransform> CoordSys;
   };
   std::unique_ptr<TExtras> FExtras;
   TExtras& Extras();
@@ -988,7 +989,8 @@ public:
   struct TInstanceNumbers
   {
     int Dense = 0;
-    std::vector<std::pair<int, int>> Runs;
+    /// The runs; none while there are none (the usual case).
+    std::unique_ptr<std::vector<std::pair<int, int>>> Runs;
     bool Taken(int aInstance) const;
     /// Marks a number that is not taken.
     void Take(int aInstance);

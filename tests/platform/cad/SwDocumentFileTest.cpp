@@ -313,6 +313,8 @@ TEST_F(SwDocumentFileTest, AFileReportsTheFaultItsTextReportsAndFaultsOfTheWhole
       ASSERT_NE(At, std::string::npos) << C.Name << ": " << From;
       Text.replace(At, From.size(), To);
     }
+    // Spaces after the document make a file large enough to be read in parts, not whole.
+    Text += std::string(300000, ' ');
     std::string FromText;
     EXPECT_FALSE(ReadSwDocumentText(*std::make_shared<TSimSldWorks>(), Text, FromText)) << C.Name;
     EXPECT_EQ(FromText.substr(0, C.Error.size()), C.Error) << C.Name << ": " << FromText;
@@ -327,13 +329,13 @@ TEST_F(SwDocumentFileTest, AFileReportsTheFaultItsTextReportsAndFaultsOfTheWhole
 
 TEST_F(SwDocumentFileTest, AFileOfManyBlocksLoadsWholeAndAFailedReadAnywhereRefusesIt)
 {
-  // A description long enough that the file is read in four blocks.
+  // A description long enough that the file is read in parts, in five blocks.
   const auto Doc = RichPart();
-  Doc->FirstFeature()->SetDescription(std::string(200000, 'd'));
+  Doc->FirstFeature()->SetDescription(std::string(300000, 'd'));
   SaveAs(Doc, "long.sldprt");
   const std::string Saved = Bytes(File("long.sldprt"));
-  ASSERT_GT(Saved.size(), 3u * 65536);
-  ASSERT_LT(Saved.size(), 4u * 65536);
+  ASSERT_GT(Saved.size(), 4u * 65536);
+  ASSERT_LT(Saved.size(), 5u * 65536);
   {
     auto Fresh = std::make_shared<TSimSldWorks>();
     int Errors = 0, Warnings = 0;
@@ -344,8 +346,8 @@ TEST_F(SwDocumentFileTest, AFileOfManyBlocksLoadsWholeAndAFailedReadAnywhereRefu
     EXPECT_EQ(Bytes(File("again.sldprt")), Saved);
   }
   // The failed read is the second of the file, or the second of its second reading (the first
-  // reading takes five: four blocks and the end).
-  for (const int Read : {2, 7})
+  // reading takes six: five blocks and the end).
+  for (const int Read : {2, 8})
   {
     TFaultScope Faults;
     Faults.Arm("FileRead", Read);

@@ -179,6 +179,9 @@ void TToSw::PlacePartsInBulk(const std::shared_ptr<IModelDoc2>& aAssembly, bool 
                           std::string(E.what()));
     return;
   }
+  // The names and places served the placement call alone: they go before the records are loaded.
+  Names = TSwStrings();
+  Transforms = TSwDoubles();
   LoadBulkComponents(aList, Placed);
   // Parts with an "Ecad" coordinate system take their place from it, as in the one-by-one
   // placement; also a part made by an earlier run, whose record does not know of it.

@@ -383,8 +383,8 @@ TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember
       value.B = object.*aMember;
     else if constexpr (std::is_same_v<M, double>)
       value.D = object.*aMember;
-    else if constexpr (std::is_same_v<M, std::string>)
-      value.S = object.*aMember;
+    else if constexpr (std::is_convertible_v<const M&, const std::string&>)
+      value.S = static_cast<const std::string&>(object.*aMember);
     else
       value.I = static_cast<int64_t>(object.*aMember);
     (void)aType;
@@ -397,7 +397,7 @@ TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember
       object.*aMember = aValue.B;
     else if constexpr (std::is_same_v<M, double>)
       object.*aMember = aValue.D;
-    else if constexpr (std::is_same_v<M, std::string>)
+    else if constexpr (std::is_convertible_v<const M&, const std::string&>)
       object.*aMember = aValue.S;
     else
       object.*aMember = static_cast<M>(aValue.I);

@@ -479,7 +479,7 @@ std::shared_ptr<IPCB_GeometricPolygon> TSimText::GetTrueTypeTextOutlineGeometric
 std::shared_ptr<IPCB_StrokeArray> TSimText::ConvertToStrokeArray()
 {
   return std::make_shared<TSimStrokeArray>(
-      HasStrokes ? Strokes : StrokeFontStrokes(Text, X, Y, Size, Rotation, Mirror));
+      HasStrokes ? Strokes.Get() : StrokeFontStrokes(Text, X, Y, Size, Rotation, Mirror));
 }
 
 // ---- fill

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/host/Pcb.h"
+#include "platform/host/sim/SimHeldApart.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,9 @@
 
 class TSimBoard;
 class TSimComponent;
+
+/// The font of a new text.
+inline constexpr char cSimDefaultFontName[] = "Arial";
 class TSimPolygon;
 
 /// A net of a board.
@@ -517,18 +521,19 @@ public:
   double Rotation = 0;
   int FontID = 1;
   bool Mirror = false, UseTTFonts = false, Bold = false, Italic = false, Inverted = false;
-  TCoord InvertedTTTextBorder = 0;
-  std::string FontName = "Arial";
-  /// TrueType extent; 0 means worked out from the text and size.
-  TCoord TTFWidth = 0, TTFHeight = 0;
   bool Designator = false;
   bool CommentText = false;
+  /// True when Strokes stand for the text.
+  bool HasStrokes = false;
+  TCoord InvertedTTTextBorder = 0;
+  /// TrueType extent; 0 means worked out from the text and size.
+  TCoord TTFWidth = 0, TTFHeight = 0;
+  TSimHeldText<cSimDefaultFontName> FontName;
   /// Strokes given by a board file (absolute; they move and turn with the text); used instead of
   /// the stroke font when HasStrokes, also when empty.
-  std::vector<TStrokeRecord> Strokes;
-  bool HasStrokes = false;
+  TSimHeldList<TStrokeRecord> Strokes;
   /// TrueType outline contours given by a board file (absolute; they move and turn with the text).
-  std::vector<std::vector<TLocation>> Outline;
+  TSimHeldList<std::vector<TLocation>> Outline;
 };
 
 class TSimFill : public TSimPrimitive, public IPCB_Fill
@@ -657,7 +662,8 @@ public:
   TComponentKind ComponentKind = eComponentKind_Standard;
   TCoord X = 0, Y = 0, Height = 0;
   double Rotation = 0;
-  std::string SourceLibReference, SourceUniqueId, SourceDescription, DefaultPCB3DModel;
+  /// Held apart: a generated board's components have none of these.
+  TSimHeldText<> SourceLibReference, SourceUniqueId, SourceDescription, DefaultPCB3DModel;
   /// Group iterators made and handed back while the component was on no board.
   int GroupIteratorsMade = 0, GroupIteratorsFreed = 0;
 

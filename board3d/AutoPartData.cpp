@@ -133,13 +133,10 @@ void TCommonPcb3DFormAdV8::GetStepModelData(int aIndex,
   const double rotation = model->GetRotation();
   const double boardX = FBoard ? static_cast<double>(FBoard->GetState_XOrigin()) : 0;
   const double boardY = FBoard ? static_cast<double>(FBoard->GetState_YOrigin()) : 0;
-  record->SetExtra(&TPlacementExtra::FXOffset, static_cast<double>(originX) - boardX - record->FX);
-  record->SetExtra(&TPlacementExtra::FYOffset, static_cast<double>(originY) - boardY - record->FY);
-  record->SetExtra(&TPlacementExtra::FZOffset, static_cast<double>(dz));
+  record->SetOffsets(static_cast<double>(originX) - boardX - record->FX,
+                     static_cast<double>(originY) - boardY - record->FY, static_cast<double>(dz),
+                     WithoutFullTurn(rotX), WithoutFullTurn(rotY), WithoutFullTurn(rotZ));
   record->FRotation = rotation;
-  record->SetExtra(&TPlacementExtra::FXRot, WithoutFullTurn(rotX));
-  record->SetExtra(&TPlacementExtra::FYRot, WithoutFullTurn(rotY));
-  record->SetExtra(&TPlacementExtra::FZRot, WithoutFullTurn(rotZ));
 }
 
 void TCommonPcb3DFormAdV8::AddBodyDataToPartObject(int aIndex)

@@ -433,12 +433,7 @@ void TIdfPartPlacementObjectList::UpdateOtherPartsWithOriginAdjustment(int aInde
     if (!SameText(R.FActualPart, Src.FActualPart))
       continue;
     const TPlacementExtra& E = Src.Extra();
-    R.SetExtra(&TPlacementExtra::FXOffset, E.FXOffset);
-    R.SetExtra(&TPlacementExtra::FYOffset, E.FYOffset);
-    R.SetExtra(&TPlacementExtra::FZOffset, E.FZOffset);
-    R.SetExtra(&TPlacementExtra::FXRot, E.FXRot);
-    R.SetExtra(&TPlacementExtra::FYRot, E.FYRot);
-    R.SetExtra(&TPlacementExtra::FZRot, E.FZRot);
+    R.SetOffsets(E.FXOffset, E.FYOffset, E.FZOffset, E.FXRot, E.FYRot, E.FZRot);
   }
 }
 

@@ -268,13 +268,18 @@ void TIdfPartPlacementObject::AddOffsetData(double aXo, double aYo, double aZo, 
                                             double aYr, double aZr)
 {
   FIsOffset = true;
-  TPlacementExtra& E = EditExtra();
-  E.FXOffset = aXo;
-  E.FYOffset = aYo;
-  E.FZOffset = aZo;
-  E.FXRot = aXr;
-  E.FYRot = aYr;
-  E.FZRot = aZr;
+  SetOffsets(aXo, aYo, aZo, aXr, aYr, aZr);
+}
+
+void TIdfPartPlacementObject::SetOffsets(double aXo, double aYo, double aZo, double aXr, double aYr,
+                                         double aZr)
+{
+  SetExtra(&TPlacementExtra::FXOffset, aXo);
+  SetExtra(&TPlacementExtra::FYOffset, aYo);
+  SetExtra(&TPlacementExtra::FZOffset, aZo);
+  SetExtra(&TPlacementExtra::FXRot, aXr);
+  SetExtra(&TPlacementExtra::FYRot, aYr);
+  SetExtra(&TPlacementExtra::FZRot, aZr);
 }
 
 bool TIdfPartPlacementObject::Adjust3dPartToMatchEcadOriginAndOrientation(double aTol,

@@ -195,6 +195,9 @@ public:
   void OffsetToObjectOutlines(double aXOffset, double aYOffset);
   void ApplyScaleFactorToBodies(double aScaleFactor);
   void AddOffsetData(double aXo, double aYo, double aZo, double aXr, double aYr, double aZr);
+  /// The 3D part's offsets and rotations (degrees), without marking the record offset; zeros on a
+  /// record without rarely set fields make no block for them.
+  void SetOffsets(double aXo, double aYo, double aZo, double aXr, double aYr, double aZr);
   /// True when the 3D part must be moved (an offset beyond aTol; NoOffsets false)
   /// or, without offsets (NoOffsets true), turned (a rotation beyond 0.1 degree).
   bool Adjust3dPartToMatchEcadOriginAndOrientation(double aTol, bool& NoOffsets) const;

@@ -564,6 +564,25 @@ public:
 private:
   int& FCounter;
 };
+
+/// What a child in the extent notes (TSimPrimitive::ExtentEdges): that it counts, and the edges
+/// of the extent its rectangle lay on when it last gave it.
+constexpr uint8_t cInExtent = 1, cOnLeft = 2, cOnBottom = 4, cOnRight = 8, cOnTop = 16;
+
+uint8_t EdgesMet(const TCoordRect& aRect, const TCoordRect& aExtent)
+{
+  return static_cast<uint8_t>((aRect.left == aExtent.left ? cOnLeft : 0) |
+                              (aRect.bottom == aExtent.bottom ? cOnBottom : 0) |
+                              (aRect.right == aExtent.right ? cOnRight : 0) |
+                              (aRect.top == aExtent.top ? cOnTop : 0));
+}
+
+TCoordRect Union(const TCoordRect& aA, const TCoordRect& aB)
+{
+  return {std::min(aA.left, aB.left), std::min(aA.bottom, aB.bottom), std::max(aA.right, aB.right),
+          std::max(aA.top, aB.top)};
+}
+
 } // namespace
 
 TCoordRect TSimComponent::BoundingRectangle()
@@ -573,16 +592,17 @@ TCoordRect TSimComponent::BoundingRectangle()
     FAnyInExtent = false;
     for (const auto& child : Children)
     {
-      child->InExtent = CountsInExtent(*child);
-      if (!child->InExtent)
+      if (!CountsInExtent(*child))
+      {
+        child->ExtentEdges = 0;
         continue;
+      }
       const TCoordRect r = NormalizeRect(child->BoundingRectangle());
-      child->ExtentRect = r;
-      FExtent = FAnyInExtent
-                    ? TCoordRect{std::min(FExtent.left, r.left), std::min(FExtent.bottom, r.bottom),
-                                 std::max(FExtent.right, r.right), std::max(FExtent.top, r.top)}
-                    : r;
+      FExtent = FAnyInExtent ? Union(FExtent, r) : r;
       FAnyInExtent = true;
+      // An edge a later child pushes further out leaves this child's mark on it stale: that
+      // only costs a working out again that was not needed, never a missed one.
+      child->ExtentEdges = cInExtent | EdgesMet(r, FExtent);
     }
     FExtentValid = true;
   }
@@ -598,13 +618,12 @@ bool TSimComponent::CountsInExtent(const TSimPrimitive& aChild) const
 
 void TSimComponent::DropFromExtent(TSimPrimitive& aChild)
 {
-  if (!aChild.InExtent)
+  const uint8_t edges = aChild.ExtentEdges;
+  if (!(edges & cInExtent))
     return;
-  aChild.InExtent = false;
-  const TCoordRect& r = aChild.ExtentRect;
+  aChild.ExtentEdges = 0;
   // A child inside the extent leaves it as it is; one on its edge may have held that edge.
-  if (FExtentValid && (r.left == FExtent.left || r.bottom == FExtent.bottom ||
-                       r.right == FExtent.right || r.top == FExtent.top))
+  if (FExtentValid && (edges & ~cInExtent))
     FExtentValid = false;
 }
 
@@ -621,26 +640,19 @@ void TSimComponent::ChildChanged(TSimPrimitive& aChild)
     else
     {
       const TCoordRect r = NormalizeRect(aChild.BoundingRectangle());
-      const TCoordRect old = aChild.ExtentRect;
-      const bool had = aChild.InExtent;
+      const uint8_t had = aChild.ExtentEdges;
       // Shrinking away from an edge the child held: the edge must be found again.
-      if (had && ((old.left == FExtent.left && r.left > old.left) ||
-                  (old.bottom == FExtent.bottom && r.bottom > old.bottom) ||
-                  (old.right == FExtent.right && r.right < old.right) ||
-                  (old.top == FExtent.top && r.top < old.top)))
+      if (((had & cOnLeft) && r.left > FExtent.left) ||
+          ((had & cOnBottom) && r.bottom > FExtent.bottom) ||
+          ((had & cOnRight) && r.right < FExtent.right) || ((had & cOnTop) && r.top < FExtent.top))
       {
         FExtentValid = false;
       }
       else
       {
-        FExtent =
-            FAnyInExtent
-                ? TCoordRect{std::min(FExtent.left, r.left), std::min(FExtent.bottom, r.bottom),
-                             std::max(FExtent.right, r.right), std::max(FExtent.top, r.top)}
-                : r;
+        FExtent = FAnyInExtent ? Union(FExtent, r) : r;
         FAnyInExtent = true;
-        aChild.ExtentRect = r;
-        aChild.InExtent = true;
+        aChild.ExtentEdges = cInExtent | EdgesMet(r, FExtent);
       }
     }
   }
@@ -682,7 +694,7 @@ void TSimComponent::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimiti
   if (auto previous = object->OwnerComponent.lock())
     previous->RemovePCBObject(object);
   object->OwnerComponent = this;
-  object->InExtent = false;
+  object->ExtentEdges = 0;
   Children.push_back(object);
   if (OnBoard)
     if (auto board = OwnerBoard.lock())
@@ -711,15 +723,12 @@ std::shared_ptr<IPCB_GroupIterator> TSimComponent::GroupIterator_Create()
   auto self = shared_from_this();
   auto board = OnBoard ? OwnerBoard.lock() : nullptr;
   auto iterator = std::make_shared<TSimGroupIterator>(self);
+  // Only a board's iterators are counted (LiveIterators); one of a component on no board is not.
   if (board)
   {
     board->Hit("IPCB_Component.GroupIterator_Create");
     ++board->IteratorsMade;
     iterator->CountedOn = board;
-  }
-  else
-  {
-    ++GroupIteratorsMade;
   }
   return iterator;
 }
@@ -732,8 +741,6 @@ void TSimComponent::GroupIterator_Destroy(const std::shared_ptr<IPCB_GroupIterat
   iterator->Freed = true;
   if (auto board = iterator->CountedOn.lock())
     ++board->IteratorsFreed;
-  else
-    ++GroupIteratorsFreed;
 }
 
 void TSimComponent::MoveBy(TCoord aDx, TCoord aDy)

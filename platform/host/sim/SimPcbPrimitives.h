@@ -3,6 +3,7 @@
 
 #include "platform/host/Pcb.h"
 #include "platform/host/sim/SimHeldApart.h"
+#include "platform/host/sim/SimNetLink.h"
 #include "platform/host/sim/SimOwnerLink.h"
 
 #include <cstdint>
@@ -96,15 +97,16 @@ public:
   bool Moveable = true;
   bool InPolygon = false;
   bool TearDrop = false;
-  bool OnBoard = false;  // board bookkeeping (kept by TSimBoard)
-  bool InExtent = false; // component bookkeeping: see ExtentRect
+  bool OnBoard = false; // board bookkeeping (kept by TSimBoard)
+  /// Component bookkeeping (kept by the owning TSimComponent): whether the object gives its
+  /// component's extent, and which edges of it the object's rectangle lay on.
+  uint8_t ExtentEdges = 0;
 
   // Board bookkeeping (kept by TSimBoard; its spatial index keeps its own). A board renumbers its
   // objects before the order runs out and holds at most 2^32 - 1 of them.
   uint32_t Order = 0; // board order: lower comes first
   uint32_t Slot = 0;  // place in the board's object table
-
-  std::shared_ptr<IPCB_Net> Net;
+  TSimNetLink Net;
   /// The board the object was last added to; the board clears it when it is destroyed.
   TSimOwnerLink<TSimBoard> OwnerBoard;
   /// Cleared by the component when the object leaves it or the component is destroyed.
@@ -114,10 +116,6 @@ public:
   TSimOwnerLink<TSimPolygon> OwnerPolygon;
   /// The fixed rectangle of a stand-in object; the kinds work theirs out and leave it empty.
   TSimHeldValue<TCoordRect> Rect;
-
-  // Component bookkeeping (kept by the owning TSimComponent): the rectangle the object last gave
-  // its component's extent, and whether it gave one (InExtent).
-  TCoordRect ExtentRect{};
 };
 
 /// Turns the point (aX, aY) by aAngle degrees about (aCx, aCy), rounding half to even.
@@ -669,15 +667,13 @@ public:
   std::vector<std::shared_ptr<TSimPrimitive>> Children;
   std::shared_ptr<TSimText> DesignatorText;
   std::shared_ptr<TSimText> CommentText;
-  bool NameOn = true, CommentOn = false;
   std::string Pattern;
   TComponentKind ComponentKind = eComponentKind_Standard;
   TCoord X = 0, Y = 0, Height = 0;
   double Rotation = 0;
   /// Held apart: a generated board's components have none of these.
   TSimHeldText<> SourceLibReference, SourceUniqueId, SourceDescription, DefaultPCB3DModel;
-  /// Group iterators made and handed back while the component was on no board.
-  int GroupIteratorsMade = 0, GroupIteratorsFreed = 0;
+  bool NameOn = true, CommentOn = false; // beside the flags below: one word for all
 
   /// A child's rectangle may have changed (or whether it counts): the extent follows, and the
   /// board hears of the component's change, except while the component moves its children itself.
@@ -691,10 +687,10 @@ private:
   /// Every child moved or turned at once: the extent is worked out again when next asked for.
   void ChildrenMoved();
 
-  TCoordRect FExtent{};
-  bool FExtentValid = false; // FExtent and the children's ExtentRect are current
+  bool FExtentValid = false; // FExtent and the children's ExtentEdges are current
   bool FAnyInExtent = false; // some child counts
   int FMovingChildren = 0;   // inside MoveBy / RotateAbout / SetState_Rotation
+  TCoordRect FExtent{};
 };
 
 /// The primitive behind a handle; nullptr for an object of another host.

@@ -137,6 +137,39 @@ TEST_F(PcbBoardTest, ObjectsKeptAfterTheirBoardComponentOrPolygonWentNameNone)
   piece->MoveBy(10, 10);
 }
 
+TEST_F(PcbBoardTest, ObjectsHoldTheirNetUntilTheLastOfThemLetsItGo)
+{
+  auto gnd = std::make_shared<TSimNet>("GND");
+  const std::weak_ptr<TSimNet> gndWatch = gnd;
+  auto track = Board->addTrack(0, 0, 100, 0, 10);
+  auto via = Board->addVia(0, 0, 50, 20);
+  track->SetNet(gnd);
+  via->Net = gnd;
+  gnd.reset();
+  ASSERT_TRUE(track->GetNet());
+  EXPECT_EQ(track->GetNet(), via->GetNet());
+  EXPECT_EQ(via->Net->GetState_Name(), "GND");
+
+  auto vcc = std::make_shared<TSimNet>("VCC");
+  const std::weak_ptr<TSimNet> vccWatch = vcc;
+  track->SetNet(vcc);
+  vcc.reset();
+  EXPECT_FALSE(gndWatch.expired()) << "the via still holds it";
+  auto loose = std::make_shared<TSimTrack>();
+  loose->Net = track->Net;
+  track->SetNet(nullptr);
+  EXPECT_EQ(track->GetNet(), nullptr);
+  EXPECT_FALSE(track->Net);
+  ASSERT_TRUE(loose->GetNet());
+  EXPECT_EQ(loose->GetNet()->GetState_Name(), "VCC");
+  loose.reset();
+  EXPECT_TRUE(vccWatch.expired());
+
+  Board->RemovePCBObject(via);
+  via.reset();
+  EXPECT_TRUE(gndWatch.expired());
+}
+
 TEST_F(PcbBoardTest, ComponentAddMakesAComponentChildOnTheBoard)
 {
   auto component = Board->addComponent("U1", "SOIC8", 1000000, 2000000);

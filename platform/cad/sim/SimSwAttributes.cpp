@@ -3,6 +3,8 @@
 // feature, or at the top level for a component's.
 #include "platform/cad/sim/SimSldWorks.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -18,16 +20,8 @@ void PutLength(std::string& aOut, size_t aLength)
   } while (aLength != 0);
 }
 
-size_t LengthSize(size_t aLength)
-{
-  size_t Bytes = 1;
-  for (; aLength >= 0x80; aLength >>= 7)
-    ++Bytes;
-  return Bytes;
-}
-
-/// The text of the length at aAt, moving aAt past it.
-std::string_view TakeText(const std::string& aPacked, size_t& aAt)
+/// The length at aAt, moving aAt past it.
+size_t TakeLength(const char* aPacked, size_t& aAt)
 {
   size_t Length = 0;
   int Shift = 0;
@@ -38,7 +32,14 @@ std::string_view TakeText(const std::string& aPacked, size_t& aAt)
     Length |= static_cast<size_t>(Byte & 0x7F) << Shift;
     Shift += 7;
   } while ((Byte & 0x80) != 0);
-  const std::string_view Text(aPacked.data() + aAt, Length);
+  return Length;
+}
+
+/// The text of the length at aAt, moving aAt past it.
+std::string_view TakeText(const char* aPacked, size_t& aAt)
+{
+  const size_t Length = TakeLength(aPacked, aAt);
+  const std::string_view Text(aPacked + aAt, Length);
   aAt += Length;
   return Text;
 }
@@ -49,62 +50,106 @@ void PutText(std::string& aOut, std::string_view aText)
   aOut.append(aText);
 }
 
-} // namespace
-
-bool TSimSwAttributeValues::Find(std::string_view aName, std::string& aValue) const
+/// One packed value: Key is its parameter's position + 1, or 0 with the name.
+struct TPackedValue
 {
-  for (size_t At = 0; At < FPacked.size();)
+  size_t Key = 0;
+  std::string_view Name;
+  std::string_view Value;
+};
+
+template <class TDo>
+void ForEachPacked(const char* aPacked, TDo aDo)
+{
+  if (!aPacked)
+    return;
+  size_t At = 0;
+  const size_t Length = TakeLength(aPacked, At);
+  const size_t End = At + Length;
+  while (At < End)
   {
-    const std::string_view Name = TakeText(FPacked, At);
-    const std::string_view Value = TakeText(FPacked, At);
-    if (Name == aName)
-    {
-      aValue = Value;
-      return true;
-    }
+    TPackedValue V;
+    V.Key = TakeLength(aPacked, At);
+    if (V.Key == 0)
+      V.Name = TakeText(aPacked, At);
+    V.Value = TakeText(aPacked, At);
+    aDo(V);
   }
-  return false;
 }
 
-void TSimSwAttributeValues::Set(std::string_view aName, std::string_view aValue)
+/// The key of aName: the position + 1 of the first parameter of that name, 0 when none has it.
+size_t ParameterKey(const TSimSwAttributeValues::TParameters& aParameters, std::string_view aName)
 {
-  // The entries before aName, the new one, and those after it; the old value of aName dropped.
-  std::string Packed;
-  Packed.reserve(FPacked.size() + LengthSize(aName.size()) + aName.size() +
-                 LengthSize(aValue.size()) + aValue.size());
-  bool Placed = false;
-  for (size_t At = 0; At < FPacked.size();)
-  {
-    const size_t Start = At;
-    const std::string_view Name = TakeText(FPacked, At);
-    TakeText(FPacked, At);
-    if (!Placed && Name >= aName)
-    {
-      PutText(Packed, aName);
-      PutText(Packed, aValue);
-      Placed = true;
-      if (Name == aName)
-        continue;
-    }
-    Packed.append(FPacked, Start, At - Start);
-  }
-  if (!Placed)
-  {
-    PutText(Packed, aName);
-    PutText(Packed, aValue);
-  }
-  FPacked = std::move(Packed);
-  FPacked.shrink_to_fit();
+  for (size_t I = 0; I < aParameters.size(); ++I)
+    if (aParameters[I].Name == aName)
+      return I + 1;
+  return 0;
+}
+
+bool IsValueOf(const TPackedValue& aValue, size_t aKey, std::string_view aName)
+{
+  return aValue.Key == 0 ? aValue.Name == aName : aValue.Key == aKey;
+}
+
+} // namespace
+
+bool TSimSwAttributeValues::Find(const TParameters& aParameters, std::string_view aName,
+                                 std::string& aValue) const
+{
+  const size_t Key = ParameterKey(aParameters, aName);
+  bool Found = false;
+  ForEachPacked(FPacked.get(),
+                [&](const TPackedValue& V)
+                {
+                  if (!Found && IsValueOf(V, Key, aName))
+                  {
+                    aValue = V.Value;
+                    Found = true;
+                  }
+                });
+  return Found;
+}
+
+void TSimSwAttributeValues::Set(const TParameters& aParameters, std::string_view aName,
+                                std::string_view aValue)
+{
+  // The other entries as they were, then the new one.
+  const size_t Key = ParameterKey(aParameters, aName);
+  std::string Entries;
+  ForEachPacked(FPacked.get(),
+                [&](const TPackedValue& V)
+                {
+                  if (IsValueOf(V, Key, aName))
+                    return;
+                  PutLength(Entries, V.Key);
+                  if (V.Key == 0)
+                    PutText(Entries, V.Name);
+                  PutText(Entries, V.Value);
+                });
+  PutLength(Entries, Key);
+  if (Key == 0)
+    PutText(Entries, aName);
+  PutText(Entries, aValue);
+  std::string Block;
+  PutLength(Block, Entries.size());
+  Block += Entries;
+  FPacked = std::make_unique_for_overwrite<char[]>(Block.size());
+  std::copy(Block.begin(), Block.end(), FPacked.get());
 }
 
 void TSimSwAttributeValues::ForEach(
+    const TParameters& aParameters,
     const std::function<void(std::string_view, std::string_view)>& aDo) const
 {
-  for (size_t At = 0; At < FPacked.size();)
-  {
-    const std::string_view Name = TakeText(FPacked, At);
-    aDo(Name, TakeText(FPacked, At));
-  }
+  std::vector<std::pair<std::string_view, std::string_view>> Named;
+  ForEachPacked(FPacked.get(),
+                [&](const TPackedValue& V) {
+                  Named.emplace_back(V.Key == 0 ? V.Name : aParameters[V.Key - 1].Name, V.Value);
+                });
+  std::sort(Named.begin(), Named.end(),
+            [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (const auto& [Name, Value] : Named)
+    aDo(Name, Value);
 }
 
 std::string TSimSwAttributeDef::GetName()
@@ -176,7 +221,7 @@ std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
       (!OnDocument && !Model->Owns(aOwnerEntity.get())))
     return nullptr;
   auto A = std::make_shared<TSimSwAttribute>();
-  A->DefinitionName = std::shared_ptr<const std::string>(shared_from_this(), &DefName);
+  A->Definition = shared_from_this();
   A->Owner = aOwnerEntity;
   A->Session = S.get();
   auto Entry = Model->MakeFeature(sfkAttribute, aName, "Attribute");
@@ -214,7 +259,7 @@ std::shared_ptr<ISwParameter> TSimSwAttribute::GetParameter(const std::string& a
 {
   if (Session->Enter("IAttribute.GetParameter", aName) != sfNone)
     return nullptr;
-  const std::shared_ptr<TSimSwAttributeDef> Def = Session->Registered(*DefinitionName);
+  const std::shared_ptr<TSimSwAttributeDef> Def = Session->Registered(DefinitionName());
   if (!Def)
     return nullptr;
   // A new handle each time: it holds only the instance and the name, and keeping one per
@@ -241,7 +286,7 @@ std::shared_ptr<IAttributeDef> TSimSwAttribute::GetDefinition()
 {
   if (Session->Enter("IAttribute.GetDefinition") != sfNone)
     return nullptr;
-  return Session->Registered(*DefinitionName);
+  return Session->Registered(DefinitionName());
 }
 
 std::string TSimSwParameter::GetStringValue()
@@ -250,7 +295,7 @@ std::string TSimSwParameter::GetStringValue()
   if (!A || A->Session->Enter("ISwParameter.GetStringValue", ParamName) != sfNone)
     return "";
   std::string Value;
-  A->Values.Find(ParamName, Value);
+  A->Values.Find(A->Definition->Parameters, ParamName, Value);
   return Value;
 }
 
@@ -259,7 +304,7 @@ bool TSimSwParameter::SetStringValue(const std::string& aValue)
   auto A = Attribute.lock();
   if (!A || A->Session->Enter("ISwParameter.SetStringValue", ParamName + "=" + aValue) != sfNone)
     return false;
-  A->Values.Set(ParamName, aValue);
+  A->Values.Set(A->Definition->Parameters, ParamName, aValue);
   if (auto Entry = A->Feature.lock())
     Entry->Model->Dirty = true;
   return true;
@@ -274,7 +319,7 @@ NthAttribute(const std::vector<std::shared_ptr<TSimSwAttribute>>& aOwned,
   const std::string DefName = aDefinition->GetName();
   int N = 0;
   for (const auto& A : aOwned)
-    if (SameText(*A->DefinitionName, DefName) && N++ == aIndex)
+    if (SameText(A->DefinitionName(), DefName) && N++ == aIndex)
       return A;
   return nullptr;
 }

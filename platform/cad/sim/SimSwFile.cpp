@@ -201,8 +201,9 @@ json FeatureJson(const TSimSwFeature& F)
   }
   if (F.Attribute())
   {
-    json A = {{"definition", *F.Attribute()->DefinitionName}, {"values", json::object()}};
-    F.Attribute()->Values.ForEach([&A](std::string_view aName, std::string_view aValue)
+    json A = {{"definition", F.Attribute()->DefinitionName()}, {"values", json::object()}};
+    F.Attribute()->Values.ForEach(F.Attribute()->Definition->Parameters,
+                                  [&A](std::string_view aName, std::string_view aValue)
                                   { A["values"][std::string(aName)] = std::string(aValue); });
     const auto Owner = F.Attribute()->Owner.lock();
     if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
@@ -1064,7 +1065,7 @@ private:
     const std::shared_ptr<TSimSwAttributeDef> Def = Definition(Name);
     if (!Def)
       Fail(aPath + ".definition", "no stored definition \"" + Name + "\"");
-    A->DefinitionName = std::shared_ptr<const std::string>(Def, &Def->DefName);
+    A->Definition = Def;
     const json& Values = Need(J, "values", aPath);
     if (!Values.is_object())
       Fail(aPath + ".values", "an object expected");
@@ -1077,7 +1078,7 @@ private:
           Param = &P;
       if (!Param)
         Fail(VP, "not a parameter of \"" + Def->DefName + "\"");
-      A->Values.Set(Param->Name, Str(Item.value(), VP));
+      A->Values.Set(Def->Parameters, Param->Name, Str(Item.value(), VP));
     }
     const json* Component = Opt(J, "component");
     if (aParent)

@@ -427,29 +427,32 @@ public:
   bool SetStringValue(const std::string& aValue) override;
 };
 
-/// The values of an attribute instance by parameter name (as the definition spells it), in name
-/// order. They are packed in one text (each name and value after its length): a large assembly
-/// has an instance per component with a few short values, which a map would spend a node of
-/// about a hundred bytes on each.
+/// The values of an attribute instance by parameter name (as the definition spells it). A large
+/// assembly has an instance per component with a few short values, so they are packed in one
+/// block: each value after its parameter's position in the definition (a name the definition
+/// lacks after the name itself) and its length. The calls take the definition's parameters.
 class TSimSwAttributeValues
 {
 public:
+  using TParameters = std::vector<TSimSwParameterDef>;
   /// The value set under aName; false when none is.
-  bool Find(std::string_view aName, std::string& aValue) const;
-  void Set(std::string_view aName, std::string_view aValue);
+  bool Find(const TParameters& aParameters, std::string_view aName, std::string& aValue) const;
+  void Set(const TParameters& aParameters, std::string_view aName, std::string_view aValue);
   /// Each name and value in name order.
-  void ForEach(const std::function<void(std::string_view, std::string_view)>& aDo) const;
+  void ForEach(const TParameters& aParameters,
+               const std::function<void(std::string_view, std::string_view)>& aDo) const;
 
 private:
-  std::string FPacked;
+  /// The entries' length, then the entries; nullptr while there are none.
+  std::unique_ptr<char[]> FPacked;
 };
 
 class TSimSwAttribute : public IAttribute, public std::enable_shared_from_this<TSimSwAttribute>
 {
 public:
   std::weak_ptr<TSimSwFeature> Feature; // the tree entry of type "Attribute"
-  /// The definition's name, shared with the definition it was made from.
-  std::shared_ptr<const std::string> DefinitionName;
+  /// The definition it was made from: its name and the parameters its values are kept by.
+  std::shared_ptr<TSimSwAttributeDef> Definition;
   std::weak_ptr<ISwDispatch> Owner;
   TSimSwAttributeValues Values;
   TSimSldWorks* Session = nullptr;
@@ -459,6 +462,8 @@ public:
   std::shared_ptr<ISwDispatch> GetEntity() override;
   std::shared_ptr<IAttributeDef> GetDefinition() override;
   bool Delete(bool aRecordUndo) override;
+
+  const std::string& DefinitionName() const { return Definition->DefName; }
 };
 
 // ---- Components ---------------------------------------------------------------------------------

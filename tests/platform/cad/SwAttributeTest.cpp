@@ -1,4 +1,5 @@
 // Attribute definitions and instances of the substitute CAD program.
+#include "platform/cad/sim/SimSwFile.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwProbe.h"
 #include "tests/support/cad/SwSimFixture.h"
@@ -122,4 +123,39 @@ TEST_F(SwAttributeTest, DocumentOwnsAnInstanceAtTheTopOfItsTree)
   ASSERT_TRUE(LoadedTag);
   EXPECT_EQ(LoadedTag->GetEntity(), std::dynamic_pointer_cast<ISwDispatch>(Again));
   EXPECT_EQ(LoadedTag->GetParameter("SwDesignator")->GetStringValue(), "PCB");
+}
+
+TEST_F(SwAttributeTest, ValuesKeepTheLastSetAndAreSavedInNameOrder)
+{
+  ASSERT_TRUE(Def->Register());
+  const auto Tag = Def->CreateInstance5(B->Doc, Board, "Tag", 1, 2);
+  ASSERT_TRUE(Tag);
+  // Set against the definition's order, one value changed twice, one long enough that its
+  // length takes more than one byte.
+  const std::string Long(300, 'x');
+  ASSERT_TRUE(Tag->GetParameter("SwDesignator")->SetStringValue("First"));
+  ASSERT_TRUE(Tag->GetParameter("SwElementName")->SetStringValue("Second"));
+  ASSERT_TRUE(Tag->GetParameter("SwDesignator")->SetStringValue(Long));
+  EXPECT_EQ(Tag->GetParameter("SwElementName")->GetStringValue(), "Second");
+  EXPECT_EQ(Tag->GetParameter("SwDesignator")->GetStringValue(), Long);
+
+  const std::string Text = SwDocumentText(*std::dynamic_pointer_cast<TSimSwModel>(B->Doc));
+  const size_t Designator = Text.find("\"SwDesignator\": \"" + Long + "\"");
+  const size_t Element = Text.find("\"SwElementName\": \"Second\"");
+  ASSERT_NE(Designator, std::string::npos) << Text;
+  ASSERT_NE(Element, std::string::npos) << Text;
+  EXPECT_LT(Designator, Element);
+  EXPECT_EQ(Text.find("First"), std::string::npos);
+
+  SaveAs(B->Doc, "values.sldprt");
+  Sw()->CloseDoc("values.sldprt");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("values.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Loaded = std::dynamic_pointer_cast<IAttribute>(
+      TSwPartBuilder(Again).Feature("Tag")->GetSpecificFeature2());
+  ASSERT_TRUE(Loaded);
+  EXPECT_EQ(Loaded->GetParameter("SwElementName")->GetStringValue(), "Second");
+  EXPECT_EQ(Loaded->GetParameter("SwDesignator")->GetStringValue(), Long);
+  EXPECT_EQ(SwDocumentText(*std::dynamic_pointer_cast<TSimSwModel>(Again)), Text);
 }

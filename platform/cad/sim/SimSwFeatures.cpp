@@ -133,9 +133,9 @@ bool TSimSwFeature::SetName(const std::string& aName)
   const TSimSwFeature* Holder = Model->FindFeature(aName);
   if (Holder && Holder != this)
     return false;
-  Model->NameIndex.erase(SimSwKey(FeatureName));
+  Model->NameIndex.Erase(this);
   FeatureName = aName;
-  Model->NameIndex[SimSwKey(FeatureName)] = this;
+  Model->NameIndex.Insert(this);
   Model->Dirty = true;
   return true;
 }

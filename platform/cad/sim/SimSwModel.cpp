@@ -9,6 +9,7 @@
 #include "platform/win/Files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 std::string SimSwKey(const std::string& aName)
@@ -59,6 +60,119 @@ std::string TSimSwModel::FileTitle() const
   return Path.empty() ? Title : ExtractFileName(Path);
 }
 
+// ---- Name index ---------------------------------------------------------------------------------
+
+namespace
+{
+
+char AsciiUpper(char aChar)
+{
+  return aChar >= 'a' && aChar <= 'z' ? static_cast<char>(aChar - 'a' + 'A') : aChar;
+}
+
+bool SameNameIgnoringCase(std::string_view aA, std::string_view aB)
+{
+  if (aA.size() != aB.size())
+    return false;
+  for (size_t I = 0; I < aA.size(); ++I)
+    if (AsciiUpper(aA[I]) != AsciiUpper(aB[I]))
+      return false;
+  return true;
+}
+
+} // namespace
+
+uint32_t TSimSwNameIndex::Hash(std::string_view aName)
+{
+  // FNV-1a over the upper-cased bytes.
+  uint32_t H = 2166136261u;
+  for (const char C : aName)
+  {
+    H ^= static_cast<unsigned char>(AsciiUpper(C));
+    H *= 16777619u;
+  }
+  return H;
+}
+
+size_t TSimSwNameIndex::Slot(uint32_t aHash) const
+{
+  return static_cast<size_t>((static_cast<uint64_t>(aHash) * 0x9E3779B97F4A7C15ull) >>
+                             (64 - FBits));
+}
+
+TSimSwFeature* TSimSwNameIndex::Find(std::string_view aName) const
+{
+  if (FSlots.empty())
+    return nullptr;
+  const uint32_t H = Hash(aName);
+  const size_t Mask = FSlots.size() - 1;
+  for (size_t I = Slot(H); FSlots[I]; I = (I + 1) & Mask)
+    if (FSlots[I]->NameHash == H && SameNameIgnoringCase(FSlots[I]->FeatureName, aName))
+      return FSlots[I];
+  return nullptr;
+}
+
+void TSimSwNameIndex::Grow()
+{
+  std::vector<TSimSwFeature*> Old(FSlots.empty() ? 16 : FSlots.size() * 2, nullptr);
+  Old.swap(FSlots);
+  FBits = std::countr_zero(FSlots.size());
+  const size_t Mask = FSlots.size() - 1;
+  for (TSimSwFeature* F : Old)
+    if (F)
+    {
+      size_t I = Slot(F->NameHash);
+      while (FSlots[I])
+        I = (I + 1) & Mask;
+      FSlots[I] = F;
+    }
+}
+
+void TSimSwNameIndex::Insert(TSimSwFeature* aFeature)
+{
+  // Its entry under the name it had (renamed, or indexed again) goes first.
+  Erase(aFeature);
+  aFeature->NameHash = Hash(aFeature->FeatureName);
+  if ((FCount + 1) * 4 > FSlots.size() * 3)
+    Grow();
+  const size_t Mask = FSlots.size() - 1;
+  size_t I = Slot(aFeature->NameHash);
+  for (; FSlots[I]; I = (I + 1) & Mask)
+    if (FSlots[I]->NameHash == aFeature->NameHash &&
+        SameNameIgnoringCase(FSlots[I]->FeatureName, aFeature->FeatureName))
+    {
+      FSlots[I] = aFeature;
+      return;
+    }
+  FSlots[I] = aFeature;
+  ++FCount;
+}
+
+void TSimSwNameIndex::Erase(const TSimSwFeature* aFeature)
+{
+  if (FSlots.empty())
+    return;
+  const size_t Mask = FSlots.size() - 1;
+  size_t I = Slot(aFeature->NameHash);
+  while (FSlots[I] && FSlots[I] != aFeature)
+    I = (I + 1) & Mask;
+  if (!FSlots[I])
+    return;
+  // The entries after it that would no longer be reached move back into the gap.
+  for (size_t J = (I + 1) & Mask; FSlots[J]; J = (J + 1) & Mask)
+  {
+    const size_t Home = Slot(FSlots[J]->NameHash);
+    const bool Reached = I <= J ? (Home > I && Home <= J) : (Home > I || Home <= J);
+    if (!Reached)
+    {
+      FSlots[I] = FSlots[J];
+      I = J;
+    }
+  }
+  FSlots[I] = nullptr;
+  --FCount;
+}
+
 // ---- Tree ---------------------------------------------------------------------------------------
 
 void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSimSwFeature* aParent,
@@ -73,12 +187,12 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
   for (size_t I = aAt; I < List.size(); ++I)
     List[I]->Index = I;
   if (aFeature->Kind != sfkReference)
-    NameIndex[SimSwKey(aFeature->FeatureName)] = aFeature.get();
+    NameIndex.Insert(aFeature.get());
   for (const auto& Sub : aFeature->Subs)
   {
     Sub->Parent = aFeature.get();
     Sub->Model = this;
-    NameIndex[SimSwKey(Sub->FeatureName)] = Sub.get();
+    NameIndex.Insert(Sub.get());
   }
   Changed();
 }
@@ -101,9 +215,7 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
   std::shared_ptr<TSimSwFeature> Keep = aFeature->shared_from_this();
   for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(aFeature->Subs))
     Remove(Sub.get());
-  const auto It = NameIndex.find(SimSwKey(aFeature->FeatureName));
-  if (It != NameIndex.end() && It->second == aFeature)
-    NameIndex.erase(It);
+  NameIndex.Erase(aFeature);
   Unselect(aFeature);
   if (aFeature->Attribute())
   {
@@ -139,14 +251,13 @@ std::string TSimSwModel::NextName(const std::string& aPrefix)
   std::string Name;
   do
     Name = aPrefix + std::to_string(++Counter);
-  while (NameIndex.count(SimSwKey(Name)));
+  while (NameIndex.Find(Name));
   return Name;
 }
 
 TSimSwFeature* TSimSwModel::FindFeature(const std::string& aName) const
 {
-  const auto It = NameIndex.find(SimSwKey(aName));
-  return It == NameIndex.end() ? nullptr : It->second;
+  return NameIndex.Find(aName);
 }
 
 std::shared_ptr<TSimSwFeature> TSimSwModel::MakeFeature(TSimSwFeatureKind aKind,

@@ -6,6 +6,7 @@
 #include "platform/cad/sim/SimSwCalls.h"
 #include "platform/cad/sim/SimSwGeometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -571,6 +572,8 @@ public:
   TSimSwModelRef Model;
   TSimSwFeatureKind Kind = sfkPlane;
   bool Suppressed = false;
+  /// The hash of the name it was indexed under (TSimSwNameIndex).
+  uint32_t NameHash = 0;
   std::string FeatureName;
   /// One of the program's type names, held once for every feature (SimSwTypeName).
   std::string_view TypeName;
@@ -749,6 +752,30 @@ public:
 
 // ---- Documents ----------------------------------------------------------------------------------
 
+/// A document's features by name, ignoring case. The table holds the features themselves, each
+/// placed by the hash of its name kept in the feature, so a name is not held a second time: a
+/// large assembly has a named tag per component.
+class TSimSwNameIndex
+{
+public:
+  TSimSwFeature* Find(std::string_view aName) const;
+  /// Indexes aFeature under its name, in place of another feature of that name (and of its own
+  /// entry under a name it had).
+  void Insert(TSimSwFeature* aFeature);
+  /// Drops aFeature's entry; nothing when it has none.
+  void Erase(const TSimSwFeature* aFeature);
+  /// The hash a name is placed by (ASCII letters of either case alike).
+  static uint32_t Hash(std::string_view aName);
+
+private:
+  size_t Slot(uint32_t aHash) const;
+  void Grow();
+  /// Open addressing, a power of two long (or empty), at most three quarters full.
+  std::vector<TSimSwFeature*> FSlots;
+  size_t FCount = 0;
+  int FBits = 0;
+};
+
 /// A document. For a compact substitute the document answers its own feature manager, sketch
 /// manager, selection manager and extension.
 class TSimSwModel : public virtual IModelDoc2,
@@ -772,7 +799,7 @@ public:
   bool Dirty = false;
   bool NeedsRebuild = false;
   std::vector<std::shared_ptr<TSimSwFeature>> Top;
-  std::unordered_map<std::string, TSimSwFeature*> NameIndex; // upper-cased names
+  TSimSwNameIndex NameIndex;
   std::map<std::string, int> NameCounters;
   std::shared_ptr<TSimSwSketch> Active; // the open sketch
   struct TSelected

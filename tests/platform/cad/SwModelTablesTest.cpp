@@ -1,0 +1,133 @@
+// The substitute CAD program's own tables behind a document: the feature name index against a
+// plain map kept beside it through inserts, renames, replacements and removals.
+#include "platform/cad/sim/SimSwModel.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace
+{
+
+std::string Upper(std::string aText)
+{
+  for (char& C : aText)
+    if (C >= 'a' && C <= 'z')
+      C = static_cast<char>(C - 'a' + 'A');
+  return aText;
+}
+
+/// Every name of the reference found in the index as the same feature, and a few that are not
+/// there found as none.
+void ExpectSame(const TSimSwNameIndex& aIndex, const std::map<std::string, TSimSwFeature*>& aNames)
+{
+  for (const auto& [Name, Feature] : aNames)
+    ASSERT_EQ(aIndex.Find(Name), Feature) << Name;
+  for (const char* Absent : {"", "NONE", "Tag-0x"})
+    if (!aNames.count(Absent))
+      ASSERT_EQ(aIndex.Find(Absent), nullptr) << Absent;
+}
+
+} // namespace
+
+TEST(SwModelTablesTest, NameIndexAgreesWithAMapThroughEveryChange)
+{
+  std::vector<std::shared_ptr<TSimSwFeature>> Features;
+  for (int I = 0; I < 3000; ++I)
+  {
+    Features.push_back(std::make_shared<TSimSwFeature>());
+    Features.back()->FeatureName = (I % 2 ? "tag-" : "Tag-") + std::to_string(I);
+  }
+  TSimSwNameIndex Index;
+  std::map<std::string, TSimSwFeature*> Names; // upper-cased
+  for (const auto& F : Features)
+  {
+    Index.Insert(F.get());
+    Names[Upper(F->FeatureName)] = F.get();
+  }
+  ExpectSame(Index, Names);
+  // Found whatever the case of the name asked for.
+  EXPECT_EQ(Index.Find("TAG-1"), Features[1].get());
+  EXPECT_EQ(Index.Find("tag-2"), Features[2].get());
+
+  std::mt19937 Random(7);
+  for (int Step = 0; Step < 6000; ++Step)
+  {
+    TSimSwFeature* F = Features[Random() % Features.size()].get();
+    const bool Indexed = Names.count(Upper(F->FeatureName)) && Names[Upper(F->FeatureName)] == F;
+    switch (Random() % 3)
+    {
+    case 0: // removed (or removed again)
+      Index.Erase(F);
+      if (Indexed)
+        Names.erase(Upper(F->FeatureName));
+      break;
+    case 1: // renamed
+      Index.Erase(F);
+      if (Indexed)
+        Names.erase(Upper(F->FeatureName));
+      F->FeatureName = "Renamed-" + std::to_string(Step);
+      Index.Insert(F);
+      Names[Upper(F->FeatureName)] = F;
+      break;
+    default: // another feature takes its name over
+    {
+      if (!Indexed)
+        break;
+      TSimSwFeature* Other = Features[Random() % Features.size()].get();
+      if (Other == F)
+        break;
+      Index.Erase(Other);
+      if (Names.count(Upper(Other->FeatureName)) && Names[Upper(Other->FeatureName)] == Other)
+        Names.erase(Upper(Other->FeatureName));
+      Other->FeatureName = Upper(F->FeatureName);
+      Index.Insert(Other);
+      Names[Upper(Other->FeatureName)] = Other;
+      // The one it replaced has no entry left: removing it leaves the new holder in place.
+      Index.Erase(F);
+      break;
+    }
+    }
+    if (Step % 500 == 0)
+      ExpectSame(Index, Names);
+  }
+  ExpectSame(Index, Names);
+  // Emptied and filled again.
+  for (const auto& F : Features)
+    Index.Erase(F.get());
+  for (const auto& [Name, Feature] : Names)
+    EXPECT_EQ(Index.Find(Name), nullptr) << Name;
+  Index.Insert(Features[0].get());
+  EXPECT_EQ(Index.Find(Features[0]->FeatureName), Features[0].get());
+}
+
+TEST(SwModelTablesTest, NameWrittenPastTheIndexLeavesNoStaleEntry)
+{
+  // A name changed without the index (as a test may do to a tag) is dropped with its feature
+  // all the same: the entry is found by the hash it was placed by.
+  TSimSwNameIndex Index;
+  std::vector<std::shared_ptr<TSimSwFeature>> Features;
+  for (int I = 0; I < 40; ++I)
+  {
+    Features.push_back(std::make_shared<TSimSwFeature>());
+    Features.back()->FeatureName = "F" + std::to_string(I);
+    Index.Insert(Features.back().get());
+  }
+  Features[5]->FeatureName = "SomethingElse";
+  Index.Erase(Features[5].get());
+  EXPECT_EQ(Index.Find("F5"), nullptr);
+  EXPECT_EQ(Index.Find("SomethingElse"), nullptr);
+  for (int I = 0; I < 40; ++I)
+    if (I != 5)
+      EXPECT_EQ(Index.Find("f" + std::to_string(I)), Features[I].get());
+  // Indexed again under its new name: one entry, under that name.
+  Index.Insert(Features[5].get());
+  Features[6]->FeatureName = "Other";
+  Index.Insert(Features[6].get());
+  EXPECT_EQ(Index.Find("somethingelse"), Features[5].get());
+  EXPECT_EQ(Index.Find("F6"), nullptr);
+  Index.Erase(Features[5].get());
+  EXPECT_EQ(Index.Find("SomethingElse"), nullptr);
+  EXPECT_EQ(Index.Find("OTHER"), Features[6].get());
+}

@@ -1,6 +1,7 @@
 // The substitute PCB editor's board: layers, board shape, spatial index and ordered objects.
 #include "platform/host/sim/SimPcbBoard.h"
 
+#include "platform/host/HostError.h"
 #include "platform/host/sim/SimDocuments.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbIterators.h"
@@ -914,23 +915,65 @@ void TSimBoard::UpdateBoardOutline()
   MarkModified();
 }
 
+TSimBoard::~TSimBoard()
+{
+  for (const auto& object : FSlots)
+    if (object)
+      object->OwnerBoard.ResetIf(this);
+  for (const auto& left : FLeft)
+    if (const auto object = left.lock())
+      object->OwnerBoard.ResetIf(this);
+}
+
 void TSimBoard::Insert(const std::shared_ptr<TSimPrimitive>& aObject)
 {
-  aObject->OwnerBoard = weak_from_this();
+  // Order and place are 32-bit: a table without gaps that has no place left refuses the object.
+  constexpr size_t cMaxSlots = UINT32_MAX;
+  if (FSlots.size() >= cMaxSlots && static_cast<size_t>(FLiveCount) < FSlots.size())
+    Compact();
+  if (FSlots.size() >= cMaxSlots)
+    throw EHostError("A board holds at most " + std::to_string(cMaxSlots) + " objects");
+  if (FNextOrder == UINT32_MAX)
+    Renumber();
+  aObject->OwnerBoard = this;
   aObject->OnBoard = true;
   aObject->Order = FNextOrder++;
-  aObject->Slot = FSlots.size();
+  aObject->Slot = static_cast<uint32_t>(FSlots.size());
   FSlots.push_back(aObject);
   ++FLiveCount;
   if (FIndexBuilt)
     FIndex.Insert(aObject.get());
 }
 
+void TSimBoard::Renumber()
+{
+  FNextOrder = 1;
+  for (const auto& object : FSlots)
+    if (object)
+      object->Order = FNextOrder++;
+}
+
 void TSimBoard::Erase(TSimPrimitive* aObject)
 {
   FIndex.Remove(aObject);
   aObject->OnBoard = false;
-  FSlots[aObject->Slot].reset();
+  std::shared_ptr<TSimPrimitive>& slot = FSlots[aObject->Slot];
+  // One that dies here needs no clearing later.
+  if (slot.use_count() > 1)
+  {
+    if (FLeft.size() >= FLeftPruneAt)
+    {
+      std::erase_if(FLeft,
+                    [this](const std::weak_ptr<TSimPrimitive>& aLeft)
+                    {
+                      const auto object = aLeft.lock();
+                      return !object || object->OwnerBoard.get() != this || object->OnBoard;
+                    });
+      FLeftPruneAt = std::max<size_t>(64, 2 * FLeft.size());
+    }
+    FLeft.push_back(slot);
+  }
+  slot.reset();
   --FLiveCount;
   // Gaps are squeezed out once they outnumber the objects, which keeps removal O(1) on average.
   if (FSlots.size() > 1024 && static_cast<size_t>(FLiveCount) * 2 < FSlots.size())
@@ -944,7 +987,7 @@ void TSimBoard::Compact()
   for (auto& object : FSlots)
     if (object)
     {
-      object->Slot = slots.size();
+      object->Slot = static_cast<uint32_t>(slots.size());
       slots.push_back(std::move(object));
     }
   FSlots = std::move(slots);

@@ -317,6 +317,8 @@ class TSimBoard : public IPCB_Board, public std::enable_shared_from_this<TSimBoa
 {
 public:
   explicit TSimBoard(std::string aFileName, TSimContextPtr aCtx = nullptr);
+  /// Objects that outlive the board (kept by a caller) no longer name it.
+  ~TSimBoard() override;
   /// The file name of the board's document when it has one (it follows renames), else FileName.
   std::string GetState_FileName() override;
   TCoord GetState_XOrigin() override { return XOrigin; }
@@ -454,11 +456,17 @@ private:
   void Insert(const std::shared_ptr<TSimPrimitive>& aObject);
   void Erase(TSimPrimitive* aObject);
   void Compact();
+  /// Numbers the objects 1, 2, ... in board order (before the order runs out).
+  void Renumber();
 
   /// Object table in board order; removed objects leave nullptr until the table is compacted.
   std::vector<std::shared_ptr<TSimPrimitive>> FSlots;
   int FLiveCount = 0;
-  uint64_t FNextOrder = 1;
+  uint32_t FNextOrder = 1;
+  /// Objects taken off the board that someone still held then: they keep naming the board
+  /// (Board()) until it goes, which clears their link. Pruned as it grows.
+  std::vector<std::weak_ptr<TSimPrimitive>> FLeft;
+  size_t FLeftPruneAt = 64;
   TSimSpatialIndex FIndex;
   /// False until a query needed the index: a board nobody searches keeps none.
   bool FIndexBuilt = false;

@@ -55,7 +55,9 @@ public:
 };
 
 /// A body: main contour, model, heights, colour and identifier.
-class TSimComponentBody : public TSimPrimitive, public IPCB_ComponentBody
+class TSimComponentBody : public TSimPrimitive,
+                          public IPCB_ComponentBody,
+                          public std::enable_shared_from_this<TSimComponentBody>
 {
 public:
   TSimComponentBody();

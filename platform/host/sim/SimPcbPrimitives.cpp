@@ -96,6 +96,16 @@ std::shared_ptr<IPCB_Component> TSimPrimitive::GetComponent()
   return OwnerComponent.lock();
 }
 
+bool TSimPrimitive::GetState_InComponent()
+{
+  return !OwnerComponent.expired();
+}
+
+bool TSimPrimitive::IsPourChild() const
+{
+  return !OwnerPolygon.expired();
+}
+
 void TSimPrimitive::SetState_V7Layer(TV7_Layer aLayer)
 {
   Layer = aLayer;
@@ -104,19 +114,22 @@ void TSimPrimitive::SetState_V7Layer(TV7_Layer aLayer)
 
 void TSimPrimitive::MoveBy(TCoord aDx, TCoord aDy)
 {
-  Rect = {Rect.left + aDx, Rect.bottom + aDy, Rect.right + aDx, Rect.top + aDy};
+  const TCoordRect& r = Rect;
+  Rect = TCoordRect{r.left + aDx, r.bottom + aDy, r.right + aDx, r.top + aDy};
   Changed();
 }
 
 void TSimPrimitive::MirrorAbout(TCoord aX0)
 {
-  Rect = NormalizeRect({2 * aX0 - Rect.left, Rect.bottom, 2 * aX0 - Rect.right, Rect.top});
+  const TCoordRect& r = Rect;
+  Rect = NormalizeRect({2 * aX0 - r.left, r.bottom, 2 * aX0 - r.right, r.top});
   Changed();
 }
 
 void TSimPrimitive::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
-  TCoord x1 = Rect.left, y1 = Rect.bottom, x2 = Rect.right, y2 = Rect.top;
+  const TCoordRect& r = Rect;
+  TCoord x1 = r.left, y1 = r.bottom, x2 = r.right, y2 = r.top;
   RotatePoint(x1, y1, aX, aY, aAngle);
   RotatePoint(x2, y2, aX, aY, aAngle);
   Rect = NormalizeRect({x1, y1, x2, y2});
@@ -652,17 +665,23 @@ void TSimComponent::SetState_Rotation(double aValue)
   ChildrenMoved();
 }
 
+TSimComponent::~TSimComponent()
+{
+  for (const auto& child : Children)
+    child->OwnerComponent.ResetIf(this);
+}
+
 void TSimComponent::AddPCBObject(const std::shared_ptr<IPCB_Primitive>& aPrimitive)
 {
   auto object = AsSimPrimitive(aPrimitive);
   if (!object || object.get() == this)
     return;
-  auto self = std::static_pointer_cast<TSimComponent>(shared_from_this());
+  auto self = shared_from_this();
   if (object->OwnerComponent.lock() == self)
     return;
   if (auto previous = object->OwnerComponent.lock())
     previous->RemovePCBObject(object);
-  object->OwnerComponent = self;
+  object->OwnerComponent = this;
   object->InExtent = false;
   Children.push_back(object);
   if (OnBoard)
@@ -689,7 +708,7 @@ void TSimComponent::RemovePCBObject(const std::shared_ptr<IPCB_Primitive>& aPrim
 
 std::shared_ptr<IPCB_GroupIterator> TSimComponent::GroupIterator_Create()
 {
-  auto self = std::static_pointer_cast<TSimComponent>(shared_from_this());
+  auto self = shared_from_this();
   auto board = OnBoard ? OwnerBoard.lock() : nullptr;
   auto iterator = std::make_shared<TSimGroupIterator>(self);
   if (board)

@@ -3,6 +3,7 @@
 
 #include "platform/host/Pcb.h"
 #include "platform/host/sim/SimHeldApart.h"
+#include "platform/host/sim/SimOwnerLink.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,9 @@ public:
 /// Base of every primitive. Used on its own it is an object of any kind with a fixed bounding
 /// rectangle (a test builder's stand-in). Setters that change where an object lies call
 /// Changed(), which keeps the board's spatial index current; the others call Edited().
-class TSimPrimitive : public virtual IPCB_Primitive,
-                      public std::enable_shared_from_this<TSimPrimitive>
+/// A board holds many of these, so the base is kept small: the kinds that hand themselves out
+/// (components, polygons, regions, bodies) derive from std::enable_shared_from_this themselves.
+class TSimPrimitive : public virtual IPCB_Primitive
 {
 public:
   TSimPrimitive(TObjectId aKind, TCoordRect aRect) : Kind(aKind), Rect(aRect) {}
@@ -37,7 +39,7 @@ public:
 
   TObjectId GetState_ObjectId() override { return Kind; }
   std::string GetState_ObjectIDString() override;
-  TCoordRect BoundingRectangle() override { return Rect; }
+  TCoordRect BoundingRectangle() override { return Rect.Get(); }
   std::shared_ptr<IPCB_Board> Board() override;
   TV7_Layer GetState_V7Layer() override { return Layer; }
   void SetState_V7Layer(TV7_Layer aLayer) override;
@@ -57,7 +59,7 @@ public:
     Moveable = aMoveable;
     Edited();
   }
-  bool GetState_InComponent() override { return !OwnerComponent.expired(); }
+  bool GetState_InComponent() override;
   std::shared_ptr<IPCB_Component> GetComponent() override;
   bool GetState_InPolygon() override { return InPolygon; }
   bool GetState_TearDrop() override { return TearDrop; }
@@ -84,7 +86,7 @@ public:
   /// True while the object is on its board.
   bool IsOnBoard() const { return OnBoard; }
   /// True for a piece of a polygon's pour (a region, or a track or arc of its outline).
-  bool IsPourChild() const { return !OwnerPolygon.expired(); }
+  bool IsPourChild() const;
 
   // Members are ordered so that the flags share one word: a board holds many of these.
   TObjectId Kind;
@@ -96,16 +98,22 @@ public:
   bool TearDrop = false;
   bool OnBoard = false;  // board bookkeeping (kept by TSimBoard)
   bool InExtent = false; // component bookkeeping: see ExtentRect
-  TCoordRect Rect;
-  std::shared_ptr<IPCB_Net> Net;
-  std::weak_ptr<TSimBoard> OwnerBoard;
-  std::weak_ptr<TSimComponent> OwnerComponent;
-  /// The polygon whose pour the object belongs to; empty for every other object.
-  std::weak_ptr<TSimPolygon> OwnerPolygon;
 
-  // Board bookkeeping (kept by TSimBoard; its spatial index keeps its own).
-  uint64_t Order = 0; // board order: lower comes first
-  size_t Slot = 0;    // place in the board's object table
+  // Board bookkeeping (kept by TSimBoard; its spatial index keeps its own). A board renumbers its
+  // objects before the order runs out and holds at most 2^32 - 1 of them.
+  uint32_t Order = 0; // board order: lower comes first
+  uint32_t Slot = 0;  // place in the board's object table
+
+  std::shared_ptr<IPCB_Net> Net;
+  /// The board the object was last added to; the board clears it when it is destroyed.
+  TSimOwnerLink<TSimBoard> OwnerBoard;
+  /// Cleared by the component when the object leaves it or the component is destroyed.
+  TSimOwnerLink<TSimComponent> OwnerComponent;
+  /// The polygon whose pour the object belongs to; empty for every other object. Cleared by the
+  /// polygon when the object leaves its pour or the polygon is destroyed.
+  TSimOwnerLink<TSimPolygon> OwnerPolygon;
+  /// The fixed rectangle of a stand-in object; the kinds work theirs out and leave it empty.
+  TSimHeldValue<TCoordRect> Rect;
 
   // Component bookkeeping (kept by the owning TSimComponent): the rectangle the object last gave
   // its component's extent, and whether it gave one (InExtent).
@@ -583,12 +591,16 @@ public:
   double Rotation = 0;
 };
 
-class TSimComponent : public TSimPrimitive, public IPCB_Component
+class TSimComponent : public TSimPrimitive,
+                      public IPCB_Component,
+                      public std::enable_shared_from_this<TSimComponent>
 {
 public:
   /// A component with its designator and comment texts as its first two children.
   static std::shared_ptr<TSimComponent> Create();
   TSimComponent() : TSimPrimitive(eComponentObject, {}) {}
+  /// Children that outlive the component no longer name it.
+  ~TSimComponent() override;
   /// Union of the children's rectangles; the location alone when there are none. The union is
   /// kept as children change (through their setters or Changed()): it grows with them and is
   /// worked out again only after a child on its edge shrank or left, or the component moved or

@@ -303,6 +303,14 @@ void TSimRegion::AddHole(const std::vector<TLocation>& aPoints)
 
 TSimPolygon::TSimPolygon(TObjectId aKind) : TSimPrimitive(aKind, {}) {}
 
+TSimPolygon::~TSimPolygon()
+{
+  for (const auto& piece : Pieces)
+    piece->OwnerPolygon.ResetIf(this);
+  for (const auto& line : PourLines)
+    line->OwnerPolygon.ResetIf(this);
+}
+
 TCoordRect TSimPolygon::BoundingRectangle()
 {
   TCoordRect rect{};
@@ -366,7 +374,7 @@ namespace
 /// Ties a pour child to its polygon and puts it on the polygon's board.
 void Adopt(TSimPolygon& aPolygon, const std::shared_ptr<TSimPrimitive>& aChild)
 {
-  aChild->OwnerPolygon = std::static_pointer_cast<TSimPolygon>(aPolygon.shared_from_this());
+  aChild->OwnerPolygon = &aPolygon;
   aChild->InPolygon = true;
   if (aPolygon.IsOnBoard())
     if (auto board = aPolygon.OwnerBoard.lock())

@@ -48,7 +48,9 @@ public:
 };
 
 /// Every region offers the board-region view; LayerStack is used by board cut-outs.
-class TSimRegion : public TSimPrimitive, public IPCB_BoardRegion
+class TSimRegion : public TSimPrimitive,
+                   public IPCB_BoardRegion,
+                   public std::enable_shared_from_this<TSimRegion>
 {
 public:
   TSimRegion();
@@ -113,11 +115,15 @@ inline constexpr TCoord cDefaultArcApproximation = 5000;
 /// A polygon pour: its outline, pour settings and pour children: the regions of a solid pour (its
 /// pieces) and the tracks and arcs of a hatch-less one. The children follow the polygon onto and
 /// off its board.
-class TSimPolygon : public TSimPrimitive, public virtual IPCB_Polygon
+class TSimPolygon : public TSimPrimitive,
+                    public virtual IPCB_Polygon,
+                    public std::enable_shared_from_this<TSimPolygon>
 {
 public:
   TSimPolygon() : TSimPolygon(ePolyObject) {}
   explicit TSimPolygon(TObjectId aKind);
+  /// Pour children that outlive the polygon no longer name it.
+  ~TSimPolygon() override;
   /// The rectangle around the outline (vertices and arc extremes); (0, 0, 0, 0) without outline.
   TCoordRect BoundingRectangle() override;
   TPolygonType GetState_PolygonType() override { return PolygonType; }

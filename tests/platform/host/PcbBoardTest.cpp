@@ -93,6 +93,50 @@ TEST_F(PcbBoardTest, RemovedObjectKeepsItsBoard)
   EXPECT_EQ(Board->ObjectCount(), 1);
 }
 
+TEST_F(PcbBoardTest, ObjectsKeptAfterTheirBoardComponentOrPolygonWentNameNone)
+{
+  auto board = std::make_shared<TSimBoard>("Alone.PcbDoc");
+  auto track = board->addTrack(0, 0, 100, 0, 10);
+  auto removed = board->addFill(0, 0, 10, 10);
+  board->RemovePCBObject(removed);
+  auto other = std::make_shared<TSimBoard>("Other.PcbDoc");
+  auto moved = board->addTrack(0, 10, 100, 10, 10);
+  other->AddPCBObject(moved);
+  auto component = board->addComponent("U1", "SOIC8", 1000000, 2000000);
+  auto pad = board->addPad("1", 1000000, 2000000, 50000, 50000, 0);
+  component->AddPCBObject(pad);
+  auto designator = component->DesignatorText;
+  auto polygon = addPolygon(*board, {{0, 0}, {4000000, 0}, {4000000, 4000000}, {0, 4000000}});
+  ASSERT_FALSE(polygon->Pieces.empty());
+  std::shared_ptr<TSimPrimitive> piece = polygon->Pieces[0];
+  ASSERT_TRUE(piece->IsPourChild());
+
+  board.reset();
+  EXPECT_EQ(moved->GetBoard(), other);
+  for (const auto& object : std::vector<std::shared_ptr<TSimPrimitive>>{
+           track, removed, component, pad, designator, polygon, piece})
+  {
+    EXPECT_EQ(object->GetBoard(), nullptr) << object->GetState_ObjectIDString();
+    object->MoveBy(10, 10); // tells no board
+    object->SetState_Selected(true);
+  }
+
+  EXPECT_EQ(pad->GetComponent(), component);
+  component.reset();
+  for (const auto& child : std::vector<std::shared_ptr<TSimPrimitive>>{pad, designator})
+  {
+    EXPECT_EQ(child->GetComponent(), nullptr);
+    EXPECT_FALSE(child->GetState_InComponent());
+    child->MoveBy(10, 10); // tells no component
+  }
+
+  EXPECT_EQ(std::dynamic_pointer_cast<TSimRegion>(piece)->Polygon(), polygon);
+  polygon.reset();
+  EXPECT_FALSE(piece->IsPourChild());
+  EXPECT_EQ(std::dynamic_pointer_cast<TSimRegion>(piece)->Polygon(), nullptr);
+  piece->MoveBy(10, 10);
+}
+
 TEST_F(PcbBoardTest, ComponentAddMakesAComponentChildOnTheBoard)
 {
   auto component = Board->addComponent("U1", "SOIC8", 1000000, 2000000);

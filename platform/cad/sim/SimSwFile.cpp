@@ -136,7 +136,7 @@ json PropertiesJson(const std::vector<TSimSwProperty>& aList)
 json FeatureJson(const TSimSwFeature& F)
 {
   json J = {{"name", F.Component() ? F.Component()->FullName() : F.FeatureName},
-            {"type", std::string(F.TypeName)}};
+            {"type", std::string(F.TypeName())}};
   if (!F.FeatureDescription().empty())
     J["description"] = F.FeatureDescription();
   if (F.Suppressed)
@@ -248,10 +248,10 @@ json FeatureJson(const TSimSwFeature& F)
   }
   if (F.Imported())
     J["imported"] = {{"step", F.Imported()->Step}};
-  if (!F.Subs.empty())
+  if (!F.Subs().empty())
   {
     J["subFeatures"] = json::array();
-    for (const auto& Sub : F.Subs)
+    for (const auto& Sub : F.Subs())
       J["subFeatures"].push_back(FeatureJson(*Sub));
   }
   return J;
@@ -753,10 +753,10 @@ private:
     ReadSubFeatures(F, J, aPath);
     if (F->IsSolid())
     {
-      if (F->Subs.empty() || F->Subs.front()->Kind != sfkSketch)
+      if (F->Subs().empty() || F->Subs().front()->Kind != sfkSketch)
         Fail(aPath + ".subFeatures", "a solid holds its sketch as first sub-feature");
       if (F->Kind == sfkRevolve &&
-          F->Solid()->AxisSegment >= static_cast<int>(F->Subs.front()->Sketch()->Segments.size()))
+          F->Solid()->AxisSegment >= static_cast<int>(F->Subs().front()->Sketch()->Segments.size()))
         Fail(aPath + ".solid.axis", "no such segment in the sketch");
     }
     return F;
@@ -876,8 +876,8 @@ private:
       if (Sub->Kind != sfkSketch && Sub->Kind != sfkAttribute)
         Fail(SP + ".type", "sub-features are sketches and attributes");
       Sub->Parent = F.get();
-      Sub->Index = F->Subs.size();
-      F->Subs.push_back(Sub);
+      Sub->Index = static_cast<uint32_t>(F->Subs().size());
+      F->EditSubs().push_back(Sub);
     }
   }
 
@@ -1088,7 +1088,7 @@ private:
       if (aParent->Kind == sfkAttribute || aParent->Kind == sfkFolder)
         Fail(aPath, "attributes belong to features and components");
       A->Owner = aParent->shared_from_this();
-      aParent->Attributes.push_back(A);
+      aParent->EditAttributes().push_back(A);
       return;
     }
     if (const json* Document = Opt(J, "document"); !Component && Document)

@@ -180,15 +180,15 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
 {
   aFeature->Model = this;
   aFeature->Parent = aParent;
-  std::vector<std::shared_ptr<TSimSwFeature>>& List = aParent ? aParent->Subs : Top;
+  std::vector<std::shared_ptr<TSimSwFeature>>& List = aParent ? aParent->EditSubs() : Top;
   if (aAt > List.size())
     aAt = List.size();
   List.insert(List.begin() + static_cast<std::ptrdiff_t>(aAt), aFeature);
   for (size_t I = aAt; I < List.size(); ++I)
-    List[I]->Index = I;
+    List[I]->Index = static_cast<uint32_t>(I);
   if (aFeature->Kind != sfkReference)
     NameIndex.Insert(aFeature.get());
-  for (const auto& Sub : aFeature->Subs)
+  for (const auto& Sub : aFeature->Subs())
   {
     Sub->Parent = aFeature.get();
     Sub->Model = this;
@@ -200,12 +200,12 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
 void TSimSwModel::Detach(TSimSwFeature* aFeature)
 {
   std::vector<std::shared_ptr<TSimSwFeature>>& List =
-      aFeature->Parent ? aFeature->Parent->Subs : Top;
+      aFeature->Parent ? aFeature->Parent->EditSubs() : Top;
   if (aFeature->Index >= List.size() || List[aFeature->Index].get() != aFeature)
     return;
   List.erase(List.begin() + static_cast<std::ptrdiff_t>(aFeature->Index));
   for (size_t I = aFeature->Index; I < List.size(); ++I)
-    List[I]->Index = I;
+    List[I]->Index = static_cast<uint32_t>(I);
   aFeature->Parent = nullptr;
   Changed();
 }
@@ -213,7 +213,7 @@ void TSimSwModel::Detach(TSimSwFeature* aFeature)
 void TSimSwModel::Remove(TSimSwFeature* aFeature)
 {
   std::shared_ptr<TSimSwFeature> Keep = aFeature->shared_from_this();
-  for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(aFeature->Subs))
+  for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(aFeature->Subs()))
     Remove(Sub.get());
   NameIndex.Erase(aFeature);
   Unselect(aFeature);
@@ -225,7 +225,7 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
     if (auto Owner = aFeature->Attribute()->Owner.lock())
     {
       if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(Owner))
-        Drop(F->Attributes);
+        Drop(F->EditAttributes());
       else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
         Drop(C->Attributes);
     }
@@ -237,7 +237,7 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
          std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Component()->Attributes))
       if (auto Entry = A->Feature.lock())
         Remove(Entry.get());
-  for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Attributes))
+  for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Attributes()))
     if (auto Entry = A->Feature.lock())
       Remove(Entry.get());
   Detach(aFeature);
@@ -268,7 +268,7 @@ std::shared_ptr<TSimSwFeature> TSimSwModel::MakeFeature(TSimSwFeatureKind aKind,
   F->Model = this;
   F->Kind = aKind;
   F->FeatureName = aName;
-  F->TypeName = SimSwTypeName(aTypeName);
+  F->SetTypeName(aTypeName);
   return F;
 }
 
@@ -704,7 +704,7 @@ void TSimSwModel::ForEachFeature(const std::function<void(TSimSwFeature&)>& aDo)
       if (F)
       {
         aDo(*F);
-        Walk(F->Subs);
+        Walk(F->Subs());
       }
   };
   Walk(Top);
@@ -1163,7 +1163,7 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
       continue;
     // Without swDelete_Absorbed a solid's sketch stays, in the solid's place.
     if ((aOptions & swDelete_Absorbed) == 0 && !F->Component())
-      for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(F->Subs))
+      for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(F->Subs()))
         if (Sub->Kind == sfkSketch)
         {
           Detach(Sub.get());
@@ -1204,7 +1204,7 @@ bool TSimSwModel::SelectByID2(const std::string& aName, const std::string& aType
       {
         if (Found || !SameText(F.Component() ? F.Component()->FullName() : F.FeatureName, aName))
           return;
-        const std::string FeatureType = SimSwKey(std::string(F.TypeName));
+        const std::string FeatureType = SimSwKey(std::string(F.TypeName()));
         const auto Kinds = cTypes.find(Type);
         if (Type.empty() || FeatureType == Type ||
             (Kinds != cTypes.end() && Kinds->second.count(FeatureType) > 0))

@@ -45,7 +45,7 @@ private:
   std::shared_ptr<TSimSwModel*> FLink;
 };
 
-enum TSimSwFeatureKind
+enum TSimSwFeatureKind : uint8_t
 {
   sfkPlane,
   sfkSketch,
@@ -569,17 +569,41 @@ struct TSimSwFeatureGeometry
 class TSimSwFeature : public IFeature, public std::enable_shared_from_this<TSimSwFeature>
 {
 public:
+  TSimSwFeature();
+  ~TSimSwFeature() override;
+  TSimSwFeature(const TSimSwFeature&) = delete;
+  TSimSwFeature& operator=(const TSimSwFeature&) = delete;
+
+  // A large assembly has two entries per component (its "Reference" entry and its tag), so an
+  // entry is kept small: its kind, type and definition in a few bytes and one handle, and what
+  // most entries lack (sub-features, owned attributes, derived geometry, description ...) in a
+  // block of its own.
   TSimSwModelRef Model;
-  TSimSwFeatureKind Kind = sfkPlane;
-  bool Suppressed = false;
   /// The hash of the name it was indexed under (TSimSwNameIndex).
   uint32_t NameHash = 0;
+  uint32_t Index = 0; // position among its siblings
+  TSimSwFeatureKind Kind = sfkPlane;
+  bool Suppressed = false;
+
+private:
+  // Here to share the word of the fields above.
+  uint8_t FTypeId = 0;
+  uint8_t FDataKind = 0;
+
+public:
   std::string FeatureName;
-  /// One of the program's type names, held once for every feature (SimSwTypeName).
-  std::string_view TypeName;
   TSimSwFeature* Parent = nullptr;
-  size_t Index = 0; // position among its siblings
-  std::vector<std::shared_ptr<TSimSwFeature>> Subs;
+
+  /// One of the program's type names ("RefPlane", "Boss" ...).
+  std::string_view TypeName() const;
+  /// Sets the type name; raises ESwError for a name the program has no features of.
+  void SetTypeName(std::string_view aTypeName);
+  /// The sub-features in order (empty for most).
+  const std::vector<std::shared_ptr<TSimSwFeature>>& Subs() const;
+  std::vector<std::shared_ptr<TSimSwFeature>>& EditSubs();
+  /// The attribute instances owned by this feature.
+  const std::vector<std::shared_ptr<TSimSwAttribute>>& Attributes() const;
+  std::vector<std::shared_ptr<TSimSwAttribute>>& EditAttributes();
 
   // The definition of the feature's kind, empty for the others: a plane, a sketch, a solid, an
   // attribute instance, a component, a coordinate system's data, a pattern or imported bodies.
@@ -598,10 +622,11 @@ public:
   template <class T>
   const std::shared_ptr<T>& Hold(std::shared_ptr<T> aData)
   {
-    FData = std::move(aData);
-    return std::get<std::shared_ptr<T>>(FData);
+    DropData();
+    new (FData) std::shared_ptr<T>(std::move(aData));
+    FDataKind = DataKindOf<T>();
+    return Data<T>();
   }
-  std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
 
   std::string Name() override;
   bool SetName(const std::string& aName) override;
@@ -645,7 +670,7 @@ public:
   /// The same, made for the geometry pass to fill.
   TSimSwFeatureGeometry& MakeGeometry();
   /// Forgets what the geometry pass derived.
-  void DropGeometry() { FGeometry.reset(); }
+  void DropGeometry();
   /// The description ("" when none).
   const std::string& FeatureDescription() const;
   void SetFeatureDescription(const std::string& aDescription);
@@ -666,25 +691,47 @@ public:
   TSimSldWorks* Calls() const;
 
 private:
-  /// One definition at most, held as one: a large assembly has two features per component.
-  std::variant<std::monostate, std::shared_ptr<TSimSwRefPlane>, std::shared_ptr<TSimSwSketch>,
-               std::shared_ptr<TSimSwSolid>, std::shared_ptr<TSimSwAttribute>,
-               std::shared_ptr<TSimSwComponent>, std::shared_ptr<TSimSwCoordSysData>,
-               std::shared_ptr<TSimSwPattern>, std::shared_ptr<TSimSwImported>>
-      FData;
+  /// The kinds of definition, in the order of FDataKind (0: none).
+  template <class T>
+  static constexpr uint8_t DataKindOf()
+  {
+    constexpr bool Of[] = {
+        std::is_same_v<T, TSimSwRefPlane>,  std::is_same_v<T, TSimSwSketch>,
+        std::is_same_v<T, TSimSwSolid>,     std::is_same_v<T, TSimSwAttribute>,
+        std::is_same_v<T, TSimSwComponent>, std::is_same_v<T, TSimSwCoordSysData>,
+        std::is_same_v<T, TSimSwPattern>,   std::is_same_v<T, TSimSwImported>};
+    for (uint8_t I = 0; I < std::size(Of); ++I)
+      if (Of[I])
+        return static_cast<uint8_t>(I + 1);
+    return 0;
+  }
   template <class T>
   const std::shared_ptr<T>& Data() const
   {
+    static_assert(DataKindOf<T>() != 0);
     static const std::shared_ptr<T> cNone;
-    const auto* Held = std::get_if<std::shared_ptr<T>>(&FData);
-    return Held ? *Held : cNone;
+    return FDataKind == DataKindOf<T>()
+               ? *std::launder(reinterpret_cast<const std::shared_ptr<T>*>(FData))
+               : cNone;
   }
-  std::unique_ptr<TSimSwFeatureGeometry> FGeometry;
-  /// Description, material, configuration states, folder members and a coordinate system's
-  /// place: most features of a large assembly (its components' entries and their tags) have none
-  /// of them.
+  template <class T>
+  void DropDataAs()
+  {
+    if (FDataKind == DataKindOf<T>())
+      std::destroy_at(std::launder(reinterpret_cast<std::shared_ptr<T>*>(FData)));
+  }
+  void DropData();
+
+  /// The definition: a std::shared_ptr of the kind FDataKind names, made in place.
+  alignas(std::shared_ptr<void>) unsigned char FData[sizeof(std::shared_ptr<void>)];
+  /// What most features of a large assembly (its components' entries and their tags) have none
+  /// of: sub-features, owned attributes, derived geometry, description, material, configuration
+  /// states, folder members and a coordinate system's place.
   struct TExtras
   {
+    std::vector<std::shared_ptr<TSimSwFeature>> Subs;
+    std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
+    std::unique_ptr<TSimSwFeatureGeometry> Geometry;
     std::string Description;
     TSwDoubles Material;
     TSimSwConfigStates StateIn;
@@ -694,10 +741,6 @@ private:
   std::unique_ptr<TExtras> FExtras;
   TExtras& Extras();
 };
-
-/// The type name as one held for the life of the program, so that features do not each keep a
-/// copy.
-std::string_view SimSwTypeName(std::string_view aTypeName);
 
 // ---- Configurations and properties --------------------------------------------------------------
 

@@ -44,8 +44,8 @@ struct TRegionsWorld
       auto Record = TIdfPartPlacementObject::Create(
           "U" + std::to_string(i + 1), "FP", "", (i % Columns) * Step + Step / 2,
           (i / Columns % Columns) * 40 * cMil + 20 * cMil, (i % 3) * 45, true);
-      Record->FOutlineList = std::make_shared<TBoardOutlineObjectList>();
-      Record->FOutlineList->AddRectangleAsLines(-40 * cMil, -20 * cMil, 40 * cMil, 20 * cMil, 0);
+      Record->FOutlineList() = std::make_shared<TBoardOutlineObjectList>();
+      Record->FOutlineList()->AddRectangleAsLines(-40 * cMil, -20 * cMil, 40 * cMil, 20 * cMil, 0);
       Data->FPartPlacementList->Add(Record);
     }
   }
@@ -76,7 +76,7 @@ void BM_RigidFlexOutlinesWithoutClipping(benchmark::State& state)
       {
         const auto& Record = List.GetPartRecord(i);
         TBoardOutlineObjectList Outline;
-        Outline.AddFromList(*Record->FOutlineList);
+        Outline.AddFromList(*Record->FOutlineList());
         Outline.RotateAroundPoint(Record->FRotation, 0, 0);
         Outline.AddOffsetToList(Record->FX, Record->FY);
         benchmark::DoNotOptimize(Outline.Count());

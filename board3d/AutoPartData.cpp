@@ -123,8 +123,8 @@ void TCommonPcb3DFormAdV8::GetStepModelData(int aIndex,
     FErrorReportList->Add("Failed to save Step model data : " + record->FDes);
     return;
   }
-  record->fStepModel->Clear();
-  record->fStepModel->AddStrings(lines);
+  record->fStepModel()->Clear();
+  record->fStepModel()->AddStrings(lines);
 
   double rotX = 0, rotY = 0, rotZ = 0;
   TCoord dz = 0, originX = 0, originY = 0;
@@ -167,7 +167,7 @@ void TCommonPcb3DFormAdV8::AddDefaultPartOutline(int aIndex)
   GetPartOutlineFromVedidiComponent(comp, outline);
   if (outline.Count() == 0)
     return;
-  auto& list = *record->FOutlineList;
+  auto& list = *record->FOutlineList();
   list.AddFromList(outline);
   list.ListName = "PartOutline";
   list.offset = 0;

@@ -70,8 +70,8 @@ void TPartPlacementObjectList::PopulateDesListsByParameter()
     values[static_cast<size_t>(i)] = UpperCase(value);
     const auto [first, isNew] = firstOfValue.emplace(values[static_cast<size_t>(i)], i);
     if (isNew)
-      record->fDesListByParameter = std::make_shared<TStringList>();
-    GetPartRecord(first->second)->fDesListByParameter->Add(record->FDes);
+      record->fDesListByParameter() = std::make_shared<TStringList>();
+    GetPartRecord(first->second)->fDesListByParameter()->Add(record->FDes);
   }
   for (int i = 0; i < Count(); ++i)
   {
@@ -80,7 +80,7 @@ void TPartPlacementObjectList::PopulateDesListsByParameter()
       continue;
     const int first = firstOfValue.at(key);
     if (first != i)
-      GetPartRecord(i)->fDesListByParameter = GetPartRecord(first)->fDesListByParameter;
+      GetPartRecord(i)->fDesListByParameter() = GetPartRecord(first)->fDesListByParameter();
   }
 }
 

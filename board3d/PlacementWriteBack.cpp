@@ -177,8 +177,8 @@ void TCommonPcb3DFormAdV8::CreateComponentByPlaceIndex(int aIndex)
   const TCoord y = ToHostCoord(record.FY);
   comp->SetState_XLocation(x);
   comp->SetState_YLocation(y);
-  if (record.FOutlineList)
-    outline.AddFromList(*record.FOutlineList);
+  if (record.FOutlineList())
+    outline.AddFromList(*record.FOutlineList());
   PlaceComponentTracksAndArcsFromList(comp, outline, cCreatedOutlineWidthInHostUnits, outlineLayer,
                                       false);
   outline.AddOffsetToList(record.FX, record.FY);

@@ -124,10 +124,10 @@ void TCommonPcb3DFormAdV8::AssignComponentsToRigidFlexBoards(double aScaleFactor
     for (int i = 0; i < FPartPlacementList->Count(); ++i)
     {
       const auto& record = FPartPlacementList->GetPartRecord(i);
-      if (!record || !record->FOutlineList || record->FOutlineList->IsEmpty())
+      if (!record || !record->FOutlineList() || record->FOutlineList()->IsEmpty())
         continue;
       auto outline = std::make_shared<TBoardOutlineObjectList>();
-      outline->AddFromList(*record->FOutlineList);
+      outline->AddFromList(*record->FOutlineList());
       outline->RotateAroundPoint(record->FRotation, 0, 0);
       outline->AddOffsetToList(record->FX, record->FY);
       outline->ApplyFactor(aScaleFactor);

@@ -79,8 +79,8 @@ void TIdfPartPlacementObjectList::UpdateFromObject(int index,
   R.FActualPart = PlacementObject.FActualPart;
   R.FAttributeName = PlacementObject.FAttributeName;
   R.FPdmKey = PlacementObject.FPdmKey;
-  R.FOutlineList->ClearList();
-  R.FOutlineList->AddDataFromList(*PlacementObject.FOutlineList);
+  R.FOutlineList()->ClearList();
+  R.FOutlineList()->AddDataFromList(*PlacementObject.FOutlineList());
 }
 
 void TIdfPartPlacementObjectList::FreeObjectsInList()
@@ -359,8 +359,8 @@ void TIdfPartPlacementObjectList::XformOutline(int index, double xo, double yo)
 {
   const auto& R = *GetPartRecord(index);
   if (!R.FTop)
-    R.FOutlineList->TransformFromBottom(-R.FRotation, xo, yo);
-  R.FOutlineList->RotateAroundPoint(-R.FRotation, xo, yo);
+    R.FOutlineList()->TransformFromBottom(-R.FRotation, xo, yo);
+  R.FOutlineList()->RotateAroundPoint(-R.FRotation, xo, yo);
 }
 
 // ---- Sharing data between records ------------------------------------------------------------
@@ -376,8 +376,8 @@ void TIdfPartPlacementObjectList::AddSilkScreenByPackageName(const std::string& 
     const auto& R = *FItems[static_cast<size_t>(i)];
     if (i != First && R.FPackageName != aPackageName)
       continue;
-    R.fSilkScreen->AddDataFromList(aList);
-    R.fSilkScreen->AttributeName = aPackageName;
+    R.fSilkScreen()->AddDataFromList(aList);
+    R.fSilkScreen()->AttributeName = aPackageName;
   }
 }
 
@@ -417,10 +417,10 @@ void TIdfPartPlacementObjectList::UpdateOtherEntriesWithOutlinesByPartName()
       continue;
     const auto& Src = *FItems[It->second];
     auto& Dst = *FItems[i];
-    Dst.FOutlineList->AddDataFromList(*Src.FOutlineList);
-    for (const auto& Body : *Src.fBodies)
+    Dst.FOutlineList()->AddDataFromList(*Src.FOutlineList());
+    for (const auto& Body : *Src.fBodies())
       if (Body)
-        Dst.fBodies->AddSingleList(*Body);
+        Dst.fBodies()->AddSingleList(*Body);
   }
 }
 

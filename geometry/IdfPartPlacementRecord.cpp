@@ -62,14 +62,18 @@ TIdfPartPlacementObject::~TIdfPartPlacementObject() = default;
 
 void TIdfPartPlacementObject::MakeEmptyOwnedLists()
 {
-  FOutlineList.Renew();
-  fDesListByComment.Renew();
-  fDesListByFootprint.Renew();
-  fDesListByParameter.Renew();
-  fBodies.Renew();
-  fSilkScreen.Renew();
-  fAssemblyData.Renew();
-  fStepModel.Renew();
+  fLists.reset();
+  fSilkScreenNamed = false;
+}
+
+TPlacementLists& TIdfPartPlacementObject::Lists() const
+{
+  if (!fLists)
+  {
+    fLists = std::make_unique<TPlacementLists>();
+    fLists->fSilkScreen.Renew(TSilkScreenListSetUp{.Named = fSilkScreenNamed});
+  }
+  return *fLists;
 }
 
 void TIdfPartPlacementObject::InitObject()
@@ -83,7 +87,7 @@ void TIdfPartPlacementObject::InitObject()
   FUpdateAction = Placement::uaNONE;
   fHasCoordSys = false;
   MakeEmptyOwnedLists();
-  fSilkScreen.Renew(TSilkScreenListSetUp{.Named = true});
+  fSilkScreenNamed = true;
 }
 
 std::shared_ptr<TIdfPartPlacementObject>
@@ -106,16 +110,14 @@ TIdfPartPlacementObject::CreateFromObject(const TIdfPartPlacementObject& aPartOb
   R->FPdmKey = aPartObject.FPdmKey;
   R->FAttributeName = aPartObject.FAttributeName;
   R->FUpdateAction = aPartObject.FUpdateAction;
-  if (aPartObject.FOutlineList.Made() && aPartObject.FOutlineList)
-    R->FOutlineList->AddDataFromList(*aPartObject.FOutlineList);
+  if (aPartObject.ListMade(&TPlacementLists::FOutlineList) && aPartObject.FOutlineList())
+    R->FOutlineList()->AddDataFromList(*aPartObject.FOutlineList());
   R->SetExtra(&TPlacementExtra::FIdfOffset, aPartObject.Extra().FIdfOffset);
   R->fFootprint = aPartObject.fFootprint;
   R->fSubAssyIndex = aPartObject.fSubAssyIndex;
-  AppendDesignatorList(R->fDesListByComment, aPartObject.fDesListByComment);
-  AppendDesignatorList(R->fDesListByFootprint, aPartObject.fDesListByFootprint);
-  AppendDesignatorList(R->fDesListByParameter, aPartObject.fDesListByParameter);
-  if (aPartObject.fStepModel.Made() && aPartObject.fStepModel)
-    R->fStepModel->AddStrings(*aPartObject.fStepModel);
+  R->AppendDesignatorListsOf(aPartObject);
+  if (aPartObject.ListMade(&TPlacementLists::fStepModel) && aPartObject.fStepModel())
+    R->fStepModel()->AddStrings(*aPartObject.fStepModel());
   return R;
 }
 
@@ -145,15 +147,25 @@ void TIdfPartPlacementObject::CopyPlacementFields(const TIdfPartPlacementObject&
   fHasCoordSys = PlaceObject.fHasCoordSys;
 
   // Lists not yet made are empty: there is nothing to clear or copy.
-  if (FOutlineList.Made())
-    FOutlineList->ClearList();
-  if (PlaceObject.FOutlineList.Made() && PlaceObject.FOutlineList)
-    FOutlineList->AddDataFromList(*PlaceObject.FOutlineList);
-  if (PlaceObject.fSilkScreen.Made() && PlaceObject.fSilkScreen)
-    fSilkScreen->AddDataFromList(*PlaceObject.fSilkScreen);
-  AppendDesignatorList(fDesListByComment, PlaceObject.fDesListByComment);
-  AppendDesignatorList(fDesListByFootprint, PlaceObject.fDesListByFootprint);
-  AppendDesignatorList(fDesListByParameter, PlaceObject.fDesListByParameter);
+  if (ListMade(&TPlacementLists::FOutlineList))
+    FOutlineList()->ClearList();
+  if (PlaceObject.ListMade(&TPlacementLists::FOutlineList) && PlaceObject.FOutlineList())
+    FOutlineList()->AddDataFromList(*PlaceObject.FOutlineList());
+  if (PlaceObject.ListMade(&TPlacementLists::fSilkScreen) && PlaceObject.fSilkScreen())
+    fSilkScreen()->AddDataFromList(*PlaceObject.fSilkScreen());
+  AppendDesignatorListsOf(PlaceObject);
+}
+
+void TIdfPartPlacementObject::AppendDesignatorListsOf(const TIdfPartPlacementObject& aSource)
+{
+  // A list the source has not made is empty: nothing is appended, and no block is made here.
+  if (!aSource.fLists)
+    return;
+  for (const auto List :
+       {&TPlacementLists::fDesListByComment, &TPlacementLists::fDesListByFootprint,
+        &TPlacementLists::fDesListByParameter})
+    if (const auto& Source = *aSource.fLists.*List; Source.Made() && Source && !Source->IsEmpty())
+      AppendDesignatorList(Lists().*List, Source);
 }
 
 void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& PlaceObject)
@@ -162,13 +174,13 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
   if (&PlaceObject == this)
     return;
   CopyPlacementFields(PlaceObject);
-  if (PlaceObject.fStepModel.Made() && PlaceObject.fStepModel)
-    fStepModel->AddStrings(*PlaceObject.fStepModel);
+  if (PlaceObject.ListMade(&TPlacementLists::fStepModel) && PlaceObject.fStepModel())
+    fStepModel()->AddStrings(*PlaceObject.fStepModel());
   // A body list's height, offset and kind belong to the body, so they travel with its elements.
-  if (PlaceObject.fBodies.Made() && PlaceObject.fBodies)
-    for (const auto& Body : *PlaceObject.fBodies)
+  if (PlaceObject.ListMade(&TPlacementLists::fBodies) && PlaceObject.fBodies())
+    for (const auto& Body : *PlaceObject.fBodies())
       if (Body)
-        fBodies->AddSingleList(*Body);
+        fBodies()->AddSingleList(*Body);
 }
 
 void TIdfPartPlacementObject::UpdateFromObjectSharingModels(
@@ -178,10 +190,10 @@ void TIdfPartPlacementObject::UpdateFromObjectSharingModels(
     return;
   CopyPlacementFields(PlaceObject);
   // Lists the source has not made yet are empty, like this record's own.
-  if (PlaceObject.fStepModel.Made() && PlaceObject.fStepModel)
-    fStepModel = PlaceObject.fStepModel;
-  if (PlaceObject.fBodies.Made() && PlaceObject.fBodies)
-    fBodies = PlaceObject.fBodies;
+  if (PlaceObject.ListMade(&TPlacementLists::fStepModel) && PlaceObject.fStepModel())
+    fStepModel() = PlaceObject.fStepModel();
+  if (PlaceObject.ListMade(&TPlacementLists::fBodies) && PlaceObject.fBodies())
+    fBodies() = PlaceObject.fBodies();
 }
 
 std::string TIdfPartPlacementObject::TopAsString() const
@@ -246,22 +258,22 @@ TPlacementExtra& TIdfPartPlacementObject::EditExtra()
 
 void TIdfPartPlacementObject::ApplyScaleFactorToOutline(double aScaleFactor)
 {
-  if (FOutlineList.Made())
-    FOutlineList->ApplyFactor(aScaleFactor);
-  if (fSilkScreen.Made())
-    fSilkScreen->ApplyFactor(aScaleFactor);
+  if (ListMade(&TPlacementLists::FOutlineList))
+    FOutlineList()->ApplyFactor(aScaleFactor);
+  if (ListMade(&TPlacementLists::fSilkScreen))
+    fSilkScreen()->ApplyFactor(aScaleFactor);
 }
 
 void TIdfPartPlacementObject::OffsetToObjectOutlines(double aXOffset, double aYOffset)
 {
-  if (FOutlineList.Made())
-    FOutlineList->AddOffsetToList(aXOffset, aYOffset);
+  if (ListMade(&TPlacementLists::FOutlineList))
+    FOutlineList()->AddOffsetToList(aXOffset, aYOffset);
 }
 
 void TIdfPartPlacementObject::ApplyScaleFactorToBodies(double aScaleFactor)
 {
-  if (fBodies.Made())
-    fBodies->ApplyScaleFactor(aScaleFactor);
+  if (ListMade(&TPlacementLists::fBodies))
+    fBodies()->ApplyScaleFactor(aScaleFactor);
 }
 
 void TIdfPartPlacementObject::AddOffsetData(double aXo, double aYo, double aZo, double aXr,
@@ -331,16 +343,16 @@ void TIdfPartPlacementObject::SchParamsToList(TStringList& aParams) const
 
 void TIdfPartPlacementObject::GroupBodies()
 {
-  TBoardOutlineObjectList::GroupBodies(*fBodies);
+  TBoardOutlineObjectList::GroupBodies(*fBodies());
 }
 
 void TIdfPartPlacementObject::PopulateOutlineFromBodies()
 {
-  FOutlineList->ClearList();
-  FOutlineList->OutlineFromLists(*fBodies);
-  FOutlineList->ListName = FPackageName + "_" + "Default_Brect";
-  FOutlineList->BodyHeight = TBoardOutlineObjectList::HeightFromLists(*fBodies);
-  fBodies->Clear();
+  FOutlineList()->ClearList();
+  FOutlineList()->OutlineFromLists(*fBodies());
+  FOutlineList()->ListName = FPackageName + "_" + "Default_Brect";
+  FOutlineList()->BodyHeight = TBoardOutlineObjectList::HeightFromLists(*fBodies());
+  fBodies()->Clear();
 }
 
 void TIdfPartPlacementObject::ExchangePackageNameAndPartNumber()

@@ -44,6 +44,21 @@ struct TPlacementExtra
   TSharedText fBomData;
 };
 
+/// The lists a placement record owns, held in one block that the record makes when the first of
+/// them is used (most records of a large board use none); each list in it is still made only on
+/// its first use.
+struct TPlacementLists
+{
+  TListMadeOnUse<TBoardOutlineObjectList> FOutlineList;
+  TListMadeOnUse<TStringList> fDesListByComment;
+  TListMadeOnUse<TStringList> fDesListByFootprint;
+  TListMadeOnUse<TStringList> fDesListByParameter;
+  TListMadeOnUse<TListOfOutlines> fBodies;
+  TListMadeOnUse<TStringList> fAssemblyData;
+  TListMadeOnUse<TStringList> fStepModel;
+  TListMadeOnUse<TBoardOutlineObjectList, TSilkScreenListSetUp> fSilkScreen;
+};
+
 /// The common placement record of both sides of the PCB-SolidWorks link.
 ///
 /// Positions are host units relative to the board origin, or metres after
@@ -78,7 +93,11 @@ public:
   bool FTop = false;
   bool FIsOffset = false; ///< the 3D part is offset from the footprint origin
   bool fHasCoordSys = false;
-  TListMadeOnUse<TBoardOutlineObjectList> FOutlineList;
+
+private:
+  bool fSilkScreenNamed = false; ///< the silkscreen list, once made, is named (InitObject)
+
+public:
   Placement::TUpdateAction FUpdateAction = Placement::uaNONE;
   TCompareStatus FCompareStatus = csNONE;
   TSharedText fFootprint;
@@ -87,16 +106,53 @@ public:
   TSharedText fSchParams; ///< name=value items, "|"-delimited text with quoting
   TSharedText fStepFileName;
   TSharedText fUniqueId;
+
+  // ---- Owned lists (in a block made on first use: TPlacementLists)
+
+  /// The part's outline.
+  TListMadeOnUse<TBoardOutlineObjectList>& FOutlineList() { return Lists().FOutlineList; }
+  const TListMadeOnUse<TBoardOutlineObjectList>& FOutlineList() const
+  {
+    return Lists().FOutlineList;
+  }
   /// Designators of the records that share this record's comment, footprint or parameter value.
   /// The records of one group may hold one list between them (it is read, not changed, by its
   /// users); code that changes a record's list takes it through OwnDesignatorList first.
-  TListMadeOnUse<TStringList> fDesListByComment;
-  TListMadeOnUse<TStringList> fDesListByFootprint;
-  TListMadeOnUse<TStringList> fDesListByParameter;
-  TListMadeOnUse<TListOfOutlines> fBodies;
-  TListMadeOnUse<TBoardOutlineObjectList, TSilkScreenListSetUp> fSilkScreen;
-  TListMadeOnUse<TStringList> fAssemblyData; ///< lines each carrying an outline list as object
-  TListMadeOnUse<TStringList> fStepModel;
+  TListMadeOnUse<TStringList>& fDesListByComment() { return Lists().fDesListByComment; }
+  const TListMadeOnUse<TStringList>& fDesListByComment() const { return Lists().fDesListByComment; }
+  TListMadeOnUse<TStringList>& fDesListByFootprint() { return Lists().fDesListByFootprint; }
+  const TListMadeOnUse<TStringList>& fDesListByFootprint() const
+  {
+    return Lists().fDesListByFootprint;
+  }
+  TListMadeOnUse<TStringList>& fDesListByParameter() { return Lists().fDesListByParameter; }
+  const TListMadeOnUse<TStringList>& fDesListByParameter() const
+  {
+    return Lists().fDesListByParameter;
+  }
+  TListMadeOnUse<TListOfOutlines>& fBodies() { return Lists().fBodies; }
+  const TListMadeOnUse<TListOfOutlines>& fBodies() const { return Lists().fBodies; }
+  TListMadeOnUse<TBoardOutlineObjectList, TSilkScreenListSetUp>& fSilkScreen()
+  {
+    return Lists().fSilkScreen;
+  }
+  const TListMadeOnUse<TBoardOutlineObjectList, TSilkScreenListSetUp>& fSilkScreen() const
+  {
+    return Lists().fSilkScreen;
+  }
+  /// Lines each carrying an outline list as object.
+  TListMadeOnUse<TStringList>& fAssemblyData() { return Lists().fAssemblyData; }
+  const TListMadeOnUse<TStringList>& fAssemblyData() const { return Lists().fAssemblyData; }
+  TListMadeOnUse<TStringList>& fStepModel() { return Lists().fStepModel; }
+  const TListMadeOnUse<TStringList>& fStepModel() const { return Lists().fStepModel; }
+  /// Whether the list was made (or a pointer assigned to it), without making it or the block.
+  template <class TList>
+  bool ListMade(TList TPlacementLists::*aList) const
+  {
+    return fLists && (*fLists.*aList).Made();
+  }
+  /// Whether the record holds its block of lists (one of them was used).
+  bool ListsMade() const { return fLists != nullptr; }
 
   // ---- Rarely set fields
 
@@ -241,14 +297,19 @@ private:
   friend class TIdfPartPlacementObjectList;
   /// The fields and lists UpdateFromObject copies, except the STEP lines and bodies.
   void CopyPlacementFields(const TIdfPartPlacementObject& PlaceObject);
+  /// Appends aSource's designator lists to this record's (AppendDesignatorList).
+  void AppendDesignatorListsOf(const TIdfPartPlacementObject& aSource);
   void SetDefaults(const std::string& aDes, const std::string& aPackageName,
                    const std::string& aComment, double aX, double aY, double aRot, bool aTop);
   void MakeEmptyOwnedLists();
   static bool IsExtraDefault(double aValue) { return aValue == 0.0 && !std::signbit(aValue); }
   static bool IsExtraDefault(int32_t aValue) { return aValue == 0; }
   static bool IsExtraDefault(const std::string& aValue) { return aValue.empty(); }
+  /// The block of owned lists, made now when it was not yet.
+  TPlacementLists& Lists() const;
   TSharedText fUniquePackageName;
-  std::unique_ptr<TPlacementExtra> fExtra; ///< null while every rarely set field is default
+  std::unique_ptr<TPlacementExtra> fExtra;         ///< null while every rarely set field is default
+  mutable std::unique_ptr<TPlacementLists> fLists; ///< null while no list was used
 };
 
 using TIdfPartPlacementObjectPtr = std::shared_ptr<TIdfPartPlacementObject>;

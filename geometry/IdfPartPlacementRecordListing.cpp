@@ -25,8 +25,8 @@ std::string TIdfPartPlacementObject::DisplayObject() const
   S += Sep + E.fBoardRegion;
   if (fHasCoordSys)
     S += Sep + "Has Coord Sys";
-  if (FOutlineList && FOutlineList->Count() > 0)
-    S += " [" + IntToStr(FOutlineList->Count()) + "]";
+  if (FOutlineList() && FOutlineList()->Count() > 0)
+    S += " [" + IntToStr(FOutlineList()->Count()) + "]";
   return S;
 }
 
@@ -37,27 +37,27 @@ void TIdfPartPlacementObject::DisplayObjectInList(TStringList& List) const
 
 void TIdfPartPlacementObject::DisplayPartOutline(TStringList& List) const
 {
-  if (FOutlineList)
-    FOutlineList->ShowOutlineObjectsToList(List);
+  if (FOutlineList())
+    FOutlineList()->ShowOutlineObjectsToList(List);
 }
 
 void TIdfPartPlacementObject::DisplayBodies(TStringList& List) const
 {
-  if (!fBodies)
+  if (!fBodies())
     return;
-  for (const auto& Body : *fBodies)
+  for (const auto& Body : *fBodies())
     if (Body)
       Body->ShowOutlineObjectsToList(List);
 }
 
 void TIdfPartPlacementObject::DisplayAssemblyData(TStringList& List) const
 {
-  if (!fAssemblyData)
+  if (!fAssemblyData())
     return;
-  for (int i = 0; i < fAssemblyData->Count(); ++i)
+  for (int i = 0; i < fAssemblyData()->Count(); ++i)
   {
-    List.Add(fAssemblyData->Strings(i));
-    if (const auto Outline = fAssemblyData->ObjectAs<TBoardOutlineObjectList>(i))
+    List.Add(fAssemblyData()->Strings(i));
+    if (const auto Outline = fAssemblyData()->ObjectAs<TBoardOutlineObjectList>(i))
       Outline->ShowOutlineObjectsToList(List);
   }
 }

@@ -69,7 +69,7 @@ void TIdfPartPlacementObjectList::ShowStepFiles() const
   for (const auto& R : FItems)
   {
     List.Add(R->FDes + " | " + R->fStepFileName);
-    List.AddStrings(*R->fStepModel);
+    List.AddStrings(*R->fStepModel());
   }
   ShowListAndOfferCopy(List);
 }
@@ -81,8 +81,8 @@ void TIdfPartPlacementObjectList::PopulateTreeView(TTreeView& aTreeView1, TTreeN
   for (const auto& R : FItems)
   {
     TTreeNode* DesNode = Nodes.AddChildObject(Placement, R->FDes, R);
-    Nodes.AddChildObject(DesNode, "Part Outline", R->FOutlineList.Get());
-    Nodes.AddChildObject(DesNode, "Bodies", R->fBodies.Get());
+    Nodes.AddChildObject(DesNode, "Part Outline", R->FOutlineList().Get());
+    Nodes.AddChildObject(DesNode, "Bodies", R->fBodies().Get());
   }
   SortByFootprint();
   PopulateDesListsByFootprint();
@@ -93,7 +93,7 @@ void TIdfPartPlacementObjectList::PopulateTreeView(TTreeView& aTreeView1, TTreeN
     if (!Seen.insert(UpperCase(R->fFootprint)).second)
       continue;
     TTreeNode* FootprintNode = Nodes.AddChildObject(Parts, R->fFootprint, R);
-    for (const std::string& Des : *R->fDesListByFootprint)
+    for (const std::string& Des : *R->fDesListByFootprint())
       Nodes.AddChild(FootprintNode, Des);
   }
 }

@@ -159,7 +159,7 @@ void TIdfPartPlacementObjectList::PopulateDesLists(bool aByFootprint)
   const auto KeyOf = [aByFootprint](const TIdfPartPlacementObject& R) -> const std::string&
   { return aByFootprint ? R.fFootprint : R.FComment; };
   const auto ListOf = [aByFootprint](TIdfPartPlacementObject& R) -> TListMadeOnUse<TStringList>&
-  { return aByFootprint ? R.fDesListByFootprint : R.fDesListByComment; };
+  { return aByFootprint ? R.fDesListByFootprint() : R.fDesListByComment(); };
 
   // Pass 1: each designator goes to the list of the first record of its key
   // (ignoring case), the record GetIndexOfComment / GetIndexOfFootprint finds.

@@ -138,7 +138,8 @@ void TToSw::CreateAutoPart(int aIndex, TPartPlacementObject& aRecord, bool aDumm
   }
   Doc->SetTitle2(ExtractFileName(aRecord.FAttributeName));
 
-  if (fCreatePartsFromEmbeddedStepModels && aRecord.fStepModel && aRecord.fStepModel->Count() > 0)
+  if (fCreatePartsFromEmbeddedStepModels && aRecord.fStepModel() &&
+      aRecord.fStepModel()->Count() > 0)
   {
     CreatePartFromStepModel(aIndex);
     return;
@@ -220,7 +221,7 @@ bool TToSw::ExtrudeAutoPartOutline(TPartPlacementObject& aRecord,
   const bool Outline = aBodyIndex < 0;
   const TBoardOutlineObjectList* Source = nullptr;
   if (Outline)
-    Source = aRecord.FOutlineList.get();
+    Source = aRecord.FOutlineList().get();
   else if (aRecord.fBodyOutlines && aBodyIndex < aRecord.fBodyOutlines->Count())
     Source = aRecord.fBodyOutlines->GetRecord(aBodyIndex).get();
   if (!Source)
@@ -455,7 +456,7 @@ bool TToSw::CreateSphereRevolve(TPartPlacementObject& aRecord,
 bool TToSw::CreatePartFromStepModel(int aIndex)
 {
   const auto Record = FPartPlacementList->GetPcbRecord(aIndex);
-  if (!Record || !Record->fStepModel)
+  if (!Record || !Record->fStepModel())
     return false;
   const std::string PartFile = Record->FActualPart;
   MakeSolidWorksVisible();
@@ -471,7 +472,7 @@ bool TToSw::CreatePartFromStepModel(int aIndex)
   const std::string StepFile = Folder + PlainFileName(Record->FPackageName) + FStepFileExt;
   try
   {
-    Record->fStepModel->SaveToFile(StepFile);
+    Record->fStepModel()->SaveToFile(StepFile);
   }
   catch (const std::exception&)
   {

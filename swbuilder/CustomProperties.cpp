@@ -280,7 +280,7 @@ void TToSw::AddDesListByComment(const std::shared_ptr<IModelDoc2>& aPart,
                                 bool& aWritten)
 {
   WriteAssemblyDesList(aPart, aConfiguration, aRecord, aConfigName,
-                       CommaTextOf(aRecord.fDesListByComment), aWritten);
+                       CommaTextOf(aRecord.fDesListByComment()), aWritten);
 }
 
 void TToSw::AddDesListByFootprint(const std::shared_ptr<IModelDoc2>& aPart,
@@ -289,7 +289,7 @@ void TToSw::AddDesListByFootprint(const std::shared_ptr<IModelDoc2>& aPart,
                                   const std::string& aConfigName, bool& aWritten)
 {
   WriteAssemblyDesList(aPart, aConfiguration, aRecord, aConfigName,
-                       CommaTextOf(aRecord.fDesListByFootprint), aWritten);
+                       CommaTextOf(aRecord.fDesListByFootprint()), aWritten);
 }
 
 void TToSw::WriteAssemblyDesList(const std::shared_ptr<IModelDoc2>& aPart,
@@ -312,7 +312,7 @@ void TToSw::AddDesListByPartNumber(const std::shared_ptr<IModelDoc2>& aPart,
                                    const std::string& aConfigName, bool& aWritten)
 {
   std::string Text;
-  FormatDesList(CommaTextOf(aRecord.fDesListByParameter), Text);
+  FormatDesList(CommaTextOf(aRecord.fDesListByParameter()), Text);
   if (Text.empty())
     return;
   if (WritePartCustomProperty(aPart, aConfiguration, aRecord.fComp, aConfigName, aRecord.FDes, Text,

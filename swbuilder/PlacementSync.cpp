@@ -325,8 +325,8 @@ void TToSw::CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>& aAssembly)
     if (!Tag)
       continue;
     // The scratch record is filled anew for every component: its outline starts empty.
-    if (Scratch.FOutlineList)
-      Scratch.FOutlineList->ClearList();
+    if (Scratch.FOutlineList())
+      Scratch.FOutlineList()->ClearList();
     if (!AssignSwPlacementFromAttribute(Scratch, Tag, FOrientationIsFront, FBoardThickness))
       continue;
     if (!FPartPlacementList->CompareObjects(i, Scratch, cPlacementToleranceInMetres))

@@ -185,11 +185,11 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   aRecord.FPartExt = ExtractFileExt(Path);
   aRecord.fSwComp = Component;
   aRecord.fAttribute = aAttribute;
-  if (!aRecord.FOutlineList)
-    aRecord.FOutlineList = std::make_shared<TBoardOutlineObjectList>();
-  aRecord.FOutlineList->AddRectangleAsLines(P.X1, P.Y1, P.X2, P.Y2, -aRecord.FRotation);
-  aRecord.FOutlineList->AddOffsetToList(-P.X, -P.Y);
-  aRecord.FOutlineList->BodyHeight = aRecord.FHeight;
+  if (!aRecord.FOutlineList())
+    aRecord.FOutlineList() = std::make_shared<TBoardOutlineObjectList>();
+  aRecord.FOutlineList()->AddRectangleAsLines(P.X1, P.Y1, P.X2, P.Y2, -aRecord.FRotation);
+  aRecord.FOutlineList()->AddOffsetToList(-P.X, -P.Y);
+  aRecord.FOutlineList()->BodyHeight = aRecord.FHeight;
   return true;
 }
 

@@ -354,7 +354,7 @@ TEST_F(StepDataTest, RotationsOffsetsAndEachComponentsOwnText)
   auto data = Request();
   data->PrepareGlobalPlacementList(false);
   const auto& r1 = *data->FPartPlacementList->GetPartRecord(0);
-  EXPECT_EQ(Lines(*r1.fStepModel), (std::vector<std::string>{"ISO-10303-21;", "U1 data"}));
+  EXPECT_EQ(Lines(*r1.fStepModel()), (std::vector<std::string>{"ISO-10303-21;", "U1 data"}));
   EXPECT_EQ(r1.Extra().FXRot, 0);
   EXPECT_EQ(r1.Extra().FYRot, 90);
   EXPECT_EQ(r1.Extra().FZRot, 0);
@@ -363,7 +363,7 @@ TEST_F(StepDataTest, RotationsOffsetsAndEachComponentsOwnText)
   EXPECT_EQ(r1.Extra().FZOffset, 300);
   EXPECT_EQ(r1.FRotation, 45);
   const auto& r2 = *data->FPartPlacementList->GetPartRecord(1);
-  EXPECT_EQ(Lines(*r2.fStepModel), (std::vector<std::string>{"ISO-10303-21;", "U2 data"}));
+  EXPECT_EQ(Lines(*r2.fStepModel()), (std::vector<std::string>{"ISO-10303-21;", "U2 data"}));
   EXPECT_EQ(r2.Extra().FXOffset, 0) << "an unset origin is the component's";
   EXPECT_EQ(r2.fStepFileName, "C:\\Models\\U2.step");
   EXPECT_FALSE(FileExists("C:\\AppData\\MyStepFile.step"));
@@ -383,13 +383,13 @@ TEST_F(StepDataTest, AFailedExportLeavesTheRecordAndTheNextOneGoesOn)
   EXPECT_EQ(Lines(*data->FErrorReportList),
             std::vector<std::string>{"Failed to save Step model data : U1"});
   const auto& r1 = *data->FPartPlacementList->GetPcbRecord(0);
-  EXPECT_TRUE(r1.fStepModel->IsEmpty());
+  EXPECT_TRUE(r1.fStepModel()->IsEmpty());
   EXPECT_EQ(r1.Extra().FXOffset, 0);
   EXPECT_EQ(r1.FRotation, 0) << "the component's own rotation stays";
   EXPECT_FALSE(r1.fBodyOutlines->IsEmpty()) << "bodies and outline still filled";
-  EXPECT_FALSE(r1.FOutlineList->IsEmpty());
+  EXPECT_FALSE(r1.FOutlineList()->IsEmpty());
   const auto& r2 = *data->FPartPlacementList->GetPartRecord(1);
-  EXPECT_EQ(Lines(*r2.fStepModel), (std::vector<std::string>{"ISO-10303-21;", "U2 data"}));
+  EXPECT_EQ(Lines(*r2.fStepModel()), (std::vector<std::string>{"ISO-10303-21;", "U2 data"}));
   EXPECT_FALSE(FileExists("C:\\AppData\\MyStepFile.step"));
 }
 
@@ -408,10 +408,10 @@ TEST_F(StepDataTest, Switches)
     auto data = Request();
     data->PrepareGlobalPlacementList(false);
     const auto& r = *data->FPartPlacementList->GetPcbRecord(0);
-    EXPECT_EQ(r.fStepModel->IsEmpty(), !c.Step);
+    EXPECT_EQ(r.fStepModel()->IsEmpty(), !c.Step);
     EXPECT_EQ(r.fBodyOutlines->IsEmpty(), !c.Bodies);
     EXPECT_EQ(r.fStepFileName.empty(), !c.Bodies);
-    EXPECT_EQ(r.FOutlineList->ListName, "PartOutline");
+    EXPECT_EQ(r.FOutlineList()->ListName, "PartOutline");
   }
 }
 
@@ -423,14 +423,14 @@ TEST_F(AutoPartTest, DefaultOutline)
   Board->addComponent("R2", "0603", 2000000, 0)->Height = 0;
   auto data = Request();
   data->PrepareGlobalPlacementList(false);
-  const auto& list = *data->FPartPlacementList->GetPartRecord(0)->FOutlineList;
+  const auto& list = *data->FPartPlacementList->GetPartRecord(0)->FOutlineList();
   EXPECT_EQ(list.ListName, "PartOutline");
   EXPECT_EQ(list.BodyHeight, 250000);
   EXPECT_EQ(list.AttributeName, "Created from : R1");
   EXPECT_EQ(list.Colour, clLime);
   EXPECT_EQ(list.offset, 0);
   EXPECT_EQ(list.Count(), 4);
-  EXPECT_TRUE(data->FPartPlacementList->GetPartRecord(1)->FOutlineList->IsEmpty())
+  EXPECT_TRUE(data->FPartPlacementList->GetPartRecord(1)->FOutlineList()->IsEmpty())
       << "a component with nothing to outline";
 }
 
@@ -470,7 +470,7 @@ TEST_F(AutoPartTest, OnlyTheRecordsThatGetAnAutomaticPartGetItsOutlineAndBodies)
     const auto& record = *data->FPartPlacementList->GetPcbRecord(i);
     EXPECT_EQ(record.FAutoPart, c.Auto);
     EXPECT_EQ(record.fBodyOutlines->Count() > 0, c.Bodies);
-    const TBoardOutlineObjectList& outline = *record.FOutlineList;
+    const TBoardOutlineObjectList& outline = *record.FOutlineList();
     if (!c.Auto)
     {
       EXPECT_TRUE(outline.IsEmpty()) << "no outline for a component with a part file";
@@ -516,7 +516,7 @@ TEST_F(AutoPartTest, EveryRecordOfTheExampleBoardsHasAPartOrAShape)
         continue;
       }
       TBoardOutlineObjectList outline;
-      outline.AddFromList(*record.FOutlineList);
+      outline.AddFromList(*record.FOutlineList());
       EXPECT_TRUE(record.fBodyOutlines->Count() > 0 ||
                   (outline.Count() > 0 && outline.MakeListWithTolerance(outline, 1000, 1000)))
           << "an automatic part with a closed outline or bodies";

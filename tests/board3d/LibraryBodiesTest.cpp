@@ -131,7 +131,7 @@ TEST_F(LibraryBodiesTest, OneRecordPerFootprintWithStepDataWhereThereIsAStepBody
     EXPECT_EQ(r.FPackageName, r.FDes);
     EXPECT_TRUE(r.FTop);
     EXPECT_EQ(r.FActualPart, "C:\\Lib\\" + r.FDes + ".sldprt");
-    EXPECT_EQ(r.fStepModel->Count() > 0, i == 1) << r.FDes;
+    EXPECT_EQ(r.fStepModel()->Count() > 0, i == 1) << r.FDes;
   }
 }
 

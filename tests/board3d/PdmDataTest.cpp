@@ -134,10 +134,10 @@ TEST_F(PdmDataTest, DesignatorListsGroupByPartNumberIgnoringCase)
     auto r4 = Add("R4");
     Data()->FPartPlacementList->PopulateDesListsByParameter();
     Data()->FPartPlacementList->PopulateDesListsByParameter();
-    EXPECT_EQ(Items(r1->fDesListByParameter), (std::vector<std::string>{"R1", "R3"}));
-    EXPECT_EQ(Items(r3->fDesListByParameter), (std::vector<std::string>{"R1", "R3"}));
-    EXPECT_EQ(Items(r2->fDesListByParameter), (std::vector<std::string>{"R2"}));
-    EXPECT_TRUE(Items(r4->fDesListByParameter).empty());
+    EXPECT_EQ(Items(r1->fDesListByParameter()), (std::vector<std::string>{"R1", "R3"}));
+    EXPECT_EQ(Items(r3->fDesListByParameter()), (std::vector<std::string>{"R1", "R3"}));
+    EXPECT_EQ(Items(r2->fDesListByParameter()), (std::vector<std::string>{"R2"}));
+    EXPECT_TRUE(Items(r4->fDesListByParameter()).empty());
   }
 }
 

@@ -194,7 +194,7 @@ TEST_F(PlacementListTest, ScalingTakesPositionsOutlinesAndAutomaticPartBodies)
   r1->FAutoPart = true;
   for (const auto& record : {r1, r2})
   {
-    record->FOutlineList->AddLine(0, 0, 100, 0);
+    record->FOutlineList()->AddLine(0, 0, 100, 0);
     auto body = std::make_shared<TBoardOutlineObjectList>();
     body->AddLine(0, 0, 100, 0);
     record->fBodyOutlines->Add(body);
@@ -202,8 +202,8 @@ TEST_F(PlacementListTest, ScalingTakesPositionsOutlinesAndAutomaticPartBodies)
   data->ScalePlacementList(0.5);
   EXPECT_EQ(r1->FX, 500);
   EXPECT_EQ(r2->FY, 2000);
-  EXPECT_EQ(r1->FOutlineList->GetRecord(0)->X2, 50);
-  EXPECT_EQ(r2->FOutlineList->GetRecord(0)->X2, 50);
+  EXPECT_EQ(r1->FOutlineList()->GetRecord(0)->X2, 50);
+  EXPECT_EQ(r2->FOutlineList()->GetRecord(0)->X2, 50);
   EXPECT_EQ(r1->fBodyOutlines->Items(0)->GetRecord(0)->X2, 50) << "automatic part";
   EXPECT_EQ(r2->fBodyOutlines->Items(0)->GetRecord(0)->X2, 100) << "part file: bodies unused";
 }

@@ -112,11 +112,11 @@ TEST_F(WriteBackTest, NewComponentsBySide)
     record->FComment = "made";
     record->FIsElectrical = false;
     const double h = 200000; // half the side: 20 mil
-    record->FOutlineList->AddLine(-h, -h, h, -h);
-    record->FOutlineList->AddLine(h, -h, h, h);
-    record->FOutlineList->AddLine(h, h, -h, h);
-    record->FOutlineList->AddLine(-h, h, -h, -h);
-    record->FOutlineList->BodyHeight = 1000;
+    record->FOutlineList()->AddLine(-h, -h, h, -h);
+    record->FOutlineList()->AddLine(h, -h, h, h);
+    record->FOutlineList()->AddLine(h, h, -h, h);
+    record->FOutlineList()->AddLine(-h, h, -h, -h);
+    record->FOutlineList()->BodyHeight = 1000;
     const size_t before = Board->Objects().size();
     Data->ApplyUpdatePlacementFromAssembly();
     auto objects = Board->Objects();

@@ -265,8 +265,8 @@ TEST_F(RigidFlexTest, ComponentsTakeTheLastRegionTheyTouch)
   {
     auto record =
         TIdfPartPlacementObject::Create(c.Des, "SQ", "", c.X * cMil, c.Y * cMil, 45, true);
-    record->FOutlineList = std::make_shared<TBoardOutlineObjectList>();
-    record->FOutlineList->AddRectangleAsLines(-40 * cMil, -40 * cMil, 40 * cMil, 40 * cMil, 0);
+    record->FOutlineList() = std::make_shared<TBoardOutlineObjectList>();
+    record->FOutlineList()->AddRectangleAsLines(-40 * cMil, -40 * cMil, 40 * cMil, 40 * cMil, 0);
     data->FPartPlacementList->Add(record);
   }
   // A record without an outline is left alone.
@@ -288,9 +288,9 @@ TEST_F(RigidFlexTest, RegionsInMetresAreAssignedWithTheBackFactor)
     stack->fPcbProfile->ApplyFactor(cSwFactor);
   auto record = TIdfPartPlacementObject::Create("U1", "SQ", "", 2500 * cMil * cSwFactor,
                                                 1100 * cMil * cSwFactor, 0, true);
-  record->FOutlineList = std::make_shared<TBoardOutlineObjectList>();
-  record->FOutlineList->AddRectangleAsLines(-40 * cMil * cSwFactor, -40 * cMil * cSwFactor,
-                                            40 * cMil * cSwFactor, 40 * cMil * cSwFactor, 0);
+  record->FOutlineList() = std::make_shared<TBoardOutlineObjectList>();
+  record->FOutlineList()->AddRectangleAsLines(-40 * cMil * cSwFactor, -40 * cMil * cSwFactor,
+                                              40 * cMil * cSwFactor, 40 * cMil * cSwFactor, 0);
   data->FPartPlacementList->Add(record);
   data->AssignComponentsToRigidFlexBoards(1 / cSwFactor);
   EXPECT_EQ(data->FPartPlacementList->GetPartRecord(0)->Extra().fBoardRegion, "Flex1");

@@ -205,13 +205,13 @@ TEST(PlacementCompare, PcbDirectionCopiesTheAssemblyPlacement)
   TIdfPartPlacementObjectList Pcb, Assembly;
   Fill(Pcb, {{"R1", "0603", 0, 0, 0, true}, {"U1", "SO8", 7, 8, 0, true}});
   Fill(Assembly, {{"R1", "0603", 0.01, 0.02, 90, false}, {"U1", "QFN", 3, 4, 0, false}});
-  Pcb[0]->FOutlineList->AddLine(0, 0, 1, 0);
+  Pcb[0]->FOutlineList()->AddLine(0, 0, 1, 0);
   Pcb[0]->FPackageName = "PcbPkg";
   auto& A = *Assembly[0];
   A.FHeight = 0.002;
   A.EditExtra().FIdfOffset = 0.0001;
-  A.FOutlineList->AddCircle(0, 0, 1);
-  A.FOutlineList->AddLine(0, 0, 2, 0);
+  A.FOutlineList()->AddCircle(0, 0, 1);
+  A.FOutlineList()->AddLine(0, 0, 2, 0);
   A.FPackageName = "AsmPkg";
   Assembly[1]->FActualPart = "C:\\QFN.SLDPRT";
   Assembly[1]->FHeight = 9;
@@ -225,9 +225,9 @@ TEST(PlacementCompare, PcbDirectionCopiesTheAssemblyPlacement)
   EXPECT_EQ(P.Extra().FIdfOffset, 0.0001);
   EXPECT_EQ(P.FRotation, 90);
   EXPECT_FALSE(P.FTop);
-  ASSERT_EQ(P.FOutlineList->Count(), 2);
-  EXPECT_EQ(P.FOutlineList->GetRecord(0)->Element, etCircle);
-  EXPECT_NE(P.FOutlineList->GetRecord(0), A.FOutlineList->GetRecord(0)); // copies
+  ASSERT_EQ(P.FOutlineList()->Count(), 2);
+  EXPECT_EQ(P.FOutlineList()->GetRecord(0)->Element, etCircle);
+  EXPECT_NE(P.FOutlineList()->GetRecord(0), A.FOutlineList()->GetRecord(0)); // copies
   EXPECT_EQ(P.FPackageName, "PcbPkg"); // a move does not take the package
 
   const auto& C = *Pcb[1];
@@ -261,7 +261,7 @@ TEST(PlacementCompare, AppendedCopyHoldsTheAssemblyPlacementAsABaseRecord)
   TIdfPartPlacementObjectList Assembly;
   Fill(Assembly, {{"R2", "0603", 1, 2, 180, false}});
   Assembly[0]->FHeight = 3;
-  Assembly[0]->FOutlineList->AddLine(0, 0, 1, 1);
+  Assembly[0]->FOutlineList()->AddLine(0, 0, 1, 1);
   EXPECT_TRUE(Pcb.ComparePlacementListsForVedidi(Assembly, cTol, true, false));
   ASSERT_EQ(Pcb.Count(), 1);
   EXPECT_EQ(Pcb.GetPartRecordAs<TDerivedPlacement>(0), nullptr);
@@ -271,7 +271,7 @@ TEST(PlacementCompare, AppendedCopyHoldsTheAssemblyPlacementAsABaseRecord)
   EXPECT_EQ(C.FRotation, 180);
   EXPECT_FALSE(C.FTop);
   EXPECT_EQ(C.FHeight, 3);
-  EXPECT_EQ(C.FOutlineList->Count(), 1);
+  EXPECT_EQ(C.FOutlineList()->Count(), 1);
 
   // The appended record stays: a second comparison finds it matching.
   EXPECT_FALSE(Pcb.ComparePlacementListsForVedidi(Assembly, cTol, true, false));

@@ -301,9 +301,9 @@ TEST(PlacementList, FootprintListsGroupDesignators)
   TIdfPartPlacementObjectList L;
   AddAll(L, {Rec("R1", "0603"), Rec("R2", "0603"), Rec("C1", "0805")});
   L.PopulateDesListsByFootprint();
-  EXPECT_EQ(Lines(*L[0]->fDesListByFootprint), (Strings{"R1", "R2"}));
-  EXPECT_EQ(Lines(*L[1]->fDesListByFootprint), (Strings{"R1", "R2"}));
-  EXPECT_EQ(Lines(*L[2]->fDesListByFootprint), (Strings{"C1"}));
+  EXPECT_EQ(Lines(*L[0]->fDesListByFootprint()), (Strings{"R1", "R2"}));
+  EXPECT_EQ(Lines(*L[1]->fDesListByFootprint()), (Strings{"R1", "R2"}));
+  EXPECT_EQ(Lines(*L[2]->fDesListByFootprint()), (Strings{"C1"}));
 }
 
 TEST(PlacementList, CommentListsSkipARecordThatDiffersOnlyInCase)
@@ -314,10 +314,10 @@ TEST(PlacementList, CommentListsSkipARecordThatDiffersOnlyInCase)
   L[1]->FComment = "10K";
   L[2]->FComment = "10k";
   L.PopulateDesListsByComment();
-  EXPECT_EQ(Lines(*L[0]->fDesListByComment), (Strings{"R1", "R2", "R3"}));
-  EXPECT_TRUE(L[1]->fDesListByComment->IsEmpty());
-  EXPECT_EQ(Lines(*L[2]->fDesListByComment), (Strings{"R1", "R2", "R3"}));
-  EXPECT_TRUE(L[3]->fDesListByComment->IsEmpty()); // empty comment
+  EXPECT_EQ(Lines(*L[0]->fDesListByComment()), (Strings{"R1", "R2", "R3"}));
+  EXPECT_TRUE(L[1]->fDesListByComment()->IsEmpty());
+  EXPECT_EQ(Lines(*L[2]->fDesListByComment()), (Strings{"R1", "R2", "R3"}));
+  EXPECT_TRUE(L[3]->fDesListByComment()->IsEmpty()); // empty comment
 }
 
 TEST(PlacementList, AGroupSharesOneDesignatorListAndLaterChangesStayPerRecord)
@@ -325,26 +325,26 @@ TEST(PlacementList, AGroupSharesOneDesignatorListAndLaterChangesStayPerRecord)
   TIdfPartPlacementObjectList L;
   AddAll(L, {Rec("R1", "0603"), Rec("R2", "0603"), Rec("C1", "0805"), Rec("R3", "0603")});
   L.PopulateDesListsByFootprint();
-  EXPECT_EQ(L[1]->fDesListByFootprint, L[0]->fDesListByFootprint) << "one list per group";
-  EXPECT_EQ(L[3]->fDesListByFootprint, L[0]->fDesListByFootprint);
-  EXPECT_EQ(Lines(*L[3]->fDesListByFootprint), (Strings{"R1", "R2", "R3"}));
+  EXPECT_EQ(L[1]->fDesListByFootprint(), L[0]->fDesListByFootprint()) << "one list per group";
+  EXPECT_EQ(L[3]->fDesListByFootprint(), L[0]->fDesListByFootprint());
+  EXPECT_EQ(Lines(*L[3]->fDesListByFootprint()), (Strings{"R1", "R2", "R3"}));
 
   // The lists are appended to, never cleared: a second fill gives what appending would, each
   // record its own.
   L.PopulateDesListsByFootprint();
-  EXPECT_EQ(Lines(*L[0]->fDesListByFootprint), (Strings{"R1", "R2", "R3", "R1", "R2", "R3"}));
-  EXPECT_EQ(L[1]->fDesListByFootprint->Count(), 9);
-  EXPECT_EQ(L[3]->fDesListByFootprint->Count(), 9);
-  EXPECT_EQ(Lines(*L[2]->fDesListByFootprint), (Strings{"C1", "C1"}));
+  EXPECT_EQ(Lines(*L[0]->fDesListByFootprint()), (Strings{"R1", "R2", "R3", "R1", "R2", "R3"}));
+  EXPECT_EQ(L[1]->fDesListByFootprint()->Count(), 9);
+  EXPECT_EQ(L[3]->fDesListByFootprint()->Count(), 9);
+  EXPECT_EQ(Lines(*L[2]->fDesListByFootprint()), (Strings{"C1", "C1"}));
 
   // A record updated from another appends to its own list only.
   TIdfPartPlacementObjectList M;
   AddAll(M, {Rec("R1", "0603"), Rec("R2", "0603")});
   M.PopulateDesListsByFootprint();
   M[1]->UpdateFromObject(*L[2]);
-  EXPECT_EQ(Lines(*M[1]->fDesListByFootprint), (Strings{"R1", "R2", "C1", "C1"}));
-  EXPECT_EQ(Lines(*M[0]->fDesListByFootprint), (Strings{"R1", "R2"}));
-  EXPECT_EQ(Lines(*L[2]->fDesListByFootprint), (Strings{"C1", "C1"}));
+  EXPECT_EQ(Lines(*M[1]->fDesListByFootprint()), (Strings{"R1", "R2", "C1", "C1"}));
+  EXPECT_EQ(Lines(*M[0]->fDesListByFootprint()), (Strings{"R1", "R2"}));
+  EXPECT_EQ(Lines(*L[2]->fDesListByFootprint()), (Strings{"C1", "C1"}));
 }
 
 TEST(PlacementList, ScalingAndOffsetsReachEveryRecord)
@@ -353,24 +353,24 @@ TEST(PlacementList, ScalingAndOffsetsReachEveryRecord)
   AddAll(L, {Rec("R1", "A", 10, 20), Rec("R2", "A", 30, 40), Rec("R3", "B", 0, 0)});
   for (const auto& R : L)
   {
-    R->FOutlineList->AddLine(0, 0, 10, 0);
+    R->FOutlineList()->AddLine(0, 0, 10, 0);
     auto Body = std::make_shared<TBoardOutlineObjectList>();
     Body->BodyHeight = 10;
-    R->fBodies->Add(Body);
+    R->fBodies()->Add(Body);
   }
   L.ApplyFactor(0.5);
   EXPECT_EQ(L[1]->FX, 15);
-  EXPECT_EQ(L[1]->FOutlineList->GetRecord(0)->X2, 10);
+  EXPECT_EQ(L[1]->FOutlineList()->GetRecord(0)->X2, 10);
   L.ApplyScaleFactorToOutlines(2);
-  EXPECT_EQ(L[2]->FOutlineList->GetRecord(0)->X2, 20);
+  EXPECT_EQ(L[2]->FOutlineList()->GetRecord(0)->X2, 20);
   L.ApplyOffset(1, 2);
   EXPECT_EQ(L[0]->FY, 12);
   L.ApplyOffsetToOutlines(5, 0);
-  EXPECT_EQ(L[0]->FOutlineList->GetRecord(0)->X1, 5);
+  EXPECT_EQ(L[0]->FOutlineList()->GetRecord(0)->X1, 5);
   L.ApplyScaleFactorToPartBodies(3); // first record of each package only
-  EXPECT_EQ(L[0]->fBodies->GetRecord(0)->BodyHeight, 30);
-  EXPECT_EQ(L[1]->fBodies->GetRecord(0)->BodyHeight, 10);
-  EXPECT_EQ(L[2]->fBodies->GetRecord(0)->BodyHeight, 30);
+  EXPECT_EQ(L[0]->fBodies()->GetRecord(0)->BodyHeight, 30);
+  EXPECT_EQ(L[1]->fBodies()->GetRecord(0)->BodyHeight, 10);
+  EXPECT_EQ(L[2]->fBodies()->GetRecord(0)->BodyHeight, 30);
 }
 
 TEST(PlacementList, WholeListSettings)
@@ -410,14 +410,14 @@ TEST(PlacementList, ListUpdateFromObjectCopiesPlacementAndPartFields)
 {
   TIdfPartPlacementObjectList L;
   AddAll(L, {Rec("R1")});
-  L[0]->FOutlineList->AddLine(0, 0, 1, 1);
+  L[0]->FOutlineList()->AddLine(0, 0, 1, 1);
   auto S = TIdfPartPlacementObject::Create("X9", "0805", "c", 1, 2, 30, false);
   S->FHeight = 4;
   S->EditExtra().FIdfOffset = 5;
   S->FIsElectrical = false;
   S->FPartName = "p";
   S->FActualPart = "a";
-  S->FOutlineList->AddCircle(0, 0, 3);
+  S->FOutlineList()->AddCircle(0, 0, 3);
   L.UpdateFromObject(0, *S);
   const auto& R = *L[0];
   EXPECT_EQ(R.FDes, "R1");
@@ -431,8 +431,8 @@ TEST(PlacementList, ListUpdateFromObjectCopiesPlacementAndPartFields)
   EXPECT_FALSE(R.FIsElectrical);
   EXPECT_EQ(R.FPartName, "p");
   EXPECT_EQ(R.FActualPart, "a");
-  ASSERT_EQ(R.FOutlineList->Count(), 1);
-  EXPECT_EQ(R.FOutlineList->GetRecord(0)->Element, etCircle);
+  ASSERT_EQ(R.FOutlineList()->Count(), 1);
+  EXPECT_EQ(R.FOutlineList()->GetRecord(0)->Element, etCircle);
 }
 
 TEST(PlacementList, SharingDataBetweenRecords)
@@ -442,10 +442,10 @@ TEST(PlacementList, SharingDataBetweenRecords)
   TBoardOutlineObjectList Silk;
   Silk.AddLine(0, 0, 1, 0);
   L.AddSilkScreenByPackageName("so8", Silk);
-  EXPECT_EQ(L[0]->fSilkScreen->Count(), 1); // the first match ignoring case
-  EXPECT_EQ(L[0]->fSilkScreen->AttributeName, "so8");
-  EXPECT_EQ(L[1]->fSilkScreen->Count(), 1); // a later record with exactly that name
-  EXPECT_EQ(L[2]->fSilkScreen->Count(), 0); // a later one that differs in case
+  EXPECT_EQ(L[0]->fSilkScreen()->Count(), 1); // the first match ignoring case
+  EXPECT_EQ(L[0]->fSilkScreen()->AttributeName, "so8");
+  EXPECT_EQ(L[1]->fSilkScreen()->Count(), 1); // a later record with exactly that name
+  EXPECT_EQ(L[2]->fSilkScreen()->Count(), 0); // a later one that differs in case
 
   L[0]->FHeight = 2;
   L.UpdateOtherPackageNamesWithHeight(0);
@@ -459,12 +459,12 @@ TEST(PlacementList, SharingDataBetweenRecords)
 
   L[0]->FPartName = "Chip";
   L[2]->FPartName = "CHIP";
-  L[0]->FOutlineList->AddLine(0, 0, 2, 0);
-  L[0]->fBodies->Add(std::make_shared<TBoardOutlineObjectList>());
+  L[0]->FOutlineList()->AddLine(0, 0, 2, 0);
+  L[0]->fBodies()->Add(std::make_shared<TBoardOutlineObjectList>());
   L.UpdateOtherEntriesWithOutlinesByPartName();
-  EXPECT_EQ(L[2]->FOutlineList->Count(), 1);
-  EXPECT_EQ(L[2]->fBodies->Count(), 1);
-  EXPECT_EQ(L[0]->FOutlineList->Count(), 1);
+  EXPECT_EQ(L[2]->FOutlineList()->Count(), 1);
+  EXPECT_EQ(L[2]->fBodies()->Count(), 1);
+  EXPECT_EQ(L[0]->FOutlineList()->Count(), 1);
 
   L[0]->FActualPart = "C:\\a.SLDPRT";
   L[3]->FActualPart = "c:\\A.sldprt";
@@ -477,10 +477,10 @@ TEST(PlacementList, SharingDataBetweenRecords)
   auto Body = std::make_shared<TBoardOutlineObjectList>();
   Body->AddRectangleAsLines(0, 0, 4, 2, 0);
   Body->BodyHeight = 3;
-  L[3]->fBodies->Add(Body);
+  L[3]->fBodies()->Add(Body);
   L.PopulateOutlinesFromBodies();
-  EXPECT_EQ(L[3]->FOutlineList->ListName, "QFN_Default_Brect");
-  EXPECT_EQ(L[1]->FOutlineList->ListName, ""); // not the first of its package
+  EXPECT_EQ(L[3]->FOutlineList()->ListName, "QFN_Default_Brect");
+  EXPECT_EQ(L[1]->FOutlineList()->ListName, ""); // not the first of its package
 }
 
 TEST(PlacementList, EqualTextsOfTheRecordsAreHeldOnceWithoutChangingAny)
@@ -518,14 +518,14 @@ TEST(PlacementList, XformOutlineTurnsAndFlipsBottomRecords)
 {
   TIdfPartPlacementObjectList L;
   AddAll(L, {Rec("R1", "A", 0, 0, 90, true), Rec("R2", "A", 0, 0, 0, false)});
-  L[0]->FOutlineList->AddLine(10, 0, 20, 0);
-  L[1]->FOutlineList->AddLine(10, 20, 30, 20);
+  L[0]->FOutlineList()->AddLine(10, 0, 20, 0);
+  L[1]->FOutlineList()->AddLine(10, 20, 30, 20);
   L.XformOutline(0, 0, 0);
-  EXPECT_NEAR(L[0]->FOutlineList->GetRecord(0)->X1, 0, 1e-9);
-  EXPECT_NEAR(L[0]->FOutlineList->GetRecord(0)->Y1, -10, 1e-9);
+  EXPECT_NEAR(L[0]->FOutlineList()->GetRecord(0)->X1, 0, 1e-9);
+  EXPECT_NEAR(L[0]->FOutlineList()->GetRecord(0)->Y1, -10, 1e-9);
   L.XformOutline(1, 0, 0);
-  EXPECT_NEAR(L[1]->FOutlineList->GetRecord(0)->X1, 10, 1e-9);
-  EXPECT_NEAR(L[1]->FOutlineList->GetRecord(0)->Y1, -20, 1e-9);
+  EXPECT_NEAR(L[1]->FOutlineList()->GetRecord(0)->X1, 10, 1e-9);
+  EXPECT_NEAR(L[1]->FOutlineList()->GetRecord(0)->Y1, -20, 1e-9);
 }
 
 TEST(PlacementList, SubAssembliesSplitBySizeAndFirstLetter)
@@ -565,8 +565,8 @@ TEST(PlacementList, ListingsOfRecordsOutlinesAndSteps)
 {
   TIdfPartPlacementObjectList L;
   AddAll(L, {Rec("R1", "0603"), Rec("R2", "0603"), Rec("C1", "0805")});
-  L[0]->FOutlineList->AddLine(0, 0, 1, 0);
-  L[2]->fStepModel->Add("ISO-10303-21;");
+  L[0]->FOutlineList()->AddLine(0, 0, 1, 0);
+  L[2]->fStepModel()->Add("ISO-10303-21;");
 
   TStringList Short, Long, Parts, Outlines;
   TMemo Memo;
@@ -626,7 +626,7 @@ TEST(PlacementList, TreeNodesShowPlacementThenPartsByFootprint)
   EXPECT_EQ(R1Node.Data, std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]))
       << "a designator node stands for its record";
   EXPECT_EQ(R1Node.Item(0)->Data,
-            std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]->FOutlineList.Get()));
+            std::static_pointer_cast<TObject>(L[L.GetIndexOfDes("R1")]->FOutlineList().Get()));
   EXPECT_EQ(Designators(L), (Strings{"R1", "R2", "C1"})) << "sorted by footprint on the way";
 }
 

@@ -13,6 +13,13 @@ using namespace placement_test;
 
 namespace
 {
+/// A named operation on records, for tables of operations that must leave something as it is.
+struct TNamedStep
+{
+  const char* What;
+  std::function<void()> Apply;
+};
+
 TEST(PlacementRecord, CreateNormalisesNegativeRotationsOnly)
 {
   const struct
@@ -45,11 +52,11 @@ TEST(PlacementRecord, CreateSetsDefaultsAndEmptyOwnedLists)
   EXPECT_EQ(R->FZ, 0);
   EXPECT_EQ(R->FHeight, 0);
   EXPECT_EQ(R->fSubAssyIndex, 0);
-  EXPECT_EQ(R->fSilkScreen->ListName, "SilkScreen");
-  EXPECT_EQ(R->FOutlineList->Count(), 0);
-  EXPECT_EQ(R->fBodies->Count(), 0);
-  EXPECT_EQ(R->fDesListByComment->Count(), 0);
-  EXPECT_EQ(R->fStepModel->Count(), 0);
+  EXPECT_EQ(R->fSilkScreen()->ListName, "SilkScreen");
+  EXPECT_EQ(R->FOutlineList()->Count(), 0);
+  EXPECT_EQ(R->fBodies()->Count(), 0);
+  EXPECT_EQ(R->fDesListByComment()->Count(), 0);
+  EXPECT_EQ(R->fStepModel()->Count(), 0);
 }
 
 TEST(PlacementRecord, CreateEmptyHasZeroFieldsButUsableLists)
@@ -57,7 +64,7 @@ TEST(PlacementRecord, CreateEmptyHasZeroFieldsButUsableLists)
   const auto R = TIdfPartPlacementObject::CreateEmpty();
   EXPECT_FALSE(R->FIsElectrical);
   EXPECT_TRUE(R->fFootprint.empty());
-  ASSERT_NE(R->FOutlineList, nullptr);
+  ASSERT_NE(R->FOutlineList(), nullptr);
   R->ApplyScaleFactorToOutline(2.0); // no list is missing
   EXPECT_EQ(R->DisplayObject().substr(0, 3), " | ");
 }
@@ -102,16 +109,16 @@ TIdfPartPlacementObjectPtr FullySetRecord()
   S->AddOffsetData(8, 9, 10, 11, 12, 13);
   S->EditExtra().fBoardRegion = "Region";
   S->fHasCoordSys = true;
-  S->FOutlineList->AddLine(0, 0, 10, 0);
-  S->fSilkScreen->AddLine(0, 0, 0, 10);
-  S->fDesListByComment->Add("C7");
-  S->fDesListByFootprint->Add("C7");
-  S->fStepModel->Add("ISO-10303-21;");
+  S->FOutlineList()->AddLine(0, 0, 10, 0);
+  S->fSilkScreen()->AddLine(0, 0, 0, 10);
+  S->fDesListByComment()->Add("C7");
+  S->fDesListByFootprint()->Add("C7");
+  S->fStepModel()->Add("ISO-10303-21;");
   auto Body = std::make_shared<TBoardOutlineObjectList>();
   Body->AddCircle(0, 0, 5);
   Body->BodyHeight = 9;
-  S->fBodies->Add(Body);
-  S->fAssemblyData->Add("asm");
+  S->fBodies()->Add(Body);
+  S->fAssemblyData()->Add("asm");
   return S;
 }
 
@@ -119,7 +126,7 @@ TEST(PlacementRecord, UpdateFromObjectCopiesExactlyTheListedFields)
 {
   const auto S = FullySetRecord();
   auto D = TIdfPartPlacementObject::Create("X", "Y", "Z", 0, 0, 0, true);
-  D->FOutlineList->AddLine(5, 5, 6, 6); // emptied before the copy
+  D->FOutlineList()->AddLine(5, 5, 6, 6); // emptied before the copy
   D->UpdateFromObject(*S);
 
   EXPECT_EQ(D->FDes, "C7");
@@ -158,20 +165,20 @@ TEST(PlacementRecord, UpdateFromObjectCopiesExactlyTheListedFields)
   EXPECT_EQ(D->Extra().fBomData, "");
   EXPECT_EQ(D->Extra().FXOffset, 0);
   EXPECT_EQ(D->Extra().FZRot, 0);
-  EXPECT_EQ(D->fAssemblyData->Count(), 0);
+  EXPECT_EQ(D->fAssemblyData()->Count(), 0);
   EXPECT_EQ(D->Extra().fBoardRegion, "");
 
   // Lists: new element objects, the outline replaced, the others appended.
-  ASSERT_EQ(D->FOutlineList->Count(), 1);
-  EXPECT_EQ(D->FOutlineList->GetRecord(0)->X2, 10);
-  EXPECT_NE(D->FOutlineList->GetRecord(0), S->FOutlineList->GetRecord(0));
-  EXPECT_EQ(D->fSilkScreen->Count(), 1);
-  EXPECT_EQ(Lines(*D->fDesListByComment), std::vector<std::string>{"C7"});
-  EXPECT_EQ(D->fStepModel->Count(), 1);
-  ASSERT_EQ(D->fBodies->Count(), 1);
-  EXPECT_NE(D->fBodies->GetRecord(0), S->fBodies->GetRecord(0));
-  EXPECT_EQ(D->fBodies->GetRecord(0)->Count(), 1);
-  EXPECT_EQ(D->fBodies->GetRecord(0)->BodyHeight, 9);
+  ASSERT_EQ(D->FOutlineList()->Count(), 1);
+  EXPECT_EQ(D->FOutlineList()->GetRecord(0)->X2, 10);
+  EXPECT_NE(D->FOutlineList()->GetRecord(0), S->FOutlineList()->GetRecord(0));
+  EXPECT_EQ(D->fSilkScreen()->Count(), 1);
+  EXPECT_EQ(Lines(*D->fDesListByComment()), std::vector<std::string>{"C7"});
+  EXPECT_EQ(D->fStepModel()->Count(), 1);
+  ASSERT_EQ(D->fBodies()->Count(), 1);
+  EXPECT_NE(D->fBodies()->GetRecord(0), S->fBodies()->GetRecord(0));
+  EXPECT_EQ(D->fBodies()->GetRecord(0)->Count(), 1);
+  EXPECT_EQ(D->fBodies()->GetRecord(0)->BodyHeight, 9);
 }
 
 TEST(PlacementRecord, ACopyHoldsTheSourcesTextsUntilItChangesThem)
@@ -199,11 +206,7 @@ TEST(PlacementRecord, RarelySetFieldsAreHeldApartOnceOneIsWritten)
   const auto R = Rec("R1");
   const auto Other = Rec("R2");
   // Reading, copying, scaling and writing defaults make no block; reads give the defaults.
-  const struct
-  {
-    const char* What;
-    std::function<void()> Apply;
-  } Untouching[] = {
+  const TNamedStep Untouching[] = {
       {"read", [&] { (void)R->DisplayObject(); }},
       {"offset test",
        [&]
@@ -256,12 +259,61 @@ TEST(PlacementRecord, RarelySetFieldsAreHeldApartOnceOneIsWritten)
   EXPECT_TRUE(C->Extra().fBomData.empty()) << "not among the fields a copy takes";
 }
 
+TEST(PlacementRecord, OwnedListsAreHeldInABlockMadeWhenTheFirstIsUsed)
+{
+  const auto R = Rec("R1");
+  const auto Other = Rec("R2");
+  // Scaling, moving and copying records whose lists are unused make no block on either side.
+  const TNamedStep Untouching[] = {
+      {"scale", [&] { R->ApplyScaleFactorToOutline(2), R->ApplyScaleFactorToBodies(2); }},
+      {"move", [&] { R->OffsetToObjectOutlines(1, 1); }},
+      {"copy", [&] { R->UpdateFromObject(*Other); }},
+      {"copy sharing models", [&] { R->UpdateFromObjectSharingModels(*Other); }},
+      {"copy made",
+       [&] { EXPECT_FALSE(TIdfPartPlacementObject::CreateFromObject(*R)->ListsMade()); }},
+      {"init", [&] { R->InitObject(); }},
+  };
+  for (const auto& Row : Untouching)
+  {
+    SCOPED_TRACE(Row.What);
+    Row.Apply();
+    EXPECT_FALSE(R->ListsMade());
+    EXPECT_FALSE(Other->ListsMade());
+  }
+
+  // Using one list makes the block but not the other lists; a copy shares or copies that list
+  // only, and an empty designator list makes nothing on the copy.
+  R->fStepModel()->Add("ISO-10303-21;");
+  R->fDesListByComment()->Clear();
+  EXPECT_TRUE(R->ListsMade());
+  EXPECT_TRUE(R->ListMade(&TPlacementLists::fStepModel));
+  EXPECT_FALSE(R->ListMade(&TPlacementLists::fBodies));
+  const auto Sharing = TIdfPartPlacementObject::CreateEmpty();
+  Sharing->UpdateFromObjectSharingModels(*R);
+  EXPECT_EQ(Sharing->fStepModel().get(), R->fStepModel().get());
+  EXPECT_FALSE(Sharing->ListMade(&TPlacementLists::fDesListByComment));
+  const auto Copy = TIdfPartPlacementObject::CreateEmpty();
+  Copy->UpdateFromObject(*R);
+  EXPECT_NE(Copy->fStepModel().get(), R->fStepModel().get());
+  Copy->fStepModel()->Add("changed");
+  EXPECT_EQ(Lines(*R->fStepModel()), std::vector<std::string>{"ISO-10303-21;"});
+
+  // The silkscreen list of a record set up by InitObject is named whenever it is first used,
+  // that of an empty record is not; InitObject drops the lists held.
+  EXPECT_EQ(Other->fSilkScreen()->ListName, "SilkScreen");
+  EXPECT_EQ(TIdfPartPlacementObject::CreateEmpty()->fSilkScreen()->ListName, "");
+  R->InitObject();
+  EXPECT_FALSE(R->ListsMade());
+  EXPECT_TRUE(R->fStepModel()->IsEmpty());
+  EXPECT_EQ(R->fSilkScreen()->ListName, "SilkScreen");
+}
+
 TEST(PlacementRecord, UpdateFromItselfKeepsItsOutline)
 {
   const auto S = FullySetRecord();
   S->UpdateFromObject(*S);
-  EXPECT_EQ(S->FOutlineList->Count(), 1);
-  EXPECT_EQ(S->fDesListByComment->Count(), 1);
+  EXPECT_EQ(S->FOutlineList()->Count(), 1);
+  EXPECT_EQ(S->fDesListByComment()->Count(), 1);
 }
 
 TEST(PlacementRecord, CreateFromObjectCopiesItsFields)
@@ -274,9 +326,9 @@ TEST(PlacementRecord, CreateFromObjectCopiesItsFields)
   EXPECT_EQ(C->FUpdateAction, Placement::uaMOVE);
   EXPECT_EQ(C->FPartConfig, "Default");
   EXPECT_EQ(C->fFootprint, "CAP0805");
-  EXPECT_EQ(C->FOutlineList->Count(), 1);
-  EXPECT_NE(C->FOutlineList->GetRecord(0), S->FOutlineList->GetRecord(0));
-  EXPECT_EQ(C->fStepModel->Count(), 1);
+  EXPECT_EQ(C->FOutlineList()->Count(), 1);
+  EXPECT_NE(C->FOutlineList()->GetRecord(0), S->FOutlineList()->GetRecord(0));
+  EXPECT_EQ(C->fStepModel()->Count(), 1);
   EXPECT_EQ(C->FPartName, ""); // not among the fields it takes
 }
 
@@ -315,11 +367,11 @@ TEST(PlacementRecord, ScaleFactorLeavesRotationsAndStepOffsets)
   EXPECT_EQ(R->FRotation, 45);
   EXPECT_EQ(R->Extra().FXRot, 11);
   EXPECT_EQ(R->Extra().fStepOriginOffsetX, 6);
-  EXPECT_EQ(R->FOutlineList->GetRecord(0)->X2, 10); // outlines untouched
+  EXPECT_EQ(R->FOutlineList()->GetRecord(0)->X2, 10); // outlines untouched
 
   R->ApplyScaleFactorToOutline(0.5);
-  EXPECT_EQ(R->FOutlineList->GetRecord(0)->X2, 5);
-  EXPECT_EQ(R->fSilkScreen->GetRecord(0)->Y2, 5);
+  EXPECT_EQ(R->FOutlineList()->GetRecord(0)->X2, 5);
+  EXPECT_EQ(R->fSilkScreen()->GetRecord(0)->Y2, 5);
   R->OffsetToObject(1, -1);
   EXPECT_EQ(R->FX, 3);
   EXPECT_EQ(R->FY, 3);
@@ -387,22 +439,22 @@ TEST(PlacementRecord, BodyOperationsBuildTheOutlineAndMergeLikeBodies)
     Body->AddRectangleAsLines(k * 10, 0, k * 10 + 5, 5, 0);
     Body->OutlineType = otBodyExtruded;
     Body->BodyHeight = 3 + k;
-    R->fBodies->Add(Body);
+    R->fBodies()->Add(Body);
   }
   R->ApplyScaleFactorToBodies(2);
-  EXPECT_EQ(R->fBodies->GetRecord(1)->BodyHeight, 8);
+  EXPECT_EQ(R->fBodies()->GetRecord(1)->BodyHeight, 8);
 
   R->PopulateOutlineFromBodies();
-  EXPECT_EQ(R->fBodies->Count(), 0);
-  EXPECT_EQ(R->FOutlineList->ListName, "QFN_Default_Brect");
-  EXPECT_EQ(R->FOutlineList->BodyHeight, 8);
+  EXPECT_EQ(R->fBodies()->Count(), 0);
+  EXPECT_EQ(R->FOutlineList()->ListName, "QFN_Default_Brect");
+  EXPECT_EQ(R->FOutlineList()->BodyHeight, 8);
   double xl = 1e9, yl = 1e9, xh = -1e9, yh = -1e9;
-  R->FOutlineList->GetBoundingRectangle(xl, yl, xh, yh);
+  R->FOutlineList()->GetBoundingRectangle(xl, yl, xh, yh);
   EXPECT_EQ(xl, 0);
   EXPECT_EQ(xh, 30);
 
   R->OffsetToObjectOutlines(1, 1);
-  R->FOutlineList->GetBoundingRectangle(xl, yl, xh, yh);
+  R->FOutlineList()->GetBoundingRectangle(xl, yl, xh, yh);
   EXPECT_EQ(xl, 1);
 
   // Two bodies of one kind, height and offset merge into one list.
@@ -412,11 +464,11 @@ TEST(PlacementRecord, BodyOperationsBuildTheOutlineAndMergeLikeBodies)
     Body->AddCircle(k * 10, 0, 1);
     Body->OutlineType = otBodyExtruded;
     Body->BodyHeight = 2;
-    R->fBodies->Add(Body);
+    R->fBodies()->Add(Body);
   }
   R->GroupBodies();
-  ASSERT_EQ(R->fBodies->Count(), 1);
-  EXPECT_EQ(R->fBodies->GetRecord(0)->Count(), 2);
+  ASSERT_EQ(R->fBodies()->Count(), 1);
+  EXPECT_EQ(R->fBodies()->GetRecord(0)->Count(), 2);
 }
 
 TEST(PlacementRecord, SmallOperationsDoWhatTheirNamesSay)
@@ -444,8 +496,8 @@ TEST(PlacementRecord, DisplayLineFollowsTheHeading)
             "Electrical | Existing Part | 0 | Value=10k | Offsets : 0, 0, 0, 0, 0, 0 | ");
   R->fHasCoordSys = true;
   R->FAutoPart = true;
-  R->FOutlineList->AddLine(0, 0, 1, 0);
-  R->FOutlineList->AddLine(1, 0, 1, 1);
+  R->FOutlineList()->AddLine(0, 0, 1, 0);
+  R->FOutlineList()->AddLine(1, 0, 1, 1);
   const std::string Line = R->DisplayObject();
   EXPECT_NE(Line.find("| Auto Part |"), std::string::npos);
   EXPECT_EQ(Line.substr(Line.size() - 20), " | Has Coord Sys [2]");
@@ -457,7 +509,7 @@ TEST(PlacementRecord, ListingsAppendOutlineBodyAndAssemblyData)
   const auto R = FullySetRecord();
   auto Asm = std::make_shared<TBoardOutlineObjectList>();
   Asm->AddLine(0, 0, 1, 1);
-  R->fAssemblyData->AddObject("asm outline", Asm);
+  R->fAssemblyData()->AddObject("asm outline", Asm);
 
   TStringList Outline, Bodies, Assembly, All;
   R->DisplayPartOutline(Outline);

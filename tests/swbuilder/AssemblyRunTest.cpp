@@ -259,7 +259,7 @@ TEST_F(AssemblyRunTest, StepModelsAreReadOnlyWithTheOption)
     ASSERT_GE(Index, 0);
     const auto& Record = Link->FPartPlacementList->GetPartRecord(Index);
     EXPECT_EQ(Record->FRotation, On ? 30 : 90);
-    EXPECT_EQ(Record->fStepModel->IsEmpty(), !On);
+    EXPECT_EQ(Record->fStepModel()->IsEmpty(), !On);
     EXPECT_EQ(PanelCount("Part created from Step Model : " + Record->FActualPart), On ? 1u : 0u)
         << Panel();
     const auto Assembly = Document(Link->FPcbAssemblyFileName);

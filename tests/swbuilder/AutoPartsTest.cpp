@@ -63,7 +63,7 @@ protected:
     R->FActualPart = "C:\\AutoParts\\" + aFile;
     R->FHeight = aHeight;
     R->EditExtra().FIdfOffset = 0.0005;
-    auto& Outline = *R->FOutlineList;
+    auto& Outline = *R->FOutlineList();
     Outline.ListName = "PartOutline";
     Outline.Colour = cRed;
     Outline.AddLine(0, 0, 0.004, 0);
@@ -453,10 +453,10 @@ TEST_F(AutoPartsTest, AnEmbeddedStepModelIsThePartAndOneTurnedGetsAnEcadCoordina
   Link->fCreatePartsFromEmbeddedStepModels = true;
   const std::string Cylinder = CylinderStepText(*Sw(), Folder + "/cylinder.step");
   auto Plain = AddRecord("C5", "PLAIN.SLDPRT", 0.001);
-  Plain->fStepModel->SetText(Cylinder);
+  Plain->fStepModel()->SetText(Cylinder);
   // Turned a quarter about X and raised 0.5 mm: the block goes to (0, -0.5 mm) of the XY plane.
   auto Turned = AddRecord("C6", "TURNED.SLDPRT", 0.001);
-  Turned->fStepModel->SetText(Cylinder);
+  Turned->fStepModel()->SetText(Cylinder);
   Turned->EditExtra().FXRot = 90;
   Turned->EditExtra().FZOffset = 0.0005;
   Link->CreateAutoParts(false);
@@ -520,7 +520,7 @@ TEST_F(AutoPartsTest, TheBlockOfAStepModelGoesWhereItsFirstTurnOrItsOffsetsSay)
     SCOPED_TRACE(C.Name);
     Link->FPartPlacementList->Clear();
     auto R = AddRecord("P1", std::string("PLACE_") + C.Name + ".SLDPRT", 0.001);
-    R->fStepModel->SetText(Cylinder);
+    R->fStepModel()->SetText(Cylinder);
     R->EditExtra().FXRot = C.XRot;
     R->EditExtra().FYRot = C.YRot;
     R->EditExtra().FZRot = C.ZRot;
@@ -550,7 +550,7 @@ TEST_F(AutoPartsTest, ABrokenStepModelLeavesNoPartAndIsTriedAgainByTheNextRun)
   Link->FReUseCreatedParts = true;
   auto R = AddRecord("Q5", "BROKEN.SLDPRT", 0.001);
   R->FPackageName = "SO 8/W";
-  R->fStepModel->SetText("ISO-10303-21;\nHEADER;\nbroken\n");
+  R->fStepModel()->SetText("ISO-10303-21;\nHEADER;\nbroken\n");
   Link->CreateAutoParts(false);
 
   const std::string File = "C:\\AutoParts\\BROKEN.SLDPRT";
@@ -562,7 +562,7 @@ TEST_F(AutoPartsTest, ABrokenStepModelLeavesNoPartAndIsTriedAgainByTheNextRun)
                           "Failed to create part from step model conversion : " + File}));
   EXPECT_FALSE(FileExists(File));
 
-  R->fStepModel->SetText(CylinderStepText(*Sw(), Folder + "/cylinder.step"));
+  R->fStepModel()->SetText(CylinderStepText(*Sw(), Folder + "/cylinder.step"));
   Link->FErrorReportList->Clear();
   Link->CreateAutoParts(false);
   EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
@@ -572,7 +572,7 @@ TEST_F(AutoPartsTest, ABrokenStepModelLeavesNoPartAndIsTriedAgainByTheNextRun)
 TEST_F(AutoPartsTest, WithTheOptionOffAStepModelIsNotUsed)
 {
   auto R = AddRecord("M1", "M1.SLDPRT", 0.001);
-  R->fStepModel->Add("ISO-10303-21;");
+  R->fStepModel()->Add("ISO-10303-21;");
   Link->CreateAutoParts(false);
   EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
   EXPECT_EQ(Sw()->CallLog.Count("ISldWorks.LoadFile4"), 0);
@@ -644,7 +644,7 @@ TEST_F(AutoPartsTest, ModellingFailuresAreReported)
        {}},
       {"open outline",
        "",
-       [](TPartPlacementObject& R) { R.FOutlineList->Delete(R.FOutlineList->Count() - 1); },
+       [](TPartPlacementObject& R) { R.FOutlineList()->Delete(R.FOutlineList()->Count() - 1); },
        "Could not create Extrude in Auto Part : C:\\AutoParts\\F.SLDPRT | The sketch contains "
        "an open contour",
        {}},

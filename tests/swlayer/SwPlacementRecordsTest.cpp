@@ -118,8 +118,8 @@ TEST_F(SwPlacementRecordsTest, RecordsFromTaggedComponents)
   EXPECT_EQ(First->FPartExt, ".sldprt");
   EXPECT_EQ(First->FPartFolder, Folder);
   EXPECT_EQ(First->fSwComp, R1);
-  EXPECT_EQ(First->FOutlineList->Count(), 4);
-  EXPECT_NEAR(First->FOutlineList->BodyHeight, 0.002, 1e-12);
+  EXPECT_EQ(First->FOutlineList()->Count(), 4);
+  EXPECT_NEAR(First->FOutlineList()->BodyHeight, 0.002, 1e-12);
 
   // Flipped to the bottom: rotation 360 - 90; the box runs from -0.0036 to -0.0016 below the
   // board, so the height is |zlow| less the allowance.

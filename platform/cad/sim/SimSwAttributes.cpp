@@ -229,7 +229,7 @@ std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
   A->Feature = Entry;
   if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(aOwnerEntity))
   {
-    F->Attributes.push_back(A);
+    F->EditAttributes().push_back(A);
     Model->AddFeature(Entry, F.get());
   }
   else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(aOwnerEntity))

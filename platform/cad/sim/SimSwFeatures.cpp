@@ -30,17 +30,92 @@ TSimTransform& TSimSwFeature::CoordSys()
   return *Place;
 }
 
+TSimSwFeature::TSimSwFeature() = default;
+
+TSimSwFeature::~TSimSwFeature()
+{
+  DropData();
+}
+
+void TSimSwFeature::DropData()
+{
+  DropDataAs<TSimSwRefPlane>();
+  DropDataAs<TSimSwSketch>();
+  DropDataAs<TSimSwSolid>();
+  DropDataAs<TSimSwAttribute>();
+  DropDataAs<TSimSwComponent>();
+  DropDataAs<TSimSwCoordSysData>();
+  DropDataAs<TSimSwPattern>();
+  DropDataAs<TSimSwImported>();
+  FDataKind = 0;
+}
+
+namespace
+{
+
+/// The program's feature type names; a feature keeps its own's position.
+constexpr std::string_view cTypeNames[] = {"RefPlane", "ProfileFeature", "Extrusion", "Boss",
+                                           "Cut",      "Revolution",     "FtrFolder", "Attribute",
+                                           "CoordSys", "Reference",      "LPattern",  "BaseBody"};
+
+} // namespace
+
+std::string_view TSimSwFeature::TypeName() const
+{
+  return cTypeNames[FTypeId];
+}
+
+void TSimSwFeature::SetTypeName(std::string_view aTypeName)
+{
+  for (uint8_t I = 0; I < std::size(cTypeNames); ++I)
+    if (cTypeNames[I] == aTypeName)
+    {
+      FTypeId = I;
+      return;
+    }
+  throw ESwError("No feature type \"" + std::string(aTypeName) + "\"");
+}
+
+const std::vector<std::shared_ptr<TSimSwFeature>>& TSimSwFeature::Subs() const
+{
+  static const std::vector<std::shared_ptr<TSimSwFeature>> cNone;
+  return FExtras ? FExtras->Subs : cNone;
+}
+
+std::vector<std::shared_ptr<TSimSwFeature>>& TSimSwFeature::EditSubs()
+{
+  return Extras().Subs;
+}
+
+const std::vector<std::shared_ptr<TSimSwAttribute>>& TSimSwFeature::Attributes() const
+{
+  static const std::vector<std::shared_ptr<TSimSwAttribute>> cNone;
+  return FExtras ? FExtras->Attributes : cNone;
+}
+
+std::vector<std::shared_ptr<TSimSwAttribute>>& TSimSwFeature::EditAttributes()
+{
+  return Extras().Attributes;
+}
+
 const TSimSwFeatureGeometry& TSimSwFeature::Geometry() const
 {
   static const TSimSwFeatureGeometry cNone;
-  return FGeometry ? *FGeometry : cNone;
+  return FExtras && FExtras->Geometry ? *FExtras->Geometry : cNone;
 }
 
 TSimSwFeatureGeometry& TSimSwFeature::MakeGeometry()
 {
-  if (!FGeometry)
-    FGeometry = std::make_unique<TSimSwFeatureGeometry>();
-  return *FGeometry;
+  std::unique_ptr<TSimSwFeatureGeometry>& Geometry = Extras().Geometry;
+  if (!Geometry)
+    Geometry = std::make_unique<TSimSwFeatureGeometry>();
+  return *Geometry;
+}
+
+void TSimSwFeature::DropGeometry()
+{
+  if (FExtras)
+    FExtras->Geometry.reset();
 }
 
 TSimSwFeature::TExtras& TSimSwFeature::Extras()
@@ -96,23 +171,11 @@ TSimSwConfigStates& TSimSwFeature::KeptStates()
   return Extras().StateIn;
 }
 
-std::string_view SimSwTypeName(std::string_view aTypeName)
-{
-  // A handful of names in all; nodes of a set stay where they are.
-  static std::mutex Guard;
-  static std::set<std::string, std::less<>> Names;
-  const std::lock_guard<std::mutex> Lock(Guard);
-  auto It = Names.find(aTypeName);
-  if (It == Names.end())
-    It = Names.emplace(aTypeName).first;
-  return *It;
-}
-
 TSimSwSketch* TSimSwFeature::ProfileSketch() const
 {
-  if (!IsSolid() || Subs.empty() || !Subs.front()->Sketch())
+  if (!IsSolid() || Subs().empty() || !Subs().front()->Sketch())
     return nullptr;
-  return Subs.front()->Sketch().get();
+  return Subs().front()->Sketch().get();
 }
 
 std::string TSimSwFeature::Name()
@@ -143,7 +206,7 @@ bool TSimSwFeature::SetName(const std::string& aName)
 std::string TSimSwFeature::GetTypeName()
 {
   Calls()->Enter("IFeature.GetTypeName");
-  return std::string(TypeName);
+  return std::string(TypeName());
 }
 
 std::string TSimSwFeature::Description()
@@ -169,16 +232,16 @@ std::shared_ptr<IFeature> TSimSwFeature::GetNextFeature()
 
 std::shared_ptr<IFeature> TSimSwFeature::GetFirstSubFeature()
 {
-  if (Calls()->Enter("IFeature.GetFirstSubFeature") != sfNone || Subs.empty())
+  if (Calls()->Enter("IFeature.GetFirstSubFeature") != sfNone || Subs().empty())
     return nullptr;
-  return Subs.front();
+  return Subs().front();
 }
 
 std::shared_ptr<IFeature> TSimSwFeature::GetNextSubFeature()
 {
   if (Calls()->Enter("IFeature.GetNextSubFeature") != sfNone || !Parent)
     return nullptr;
-  return Index + 1 < Parent->Subs.size() ? Parent->Subs[Index + 1] : nullptr;
+  return Index + 1 < Parent->Subs().size() ? Parent->Subs()[Index + 1] : nullptr;
 }
 
 std::vector<std::shared_ptr<IFeature>> TSimSwFeature::GetParents()
@@ -186,11 +249,11 @@ std::vector<std::shared_ptr<IFeature>> TSimSwFeature::GetParents()
   if (Calls()->Enter("IFeature.GetParents") != sfNone)
     return {};
   std::vector<std::shared_ptr<IFeature>> List;
-  if (IsSolid() && !Subs.empty() && Subs.front()->Sketch())
+  if (IsSolid() && !Subs().empty() && Subs().front()->Sketch())
   {
-    List.push_back(Subs.front());
+    List.push_back(Subs().front());
     // The plane the sketch lies on is a parent of the solid too (a face's feature is not).
-    if (auto Ref = Subs.front()->Sketch()->RefFeature.lock(); Ref && Ref->Plane())
+    if (auto Ref = Subs().front()->Sketch()->RefFeature.lock(); Ref && Ref->Plane())
       List.push_back(Ref);
   }
   if (Sketch())
@@ -395,7 +458,7 @@ std::shared_ptr<IAttribute> TSimSwFeature::FindAttribute(const std::shared_ptr<I
 {
   if (Calls()->Enter("IEntity.FindAttribute", FeatureName) != sfNone)
     return nullptr;
-  return NthAttribute(Attributes, aDef, aIndex);
+  return NthAttribute(Attributes(), aDef, aIndex);
 }
 
 // ---- Linear patterns ----------------------------------------------------------------------------
@@ -1331,7 +1394,7 @@ std::shared_ptr<IFeature> TSimSwModel::InsertFeatureTreeFolder2(int aKind)
           F && !F->Parent && F->Kind != sfkFolder && Owns(F.get()))
       {
         Folder->EditMembers().push_back(F);
-        At = std::min(At, F->Index);
+        At = std::min<size_t>(At, F->Index);
       }
     if (Folder->Members().empty())
       return nullptr;
@@ -1365,7 +1428,7 @@ int TSimSwModel::GetFeatureCount(bool aTopLevelOnly)
     return static_cast<int>(Top.size());
   size_t N = Top.size();
   for (const auto& F : Top)
-    N += F->Subs.size();
+    N += F->Subs().size();
   return static_cast<int>(N);
 }
 
@@ -1378,7 +1441,7 @@ std::vector<std::shared_ptr<IFeature>> TSimSwModel::GetFeatures(bool aTopLevelOn
   {
     List.push_back(F);
     if (!aTopLevelOnly)
-      List.insert(List.end(), F->Subs.begin(), F->Subs.end());
+      List.insert(List.end(), F->Subs().begin(), F->Subs().end());
   }
   return List;
 }

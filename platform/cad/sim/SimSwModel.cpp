@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 std::string SimSwKey(const std::string& aName)
 {
@@ -38,13 +39,56 @@ TSimSwModel::TSimSwModel(TSimSldWorks* aSession, int aType)
 
 TSimSwModel::~TSimSwModel()
 {
-  *FLink = nullptr;
+  FLink.FLink->Model = nullptr;
 }
 
 TSimSwModelRef::TSimSwModelRef(TSimSwModel* aModel)
 {
   if (aModel)
-    FLink = aModel->FLink;
+    *this = aModel->FLink;
+}
+
+TSimSwModelRef TSimSwModelRef::NewLink(TSimSwModel* aModel)
+{
+  TSimSwModelRef Ref;
+  Ref.FLink = new TLink{aModel, 1};
+  return Ref;
+}
+
+TSimSwModelRef::TSimSwModelRef(const TSimSwModelRef& aOther) : FLink(aOther.FLink)
+{
+  if (FLink)
+    FLink->Count.fetch_add(1, std::memory_order_relaxed);
+}
+
+TSimSwModelRef::TSimSwModelRef(TSimSwModelRef&& aOther) noexcept
+    : FLink(std::exchange(aOther.FLink, nullptr))
+{
+}
+
+TSimSwModelRef& TSimSwModelRef::operator=(const TSimSwModelRef& aOther)
+{
+  TSimSwModelRef Copy(aOther);
+  std::swap(FLink, Copy.FLink);
+  return *this;
+}
+
+TSimSwModelRef& TSimSwModelRef::operator=(TSimSwModelRef&& aOther) noexcept
+{
+  std::swap(FLink, aOther.FLink);
+  return *this;
+}
+
+TSimSwModelRef::~TSimSwModelRef()
+{
+  Release();
+}
+
+void TSimSwModelRef::Release()
+{
+  if (FLink && FLink->Count.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    delete FLink;
+  FLink = nullptr;
 }
 
 TSimSwModel* TSimSwModelRef::operator->() const
@@ -180,15 +224,18 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
 {
   aFeature->Model = this;
   aFeature->Parent = aParent;
-  std::vector<std::shared_ptr<TSimSwFeature>>& List = aParent ? aParent->Subs : Top;
+  std::vector<std::shared_ptr<TSimSwFeature>>& List = aParent ? aParent->EditSubs() : Top;
+  // Grown by half rather than doubled: a large assembly's top level is a vector of 10^4 entries.
+  if (List.size() == List.capacity())
+    List.reserve(List.size() + List.size() / 2 + 4);
   if (aAt > List.size())
     aAt = List.size();
   List.insert(List.begin() + static_cast<std::ptrdiff_t>(aAt), aFeature);
   for (size_t I = aAt; I < List.size(); ++I)
-    List[I]->Index = I;
+    List[I]->Index = static_cast<uint32_t>(I);
   if (aFeature->Kind != sfkReference)
     NameIndex.Insert(aFeature.get());
-  for (const auto& Sub : aFeature->Subs)
+  for (const auto& Sub : aFeature->Subs())
   {
     Sub->Parent = aFeature.get();
     Sub->Model = this;
@@ -200,12 +247,12 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
 void TSimSwModel::Detach(TSimSwFeature* aFeature)
 {
   std::vector<std::shared_ptr<TSimSwFeature>>& List =
-      aFeature->Parent ? aFeature->Parent->Subs : Top;
+      aFeature->Parent ? aFeature->Parent->EditSubs() : Top;
   if (aFeature->Index >= List.size() || List[aFeature->Index].get() != aFeature)
     return;
   List.erase(List.begin() + static_cast<std::ptrdiff_t>(aFeature->Index));
   for (size_t I = aFeature->Index; I < List.size(); ++I)
-    List[I]->Index = I;
+    List[I]->Index = static_cast<uint32_t>(I);
   aFeature->Parent = nullptr;
   Changed();
 }
@@ -213,7 +260,7 @@ void TSimSwModel::Detach(TSimSwFeature* aFeature)
 void TSimSwModel::Remove(TSimSwFeature* aFeature)
 {
   std::shared_ptr<TSimSwFeature> Keep = aFeature->shared_from_this();
-  for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(aFeature->Subs))
+  for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(aFeature->Subs()))
     Remove(Sub.get());
   NameIndex.Erase(aFeature);
   Unselect(aFeature);
@@ -225,7 +272,7 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
     if (auto Owner = aFeature->Attribute()->Owner.lock())
     {
       if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(Owner))
-        Drop(F->Attributes);
+        Drop(F->EditAttributes());
       else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
         Drop(C->Attributes);
     }
@@ -237,7 +284,7 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
          std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Component()->Attributes))
       if (auto Entry = A->Feature.lock())
         Remove(Entry.get());
-  for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Attributes))
+  for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Attributes()))
     if (auto Entry = A->Feature.lock())
       Remove(Entry.get());
   Detach(aFeature);
@@ -268,7 +315,7 @@ std::shared_ptr<TSimSwFeature> TSimSwModel::MakeFeature(TSimSwFeatureKind aKind,
   F->Model = this;
   F->Kind = aKind;
   F->FeatureName = aName;
-  F->TypeName = SimSwTypeName(aTypeName);
+  F->SetTypeName(aTypeName);
   return F;
 }
 
@@ -486,7 +533,7 @@ bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
   }
   for (const auto& C : aAssembly.Components())
     if (C->Model && !C->Model->Path.empty())
-      C->Path = C->Model->Path;
+      C->SetPath(C->Model->PlacedFileText(C->Model->Path));
   return true;
 }
 
@@ -704,7 +751,7 @@ void TSimSwModel::ForEachFeature(const std::function<void(TSimSwFeature&)>& aDo)
       if (F)
       {
         aDo(*F);
-        Walk(F->Subs);
+        Walk(F->Subs());
       }
   };
   Walk(Top);
@@ -717,7 +764,7 @@ void TSimSwModel::KeepConfigState(const std::string& aConfiguration)
       [&](TSimSwFeature& F)
       {
         if (F.Component())
-          F.KeptStates()[Key] = {F.Component()->Suppressed, F.Component()->Configuration};
+          F.KeptStates()[Key] = {F.Component()->Suppressed, F.Component()->Configuration()};
         else
           F.KeptStates()[Key] = {F.Suppressed, ""};
       });
@@ -736,7 +783,7 @@ void TSimSwModel::TakeConfigState(const std::string& aConfiguration)
         {
           F.Component()->Suppressed = Suppressed;
           if (Kept != States.end() && !Kept->second.Configuration.empty())
-            F.Component()->Configuration = Kept->second.Configuration;
+            F.Component()->SetConfiguration(Kept->second.Configuration);
         }
         else
           F.Suppressed = Suppressed;
@@ -1163,7 +1210,7 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
       continue;
     // Without swDelete_Absorbed a solid's sketch stays, in the solid's place.
     if ((aOptions & swDelete_Absorbed) == 0 && !F->Component())
-      for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(F->Subs))
+      for (const auto& Sub : std::vector<std::shared_ptr<TSimSwFeature>>(F->Subs()))
         if (Sub->Kind == sfkSketch)
         {
           Detach(Sub.get());
@@ -1204,7 +1251,7 @@ bool TSimSwModel::SelectByID2(const std::string& aName, const std::string& aType
       {
         if (Found || !SameText(F.Component() ? F.Component()->FullName() : F.FeatureName, aName))
           return;
-        const std::string FeatureType = SimSwKey(std::string(F.TypeName));
+        const std::string FeatureType = SimSwKey(std::string(F.TypeName()));
         const auto Kinds = cTypes.find(Type);
         if (Type.empty() || FeatureType == Type ||
             (Kinds != cTypes.end() && Kinds->second.count(FeatureType) > 0))

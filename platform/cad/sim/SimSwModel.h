@@ -6,6 +6,7 @@
 #include "platform/cad/sim/SimSwCalls.h"
 #include "platform/cad/sim/SimSwGeometry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,7 +35,12 @@ public:
   TSimSwModelRef() = default;
   /// Implicit, so a document hands out `this` as before.
   TSimSwModelRef(TSimSwModel* aModel);
-  TSimSwModel* get() const { return FLink ? *FLink : nullptr; }
+  TSimSwModelRef(const TSimSwModelRef& aOther);
+  TSimSwModelRef(TSimSwModelRef&& aOther) noexcept;
+  TSimSwModelRef& operator=(const TSimSwModelRef& aOther);
+  TSimSwModelRef& operator=(TSimSwModelRef&& aOther) noexcept;
+  ~TSimSwModelRef();
+  TSimSwModel* get() const { return FLink ? FLink->Model : nullptr; }
   /// The document; raises ESwError when it was dropped (or none was set).
   TSimSwModel* operator->() const;
   TSimSwModel& operator*() const { return *operator->(); }
@@ -42,10 +48,21 @@ public:
   bool operator==(const TSimSwModel* aModel) const { return get() == aModel; }
 
 private:
-  std::shared_ptr<TSimSwModel*> FLink;
+  friend class TSimSwModel;
+  /// The cell the document and every handle to it share (counted here rather than by a
+  /// std::shared_ptr: one pointer per handle, and every feature and component holds one).
+  struct TLink
+  {
+    TSimSwModel* Model;
+    std::atomic<size_t> Count;
+  };
+  /// A handle to a new cell of aModel (the document's own).
+  static TSimSwModelRef NewLink(TSimSwModel* aModel);
+  void Release();
+  TLink* FLink = nullptr;
 };
 
-enum TSimSwFeatureKind
+enum TSimSwFeatureKind : uint8_t
 {
   sfkPlane,
   sfkSketch,
@@ -472,6 +489,8 @@ public:
 class TSimSwComponent : public IComponent2, public std::enable_shared_from_this<TSimSwComponent>
 {
 public:
+  /// No file, configuration "Default".
+  TSimSwComponent();
   TSimSwModelRef Assembly;
   std::weak_ptr<TSimSwFeature> Feature;
   std::string Base;
@@ -480,8 +499,6 @@ public:
   bool Fixed = false;
   bool Hidden = false;
   bool Suppressed = false;
-  std::string Path;
-  std::string Configuration = "Default";
   TSimTransform Placement;
   std::shared_ptr<TSimSwModel> Model;
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
@@ -509,6 +526,17 @@ public:
 
   std::string FullName() const { return Base + "-" + std::to_string(Instance); }
   TSimSldWorks* Calls() const;
+
+  /// The file it places and the configuration it refers to. Texts shared between components
+  /// (a large assembly places a few files thousands of times, mostly in their "Default").
+  const std::string& Path() const { return *FPath; }
+  void SetPath(std::shared_ptr<const std::string> aPath) { FPath = std::move(aPath); }
+  const std::string& Configuration() const { return *FConfiguration; }
+  void SetConfiguration(const std::string& aConfiguration);
+
+private:
+  std::shared_ptr<const std::string> FPath;
+  std::shared_ptr<const std::string> FConfiguration;
 };
 
 /// The definition of a coordinate-system feature.
@@ -569,17 +597,41 @@ struct TSimSwFeatureGeometry
 class TSimSwFeature : public IFeature, public std::enable_shared_from_this<TSimSwFeature>
 {
 public:
+  TSimSwFeature();
+  ~TSimSwFeature() override;
+  TSimSwFeature(const TSimSwFeature&) = delete;
+  TSimSwFeature& operator=(const TSimSwFeature&) = delete;
+
+  // A large assembly has two entries per component (its "Reference" entry and its tag), so an
+  // entry is kept small: its kind, type and definition in a few bytes and one handle, and what
+  // most entries lack (sub-features, owned attributes, derived geometry, description ...) in a
+  // block of its own.
   TSimSwModelRef Model;
-  TSimSwFeatureKind Kind = sfkPlane;
-  bool Suppressed = false;
   /// The hash of the name it was indexed under (TSimSwNameIndex).
   uint32_t NameHash = 0;
+  uint32_t Index = 0; // position among its siblings
+  TSimSwFeatureKind Kind = sfkPlane;
+  bool Suppressed = false;
+
+private:
+  // Here to share the word of the fields above.
+  uint8_t FTypeId = 0;
+  uint8_t FDataKind = 0;
+
+public:
   std::string FeatureName;
-  /// One of the program's type names, held once for every feature (SimSwTypeName).
-  std::string_view TypeName;
   TSimSwFeature* Parent = nullptr;
-  size_t Index = 0; // position among its siblings
-  std::vector<std::shared_ptr<TSimSwFeature>> Subs;
+
+  /// One of the program's type names ("RefPlane", "Boss" ...).
+  std::string_view TypeName() const;
+  /// Sets the type name; raises ESwError for a name the program has no features of.
+  void SetTypeName(std::string_view aTypeName);
+  /// The sub-features in order (empty for most).
+  const std::vector<std::shared_ptr<TSimSwFeature>>& Subs() const;
+  std::vector<std::shared_ptr<TSimSwFeature>>& EditSubs();
+  /// The attribute instances owned by this feature.
+  const std::vector<std::shared_ptr<TSimSwAttribute>>& Attributes() const;
+  std::vector<std::shared_ptr<TSimSwAttribute>>& EditAttributes();
 
   // The definition of the feature's kind, empty for the others: a plane, a sketch, a solid, an
   // attribute instance, a component, a coordinate system's data, a pattern or imported bodies.
@@ -598,10 +650,11 @@ public:
   template <class T>
   const std::shared_ptr<T>& Hold(std::shared_ptr<T> aData)
   {
-    FData = std::move(aData);
-    return std::get<std::shared_ptr<T>>(FData);
+    DropData();
+    new (FData) std::shared_ptr<T>(std::move(aData));
+    FDataKind = DataKindOf<T>();
+    return Data<T>();
   }
-  std::vector<std::shared_ptr<TSimSwAttribute>> Attributes; // instances owned by this feature
 
   std::string Name() override;
   bool SetName(const std::string& aName) override;
@@ -645,7 +698,7 @@ public:
   /// The same, made for the geometry pass to fill.
   TSimSwFeatureGeometry& MakeGeometry();
   /// Forgets what the geometry pass derived.
-  void DropGeometry() { FGeometry.reset(); }
+  void DropGeometry();
   /// The description ("" when none).
   const std::string& FeatureDescription() const;
   void SetFeatureDescription(const std::string& aDescription);
@@ -666,25 +719,47 @@ public:
   TSimSldWorks* Calls() const;
 
 private:
-  /// One definition at most, held as one: a large assembly has two features per component.
-  std::variant<std::monostate, std::shared_ptr<TSimSwRefPlane>, std::shared_ptr<TSimSwSketch>,
-               std::shared_ptr<TSimSwSolid>, std::shared_ptr<TSimSwAttribute>,
-               std::shared_ptr<TSimSwComponent>, std::shared_ptr<TSimSwCoordSysData>,
-               std::shared_ptr<TSimSwPattern>, std::shared_ptr<TSimSwImported>>
-      FData;
+  /// The kinds of definition, in the order of FDataKind (0: none).
+  template <class T>
+  static constexpr uint8_t DataKindOf()
+  {
+    constexpr bool Of[] = {
+        std::is_same_v<T, TSimSwRefPlane>,  std::is_same_v<T, TSimSwSketch>,
+        std::is_same_v<T, TSimSwSolid>,     std::is_same_v<T, TSimSwAttribute>,
+        std::is_same_v<T, TSimSwComponent>, std::is_same_v<T, TSimSwCoordSysData>,
+        std::is_same_v<T, TSimSwPattern>,   std::is_same_v<T, TSimSwImported>};
+    for (uint8_t I = 0; I < std::size(Of); ++I)
+      if (Of[I])
+        return static_cast<uint8_t>(I + 1);
+    return 0;
+  }
   template <class T>
   const std::shared_ptr<T>& Data() const
   {
+    static_assert(DataKindOf<T>() != 0);
     static const std::shared_ptr<T> cNone;
-    const auto* Held = std::get_if<std::shared_ptr<T>>(&FData);
-    return Held ? *Held : cNone;
+    return FDataKind == DataKindOf<T>()
+               ? *std::launder(reinterpret_cast<const std::shared_ptr<T>*>(FData))
+               : cNone;
   }
-  std::unique_ptr<TSimSwFeatureGeometry> FGeometry;
-  /// Description, material, configuration states, folder members and a coordinate system's
-  /// place: most features of a large assembly (its components' entries and their tags) have none
-  /// of them.
+  template <class T>
+  void DropDataAs()
+  {
+    if (FDataKind == DataKindOf<T>())
+      std::destroy_at(std::launder(reinterpret_cast<std::shared_ptr<T>*>(FData)));
+  }
+  void DropData();
+
+  /// The definition: a std::shared_ptr of the kind FDataKind names, made in place.
+  alignas(std::shared_ptr<void>) unsigned char FData[sizeof(std::shared_ptr<void>)];
+  /// What most features of a large assembly (its components' entries and their tags) have none
+  /// of: sub-features, owned attributes, derived geometry, description, material, configuration
+  /// states, folder members and a coordinate system's place.
   struct TExtras
   {
+    std::vector<std::shared_ptr<TSimSwFeature>> Subs;
+    std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
+    std::unique_ptr<TSimSwFeatureGeometry> Geometry;
     std::string Description;
     TSwDoubles Material;
     TSimSwConfigStates StateIn;
@@ -694,10 +769,6 @@ private:
   std::unique_ptr<TExtras> FExtras;
   TExtras& Extras();
 };
-
-/// The type name as one held for the life of the program, so that features do not each keep a
-/// copy.
-std::string_view SimSwTypeName(std::string_view aTypeName);
 
 // ---- Configurations and properties --------------------------------------------------------------
 
@@ -1039,6 +1110,8 @@ public:
                                                    const std::string& aConfiguration,
                                                    const TSimTransform& aTransform);
   /// Places a loaded model as a component of file aFileName (its name's base).
+  /// aFile as a text shared by the components that place this document from that file.
+  std::shared_ptr<const std::string> PlacedFileText(const std::string& aFile);
   std::shared_ptr<TSimSwComponent> PlaceModel(const std::shared_ptr<TSimSwModel>& aModel,
                                               const std::string& aFileName,
                                               const std::string& aConfiguration,
@@ -1047,7 +1120,7 @@ public:
 private:
   friend class TSimSwModelRef;
   /// The link handed to the document's objects; cleared when the document goes.
-  std::shared_ptr<TSimSwModel*> FLink = std::make_shared<TSimSwModel*>(this);
+  TSimSwModelRef FLink = TSimSwModelRef::NewLink(this);
   std::shared_ptr<TSimSwFeature> MakeSolid(TSimSwFeatureKind aKind, bool aSingle, bool aReverse,
                                            int aEnd1, int aEnd2, double aDepth1, double aDepth2,
                                            bool aMerge, int aStartCondition, double aStartOffset,
@@ -1055,6 +1128,7 @@ private:
   std::shared_ptr<TSimSwSketch> ProfileForSolid();
   bool FGeometryValid = false;
   bool FBrepsBuilt = false;
+  std::shared_ptr<const std::string> FPlacedFile;
   std::vector<std::shared_ptr<TSimSwBody>> FBodies;
 };
 

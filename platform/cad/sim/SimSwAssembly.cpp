@@ -14,6 +14,38 @@ TSimSldWorks* TSimSwComponent::Calls() const
   return Assembly->Session;
 }
 
+namespace
+{
+
+const std::shared_ptr<const std::string>& DefaultText()
+{
+  static const auto cDefault = std::make_shared<const std::string>("Default");
+  return cDefault;
+}
+
+} // namespace
+
+TSimSwComponent::TSimSwComponent()
+    : FPath(std::make_shared<const std::string>()), FConfiguration(DefaultText())
+{
+}
+
+void TSimSwComponent::SetConfiguration(const std::string& aConfiguration)
+{
+  if (aConfiguration == *FConfiguration)
+    return;
+  FConfiguration = aConfiguration == *DefaultText()
+                       ? DefaultText()
+                       : std::make_shared<const std::string>(aConfiguration);
+}
+
+std::shared_ptr<const std::string> TSimSwModel::PlacedFileText(const std::string& aFile)
+{
+  if (!FPlacedFile || *FPlacedFile != aFile)
+    FPlacedFile = std::make_shared<const std::string>(aFile);
+  return FPlacedFile;
+}
+
 TSimSwAssembly::TSimSwAssembly(TSimSldWorks* aSession) : TSimSwModel(aSession, swDocASSEMBLY)
 {
   RootComponent = std::make_shared<TSimSwComponent>();
@@ -186,8 +218,9 @@ std::shared_ptr<TSimSwComponent> TSimSwModel::PlaceModel(const std::shared_ptr<T
   C->Assembly = this;
   C->Base = ChangeFileExt(ExtractFileName(aFileName), "");
   C->Instance = TakeInstance(C->Base);
-  C->Path = aFileName;
-  C->Configuration = aConfiguration.empty() ? "Default" : aConfiguration;
+  C->SetPath(Placed->PlacedFileText(aFileName));
+  if (!aConfiguration.empty())
+    C->SetConfiguration(aConfiguration);
   C->Placement = aTransform;
   C->Model = Placed;
   auto Entry = MakeFeature(sfkReference, "", "Reference");
@@ -267,7 +300,7 @@ bool TSimSwAssembly::CompConfigProperties4(int aSuppression, int aSolving, bool 
     if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(S.Object))
     {
       if (!aConfiguration.empty())
-        C->Configuration = aConfiguration;
+        C->SetConfiguration(aConfiguration);
       C->Suppressed = aSuppression == swComponentSuppressed;
       C->Hidden = !aVisible;
       Any = true;
@@ -315,20 +348,20 @@ void TSimSwComponent::SetName2(const std::string& aName)
 std::string TSimSwComponent::GetPathName()
 {
   Calls()->Enter("IComponent2.GetPathName");
-  return Root ? Assembly->Path : Path;
+  return Root ? Assembly->Path : Path();
 }
 
 std::string TSimSwComponent::ReferencedConfiguration()
 {
   Calls()->Enter("IComponent2.ReferencedConfiguration");
-  return Configuration;
+  return Configuration();
 }
 
 void TSimSwComponent::SetReferencedConfiguration(const std::string& aConfiguration)
 {
   if (Calls()->Enter("IComponent2.SetReferencedConfiguration", aConfiguration) != sfNone || Root)
     return;
-  Configuration = aConfiguration;
+  SetConfiguration(aConfiguration);
   Assembly->Dirty = true;
 }
 
@@ -443,7 +476,7 @@ int TSimSwComponent::ReplaceReferencedFile(const std::string& aFileName)
   std::shared_ptr<TSimSwModel> Placed = Calls()->ModelForComponent(File);
   if (!Placed || Placed.get() == Assembly)
     return -1;
-  Path = Placed->Path;
+  SetPath(Placed->PlacedFileText(Placed->Path));
   Model = Placed;
   Assembly->Dirty = true;
   Calls()->DropUnreferenced();

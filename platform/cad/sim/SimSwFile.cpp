@@ -214,10 +214,10 @@ json FeatureJson(const TSimSwFeature& F)
   }
   if (F.Component())
   {
-    J["component"] = {{"file", F.Component()->Path},
+    J["component"] = {{"file", F.Component()->Path()},
                       {"transform", Numbers(F.Component()->Placement.ToArray())},
                       {"fixed", F.Component()->Fixed},
-                      {"configuration", F.Component()->Configuration}};
+                      {"configuration", F.Component()->Configuration()}};
     // Written only when set, so the files of shown, resolved components stay as they were.
     if (F.Component()->Hidden)
       J["component"]["hidden"] = true;
@@ -297,7 +297,7 @@ json DocumentJson(TSimSwModel& M, bool aWithFeatures = true)
           if (Shown ? Live : Has && Kept->second.Suppressed)
             Suppressed.push_back(F.Component() ? F.Component()->FullName() : F.FeatureName);
           if (F.Component() && Has && !Kept->second.Configuration.empty() &&
-              Kept->second.Configuration != F.Component()->Configuration)
+              Kept->second.Configuration != F.Component()->Configuration())
             Referred[F.Component()->FullName()] = Kept->second.Configuration;
         });
     if (!Suppressed.empty())
@@ -1131,12 +1131,11 @@ private:
     if (!FComponents.emplace(SimSwKey(aName), C).second ||
         !FModel->ClaimInstance(C->Base, Instance))
       Fail(aPath + ".name", "a repeated component name");
-    C->Path = Str(Need(J, "file", P), P + ".file");
-    if (!FFolder.empty() && !FileExists(C->Path))
-      if (const std::string Beside =
-              IncludeTrailingPathDelimiter(FFolder) + ExtractFileName(C->Path);
+    std::string File = Str(Need(J, "file", P), P + ".file");
+    if (!FFolder.empty() && !FileExists(File))
+      if (const std::string Beside = IncludeTrailingPathDelimiter(FFolder) + ExtractFileName(File);
           FileExists(Beside))
-        C->Path = Beside;
+        File = Beside;
     C->Placement =
         TSimTransform::FromArray(NumberArray(Need(J, "transform", P), P + ".transform", 16, 16));
     // A component is placed by turning and moving it, never by stretching: a rotation part that
@@ -1153,16 +1152,18 @@ private:
     if (C->Placement.Scale != 1)
       Fail(P + ".transform", "a component's scale must be 1");
     C->Fixed = Bool(Need(J, "fixed", P), P + ".fixed");
-    C->Configuration = Str(Need(J, "configuration", P), P + ".configuration");
+    C->SetConfiguration(Str(Need(J, "configuration", P), P + ".configuration"));
     if (const json* Hidden = Opt(J, "hidden"))
       C->Hidden = Bool(*Hidden, P + ".hidden");
     if (const json* Suppressed = Opt(J, "suppressed"))
       C->Suppressed = Bool(*Suppressed, P + ".suppressed");
-    C->Model = FSession.ModelForComponent(C->Path);
+    C->Model = FSession.ModelForComponent(File);
     // A file that is there but does not load (it places itself, nests too deep or is malformed)
     // fails this document too: a component silently without its model would pass for whole.
-    if (!C->Model && FileExists(C->Path))
+    if (!C->Model && FileExists(File))
       Fail(P + ".file", FSession.LastLoadError);
+    C->SetPath(C->Model ? C->Model->PlacedFileText(File)
+                        : std::make_shared<const std::string>(File));
     if (C->Model.get() == FModel.get())
       C->Model.reset();
   }
@@ -1184,7 +1185,7 @@ private:
       if (!Shown)
         for (const auto& [Entry, F] : ByName)
           F->KeptStates()[Key] = {false,
-                                  F->Component() ? F->Component()->Configuration : std::string()};
+                                  F->Component() ? F->Component()->Configuration() : std::string()};
       if (const json* List = Opt(*CJ, "suppressed"))
       {
         if (!List->is_array())

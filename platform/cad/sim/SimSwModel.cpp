@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 std::string SimSwKey(const std::string& aName)
 {
@@ -38,13 +39,56 @@ TSimSwModel::TSimSwModel(TSimSldWorks* aSession, int aType)
 
 TSimSwModel::~TSimSwModel()
 {
-  *FLink = nullptr;
+  FLink.FLink->Model = nullptr;
 }
 
 TSimSwModelRef::TSimSwModelRef(TSimSwModel* aModel)
 {
   if (aModel)
-    FLink = aModel->FLink;
+    *this = aModel->FLink;
+}
+
+TSimSwModelRef TSimSwModelRef::NewLink(TSimSwModel* aModel)
+{
+  TSimSwModelRef Ref;
+  Ref.FLink = new TLink{aModel, 1};
+  return Ref;
+}
+
+TSimSwModelRef::TSimSwModelRef(const TSimSwModelRef& aOther) : FLink(aOther.FLink)
+{
+  if (FLink)
+    FLink->Count.fetch_add(1, std::memory_order_relaxed);
+}
+
+TSimSwModelRef::TSimSwModelRef(TSimSwModelRef&& aOther) noexcept
+    : FLink(std::exchange(aOther.FLink, nullptr))
+{
+}
+
+TSimSwModelRef& TSimSwModelRef::operator=(const TSimSwModelRef& aOther)
+{
+  TSimSwModelRef Copy(aOther);
+  std::swap(FLink, Copy.FLink);
+  return *this;
+}
+
+TSimSwModelRef& TSimSwModelRef::operator=(TSimSwModelRef&& aOther) noexcept
+{
+  std::swap(FLink, aOther.FLink);
+  return *this;
+}
+
+TSimSwModelRef::~TSimSwModelRef()
+{
+  Release();
+}
+
+void TSimSwModelRef::Release()
+{
+  if (FLink && FLink->Count.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    delete FLink;
+  FLink = nullptr;
 }
 
 TSimSwModel* TSimSwModelRef::operator->() const
@@ -181,6 +225,9 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
   aFeature->Model = this;
   aFeature->Parent = aParent;
   std::vector<std::shared_ptr<TSimSwFeature>>& List = aParent ? aParent->EditSubs() : Top;
+  // Grown by half rather than doubled: a large assembly's top level is a vector of 10^4 entries.
+  if (List.size() == List.capacity())
+    List.reserve(List.size() + List.size() / 2 + 4);
   if (aAt > List.size())
     aAt = List.size();
   List.insert(List.begin() + static_cast<std::ptrdiff_t>(aAt), aFeature);
@@ -486,7 +533,7 @@ bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
   }
   for (const auto& C : aAssembly.Components())
     if (C->Model && !C->Model->Path.empty())
-      C->Path = C->Model->Path;
+      C->SetPath(C->Model->PlacedFileText(C->Model->Path));
   return true;
 }
 
@@ -717,7 +764,7 @@ void TSimSwModel::KeepConfigState(const std::string& aConfiguration)
       [&](TSimSwFeature& F)
       {
         if (F.Component())
-          F.KeptStates()[Key] = {F.Component()->Suppressed, F.Component()->Configuration};
+          F.KeptStates()[Key] = {F.Component()->Suppressed, F.Component()->Configuration()};
         else
           F.KeptStates()[Key] = {F.Suppressed, ""};
       });
@@ -736,7 +783,7 @@ void TSimSwModel::TakeConfigState(const std::string& aConfiguration)
         {
           F.Component()->Suppressed = Suppressed;
           if (Kept != States.end() && !Kept->second.Configuration.empty())
-            F.Component()->Configuration = Kept->second.Configuration;
+            F.Component()->SetConfiguration(Kept->second.Configuration);
         }
         else
           F.Suppressed = Suppressed;

@@ -6,6 +6,7 @@
 #include "platform/cad/sim/SimSwCalls.h"
 #include "platform/cad/sim/SimSwGeometry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,7 +35,12 @@ public:
   TSimSwModelRef() = default;
   /// Implicit, so a document hands out `this` as before.
   TSimSwModelRef(TSimSwModel* aModel);
-  TSimSwModel* get() const { return FLink ? *FLink : nullptr; }
+  TSimSwModelRef(const TSimSwModelRef& aOther);
+  TSimSwModelRef(TSimSwModelRef&& aOther) noexcept;
+  TSimSwModelRef& operator=(const TSimSwModelRef& aOther);
+  TSimSwModelRef& operator=(TSimSwModelRef&& aOther) noexcept;
+  ~TSimSwModelRef();
+  TSimSwModel* get() const { return FLink ? FLink->Model : nullptr; }
   /// The document; raises ESwError when it was dropped (or none was set).
   TSimSwModel* operator->() const;
   TSimSwModel& operator*() const { return *operator->(); }
@@ -42,7 +48,18 @@ public:
   bool operator==(const TSimSwModel* aModel) const { return get() == aModel; }
 
 private:
-  std::shared_ptr<TSimSwModel*> FLink;
+  friend class TSimSwModel;
+  /// The cell the document and every handle to it share (counted here rather than by a
+  /// std::shared_ptr: one pointer per handle, and every feature and component holds one).
+  struct TLink
+  {
+    TSimSwModel* Model;
+    std::atomic<size_t> Count;
+  };
+  /// A handle to a new cell of aModel (the document's own).
+  static TSimSwModelRef NewLink(TSimSwModel* aModel);
+  void Release();
+  TLink* FLink = nullptr;
 };
 
 enum TSimSwFeatureKind : uint8_t
@@ -472,6 +489,8 @@ public:
 class TSimSwComponent : public IComponent2, public std::enable_shared_from_this<TSimSwComponent>
 {
 public:
+  /// No file, configuration "Default".
+  TSimSwComponent();
   TSimSwModelRef Assembly;
   std::weak_ptr<TSimSwFeature> Feature;
   std::string Base;
@@ -480,8 +499,6 @@ public:
   bool Fixed = false;
   bool Hidden = false;
   bool Suppressed = false;
-  std::string Path;
-  std::string Configuration = "Default";
   TSimTransform Placement;
   std::shared_ptr<TSimSwModel> Model;
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
@@ -509,6 +526,17 @@ public:
 
   std::string FullName() const { return Base + "-" + std::to_string(Instance); }
   TSimSldWorks* Calls() const;
+
+  /// The file it places and the configuration it refers to. Texts shared between components
+  /// (a large assembly places a few files thousands of times, mostly in their "Default").
+  const std::string& Path() const { return *FPath; }
+  void SetPath(std::shared_ptr<const std::string> aPath) { FPath = std::move(aPath); }
+  const std::string& Configuration() const { return *FConfiguration; }
+  void SetConfiguration(const std::string& aConfiguration);
+
+private:
+  std::shared_ptr<const std::string> FPath;
+  std::shared_ptr<const std::string> FConfiguration;
 };
 
 /// The definition of a coordinate-system feature.
@@ -1082,6 +1110,8 @@ public:
                                                    const std::string& aConfiguration,
                                                    const TSimTransform& aTransform);
   /// Places a loaded model as a component of file aFileName (its name's base).
+  /// aFile as a text shared by the components that place this document from that file.
+  std::shared_ptr<const std::string> PlacedFileText(const std::string& aFile);
   std::shared_ptr<TSimSwComponent> PlaceModel(const std::shared_ptr<TSimSwModel>& aModel,
                                               const std::string& aFileName,
                                               const std::string& aConfiguration,
@@ -1090,7 +1120,7 @@ public:
 private:
   friend class TSimSwModelRef;
   /// The link handed to the document's objects; cleared when the document goes.
-  std::shared_ptr<TSimSwModel*> FLink = std::make_shared<TSimSwModel*>(this);
+  TSimSwModelRef FLink = TSimSwModelRef::NewLink(this);
   std::shared_ptr<TSimSwFeature> MakeSolid(TSimSwFeatureKind aKind, bool aSingle, bool aReverse,
                                            int aEnd1, int aEnd2, double aDepth1, double aDepth2,
                                            bool aMerge, int aStartCondition, double aStartOffset,
@@ -1098,6 +1128,7 @@ private:
   std::shared_ptr<TSimSwSketch> ProfileForSolid();
   bool FGeometryValid = false;
   bool FBrepsBuilt = false;
+  std::shared_ptr<const std::string> FPlacedFile;
   std::vector<std::shared_ptr<TSimSwBody>> FBodies;
 };
 

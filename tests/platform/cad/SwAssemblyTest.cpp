@@ -487,3 +487,50 @@ TEST_F(SwAssemblyTest, SuppressedAndHiddenComponentsAndOpenDocuments)
   EXPECT_EQ(Sw()->OpenDoc6(File("R0805.sldprt"), swDocPART, 1, "", Errors, Warnings), Part);
   EXPECT_TRUE(Part->Visible());
 }
+
+TEST_F(SwAssemblyTest, ComponentsOfOneFileKeepTheirOwnFileAndConfiguration)
+{
+  // Components placing one file share its text: a change to one leaves the others as they were,
+  // in the document and in its saved file.
+  MakeResistor();
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(-0.002, -0.001, 0.002, 0.001);
+  ASSERT_TRUE(B.Extrude(0.001));
+  SaveAs(B.Doc, "R1206.sldprt");
+  Sw()->CloseDoc("R1206.sldprt");
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  std::vector<std::shared_ptr<IComponent2>> Placed;
+  for (int I = 0; I < 3; ++I)
+    Placed.push_back(Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0));
+  ASSERT_TRUE(Placed[0] && Placed[1] && Placed[2]);
+  ASSERT_TRUE(Doc->AddConfiguration2("Other", "", "", false, false, false, true, 0));
+  Placed[1]->SetReferencedConfiguration("Other");
+  EXPECT_EQ(Placed[2]->ReplaceReferencedFile(File("R1206.sldprt")), 0);
+
+  const auto Expect = [&](const std::vector<std::shared_ptr<IComponent2>>& aComponents)
+  {
+    ASSERT_EQ(aComponents.size(), 3u);
+    EXPECT_EQ(aComponents[0]->GetPathName(), File("R0805.sldprt"));
+    EXPECT_EQ(aComponents[1]->GetPathName(), File("R0805.sldprt"));
+    EXPECT_EQ(aComponents[2]->GetPathName(), File("R1206.sldprt"));
+    EXPECT_EQ(aComponents[0]->ReferencedConfiguration(), "Default");
+    EXPECT_EQ(aComponents[1]->ReferencedConfiguration(), "Other");
+    EXPECT_EQ(aComponents[2]->ReferencedConfiguration(), "Default");
+  };
+  Expect(Placed);
+  Placed[1]->SetReferencedConfiguration("Default");
+  Placed[0]->SetReferencedConfiguration("Other");
+  EXPECT_EQ(Placed[0]->ReferencedConfiguration(), "Other");
+  EXPECT_EQ(Placed[1]->ReferencedConfiguration(), "Default");
+  Placed[0]->SetReferencedConfiguration("Default");
+  Placed[1]->SetReferencedConfiguration("Other");
+
+  SaveAs(Doc, "three.sldasm");
+  Sw()->CloseDoc("three.sldasm");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("three.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Children = Again->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  Expect(Children);
+}

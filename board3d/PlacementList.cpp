@@ -129,6 +129,7 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
     attributeNames.insert(FPartPlacementList->GetPartRecord(i)->FAttributeName);
 
+  FPartPlacementList->Reserve(FPartPlacementList->Count() + components.Count());
   for (int i = 0; i < components.Count(); ++i)
   {
     const auto comp = components.ItemAs<IPCB_Component>(i);

@@ -55,6 +55,13 @@ public:
     FItems.push_back(std::move(aItem));
     return Count() - 1;
   }
+  /// Room for aCount items in all, for a caller about to add that many (a large list then holds
+  /// no unused room).
+  void Reserve(int aCount)
+  {
+    if (aCount > 0)
+      FItems.reserve(static_cast<size_t>(aCount));
+  }
   void Insert(int Index, TItem aItem)
   {
     if (Index < 0 || Index > Count())

@@ -6,8 +6,9 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
-#include <deque>
+#include <cstdint>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -94,52 +95,82 @@ bool TIdfPartPlacementObjectList::SortBydesignatorComplex()
   // Positions before k hold the records placed so far (P), the rest keep their order (U). When no
   // placed record has the designator, its first record in U joins the end of P. When one has (a
   // duplicate), that record leaves P, the first record of U joins the end of P, and the record
-  // joins after it. Queues per designator give each step at once.
+  // joins after it. Queues per designator give each step at once. They are held in flat arrays
+  // indexed by designator group, as a large board's designators are nearly all unique: a
+  // container per designator would cost far more than the list itself.
+  using TIndex = uint32_t;
+  constexpr TIndex cNone = static_cast<TIndex>(-1);
   const size_t N = FItems.size();
-  std::unordered_map<std::string, std::deque<size_t>> InU, InP; // record indices, in order
+  // Designator groups in order of first appearance; the keys view the records' own texts, which
+  // the walk does not change.
+  std::unordered_map<std::string_view, TIndex> GroupOf;
+  GroupOf.reserve(N);
+  std::vector<TIndex> GroupOfRecord(N);
   for (size_t i = 0; i < N; ++i)
-    InU[FItems[i]->FDes].push_back(i);
+    GroupOfRecord[i] =
+        GroupOf.try_emplace(std::string_view(FItems[i]->FDes), static_cast<TIndex>(GroupOf.size()))
+            .first->second;
+  const size_t Groups = GroupOf.size();
+  // U per group: the group's records in list order (UOrder from UBegin[g]), UHead[g] its front.
+  std::vector<TIndex> UBegin(Groups + 1, 0), UHead(Groups), UOrder(N);
+  for (size_t i = 0; i < N; ++i)
+    ++UBegin[GroupOfRecord[i] + 1];
+  std::partial_sum(UBegin.begin(), UBegin.end(), UBegin.begin());
+  std::copy(UBegin.begin(), UBegin.end() - 1, UHead.begin());
+  {
+    std::vector<TIndex> Fill(UBegin.begin(), UBegin.end() - 1);
+    for (size_t i = 0; i < N; ++i)
+      UOrder[Fill[GroupOfRecord[i]]++] = static_cast<TIndex>(i);
+  }
+  // P per group: a queue of joins, linked through the joins in the order they were made.
+  std::vector<TIndex> PHead(Groups, cNone), PTail(Groups, cNone), JoinRecord, JoinNext;
+  JoinRecord.reserve(2 * N);
+  JoinNext.reserve(2 * N);
   std::vector<bool> Left(N, false); // taken out of U
   size_t FirstOfU = 0;
-  std::vector<size_t> Placed; // P in order, with records that left it marked
-  std::vector<size_t> SlotOf(N);
+  std::vector<TIndex> Placed; // P in order, with records that left it marked
+  std::vector<TIndex> SlotOf(N);
   Placed.reserve(2 * N);
-  const auto Join = [&](size_t aRecord)
+  const auto Join = [&](TIndex aRecord)
   {
-    SlotOf[aRecord] = Placed.size();
+    SlotOf[aRecord] = static_cast<TIndex>(Placed.size());
     Placed.push_back(aRecord);
-    InP[FItems[aRecord]->FDes].push_back(aRecord);
+    const TIndex Group = GroupOfRecord[aRecord];
+    const auto Made = static_cast<TIndex>(JoinRecord.size());
+    JoinRecord.push_back(aRecord);
+    JoinNext.push_back(cNone);
+    (PTail[Group] == cNone ? PHead[Group] : JoinNext[PTail[Group]]) = Made;
+    PTail[Group] = Made;
   };
-  const auto TakeFromU = [&](size_t aRecord) { Left[aRecord] = true; };
-  constexpr size_t cGone = static_cast<size_t>(-1);
+  const auto TakeFromU = [&](TIndex aRecord) { Left[aRecord] = true; };
   for (int k = 0; k < Designators.Count(); ++k)
   {
-    const std::string& Des = Designators[k];
-    auto& PlacedOfDes = InP[Des];
-    if (PlacedOfDes.empty())
+    const TIndex Group = GroupOf.find(std::string_view(Designators[k]))->second;
+    if (PHead[Group] == cNone)
     {
-      auto& Queue = InU[Des];
-      while (Left[Queue.front()])
-        Queue.pop_front();
-      const size_t R = Queue.front();
-      Queue.pop_front();
+      TIndex& Front = UHead[Group];
+      while (Left[UOrder[Front]])
+        ++Front;
+      const TIndex R = UOrder[Front++];
       TakeFromU(R);
       Join(R);
       continue;
     }
-    const size_t R = PlacedOfDes.front();
-    PlacedOfDes.pop_front();
-    Placed[SlotOf[R]] = cGone;
+    const TIndex R = JoinRecord[PHead[Group]];
+    PHead[Group] = JoinNext[PHead[Group]];
+    if (PHead[Group] == cNone)
+      PTail[Group] = cNone;
+    Placed[SlotOf[R]] = cNone;
     while (Left[FirstOfU])
       ++FirstOfU;
-    TakeFromU(FirstOfU);
-    Join(FirstOfU);
+    TakeFromU(static_cast<TIndex>(FirstOfU));
+    Join(static_cast<TIndex>(FirstOfU));
     Join(R);
   }
   std::vector<TIdfPartPlacementObjectPtr> Sorted;
   Sorted.reserve(N);
-  for (size_t R : Placed)
-    if (R != cGone)
+  for (const TIndex R : Placed)
+    if (R != cNone)
       Sorted.push_back(FItems[R]);
   FItems.swap(Sorted);
   return true;

@@ -24,6 +24,7 @@ double Degrees(double aRadians)
 void TSwPartPlacementObjectList::AddFromPlaceListExt(const TIdfPartPlacementObjectList& aList,
                                                      bool aShareModels)
 {
+  Reserve(Count() + aList.Count());
   for (int i = 0; i < aList.Count(); ++i)
     AddCopyOf(*aList.GetPartRecord(i), aShareModels);
 }

@@ -337,7 +337,7 @@ void TIdfPartPlacementObjectList::AssignUniquePackageNames()
   for (const auto& R : FItems)
   {
     int& N = Next[UpperCase(R->FPackageName)];
-    R->fUniquePackageName = R->FPackageName + "_" + IntToStr(N);
+    R->EditExtra().fUniquePackageName = R->FPackageName + "_" + IntToStr(N);
     ++N;
   }
 }

@@ -42,6 +42,7 @@ struct TPlacementExtra
   int32_t FPlaceSectionIndex = 0; ///< carried only
   TSharedText fBoardRegion;
   TSharedText fBomData;
+  TSharedText fUniquePackageName; ///< package name and its number among like records
 };
 
 /// The lists a placement record owns, held in one block that the record makes when the first of
@@ -212,12 +213,13 @@ public:
   {
     for (TSharedText* Text : {&FDes, &FPackageName, &FComment, &FPartFolder, &FPartName, &FPartExt,
                               &FPartConfig, &FPdmKey, &FAttributeName, &FActualPart, &fFootprint,
-                              &fSchParams, &fStepFileName, &fUniqueId, &fUniquePackageName})
+                              &fSchParams, &fStepFileName, &fUniqueId})
       aVisit(*Text);
     if (fExtra)
     {
       aVisit(fExtra->fBoardRegion);
       aVisit(fExtra->fBomData);
+      aVisit(fExtra->fUniquePackageName);
     }
   }
 
@@ -238,7 +240,7 @@ public:
   /// "Electrical" or "Mechanical"; setting: electrical only for "Electrical" ignoring case.
   std::string IsElectricalAsString() const;
   void SetIsElectricalAsString(const std::string& aValue);
-  const std::string& UniquePackageName() const { return fUniquePackageName; }
+  const std::string& UniquePackageName() const { return Extra().fUniquePackageName; }
 
   // ---- Position, scale and offsets
 
@@ -307,7 +309,6 @@ private:
   static bool IsExtraDefault(const std::string& aValue) { return aValue.empty(); }
   /// The block of owned lists, made now when it was not yet.
   TPlacementLists& Lists() const;
-  TSharedText fUniquePackageName;
   std::unique_ptr<TPlacementExtra> fExtra;         ///< null while every rarely set field is default
   mutable std::unique_ptr<TPlacementLists> fLists; ///< null while no list was used
 };

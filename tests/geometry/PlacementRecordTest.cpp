@@ -234,6 +234,7 @@ TEST(PlacementRecord, RarelySetFieldsAreHeldApartOnceOneIsWritten)
     EXPECT_EQ(R->Extra().FZRot, 0);
     EXPECT_EQ(R->Extra().FPlaceSectionIndex, 0);
     EXPECT_TRUE(R->Extra().fBoardRegion.empty());
+    EXPECT_TRUE(R->UniquePackageName().empty());
   }
 
   // A negative scale turns the zeros into negative zeros, as it would held inline.

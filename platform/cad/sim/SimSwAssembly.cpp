@@ -157,7 +157,7 @@ void TSimSwModel::TInstanceNumbers::Release(int aInstance)
 int TSimSwModel::TakeInstance(const std::string& aBase)
 {
   // 1 to Dense are taken and Dense + 1 is not: it is the lowest free number.
-  TInstanceNumbers& Used = ComponentInstances[SimSwKey(aBase)];
+  TInstanceNumbers& Used = ComponentInstances.Of(aBase);
   const int N = Used.Dense + 1;
   Used.Take(N);
   return N;
@@ -165,14 +165,13 @@ int TSimSwModel::TakeInstance(const std::string& aBase)
 
 void TSimSwModel::ReleaseInstance(const std::string& aBase, int aInstance)
 {
-  const auto It = ComponentInstances.find(SimSwKey(aBase));
-  if (It != ComponentInstances.end())
-    It->second.Release(aInstance);
+  if (TInstanceNumbers* Used = ComponentInstances.Find(aBase))
+    Used->Release(aInstance);
 }
 
 bool TSimSwModel::ClaimInstance(const std::string& aBase, int aInstance)
 {
-  TInstanceNumbers& Used = ComponentInstances[SimSwKey(aBase)];
+  TInstanceNumbers& Used = ComponentInstances.Of(aBase);
   if (Used.Taken(aInstance))
     return false;
   Used.Take(aInstance);

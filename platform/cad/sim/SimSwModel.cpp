@@ -217,6 +217,55 @@ void TSimSwNameIndex::Erase(const TSimSwFeature* aFeature)
   --FCount;
 }
 
+TSimSwModel::TInstanceTable::TEntry& TSimSwModel::TInstanceTable::Probe(std::string_view aBase)
+{
+  const uint32_t H = TSimSwNameIndex::Hash(aBase);
+  const size_t Mask = FSlots.size() - 1;
+  size_t I =
+      static_cast<size_t>((static_cast<uint64_t>(H) * 0x9E3779B97F4A7C15ull) >> (64 - FBits));
+  for (; FSlots[I].KeyLength != cEmpty; I = (I + 1) & Mask)
+    if (SameNameIgnoringCase(std::string_view(FKeys).substr(FSlots[I].KeyAt, FSlots[I].KeyLength),
+                             aBase))
+      break;
+  return FSlots[I];
+}
+
+void TSimSwModel::TInstanceTable::Grow()
+{
+  std::vector<TEntry> Old(FSlots.empty() ? 16 : FSlots.size() * 2);
+  Old.swap(FSlots);
+  FBits = std::countr_zero(FSlots.size());
+  for (TEntry& E : Old)
+    if (E.KeyLength != cEmpty)
+      Probe(std::string_view(FKeys).substr(E.KeyAt, E.KeyLength)) = std::move(E);
+}
+
+TSimSwModel::TInstanceNumbers* TSimSwModel::TInstanceTable::Find(std::string_view aBase)
+{
+  if (FSlots.empty())
+    return nullptr;
+  TEntry& E = Probe(aBase);
+  return E.KeyLength == cEmpty ? nullptr : &E.Numbers;
+}
+
+TSimSwModel::TInstanceNumbers& TSimSwModel::TInstanceTable::Of(std::string_view aBase)
+{
+  if (TInstanceNumbers* Known = Find(aBase))
+    return *Known;
+  if ((FCount + 1) * 4 > FSlots.size() * 3)
+    Grow();
+  TEntry& E = Probe(aBase);
+  if (E.KeyLength == cEmpty)
+  {
+    E.KeyAt = static_cast<uint32_t>(FKeys.size());
+    E.KeyLength = static_cast<uint32_t>(aBase.size());
+    for (const char C : aBase)
+      FKeys.push_back(AsciiUpper(C));
+    ++FCount;
+  }
+  return E.Numbers;
+}
+
 // ---- Tree ---------------------------------------------------------------------------------------
 
 void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSimSwFeature* aParent,

@@ -1099,8 +1099,35 @@ public:
     void Take(int aInstance);
     void Release(int aInstance);
   };
-  /// Instance numbers of the components by upper-cased base name.
-  std::unordered_map<std::string, TInstanceNumbers> ComponentInstances;
+  /// The instance numbers of each base name, ignoring case. The names are kept upper-cased back
+  /// to back in one text and the table holds their places: a large assembly has a base name for
+  /// nearly every component, which a map would spend a node and a text on.
+  class TInstanceTable
+  {
+  public:
+    /// The numbers of aBase; nullptr when none were ever taken.
+    TInstanceNumbers* Find(std::string_view aBase);
+    /// The same, made (none taken) when missing.
+    TInstanceNumbers& Of(std::string_view aBase);
+
+  private:
+    static constexpr uint32_t cEmpty = UINT32_MAX;
+    struct TEntry
+    {
+      TInstanceNumbers Numbers;
+      uint32_t KeyAt = 0;
+      uint32_t KeyLength = cEmpty;
+    };
+    /// The entry of aBase, or the empty one where it would go.
+    TEntry& Probe(std::string_view aBase);
+    void Grow();
+    std::string FKeys;
+    /// Open addressing, a power of two long (or empty), at most three quarters full.
+    std::vector<TEntry> FSlots;
+    size_t FCount = 0;
+    int FBits = 0;
+  };
+  TInstanceTable ComponentInstances;
   /// Takes the base name's lowest free instance number.
   int TakeInstance(const std::string& aBase);
   void ReleaseInstance(const std::string& aBase, int aInstance);

@@ -131,3 +131,31 @@ TEST(SwModelTablesTest, NameWrittenPastTheIndexLeavesNoStaleEntry)
   EXPECT_EQ(Index.Find("SomethingElse"), nullptr);
   EXPECT_EQ(Index.Find("OTHER"), Features[6].get());
 }
+
+TEST(SwModelTablesTest, InstanceTableKeepsEachBaseApartWhateverItsCase)
+{
+  // Enough bases to grow the table several times; each base takes as many numbers as its
+  // position modulo 5, and every one is asked for again in another case.
+  TSimSwModel::TInstanceTable Table;
+  const auto Base = [](int aI) { return (aI % 2 ? "r" : "R") + std::to_string(aI); };
+  EXPECT_EQ(Table.Find("R1"), nullptr);
+  for (int I = 0; I < 2000; ++I)
+    for (int N = 1; N <= I % 5; ++N)
+      Table.Of(Base(I)).Take(N);
+  Table.Of(""); // an empty base is a base too
+  for (int I = 0; I < 2000; ++I)
+  {
+    TSimSwModel::TInstanceNumbers* Numbers = Table.Find(Upper(Base(I)));
+    if (I % 5 == 0)
+    {
+      EXPECT_EQ(Numbers, nullptr) << I;
+      continue;
+    }
+    ASSERT_NE(Numbers, nullptr) << I;
+    EXPECT_EQ(Numbers->Dense, I % 5) << I;
+    EXPECT_EQ(&Table.Of(Base(I)), Numbers) << I;
+  }
+  ASSERT_NE(Table.Find(""), nullptr);
+  EXPECT_EQ(Table.Find("")->Dense, 0);
+  EXPECT_EQ(Table.Find("R2000"), nullptr);
+}

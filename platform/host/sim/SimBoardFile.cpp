@@ -897,8 +897,8 @@ struct TBoardWriter
       std::stable_sort(others.begin(), others.end(),
                        [](const auto& a, const auto& b)
                        {
-                         const uint64_t keyA = a->IsOnBoard() ? a->Order : UINT64_MAX,
-                                        keyB = b->IsOnBoard() ? b->Order : UINT64_MAX;
+                         const uint64_t keyA = a->IsOnBoard() ? a->Slot : UINT64_MAX,
+                                        keyB = b->IsOnBoard() ? b->Slot : UINT64_MAX;
                          return keyA < keyB;
                        });
       for (const auto& child : others)

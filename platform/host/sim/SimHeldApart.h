@@ -122,39 +122,3 @@ private:
   }
   std::unique_ptr<std::vector<T>> FItems;
 };
-
-/// A value that reads as T{} until another is given; only a value other than T{} is held.
-template <class T>
-class TSimHeldValue
-{
-public:
-  TSimHeldValue() = default;
-  TSimHeldValue(const T& aValue) { *this = aValue; }
-  TSimHeldValue(const TSimHeldValue& aOther) { *this = aOther.Get(); }
-  TSimHeldValue(TSimHeldValue&&) noexcept = default;
-  TSimHeldValue& operator=(const TSimHeldValue& aOther) { return *this = aOther.Get(); }
-  TSimHeldValue& operator=(TSimHeldValue&&) noexcept = default;
-  ~TSimHeldValue() = default;
-
-  TSimHeldValue& operator=(const T& aValue)
-  {
-    if (aValue == T{})
-      FValue.reset();
-    else if (FValue)
-      *FValue = aValue;
-    else
-      FValue = std::make_unique<T>(aValue);
-    return *this;
-  }
-
-  const T& Get() const { return FValue ? *FValue : Default(); }
-  operator const T&() const { return Get(); }
-
-private:
-  static const T& Default()
-  {
-    static const T Value{};
-    return Value;
-  }
-  std::unique_ptr<T> FValue;
-};

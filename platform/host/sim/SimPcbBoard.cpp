@@ -933,24 +933,13 @@ void TSimBoard::Insert(const std::shared_ptr<TSimPrimitive>& aObject)
     Compact();
   if (FSlots.size() >= cMaxSlots)
     throw EHostError("A board holds at most " + std::to_string(cMaxSlots) + " objects");
-  if (FNextOrder == UINT32_MAX)
-    Renumber();
   aObject->OwnerBoard = this;
   aObject->OnBoard = true;
-  aObject->Order = FNextOrder++;
   aObject->Slot = static_cast<uint32_t>(FSlots.size());
   FSlots.push_back(aObject);
   ++FLiveCount;
   if (FIndexBuilt)
     FIndex.Insert(aObject.get());
-}
-
-void TSimBoard::Renumber()
-{
-  FNextOrder = 1;
-  for (const auto& object : FSlots)
-    if (object)
-      object->Order = FNextOrder++;
 }
 
 void TSimBoard::Erase(TSimPrimitive* aObject)
@@ -1178,7 +1167,7 @@ std::vector<std::shared_ptr<TSimPrimitive>> TSimBoard::ObjectsInArea(const TCoor
   std::vector<TSimPrimitive*> found;
   FIndex.Query(aArea, found);
   std::sort(found.begin(), found.end(),
-            [](TSimPrimitive* a, TSimPrimitive* b) { return a->Order < b->Order; });
+            [](TSimPrimitive* a, TSimPrimitive* b) { return a->Slot < b->Slot; });
   std::vector<std::shared_ptr<TSimPrimitive>> objects;
   objects.reserve(found.size());
   for (TSimPrimitive* object : found)

@@ -456,13 +456,10 @@ private:
   void Insert(const std::shared_ptr<TSimPrimitive>& aObject);
   void Erase(TSimPrimitive* aObject);
   void Compact();
-  /// Numbers the objects 1, 2, ... in board order (before the order runs out).
-  void Renumber();
 
   /// Object table in board order; removed objects leave nullptr until the table is compacted.
   std::vector<std::shared_ptr<TSimPrimitive>> FSlots;
   int FLiveCount = 0;
-  uint32_t FNextOrder = 1;
   /// Objects taken off the board that someone still held then: they keep naming the board
   /// (Board()) until it goes, which clears their link. Pruned as it grows.
   std::vector<std::weak_ptr<TSimPrimitive>> FLeft;

@@ -98,8 +98,8 @@ std::shared_ptr<IPCB_Primitive> TSimGroupIterator::FirstPCBObject()
       std::stable_sort(objects.begin(), objects.end(),
                        [](const auto& a, const auto& b)
                        {
-                         const uint64_t keyA = a->IsOnBoard() ? a->Order : UINT64_MAX,
-                                        keyB = b->IsOnBoard() ? b->Order : UINT64_MAX;
+                         const uint64_t keyA = a->IsOnBoard() ? a->Slot : UINT64_MAX,
+                                        keyB = b->IsOnBoard() ? b->Slot : UINT64_MAX;
                          return keyA < keyB;
                        });
   }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <unordered_map>
 
 namespace
 {
@@ -86,6 +87,43 @@ std::shared_ptr<TSimPrimitive> AsSimPrimitive(const std::shared_ptr<IHostInterfa
 
 // ---- base
 
+namespace
+{
+
+/// The stand-in rectangles other than (0, 0, 0, 0), by object (see RectHeld).
+std::unordered_map<const TSimPrimitive*, TCoordRect>& StandInRects()
+{
+  // Never destroyed: objects in static storage may go after any other static.
+  static auto* const rects = new std::unordered_map<const TSimPrimitive*, TCoordRect>;
+  return *rects;
+}
+
+} // namespace
+
+TSimPrimitive::~TSimPrimitive()
+{
+  if (RectHeld)
+    StandInRects().erase(this);
+}
+
+TCoordRect TSimPrimitive::StandInRect() const
+{
+  return RectHeld ? StandInRects().at(this) : TCoordRect{};
+}
+
+void TSimPrimitive::SetStandInRect(const TCoordRect& aRect)
+{
+  if (aRect == TCoordRect{})
+  {
+    if (RectHeld)
+      StandInRects().erase(this);
+    RectHeld = false;
+    return;
+  }
+  StandInRects()[this] = aRect;
+  RectHeld = true;
+}
+
 std::shared_ptr<IPCB_Board> TSimPrimitive::Board()
 {
   return OwnerBoard.lock();
@@ -114,25 +152,25 @@ void TSimPrimitive::SetState_V7Layer(TV7_Layer aLayer)
 
 void TSimPrimitive::MoveBy(TCoord aDx, TCoord aDy)
 {
-  const TCoordRect& r = Rect;
-  Rect = TCoordRect{r.left + aDx, r.bottom + aDy, r.right + aDx, r.top + aDy};
+  const TCoordRect r = StandInRect();
+  SetStandInRect({r.left + aDx, r.bottom + aDy, r.right + aDx, r.top + aDy});
   Changed();
 }
 
 void TSimPrimitive::MirrorAbout(TCoord aX0)
 {
-  const TCoordRect& r = Rect;
-  Rect = NormalizeRect({2 * aX0 - r.left, r.bottom, 2 * aX0 - r.right, r.top});
+  const TCoordRect r = StandInRect();
+  SetStandInRect(NormalizeRect({2 * aX0 - r.left, r.bottom, 2 * aX0 - r.right, r.top}));
   Changed();
 }
 
 void TSimPrimitive::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
-  const TCoordRect& r = Rect;
+  const TCoordRect r = StandInRect();
   TCoord x1 = r.left, y1 = r.bottom, x2 = r.right, y2 = r.top;
   RotatePoint(x1, y1, aX, aY, aAngle);
   RotatePoint(x2, y2, aX, aY, aAngle);
-  Rect = NormalizeRect({x1, y1, x2, y2});
+  SetStandInRect(NormalizeRect({x1, y1, x2, y2}));
   Changed();
 }
 

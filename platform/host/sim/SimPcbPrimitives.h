@@ -35,12 +35,12 @@ public:
 class TSimPrimitive : public virtual IPCB_Primitive
 {
 public:
-  TSimPrimitive(TObjectId aKind, TCoordRect aRect) : Kind(aKind), Rect(aRect) {}
-  ~TSimPrimitive() override = default;
+  TSimPrimitive(TObjectId aKind, TCoordRect aRect) : Kind(aKind) { SetStandInRect(aRect); }
+  ~TSimPrimitive() override;
 
   TObjectId GetState_ObjectId() override { return Kind; }
   std::string GetState_ObjectIDString() override;
-  TCoordRect BoundingRectangle() override { return Rect.Get(); }
+  TCoordRect BoundingRectangle() override { return StandInRect(); }
   std::shared_ptr<IPCB_Board> Board() override;
   TV7_Layer GetState_V7Layer() override { return Layer; }
   void SetState_V7Layer(TV7_Layer aLayer) override;
@@ -101,11 +101,12 @@ public:
   /// Component bookkeeping (kept by the owning TSimComponent): whether the object gives its
   /// component's extent, and which edges of it the object's rectangle lay on.
   uint8_t ExtentEdges = 0;
+  bool RectHeld = false; // the stand-in rectangle is not (0, 0, 0, 0): see StandInRect
 
-  // Board bookkeeping (kept by TSimBoard; its spatial index keeps its own). A board renumbers its
-  // objects before the order runs out and holds at most 2^32 - 1 of them.
-  uint32_t Order = 0; // board order: lower comes first
-  uint32_t Slot = 0;  // place in the board's object table
+  // Board bookkeeping (kept by TSimBoard; its spatial index keeps its own): the place in the
+  // board's object table, which is in board order (lower comes first). A board holds at most
+  // 2^32 - 1 objects.
+  uint32_t Slot = 0;
   TSimNetLink Net;
   /// The board the object was last added to; the board clears it when it is destroyed.
   TSimOwnerLink<TSimBoard> OwnerBoard;
@@ -114,8 +115,12 @@ public:
   /// The polygon whose pour the object belongs to; empty for every other object. Cleared by the
   /// polygon when the object leaves its pour or the polygon is destroyed.
   TSimOwnerLink<TSimPolygon> OwnerPolygon;
-  /// The fixed rectangle of a stand-in object; the kinds work theirs out and leave it empty.
-  TSimHeldValue<TCoordRect> Rect;
+
+protected:
+  /// The fixed rectangle of a stand-in object (and of the kinds without a shape of their own),
+  /// held apart: the other kinds work theirs out and leave it (0, 0, 0, 0).
+  TCoordRect StandInRect() const;
+  void SetStandInRect(const TCoordRect& aRect);
 };
 
 /// Turns the point (aX, aY) by aAngle degrees about (aCx, aCy), rounding half to even.

@@ -138,10 +138,11 @@ uint32_t TSimSwNameIndex::Hash(std::string_view aName)
   return H;
 }
 
-size_t TSimSwNameIndex::Slot(uint32_t aHash) const
+size_t TSimSwNameIndex::HomeSlot(uint32_t aHash, int aBits)
 {
+  // Fibonacci hashing: the top bits of the product spread names that differ in few bytes.
   return static_cast<size_t>((static_cast<uint64_t>(aHash) * 0x9E3779B97F4A7C15ull) >>
-                             (64 - FBits));
+                             (64 - aBits));
 }
 
 TSimSwFeature* TSimSwNameIndex::Find(std::string_view aName) const
@@ -221,8 +222,7 @@ TSimSwModel::TInstanceTable::TEntry& TSimSwModel::TInstanceTable::Probe(std::str
 {
   const uint32_t H = TSimSwNameIndex::Hash(aBase);
   const size_t Mask = FSlots.size() - 1;
-  size_t I =
-      static_cast<size_t>((static_cast<uint64_t>(H) * 0x9E3779B97F4A7C15ull) >> (64 - FBits));
+  size_t I = TSimSwNameIndex::HomeSlot(H, FBits);
   for (; FSlots[I].KeyLength != cEmpty; I = (I + 1) & Mask)
     if (SameNameIgnoringCase(std::string_view(FKeys).substr(FSlots[I].KeyAt, FSlots[I].KeyLength),
                              aBase))

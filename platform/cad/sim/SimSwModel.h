@@ -837,9 +837,11 @@ public:
   void Erase(const TSimSwFeature* aFeature);
   /// The hash a name is placed by (ASCII letters of either case alike).
   static uint32_t Hash(std::string_view aName);
+  /// The first slot a hash is looked for in, in a table of 2^aBits slots.
+  static size_t HomeSlot(uint32_t aHash, int aBits);
 
 private:
-  size_t Slot(uint32_t aHash) const;
+  size_t Slot(uint32_t aHash) const { return HomeSlot(aHash, FBits); }
   void Grow();
   /// Open addressing, a power of two long (or empty), at most three quarters full.
   std::vector<TSimSwFeature*> FSlots;

@@ -20,6 +20,16 @@ protected:
     SaveAs(B.Doc, "R0805.sldprt");
     Sw()->CloseDoc("R0805.sldprt");
   }
+  /// The resistor and a larger part, R1206.sldprt, both saved and closed.
+  void MakeTwoResistors()
+  {
+    MakeResistor();
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane").Rectangle(-0.002, -0.001, 0.002, 0.001);
+    ASSERT_TRUE(B.Extrude(0.001));
+    SaveAs(B.Doc, "R1206.sldprt");
+    Sw()->CloseDoc("R1206.sldprt");
+  }
 };
 
 TEST_F(SwAssemblyTest, PartOpenedTwiceIsOneHandle)
@@ -352,12 +362,7 @@ TEST_F(SwAssemblyTest, EveryEditMarksTheAssemblyModifiedAndASaveClearsIt)
 
 TEST_F(SwAssemblyTest, AComponentTakesAnotherPartFile)
 {
-  MakeResistor();
-  TSwPartBuilder B(NewPart());
-  B.SketchOn("Front Plane").Rectangle(-0.002, -0.001, 0.002, 0.001);
-  ASSERT_TRUE(B.Extrude(0.001));
-  SaveAs(B.Doc, "R1206.sldprt");
-  Sw()->CloseDoc("R1206.sldprt");
+  ASSERT_NO_FATAL_FAILURE(MakeTwoResistors());
   const auto Doc = NewAssembly();
   const auto C = std::dynamic_pointer_cast<IAssemblyDoc>(Doc)->AddComponent4(File("R0805.sldprt"),
                                                                              "", 0, 0, 0);
@@ -492,12 +497,7 @@ TEST_F(SwAssemblyTest, ComponentsOfOneFileKeepTheirOwnFileAndConfiguration)
 {
   // Components placing one file share its text: a change to one leaves the others as they were,
   // in the document and in its saved file.
-  MakeResistor();
-  TSwPartBuilder B(NewPart());
-  B.SketchOn("Front Plane").Rectangle(-0.002, -0.001, 0.002, 0.001);
-  ASSERT_TRUE(B.Extrude(0.001));
-  SaveAs(B.Doc, "R1206.sldprt");
-  Sw()->CloseDoc("R1206.sldprt");
+  ASSERT_NO_FATAL_FAILURE(MakeTwoResistors());
   const auto Doc = NewAssembly();
   const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
   std::vector<std::shared_ptr<IComponent2>> Placed;

@@ -62,6 +62,13 @@ std::vector<std::shared_ptr<TSimSwComponent>> TSimSwModel::Components() const
   return List;
 }
 
+size_t TSimSwModel::ComponentCount() const
+{
+  size_t Count = 0;
+  ForEachComponent([&](const auto&) { ++Count; });
+  return Count;
+}
+
 namespace
 {
 
@@ -427,7 +434,7 @@ int TSimSwComponent::IGetChildrenCount()
 {
   Calls()->Enter("IComponent2.IGetChildrenCount");
   const TSimSwModel* Holder = Root ? Assembly.get() : Model.get();
-  return Holder ? static_cast<int>(Holder->Components().size()) : 0;
+  return Holder ? static_cast<int>(Holder->ComponentCount()) : 0;
 }
 
 TSwDoubles TSimSwComponent::GetBox(bool, bool)

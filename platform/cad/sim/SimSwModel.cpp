@@ -580,29 +580,39 @@ bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
   if (aAssembly.DocType != swDocASSEMBLY)
     return true;
   const std::string Folder = ExtractFilePath(aAssemblyFile);
-  for (const auto& C : aAssembly.Components())
-  {
-    const auto& M = C->Model;
-    if (!M || M->DocType != swDocPART || !M->Path.empty())
-      continue;
-    bool Imported = false;
-    for (const auto& F : M->Top)
-      Imported = Imported || F->Kind == sfkImported;
-    if (!Imported)
-      continue;
-    const std::string File = Folder + M->FileTitle() + ".sldprt";
-    std::string Error;
-    if (!WriteSwDocumentFile(*M, File, Error))
-      return false;
-    M->Path = File;
-    M->Title.clear();
-    M->Dirty = false;
-    if (M->Session->OnSaved)
-      M->Session->OnSaved(File);
-  }
-  for (const auto& C : aAssembly.Components())
-    if (C->Model && !C->Model->Path.empty())
-      C->SetPath(C->Model->PlacedFileText(C->Model->Path));
+  bool Saved = true;
+  aAssembly.ForEachComponent(
+      [&](const std::shared_ptr<TSimSwComponent>& C)
+      {
+        const auto& M = C->Model;
+        if (!Saved || !M || M->DocType != swDocPART || !M->Path.empty())
+          return;
+        bool Imported = false;
+        for (const auto& F : M->Top)
+          Imported = Imported || F->Kind == sfkImported;
+        if (!Imported)
+          return;
+        const std::string File = Folder + M->FileTitle() + ".sldprt";
+        std::string Error;
+        if (!WriteSwDocumentFile(*M, File, Error))
+        {
+          Saved = false;
+          return;
+        }
+        M->Path = File;
+        M->Title.clear();
+        M->Dirty = false;
+        if (M->Session->OnSaved)
+          M->Session->OnSaved(File);
+      });
+  if (!Saved)
+    return false;
+  aAssembly.ForEachComponent(
+      [](const std::shared_ptr<TSimSwComponent>& C)
+      {
+        if (C->Model && !C->Model->Path.empty())
+          C->SetPath(C->Model->PlacedFileText(C->Model->Path));
+      });
   return true;
 }
 

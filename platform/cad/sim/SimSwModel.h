@@ -1086,6 +1086,17 @@ public:
   std::vector<TSimSwProperty>* PropertiesOf(const std::string& aConfiguration);
   /// Components in tree order (assemblies).
   std::vector<std::shared_ptr<TSimSwComponent>> Components() const;
+  /// aVisit(component) for each component in tree order, with no list made: a large assembly's
+  /// list of components would be the largest thing its save makes.
+  template <class F>
+  void ForEachComponent(F&& aVisit) const
+  {
+    for (const auto& Entry : Top)
+      if (const auto& C = Entry->Component())
+        aVisit(C);
+  }
+  /// The number of components.
+  size_t ComponentCount() const;
   /// Whether aEntity (feature or component) belongs to this document.
   bool Owns(const ISwDispatch* aEntity) const;
   class TInstanceTable;

@@ -41,7 +41,10 @@ void BM_CreateSwAssembly(benchmark::State& aState)
     aState.SetIterationTime(Seconds);
     Total += Seconds;
     Placed = Link->FPcbAssemblyFileName;
+    // What the host noted of this run (messages, the log of its calls) goes with it: the next
+    // run's heap starts from the board and the host alone.
     World.Host.Messages()->Rows.clear();
+    World.Host.Log().Clear();
   }
   // The run placed every component: the saved assembly holds the board and N parts.
   int Errors = 0, Warnings = 0;

@@ -183,6 +183,9 @@ void TToSw::PlacePartsInBulk(const std::shared_ptr<IModelDoc2>& aAssembly, bool 
   Names = TSwStrings();
   Transforms = TSwDoubles();
   LoadBulkComponents(aList, Placed);
+  // The records hold the placed components now; the list of them goes before the passes over
+  // the records, which make the assembly's largest part.
+  Placed = std::vector<std::shared_ptr<IComponent2>>();
   // Parts with an "Ecad" coordinate system take their place from it, as in the one-by-one
   // placement; also a part made by an earlier run, whose record does not know of it.
   if (AnyPlacedPartHasEcadCoordinateSystem())

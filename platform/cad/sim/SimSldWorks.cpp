@@ -180,9 +180,12 @@ void TSimSldWorks::DropUnreferenced()
     Work.pop_back();
     if (!Keep.insert(D).second)
       continue;
-    for (const auto& C : D->Components())
-      if (C->Model)
-        Work.push_back(C->Model.get());
+    D->ForEachComponent(
+        [&](const std::shared_ptr<TSimSwComponent>& C)
+        {
+          if (C->Model)
+            Work.push_back(C->Model.get());
+        });
   }
   std::erase_if(Documents, [&](const auto& D) { return !Keep.count(D.get()); });
   if (auto A = ActiveDocument.lock(); !A || !A->Open)

@@ -62,6 +62,13 @@ std::vector<std::shared_ptr<TSimSwComponent>> TSimSwModel::Components() const
   return List;
 }
 
+size_t TSimSwModel::ComponentCount() const
+{
+  size_t Count = 0;
+  ForEachComponent([&](const auto&) { ++Count; });
+  return Count;
+}
+
 namespace
 {
 
@@ -77,70 +84,74 @@ TRuns::iterator RunAfter(TRuns& aRuns, int aInstance)
 
 bool TSimSwModel::TInstanceNumbers::Taken(int aInstance) const
 {
-  if (aInstance >= 1 && aInstance <= Dense)
+  if (aInstance >= 1 && aInstance <= Dense())
     return true;
-  if (!Runs)
+  TRuns* Kept = Runs();
+  if (!Kept)
     return false;
-  const auto After = RunAfter(*Runs, aInstance);
-  return After != Runs->begin() && std::prev(After)->second >= aInstance;
+  const auto After = RunAfter(*Kept, aInstance);
+  return After != Kept->begin() && std::prev(After)->second >= aInstance;
 }
 
 void TSimSwModel::TInstanceNumbers::Take(int aInstance)
 {
+  int32_t& Dense = *FDense;
+  TRuns* Kept = Runs();
   if (aInstance == Dense + 1)
   {
     Dense = aInstance;
     // A run that now follows on joins.
-    if (Runs && Runs->front().first == Dense + 1)
+    if (Kept && Kept->front().first == Dense + 1)
     {
-      Dense = Runs->front().second;
-      Runs->erase(Runs->begin());
-      if (Runs->empty())
-        Runs.reset();
+      Dense = Kept->front().second;
+      Kept->erase(Kept->begin());
+      if (Kept->empty())
+        DropRuns();
     }
     return;
   }
-  if (!Runs)
-    Runs = std::make_unique<TRuns>();
-  const auto After = RunAfter(*Runs, aInstance);
-  const bool JoinsBefore = After != Runs->begin() && std::prev(After)->second == aInstance - 1;
-  const bool JoinsAfter = After != Runs->end() && After->first == aInstance + 1;
+  TRuns& List = Kept ? *Kept : MakeRuns();
+  const auto After = RunAfter(List, aInstance);
+  const bool JoinsBefore = After != List.begin() && std::prev(After)->second == aInstance - 1;
+  const bool JoinsAfter = After != List.end() && After->first == aInstance + 1;
   if (JoinsBefore && JoinsAfter)
   {
     std::prev(After)->second = After->second;
-    Runs->erase(After);
+    List.erase(After);
   }
   else if (JoinsBefore)
     std::prev(After)->second = aInstance;
   else if (JoinsAfter)
     After->first = aInstance;
   else
-    Runs->insert(After, {aInstance, aInstance});
+    List.insert(After, {aInstance, aInstance});
 }
 
 void TSimSwModel::TInstanceNumbers::Release(int aInstance)
 {
+  int32_t& Dense = *FDense;
   if (aInstance >= 1 && aInstance <= Dense)
   {
     // The numbers above it become a run, below every other run.
     if (aInstance < Dense)
     {
-      if (!Runs)
-        Runs = std::make_unique<TRuns>();
-      Runs->insert(Runs->begin(), {aInstance + 1, Dense});
+      TRuns& List = MakeRuns();
+      List.insert(List.begin(), {aInstance + 1, Dense});
     }
     Dense = aInstance - 1;
     return;
   }
-  if (!Runs)
+  TRuns* Kept = Runs();
+  if (!Kept)
     return;
-  const auto After = RunAfter(*Runs, aInstance);
-  if (After == Runs->begin() || std::prev(After)->second < aInstance)
+  TRuns& List = *Kept;
+  const auto After = RunAfter(List, aInstance);
+  if (After == List.begin() || std::prev(After)->second < aInstance)
     return;
   const auto Run = std::prev(After);
   const std::pair<int, int> Whole = *Run;
   if (Whole.first == Whole.second)
-    Runs->erase(Run);
+    List.erase(Run);
   else if (aInstance == Whole.first)
     Run->first = aInstance + 1;
   else if (aInstance == Whole.second)
@@ -148,30 +159,48 @@ void TSimSwModel::TInstanceNumbers::Release(int aInstance)
   else
   {
     Run->second = aInstance - 1;
-    Runs->insert(After, {aInstance + 1, Whole.second});
+    List.insert(After, {aInstance + 1, Whole.second});
   }
-  if (Runs->empty())
-    Runs.reset();
+  if (List.empty())
+    DropRuns();
+}
+
+TSimSwModel::TInstanceNumbers::TRuns* TSimSwModel::TInstanceNumbers::Runs() const
+{
+  if (FTable->FRuns.empty())
+    return nullptr;
+  const auto It = FTable->FRuns.find(FKeyAt);
+  return It == FTable->FRuns.end() ? nullptr : &It->second;
+}
+
+TSimSwModel::TInstanceNumbers::TRuns& TSimSwModel::TInstanceNumbers::MakeRuns()
+{
+  return FTable->FRuns[FKeyAt];
+}
+
+void TSimSwModel::TInstanceNumbers::DropRuns()
+{
+  FTable->FRuns.erase(FKeyAt);
 }
 
 int TSimSwModel::TakeInstance(const std::string& aBase)
 {
   // 1 to Dense are taken and Dense + 1 is not: it is the lowest free number.
-  TInstanceNumbers& Used = ComponentInstances.Of(aBase);
-  const int N = Used.Dense + 1;
+  TInstanceNumbers Used = ComponentInstances.Of(aBase);
+  const int N = Used.Dense() + 1;
   Used.Take(N);
   return N;
 }
 
 void TSimSwModel::ReleaseInstance(const std::string& aBase, int aInstance)
 {
-  if (TInstanceNumbers* Used = ComponentInstances.Find(aBase))
+  if (auto Used = ComponentInstances.Find(aBase))
     Used->Release(aInstance);
 }
 
 bool TSimSwModel::ClaimInstance(const std::string& aBase, int aInstance)
 {
-  TInstanceNumbers& Used = ComponentInstances.Of(aBase);
+  TInstanceNumbers Used = ComponentInstances.Of(aBase);
   if (Used.Taken(aInstance))
     return false;
   Used.Take(aInstance);
@@ -405,7 +434,7 @@ int TSimSwComponent::IGetChildrenCount()
 {
   Calls()->Enter("IComponent2.IGetChildrenCount");
   const TSimSwModel* Holder = Root ? Assembly.get() : Model.get();
-  return Holder ? static_cast<int>(Holder->Components().size()) : 0;
+  return Holder ? static_cast<int>(Holder->ComponentCount()) : 0;
 }
 
 TSwDoubles TSimSwComponent::GetBox(bool, bool)

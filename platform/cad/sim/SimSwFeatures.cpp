@@ -1132,9 +1132,12 @@ TSimBox TSimSwModel::ModelBox()
   TSimBox Box;
   if (DocType == swDocASSEMBLY)
   {
-    for (const auto& C : Components())
-      if (C->Model && C->Model.get() != this)
-        Box.AddBox(C->Model->ModelBox().Transformed(C->Placement));
+    ForEachComponent(
+        [&](const std::shared_ptr<TSimSwComponent>& C)
+        {
+          if (C->Model && C->Model.get() != this)
+            Box.AddBox(C->Model->ModelBox().Transformed(C->Placement));
+        });
     return Box;
   }
   for (const auto& B : Bodies())

@@ -218,14 +218,27 @@ void TSimSwNameIndex::Erase(const TSimSwFeature* aFeature)
   --FCount;
 }
 
+std::string_view TSimSwModel::TInstanceTable::Key(uint32_t aKeyAt) const
+{
+  // The length in one byte, or 255 and then four bytes.
+  const auto* At = reinterpret_cast<const unsigned char*>(FKeys.data()) + aKeyAt;
+  size_t Length = *At++;
+  if (Length == 255)
+  {
+    Length = 0;
+    for (int I = 0; I < 4; ++I)
+      Length |= static_cast<size_t>(*At++) << (8 * I);
+  }
+  return {reinterpret_cast<const char*>(At), Length};
+}
+
 TSimSwModel::TInstanceTable::TEntry& TSimSwModel::TInstanceTable::Probe(std::string_view aBase)
 {
   const uint32_t H = TSimSwNameIndex::Hash(aBase);
   const size_t Mask = FSlots.size() - 1;
   size_t I = TSimSwNameIndex::HomeSlot(H, FBits);
-  for (; FSlots[I].KeyLength != cEmpty; I = (I + 1) & Mask)
-    if (SameNameIgnoringCase(std::string_view(FKeys).substr(FSlots[I].KeyAt, FSlots[I].KeyLength),
-                             aBase))
+  for (; FSlots[I].KeyAt != cEmpty; I = (I + 1) & Mask)
+    if (SameNameIgnoringCase(Key(FSlots[I].KeyAt), aBase))
       break;
   return FSlots[I];
 }
@@ -235,35 +248,42 @@ void TSimSwModel::TInstanceTable::Grow()
   std::vector<TEntry> Old(FSlots.empty() ? 16 : FSlots.size() * 2);
   Old.swap(FSlots);
   FBits = std::countr_zero(FSlots.size());
-  for (TEntry& E : Old)
-    if (E.KeyLength != cEmpty)
-      Probe(std::string_view(FKeys).substr(E.KeyAt, E.KeyLength)) = std::move(E);
+  for (const TEntry& E : Old)
+    if (E.KeyAt != cEmpty)
+      Probe(Key(E.KeyAt)) = E;
 }
 
-TSimSwModel::TInstanceNumbers* TSimSwModel::TInstanceTable::Find(std::string_view aBase)
+std::optional<TSimSwModel::TInstanceNumbers>
+TSimSwModel::TInstanceTable::Find(std::string_view aBase)
 {
   if (FSlots.empty())
-    return nullptr;
+    return std::nullopt;
   TEntry& E = Probe(aBase);
-  return E.KeyLength == cEmpty ? nullptr : &E.Numbers;
+  if (E.KeyAt == cEmpty)
+    return std::nullopt;
+  return TInstanceNumbers(E.Dense, E.KeyAt, *this);
 }
 
-TSimSwModel::TInstanceNumbers& TSimSwModel::TInstanceTable::Of(std::string_view aBase)
+TSimSwModel::TInstanceNumbers TSimSwModel::TInstanceTable::Of(std::string_view aBase)
 {
-  if (TInstanceNumbers* Known = Find(aBase))
+  if (const auto Known = Find(aBase))
     return *Known;
   if ((FCount + 1) * 4 > FSlots.size() * 3)
     Grow();
   TEntry& E = Probe(aBase);
-  if (E.KeyLength == cEmpty)
+  E.KeyAt = static_cast<uint32_t>(FKeys.size());
+  if (aBase.size() < 255)
+    FKeys.push_back(static_cast<char>(aBase.size()));
+  else
   {
-    E.KeyAt = static_cast<uint32_t>(FKeys.size());
-    E.KeyLength = static_cast<uint32_t>(aBase.size());
-    for (const char C : aBase)
-      FKeys.push_back(AsciiUpper(C));
-    ++FCount;
+    FKeys.push_back(static_cast<char>(255));
+    for (int I = 0; I < 4; ++I)
+      FKeys.push_back(static_cast<char>((aBase.size() >> (8 * I)) & 0xFF));
   }
-  return E.Numbers;
+  for (const char C : aBase)
+    FKeys.push_back(AsciiUpper(C));
+  ++FCount;
+  return TInstanceNumbers(E.Dense, E.KeyAt, *this);
 }
 
 // ---- Tree ---------------------------------------------------------------------------------------
@@ -560,29 +580,39 @@ bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
   if (aAssembly.DocType != swDocASSEMBLY)
     return true;
   const std::string Folder = ExtractFilePath(aAssemblyFile);
-  for (const auto& C : aAssembly.Components())
-  {
-    const auto& M = C->Model;
-    if (!M || M->DocType != swDocPART || !M->Path.empty())
-      continue;
-    bool Imported = false;
-    for (const auto& F : M->Top)
-      Imported = Imported || F->Kind == sfkImported;
-    if (!Imported)
-      continue;
-    const std::string File = Folder + M->FileTitle() + ".sldprt";
-    std::string Error;
-    if (!WriteSwDocumentFile(*M, File, Error))
-      return false;
-    M->Path = File;
-    M->Title.clear();
-    M->Dirty = false;
-    if (M->Session->OnSaved)
-      M->Session->OnSaved(File);
-  }
-  for (const auto& C : aAssembly.Components())
-    if (C->Model && !C->Model->Path.empty())
-      C->SetPath(C->Model->PlacedFileText(C->Model->Path));
+  bool Saved = true;
+  aAssembly.ForEachComponent(
+      [&](const std::shared_ptr<TSimSwComponent>& C)
+      {
+        const auto& M = C->Model;
+        if (!Saved || !M || M->DocType != swDocPART || !M->Path.empty())
+          return;
+        bool Imported = false;
+        for (const auto& F : M->Top)
+          Imported = Imported || F->Kind == sfkImported;
+        if (!Imported)
+          return;
+        const std::string File = Folder + M->FileTitle() + ".sldprt";
+        std::string Error;
+        if (!WriteSwDocumentFile(*M, File, Error))
+        {
+          Saved = false;
+          return;
+        }
+        M->Path = File;
+        M->Title.clear();
+        M->Dirty = false;
+        if (M->Session->OnSaved)
+          M->Session->OnSaved(File);
+      });
+  if (!Saved)
+    return false;
+  aAssembly.ForEachComponent(
+      [](const std::shared_ptr<TSimSwComponent>& C)
+      {
+        if (C->Model && !C->Model->Path.empty())
+          C->SetPath(C->Model->PlacedFileText(C->Model->Path));
+      });
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -1085,47 +1086,81 @@ public:
   std::vector<TSimSwProperty>* PropertiesOf(const std::string& aConfiguration);
   /// Components in tree order (assemblies).
   std::vector<std::shared_ptr<TSimSwComponent>> Components() const;
+  /// aVisit(component) for each component in tree order, with no list made: a large assembly's
+  /// list of components would be the largest thing its save makes.
+  template <class F>
+  void ForEachComponent(F&& aVisit) const
+  {
+    for (const auto& Entry : Top)
+      if (const auto& C = Entry->Component())
+        aVisit(C);
+  }
+  /// The number of components.
+  size_t ComponentCount() const;
   /// Whether aEntity (feature or component) belongs to this document.
   bool Owns(const ISwDispatch* aEntity) const;
-  /// The instance numbers taken of one base name: 1 to Dense all, and runs of numbers above
-  /// Dense + 1 (first and last, in order, none next to another). Components placed one after
+  class TInstanceTable;
+  /// The instance numbers taken of one base name: 1 to Dense() all, and runs of numbers above
+  /// Dense() + 1 (first and last, in order, none next to another). Components placed one after
   /// the other, or renamed in the order they were placed, keep few runs, and a large assembly
-  /// has a base name for nearly every component.
-  struct TInstanceNumbers
+  /// has a base name for nearly every component. A view of the base's entry in its table, good
+  /// until the table next takes a new base.
+  class TInstanceNumbers
   {
-    int Dense = 0;
-    /// The runs; none while there are none (the usual case).
-    std::unique_ptr<std::vector<std::pair<int, int>>> Runs;
+  public:
+    int Dense() const { return *FDense; }
     bool Taken(int aInstance) const;
     /// Marks a number that is not taken.
     void Take(int aInstance);
     void Release(int aInstance);
+
+  private:
+    friend class TInstanceTable;
+    using TRuns = std::vector<std::pair<int, int>>;
+    TInstanceNumbers(int32_t& aDense, uint32_t aKeyAt, TInstanceTable& aTable)
+        : FDense(&aDense), FKeyAt(aKeyAt), FTable(&aTable)
+    {
+    }
+    /// The runs; nullptr while there are none (the usual case).
+    TRuns* Runs() const;
+    TRuns& MakeRuns();
+    void DropRuns();
+    int32_t* FDense;
+    uint32_t FKeyAt;
+    TInstanceTable* FTable;
   };
   /// The instance numbers of each base name, ignoring case. The names are kept upper-cased back
-  /// to back in one text and the table holds their places: a large assembly has a base name for
-  /// nearly every component, which a map would spend a node and a text on.
+  /// to back in one text, each after its length, and a slot holds the place of its name and the
+  /// base's Dense() (8 bytes): a large assembly has a base name for nearly every component, which
+  /// a map would spend a node and a text on. The runs of the few bases that have any are kept
+  /// apart, by the place of the name.
   class TInstanceTable
   {
   public:
-    /// The numbers of aBase; nullptr when none were ever taken.
-    TInstanceNumbers* Find(std::string_view aBase);
+    /// The numbers of aBase; none when none were ever taken.
+    std::optional<TInstanceNumbers> Find(std::string_view aBase);
     /// The same, made (none taken) when missing.
-    TInstanceNumbers& Of(std::string_view aBase);
+    TInstanceNumbers Of(std::string_view aBase);
+    /// The bases known.
+    size_t Count() const { return FCount; }
 
   private:
+    friend class TInstanceNumbers;
     static constexpr uint32_t cEmpty = UINT32_MAX;
     struct TEntry
     {
-      TInstanceNumbers Numbers;
-      uint32_t KeyAt = 0;
-      uint32_t KeyLength = cEmpty;
+      uint32_t KeyAt = cEmpty; // the place of the name's length in FKeys
+      int32_t Dense = 0;
     };
+    /// The name kept at aKeyAt.
+    std::string_view Key(uint32_t aKeyAt) const;
     /// The entry of aBase, or the empty one where it would go.
     TEntry& Probe(std::string_view aBase);
     void Grow();
     std::string FKeys;
     /// Open addressing, a power of two long (or empty), at most three quarters full.
     std::vector<TEntry> FSlots;
+    std::unordered_map<uint32_t, TInstanceNumbers::TRuns> FRuns;
     size_t FCount = 0;
     int FBits = 0;
   };

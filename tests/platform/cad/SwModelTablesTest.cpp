@@ -138,24 +138,76 @@ TEST(SwModelTablesTest, InstanceTableKeepsEachBaseApartWhateverItsCase)
   // position modulo 5, and every one is asked for again in another case.
   TSimSwModel::TInstanceTable Table;
   const auto Base = [](int aI) { return (aI % 2 ? "r" : "R") + std::to_string(aI); };
-  EXPECT_EQ(Table.Find("R1"), nullptr);
+  EXPECT_FALSE(Table.Find("R1"));
   for (int I = 0; I < 2000; ++I)
     for (int N = 1; N <= I % 5; ++N)
       Table.Of(Base(I)).Take(N);
   Table.Of(""); // an empty base is a base too
+  const size_t Bases = Table.Count();
   for (int I = 0; I < 2000; ++I)
   {
-    TSimSwModel::TInstanceNumbers* Numbers = Table.Find(Upper(Base(I)));
+    const auto Numbers = Table.Find(Upper(Base(I)));
     if (I % 5 == 0)
     {
-      EXPECT_EQ(Numbers, nullptr) << I;
+      EXPECT_FALSE(Numbers) << I;
       continue;
     }
-    ASSERT_NE(Numbers, nullptr) << I;
-    EXPECT_EQ(Numbers->Dense, I % 5) << I;
-    EXPECT_EQ(&Table.Of(Base(I)), Numbers) << I;
+    ASSERT_TRUE(Numbers) << I;
+    EXPECT_EQ(Numbers->Dense(), I % 5) << I;
+    // Asked for again: the same base, no new one.
+    EXPECT_EQ(Table.Of(Base(I)).Dense(), I % 5) << I;
   }
-  ASSERT_NE(Table.Find(""), nullptr);
-  EXPECT_EQ(Table.Find("")->Dense, 0);
-  EXPECT_EQ(Table.Find("R2000"), nullptr);
+  EXPECT_EQ(Table.Count(), Bases);
+  ASSERT_TRUE(Table.Find(""));
+  EXPECT_EQ(Table.Find("")->Dense(), 0);
+  EXPECT_FALSE(Table.Find("R2000"));
+}
+
+TEST(SwModelTablesTest, InstanceTableKeepsEachBasesGapsThroughGrowth)
+{
+  // Bases with gaps among their numbers, made before and after many other bases grow the
+  // table, and a base name long enough to need more than one byte for its length: each keeps
+  // its own numbers, taken and released.
+  TSimSwModel::TInstanceTable Table;
+  const std::string Long(300, 'q');
+  const std::vector<std::string> Gapped = {"Gap1", "gap2", Long};
+  for (const std::string& B : Gapped)
+    for (const int N : {1, 2, 5, 7, 8})
+      Table.Of(B).Take(N);
+  for (int I = 0; I < 3000; ++I)
+    Table.Of("Filler" + std::to_string(I)).Take(1 + I % 3);
+  Table.Of("late").Take(4);
+  for (const std::string& B : Gapped)
+  {
+    const auto Numbers = Table.Find(Upper(B));
+    ASSERT_TRUE(Numbers) << B;
+    std::string Taken;
+    for (int N = 1; N <= 9; ++N)
+      Taken += Numbers->Taken(N) ? '1' : '0';
+    EXPECT_EQ(Taken, "110010110") << B;
+  }
+  // Filling the first gap joins the runs above it; releasing splits them again.
+  auto First = Table.Of("GAP1");
+  First.Take(3);
+  First.Take(4);
+  EXPECT_EQ(First.Dense(), 5);
+  First.Take(6);
+  EXPECT_EQ(First.Dense(), 8);
+  Table.Of("gap1").Release(3);
+  EXPECT_EQ(Table.Find("Gap1")->Dense(), 2);
+  EXPECT_TRUE(Table.Find("Gap1")->Taken(4));
+  EXPECT_FALSE(Table.Find("Gap1")->Taken(3));
+  // The other gapped bases are untouched.
+  EXPECT_FALSE(Table.Find("GAP2")->Taken(3));
+  EXPECT_TRUE(Table.Find(Long)->Taken(8));
+  EXPECT_FALSE(Table.Find(Long)->Taken(9));
+  const auto Late = Table.Find("LATE");
+  ASSERT_TRUE(Late);
+  EXPECT_EQ(Late->Dense(), 0);
+  EXPECT_TRUE(Late->Taken(4));
+  // A filler took one number, 1 to 3.
+  EXPECT_EQ(Table.Find("filler3")->Dense(), 1);
+  EXPECT_EQ(Table.Find("Filler5")->Dense(), 0);
+  EXPECT_TRUE(Table.Find("FILLER5")->Taken(3));
+  EXPECT_FALSE(Table.Find("filler5")->Taken(2));
 }

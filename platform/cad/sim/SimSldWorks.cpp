@@ -183,8 +183,8 @@ void TSimSldWorks::DropUnreferenced()
     D->ForEachComponent(
         [&](const std::shared_ptr<TSimSwComponent>& C)
         {
-          if (C->Model)
-            Work.push_back(C->Model.get());
+          if (C->Model())
+            Work.push_back(C->Model().get());
         });
   }
   std::erase_if(Documents, [&](const auto& D) { return !Keep.count(D.get()); });

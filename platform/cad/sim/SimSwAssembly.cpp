@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <set>
 
 TSimSldWorks* TSimSwComponent::Calls() const
@@ -17,33 +18,74 @@ TSimSldWorks* TSimSwComponent::Calls() const
 namespace
 {
 
-const std::shared_ptr<const std::string>& DefaultText()
-{
-  static const auto cDefault = std::make_shared<const std::string>("Default");
-  return cDefault;
-}
+/// Scale 1 and three zeros, as bits: a value is held apart only when it differs in any bit.
+constexpr std::array<double, 4> cPlainRest{1, 0, 0, 0};
 
 } // namespace
 
-TSimSwComponent::TSimSwComponent()
-    : FPath(std::make_shared<const std::string>()), FConfiguration(DefaultText())
+TSimSwComponent::TSimSwComponent() : FSource(SourceOf(nullptr, "", "Default")) {}
+
+std::shared_ptr<const TSimSwComponent::TSource>
+TSimSwComponent::SourceOf(const std::shared_ptr<TSimSwModel>& aModel, const std::string& aPath,
+                          const std::string& aConfiguration)
 {
+  // Components without a document (the root, a missing file) share one while they are the
+  // default; the others the one their document last handed out.
+  static const auto cNone = std::make_shared<const TSource>(TSource{nullptr, "", "Default"});
+  if (!aModel && aPath.empty() && aConfiguration == cNone->Configuration)
+    return cNone;
+  if (aModel)
+    if (auto Last = std::static_pointer_cast<const TSource>(aModel->FPlacedSource.lock());
+        Last && Last->Path == aPath && Last->Configuration == aConfiguration)
+      return Last;
+  auto Made = std::make_shared<const TSource>(TSource{aModel, aPath, aConfiguration});
+  if (aModel)
+    aModel->FPlacedSource = Made;
+  return Made;
+}
+
+void TSimSwComponent::SetSource(const std::shared_ptr<TSimSwModel>& aModel,
+                                const std::string& aPath, const std::string& aConfiguration)
+{
+  FSource = SourceOf(aModel, aPath, aConfiguration);
+}
+
+void TSimSwComponent::SetModel(const std::shared_ptr<TSimSwModel>& aModel, const std::string& aPath)
+{
+  FSource = SourceOf(aModel, aPath, FSource->Configuration);
 }
 
 void TSimSwComponent::SetConfiguration(const std::string& aConfiguration)
 {
-  if (aConfiguration == *FConfiguration)
-    return;
-  FConfiguration = aConfiguration == *DefaultText()
-                       ? DefaultText()
-                       : std::make_shared<const std::string>(aConfiguration);
+  if (aConfiguration != FSource->Configuration)
+    FSource = SourceOf(FSource->Model, FSource->Path, aConfiguration);
 }
 
-std::shared_ptr<const std::string> TSimSwModel::PlacedFileText(const std::string& aFile)
+TSimTransform TSimSwComponent::Placement() const
 {
-  if (!FPlacedFile || *FPlacedFile != aFile)
-    FPlacedFile = std::make_shared<const std::string>(aFile);
-  return FPlacedFile;
+  TSimTransform T;
+  std::copy(FPlace.begin(), FPlace.begin() + 9, T.R.begin());
+  T.T = {FPlace[9], FPlace[10], FPlace[11]};
+  const std::array<double, 4>& Rest = FRest ? *FRest : cPlainRest;
+  T.Scale = Rest[0];
+  std::copy(Rest.begin() + 1, Rest.end(), T.Unused.begin());
+  return T;
+}
+
+void TSimSwComponent::SetPlacement(const TSimTransform& aPlacement)
+{
+  std::copy(aPlacement.R.begin(), aPlacement.R.end(), FPlace.begin());
+  FPlace[9] = aPlacement.T.X;
+  FPlace[10] = aPlacement.T.Y;
+  FPlace[11] = aPlacement.T.Z;
+  const std::array<double, 4> Rest{aPlacement.Scale, aPlacement.Unused[0], aPlacement.Unused[1],
+                                   aPlacement.Unused[2]};
+  if (std::memcmp(Rest.data(), cPlainRest.data(), sizeof Rest) == 0)
+    FRest.reset();
+  else if (FRest)
+    *FRest = Rest;
+  else
+    FRest = std::make_unique<std::array<double, 4>>(Rest);
 }
 
 TSimSwAssembly::TSimSwAssembly(TSimSldWorks* aSession) : TSimSwModel(aSession, swDocASSEMBLY)
@@ -246,11 +288,8 @@ std::shared_ptr<TSimSwComponent> TSimSwModel::PlaceModel(const std::shared_ptr<T
   C->Assembly = this;
   C->Base = ChangeFileExt(ExtractFileName(aFileName), "");
   C->Instance = TakeInstance(C->Base);
-  C->SetPath(Placed->PlacedFileText(aFileName));
-  if (!aConfiguration.empty())
-    C->SetConfiguration(aConfiguration);
-  C->Placement = aTransform;
-  C->Model = Placed;
+  C->SetSource(Placed, aFileName, aConfiguration.empty() ? "Default" : aConfiguration);
+  C->SetPlacement(aTransform);
   auto Entry = MakeFeature(sfkReference, "", "Reference");
   Entry->Hold(C);
   C->Feature = Entry;
@@ -397,7 +436,7 @@ std::shared_ptr<IMathTransform> TSimSwComponent::Transform2()
 {
   if (Calls()->Enter("IComponent2.Transform2") != sfNone)
     return nullptr;
-  return std::make_shared<TSimSwMathTransform>(Root ? TSimTransform{} : Placement, Calls());
+  return std::make_shared<TSimSwMathTransform>(Root ? TSimTransform{} : Placement(), Calls());
 }
 
 bool TSimSwComponent::SetTransform2(const std::shared_ptr<IMathTransform>& aTransform)
@@ -405,7 +444,7 @@ bool TSimSwComponent::SetTransform2(const std::shared_ptr<IMathTransform>& aTran
   if (Calls()->Enter("IComponent2.SetTransform2") != sfNone || Root || !aTransform)
     return false;
   const auto* Own = dynamic_cast<TSimSwMathTransform*>(aTransform.get());
-  Placement = Own ? Own->Value : TSimTransform::FromArray(aTransform->ArrayData());
+  SetPlacement(Own ? Own->Value : TSimTransform::FromArray(aTransform->ArrayData()));
   Assembly->Dirty = true;
   return true;
 }
@@ -416,14 +455,14 @@ std::shared_ptr<IModelDoc2> TSimSwComponent::GetModelDoc()
     return nullptr;
   if (Root)
     return Assembly->shared_from_this();
-  return Model;
+  return Model();
 }
 
 std::vector<std::shared_ptr<IComponent2>> TSimSwComponent::GetChildren()
 {
   if (Calls()->Enter("IComponent2.GetChildren") != sfNone)
     return {};
-  const TSimSwModel* Holder = Root ? Assembly.get() : Model.get();
+  const TSimSwModel* Holder = Root ? Assembly.get() : Model().get();
   if (!Holder)
     return {};
   const auto List = Holder->Components();
@@ -433,7 +472,7 @@ std::vector<std::shared_ptr<IComponent2>> TSimSwComponent::GetChildren()
 int TSimSwComponent::IGetChildrenCount()
 {
   Calls()->Enter("IComponent2.IGetChildrenCount");
-  const TSimSwModel* Holder = Root ? Assembly.get() : Model.get();
+  const TSimSwModel* Holder = Root ? Assembly.get() : Model().get();
   return Holder ? static_cast<int>(Holder->ComponentCount()) : 0;
 }
 
@@ -443,9 +482,9 @@ TSwDoubles TSimSwComponent::GetBox(bool, bool)
     return {};
   if (Root)
     return Assembly->ModelBox().ToArray();
-  if (!Model)
+  if (!Model())
     return {};
-  return Model->ModelBox().Transformed(Placement).ToArray();
+  return Model()->ModelBox().Transformed(Placement()).ToArray();
 }
 
 bool TSimSwComponent::Select4(bool aAppend, int aMark)
@@ -504,8 +543,7 @@ int TSimSwComponent::ReplaceReferencedFile(const std::string& aFileName)
   std::shared_ptr<TSimSwModel> Placed = Calls()->ModelForComponent(File);
   if (!Placed || Placed.get() == Assembly)
     return -1;
-  SetPath(Placed->PlacedFileText(Placed->Path));
-  Model = Placed;
+  SetModel(Placed, Placed->Path);
   Assembly->Dirty = true;
   Calls()->DropUnreferenced();
   return 0;

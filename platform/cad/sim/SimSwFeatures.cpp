@@ -1135,8 +1135,8 @@ TSimBox TSimSwModel::ModelBox()
     ForEachComponent(
         [&](const std::shared_ptr<TSimSwComponent>& C)
         {
-          if (C->Model && C->Model.get() != this)
-            Box.AddBox(C->Model->ModelBox().Transformed(C->Placement));
+          if (C->Model() && C->Model().get() != this)
+            Box.AddBox(C->Model()->ModelBox().Transformed(C->Placement()));
         });
     return Box;
   }

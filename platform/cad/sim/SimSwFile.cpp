@@ -215,7 +215,7 @@ json FeatureJson(const TSimSwFeature& F)
   if (F.Component())
   {
     J["component"] = {{"file", F.Component()->Path()},
-                      {"transform", Numbers(F.Component()->Placement.ToArray())},
+                      {"transform", Numbers(F.Component()->Placement().ToArray())},
                       {"fixed", F.Component()->Fixed},
                       {"configuration", F.Component()->Configuration()}};
     // Written only when set, so the files of shown, resolved components stay as they were.
@@ -1136,11 +1136,11 @@ private:
       if (const std::string Beside = IncludeTrailingPathDelimiter(FFolder) + ExtractFileName(File);
           FileExists(Beside))
         File = Beside;
-    C->Placement =
+    const TSimTransform Placement =
         TSimTransform::FromArray(NumberArray(Need(J, "transform", P), P + ".transform", 16, 16));
     // A component is placed by turning and moving it, never by stretching: a rotation part that
     // is not orthonormal (or a scale other than 1) would give the model sizes it does not have.
-    const auto& R = C->Placement.R;
+    const auto& R = Placement.R;
     for (int I = 0; I < 3; ++I)
       for (int K = 0; K < 3; ++K)
       {
@@ -1149,23 +1149,23 @@ private:
         if (!(std::fabs(Product - (I == K ? 1.0 : 0.0)) <= 1e-9))
           Fail(P + ".transform", "the rotation must be orthonormal");
       }
-    if (C->Placement.Scale != 1)
+    if (Placement.Scale != 1)
       Fail(P + ".transform", "a component's scale must be 1");
+    C->SetPlacement(Placement);
     C->Fixed = Bool(Need(J, "fixed", P), P + ".fixed");
     C->SetConfiguration(Str(Need(J, "configuration", P), P + ".configuration"));
     if (const json* Hidden = Opt(J, "hidden"))
       C->Hidden = Bool(*Hidden, P + ".hidden");
     if (const json* Suppressed = Opt(J, "suppressed"))
       C->Suppressed = Bool(*Suppressed, P + ".suppressed");
-    C->Model = FSession.ModelForComponent(File);
+    std::shared_ptr<TSimSwModel> Placed = FSession.ModelForComponent(File);
     // A file that is there but does not load (it places itself, nests too deep or is malformed)
     // fails this document too: a component silently without its model would pass for whole.
-    if (!C->Model && FileExists(File))
+    if (!Placed && FileExists(File))
       Fail(P + ".file", FSession.LastLoadError);
-    C->SetPath(C->Model ? C->Model->PlacedFileText(File)
-                        : std::make_shared<const std::string>(File));
-    if (C->Model.get() == FModel.get())
-      C->Model.reset();
+    if (Placed.get() == FModel.get())
+      Placed.reset();
+    C->SetModel(Placed, File);
   }
 
   /// The kept states of the configurations not shown, from their "suppressed" names and

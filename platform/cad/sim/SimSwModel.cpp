@@ -584,7 +584,7 @@ bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
   aAssembly.ForEachComponent(
       [&](const std::shared_ptr<TSimSwComponent>& C)
       {
-        const auto& M = C->Model;
+        const auto& M = C->Model();
         if (!Saved || !M || M->DocType != swDocPART || !M->Path.empty())
           return;
         bool Imported = false;
@@ -610,8 +610,8 @@ bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
   aAssembly.ForEachComponent(
       [](const std::shared_ptr<TSimSwComponent>& C)
       {
-        if (C->Model && !C->Model->Path.empty())
-          C->SetPath(C->Model->PlacedFileText(C->Model->Path));
+        if (C->Model() && !C->Model()->Path.empty())
+          C->SetModel(C->Model(), C->Model()->Path);
       });
   return true;
 }

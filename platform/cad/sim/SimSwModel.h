@@ -500,8 +500,6 @@ public:
   bool Fixed = false;
   bool Hidden = false;
   bool Suppressed = false;
-  TSimTransform Placement;
-  std::shared_ptr<TSimSwModel> Model;
   std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
 
   std::string Name2() override;
@@ -528,16 +526,42 @@ public:
   std::string FullName() const { return Base + "-" + std::to_string(Instance); }
   TSimSldWorks* Calls() const;
 
-  /// The file it places and the configuration it refers to. Texts shared between components
-  /// (a large assembly places a few files thousands of times, mostly in their "Default").
-  const std::string& Path() const { return *FPath; }
-  void SetPath(std::shared_ptr<const std::string> aPath) { FPath = std::move(aPath); }
-  const std::string& Configuration() const { return *FConfiguration; }
+  /// The document it places (empty when its file is missing), the file and the configuration
+  /// it refers to: held in one block shared between components (a large assembly places a few
+  /// files thousands of times, mostly in their "Default").
+  const std::shared_ptr<TSimSwModel>& Model() const { return FSource->Model; }
+  const std::string& Path() const { return FSource->Path; }
+  const std::string& Configuration() const { return FSource->Configuration; }
+  /// Places aModel (or nothing) from aPath in aConfiguration.
+  void SetSource(const std::shared_ptr<TSimSwModel>& aModel, const std::string& aPath,
+                 const std::string& aConfiguration);
+  /// The same, keeping the configuration.
+  void SetModel(const std::shared_ptr<TSimSwModel>& aModel, const std::string& aPath);
   void SetConfiguration(const std::string& aConfiguration);
 
+  /// Where it is placed. The scale and the three values after it are nearly always 1, 0, 0, 0
+  /// and are held apart otherwise.
+  TSimTransform Placement() const;
+  void SetPlacement(const TSimTransform& aPlacement);
+
 private:
-  std::shared_ptr<const std::string> FPath;
-  std::shared_ptr<const std::string> FConfiguration;
+  /// What components placed from one file in one configuration share.
+  struct TSource
+  {
+    std::shared_ptr<TSimSwModel> Model;
+    std::string Path;
+    std::string Configuration;
+  };
+  /// A source of aModel from aPath in aConfiguration: the one the placed document last handed
+  /// out when it is the same.
+  static std::shared_ptr<const TSource> SourceOf(const std::shared_ptr<TSimSwModel>& aModel,
+                                                 const std::string& aPath,
+                                                 const std::string& aConfiguration);
+  std::shared_ptr<const TSource> FSource;
+  /// The rotation (row by row) and the translation.
+  std::array<double, 12> FPlace{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  /// The scale and the three values after it, when they are not 1, 0, 0, 0.
+  std::unique_ptr<std::array<double, 4>> FRest;
 };
 
 /// The definition of a coordinate-system feature.
@@ -1174,8 +1198,6 @@ public:
                                                    const std::string& aConfiguration,
                                                    const TSimTransform& aTransform);
   /// Places a loaded model as a component of file aFileName (its name's base).
-  /// aFile as a text shared by the components that place this document from that file.
-  std::shared_ptr<const std::string> PlacedFileText(const std::string& aFile);
   std::shared_ptr<TSimSwComponent> PlaceModel(const std::shared_ptr<TSimSwModel>& aModel,
                                               const std::string& aFileName,
                                               const std::string& aConfiguration,
@@ -1192,7 +1214,10 @@ private:
   std::shared_ptr<TSimSwSketch> ProfileForSolid();
   bool FGeometryValid = false;
   bool FBrepsBuilt = false;
-  std::shared_ptr<const std::string> FPlacedFile;
+  friend class TSimSwComponent;
+  /// The source (file and configuration) last handed to a component placing this document; not
+  /// held, as the source holds the document.
+  std::weak_ptr<const void> FPlacedSource;
   std::vector<std::shared_ptr<TSimSwBody>> FBodies;
 };
 

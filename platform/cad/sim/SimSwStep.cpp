@@ -157,15 +157,15 @@ private:
     for (const auto& C : aModel.Components())
     {
       const auto Feature = C->Feature.lock();
-      if (!C->Model || C->Suppressed || (Feature && Feature->Suppressed) ||
-          C->Model.get() == &aModel)
+      if (!C->Model() || C->Suppressed || (Feature && Feature->Suppressed) ||
+          C->Model().get() == &aModel)
       {
         Warnings |= cSimSwSaveWarningComponentLeftOut;
         aModel.Session->CallLog.Enter("Export.ComponentLeftOut", C->FullName());
         continue;
       }
-      const TSimTransform& T = C->Placement;
-      TDF_Label Model = Add(*C->Model);
+      const TSimTransform T = C->Placement();
+      TDF_Label Model = Add(*C->Model());
       gp_Trsf Move;
       // Row vectors p' = p R s + t: the kernel's matrix is R transposed.
       Move.SetValues(T.R[0], T.R[3], T.R[6], T.T.X * cSimMmPerM, T.R[1], T.R[4], T.R[7],
@@ -178,7 +178,7 @@ private:
         const TopoDS_Shape Scaled =
             BRepBuilderAPI_Transform(FShapes->GetShape(Model), Scale, true).Shape();
         Model = FShapes->AddShape(Scaled, false);
-        TDataStd_Name::Set(Model, Ext(C->Model->FileTitle()));
+        TDataStd_Name::Set(Model, Ext(C->Model()->FileTitle()));
       }
       const TDF_Label Placed = FShapes->AddComponent(L, Model, TopLoc_Location(Move));
       TDataStd_Name::Set(Placed, Ext(C->FullName()));
@@ -662,9 +662,9 @@ void Summarise(TSimSwModel& aModel, const TSimTransform& aPlacement, int aDepth,
     for (const auto& C : aModel.Components())
     {
       const auto Feature = C->Feature.lock();
-      if (C->Model && C->Model.get() != &aModel && !C->Suppressed &&
+      if (C->Model() && C->Model().get() != &aModel && !C->Suppressed &&
           !(Feature && Feature->Suppressed))
-        Summarise(*C->Model, C->Placement.Then(aPlacement), aDepth + 1, aSolids, aVolume, aBox);
+        Summarise(*C->Model(), C->Placement().Then(aPlacement), aDepth + 1, aSolids, aVolume, aBox);
     }
     return;
   }

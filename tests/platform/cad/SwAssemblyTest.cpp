@@ -142,6 +142,46 @@ TEST_F(SwAssemblyTest, TransformAndBoxOfAComponent)
   EXPECT_EQ(R->ReferencedConfiguration(), "Other");
 }
 
+TEST_F(SwAssemblyTest, ValuesAfterTheTranslationKeptExactlyPerComponent)
+{
+  // The scale and the three values after it are 1, 0, 0, 0 for nearly every component and are
+  // held apart when not: each component keeps its own, through a save and a load too, and
+  // gives them up when set plain again.
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto Odd = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  const auto Plain = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  const auto Scaled = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(Odd && Plain && Scaled);
+  const auto Math = Sw()->IGetMathUtility();
+  const TSwDoubles OddValues = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.01, 0.02, 0.03, 1, 0.25, -3, 1e-300};
+  const TSwDoubles PlainValues = {0, 1, 0, -1, 0, 0, 0, 0, 1, 0.04, 0.05, 0.06, 1, 0, 0, 0};
+  const TSwDoubles ScaledValues = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+  ASSERT_TRUE(Odd->SetTransform2(Math->CreateTransform(OddValues)));
+  ASSERT_TRUE(Plain->SetTransform2(Math->CreateTransform(PlainValues)));
+  ASSERT_TRUE(Scaled->SetTransform2(Math->CreateTransform(ScaledValues)));
+  EXPECT_EQ(Odd->Transform2()->ArrayData(), OddValues);
+  EXPECT_EQ(Plain->Transform2()->ArrayData(), PlainValues);
+  EXPECT_EQ(Scaled->Transform2()->ArrayData(), ScaledValues);
+  // A scale is refused by the file, so that one goes before the save.
+  ASSERT_TRUE(Scaled->Select4(false, 0));
+  ASSERT_TRUE(Doc->Extension()->DeleteSelection2(0));
+  SaveAs(Doc, "odd.sldasm");
+  Sw()->CloseDoc("odd.sldasm");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("odd.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Children = Again->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Children.size(), 2u);
+  EXPECT_EQ(Children[0]->Transform2()->ArrayData(), OddValues);
+  EXPECT_EQ(Children[1]->Transform2()->ArrayData(), PlainValues);
+  ASSERT_TRUE(Children[0]->SetTransform2(Math->CreateTransform(PlainValues)));
+  EXPECT_EQ(Children[0]->Transform2()->ArrayData(), PlainValues);
+  ASSERT_TRUE(Children[1]->SetTransform2(Math->CreateTransform(OddValues)));
+  EXPECT_EQ(Children[1]->Transform2()->ArrayData(), OddValues);
+}
+
 TEST_F(SwAssemblyTest, SavedAssemblyLoadsItsComponents)
 {
   MakeResistor();

@@ -121,10 +121,10 @@ TEST_F(SolidPourRouteTest, StrokeTextsGiveOneShapePerConnectedGroupOfStrokes)
   auto text = source->addText("X", cBase, cBase, 200000, TopLayerV7());
   text->SetState_Width(20000);
   // Two crossing strokes, and one apart from them.
-  text->Strokes = {{cBase, cBase, cBase + 200000, cBase + 200000},
-                   {cBase, cBase + 200000, cBase + 200000, cBase},
-                   {cBase + 500000, cBase, cBase + 700000, cBase}};
-  text->HasStrokes = true;
+  text->SetStrokes({{cBase, cBase, cBase + 200000, cBase + 200000},
+                    {cBase, cBase + 200000, cBase + 200000, cBase},
+                    {cBase + 500000, cBase, cBase + 700000, cBase}});
+  text->SetHasStrokes(true);
   auto trueType = source->addText("TT", cBase, cBase, 200000, TopLayerV7());
   trueType->SetState_UseTTFonts(true);
   Texts.Add(std::make_shared<TListedText>(text, "X"));

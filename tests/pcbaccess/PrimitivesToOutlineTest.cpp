@@ -123,7 +123,7 @@ TEST_F(PrimitivesToOutlineTest, FillAsRectangleKeepsCornersAndRotation)
 TEST_F(PrimitivesToOutlineTest, SketchTextOfStrokeFontIsArialAndTrueTypeKeepsItsFont)
 {
   auto stroke = Board->addText("R1", 1000, 2000, 600);
-  stroke->FontName = "Sans Serif";
+  stroke->SetFontName("Sans Serif");
   stroke->Width = 80;
   stroke->Rotation = 45;
   stroke->Bold = true;
@@ -147,9 +147,9 @@ TEST_F(PrimitivesToOutlineTest, SketchTextOfStrokeFontIsArialAndTrueTypeKeepsIts
 
   auto trueType = Board->addText("C2", 0, 0, 600);
   trueType->UseTTFonts = true;
-  trueType->FontName = "Courier New";
-  trueType->TTFWidth = 1234;
-  trueType->TTFHeight = 567;
+  trueType->SetFontName("Courier New");
+  trueType->SetTTFWidth(1234);
+  trueType->SetTTFHeight(567);
   trueType->Italic = true;
   EXPECT_EQ(TrueTypeTextToOutlineObject(trueType, List), 1);
   const auto& t = *List.Items(1);
@@ -164,8 +164,8 @@ TEST_F(PrimitivesToOutlineTest, StrokeTextGivesOneWideLinePerStroke)
 {
   auto text = Board->addText("X", 0, 0, 600);
   text->Width = 50;
-  text->HasStrokes = true;
-  text->Strokes = {{0, 0, 10, 10}, {0, 10, 10, 0}};
+  text->SetHasStrokes(true);
+  text->SetStrokes({{0, 0, 10, 10}, {0, 10, 10, 0}});
   StrokeTextToOutlineLines(text, List);
   ASSERT_EQ(List.Count(), 2);
   EXPECT_EQ(List.AttributeName, "Stroke Text");
@@ -178,7 +178,7 @@ TEST_F(PrimitivesToOutlineTest, StrokeTextGivesOneWideLinePerStroke)
   TBoardOutlineObjectList empty;
   empty.AttributeName = "before";
   auto blank = Board->addText("", 0, 0, 600);
-  blank->HasStrokes = true;
+  blank->SetHasStrokes(true);
   StrokeTextToOutlineLines(blank, empty);
   EXPECT_EQ(empty.Count(), 0);
   EXPECT_EQ(empty.AttributeName, "before");

@@ -159,15 +159,35 @@ TFields TextFields()
       MakeField<T>("width", TFieldType::Length, true, &T::Width),
       MakeField<T>("rotation", TFieldType::Angle, false, &T::Rotation),
       MakeField<T>("fontId", TFieldType::Int, false, &T::FontID),
-      MakeField<T>("mirror", TFieldType::Bool, false, &T::Mirror),
-      MakeField<T>("trueType", TFieldType::Bool, false, &T::UseTTFonts),
-      MakeField<T>("bold", TFieldType::Bool, false, &T::Bold),
-      MakeField<T>("italic", TFieldType::Bool, false, &T::Italic),
-      MakeField<T>("inverted", TFieldType::Bool, false, &T::Inverted),
-      MakeField<T>("invertedBorder", TFieldType::Length, false, &T::InvertedTTTextBorder),
-      MakeField<T>("fontName", TFieldType::String, false, &T::FontName),
-      MakeField<T>("ttfWidth", TFieldType::Length, false, &T::TTFWidth),
-      MakeField<T>("ttfHeight", TFieldType::Length, false, &T::TTFHeight)};
+      MakeAccessorField<T, bool>(
+          "mirror", TFieldType::Bool, false, [](const T& aText) { return aText.Mirror; },
+          [](T& aText, bool aValue) { aText.Mirror = aValue; }),
+      MakeAccessorField<T, bool>(
+          "trueType", TFieldType::Bool, false, [](const T& aText) { return aText.UseTTFonts; },
+          [](T& aText, bool aValue) { aText.UseTTFonts = aValue; }),
+      MakeAccessorField<T, bool>(
+          "bold", TFieldType::Bool, false, [](const T& aText) { return aText.Bold; },
+          [](T& aText, bool aValue) { aText.Bold = aValue; }),
+      MakeAccessorField<T, bool>(
+          "italic", TFieldType::Bool, false, [](const T& aText) { return aText.Italic; },
+          [](T& aText, bool aValue) { aText.Italic = aValue; }),
+      MakeAccessorField<T, bool>(
+          "inverted", TFieldType::Bool, false, [](const T& aText) { return aText.Inverted; },
+          [](T& aText, bool aValue) { aText.Inverted = aValue; }),
+      MakeAccessorField<T, TCoord>(
+          "invertedBorder", TFieldType::Length, false,
+          [](const T& aText) { return aText.InvertedTTTextBorder(); },
+          [](T& aText, TCoord aValue) { aText.SetInvertedTTTextBorder(aValue); }),
+      MakeAccessorField<T, std::string>(
+          "fontName", TFieldType::String, false,
+          [](const T& aText) -> const std::string& { return aText.FontName(); },
+          [](T& aText, const std::string& aValue) { aText.SetFontName(aValue); }),
+      MakeAccessorField<T, TCoord>(
+          "ttfWidth", TFieldType::Length, false, [](const T& aText) { return aText.TTFWidth(); },
+          [](T& aText, TCoord aValue) { aText.SetTTFWidth(aValue); }),
+      MakeAccessorField<T, TCoord>(
+          "ttfHeight", TFieldType::Length, false, [](const T& aText) { return aText.TTFHeight(); },
+          [](T& aText, TCoord aValue) { aText.SetTTFHeight(aValue); })};
   fields.insert(fields.end(), own.begin(), own.end());
   return fields;
 }

@@ -370,38 +370,58 @@ T& ObjectOfTable(TSimPrimitive& aObject)
   return static_cast<T&>(aObject);
 }
 
+/// A field's value as the table holds it.
+template <class M>
+TValue ToFieldValue(const M& aValue)
+{
+  TValue value;
+  if constexpr (std::is_same_v<M, bool>)
+    value.B = aValue;
+  else if constexpr (std::is_same_v<M, double>)
+    value.D = aValue;
+  else if constexpr (std::is_convertible_v<const M&, const std::string&>)
+    value.S = static_cast<const std::string&>(aValue);
+  else
+    value.I = static_cast<int64_t>(aValue);
+  return value;
+}
+
+/// The table's value as a field of type M (a text field gives its text).
+template <class M>
+decltype(auto) FromFieldValue(const TValue& aValue)
+{
+  if constexpr (std::is_same_v<M, bool>)
+    return aValue.B;
+  else if constexpr (std::is_same_v<M, double>)
+    return aValue.D;
+  else if constexpr (std::is_convertible_v<const M&, const std::string&>)
+    return static_cast<const std::string&>(aValue.S);
+  else
+    return static_cast<M>(aValue.I);
+}
+
 template <class T, class M>
 TField MakeField(const char* aKey, TFieldType aType, bool aAlways, M T::*aMember,
                  const TNames* aNames = nullptr)
 {
   TField field{aKey, aType, aAlways, nullptr, nullptr, aNames};
-  field.Get = [aMember, aType](TSimPrimitive& aObject)
-  {
-    auto& object = ObjectOfTable<T>(aObject);
-    TValue value;
-    if constexpr (std::is_same_v<M, bool>)
-      value.B = object.*aMember;
-    else if constexpr (std::is_same_v<M, double>)
-      value.D = object.*aMember;
-    else if constexpr (std::is_convertible_v<const M&, const std::string&>)
-      value.S = static_cast<const std::string&>(object.*aMember);
-    else
-      value.I = static_cast<int64_t>(object.*aMember);
-    (void)aType;
-    return value;
-  };
+  field.Get = [aMember](TSimPrimitive& aObject)
+  { return ToFieldValue<M>(ObjectOfTable<T>(aObject).*aMember); };
   field.Set = [aMember](TSimPrimitive& aObject, const TValue& aValue)
-  {
-    auto& object = ObjectOfTable<T>(aObject);
-    if constexpr (std::is_same_v<M, bool>)
-      object.*aMember = aValue.B;
-    else if constexpr (std::is_same_v<M, double>)
-      object.*aMember = aValue.D;
-    else if constexpr (std::is_convertible_v<const M&, const std::string&>)
-      object.*aMember = aValue.S;
-    else
-      object.*aMember = static_cast<M>(aValue.I);
-  };
+  { ObjectOfTable<T>(aObject).*aMember = FromFieldValue<M>(aValue); };
+  return field;
+}
+
+/// A field read and set through the object's accessors (a member held apart or packed into bits):
+/// aGet(const T&) gives the value, aSet(T&, value) sets it.
+template <class T, class M, class G, class S>
+TField MakeAccessorField(const char* aKey, TFieldType aType, bool aAlways, G aGet, S aSet)
+{
+  TField field{aKey, aType, aAlways, nullptr, nullptr, nullptr};
+  field.Get = [aGet](TSimPrimitive& aObject)
+  { return ToFieldValue<M>(aGet(ObjectOfTable<T>(aObject))); };
+  field.Set = [aSet](TSimPrimitive& aObject, const TValue& aValue)
+  { aSet(ObjectOfTable<T>(aObject), FromFieldValue<M>(aValue)); };
   return field;
 }
 

@@ -353,25 +353,29 @@ void ReadShapeExtras(
     if (auto it = find("strokes"); it != aJson.end())
     {
       TReader::NeedArray(*it, aPath + ".strokes");
-      text->HasStrokes = true;
+      text->SetHasStrokes(true);
+      std::vector<TStrokeRecord> strokes = text->Strokes();
       for (size_t i = 0; i < it->size(); ++i)
       {
         const std::string path = aPath + ".strokes[" + std::to_string(i) + "]";
         const TJson& stroke = (*it)[i];
         if (!stroke.is_array() || stroke.size() != 4)
           TReader::Fail(path, "expected [x1, y1, x2, y2]");
-        text->Strokes.push_back({aReader.Coordinate(stroke[0], path + "[0]"),
-                                 aReader.Coordinate(stroke[1], path + "[1]"),
-                                 aReader.Coordinate(stroke[2], path + "[2]"),
-                                 aReader.Coordinate(stroke[3], path + "[3]")});
+        strokes.push_back({aReader.Coordinate(stroke[0], path + "[0]"),
+                           aReader.Coordinate(stroke[1], path + "[1]"),
+                           aReader.Coordinate(stroke[2], path + "[2]"),
+                           aReader.Coordinate(stroke[3], path + "[3]")});
       }
+      text->SetStrokes(std::move(strokes));
     }
     if (auto it = find("outline"); it != aJson.end())
     {
       TReader::NeedArray(*it, aPath + ".outline");
+      std::vector<std::vector<TLocation>> outline = text->Outline();
       for (size_t i = 0; i < it->size(); ++i)
-        text->Outline.push_back(
+        outline.push_back(
             ReadPoints(aReader, (*it)[i], aPath + ".outline[" + std::to_string(i) + "]"));
+      text->SetOutline(std::move(outline));
     }
   }
   if (auto* region = dynamic_cast<TSimRegion*>(&aObject))
@@ -430,18 +434,18 @@ void ReadShapeExtras(
 void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
                       const std::function<TJson(TSimPrimitive&)>& aWriteObject)
 {
-  if (auto* text = dynamic_cast<TSimText*>(&aObject); text && text->HasStrokes)
+  if (auto* text = dynamic_cast<TSimText*>(&aObject); text && text->HasStrokes())
   {
     TJson strokes = TJson::array();
-    for (const auto& s : text->Strokes)
+    for (const auto& s : text->Strokes())
       strokes.push_back(TJson::array({LengthToJson(s.x1, aMetric), LengthToJson(s.y1, aMetric),
                                       LengthToJson(s.x2, aMetric), LengthToJson(s.y2, aMetric)}));
     aJson["strokes"] = strokes;
   }
-  if (auto* text = dynamic_cast<TSimText*>(&aObject); text && !text->Outline.empty())
+  if (auto* text = dynamic_cast<TSimText*>(&aObject); text && !text->Outline().empty())
   {
     TJson outline = TJson::array();
-    for (const auto& contour : text->Outline)
+    for (const auto& contour : text->Outline())
       outline.push_back(WritePoints(contour, aMetric));
     aJson["outline"] = outline;
   }

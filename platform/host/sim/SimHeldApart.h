@@ -3,12 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
-#include <vector>
 
 /// The empty text, the default of most held texts.
 inline constexpr char cSimNoText[] = "";
@@ -63,62 +61,50 @@ private:
   std::unique_ptr<std::string> FText;
 };
 
-/// A list that is held only while it has items. Reads, walks and fills as a std::vector.
+/// A block of members that few objects use: empty (reading as a block of default members) until
+/// the first write. Copies copy the block.
 template <class T>
-class TSimHeldList
+class TSimHeldBlock
 {
 public:
-  TSimHeldList() = default;
-  TSimHeldList(const TSimHeldList& aOther) { *this = aOther.Get(); }
-  TSimHeldList(TSimHeldList&&) noexcept = default;
-  TSimHeldList& operator=(const TSimHeldList& aOther) { return *this = aOther.Get(); }
-  TSimHeldList& operator=(TSimHeldList&&) noexcept = default;
-  ~TSimHeldList() = default;
-
-  TSimHeldList& operator=(std::vector<T> aItems)
+  TSimHeldBlock() = default;
+  TSimHeldBlock(const TSimHeldBlock& aOther) { *this = aOther; }
+  TSimHeldBlock(TSimHeldBlock&&) noexcept = default;
+  TSimHeldBlock& operator=(const TSimHeldBlock& aOther)
   {
-    if (aItems.empty())
-      FItems.reset();
-    else
-      FItems = std::make_unique<std::vector<T>>(std::move(aItems));
+    if (this != &aOther)
+      FBlock = aOther.FBlock ? std::make_unique<T>(*aOther.FBlock) : nullptr;
     return *this;
   }
-  TSimHeldList& operator=(std::initializer_list<T> aItems)
-  {
-    return *this = std::vector<T>(aItems);
-  }
+  TSimHeldBlock& operator=(TSimHeldBlock&&) noexcept = default;
+  ~TSimHeldBlock() = default;
 
-  const std::vector<T>& Get() const { return FItems ? *FItems : Empty(); }
-  operator const std::vector<T>&() const { return Get(); }
-
-  bool empty() const { return !FItems || FItems->empty(); }
-  size_t size() const { return FItems ? FItems->size() : 0; }
-  T* begin() { return FItems ? FItems->data() : nullptr; }
-  T* end() { return FItems ? FItems->data() + FItems->size() : nullptr; }
-  const T* begin() const { return FItems ? FItems->data() : nullptr; }
-  const T* end() const { return FItems ? FItems->data() + FItems->size() : nullptr; }
-  T& operator[](size_t aIndex) { return (*FItems)[aIndex]; }
-  const T& operator[](size_t aIndex) const { return (*FItems)[aIndex]; }
-  T& back() { return FItems->back(); }
-  void push_back(T aItem) { Made().push_back(std::move(aItem)); }
-  template <class... A>
-  T& emplace_back(A&&... aArgs)
+  const T& Get() const { return FBlock ? *FBlock : Default(); }
+  const T* operator->() const { return &Get(); }
+  /// The block, made now when there is none.
+  T& Edit()
   {
-    return Made().emplace_back(std::forward<A>(aArgs)...);
+    if (!FBlock)
+      FBlock = std::make_unique<T>();
+    return *FBlock;
   }
-  void clear() { FItems.reset(); }
+  /// The block when it is held, else nullptr (nothing to change in place).
+  T* Held() { return FBlock.get(); }
+  /// Sets one member; a block is made only for a value other than the one read now.
+  template <class M, class V>
+  void Set(M T::*aMember, V&& aValue)
+  {
+    if (FBlock)
+      (*FBlock).*aMember = std::forward<V>(aValue);
+    else if (!(Default().*aMember == aValue))
+      Edit().*aMember = std::forward<V>(aValue);
+  }
 
 private:
-  std::vector<T>& Made()
+  static const T& Default()
   {
-    if (!FItems)
-      FItems = std::make_unique<std::vector<T>>();
-    return *FItems;
+    static const T Block;
+    return Block;
   }
-  static const std::vector<T>& Empty()
-  {
-    static const std::vector<T> Items;
-    return Items;
-  }
-  std::unique_ptr<std::vector<T>> FItems;
+  std::unique_ptr<T> FBlock;
 };

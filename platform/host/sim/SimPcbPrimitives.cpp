@@ -462,12 +462,14 @@ void TSimVia::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 
 TCoord TSimText::GetState_TTFTextWidth()
 {
-  return TTFWidth != 0 ? TTFWidth : ClampCoord(Size * static_cast<int64_t>(Text.size()));
+  const TCoord width = TTFWidth();
+  return width != 0 ? width : ClampCoord(Size * static_cast<int64_t>(Text.size()));
 }
 
 TCoord TSimText::GetState_TTFTextHeight()
 {
-  return TTFHeight != 0 ? TTFHeight : Size;
+  const TCoord height = TTFHeight();
+  return height != 0 ? height : Size;
 }
 
 TCoordRect TSimText::BoundingRectangle()
@@ -481,19 +483,23 @@ TCoordRect TSimText::BoundingRectangle()
 void TSimText::MoveBy(TCoord aDx, TCoord aDy)
 {
   X += aDx, Y += aDy;
-  for (auto& stroke : Strokes)
-    stroke.x1 += aDx, stroke.y1 += aDy, stroke.x2 += aDx, stroke.y2 += aDy;
-  for (auto& contour : Outline)
-    for (auto& point : contour)
-      point.X += aDx, point.Y += aDy;
+  if (auto* rare = FRare.Held())
+  {
+    for (auto& stroke : rare->Strokes)
+      stroke.x1 += aDx, stroke.y1 += aDy, stroke.x2 += aDx, stroke.y2 += aDy;
+    for (auto& contour : rare->Outline)
+      for (auto& point : contour)
+        point.X += aDx, point.Y += aDy;
+  }
   Changed();
 }
 
 void TSimText::MirrorAbout(TCoord aX0)
 {
   X = 2 * aX0 - X;
-  for (auto& stroke : Strokes)
-    stroke.x1 = 2 * aX0 - stroke.x1, stroke.x2 = 2 * aX0 - stroke.x2;
+  if (auto* rare = FRare.Held())
+    for (auto& stroke : rare->Strokes)
+      stroke.x1 = 2 * aX0 - stroke.x1, stroke.x2 = 2 * aX0 - stroke.x2;
   Mirror = !Mirror;
   Changed();
 }
@@ -501,24 +507,27 @@ void TSimText::MirrorAbout(TCoord aX0)
 void TSimText::RotateAbout(TCoord aX, TCoord aY, double aAngle)
 {
   RotatePoint(X, Y, aX, aY, aAngle);
-  for (auto& stroke : Strokes)
+  if (auto* rare = FRare.Held())
   {
-    RotatePoint(stroke.x1, stroke.y1, aX, aY, aAngle);
-    RotatePoint(stroke.x2, stroke.y2, aX, aY, aAngle);
+    for (auto& stroke : rare->Strokes)
+    {
+      RotatePoint(stroke.x1, stroke.y1, aX, aY, aAngle);
+      RotatePoint(stroke.x2, stroke.y2, aX, aY, aAngle);
+    }
+    for (auto& contour : rare->Outline)
+      for (auto& point : contour)
+        RotatePoint(point.X, point.Y, aX, aY, aAngle);
   }
-  for (auto& contour : Outline)
-    for (auto& point : contour)
-      RotatePoint(point.X, point.Y, aX, aY, aAngle);
   Rotation = NormalizeAngle(Rotation + aAngle);
   Changed();
 }
 
 std::shared_ptr<IPCB_GeometricPolygon> TSimText::GetTrueTypeTextOutlineGeometricPolygon()
 {
-  if (Outline.empty())
+  if (Outline().empty())
     return nullptr;
   auto polygon = std::make_shared<TSimGeometricPolygon>();
-  for (const auto& points : Outline)
+  for (const auto& points : Outline())
   {
     auto contour = std::make_shared<TSimContour>();
     contour->Points = points;
@@ -530,7 +539,7 @@ std::shared_ptr<IPCB_GeometricPolygon> TSimText::GetTrueTypeTextOutlineGeometric
 std::shared_ptr<IPCB_StrokeArray> TSimText::ConvertToStrokeArray()
 {
   return std::make_shared<TSimStrokeArray>(
-      HasStrokes ? Strokes.Get() : StrokeFontStrokes(Text, X, Y, Size, Rotation, Mirror));
+      HasStrokes() ? Strokes() : StrokeFontStrokes(Text, X, Y, Size, Rotation, Mirror));
 }
 
 // ---- fill

@@ -503,16 +503,16 @@ public:
     Inverted = aValue;
     Edited();
   }
-  TCoord GetState_InvertedTTTextBorder() override { return InvertedTTTextBorder; }
+  TCoord GetState_InvertedTTTextBorder() override { return InvertedTTTextBorder(); }
   void SetState_InvertedTTTextBorder(TCoord aValue) override
   {
-    InvertedTTTextBorder = aValue;
+    SetInvertedTTTextBorder(aValue);
     Edited();
   }
-  std::string GetState_FontName() override { return FontName; }
+  std::string GetState_FontName() override { return FontName(); }
   void SetState_FontName(const std::string& aValue) override
   {
-    FontName = aValue;
+    SetFontName(aValue);
     Edited();
   }
   TCoord GetState_TTFTextWidth() override;
@@ -527,24 +527,60 @@ public:
   void MirrorAbout(TCoord aX0) override;
   void RotateAbout(TCoord aX, TCoord aY, double aAngle) override;
 
+  // The members few texts use, read and set without noting a change (as a board file or a test
+  // sets them): see TSimTextRare.
+  TCoord InvertedTTTextBorder() const { return FRare->InvertedTTTextBorder; }
+  void SetInvertedTTTextBorder(TCoord aValue)
+  {
+    FRare.Set(&TSimTextRare::InvertedTTTextBorder, aValue);
+  }
+  TCoord TTFWidth() const { return FRare->TTFWidth; }
+  void SetTTFWidth(TCoord aValue) { FRare.Set(&TSimTextRare::TTFWidth, aValue); }
+  TCoord TTFHeight() const { return FRare->TTFHeight; }
+  void SetTTFHeight(TCoord aValue) { FRare.Set(&TSimTextRare::TTFHeight, aValue); }
+  const std::string& FontName() const { return FRare->FontName; }
+  void SetFontName(const std::string& aValue) { FRare.Set(&TSimTextRare::FontName, aValue); }
+  bool HasStrokes() const { return FRare->HasStrokes; }
+  void SetHasStrokes(bool aValue) { FRare.Set(&TSimTextRare::HasStrokes, aValue); }
+  const std::vector<TStrokeRecord>& Strokes() const { return FRare->Strokes; }
+  void SetStrokes(std::vector<TStrokeRecord> aStrokes)
+  {
+    FRare.Set(&TSimTextRare::Strokes, std::move(aStrokes));
+  }
+  const std::vector<std::vector<TLocation>>& Outline() const { return FRare->Outline; }
+  void SetOutline(std::vector<std::vector<TLocation>> aOutline)
+  {
+    FRare.Set(&TSimTextRare::Outline, std::move(aOutline));
+  }
+
   std::string Text;
   TCoord X = 0, Y = 0, Size = 0, Width = 0;
   double Rotation = 0;
   int FontID = 1;
-  bool Mirror = false, UseTTFonts = false, Bold = false, Italic = false, Inverted = false;
-  bool Designator = false;
-  bool CommentText = false;
-  /// True when Strokes stand for the text.
-  bool HasStrokes = false;
-  TCoord InvertedTTTextBorder = 0;
-  /// TrueType extent; 0 means worked out from the text and size.
-  TCoord TTFWidth = 0, TTFHeight = 0;
-  TSimHeldText<cSimDefaultFontName> FontName;
-  /// Strokes given by a board file (absolute; they move and turn with the text); used instead of
-  /// the stroke font when HasStrokes, also when empty.
-  TSimHeldList<TStrokeRecord> Strokes;
-  /// TrueType outline contours given by a board file (absolute; they move and turn with the text).
-  TSimHeldList<std::vector<TLocation>> Outline;
+  // One byte for the flags: a board holds two texts a component.
+  bool Mirror : 1 = false, UseTTFonts : 1 = false, Bold : 1 = false, Italic : 1 = false,
+                Inverted : 1 = false;
+  bool Designator : 1 = false;
+  bool CommentText : 1 = false;
+
+private:
+  /// What few texts have, held apart.
+  struct TSimTextRare
+  {
+    TCoord InvertedTTTextBorder = 0;
+    /// TrueType extent; 0 means worked out from the text and size.
+    TCoord TTFWidth = 0, TTFHeight = 0;
+    /// True when Strokes stand for the text.
+    bool HasStrokes = false;
+    std::string FontName = cSimDefaultFontName;
+    /// Strokes given by a board file (absolute; they move and turn with the text); used instead
+    /// of the stroke font when HasStrokes, also when empty.
+    std::vector<TStrokeRecord> Strokes;
+    /// TrueType outline contours given by a board file (absolute; they move and turn with the
+    /// text).
+    std::vector<std::vector<TLocation>> Outline;
+  };
+  TSimHeldBlock<TSimTextRare> FRare;
 };
 
 class TSimFill : public TSimPrimitive, public IPCB_Fill

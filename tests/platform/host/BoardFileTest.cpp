@@ -56,9 +56,10 @@ std::string Describe(TSimPrimitive& aObject)
     out << " h" << v->HoleSize << " " << v->LowLayer << "-" << v->HighLayer << " st"
         << v->PlaneConnectionStyle;
   if (auto* x = dynamic_cast<TSimText*>(&aObject))
-    out << " '" << x->Text << "' " << x->Width << " f" << x->FontID << x->FontName << x->UseTTFonts
-        << x->Bold << x->Italic << x->Inverted << x->Mirror << x->InvertedTTTextBorder << " r"
-        << x->Rotation << " d" << x->Designator << x->CommentText;
+    out << " '" << x->Text << "' " << x->Width << " f" << x->FontID << x->FontName()
+        << x->UseTTFonts << x->Bold << x->Italic << x->Inverted << x->Mirror
+        << x->InvertedTTTextBorder() << " r" << x->Rotation << " d" << x->Designator
+        << x->CommentText;
   if (auto* f = dynamic_cast<TSimFill*>(&aObject))
     out << " r" << f->Rotation;
   if (auto* c = dynamic_cast<TSimComponent*>(&aObject))

@@ -62,15 +62,15 @@ TEST_F(TextStrokeTest, ConvertToStrokeArrayUsesExplicitStrokesThenTheFont)
   ASSERT_EQ(font->GetState_Count(), 2);
   EXPECT_EQ(font->GetState_StrokeRecord(2), (TStrokeRecord{1000, 2000, 1600, 2000}));
   // Explicit strokes (as a board file gives them) win, also an empty list.
-  text->HasStrokes = true;
-  text->Strokes = {{1, 2, 3, 4}};
+  text->SetHasStrokes(true);
+  text->SetStrokes({{1, 2, 3, 4}});
   auto explicitArray = text->ConvertToStrokeArray();
   ASSERT_EQ(explicitArray->GetState_Count(), 1);
   EXPECT_EQ(explicitArray->GetState_StrokeRecord(1), (TStrokeRecord{1, 2, 3, 4}));
-  text->Strokes.clear();
+  text->SetStrokes({});
   EXPECT_EQ(text->ConvertToStrokeArray()->GetState_Count(), 0);
   // Explicit strokes move with the text.
-  text->Strokes = {{1, 2, 3, 4}};
+  text->SetStrokes({{1, 2, 3, 4}});
   text->SetState_XLocation(1010);
   EXPECT_EQ(text->ConvertToStrokeArray()->GetState_StrokeRecord(1), (TStrokeRecord{11, 2, 13, 4}));
   auto blank = Board->addText("   ", 0, 0, 800);
@@ -95,8 +95,8 @@ TEST_F(TextStrokeTest, TrueTypeExtentIsTheFilesElseCharactersTimesSize)
   EXPECT_EQ(text->GetState_TTFTextHeight(), 100);
   EXPECT_EQ(text->BoundingRectangle(), (TCoordRect{1000, 2000, 1300, 2100}));
   // A TrueType text's measured extent, as a board file gives it, wins.
-  text->TTFWidth = 250;
-  text->TTFHeight = 120;
+  text->SetTTFWidth(250);
+  text->SetTTFHeight(120);
   EXPECT_EQ(text->GetState_TTFTextWidth(), 250);
   EXPECT_EQ(text->GetState_TTFTextHeight(), 120);
   EXPECT_EQ(text->BoundingRectangle(), (TCoordRect{1000, 2000, 1250, 2120}));

@@ -85,7 +85,7 @@ TEST_F(BoardReadBackTest, WithoutTheOutlineExtrusionNothingIsAskedOrDeleted)
   // The outline extrusion loses its tag: the board part has no outline extrusion any more.
   const auto Tag = FindEntityAttribute(Def, Extrusion);
   ASSERT_TRUE(Tag);
-  std::dynamic_pointer_cast<TSimSwAttribute>(Tag)->Feature.lock()->FeatureName = "SomethingElse";
+  std::dynamic_pointer_cast<TSimSwAttribute>(Tag)->Feature->FeatureName = "SomethingElse";
   Import(true, false, true);
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(FreePads("MH").size(), 4u);

@@ -223,10 +223,9 @@ std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
   auto A = std::make_shared<TSimSwAttribute>();
   A->Definition = shared_from_this();
   A->Owner = aOwnerEntity;
-  A->Session = S.get();
   auto Entry = Model->MakeFeature(sfkAttribute, aName, "Attribute");
   Entry->Hold(A);
-  A->Feature = Entry;
+  A->Feature = Entry.get();
   if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(aOwnerEntity))
   {
     F->EditAttributes().push_back(A);
@@ -250,16 +249,15 @@ std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
 
 std::string TSimSwAttribute::GetName()
 {
-  Session->Enter("IAttribute.GetName");
-  auto Entry = Feature.lock();
-  return Entry ? Entry->FeatureName : "";
+  Calls()->Enter("IAttribute.GetName");
+  return Feature ? Feature->FeatureName : "";
 }
 
 std::shared_ptr<ISwParameter> TSimSwAttribute::GetParameter(const std::string& aName)
 {
-  if (Session->Enter("IAttribute.GetParameter", aName) != sfNone)
+  if (Calls()->Enter("IAttribute.GetParameter", aName) != sfNone)
     return nullptr;
-  const std::shared_ptr<TSimSwAttributeDef> Def = Session->Registered(DefinitionName());
+  const std::shared_ptr<TSimSwAttributeDef> Def = Calls()->Registered(DefinitionName());
   if (!Def)
     return nullptr;
   // A new handle each time: it holds only the instance and the name, and keeping one per
@@ -277,22 +275,22 @@ std::shared_ptr<ISwParameter> TSimSwAttribute::GetParameter(const std::string& a
 
 std::shared_ptr<ISwDispatch> TSimSwAttribute::GetEntity()
 {
-  if (Session->Enter("IAttribute.GetEntity") != sfNone)
+  if (Calls()->Enter("IAttribute.GetEntity") != sfNone)
     return nullptr;
   return Owner.lock();
 }
 
 std::shared_ptr<IAttributeDef> TSimSwAttribute::GetDefinition()
 {
-  if (Session->Enter("IAttribute.GetDefinition") != sfNone)
+  if (Calls()->Enter("IAttribute.GetDefinition") != sfNone)
     return nullptr;
-  return Session->Registered(DefinitionName());
+  return Calls()->Registered(DefinitionName());
 }
 
 std::string TSimSwParameter::GetStringValue()
 {
   auto A = Attribute.lock();
-  if (!A || A->Session->Enter("ISwParameter.GetStringValue", ParamName) != sfNone)
+  if (!A || A->Calls()->Enter("ISwParameter.GetStringValue", ParamName) != sfNone)
     return "";
   std::string Value;
   A->Values.Find(A->Definition->Parameters, ParamName, Value);
@@ -302,11 +300,11 @@ std::string TSimSwParameter::GetStringValue()
 bool TSimSwParameter::SetStringValue(const std::string& aValue)
 {
   auto A = Attribute.lock();
-  if (!A || A->Session->Enter("ISwParameter.SetStringValue", ParamName + "=" + aValue) != sfNone)
+  if (!A || A->Calls()->Enter("ISwParameter.SetStringValue", ParamName + "=" + aValue) != sfNone)
     return false;
   A->Values.Set(A->Definition->Parameters, ParamName, aValue);
-  if (auto Entry = A->Feature.lock())
-    Entry->Model->Dirty = true;
+  if (A->Feature)
+    A->Feature->Model->Dirty = true;
   return true;
 }
 
@@ -348,14 +346,13 @@ void TSimSwAttributeList::Drop(const TSimSwAttribute* aItem)
 
 bool TSimSwAttribute::Delete(bool aRecordUndo)
 {
-  if (Session->Enter("IAttribute.Delete", aRecordUndo ? "true" : "false") != sfNone)
+  if (Calls()->Enter("IAttribute.Delete", aRecordUndo ? "true" : "false") != sfNone)
     return false;
   // The tree entry goes with its name; an instance deleted already (or whose owner went) has none.
-  auto Entry = Feature.lock();
-  TSimSwModel* Model = Entry ? Entry->Model.get() : nullptr;
-  if (!Model || !Model->Owns(Entry.get()))
+  TSimSwModel* Model = Feature ? Feature->Model.get() : nullptr;
+  if (!Model || !Model->Owns(Feature))
     return false;
-  Model->Remove(Entry.get());
+  Model->Remove(Feature);
   Model->Changed();
   return true;
 }

@@ -45,6 +45,9 @@ TSimSwFeature::~TSimSwFeature()
 
 void TSimSwFeature::DropData()
 {
+  // An attribute instance's link to its entry goes with the entry.
+  if (const auto& A = Attribute(); A && A->Feature == this)
+    A->Feature = nullptr;
   DropDataAs<TSimSwRefPlane>();
   DropDataAs<TSimSwSketch>();
   DropDataAs<TSimSwSolid>();

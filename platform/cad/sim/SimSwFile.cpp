@@ -1058,8 +1058,7 @@ private:
   {
     Keys(J, aPath, {"definition", "values", "component", "document"});
     auto A = std::make_shared<TSimSwAttribute>();
-    A->Session = &FSession;
-    A->Feature = F;
+    A->Feature = F.get();
     F->Hold(A);
     const std::string Name = Str(Need(J, "definition", aPath), aPath + ".definition");
     const std::shared_ptr<TSimSwAttributeDef> Def = Definition(Name);

@@ -351,12 +351,12 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
     // A copy: each removal drops an instance from the component's list.
     const auto Items = aFeature->Component()->Attributes.Items();
     for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(Items.begin(), Items.end()))
-      if (auto Entry = A->Feature.lock())
-        Remove(Entry.get());
+      if (A->Feature)
+        Remove(A->Feature);
   }
   for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Attributes()))
-    if (auto Entry = A->Feature.lock())
-      Remove(Entry.get());
+    if (A->Feature)
+      Remove(A->Feature);
   Detach(aFeature);
   if (Active && Active->Feature.lock().get() == aFeature)
     Active.reset();

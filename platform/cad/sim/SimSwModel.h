@@ -470,12 +470,15 @@ private:
 class TSimSwAttribute : public IAttribute, public std::enable_shared_from_this<TSimSwAttribute>
 {
 public:
-  std::weak_ptr<TSimSwFeature> Feature; // the tree entry of type "Attribute"
+  /// The tree entry of type "Attribute" that holds it; the entry clears it as it goes.
+  TSimSwFeature* Feature = nullptr;
   /// The definition it was made from: its name and the parameters its values are kept by.
   std::shared_ptr<TSimSwAttributeDef> Definition;
   std::weak_ptr<ISwDispatch> Owner;
   TSimSwAttributeValues Values;
-  TSimSldWorks* Session = nullptr;
+  /// The program it belongs to: its definition's (a large assembly has an instance per
+  /// component, so it is not kept a second time here).
+  TSimSldWorks* Calls() const { return Definition->Session.lock().get(); }
 
   std::string GetName() override;
   std::shared_ptr<ISwParameter> GetParameter(const std::string& aName) override;

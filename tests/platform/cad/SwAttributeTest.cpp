@@ -57,6 +57,35 @@ TEST_F(SwAttributeTest, InstanceBelongsToItsFeatureAndItsName)
   EXPECT_EQ(Tag->GetDefinition()->GetName(), "KRVVedidiSwAttributes");
 }
 
+TEST_F(SwAttributeTest, AnInstanceKeptPastItsEntryLosesItsName)
+{
+  // An instance reaches its name through its tree entry: while a caller holds the deleted entry
+  // the name is still there; once the entry is gone the instance has none and cannot be deleted
+  // again, though its values still answer.
+  ASSERT_TRUE(Def->Register());
+  const auto Tag = Def->CreateInstance5(B->Doc, Board, "Kept", 1, 2);
+  ASSERT_TRUE(Tag);
+  ASSERT_TRUE(Tag->GetParameter("SwDesignator")->SetStringValue("R1"));
+  auto Entry = Board->GetFirstSubFeature()->GetNextSubFeature();
+  ASSERT_TRUE(Entry);
+  ASSERT_TRUE(Tag->Delete(false));
+  EXPECT_FALSE(Board->FindAttribute(Def, 0));
+  EXPECT_EQ(Tag->GetName(), "Kept");
+  EXPECT_FALSE(Tag->Delete(false));
+  Entry.reset();
+  EXPECT_EQ(Tag->GetName(), "");
+  EXPECT_FALSE(Tag->Delete(false));
+  EXPECT_EQ(Tag->GetParameter("SwDesignator")->GetStringValue(), "R1");
+  EXPECT_TRUE(Tag->GetParameter("SwDesignator")->SetStringValue("R2"));
+  EXPECT_EQ(Tag->GetParameter("SwDesignator")->GetStringValue(), "R2");
+  // The same when the instance goes with its owner.
+  const auto Second = Def->CreateInstance5(B->Doc, Board, "Second", 1, 2);
+  ASSERT_TRUE(Second && Board->Select2(false, 0));
+  ASSERT_TRUE(B->Doc->Extension()->DeleteSelection2(swDelete_Absorbed));
+  EXPECT_EQ(Second->GetName(), "");
+  EXPECT_FALSE(Second->Delete(false));
+}
+
 TEST_F(SwAttributeTest, SecondInstanceOfANameIsRefused)
 {
   ASSERT_TRUE(Def->Register());

@@ -554,5 +554,5 @@ TSimSwComponent::FindAttribute(const std::shared_ptr<IAttributeDef>& aDef, int a
 {
   if (Calls()->Enter("IEntity.FindAttribute", FullName()) != sfNone)
     return nullptr;
-  return NthAttribute(Attributes, aDef, aIndex);
+  return NthAttribute(Attributes.Items(), aDef, aIndex);
 }

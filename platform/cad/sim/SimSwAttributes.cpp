@@ -234,7 +234,7 @@ std::shared_ptr<IAttribute> TSimSwAttributeDef::CreateInstance5(
   }
   else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(aOwnerEntity))
   {
-    C->Attributes.push_back(A);
+    C->Attributes.Add(A);
     Model->AddFeature(Entry);
   }
   else
@@ -310,9 +310,9 @@ bool TSimSwParameter::SetStringValue(const std::string& aValue)
   return true;
 }
 
-std::shared_ptr<IAttribute>
-NthAttribute(const std::vector<std::shared_ptr<TSimSwAttribute>>& aOwned,
-             const std::shared_ptr<IAttributeDef>& aDefinition, int aIndex)
+std::shared_ptr<IAttribute> NthAttribute(std::span<const std::shared_ptr<TSimSwAttribute>> aOwned,
+                                         const std::shared_ptr<IAttributeDef>& aDefinition,
+                                         int aIndex)
 {
   if (!aDefinition)
     return nullptr;
@@ -322,6 +322,28 @@ NthAttribute(const std::vector<std::shared_ptr<TSimSwAttribute>>& aOwned,
     if (SameText(A->DefinitionName(), DefName) && N++ == aIndex)
       return A;
   return nullptr;
+}
+
+void TSimSwAttributeList::Add(TItem aItem)
+{
+  if (FMore)
+    FMore->push_back(std::move(aItem));
+  else if (!FOne)
+    FOne = std::move(aItem);
+  else
+  {
+    FMore = std::make_unique<std::vector<TItem>>();
+    FMore->push_back(std::move(FOne));
+    FMore->push_back(std::move(aItem));
+  }
+}
+
+void TSimSwAttributeList::Drop(const TSimSwAttribute* aItem)
+{
+  if (FMore)
+    std::erase_if(*FMore, [&](const TItem& aI) { return aI.get() == aItem; });
+  else if (FOne.get() == aItem)
+    FOne.reset();
 }
 
 bool TSimSwAttribute::Delete(bool aRecordUndo)

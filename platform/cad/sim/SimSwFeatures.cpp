@@ -32,6 +32,12 @@ TSimTransform& TSimSwFeature::CoordSys()
 
 TSimSwFeature::TSimSwFeature() = default;
 
+void TSimSwFeature::SetParent(TSimSwFeature* aParent)
+{
+  if (aParent || FExtras)
+    Extras().Parent = aParent;
+}
+
 TSimSwFeature::~TSimSwFeature()
 {
   DropData();
@@ -225,7 +231,7 @@ void TSimSwFeature::SetDescription(const std::string& aDescription)
 
 std::shared_ptr<IFeature> TSimSwFeature::GetNextFeature()
 {
-  if (Calls()->Enter("IFeature.GetNextFeature") != sfNone || Parent)
+  if (Calls()->Enter("IFeature.GetNextFeature") != sfNone || Parent())
     return nullptr;
   return Index + 1 < Model->Top.size() ? Model->Top[Index + 1] : nullptr;
 }
@@ -239,9 +245,10 @@ std::shared_ptr<IFeature> TSimSwFeature::GetFirstSubFeature()
 
 std::shared_ptr<IFeature> TSimSwFeature::GetNextSubFeature()
 {
-  if (Calls()->Enter("IFeature.GetNextSubFeature") != sfNone || !Parent)
+  TSimSwFeature* Owner = Parent();
+  if (Calls()->Enter("IFeature.GetNextSubFeature") != sfNone || !Owner)
     return nullptr;
-  return Index + 1 < Parent->Subs().size() ? Parent->Subs()[Index + 1] : nullptr;
+  return Index + 1 < Owner->Subs().size() ? Owner->Subs()[Index + 1] : nullptr;
 }
 
 std::vector<std::shared_ptr<IFeature>> TSimSwFeature::GetParents()
@@ -1254,7 +1261,8 @@ std::shared_ptr<TSimSwSketch> TSimSwModel::ProfileForSolid()
   if (Active)
     return Active;
   for (const auto& S : Selection)
-    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Sketch() && !F->Parent)
+    if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object);
+        F && F->Sketch() && !F->Parent())
       return F->Sketch();
   return nullptr;
 }
@@ -1269,7 +1277,7 @@ std::shared_ptr<TSimSwFeature> TSimSwModel::MakeSolid(TSimSwFeatureKind aKind, b
   if (!Sketch || (aKind != sfkRevolve && Sketch->Check() != swSketchCheckFeatureStatus_Ok))
     return nullptr;
   const std::shared_ptr<TSimSwFeature> SketchFeature = Sketch->Feature.lock();
-  if (!SketchFeature || SketchFeature->Parent)
+  if (!SketchFeature || SketchFeature->Parent())
     return nullptr;
   std::string Prefix = "Boss-Extrude", TypeName = "Boss";
   if (aKind == sfkCut)
@@ -1394,7 +1402,7 @@ std::shared_ptr<IFeature> TSimSwModel::InsertFeatureTreeFolder2(int aKind)
   {
     for (const auto& S : Selection)
       if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object);
-          F && !F->Parent && F->Kind != sfkFolder && Owns(F.get()))
+          F && !F->Parent() && F->Kind != sfkFolder && Owns(F.get()))
       {
         Folder->EditMembers().push_back(F);
         At = std::min<size_t>(At, F->Index);
@@ -1413,7 +1421,7 @@ bool TSimSwModel::MoveToFolder(const std::string& aFolderName, const std::string
     return false;
   TSimSwFeature* Folder = FindFeature(aFolderName);
   TSimSwFeature* F = FindFeature(aFeatureName);
-  if (!Folder || Folder->Kind != sfkFolder || !F || F->Parent || F == Folder)
+  if (!Folder || Folder->Kind != sfkFolder || !F || F->Parent() || F == Folder)
     return false;
   // A feature sits in one folder at most.
   for (const auto& Other : Top)

@@ -875,7 +875,7 @@ private:
       auto Sub = ReadFeature((*Subs)[I], SP, F.get());
       if (Sub->Kind != sfkSketch && Sub->Kind != sfkAttribute)
         Fail(SP + ".type", "sub-features are sketches and attributes");
-      Sub->Parent = F.get();
+      Sub->SetParent(F.get());
       Sub->Index = static_cast<uint32_t>(F->Subs().size());
       F->EditSubs().push_back(Sub);
     }
@@ -1026,7 +1026,7 @@ private:
           [this, Pattern, Owner, Seed, SP]
           {
             TSimSwFeature* S = Named(Seed, SP);
-            if (!S->IsSolid() || S->Parent || S->Index >= Owner->Index)
+            if (!S->IsSolid() || S->Parent() || S->Index >= Owner->Index)
               Fail(SP, "a pattern repeats solids that come before it");
             Pattern->Seeds.push_back(S->shared_from_this());
           });
@@ -1046,7 +1046,7 @@ private:
           [this, Folder, Member, P]
           {
             TSimSwFeature* M = Named(Member, P);
-            if (M->Parent || M->Kind == sfkFolder)
+            if (M->Parent() || M->Kind == sfkFolder)
               Fail(P, "folders hold top-level features");
             Folder->EditMembers().push_back(M->shared_from_this());
           });
@@ -1108,7 +1108,7 @@ private:
           if (It == FComponents.end())
             Fail(aPath + ".component", "no component named \"" + Owner + "\"");
           A->Owner = It->second;
-          It->second->Attributes.push_back(A);
+          It->second->Attributes.Add(A);
         });
   }
 

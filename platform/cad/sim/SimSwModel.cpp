@@ -292,7 +292,7 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
                              size_t aAt)
 {
   aFeature->Model = this;
-  aFeature->Parent = aParent;
+  aFeature->SetParent(aParent);
   std::vector<std::shared_ptr<TSimSwFeature>>& List = aParent ? aParent->EditSubs() : Top;
   // Grown by half rather than doubled: a large assembly's top level is a vector of 10^4 entries.
   if (List.size() == List.capacity())
@@ -306,7 +306,7 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
     NameIndex.Insert(aFeature.get());
   for (const auto& Sub : aFeature->Subs())
   {
-    Sub->Parent = aFeature.get();
+    Sub->SetParent(aFeature.get());
     Sub->Model = this;
     NameIndex.Insert(Sub.get());
   }
@@ -316,13 +316,13 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
 void TSimSwModel::Detach(TSimSwFeature* aFeature)
 {
   std::vector<std::shared_ptr<TSimSwFeature>>& List =
-      aFeature->Parent ? aFeature->Parent->EditSubs() : Top;
+      aFeature->Parent() ? aFeature->Parent()->EditSubs() : Top;
   if (aFeature->Index >= List.size() || List[aFeature->Index].get() != aFeature)
     return;
   List.erase(List.begin() + static_cast<std::ptrdiff_t>(aFeature->Index));
   for (size_t I = aFeature->Index; I < List.size(); ++I)
     List[I]->Index = static_cast<uint32_t>(I);
-  aFeature->Parent = nullptr;
+  aFeature->SetParent(nullptr);
   Changed();
 }
 
@@ -336,23 +336,24 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
   if (aFeature->Attribute())
   {
     // An instance leaves its owner's list with its tree entry.
-    auto Drop = [&](std::vector<std::shared_ptr<TSimSwAttribute>>& Owned)
-    { std::erase(Owned, aFeature->Attribute()); };
     if (auto Owner = aFeature->Attribute()->Owner.lock())
     {
       if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(Owner))
-        Drop(F->EditAttributes());
+        std::erase(F->EditAttributes(), aFeature->Attribute());
       else if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
-        Drop(C->Attributes);
+        C->Attributes.Drop(aFeature->Attribute().get());
     }
   }
   if (aFeature->Component())
     ReleaseInstance(aFeature->Component()->Base, aFeature->Component()->Instance);
   if (aFeature->Component())
-    for (const auto& A :
-         std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Component()->Attributes))
+  {
+    // A copy: each removal drops an instance from the component's list.
+    const auto Items = aFeature->Component()->Attributes.Items();
+    for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(Items.begin(), Items.end()))
       if (auto Entry = A->Feature.lock())
         Remove(Entry.get());
+  }
   for (const auto& A : std::vector<std::shared_ptr<TSimSwAttribute>>(aFeature->Attributes()))
     if (auto Entry = A->Feature.lock())
       Remove(Entry.get());
@@ -411,7 +412,7 @@ void TSimSwModel::AddDefaultPlanes()
 bool TSimSwModel::Owns(const ISwDispatch* aEntity) const
 {
   if (const auto* F = dynamic_cast<const TSimSwFeature*>(aEntity))
-    return F->Model == this && (F->Parent || (F->Index < Top.size() && Top[F->Index].get() == F));
+    return F->Model == this && (F->Parent() || (F->Index < Top.size() && Top[F->Index].get() == F));
   if (const auto* C = dynamic_cast<const TSimSwComponent*>(aEntity))
   {
     if (C->Assembly != this || C->Root)
@@ -1293,7 +1294,7 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
         if (Sub->Kind == sfkSketch)
         {
           Detach(Sub.get());
-          AddFeature(Sub, F->Parent, F->Index);
+          AddFeature(Sub, F->Parent(), F->Index);
         }
     Remove(F.get());
   }
@@ -1416,8 +1417,8 @@ bool TSimSwModel::ReorderFeature(const std::string& aFeatureName, const std::str
     return false;
   TSimSwFeature* Moved = FindFeature(aFeatureName);
   TSimSwFeature* After = FindFeature(aAfterName);
-  if (aMoveLocation != swMoveLocationAfter || !Moved || !After || Moved == After || Moved->Parent ||
-      After->Parent)
+  if (aMoveLocation != swMoveLocationAfter || !Moved || !After || Moved == After ||
+      Moved->Parent() || After->Parent())
     return false;
   const std::shared_ptr<TSimSwFeature> Keep = Moved->shared_from_this();
   Detach(Moved);

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -487,6 +488,27 @@ public:
 
 // ---- Components ---------------------------------------------------------------------------------
 
+/// The attribute instances of a component, in order. A component of a large assembly has one
+/// (its tag): that one is held in place, and a list is made only for a second.
+class TSimSwAttributeList
+{
+public:
+  using TItem = std::shared_ptr<TSimSwAttribute>;
+  std::span<const TItem> Items() const
+  {
+    if (FMore)
+      return *FMore;
+    return FOne ? std::span<const TItem>(&FOne, 1) : std::span<const TItem>();
+  }
+  void Add(TItem aItem);
+  /// Drops aItem; nothing when it is not one of them.
+  void Drop(const TSimSwAttribute* aItem);
+
+private:
+  TItem FOne;                                // the only one, while there is no list
+  std::unique_ptr<std::vector<TItem>> FMore; // all of them, once a second came
+};
+
 class TSimSwComponent : public IComponent2, public std::enable_shared_from_this<TSimSwComponent>
 {
 public:
@@ -500,7 +522,7 @@ public:
   bool Fixed = false;
   bool Hidden = false;
   bool Suppressed = false;
-  std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
+  TSimSwAttributeList Attributes;
 
   std::string Name2() override;
   void SetName2(const std::string& aName) override;
@@ -645,7 +667,10 @@ private:
 
 public:
   std::string FeatureName;
-  TSimSwFeature* Parent = nullptr;
+  /// The feature it is a sub-feature of; nullptr at the top level (kept with the rarely used
+  /// members: a large assembly's entries are all at the top level).
+  TSimSwFeature* Parent() const { return FExtras ? FExtras->Parent : nullptr; }
+  void SetParent(TSimSwFeature* aParent);
 
   /// One of the program's type names ("RefPlane", "Boss" ...).
   std::string_view TypeName() const;
@@ -778,10 +803,11 @@ private:
   /// The definition: a std::shared_ptr of the kind FDataKind names, made in place.
   alignas(std::shared_ptr<void>) unsigned char FData[sizeof(std::shared_ptr<void>)];
   /// What most features of a large assembly (its components' entries and their tags) have none
-  /// of: sub-features, owned attributes, derived geometry, description, material, configuration
-  /// states, folder members and a coordinate system's place.
+  /// of: a parent, sub-features, owned attributes, derived geometry, description, material,
+  /// configuration states, folder members and a coordinate system's place.
   struct TExtras
   {
+    TSimSwFeature* Parent = nullptr;
     std::vector<std::shared_ptr<TSimSwFeature>> Subs;
     std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
     std::unique_ptr<TSimSwFeatureGeometry> Geometry;
@@ -1262,9 +1288,9 @@ bool SimSwSelectionFrame(TSimSwModel& aModel, TSimFrame& aFrame,
 
 /// The aIndex-th (from 0) instance of the definition among an entity's instances; nullptr when
 /// none.
-std::shared_ptr<IAttribute>
-NthAttribute(const std::vector<std::shared_ptr<TSimSwAttribute>>& aOwned,
-             const std::shared_ptr<IAttributeDef>& aDefinition, int aIndex);
+std::shared_ptr<IAttribute> NthAttribute(std::span<const std::shared_ptr<TSimSwAttribute>> aOwned,
+                                         const std::shared_ptr<IAttributeDef>& aDefinition,
+                                         int aIndex);
 
 /// Upper-cased name key.
 std::string SimSwKey(const std::string& aName);

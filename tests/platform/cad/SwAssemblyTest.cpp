@@ -182,6 +182,71 @@ TEST_F(SwAssemblyTest, ValuesAfterTheTranslationKeptExactlyPerComponent)
   EXPECT_EQ(Children[1]->Transform2()->ArrayData(), OddValues);
 }
 
+TEST_F(SwAssemblyTest, AComponentKeepsItsAttributeInstancesInOrder)
+{
+  // A component's first instance is held in place and a list is made for a second: instances
+  // are found by definition and index, in the order made, as they are deleted and made again,
+  // after a save and a load, and they go with their component.
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto Many = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  const auto One = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(Many && One);
+  const auto Define = [&](const std::string& aName)
+  {
+    auto Def = Sw()->IDefineAttribute(aName);
+    Def->AddParameter("Value", 1, 0, 0);
+    EXPECT_TRUE(Def->Register());
+    return Def;
+  };
+  const auto A = Define("DefA"), B = Define("DefB");
+  const auto Names = [&](const std::shared_ptr<IComponent2>& aComponent,
+                         const std::shared_ptr<IAttributeDef>& aDef)
+  {
+    std::vector<std::string> Found;
+    for (int I = 0; const auto Tag = aComponent->FindAttribute(aDef, I); ++I)
+      Found.push_back(Tag->GetName());
+    return Found;
+  };
+  using TNames = std::vector<std::string>;
+  ASSERT_TRUE(A->CreateInstance5(Doc, Many, "a1", 1, 2));
+  ASSERT_TRUE(B->CreateInstance5(Doc, Many, "b1", 1, 2));
+  const auto A2 = A->CreateInstance5(Doc, Many, "a2", 1, 2);
+  ASSERT_TRUE(A2 && A->CreateInstance5(Doc, Many, "a3", 1, 2));
+  const auto Only = A->CreateInstance5(Doc, One, "only", 1, 2);
+  ASSERT_TRUE(Only);
+  EXPECT_EQ(Names(Many, A), (TNames{"a1", "a2", "a3"}));
+  EXPECT_EQ(Names(Many, B), (TNames{"b1"}));
+  ASSERT_TRUE(A2->Delete(false));
+  ASSERT_TRUE(Only->Delete(false));
+  EXPECT_EQ(Names(Many, A), (TNames{"a1", "a3"}));
+  EXPECT_EQ(Names(One, A), TNames{});
+  ASSERT_TRUE(B->CreateInstance5(Doc, One, "again", 1, 2));
+  ASSERT_TRUE(A->CreateInstance5(Doc, One, "more", 1, 2));
+  EXPECT_EQ(Names(One, B), (TNames{"again"}));
+  EXPECT_EQ(Names(One, A), (TNames{"more"}));
+
+  SaveAs(Doc, "tags.sldasm");
+  Sw()->CloseDoc("tags.sldasm");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("tags.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Children = Again->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Children.size(), 2u);
+  EXPECT_EQ(Names(Children[0], A), (TNames{"a1", "a3"}));
+  EXPECT_EQ(Names(Children[0], B), (TNames{"b1"}));
+  EXPECT_EQ(Names(Children[1], A), (TNames{"more"}));
+  // The component goes with its three instances; the other keeps its two.
+  const int Features = Again->FeatureManager()->GetFeatureCount(true);
+  ASSERT_TRUE(Children[0]->Select4(false, 0));
+  ASSERT_TRUE(Again->Extension()->DeleteSelection2(0));
+  EXPECT_EQ(Again->FeatureManager()->GetFeatureCount(true), Features - 4);
+  EXPECT_TRUE(Again->FeatureManager()->IsNameUsed(1, "again"));
+  EXPECT_FALSE(Again->FeatureManager()->IsNameUsed(1, "a3"));
+  EXPECT_EQ(Names(Children[1], B), (TNames{"again"}));
+}
+
 TEST_F(SwAssemblyTest, SavedAssemblyLoadsItsComponents)
 {
   MakeResistor();

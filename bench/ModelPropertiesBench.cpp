@@ -36,7 +36,7 @@ struct TPropertiesWorld
       if (!C)
         continue;
       const std::string Des = C->Name()->GetState_Text();
-      C->SourceUniqueId = "\\SHEET\\" + Des + "-id";
+      C->SetSourceUniqueId("\\SHEET\\" + Des + "-id");
       const auto Part = Sheet->addPart(Des);
       Part->UniqueIdName = Des + "-id";
       Part->addParameter("PN", "PN-" + C->GetState_Pattern()).addParameter("Value", "10k");

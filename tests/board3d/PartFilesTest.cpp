@@ -68,8 +68,8 @@ TEST_F(PartFilesTest, NameDataBySelectionMethod)
   {
     SCOPED_TRACE(c.Name);
     comp->Pattern = c.Footprint;
-    comp->SourceLibReference = c.LibRef;
-    comp->DefaultPCB3DModel = c.Model;
+    comp->SetSourceLibReference(c.LibRef);
+    comp->SetDefaultPCB3DModel(c.Model);
     auto data = Request();
     data->FPartSelectionIndex = c.Selection;
     data->FUsePartConfigs = c.UseConfigs;
@@ -196,8 +196,8 @@ TEST_F(PartFilesTest, AThreeDModelWithItsOwnFolderIsFoundThere)
   Put("Models\\Res0603.sldprt");
   Put("Parts\\Other.sldprt");
   auto board = Sim.addBoard("C:\\Job\\Main.PcbDoc");
-  board->addComponent("R1", "R0603", 0, 0)->DefaultPCB3DModel = "C:\\Models\\Res0603.sldprt";
-  board->addComponent("R2", "R0603", 0, 0)->DefaultPCB3DModel = "C:\\Models\\Missing.sldprt";
+  board->addComponent("R1", "R0603", 0, 0)->SetDefaultPCB3DModel("C:\\Models\\Res0603.sldprt");
+  board->addComponent("R2", "R0603", 0, 0)->SetDefaultPCB3DModel("C:\\Models\\Missing.sldprt");
   GlobalReg->SetIntegerInRegistry("PartSelectionIndex", 3);
   GlobalReg->SetStringInRegistry("Sw2014PartsFolder", "C:\\Parts");
   auto data = Request();
@@ -285,19 +285,19 @@ TEST_F(PartFilesTest, ModelFieldFromTheCrossReference)
   auto r1 = board->addComponent("R1", "R0603", 0, 0);
   auto c1 = board->addComponent("C1", "C0402", 0, 0);
   auto u1 = board->addComponent("U1", "SO8", 0, 0);
-  u1->DefaultPCB3DModel = "kept";
+  u1->SetDefaultPCB3DModel("kept");
   GlobalReg->SetStringInRegistry("FootprintXrefFile", "C:\\Job\\parts.xrf");
   auto data = Request();
   data->Load3DModelFieldFromXrefFile();
   EXPECT_EQ(BoxTexts(),
             std::vector<std::string>{"Part Xref File C:\\Job\\parts.xrf does not exist"});
-  EXPECT_EQ(r1->DefaultPCB3DModel, "");
+  EXPECT_EQ(r1->DefaultPCB3DModel(), "");
 
   Put("Job\\parts.xrf", "r0603=C:\\Lib\\Res.sldprt|Small\r\nR0603=Other\r\nSO8=\r\nC0402=Cap\r\n");
   data->Load3DModelFieldFromXrefFile();
-  EXPECT_EQ(r1->DefaultPCB3DModel, "C:\\Lib\\Res.sldprt|Small") << "first line, any case";
-  EXPECT_EQ(c1->DefaultPCB3DModel, "Cap");
-  EXPECT_EQ(u1->DefaultPCB3DModel, "kept") << "an empty value changes nothing";
+  EXPECT_EQ(r1->DefaultPCB3DModel(), "C:\\Lib\\Res.sldprt|Small") << "first line, any case";
+  EXPECT_EQ(c1->DefaultPCB3DModel(), "Cap");
+  EXPECT_EQ(u1->DefaultPCB3DModel(), "kept") << "an empty value changes nothing";
 }
 
 TEST_F(PartFilesTest, SmallerLookUps)

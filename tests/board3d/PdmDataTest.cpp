@@ -23,9 +23,9 @@ protected:
   {
     auto comp = Board->addComponent(aDes, aFootprint, 0, 0);
     comp->CommentText->SetState_Text("10k " + aDes);
-    comp->SourceLibReference = "RES";
-    comp->SourceDescription = "Resistor";
-    comp->SourceUniqueId = "\\SHEET\\" + aDes + "-id";
+    comp->SetSourceLibReference("RES");
+    comp->SetSourceDescription("Resistor");
+    comp->SetSourceUniqueId("\\SHEET\\" + aDes + "-id");
     auto record =
         TIdfPartPlacementObject::Create<TPartPlacementObject>(aDes, aFootprint, "", 0, 0, 0, true);
     record->fComp = comp;
@@ -211,9 +211,9 @@ TEST_F(PdmDataTest, VariantListsByFootprintAndVariantLines)
 
 TEST_F(PdmDataTest, LibraryReferenceLines)
 {
-  Board->addComponent("R1", "0603", 0, 0)->SourceLibReference = "RES";
-  Board->addComponent("C1", "0603", 0, 0)->SourceLibReference = "CAP";
-  Board->addComponent("R2", "0603", 0, 0)->SourceLibReference = "res";
+  Board->addComponent("R1", "0603", 0, 0)->SetSourceLibReference("RES");
+  Board->addComponent("C1", "0603", 0, 0)->SetSourceLibReference("CAP");
+  Board->addComponent("R2", "0603", 0, 0)->SetSourceLibReference("res");
   Data()->FExportAllComponents = true;
   TStringList list;
   list.Add("CAP=C9");

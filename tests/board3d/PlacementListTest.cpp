@@ -87,13 +87,13 @@ TEST_F(PlacementListTest, RecordFields)
   auto board = Sim.addBoard("C:\\Job\\Main.PcbDoc", 1000, 2000);
   auto r1 = board->addComponent("R1", "0603", 5000, 6000);
   r1->CommentText->Text = "10k";
-  r1->SourceUniqueId = "\\ABC";
-  r1->SourceLibReference = "RES";
+  r1->SetSourceUniqueId("\\ABC");
+  r1->SetSourceLibReference("RES");
   r1->Height = 0;
   auto u1 = board->addComponent("U1", "SO8", 7000, 8000, BottomLayerV7());
   u1->Rotation = -90;
   u1->Height = 50000;
-  u1->SourceUniqueId = "\\ABC";                      // the same unique id as R1
+  u1->SetSourceUniqueId("\\ABC");                    // the same unique id as R1
   auto c1 = board->addComponent("C1", "0402", 0, 0); // no unique id
 
   auto data = Request();

@@ -219,7 +219,7 @@ TEST_F(VariantConfigurationsTest, VariantDesignatorListsReachThePartsWithPdmSupp
   GlobalReg->SetBooleanInRegistry("PdmSupport", true);
   GlobalReg->SetStringInRegistry("SelectedSchParameters", "PN");
   const auto Sheet = Project->addDocument("SCH", "C:\\Work\\Sheet.SchDoc");
-  Component("C1")->SourceUniqueId = "\\SHEET\\C1";
+  Component("C1")->SetSourceUniqueId("\\SHEET\\C1");
   Sheet->addPart("C1")->addParameter("PN", "456");
   Run();
   EXPECT_TRUE(PanelHas("Adding DesList customer property to Parts for each variant"));

@@ -42,8 +42,8 @@ protected:
                     const std::string& aPn, const std::string& aValue)
   {
     const auto C = Board->addComponent(aDes, aFootprint, aXMil * cMil, 500 * cMil);
-    C->SourceLibReference = "Cfg";
-    C->SourceUniqueId = "\\SHEET\\" + aDes + "-id";
+    C->SetSourceLibReference("Cfg");
+    C->SetSourceUniqueId("\\SHEET\\" + aDes + "-id");
     C->CommentText->SetState_Text(aValue.empty() ? "cap" : aValue);
     const auto Part = Sheet->addPart(aDes);
     Part->UniqueIdName = aDes + "-id";
@@ -223,8 +223,8 @@ TEST_F(CustomPropertiesTest, DesignatorListByLibraryReferenceIsKeyedByThePartFil
 {
   GlobalReg->SetStringInRegistry("SelectedSchParameters", "PN|DesList");
   GlobalReg->SetIntegerInRegistry("PartSelectionIndex", 2);
-  Component("R1")->SourceLibReference = "R0805";
-  Component("R2")->SourceLibReference = "R0805";
+  Component("R1")->SetSourceLibReference("R0805");
+  Component("R2")->SetSourceLibReference("R0805");
   AddBomConfigurations();
   EXPECT_EQ(Property(Resistor, "", "DesList_Main"), "R1 R2");
 }

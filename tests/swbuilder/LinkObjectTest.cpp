@@ -270,7 +270,7 @@ TEST_F(LinkObjectTest, ComponentReferencesShownInABox)
 {
   auto Component = TSimComponent::Create();
   Component->DesignatorText->SetState_Text("R1");
-  Component->SourceLibReference = "RES_0805";
+  Component->SetSourceLibReference("RES_0805");
   auto Sch = std::make_shared<TSimSchComponent>("R1", TCoordRect{}, nullptr);
   Sch->LibReference = "Resistor";
   Link->XferParamsToSwPart(Component, Sch);

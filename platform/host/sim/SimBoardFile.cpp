@@ -178,10 +178,7 @@ TFields TextFields()
           "invertedBorder", TFieldType::Length, false,
           [](const T& aText) { return aText.InvertedTTTextBorder(); },
           [](T& aText, TCoord aValue) { aText.SetInvertedTTTextBorder(aValue); }),
-      MakeAccessorField<T, std::string>(
-          "fontName", TFieldType::String, false,
-          [](const T& aText) -> const std::string& { return aText.FontName(); },
-          [](T& aText, const std::string& aValue) { aText.SetFontName(aValue); }),
+      TextField<T>("fontName", &T::FontName, &T::SetFontName),
       MakeAccessorField<T, TCoord>(
           "ttfWidth", TFieldType::Length, false, [](const T& aText) { return aText.TTFWidth(); },
           [](T& aText, TCoord aValue) { aText.SetTTFWidth(aValue); }),
@@ -279,10 +276,10 @@ TFields FieldsOf(TObjectId aKind)
                         &cComponentKindNames),
            MakeField<T>("nameOn", TFieldType::Bool, false, &T::NameOn),
            MakeField<T>("commentOn", TFieldType::Bool, false, &T::CommentOn),
-           MakeField<T>("sourceLibReference", TFieldType::String, false, &T::SourceLibReference),
-           MakeField<T>("sourceUniqueId", TFieldType::String, false, &T::SourceUniqueId),
-           MakeField<T>("sourceDescription", TFieldType::String, false, &T::SourceDescription),
-           MakeField<T>("defaultPcb3DModel", TFieldType::String, false, &T::DefaultPCB3DModel)};
+           TextField<T>("sourceLibReference", &T::SourceLibReference, &T::SetSourceLibReference),
+           TextField<T>("sourceUniqueId", &T::SourceUniqueId, &T::SetSourceUniqueId),
+           TextField<T>("sourceDescription", &T::SourceDescription, &T::SetSourceDescription),
+           TextField<T>("defaultPcb3DModel", &T::DefaultPCB3DModel, &T::SetDefaultPCB3DModel)};
     break;
   }
   default:

@@ -425,6 +425,17 @@ TField MakeAccessorField(const char* aKey, TFieldType aType, bool aAlways, G aGe
   return field;
 }
 
+/// A text field, written when not its default, read and set through the object's accessors.
+template <class T>
+TField TextField(const char* aKey, const std::string& (T::*aGet)() const,
+                 void (T::*aSet)(const std::string&))
+{
+  return MakeAccessorField<T, std::string>(
+      aKey, TFieldType::String, false,
+      [aGet](const T& aObject) -> const std::string& { return (aObject.*aGet)(); },
+      [aSet](T& aObject, const std::string& aValue) { (aObject.*aSet)(aValue); });
+}
+
 using TFields = std::vector<TField>;
 
 inline TValue ReadField(TReader& aReader, const TField& aField, const TJson& aValue,

@@ -1,65 +1,14 @@
 // Members that few objects of a board use, held apart from the object: one pointer, empty until
-// a value is given, so that a board of many objects does not pay for them all.
+// a value is given, so that a board of many objects does not pay for them all. And a text that
+// many objects hold alike (a footprint name), held once for them all.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
-
-/// The empty text, the default of most held texts.
-inline constexpr char cSimNoText[] = "";
-
-/// A text that reads as aDefault until another is given; only a text other than the default is
-/// held (on the heap). Reads, assigns and compares as a std::string.
-template <const char* aDefault = cSimNoText>
-class TSimHeldText
-{
-public:
-  TSimHeldText() = default;
-  TSimHeldText(const TSimHeldText& aOther) { *this = aOther.Get(); }
-  TSimHeldText(TSimHeldText&&) noexcept = default;
-  TSimHeldText& operator=(const TSimHeldText& aOther) { return *this = aOther.Get(); }
-  TSimHeldText& operator=(TSimHeldText&&) noexcept = default;
-  ~TSimHeldText() = default;
-
-  TSimHeldText& operator=(std::string aText)
-  {
-    if (aText == aDefault)
-      FText.reset();
-    else if (FText)
-      *FText = std::move(aText);
-    else
-      FText = std::make_unique<std::string>(std::move(aText));
-    return *this;
-  }
-  TSimHeldText& operator=(const char* aText) { return *this = std::string(aText); }
-
-  const std::string& Get() const { return FText ? *FText : Default(); }
-  operator const std::string&() const { return Get(); }
-
-  friend bool operator==(const TSimHeldText& aText, const std::string& aOther)
-  {
-    return aText.Get() == aOther;
-  }
-  friend bool operator==(const TSimHeldText& aText, const char* aOther)
-  {
-    return aText.Get() == aOther;
-  }
-  friend std::ostream& operator<<(std::ostream& aStream, const TSimHeldText& aText)
-  {
-    return aStream << aText.Get();
-  }
-
-private:
-  static const std::string& Default()
-  {
-    static const std::string Text(aDefault);
-    return Text;
-  }
-  std::unique_ptr<std::string> FText;
-};
 
 /// A block of members that few objects use: empty (reading as a block of default members) until
 /// the first write. Copies copy the block.
@@ -107,4 +56,74 @@ private:
     return Block;
   }
   std::unique_ptr<T> FBlock;
+};
+
+/// A text that many objects hold alike: equal texts are held once for the whole process (with a
+/// count of their holders; the last holder to let go frees it), so a holder pays one pointer. The
+/// empty text is held by none. Reads, assigns and compares as a std::string.
+class TSimSharedText
+{
+public:
+  TSimSharedText() = default;
+  TSimSharedText(const TSimSharedText& aOther) : FEntry(Acquire(aOther.FEntry)) {}
+  TSimSharedText(TSimSharedText&& aOther) noexcept : FEntry(aOther.FEntry)
+  {
+    aOther.FEntry = nullptr;
+  }
+  TSimSharedText& operator=(const TSimSharedText& aOther)
+  {
+    TEntry* Entry = Acquire(aOther.FEntry);
+    Release(FEntry);
+    FEntry = Entry;
+    return *this;
+  }
+  TSimSharedText& operator=(TSimSharedText&& aOther) noexcept
+  {
+    if (this != &aOther)
+    {
+      Release(FEntry);
+      FEntry = aOther.FEntry;
+      aOther.FEntry = nullptr;
+    }
+    return *this;
+  }
+  ~TSimSharedText() { Release(FEntry); }
+
+  TSimSharedText& operator=(std::string_view aText)
+  {
+    TEntry* Entry = Intern(aText);
+    Release(FEntry);
+    FEntry = Entry;
+    return *this;
+  }
+  TSimSharedText& operator=(const std::string& aText) { return *this = std::string_view(aText); }
+  TSimSharedText& operator=(const char* aText) { return *this = std::string_view(aText); }
+
+  const std::string& Get() const;
+  operator const std::string&() const { return Get(); }
+
+  friend bool operator==(const TSimSharedText& aText, const std::string& aOther)
+  {
+    return aText.Get() == aOther;
+  }
+  friend bool operator==(const TSimSharedText& aText, const char* aOther)
+  {
+    return aText.Get() == aOther;
+  }
+  friend std::ostream& operator<<(std::ostream& aStream, const TSimSharedText& aText)
+  {
+    return aStream << aText.Get();
+  }
+
+  /// How many distinct texts are held now (for tests).
+  static size_t HeldCount();
+  /// One held text with its count of holders (SimHeldApart.cpp).
+  struct TEntry;
+
+private:
+  /// The entry of aText with one more holder; nullptr for the empty text.
+  static TEntry* Intern(std::string_view aText);
+  static TEntry* Acquire(TEntry* aEntry);
+  static void Release(TEntry* aEntry);
+  TEntry* FEntry = nullptr;
 };

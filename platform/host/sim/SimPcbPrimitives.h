@@ -687,13 +687,13 @@ public:
     Height = aValue;
     Edited();
   }
-  std::string GetState_SourceLibReference() override { return SourceLibReference; }
-  std::string GetState_SourceUniqueId() override { return SourceUniqueId; }
-  std::string GetState_SourceDescription() override { return SourceDescription; }
-  std::string GetState_DefaultPCB3DModel() override { return DefaultPCB3DModel; }
+  std::string GetState_SourceLibReference() override { return SourceLibReference(); }
+  std::string GetState_SourceUniqueId() override { return SourceUniqueId(); }
+  std::string GetState_SourceDescription() override { return SourceDescription(); }
+  std::string GetState_DefaultPCB3DModel() override { return DefaultPCB3DModel(); }
   void SetState_DefaultPCB3DModel(const std::string& aValue) override
   {
-    DefaultPCB3DModel = aValue;
+    SetDefaultPCB3DModel(aValue);
     Edited();
   }
   void FlipComponent() override;
@@ -708,13 +708,44 @@ public:
   std::vector<std::shared_ptr<TSimPrimitive>> Children;
   std::shared_ptr<TSimText> DesignatorText;
   std::shared_ptr<TSimText> CommentText;
-  std::string Pattern;
+  /// Held once for every component of the same footprint.
+  TSimSharedText Pattern;
   TComponentKind ComponentKind = eComponentKind_Standard;
   TCoord X = 0, Y = 0, Height = 0;
   double Rotation = 0;
-  /// Held apart: a generated board's components have none of these.
-  TSimHeldText<> SourceLibReference, SourceUniqueId, SourceDescription, DefaultPCB3DModel;
+
+private:
+  struct TSimComponentTexts
+  {
+    std::string SourceLibReference, SourceUniqueId, SourceDescription, DefaultPCB3DModel;
+  };
+  TSimHeldBlock<TSimComponentTexts> FTexts; // declared here to pack the flags below
+
+public:
   bool NameOn = true, CommentOn = false; // beside the flags below: one word for all
+
+  // The texts few components have (a generated board's have none), held apart; read and set
+  // without noting a change, as a board file or a test sets them (SetState_DefaultPCB3DModel does).
+  const std::string& SourceLibReference() const { return FTexts->SourceLibReference; }
+  void SetSourceLibReference(const std::string& aValue)
+  {
+    FTexts.Set(&TSimComponentTexts::SourceLibReference, aValue);
+  }
+  const std::string& SourceUniqueId() const { return FTexts->SourceUniqueId; }
+  void SetSourceUniqueId(const std::string& aValue)
+  {
+    FTexts.Set(&TSimComponentTexts::SourceUniqueId, aValue);
+  }
+  const std::string& SourceDescription() const { return FTexts->SourceDescription; }
+  void SetSourceDescription(const std::string& aValue)
+  {
+    FTexts.Set(&TSimComponentTexts::SourceDescription, aValue);
+  }
+  const std::string& DefaultPCB3DModel() const { return FTexts->DefaultPCB3DModel; }
+  void SetDefaultPCB3DModel(const std::string& aValue)
+  {
+    FTexts.Set(&TSimComponentTexts::DefaultPCB3DModel, aValue);
+  }
 
   /// A child's rectangle may have changed (or whether it counts): the extent follows, and the
   /// board hears of the component's change, except while the component moves its children itself.

@@ -492,9 +492,9 @@ TEST(BoardFileTest, SourceFieldsAndPadStackShapesSurviveASave)
 {
   auto board = std::make_shared<TSimBoard>("Source.PcbDoc");
   auto component = board->addComponent("R1", "0805", 10000, 10000);
-  component->SourceLibReference = "RES";
-  component->SourceUniqueId = "\\ABC";
-  component->SourceDescription = "Chip resistor";
+  component->SetSourceLibReference("RES");
+  component->SetSourceUniqueId("\\ABC");
+  component->SetSourceDescription("Chip resistor");
   auto pad = board->addPad("P0", 0, 0, 1000, 1000, 0);
   pad->SetState_TopShape(eRoundRectShape);
   pad->SetState_MidShape(eOctagonal);

@@ -170,6 +170,32 @@ TEST_F(PcbBoardTest, ObjectsHoldTheirNetUntilTheLastOfThemLetsItGo)
   EXPECT_TRUE(gndWatch.expired());
 }
 
+TEST_F(PcbBoardTest, ComponentsOfOneFootprintHoldItsNameOnceUntilTheLastLetsItGo)
+{
+  const size_t before = TSimSharedText::HeldCount();
+  auto r1 = Board->addComponent("R1", "HeldOnce-0805", 0, 0);
+  auto r2 = Board->addComponent("R2", std::string("HeldOnce-") + "0805", 0, 0);
+  EXPECT_EQ(TSimSharedText::HeldCount(), before + 1);
+  EXPECT_EQ(&r1->Pattern.Get(), &r2->Pattern.Get());
+
+  r2->SetState_Pattern("HeldOnce-0603");
+  EXPECT_EQ(TSimSharedText::HeldCount(), before + 2);
+  EXPECT_EQ(r1->GetState_Pattern(), "HeldOnce-0805");
+  EXPECT_EQ(r2->GetState_Pattern(), "HeldOnce-0603");
+
+  TSimSharedText kept = r1->Pattern;
+  r1->Pattern = "";
+  EXPECT_EQ(r1->GetState_Pattern(), "");
+  EXPECT_EQ(kept, "HeldOnce-0805") << "a copy keeps the text after its source changed";
+  EXPECT_EQ(TSimSharedText::HeldCount(), before + 2);
+  kept = r2->Pattern;
+  EXPECT_EQ(TSimSharedText::HeldCount(), before + 1) << "the last holder of 0805 let it go";
+  r2->Pattern = std::move(kept);
+  EXPECT_EQ(r2->GetState_Pattern(), "HeldOnce-0603");
+  r2->Pattern = "";
+  EXPECT_EQ(TSimSharedText::HeldCount(), before);
+}
+
 TEST_F(PcbBoardTest, ComponentAddMakesAComponentChildOnTheBoard)
 {
   auto component = Board->addComponent("U1", "SOIC8", 1000000, 2000000);

@@ -98,9 +98,7 @@ TSimSwAssembly::TSimSwAssembly(TSimSldWorks* aSession) : TSimSwModel(aSession, s
 std::vector<std::shared_ptr<TSimSwComponent>> TSimSwModel::Components() const
 {
   std::vector<std::shared_ptr<TSimSwComponent>> List;
-  for (const auto& F : Top)
-    if (F->Component())
-      List.push_back(F->Component());
+  ForEachComponent([&](const std::shared_ptr<TSimSwComponent>& C) { List.push_back(C); });
   return List;
 }
 

@@ -174,17 +174,12 @@ TFields TextFields()
       MakeAccessorField<T, bool>(
           "inverted", TFieldType::Bool, false, [](const T& aText) { return aText.Inverted; },
           [](T& aText, bool aValue) { aText.Inverted = aValue; }),
-      MakeAccessorField<T, TCoord>(
-          "invertedBorder", TFieldType::Length, false,
-          [](const T& aText) { return aText.InvertedTTTextBorder(); },
-          [](T& aText, TCoord aValue) { aText.SetInvertedTTTextBorder(aValue); }),
+      MemberAccessorField<T>("invertedBorder", TFieldType::Length, false, &T::InvertedTTTextBorder,
+                             &T::SetInvertedTTTextBorder),
       TextField<T>("fontName", &T::FontName, &T::SetFontName),
-      MakeAccessorField<T, TCoord>(
-          "ttfWidth", TFieldType::Length, false, [](const T& aText) { return aText.TTFWidth(); },
-          [](T& aText, TCoord aValue) { aText.SetTTFWidth(aValue); }),
-      MakeAccessorField<T, TCoord>(
-          "ttfHeight", TFieldType::Length, false, [](const T& aText) { return aText.TTFHeight(); },
-          [](T& aText, TCoord aValue) { aText.SetTTFHeight(aValue); })};
+      MemberAccessorField<T>("ttfWidth", TFieldType::Length, false, &T::TTFWidth, &T::SetTTFWidth),
+      MemberAccessorField<T>("ttfHeight", TFieldType::Length, false, &T::TTFHeight,
+                             &T::SetTTFHeight)};
   fields.insert(fields.end(), own.begin(), own.end());
   return fields;
 }

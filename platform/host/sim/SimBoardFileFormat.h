@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -425,15 +426,23 @@ TField MakeAccessorField(const char* aKey, TFieldType aType, bool aAlways, G aGe
   return field;
 }
 
+/// A field read and set through the object's own member functions (aGet() const, aSet(value)).
+template <class T, class G, class S>
+TField MemberAccessorField(const char* aKey, TFieldType aType, bool aAlways, G (T::*aGet)() const,
+                           void (T::*aSet)(S))
+{
+  using M = std::remove_cvref_t<G>;
+  return MakeAccessorField<T, M>(
+      aKey, aType, aAlways, [aGet](const T& aObject) -> G { return (aObject.*aGet)(); },
+      [aSet](T& aObject, const M& aValue) { (aObject.*aSet)(aValue); });
+}
+
 /// A text field, written when not its default, read and set through the object's accessors.
 template <class T>
 TField TextField(const char* aKey, const std::string& (T::*aGet)() const,
                  void (T::*aSet)(const std::string&))
 {
-  return MakeAccessorField<T, std::string>(
-      aKey, TFieldType::String, false,
-      [aGet](const T& aObject) -> const std::string& { return (aObject.*aGet)(); },
-      [aSet](T& aObject, const std::string& aValue) { (aObject.*aSet)(aValue); });
+  return MemberAccessorField<T>(aKey, TFieldType::String, false, aGet, aSet);
 }
 
 using TFields = std::vector<TField>;

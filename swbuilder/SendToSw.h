@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 /// How placed components are named in SolidWorks's feature tree: by designator, by footprint, by
 /// part file name.
@@ -144,6 +145,15 @@ public:
   /// the caller after direct adding has been restored.
   void PlaceSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
                            const TBoardOutlineObjectList& aList, bool aShowProgress);
+  /// As PlaceSketchElements, each element let go of once it is in the sketch and the list left
+  /// empty (its properties kept): for a list nobody reads after it is sketched, so that its
+  /// elements and the sketch's entities are not all held at once.
+  void PlaceAndReleaseSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
+                                     TBoardOutlineObjectList& aList, bool aShowProgress);
+  /// The body of both: aRelease is the list itself when its elements go as they are sketched.
+  void PlaceSketchElementsOf(const std::shared_ptr<IModelDoc2>& aDoc,
+                             const TBoardOutlineObjectList& aList, bool aShowProgress,
+                             TBoardOutlineObjectList* aRelease);
   /// The list in four passes (lines, arcs and circles, rectangles, texts) with sign multipliers,
   /// and a status line of counts; an exception is reported and swallowed.
   void PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,
@@ -186,11 +196,13 @@ public:
                                                       const std::string& aBodyPlaneId);
   /// A boss of one outline list on a face of aFaceOwner (or the base plane): the extrusion, else
   /// the sketch as a feature, else empty.
+  /// With aReleaseSketched the list's elements are let go of as they are sketched (the list
+  /// keeps its properties; the caller reads no element of it afterwards).
   std::shared_ptr<IFeature> CreateShapeFeature(TBoardOutlineObjectList& aList,
                                                const std::shared_ptr<IModelDoc2>& aDoc,
                                                const std::shared_ptr<IFeature>& aFaceOwner,
                                                double aTransparency, bool aSketchOnly,
-                                               bool aNoExtrusion);
+                                               bool aNoExtrusion, bool aReleaseSketched = false);
   /// One feature per list, or in large design mode one per pack of shapes.
   void CreateFeaturesInChunks(TBoardOutlineObjectList& aList,
                               const std::shared_ptr<IModelDoc2>& aDoc,
@@ -404,6 +416,13 @@ public:
   /// suppressed, for the kinds its bosses hold; sets the kind flags. With aClearFirst the old
   /// ones are deleted first.
   void CreateBoardPartConfigurations(const std::shared_ptr<IModelDoc2>& aPart, bool aClearFirst);
+  /// The configurations per feature kind of every layer part of the board (a part, or a
+  /// sub-assembly of layer parts, which then gets configurations of the same names showing its
+  /// parts' ones); the kind flags say which kinds any part holds.
+  void CreateBoardConfigurations(const std::shared_ptr<IModelDoc2>& aBoard, bool aClearFirst);
+  /// The configurations per feature kind ("Tracks", "Overlays", "Polygons", "Pads", in that
+  /// order) whose kind the flags say the board holds.
+  std::vector<const char*> KindConfigurationsPresent() const;
   /// aName with comment aName + " Outlines", added while "Default" is shown; empty when refused.
   std::shared_ptr<IConfiguration> AddOutlinesConfiguration(const std::shared_ptr<IModelDoc2>& aDoc,
                                                            const std::string& aName);
@@ -876,6 +895,16 @@ private:
   void SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoard);
   /// The file name of the board part the running update saved (empty while none was).
   std::string FUpdatedBoardPartSaved;
+  /// The path of the board document this link opened or updated (or the file the user picked).
+  std::string FBoardDocumentPath;
+  /// Set while an update works on every layer part of a board built per stack-up record.
+  bool FUpdatingLayerParts = false;
+  /// Whether a document is the sub-assembly of a board built per stack-up record.
+  bool IsBoardOfLayerParts(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// Set by an update that found nothing to change and said so: no save is reported.
+  bool FUpdateChangedNothing = false;
+  /// Problems the running outlining check met in reports already handed to the Messages panel.
+  int fOutliningCheckProblems = 0;
   /// The hole update of one hole action on the board part, which is then saved and closed.
   void UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard,
                           FeatureUpdate::TUpdateAction aAction);
@@ -951,7 +980,8 @@ private:
                              const std::shared_ptr<IModelDoc2>& aDoc,
                              const std::shared_ptr<IFeature>& aOutline, std::string& aCaption);
   // Steps of CreateCopperFeatures (BoardFeatures.cpp).
-  /// A shape feature of one copper list on the extrusion (sketch only with aSketchOnly).
+  /// A shape feature of one copper list on the extrusion (sketch only with aSketchOnly); the
+  /// list's elements are let go of as they are sketched.
   std::shared_ptr<IFeature> CopperShapeFeature(TBoardOutlineObjectList& aList,
                                                const std::shared_ptr<IModelDoc2>& aDoc,
                                                const std::shared_ptr<IFeature>& aExtrusion,

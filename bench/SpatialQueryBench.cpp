@@ -1,5 +1,7 @@
 // Speed of the substitute PCB editor: spatial queries on a board of 10^5 objects against a plain
-// scan, and the load time of a board file of that size beside a bare JSON parse of the same file.
+// scan, the load time of a board file of that size beside a bare JSON parse of the same file, and
+// the save and the refused load of such a file with the heap each adds.
+#include "bench/support/HeapWindow.h"
 #include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimBoardGenerator.h"
 
@@ -109,20 +111,94 @@ std::filesystem::path BoardFile(int aCount)
   return path;
 }
 
+/// The heap the last run added at its peak, beside the size of the file it read or wrote.
+void ReportHeap(benchmark::State& aState, int64_t aAdded, const std::filesystem::path& aFile)
+{
+  const double bytes = static_cast<double>(std::filesystem::file_size(aFile));
+  aState.counters["file_bytes"] = bytes;
+  aState.counters["heap_added_bytes"] = static_cast<double>(aAdded);
+  aState.counters["heap_over_file"] = static_cast<double>(aAdded) / bytes;
+}
+
 /// Reading a board file of N objects (parse, check and build the board with its spatial index).
 void BM_LoadBoardFile(benchmark::State& aState)
 {
   const auto path = BoardFile(static_cast<int>(aState.range(0)));
+  int64_t added = 0;
   for (auto _ : aState)
   {
+    THeapWindow heap;
     auto read = LoadBoardFile(path.string(), nullptr);
     if (!read.Board)
       aState.SkipWithError(read.Error.c_str());
     benchmark::DoNotOptimize(read.Board);
+    added = heap.AddedPeakBytes();
   }
   aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()) * aState.range(0));
+  ReportHeap(aState, added, path);
 }
 BENCHMARK(BM_LoadBoardFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// The board file of N objects with its last object of a kind no board holds: refused there.
+std::filesystem::path RefusedBoardFile(int aCount)
+{
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("vantori-bench-refused-" + std::to_string(aCount) + ".json");
+  static std::map<int, bool> written;
+  if (!written[aCount])
+  {
+    std::string text = WriteBoardJson(Board(aCount));
+    const std::string kind = "{\"kind\":\"";
+    const size_t at = text.rfind(kind);
+    text.insert(at + kind.size(), "coil");
+    text.erase(at + kind.size() + 4, text.find('"', at + kind.size() + 4) - (at + kind.size() + 4));
+    std::ofstream(path, std::ios::binary) << text;
+    written[aCount] = true;
+  }
+  return path;
+}
+
+/// Reading a board file refused at its last object: the same parse and checks as a load, then the
+/// refusal.
+void BM_LoadRefusedBoardFile(benchmark::State& aState)
+{
+  const auto path = RefusedBoardFile(static_cast<int>(aState.range(0)));
+  int64_t added = 0;
+  for (auto _ : aState)
+  {
+    THeapWindow heap;
+    auto read = LoadBoardFile(path.string(), nullptr);
+    if (read.Board || read.Error.find("expected one of") == std::string::npos)
+      aState.SkipWithError("the file is not refused at its last object");
+    benchmark::DoNotOptimize(read.Board);
+    added = heap.AddedPeakBytes();
+  }
+  aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()) * aState.range(0));
+  ReportHeap(aState, added, path);
+}
+BENCHMARK(BM_LoadRefusedBoardFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// Saving the board of N objects as the host saves it: its text written whole or not at all.
+void BM_SaveBoardFile(benchmark::State& aState)
+{
+  TSimBoard& board = Board(static_cast<int>(aState.range(0)));
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("vantori-bench-saved-" + std::to_string(aState.range(0)) + ".json");
+  int64_t added = 0;
+  for (auto _ : aState)
+  {
+    THeapWindow heap;
+    std::string error;
+    if (!SaveBoardFile(board, path.string(), error))
+      aState.SkipWithError(error.c_str());
+    added = heap.AddedPeakBytes();
+  }
+  aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()) * aState.range(0));
+  ReportHeap(aState, added, path);
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+BENCHMARK(BM_SaveBoardFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 /// A SAX handler that takes every event and keeps nothing.
 struct TNoSax
@@ -174,6 +250,9 @@ const struct TBoardFileCleanUp
     {
       std::error_code ignored;
       std::filesystem::remove(BoardFilePath(count), ignored);
+      std::filesystem::remove(std::filesystem::temp_directory_path() /
+                                  ("vantori-bench-refused-" + std::to_string(count) + ".json"),
+                              ignored);
     }
   }
 } cBoardFileCleanUp;

@@ -8,6 +8,7 @@
 #include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>
@@ -209,6 +210,161 @@ TEST_F(PcbToolsHostTest, DataViewOfATaggedPartInAScript)
                                "TStatusBar StatusBar1 \"\" = Attribute Name | "
                                "BoardOutline_SwPthViaHoleCutAttribute"}))
       << Output;
+}
+
+TEST_F(PcbToolsHostTest, AssignPartDataChangesEveryRowOfALargerAssembly)
+{
+  // The hand-made assembly grown to 20 components: ten connectors and ten chips, none tagged.
+  auto Doc = nlohmann::ordered_json::parse(
+      Read(Copy("examples/cad/hand-made-assembly.sldasm", "hand-made-assembly.sldasm")));
+  auto& Features = Doc["features"];
+  nlohmann::ordered_json Placed = nlohmann::ordered_json::array();
+  for (const auto& F : Features)
+    if (F["type"] == "Reference")
+      Placed.push_back(F);
+  ASSERT_EQ(Placed.size(), 2u);
+  for (auto It = Features.begin(); It != Features.end();)
+    It = (*It)["type"] == "Reference" ? Features.erase(It) : It + 1;
+  for (int i = 0; i < 20; ++i)
+  {
+    auto F = Placed[static_cast<size_t>(i % 2)];
+    const std::string File = F["component"]["file"];
+    F["name"] = File.substr(0, File.size() - 7) + "-" + std::to_string(i / 2 + 1);
+    F["component"]["transform"][9] = 0.005 * i;
+    Features.push_back(F);
+  }
+  const std::string Assembly = Write("twenty.sldasm", Doc.dump(2));
+  Copy("examples/cad/hand-made-connector.sldprt", "hand-made-connector.sldprt");
+  Copy("examples/cad/hand-made-chip.sldprt", "hand-made-chip.sldprt");
+
+  // The assembly's components in tree order, their tags' names and a tag's values.
+  const auto ReadBack = [&](std::vector<std::string>& aNames)
+  {
+    // A fresh CAD program each time: the file as the host program saved it.
+    if (Cad.Running)
+      Cad.Running->ExitApp();
+    Cad.Running.reset();
+    const auto Saved = Open(Assembly, swDocASSEMBLY);
+    EXPECT_TRUE(Saved);
+    aNames.clear();
+    if (!Saved)
+      return Saved;
+    for (const auto& C : Saved->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren())
+      aNames.push_back(C->Name2());
+    return Saved;
+  };
+  const auto Values = [](const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aComponent)
+  {
+    std::string Text;
+    for (auto F = aDoc->FirstFeature(); F; F = F->GetNextFeature())
+      if (const auto A = std::dynamic_pointer_cast<IAttribute>(F->GetSpecificFeature2()))
+        if (const auto C = std::dynamic_pointer_cast<IComponent2>(A->GetEntity());
+            C && C->Name2() == aComponent)
+          for (const char* P :
+               {"SwDesignator", "SwPackageName", "SwFootprint", "SwPartNumber", "SwComponentType"})
+            Text += std::string(Text.empty() ? "" : " ") + A->GetParameter(P)->GetStringValue();
+    return Text;
+  };
+  // Every row changed: designator, package name, part number and type (a click on the type
+  // turns it over). The components are tagged and named after their designators.
+  std::string Script = "Click Assign Part Data\n";
+  for (int Row = 1; Row <= 20; ++Row)
+  {
+    const std::string N = std::to_string(Row);
+    Script += "Edit sgPartData > #" + N + " > #1 = D" + N + "\n";
+    Script += "Edit sgPartData > #" + N + " > #2 = PKG" + N + "\n";
+    Script += "Edit sgPartData > #" + N + " > #3 = PN" + N + "\n";
+    if (Row % 3 == 0)
+      Script += "Select sgPartData > #" + N + " > #4\n";
+  }
+  std::string Output = Run(Assembly, Script + "Click OK\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output.find("Failed to add attribute"), std::string::npos) << Output;
+  std::vector<std::string> Names;
+  auto Saved = ReadBack(Names);
+  ASSERT_TRUE(Saved);
+  std::vector<std::string> ExpectedTags;
+  for (int Row = 1; Row <= 20; ++Row)
+  {
+    const std::string N = std::to_string(Row);
+    SCOPED_TRACE(N);
+    EXPECT_EQ(Names[static_cast<size_t>(Row - 1)], "D" + N + "-1");
+    EXPECT_EQ(Values(Saved, "D" + N + "-1"),
+              "D" + N + " PKG" + N + "  PN" + N + (Row % 3 ? " Electrical" : " Mechanical"));
+    ExpectedTags.push_back("D" + N + "-1 : D" + N + "_PKG" + N);
+  }
+  EXPECT_EQ(Tags(Saved), ExpectedTags);
+
+  // Every row changed again, the designators in reverse: each row's tag is found under the name
+  // its component has at that moment, also where a component just took over a name another one
+  // had (which the program then numbers anew).
+  Script = "Click Assign Part Data\n";
+  for (int Row = 1; Row <= 20; ++Row)
+  {
+    const std::string N = std::to_string(Row);
+    Script += "Edit sgPartData > #" + N + " > #1 = D" + std::to_string(21 - Row) + "\n";
+    Script += "Edit sgPartData > #" + N + " > #2 = QKG" + N + "\n";
+    Script += "Edit sgPartData > #" + N + " > #3 = QN" + N + "\n";
+    if (Row % 2 == 0)
+      Script += "Select sgPartData > #" + N + " > #4\n";
+  }
+  Output = Run(Assembly, Script + "Click OK\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output.find("Failed to add attribute"), std::string::npos) << Output;
+  Saved = ReadBack(Names);
+  ASSERT_TRUE(Saved);
+  ExpectedTags.clear();
+  for (int Row = 1; Row <= 20; ++Row)
+  {
+    const std::string N = std::to_string(Row), Designator = "D" + std::to_string(21 - Row);
+    SCOPED_TRACE(N);
+    const std::string Name = Designator + (Row <= 10 ? "-2" : "-1");
+    EXPECT_EQ(Names[static_cast<size_t>(Row - 1)], Name);
+    const bool Mechanical = (Row % 3 == 0) != (Row % 2 == 0);
+    EXPECT_EQ(Values(Saved, Name), Designator + " QKG" + N + " QKG" + N + " QN" + N +
+                                       (Mechanical ? " Mechanical" : " Electrical"));
+    ExpectedTags.push_back(Name + " : D" + N + "_PKG" + N);
+  }
+  EXPECT_EQ(Tags(Saved), ExpectedTags);
+}
+
+TEST_F(PcbToolsHostTest, ClearAllFeaturesRestoresNamesAboveThoseTaken)
+{
+  // The hand-made board with two plain cuts already named "Cut3" and "Cut7".
+  std::string Text = Read(Copy("examples/cad/hand-made-board.sldprt", "hand-made-board.sldprt"));
+  auto Doc = nlohmann::ordered_json::parse(Text);
+  for (auto& F : Doc["features"])
+  {
+    if (F["name"] == "Cut-Extrude1")
+      F["name"] = "Cut3";
+    else if (F["name"] == "Cut-Extrude2")
+      F["name"] = "Cut7";
+  }
+  const std::string Part = Write("hand-made-board.sldprt", Doc.dump(2));
+  const std::string Output =
+      Run(Part, "Click Assign PCB Outline\n"
+                "Edit ValueListEditor1 > Board Outline > #1 = Boss-Extrude1\n"
+                "Click OK\n"
+                "Click Assign Hole Features\n"
+                "Edit ValueListEditor1 > Cut3 > #1 = Plated Mounting Holes\n"
+                "Click OK\n"
+                "Click Assign Cut Out Features\n"
+                "Tick clbCutOuts > Cut-Extrude3=\n"
+                "Click OK\n"
+                "Click Clear All Features\n"
+                "Yes\n"
+                "No\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(
+      InOrder(Output, {"Attribute deleted : BoardOutline", "Renamed : Extrusion1",
+                       "Attribute deleted : PlatedMountingHoles", "Renamed : Cut8",
+                       "No Attribute : Cut7", "Attribute deleted : CutOut_0", "Renamed : Cut9"}))
+      << Output;
+  const auto Saved = Open(Part, swDocPART);
+  ASSERT_TRUE(Saved);
+  EXPECT_TRUE(Tags(Saved).empty());
+  EXPECT_EQ(Features(Saved, "Cut"), (std::vector<std::string>{"Cut8", "Cut7", "Cut9"}));
+  EXPECT_EQ(Features(Saved, "Extrusion"), (std::vector<std::string>{"Extrusion1"}));
 }
 
 TEST_F(PcbToolsHostTest, ACadLineThatNamesNothingEndsTheRun)

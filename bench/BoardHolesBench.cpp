@@ -163,7 +163,8 @@ void BM_BoardHolesBrep(benchmark::State& aState)
   aState.counters["holes"] = static_cast<double>(N);
 }
 
-void BM_BoardHolesStep(benchmark::State& aState)
+/// Writes the built part of N holes as aFile's format (".step" or ".glb") once per run.
+void ExportRow(benchmark::State& aState, const std::string& aFileName, const std::string& aFamily)
 {
   const int64_t N = aState.range(0);
   TBoardPart Part(N);
@@ -174,7 +175,7 @@ void BM_BoardHolesStep(benchmark::State& aState)
     return;
   }
   const std::string Folder = CreateUniqueTempDir("vantori-holes-bench-");
-  const std::string File = Folder + "/board.step";
+  const std::string File = Folder + "/" + aFileName;
   double Seconds = 0;
   for (auto _ : aState)
   {
@@ -193,7 +194,22 @@ void BM_BoardHolesStep(benchmark::State& aState)
   }
   aState.counters["file_MB"] = static_cast<double>(GetFileSize(File)) / (1024 * 1024);
   DeleteTree(Folder);
-  Report(aState, "step", Seconds);
+  Report(aState, aFamily, Seconds);
+  // The glTF row against the STEP row of the same size in this run.
+  if (aFamily == "gltf" && Times()["step"].count(N))
+    aState.counters["x_step"] =
+        Seconds / static_cast<double>(aState.iterations()) / Times()["step"].at(N);
+}
+
+void BM_BoardHolesStep(benchmark::State& aState)
+{
+  ExportRow(aState, "board.step", "step");
+}
+
+/// The same part as binary glTF: the B-rep meshed within 0.01 mm, then written.
+void BM_BoardHolesGltf(benchmark::State& aState)
+{
+  ExportRow(aState, "board.glb", "gltf");
 }
 
 void BM_BoardHolesOneBooleanPerHole(benchmark::State& aState)
@@ -218,12 +234,14 @@ void BM_BoardHolesOneBooleanPerHole(benchmark::State& aState)
   Times()["reference"][N] = Seconds / static_cast<double>(aState.iterations());
 }
 
-/// The peak memory of making, building and exporting the board part of N holes, measured in a
+/// The peak memory of making, building and exporting the board part of N holes (as STEP with the
+/// second argument 0, as binary glTF with 1), measured in a
 /// fresh process of this program (the peak of this one holds every row before, and the C
 /// library keeps freed memory): the child runs this row alone and prints its peak (VmHWM).
 void BM_BoardHolesPeakMemory(benchmark::State& aState)
 {
   const int64_t N = aState.range(0);
+  const bool Gltf = aState.range(1) == 1;
   constexpr const char* cChildMark = "VANTORI_BENCH_PEAK_CHILD";
   const bool Child = std::getenv(cChildMark) != nullptr;
   double Start = 0, Peak = 0;
@@ -237,7 +255,8 @@ void BM_BoardHolesPeakMemory(benchmark::State& aState)
       std::string Why;
       int Errors = 0, Warnings = 0;
       if (!Part.Build(N, Why) ||
-          !Part.Model->SaveAs4(Folder + "/board.step", 0, 1, Errors, Warnings))
+          !Part.Model->SaveAs4(Folder + (Gltf ? "/board.glb" : "/board.step"), 0, 1, Errors,
+                               Warnings))
         aState.SkipWithError(("not built or not exported: " + Why).c_str());
       DeleteTree(Folder);
       Peak = StatusMegabytes("VmHWM");
@@ -246,7 +265,7 @@ void BM_BoardHolesPeakMemory(benchmark::State& aState)
     }
     const std::string Command = std::string(cChildMark) + "=1 /proc/" + std::to_string(::getpid()) +
                                 "/exe --benchmark_filter='^BM_BoardHolesPeakMemory/" +
-                                std::to_string(N) + "/' 2>/dev/null";
+                                std::to_string(N) + "/" + (Gltf ? "1" : "0") + "/' 2>/dev/null";
     FILE* Pipe = ::popen(Command.c_str(), "r");
     char Line[4096];
     while (Pipe && std::fgets(Line, sizeof Line, Pipe))
@@ -277,6 +296,7 @@ BENCHMARK(BM_BoardHolesOneBooleanPerHole)
     ->Iterations(3);
 BENCHMARK(BM_BoardHolesBrep)->Apply(HoleCounts);
 BENCHMARK(BM_BoardHolesStep)->Apply(HoleCounts);
+BENCHMARK(BM_BoardHolesGltf)->Apply(HoleCounts);
 // Sanitizers keep shadow memory and quarantines: the figure would mean nothing there.
 #if defined(__SANITIZE_ADDRESS__)
 #define VANTORI_BENCH_SANITIZED 1
@@ -286,5 +306,9 @@ BENCHMARK(BM_BoardHolesStep)->Apply(HoleCounts);
 #endif
 #endif
 #ifndef VANTORI_BENCH_SANITIZED
-BENCHMARK(BM_BoardHolesPeakMemory)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardHolesPeakMemory)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 #endif

@@ -354,7 +354,7 @@ std::shared_ptr<IFeature> TToSw::CopperShapeFeature(TBoardOutlineObjectList& aLi
                                                     bool aSketchOnly)
 {
   aList.SketchRefIsPlane = false;
-  return CreateShapeFeature(aList, aDoc, aExtrusion, 0, aSketchOnly, false);
+  return CreateShapeFeature(aList, aDoc, aExtrusion, 0, aSketchOnly, false, true);
 }
 
 void TToSw::SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectList& aGapList,

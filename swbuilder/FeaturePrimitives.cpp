@@ -175,7 +175,7 @@ std::shared_ptr<IFeature> TToSw::CreateShapeFeature(TBoardOutlineObjectList& aLi
                                                     const std::shared_ptr<IModelDoc2>& aDoc,
                                                     const std::shared_ptr<IFeature>& aFaceOwner,
                                                     double aTransparency, bool aSketchOnly,
-                                                    bool aNoExtrusion)
+                                                    bool aNoExtrusion, bool aReleaseSketched)
 {
   fStartTime = Now();
   StatusBar_SetText(3, "Creating " + aList.ListName);
@@ -190,7 +190,10 @@ std::shared_ptr<IFeature> TToSw::CreateShapeFeature(TBoardOutlineObjectList& aLi
     const auto SketchFeature = SketchFeatureOf(Sketch);
     NameSketchFeature(SketchFeature, Name);
     OrientListForSketch(aList, Sketch);
-    PlaceSketchElements(aDoc, aList, true);
+    if (aReleaseSketched)
+      PlaceAndReleaseSketchElements(aDoc, aList, true);
+    else
+      PlaceSketchElements(aDoc, aList, true);
     Result = SketchFeature;
     if (aNoExtrusion)
     {

@@ -138,6 +138,15 @@ public:
   /// the caller after direct adding has been restored.
   void PlaceSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
                            const TBoardOutlineObjectList& aList, bool aShowProgress);
+  /// As PlaceSketchElements, each element let go of once it is in the sketch and the list left
+  /// empty (its properties kept): for a list nobody reads after it is sketched, so that its
+  /// elements and the sketch's entities are not all held at once.
+  void PlaceAndReleaseSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
+                                     TBoardOutlineObjectList& aList, bool aShowProgress);
+  /// The body of both: aRelease is the list itself when its elements go as they are sketched.
+  void PlaceSketchElementsOf(const std::shared_ptr<IModelDoc2>& aDoc,
+                             const TBoardOutlineObjectList& aList, bool aShowProgress,
+                             TBoardOutlineObjectList* aRelease);
   /// The list in four passes (lines, arcs and circles, rectangles, texts) with sign multipliers,
   /// and a status line of counts; an exception is reported and swallowed.
   void PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,
@@ -180,11 +189,13 @@ public:
                                                       const std::string& aBodyPlaneId);
   /// A boss of one outline list on a face of aFaceOwner (or the base plane): the extrusion, else
   /// the sketch as a feature, else empty.
+  /// With aReleaseSketched the list's elements are let go of as they are sketched (the list
+  /// keeps its properties; the caller reads no element of it afterwards).
   std::shared_ptr<IFeature> CreateShapeFeature(TBoardOutlineObjectList& aList,
                                                const std::shared_ptr<IModelDoc2>& aDoc,
                                                const std::shared_ptr<IFeature>& aFaceOwner,
                                                double aTransparency, bool aSketchOnly,
-                                               bool aNoExtrusion);
+                                               bool aNoExtrusion, bool aReleaseSketched = false);
   /// One feature per list, or in large design mode one per pack of shapes.
   void CreateFeaturesInChunks(TBoardOutlineObjectList& aList,
                               const std::shared_ptr<IModelDoc2>& aDoc,
@@ -962,7 +973,8 @@ private:
                              const std::shared_ptr<IModelDoc2>& aDoc,
                              const std::shared_ptr<IFeature>& aOutline, std::string& aCaption);
   // Steps of CreateCopperFeatures (BoardFeatures.cpp).
-  /// A shape feature of one copper list on the extrusion (sketch only with aSketchOnly).
+  /// A shape feature of one copper list on the extrusion (sketch only with aSketchOnly); the
+  /// list's elements are let go of as they are sketched.
   std::shared_ptr<IFeature> CopperShapeFeature(TBoardOutlineObjectList& aList,
                                                const std::shared_ptr<IModelDoc2>& aDoc,
                                                const std::shared_ptr<IFeature>& aExtrusion,

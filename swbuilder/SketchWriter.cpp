@@ -39,6 +39,20 @@ bool IsCircleKind(TElementType aKind)
 void TToSw::PlaceSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
                                 const TBoardOutlineObjectList& aList, bool aShowProgress)
 {
+  PlaceSketchElementsOf(aDoc, aList, aShowProgress, nullptr);
+}
+
+void TToSw::PlaceAndReleaseSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
+                                          TBoardOutlineObjectList& aList, bool aShowProgress)
+{
+  PlaceSketchElementsOf(aDoc, aList, aShowProgress, &aList);
+  aList.Clear();
+}
+
+void TToSw::PlaceSketchElementsOf(const std::shared_ptr<IModelDoc2>& aDoc,
+                                  const TBoardOutlineObjectList& aList, bool aShowProgress,
+                                  TBoardOutlineObjectList* aRelease)
+{
   const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
   if (!Sketches)
     return;
@@ -123,6 +137,8 @@ void TToSw::PlaceSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
       // Kinds without a sketch entity are passed over.
       break;
     }
+    if (aRelease)
+      aRelease->SetItem(i, nullptr);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -987,6 +988,55 @@ TEST_F(VedidiHostTest, HelpExplainsTheUsage)
   EXPECT_TRUE(InOrder(R.Output, {"Usage: vedidi-host", "--panel VIEW", "--registry FILE",
                                  "--script FILE", "Pick <path>", "Input <text>",
                                  "Edit <tree or grid>", "--auto", "--cad FILE", "Exit status"}));
+}
+
+std::string FileText(const std::string& aPath)
+{
+  std::ifstream In(aPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// The host program runs the CAD program with its call log off (nothing reads it there): the
+// assembly command on every example board still writes every document, whole.
+TEST_F(VedidiHostTest, EveryExampleBoardsAssemblyIsWrittenWhole)
+{
+  std::vector<std::string> Boards;
+  for (const auto& Entry : std::filesystem::directory_iterator(SourceRoot() + "/examples"))
+    if (Entry.path().extension() == ".json" &&
+        nlohmann::json::parse(FileText(Entry.path().string()), nullptr, false)
+                .value("format", "") == "vedidi-board")
+      Boards.push_back(Entry.path().string());
+  std::sort(Boards.begin(), Boards.end());
+  ASSERT_GE(Boards.size(), 5u);
+  for (const std::string& Example : Boards)
+  {
+    SCOPED_TRACE(Example);
+    DeleteTree(Folder + "/c");
+    const std::string Board = WriteFile("board.json", FileText(Example));
+    const TRun R = Run(WithRegistry("--auto '" + Board + "' CreateSolidWorksAssembly"));
+    EXPECT_EQ(R.ExitCode, 0) << R.Output;
+    std::vector<std::string> Saved;
+    std::istringstream Lines(R.Output);
+    for (std::string Line; std::getline(Lines, Line);)
+      if (Line.rfind("[cad] saved ", 0) == 0)
+        Saved.push_back(Line.substr(12));
+    EXPECT_TRUE(std::any_of(Saved.begin(), Saved.end(),
+                            [](const std::string& aFile) { return aFile.ends_with(".sldasm"); }))
+        << R.Output;
+    // Each document the run saved loads back in a fresh CAD program.
+    TSimSwServer Cad;
+    const auto Session = Cad.Start();
+    SetDriveRoot("C", Folder + "/c");
+    for (const std::string& File : Saved)
+    {
+      int Errors = 0, Warnings = 0;
+      const bool Assembly = File.ends_with(".sldasm");
+      EXPECT_TRUE(
+          Session->OpenDoc6(File, Assembly ? swDocASSEMBLY : swDocPART, 1, "", Errors, Warnings))
+          << File << " " << Session->LastLoadError;
+    }
+    SetDriveRoot("C", "");
+  }
 }
 
 TEST_F(VedidiHostTest, OpensCadDocumentsBeforeTheCommand)

@@ -394,6 +394,8 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   Cad->OnStart = [&Printer, &CadSaveFailures](TSimSldWorks& Session)
   {
     UseTemplateFolder(Session, CadTemplateFolder());
+    // Nothing here reads the call log: kept, it would grow with every call of the command.
+    Session.CallLog.Logging = false;
     Session.OnSaved = [&Printer](const std::string& File)
     {
       Printer.Flush();

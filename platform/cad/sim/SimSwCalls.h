@@ -46,7 +46,8 @@ public:
   /// Logged calls as "<call>" or "<call> <detail>", in order.
   const std::vector<std::string>& Log() const { return FLog; }
   void ClearLog() { FLog.clear(); }
-  /// Whether calls are logged (on by default; benchmarks switch it off).
+  /// Whether calls are logged (on by default for the tests; the host program and the benchmarks
+  /// switch it off). Armed faults fire either way.
   bool Logging = true;
   /// Number of logged uses of a call.
   int Count(const std::string& aCall) const;

@@ -120,6 +120,14 @@ json EntityJson(const TSimSwEntity& E)
   return J;
 }
 
+/// The string that stands for the K-th deferred entity list in a feature's tree: control
+/// characters, which no name or text of a document holds, around a number.
+std::string SketchMarker(size_t aK)
+{
+  const std::string Mark(1, '\x01');
+  return Mark + "entities " + std::to_string(aK) + Mark;
+}
+
 const char* EndName(int aCondition)
 {
   return aCondition == swEndCondThroughAll ? "throughAll" : "blind";
@@ -133,7 +141,10 @@ json PropertiesJson(const std::vector<TSimSwProperty>& aList)
   return A;
 }
 
-json FeatureJson(const TSimSwFeature& F)
+/// A feature's tree. With aDeferred, the entities of a sketch that has any are left out: the
+/// list holds a marker string (SketchMarker of the sketch's place in aDeferred), and the sketch is
+/// appended to aDeferred, so that its entities can be written one at a time.
+json FeatureJson(const TSimSwFeature& F, std::vector<const TSimSwSketch*>* aDeferred = nullptr)
 {
   json J = {{"name", F.Component() ? F.Component()->FullName() : F.FeatureName},
             {"type", std::string(F.TypeName())}};
@@ -167,8 +178,14 @@ json FeatureJson(const TSimSwFeature& F)
       if (F.Sketch()->RefFace >= 0)
         S["on"]["face"] = F.Sketch()->RefFace;
     }
-    for (const auto& Segment : F.Sketch()->Segments)
-      S["entities"].push_back(EntityJson(Segment->E));
+    if (aDeferred && !F.Sketch()->Segments.empty())
+    {
+      S["entities"] = SketchMarker(aDeferred->size());
+      aDeferred->push_back(F.Sketch().get());
+    }
+    else
+      for (const auto& Segment : F.Sketch()->Segments)
+        S["entities"].push_back(EntityJson(Segment->E));
     J["sketch"] = S;
   }
   if (F.Solid())
@@ -252,7 +269,7 @@ json FeatureJson(const TSimSwFeature& F)
   {
     J["subFeatures"] = json::array();
     for (const auto& Sub : F.Subs())
-      J["subFeatures"].push_back(FeatureJson(*Sub));
+      J["subFeatures"].push_back(FeatureJson(*Sub, aDeferred));
   }
   return J;
 }
@@ -1728,6 +1745,51 @@ private:
   std::string FBlock;
 };
 
+/// Writes a top-level feature whose tree holds the markers of deferred sketches (FeatureJson):
+/// its text as the serializer makes it four spaces in, each marker replaced by its sketch's
+/// entities, each entity's tree made, written and dropped in turn, laid out as the serializer lays
+/// out an array (one item a line, two spaces further in than the line of its key).
+void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
+                              const json& aFeature,
+                              const std::vector<const TSimSwSketch*>& aSketches)
+{
+  std::string Text;
+  {
+    nlohmann::detail::serializer<json> Own(nlohmann::detail::output_adapter<char>(Text), ' ',
+                                           json::error_handler_t::strict);
+    Own.dump(aFeature, true, false, 2, 4);
+  }
+  std::size_t From = 0;
+  for (std::size_t K = 0; K < aSketches.size(); ++K)
+  {
+    const std::string Marker = json(SketchMarker(K)).dump();
+    const std::size_t At = Text.find(Marker, From);
+    const std::size_t LineAt = At == std::string::npos ? At : Text.rfind('\n', At);
+    if (LineAt == std::string::npos)
+      throw std::logic_error("a sketch's entity list is not in its feature's text");
+    const std::size_t Indent = Text.find_first_not_of(' ', LineAt + 1) - (LineAt + 1);
+    aBlock.write_characters(Text.data() + From, At - From);
+    aBlock.write_characters("[\n", 2);
+    const std::string Inner(Indent + 2, ' ');
+    const auto& Segments = aSketches[K]->Segments;
+    for (std::size_t I = 0; I < Segments.size(); ++I)
+    {
+      json Entity = EntityJson(Segments[I]->E);
+      ToUtf8(Entity);
+      aBlock.write_characters(Inner.data(), Inner.size());
+      aSerializer.dump(Entity, true, false, 2, static_cast<unsigned int>(Indent + 2));
+      if (I + 1 < Segments.size())
+        aBlock.write_characters(",\n", 2);
+      else
+        aBlock.write_characters("\n", 1);
+    }
+    aBlock.write_characters(Inner.data(), Indent);
+    aBlock.write_characters("]", 1);
+    From = At + Marker.size();
+  }
+  aBlock.write_characters(Text.data() + From, Text.size() - From);
+}
+
 /// Writes the document's text, the same bytes as SwDocumentText (two-space indents, UTF-8 as it
 /// is, a final line end), one top-level feature at a time: the tree of the rest of the document
 /// is made first, then each feature's tree is made, written and dropped in turn, so a large
@@ -1756,10 +1818,14 @@ void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
     Block->write_characters("[\n", 2);
     for (std::size_t I = 0; I < aModel.Top.size(); ++I)
     {
-      json Feature = FeatureJson(*aModel.Top[I]);
+      std::vector<const TSimSwSketch*> Sketches;
+      json Feature = FeatureJson(*aModel.Top[I], &Sketches);
       ToUtf8(Feature);
       Block->write_characters("    ", 4);
-      Serializer.dump(Feature, true, false, 2, 4);
+      if (Sketches.empty())
+        Serializer.dump(Feature, true, false, 2, 4);
+      else
+        WriteFeatureWithSketches(*Block, Serializer, Feature, Sketches);
       if (I + 1 < aModel.Top.size())
         Block->write_characters(",\n", 2);
       else

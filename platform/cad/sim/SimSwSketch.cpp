@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace
 {
@@ -246,25 +247,86 @@ int TSimSwSketch::Check(int aSkipSegment) const
   if (!AnyEntity)
     return swSketchCheckFeatureStatus_NoContour;
   // The two ends of a segment are neighbours before the sort; each end remembers where it went.
+  // An end's partner is the joinable end of another segment that comes first in this order.
   std::vector<size_t> Order(Ends.size());
   for (size_t I = 0; I < Order.size(); ++I)
     Order[I] = I;
   std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Ends[A].X < Ends[B].X; });
+  std::vector<size_t> Rank(Ends.size());
   for (size_t K = 0; K < Order.size(); ++K)
-    for (size_t L = K + 1; L < Order.size() && Ends[Order[L]].X - Ends[Order[K]].X <= cContourJoin;
-         ++L)
+    Rank[Order[K]] = K;
+  // Ends that can join lie in neighbouring cells of a grid twice the joining distance wide. The
+  // ends are filed by cell in a hash table (each cell the head of a chain of its ends), and each
+  // end looks only at the nine cells around it: ends sharing one X (a column of a grid) are not
+  // all compared with each other.
+  const auto CellOf = [](double aValue)
+  {
+    constexpr double cLimit = 4e18;
+    const double C = std::floor(aValue / (2 * cContourJoin));
+    return C >= -cLimit && C <= cLimit ? static_cast<int64_t>(C)
+                                       : (C > 0 ? INT64_MAX : INT64_MIN); // NaN lands low too
+  };
+  struct TCell
+  {
+    int64_t X = 0, Y = 0;
+    size_t First = SIZE_MAX; // the cell's first end; SIZE_MAX for an unused slot
+  };
+  size_t Slots = 16;
+  while (Slots < 2 * Ends.size())
+    Slots *= 2;
+  std::vector<TCell> Table(Slots);
+  std::vector<size_t> Next(Ends.size(), SIZE_MAX); // the next end of the same cell
+  std::vector<std::pair<int64_t, int64_t>> Cell(Ends.size());
+  const auto Slot = [&](int64_t aX, int64_t aY)
+  {
+    size_t H = static_cast<size_t>(aX) * 0x9E3779B97F4A7C15ull ^
+               (static_cast<size_t>(aY) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    for (H ^= H >> 29;; ++H)
     {
-      TEnd& A = Ends[Order[K]];
-      TEnd& B = Ends[Order[L]];
-      if (B.Segment != A.Segment && std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin)
-      {
-        A.Joined = B.Joined = true;
-        if (A.Partner == SIZE_MAX)
-          A.Partner = Order[L];
-        if (B.Partner == SIZE_MAX)
-          B.Partner = Order[K];
-      }
+      TCell& C = Table[H & (Slots - 1)];
+      if (C.First == SIZE_MAX || (C.X == aX && C.Y == aY))
+        return &C;
     }
+  };
+  for (size_t I = Ends.size(); I-- > 0;)
+  {
+    Cell[I] = {CellOf(Ends[I].X), CellOf(Ends[I].Y)};
+    TCell& C = *Slot(Cell[I].first, Cell[I].second);
+    C.X = Cell[I].first;
+    C.Y = Cell[I].second;
+    Next[I] = C.First;
+    C.First = I;
+  }
+  // The cells before and after, kept inside the range (the outermost cells hold what lies beyond).
+  const auto Around = [](int64_t aCell, int aStep)
+  {
+    if (aStep < 0)
+      return aCell == INT64_MIN ? std::optional<int64_t>() : std::optional(aCell - 1);
+    if (aStep > 0)
+      return aCell == INT64_MAX ? std::optional<int64_t>() : std::optional(aCell + 1);
+    return std::optional(aCell);
+  };
+  for (size_t I = 0; I < Ends.size(); ++I)
+  {
+    TEnd& A = Ends[I];
+    size_t Best = SIZE_MAX;
+    for (const int DX : {-1, 0, 1})
+      for (const int DY : {-1, 0, 1})
+      {
+        const auto X = Around(Cell[I].first, DX), Y = Around(Cell[I].second, DY);
+        if (!X || !Y)
+          continue;
+        for (size_t J = Slot(*X, *Y)->First; J != SIZE_MAX; J = Next[J])
+        {
+          const TEnd& B = Ends[J];
+          if (B.Segment != A.Segment && std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
+              (Best == SIZE_MAX || Rank[J] < Rank[Best]))
+            Best = J;
+        }
+      }
+    A.Joined = Best != SIZE_MAX;
+    A.Partner = Best;
+  }
   for (const TEnd& E : Ends)
     if (!E.Joined)
       return swSketchCheckFeatureStatus_OpenContour;

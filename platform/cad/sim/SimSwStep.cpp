@@ -7,6 +7,7 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <IMeshTools_Parameters.hxx>
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
 #include <RWGltf_CafWriter.hxx>
@@ -236,8 +237,17 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
 {
   TDF_LabelSequence Roots;
   XCAFDoc_DocumentTool::ShapeTool(aBuilder.Doc()->Main())->GetFreeShapes(Roots);
+  // Within 0.01 mm of the exact shape. The faces are triangulated by the kernel's sweep-hull
+  // Delaunay algorithm: its default one grows much faster than the points of a face, and a board's
+  // face with thousands of holes has hundreds of thousands.
+  IMeshTools_Parameters Mesh;
+  Mesh.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
+  Mesh.Deflection = 0.01;
+  Mesh.Angle = 0.5;
+  Mesh.Relative = false;
+  Mesh.InParallel = false;
   for (const TDF_Label& L : Roots)
-    BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(L), 0.01, false, 0.5, false);
+    BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(L), Mesh);
   // The text form names its buffer file after itself: both are written into a scratch folder
   // beside the target under their final names, then moved next to it.
   const std::string Folder = ExtractFileDir(aFileName);

@@ -165,6 +165,13 @@ TEST_F(SwDocumentFileTest, TheSavedFileIsTheDocumentsTextForPartsAssembliesAndEm
   B.Feature("Cut-Extrude1")->SetName("Cut \xE9");
   Part->Extension()->CustomPropertyManager("")->Add2("Note", swCustomInfoText,
                                                      "  \"features\": [] \xE9");
+  // Sketches are written entity by entity: one at the top level with a text that is no UTF-8
+  // and one with no entity, beside the bosses' own.
+  B.SketchOn("Top Plane").Line(0, 0, 0.01, 0).Circle(0.02, 0.02, 0.001);
+  ASSERT_TRUE(Part->InsertSketchText(0.001, 0.001, 0, "T\xE9xt", 0, 0, 0, 100, 100));
+  ASSERT_TRUE(B.CloseSketch());
+  B.SketchOn("Right Plane");
+  ASSERT_TRUE(B.CloseSketch());
   SaveAs(Part, "board.sldprt");
 
   const auto Assembly = NewAssembly();

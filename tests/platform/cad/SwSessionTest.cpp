@@ -195,3 +195,31 @@ TEST_F(SwSessionTest, FaultHookFailsTheKthUseAndTheLogRecordsCalls)
   EXPECT_EQ(App->CallLog.Count("ISketchManager.CreateLine"), 3);
   EXPECT_EQ(App->CallLog.Count("IModelDoc2.SaveAs4"), 3);
 }
+
+// The host program runs with the call log off: every kind of armed fault still fires, at the
+// same use, and nothing is logged.
+TEST_F(SwSessionTest, FaultHookFiresWithTheLogOff)
+{
+  const auto App = Sw();
+  App->CallLog.Logging = false;
+  App->CallLog.ClearLog();
+  const auto P = NewPart();
+  int Errors = 0, Warnings = 0;
+  App->CallLog.Arm("IModelDoc2.SaveAs4", 2, sfCode, swFileSaveAsInvalidFileExtension);
+  EXPECT_TRUE(P->SaveAs4(File("a.sldprt"), 0, 1, Errors, Warnings));
+  EXPECT_FALSE(P->SaveAs4(File("b.sldprt"), 0, 1, Errors, Warnings));
+  EXPECT_EQ(Errors, swFileSaveAsInvalidFileExtension);
+  EXPECT_FALSE(FileExists(File("b.sldprt")));
+  App->CallLog.Arm("ISldWorks.RevisionNumber", 1, sfException);
+  EXPECT_THROW(App->RevisionNumber(), ESwError);
+  EXPECT_EQ(App->RevisionNumber(), "22.1.0");
+  App->CallLog.Arm("ISketchManager.CreateLine", 1, sfEmpty, 0, true);
+  TSwPartBuilder B(P);
+  B.SketchOn("Front Plane");
+  EXPECT_FALSE(B.Sketches->CreateLine(0, 0, 0, 1, 1, 0));
+  EXPECT_FALSE(B.Sketches->CreateLine(0, 0, 0, 1, 1, 0));
+  EXPECT_TRUE(B.Sketches->ActiveSketch()->GetSketchSegments().empty());
+  App->CallLog.Disarm();
+  EXPECT_TRUE(B.Sketches->CreateLine(0, 0, 0, 1, 1, 0));
+  EXPECT_TRUE(App->CallLog.Log().empty());
+}

@@ -114,6 +114,93 @@ TEST_F(SwSketchTest, CheckAnswersByContour)
   }
 }
 
+// Ends that share one X (the columns of a grid) are matched by both coordinates: the statuses of
+// aligned sketches, each drawn in a column of squares so that its ends meet other ends in X.
+TEST_F(SwSketchTest, CheckOnAlignedGeometry)
+{
+  // A column of closed unit squares at x 0..1, one every 2 in y, from y = 10 up.
+  const auto Column = [](TSwPartBuilder& B, int aSquares)
+  {
+    for (int I = 0; I < aSquares; ++I)
+      B.Rectangle(0, 10 + 2 * I, 1, 11 + 2 * I);
+  };
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(TSwPartBuilder&)> Draw;
+    int Status;
+  };
+  const TCase Cases[] = {
+      {"grid of closed squares",
+       [](TSwPartBuilder& B)
+       {
+         for (int X = 0; X < 8; ++X)
+           for (int Y = 0; Y < 8; ++Y)
+             B.Rectangle(2 * X, 2 * Y, 2 * X + 1, 2 * Y + 1);
+       },
+       0},
+      {"grid of squares sharing their sides",
+       [](TSwPartBuilder& B)
+       {
+         for (int X = 0; X < 4; ++X)
+           for (int Y = 0; Y < 4; ++Y)
+             B.Rectangle(X, Y, X + 1, Y + 1);
+       },
+       0},
+      {"column with one open end",
+       [&](TSwPartBuilder& B)
+       {
+         Column(B, 20);
+         B.Line(0, 0, 1, 0).Line(1, 0, 1, 1).Line(1, 1, 0, 1);
+       },
+       6},
+      {"ends 1e-8 m apart in y",
+       [&](TSwPartBuilder& B)
+       {
+         Column(B, 20);
+         B.Line(0, 0, 1, 0).Line(1, 0, 1, 1).Line(1, 1, 0, 1).Line(0, 1, 0, 1e-8);
+       },
+       0},
+      {"ends 2e-8 m apart in y",
+       [&](TSwPartBuilder& B)
+       {
+         Column(B, 20);
+         B.Line(0, 0, 1, 0).Line(1, 0, 1, 1).Line(1, 1, 0, 1).Line(0, 1, 0, 2e-8);
+       },
+       6},
+      {"a line out and back in the column",
+       [&](TSwPartBuilder& B)
+       {
+         Column(B, 20);
+         B.Line(0, 0, 0, 5).Line(0, 5, 0, 0);
+       },
+       6},
+      {"branching contour: a square and its diagonal",
+       [&](TSwPartBuilder& B)
+       {
+         Column(B, 20);
+         B.Rectangle(0, 0, 1, 1).Line(0, 0, 1, 1);
+       },
+       0},
+      {"branching contour with a loose branch",
+       [&](TSwPartBuilder& B)
+       {
+         Column(B, 20);
+         B.Rectangle(0, 0, 1, 1).Line(0, 0, 0, -1);
+       },
+       6},
+  };
+  for (const TCase& C : Cases)
+  {
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane");
+    C.Draw(B);
+    const auto Sketch = B.Sketches->ActiveSketch();
+    ASSERT_TRUE(Sketch) << C.Name;
+    EXPECT_EQ(Sketch->CheckFeatureUse(1), C.Status) << C.Name;
+  }
+}
+
 TEST_F(SwSketchTest, ZeroLengthLineMakesNoEntity)
 {
   TSwPartBuilder B(NewPart());

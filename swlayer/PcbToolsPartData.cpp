@@ -506,8 +506,8 @@ void TPcbToolsFunctions::CreatePartDataTag(const std::shared_ptr<IModelDoc2>& aA
   }
   std::string Message;
   if (CreateComponentAttribute(FAttDef, aAssembly, aComponent, aDesignator + "_" + aKey,
-                               "SwElementName", aDesignator, "", PackageName, PartNumber, aType,
-                               Message))
+                               "SwElementName", aDesignator, PackageName, PackageName, PartNumber,
+                               aType, Message))
     SetTreeNameToDesignator(aAssembly, aComponent, aDesignator);
   else
     ShowMessage("Failed to add Attribute for : " + aDesignator);

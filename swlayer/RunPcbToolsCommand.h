@@ -112,12 +112,13 @@ public:
   void RunSetCutOutFeatures(bool aIsIdf);
   /// The part's cuts as dialog rows, the tagged mounting-hole cuts with their kind
   /// ("=PlatedMountingHoles", "=NonPlatedMountingHoles"), the others with an empty value; aIdf
-  /// finds them as FindTaggedMountingHoleCuts does.
-  void SetUpDrilledHolesDialog(const std::shared_ptr<IModelDoc2>& aModel, bool aIdf,
+  /// finds them as FindTaggedMountingHoleCuts does. A part without cuts: the box "No features to
+  /// assign" and false.
+  bool SetUpDrilledHolesDialog(const std::shared_ptr<IModelDoc2>& aModel, bool aIdf,
                                TDefFeats& aDialog);
   /// The part's cuts as check list entries: "CutOut_" names followed by "=CutOut", the others by
-  /// "=", none ticked.
-  void SetUpCutOutsDialog(const std::shared_ptr<IModelDoc2>& aModel, TDefFeats& aDialog);
+  /// "=", none ticked; false, after the dialog's box, when there is none.
+  bool SetUpCutOutsDialog(const std::shared_ptr<IModelDoc2>& aModel, TDefFeats& aDialog);
 
   // ---- applying the feature-definition dialog
 
@@ -400,6 +401,9 @@ private:
   /// error box about the height rule with aHeightRule, else in a plain box).
   bool TagNameInUse(const std::shared_ptr<IModelDoc2>& aModel, const std::string& aTag,
                     bool aHeightRule);
+  /// Whether aFeature already carries a tag of the definition; when it does, shows the
+  /// "already tagged as" text in a plain box.
+  bool TaggedInAnotherRole(const std::shared_ptr<IFeature>& aFeature);
   /// Sets an extrusion's depth; a plain box "Set Depth Failed for " + name when it fails.
   void SetFeatureDepth(const std::shared_ptr<IModelDoc2>& aModel,
                        const std::shared_ptr<IFeature>& aFeature, double aDepth);

@@ -172,8 +172,8 @@ TEST_F(SwPcbToolsFormTest, EachButtonRunsItsOperation)
                                                                                "", 0, 0, 0));
   const TCase AssemblyCases[] = {
       {"Place Board Part", "dialog: Place PCB Outline Part"},
-      {"Assign Outline Part",
-       "box: " + Assembly->GetTitle() + " is not the correct document type for this command"},
+      // The choice of the board part among the untagged components.
+      {"Assign Outline Part", "form: Define Board Outline Part"},
       {"Place Top Part", "dialog: Place Top Part"},
       {"Place Bottom Part", "dialog: Place Bottom Part"},
       {"Assign Part Data", "form: Assign PCB Parts"},

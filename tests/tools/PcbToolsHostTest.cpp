@@ -20,20 +20,26 @@ namespace
 class PcbToolsHostTest : public TExampleCopiesTest
 {
 protected:
+  /// The source tree's file at aPath (from its root).
+  static std::string SourceFile(const std::string& aPath)
+  {
+    const std::string here = __FILE__;
+    return here.substr(0, here.rfind("/tests/tools/")) + "/" + aPath;
+  }
   /// The source tree's file at aPath (from its root) copied into the test's folder as aName.
   std::string Copy(const std::string& aPath, const std::string& aName)
   {
-    const std::string here = __FILE__;
-    return Write(aName, Read(here.substr(0, here.rfind("/tests/tools/")) + "/" + aPath));
+    return Write(aName, Read(SourceFile(aPath)));
   }
-  /// "InvokePcbTools" over the CAD document aCad with the script's lines.
-  std::string Run(const std::string& aCad, const std::string& aScript)
+  /// "InvokePcbTools" over the CAD document aCad with the script's lines; with aInFolder the host
+  /// runs in the test's folder, where the documents lie.
+  std::string Run(const std::string& aCad, const std::string& aScript, bool aInFolder = false)
   {
     const std::string Script = Write("script.txt", aScript);
-    const std::string Command = "VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
-                                "' --registry '" + Folder + "/registry.json' --script '" + Script +
-                                "' --cad '" + aCad + "' '" + Board + "' InvokePcbTools 2>&1 " +
-                                "< /dev/null";
+    const std::string Command =
+        (aInFolder ? "cd '" + Folder + "' && " : std::string()) + "VANTORI_DRIVE_C='" + Folder +
+        "/c' '" + VEDIDI_HOST_PROGRAM + "' --registry '" + Folder + "/registry.json' --script '" +
+        Script + "' --cad '" + aCad + "' '" + Board + "' InvokePcbTools 2>&1 " + "< /dev/null";
     return RunCommandLine(Command, ExitCode);
   }
   /// A saved document read back in a CAD session of its own.
@@ -73,6 +79,26 @@ protected:
       if (F->GetTypeName() == aType)
         List.push_back(F->Name());
     return List;
+  }
+
+  /// The top-level feature aName of a saved document as its file holds it; null when missing.
+  static nlohmann::json Feature(const std::string& aFile, const std::string& aName)
+  {
+    const nlohmann::json Doc = nlohmann::json::parse(Read(aFile));
+    for (const auto& F : Doc["features"])
+      if (F.value("name", "") == aName)
+        return F;
+    return nullptr;
+  }
+  /// The hand-made assembly and its two parts copied into the folder aSubFolder (from the test's
+  /// folder) as aAssemblyName; the assembly's path.
+  std::string CopyAssembly(const std::string& aSubFolder, const std::string& aAssemblyName)
+  {
+    const std::string Prefix = aSubFolder.empty() ? "" : aSubFolder + "/";
+    ForceDirectories(Folder + "/" + aSubFolder);
+    for (const char* Name : {"hand-made-connector.sldprt", "hand-made-chip.sldprt"})
+      Copy(std::string("examples/cad/") + Name, Prefix + Name);
+    return Copy("examples/cad/hand-made-assembly.sldasm", Prefix + aAssemblyName);
   }
 
   void SetUp() override
@@ -385,6 +411,204 @@ TEST_F(PcbToolsHostTest, ACadLineThatNamesNothingEndsTheRun)
                        "\"Cad Select feature NoSuchCut\""}))
       << Output;
   EXPECT_EQ(Read(Part), Before) << "nothing is saved after a script error";
+}
+
+TEST_F(PcbToolsHostTest, PlacingFromTheDocumentsFolderAddsTheTurnedOverChip)
+{
+  // The host runs where the documents lie: the assembly's own parts are found by their full name,
+  // so the chip picked for the bottom is the one the assembly holds already.
+  const std::string Assembly = CopyAssembly("", "hand-made-assembly.sldasm");
+  const std::string Chip = Folder + "/hand-made-chip.sldprt";
+  const std::string Placing = Run(Assembly,
+                                  "Click Place Bottom Part\n"
+                                  "Pick " +
+                                      Chip + "\n",
+                                  true);
+  EXPECT_EQ(ExitCode, 0) << Placing;
+  EXPECT_EQ(Placing.find("Failed to Open part for placement"), std::string::npos) << Placing;
+  const auto Placed = Open(Assembly, swDocASSEMBLY);
+  ASSERT_TRUE(Placed);
+  int Chips = 0, TurnedOver = 0;
+  for (const auto& C : Placed->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren())
+    if (C->Name2().rfind("hand-made-chip-", 0) == 0)
+    {
+      ++Chips;
+      TurnedOver += C->Transform2()->ArrayData()[8] < 0 ? 1 : 0;
+    }
+  EXPECT_EQ(Chips, 2) << Placing;
+  EXPECT_EQ(TurnedOver, 1) << Placing;
+}
+
+TEST_F(PcbToolsHostTest, ASecondPlatedHoleIsRefusedAndLeftAsItWas)
+{
+  const std::string Part = Copy("examples/cad/hand-made-board.sldprt", "hand-made-board.sldprt");
+  const nlohmann::json Before = Feature(Part, "Cut-Extrude3");
+  const std::string Output = Run(Part, "Click Assign Hole Features\n"
+                                       "Edit ValueListEditor1 > Cut-Extrude1 > #1 = Plated "
+                                       "Mounting Holes\n"
+                                       "Click OK\n"
+                                       "Click Assign Hole Features\n"
+                                       "Edit ValueListEditor1 > Cut-Extrude3 > #1 = Plated "
+                                       "Mounting Holes\n"
+                                       "Click OK\n"
+                                       "OK\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(Output, {"[form] Define Board Outline Hole Features",
+                               "[form] Define Board Outline Hole Features", "[box",
+                               "Attribute name is used in the Feature manager: "
+                               "SwPthMhCutAttribute (may not be unique)",
+                               "[cad] saved " + Part}))
+      << Output;
+  const auto Saved = Open(Part, swDocPART);
+  ASSERT_TRUE(Saved);
+  EXPECT_EQ(Tags(Saved), std::vector<std::string>{"PlatedMountingHoles : SwPthMhCutAttribute"});
+  // Its name, colour, description and sub-features as they were.
+  EXPECT_EQ(Feature(Part, "Cut-Extrude3"), Before);
+}
+
+TEST_F(PcbToolsHostTest, AnotherExtrusionCannotTakeTheBoardOutlineFromTheTaggedOne)
+{
+  // A part with two extrusions: the board's copy with its boss made an extrusion of its own.
+  nlohmann::json Doc =
+      nlohmann::json::parse(Read(SourceFile("examples/cad/hand-made-board.sldprt")));
+  for (auto& F : Doc["features"])
+    if (F["name"] == "Boss-Extrude2")
+      F["type"] = "Extrusion";
+  const std::string Part = Write("two-extrusions.sldprt", Doc.dump(2));
+  const nlohmann::json Before = Feature(Part, "Boss-Extrude2");
+  const std::string Output = Run(Part, "Click Assign PCB Outline\n"
+                                       "Edit ValueListEditor1 > Board Outline > #1 = "
+                                       "Boss-Extrude1\n"
+                                       "Click OK\n"
+                                       "Click Assign PCB Outline\n"
+                                       "Edit ValueListEditor1 > Board Outline > #1 = "
+                                       "Boss-Extrude2\n"
+                                       "Click OK\n"
+                                       "OK\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(Output, {"[box", "  BoardOutline already tagged as : PcbOutlineFeature",
+                               "  Use Clear Selelected Feature before re-assigning this feature",
+                               "[cad] saved " + Part}))
+      << Output;
+  EXPECT_EQ(Output.find("UnknownAttribute"), std::string::npos) << Output;
+  const auto Saved = Open(Part, swDocPART);
+  ASSERT_TRUE(Saved);
+  EXPECT_EQ(Tags(Saved), std::vector<std::string>{"BoardOutline : SwBoardOutlineExtrudeAttribute"});
+  // Untouched: only the name of the face its sketch lies on follows the outline's new name.
+  std::string Expected = Before.dump();
+  for (size_t At = Expected.find("\"Boss-Extrude1\""); At != std::string::npos;
+       At = Expected.find("\"Boss-Extrude1\"", At))
+    Expected.replace(At, 15, "\"BoardOutline\"");
+  EXPECT_EQ(Feature(Part, "Boss-Extrude2").dump(), Expected);
+}
+
+TEST_F(PcbToolsHostTest, AFeatureKeepsTheOneRoleItWasGivenFirst)
+{
+  const std::string Part = Copy("examples/cad/hand-made-board.sldprt", "hand-made-board.sldprt");
+  const std::string Output = Run(Part, "Click Assign Hole Features\n"
+                                       "Edit ValueListEditor1 > Cut-Extrude1 > #1 = Plated "
+                                       "Mounting Holes\n"
+                                       "Click OK\n"
+                                       "Click Assign Cut Out Features\n"
+                                       "Tick clbCutOuts > PlatedMountingHoles=\n"
+                                       "Tick clbCutOuts > Cut-Extrude3=\n"
+                                       "Click OK\n"
+                                       "OK\n"
+                                       "Click Assign Hole Features\n"
+                                       "Edit ValueListEditor1 > CutOut_0 > #1 = Non-Plated "
+                                       "Mounting Holes\n"
+                                       "Click OK\n"
+                                       "OK\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(Output, {"[form] Define Cut Out Features", "[box",
+                               "  PlatedMountingHoles already tagged as : SwIdfDrilledHoleCut",
+                               "[form] Define Board Outline Hole Features", "[box",
+                               "  CutOut_0 already tagged as : SwCutOut", "[cad] saved " + Part}))
+      << Output;
+  const auto Saved = Open(Part, swDocPART);
+  ASSERT_TRUE(Saved);
+  EXPECT_EQ(Tags(Saved), (std::vector<std::string>{"PlatedMountingHoles : SwPthMhCutAttribute",
+                                                   "CutOut_0 : SwCutOutFeatureAttribute_0"}));
+  EXPECT_EQ(Features(Saved, "Cut"),
+            (std::vector<std::string>{"PlatedMountingHoles", "Cut-Extrude2", "CutOut_0"}));
+}
+
+TEST_F(PcbToolsHostTest, APartWithoutFeaturesGetsTheBoxAndNoDialog)
+{
+  nlohmann::json Doc =
+      nlohmann::json::parse(Read(SourceFile("examples/cad/hand-made-chip.sldprt")));
+  auto& List = Doc["features"];
+  for (size_t I = List.size(); I-- > 0;)
+    if (List[I]["type"] != "RefPlane")
+      List.erase(I);
+  const std::string Part = Write("bare.sldprt", Doc.dump(2));
+  const std::string Output = Run(Part, "Click Assign PCB Outline\n"
+                                       "OK\n"
+                                       "Click Assign Hole Features\n"
+                                       "OK\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(Output, {"[box", "  No features to assign", "[box", "  No features to assign",
+                               "[command] InvokePcbTools done"}))
+      << Output;
+  EXPECT_EQ(Output.find("[form] Define"), std::string::npos) << Output;
+}
+
+TEST_F(PcbToolsHostTest, AssignOutlinePartTagsTheComponentChosen)
+{
+  const std::string Assembly = CopyAssembly("parts", "hand-made-assembly.sldasm");
+  const std::string Output = Run(Assembly, "Click Assign Outline Part\n"
+                                           "Edit ValueListEditor1 > PCB Outline Part > #1 = "
+                                           "hand-made-connector-1\n"
+                                           "Click OK\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output.find("is not the correct document type"), std::string::npos) << Output;
+  EXPECT_TRUE(InOrder(Output, {"[form] Define Board Outline Part", "[cad] saved " + Assembly}))
+      << Output;
+  const auto Saved = Open(Assembly, swDocASSEMBLY);
+  ASSERT_TRUE(Saved);
+  const auto List = Tags(Saved);
+  EXPECT_NE(
+      std::find(List.begin(), List.end(), "hand-made-connector-1 : SwBoardOutlinePartAttribute"),
+      List.end())
+      << Output;
+}
+
+TEST_F(PcbToolsHostTest, PartDataAssignedOnceCarriesTheFootprintToTheSync)
+{
+  // The hand-made assembly as the board's own, its chip and connector given part data once.
+  const std::string Assembly = CopyAssembly("c/Designs", "Rectangular.sldasm");
+  const std::string Output = Run(Assembly, "Click Assign Part Data\n"
+                                           "Edit sgPartData > #1 > Designator = J1\n"
+                                           "Edit sgPartData > #1 > Package Name = HDR2\n"
+                                           "Edit sgPartData > #2 > Designator = U1\n"
+                                           "Edit sgPartData > #2 > Package Name = SOIC8\n"
+                                           "Click OK\n");
+  ASSERT_EQ(ExitCode, 0) << Output;
+  const std::string Sync =
+      RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
+                         "' --auto --registry '" + Folder + "/registry.json' '" + Board +
+                         "' UpdateComponentLocationsFromSW 2>&1 < /dev/null",
+                     ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Sync;
+  EXPECT_EQ(Sync.find("Footprint Changed"), std::string::npos) << Sync;
+  EXPECT_NE(Sync.find("[board] saved"), std::string::npos) << Sync;
+  const nlohmann::json Saved = nlohmann::json::parse(Read(Board));
+  const nlohmann::json* U1 = nullptr;
+  const nlohmann::json* J1 = nullptr;
+  for (const auto& O : Saved["objects"])
+    if (O.value("kind", "") == "component")
+    {
+      const std::string Designator = O["designator"].value("text", "");
+      if (Designator == "U1")
+        U1 = &O;
+      else if (Designator == "J1")
+        J1 = &O;
+    }
+  ASSERT_TRUE(U1) << Sync;
+  ASSERT_TRUE(J1) << Sync;
+  EXPECT_NEAR((*U1)["x"].get<double>(), 2968.5039, 1e-3) << Sync;
+  EXPECT_NEAR((*U1)["y"].get<double>(), 1787.4016, 1e-3) << Sync;
+  EXPECT_EQ((*J1)["pattern"], "HDR2") << Sync;
 }
 
 } // namespace

@@ -148,7 +148,8 @@ TEST_F(SwPcbToolsFormTest, EachButtonRunsItsOperation)
   };
   const TCase PartCases[] = {
       {"Assign PCB Outline", "form: Define Board Outline Extrude"},
-      {"Assign Hole Features", "form: Define Board Outline Hole Features"},
+      // A part without cuts: the box alone, no dialog.
+      {"Assign Hole Features", "box: No features to assign"},
       {"Assign Cut Out Features", "box: No features to assign as cut-outs"},
       {"Assign Outline Features", "form: Define Board Outline Extrude"},
       {"Assign Part Outline", "form: Define Part Outline Extrude"},

@@ -2,6 +2,7 @@
 // outline layer), the layer reader, and the scaled profile and cut-outs of the stack-up list.
 #include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
+#include "board3d/ReadBackMatching.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/BoardShape.h"
@@ -176,12 +177,8 @@ bool TCommonPcb3DFormAdV8::GetCutOutsAndScale(double aScaleFactor)
   if (!GetCutOutLists(FBoard, false, true, lists, cOutlineToleranceInHostUnits))
     return false;
   for (const auto& list : lists)
-  {
-    if (list->LinesToArcs(cOutlineToleranceInHostUnits, false))
-      list->ReverseArcs();
-    else
+    if (!CutOutRunsToArcs(*list))
       FErrorReportList->Add("Lines to Arcs failed for Cut-Out : " + list->ListName);
-  }
   auto& stack = *fMultiLayerObjectList;
   if (!stack.fPcbCutOuts.IsEmpty())
     CheckListUnits("fPcbCutOuts", stack.fPcbCutOutsUnits, suSolidWorksUnits);

@@ -3,7 +3,9 @@
 // arcs for what is not recognised so that nothing read is lost.
 #include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
+#include "board3d/ReadBackMatching.h"
 #include "core/HostProcesses.h"
+#include "geometry/MathUtils.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/BoardShape.h"
 #include "pcbaccess/CutOuts.h"
@@ -22,7 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -65,11 +69,75 @@ bool BuildLoops(const TBoardOutlineObjectList& aList, double aTolerance,
   return aLoops.MakeListWithTolerance(source, aTolerance, aTolerance);
 }
 
-/// Loops 0 to aCount - 1 of aList, each as GetLoopByIndex gives it (copies relabelled 0 with the
-/// list's body properties; an element counts only while no greater label came before it), from
-/// one pass over the list instead of one pass per loop.
+/// Every object of the kinds written as outline: arcs, tracks, fills and regions.
+TObjectSet OutlineObjectKinds()
+{
+  return TObjectSet{eArcObject, eTrackObject, eFillObject, eRegionObject};
+}
+
+/// The two ends of an element: a line's, an arc's from its centre and angles.
+std::pair<TPointD, TPointD> EndsOf(const TOutlineObject& aElement)
+{
+  if (aElement.Element != etArc)
+    return {{aElement.X1, aElement.Y1}, {aElement.X2, aElement.Y2}};
+  const double start = DegreesToRadians(aElement.StartAngle);
+  const double end = DegreesToRadians(aElement.EndAngle);
+  return {
+      {aElement.xc + aElement.Rad * std::cos(start), aElement.yc + aElement.Rad * std::sin(start)},
+      {aElement.xc + aElement.Rad * std::cos(end), aElement.yc + aElement.Rad * std::sin(end)}};
+}
+
+bool Near(const TPointD& aA, const TPointD& aB, double aTol)
+{
+  return std::fabs(aA.X - aB.X) <= aTol && std::fabs(aA.Y - aB.Y) <= aTol;
+}
+
+bool IsCircleElement(const TOutlineObject& aElement)
+{
+  return aElement.Element == etCircle || aElement.Element == etCircularPad;
+}
+
+/// Whether two elements are the same piece of outline within aTol, whichever way they run.
+bool SameElement(const TOutlineObject& aA, const TOutlineObject& aB, double aTol)
+{
+  if (IsCircleElement(aA) != IsCircleElement(aB) || (aA.Element == etArc) != (aB.Element == etArc))
+    return false;
+  if ((IsCircleElement(aA) || aA.Element == etArc) &&
+      (std::fabs(aA.xc - aB.xc) > aTol || std::fabs(aA.yc - aB.yc) > aTol ||
+       std::fabs(aA.Rad - aB.Rad) > aTol))
+    return false;
+  if (IsCircleElement(aA))
+    return true;
+  const auto [a1, a2] = EndsOf(aA);
+  const auto [b1, b2] = EndsOf(aB);
+  return (Near(a1, b1, aTol) && Near(a2, b2, aTol)) || (Near(a1, b2, aTol) && Near(a2, b1, aTol));
+}
+
+} // namespace
+
+// ---- matching what a model holds against the PCB
+
+bool SameOutlineElements(const TBoardOutlineObjectList& aA, const TBoardOutlineObjectList& aB,
+                         double aTol)
+{
+  if (aA.Count() != aB.Count())
+    return false;
+  // A cut-out holds a few dozen elements: the pairing tries each unused element of aB in turn.
+  std::vector<bool> used(static_cast<size_t>(aB.Count()), false);
+  for (int i = 0; i < aA.Count(); ++i)
+  {
+    bool found = false;
+    for (int j = 0; j < aB.Count() && !found; ++j)
+      if (!used[static_cast<size_t>(j)] && SameElement(*aA.GetRecord(i), *aB.GetRecord(j), aTol))
+        used[static_cast<size_t>(j)] = found = true;
+    if (!found)
+      return false;
+  }
+  return true;
+}
+
 std::vector<std::shared_ptr<TBoardOutlineObjectList>>
-SplitLoops(const TBoardOutlineObjectList& aList, int aCount)
+SplitIntoLoops(const TBoardOutlineObjectList& aList, int aCount)
 {
   std::vector<std::shared_ptr<TBoardOutlineObjectList>> loops;
   for (int k = 0; k < aCount; ++k)
@@ -83,6 +151,7 @@ SplitLoops(const TBoardOutlineObjectList& aList, int aCount)
     loop->Top = aList.Top;
     loops.push_back(loop);
   }
+  // As GetLoopByIndex takes them: an element counts only while no greater label came before it.
   int greatest = std::numeric_limits<int>::min();
   for (int i = 0; i < aList.Count(); ++i)
   {
@@ -99,13 +168,66 @@ SplitLoops(const TBoardOutlineObjectList& aList, int aCount)
   return loops;
 }
 
-/// Every object of the kinds written as outline: arcs, tracks, fills and regions.
-TObjectSet OutlineObjectKinds()
+bool CopperPadOfLoop(TBoardOutlineObjectList& aLoop, TCopperPadShape& aPad)
 {
-  return TObjectSet{eArcObject, eTrackObject, eFillObject, eRegionObject};
+  aPad = TCopperPadShape{};
+  if (aLoop.Count() == 1)
+  {
+    const auto& element = *aLoop.GetRecord(0);
+    aPad.X = element.xc;
+    aPad.Y = element.yc;
+    aPad.XSize = aPad.YSize = 2 * element.Rad;
+    return IsRound(element);
+  }
+  if (aLoop.Count() == 4)
+  {
+    aPad.Kind = TCopperPadShape::pkRectangle;
+    if (aLoop.SquareTest(cShapeTestToleranceInHostUnits, aPad.X, aPad.Y, aPad.XSize, aPad.Rotation))
+    {
+      aPad.YSize = aPad.XSize;
+      return true;
+    }
+    if (aLoop.RectangleTest(cShapeTestToleranceInHostUnits, aPad.X, aPad.Y, aPad.XSize, aPad.YSize,
+                            aPad.Rotation))
+      return true;
+    // A slot becomes an oblong pad: round ends, the slot's length along its rotation.
+    aPad.Kind = TCopperPadShape::pkOblong;
+    return aLoop.SlottedHoleTest(cShapeTestToleranceInHostUnits, aPad.X, aPad.Y, aPad.YSize,
+                                 aPad.XSize, aPad.Rotation);
+  }
+  double radius = 0;
+  aPad.Kind = TCopperPadShape::pkRoundedRectangle;
+  return aLoop.Count() == 8 &&
+         aLoop.RoundedRectangleTest(cShapeTestToleranceInHostUnits, aPad.X, aPad.Y, aPad.XSize,
+                                    aPad.YSize, aPad.Rotation, radius);
 }
 
-} // namespace
+bool CutOutRunsToArcs(TBoardOutlineObjectList& aList)
+{
+  if (!aList.LinesToArcs(cOutlineToleranceInHostUnits, false))
+    return false;
+  aList.ReverseArcs();
+  return true;
+}
+
+std::shared_ptr<TBoardOutlineObjectList>
+CutOutListAsBuilt(const std::shared_ptr<IPCB_Board>& aBoard,
+                  const std::shared_ptr<IPCB_Region>& aRegion)
+{
+  if (!aBoard || !aRegion)
+    return nullptr;
+  TInterfaceList regions;
+  regions.Add(aRegion);
+  TOutlineLists lists;
+  CutOutRegionsToLists(aBoard, regions, lists);
+  if (lists.IsEmpty())
+    return nullptr;
+  TidyOutlineLists(false, lists, cOutlineToleranceInHostUnits);
+  auto list = lists.Items(0);
+  CutOutRunsToArcs(*list);
+  list->AddOffsetToList(-aBoard->GetState_XOrigin(), -aBoard->GetState_YOrigin());
+  return list;
+}
 
 TV7_Layer TCommonPcb3DFormAdV8::GetUpdatedOutlineLayer() const
 {
@@ -167,7 +289,10 @@ bool TCommonPcb3DFormAdV8::ReplaceBoardShape(TBoardOutlineObjectList& List)
   TOutlineLists shapes;
   if (!trial.CreateShapes(cCutOutTolerance, cCutOutTolerance, shapes))
     return false;
-  RemoveSimpleCutOutRegions(FBoard);
+  // The board's cut-outs are replaced only by the inner loops of the new outline, which become
+  // cut-outs of their own; an outline without them leaves the cut-outs there are.
+  if (shapes.Count() > 1)
+    RemoveSimpleCutOutRegions(FBoard);
   if (!SetBoardShapeFromList(FBoard, true, List))
     return false;
   FStatusReportList->Add("Board Outline Updated");
@@ -271,7 +396,7 @@ void TCommonPcb3DFormAdV8::PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoop
   const int loopCount = aLoops.CountLoops();
   BeginProgress("Placing Mounting Holes", loopCount);
   const TScopeExit endProgress([] { EndProgress(); });
-  for (const auto& loop : SplitLoops(aLoops, loopCount))
+  for (const auto& loop : SplitIntoLoops(aLoops, loopCount))
   {
     StepProgress();
     if (!loop->IsEmpty() &&
@@ -347,45 +472,29 @@ TCommonPcb3DFormAdV8::PlaceCopperPadFromSortedList(TBoardOutlineObjectList& List
 {
   if (!FBoard)
     return nullptr;
-  const double xOrigin = FBoard->GetState_XOrigin();
-  const double yOrigin = FBoard->GetState_YOrigin();
-  const auto rectangularPad = [&](double aX, double aY, double aXSize, double aYSize, double aAngle,
-                                  TShape aShape, bool aPlated)
+  TCopperPadShape shape;
+  if (!CopperPadOfLoop(List, shape))
   {
-    return AddPadToBoard(FBoard, ToHostCoord(aX + xOrigin), ToHostCoord(aY + yOrigin),
-                         ToHostCoord(aXSize), ToHostCoord(aYSize), 0, aAngle, Layer, nullptr,
-                         aShape, aPlated, true, Des);
-  };
-  double xc = 0, yc = 0, xSize = 0, ySize = 0, angle = 0, radius = 0;
-  if (List.Count() == 1)
-  {
-    const auto& element = *List.GetRecord(0);
-    return IsRound(element) ? AddPadFromOutline(FBoard, element, Layer, 0, false, Des) : nullptr;
+    PlaceOutlineListOnBoard(FBoard, List, Layer, true, false, false,
+                            cCopperFallbackWidthInHostUnits);
+    return nullptr;
   }
-  if (List.Count() == 4)
+  if (shape.Kind == TCopperPadShape::pkRound)
+    return AddPadFromOutline(FBoard, *List.GetRecord(0), Layer, 0, false, Des);
+  const bool rounded = shape.Kind == TCopperPadShape::pkRoundedRectangle;
+  const auto pad =
+      AddPadToBoard(FBoard, ToHostCoord(shape.X + FBoard->GetState_XOrigin()),
+                    ToHostCoord(shape.Y + FBoard->GetState_YOrigin()), ToHostCoord(shape.XSize),
+                    ToHostCoord(shape.YSize), 0, shape.Rotation, Layer, nullptr,
+                    shape.Kind == TCopperPadShape::pkRectangle ? eRectangular : eRounded,
+                    rounded && Plated, true, Des);
+  if (pad && rounded)
   {
-    if (List.SquareTest(cShapeTestToleranceInHostUnits, xc, yc, xSize, angle))
-      return rectangularPad(xc, yc, xSize, xSize, angle, eRectangular, false);
-    if (List.RectangleTest(cShapeTestToleranceInHostUnits, xc, yc, xSize, ySize, angle))
-      return rectangularPad(xc, yc, xSize, ySize, angle, eRectangular, false);
-    // A slot becomes an oblong pad: round ends, the slot's length along its rotation.
-    if (List.SlottedHoleTest(cShapeTestToleranceInHostUnits, xc, yc, ySize, xSize, angle))
-      return rectangularPad(xc, yc, xSize, ySize, angle, eRounded, false);
+    pad->SetState_TopShape(eRoundRectShape);
+    pad->SetState_MidShape(eRoundRectShape);
+    pad->SetState_BotShape(eRoundRectShape);
   }
-  else if (List.Count() == 8 && List.RoundedRectangleTest(cShapeTestToleranceInHostUnits, xc, yc,
-                                                          xSize, ySize, angle, radius))
-  {
-    const auto pad = rectangularPad(xc, yc, xSize, ySize, angle, eRounded, Plated);
-    if (pad)
-    {
-      pad->SetState_TopShape(eRoundRectShape);
-      pad->SetState_MidShape(eRoundRectShape);
-      pad->SetState_BotShape(eRoundRectShape);
-    }
-    return pad;
-  }
-  PlaceOutlineListOnBoard(FBoard, List, Layer, true, false, false, cCopperFallbackWidthInHostUnits);
-  return nullptr;
+  return pad;
 }
 
 void TCommonPcb3DFormAdV8::UpdateCutOutsInVedidi(TOutlineLists& aLists)
@@ -401,9 +510,27 @@ void TCommonPcb3DFormAdV8::UpdateCutOutsInVedidi(TOutlineLists& aLists)
       break;
     }
   }
-  DeletePrimitivesFromBoard(FBoard, regions);
+  // A region whose list as built is one the model still holds is unchanged: it stays with its own
+  // points and name (the model holds its runs of lines as arcs, which would come back otherwise).
+  std::vector<bool> unchanged(static_cast<size_t>(aLists.Count()), false);
+  TInterfaceList replaced;
+  for (int r = 0; r < regions.Count(); ++r)
+  {
+    const auto region = regions.ItemAs<IPCB_Region>(r);
+    const auto built = CutOutListAsBuilt(FBoard, region);
+    bool kept = false;
+    for (int i = 0; built && !kept && i < aLists.Count(); ++i)
+      if (!unchanged[static_cast<size_t>(i)] &&
+          SameOutlineElements(*built, *aLists.Items(i), cSameGeometryToleranceInHostUnits))
+        unchanged[static_cast<size_t>(i)] = kept = true;
+    if (!kept)
+      replaced.Add(regions.Items(r));
+  }
+  DeletePrimitivesFromBoard(FBoard, replaced);
   for (int i = 0; i < aLists.Count(); ++i)
   {
+    if (unchanged[static_cast<size_t>(i)])
+      continue;
     // The lists are relative to the board origin, as the keepouts and holes written beside them.
     auto& list = *aLists.Items(i);
     list.AddOffsetToList(FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin());
@@ -434,7 +561,7 @@ void TCommonPcb3DFormAdV8::PlaceShapesFromSortedList(TBoardOutlineObjectList& Li
   const int loopCount = List.CountLoops();
   BeginProgress(StatusMessage, loopCount);
   const TScopeExit endProgress([] { EndProgress(); });
-  for (const auto& loopPtr : SplitLoops(List, loopCount))
+  for (const auto& loopPtr : SplitIntoLoops(List, loopCount))
   {
     StepProgress();
     auto& loop = *loopPtr;

@@ -65,13 +65,13 @@ void TMultiLayerObjectList::AssignLayerPartNames(const std::string& aBoardOutlin
     record->fLayerPartName = base + record->fLayerObjectFeatureName + "SubPart" + aPartExt;
 }
 
-void TMultiLayerObjectList::SetUpForTopAndBottomMode(const std::string& aAsmExt,
-                                                     const std::string& aPartExt, bool aRigidFlex)
+void TMultiLayerObjectList::SetUpForTopAndBottomMode(const std::string& /*aAsmExt*/,
+                                                     const std::string& aPartExt,
+                                                     bool /*aRigidFlex*/)
 {
-  if (!aRigidFlex)
-    fMultiLayerPartAssemblyName =
-        IncludeTrailingPathDelimiter(ExtractFilePath(fMultiLayerPartAssemblyName)) +
-        "BoardOutline" + "_SubAssembly" + aAsmExt;
+  // The board sub-assembly keeps the name the request gave it ("<board>OutLine" + the assembly
+  // extension): a name shared by every board of a folder would let one board's model overwrite
+  // another's.
   double substrate = 0, total = 0;
   CalcBoardThickness(substrate, total);
   if (fIsFlex)

@@ -80,6 +80,8 @@ public:
   /// The record at index; the list's index error outside (also on an empty list).
   const TMultiLayerObjectPtr& GetLayerRecord(int index) const;
   void AssignLayerPartNames(const std::string& aBoardOutlineFileName, const std::string& aPartExt);
+  /// Collapses the list into one board record spanning the top to the bottom copper; the board
+  /// sub-assembly's name (fMultiLayerPartAssemblyName) stays the one of this board.
   void SetUpForTopAndBottomMode(const std::string& aAsmExt, const std::string& aPartExt,
                                 bool aRigidFlex);
   /// Multiplies every length of the records, the solder masks and the attached lists (profile,

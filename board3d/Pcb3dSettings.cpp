@@ -197,8 +197,12 @@ void TCommonPcb3DFormAdV8::ReportPrefSettings()
     if (FUseLsm)
     {
       status.Add("Using Layer Stack Manager for Board and Copper thickness");
-      board = fMultiLayerObjectList->fBoardThickessForExtrusion;
-      copper = fMultiLayerObjectList->fCommonCopperThickness;
+      // A request scales the list to the model's units once it has started; the summary shows
+      // host units whatever the list's unit is now.
+      const double toHostUnits =
+          PlyvaneUnitsFactor(fMultiLayerObjectList->fUnitsFlag, suVedidiPcbUnits);
+      board = fMultiLayerObjectList->fBoardThickessForExtrusion * toHostUnits;
+      copper = fMultiLayerObjectList->fCommonCopperThickness * toHostUnits;
       if (fMultiLayerObjectList->fStackUp == suBuildUp)
         status.Add("Build Up Stack up not supported - using default board and copper thickness");
     }

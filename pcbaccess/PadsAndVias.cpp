@@ -160,17 +160,23 @@ void GetFreePadNamesWithPrefix(const std::shared_ptr<IPCB_Board>& aBoard,
            });
 }
 
-int CountFreePadsWithPrefix(const std::string& aPrefix, bool aDelete,
-                            const std::shared_ptr<IPCB_Board>& aBoard)
+void GetFreePadsWithPrefix(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aPrefix,
+                           TInterfaceList& aPads)
 {
-  TInterfaceList pads;
   WalkPads(aBoard, TV6_LayerSet::AllLayers(),
            [&](const std::shared_ptr<IPCB_Pad>& aPad)
            {
              if (!aPad->GetComponent() && PadHasMountingHolePrefix(aPad, aPrefix))
-               pads.Add(aPad);
+               aPads.Add(aPad);
              return true;
            });
+}
+
+int CountFreePadsWithPrefix(const std::string& aPrefix, bool aDelete,
+                            const std::shared_ptr<IPCB_Board>& aBoard)
+{
+  TInterfaceList pads;
+  GetFreePadsWithPrefix(aBoard, aPrefix, pads);
   // One deletion for the whole batch, so the host sees one edit bracket.
   if (aDelete && pads.Count() > 0)
     DeletePrimitivesFromBoard(aBoard, pads);

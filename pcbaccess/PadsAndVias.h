@@ -41,6 +41,9 @@ void GetViasToProcess(const std::shared_ptr<IPCB_Board>& aBoard, TInterfaceList&
 void GetFreePadNamesWithPrefix(const std::shared_ptr<IPCB_Board>& aBoard,
                                const std::string& aPrefix, TStringList& aNames);
 
+/// Appends the free pads (every layer) with the mounting-hole prefix; none for an empty prefix.
+void GetFreePadsWithPrefix(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aPrefix,
+                           TInterfaceList& aPads);
 /// The number of free pads (every layer) with the mounting-hole prefix; with aDelete they are
 /// removed in one deletion. 0 and nothing removed for an empty prefix.
 int CountFreePadsWithPrefix(const std::string& aPrefix, bool aDelete,

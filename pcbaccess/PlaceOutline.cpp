@@ -3,6 +3,7 @@
 
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "pcbaccess/PrimitiveCreators.h"
 #include "pcbaccess/PrimitiveFactory.h"
 #include "pcbaccess/TextCreators.h"
@@ -319,9 +320,12 @@ std::shared_ptr<IPCB_Region> AddRegionsWithHolesFromList(const std::shared_ptr<I
     return nullptr;
   region->SetState_Kind(eRegionKind_Copper);
   region->SetState_V7Layer(aLayer);
+  // A contour is points only: arcs and circles are stroked into lines first, as the board shape's
+  // cut-outs are, or an arc would become its chord and a circle one point.
   TBoardOutlineObjectList loop;
   if (!aList.GetLoopZero(loop))
     return nullptr;
+  loop.StrokeArcs(cCutOutTolerance);
   if (auto contour = region->GetMainContour())
     WriteStartPoints(loop, *contour, loop.Count());
   const int loops = aList.CountLoops();
@@ -330,6 +334,7 @@ std::shared_ptr<IPCB_Region> AddRegionsWithHolesFromList(const std::shared_ptr<I
     TBoardOutlineObjectList hole;
     if (!aList.GetLoopByIndex(p, hole))
       continue;
+    hole.StrokeArcs(cCutOutTolerance);
     // Hole contours are addressed by the loop label; the host makes the contours up to it.
     if (auto contour = region->GetHoleContour(p))
       WriteStartPoints(hole, *contour, hole.Count());

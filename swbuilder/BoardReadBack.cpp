@@ -1,6 +1,8 @@
 // Reading the board part back into the PCB: the sketches of its tagged features as outline lists in
 // host units, the board document to read, the layer documents of a board assembly, and the board
 // outline, mounting holes and cut-outs written into the PCB.
+#include "board3d/ReadBackMatching.h"
+#include "pcbaccess/EditBracket.h"
 #include "pcbaccess/PadsAndVias.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/SysUtils.h"
@@ -13,6 +15,7 @@
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
 
+#include <cmath>
 #include <unordered_map>
 
 namespace
@@ -43,6 +46,42 @@ ComponentsByElementName(const std::shared_ptr<IModelDoc2>& aAssembly)
 constexpr const char* cCopperBossTags[] = {"SwTopPadsBoss",     "SwBottomPadsBoss",
                                            "SwTopTracksBoss",   "SwBottomTracksBoss",
                                            "SwTopPolygonsBoss", "SwBottomPolygonsBoss"};
+
+/// Takes out of aHoles (one plating) each round hole that a pad of aPads has at its place with its
+/// diameter and plating (within 0.01 mil), and that pad out of aPads: what is left are the model's
+/// new holes and the pads of the holes the model no longer has.
+void KeepHolesThePcbHas(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aHoles,
+                        bool aPlated, TInterfaceList& aPads)
+{
+  if (!aBoard)
+    return;
+  const double XOrigin = aBoard->GetState_XOrigin(), YOrigin = aBoard->GetState_YOrigin();
+  const double Tol = cSameGeometryToleranceInHostUnits;
+  const auto SameHole = [&](const TOutlineObject& aHole, IPCB_Pad& aPad)
+  {
+    return aPad.GetState_Plated() == aPlated &&
+           std::fabs(double(aPad.GetState_XLocation()) - XOrigin - aHole.xc) <= Tol &&
+           std::fabs(double(aPad.GetState_YLocation()) - YOrigin - aHole.yc) <= Tol &&
+           std::fabs(double(aPad.GetState_HoleSize()) - 2 * aHole.Rad) <= Tol;
+  };
+  TBoardOutlineObjectList New;
+  for (int i = 0; i < aHoles.Count(); ++i)
+  {
+    const auto& Hole = *aHoles.GetRecord(i);
+    bool Known = false;
+    if (Hole.Element == etCircularPad || Hole.Element == etCircle)
+      for (int p = 0; p < aPads.Count() && !Known; ++p)
+        if (const auto Pad = aPads.ItemAs<IPCB_Pad>(p); Pad && SameHole(Hole, *Pad))
+        {
+          aPads.Delete(p);
+          Known = true;
+        }
+    if (!Known)
+      New.AddFromRecord(Hole);
+  }
+  aHoles.ClearList();
+  aHoles.AddDataFromList(New);
+}
 
 } // namespace
 
@@ -225,11 +264,18 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
   // rather than deleted for nothing.
   if (!aMountingHoles || !Extrusion)
     return;
-  const int Count = CountFreePadsWithPrefix(MountingHolePrefix(), false, FBoard);
+  // A hole the model has where the PCB has it (place, diameter, plating) leaves its pad as it is,
+  // name, pad size and net included; only the pads of holes the model no longer has are offered
+  // for deletion, and only the model's other holes are made.
+  TInterfaceList Gone;
+  GetFreePadsWithPrefix(FBoard, MountingHolePrefix(), Gone);
+  KeepHolesThePcbHas(FBoard, PlatedHoles, true, Gone);
+  KeepHolesThePcbHas(FBoard, NonPlatedHoles, false, Gone);
+  const int Count = Gone.Count();
   if (Count > 0 &&
       MessageDlg("There are " + IntToStr(Count) + " Mounting Holes, do you want to delete them?",
                  mtInformation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
-    CountFreePadsWithPrefix(MountingHolePrefix(), true, FBoard);
+    DeletePrimitivesFromBoard(FBoard, Gone);
   if (!PlatedHoles.IsEmpty())
     UpdateBoardOutlineInVedidi(PlatedHoles, false, true);
   if (!NonPlatedHoles.IsEmpty())
@@ -240,6 +286,10 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
 {
   TSwInterfaceList Cuts;
   GetCutFeaturesByElementName(aPart, FAttDef, true, Cuts);
+  // The builder names each cut after the outline extrusion it cuts and the PCB's region
+  // ("BoardOutline_CutOut_1"): the region gets its own name back, so that a round trip keeps it.
+  const auto Extrusion = FindBoardOutlineExtrusion(FAttDef, aPart);
+  const std::string BuilderPrefix = Extrusion ? Extrusion->Name() + "_" : std::string();
   TOutlineLists Kept(true);
   for (const auto& Entry : Cuts)
   {
@@ -248,6 +298,9 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
       continue;
     auto List = std::make_shared<TBoardOutlineObjectList>();
     List->ListName = Cut->Name();
+    if (!BuilderPrefix.empty() && List->ListName.size() > BuilderPrefix.size() &&
+        List->ListName.compare(0, BuilderPrefix.size(), BuilderPrefix) == 0)
+      List->ListName.erase(0, BuilderPrefix.size());
     ReadFeatureSketch(Cut, *List, false);
     if (List->MakeShape(cCutOutShapeTolerance))
       Kept.Add(List);
@@ -268,7 +321,7 @@ void TToSw::ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHol
     FErrorReportList->Add("Failed to get Board Part for Import");
     return;
   }
-  const auto Part = GetPrimarySubPartDoc(Board);
+  const auto Part = BoardPartOfBoardDoc(Board);
   if (!Part)
   {
     FErrorReportList->Add(
@@ -278,6 +331,8 @@ void TToSw::ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHol
   aFailed = false;
   FOrientationIsFront = OrientationFromBoardPart(Part);
   ReadThicknessFrom3D(Board, Part);
+  if ((aBoardOutline || aMountingHoles) && !FindBoardOutlineExtrusion(FAttDef, Part))
+    FErrorReportList->Add("No Board Outline feature found in : " + Part->GetTitle());
   if (aBoardOutline || aMountingHoles)
     ImportBoardOutlineAndHoles(Part, aBoardOutline, aMountingHoles);
   if (aCutOuts)

@@ -8,6 +8,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
+#include "swlayer/SwAttributeLookup.h"
+#include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwDocUtils.h"
 
 #include <utility>
 
@@ -305,6 +308,10 @@ bool TToSw::SelectEntity(const std::shared_ptr<ISwDispatch>& aEntity)
 namespace
 {
 
+/// The board sub-assembly name that every board of a folder shared in models built before each
+/// board had its own.
+constexpr const char* cSharedBoardSubAssemblyName = "BoardOutline_SubAssembly";
+
 std::string BrowseFor(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aTitle,
                       const std::string& aFilter)
 {
@@ -365,6 +372,38 @@ void TToSw::GetBoardPartDoc(std::shared_ptr<IModelDoc2>& aDoc)
   // Later requests of this link (each update closes it) reopen the same document by its path.
   if (aDoc)
     FBoardDocumentPath = aDoc->GetPathName();
+}
+
+std::string TToSw::SourcePcbOfBoardDocument(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  if (!aDoc)
+    return {};
+  const auto Part = aDoc->GetType() == swDocASSEMBLY ? GetPrimarySubPartDoc(aDoc) : aDoc;
+  const auto Outline = Part ? FindBoardOutlineExtrusion(FAttDef, Part) : nullptr;
+  return Outline ? GetEntityAttributeParameterValue(FAttDef, Outline, "SwSourcePcbFilename")
+                 : std::string();
+}
+
+std::string TToSw::FindBoardSubAssemblyFile()
+{
+  const std::string Own = FOutlinePartPath + FOutlinePartName + FAssemblyExt;
+  if (FileExists(Own))
+    return Own;
+  // A model built while every board of a folder shared one sub-assembly name: it is this board's
+  // only when its board part was built from this PCB.
+  const std::string Shared = FOutlinePartPath + cSharedBoardSubAssemblyName + FAssemblyExt;
+  if (!FBoard || !FSwApp || !FileExists(Shared))
+    return {};
+  const bool WasOpen = IsDocumentOpenByFileName(FSwApp, Shared);
+  std::shared_ptr<IModelDoc2> Doc;
+  if (WasOpen)
+    ActivateSwDoc(Shared, Doc);
+  else
+    SwOpen(Shared, swDocASSEMBLY, Doc);
+  const bool Ours = SameText(SourcePcbOfBoardDocument(Doc), FBoard->GetState_FileName());
+  if (Doc && !WasOpen && !Ours)
+    CloseSwDoc(Shared);
+  return Ours ? Shared : std::string();
 }
 
 bool TToSw::GetBoardPartForUpdate()

@@ -60,7 +60,7 @@ bool TToSw::ImportDataFromSwForDisplay(TStringList& aBoardOutline, TStringList& 
   const auto Active = FSwApp->IActiveDoc2();
   aSwisAssy = Active && Active->GetType() == swDocASSEMBLY;
   const auto Board = GetBoardMdocForImport();
-  const auto Part = Board ? GetPrimarySubPartDoc(Board) : nullptr;
+  const auto Part = BoardPartOfBoardDoc(Board);
   if (!Part)
     return false;
   FOrientationIsFront = OrientationFromBoardPart(Part);

@@ -101,8 +101,13 @@ void TToSw::GetAssemblyPlaceList()
       }
       auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
       Record->FTop = true;
-      if (AssignSwPlacementFromAttribute(*Record, Attribute, FOrientationIsFront, FBoardThickness))
-        fSwPartPlacementList->Add(Record);
+      if (!AssignSwPlacementFromAttribute(*Record, Attribute, FOrientationIsFront, FBoardThickness))
+        continue;
+      // The builder stands the parts on the copper (FCopperThickness above the board's face),
+      // and the placement measures from the face: the copper is not part of a part's height.
+      if (Record->FHeight > FCopperThickness)
+        Record->FHeight -= FCopperThickness;
+      fSwPartPlacementList->Add(Record);
     }
   }
   fEndTime = Now();

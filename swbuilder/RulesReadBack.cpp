@@ -1,6 +1,8 @@
 // Reading the keep-outs, height rules and copper pads of the board part back into the PCB, and the
 // three requests that do only that.
+#include "board3d/ReadBackMatching.h"
 #include "core/HostProcesses.h"
+#include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/PadsAndVias.h"
@@ -13,6 +15,11 @@
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwFeatureLookup.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -27,6 +34,118 @@ bool WhollyBelowBoard(const std::shared_ptr<IFeature>& aFeature, bool aFront)
     return false;
   return aFront ? Box[2] < 0 && Box[5] < 0 : Box[1] < 0 && Box[4] < 0;
 }
+
+/// The PCB's pads on one copper layer (the multi-layer's included), and their holes, by the cell
+/// of their centre, for the question whether a loop of a model's pads sketch is one the PCB has
+/// already: one look-up per loop instead of a pass over the PCB's pads.
+class TPadsByPlace
+{
+public:
+  TPadsByPlace(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer)
+  {
+    if (!aBoard)
+      return;
+    TInterfaceList Pads;
+    GetBoardObjects(aBoard, Pads, TObjectSet{ePadObject},
+                    TV6_LayerSet{V7LayerToV6Layer(aLayer), eV6_MultiLayer});
+    const double XOrigin = aBoard->GetState_XOrigin(), YOrigin = aBoard->GetState_YOrigin();
+    for (int i = 0; i < Pads.Count(); ++i)
+    {
+      const auto Pad = Pads.ItemAs<IPCB_Pad>(i);
+      if (!Pad)
+        continue;
+      TCopperPadShape Shape;
+      Shape.X = double(Pad->GetState_XLocation()) - XOrigin;
+      Shape.Y = double(Pad->GetState_YLocation()) - YOrigin;
+      Shape.XSize = double(Pad->GetState_XSizeOnLayer(aLayer));
+      Shape.YSize = double(Pad->GetState_YSizeOnLayer(aLayer));
+      Shape.Rotation = Pad->GetState_Rotation();
+      switch (Pad->GetState_ShapeOnLayer(aLayer))
+      {
+      case eRounded:
+        Shape.Kind = std::fabs(Shape.XSize - Shape.YSize) <= cSameGeometryToleranceInHostUnits
+                         ? TCopperPadShape::pkRound
+                         : TCopperPadShape::pkOblong;
+        break;
+      case eRectangular:
+        Shape.Kind = TCopperPadShape::pkRectangle;
+        break;
+      case eRoundRectShape:
+        Shape.Kind = TCopperPadShape::pkRoundedRectangle;
+        break;
+      default:
+        continue;
+      }
+      FCells[KeyOf(CellOf(Shape.X), CellOf(Shape.Y))].push_back(Normalised(Shape));
+      // The model's pads sketch holds the pad's hole as a loop of its own: that circle is this
+      // pad's too, not a pad to make.
+      if (const double Hole = double(Pad->GetState_HoleSize()); Hole > 0)
+        FCells[KeyOf(CellOf(Shape.X), CellOf(Shape.Y))].push_back(
+            TCopperPadShape{TCopperPadShape::pkRound, Shape.X, Shape.Y, Hole, Hole, 0});
+    }
+  }
+  /// Whether a pad of the same kind lies at the same place with the same size and rotation.
+  bool Has(const TCopperPadShape& aPad) const
+  {
+    const TCopperPadShape Wanted = Normalised(aPad);
+    const int64_t X = CellOf(aPad.X), Y = CellOf(aPad.Y);
+    for (int64_t DX = -1; DX <= 1; ++DX)
+      for (int64_t DY = -1; DY <= 1; ++DY)
+      {
+        const auto At = FCells.find(KeyOf(X + DX, Y + DY));
+        if (At == FCells.end())
+          continue;
+        for (const auto& Pad : At->second)
+          if (Same(Pad, Wanted))
+            return true;
+      }
+    return false;
+  }
+
+private:
+  /// Cells of one mil: a pad within the tolerance of another lies in its cell or a neighbour.
+  static constexpr double cCellInHostUnits = 10000;
+
+  static int64_t CellOf(double aValue)
+  {
+    return static_cast<int64_t>(std::floor(aValue / cCellInHostUnits));
+  }
+  static uint64_t KeyOf(int64_t aX, int64_t aY)
+  {
+    return (static_cast<uint64_t>(aX) << 32) ^ static_cast<uint64_t>(aY & 0xffffffff);
+  }
+  /// The longer side as X, and the rotation within the turn after which the shape looks the same
+  /// again (a quarter turn for a square, half a turn otherwise, none for a round pad).
+  static TCopperPadShape Normalised(TCopperPadShape aPad)
+  {
+    if (aPad.Kind == TCopperPadShape::pkRound)
+    {
+      aPad.Rotation = 0;
+      return aPad;
+    }
+    double Period = 180;
+    if (std::fabs(aPad.XSize - aPad.YSize) <= cSameGeometryToleranceInHostUnits)
+      Period = 90;
+    else if (aPad.XSize < aPad.YSize)
+    {
+      std::swap(aPad.XSize, aPad.YSize);
+      aPad.Rotation += 90;
+    }
+    aPad.Rotation = std::fmod(std::fmod(aPad.Rotation, Period) + Period, Period);
+    if (Period - aPad.Rotation <= cSameRotationToleranceInDegrees)
+      aPad.Rotation = 0;
+    return aPad;
+  }
+  static bool Same(const TCopperPadShape& aA, const TCopperPadShape& aB)
+  {
+    const double Tol = cSameGeometryToleranceInHostUnits;
+    return aA.Kind == aB.Kind && std::fabs(aA.X - aB.X) <= Tol && std::fabs(aA.Y - aB.Y) <= Tol &&
+           std::fabs(aA.XSize - aB.XSize) <= Tol && std::fabs(aA.YSize - aB.YSize) <= Tol &&
+           std::fabs(aA.Rotation - aB.Rotation) <= cSameRotationToleranceInDegrees;
+  }
+
+  std::unordered_map<uint64_t, std::vector<TCopperPadShape>> FCells;
+};
 
 } // namespace
 
@@ -43,17 +162,30 @@ void TToSw::ReadKeepoutSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std
 void TToSw::ImportKeepoutsOf(const std::shared_ptr<IModelDoc2>& aDoc)
 {
   TBoardOutlineObjectList List;
+  int Found = 0;
   for (const bool Top : {true, false})
   {
+    // The builder tags its keep-out bosses "SwTopKeepout"; the PCB Tools tag a boss chosen by
+    // hand "SwTopKeepoutBoss".
+    const std::string Tag = Top ? "SwTopKeepout" : "SwBottomKeepout";
     List.ClearList();
-    ReadKeepoutSketch(aDoc, Top ? "SwTopKeepout" : "SwBottomKeepout", false, List);
+    ReadKeepoutSketch(aDoc, Tag, false, List);
+    if (List.IsEmpty())
+      ReadKeepoutSketch(aDoc, Tag + "Boss", false, List);
     if (List.IsEmpty())
       continue;
-    const TV7_Layer Layer = Top ? TopLayerV7() : BottomLayerV7();
-    CountKeepoutsOnLayer(FBoard, V7LayerToV6Layer(Layer), false);
-    UpdateKeepouts(List, Layer);
+    const TV6_Layer Layer = V7LayerToV6Layer(Top ? TopLayerV7() : BottomLayerV7());
+    CountKeepoutsOnLayer(FBoard, Layer, false);
+    UpdateKeepouts(List, V6LayerToV7Layer(Layer));
+    // The layer's keep-outs were all replaced: those it has now are the ones read.
+    Found += CountKeepoutsOnLayer(FBoard, Layer, true);
   }
   PcbRedraw();
+  // What was found, in one line: the request ends with it.
+  if (Found == 0)
+    FStatusReportList->Add("No Keepout feature found in : " + (aDoc ? aDoc->GetTitle() : ""));
+  else
+    FStatusReportList->Add("Keepouts imported from SolidWorks : " + IntToStr(Found));
 }
 
 // ---- height rules
@@ -64,6 +196,7 @@ void TToSw::ImportHeightRulesOf(const std::shared_ptr<IModelDoc2>& aDoc, bool aL
   TSwInterfaceList Bosses;
   GetFeaturesByTypeName(aDoc, "Boss", Bosses);
   TBoardOutlineObjectList List;
+  int Found = 0;
   for (const auto& Entry : Bosses)
   {
     const auto Feature = std::dynamic_pointer_cast<IFeature>(Entry);
@@ -95,9 +228,15 @@ void TToSw::ImportHeightRulesOf(const std::shared_ptr<IModelDoc2>& aDoc, bool aL
       CreateHeightRule(List, Name, "RoomDefFor" + Name, true, Layer, Height);
     else
       UpdateHeightRule(Rule, List, true, Layer, Height);
+    ++Found;
   }
-  if (!aListOnly)
-    PcbRedraw();
+  if (aListOnly)
+    return;
+  PcbRedraw();
+  if (Found == 0)
+    FStatusReportList->Add("No Height Rule feature found in : " + (aDoc ? aDoc->GetTitle() : ""));
+  else
+    FStatusReportList->Add("Height Rules imported from SolidWorks : " + IntToStr(Found));
 }
 
 // ---- the requests of keep-outs and height rules
@@ -115,7 +254,7 @@ void TToSw::ImportRulesRequest(bool aHeightRules)
     FErrorReportList->Add("Failed to get Board Part for Import");
     return;
   }
-  const auto Part = GetPrimarySubPartDoc(Board);
+  const auto Part = BoardPartOfBoardDoc(Board);
   if (!Part)
   {
     FErrorReportList->Add(
@@ -158,37 +297,59 @@ void TToSw::ImportPadsFromSw(bool Top)
     return;
   }
   FOrientationIsFront = OrientationFromBoardPart(Board);
+  const auto Part = BoardPartOfBoardDoc(Board);
+  const std::string Side = Top ? "Top" : "Bottom";
+  // The PCB Tools tag a pad boss "SwTopPadsBoss"; the builder tags its own after the board's
+  // extrusion ("BoardOutlineTopPads_Attribute"), a tag saved models and updates keep.
+  auto Boss =
+      Part ? FindFeatureByTypeAndAttributeName(FAttDef, Part, "Boss", "Sw" + Side + "PadsBoss")
+           : nullptr;
+  if (!Boss && Part)
+    Boss = FindFeatureByTypeAndAttributeNamePart(FAttDef, Part, "Boss", Side + "Pads_Attribute");
+  if (!Boss)
+  {
+    FStatusReportList->Add("No " + Side +
+                           " Pads feature found in : " + (Part ? Part : Board)->GetTitle());
+    return;
+  }
   const TV7_Layer Layer = Top ? TopLayerV7() : BottomLayerV7();
   TBoardOutlineObjectList List;
-  ReadSketchOutlines(GetFeatureSketchByTypeAndAttribute(Board, FAttDef, "Boss",
-                                                        Top ? "SwTopPadsBoss" : "SwBottomPadsBoss"),
-                     List, true);
-  if (List.IsEmpty() || !List.MakeListWithTolerance(List, cPadLoopTolerance, cPadLoopTolerance))
-    return;
-  const int Loops = List.CountLoops();
-  int Made = 0;
+  ReadSketchOutlines(GetProfileSketch(Boss), List, true);
+  int Made = 0, Already = 0;
+  TBoardOutlineObjectList Loops;
+  if (!List.IsEmpty() && Loops.MakeListWithTolerance(List, cPadLoopTolerance, cPadLoopTolerance))
   {
+    const TPadsByPlace Placed(FBoard, Layer);
     const auto Server = PcbServerPreProcess();
     const TScopeExit CloseBracket([&] { PcbServerPostProcess(Server); });
     const std::string LayerName = GetLayerName(FBoard, V7LayerToV6Layer(Layer));
-    BeginProgress("Placing Pads on " + LayerName, List.Count());
-    for (int k = 0; k < Loops; ++k)
+    const int Count = Loops.CountLoops();
+    BeginProgress("Placing Pads on " + LayerName, Count);
+    const TScopeExit EndRun([] { EndProgress(); });
+    int k = 0;
+    for (const auto& Loop : SplitIntoLoops(Loops, Count))
     {
       StepProgress();
-      TBoardOutlineObjectList Loop;
-      if (!List.GetLoopByIndex(k, Loop))
+      ++k;
+      if (Loop->IsEmpty())
         continue;
-      const auto Pad = PlaceCopperPadFromSortedList(Loop, Layer, true, "P" + IntToStr(Made));
+      // A pad the PCB has already (the model's own pads, read back unchanged) is not made again.
+      TCopperPadShape Shape;
+      if (CopperPadOfLoop(*Loop, Shape) && Placed.Has(Shape))
+      {
+        ++Already;
+        continue;
+      }
+      const auto Pad = PlaceCopperPadFromSortedList(*Loop, Layer, true, "P" + IntToStr(Made));
       if (!Pad)
       {
-        FErrorReportList->Add("Failed to make a pad from loop " + IntToStr(k));
+        FErrorReportList->Add("Failed to make a pad from loop " + IntToStr(k - 1));
         continue;
       }
       Pad->SetState_HoleSize(0);
       ++Made;
     }
-    EndProgress();
   }
-  if (Loops > 0)
-    FStatusReportList->Add("Pads imported from SolidWorks : " + IntToStr(Made));
+  FStatusReportList->Add("Pads imported from SolidWorks : " + IntToStr(Made) +
+                         " | already in the PCB : " + IntToStr(Already));
 }

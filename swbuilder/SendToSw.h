@@ -128,6 +128,13 @@ public:
   /// The save error (aError) or save warning text of a code; "Unknown Error" for other codes.
   static void GetSaveErrorText(int aCode, bool aError, std::string& aText);
   void GetBoardPartDoc(std::shared_ptr<IModelDoc2>& aDoc);
+  /// The board sub-assembly of this PCB beside the assembly: "<board>OutLine" + the assembly
+  /// extension; when that file is missing, the shared name older models were saved under, but
+  /// only when its board part was built from this PCB ("SwSourcePcbFilename"); else empty.
+  std::string FindBoardSubAssemblyFile();
+  /// The PCB file a board document (its board part, or the primary sub-part of a board
+  /// sub-assembly) was built from; empty when it carries none.
+  std::string SourcePcbOfBoardDocument(const std::shared_ptr<IModelDoc2>& aDoc);
   bool GetBoardPartForUpdate();
   void GetAssemblyDoc(bool aUnused, std::shared_ptr<IModelDoc2>& aDoc);
   void BrowseForPart(std::string& aFileName);

@@ -38,3 +38,7 @@ inline constexpr double cSketchChainToleranceInMetres = 1e-6;
 inline constexpr double cCutOutShapeTolerance = 1e-6;
 /// Joints of a pads sketch's loops, in host units (a hundredth of a mil).
 inline constexpr double cPadLoopTolerance = 100;
+
+/// How far apart the rotations of a model's pad and a PCB pad may be and still count as the same
+/// pad when the model is read back, in degrees.
+inline constexpr double cSameRotationToleranceInDegrees = 0.01;

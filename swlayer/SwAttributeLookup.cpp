@@ -335,6 +335,13 @@ std::shared_ptr<IModelDoc2> GetPrimarySubPartDoc(const std::shared_ptr<IModelDoc
                      }));
 }
 
+std::shared_ptr<IModelDoc2> BoardPartOfBoardDoc(const std::shared_ptr<IModelDoc2>& aBoard)
+{
+  if (!aBoard)
+    return nullptr;
+  return aBoard->GetType() == swDocASSEMBLY ? GetPrimarySubPartDoc(aBoard) : aBoard;
+}
+
 std::shared_ptr<IFeature> FindBoardOutlineExtrusion(const std::shared_ptr<IAttributeDef>& aDef,
                                                     const std::shared_ptr<IModelDoc2>& aDoc)
 {

@@ -81,6 +81,9 @@ GetBoardOutlinePartDocFromAttributes(const std::shared_ptr<IModelDoc2>& aDoc);
 std::shared_ptr<IModelDoc2> GetBoardOrPanelPartDoc(const std::shared_ptr<IModelDoc2>& aDoc,
                                                    bool& aPanel);
 std::shared_ptr<IModelDoc2> GetPrimarySubPartDoc(const std::shared_ptr<IModelDoc2>& aDoc);
+/// The board part of a board document: a part is its own (one the builder made, or one tagged by
+/// hand), a board assembly's is its primary sub-part; none for none.
+std::shared_ptr<IModelDoc2> BoardPartOfBoardDoc(const std::shared_ptr<IModelDoc2>& aBoard);
 std::shared_ptr<IFeature> FindBoardOutlineExtrusion(const std::shared_ptr<IAttributeDef>& aDef,
                                                     const std::shared_ptr<IModelDoc2>& aDoc);
 /// The tagged board outline extrusion (or boss); else a panel's outline (aPanel set).

@@ -180,12 +180,27 @@ TEST_F(ModelDataWritingTest, BoardShapeKeepsTheCutOutsWhenTheListDoesNotClose)
   TBoardOutlineObjectList closed;
   AddPolygon(closed, {{0, 0}, {100000, 0}, {100000, 50000}, {0, 50000}});
   Data->UpdateBoardOutlineInVedidi(closed, true, false);
-  EXPECT_TRUE(ObjectsOf<TSimRegion>().empty());
+  // An outline without inner loops brings no cut-outs of its own: the board keeps its own.
+  EXPECT_EQ(ObjectsOf<TSimRegion>().size(), 2u);
   EXPECT_EQ(Board->Outline->PointCount, 4);
   EXPECT_EQ(Status().back(), "Board Outline Updated");
   const auto processes = Sim.Log().OfKind("process");
   ASSERT_FALSE(processes.empty());
   EXPECT_EQ(processes.back().Fields[0] + " " + processes.back().Fields[1], "PCB:Zoom Action=Board");
+}
+
+TEST_F(ModelDataWritingTest, AnOutlineWithInnerLoopsReplacesTheCutOutsByThem)
+{
+  addRegion(*Board, {{0, 0}, {10, 0}, {10, 10}}, MultiLayerV7(), eRegionKind_BoardCutout);
+  addRegion(*Board, {{20, 0}, {30, 0}, {30, 10}}, MultiLayerV7(), eRegionKind_BoardCutout);
+  TBoardOutlineObjectList withHole;
+  AddPolygon(withHole, {{0, 0}, {100000, 0}, {100000, 50000}, {0, 50000}});
+  AddPolygon(withHole, {{40000, 20000}, {40000, 30000}, {50000, 30000}, {50000, 20000}});
+  Data->UpdateBoardOutlineInVedidi(withHole, true, false);
+  const auto regions = ObjectsOf<TSimRegion>();
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_EQ(regions[0]->RegionKind, eRegionKind_BoardCutout);
+  EXPECT_EQ(Board->Outline->PointCount, 4);
 }
 
 TEST_F(ModelDataWritingTest, MountingHolesByLoopShapeTakeTheFreeNumbers)

@@ -93,7 +93,8 @@ TEST_F(StackupOperationsTest, PartNamesAndTheTopAndBottomCollapse)
   EXPECT_EQ(board.fLowerLayerName, "Bottom Layer");
   EXPECT_EQ(board.fLowerLayerThickness, 14000);
   EXPECT_EQ(board.fLayerObjectName, "Top Layer");
-  EXPECT_EQ(list->fMultiLayerPartAssemblyName, "D:\\Job\\BoardOutline_SubAssembly.sldasm");
+  // The board's own sub-assembly name stays: two boards in one folder keep two models.
+  EXPECT_EQ(list->fMultiLayerPartAssemblyName, "D:\\Job\\MainOutLine.sldasm");
 
   TMultiLayerObjectList empty;
   EXPECT_THROW(empty.SetUpForTopAndBottomMode(".sldasm", ".sldprt", true), EListError);

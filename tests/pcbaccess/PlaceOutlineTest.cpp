@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace
 {
 
@@ -370,6 +373,49 @@ TEST_F(PlaceOutlineTest, NothingIsMadeWithoutAPcbEditor)
   PlaceOutlineListOnBoard(Board, list, TopLayerV7(), false, true, false, 10);
   EXPECT_EQ(Board->ObjectCount(), 0);
   EXPECT_FALSE(AddRegionFromOutlineList(Board, list, TopLayerV7()));
+}
+
+/// The area a contour's points enclose (shoelace).
+double ContourArea(IPCB_Contour& aContour)
+{
+  double Twice = 0;
+  const int N = aContour.GetState_Count();
+  for (int i = 0; i < N; ++i)
+  {
+    const int j = (i + 1) % N;
+    Twice += double(aContour.GetState_PointX(i)) * double(aContour.GetState_PointY(j)) -
+             double(aContour.GetState_PointX(j)) * double(aContour.GetState_PointY(i));
+  }
+  return std::fabs(Twice) / 2;
+}
+
+TEST_F(PlaceOutlineTest, ARegionStrokesItsArcsAndCirclesInsteadOfKeepingTheirStartPoints)
+{
+  // A 600 x 400 rectangle with corners of radius 100 (host units x 1000 for the host's grid):
+  // its chords alone enclose 220,000; the true shape 240,000 less (4 - pi) 100^2.
+  constexpr double K = 1000, R = 100 * K;
+  TBoardOutlineObjectList Rounded;
+  Rounded.AddLine(100 * K, 0, 500 * K, 0);
+  Rounded.AddArc(0, 0, 0, 0, 500 * K, 100 * K, R, 270, 360);
+  Rounded.AddLine(600 * K, 100 * K, 600 * K, 300 * K);
+  Rounded.AddArc(0, 0, 0, 0, 500 * K, 300 * K, R, 0, 90);
+  Rounded.AddLine(500 * K, 400 * K, 100 * K, 400 * K);
+  Rounded.AddArc(0, 0, 0, 0, 100 * K, 300 * K, R, 90, 180);
+  Rounded.AddLine(0, 300 * K, 0, 100 * K);
+  Rounded.AddArc(0, 0, 0, 0, 100 * K, 100 * K, R, 180, 270);
+  const auto Region = AddRegionsWithHolesFromList(Board, Rounded, TopLayerV7());
+  ASSERT_TRUE(Region);
+  const double True = (240000 - (4 - std::numbers::pi) * 10000) * K * K;
+  EXPECT_NEAR(ContourArea(*Region->GetMainContour()), True, True * 0.002);
+
+  // A circle alone: a stroked round contour, not the one point it starts at.
+  TBoardOutlineObjectList Circle;
+  Circle.AddCircle(300 * K, 200 * K, 150 * K);
+  const auto Round = AddRegionsWithHolesFromList(Board, Circle, TopLayerV7());
+  ASSERT_TRUE(Round);
+  EXPECT_GT(Round->GetMainContour()->GetState_Count(), 8);
+  const double Disc = std::numbers::pi * 150 * 150 * K * K;
+  EXPECT_NEAR(ContourArea(*Round->GetMainContour()), Disc, Disc * 0.002);
 }
 
 } // namespace

@@ -72,7 +72,8 @@ protected:
             return F->Name();
     return "";
   }
-  std::string SubAssemblyFile() const { return "C:\\Designs\\BoardOutline_SubAssembly.sldasm"; }
+  /// The board sub-assembly the link's build saves: the board's own, "<board>OutLine.sldasm".
+  std::string SubAssemblyFile() const { return Link->FBoardPartFileName; }
   /// The part of the sub-assembly's first component.
   std::shared_ptr<IModelDoc2> BoardPart()
   {
@@ -405,7 +406,7 @@ TEST_F(BoardPartTest, OpenCopperIsSketchedApartAndAnEmptyOutlineEndsTheBuild)
   Link->CreateOutlinePartOnly();
   const auto Panel = PanelTexts();
   EXPECT_EQ(std::count(Panel.begin(), Panel.end(), "No Objects in Board Outline"), 1);
-  EXPECT_FALSE(FileExists("C:\\Designs\\BoardOutline_SubAssembly.sldasm"));
+  EXPECT_FALSE(FileExists("C:\\Designs\\EmptyOutLine.sldasm"));
 }
 
 TEST_F(BoardPartTest, MultiLayerModeMakesOnePartPerRecordInTheBoardSubAssembly)

@@ -1,6 +1,7 @@
 // Reading the board part back into the PCB on the rectangular example: the outline (Default and
 // Classic orientation), the mounting holes and their delete question, the cut-outs, the sketch
 // readings that fail or hold entities the reader does not take, and the failures of the request.
+#include "swlayer/SwDocUtils.h"
 #include "tests/swbuilder/ReadBackFixture.h"
 
 namespace
@@ -40,22 +41,36 @@ TEST_F(BoardReadBackTest, AClassicModelGivesTheSameOutline)
   EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, "Top Orienttion not yet supported"));
 }
 
-TEST_F(BoardReadBackTest, MountingHolesArriveAtTheirCentresAndNoKeepsTheOldOnes)
+TEST_F(BoardReadBackTest, MovedMountingHolesArriveAtTheirCentresAndNoKeepsTheOldOnes)
 {
   ASSERT_TRUE(Build());
   ASSERT_EQ(FreePads("MH").size(), 4u);
+  // Every hole of the model moves 100 mil to the right: the PCB has none of them any more.
+  for (const char* Tag : {"SwPthMhCutAttribute", "SwNpthMhCutAttribute"})
+  {
+    const auto Cut = FindFeatureByTypeAndAttributeNamePart(Def, BoardPart(), "Cut", Tag);
+    ASSERT_TRUE(Cut) << Tag;
+    for (const auto& S : SketchOf(Cut)->Segments)
+    {
+      S->E.XC += 100 * cMil * cMetresPerUnit;
+      S->E.X1 += 100 * cMil * cMetresPerUnit;
+      S->E.X2 += 100 * cMil * cMetresPerUnit;
+    }
+  }
   Dialogs->QueueButton(mrNo);
   const auto Texts = Import(false, false, true);
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(BoxTexts()[0], "There are 4 Mounting Holes, do you want to delete them?");
   const auto Pads = FreePads("MH");
   ASSERT_EQ(Pads.size(), 8u) << "the old four beside the new four";
-  // The new pads lie where the old ones do; the three non-plated ones come back non-plated.
+  // The new pads lie at the moved centres beside the old ones; the three non-plated ones come
+  // back non-plated.
   for (const auto& Pad : Pads)
   {
     const double X = double(Pad->X - Example->XOrigin) / cMil;
     const double Y = double(Pad->Y - Example->YOrigin) / cMil;
-    EXPECT_TRUE((std::abs(X - 200) < 1e-3 || std::abs(X - 3800) < 1e-3) &&
+    EXPECT_TRUE((std::abs(X - 200) < 1e-3 || std::abs(X - 3800) < 1e-3 ||
+                 std::abs(X - 300) < 1e-3 || std::abs(X - 3900) < 1e-3) &&
                 (std::abs(Y - 200) < 1e-3 || std::abs(Y - 2800) < 1e-3))
         << Pad->Name << " at " << X << ", " << Y;
   }
@@ -139,25 +154,29 @@ TEST_F(BoardReadBackTest, AnEllipseIsReportedAndAFailingLineReadingStillReadsThe
   Sketch->Add(Ellipse);
   // The outline sketch is read first: its line reading raises.
   Sw()->CallLog.Arm("ISketch.GetLines2", 1, sfException);
-  Dialogs->QueueButton(mrNo);
   const auto Texts = Import(false, false, true);
   EXPECT_TRUE(Has(Texts, "Sketch contains an unsupported element : Ellipse | " +
                              Sketch->GetFeature()->Name()));
   EXPECT_TRUE(Has(Texts, "Exception getting Line data from Sketch ISketch.GetLines2 failed"));
-  EXPECT_EQ(FreePads("MH").size(), 8u) << "the hole circles were read all the same";
+  // The hole circles were read all the same: they are the PCB's holes, so nothing is asked.
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(FreePads("MH").size(), 4u);
 }
 
 TEST_F(BoardReadBackTest, WithoutABoardPartTheRequestFailsAndStillReports)
 {
   ASSERT_TRUE(Build());
   // A part without any tag in front.
-  TSwPartBuilder B(NewDocument(swDefaultTemplatePart));
+  const auto Untagged = NewDocument(swDefaultTemplatePart);
+  TSwPartBuilder B(Untagged);
   B.SketchOn("Front Plane").Rectangle(0, 0, 0.01, 0.01);
   ASSERT_TRUE(B.Extrude(0.001));
   // The session's end shows in the preference the connection switched off and gives back.
   Sw()->Toggles[swSketchCreateSketchOnNewPart] = true;
   const auto Texts = Import(true, false, false);
-  EXPECT_TRUE(
+  // A part is its own board part: without an outline extrusion it says so by its title.
+  EXPECT_TRUE(Has(Texts, "No Board Outline feature found in : " + Untagged->GetTitle()));
+  EXPECT_FALSE(
       Has(Texts, "Failed to get Mdoc for Board Outline part in the Board Outline assembly"));
   EXPECT_TRUE(Has(Texts, "Create Sketch On New Part restored to On"));
   EXPECT_TRUE(HasStart(Texts, "Update Time"));
@@ -208,6 +227,111 @@ TEST_F(BoardReadBackTest, TheImportRecordsTheThicknessTheModelHas)
   // The one core of the example, 62 mil; no copper boss was built.
   EXPECT_NEAR(L->fBoardThicknessFrom3D, 62 * cMil * cMetresPerUnit, 1e-9);
   EXPECT_EQ(L->fCopperThicknessFrom3D, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(BoardReadBackTest, TheBoardSubAssemblyIsFoundByItsOwnNameElseTheSharedOneOfThisPcb)
+{
+  ASSERT_TRUE(Build());
+  const auto L = MakeLink();
+  ASSERT_TRUE(L->InitialiseSettings(true));
+  EXPECT_EQ(L->FindBoardSubAssemblyFile(), "C:\\Designs\\RectangularOutLine.sldasm");
+
+  // A model saved while the boards of a folder shared one sub-assembly name.
+  for (const auto& Doc : std::vector(Sw()->Documents))
+    Sw()->CloseDoc(Doc->GetTitle());
+  ASSERT_TRUE(RenameFile(Root + "/Designs/RectangularOutLine.sldasm",
+                         Root + "/Designs/BoardOutline_SubAssembly.sldasm"));
+  EXPECT_EQ(L->FindBoardSubAssemblyFile(), "C:\\Designs\\BoardOutline_SubAssembly.sldasm");
+
+  // Another board of the folder finds no sub-assembly of its own: the shared one was built from
+  // the rectangular board and is not taken, nor left open.
+  for (const auto& Doc : std::vector(Sw()->Documents))
+    Sw()->CloseDoc(Doc->GetTitle());
+  Example->FileName = "C:\\Designs\\Other.PcbDoc";
+  if (const auto Document = Example->Document.lock())
+    Document->FileName = Example->FileName;
+  const auto Other = MakeLink();
+  ASSERT_TRUE(Other->InitialiseSettings(true));
+  EXPECT_EQ(Other->FindBoardSubAssemblyFile(), "");
+  EXPECT_FALSE(IsDocumentOpenByFileName(Sw(), "BoardOutline_SubAssembly.sldasm"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(BoardReadBackTest, TheBuildersBoardPartInFrontIsItsOwnBoardPart)
+{
+  GlobalReg->SetBooleanInRegistry("DoCutOuts", true);
+  ASSERT_TRUE(Build());
+  const auto Sketch = OutlineSketch();
+  ASSERT_TRUE(Sketch);
+  MoveX(*Sketch, 4000 * cMil * cMetresPerUnit, 4500 * cMil * cMetresPerUnit);
+  int Errors = 0;
+  ASSERT_TRUE(Sw()->IActivateDoc3(BoardPart()->GetTitle(), false, Errors));
+  const auto Texts = Import(true, true, false);
+  EXPECT_FALSE(
+      Has(Texts, "Failed to get Mdoc for Board Outline part in the Board Outline assembly"));
+  EXPECT_EQ(OutlineMil(), cWidened);
+  ASSERT_EQ(CutOutRegions().size(), 1u);
+  EXPECT_EQ(CutOutRegions()[0]->Name, "CutOut_1");
+}
+
+TEST_F(BoardReadBackTest, AnUnchangedModelLeavesCutOutsAndHolesAsTheyAre)
+{
+  GlobalReg->SetBooleanInRegistry("DoCutOuts", true);
+  ASSERT_TRUE(Build());
+  ASSERT_EQ(CutOutRegions().size(), 1u);
+  const auto Region = CutOutRegions()[0];
+  const auto Pads = FreePads("MH");
+  ASSERT_EQ(Pads.size(), 4u);
+  const auto Texts = Import(true, true, true);
+  // The same objects, not copies made again: no box, nothing deleted.
+  EXPECT_TRUE(BoxTexts().empty());
+  ASSERT_EQ(CutOutRegions().size(), 1u);
+  EXPECT_EQ(CutOutRegions()[0], Region);
+  EXPECT_EQ(FreePads("MH"), Pads);
+  EXPECT_TRUE(Has(Texts, "Board Outline Updated"));
+}
+
+TEST_F(BoardReadBackTest, AMovedHoleAloneIsAskedAboutAndMadeAgain)
+{
+  ASSERT_TRUE(Build());
+  const auto Cut =
+      FindFeatureByTypeAndAttributeNamePart(Def, BoardPart(), "Cut", "SwNpthMhCutAttribute");
+  ASSERT_TRUE(Cut);
+  // MH2 (3800, 200 mil from the origin) moves 100 mil to the right.
+  bool Moved = false;
+  for (const auto& S : SketchOf(Cut)->Segments)
+    if (std::abs(S->E.XC - 3800 * cMil * cMetresPerUnit) < 1e-9 &&
+        std::abs(S->E.YC - 200 * cMil * cMetresPerUnit) < 1e-9)
+    {
+      S->E.XC += 100 * cMil * cMetresPerUnit;
+      S->E.X1 += 100 * cMil * cMetresPerUnit;
+      S->E.X2 += 100 * cMil * cMetresPerUnit;
+      Moved = true;
+    }
+  ASSERT_TRUE(Moved);
+  Dialogs->QueueButton(mrYes);
+  Import(false, false, true);
+  EXPECT_EQ(BoxTexts(),
+            std::vector<std::string>{"There are 1 Mounting Holes, do you want to delete them?"});
+  const auto Pads = FreePads("MH");
+  ASSERT_EQ(Pads.size(), 4u);
+  for (const auto& Pad : Pads)
+  {
+    const double X = double(Pad->X - Example->XOrigin) / cMil;
+    if (Pad->Name == "MH2")
+      EXPECT_NEAR(X, 3900, 1e-3);
+    if (Pad->Name == "MH4")
+      EXPECT_EQ(Pad->GetNet() ? Pad->GetNet()->GetState_Name() : "", "GND");
+  }
 }
 
 } // namespace

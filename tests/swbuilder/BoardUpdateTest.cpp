@@ -65,7 +65,12 @@ protected:
     int Errors = 0;
     return Sw()->IActivateDoc3(ExtractFileName(aFile), true, Errors) != nullptr;
   }
-  std::string SubAssemblyFile() const { return "C:\\Designs\\BoardOutline_SubAssembly.sldasm"; }
+  /// The board's own sub-assembly beside it, "<board>OutLine.sldasm".
+  std::string SubAssemblyFile() const
+  {
+    const std::string PcbFile = Pcb->GetState_FileName();
+    return PcbFile.substr(0, PcbFile.rfind('.')) + "OutLine.sldasm";
+  }
   std::shared_ptr<IModelDoc2> BoardPart()
   {
     const auto List = Components(Document(SubAssemblyFile()));

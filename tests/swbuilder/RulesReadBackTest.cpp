@@ -152,7 +152,7 @@ TEST_F(RulesReadBackTest, ThreePadLoopsMakeP0ToP2AndALoopWithoutPadIsReported)
   std::sort(Names.begin(), Names.end());
   EXPECT_EQ(Names, (std::vector<std::string>{"P0", "P1", "P2"}));
   const auto Texts = PanelTexts();
-  EXPECT_TRUE(Has(Texts, "Pads imported from SolidWorks : 3"));
+  EXPECT_TRUE(Has(Texts, "Pads imported from SolidWorks : 3 | already in the PCB : 0"));
   EXPECT_EQ(std::count_if(Texts.begin(), Texts.end(),
                           [](const std::string& T)
                           { return T.rfind("Failed to make a pad from loop ", 0) == 0; }),
@@ -172,6 +172,65 @@ TEST_F(RulesReadBackTest, FailuresOfTheRuleRequestsAreShown)
   Sim.Messages()->Rows.clear();
   MakeLink()->ImportPadsFromSw(false);
   EXPECT_TRUE(Has(PanelTexts(), "Failed to get Board Part for Copper Pads Import"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(RulesReadBackTest, TheBuildersPadBossIsReadAndItsPadsAreNotMadeAgain)
+{
+  GlobalReg->SetBooleanInRegistry("DoPads", true);
+  ASSERT_TRUE(Build());
+  const size_t PadsBefore = Objects<TSimPad>().size();
+  for (const bool Top : {true, false})
+  {
+    Sim.Messages()->Rows.clear();
+    MakeLink()->ImportPadsFromSw(Top);
+    const auto Texts = PanelTexts();
+    const auto Line = std::find_if(Texts.begin(), Texts.end(),
+                                   [](const std::string& T) {
+                                     return T.rfind("Pads imported from SolidWorks : 0 | ", 0) == 0;
+                                   });
+    ASSERT_NE(Line, Texts.end()) << (Top ? "top" : "bottom");
+    // The builder's model holds the PCB's own pads: every one is found, none made.
+    EXPECT_NE(*Line, "Pads imported from SolidWorks : 0 | already in the PCB : 0");
+    EXPECT_EQ(Objects<TSimPad>().size(), PadsBefore);
+  }
+}
+
+TEST_F(RulesReadBackTest, WhatIsNotInTheModelIsNamedWithTheDocumentSearched)
+{
+  ASSERT_TRUE(Build());
+  const std::string Title = BoardPart()->GetTitle();
+  Sim.Messages()->Rows.clear();
+  MakeLink()->ImportPadsFromSw(true);
+  EXPECT_TRUE(Has(PanelTexts(), "No Top Pads feature found in : " + Title));
+  Sim.Messages()->Rows.clear();
+  MakeLink()->ImportPadsFromSw(false);
+  EXPECT_TRUE(Has(PanelTexts(), "No Bottom Pads feature found in : " + Title));
+  Sim.Messages()->Rows.clear();
+  MakeLink()->ImportKeepouts();
+  EXPECT_TRUE(Has(PanelTexts(), "No Keepout feature found in : " + Title));
+  Sim.Messages()->Rows.clear();
+  MakeLink()->ImportHeightRules();
+  EXPECT_TRUE(Has(PanelTexts(), "No Height Rule feature found in : " + Title));
+}
+
+TEST_F(RulesReadBackTest, KeepoutAndHeightBossesTaggedByThePcbToolsImportAndAreCounted)
+{
+  ASSERT_TRUE(Build());
+  AddBoss("TopKeep", "SwTopKeepoutBoss", "TopKeepout", 0.001, false);
+  MakeLink()->ImportKeepouts();
+  EXPECT_EQ(KeepoutsOn(TopLayerV7()).size(), 1u);
+  EXPECT_TRUE(Has(PanelTexts(), "Keepouts imported from SolidWorks : 1"));
+
+  AddBoss("Rule1", "Rule1Attribute", "HeightRule", 0.002, false);
+  Sim.Messages()->Rows.clear();
+  MakeLink()->ImportHeightRules();
+  EXPECT_TRUE(HeightRule("Rule1"));
+  EXPECT_TRUE(Has(PanelTexts(), "Height Rules imported from SolidWorks : 1"));
 }
 
 } // namespace

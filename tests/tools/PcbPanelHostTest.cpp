@@ -51,9 +51,9 @@ TEST_F(PcbPanelHostTest, ExportsTheBoardPartThenTheAssemblyAndFollowsTheActiveBo
       Write("board-only.txt", "Show\nUntick VST1 > Components\nClick btnExport\n");
   const std::string First = RunPanel(Boards, BoardOnly);
   EXPECT_EQ(ExitCode, 0) << First;
-  EXPECT_TRUE(InOrder(
-      First, {"[panel] Sw2014 Vantori", "TVirtualStringTree VST1 \"\" = Rectangular", "Components",
-              "-> Click btnExport", "[cad] saved", "BoardOutline_SubAssembly.sldasm"}))
+  EXPECT_TRUE(InOrder(First, {"[panel] Sw2014 Vantori",
+                              "TVirtualStringTree VST1 \"\" = Rectangular", "Components",
+                              "-> Click btnExport", "[cad] saved", "RectangularOutLine.sldasm"}))
       << First;
   EXPECT_EQ(First.find("Rectangular.sldasm"), std::string::npos) << "the board part only";
   EXPECT_EQ(FolderValue(Read(Folder + "/registry.json"), "ExportTo3DSettings", "DoAllComponents"),

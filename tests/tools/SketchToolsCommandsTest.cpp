@@ -3,6 +3,7 @@
 // to it, the outlining check, and the jump to a sketch element.
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/win/Files.h"
+#include "tests/support/CadDocumentEdits.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/cad/SwProbe.h"
@@ -45,17 +46,9 @@ protected:
   /// Writes the settings file with these integer values of the product's key.
   void WriteSettings(const std::vector<std::pair<std::string, int>>& aValues)
   {
-    nlohmann::json Values = nlohmann::json::array();
-    for (const auto& [Name, Value] : aValues)
-      Values.push_back({{"name", Name}, {"type", "REG_DWORD"}, {"data", Value}});
-    const nlohmann::json Registry = {
-        {"format", "vantori-registry"},
-        {"version", 1},
-        {"keys",
-         {{{"key", "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks"},
-           {"values", Values}}}}};
-    std::ofstream(Folder + "/registry.json") << Registry.dump(2);
+    CadEdits::WriteSettings(Folder + "/registry.json", aValues);
   }
+
   /// The placements of the product assembly's components (board part first) as saved.
   std::vector<SwProbe::TPlacement> SavedPlacements()
   {

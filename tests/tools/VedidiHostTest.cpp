@@ -9,6 +9,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 #include "tests/support/BoardText.h"
+#include "tests/support/CadDocumentEdits.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/cad/SwProbe.h"
 #include "tests/tools/StepVolumes.h"
@@ -90,14 +91,14 @@ protected:
     return Path;
   }
 
-  /// The one part of the saved "BoardOutline_SubAssembly.sldasm" on drive C:, loaded in a CAD
+  /// The one part of the saved "RectangularOutLine.sldasm" on drive C:, loaded in a CAD
   /// session of aCad's; empty, with a failure, when it is not there.
   std::shared_ptr<IModelDoc2> SavedBoardPart(TSimSwServer& aCad)
   {
     const auto Session = aCad.Start();
     int Errors = 0, Warnings = 0;
-    const auto Assembly = Session->OpenDoc6("C:\\Designs\\BoardOutline_SubAssembly.sldasm",
-                                            swDocASSEMBLY, 1, "", Errors, Warnings);
+    const auto Assembly = Session->OpenDoc6("C:\\Designs\\RectangularOutLine.sldasm", swDocASSEMBLY,
+                                            1, "", Errors, Warnings);
     if (!Assembly)
     {
       ADD_FAILURE() << "no sub-assembly (error " << Errors << ")";
@@ -158,7 +159,7 @@ TEST_F(VedidiHostTest, MainJobBuildsTheAssemblyEndToEnd)
   const TRun R = Run(WithRegistry(Arguments), "", Folder);
   EXPECT_EQ(R.ExitCode, 0) << Arguments << "\n" << R.Output;
   EXPECT_TRUE(InOrder(R.Output, {"[command] CreateSolidWorksAssembly",
-                                 "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+                                 "[cad] saved C:\\Designs\\RectangularOutLine.sldasm",
                                  "[cad] saved C:\\Designs\\Rectangular.sldasm",
                                  "Total Elapsed Time", "[command] CreateSolidWorksAssembly done"}))
       << R.Output;
@@ -167,7 +168,7 @@ TEST_F(VedidiHostTest, MainJobBuildsTheAssemblyEndToEnd)
   const auto Session = Cad.Start();
   SetDriveRoot("C", Folder + "/c");
   for (const char* File :
-       {"C:\\Designs\\Rectangular.sldasm", "C:\\Designs\\BoardOutline_SubAssembly.sldasm",
+       {"C:\\Designs\\Rectangular.sldasm", "C:\\Designs\\RectangularOutLine.sldasm",
         "C:\\Designs\\RectangularAutoParts\\SOIC8.sldprt",
         "C:\\Designs\\RectangularAutoParts\\0805.sldprt",
         "C:\\Designs\\RectangularAutoParts\\RADIAL-5MM.sldprt"})
@@ -542,8 +543,8 @@ TEST_F(VedidiHostTest, BoardOutlinePartLeavesDocumentsThatLoadBack)
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
   EXPECT_TRUE(
       InOrder(R.Output, {"[messages] SolidWorks Vantori Status Log", "Source PCB Parameter added",
-                         "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm",
-                         "Total Elapsed Time", "[command] CreateBoardOutlinePart done"}))
+                         "[cad] saved C:\\Designs\\RectangularOutLine.sldasm", "Total Elapsed Time",
+                         "[command] CreateBoardOutlinePart done"}))
       << R.Output;
   // The board itself was not changed: it is not saved.
   EXPECT_EQ(R.Output.find("[board] saved"), std::string::npos) << R.Output;
@@ -573,7 +574,7 @@ TEST_F(VedidiHostTest, BoardOutlinePartOutlinesTracksThroughTheHostPolygons)
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
   EXPECT_TRUE(InOrder(R.Output, {"[messages] SolidWorks Vantori Status Log", "Outlining ",
                                  "Elapsed Time for outlining ",
-                                 "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm"}))
+                                 "[cad] saved C:\\Designs\\RectangularOutLine.sldasm"}))
       << R.Output;
   EXPECT_EQ(R.Output.find(cTempDocumentFailure), std::string::npos) << R.Output;
 
@@ -727,7 +728,7 @@ TEST_F(VedidiHostTest, BuildCommandsRunInTheLinkWindowWhenStoppingIsAllowed)
     const char* Built;
   };
   for (const TCase& Case : {TCase{"CreateBoardOutlinePart", "Create PCB Part",
-                                  "[cad] saved C:\\Designs\\BoardOutline_SubAssembly.sldasm"},
+                                  "[cad] saved C:\\Designs\\RectangularOutLine.sldasm"},
                             TCase{"CreateSolidWorksAssembly", "Create Assembly",
                                   "[cad] saved C:\\Designs\\Rectangular.sldasm"}})
   {
@@ -1185,11 +1186,9 @@ TEST_F(VedidiHostTest, ABoardWithoutAFolderBuildsNothingOutsideTheDriveFolders)
   ASSERT_TRUE(ForceDirectories(Folder + "/data/vantori/network/server/share"));
   const TRun R = Run(WithRegistry("--auto '" + Unc + "' CreateBoardOutlinePart"));
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
-  EXPECT_NE(R.Output.find("[cad] saved \\\\server\\share\\BoardOutline_SubAssembly.sldasm"),
-            std::string::npos)
+  EXPECT_NE(R.Output.find("[cad] saved \\\\server\\share\\UOutLine.sldasm"), std::string::npos)
       << R.Output;
-  EXPECT_TRUE(
-      FileExists(Folder + "/data/vantori/network/server/share/BoardOutline_SubAssembly.sldasm"));
+  EXPECT_TRUE(FileExists(Folder + "/data/vantori/network/server/share/UOutLine.sldasm"));
   EXPECT_EQ(FolderEntries("/"), RootBefore);
 }
 
@@ -1322,27 +1321,8 @@ TEST_F(VedidiHostTest, ATruncatedAssemblySaysWhereItBreaks)
 /// moved from 4000 to 4500 mil, as a user would edit it in the CAD program.
 void WidenBuiltOutline(const std::string& aPartFile)
 {
-  std::string Text;
-  ASSERT_TRUE(ReadFileBytes(aPartFile, Text)) << aPartFile;
-  auto Doc = nlohmann::json::parse(Text);
-  const double From = 4000 * 2.54e-5, To = 4500 * 2.54e-5;
-  int Moved = 0;
-  for (auto& Feature : Doc["features"])
-  {
-    if (Feature["type"] != "Extrusion")
-      continue;
-    for (auto& Sub : Feature["subFeatures"])
-      if (Sub.contains("sketch"))
-        for (auto& Entity : Sub["sketch"]["entities"])
-          for (const char* End : {"start", "end"})
-            if (Entity.contains(End) && std::abs(Entity[End][0].get<double>() - From) < 1e-9)
-            {
-              Entity[End][0] = To;
-              ++Moved;
-            }
-  }
-  ASSERT_EQ(Moved, 4) << "the ends of the lines at the right edge";
-  ASSERT_TRUE(WriteFileAtomically(aPartFile, Doc.dump(2)));
+  ASSERT_EQ(CadEdits::MoveOutlineEdge(aPartFile, 4000, 4500), 4)
+      << "the ends of the lines at the right edge";
 }
 
 TEST_F(VedidiHostTest, ImportFromSolidWorksReadsTheEditedModelIntoTheBoard)

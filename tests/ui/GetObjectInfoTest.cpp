@@ -147,8 +147,8 @@ protected:
     ASSERT_TRUE(OpenBoardText(Sim, Text.str()));
     MakeSetUpLink()->CreateOutlinePartOnly();
     int Errors = 0, Warnings = 0;
-    ASSERT_TRUE(Server->Start()->OpenDoc6("C:\\Designs\\BoardOutline_SubAssembly.sldasm",
-                                          swDocASSEMBLY, 1, "", Errors, Warnings));
+    ASSERT_TRUE(Server->Start()->OpenDoc6("C:\\Designs\\RectangularOutLine.sldasm", swDocASSEMBLY,
+                                          1, "", Errors, Warnings));
     Sim.Messages()->Rows.clear();
     Link = MakeSetUpLink();
   }
@@ -223,7 +223,7 @@ TEST_F(GetObjectInfoUpdateTest, OkWithKeepoutsSaysItIsNotMadeAndStillSaves)
   const auto Before = FeatureNames();
   ASSERT_FALSE(Before.empty());
   int Errors = 0;
-  Server->Start()->IActivateDoc3("BoardOutline_SubAssembly.sldasm", true, Errors);
+  Server->Start()->IActivateDoc3("RectangularOutLine.sldasm", true, Errors);
   Dialog({"Tick Keepouts", "Click OK"}, Link.get())->ShowModal();
   const std::string Texts = Panel();
   EXPECT_EQ(Count(Texts, "Update Keepouts not supported\n"), 1u) << Texts;

@@ -125,8 +125,8 @@ protected:
       Link.CreateOutlinePartOnly();
     }
     int Errors = 0, Warnings = 0;
-    ASSERT_TRUE(Server->Start()->OpenDoc6("C:\\Designs\\BoardOutline_SubAssembly.sldasm",
-                                          swDocASSEMBLY, 1, "", Errors, Warnings));
+    ASSERT_TRUE(Server->Start()->OpenDoc6("C:\\Designs\\RectangularOutLine.sldasm", swDocASSEMBLY,
+                                          1, "", Errors, Warnings));
   }
   void TearDown() override
   {
@@ -180,8 +180,7 @@ TEST_F(PanelUpdateFromPcbTest, PadsAndPlanesMakeOneCopperUpdateAndKeepoutsSaySo)
   EXPECT_EQ(Count(Texts, "Update Keepouts not supported"), 1u) << Texts;
   // Two requests find the board part: the keep-outs, then one copper update for pads and planes.
   const auto Status = StatusEvents();
-  EXPECT_EQ(std::count(Status.begin(), Status.end(), "3=Updating BoardOutline_SubAssembly.sldasm"),
-            2)
+  EXPECT_EQ(std::count(Status.begin(), Status.end(), "3=Updating RectangularOutLine.sldasm"), 2)
       << Texts;
 }
 

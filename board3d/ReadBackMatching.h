@@ -1,0 +1,58 @@
+// What a model read back is matched against in the PCB: outline lists compared element for
+// element, the copper pad a loop of a pads sketch stands for, and the list a build makes from a
+// cut-out region. Written with the rest of the read-back in ModelDataWriting.cpp.
+#pragma once
+
+#include "geometry/BoardOutlineObjectList.h"
+#include "platform/host/PcbBoard.h"
+#include "platform/host/PcbRegions.h"
+
+#include <memory>
+#include <vector>
+
+/// How far a model's outline, hole or pad may lie from the PCB's and still count as the same when
+/// it is read back (0.01 mil): an unchanged model leaves the PCB's objects as they are.
+inline constexpr double cSameGeometryToleranceInHostUnits = 100;
+
+/// Whether aB holds the same elements as aA within aTol in any order, each line or arc running
+/// either way and a circle taken as a circular pad: the same outline, read back or rebuilt.
+bool SameOutlineElements(const TBoardOutlineObjectList& aA, const TBoardOutlineObjectList& aB,
+                         double aTol);
+
+/// Loops 0 to aCount - 1 of a chained list, each as GetLoopByIndex gives it (copies labelled 0
+/// with the list's body properties), from one pass over the list instead of one pass per loop.
+std::vector<std::shared_ptr<TBoardOutlineObjectList>>
+SplitIntoLoops(const TBoardOutlineObjectList& aList, int aCount);
+
+/// The copper pad a closed loop of a model's pad sketch stands for: its kind, centre (relative to
+/// the board origin), sizes and rotation in degrees; an oblong's X size runs along its rotation.
+struct TCopperPadShape
+{
+  enum TKind
+  {
+    pkRound,
+    pkRectangle,
+    pkOblong,
+    pkRoundedRectangle
+  };
+  TKind Kind = pkRound;
+  double X = 0;
+  double Y = 0;
+  double XSize = 0;
+  double YSize = 0;
+  double Rotation = 0;
+};
+
+/// The copper pad one loop stands for: a circle gives a round pad, four lines a square or
+/// rectangle, a slot an oblong, eight elements a rounded rectangle; false for any other loop.
+bool CopperPadOfLoop(TBoardOutlineObjectList& aLoop, TCopperPadShape& aPad);
+
+/// A cut-out list's runs of lines turned into arcs as the model takes them (arcs reversed); false
+/// when that fails, the lines then left as they were.
+bool CutOutRunsToArcs(TBoardOutlineObjectList& aList);
+
+/// The list a build makes from a cut-out region (tidied, runs of lines as arcs, relative to the
+/// board origin, in host units): what the model holds of the region while it is unchanged.
+std::shared_ptr<TBoardOutlineObjectList>
+CutOutListAsBuilt(const std::shared_ptr<IPCB_Board>& aBoard,
+                  const std::shared_ptr<IPCB_Region>& aRegion);

@@ -1,0 +1,503 @@
+// The model read back into the PCB it came from, through the host program: the example boards
+// built, then every import command run on the model; an unchanged model leaves the board as it
+// was, a changed one brings back exactly the change, and each command says what it found.
+#include "platform/rtl/FileIO.h"
+#include "platform/win/Files.h"
+#include "tests/support/CadDocumentEdits.h"
+#include "tests/support/ExampleCopies.h"
+#include "tests/support/InOrder.h"
+#include "tests/support/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+/// The examples folder of the source tree this test was compiled from.
+std::string SourceExamples()
+{
+  const std::string Here = __FILE__;
+  return Here.substr(0, Here.rfind("/tests/tools/")) + "/examples/";
+}
+
+/// A number rounded to 0.01 as text.
+std::string Rounded(double aValue)
+{
+  char Text[64];
+  std::snprintf(Text, sizeof Text, "%.2f", std::round(aValue * 100) / 100 + 0.0);
+  return Text;
+}
+
+class ImportRoundTripTest : public TExampleCopiesTest
+{
+protected:
+  void SetUp() override
+  {
+    TExampleCopiesTest::SetUp();
+    SetOptions({});
+  }
+  /// The settings file with the named options on (REG_DWORD 1 in the key itself).
+  void SetOptions(const std::vector<std::string>& aOn)
+  {
+    std::vector<std::pair<std::string, int>> Values;
+    for (const auto& Name : aOn)
+      Values.emplace_back(Name, 1);
+    CadEdits::WriteSettings(Folder + "/registry.json", Values);
+  }
+
+  /// The host program with aArguments, boxes answered from aScript (else their defaults).
+  std::string Run(const std::string& aArguments, const std::string& aScript = "")
+  {
+    const std::string Answers = aScript.empty()
+                                    ? std::string("--auto")
+                                    : "--script '" + Write("answers.txt", aScript) + "'";
+    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " +
+                              Answers + " --registry '" + Folder + "/registry.json' " + aArguments +
+                              " 2>&1 < /dev/null",
+                          ExitCode);
+  }
+  /// A command on a board with the product assembly aAssembly ("C:\Designs\...") open in front.
+  std::string RunOn(const std::string& aBoard, const std::string& aAssembly,
+                    const std::string& aCommand, const std::string& aScript = "")
+  {
+    return Run("--cad '" + aAssembly + "' '" + aBoard + "' " + aCommand, aScript);
+  }
+  /// A file on drive C: ("C:\Designs\...") in the test's folder.
+  std::string OnDriveC(std::string aPath) const
+  {
+    std::replace(aPath.begin(), aPath.end(), '\\', '/');
+    return Folder + "/c" + aPath.substr(2);
+  }
+  static nlohmann::json Json(const std::string& aFile)
+  {
+    return nlohmann::json::parse(Read(aFile));
+  }
+  /// The board outline's segments as sorted texts (kind and numbers to 0.01).
+  static std::vector<std::string> Outline(const std::string& aBoard)
+  {
+    std::vector<std::string> Segments;
+    const auto Board = Json(aBoard);
+    for (const auto& Segment : Board["outline"]["segments"])
+    {
+      std::string Text = Segment.value("kind", "line");
+      for (const char* Key : {"x", "y", "cx", "cy", "radius", "angle1", "angle2"})
+        if (Segment.contains(Key))
+          Text += std::string(" ") + Key + "=" + Rounded(Segment[Key].get<double>());
+      Segments.push_back(Text);
+    }
+    std::sort(Segments.begin(), Segments.end());
+    return Segments;
+  }
+  /// The right edge of a board's outline.
+  static double RightEdge(const std::string& aBoard)
+  {
+    double Right = -1e300;
+    const auto Board = Json(aBoard);
+    for (const auto& Segment : Board["outline"]["segments"])
+      Right = std::max(Right, Segment["x"].get<double>());
+    return Right;
+  }
+  int ExitCode = -1;
+};
+
+/// The rectangular example's board part file on drive C:.
+const char* const cRectangularPart = "C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt";
+
+TEST_F(ImportRoundTripTest, TwoBoardsInOneFolderKeepTheirOwnModels)
+{
+  const std::string Rectangular = Example("rectangular-board.json");
+  const std::string Round = Example("round-board.json");
+  for (const auto& Board : {Rectangular, Round})
+  {
+    const std::string Out = Run("'" + Board + "' CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Out;
+  }
+  EXPECT_TRUE(FileExists(OnDriveC("C:\\Designs\\RectangularOutLine.sldasm")));
+  EXPECT_TRUE(FileExists(OnDriveC("C:\\Designs\\RoundOutLine.sldasm")));
+  EXPECT_FALSE(FileExists(OnDriveC("C:\\Designs\\BoardOutline_SubAssembly.sldasm")));
+
+  // Each board reads its own outline back: the rectangle stays a rectangle, the round board round.
+  for (const auto& [Board, Assembly] : {std::pair{Rectangular, "C:\\Designs\\Rectangular.sldasm"},
+                                        std::pair{Round, "C:\\Designs\\Round.sldasm"}})
+  {
+    const auto Before = Outline(Board);
+    const std::string Out = RunOn(Board, Assembly, "ImportBoardOutlineFromSW");
+    EXPECT_EQ(ExitCode, 0) << Out;
+    EXPECT_TRUE(InOrder(Out, {"Updating Board Outline", "Board Outline Updated"})) << Out;
+    EXPECT_EQ(Outline(Board), Before) << Out;
+  }
+}
+
+TEST_F(ImportRoundTripTest, AModelSavedUnderTheSharedSubAssemblyNameStillImports)
+{
+  const std::string Board = Example("rectangular-board.json");
+  const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  // The model as it was saved while the boards of a folder shared one sub-assembly name.
+  ASSERT_TRUE(RenameFile(OnDriveC("C:\\Designs\\RectangularOutLine.sldasm"),
+                         OnDriveC("C:\\Designs\\BoardOutline_SubAssembly.sldasm")));
+  const std::string Assembly = OnDriveC("C:\\Designs\\Rectangular.sldasm");
+  std::string Text = Read(Assembly);
+  const std::string Own = "RectangularOutLine.sldasm", Shared = "BoardOutline_SubAssembly.sldasm";
+  for (size_t At = Text.find(Own); At != std::string::npos; At = Text.find(Own, At))
+    Text.replace(At, Own.size(), Shared);
+  ASSERT_TRUE(WriteFileAtomically(Assembly, Text));
+  ASSERT_EQ(CadEdits::MoveOutlineEdge(OnDriveC(cRectangularPart), 4000, 4500), 4);
+
+  const std::string Out =
+      RunOn(Board, "C:\\Designs\\Rectangular.sldasm", "ImportBoardOutlineFromSW");
+  EXPECT_EQ(ExitCode, 0) << Out;
+  EXPECT_NEAR(RightEdge(Board), 5500, 1e-3) << Out;
+}
+
+// ---- the board files compared object for object
+
+/// What a round trip must leave as it is, as sorted texts: the outline, each cut-out region
+/// (name and points), each mounting hole (name, place, pad size, hole, plating, net) and each
+/// component (designator, place, rotation, side, height).
+struct TBoardObjects
+{
+  std::vector<std::string> Outline, CutOuts, Holes, Components;
+};
+
+std::string Points(const nlohmann::json& aPoints)
+{
+  std::string Text;
+  for (const auto& P : aPoints)
+    Text += " (" + Rounded(P[0].get<double>()) + ", " + Rounded(P[1].get<double>()) + ")";
+  return Text;
+}
+
+TBoardObjects ObjectsOf(const nlohmann::json& aBoard)
+{
+  TBoardObjects Result;
+  for (const auto& Segment : aBoard["outline"]["segments"])
+  {
+    std::string Text = Segment.value("kind", "line");
+    for (const char* Key : {"x", "y", "cx", "cy", "radius", "angle1", "angle2"})
+      if (Segment.contains(Key))
+        Text += std::string(" ") + Key + "=" + Rounded(Segment[Key].get<double>());
+    Result.Outline.push_back(Text);
+  }
+  for (const auto& Object : aBoard["objects"])
+  {
+    const std::string Kind = Object.value("kind", "");
+    if (Kind == "region" && Object.value("regionKind", "") == "boardCutout")
+      Result.CutOuts.push_back(Object.value("name", "") + ":" + Points(Object["points"]));
+    else if (Kind == "pad" && Object.value("name", "").rfind("MH", 0) == 0)
+      Result.Holes.push_back(
+          Object["name"].get<std::string>() + " at " + Rounded(Object["x"].get<double>()) + ", " +
+          Rounded(Object["y"].get<double>()) + " pad " + Rounded(Object["xSize"].get<double>()) +
+          " x " + Rounded(Object["ySize"].get<double>()) + " hole " +
+          Rounded(Object["holeSize"].get<double>()) +
+          (Object.value("plated", true) ? " plated" : " not plated") + " net " +
+          Object.value("net", ""));
+    else if (Kind == "component")
+      Result.Components.push_back(
+          Object["designator"]["text"].get<std::string>() + " at " +
+          Rounded(Object["x"].get<double>()) + ", " + Rounded(Object["y"].get<double>()) +
+          " turned " + Rounded(Object.value("rotation", 0.0)) + " on " + Object.value("layer", "") +
+          " height " + Rounded(Object.value("height", 0.0)));
+  }
+  for (auto* List : {&Result.Outline, &Result.CutOuts, &Result.Holes, &Result.Components})
+    std::sort(List->begin(), List->end());
+  return Result;
+}
+
+/// Expects two boards to hold the same objects; aWhat names the step in the failures.
+void ExpectSameObjects(const TBoardObjects& aBuilt, const TBoardObjects& aNow,
+                       const std::string& aWhat)
+{
+  EXPECT_EQ(aNow.Outline, aBuilt.Outline) << aWhat;
+  EXPECT_EQ(aNow.CutOuts, aBuilt.CutOuts) << aWhat;
+  EXPECT_EQ(aNow.Holes, aBuilt.Holes) << aWhat;
+  EXPECT_EQ(aNow.Components, aBuilt.Components) << aWhat;
+}
+
+/// A closed polygon of points round a rectangle with rounded corners (the corners stroked every
+/// 10 degrees), as a PCB region holds it.
+nlohmann::json RoundedRectanglePoints(double aX1, double aY1, double aX2, double aY2, double aR)
+{
+  nlohmann::json Points = nlohmann::json::array();
+  const double Centres[4][2] = {
+      {aX2 - aR, aY1 + aR}, {aX2 - aR, aY2 - aR}, {aX1 + aR, aY2 - aR}, {aX1 + aR, aY1 + aR}};
+  for (int Corner = 0; Corner < 4; ++Corner)
+    for (int Step = 0; Step <= 9; ++Step)
+    {
+      const double A = (Corner * 90 - 90 + Step * 10) * std::numbers::pi / 180;
+      Points.push_back({std::round((Centres[Corner][0] + aR * std::cos(A)) * 1e4) / 1e4,
+                        std::round((Centres[Corner][1] + aR * std::sin(A)) * 1e4) / 1e4});
+    }
+  return Points;
+}
+
+nlohmann::json CirclePoints(double aX, double aY, double aR)
+{
+  nlohmann::json Points = nlohmann::json::array();
+  for (int Step = 0; Step < 36; ++Step)
+  {
+    const double A = Step * 10 * std::numbers::pi / 180;
+    Points.push_back({std::round((aX + aR * std::cos(A)) * 1e4) / 1e4,
+                      std::round((aY + aR * std::sin(A)) * 1e4) / 1e4});
+  }
+  return Points;
+}
+
+/// The rectangular example whose cut-outs are a 600 x 400 mil rectangle with 100 mil rounded
+/// corners and a 300 mil circle, named "Rounded".
+std::string RoundedCutOutsBoard(const std::string& aRectangular)
+{
+  auto Board = nlohmann::json::parse(aRectangular);
+  Board["fileName"] = "C:\\Designs\\Rounded.PcbDoc";
+  auto& Objects = Board["objects"];
+  for (auto& Object : Objects)
+    if (Object.value("name", "") == "CutOut_1")
+      Object["points"] = RoundedRectanglePoints(1600, 2900, 2200, 3300, 100);
+  Objects.push_back({{"kind", "region"},
+                     {"layer", "MultiLayer"},
+                     {"regionKind", "boardCutout"},
+                     {"name", "CutOut_2"},
+                     {"points", CirclePoints(4200, 2000, 150)}});
+  return Board.dump(2);
+}
+
+/// The product assembly of a board file: its PCB's name with the assembly extension, beside it.
+std::string AssemblyOf(const std::string& aBoardText)
+{
+  const std::string Pcb = nlohmann::json::parse(aBoardText)["fileName"];
+  return Pcb.substr(0, Pcb.rfind('.')) + ".sldasm";
+}
+
+TEST_F(ImportRoundTripTest, AnUnchangedModelLeavesEveryBoardAsItWasBuilt)
+{
+  SetOptions({"DoCutOuts", "DoPads", "DoKeepouts", "DoHeightRules"});
+  const std::vector<std::pair<std::string, std::string>> Boards = {
+      {"rectangular", Read(Example("rectangular-board.json"))},
+      {"holes to mark", Read(Example("holes-to-mark.json"))},
+      {"step model", Read(Example("step-model-board.json"))},
+      {"variant", Read(Example("variant-board.json"))},
+      {"rounded cut-outs", RoundedCutOutsBoard(Read(Example("rectangular-board.json")))}};
+  // The commands and the line each ends with: what it found.
+  const std::vector<std::pair<std::string, std::string>> Commands = {
+      {"ImportFromSolidWorks", "No placement differences between Assembly and PCB"},
+      {"ImportBoardOutlineFromSW", "Board Outline Updated"},
+      {"ImportMountingHolesFromSW", "Update Time"},
+      {"ImportTopPads", "Pads imported from SolidWorks : 0 | already in the PCB : "},
+      {"ImportBottomPads", "Pads imported from SolidWorks : 0 | already in the PCB : "},
+      // The examples' keep-out is an open track and they have no room height rule: the model
+      // holds neither feature, and the two imports say so.
+      {"ImportKeepoutsFromAssembly", "No Keepout feature found in : "},
+      {"ImportHeightRulesFromAssembly", "No Height Rule feature found in : "},
+      {"UpdateComponentLocationsFromSW", "No placement differences between Assembly and PCB"},
+      {"UpdateHeightsFromSW", "Update Time"}};
+  for (const auto& [Name, Text] : Boards)
+  {
+    const std::string Board = Write("built.json", Text);
+    const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Name << "\n" << Built;
+    const std::string BuiltText = Read(Board);
+    const auto Expected = ObjectsOf(nlohmann::json::parse(BuiltText));
+    for (const auto& [Command, Found] : Commands)
+    {
+      const std::string Copy = Write("copy.json", BuiltText);
+      const std::string Out = RunOn(Copy, AssemblyOf(BuiltText), Command);
+      const std::string What = Name + ", " + Command;
+      EXPECT_EQ(ExitCode, 0) << What << "\n" << Out;
+      EXPECT_NE(Out.find(Found), std::string::npos) << What << "\n" << Out;
+      EXPECT_EQ(Out.find("Mounting Holes, do you want to delete them?"), std::string::npos)
+          << What << "\n"
+          << Out;
+      ExpectSameObjects(Expected, ObjectsOf(Json(Copy)), What + "\n" + Out);
+    }
+  }
+}
+
+TEST_F(ImportRoundTripTest, ASecondBuildAndImportKeepTheCutOutsName)
+{
+  SetOptions({"DoCutOuts"});
+  const std::string Board = Example("rectangular-board.json");
+  for (int Round = 1; Round <= 2; ++Round)
+  {
+    std::string Out = Run("'" + Board + "' CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Out;
+    // The cut-out moves 100 mil in the model, so that the import writes it anew.
+    ASSERT_EQ(CadEdits::MoveFeatureSketch(OnDriveC(cRectangularPart), "BoardOutline_CutOut_1", 100),
+              4)
+        << Round;
+    Out = RunOn(Board, "C:\\Designs\\Rectangular.sldasm", "ImportFromSolidWorks");
+    EXPECT_EQ(ExitCode, 0) << Out;
+    const auto CutOuts = ObjectsOf(Json(Board)).CutOuts;
+    ASSERT_EQ(CutOuts.size(), 1u) << Out;
+    EXPECT_EQ(CutOuts[0].substr(0, CutOuts[0].find(':')), "CutOut_1") << Round << "\n" << Out;
+  }
+}
+
+/// The built board's objects with the edits of a changed model applied, as the import must
+/// leave them: the right edge at 5500 mil, MH2 100 mil to the right (made again: its pad the size
+/// of its hole, no net), the cut-out 100 mil to the right, R1 200 mil to the right.
+TBoardObjects ExpectedAfter(nlohmann::json aBoard, bool aOutline, bool aHole, bool aCutOut,
+                            bool aComponent)
+{
+  if (aOutline)
+    for (auto& Segment : aBoard["outline"]["segments"])
+      if (std::abs(Segment["x"].get<double>() - 5000) < 1e-6)
+        Segment["x"] = 5500;
+  for (auto& Object : aBoard["objects"])
+  {
+    const std::string Name = Object.value("name", "");
+    if (aHole && Object.value("kind", "") == "pad" && Name == "MH2")
+    {
+      Object["x"] = 4900;
+      Object["xSize"] = Object["ySize"] = Object["holeSize"];
+    }
+    if (aCutOut && Name == "CutOut_1")
+      for (auto& P : Object["points"])
+        P[0] = P[0].get<double>() + 100;
+    if (aComponent && Object.value("kind", "") == "component" &&
+        Object["designator"]["text"] == "R1")
+      Object["x"] = Object["x"].get<double>() + 200;
+  }
+  return ObjectsOf(aBoard);
+}
+
+TEST_F(ImportRoundTripTest, AChangedModelBringsBackExactlyItsChanges)
+{
+  SetOptions({"DoCutOuts"});
+  struct TEdit
+  {
+    const char* Name;
+    bool Outline, Hole, CutOut, Component;
+  };
+  const TEdit Edits[] = {{"outline widened", true, false, false, false},
+                         {"MH2 moved", false, true, false, false},
+                         {"cut-out moved", false, false, true, false},
+                         {"R1 moved", false, false, false, true},
+                         {"all together", true, true, true, true}};
+  const std::string Original = Read(Example("rectangular-board.json"));
+  for (const auto& Edit : Edits)
+  {
+    const std::string Board = Write("changed.json", Original);
+    std::string Out = Run("'" + Board + "' CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Edit.Name << "\n" << Out;
+    const auto Built = Json(Board);
+    const std::string Part = OnDriveC(cRectangularPart);
+    if (Edit.Outline)
+      ASSERT_EQ(CadEdits::MoveOutlineEdge(Part, 4000, 4500), 4);
+    if (Edit.Hole)
+      ASSERT_EQ(CadEdits::MoveCircle(Part, 3800, 200, 100), 1);
+    if (Edit.CutOut)
+      ASSERT_EQ(CadEdits::MoveFeatureSketch(Part, "BoardOutline_CutOut_1", 100), 4);
+    if (Edit.Component)
+      ASSERT_EQ(CadEdits::MoveComponent(OnDriveC("C:\\Designs\\Rectangular.sldasm"), "R1-1", 200),
+                1);
+    Out = RunOn(Board, "C:\\Designs\\Rectangular.sldasm", "ImportFromSolidWorks");
+    EXPECT_EQ(ExitCode, 0) << Edit.Name << "\n" << Out;
+    ExpectSameObjects(ExpectedAfter(Built, Edit.Outline, Edit.Hole, Edit.CutOut, Edit.Component),
+                      ObjectsOf(Json(Board)), std::string(Edit.Name) + "\n" + Out);
+    const bool Box = Out.find("Mounting Holes, do you want to delete them?") != std::string::npos;
+    EXPECT_EQ(Box, Edit.Hole) << Edit.Name << "\n" << Out;
+    if (Edit.Hole)
+      EXPECT_NE(Out.find("There are 1 Mounting Holes, do you want to delete them?"),
+                std::string::npos)
+          << Out;
+  }
+}
+
+TEST_F(ImportRoundTripTest, BothReadsOfTheImportReportTheStackUpsThickness)
+{
+  SetOptions({"DoPads"});
+  const std::string Board = Example("rectangular-board.json");
+  const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const std::string Out = RunOn(Board, "C:\\Designs\\Rectangular.sldasm", "ImportFromSolidWorks");
+  EXPECT_EQ(ExitCode, 0) << Out;
+  const std::string Line = "Board Thickness : 62.0 mil | Copper : 1.4 mil";
+  EXPECT_TRUE(InOrder(Out, {Line, "Update Time", Line, "Update Time"})) << Out;
+  EXPECT_EQ(Out.find("Board Thickness : 0.0 mil"), std::string::npos) << Out;
+}
+
+/// The size of a box of outline segments (x, y keys), in mil.
+std::pair<double, double> OutlineSize(const nlohmann::json& aBoard)
+{
+  double X1 = 1e300, Y1 = 1e300, X2 = -1e300, Y2 = -1e300;
+  for (const auto& Segment : aBoard["outline"]["segments"])
+  {
+    X1 = std::min(X1, Segment["x"].get<double>());
+    X2 = std::max(X2, Segment["x"].get<double>());
+    Y1 = std::min(Y1, Segment["y"].get<double>());
+    Y2 = std::max(Y2, Segment["y"].get<double>());
+  }
+  return {X2 - X1, Y2 - Y1};
+}
+
+TEST_F(ImportRoundTripTest, AHandTaggedPartImportsInFrontAndPlacedInItsAssembly)
+{
+  const std::string Tools = Folder + "/tools";
+  ASSERT_TRUE(ForceDirectories(Tools));
+  for (const char* File : {"hand-made-board.sldprt", "hand-made-assembly.sldasm",
+                           "hand-made-connector.sldprt", "hand-made-chip.sldprt"})
+    Write("tools/" + std::string(File), Read(SourceExamples() + "cad/" + File));
+  const std::string Untagged = Write("untagged.sldprt", Read(Tools + "/hand-made-board.sldprt"));
+  const std::string Rectangular = Read(Example("rectangular-board.json"));
+
+  // Tagged by the PCB Tools as the examples show: outline, two hole cuts, one cut-out.
+  std::string Out = Run("--cad '" + Tools + "/hand-made-board.sldprt' '" +
+                            Write("tag-board.json", Rectangular) + "' InvokePcbTools",
+                        "Click Assign PCB Outline\n"
+                        "Edit ValueListEditor1 > Board Outline > #1 = Boss-Extrude1\n"
+                        "Click OK\n"
+                        "Click Assign Hole Features\n"
+                        "Edit ValueListEditor1 > Cut-Extrude1 > #1 = Plated Mounting Holes\n"
+                        "Edit ValueListEditor1 > Cut-Extrude2 > #1 = Non-Plated Mounting Holes\n"
+                        "Click OK\n"
+                        "Click Assign Cut Out Features\n"
+                        "Tick clbCutOuts > Cut-Extrude3=\n"
+                        "Click OK\n");
+  ASSERT_EQ(ExitCode, 0) << Out;
+  Out = Run("--cad '" + Tools + "/hand-made-assembly.sldasm' '" +
+                Write("place-board.json", Rectangular) + "' InvokePcbTools",
+            "Click Place Board Part\nPick " + Tools + "/hand-made-board.sldprt\n");
+  ASSERT_EQ(ExitCode, 0) << Out;
+
+  for (const char* Front : {"hand-made-board.sldprt", "hand-made-assembly.sldasm"})
+  {
+    const std::string Board = Write("board.json", Rectangular);
+    Out = Run("--cad '" + Tools + "/" + Front + "' '" + Board + "' ImportFromSolidWorks");
+    EXPECT_EQ(Out.find("Failed to get Mdoc for Board Outline part"), std::string::npos)
+        << Front << "\n"
+        << Out;
+    const auto Saved = Json(Board);
+    const auto [Width, Height] = OutlineSize(Saved);
+    EXPECT_NEAR(Width, 100 / 0.0254, 0.01) << Front << "\n" << Out;
+    EXPECT_NEAR(Height, 80 / 0.0254, 0.01) << Front << "\n" << Out;
+    int Plated = 0, NotPlated = 0;
+    std::vector<std::string> CutOuts;
+    for (const auto& Object : Saved["objects"])
+    {
+      if (Object.value("kind", "") == "pad" && Object.value("name", "").rfind("MH", 0) == 0)
+      {
+        EXPECT_NEAR(Object["holeSize"].get<double>(), 3.2 / 0.0254, 0.01) << Front;
+        ++(Object.value("plated", true) ? Plated : NotPlated);
+      }
+      if (Object.value("regionKind", "") == "boardCutout")
+        CutOuts.push_back(Object.value("name", ""));
+    }
+    EXPECT_EQ(Plated, 1) << Front << "\n" << Out;
+    EXPECT_EQ(NotPlated, 1) << Front << "\n" << Out;
+    EXPECT_EQ(CutOuts, std::vector<std::string>{"CutOut_0"}) << Front << "\n" << Out;
+  }
+
+  Out = Run("--cad '" + Untagged + "' '" + Write("board.json", Rectangular) +
+            "' ImportBoardOutlineFromSW");
+  EXPECT_NE(Out.find("No Board Outline feature found in : "), std::string::npos) << Out;
+}
+
+} // namespace

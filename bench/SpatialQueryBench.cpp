@@ -6,12 +6,15 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -89,30 +92,59 @@ void BM_LinearScan(benchmark::State& aState)
 }
 BENCHMARK(BM_LinearScan)->Arg(100000);
 
-std::filesystem::path BoardFilePath(int aCount)
+/// This run's board files, one per size, each under a name of its own in the system's temporary
+/// folder (mkstemp), so that runs started together never share one; this run removes its own.
+class TBoardFiles
 {
-  return std::filesystem::temp_directory_path() /
-         ("vantori-bench-board-" + std::to_string(aCount) + ".json");
-}
+public:
+  TBoardFiles() = default;
+  TBoardFiles(const TBoardFiles&) = delete;
+  TBoardFiles& operator=(const TBoardFiles&) = delete;
+  ~TBoardFiles()
+  {
+    for (const auto& [count, path] : FPaths)
+    {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  }
 
-/// The board file of N objects, written once per size and run.
+  /// The board file of N objects, written on first use; empty when it cannot be made.
+  std::filesystem::path Get(int aCount)
+  {
+    if (const auto found = FPaths.find(aCount); found != FPaths.end())
+      return found->second;
+    std::string name = (std::filesystem::temp_directory_path() /
+                        ("vantori-bench-board-" + std::to_string(aCount) + "-XXXXXX"))
+                           .string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+      return {};
+    ::close(fd);
+    FPaths[aCount] = name;
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out << WriteBoardJson(Board(aCount));
+    out.close();
+    return out ? std::filesystem::path(name) : std::filesystem::path();
+  }
+
+private:
+  std::map<int, std::filesystem::path> FPaths;
+};
+
+/// The board file of N objects, written once per size and run; empty when it cannot be written.
 std::filesystem::path BoardFile(int aCount)
 {
-  static std::map<int, bool> written;
-  const auto path = BoardFilePath(aCount);
-  if (!written[aCount])
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << WriteBoardJson(Board(aCount));
-    written[aCount] = true;
-  }
-  return path;
+  static TBoardFiles files;
+  return files.Get(aCount);
 }
 
 /// Reading a board file of N objects (parse, check and build the board with its spatial index).
 void BM_LoadBoardFile(benchmark::State& aState)
 {
   const auto path = BoardFile(static_cast<int>(aState.range(0)));
+  if (path.empty())
+    aState.SkipWithError("cannot write a scratch board file in the temporary folder");
   for (auto _ : aState)
   {
     auto read = LoadBoardFile(path.string(), nullptr);
@@ -150,6 +182,8 @@ struct TNoSax
 void BM_ParseBoardJson(benchmark::State& aState)
 {
   const auto path = BoardFile(static_cast<int>(aState.range(0)));
+  if (path.empty())
+    aState.SkipWithError("cannot write a scratch board file in the temporary folder");
   for (auto _ : aState)
   {
     // Read as the board reader reads a file.
@@ -164,18 +198,5 @@ void BM_ParseBoardJson(benchmark::State& aState)
   aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()) * aState.range(0));
 }
 BENCHMARK(BM_ParseBoardJson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-/// Removes the board files when the benchmarks end.
-const struct TBoardFileCleanUp
-{
-  ~TBoardFileCleanUp()
-  {
-    for (const int count : {10000, 100000})
-    {
-      std::error_code ignored;
-      std::filesystem::remove(BoardFilePath(count), ignored);
-    }
-  }
-} cBoardFileCleanUp;
 
 } // namespace

@@ -8,12 +8,15 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -91,24 +94,66 @@ void BM_LinearScan(benchmark::State& aState)
 }
 BENCHMARK(BM_LinearScan)->Arg(100000);
 
-std::filesystem::path BoardFilePath(int aCount)
+/// This run's board files, one per size, each under a name of its own in the system's temporary
+/// folder (mkstemp), so that runs started together never share one; this run removes its own.
+class TBoardFiles
 {
-  return std::filesystem::temp_directory_path() /
-         ("vantori-bench-board-" + std::to_string(aCount) + ".json");
+public:
+  TBoardFiles() = default;
+  TBoardFiles(const TBoardFiles&) = delete;
+  TBoardFiles& operator=(const TBoardFiles&) = delete;
+  ~TBoardFiles()
+  {
+    for (const auto& path : FScratch)
+    {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  }
+
+  /// A new empty scratch file of this run named after STEM; empty when it cannot be made.
+  std::filesystem::path Scratch(const std::string& aStem)
+  {
+    std::string name = (std::filesystem::temp_directory_path() / (aStem + "-XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+      return {};
+    ::close(fd);
+    FScratch.emplace_back(name);
+    return name;
+  }
+
+  /// The board file of N objects, written on first use; empty when it cannot be made.
+  std::filesystem::path Get(int aCount)
+  {
+    if (const auto found = FPaths.find(aCount); found != FPaths.end())
+      return found->second;
+    const std::string name = Scratch("vantori-bench-board-" + std::to_string(aCount)).string();
+    if (name.empty())
+      return {};
+    FPaths[aCount] = name;
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out << WriteBoardJson(Board(aCount));
+    out.close();
+    return out ? std::filesystem::path(name) : std::filesystem::path();
+  }
+
+private:
+  std::map<int, std::filesystem::path> FPaths;
+  std::vector<std::filesystem::path> FScratch;
+};
+
+/// This run's scratch files, removed when the run ends.
+TBoardFiles& ScratchFiles()
+{
+  static TBoardFiles files;
+  return files;
 }
 
-/// The board file of N objects, written once per size and run.
+/// The board file of N objects, written once per size and run; empty when it cannot be written.
 std::filesystem::path BoardFile(int aCount)
 {
-  static std::map<int, bool> written;
-  const auto path = BoardFilePath(aCount);
-  if (!written[aCount])
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << WriteBoardJson(Board(aCount));
-    written[aCount] = true;
-  }
-  return path;
+  return ScratchFiles().Get(aCount);
 }
 
 /// The heap the last run added at its peak, beside the size of the file it read or wrote.
@@ -124,6 +169,8 @@ void ReportHeap(benchmark::State& aState, int64_t aAdded, const std::filesystem:
 void BM_LoadBoardFile(benchmark::State& aState)
 {
   const auto path = BoardFile(static_cast<int>(aState.range(0)));
+  if (path.empty())
+    aState.SkipWithError("cannot write a scratch board file in the temporary folder");
   int64_t added = 0;
   for (auto _ : aState)
   {
@@ -142,18 +189,17 @@ BENCHMARK(BM_LoadBoardFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 /// The board file of N objects with its last object of a kind no board holds: refused there.
 std::filesystem::path RefusedBoardFile(int aCount)
 {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("vantori-bench-refused-" + std::to_string(aCount) + ".json");
-  static std::map<int, bool> written;
-  if (!written[aCount])
+  static std::map<int, std::filesystem::path> written;
+  auto& path = written[aCount];
+  if (path.empty())
   {
+    path = ScratchFiles().Scratch("vantori-bench-refused-" + std::to_string(aCount));
     std::string text = WriteBoardJson(Board(aCount));
     const std::string kind = "{\"kind\":\"";
     const size_t at = text.rfind(kind);
     text.insert(at + kind.size(), "coil");
     text.erase(at + kind.size() + 4, text.find('"', at + kind.size() + 4) - (at + kind.size() + 4));
-    std::ofstream(path, std::ios::binary) << text;
-    written[aCount] = true;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   }
   return path;
 }
@@ -182,8 +228,8 @@ BENCHMARK(BM_LoadRefusedBoardFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 void BM_SaveBoardFile(benchmark::State& aState)
 {
   TSimBoard& board = Board(static_cast<int>(aState.range(0)));
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("vantori-bench-saved-" + std::to_string(aState.range(0)) + ".json");
+  const auto path =
+      ScratchFiles().Scratch("vantori-bench-saved-" + std::to_string(aState.range(0)));
   int64_t added = 0;
   for (auto _ : aState)
   {
@@ -226,6 +272,8 @@ struct TNoSax
 void BM_ParseBoardJson(benchmark::State& aState)
 {
   const auto path = BoardFile(static_cast<int>(aState.range(0)));
+  if (path.empty())
+    aState.SkipWithError("cannot write a scratch board file in the temporary folder");
   for (auto _ : aState)
   {
     // Read as the board reader reads a file.
@@ -240,21 +288,5 @@ void BM_ParseBoardJson(benchmark::State& aState)
   aState.SetItemsProcessed(static_cast<int64_t>(aState.iterations()) * aState.range(0));
 }
 BENCHMARK(BM_ParseBoardJson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-/// Removes the board files when the benchmarks end.
-const struct TBoardFileCleanUp
-{
-  ~TBoardFileCleanUp()
-  {
-    for (const int count : {10000, 100000})
-    {
-      std::error_code ignored;
-      std::filesystem::remove(BoardFilePath(count), ignored);
-      std::filesystem::remove(std::filesystem::temp_directory_path() /
-                                  ("vantori-bench-refused-" + std::to_string(count) + ".json"),
-                              ignored);
-    }
-  }
-} cBoardFileCleanUp;
 
 } // namespace

@@ -393,16 +393,18 @@ pid_t TemporaryOwner(const std::string& TempName, const std::string& Name)
 /// one folder reads the folder once, not once per file.
 struct TLeftTemporaries
 {
+  ~TLeftTemporaries() { Gone = true; }
   std::mutex Lock;
   std::map<std::string, std::multimap<std::string, std::string>> ByFolder;
+  /// Set once the list is destroyed: a write from another static's destructor (the registry file
+  /// saved at exit) removes nothing then.
+  static inline bool Gone = false;
 };
 
 TLeftTemporaries& LeftTemporaries()
 {
-  // Never destroyed: a write from another static's destructor (the registry file saved at exit)
-  // still finds it.
-  static TLeftTemporaries* const L = new TLeftTemporaries;
-  return *L;
+  static TLeftTemporaries L;
+  return L;
 }
 
 /// Removes the temporaries that writes of Target (a native path, links followed) left when their
@@ -413,6 +415,8 @@ void RemoveStaleTemporariesOfTarget(const std::string& Target)
   const std::string Folder = Slash == std::string::npos ? "./" : Target.substr(0, Slash + 1);
   const std::string Name = Slash == std::string::npos ? Target : Target.substr(Slash + 1);
   std::vector<std::string> Left;
+  if (TLeftTemporaries::Gone)
+    return;
   {
     TLeftTemporaries& L = LeftTemporaries();
     std::lock_guard<std::mutex> G(L.Lock);

@@ -169,9 +169,11 @@ TEST_F(HostileInputHostTest, ANameOutsideTheCodePageIsSavedInUtf8AndReadsBack)
 
   // All of it in the code page: the bytes are as they always were, without a mark.
   const std::string AnsiBoard = BoardWithFootprint("0805-\xC3\xA9");
-  Output = Host("--script '" + Heights + "' '" + AnsiBoard + "' ReviewHeightsInPCB");
+  const std::string AnsiHeights = Write("ansi.txt", "Click btnExport\nPick C:\\Designs\\a.hgt\n"
+                                                    "Click OK\n");
+  Output = Host("--script '" + AnsiHeights + "' '" + AnsiBoard + "' ReviewHeightsInPCB");
   EXPECT_EQ(ExitCode, 0) << Output;
-  EXPECT_EQ(Bytes(Folder + "/c/Designs/h.hgt"),
+  EXPECT_EQ(Bytes(Folder + "/c/Designs/a.hgt"),
             "Units=mils\r\n0805-\xE9=20.000\r\nRADIAL-5MM=450.000\r\nSOIC8=69.000\r\n");
 }
 

@@ -275,6 +275,9 @@ void TCommonPcb3DFormAdV8::WriteListToPcbForOutliningCheck(TOutliningAction aAct
                           e.what());
   }
 
+  // The temporary PCB goes beside the board: a missing folder is made, else it could not be saved.
+  if (!folder.empty() && !DirectoryExists(folder))
+    ForceDirectories(folder);
   if (!CreateFreePcbDocument(path))
   {
     FErrorReportList->Add(cTempDocumentFailure + path);

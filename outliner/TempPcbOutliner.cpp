@@ -169,6 +169,9 @@ bool OutlineLayerUsingTempPcb(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Lay
     return false;
 
   const std::string tempPath = run.Folder + run.TempFileName;
+  // The temporary PCB goes beside the board: a missing folder is made, else it could not be saved.
+  if (!run.Folder.empty() && !DirectoryExists(run.Folder))
+    ForceDirectories(run.Folder);
   if (!CreateFreePcbDocument(tempPath))
   {
     // The run stays failed; the report says why.

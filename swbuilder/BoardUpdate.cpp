@@ -296,6 +296,24 @@ std::string HoleCutTagOf(TUpdateAction aAction)
   }
 }
 
+/// The caption of the update dialog's box of a hole action.
+std::string HoleBoxCaptionOf(TUpdateAction aAction)
+{
+  switch (aAction)
+  {
+  case uaPLATEDHOLES:
+    return "Plated";
+  case uaNONPLATEDHOLES:
+    return "Non-Plated";
+  case uaPLATEDMTGHOLES:
+    return "Plated Mounting";
+  case uaNONPLATEDMTGHOLES:
+    return "Non-Plated Mounting";
+  default:
+    return "Vias";
+  }
+}
+
 /// The tag of the builder's via-hole cut, which the tag text of a hand-tagged one does not match.
 const char* const cBuiltViaHoleCutTag = "SwPthViaHoleCutAttribute";
 
@@ -304,21 +322,45 @@ const char* const cBuiltViaHoleCutTag = "SwPthViaHoleCutAttribute";
 std::shared_ptr<IModelDoc2> TToSw::SetUpForUpdate()
 {
   auto& Stack = *fMultiLayerObjectList;
-  if (Stack.Count() > 0 && (!FMultiLayerMode || Stack.Count() == 1))
+  const bool PerRecord = FMultiLayerMode && Stack.Count() > 1;
+  if (Stack.Count() > 0 && !PerRecord)
     Stack.SetUpForTopAndBottomMode(FAssemblyExt, FLibPartExt, fIsRigidFlexPcb);
   std::shared_ptr<IModelDoc2> Doc = FSwApp ? FSwApp->IActiveDoc2() : nullptr;
-  if (!Doc)
-    ActivateSwDoc(ExtractFileName(FBoardPartFileName), Doc);
+  // The board document this link worked on before (an update saves and closes it), else the one
+  // the builder saves; reopened from its file when it is not open.
+  const std::string Wanted = FBoardDocumentPath.empty() ? FBoardPartFileName : FBoardDocumentPath;
+  if (!Doc && !Wanted.empty())
+    ActivateSwDoc(ExtractFileName(Wanted), Doc);
+  if (!Doc && !Wanted.empty() && FileExists(Wanted))
+  {
+    StatusBar_SetText(1, "Opening");
+    StatusBar_SetText(2, ExtractFileName(Wanted));
+    SwOpenExt(Wanted, Doc);
+  }
   if (!Doc)
   {
     FErrorReportList->Add(std::string("Failed to activate the Board Outline Part") + " : " +
-                          FBoardPartFileName);
+                          Wanted);
     return nullptr;
   }
+  FBoardDocumentPath = Doc->GetPathName();
   StatusBar_SetText(3, "Updating " + ExtractFileName(Doc->GetPathName()));
-  if (const auto Board = GetBoardOutlinePartDocFromAttributes(Doc))
-    return Board;
-  return Doc;
+  const auto Board = GetBoardOutlinePartDocFromAttributes(Doc);
+  // A board built per stack-up record is updated through its sub-assembly, which reaches every
+  // layer part: the document itself when it holds them, else the board component's.
+  if (PerRecord && Doc->GetType() == swDocASSEMBLY)
+  {
+    if (IsBoardOfLayerParts(Doc))
+      return Doc;
+    if (IsBoardOfLayerParts(Board))
+      return Board;
+  }
+  return Board ? Board : Doc;
+}
+
+bool TToSw::IsBoardOfLayerParts(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  return aDoc && aDoc->GetType() == swDocASSEMBLY && GetPrimarySubPartDoc(aDoc) != nullptr;
 }
 
 std::shared_ptr<IModelDoc2> TToSw::BoardPartOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc)
@@ -367,9 +409,20 @@ std::shared_ptr<IFeature> TToSw::FeatureExistsForUpdate(const std::shared_ptr<IM
 void TToSw::SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoard)
 {
   const std::string File = aBoard->GetPathName();
-  if (SwSave(aBoard))
+  const bool Saved = SwSave(aBoard);
+  if (Saved)
     FUpdatedBoardPartSaved = ExtractFileName(File);
-  CloseSwDoc(File);
+  if (!FUpdatingLayerParts)
+  {
+    CloseSwDoc(File);
+    return;
+  }
+  // A layer part stays open with its sub-assembly, which is closed once every part is done; each
+  // part is named as it is saved.
+  if (Saved)
+    FStatusReportList->Add("Saved outline part after update " + ExtractFileName(File));
+  else
+    FErrorReportList->Add("Problem saving outline part during update " + ExtractFileName(File));
 }
 
 void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdateAction aAction)
@@ -396,8 +449,18 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
     auto Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", HoleCutTagOf(aAction));
     if (!Cut && aAction == uaVIAHOLES)
       Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", cBuiltViaHoleCutTag);
-    if (Cut)
-      ReplaceFeatureSketchGeometry(aBoard, Cut, Holes);
+    if (!Cut)
+    {
+      // A part built without that cut has nothing to update: it is closed as it was.
+      const std::string File = aBoard->GetPathName();
+      FStatusReportList->Add("No " + HoleBoxCaptionOf(aAction) + " feature in " +
+                             ExtractFileName(File) + ": nothing updated");
+      FUpdateChangedNothing = true;
+      if (!FUpdatingLayerParts)
+        CloseSwDoc(File);
+      return;
+    }
+    ReplaceFeatureSketchGeometry(aBoard, Cut, Holes);
   }
   SaveAndCloseUpdatedBoardPart(aBoard);
 }
@@ -418,6 +481,7 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
       });
   FExportAllComponents = false;
   FUpdatedBoardPartSaved.clear();
+  FUpdateChangedNothing = false;
   if (FPcbAssemblyPath.empty())
     FErrorReportList->Add("The Assembly folder is not defined in Preferences");
   // An update this build does not make is said so; the board part is still saved.
@@ -426,47 +490,74 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
   const auto Doc = SetUpForUpdate();
   if (!Doc)
     return;
-  const auto Board = BoardPartOfUpdate(Doc);
-  if (!Board)
+  // The parts updated: every layer part of a board built per stack-up record, else the board part.
+  std::vector<std::shared_ptr<IModelDoc2>> Boards;
+  FUpdatingLayerParts = IsBoardOfLayerParts(Doc);
+  const TScopeExit LayerParts([this] { FUpdatingLayerParts = false; });
+  if (FUpdatingLayerParts)
+  {
+    TSwInterfaceList Docs;
+    GetSortedDocListForBoardOutlineAssembly(Doc, Docs);
+    for (const auto& Entry : Docs)
+      if (const auto Part = std::dynamic_pointer_cast<IModelDoc2>(Entry))
+        Boards.push_back(Part);
+  }
+  else if (const auto Board = BoardPartOfUpdate(Doc))
+    Boards.push_back(Board);
+  if (Boards.empty())
   {
     FErrorReportList->Add("Failed to get Board Outline Doc.");
     return;
   }
-  switch (UpdateAction)
+  auto& Stack = *fMultiLayerObjectList;
+  if (UpdateAction == uaBOARDOUTLINE)
   {
-  case uaBOARDOUTLINE:
-  {
-    auto& Stack = *fMultiLayerObjectList;
     // The outline is read afresh into the profile.
     Stack.fPcbProfile->ClearList();
     GetBoardOutlineOnlyAndScale(FSwFactor);
-    if (!Stack.fPcbProfile->IsEmpty())
+  }
+  for (const auto& Board : Boards)
+    switch (UpdateAction)
     {
-      if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(Board))
-        ReplaceFeatureSketchGeometry(Board, Extrusion, *Stack.fPcbProfile);
-      SaveAndCloseUpdatedBoardPart(Board);
+    case uaBOARDOUTLINE:
+      if (!Stack.fPcbProfile->IsEmpty())
+      {
+        // Each part gets its own copy: the replacement orients the list for its sketch.
+        TBoardOutlineObjectList Profile;
+        Profile.AddListProperties(*Stack.fPcbProfile);
+        Profile.AddFromList(*Stack.fPcbProfile);
+        if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(Board))
+          ReplaceFeatureSketchGeometry(Board, Extrusion, Profile);
+        SaveAndCloseUpdatedBoardPart(Board);
+      }
+      break;
+    case uaCUTOUTS:
+      UpdateCutOutFeatures(Board, false);
+      break;
+    case uaBOARDTHICKNESS:
+      FErrorReportList->Add("Update Board Thickness not supported");
+      break;
+    case uaCOPPERTHICKNESS:
+      FErrorReportList->Add("Update Copper Thickness not supported");
+      break;
+    case uaPLATEDHOLES:
+    case uaNONPLATEDHOLES:
+    case uaPLATEDMTGHOLES:
+    case uaNONPLATEDMTGHOLES:
+    case uaVIAHOLES:
+      UpdateHoleFeatures(Board, UpdateAction);
+      break;
+    default:
+      break;
     }
-    break;
+  if (FUpdatingLayerParts)
+  {
+    // Each part said what was saved; the sub-assembly closes with them.
+    CloseSwDoc(Doc->GetPathName());
+    return;
   }
-  case uaCUTOUTS:
-    UpdateCutOutFeatures(Board, false);
-    break;
-  case uaBOARDTHICKNESS:
-    FErrorReportList->Add("Update Board Thickness not supported");
-    break;
-  case uaCOPPERTHICKNESS:
-    FErrorReportList->Add("Update Copper Thickness not supported");
-    break;
-  case uaPLATEDHOLES:
-  case uaNONPLATEDHOLES:
-  case uaPLATEDMTGHOLES:
-  case uaNONPLATEDMTGHOLES:
-  case uaVIAHOLES:
-    UpdateHoleFeatures(Board, UpdateAction);
-    break;
-  default:
-    break;
-  }
+  if (FUpdateChangedNothing)
+    return;
   const std::string PartName = FOutlinePartName + FLibPartExt;
   StatusBar_SetText(1, "Saving Board Outline Part");
   StatusBar_SetText(2, PartName);
@@ -712,6 +803,7 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
       }
       else
         GetLayerFeatureOutlines(Doc, aIndex, false, Upper, Action);
+      FStatusReportList->Add("Updated " + FeatureName + " in " + ExtractFileName(aDocName));
     }
     CreateLayerFeatureFolders(Doc, aIndex);
     Record->fFolderFeatures->clear();
@@ -750,7 +842,11 @@ void TToSw::AddOutlineToBoardPartSingleLayer(const std::shared_ptr<IModelDoc2>& 
 {
   std::string Tag, ElementName;
   GetLayerFeatureNames(aList.ListName, false, Tag, ElementName);
-  if (const auto Boss = FindFeatureByTypeAndAttributeName(FAttDef, aDoc, "Boss", Tag))
+  auto Boss = FindFeatureByTypeAndAttributeName(FAttDef, aDoc, "Boss", Tag);
+  // Models saved before the track bosses got tags of their own carry their element name.
+  if (!Boss && Tag != ElementName)
+    Boss = FindFeatureByTypeAndAttributeName(FAttDef, aDoc, "Boss", ElementName);
+  if (Boss)
   {
     aList.ApplyFactor(FSwFactor);
     ReplaceFeatureSketchGeometry(aDoc, Boss, aList);

@@ -10,8 +10,15 @@
 #include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwAttributeLookup.h"
+#include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwModelUtils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <utility>
+#include <vector>
 
 // ---- the documents and their active configuration
 
@@ -42,6 +49,115 @@ void TToSw::GetConfigurationManager(const std::shared_ptr<IModelDoc2>& aDoc,
 
 // ---- the board part and the product assembly per feature kind
 
+namespace
+{
+
+/// The kinds of board features the configurations show apart.
+enum class TFeatureKind
+{
+  Pads,
+  Vias,
+  Tracks,
+  Polygons,
+  Overlay,
+  OverlayText,
+  Holes,
+  None
+};
+
+/// A kind's name as a tag's element name gives it ("Pads", "SilkScreen" ...), with or without a
+/// leading side; None for any other name.
+TFeatureKind KindOfElementName(std::string aName)
+{
+  for (const char* Side : {"Top", "Bottom"})
+    if (aName.size() > std::strlen(Side) && SameText(aName.substr(0, std::strlen(Side)), Side))
+      aName = aName.substr(std::strlen(Side));
+  static const std::pair<const char*, TFeatureKind> cKinds[] = {
+      {"Pads", TFeatureKind::Pads},
+      {"Vias", TFeatureKind::Vias},
+      {"Tracks", TFeatureKind::Tracks},
+      {"Polygons", TFeatureKind::Polygons},
+      {"SilkScreen", TFeatureKind::Overlay},
+      {"Overlay", TFeatureKind::Overlay},
+      {"SilkScreenText", TFeatureKind::OverlayText},
+      {"OverlayText", TFeatureKind::OverlayText}};
+  for (const auto& [Name, Kind] : cKinds)
+    if (SameText(aName, Name))
+      return Kind;
+  return TFeatureKind::None;
+}
+
+/// The kind of a hole cut by its tag's element name (the builder's names, "Ext" for the cuts of
+/// later layer parts); None for other cuts.
+TFeatureKind KindOfCutElementName(std::string aName)
+{
+  if (aName.size() > 3 && SameText(aName.substr(aName.size() - 3), "Ext"))
+    aName.resize(aName.size() - 3);
+  for (const char* Name : {"PlatedHoles", "NonPlatedHoles", "ViaHoles"})
+    if (SameText(aName, Name))
+      return TFeatureKind::Holes;
+  return TFeatureKind::None;
+}
+
+/// The kind and side of a feature known only by its exact name (untagged, or tagged otherwise).
+TFeatureKind KindOfExactName(const std::string& aName, bool aCut, bool& aTop)
+{
+  struct TRow
+  {
+    const char* Name;
+    TFeatureKind Kind;
+    bool Top;
+  };
+  static const TRow cBosses[] = {{"TopPads", TFeatureKind::Pads, true},
+                                 {"BottomPads", TFeatureKind::Pads, false},
+                                 {"TopTracks", TFeatureKind::Tracks, true},
+                                 {"BottomTracks", TFeatureKind::Tracks, false},
+                                 {"TopOverLays", TFeatureKind::Overlay, true},
+                                 {"BottomOverLays", TFeatureKind::Overlay, false},
+                                 {"TopOverLayText", TFeatureKind::OverlayText, true},
+                                 {"BottomOverLayText", TFeatureKind::OverlayText, false},
+                                 {"TopPolygons", TFeatureKind::Polygons, true},
+                                 {"BottomPolygons", TFeatureKind::Polygons, false},
+                                 {"Viass", TFeatureKind::Vias, true}};
+  static const TRow cCuts[] = {{"PlatedHoles", TFeatureKind::Holes, true},
+                               {"NonPlatedHoles", TFeatureKind::Holes, true},
+                               {"ViaHoles", TFeatureKind::Holes, true}};
+  for (const TRow& Row : aCut ? std::span<const TRow>(cCuts) : std::span<const TRow>(cBosses))
+    if (SameText(aName, Row.Name))
+    {
+      aTop = Row.Top;
+      return Row.Kind;
+    }
+  return TFeatureKind::None;
+}
+
+/// The part documents of a board: its layer parts when it is an assembly, else itself.
+std::vector<std::shared_ptr<IModelDoc2>> LayerPartsOf(const std::shared_ptr<IModelDoc2>& aBoard)
+{
+  std::vector<std::shared_ptr<IModelDoc2>> Parts;
+  if (!aBoard)
+    return Parts;
+  if (aBoard->GetType() != swDocASSEMBLY)
+  {
+    Parts.push_back(aBoard);
+    return Parts;
+  }
+  std::vector<std::shared_ptr<IComponent2>> Children;
+  int Count = 0;
+  GetRootComponentChildren(aBoard, Children, Count);
+  for (const auto& Child : Children)
+    if (const auto Doc = Child ? Child->GetModelDoc() : nullptr;
+        Doc && Doc->GetType() == swDocPART &&
+        std::find(Parts.begin(), Parts.end(), Doc) == Parts.end())
+      Parts.push_back(Doc);
+  return Parts;
+}
+
+/// The configurations per feature kind, in the order they are made.
+const char* const cKindConfigurations[] = {"Tracks", "Overlays", "Polygons", "Pads"};
+
+} // namespace
+
 void TToSw::DoConfigurations(bool aAssemblyConfigs)
 {
   const TScopeExit Closing(
@@ -62,21 +178,88 @@ void TToSw::DoConfigurations(bool aAssemblyConfigs)
   SwOpen(FPcbAssemblyFileName, swDocASSEMBLY, Assembly);
   if (!Assembly)
     return;
-  const auto BoardPart = GetAssemblyBoardPartDoc();
+  // The board component's document: the board part, or the sub-assembly of the layer parts that
+  // hold the copper and silkscreen.
+  const auto Board = GetAssemblyBoardPartDoc();
+  const auto BoardParts = [&] { CreateBoardConfigurations(Board, aAssemblyConfigs); };
   if (aAssemblyConfigs)
   {
     CreateAssemblyConfigurations(Assembly);
-    if (BoardPart)
+    if (Board)
     {
-      CreateBoardPartConfigurations(BoardPart, true);
+      BoardParts();
       CreatePcbPartConfigurations(Assembly);
     }
     return;
   }
-  if (BoardPart)
-    CreateBoardPartConfigurations(BoardPart, false);
+  if (Board)
+    BoardParts();
   CreateAssemblyConfigurations(Assembly);
   CreatePcbPartConfigurations(Assembly);
+}
+
+std::vector<const char*> TToSw::KindConfigurationsPresent() const
+{
+  const std::pair<const char*, bool> Kinds[] = {
+      {"Tracks", FTopTracksExist || FBottomTracksExist},
+      {"Overlays", FTopOverlaysExist || FBottomOverlaysExist},
+      {"Polygons", FTopPolygonsExist || FBottomPolygonsExist},
+      {"Pads", FTopPadsExist || FBottomPadsExist}};
+  std::vector<const char*> Present;
+  for (const auto& [Kind, Found] : Kinds)
+    if (Found)
+      Present.push_back(Kind);
+  return Present;
+}
+
+void TToSw::CreateBoardConfigurations(const std::shared_ptr<IModelDoc2>& aBoard, bool aClearFirst)
+{
+  // The kinds of every layer part together say which configurations the board has.
+  bool Flags[11] = {};
+  bool* const Members[11] = {&FTopPadsExist,
+                             &FBottomPadsExist,
+                             &FTopTracksExist,
+                             &FBottomTracksExist,
+                             &FTopOverlaysExist,
+                             &FBottomOverlaysExist,
+                             &FTopOverlayTextExist,
+                             &FBottomOverlayTextExist,
+                             &FTopPolygonsExist,
+                             &FBottomPolygonsExist,
+                             &FViasExist};
+  for (const auto& Part : LayerPartsOf(aBoard))
+  {
+    CreateBoardPartConfigurations(Part, aClearFirst);
+    for (int i = 0; i < 11; ++i)
+      Flags[i] = Flags[i] || *Members[i];
+  }
+  for (int i = 0; i < 11; ++i)
+    *Members[i] = Flags[i];
+  if (!aBoard || aBoard->GetType() != swDocASSEMBLY)
+    return;
+  // The sub-assembly gets the same configurations, each showing its layer parts' configuration
+  // of that name, so that the product assembly's "PCB" can refer to them.
+  if (aClearFirst)
+  {
+    aBoard->ShowConfiguration2("Default");
+    for (const char* Name : cKindConfigurations)
+      aBoard->DeleteConfiguration2(Name);
+  }
+  std::vector<std::shared_ptr<IComponent2>> Children;
+  int Count = 0;
+  GetRootComponentChildren(aBoard, Children, Count);
+  for (const char* Kind : KindConfigurationsPresent())
+  {
+    if (!AddOutlinesConfiguration(aBoard, Kind))
+      continue;
+    for (const auto& Child : Children)
+    {
+      const auto Doc = Child ? Child->GetModelDoc() : nullptr;
+      if (Doc && Doc->GetConfigurationByName(Kind))
+        Child->SetReferencedConfiguration(Kind);
+    }
+  }
+  aBoard->ShowConfiguration2("Default");
 }
 
 void TToSw::CreateBoardPartConfigurations(const std::shared_ptr<IModelDoc2>& aPart,
@@ -89,75 +272,65 @@ void TToSw::CreateBoardPartConfigurations(const std::shared_ptr<IModelDoc2>& aPa
         Default && UpperCase(Default->GetName()) == "DEFAULT")
     {
       aPart->ShowConfiguration2("Default");
-      for (const char* Name : {"Tracks", "Overlays", "Polygons", "Pads"})
+      for (const char* Name : cKindConfigurations)
         aPart->DeleteConfiguration2(Name);
     }
-  TStringList Names;
-  Names.SetCaseSensitive(false);
-  GetFeatureNamesOfType(aPart, Names, 2);
-  const auto HasBoss = [&](const char* aName) { return Names.IndexOf(aName) >= 0; };
-  FTopPadsExist = HasBoss("TopPads");
-  FBottomPadsExist = HasBoss("BottomPads");
-  FTopTracksExist = HasBoss("TopTracks");
-  FBottomTracksExist = HasBoss("BottomTracks");
-  FTopOverlaysExist = HasBoss("TopOverLays");
-  FBottomOverlaysExist = HasBoss("BottomOverLays");
-  FTopOverlayTextExist = HasBoss("TopOverLayText");
-  FBottomOverlayTextExist = HasBoss("BottomOverLayText");
-  FTopPolygonsExist = HasBoss("TopPolygons");
-  FBottomPolygonsExist = HasBoss("BottomPolygons");
-  FViasExist = HasBoss("Viass");
-  TStringList CutNames;
-  CutNames.SetCaseSensitive(false);
-  GetFeatureNamesOfType(aPart, CutNames, 3);
-  const bool PlatedHoles = CutNames.IndexOf("PlatedHoles") >= 0;
-  const bool NonPlatedHoles = CutNames.IndexOf("NonPlatedHoles") >= 0;
-  const bool ViaHoles = CutNames.IndexOf("ViaHoles") >= 0;
+  // Each boss and cut by its kind: a tagged feature by its tag's element name and side, any
+  // other by its exact name.
+  std::vector<std::string> Features[static_cast<int>(TFeatureKind::None)];
+  bool Top[static_cast<int>(TFeatureKind::None)] = {},
+       Bottom[static_cast<int>(TFeatureKind::None)] = {};
+  for (auto Feature = aPart->FirstFeature(); Feature; Feature = Feature->GetNextFeature())
+  {
+    const std::string Type = Feature->GetTypeName();
+    const bool Cut = SameText(Type, "Cut");
+    if (!Cut && !SameText(Type, "Boss"))
+      continue;
+    TFeatureKind Kind = TFeatureKind::None;
+    bool IsTop = true;
+    if (const auto Tag = FindEntityAttribute(FAttDef, Feature))
+    {
+      const std::string Element = GetAttributeParameterValue(Tag, "SwElementName");
+      Kind = Cut ? KindOfCutElementName(Element) : KindOfElementName(Element);
+      const std::string Name = Tag->GetName() + " " + Element;
+      IsTop = Name.find("Bottom") == std::string::npos;
+    }
+    if (Kind == TFeatureKind::None)
+      Kind = KindOfExactName(Feature->Name(), Cut, IsTop);
+    if (Kind == TFeatureKind::None)
+      continue;
+    const auto k = static_cast<int>(Kind);
+    Features[k].push_back(Feature->Name());
+    (IsTop ? Top : Bottom)[k] = true;
+  }
+  const auto Of = [](TFeatureKind aKind) { return static_cast<int>(aKind); };
+  FTopPadsExist = Top[Of(TFeatureKind::Pads)];
+  FBottomPadsExist = Bottom[Of(TFeatureKind::Pads)];
+  FTopTracksExist = Top[Of(TFeatureKind::Tracks)];
+  FBottomTracksExist = Bottom[Of(TFeatureKind::Tracks)];
+  FTopOverlaysExist = Top[Of(TFeatureKind::Overlay)];
+  FBottomOverlaysExist = Bottom[Of(TFeatureKind::Overlay)];
+  FTopOverlayTextExist = Top[Of(TFeatureKind::OverlayText)];
+  FBottomOverlayTextExist = Bottom[Of(TFeatureKind::OverlayText)];
+  FTopPolygonsExist = Top[Of(TFeatureKind::Polygons)];
+  FBottomPolygonsExist = Bottom[Of(TFeatureKind::Polygons)];
+  FViasExist = Top[Of(TFeatureKind::Vias)] || Bottom[Of(TFeatureKind::Vias)];
 
-  struct TSuppression
+  const auto Suppress = [&](std::initializer_list<TFeatureKind> aKinds)
   {
-    const char* Feature;
-    bool Found;
+    for (const TFeatureKind Kind : aKinds)
+      for (const auto& Name : Features[Of(Kind)])
+        SuppressNamedFeature(aPart, Name);
   };
-  const TSuppression Polygons[] = {{"BottomPolygons", FBottomPolygonsExist},
-                                   {"TopPolygons", FTopPolygonsExist}};
-  const TSuppression Overlays[] = {{"BottomOverlayText", FBottomOverlayTextExist},
-                                   {"TopOverlayText", FTopOverlayTextExist},
-                                   {"BottomOverlay", FBottomOverlaysExist},
-                                   {"TopOverlay", FTopOverlaysExist}};
-  const TSuppression Tracks[] = {{"BottomTracks", FBottomTracksExist},
-                                 {"TopTracks", FTopTracksExist}};
-  const TSuppression HolesAndPads[] = {
-      {"PlatedHoles", PlatedHoles},     {"NonPlatedHoles", NonPlatedHoles}, {"ViaHoles", ViaHoles},
-      {"BottomPads", FBottomPadsExist}, {"TopPads", FTopPadsExist},         {"Vias", FViasExist}};
-  const auto Suppress = [&](const auto& aList)
-  {
-    for (const TSuppression& S : aList)
-      if (S.Found)
-        SuppressNamedFeature(aPart, S.Feature);
-  };
+  using enum TFeatureKind;
   if ((FTopTracksExist || FBottomTracksExist) && AddOutlinesConfiguration(aPart, "Tracks"))
-  {
-    Suppress(Polygons);
-    Suppress(Overlays);
-  }
+    Suppress({Polygons, OverlayText, Overlay});
   if ((FTopOverlaysExist || FBottomOverlaysExist) && AddOutlinesConfiguration(aPart, "Overlays"))
-  {
-    Suppress(Tracks);
-    Suppress(Polygons);
-    Suppress(HolesAndPads);
-  }
+    Suppress({Tracks, Polygons, Holes, Pads, Vias});
   if ((FTopPolygonsExist || FBottomPolygonsExist) && AddOutlinesConfiguration(aPart, "Polygons"))
-  {
-    Suppress(Overlays);
-    Suppress(Tracks);
-  }
+    Suppress({OverlayText, Overlay, Tracks});
   if ((FTopPadsExist || FBottomPadsExist) && AddOutlinesConfiguration(aPart, "Pads"))
-  {
-    Suppress(Tracks);
-    Suppress(Polygons);
-    Suppress(Overlays);
-  }
+    Suppress({Tracks, Polygons, OverlayText, Overlay});
   aPart->ShowConfiguration2("Default");
 }
 
@@ -179,14 +352,8 @@ void TToSw::CreatePcbPartConfigurations(const std::shared_ptr<IModelDoc2>& aAsse
 {
   if (!aAssembly)
     return;
-  const std::pair<const char*, bool> Kinds[] = {
-      {"Tracks", FTopTracksExist || FBottomTracksExist},
-      {"Overlays", FTopOverlaysExist || FBottomOverlaysExist},
-      {"Polygons", FTopPolygonsExist || FBottomPolygonsExist},
-      {"Pads", FTopPadsExist || FBottomPadsExist}};
-  for (const auto& [Kind, Present] : Kinds)
-    if (Present)
-      AddAssemblyFeatureConfiguration(aAssembly, Kind);
+  for (const char* Kind : KindConfigurationsPresent())
+    AddAssemblyFeatureConfiguration(aAssembly, Kind);
   // "Default" is shown before its board component is pointed back at the board's "Default": the
   // component's configuration belongs to the configuration shown, which would otherwise be the
   // last kind's.

@@ -356,11 +356,15 @@ void TToSw::GetBoardPartDoc(std::shared_ptr<IModelDoc2>& aDoc)
       return;
   }
   ActivateSwDoc(FileName, aDoc);
+  if (!aDoc)
+  {
+    StatusBar_SetText(1, "Opening");
+    StatusBar_SetText(2, ExtractFileName(FileName));
+    SwOpen(FileName, swDocPART, aDoc);
+  }
+  // Later requests of this link (each update closes it) reopen the same document by its path.
   if (aDoc)
-    return;
-  StatusBar_SetText(1, "Opening");
-  StatusBar_SetText(2, ExtractFileName(FileName));
-  SwOpen(FileName, swDocPART, aDoc);
+    FBoardDocumentPath = aDoc->GetPathName();
 }
 
 bool TToSw::GetBoardPartForUpdate()

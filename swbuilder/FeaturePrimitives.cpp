@@ -491,7 +491,17 @@ std::shared_ptr<IFeature> TToSw::CreateBossFromOutlines(TBoardOutlineObjectList&
   SetFeatureColour(aDoc, Boss, 0, aList.Colour);
   std::string Message;
   if (!CreateElementAttribute(FAttDef, aDoc, Boss, InstanceName, ElementName, Message))
-    FErrorReportList->Add("Failed to add attribute to Boss " + ElementName);
+  {
+    // An untagged boss is found by no later run, which would build another beside it: it goes,
+    // with the sketch it absorbed.
+    FErrorReportList->Add("Failed to add attribute to Boss " + ElementName + " | " + Message);
+    aDoc->ClearSelection2(true);
+    const auto Extension = aDoc->Extension();
+    if (!Boss->Select2(false, 0) || !Extension || !Extension->DeleteSelection2(swDelete_Absorbed))
+      FErrorReportList->Add("Failed to remove the untagged Boss " + Boss->Name());
+    aDoc->ClearSelection2(true);
+    return Finish();
+  }
   Result = Boss;
   return Finish();
 }

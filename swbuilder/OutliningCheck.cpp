@@ -20,6 +20,55 @@ namespace
 /// Silkscreen bosses stand this many times the copper thickness.
 constexpr double cSilkScreenDepthFactor = 1.5;
 
+/// The line a checked action leaves in the status list.
+const char* const cCheckedLine = "Outlining checked : ";
+
+/// How the check names an action of a side in its status lines.
+std::string CheckedActionCaption(TOutliningAction aAction)
+{
+  switch (aAction)
+  {
+  case olTOPPADS:
+    return "Top Pads";
+  case olBOTTOMPADS:
+    return "Bottom Pads";
+  case olTOPVIAS:
+    return "Top Vias";
+  case olBOTTOMVIAS:
+    return "Bottom Vias";
+  case olTOPTRACKS:
+    return "Top Tracks";
+  case olBOTTOMTRACKS:
+    return "Bottom Tracks";
+  case olTOPOVERLAY:
+    return "Top Silk Screen";
+  case olBOTTOMOVERLAY:
+    return "Bottom Silk Screen";
+  case olTOPOVERLAYTEXT:
+    return "Top Silk Screen Text";
+  case olBOTTOMOVERLAYTEXT:
+    return "Bottom Silk Screen Text";
+  case olTOPPOLYGONS:
+    return "Top Polygons";
+  case olBOTTOMPOLYGONS:
+    return "Bottom Polygons";
+  case olTOPASSEMBLYDATA:
+    return "Top Assembly Data";
+  case olBOTTOMASSEMBLYDATA:
+    return "Bottom Assembly Data";
+  default:
+    return "Action " + std::to_string(static_cast<int>(aAction));
+  }
+}
+
+/// Whether a status line of the outliner tells of a problem (its clean runs say "No Gap Errors").
+bool IsOutliningProblemLine(const std::string& aLine)
+{
+  return aLine.starts_with("Error") || aLine.starts_with("Failed") ||
+         aLine.find("Gap Error for") != std::string::npos ||
+         aLine.starts_with(cTempDocumentFailure);
+}
+
 } // namespace
 
 void TToSw::CheckForOutlining()
@@ -34,10 +83,23 @@ void TToSw::CheckForOutlining()
                      "Select Pads, Vias, Tracks, Overlays and/or Polygons check boxes in "
                      "Preferences or the Panel",
                  mtInformation, TMsgDlgButtons{mbOK});
-    else if (FMultiLayerMode)
-      CreateMultiLayerOutliningFeatures(true, true);
     else
-      CreateOutliningFeatures(nullptr, true);
+    {
+      // A multi-layer check of an assembly hands its reports on record by record: the problems
+      // are counted as they come.
+      const int FirstError = FErrorReportList->Count();
+      const int FirstStatus = FStatusReportList->Count();
+      fOutliningCheckProblems = 0;
+      if (FMultiLayerMode)
+        CreateMultiLayerOutliningFeatures(true, true);
+      else
+        CreateOutliningFeatures(nullptr, true);
+      bool Problems = fOutliningCheckProblems > 0 || FErrorReportList->Count() > FirstError;
+      for (int i = FirstStatus; i < FStatusReportList->Count() && !Problems; ++i)
+        Problems = IsOutliningProblemLine((*FStatusReportList)[i]);
+      if (!Problems)
+        FStatusReportList->Add("No outlining problems found");
+    }
   }
   fEndTime = Now();
   AddElapsedTimeToStatusReport("Total Time");
@@ -85,6 +147,8 @@ void TToSw::CreateOutliningBosses(const std::shared_ptr<IModelDoc2>& aDoc, TOutl
   else
     GetOutlineDataFromPcb(aAction, aVerify, List);
   // Verify mode only checks and reports.
+  if (aVerify)
+    FStatusReportList->Add(cCheckedLine + CheckedActionCaption(aAction));
   if (aVerify || !aDoc || List.IsEmpty())
     return;
   if (auto Boss = CreateBossFromOutlines(List, aDoc))
@@ -147,6 +211,8 @@ void TToSw::CreateMultiLayerOutliningFeatures(bool aOutlining, bool aQuit)
       }
     if (FBoardOutlineAsAssembly)
     {
+      if (aOutlining)
+        fOutliningCheckProblems += FErrorReportList->Count();
       DisplayReportsInMessagePanel(FProductName);
       if (StopCheck() && aQuit)
         return;
@@ -192,8 +258,14 @@ void TToSw::GetLayerCopperOutlines(int aIndex, TOutliningAction aAction,
                              FDoPadsWithTracks, FUseSolidPolygonsForOutlining, FSketchOnly,
                              fRetractTracesFromHoles, FKeepTempPcb, fUseSketchText, true, aList,
                              Report, FBoardPartFileName, Record->fLayerObjectFeatureName, Scratch);
+    if (aVerify)
+      for (const auto& Line : Report)
+        if (IsOutliningProblemLine(Line))
+          ++fOutliningCheckProblems;
     FStatusReportList->AddStrings(Report);
   }
+  if (aVerify)
+    FStatusReportList->Add(cCheckedLine + Side.LayerName + " " + FeatureWord);
   if (aList.IsEmpty())
     return;
   if (Pads || FDoPadsWithTracks)

@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 /// How placed components are named in SolidWorks's feature tree: by designator, by footprint, by
 /// part file name.
@@ -399,6 +400,13 @@ public:
   /// suppressed, for the kinds its bosses hold; sets the kind flags. With aClearFirst the old
   /// ones are deleted first.
   void CreateBoardPartConfigurations(const std::shared_ptr<IModelDoc2>& aPart, bool aClearFirst);
+  /// The configurations per feature kind of every layer part of the board (a part, or a
+  /// sub-assembly of layer parts, which then gets configurations of the same names showing its
+  /// parts' ones); the kind flags say which kinds any part holds.
+  void CreateBoardConfigurations(const std::shared_ptr<IModelDoc2>& aBoard, bool aClearFirst);
+  /// The configurations per feature kind ("Tracks", "Overlays", "Polygons", "Pads", in that
+  /// order) whose kind the flags say the board holds.
+  std::vector<const char*> KindConfigurationsPresent() const;
   /// aName with comment aName + " Outlines", added while "Default" is shown; empty when refused.
   std::shared_ptr<IConfiguration> AddOutlinesConfiguration(const std::shared_ptr<IModelDoc2>& aDoc,
                                                            const std::string& aName);
@@ -871,6 +879,16 @@ private:
   void SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoard);
   /// The file name of the board part the running update saved (empty while none was).
   std::string FUpdatedBoardPartSaved;
+  /// The path of the board document this link opened or updated (or the file the user picked).
+  std::string FBoardDocumentPath;
+  /// Set while an update works on every layer part of a board built per stack-up record.
+  bool FUpdatingLayerParts = false;
+  /// Whether a document is the sub-assembly of a board built per stack-up record.
+  bool IsBoardOfLayerParts(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// Set by an update that found nothing to change and said so: no save is reported.
+  bool FUpdateChangedNothing = false;
+  /// Problems the running outlining check met in reports already handed to the Messages panel.
+  int fOutliningCheckProblems = 0;
   /// The hole update of one hole action on the board part, which is then saved and closed.
   void UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard,
                           FeatureUpdate::TUpdateAction aAction);

@@ -397,8 +397,8 @@ void GetLayerFeatureNames(const std::string& aLayerName, bool aSketch, std::stri
   static const TRow cRows[] = {
       {"TopPads", "TopPadsBoss", "TopPads", "SwTopPadsSketch", "TopPadsSketch"},
       {"BottomPads", "BottomPadsBoss", "BottomPads", "SwBottomPadsSketch", "BottomPadsSketch"},
-      {"TopTracks", "TopTracks", "TopTracks", "SwTopTracksSketch", "TopTracksSketch"},
-      {"BottomTracks", "BottomTracks", "BottomTracks", "SwBottomTracksSketch",
+      {"TopTracks", "TopTracksBoss", "TopTracks", "SwTopTracksSketch", "TopTracksSketch"},
+      {"BottomTracks", "BottomTracksBoss", "BottomTracks", "SwBottomTracksSketch",
        "BottomTracksSketch"},
       {"TopOverlay", "TopSilkScreenBoss", "TopOverlay", "SwTopOverlaySketch", "TopOverlaySketch"},
       {"BottomOverlay", "BottomSilkScreenBoss", "BottomOverlay", "SwBottomOverlaySketch",

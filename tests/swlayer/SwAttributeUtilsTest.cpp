@@ -123,7 +123,8 @@ TEST(SwLayerFeatureNames, TableRowsAndTheCaseSensitiveFallback)
     const char* Second;
   } const cases[] = {{"TopPads", false, "TopPadsBoss", "TopPads"},
                      {"toppads", false, "SwtoppadsBoss", "toppads"},
-                     {"TopTracks", false, "TopTracks", "TopTracks"},
+                     {"TopTracks", false, "TopTracksBoss", "TopTracks"},
+                     {"BottomTracks", false, "BottomTracksBoss", "BottomTracks"},
                      {"TopOverlayText", false, "TopSilkScreenTextBoss", "TopOverlayText"},
                      {"BottomKeepouts", false, "SwBottomKeepoutBoss", "BottomKeepout"},
                      {"BottomKeepouts", true, "SwBottomKeepoutSketch", "BottomKeepoutSketch"},

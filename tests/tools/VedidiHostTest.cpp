@@ -26,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -320,185 +321,218 @@ TEST_F(VedidiHostTest, ConsoleTakesOnlyAnswersTheBoxOffers)
 
 namespace
 {
-// The commands whose work is built; every other one prints one line naming it.
-const std::set<std::string> BuiltCommands = {"CreateSolidWorksAssembly",
-                                             "DoRovezavPrefs",
-                                             "CreateBoardOutlinePart",
-                                             "CheckOutline",
-                                             "CheckCompOutline",
-                                             "CheckCompOutlineFromPcbLib",
-                                             "SetSelectedPadsAsMountingHoles",
-                                             "JumpToPcb",
-                                             "ReviewHeightsInPCB",
-                                             "EditXrefFile",
-                                             "CheckForDuplicateElements",
-                                             "CheckForZeroLengthElements",
-                                             "Load3dModelFieldFromXrefFile",
-                                             "SetSwPartConfigurations",
-                                             "ShowMaxHeightViolations",
-                                             "UpdateComponentLocationsFromSW",
-                                             "SynchSwComponentLocations",
-                                             "ShowPlacementDifferences",
-                                             "UpdateHeightsFromSW",
-                                             "SetSwAssemblyConfigurations",
-                                             "AddBomConfigurations",
-                                             "CreateVariantConfigurations",
-                                             "ShowPartUseage",
-                                             "ShowMissingParts",
-                                             "PlaceLibParts",
-                                             "SetLibComponentStepFile",
-                                             "ImportFromSolidWorks",
-                                             "ImportBoardOutlineFromSW",
-                                             "ImportMountingHolesFromSW",
-                                             "NewPcbFromSolidWorks",
-                                             "ImportHeightRulesFromAssembly",
-                                             "ImportKeepoutsFromAssembly",
-                                             "ImportTopPads",
-                                             "ImportBottomPads",
-                                             "SendOutlineToAssy",
-                                             "UpdateOutlinePart",
-                                             "CreateVirtualSwBom",
-                                             "InvokePcbTools",
+/// Each command of the extension's table, in the order of registration, with what its body leaves
+/// behind when run through the host program with --auto on a copy of the rectangular example board
+/// (or of the STEP-model library, for the library commands), no CAD document open and no settings:
+/// the lines it prints, in order, and lines it must not print (those of the command sharing its
+/// body with another argument). A row without lines is a command that does nothing.
+struct TCommandEffect
+{
+  const char* Command;
+  bool OnLibrary;
+  std::vector<std::string> Shown;
+  std::vector<std::string> Absent;
+};
 
-                                             "AboutDoRovezav",
-                                             "ExportSolidWorksThread",
+const std::vector<TCommandEffect> cCommandEffects = {
+    {"CreateSolidWorksAssembly", false, {"[cad] saved C:\\Designs\\Rectangular.sldasm"}, {}},
+    {"CreateBoardOutlinePart",
+     false,
+     {"[cad] saved C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt",
+      "Total Elapsed Time"},
+     {"Rectangular.sldasm"}},
+    {"ReviewHeightsInPCB", false, {"[form] Height Editor"}, {}},
+    {"DoRovezavPrefs", false, {"[form] Preferences"}, {}},
+    {"ImportFromSolidWorks",
+     false,
+     {"Failed to get Board Part for Import",
+      "Failed to get Assembly document for Synching components"},
+     {}},
+    {"ImportBoardOutlineFromSW",
+     false,
+     {"[status 3] Importing Board Outline From SolidWorks", "Failed to get Board Part for Import"},
+     {"Mounting Holes"}},
+    {"ImportMountingHolesFromSW",
+     false,
+     {"[status 3] Importing Mounting Holes From SolidWorks", "Failed to get Board Part for Import"},
+     {"Board Outline From"}},
+    {"UpdateComponentLocationsFromSW",
+     false,
+     {"[status 1] Update PCB component Locations from SolidWorks",
+      "Failed to get Assembly document for Synching components"},
+     {}},
+    {"SynchSwComponentLocations",
+     false,
+     {"[status 1] UPdating SolidWorks parts from PCB",
+      "Failed to get Assembly document for Synching components"},
+     {}},
+    {"ShowPlacementDifferences",
+     false,
+     {"[status 1] Show Placement Differences",
+      "Failed to get Assembly document for Synching components"},
+     {}},
+    {"CheckOutline",
+     false,
+     {"Checking Layer : Mechanical 1", "No Objects on Layer : Mechanical 1"},
+     {}},
+    {"CheckCompOutline", false, {"Error | Component Outline with Gap :U1"}, {}},
+    {"CheckCompOutlineFromPcbLib", true, {"PCBLIB Check Component Outline | No Gap Errors"}, {}},
+    {"CheckForOutlining", false, {"No action selected", "Total Time"}, {}},
+    {"UpdateOutlinePart",
+     false,
+     {"[dialog] Browse to Board Outline Part", "Failed to Open Board Outline Part"},
+     {}},
+    {"SetSelectedPadsAsMountingHoles", false, {"No Pads Selected"}, {}},
+    {"JumpToPcb", false, {"The is not an Outlining temp. PCB"}, {}},
+    {"SetSwPartConfigurations", false, {"[status 3] Setting Board PartConfigurations"}, {}},
+    {"SetSwAssemblyConfigurations",
+     false,
+     {"[box Information]", "C:\\Designs\\Rectangular.sldasm does not exist"},
+     {}},
+    {"ShowMaxHeightViolations",
+     false,
+     {"[status 3] Setting Max Height Violation Configurations"},
+     {}},
+    {"ShowPartUseage",
+     false,
+     {"[status 1] Show Part to be used for each Footprint", "[messages] Report"},
+     {"Show Missing Parts"}},
+    {"ShowMissingParts",
+     false,
+     {"[status 1] Show Missing Parts", "Components with no Corresponding 3D Part"},
+     {"Show Part to be used"}},
+    {"PlaceLibParts", false, {"[status 3] Place Parts in PCB Document"}, {}},
+    {"SetLibComponentStepFile", true, {"[box Information]", "Name : Contour Data"}, {}},
+    {"AboutDoRovezav", false, {"Extension Details :", "Name: Ze2014RuzevuvAr14"}, {}},
+    {"ExportSolidWorksThread", false, {"Command not yet implemented"}, {}},
+    {"AddBomConfigurations", false, {"Part Counts: Assembly > 0 | PCB > 3"}, {}},
+    {"UpdateHeightsFromSW",
+     false,
+     {"[status 1] Update Heights from SolidWorks",
+      "Failed to get Assembly document for Synching components"},
+     {}},
+    {"Load3dModelFieldFromXrefFile", false, {"Part Xref File  does not exist"}, {}},
+    {"CreateVariantConfigurations",
+     false,
+     {"[dialog] Browse to Assembly", "C:\\Designs\\Rectangular.sldasm does not exist"},
+     {}},
+    {"SendOutlineToAssy", false, {"the Current PCB is not an Outline PCB"}, {}},
+    {"NewPcbFromSolidWorks", false, {"No SolidWorks Document available"}, {}},
+    {"ImportHeightRulesFromAssembly",
+     false,
+     {"[status 1] Update Height Rules from Extrusions", "Failed to get Board Part for Import"},
+     {"Keepouts"}},
+    {"ImportKeepoutsFromAssembly",
+     false,
+     {"[status 1] Update Keepouts from Extrusions", "Failed to get Board Part for Import"},
+     {"Height Rules"}},
+    {"ImportTopPads",
+     false,
+     {"[status 1] Import Pads", "Failed to get Board Part for Copper Pads Import"},
+     {}},
+    {"ImportBottomPads",
+     false,
+     {"[status 1] Import Pads", "Failed to get Board Part for Copper Pads Import"},
+     {}},
+    {"EditXrefFile", false, {"[form] Footprint to Part Xref"}, {}},
+    {"UtilityCommand", false, {}, {}},
+    {"Help", false, {"HTML file does not exist", "ZeZuzizev.iza"}, {"GettingStartedGuide"}},
+    {"GettingStarted",
+     false,
+     {"HTML file does not exist", "GettingStartedGuide.chm"},
+     {"ZeZuzizev"}},
+    {"CreateVirtualSwBom",
+     false,
+     {"[cad] saved C:\\Designs\\RectangularOutLine.sldprt",
+      "[cad] saved C:\\Designs\\Rectangular.sldasm"},
+     {}},
+    {"CheckForDuplicateElements", false, {"[form] Duplicate Objects"}, {}},
+    {"CheckForZeroLengthElements", false, {"[form] Zero Length Tracks and Arcs"}, {}},
+    {"CreatePCBLib", false, {}, {}},
+    {"InvokePcbTools", false, {"A Part or Assembly must be open", "[form] PCB Tools"}, {}},
+    {"JumpToSketchElementLocation", false, {"Error | No sketch activated"}, {}},
+    // The three library part commands: one body, arguments 0, 1 and 2.
+    {"SetSwPartFromPcbLib",
+     true,
+     {"[status 2] Launching/Connecting to SolidWorks"},
+     {"Browse to Part", "CAP-D5 - Lines"}},
+    {"BodiesToPart", true, {"CAP-D5 - Lines : 4"}, {"Browse to Part"}},
+    {"BodiesFromPart",
+     true,
+     {"[dialog] Browse to Part", "Falied to get active SolidWorks part"},
+     {"CAP-D5 - Lines"}},
+    {"CheckTopPads", false, {}, {}},
+    {"CheckBottomPads", false, {}, {}},
+    {"CheckVias", false, {}, {}},
+    {"CheckTopTracks", false, {}, {}},
+    {"CheckBottomTracks", false, {}, {}},
+    {"CheckTopOverlay", false, {}, {}},
+    {"CheckBottomOverlay", false, {}, {}},
+    {"CheckTopOverlayText", false, {}, {}},
+    {"CheckBottomOverlayText", false, {}, {}},
+    {"CheckTopPolygons", false, {}, {}},
+    {"CheckBottomPolygons", false, {}, {}},
+    {"CheckTopAssemblyData", false, {}, {}},
+    {"CheckBottomAssemblyData", false, {}, {}},
+    {"SetSketchRounding",
+     false,
+     {"[input] Sketch Rounding Value", "Enter Number of decimals (Max is 9)"},
+     {"Failed to get Assembly Doc"}},
+    {"RoundSketchCoords",
+     false,
+     {"Failed to get Assembly Doc for Synch Components To Sw"},
+     {"[input] Sketch Rounding Value"}},
+};
 
-                                             "UtilityCommand",
-                                             "Help",
-                                             "GettingStarted",
-                                             "CreatePCBLib",
-                                             "CheckTopPads",
-                                             "CheckBottomPads",
-                                             "CheckVias",
-                                             "CheckTopTracks",
-                                             "CheckBottomTracks",
-                                             "CheckTopOverlay",
-                                             "CheckBottomOverlay",
-                                             "CheckTopOverlayText",
-                                             "CheckBottomOverlayText",
-                                             "CheckTopPolygons",
-                                             "CheckBottomPolygons",
-                                             "CheckTopAssemblyData",
-                                             "CheckBottomAssemblyData",
-                                             "SetSketchRounding",
-                                             "RoundSketchCoords",
-                                             "CheckForOutlining",
-                                             "JumpToSketchElementLocation",
-                                             "SetSwPartFromPcbLib",
-                                             "BodiesToPart",
-                                             "BodiesFromPart"};
-
-// Every command of the extension's table.
-const std::vector<std::string> AllCommands = {"CreateSolidWorksAssembly",
-                                              "CreateBoardOutlinePart",
-                                              "ReviewHeightsInPCB",
-                                              "DoRovezavPrefs",
-                                              "ImportFromSolidWorks",
-                                              "ImportBoardOutlineFromSW",
-                                              "ImportMountingHolesFromSW",
-                                              "UpdateComponentLocationsFromSW",
-                                              "SynchSwComponentLocations",
-                                              "ShowPlacementDifferences",
-                                              "CheckOutline",
-                                              "CheckCompOutline",
-                                              "CheckCompOutlineFromPcbLib",
-                                              "CheckForOutlining",
-                                              "UpdateOutlinePart",
-                                              "SetSelectedPadsAsMountingHoles",
-                                              "JumpToPcb",
-                                              "SetSwPartConfigurations",
-                                              "SetSwAssemblyConfigurations",
-                                              "ShowMaxHeightViolations",
-                                              "ShowPartUseage",
-                                              "ShowMissingParts",
-                                              "PlaceLibParts",
-                                              "SetLibComponentStepFile",
-                                              "AboutDoRovezav",
-                                              "ExportSolidWorksThread",
-                                              "AddBomConfigurations",
-                                              "UpdateHeightsFromSW",
-                                              "Load3dModelFieldFromXrefFile",
-                                              "CreateVariantConfigurations",
-                                              "SendOutlineToAssy",
-                                              "NewPcbFromSolidWorks",
-                                              "ImportHeightRulesFromAssembly",
-                                              "ImportKeepoutsFromAssembly",
-                                              "ImportTopPads",
-                                              "ImportBottomPads",
-                                              "EditXrefFile",
-                                              "UtilityCommand",
-                                              "Help",
-                                              "GettingStarted",
-                                              "CreateVirtualSwBom",
-                                              "CheckForDuplicateElements",
-                                              "CheckForZeroLengthElements",
-                                              "CreatePCBLib",
-                                              "InvokePcbTools",
-                                              "JumpToSketchElementLocation",
-                                              "SetSwPartFromPcbLib",
-                                              "BodiesToPart",
-                                              "BodiesFromPart",
-                                              "CheckTopPads",
-                                              "CheckBottomPads",
-                                              "CheckVias",
-                                              "CheckTopTracks",
-                                              "CheckBottomTracks",
-                                              "CheckTopOverlay",
-                                              "CheckBottomOverlay",
-                                              "CheckTopOverlayText",
-                                              "CheckBottomOverlayText",
-                                              "CheckTopPolygons",
-                                              "CheckBottomPolygons",
-                                              "CheckTopAssemblyData",
-                                              "CheckBottomAssemblyData",
-                                              "SetSketchRounding",
-                                              "RoundSketchCoords"};
-
-// Each command of the table through the host program on the example board, one test per command so
-// that the runs spread over the test processes.
-class EveryCommandTest : public VedidiHostTest, public ::testing::WithParamInterface<std::string>
+// Each command of the table through the host program, one test per command so that the runs
+// spread over the test processes.
+class EveryCommandTest : public VedidiHostTest, public ::testing::WithParamInterface<TCommandEffect>
 {
 };
 } // namespace
 
 TEST(EveryCommandTable, HoldsTheExtensionsSixtyFourCommandsOnce)
 {
-  EXPECT_EQ(AllCommands.size(), 64u);
-  EXPECT_EQ(std::set<std::string>(AllCommands.begin(), AllCommands.end()).size(), 64u);
-  for (const std::string& Command : BuiltCommands)
-    EXPECT_NE(std::find(AllCommands.begin(), AllCommands.end(), Command), AllCommands.end())
-        << Command;
+  std::set<std::string> Names;
+  for (const auto& Row : cCommandEffects)
+    Names.insert(Row.Command);
+  EXPECT_EQ(cCommandEffects.size(), 64u);
+  EXPECT_EQ(Names.size(), 64u);
 }
 
-TEST_P(EveryCommandTest, RunsOrSaysItIsNotInThisBuild)
+TEST_P(EveryCommandTest, LeavesItsOwnEffect)
 {
-  const std::string& Command = GetParam();
-  ASSERT_EQ(std::system(("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Folder +
-                         "/board.json'")
-                            .c_str()),
-            0);
-  const std::string Marker = "is not available in this build";
-  const TRun R = Run(WithRegistry("--auto '" + Folder + "/board.json' " + Command));
+  const TCommandEffect& Row = GetParam();
+  const std::string Source = SourceRoot() + "/examples/" +
+                             (Row.OnLibrary ? "step-library.json" : "rectangular-board.json");
+  const std::string Copy = Folder + (Row.OnLibrary ? "/library.json" : "/board.json");
+  ASSERT_EQ(std::system(("cp '" + Source + "' '" + Copy + "'").c_str()), 0);
+  // The documents' folder of the examples is there, as on the user's drive.
+  ASSERT_TRUE(ForceDirectories(Folder + "/c/Designs"));
+  const TRun R = Run(WithRegistry("--auto '" + Copy + "' " + Row.Command));
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
-  size_t Lines = 0;
-  for (size_t At = R.Output.find(Marker); At != std::string::npos;
-       At = R.Output.find(Marker, At + 1))
-    ++Lines;
-  if (BuiltCommands.count(Command))
+  EXPECT_EQ(R.Output.find("is not available in this build"), std::string::npos) << R.Output;
+  if (Row.Shown.empty())
   {
-    EXPECT_EQ(Lines, 0u) << R.Output;
+    // Nothing at all: no row, box, form, dialog, document or process, and no status text of its
+    // own (only the launcher clears fields 1 to 3 afterwards).
+    for (const char* Kind : {"[messages]", "[box", "[form]", "[dialog]", "[cad]", "[input]",
+                             "[process]", "[board] saved"})
+      EXPECT_EQ(R.Output.find(Kind), std::string::npos) << Kind << "\n" << R.Output;
+    std::istringstream Lines(R.Output);
+    for (std::string Line; std::getline(Lines, Line);)
+      if (Line.starts_with("[status "))
+        EXPECT_EQ(Line.find("] "), Line.size() - 2) << Line;
+    return;
   }
-  else
-  {
-    EXPECT_EQ(Lines, 1u) << R.Output;
-    EXPECT_NE(R.Output.find("Command \"" + Command + "\" " + Marker), std::string::npos)
-        << R.Output;
-  }
+  EXPECT_TRUE(InOrder(R.Output, Row.Shown));
+  for (const std::string& Line : Row.Absent)
+    EXPECT_EQ(R.Output.find(Line), std::string::npos) << Line << "\n" << R.Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(VedidiHost, EveryCommandTest, ::testing::ValuesIn(AllCommands),
-                         [](const ::testing::TestParamInfo<std::string>& Info)
-                         { return Info.param; });
+INSTANTIATE_TEST_SUITE_P(VedidiHost, EveryCommandTest, ::testing::ValuesIn(cCommandEffects),
+                         [](const ::testing::TestParamInfo<TCommandEffect>& Info)
+                         { return std::string(Info.param.Command); });
 
 TEST_F(VedidiHostTest, BoardOutlinePartLeavesDocumentsThatLoadBack)
 {

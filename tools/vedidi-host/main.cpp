@@ -238,6 +238,53 @@ std::string DoCadAction(TSimSwServer& aCad, const std::string& aAction)
           return Component->Select4(true, 0) ? "" : Fault("the component cannot be selected");
     return Fault("no component " + Rest + " in " + Doc->GetTitle());
   }
+  // The sketch a feature is made from (the feature itself when it is a sketch).
+  const auto SketchFeatureOf = [](const std::shared_ptr<IFeature>& aFeature)
+  {
+    if (aFeature->GetTypeName() == "ProfileFeature")
+      return aFeature;
+    for (const auto& Parent : aFeature->GetParents())
+      if (Parent && Parent->GetTypeName() == "ProfileFeature")
+        return Parent;
+    return std::shared_ptr<IFeature>();
+  };
+  if (Words("Edit sketch ", Rest))
+  {
+    const auto Feature = CadFeature(Doc, Rest);
+    if (!Feature)
+      return Fault("no feature " + Rest + " in " + Doc->GetTitle());
+    const auto Sketch = SketchFeatureOf(Feature);
+    if (!Sketch)
+      return Fault(Rest + " has no sketch");
+    Doc->ClearSelection2(true);
+    if (!Sketch->Select2(false, 0))
+      return Fault("the sketch cannot be selected");
+    const auto Sketches = Doc->SketchManager();
+    Sketches->InsertSketch(true);
+    Doc->ClearSelection2(true);
+    return Sketches->ActiveSketch() ? "" : Fault("the sketch cannot be edited");
+  }
+  if (Words("Select segment ", Rest))
+  {
+    Split(Rest);
+    const auto Feature = Path.size() == 2 ? CadFeature(Doc, Path[0]) : nullptr;
+    if (Path.size() != 2)
+      return Fault("no such CAD action");
+    if (!Feature)
+      return Fault("no feature " + Path[0] + " in " + Doc->GetTitle());
+    const auto Profile = SketchFeatureOf(Feature);
+    const auto Sketch =
+        Profile ? std::dynamic_pointer_cast<ISketch>(Profile->GetSpecificFeature2()) : nullptr;
+    if (!Sketch)
+      return Fault(Path[0] + " has no sketch");
+    const auto Segments = Sketch->GetSketchSegments();
+    const int Index = CadIndex(Path[1]);
+    if (Index < 0 || static_cast<size_t>(Index) >= Segments.size())
+      return Fault("the sketch of " + Path[0] + " has no segment " + Path[1]);
+    return Segments[static_cast<size_t>(Index)]->Select4(true, 0)
+               ? ""
+               : Fault("the segment cannot be selected");
+  }
   std::string Kind;
   for (const char* Verb : {"feature ", "sketch ", "face ", "edge "})
     if (Words(std::string("Select ") + Verb, Rest))
@@ -398,6 +445,14 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     Printer.Flush();
     if (!Error.empty())
       return Fail(cExitBadArguments, Error);
+  }
+  // What the user did in the CAD program before starting the command (the script's "Cad" lines
+  // before any line a form takes).
+  Client->RunCadLines();
+  if (!Client->ScriptError().empty())
+  {
+    std::cerr << Client->ScriptError() << "\n";
+    return cExitCommandFailed;
   }
 
   THostResult Result = hrSuccess;

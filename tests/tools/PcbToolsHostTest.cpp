@@ -292,7 +292,8 @@ TEST_F(PcbToolsHostTest, AssignPartDataChangesEveryRowOfALargerAssembly)
     return Text;
   };
   // Every row changed: designator, package name, part number and type (a click on the type
-  // turns it over). The components are tagged and named after their designators.
+  // turns it over). The components are tagged and named after their designators; a new tag takes
+  // the package name as its footprint.
   std::string Script = "Click Assign Part Data\n";
   for (int Row = 1; Row <= 20; ++Row)
   {
@@ -315,8 +316,8 @@ TEST_F(PcbToolsHostTest, AssignPartDataChangesEveryRowOfALargerAssembly)
     const std::string N = std::to_string(Row);
     SCOPED_TRACE(N);
     EXPECT_EQ(Names[static_cast<size_t>(Row - 1)], "D" + N + "-1");
-    EXPECT_EQ(Values(Saved, "D" + N + "-1"),
-              "D" + N + " PKG" + N + "  PN" + N + (Row % 3 ? " Electrical" : " Mechanical"));
+    EXPECT_EQ(Values(Saved, "D" + N + "-1"), "D" + N + " PKG" + N + " PKG" + N + " PN" + N +
+                                                 (Row % 3 ? " Electrical" : " Mechanical"));
     ExpectedTags.push_back("D" + N + "-1 : D" + N + "_PKG" + N);
   }
   EXPECT_EQ(Tags(Saved), ExpectedTags);

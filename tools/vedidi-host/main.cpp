@@ -8,7 +8,6 @@
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimWorkspace.h"
 #include "platform/rtl/FileIO.h"
-#include "platform/rtl/JsonPath.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vault/sim/SimVaultClient.h"
@@ -107,15 +106,13 @@ std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
     int SaveErrors = 0;
     if (!Model->SaveAs4(Out, swSaveAsCurrentVersion, swSaveAsOptions_Silent, SaveErrors, Warnings))
     {
-      // The writer's reason, else the error code.
-      const std::string Why = Session->ErrorDescription;
-      Fault("cannot export the CAD document " + Doc + " as " + Out +
-            (Why.empty() ? " (error " + IntToStr(SaveErrors) + ")" : ": " + Why));
+      Fault("cannot export the CAD document " + Doc + " as " + Out + " (error " +
+            IntToStr(SaveErrors) + ")");
       continue;
     }
     const TSimSwExportSummary Sum =
         SimSwExportSummary(*std::dynamic_pointer_cast<TSimSwModel>(Model));
-    std::cout << "[cad] exported " << OneLineText(Out) << ": solids " << Sum.Solids << ", volume "
+    std::cout << "[cad] exported " << Out << ": solids " << Sum.Solids << ", volume "
               << FloatToStr(Sum.Volume * 1e9) << " mm3, box";
     for (const double V : Sum.Box)
       std::cout << " " << FloatToStr(V * 1000);
@@ -126,7 +123,7 @@ std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
 
 int Fail(int Code, const std::string& Message)
 {
-  std::cerr << "vedidi-host: " << OneLineText(Message) << "\n";
+  std::cerr << "vedidi-host: " << Message << "\n";
   return Code;
 }
 
@@ -170,7 +167,7 @@ std::string OpenCadDocuments(TSimSwServer& aCad, const std::vector<std::string>&
       return "cannot open the CAD document: " + File + ": " + Why;
     }
     aPrinter.Flush();
-    std::cout << "[cad] opened " << OneLineText(File) << "\n";
+    std::cout << "[cad] opened " << File << "\n";
   }
   return "";
 }
@@ -402,21 +399,19 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     Session.OnSaved = [&Printer](const std::string& File)
     {
       Printer.Flush();
-      std::cout << "[cad] saved " << OneLineText(File) << "\n";
+      std::cout << "[cad] saved " << File << "\n";
     };
     // The CAD program's own window would say where a document file breaks.
     Session.OnLoadFailed = [&Printer](const std::string&, const std::string& Error)
     {
       Printer.Flush();
-      // the error starts with the file
-      std::cout << "[cad] not opened " << OneLineText(Error) << "\n";
+      std::cout << "[cad] not opened " << Error << "\n"; // the error starts with the file
     };
     Session.OnSaveFailed =
         [&Printer, &CadSaveFailures](const std::string& File, const std::string& Reason)
     {
       Printer.Flush();
-      std::cout << "[cad] not saved " << OneLineText(File)
-                << ": Generic Save Error: " << OneLineText(Reason) << "\n";
+      std::cout << "[cad] not saved " << File << ": Generic Save Error: " << Reason << "\n";
       CadSaveFailures += (CadSaveFailures.empty() ? "" : "; ") +
                          std::string("cannot save the CAD document ") + File + " (" + Reason + ")";
     };
@@ -495,7 +490,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     catch (const std::exception& E)
     {
       Printer.Flush();
-      std::cout << "[panel] " << Options.Panel << " failed: " << OneLineText(E.what()) << "\n";
+      std::cout << "[panel] " << Options.Panel << " failed: " << E.what() << "\n";
       Result = hrFailure;
     }
     Printer.Flush();
@@ -518,7 +513,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     {
       const std::string Why = Sim.LastCommandError();
       std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")"
-                << (Why.empty() ? "" : ": " + OneLineText(Why)) << "\n";
+                << (Why.empty() ? "" : ": " + Why) << "\n";
     }
     else
       std::cout << "[command] " << Options.Command << " done\n";
@@ -526,7 +521,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   // A script error ends the run: nothing is saved, as the user's intent was not carried out.
   if (!Client->ScriptError().empty())
   {
-    std::cerr << OneLineText(Client->ScriptError()) << "\n";
+    std::cerr << Client->ScriptError() << "\n";
     return cExitCommandFailed;
   }
   if (Result != hrSuccess)
@@ -552,7 +547,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   Printer.Flush();
   if (!SaveErrors.empty())
   {
-    std::cerr << "vedidi-host: " << OneLineText(SaveErrors) << "\n";
+    std::cerr << "vedidi-host: " << SaveErrors << "\n";
     return cExitCommandFailed;
   }
   return cExitDone;
@@ -562,20 +557,6 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
 
 int main(int argc, char** argv)
 {
-  // Everything the program prints reaches the terminal without control characters but its line
-  // ends; the streams get their own buffers back before these go.
-  TOneLineStreamBuf OutLines(std::cout.rdbuf()), ErrorLines(std::cerr.rdbuf());
-  struct TRestore
-  {
-    std::streambuf* Out;
-    std::streambuf* Error;
-    ~TRestore()
-    {
-      std::cout.flush();
-      std::cout.rdbuf(Out);
-      std::cerr.rdbuf(Error);
-    }
-  } Restore{std::cout.rdbuf(&OutLines), std::cerr.rdbuf(&ErrorLines)};
   THostOptions Options;
   try
   {

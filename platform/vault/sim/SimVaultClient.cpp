@@ -92,10 +92,7 @@ public:
         aFilePath,
         [&In](std::ostream& Out)
         {
-          // An empty document copies as an empty file: inserting an empty buffer would fail the
-          // stream.
-          if (In.peek() != std::ifstream::traits_type::eof())
-            Out << In.rdbuf();
+          Out << In.rdbuf();
           return !In.bad();
         },
         Why);

@@ -1,1 +1,0 @@
-UPDATE projects SET parent = id WHERE name = 'Boards';

@@ -1,2 +1,0 @@
-UPDATE revisions SET stored = 'files/none';
-DELETE FROM configurations WHERE position = 0;

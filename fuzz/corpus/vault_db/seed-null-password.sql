@@ -1,2 +1,0 @@
-UPDATE users SET password = NULL;
-UPDATE revisions SET revision = -1;

@@ -1,1 +1,0 @@
-UPDATE vault SET value = 'OTHER' WHERE key = 'server';

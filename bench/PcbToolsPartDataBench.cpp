@@ -1,6 +1,7 @@
 // Benchmark of the records of the PCB Tools part-data grid (CollectPartDataRecords) on the product
 // assembly of the assembly benchmark (N tagged components and the board part), beside a plain
-// pass over the same components.
+// pass over the same components, and the rows of that grid all changed and written back ("Assign
+// Part Data").
 #include "bench/support/PcbToolsWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -68,6 +70,55 @@ void BM_RootComponentsPass(benchmark::State& aState)
   ReportGrowth(aState, "root components pass", Total);
 }
 
+/// "Assign Part Data" with every row of the grid changed: the OK of the dialog over the records
+/// CollectPartDataRecords gives, each row a new designator, package name, part number and type.
+void BM_AssignPartDataEveryRow(benchmark::State& aState)
+{
+  const int N = static_cast<int>(aState.range(0));
+  TPcbToolsWorld World(N);
+  double Total = 0;
+  for (auto _ : aState)
+  {
+    aState.PauseTiming();
+    const bool Loaded = World.Open();
+    TSwPartPlacementObjectList List;
+    if (Loaded)
+      World.Tools.CollectPartDataRecords(World.Doc, List);
+    std::vector<TPartDataRow> Rows;
+    for (int i = 0; i < List.Count(); ++i)
+    {
+      const std::string Number = std::to_string(i + 1);
+      const auto Record = List.GetPartRecordAs<TSwPartPlacementObject>(i);
+      Rows.push_back({Record->FPartName, "X" + Number, "PKG" + Number, "PN" + Number,
+                      i % 2 ? "Mechanical" : "Electrical"});
+    }
+    aState.ResumeTiming();
+    if (!Loaded || List.Count() != N)
+    {
+      aState.SkipWithError("the assembly does not load with one record per component");
+      return;
+    }
+    const auto Start = std::chrono::steady_clock::now();
+    World.Tools.ApplyPartDataRows(World.Doc, Rows, List);
+    const double Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    aState.SetIterationTime(Seconds);
+    Total += Seconds;
+    if (List.GetPartRecordAs<TSwPartPlacementObject>(N - 1)->fSwComp->Name2() !=
+        "X" + std::to_string(N) + "-1")
+    {
+      aState.SkipWithError("the last row is not written");
+      return;
+    }
+  }
+  ReportGrowth(aState, "assign part data", Total);
+}
+
+BENCHMARK(BM_AssignPartDataEveryRow)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectPartDataRecords)
     ->Arg(1000)
     ->Arg(10000)

@@ -147,7 +147,7 @@ void TCommonPcb3DFormAdV8::AddBodyDataToPartObject(int aIndex)
     return;
   TListOfOutlines bodies;
   std::string stepFileName;
-  GetComponentBodyData(comp, bodies, stepFileName);
+  GetComponentBodyData(comp, bodies, stepFileName, FErrorReportList.get());
   if (bodies.Count() == 0)
     return;
   if (!stepFileName.empty())

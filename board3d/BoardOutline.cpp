@@ -3,6 +3,7 @@
 #include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReadBackMatching.h"
+#include "geometry/VedidiPolygonClipperUtils.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/BoardShape.h"
 #include "pcbaccess/CutOuts.h"
@@ -11,9 +12,12 @@
 #include "pcbaccess/PrimitivesToOutline.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace
 {
@@ -22,6 +26,47 @@ namespace
 constexpr uint32_t cOutlineObjectSet = 2130;
 
 const char* const cFailedClosedBoardShape = "Failed to get closed board shape";
+
+/// Stroking of arcs before a cut-out is compared with the board shape (host units, degrees).
+constexpr double cInsideStrokeTolerance = 500;
+constexpr double cInsideStrokeSweep = 5;
+/// The part of a cut-out's area that may lie outside the board shape, from stroked arcs and the
+/// rounding of the comparison, before it counts as reaching outside.
+constexpr double cOutsideAreaFraction = 1e-3;
+
+/// The area enclosed by a list of lines (host units squared), signed by its direction.
+double SignedArea(const TBoardOutlineObjectList& aList)
+{
+  double Twice = 0;
+  for (const auto& E : aList)
+    Twice += E->X1 * E->Y2 - E->X2 * E->Y1;
+  return Twice / 2;
+}
+
+/// Whether aCut lies wholly inside aBoard (both host units): what it covers outside the board is
+/// no more than a sliver. Shapes the comparison cannot take count as inside, as before.
+bool CutOutInsideBoard(const TBoardOutlineObjectList& aBoard, const TBoardOutlineObjectList& aCut)
+{
+  auto Board = std::make_shared<TBoardOutlineObjectList>();
+  auto Cut = std::make_shared<TBoardOutlineObjectList>();
+  Board->AddFromList(aBoard);
+  Cut->AddFromList(aCut);
+  for (const auto& List : {Board, Cut})
+    if (List->IsEmpty() ||
+        !List->StrokeArcsWithSweepAngle(cInsideStrokeTolerance, cInsideStrokeSweep) ||
+        !List->ContainsLinesOnly())
+      return true;
+  const double CutArea = std::fabs(SignedArea(*Cut));
+  TOutlineLists Outside(true);
+  Outside.Add(Board);
+  Outside.Add(Cut);
+  if (!ClipOutlineLists(Outside, ctDifference))
+    return true;
+  double Area = 0;
+  for (const auto& List : Outside)
+    Area += SignedArea(*List);
+  return std::fabs(Area) <= cOutsideAreaFraction * CutArea;
+}
 
 /// A fill is read as a rectangle only when it lies along the axes.
 bool FillIsAxisAligned(double aRotation)
@@ -85,6 +130,17 @@ bool TCommonPcb3DFormAdV8::OutlineLayerIsSource()
   return false;
 }
 
+void TCommonPcb3DFormAdV8::RequireClosedBoardShape()
+{
+  if (!FBoard || fIsRigidFlexPcb || FOutlineLayer != 0)
+    return;
+  TBoardOutlineObjectList list;
+  if (GetBoardShape(FBoard, list, cBoardShapeTolerance))
+    return;
+  FErrorReportList->Add(cFailedClosedBoardShape);
+  throw Exception(cFailedClosedBoardShape);
+}
+
 bool TCommonPcb3DFormAdV8::GetBoardOutlineOnlyAndScale(double aScaleFactor)
 {
   if (!FBoard || !fMultiLayerObjectList)
@@ -126,6 +182,23 @@ bool TCommonPcb3DFormAdV8::GetCutOutsAndScale(double aScaleFactor)
   auto& stack = *fMultiLayerObjectList;
   if (!stack.fPcbCutOuts.IsEmpty())
     CheckListUnits("fPcbCutOuts", stack.fPcbCutOutsUnits, suSolidWorksUnits);
+  // A cut-out reaching outside the board would cut away board it does not cover: it is left out.
+  if (stack.fPcbProfile && !stack.fPcbProfile->IsEmpty() &&
+      stack.fPcbProfileUnits == suSolidWorksUnits && aScaleFactor != 0)
+  {
+    TBoardOutlineObjectList board;
+    board.AddFromList(*stack.fPcbProfile);
+    board.ApplyFactor(1 / aScaleFactor);
+    TOutlineLists inside(true);
+    for (const auto& list : lists)
+      if (CutOutInsideBoard(board, *list))
+        inside.Add(list);
+      else
+        FErrorReportList->Add("Cut-Out not inside the Board Outline, not cut : " + list->ListName);
+    lists.Clear();
+    for (const auto& list : inside)
+      lists.Add(list);
+  }
   TBoardOutlineObjectList::ApplyFactorToObjectLists(lists, aScaleFactor);
   for (const auto& list : lists)
     stack.fPcbCutOuts.Add(list);

@@ -260,7 +260,8 @@ void TCommonPcb3DFormAdV8::GetComponentLocationsForSynchFromVedidi(TPartObjectLi
 
 void TCommonPcb3DFormAdV8::BodiesToOutlineList(const std::shared_ptr<IPCB_Component>& Comp,
                                                const TInterfaceList& List,
-                                               TListOfOutlines& BodyList, std::string& StepFileName)
+                                               TListOfOutlines& BodyList, std::string& StepFileName,
+                                               TStringList* aErrors)
 {
   const double rotation = Comp ? Comp->GetState_Rotation() : 0;
   const bool top = !Comp || Comp->GetState_V7Layer() != BottomLayerV7();
@@ -326,6 +327,17 @@ void TCommonPcb3DFormAdV8::BodiesToOutlineList(const std::shared_ptr<IPCB_Compon
     }
     if (!roundBody)
       work.offset = standoff;
+    // A body extruded or turned to no height or less makes no feature: said, and left out.
+    const auto kind = model ? model->GetState_ModelType() : e3DModelType_Extruded;
+    if (height <= 0 && kind != e3DModelType_Generic && kind != e3DModelType_Sphere)
+    {
+      const std::string name = !work.ListName.empty()                 ? work.ListName
+                               : !body->GetState_Identifier().empty() ? body->GetState_Identifier()
+                                                                      : std::to_string(index);
+      if (aErrors)
+        aErrors->Add("Body height not above zero, body not made : " + name);
+      continue;
+    }
     work.BodyHeight = height;
     work.Opacity = body->GetBodyOpacity3D();
     work.Colour = static_cast<int32_t>(body->GetBodyColor3D());
@@ -335,14 +347,14 @@ void TCommonPcb3DFormAdV8::BodiesToOutlineList(const std::shared_ptr<IPCB_Compon
 
 void TCommonPcb3DFormAdV8::GetComponentBodyData(const std::shared_ptr<IPCB_Component>& Comp,
                                                 TListOfOutlines& BodyList,
-                                                std::string& StepFileName)
+                                                std::string& StepFileName, TStringList* aErrors)
 {
   if (!Comp)
     return;
   TInterfaceList bodies;
   GetComponentObjects(Comp, bodies, TObjectSet{eComponentBodyObject}, TV6_LayerSet::Range(1, 75));
   const int first = BodyList.Count();
-  BodiesToOutlineList(Comp, bodies, BodyList, StepFileName);
+  BodiesToOutlineList(Comp, bodies, BodyList, StepFileName, aErrors);
   const std::string attribute = "Created from : " + TextOf(Comp->Name());
   const double x = static_cast<double>(Comp->GetState_XLocation());
   const double y = static_cast<double>(Comp->GetState_YLocation());

@@ -76,7 +76,7 @@ void TCommonPcb3DFormAdV8::GetPcbLibComponentBodyData(TPartPlacementObject& aPar
   GetLibComponentBodies(footprint, bodies);
   TListOfOutlines lists;
   std::string stepFileName;
-  BodiesToOutlineList(nullptr, bodies, lists, stepFileName);
+  BodiesToOutlineList(nullptr, bodies, lists, stepFileName, FErrorReportList.get());
   if (!aPartObject.fBodyOutlines)
     aPartObject.fBodyOutlines = std::make_shared<TListOfOutlines>();
   auto& outlines = *aPartObject.fBodyOutlines;

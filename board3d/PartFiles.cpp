@@ -433,10 +433,15 @@ void TCommonPcb3DFormAdV8::Load3DModelFieldFromXrefFile()
     const auto it = index.FirstLine.find(UpperCase(comp->GetState_Pattern()));
     if (it == index.FirstLine.end())
       continue;
+    // A line without a part ("0805=|", as the editor writes a footprint without one) changes
+    // nothing; the configuration follows "|" only when there is one.
     const std::string& line = lines[it->second];
     const std::string value = line.substr(line.find('=') + 1);
-    if (!value.empty())
-      comp->SetState_DefaultPCB3DModel(value);
+    const size_t bar = value.find('|');
+    const std::string part = value.substr(0, bar);
+    const std::string config = bar == std::string::npos ? std::string() : value.substr(bar + 1);
+    if (!part.empty())
+      comp->SetState_DefaultPCB3DModel(config.empty() ? part : part + "|" + config);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "board3d/Pcb3dData.h"
 
 #include "board3d/Board3dNumbers.h"
+#include "geometry/VedidiPolygonClipperUtils.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/win/Files.h"
 
@@ -66,6 +67,8 @@ void TCommonPcb3DFormAdV8::FormCreate(TObject*)
   FPartXrefList = std::make_shared<TStringList>();
   fDesVersesPartFromDcsm = std::make_shared<TStringList>();
   fIsRigidFlexPcb = false;
+  // The clipping's tally of input problems starts with the request.
+  TakeClipperInputProblems();
 
   FBoard = GetCurrentPcbBoard();
   if (!FBoard)

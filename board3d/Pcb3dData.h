@@ -92,6 +92,11 @@ public:
   /// or an empty remote assembly folder): the error row goes to the error report and an
   /// Exception with the same text ends the command. Call after SetupFileNames.
   void RequireAssemblyFolder();
+  /// Stops a build before anything is written when the board shape, the outline's source when no
+  /// outline layer is set, does not close: "Failed to get closed board shape" goes to the error
+  /// report and an Exception with the same text ends the command. Rigid-flex boards are built
+  /// from their regions' shapes and pass.
+  void RequireClosedBoardShape();
   bool PrepareFor3dExport();
   bool PrepareFor3dImport();
   void CheckForSelectedComps();
@@ -516,14 +521,16 @@ public:
   void GetComponentLocationsForSynchFromVedidi(TPartObjectList& List);
   /// One outline list per body (extrusion, cylinder or sphere), absolute; generated names of
   /// extrusions, cylinders and spheres are written into the bodies. StepFileName receives the
-  /// model file of the last generic body.
+  /// model file of the last generic body. A body extruded or turned to no height is left out,
+  /// with an error row naming it in aErrors when given.
   static void BodiesToOutlineList(const std::shared_ptr<IPCB_Component>& Comp,
                                   const TInterfaceList& List, TListOfOutlines& BodyList,
-                                  std::string& StepFileName);
+                                  std::string& StepFileName, TStringList* aErrors = nullptr);
   /// The component's body outlines relative to it and unturned, the largest first, like bodies
   /// merged.
   static void GetComponentBodyData(const std::shared_ptr<IPCB_Component>& Comp,
-                                   TListOfOutlines& BodyList, std::string& StepFileName);
+                                   TListOfOutlines& BodyList, std::string& StepFileName,
+                                   TStringList* aErrors = nullptr);
 
   // ---- automatic-part data of the placement records: AutoPartData.cpp
   /// STEP data (when asked), body outlines and the default outline of every automatic part.

@@ -5,6 +5,7 @@
 #include "board3d/Pcb3dData.h"
 #include "core/FileHelpers.h"
 #include "core/HostDocuments.h"
+#include "geometry/VedidiPolygonClipperUtils.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/ComponentLists.h"
 #include "pcbaccess/LayerNames.h"
@@ -17,6 +18,8 @@ namespace
 {
 
 const char* const cBoardShape = "Board Shape";
+/// Messages-panel image of warning rows.
+constexpr int cWarningRowImage = 4;
 
 /// A folder with one trailing backslash; an empty folder becomes a single backslash.
 std::string WithBackslash(const std::string& aFolder)
@@ -220,6 +223,12 @@ bool TCommonPcb3DFormAdV8::LibComponentHasBodies(
 
 void TCommonPcb3DFormAdV8::DisplayReportsInMessagePanel(const std::string& Product)
 {
+  // The clipping's input problems of the run: one warning row per kind, below the errors.
+  TStringList clipperProblems;
+  for (const std::string& row : TakeClipperInputProblems())
+    clipperProblems.Add(row);
+  if (clipperProblems.Count() > 0)
+    fMessagePanelMgr->InsertFromStringList("Warning", "", cWarningRowImage, clipperProblems);
   if (FErrorReportList->Count() > 0)
     fMessagePanelMgr->InsertFromStringList("Error", "", 4, *FErrorReportList);
   if (FStatusReportList->Count() > 0)

@@ -25,13 +25,10 @@ const char* const cArcFailedComment = "Arc expand failed";
 /// comment. aLine is the caller's copy and is turned onto the X axis here.
 bool WideLineToPolygon(TOutlineObject& aLine, double aTol, TOutlineLists& List)
 {
-  auto L = std::make_shared<TBoardOutlineObjectList>();
+  // A line without width has no outline: nothing is added, the caller's list says why.
   if (aLine.WidthOrHeight == 0.0)
-  {
-    L->ListComment = cZeroWidthComment;
-    List.Add(L);
     return false;
-  }
+  auto L = std::make_shared<TBoardOutlineObjectList>();
   L->ListName = aLine.LayerName + "_Line_with_Error";
   L->ListNetName = aLine.NetName;
   // A vertical line has the gradient cVerticalGradient, so a is a hair below 90 degrees.
@@ -219,7 +216,11 @@ bool TBoardOutlineObjectList::ElementsToPolygons(double aTol, TOutlineLists& Lis
   {
     Obj->LayerName = ListName;
     if (!Obj->ElementToPolygon(aTol, List))
+    {
+      if (Obj->Element == etLine && Obj->WidthOrHeight == 0.0)
+        ListComment = cZeroWidthComment;
       return false;
+    }
   }
   return true;
 }

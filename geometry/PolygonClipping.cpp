@@ -1,6 +1,5 @@
 // The bridge to the clipping library: outline lists to integer polygons and back, and the boolean
 // operations.
-#include "core/WinUtils.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -30,19 +29,20 @@ constexpr TPolyType cClip = ClipperLib::ptClip;
 
 const char* const cNoElementsText = "No elements in Polygon Clipper input data : ";
 const char* const cUnsupportedText = "Un-supported element in Polygon Clipper input data : ";
-const char* const cDebugLine = "!!! DEBUG MESSAGE !!!";
 
-/// The listing of aList, the input's list aIndex, under two header lines naming the input by its
-/// first list, offered for copying.
-void ShowInputMessage(const char* aText, const std::string& aFirstName,
-                      const TBoardOutlineObjectList& aList, int aIndex)
+/// One kind of input the clipping could not take, in the run so far.
+struct TProblemKind
 {
-  TStringList Msg;
-  aList.ShowOutlineObjectsToList(Msg);
-  Msg.Insert(0, aText + aFirstName);
-  Msg.Insert(1, "Index : " + IntToStr(aIndex));
-  Msg.Add(cDebugLine);
-  ShowListAndOfferCopy(Msg);
+  std::string Kind;
+  int Count = 0;
+  std::string FirstComment;
+};
+
+/// The tally of the run: kinds in the order they first came. The system runs on one thread.
+std::vector<TProblemKind>& ProblemTally()
+{
+  static std::vector<TProblemKind> Tally;
+  return Tally;
 }
 
 /// A start coordinate the integer conversion and the library's range check accept.
@@ -138,6 +138,28 @@ ClipperLib::ClipType ToClipperClipType(TClipType aClipType)
 }
 } // namespace
 
+void NoteClipperInputProblem(const std::string& aKind, const TBoardOutlineObjectList& aList)
+{
+  auto& Tally = ProblemTally();
+  auto It = std::find_if(Tally.begin(), Tally.end(),
+                         [&](const TProblemKind& K) { return K.Kind == aKind; });
+  if (It == Tally.end())
+  {
+    Tally.push_back({aKind, 0, aList.ListComment.empty() ? aList.ListName : aList.ListComment});
+    It = Tally.end() - 1;
+  }
+  ++It->Count;
+}
+
+std::vector<std::string> TakeClipperInputProblems()
+{
+  std::vector<std::string> Rows;
+  for (const TProblemKind& K : ProblemTally())
+    Rows.push_back(K.Kind + IntToStr(K.Count) + " | " + K.FirstComment);
+  ProblemTally().clear();
+  return Rows;
+}
+
 bool ValidateClipperInput(const TOutlineLists& Lists)
 {
   for (int i = 0; i < Lists.Count(); ++i)
@@ -145,10 +167,10 @@ bool ValidateClipperInput(const TOutlineLists& Lists)
     const TBoardOutlineObjectList& L = *Lists.Items(i);
     const TInputCheck Check = CheckInputList(L);
     if (Check == TInputCheck::Empty)
-      ShowInputMessage(cNoElementsText, Lists.First()->ListName, L, i);
+      NoteClipperInputProblem(cNoElementsText, L);
     else if (Check == TInputCheck::Refused)
     {
-      ShowInputMessage(cUnsupportedText, Lists.First()->ListName, L, i);
+      NoteClipperInputProblem(cUnsupportedText, L);
       return false;
     }
   }
@@ -246,10 +268,10 @@ bool TClipInput::Execute(TClipType aClipType, TOutlineLists& Lists, const TRemak
       continue;
     const TInputCheck Check = CheckInputList(*Entries[i].List);
     if (Check == TInputCheck::Empty)
-      ShowInputMessage(cNoElementsText, First.ListName, *Entries[i].List, static_cast<int>(i));
+      NoteClipperInputProblem(cNoElementsText, *Entries[i].List);
     else if (Check == TInputCheck::Refused)
     {
-      ShowInputMessage(cUnsupportedText, First.ListName, *Entries[i].List, static_cast<int>(i));
+      NoteClipperInputProblem(cUnsupportedText, *Entries[i].List);
       FImpl->GiveBack(Lists, aRemake);
       FImpl->Finish();
       return false;

@@ -1,6 +1,5 @@
 // The polygon clipper of board outlines: widening, sorting by role, uniting and cutting outline
 // lists.
-#include "core/WinUtils.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/win/Fonts.h"
@@ -52,16 +51,6 @@ void KeepLists(TOutlineLists& aLists, TPredicate aKeep)
   aLists.Clear();
   for (auto& L : Kept)
     aLists.Add(std::move(L));
-}
-
-/// A list whose element could not be widened, shown for copying.
-void ShowUnsupportedList(const TBoardOutlineObjectList& aList)
-{
-  TStringList Msg;
-  aList.ShowOutlineObjectsToList(Msg);
-  Msg.Insert(0, "Un-supported element in Polygon Clipper input data : " + aList.ListName);
-  Msg.Add("!!! DEBUG MESSAGE !!!");
-  ShowListAndOfferCopy(Msg);
 }
 
 /// Chains aList at the loose tolerance into aShapes and sets the gap list aside.
@@ -119,7 +108,9 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
       for (const auto& P : Polygon)
         Union.Add(P, Group);
       if (!Widens)
-        ShowUnsupportedList(*L);
+        NoteClipperInputProblem("Un-supported element in Polygon Clipper input data : ",
+                                L->ListComment.empty() && !Polygon.IsEmpty() ? *Polygon.Last()
+                                                                             : *L);
       continue;
     }
     // Roles are compared exactly: case matters here.

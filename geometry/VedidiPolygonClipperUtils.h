@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class TBitmap;
 
@@ -71,11 +73,19 @@ private:
   std::unique_ptr<TImpl> FImpl;
 };
 
-/// Checks the lists before clipping. An empty list is reported in a message box
-/// and passed over; a list holding anything but lines, or a start coordinate
-/// that is not finite or whose magnitude reaches cClipperCoordinateLimit, is
-/// reported and fails the check at once. Lists is not changed.
+/// Checks the lists before clipping. An empty list is tallied (NoteClipperInputProblem) and
+/// passed over; a list holding anything but lines, or a start coordinate that is not finite or
+/// whose magnitude reaches cClipperCoordinateLimit, is tallied and fails the check at once.
+/// Lists is not changed.
 bool ValidateClipperInput(const TOutlineLists& Lists);
+
+/// Input the clipping could not take is not shown list by list: each kind is tallied for the run,
+/// with its count and the first list's comment (its name when it has none), and told once.
+/// aKind is the kind's text, ending in " : ".
+void NoteClipperInputProblem(const std::string& aKind, const TBoardOutlineObjectList& aList);
+/// One row per kind tallied since the last call, in the order the kinds first came: the kind's
+/// text, the count, " | " and the first comment. The tally starts again empty.
+std::vector<std::string> TakeClipperInputProblems();
 
 /// Prepares board-derived outline lists for extrusion: merges and cuts them
 /// into closed polygons that do not overlap. Holds no state; Shapes receive

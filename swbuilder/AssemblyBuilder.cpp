@@ -4,9 +4,13 @@
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwModelUtils.h"
+
+#include <algorithm>
+#include <vector>
 
 // ---- the driver
 
@@ -21,6 +25,7 @@ void TToSw::CreateSwAssembly()
     return;
   }
   RequireAssemblyFolder();
+  RequireClosedBoardShape();
   CloseSwDoc(FPcbAssemblyFileName);
   CloseSwDoc(FBoardPartFileName);
   CreatePartPlacementListFromPcbExt();
@@ -73,6 +78,33 @@ void TToSw::CreatePartPlacementListFromPcbExt()
 
 // ---- the assembly of automatic parts for a bill of materials
 
+namespace
+{
+/// The body type of solids in GetBodies2.
+constexpr int cSolidBodies = 0;
+} // namespace
+
+bool TToSw::AssemblyPlacesASolid(const std::string& aFileName)
+{
+  if (!FileExists(aFileName))
+    return false;
+  std::shared_ptr<IModelDoc2> Assembly;
+  SwOpen(aFileName, swDocASSEMBLY, Assembly);
+  std::vector<std::shared_ptr<IComponent2>> Children;
+  int Count = 0;
+  if (Assembly)
+    GetRootComponentChildren(Assembly, Children, Count);
+  const bool Solid = std::any_of(Children.begin(), Children.end(),
+                                 [](const std::shared_ptr<IComponent2>& aChild)
+                                 {
+                                   const auto Part = std::dynamic_pointer_cast<IPartDoc>(
+                                       aChild ? aChild->GetModelDoc() : nullptr);
+                                   return Part && !Part->GetBodies2(cSolidBodies, false).empty();
+                                 });
+  CloseSwDoc(aFileName);
+  return Solid;
+}
+
 void TToSw::CreateDummySwAssembly()
 {
   fStartTime = Now();
@@ -91,6 +123,17 @@ void TToSw::CreateDummySwAssembly()
     return;
   }
   RequireAssemblyFolder();
+  // The product assembly a build made holds the placed model: it is replaced by one of empty
+  // parts only when the user says so.
+  if (AssemblyPlacesASolid(FPcbAssemblyFileName) &&
+      MessageBox("The assembly " + FPcbAssemblyFileName +
+                     " exists. Replace it with a virtual BOM assembly?",
+                 FProductName, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+  {
+    FStatusReportList->Add("Virtual BOM assembly not made, the assembly is kept : " +
+                           FPcbAssemblyFileName);
+    return;
+  }
   try
   {
     FSwApp->CloseDoc(FBoardName + FAssemblyExt);

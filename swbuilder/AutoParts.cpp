@@ -141,8 +141,27 @@ void TToSw::CreateAutoPart(int aIndex, TPartPlacementObject& aRecord, bool aDumm
   if (fCreatePartsFromEmbeddedStepModels && aRecord.fStepModel() &&
       aRecord.fStepModel()->Count() > 0)
   {
-    CreatePartFromStepModel(aIndex);
-    return;
+    if (CreatePartFromStepModel(aIndex))
+      return;
+    // A model that cannot be converted must not cost the component its place: the part is made
+    // as for a component without a model.
+    FErrorReportList->Add("Step model not used for : " + aRecord.FDes);
+    CloseSwDoc(FileName);
+    Doc.reset();
+    try
+    {
+      SwNewPart(Doc);
+    }
+    catch (const std::exception&)
+    {
+      Doc.reset();
+    }
+    if (!Doc || !SaveAutoPart(Doc, FileName))
+    {
+      FErrorReportList->Add("Problem creating " + FileName);
+      return;
+    }
+    Doc->SetTitle2(ExtractFileName(aRecord.FAttributeName));
   }
 
   bool Made = false;

@@ -36,6 +36,7 @@ void TToSw::CreateOutlinePartOnly()
     if (InitialiseSettings(true))
     {
       RequireAssemblyFolder();
+      RequireClosedBoardShape();
       CreateBoardParts(true);
       StopRequested();
       MakeSolidWorksVisible();

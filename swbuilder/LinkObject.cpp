@@ -34,6 +34,10 @@ TToSw::~TToSw()
 
 void TToSw::FormCreate(TObject*)
 {
+  // Named so that scripts and the text view reach the window and its buttons.
+  Name = "ToSw";
+  StartButton.Name = "StartButton";
+  StopButton.Name = "StopButton";
   Caption = "Sw Vantori";
   ClientWidth = 250;
   ClientHeight = 47;

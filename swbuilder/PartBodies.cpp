@@ -58,15 +58,25 @@ void TToSw::BuildPartExtrusionsFromBodies()
     return;
   TPartPlacementObject Record;
   GetPcbLibComponentBodyData(Record);
+  // A part without a feature is never saved: it would pass for the footprint's model.
+  const std::string NoFeature = "No body made a feature, part not saved : " + Record.FPackageName;
   if (!Record.fBodyOutlines || Record.fBodyOutlines->Count() == 0)
+  {
+    FErrorReportList->Add(NoFeature);
     return;
+  }
   std::shared_ptr<IModelDoc2> Part;
   SwNewPart(Part);
   if (!Part)
     return;
   Part->SetTitle2(Record.FPackageName);
   Record.fBodyOutlines->ApplyScaleFactor(FSwFactor);
-  CreateBodyAutoPart(Record, Part);
+  if (!CreateBodyAutoPart(Record, Part))
+  {
+    FErrorReportList->Add(NoFeature);
+    FSwApp->CloseDoc(Part->GetTitle());
+    return;
+  }
   Part->ShowNamedView2("*Isometric", cIsometricViewId);
   Part->ViewZoomtofit2();
   const std::string Folder = FBoard ? ExtractFilePath(FBoard->GetState_FileName()) : "";
@@ -327,6 +337,7 @@ void TToSw::EditSwPart(const std::string& aPartName)
   const std::string FileName = GetPartNameForFootprint(aPartName);
   if (FileName.empty())
   {
+    FErrorReportList->Add("No part found for footprint : " + aPartName);
     DisplayReportsInMessagePanel(FProductName);
     return;
   }

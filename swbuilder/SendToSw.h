@@ -104,6 +104,8 @@ public:
   void CreateOutlinePartOnly();
   /// The assembly of automatic parts on an empty board part that a bill of materials needs.
   void CreateDummySwAssembly();
+  /// Whether the assembly file exists and places a part that holds a solid (opened, then closed).
+  bool AssemblyPlacesASolid(const std::string& aFileName);
 
   // ---- document operations: DocOperations.cpp
   void SwOpen(const std::string& aFileName, int aDocType, std::shared_ptr<IModelDoc2>& aDoc);

@@ -1,6 +1,7 @@
 // The link's vault branch: the login and the copy of the parts a build needs from the vault
 // project into the working folder.
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/FolderListing.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
@@ -95,6 +96,9 @@ void TToSw::CopyPartsFromPdmVault()
 
   BeginProgress("Copying Parts from Vault", Names.Count());
   const TScopeExit EndRun([] { EndProgress(); });
+  // The working folder is listed once for the case matching of the new parts' names, not once per
+  // part.
+  const TFolderListingScope Listing;
   for (int i = 0; i < Names.Count(); ++i)
   {
     StepProgress();

@@ -4,6 +4,7 @@
 #include "core/FileHelpers.h"
 #include "core/RestoreFeatureNameClass.h"
 #include "core/UiHelpers.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swlayer/RunPcbToolsCommand.h"
 #include "swlayer/SwAttributeLookup.h"
@@ -11,6 +12,12 @@
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
 
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace
@@ -49,6 +56,91 @@ bool GetActiveSelection(TPcbToolsFunctions& aTools, int aType, const std::string
 
 } // namespace
 
+/// The numbers behind each prefix in the names of a part's top-level features, as a source of
+/// unique feature names reads them (TRestoreFeatureName), read once for the features of a request
+/// and kept current with the names they are given: Next answers as a reading of all names at that
+/// moment would.
+class TFeatureNameNumbers
+{
+public:
+  explicit TFeatureNameNumbers(const std::shared_ptr<IModelDoc2>& aModel)
+  {
+    TStringList Names;
+    GetAllFeatureNames(aModel, Names);
+    for (const std::string& Name : Names)
+      ++FNames[Name];
+  }
+
+  /// The name TRestoreFeatureName gives for aPrefix: one above the largest number behind it, or
+  /// the prefix and 1; empty when no number is left.
+  std::string Next(const std::string& aPrefix)
+  {
+    std::string Prefix = aPrefix;
+    if (Prefix.empty())
+    {
+      ShowMessage("Prefix not defined, Rename feature may fail");
+      Prefix = TRestoreFeatureName::kDefaultPrefix;
+      return Prefix + "1";
+    }
+    const auto& Numbers = NumbersOf(Prefix);
+    int32_t Next = 1;
+    if (!Numbers.empty())
+    {
+      const int32_t Largest = *Numbers.rbegin();
+      if (Largest == std::numeric_limits<int32_t>::max() || Largest + 1 == -1)
+        return std::string();
+      Next = Largest + 1;
+    }
+    return Prefix + IntToStr(Next);
+  }
+
+  /// A feature named aOld is now named aNew.
+  void Renamed(const std::string& aOld, const std::string& aNew)
+  {
+    if (aOld == aNew)
+      return;
+    if (const auto It = FNames.find(aOld); It != FNames.end() && --It->second == 0)
+      FNames.erase(It);
+    ++FNames[aNew];
+    for (auto& [Prefix, Numbers] : FNumbers)
+    {
+      int32_t Number = 0;
+      if (NumberBehind(Prefix, aOld, Number))
+        if (const auto It = Numbers.find(Number); It != Numbers.end())
+          Numbers.erase(It);
+      if (NumberBehind(Prefix, aNew, Number))
+        Numbers.insert(Number);
+    }
+  }
+
+private:
+  /// The number behind aPrefix at the start of aName, read as the platform's integer reader does.
+  static bool NumberBehind(const std::string& aPrefix, const std::string& aName, int32_t& aNumber)
+  {
+    return aName.compare(0, aPrefix.size(), aPrefix) == 0 &&
+           TryStrToInt(aName.substr(aPrefix.size()), aNumber);
+  }
+
+  const std::multiset<int32_t>& NumbersOf(const std::string& aPrefix)
+  {
+    auto [It, Added] = FNumbers.try_emplace(aPrefix);
+    if (Added)
+      for (const auto& [Name, Count] : FNames)
+      {
+        int32_t Number = 0;
+        if (NumberBehind(aPrefix, Name, Number))
+          for (int i = 0; i < Count; ++i)
+            It->second.insert(Number);
+      }
+    return It->second;
+  }
+
+  /// The names taken, with how many features bear each.
+  std::unordered_map<std::string, int> FNames;
+  /// The numbers behind each prefix asked for so far.
+  std::map<std::string, std::multiset<int32_t>> FNumbers;
+};
+
 // ---- features
 
 bool TPcbToolsFunctions::DeleteFeatureTags(const std::shared_ptr<IFeature>& aFeature)
@@ -66,12 +158,15 @@ void TPcbToolsFunctions::RestoreDefaultFeatureName(const std::shared_ptr<IModelD
                                                    const std::shared_ptr<IFeature>& aFeature,
                                                    std::string& aName)
 {
-  TRestoreFeatureName Restorer;
-  Restorer.SetPrefix(GetFeatureKindText(aFeature));
-  TStringList Names;
-  GetAllFeatureNames(aModel, Names);
-  Restorer.PopulatePreExistingNamesList(Names);
-  const std::string Next = Restorer.GetNextRestoredFeatureName();
+  TFeatureNameNumbers Taken(aModel);
+  RestoreDefaultFeatureName(aFeature, Taken, aName);
+}
+
+void TPcbToolsFunctions::RestoreDefaultFeatureName(const std::shared_ptr<IFeature>& aFeature,
+                                                   TFeatureNameNumbers& aTaken, std::string& aName)
+{
+  const std::string OldName = aFeature->Name();
+  const std::string Next = aTaken.Next(GetFeatureKindText(aFeature));
   if (!Next.empty())
   {
     try
@@ -84,11 +179,15 @@ void TPcbToolsFunctions::RestoreDefaultFeatureName(const std::shared_ptr<IModelD
     }
   }
   aName = aFeature->Name();
+  aTaken.Renamed(OldName, aName);
 }
 
 void TPcbToolsFunctions::ClearFeatureTags(const std::shared_ptr<IModelDoc2>& aModel,
                                           const TSwInterfaceList& aFeatures, TStringList& aLines)
 {
+  // The names taken are read once, when the first feature is renamed (its tags, below their
+  // features, are not among them).
+  std::optional<TFeatureNameNumbers> Taken;
   for (const auto& Entry : aFeatures)
   {
     const auto Feature = std::dynamic_pointer_cast<IFeature>(Entry);
@@ -108,7 +207,9 @@ void TPcbToolsFunctions::ClearFeatureTags(const std::shared_ptr<IModelDoc2>& aMo
     }
     const std::string OldName = Feature->Name();
     std::string NewName;
-    RestoreDefaultFeatureName(aModel, Feature, NewName);
+    if (!Taken)
+      Taken.emplace(aModel);
+    RestoreDefaultFeatureName(Feature, *Taken, NewName);
     aLines.Add("Attribute deleted : " + OldName + " | " + TagName + " | " + "Renamed : " + NewName);
   }
 }

@@ -56,6 +56,18 @@ bool TPcbToolsFunctions::TagNameInUse(const std::shared_ptr<IModelDoc2>& aModel,
   return true;
 }
 
+bool TPcbToolsFunctions::TaggedInAnotherRole(const std::shared_ptr<IFeature>& aFeature)
+{
+  const auto Existing = FindEntityAttribute(FAttDef, aFeature);
+  if (!Existing)
+    return false;
+  // One role per feature: a second tag would make the read-back take it as both.
+  ShowMessage(aFeature->Name() +
+              " already tagged as : " + GetAttributeParameterValue(Existing, "SwElementName") +
+              "\n\r" + "Use Clear Selelected Feature before re-assigning this feature");
+  return true;
+}
+
 void TPcbToolsFunctions::SetFeatureDepth(const std::shared_ptr<IModelDoc2>& aModel,
                                          const std::shared_ptr<IFeature>& aFeature, double aDepth)
 {
@@ -94,7 +106,8 @@ void TPcbToolsFunctions::TagMountingHoleCut(const std::shared_ptr<IModelDoc2>& a
                                             const std::string& aFeatureName,
                                             const std::string& aTag, bool aCopper, bool aKeyColours)
 {
-  if (!aFeature || HasAttributeInstance(aFeature, aTag))
+  if (!aFeature || HasAttributeInstance(aFeature, aTag) || TaggedInAnotherRole(aFeature) ||
+      TagNameInUse(aModel, aTag, false))
     return;
   aFeature->SetName(aFeatureName);
   const std::string Key = aCopper ? "CopperColour" : "PcbColour";
@@ -144,7 +157,7 @@ void TPcbToolsFunctions::ApplyCutOuts(const std::shared_ptr<IModelDoc2>& aModel,
   for (const auto& Entry : Features)
   {
     const auto Feature = std::dynamic_pointer_cast<IFeature>(Entry);
-    if (!Feature || IsCutOutFeature(FAttDef, Feature))
+    if (!Feature || IsCutOutFeature(FAttDef, Feature) || TaggedInAnotherRole(Feature))
       continue;
     const int Index = Store.AddNext();
     if (Index < 0)

@@ -17,9 +17,12 @@
 
 #include <cmath>
 #include <deque>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -61,6 +64,64 @@ MapComponentTagsByName(const std::shared_ptr<IModelDoc2>& aAssembly)
 }
 
 } // namespace
+
+/// The component tags of an assembly (all but the board outline part's) by their component's name
+/// in tree order, read once for the rows of a request and kept current with the tags the rows make
+/// and the components they rename: First answers as a walk of the tags at that moment would.
+class TComponentTagIndex
+{
+public:
+  explicit TComponentTagIndex(const std::shared_ptr<IModelDoc2>& aAssembly)
+  {
+    TSwInterfaceList Attributes;
+    GetAttributesExceptBoardOutlinePart(aAssembly, Attributes);
+    for (const auto& Entry : Attributes)
+      if (const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry))
+        if (const auto Owner = AsComponent(Attribute->GetEntity()))
+          Add(Owner, Attribute);
+  }
+
+  /// The first tag in tree order whose component is named aName; empty when none.
+  std::shared_ptr<IAttribute> First(const std::string& aName) const
+  {
+    const auto It = FByName.find(aName);
+    return It == FByName.end() || It->second.empty() ? nullptr : It->second.begin()->second;
+  }
+
+  /// A tag of aOwner made now, after every other in the tree.
+  void Add(const std::shared_ptr<IComponent2>& aOwner, const std::shared_ptr<IAttribute>& aTag)
+  {
+    const size_t Order = FNext++;
+    std::string Name = aOwner->Name2();
+    FByName[Name].emplace(Order, aTag);
+    FByOwner[aOwner.get()].emplace_back(Order, std::move(Name));
+  }
+
+  /// aOwner may have a new name: its tags are found under the name it has now.
+  void Renamed(const std::shared_ptr<IComponent2>& aOwner)
+  {
+    const auto Owned = FByOwner.find(aOwner.get());
+    if (Owned == FByOwner.end())
+      return;
+    const std::string Name = aOwner->Name2();
+    for (auto& [Order, Key] : Owned->second)
+    {
+      if (Key == Name)
+        continue;
+      const auto Old = FByName.find(Key);
+      auto Node = Old->second.extract(Order);
+      if (Old->second.empty())
+        FByName.erase(Old);
+      FByName[Name].insert(std::move(Node));
+      Key = Name;
+    }
+  }
+
+private:
+  size_t FNext = 0;
+  std::unordered_map<std::string, std::map<size_t, std::shared_ptr<IAttribute>>> FByName;
+  std::unordered_map<const IComponent2*, std::vector<std::pair<size_t, std::string>>> FByOwner;
+};
 
 // ---- showing one component's data
 
@@ -239,15 +300,22 @@ void TPcbToolsFunctions::RunAssignPartDataExt()
   if (Dialog->ShowModal() != mrOk)
     return;
   const TStringGrid& Grid = Dialog->sgPartData;
-  for (int i = 0; i < List.Count(); ++i)
-    if (const auto Record = List.GetPartRecordAs<TSwPartPlacementObject>(i))
-    {
-      const int Row = i + 1;
-      ApplyPartDataRow(Model,
-                       {Grid.Cells(0, Row), Grid.Cells(1, Row), Grid.Cells(2, Row),
-                        Grid.Cells(3, Row), Grid.Cells(4, Row)},
-                       *Record);
-    }
+  std::vector<TPartDataRow> Rows;
+  for (int Row = 1; Row <= List.Count(); ++Row)
+    Rows.push_back({Grid.Cells(0, Row), Grid.Cells(1, Row), Grid.Cells(2, Row), Grid.Cells(3, Row),
+                    Grid.Cells(4, Row)});
+  ApplyPartDataRows(Model, Rows, List);
+}
+
+void TPcbToolsFunctions::ApplyPartDataRows(const std::shared_ptr<IModelDoc2>& aModel,
+                                           const std::vector<TPartDataRow>& aRows,
+                                           TSwPartPlacementObjectList& aList)
+{
+  // The tags are read once for all rows, not once per changed row.
+  TComponentTagIndex Tags(aModel);
+  for (int i = 0; i < aList.Count() && i < static_cast<int>(aRows.size()); ++i)
+    if (const auto Record = aList.GetPartRecordAs<TSwPartPlacementObject>(i))
+      ApplyPartDataRow(aModel, aRows[static_cast<size_t>(i)], *Record, Tags);
 }
 
 void TPcbToolsFunctions::FillPartDataGrid(const std::shared_ptr<IModelDoc2>&, TAssignParts& aDialog,
@@ -323,6 +391,14 @@ void TPcbToolsFunctions::RunAssignPartData(bool aBoardOutlinePart)
 void TPcbToolsFunctions::ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aModel,
                                           const TPartDataRow& aRow, TSwPartPlacementObject& aRecord)
 {
+  TComponentTagIndex Tags(aModel);
+  ApplyPartDataRow(aModel, aRow, aRecord, Tags);
+}
+
+void TPcbToolsFunctions::ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aModel,
+                                          const TPartDataRow& aRow, TSwPartPlacementObject& aRecord,
+                                          TComponentTagIndex& aTags)
+{
   if (aRow.PartName != aRecord.FPartName)
     return;
   // The grid showed the part name where the record has no package name.
@@ -342,7 +418,7 @@ void TPcbToolsFunctions::ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aMo
     aRecord.FPackageName = aRow.PackageName;
   aRecord.FComment = aRow.PartNumber.empty() ? aRecord.FPackageName : aRow.PartNumber;
   aRecord.SetIsElectricalAsString(aRow.Type.empty() ? "Electrical" : aRow.Type);
-  const auto Tag = FindComponentAttributeOnly(FAttDef, aModel, aRecord.fSwComp);
+  const auto Tag = aRecord.fSwComp ? aTags.First(aRecord.fSwComp->Name2()) : nullptr;
   bool Written = false;
   if (Tag)
   {
@@ -350,13 +426,19 @@ void TPcbToolsFunctions::ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aMo
     Written = UpdatePlacementAttributeValues(aModel, FAttDef, aRecord);
   }
   else
+  {
     Written = TagPlacementComponent(aModel, FAttDef, aRecord);
+    if (aRecord.fAttribute && aRecord.fSwComp)
+      aTags.Add(aRecord.fSwComp, aRecord.fAttribute);
+  }
   if (!Written)
     ShowMessage("Failed to add attribute to : " + aRecord.FDes);
   if (FReg)
     SetComponentTreeName(FSldWorks, aRecord.fSwComp, *FReg, aRecord.FDes);
   if (aRecord.fSwComp && aRecord.fSwComp->Select4(false, 0))
     aRecord.fSwComp->SetName2(aRecord.FDes);
+  if (aRecord.fSwComp)
+    aTags.Renamed(aRecord.fSwComp);
 }
 
 // ---- assigning part data through the feature-definition dialog
@@ -424,8 +506,8 @@ void TPcbToolsFunctions::CreatePartDataTag(const std::shared_ptr<IModelDoc2>& aA
   }
   std::string Message;
   if (CreateComponentAttribute(FAttDef, aAssembly, aComponent, aDesignator + "_" + aKey,
-                               "SwElementName", aDesignator, "", PackageName, PartNumber, aType,
-                               Message))
+                               "SwElementName", aDesignator, PackageName, PackageName, PartNumber,
+                               aType, Message))
     SetTreeNameToDesignator(aAssembly, aComponent, aDesignator);
   else
     ShowMessage("Failed to add Attribute for : " + aDesignator);

@@ -20,6 +20,8 @@
 namespace
 {
 
+constexpr const char* cNoFeaturesToAssign = "No features to assign";
+
 void ShowErrorBox(const std::string& aText)
 {
   MessageDlg(aText, mtError, TMsgDlgButtons{mbOK}, 0);
@@ -229,26 +231,32 @@ void TPcbToolsFunctions::RunFeatureDefinition(int aMode, bool aIsIdf)
   if (!GetActiveDocOfType(Model, swDocPART))
     return;
   Dialog->FReg = FReg;
+  // A part with nothing to choose gets the box alone, never an empty dialog.
+  bool Ready = true;
   switch (aMode)
   {
   case 0:
     GetFeatureNamesByType(Model, "Extrusion", List);
-    Dialog->SetUpDefFormForBoardOutline(List, false);
+    Ready = Dialog->SetUpDefFormForBoardOutline(List, false);
     break;
   case 1:
-    SetUpDrilledHolesDialog(Model, true, *Dialog);
+    Ready = SetUpDrilledHolesDialog(Model, true, *Dialog);
     break;
   case 2:
     GetFeatureNamesByType(Model, "Extrusion", List);
-    Dialog->SetUpDefFormForPartOutline(List);
+    Ready = !List.IsEmpty();
+    if (Ready)
+      Dialog->SetUpDefFormForPartOutline(List);
+    else
+      ShowMessage(cNoFeaturesToAssign);
     break;
   case 3:
     GetFeatureElementLines(FAttDef, Model, "Boss", List);
     Dialog->SetUpDefFormForOutlines(aIsIdf);
-    Dialog->PopulateFormForOutlines(List, false);
+    Ready = Dialog->PopulateFormForOutlines(List, false);
     break;
   case 4:
-    SetUpDrilledHolesDialog(Model, false, *Dialog);
+    Ready = SetUpDrilledHolesDialog(Model, false, *Dialog);
     break;
   case 5:
     Dialog->LoadPcbFeatureList();
@@ -257,14 +265,16 @@ void TPcbToolsFunctions::RunFeatureDefinition(int aMode, bool aIsIdf)
     Dialog->ValueListEditor1.TitleCaptions.Add("PCB Feature");
     Dialog->ValueListEditor1.TitleCaptions.Add("Feature Type");
     GetFeatureElementLines(FAttDef, Model, "Boss", List);
-    Dialog->PopulateFormForOutlines(List, false);
+    Ready = Dialog->PopulateFormForOutlines(List, false);
     break;
   case 6:
-    SetUpCutOutsDialog(Model, *Dialog);
+    Ready = SetUpCutOutsDialog(Model, *Dialog);
     break;
   default:
     break;
   }
+  if (!Ready)
+    return;
   Dialog->sbStatus.Panels[0].Text = aIsIdf ? "IDF Vantori" : "Sw Vantori";
   if (Dialog->ShowModal() == mrOk)
     ApplyFeatureDefinitions(aMode, Model, aIsIdf, Dialog->GetChoices());
@@ -295,11 +305,16 @@ void TPcbToolsFunctions::RunSetCutOutFeatures(bool aIsIdf)
   RunFeatureDefinition(6, aIsIdf);
 }
 
-void TPcbToolsFunctions::SetUpDrilledHolesDialog(const std::shared_ptr<IModelDoc2>& aModel,
+bool TPcbToolsFunctions::SetUpDrilledHolesDialog(const std::shared_ptr<IModelDoc2>& aModel,
                                                  bool aIdf, TDefFeats& aDialog)
 {
   TStringList List;
   GetFeatureNamesByType(aModel, "Cut", List);
+  if (List.IsEmpty())
+  {
+    ShowMessage(cNoFeaturesToAssign);
+    return false;
+  }
   std::string Plated, NonPlated;
   FindTaggedMountingHoleCuts(aModel, aIdf, Plated, NonPlated);
   if (const int At = Plated.empty() ? -1 : List.IndexOf(Plated); At >= 0)
@@ -310,9 +325,10 @@ void TPcbToolsFunctions::SetUpDrilledHolesDialog(const std::shared_ptr<IModelDoc
     if (List[i].find('=') == std::string::npos)
       List.Put(i, List[i] + "=");
   aDialog.SetUpDefFormForDrilledHoles(List, Plated, NonPlated);
+  return true;
 }
 
-void TPcbToolsFunctions::SetUpCutOutsDialog(const std::shared_ptr<IModelDoc2>& aModel,
+bool TPcbToolsFunctions::SetUpCutOutsDialog(const std::shared_ptr<IModelDoc2>& aModel,
                                             TDefFeats& aDialog)
 {
   TStringList List;
@@ -320,7 +336,7 @@ void TPcbToolsFunctions::SetUpCutOutsDialog(const std::shared_ptr<IModelDoc2>& a
   for (int i = List.Count() - 1; i >= 0; --i)
     List.Put(i, List[i] + (List[i].find("CutOut_") != std::string::npos ? "=CutOut" : "="));
   aDialog.SetUpDefFormForCutOuts();
-  aDialog.PopulateFormForCutOuts(List, TStringList());
+  return aDialog.PopulateFormForCutOuts(List, TStringList());
 }
 
 // ---- applying the feature-definition dialog
@@ -366,6 +382,12 @@ void TPcbToolsFunctions::ApplyBoardOutline(const std::shared_ptr<IModelDoc2>& aM
   if (HasAttributeInstance(Feature, "SwBoardOutlineExtrudeAttribute"))
   {
     ShowInformationBox("Feature already has attribute assigned : PcbOutlineFeature");
+    return;
+  }
+  if (const std::string Held = TagHeldByFeature(aModel, "SwBoardOutlineExtrudeAttribute");
+      !Held.empty())
+  {
+    ShowMessage(Held);
     return;
   }
   std::string Message;

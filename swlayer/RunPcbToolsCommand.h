@@ -18,6 +18,8 @@
 #include <vector>
 
 class TAssignParts;
+class TComponentTagIndex;
+class TFeatureNameNumbers;
 class TDefFeats;
 class TPcbToolsShowData;
 
@@ -110,12 +112,13 @@ public:
   void RunSetCutOutFeatures(bool aIsIdf);
   /// The part's cuts as dialog rows, the tagged mounting-hole cuts with their kind
   /// ("=PlatedMountingHoles", "=NonPlatedMountingHoles"), the others with an empty value; aIdf
-  /// finds them as FindTaggedMountingHoleCuts does.
-  void SetUpDrilledHolesDialog(const std::shared_ptr<IModelDoc2>& aModel, bool aIdf,
+  /// finds them as FindTaggedMountingHoleCuts does. A part without cuts: the box "No features to
+  /// assign" and false.
+  bool SetUpDrilledHolesDialog(const std::shared_ptr<IModelDoc2>& aModel, bool aIdf,
                                TDefFeats& aDialog);
   /// The part's cuts as check list entries: "CutOut_" names followed by "=CutOut", the others by
-  /// "=", none ticked.
-  void SetUpCutOutsDialog(const std::shared_ptr<IModelDoc2>& aModel, TDefFeats& aDialog);
+  /// "=", none ticked; false, after the dialog's box, when there is none.
+  bool SetUpCutOutsDialog(const std::shared_ptr<IModelDoc2>& aModel, TDefFeats& aDialog);
 
   // ---- applying the feature-definition dialog
 
@@ -252,6 +255,14 @@ public:
   /// Writes what the user changed in a grid row into the record's component: its tag and name.
   void ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aModel, const TPartDataRow& aRow,
                         TSwPartPlacementObject& aRecord);
+  /// The same with the assembly's component tags by name read once for all rows of a request
+  /// (and kept current with the tags and names the row changes).
+  void ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aModel, const TPartDataRow& aRow,
+                        TSwPartPlacementObject& aRecord, TComponentTagIndex& aTags);
+  /// What the grid's OK gives: row i (aRows[i]) written into record i of aList, in order, the
+  /// assembly's tags read once for all of them.
+  void ApplyPartDataRows(const std::shared_ptr<IModelDoc2>& aModel,
+                         const std::vector<TPartDataRow>& aRows, TSwPartPlacementObjectList& aList);
   /// What the feature-definition dialog's OK gives for components: with aBoardOutlinePart, row 1
   /// names the component tagged as the board outline part; otherwise each row (key a component
   /// name, value "designator, package name, part number, type") tags or updates the first
@@ -316,6 +327,10 @@ public:
   /// has afterwards.
   void RestoreDefaultFeatureName(const std::shared_ptr<IModelDoc2>& aModel,
                                  const std::shared_ptr<IFeature>& aFeature, std::string& aName);
+  /// The same with the numbers of the names taken read once for all features of a request (and
+  /// kept current with the names given).
+  void RestoreDefaultFeatureName(const std::shared_ptr<IFeature>& aFeature,
+                                 TFeatureNameNumbers& aTaken, std::string& aName);
   /// The component tags of an assembly (all but the board outline part's) by their component's
   /// name; built once per request for DeleteComponentTag.
   using TComponentTagMap = std::unordered_map<std::string, std::shared_ptr<IAttribute>>;
@@ -386,6 +401,9 @@ private:
   /// error box about the height rule with aHeightRule, else in a plain box).
   bool TagNameInUse(const std::shared_ptr<IModelDoc2>& aModel, const std::string& aTag,
                     bool aHeightRule);
+  /// Whether aFeature already carries a tag of the definition; when it does, shows the
+  /// "already tagged as" text in a plain box.
+  bool TaggedInAnotherRole(const std::shared_ptr<IFeature>& aFeature);
   /// Sets an extrusion's depth; a plain box "Set Depth Failed for " + name when it fails.
   void SetFeatureDepth(const std::shared_ptr<IModelDoc2>& aModel,
                        const std::shared_ptr<IFeature>& aFeature, double aDepth);

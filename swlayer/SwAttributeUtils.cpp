@@ -198,8 +198,8 @@ bool TagPlacementComponent(const std::shared_ptr<IModelDoc2>& aDoc,
   std::string Message;
   aRecord.fAttribute = CreateComponentAttribute(
       aDef, aDoc, aRecord.fSwComp, aRecord.FDes + "_" + aRecord.FPackageName, "SwElementName",
-      aRecord.FDes, "", aRecord.FPackageName, aRecord.FComment, aRecord.IsElectricalAsString(),
-      Message);
+      aRecord.FDes, aRecord.FPackageName, aRecord.FPackageName, aRecord.FComment,
+      aRecord.IsElectricalAsString(), Message);
   return aRecord.fAttribute != nullptr;
 }
 
@@ -236,10 +236,37 @@ bool TagOutlineExtrusion(const std::shared_ptr<IAttributeDef>& aDef,
   return true;
 }
 
+std::string TagHeldByFeature(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTag)
+{
+  std::string Text;
+  WalkTopLevelFeatures(
+      aDoc,
+      [&](const std::shared_ptr<IFeature>& aFeature)
+      {
+        for (auto Sub = aFeature->GetFirstSubFeature(); Sub; Sub = Sub->GetNextSubFeature())
+          if (SameText(Sub->GetTypeName(), "Attribute") && SameText(Sub->Name(), aTag))
+          {
+            Text = aFeature->Name() + " already tagged as : " +
+                   GetAttributeParameterValue(AttributeOf(Sub), "SwElementName") + "\n\r" +
+                   "Use Clear Selelected Feature before re-assigning this feature";
+            return true;
+          }
+        return false;
+      });
+  return Text;
+}
+
 bool TagBoardOutlineExtrusion(const std::shared_ptr<IAttributeDef>& aDef,
                               const std::shared_ptr<IModelDoc2>& aDoc,
                               const std::shared_ptr<IFeature>& aFeature, std::string& aMessage)
 {
+  // The live board outline is never given up for another extrusion: the part would be left with
+  // no outline tag at all.
+  if (std::string Held = TagHeldByFeature(aDoc, "SwBoardOutlineExtrudeAttribute"); !Held.empty())
+  {
+    aMessage = std::move(Held);
+    return false;
+  }
   if (TagOutlineExtrusion(aDef, aDoc, aFeature, aMessage, "PcbOutlineFeature",
                           "SwBoardOutlineExtrudeAttribute"))
     return true;

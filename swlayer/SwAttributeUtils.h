@@ -68,8 +68,12 @@ bool TagOutlineExtrusion(const std::shared_ptr<IAttributeDef>& aDef,
                          const std::shared_ptr<IModelDoc2>& aDoc,
                          const std::shared_ptr<IFeature>& aFeature, std::string& aMessage,
                          const std::string& aFeatureName, const std::string& aInstanceName);
-/// "PcbOutlineFeature" tagged "SwBoardOutlineExtrudeAttribute"; a stale tag of that name is moved
-/// aside so that the next attempt succeeds.
+/// When a feature of the document holds the tag aTag: "<feature> already tagged as : <element>",
+/// "\n\r" and the advice to clear it first; else empty.
+std::string TagHeldByFeature(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTag);
+/// "PcbOutlineFeature" tagged "SwBoardOutlineExtrudeAttribute". Refused, with nothing changed,
+/// while another feature of the part holds that tag; a stale tag of that name whose feature is gone
+/// is moved aside so that the next attempt succeeds.
 bool TagBoardOutlineExtrusion(const std::shared_ptr<IAttributeDef>& aDef,
                               const std::shared_ptr<IModelDoc2>& aDoc,
                               const std::shared_ptr<IFeature>& aFeature, std::string& aMessage);

@@ -17,7 +17,7 @@ TSwPcbTools::TSwPcbTools(TObject* AOwner) : TVedidiPcbTools(AOwner)
   Bind(ClearAllFeaturesButton, [](T& E) { E.RunClearAllFeatures(); });
   Bind(ShowPartFeaturesButton, [](T& E) { E.RunShowVedidiOutlinePartFeatureDataViaAttributes(); });
   Bind(btnPlaceOutlinePart, [](T& E) { E.PlacePart(0); });
-  Bind(btnAssignBoardOutline, [](T& E) { E.RunAssignPcbOutlineFeature(false); });
+  Bind(btnAssignBoardOutline, [](T& E) { E.RunAssignPartData(true); });
   Bind(PlaceTopButton, [](T& E) { E.PlacePart(1); });
   Bind(PlaceBottomPartButton, [](T& E) { E.PlacePart(2); });
   Bind(AssignPartDataButton, [](T& E) { E.RunAssignPartDataExt(); });

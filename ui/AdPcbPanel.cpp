@@ -14,6 +14,9 @@
 #include "ui/PanelBoardOutlineComboUtil.h"
 #include "ui/PanelTreeViewUtils.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 
@@ -981,6 +984,24 @@ void TAdPcbPanel::VST1KeyDown(TObject* /*aSender*/, uint16_t& aKey, TShiftState 
     for (PVirtualNode Node = VST1.GetFirstSelected(); Node; Node = VST1.GetNextSelected(Node))
       Lines.Add(PanelNodeCaption(VST1, Node));
     Clipboard().SetAsText(Lines.Text());
+    if (aKey == 'X')
+    {
+      // Cut: the copied nodes go as Delete takes a node (a node below another one cut goes with
+      // it).
+      std::vector<PVirtualNode> Cut;
+      for (PVirtualNode Node = VST1.GetFirstSelected(); Node; Node = VST1.GetNextSelected(Node))
+        Cut.push_back(Node);
+      const auto Below = [&Cut](PVirtualNode aNode)
+      {
+        for (PVirtualNode Up = aNode->Parent; Up; Up = Up->Parent)
+          if (std::find(Cut.begin(), Cut.end(), Up) != Cut.end())
+            return true;
+        return false;
+      };
+      std::erase_if(Cut, Below);
+      for (PVirtualNode Node : Cut)
+        VST1.DeleteNode(Node);
+    }
     aKey = 0;
     return;
   }
@@ -1003,8 +1024,8 @@ void TAdPcbPanel::btnTestRegSettingsClick(TObject* /*aSender*/)
   ReadOptionsFromTree();
   SaveOptionSet();
   SaveCheckedComponents();
+  // The stored sets are read back for the report; the tree's ticks stay as the user left them.
   LoadOptionSet();
-  ApplyOptionsToTree();
   LoadCheckedComponents();
   TStringList Report;
   Report.Add(fAssemblyView ? "Assenbly View" : "PCB View");

@@ -24,6 +24,9 @@ TGetObjectInfo::TGetObjectInfo(TApplicationObject* AOwner) : TServerDialog(AOwne
   Caption = Form.Caption;
   Form.ClientWidth = 345;
   Form.ClientHeight = 394;
+  // The outer size too: the stored place and size are the form's outer ones.
+  Form.Width = Form.ClientWidth;
+  Form.Height = Form.ClientHeight;
   const std::pair<TCheckBox*, const char*> Top[] = {
       {&BoardOutline, "Board Outline"},      {&Keepouts, "Keepouts"},
       {&RoutingOutline, "Routing Outline"},  {&HeightRules, "Height Rules"},

@@ -17,7 +17,9 @@
 #include "platform/win/Files.h"
 #include "ui/VirtualTreeViewUtils.h"
 
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -130,6 +132,9 @@ THeightEditor::THeightEditor(TApplicationObject* AOwner)
   Form.Caption = "Height Editor";
   Form.ClientWidth = 288;
   Form.ClientHeight = 492;
+  // The outer size too: the stored place and size are the form's outer ones.
+  Form.Width = Form.ClientWidth;
+  Form.Height = Form.ClientHeight;
   FDesVsFootPrint.SetSorted(true);
   FDesVsFootPrint.SetDuplicates(dupAccept);
 
@@ -462,11 +467,11 @@ TCoord THeightEditor::HeightToHostUnits(const std::string& aText) const
   return FMetricFlag ? MillimetresToHostUnits(height) : MilsToHostUnits(height);
 }
 
-void THeightEditor::UpdatePcb()
+bool THeightEditor::UpdatePcb()
 {
   FDocumentChangedFlag = false;
   if (!FBoard)
-    return;
+    return true;
   // The shown heights go into the working cells of the rows of their designators.
   for (PVirtualNode node = vtvAutoParts.GetFirst(); node; node = vtvAutoParts.GetNext(node))
   {
@@ -476,7 +481,31 @@ void THeightEditor::UpdatePcb()
           ->GetRecord(cWorkingCell)
           ->SetVal(vtvAutoParts.Text(node, cHeightColumn));
   }
+  // Every height is converted before the board is touched: one that cannot be is named with its
+  // designator and no height changes.
   const auto components = BoardComponents(FBoard);
+  std::vector<std::optional<TCoord>> heights;
+  heights.reserve(components.size());
+  for (const auto& component : components)
+  {
+    const std::string designator = DesignatorOf(component);
+    const auto row = FRowOfDesignator.find(UpperCase(designator));
+    if (row == FRowOfDesignator.end())
+    {
+      heights.emplace_back();
+      continue;
+    }
+    try
+    {
+      heights.emplace_back(
+          HeightToHostUnits(Cell(*fHgtDataHolder.GetRecord(row->second), cWorkingCell)));
+    }
+    catch (const EConvertError& error)
+    {
+      MessageDlg(designator + " : " + error.Message(), mtError, TMsgDlgButtons{mbOK}, 0);
+      return false;
+    }
+  }
   BeginProgress("Updating Component Heights", static_cast<int>(components.size()));
   const auto server = PcbServerPreProcess();
   // The bracket closes and the progress ends however the update ends.
@@ -486,29 +515,29 @@ void THeightEditor::UpdatePcb()
         PcbServerPostProcess(server);
         EndProgress();
       });
-  for (const auto& component : components)
+  for (size_t i = 0; i < components.size(); ++i)
   {
-    const auto row = FRowOfDesignator.find(UpperCase(DesignatorOf(component)));
-    if (row != FRowOfDesignator.end())
+    const auto& component = components[i];
+    if (heights[i] && *heights[i] != component->GetState_Height())
     {
-      const TCoord height =
-          HeightToHostUnits(Cell(*fHgtDataHolder.GetRecord(row->second), cWorkingCell));
-      if (height != component->GetState_Height())
-      {
-        SendBeginModify(component);
-        component->SetState_Height(height);
-        SendEndModify(component);
-        FDocumentChangedFlag = true;
-      }
+      SendBeginModify(component);
+      component->SetState_Height(*heights[i]);
+      SendEndModify(component);
+      FDocumentChangedFlag = true;
     }
     StepProgress();
   }
+  return true;
 }
 
 void THeightEditor::OKBtnClick(TObject*)
 {
+  if (!UpdatePcb())
+  {
+    Form.ModalResult = mrNone; // the dialog stays open for the height to be corrected
+    return;
+  }
   WriteSettings();
-  UpdatePcb();
   if (!FDocumentChangedFlag || !FBoard)
     return;
   // A track added and taken away again marks the document as changed.
@@ -601,18 +630,42 @@ void THeightEditor::btnImportClick(TObject*)
   // The file's heights in the board's unit, by footprint (upper-cased); only footprints of the
   // board are taken.
   std::unordered_map<std::string, std::string> imported;
+  std::string skipped;
   for (int i = 0; i < file.Lines.Count(); ++i)
   {
     const std::string footprint = file.Lines.Names(i);
     if (!FRowsOfFootprint.count(UpperCase(footprint)))
       continue;
-    double height = StrToFloatDef(file.Lines.ValueFromIndex(i), 0.0);
-    if (!file.Metric && FMetricFlag)
+    // A height that is no number, or none the board can hold, is skipped and named: the
+    // footprint keeps its height.
+    double height = 0;
+    bool good = TryStrToFloat(file.Lines.ValueFromIndex(i), height);
+    if (good && !file.Metric && FMetricFlag)
       height *= cMmPerMil;
-    else if (file.Metric && !FMetricFlag)
+    else if (good && file.Metric && !FMetricFlag)
       height /= cMmPerMil;
+    try
+    {
+      if (good)
+        static_cast<void>(FMetricFlag ? MillimetresToHostUnits(height) : MilsToHostUnits(height));
+    }
+    catch (const EConvertError&)
+    {
+      good = false;
+    }
+    if (!good)
+    {
+      skipped += (skipped.empty() ? "" : ", ") + file.Lines[i];
+      continue;
+    }
     imported[UpperCase(footprint)] = HeightText(height);
   }
+  const TScopeExit report(
+      [&]
+      {
+        if (!skipped.empty())
+          MessageDlg("Heights not imported : " + skipped, mtError, TMsgDlgButtons{mbOK}, 0);
+      });
   if (imported.empty())
     return;
   // Each component keeps its row; the rows of an imported footprint take its height.

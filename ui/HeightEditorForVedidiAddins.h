@@ -123,8 +123,9 @@ public:
   /// tree; nothing when no row has the footprint.
   void FootprintEdit(const std::string& aFootprint, const std::string& aHeight);
   /// Writes the tree's heights into the PCB inside one edit bracket and progress run; sets
-  /// FDocumentChangedFlag when a height changed.
-  void UpdatePcb();
+  /// FDocumentChangedFlag when a height changed. Every height is converted first: when one
+  /// cannot be, an error box names its designator, nothing changes and the result is false.
+  bool UpdatePcb();
 
 protected:
   /// Shows the form modally.

@@ -7,6 +7,8 @@
 #include "platform/ui/DialogService.h"
 #include "platform/win/Files.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -264,5 +266,25 @@ void TSearchPath::LoadFromClick(TObject*)
     return;
   TStringList file;
   file.LoadFromFile(OpenDialog1.FileName);
-  PathList.Items.Assign(file);
+  // Add's rules for every line: trimmed; a blank line, one listed already (ignoring case) or one
+  // holding a control character is not loaded, and the numbers of those lines are told.
+  TStringList folders;
+  std::string skipped;
+  for (int i = 0; i < file.Count(); ++i)
+  {
+    // Trimming would take a leading or trailing control character away: the line is judged whole.
+    const std::string line = file[i];
+    const bool control = std::any_of(line.begin(), line.end(),
+                                     [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+    const std::string folder = Trim(line);
+    const bool listed = std::any_of(folders.begin(), folders.end(),
+                                    [&](const std::string& f) { return SameText(f, folder); });
+    if (folder.empty() || control || listed)
+      skipped += (skipped.empty() ? "" : ", ") + IntToStr(i + 1);
+    else
+      folders.Add(folder);
+  }
+  PathList.Items.Assign(folders);
+  if (!skipped.empty())
+    MessageDlg("Lines not loaded : " + skipped, mtInformation, TMsgDlgButtons{mbOK});
 }

@@ -141,13 +141,18 @@ void TSetColours::FormShow(TObject*)
     FReg->FormSettingsFromReg(*this);
     stored.SetCommaText(FReg->GetStringFromRegistry(cColourListSetting));
   }
+  ShowColours(stored);
+}
+
+void TSetColours::ShowColours(const TStringList& aStored)
+{
   for (int line = 0; line < FList.Count(); ++line)
   {
     // A line is a prefix; on a second show it may already carry its colour.
     std::string prefix = FList[line];
     if (prefix.find('=') != std::string::npos)
       prefix = FList.Names(line);
-    FList.Put(line, prefix + "=" + FindPrefixColour(prefix, stored));
+    FList.Put(line, prefix + "=" + FindPrefixColour(prefix, aStored));
   }
   SetUpColourGrid();
 }
@@ -172,14 +177,13 @@ void TSetColours::OKBtnClick(TObject*)
   FReg->FormSettingsToReg(*this);
 }
 
-void TSetColours::DefaultBtnClick(TObject* aSender)
+void TSetColours::DefaultBtnClick(TObject*)
 {
   if (MessageDlg("Previous Color Settings will be discarded", mtWarning, mbOKCancel) != mrOk)
     return;
-  if (FReg)
-    FReg->DeleteEntry(cColourListSetting);
+  // The grid shows every prefix's default colour; only OK stores them.
   FList.SetCommaText(cDefaultPrefixes);
-  FormShow(aSender);
+  ShowColours(TStringList());
 }
 
 void TSetColours::HelpBtnClick(TObject*)

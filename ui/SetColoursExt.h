@@ -58,6 +58,8 @@ public:
   void SetUpColourGrid();
   /// The colour of aPrefix in the stored list, else the prefix's default colour.
   static std::string FindPrefixColour(const std::string& aPrefix, const TStringList& aStoredList);
+  /// Gives each prefix of FList its colour in aStored (else its default) and shows the grid.
+  void ShowColours(const TStringList& aStored);
 
   // ---- event handlers
   /// Reads the window place and gives each prefix its stored or default colour.

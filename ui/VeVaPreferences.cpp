@@ -21,6 +21,8 @@
 #include "ui/PartXrefWithConfigsExt.h"
 #include "ui/SetColoursExt.h"
 
+#include <variant>
+
 namespace
 {
 
@@ -50,6 +52,8 @@ constexpr int cMissingCompOutlineLayer = 67;
 constexpr int cDefaultShapesPerFeature = 100;
 constexpr int cDefaultPage = ppOptions;
 constexpr int cDefaultOutliningMethod = 1;
+/// The part folders as the build reads them.
+constexpr const char* cPartFoldersSetting = "Sw2014PartsFolder";
 constexpr int cColourColumnWidth = 60;
 
 /// The mechanical layer names of the design-time outline combos; the eleventh keeps its spelling.
@@ -465,7 +469,7 @@ void TfrmVEVAPreferences::FormShow(TObject*)
 void TfrmVEVAPreferences::ShowColour(TColorBox& aBox, const char* aName)
 {
   TColor colour = clBlack;
-  const std::string stored = fReg ? fReg->GetStringFromRegistry(aName) : std::string();
+  const std::string stored = ShownString(aName);
   if (stored.empty() || !TryStringToColor(stored, colour))
     colour = StringToColor(GetDefaultColourName(aName));
   aBox.SetSelected(colour);
@@ -479,34 +483,38 @@ void TfrmVEVAPreferences::UpdateControlsFromReg()
   FLoading = true;
   TGetInfoFromRegistry& reg = *fReg;
   for (const TBoxSetting& setting : BoxSettings())
-    setting.Box->SetChecked(reg.GetBooleanFromRegistryExt(setting.Name, setting.Shown));
+    setting.Box->SetChecked(ShownBoolean(setting.Name, setting.Shown));
 
   if (const std::shared_ptr<IPCB_Board> board = GetCurrentPcbBoard())
   {
     cbBoardOutline.Clear();
-    FillBoardOutlineLayerCombo(board, fReg.get(), cbBoardOutline);
+    // A pending default (0, the board shape) is what the combo shows without a store.
+    FillBoardOutlineLayerCombo(board, FPending.count(cOutlineLayerSetting) ? nullptr : fReg.get(),
+                               cbBoardOutline);
   }
   cbUseCompOutlinesClick(this);
 
   const auto radio = [&](TRadioGroup& aGroup, const char* aName, int aShown)
-  { aGroup.SetItemIndex(std::max(reg.GetIntegerFromRegistryExt(aName, aShown), 0)); };
+  { aGroup.SetItemIndex(std::max(ShownInteger(aName, aShown), 0)); };
   radio(rgPartSelection, "PartSelectionIndex", 0);
   radio(rgFeatureManager, "FeatureTreeDisplayIndex", 0);
   radio(rgOutliningOptions, "OutliningMethodIndex", cDefaultOutliningMethod);
-  rgOrientation.SetItemIndex(reg.GetBooleanFromRegistryExt("OrientationIsFront", true) ? 0 : 1);
+  rgOrientation.SetItemIndex(ShownBoolean("OrientationIsFront", true) ? 0 : 1);
 
   ShowPage(reg.GetIntegerFromRegistryExt("ActivePrefsPage", cDefaultPage));
   std::string prefix = reg.GetStringFromRegistry("MountingHolePrefix");
   edtMountingHolePrefix.SetText(prefix.empty() ? "MH" : prefix);
-  edtAssemblyFolder.SetText(
-      cbUsePcbFolder.Checked() ? PcbFolder() : reg.GetStringFromRegistry("AssemblyDirectory"));
+  edtAssemblyFolder.SetText(cbUsePcbFolder.Checked() ? PcbFolder()
+                                                     : ShownString("AssemblyDirectory"));
   edtPartXref.SetText(reg.GetStringFromRegistry("FootprintXrefFile"));
-  edtShapesPerFeature.SetText(
-      IntToStr(reg.GetIntegerFromRegistryExt("ShapesPerFeature", cDefaultShapesPerFeature)));
+  edtShapesPerFeature.SetText(IntToStr(ShownInteger("ShapesPerFeature", cDefaultShapesPerFeature)));
   edtPdmProject.SetText(reg.GetStringFromRegistry("PdmWorksProject"));
   edtPdmFolder.SetText(reg.GetStringFromRegistry("PdmWorksPartFolder"));
+  // The folders the build searches; the older name only where they were never stored.
   TStringList folders;
-  folders.SetCommaText(reg.GetStringFromRegistry("LocalLibrarySearchPath"));
+  folders.SetCommaText(reg.EntryExists(cPartFoldersSetting)
+                           ? reg.GetStringFromRegistry(cPartFoldersSetting)
+                           : reg.GetStringFromRegistry("LocalLibrarySearchPath"));
   cbPartFolders.Clear();
   cbPartFolders.Items.Assign(folders);
   cbPartFolders.SetItemIndex(0);
@@ -538,6 +546,14 @@ bool TfrmVEVAPreferences::WritePrefsToReg()
   { reg.SetBooleanInRegistry(aName, aBox.Checked()); };
   const std::shared_ptr<IPCB_Board> board = GetCurrentPcbBoard();
 
+  // What the buttons changed goes first (the Default column after "Set to Default", a folder
+  // kept while "Use PCB Folder" is ticked); the controls' values then take their place.
+  for (const auto& [name, value] : FPending)
+    if (const int* number = std::get_if<int>(&value))
+      reg.SetIntegerInRegistry(name, *number);
+    else
+      reg.SetStringInRegistry(name, std::get<std::string>(value));
+  FPending.clear();
   reg.SetIntegerInRegistry("ActivePrefsPage", jvplSettingsPages.ActivePageIndex());
   reg.SetStringInRegistry("MountingHolePrefix", edtMountingHolePrefix.Text());
   box("ReUseCreatedParts", cbReUseAutoParts);
@@ -585,22 +601,46 @@ bool TfrmVEVAPreferences::WritePrefsToReg()
   box("KeepTempPcb", cbKeepTempPcb);
   reg.SetIntegerInRegistry("OutliningMethodIndex", rgOutliningOptions.ItemIndex());
   reg.SetStringInRegistry("LocalLibrarySearchPath", cbPartFolders.Items.CommaText());
+  reg.SetStringInRegistry(cPartFoldersSetting, cbPartFolders.Items.CommaText());
   return true;
 }
 
 void TfrmVEVAPreferences::DefaultsToReg(bool aUpdateControls)
 {
-  if (fReg)
-    for (const TPreferenceDefault& value : PreferenceDefaults())
-    {
-      if (value.IsText)
-        fReg->SetStringInRegistry(value.Name, value.Text);
-      else
-        fReg->SetIntegerInRegistry(value.Name, value.Number);
-    }
+  // Only OK writes them: until then they are what the controls show.
+  for (const TPreferenceDefault& value : PreferenceDefaults())
+    if (value.IsText)
+      FPending[value.Name] = std::string(value.Text);
+    else
+      FPending[value.Name] = value.Number;
+  FPending[cColourListSetting] = std::string(cDefaultColourList);
   ResetColourList();
   if (aUpdateControls)
     UpdateControlsFromReg();
+}
+
+int TfrmVEVAPreferences::ShownInteger(const std::string& aName, int aShown)
+{
+  if (const auto pending = FPending.find(aName); pending != FPending.end())
+    if (const int* number = std::get_if<int>(&pending->second))
+      return *number;
+  return fReg ? fReg->GetIntegerFromRegistryExt(aName, aShown) : aShown;
+}
+
+bool TfrmVEVAPreferences::ShownBoolean(const std::string& aName, bool aShown)
+{
+  if (const auto pending = FPending.find(aName); pending != FPending.end())
+    if (const int* number = std::get_if<int>(&pending->second))
+      return *number != 0;
+  return fReg ? fReg->GetBooleanFromRegistryExt(aName, aShown) : aShown;
+}
+
+std::string TfrmVEVAPreferences::ShownString(const std::string& aName)
+{
+  if (const auto pending = FPending.find(aName); pending != FPending.end())
+    if (const std::string* text = std::get_if<std::string>(&pending->second))
+      return *text;
+  return fReg ? fReg->GetStringFromRegistry(aName) : std::string();
 }
 
 // ---- the colour list
@@ -613,7 +653,7 @@ void TfrmVEVAPreferences::PopulateDesList()
 
 void TfrmVEVAPreferences::LoadColourList()
 {
-  FColorList.SetCommaText(fReg ? fReg->GetStringFromRegistry(cColourListSetting) : std::string());
+  FColorList.SetCommaText(ShownString(cColourListSetting));
   SetUpColourGrid();
 }
 
@@ -649,12 +689,9 @@ void TfrmVEVAPreferences::SaveColourList()
 
 void TfrmVEVAPreferences::ResetColourList()
 {
-  if (fReg)
-  {
-    fReg->DeleteEntry(cColourListSetting);
-    fReg->SetStringInRegistry(cColourListSetting, cDefaultColourList);
-  }
-  LoadColourList();
+  // The grid shows the default list; OK stores the grid.
+  FColorList.SetCommaText(cDefaultColourList);
+  SetUpColourGrid();
 }
 
 void TfrmVEVAPreferences::ColourGridDblClick(TObject*)
@@ -703,15 +740,15 @@ void TfrmVEVAPreferences::cbUsePcbFolderClick(TObject*)
     return;
   if (cbUsePcbFolder.Checked())
   {
-    // The folder typed so far is kept for when the box is unticked again.
-    if (!FLoading && fReg)
-      fReg->SetStringInRegistry("AssemblyDirectory", edtAssemblyFolder.Text());
+    // The folder typed so far is kept for when the box is unticked again, and OK stores it.
+    if (!FLoading)
+      FPending["AssemblyDirectory"] = edtAssemblyFolder.Text();
     edtAssemblyFolder.SetText(PcbFolder());
     edtAssemblyFolder.Enabled = false;
     btnAssemblyFolder.Enabled = false;
     return;
   }
-  const std::string stored = fReg ? fReg->GetStringFromRegistry("AssemblyDirectory") : "";
+  const std::string stored = ShownString("AssemblyDirectory");
   if (!stored.empty())
     edtAssemblyFolder.SetText(stored);
   edtAssemblyFolder.Enabled = true;
@@ -779,8 +816,7 @@ void TfrmVEVAPreferences::cbLargeDesignModeClick(TObject*)
 
 void TfrmVEVAPreferences::rgFeatureManagerClick(TObject*)
 {
-  if (!FLoading && fReg)
-    fReg->SetIntegerInRegistry("FeatureTreeDisplayIndex", rgFeatureManager.ItemIndex());
+  // OK stores the choice.
 }
 
 // ---- the buttons
@@ -803,8 +839,6 @@ void TfrmVEVAPreferences::btnAssemblyFolderClick(TObject*)
   if (folder.empty())
     return;
   edtAssemblyFolder.SetText(folder);
-  if (fReg)
-    fReg->SetStringInRegistry("AssemblyDirectory", edtAssemblyFolder.Text());
 }
 
 void TfrmVEVAPreferences::btnPartFoldersClick(TObject*)
@@ -827,8 +861,6 @@ void TfrmVEVAPreferences::btnPartFoldersClick(TObject*)
   cbPartFolders.Clear();
   cbPartFolders.Items.Assign(dialog->PathList.Items);
   cbPartFolders.SetItemIndex(0);
-  if (fReg)
-    fReg->SetStringInRegistry("Sw2014PartsFolder", cbPartFolders.Items.CommaText());
 }
 
 void TfrmVEVAPreferences::btnPartXrefClick(TObject*)
@@ -903,7 +935,10 @@ void TfrmVEVAPreferences::btnColorsClick(TObject*)
   const std::string before = stored();
   RunPanelCommand(PanelCommands().RunColourSettings, "ColourSettings");
   if (stored() != before)
+  {
+    FPending.erase(cColourListSetting);
     LoadColourList();
+  }
 }
 
 void TfrmVEVAPreferences::btnResetLoginClick(TObject*)
@@ -924,8 +959,6 @@ void TfrmVEVAPreferences::btnPdmProjectClick(TObject*)
     return;
   if (!viewer->SelectedPartName().empty())
     edtPdmProject.SetText(viewer->SelectedPartName());
-  if (fReg)
-    fReg->SetStringInRegistry("PdmWorksProject", edtPdmProject.Text());
 }
 
 void TfrmVEVAPreferences::btnPdmFolderClick(TObject*)
@@ -936,8 +969,6 @@ void TfrmVEVAPreferences::btnPdmFolderClick(TObject*)
   if (folder.empty())
     return;
   edtPdmFolder.SetText(folder);
-  if (fReg)
-    fReg->SetStringInRegistry("PdmWorksPartFolder", edtPdmFolder.Text());
 }
 
 void TfrmVEVAPreferences::btnSetParamsClick(TObject*)

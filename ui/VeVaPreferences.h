@@ -10,8 +10,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 /// One value that "Set to Default" writes: an integer (Booleans as 0 and 1) or a text.
@@ -171,7 +173,9 @@ public:
   /// Writes what OK writes, in the table's order (with a focused PCB). False, nothing written and
   /// the conversion error shown, when "Shapes Per Feature" holds no whole number.
   bool WritePrefsToReg();
-  /// Writes every default, resets the colour list, and with aUpdateControls fills the controls.
+  /// Takes every default and the default colour list for OK to write, shows the list in the
+  /// grid, and with aUpdateControls fills the controls as if the defaults were stored. Nothing
+  /// is written until OK.
   void DefaultsToReg(bool aUpdateControls);
 
   // ---- the colour list
@@ -181,7 +185,7 @@ public:
   void LoadColourList();
   /// FColorList from the grid's rows, stored as "ColourList", and the window place stored.
   void SaveColourList();
-  /// Replaces the stored "ColourList" by the default list and shows it.
+  /// Shows the default list in the grid (OK stores the grid).
   void ResetColourList();
   /// FColorList takes the distinct first letters of the current board's designators.
   void PopulateDesList();
@@ -239,8 +243,17 @@ private:
   std::string HelpFilePath() const;
   /// The store's value of aName as a colour box selection, else its key's default colour.
   void ShowColour(TColorBox& aBox, const char* aName);
-  /// Controls are being filled from the store: the click rules write nothing meanwhile.
+  /// The value OK will write for aName (pending), else the stored one, else aShown.
+  int ShownInteger(const std::string& aName, int aShown);
+  bool ShownBoolean(const std::string& aName, bool aShown);
+  /// The text OK will write for aName (pending), else the stored one ("" when missing).
+  std::string ShownString(const std::string& aName);
+  /// Controls are being filled from the store: the click rules keep nothing meanwhile.
   bool FLoading = false;
+  /// Values the buttons changed that no control holds, written by OK before the controls' values
+  /// and dropped by Cancel: the Default column after "Set to Default", and the assembly folder
+  /// typed before "Use PCB Folder" was ticked.
+  std::map<std::string, std::variant<int, std::string>> FPending;
   /// The window place read on show, so that destruction stores only a place the user changed.
   int FShownPlace[4] = {0, 0, 0, 0};
   bool FPlaceRead = false;

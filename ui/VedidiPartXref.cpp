@@ -98,6 +98,15 @@ std::string EncodeAs(TFileEncoding aEncoding, const std::string& aText)
 
 } // namespace
 
+std::unordered_map<std::string, int> FirstLineOfEachName(const TStringList& aLines)
+{
+  std::unordered_map<std::string, int> firstLine;
+  for (int i = 0; i < aLines.Count(); ++i)
+    if (aLines[i].find('=') != std::string::npos)
+      firstLine.emplace(UpperCase(aLines.Names(i)), i);
+  return firstLine;
+}
+
 bool UpdateXrefFile(const std::string& aFileName, const TStringList& aLines)
 {
   std::string Bytes;
@@ -106,11 +115,7 @@ bool UpdateXrefFile(const std::string& aFileName, const TStringList& aLines)
   TStringList FileLines;
   FileLines.SetText(DecodeTextFile(Bytes));
 
-  // First line of each name, case folded, built once; lines without "=" have no name.
-  std::unordered_map<std::string, int> ByName;
-  for (int I = 0; I < FileLines.Count(); ++I)
-    if (FileLines[I].find('=') != std::string::npos)
-      ByName.emplace(UpperCase(FileLines.Names(I)), I);
+  std::unordered_map<std::string, int> ByName = FirstLineOfEachName(FileLines);
 
   // Only the first line of a name in aLines counts: the editor's list holds the file's lines, and
   // a name's later lines must not overwrite its first line in the file.
@@ -402,12 +407,7 @@ void TPartXrefForm::LoadGridWithFootprints()
       grid.SetCells(col, row, "");
   AssignColumnHeadings();
 
-  // The first line of each name, case folded, found once.
-  std::unordered_map<std::string, int> firstLine;
-  for (int i = 0; i < FPartXrefLib.Count(); ++i)
-    firstLine.emplace(UpperCase(GetDataFromNameValueDelimitedString(FPartXrefLib[i], "=", true)),
-                      i);
-
+  const std::unordered_map<std::string, int> firstLine = FirstLineOfEachName(FPartXrefLib);
   SetUpFpGrid();
   for (int i = 0; i < FFootprintHolder.Count(); ++i)
   {
@@ -446,10 +446,12 @@ void TPartXrefForm::ShowAllFootprints()
 void TPartXrefForm::CopyGridToXrefLib()
 {
   TStringGrid& grid = FootPrintGrid;
-  std::unordered_map<std::string, int> firstLine;
-  for (int i = 0; i < FPartXrefLib.Count(); ++i)
-    firstLine.emplace(UpperCase(GetDataFromNameValueDelimitedString(FPartXrefLib[i], "=", true)),
-                      i);
+  std::unordered_map<std::string, int> firstLine = FirstLineOfEachName(FPartXrefLib);
+  // The texts of the lines without "=": the file view shows each as a row of its own.
+  std::unordered_set<std::string> nameless;
+  for (const std::string& line : FPartXrefLib)
+    if (line.find('=') == std::string::npos)
+      nameless.insert(UpperCase(line));
   for (int row = 1; row < grid.RowCount(); ++row)
   {
     const std::string footprint = grid.Cells(0, row);
@@ -460,8 +462,7 @@ void TPartXrefForm::CopyGridToXrefLib()
       line += "|" + grid.Cells(2, row);
     const auto found = firstLine.find(UpperCase(footprint));
     const bool empty = grid.Cells(1, row).empty() && grid.Cells(2, row).empty();
-    if (found != firstLine.end() && empty &&
-        FPartXrefLib[found->second].find('=') == std::string::npos)
+    if (found == firstLine.end() && empty && nameless.count(UpperCase(footprint)))
       continue; // a line without "=" stays as the file has it
     if (found != firstLine.end())
       FPartXrefLib.Put(found->second, line);

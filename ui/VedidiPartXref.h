@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 /// Merges aLines ("name=value" lines) into the existing file aFileName and writes it back whole,
 /// sorted ignoring case, in the encoding it was read in (byte-order mark kept; ANSI when it had
@@ -22,6 +23,10 @@
 /// they are in the file. False when the file cannot be read or written (the file is then as it
 /// was).
 bool UpdateXrefFile(const std::string& aFileName, const TStringList& aLines);
+
+/// The first line of each name of aLines ("name=value"), by the name upper-cased; a line
+/// without "=" has no name.
+std::unordered_map<std::string, int> FirstLineOfEachName(const TStringList& aLines);
 
 /// The modal footprint cross-reference editor. The opener creates it, sets the fields, shows it
 /// modally and frees it. Row 0 of the grid holds the headings; rows 1 onward the footprints.

@@ -6,6 +6,7 @@
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
 #include "core/entry/ModelCommands.h"
+#include "core/entry/UtilityCommands.h"
 #include "outliner/DuplicateObjectsDialog.h"
 #include "pcbaccess/JumpBack.h"
 #include "pcbaccess/PadNames.h"
@@ -60,7 +61,11 @@ void RunCheckCompOutline()
 void RunCheckCompOutlineFromPcbLib()
 {
   RunLinkCheck("Check Outline from PCBLib",
-               [](TToSw& aLink) { aLink.CheckComponentOutlineFromPcbLib(); });
+               [](TToSw& aLink)
+               {
+                 if (PcbLibraryInFront(aLink))
+                   aLink.CheckComponentOutlineFromPcbLib();
+               });
 }
 
 void RunCheckForOutlining()

@@ -112,6 +112,15 @@ void RunPlaceLibParts()
   SetUpSwLink(*Link);
 }
 
+bool PcbLibraryInFront(TToSw& aLink)
+{
+  if (GetCurrentPcbLibrary())
+    return true;
+  aLink.FErrorReportList->Add("A PCB Library must be open");
+  aLink.DisplayReportsInMessagePanel(aLink.FProductName);
+  return false;
+}
+
 void RunSetLibComponentStepFile()
 {
   auto Link = std::make_unique<TToSw>();
@@ -120,6 +129,8 @@ void RunSetLibComponentStepFile()
   ShowSwConnectStatus();
   Link->fCurrentCommand = "Set Step File";
   SetUpSwLink(*Link);
+  if (!PcbLibraryInFront(*Link))
+    return;
   Link->LoadStepFileIntoLibComponent("");
   // The body lines are all the command gives: they are shown.
   Link->DisplayReportsInMessagePanel(Link->FProductName);
@@ -237,39 +248,35 @@ void RunInvokePcbTools()
 
 void RunPcbLibPartCommand(int Mode)
 {
+  static const char* const cCommandNames[] = {
+      "Open Sw Part from PCB Libray", "Create Part features from Component (Bodies)",
+      "Create Component from Part features", "Update Bodies from Part features"};
+  if (Mode < 0 || Mode > 3)
+    return;
   auto Link = std::make_unique<TToSw>();
   Link->FReg = GlobalReg;
-  const auto Library = GetCurrentPcbLibrary();
-  if (!Library)
-    return;
   StatusBar_Clear();
   ShowSwConnectStatus();
+  Link->fCurrentCommand = cCommandNames[Mode];
+  SetUpSwLink(*Link);
+  if (!PcbLibraryInFront(*Link))
+    return;
   switch (Mode)
   {
   case 0:
   {
-    Link->fCurrentCommand = "Open Sw Part from PCB Libray";
-    SetUpSwLink(*Link);
-    const auto Footprint = Library->CurrentComponent();
+    const auto Footprint = GetCurrentPcbLibrary()->CurrentComponent();
     Link->EditSwPart(Footprint ? Footprint->GetState_Pattern() : std::string());
     break;
   }
   case 1:
-    Link->fCurrentCommand = "Create Part features from Component (Bodies)";
-    SetUpSwLink(*Link);
     Link->BuildPartExtrusionsFromBodies();
     break;
   case 2:
-    Link->fCurrentCommand = "Create Component from Part features";
-    SetUpSwLink(*Link);
     Link->BodiesFromPartExtrusions(false);
     break;
-  case 3:
-    Link->fCurrentCommand = "Update Bodies from Part features";
-    SetUpSwLink(*Link);
-    Link->BodiesFromPartExtrusions(true);
-    break;
   default:
+    Link->BodiesFromPartExtrusions(true);
     break;
   }
 }

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+class TToSw;
 class TXrefWithConfigs;
+
+/// Whether a PCB library is the document in front; when none is, the link's one error row "A PCB
+/// Library must be open" is shown and the answer is false.
+bool PcbLibraryInFront(TToSw& aLink);
 
 void RunReviewHeightsInPCB();
 /// The preferences dialog over the shared store.

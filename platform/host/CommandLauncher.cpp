@@ -3,6 +3,7 @@
 
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/FolderListing.h"
 #include "platform/rtl/SysUtils.h"
 
 TCommandLauncher::TCommandLauncher(const std::string& AName) : FName(AName) {}
@@ -44,8 +45,10 @@ THostResult TCommandLauncher::LaunchCommand(const std::string& aCommandName,
   FLastError.clear();
   if (!entry)
     return hrNotFound;
-  // The folders the command's files were written into are flushed once, when it ends.
+  // The folders the command's files were written into are flushed once, when it ends, and each
+  // folder it makes files in is listed once for the case matching of their names.
   TFolderSyncScope FolderSync;
+  TFolderListingScope FolderListing;
   try
   {
     if (entry->Proc)

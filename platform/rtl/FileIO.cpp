@@ -2,6 +2,7 @@
 #include "platform/rtl/FileIO.h"
 
 #include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FolderListing.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <streambuf>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -72,9 +74,9 @@ bool Exists(const std::string& P)
   return ::lstat(P.c_str(), &St) == 0;
 }
 
-/// An entry of Folder whose name equals Name ignoring case; the first by byte order when several
-/// do.
-bool FindEntryIgnoringCase(const std::string& Folder, const std::string& Name, std::string& Found)
+/// The entries of Folder whose name equals Name ignoring case, read from the folder itself; the
+/// first by byte order when several do.
+bool ListEntryIgnoringCase(const std::string& Folder, const std::string& Name, std::string& Found)
 {
   DIR* D = ::opendir(Folder.empty() ? "." : Folder.c_str());
   if (!D)
@@ -93,6 +95,116 @@ bool FindEntryIgnoringCase(const std::string& Folder, const std::string& Name, s
   }
   ::closedir(D);
   return Any;
+}
+
+/// A folder's entries by upper-cased name (the first by byte order of each), as listed while a
+/// TFolderListingScope lives, and the folder's state when they were listed.
+struct TFolderListing
+{
+  struct timespec Changed = {};
+  std::unordered_map<std::string, std::string> Names;
+};
+
+/// The listings kept while a TFolderListingScope lives, by the folder's device and inode (any path
+/// text of the folder finds its listing).
+struct TFolderListings
+{
+  std::mutex Lock;
+  int Depth = 0;
+  std::map<std::pair<dev_t, ino_t>, TFolderListing> Folders;
+};
+
+TFolderListings& FolderListings()
+{
+  static TFolderListings L;
+  return L;
+}
+
+bool SameTime(const struct timespec& A, const struct timespec& B)
+{
+  return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+}
+
+/// Adds an entry name to a listing: the first by byte order of its upper-cased name stays.
+void AddListed(TFolderListing& Listing, const std::string& Name)
+{
+  auto [It, Added] = Listing.Names.emplace(UpperCase(Name), Name);
+  if (!Added && Name < It->second)
+    It->second = Name;
+}
+
+/// An entry of Folder whose name equals Name ignoring case; the first by byte order when several
+/// do. While a TFolderListingScope lives, the folder is listed once and its listing answers until
+/// the folder changes other than by the entries this process makes through the atomic write.
+bool FindEntryIgnoringCase(const std::string& Folder, const std::string& Name, std::string& Found)
+{
+  TFolderListings& L = FolderListings();
+  std::unique_lock<std::mutex> G(L.Lock);
+  struct stat St;
+  const std::string Path = Folder.empty() ? "." : Folder;
+  if (L.Depth == 0 || ::stat(Path.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))
+  {
+    G.unlock();
+    return ListEntryIgnoringCase(Folder, Name, Found);
+  }
+  TFolderListing& Listing = L.Folders[{St.st_dev, St.st_ino}];
+  if (Listing.Names.empty() || !SameTime(Listing.Changed, St.st_mtim))
+  {
+    // Listed anew: its state is taken before the entries are read, so a change made while they
+    // are read makes the next lookup list the folder again.
+    DIR* D = ::opendir(Path.c_str());
+    if (!D)
+    {
+      L.Folders.erase({St.st_dev, St.st_ino});
+      G.unlock();
+      return ListEntryIgnoringCase(Folder, Name, Found);
+    }
+    Listing.Names.clear();
+    Listing.Changed = St.st_mtim;
+    while (dirent* E = ::readdir(D))
+    {
+      const std::string N = E->d_name;
+      if (N != "." && N != "..")
+        AddListed(Listing, N);
+    }
+    ::closedir(D);
+  }
+  const auto It = Listing.Names.find(UpperCase(Name));
+  if (It == Listing.Names.end())
+    return false;
+  Found = It->second;
+  return true;
+}
+
+/// The state of a folder in which this process is about to make an entry: whether its listing
+/// is current (the folder's state is the one listed).
+bool ListingCurrentBeforeMaking(const std::string& Folder)
+{
+  TFolderListings& L = FolderListings();
+  std::lock_guard<std::mutex> G(L.Lock);
+  struct stat St;
+  if (L.Depth == 0 || ::stat(Folder.c_str(), &St) != 0)
+    return false;
+  const auto It = L.Folders.find({St.st_dev, St.st_ino});
+  return It != L.Folders.end() && SameTime(It->second.Changed, St.st_mtim);
+}
+
+/// After this process made entry Name in Folder: a listing that was current before stays current
+/// with the name added.
+void EntryMade(const std::string& Folder, const std::string& Name, bool WasCurrent)
+{
+  if (!WasCurrent)
+    return;
+  TFolderListings& L = FolderListings();
+  std::lock_guard<std::mutex> G(L.Lock);
+  struct stat St;
+  if (L.Depth == 0 || ::stat(Folder.c_str(), &St) != 0)
+    return;
+  const auto It = L.Folders.find({St.st_dev, St.st_ino});
+  if (It == L.Folders.end())
+    return;
+  AddListed(It->second, Name);
+  It->second.Changed = St.st_mtim;
 }
 
 /// Matches each component that does not exist with its exact case to an entry that differs only in
@@ -453,6 +565,21 @@ TFolderSyncScope::~TFolderSyncScope()
     SyncFolder(Folder);
 }
 
+TFolderListingScope::TFolderListingScope()
+{
+  TFolderListings& L = FolderListings();
+  std::lock_guard<std::mutex> G(L.Lock);
+  ++L.Depth;
+}
+
+TFolderListingScope::~TFolderListingScope()
+{
+  TFolderListings& L = FolderListings();
+  std::lock_guard<std::mutex> G(L.Lock);
+  if (--L.Depth == 0)
+    L.Folders.clear();
+}
+
 int RemoveStaleTemporaries(const std::string& Path)
 {
   const std::string Target = FollowLinks(NativePath(Path));
@@ -593,6 +720,12 @@ bool WriteAtomically(const std::string& Path, std::string& Why,
   }
   const std::string Temp =
       Target + cTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(Counter++);
+  bool ListingWasCurrent = false;
+  {
+    const size_t Slash = Target.rfind('/');
+    ListingWasCurrent =
+        ListingCurrentBeforeMaking(Slash == std::string::npos ? "." : Target.substr(0, Slash + 1));
+  }
   const int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
   if (Fd < 0)
   {
@@ -637,6 +770,10 @@ bool WriteAtomically(const std::string& Path, std::string& Why,
     ::unlink(Temp.c_str());
     return false;
   }
+  const size_t Slash = Target.rfind('/');
+  const std::string Folder = Slash == std::string::npos ? "." : Target.substr(0, Slash + 1);
+  // The temporary's own name came and goes again: the folder's listing kept by a scope stays
+  // current when it was before the temporary was made.
   const bool Injected = TFaultInjection::ShouldFail("AtomicWrite.Rename");
   if (Injected || ::rename(Temp.c_str(), Target.c_str()) != 0)
   {
@@ -644,9 +781,9 @@ bool WriteAtomically(const std::string& Path, std::string& Why,
     ::unlink(Temp.c_str());
     return false;
   }
+  EntryMade(Folder, Target.substr(Slash == std::string::npos ? 0 : Slash + 1), ListingWasCurrent);
   // The new name itself lasts once the folder is flushed too.
-  const size_t Slash = Target.rfind('/');
-  SyncFolderNowOrAtScopeEnd(Slash == std::string::npos ? "." : Target.substr(0, Slash + 1));
+  SyncFolderNowOrAtScopeEnd(Folder);
   return true;
 }
 

@@ -33,8 +33,10 @@ protected:
   void Square(const std::shared_ptr<TSimComponent>& aComp, int aModelType)
   {
     const TCoord x = aComp->X, y = aComp->Y;
+    // A body of some height: one of none is left out of the component's part.
     addBody(*Board, {{x, y}, {x + 1000, y}, {x + 1000, y + 1000}, {x, y + 1000}}, aModelType, "",
-            aComp, aModelType == e3DModelType_Generic ? "C:\\Models\\m.step" : "");
+            aComp, aModelType == e3DModelType_Generic ? "C:\\Models\\m.step" : "")
+        ->SetOverallHeight(1000);
   }
 
   std::shared_ptr<TSimBoard> Board;

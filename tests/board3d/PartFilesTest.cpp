@@ -298,6 +298,14 @@ TEST_F(PartFilesTest, ModelFieldFromTheCrossReference)
   EXPECT_EQ(r1->DefaultPCB3DModel(), "C:\\Lib\\Res.sldprt|Small") << "first line, any case";
   EXPECT_EQ(c1->DefaultPCB3DModel(), "Cap");
   EXPECT_EQ(u1->DefaultPCB3DModel(), "kept") << "an empty value changes nothing";
+
+  // The editor's form: a footprint without a part ("=|") changes nothing, and a part without a
+  // configuration is written without "|".
+  Put("Job\\parts.xrf", "R0603=|\r\nSO8=C:\\Parts\\SO8.sldprt|\r\nC0402=|Cfg\r\n");
+  data->Load3DModelFieldFromXrefFile();
+  EXPECT_EQ(r1->DefaultPCB3DModel(), "C:\\Lib\\Res.sldprt|Small");
+  EXPECT_EQ(u1->DefaultPCB3DModel(), "C:\\Parts\\SO8.sldprt");
+  EXPECT_EQ(c1->DefaultPCB3DModel(), "Cap");
 }
 
 TEST_F(PartFilesTest, SmallerLookUps)

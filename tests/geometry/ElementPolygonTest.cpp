@@ -116,14 +116,17 @@ TEST(ElementPolygon, WideLineIsOneClosedPolygonOfTenLinesWithEndCornersOnTheHalf
   }
 }
 
-TEST(ElementPolygon, ZeroWidthLineAddsACommentedListAndFails)
+TEST(ElementPolygon, ZeroWidthLineAddsNothingAndFailsItsListSayingWhy)
 {
   const TOutlineObject Line = WideLine(0, 0, 1000, 0, 0.0);
   TOutlineLists List;
   EXPECT_FALSE(Line.ElementToPolygon(1000.0, List));
-  ASSERT_EQ(List.Count(), 1);
-  EXPECT_EQ(List.First()->ListComment, "Zero width line cannot be expanded");
-  EXPECT_TRUE(List.First()->IsEmpty());
+  EXPECT_EQ(List.Count(), 0) << "no empty list for the clipping to trip over";
+  TBoardOutlineObjectList Track;
+  Track.AddFromRecord(Line);
+  EXPECT_FALSE(Track.ElementsToPolygons(1000.0, List));
+  EXPECT_EQ(List.Count(), 0);
+  EXPECT_EQ(Track.ListComment, "Zero width line cannot be expanded");
 }
 
 TEST(ElementPolygon, TextAddsNothingAndSucceedsUnsupportedKindsAddNothingAndFail)

@@ -23,7 +23,11 @@ namespace
 class PolygonClipperTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { Clipboard().Clear(); }
+  void SetUp() override
+  {
+    Clipboard().Clear();
+    TakeClipperInputProblems();
+  }
   void TearDown() override { Clipboard().Clear(); }
 
   /// Two overlapping squares (0, 0)-(10, 10) and (5, 5)-(15, 15); the first carries properties.
@@ -162,12 +166,11 @@ TEST_F(PolygonClipperTest, UnsupportedInputIsReportedAndLeavesTheInputUnchanged)
     EXPECT_EQ(Lists.Items(1), Second);
     EXPECT_EQ(Second->Count(), Count);
     EXPECT_EQ(First->GetRecord(0), FirstElement);
-    ASSERT_EQ(Dialogs->Shown().size(), 1u);
-    const auto Lines = BoxLines(Dialogs->ShownTexts()[0]);
-    ASSERT_GE(Lines.size(), 4u);
-    EXPECT_EQ(Lines[0], "Un-supported element in Polygon Clipper input data : Clip");
-    EXPECT_EQ(Lines[1], "Index : 1");
-    EXPECT_EQ(Lines[Lines.size() - 2], "!!! DEBUG MESSAGE !!!");
+    // No box: the refused list is tallied for the run's one row of its kind.
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    EXPECT_EQ(TakeClipperInputProblems(),
+              std::vector<std::string>{
+                  "Un-supported element in Polygon Clipper input data : 1 | Subject"});
   }
 }
 
@@ -189,10 +192,16 @@ TEST_F(PolygonClipperTest, EmptyListIsReportedAndClippingGoesOn)
   Lists.Add(std::make_shared<TBoardOutlineObjectList>());
   EXPECT_TRUE(UnionOutlineLists(Lists));
   EXPECT_EQ(Lists.Count(), 1);
-  ASSERT_EQ(Dialogs->Shown().size(), 1u);
-  const auto Lines = BoxLines(Dialogs->ShownTexts()[0]);
-  EXPECT_EQ(Lines[0], "No elements in Polygon Clipper input data : Clip");
-  EXPECT_EQ(Lines[1], "Index : 2");
+  EXPECT_TRUE(Dialogs->Shown().empty());
+  auto Empty = std::make_shared<TBoardOutlineObjectList>();
+  Empty->ListComment = "a second empty one";
+  TOutlineLists Again = TwoSquares();
+  Again.Add(Empty);
+  EXPECT_TRUE(UnionOutlineLists(Again));
+  // Both runs' empty lists in one row: the count and the first list's comment, else its name.
+  EXPECT_EQ(TakeClipperInputProblems(),
+            std::vector<std::string>{"No elements in Polygon Clipper input data : 2 | "});
+  EXPECT_TRUE(TakeClipperInputProblems().empty()) << "the tally starts again";
 }
 
 /// Every list's elements as their end points, in order: equal only for the same lists of the same
@@ -229,9 +238,10 @@ TEST_F(PolygonClipperTest, ListsGivenOneAtATimeUniteAsTheSameListsGivenTogether)
   for (const auto& A : Input())
     Together.Add(A.List);
   EXPECT_TRUE(UnionOutlineLists(Together));
-  const auto TogetherTexts = Dialogs->ShownTexts();
-  ASSERT_EQ(TogetherTexts.size(), 1u) << "the empty list is reported";
-  EXPECT_EQ(BoxLines(TogetherTexts[0])[1], "Index : 3");
+  const auto TogetherRows = TakeClipperInputProblems();
+  EXPECT_EQ(TogetherRows,
+            std::vector<std::string>{"No elements in Polygon Clipper input data : 1 | "})
+      << "the empty list is reported";
 
   Dialogs->ClearRecord();
   TClipInput Gathered;
@@ -241,7 +251,8 @@ TEST_F(PolygonClipperTest, ListsGivenOneAtATimeUniteAsTheSameListsGivenTogether)
   EXPECT_TRUE(Gathered.Execute(ctUnion, OneAtATime,
                                [](int, TOutlineLists&) { ADD_FAILURE() << "nothing is remade"; }));
   EXPECT_EQ(EndPoints(OneAtATime), EndPoints(Together));
-  EXPECT_EQ(Dialogs->ShownTexts(), TogetherTexts);
+  EXPECT_EQ(TakeClipperInputProblems(), TogetherRows);
+  EXPECT_TRUE(Dialogs->Shown().empty());
   for (const auto& L : OneAtATime)
     EXPECT_EQ(L->ListName, "Clip");
 }
@@ -279,12 +290,11 @@ TEST_F(PolygonClipperTest, RefusedInputGivesBackEveryListInOrderWithTheGroupsLet
   EXPECT_EQ(Lists.Items(5), Refused);
   EXPECT_EQ(Clip->Count(), 4);
   EXPECT_EQ(Kept->Count(), 4);
-  const auto Texts = Dialogs->ShownTexts();
-  ASSERT_EQ(Texts.size(), 2u);
-  EXPECT_EQ(BoxLines(Texts[0])[0], "No elements in Polygon Clipper input data : Clip");
-  EXPECT_EQ(BoxLines(Texts[0])[1], "Index : 3");
-  EXPECT_EQ(BoxLines(Texts[1])[0], "Un-supported element in Polygon Clipper input data : Clip");
-  EXPECT_EQ(BoxLines(Texts[1])[1], "Index : 6");
+  EXPECT_TRUE(Dialogs->Shown().empty());
+  EXPECT_EQ(
+      TakeClipperInputProblems(),
+      (std::vector<std::string>{"No elements in Polygon Clipper input data : 1 | ",
+                                "Un-supported element in Polygon Clipper input data : 1 | "}));
 }
 
 // ---- the clipper's processes
@@ -336,9 +346,10 @@ TEST_F(PolygonClipperTest, SingleElementListsAreWidenedAndStayInTheInput)
   EXPECT_EQ(Track->GetRecord(0)->Y2, 0.0);
   ASSERT_EQ(Shapes.Count(), 1);
   EXPECT_EQ(Shapes.First()->Count(), 10);
-  ASSERT_EQ(Dialogs->Shown().size(), 1u);
-  EXPECT_EQ(BoxLines(Dialogs->ShownTexts()[0])[0],
-            "Un-supported element in Polygon Clipper input data : Drill");
+  EXPECT_TRUE(Dialogs->Shown().empty());
+  EXPECT_EQ(
+      TakeClipperInputProblems(),
+      std::vector<std::string>{"Un-supported element in Polygon Clipper input data : 1 | Drill"});
 }
 
 TEST_F(PolygonClipperTest, AUnionThatRefusesItsInputLeavesEveryWidenedElementInShapesInOrder)
@@ -378,14 +389,15 @@ TEST_F(PolygonClipperTest, AUnionThatRefusesItsInputLeavesEveryWidenedElementInS
   EXPECT_EQ(EndPoints(Shapes), EndPoints(Expected));
   EXPECT_EQ(Shapes.Items(0)->Count(), 10) << "A widened, not emptied";
   EXPECT_GE(Shapes.Count(), 6) << "the arc widens into one polygon per stroke";
-  EXPECT_EQ(Shapes.Items(3)->ListComment, "Zero width line cannot be expanded");
-  const auto Texts = Dialogs->ShownTexts();
-  ASSERT_EQ(Texts.size(), 2u);
-  EXPECT_EQ(BoxLines(Texts[0])[0], "Un-supported element in Polygon Clipper input data : Top Layer")
-      << "the flat track, while widening";
-  EXPECT_EQ(BoxLines(Texts[1])[0],
-            "Un-supported element in Polygon Clipper input data : " + Shapes.First()->ListName);
-  EXPECT_EQ(BoxLines(Texts[1])[1], "Index : 1");
+  // The flat track adds no empty list; its own list says why it was not widened.
+  EXPECT_EQ(Flat->ListComment, "Zero width line cannot be expanded");
+  for (const auto& L : Shapes)
+    EXPECT_FALSE(L->IsEmpty());
+  // The flat track while widening and the refused list: one kind, one row, no box.
+  EXPECT_TRUE(Dialogs->Shown().empty());
+  EXPECT_EQ(TakeClipperInputProblems(),
+            std::vector<std::string>{"Un-supported element in Polygon Clipper input data : 2 | "
+                                     "Zero width line cannot be expanded"});
 }
 
 TEST_F(PolygonClipperTest, HeldListsFollowTheUnionInRoleOrder)
@@ -522,8 +534,8 @@ TEST_F(PolygonClipperTest, FirstPolygonListGoesToTheFrontInEveryOutcome)
     auto Bad = Box(0, 0, 10, 10, "A");
     Bad->AddText(0, 0, 0, 10, "Arial", "T", false, false, false);
     aList.Add(Bad);
-    Dialogs->QueueButton(mrNo); // do not copy the validation message
     EXPECT_FALSE(Clipper.ProcessPolygons(aList, Shapes));
+    EXPECT_TRUE(Dialogs->Shown().empty()) << "the refused list is tallied, not shown";
     ASSERT_EQ(Shapes.Count(), 2);
     EXPECT_EQ(Shapes.Items(0)->Count(), 4);
     EXPECT_EQ(Shapes.Items(1), Bad);

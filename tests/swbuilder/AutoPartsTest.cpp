@@ -543,11 +543,10 @@ TEST_F(AutoPartsTest, TheBlockOfAStepModelGoesWhereItsFirstTurnOrItsOffsetsSay)
   }
 }
 
-TEST_F(AutoPartsTest, ABrokenStepModelLeavesNoPartAndIsTriedAgainByTheNextRun)
+TEST_F(AutoPartsTest, ABrokenStepModelFallsBackToTheOutlinePartAndIsTriedAgainByTheNextRun)
 {
   const auto AppData = UseAppData();
   Link->fCreatePartsFromEmbeddedStepModels = true;
-  Link->FReUseCreatedParts = true;
   auto R = AddRecord("Q5", "BROKEN.SLDPRT", 0.001);
   R->FPackageName = "SO 8/W";
   R->fStepModel()->SetText("ISO-10303-21;\nHEADER;\nbroken\n");
@@ -557,10 +556,12 @@ TEST_F(AutoPartsTest, ABrokenStepModelLeavesNoPartAndIsTriedAgainByTheNextRun)
   // The text went to a plain file name in the application-data folder.
   const std::string StepFile = GetAppDataFolder() + "SO 8_W.step";
   EXPECT_TRUE(FileExists(StepFile));
-  EXPECT_EQ(Errors(), (std::vector<std::string>{
-                          "Step file open error: Generic Error; Filename " + StepFile,
-                          "Failed to create part from step model conversion : " + File}));
-  EXPECT_FALSE(FileExists(File));
+  // The component keeps a part: the one a component without a model gets.
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{"Step file open error: Generic Error; Filename " + StepFile,
+                                      "Failed to create part from step model conversion : " + File,
+                                      "Step model not used for : Q5"}));
+  EXPECT_TRUE(FileExists(File));
 
   R->fStepModel()->SetText(CylinderStepText(*Sw(), Folder + "/cylinder.step"));
   Link->FErrorReportList->Clear();

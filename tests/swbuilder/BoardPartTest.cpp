@@ -399,13 +399,14 @@ TEST_F(BoardPartTest, OpenCopperIsSketchedApartAndAnEmptyOutlineEndsTheBuild)
   EXPECT_EQ(Tag(Pad, "SwElementName"), "Pads");
   Link->EndSwSession();
 
-  // A board without an outline: no layer part, no sub-assembly.
+  // A board without an outline is refused before anything is written: no layer part, no
+  // sub-assembly, the command ends as failed.
   ASSERT_TRUE(OpenBoardText(Sim, R"({"format": "vedidi-board", "version": 1, "units": "mil",
                                      "fileName": "C:\\Designs\\Empty.PcbDoc"})"));
   Link = MakeLink();
-  Link->CreateOutlinePartOnly();
+  EXPECT_ANY_THROW(Link->CreateOutlinePartOnly());
   const auto Panel = PanelTexts();
-  EXPECT_EQ(std::count(Panel.begin(), Panel.end(), "No Objects in Board Outline"), 1);
+  EXPECT_EQ(std::count(Panel.begin(), Panel.end(), "Failed to get closed board shape"), 1);
   EXPECT_FALSE(FileExists("C:\\Designs\\EmptyOutLine.sldasm"));
 }
 

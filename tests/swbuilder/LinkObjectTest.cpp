@@ -3,6 +3,7 @@
 #include "board3d/MultiLayerObjectList.h"
 #include "platform/host/sim/SimPcbPrimitives.h"
 #include "platform/host/sim/SimSch.h"
+#include "tests/support/BoardText.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/swbuilder/LinkFixture.h"
 
@@ -179,6 +180,9 @@ TEST_F(LinkObjectTest, StopWithSolidWorksInvisibleExitsOnceAndEndsTheSession)
 
 TEST_F(LinkObjectTest, WindowPlaceButtonsAndStopRequests)
 {
+  // A board with an outline: one without is refused before the window's run starts.
+  ASSERT_TRUE(OpenBoardText(Sim, ExampleText("rectangular-board.json")));
+  Link = MakeLink();
   GlobalReg->SetIntegerInRegistry("StopFormTop", 120);
   Link->OnModalLoop = [&](TForm&)
   {

@@ -332,7 +332,8 @@ TEST_F(PcbToolsPartDataTest, DialogRowsTagAndUpdateComponents)
   EXPECT_EQ(TagValue(Doc, Placed[1], "SwPackageName"), "r0805");
   EXPECT_EQ(TagValue(Doc, Placed[1], "SwPartNumber"), "DummyPartNumber_0");
   EXPECT_EQ(TagValue(Doc, Placed[2], "SwPartNumber"), "DummyPartNumber_0");
-  EXPECT_EQ(TagValue(Doc, Placed[2], "SwFootprint"), "");
+  // A new tag's footprint is its package name, as an update writes it.
+  EXPECT_EQ(TagValue(Doc, Placed[2], "SwFootprint"), "r0805");
   EXPECT_FALSE(TagOf(Doc, Placed[3]));
   EXPECT_EQ(TagValue(Doc, Placed[5], "SwPartNumber"), "RC-4");
   EXPECT_EQ(Placed[1]->Name2(), "R1-1");

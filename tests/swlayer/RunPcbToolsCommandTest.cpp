@@ -92,13 +92,12 @@ TEST_F(RunPcbToolsCommandTest, BoardOutlineTagInUseIsReported)
   ASSERT_TRUE(
       CreateAttributeInstance(Def, B.Doc, Cut, "SwBoardOutlineExtrudeAttribute", "X", Message));
   Tools.ApplyFeatureDefinitions(0, B.Doc, false, Grid({{"Board Outline", "Boss-Extrude1"}}));
+  // A feature of the part holds the tag: the outline is refused, nothing is moved aside.
   ASSERT_EQ(BoxTexts().size(), 1u);
-  EXPECT_EQ(BoxTexts()[0].rfind("Problem assigning attribute : PcbOutlineFeature\n\r"
-                                "Attribute name is used in the Feature manager: "
-                                "SwBoardOutlineExtrudeAttribute (may not be unique)",
-                                0),
-            0u)
-      << BoxTexts()[0];
+  EXPECT_EQ(BoxTexts()[0], Cut->Name() + " already tagged as : X\n\r"
+                                         "Use Clear Selelected Feature before re-assigning this "
+                                         "feature");
+  EXPECT_EQ(FindEntityAttribute(Def, Cut)->GetName(), "SwBoardOutlineExtrudeAttribute");
   EXPECT_EQ(Board->Name(), "Boss-Extrude1");
   EXPECT_FALSE(FindFeatureByName(B.Doc, "HolePlane"));
 }

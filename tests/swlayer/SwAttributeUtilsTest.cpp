@@ -21,7 +21,7 @@ protected:
   std::shared_ptr<IAttributeDef> Def;
 };
 
-TEST_F(SwAttributeUtilsTest, HandTaggedComponentGetsItsFootprintOnlyFromTheUpdate)
+TEST_F(SwAttributeUtilsTest, PlacementTagCarriesItsPackageAsFootprint)
 {
   SaveAs(NewPart(), "R0805.sldprt");
   auto Assembly = NewAssembly();
@@ -37,7 +37,8 @@ TEST_F(SwAttributeUtilsTest, HandTaggedComponentGetsItsFootprintOnlyFromTheUpdat
   ASSERT_TRUE(Record.fAttribute);
   EXPECT_EQ(Record.fAttribute->GetName(), "R1_0805");
   EXPECT_EQ(GetAttributeParameterValue(Record.fAttribute, "SwElementName"), "SwElementName");
-  EXPECT_EQ(GetAttributeParameterValue(Record.fAttribute, "SwFootprint"), "");
+  // The footprint is the package name from the first tag on, as an update writes it.
+  EXPECT_EQ(GetAttributeParameterValue(Record.fAttribute, "SwFootprint"), "0805");
   EXPECT_EQ(GetAttributeParameterValue(Record.fAttribute, "SwPartNumber"), "RC0805-10K");
   EXPECT_EQ(GetAttributeParameterValue(Record.fAttribute, "SwComponentType"), "Electrical");
 
@@ -70,7 +71,7 @@ TEST_F(SwAttributeUtilsTest, HandTaggedComponentGetsItsFootprintOnlyFromTheUpdat
   EXPECT_FALSE(GetAttributeDefFromDoc(NewPart()));
 }
 
-TEST_F(SwAttributeUtilsTest, SecondBoardOutlineTagMovesTheStaleOneAside)
+TEST_F(SwAttributeUtilsTest, BoardOutlineTagIsKeptByItsFeatureAndAStaleOneMovedAside)
 {
   TSwPartBuilder B(NewPart());
   B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
@@ -83,19 +84,32 @@ TEST_F(SwAttributeUtilsTest, SecondBoardOutlineTagMovesTheStaleOneAside)
   EXPECT_EQ(GetEntityAttributeParameterValue(Def, First, "SwElementName"), "PcbOutlineFeature");
   EXPECT_EQ(GetAttributeDefFromDoc(B.Doc), Def);
 
+  // While a feature of the part holds the tag, another extrusion is refused and nothing changes:
+  // the part never ends without a live outline tag.
   B.SketchOn("Front Plane").Rectangle(0.2, 0, 0.3, 0.05);
   const auto Second = B.Extrude(0.0016, true, false);
+  const std::string SecondName = Second->Name();
   EXPECT_FALSE(TagBoardOutlineExtrusion(Def, B.Doc, Second, Message));
+  EXPECT_EQ(Message, "PcbOutlineFeature already tagged as : PcbOutlineFeature\n\r"
+                     "Use Clear Selelected Feature before re-assigning this feature");
+  EXPECT_EQ(FindEntityAttribute(Def, First)->GetName(), "SwBoardOutlineExtrudeAttribute");
+  EXPECT_FALSE(FindEntityAttribute(Def, Second));
+  EXPECT_EQ(Second->Name(), SecondName);
+
+  // A tag of that name whose feature is gone (here one left on the document itself) is moved
+  // aside; the next attempt tags the feature.
+  TSwPartBuilder Other(NewPart());
+  Other.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Outline = Other.Extrude(0.0016, true, false);
+  ASSERT_TRUE(Def->CreateInstance5(Other.Doc, Other.Doc, "SwBoardOutlineExtrudeAttribute", 1, 2));
+  EXPECT_FALSE(TagBoardOutlineExtrusion(Def, Other.Doc, Outline, Message));
   EXPECT_EQ(Message, "Attribute name is used in the Feature manager: "
                      "SwBoardOutlineExtrudeAttribute (may not be unique) | feature renamed to : "
                      "SwBoardOutlineExtrudeAttribute_UnknownAttribute");
-  EXPECT_EQ(FindEntityAttribute(Def, First)->GetName(),
-            "SwBoardOutlineExtrudeAttribute_UnknownAttribute");
-  // The next attempt tags the feature (the first keeps its name, so this one cannot take it).
-  EXPECT_TRUE(TagBoardOutlineExtrusion(Def, B.Doc, Second, Message));
-  EXPECT_TRUE(FindEntityAttributeByName(Def, Second, "swboardoutlineextrudeattribute"));
-  EXPECT_TRUE(FindEntityAttributeByNamePart(Def, Second, "OUTLINEEXTRUDE"));
-  EXPECT_FALSE(IsCutOutFeature(Def, Second));
+  EXPECT_TRUE(TagBoardOutlineExtrusion(Def, Other.Doc, Outline, Message));
+  EXPECT_TRUE(FindEntityAttributeByName(Def, Outline, "swboardoutlineextrudeattribute"));
+  EXPECT_TRUE(FindEntityAttributeByNamePart(Def, Outline, "OUTLINEEXTRUDE"));
+  EXPECT_FALSE(IsCutOutFeature(Def, Outline));
   EXPECT_TRUE(TagComponentOutlineExtrusion(Def, B.Doc, nullptr, Message));
 }
 

@@ -148,7 +148,8 @@ TEST_F(SwPcbToolsFormTest, EachButtonRunsItsOperation)
   };
   const TCase PartCases[] = {
       {"Assign PCB Outline", "form: Define Board Outline Extrude"},
-      {"Assign Hole Features", "form: Define Board Outline Hole Features"},
+      // A part without cuts: the box alone, no dialog.
+      {"Assign Hole Features", "box: No features to assign"},
       {"Assign Cut Out Features", "box: No features to assign as cut-outs"},
       {"Assign Outline Features", "form: Define Board Outline Extrude"},
       {"Assign Part Outline", "form: Define Part Outline Extrude"},
@@ -172,8 +173,8 @@ TEST_F(SwPcbToolsFormTest, EachButtonRunsItsOperation)
                                                                                "", 0, 0, 0));
   const TCase AssemblyCases[] = {
       {"Place Board Part", "dialog: Place PCB Outline Part"},
-      {"Assign Outline Part",
-       "box: " + Assembly->GetTitle() + " is not the correct document type for this command"},
+      // The choice of the board part among the untagged components.
+      {"Assign Outline Part", "form: Define Board Outline Part"},
       {"Place Top Part", "dialog: Place Top Part"},
       {"Place Bottom Part", "dialog: Place Bottom Part"},
       {"Assign Part Data", "form: Assign PCB Parts"},

@@ -3,6 +3,7 @@
 #include "platform/win/Files.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/SettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -45,16 +46,10 @@ protected:
   /// A registry file whose settings key holds these text values.
   void StoreTexts(const std::vector<std::pair<std::string, std::string>>& aValues)
   {
-    nlohmann::json values = nlohmann::json::array();
+    nlohmann::json values = nlohmann::json::object();
     for (const auto& [name, data] : aValues)
-      values.push_back({{"name", name}, {"type", "REG_SZ"}, {"data", data}});
-    nlohmann::json registry = {
-        {"format", "vantori-registry"},
-        {"version", 1},
-        {"keys",
-         {{{"key", "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks"},
-           {"values", values}}}}};
-    Write("registry.json", registry.dump(2));
+      values[name] = data;
+    Write("registry.json", SettingsFileText(values));
   }
   /// Runs the host program on the board files with the command, boxes answered with their defaults;
   /// standard output and standard error together.

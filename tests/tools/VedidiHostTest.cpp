@@ -1165,6 +1165,8 @@ TEST_F(VedidiHostTest, ABoardWithoutAFolderBuildsNothingOutsideTheDriveFolders)
     }
   // A network name lies in a folder of its own for its server and share beside the drive
   // folders; a share that is not there is not made, so nothing is written and the command fails.
+  // (The board named "C:\Designs\Remote.PcbDoc" above had its folder made by the host program.)
+  DeleteTree(Folder + "/c");
   std::remove(Registry.c_str());
   const std::string Unc = BoardNamed(R"(\\\\server\\share\\U.PcbDoc)");
   for (const char* Command : {"CreateSolidWorksAssembly", "CreateBoardOutlinePart"})

@@ -99,7 +99,8 @@ TEST_F(GetObjectInfoTest, CancelStoresTheBoxesAsLeftAndTheNextOpeningShowsThem)
   EXPECT_TRUE(GlobalReg->EntryExists("GetObjectInfoBoard Thickness"));
   EXPECT_FALSE(GlobalReg->GetBooleanFromRegistry("GetObjectInfoBoard Thickness"));
   EXPECT_TRUE(GlobalReg->EntryExists("GetObjectInfoTop"));
-  EXPECT_TRUE(GlobalReg->EntryExists("GetObjectInfoHeight"));
+  EXPECT_EQ(GlobalReg->GetIntegerFromRegistry("GetObjectInfoWidth"), 345);
+  EXPECT_EQ(GlobalReg->GetIntegerFromRegistry("GetObjectInfoHeight"), 394);
   auto Again = Dialog({});
   Again->ShowModal();
   EXPECT_TRUE(Again->Keepouts.Checked());

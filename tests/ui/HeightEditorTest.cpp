@@ -181,16 +181,33 @@ TEST_F(HeightEditorTest, DecimalPointInsideAndTheUsersSeparatorAfterAlsoAfterAnE
   EXPECT_EQ(FormatSettings.DecimalSeparator, ',');
 }
 
-TEST_F(HeightEditorTest, AWorkingCellThatIsNoNumberClosesTheBracketAndTheProgress)
+TEST_F(HeightEditorTest, AHeightThatCannotBeConvertedIsNamedAndNothingChanges)
 {
   auto editor = Editor({});
   editor->ShowModal();
-  // A height text no number reads as: the update ends with the conversion error.
+  // A height text that is no number: the update names U1 and leaves every height as it was.
   auto& tree = editor->vtvAutoParts;
   tree.GetNodeData<TGridRowData>(tree.GetFirst())->Value[2] = std::string("abc");
-  EXPECT_THROW(editor->UpdatePcb(), EConvertError);
-  EXPECT_EQ(Sim.Log().Count("pcb-preprocess"), Sim.Log().Count("pcb-postprocess"));
-  EXPECT_EQ(Sim.Log().Count("progress-start"), Sim.Log().Count("progress-end"));
+  tree.GetNodeData<TGridRowData>(tree.GetNext(tree.GetFirst()))->Value[2] = 50.0;
+  EXPECT_FALSE(editor->UpdatePcb());
+  EXPECT_FALSE(editor->FDocumentChangedFlag);
+  EXPECT_EQ(Component("R1")->GetState_Height(), 20 * cMil);
+  EXPECT_EQ(Sim.Log().Count("pcb-preprocess"), 0);
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind("U1 : ", 0), 0u) << BoxTexts()[0];
+
+  // OK with a height beyond the board's coordinates: one box names C1, the dialog stays open,
+  // and neither the heights nor the settings are written.
+  Dialogs->ClearRecord();
+  auto ok =
+      Editor({"Edit vtvAutoParts > U1 > Height(mil) = 50",
+              "Edit vtvAutoParts > C1 > Height(mil) = 99999999", "Click OK", "OK", "Click Cancel"});
+  EXPECT_EQ(ok->ShowModal(), mrCancel);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            "C1 : '999999990000' is outside the range of board coordinates"}));
+  EXPECT_EQ(Component("U1")->GetState_Height(), 69 * cMil);
+  EXPECT_EQ(Component("C1")->GetState_Height(), 450 * cMil);
+  EXPECT_FALSE(GlobalReg->EntryExists("HeightEditorWidth"));
 }
 
 TEST_F(HeightEditorTest, ExportWritesOneSortedLinePerFootprintAndChangesNothing)
@@ -300,6 +317,17 @@ TEST_F(HeightEditorTest, ImportConvertsUnitsAndSetsOnlyTheBoardsFootprints)
     EXPECT_EQ(Rows(*editor), c.Rows) << "one row per component, in board order";
     EXPECT_EQ(editor->FootprintVsHeight.Count(), 3);
   }
+  // Lines whose height is no number or beyond the board's coordinates are skipped and named;
+  // the good lines still count.
+  Write(file, "Units=mils\r\n0805=abc\r\nSOIC8=33\r\nRADIAL-5MM=1e30\r\n");
+  Board->DisplayUnit = eImperial;
+  Dialogs->ClearRecord();
+  auto skipping = Editor({"Click Import", "Pick " + file, "OK", "Click Cancel"});
+  skipping->ShowModal();
+  EXPECT_EQ(Rows(*skipping), (std::vector<std::string>{"U1 | SOIC8 | 33.000", "R1 | 0805 | 20.000",
+                                                       "C1 | RADIAL-5MM | 450.000"}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"Heights not imported : 0805=abc, RADIAL-5MM=1e30"}));
   // An import then OK writes the heights.
   Write(file, "Units=mils\r\n0805=33\r\n");
   Board->DisplayUnit = eImperial;

@@ -170,6 +170,17 @@ TEST_F(SearchPathTest, SaveToSortsAndOverwritesAppendsOrCancelsAndLoadFromKeepsF
   load->ShowModal();
   EXPECT_EQ(Entries(*load), (std::vector<std::string>{"C:\\Z", "C:\\A"}));
   EXPECT_EQ(Shown(TShownDialog::dkOpen).Caption, "Load Path List");
+
+  // Lines go in by Add's rules: trimmed; blank, repeated (in any case) and control-character
+  // lines stay out, and one box gives their numbers.
+  ASSERT_TRUE(WriteFileAtomically(
+      file, "C:\\Parts\r\n\r\n\x01"
+            "bin\xff\r\nc:\\parts\r\n  C:\\Parts  \r\n  D:\\Lib\t\r\n C:\\Lib \r\n"));
+  Dialogs->ClearRecord();
+  auto stray = Dialog({}, {"Click Load From", "Pick " + file, "OK", "Click Cancel"});
+  stray->ShowModal();
+  EXPECT_EQ(Entries(*stray), (std::vector<std::string>{"C:\\Parts", "C:\\Lib"}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Lines not loaded : 2, 3, 4, 5, 6"}));
 }
 
 } // namespace

@@ -97,6 +97,13 @@ TEST_F(SetColoursTest, DefaultColorsAfterTheWarningShowsTheTenDefaultPrefixes)
   EXPECT_EQ(BoxTexts().back(), "Previous Color Settings will be discarded");
   EXPECT_EQ(Stored(), "C=clAqua,D=clFuchsia,I=clBlack,J=clPurple,P=clOlive,Q=clGray,R=clLime,"
                       "S=clBlue,U=clBlack,X=clRed");
+
+  // The defaults are only shown until OK: Cancel keeps the stored list.
+  GlobalReg->SetStringInRegistry("ColourList", "R=clNavy");
+  auto cancelled = Dialog({"Click Default Colors", "OK", "Click Cancel"});
+  cancelled->ShowModal();
+  EXPECT_EQ(Rows(*cancelled).size(), 10u);
+  EXPECT_EQ(Stored(), "R=clNavy");
 }
 
 TEST_F(SetColoursTest, TwelveRowsNarrowTheColourColumnByAScrollBar)

@@ -207,9 +207,18 @@ TEST_F(PreferencesTest, OkWritesTheTable)
   }
 }
 
-TEST_F(PreferencesTest, SetToDefaultWritesTheDefaultColumn)
+TEST_F(PreferencesTest, SetToDefaultShowsTheDefaultColumnAndOnlyOkWritesIt)
 {
-  auto dialog = Run({"Click Set to Default", "Click Cancel"});
+  GlobalReg->SetIntegerInRegistry("ShapesPerFeature", 777);
+  GlobalReg->SetStringInRegistry("ColourList", "R=clNavy");
+  const std::string before = Settings();
+  auto cancelled = Run({"Click Set to Default", "Click Cancel"});
+  EXPECT_EQ(Settings(), before) << "Cancel writes nothing";
+  EXPECT_TRUE(cancelled->cbUseBodies.Checked()) << "the controls follow the defaults";
+  EXPECT_EQ(cancelled->edtShapesPerFeature.Text(), "100");
+  EXPECT_EQ(cancelled->ColourGrid.Cells(0, 1), "C");
+
+  auto dialog = Run({"Click Set to Default", "Click OK"});
   for (const auto& [name, expected] : std::vector<std::pair<std::string, std::string>>{
            {"ReUseCreatedParts", "1"},
            {"ClearMessagePanel", "0"},
@@ -220,10 +229,8 @@ TEST_F(PreferencesTest, SetToDefaultWritesTheDefaultColumn)
            {"PrePregColour", "clMoneyGreen"},
            {"ColourList",
             "C=clBlue,P=clGray,Q=clAqua,R=$004080FF,U=clBlack,X=clFuchsia,Y=clRed,J=clGray"},
-           {"ReUsePcbPart", ""}})
+           {"ReUsePcbPart", "0"}})
     EXPECT_EQ(Value(name), expected) << name;
-  EXPECT_TRUE(dialog->cbUseBodies.Checked()) << "the controls follow the defaults";
-  EXPECT_EQ(dialog->ColourGrid.Cells(0, 1), "C");
 }
 
 TEST_F(PreferencesTest, ClickRulesEnableAndShowTheDependentControls)
@@ -267,7 +274,7 @@ TEST_F(PreferencesTest, ClickRulesEnableAndShowTheDependentControls)
   play("Untick Use PCB Folder");
   play("Set Assembly Folder = C:\\Typed");
   play("Tick Use PCB Folder");
-  EXPECT_EQ(Value("AssemblyDirectory"), "C:\\Typed") << "ticking keeps the typed folder";
+  EXPECT_EQ(Value("AssemblyDirectory"), "") << "ticking keeps the typed folder for OK";
   EXPECT_FALSE(d.edtAssemblyFolder.Enabled);
   EXPECT_NE(d.edtAssemblyFolder.Text(), "C:\\Typed") << "the field shows the PCB's folder";
   play("Untick Use PCB Folder");
@@ -275,7 +282,7 @@ TEST_F(PreferencesTest, ClickRulesEnableAndShowTheDependentControls)
 
   play("Select jvstvSettingsCategories > Options");
   play("Set Feature Manager = PartName");
-  EXPECT_EQ(Value("FeatureTreeDisplayIndex"), "2") << "written at once";
+  EXPECT_EQ(Value("FeatureTreeDisplayIndex"), "") << "OK writes it";
   d.Hide();
 }
 
@@ -327,9 +334,12 @@ TEST_F(PreferencesTest, ACancelledBrowseKeepsFieldAndSetting)
       captions.push_back(shown.Caption + "|" + shown.Text);
   EXPECT_EQ(captions, (std::vector<std::string>{"|", "Select PDM Works Working Folder|C:\\Work"}));
 
-  // A folder picked is stored at once, also when the dialog is then cancelled.
+  // A folder picked is stored by OK only.
   Run({"Select jvstvSettingsCategories > Document Locations", "Click btnAssemblyFolder",
        "Pick C:\\New", "Click Cancel"});
+  EXPECT_EQ(Value("AssemblyDirectory"), "C:\\Assy");
+  Run({"Select jvstvSettingsCategories > Document Locations", "Click btnAssemblyFolder",
+       "Pick C:\\New", "Click OK"});
   EXPECT_EQ(Value("AssemblyDirectory"), "C:\\New");
 }
 
@@ -343,7 +353,7 @@ TEST_F(PreferencesTest, WithoutAFocusedPcbOkWritesNothing)
   EXPECT_EQ(dialog->edtMountingHolePrefix.Text(), "") << "the design state";
 }
 
-TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndWriteTheirSettings)
+TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndOnlyResetLoginWritesAtOnce)
 {
   const std::string folder = std::filesystem::temp_directory_path() / "vantori-prefs-parts";
   std::filesystem::create_directories(folder);
@@ -358,7 +368,7 @@ TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndWriteTheirSettings)
                      "Click Reset Login", "Select jvstvSettingsCategories > BOM Data to SolidWorks",
                      "Click Set Params", "Click CancelButton", "Click Cancel"});
   std::filesystem::remove_all(folder);
-  EXPECT_EQ(Value("Sw2014PartsFolder"), folder);
+  EXPECT_EQ(Value("Sw2014PartsFolder"), "") << "OK writes the folders";
   EXPECT_EQ(dialog->cbPartFolders.Text(), folder);
   EXPECT_EQ(dialog->edtPartXref.Text(), "C:\\Designs\\a.xrf");
   EXPECT_EQ(Value("PdmWorksPassword"), "");
@@ -373,6 +383,18 @@ TEST_F(PreferencesTest, ButtonsOpenTheirDialogsAndWriteTheirSettings)
                        "Footprint Cross Reference File|All Files (*.*)|*.*|Part Xref(.xrf)|*.xrf|2",
                        "Preferences", "Schematic Parameters", "Preferences"}));
   EXPECT_TRUE(Sim.Messages()->Rows.empty());
+}
+
+TEST_F(PreferencesTest, ThePartFoldersComboShowsTheFoldersTheBuildReadsAndOkWritesBothNames)
+{
+  GlobalReg->SetStringInRegistry("LocalLibrarySearchPath", "C:\\Old");
+  auto old = Run({"Click Cancel"});
+  EXPECT_EQ(old->cbPartFolders.Text(), "C:\\Old") << "where the folders were never stored";
+  GlobalReg->SetStringInRegistry("Sw2014PartsFolder", "C:\\New,C:\\Lib");
+  auto dialog = Run({"Click OK"});
+  EXPECT_EQ(dialog->cbPartFolders.Text(), "C:\\New");
+  EXPECT_EQ(Value("Sw2014PartsFolder"), "C:\\New,C:\\Lib");
+  EXPECT_EQ(Value("LocalLibrarySearchPath"), "C:\\New,C:\\Lib");
 }
 
 TEST_F(PreferencesTest, PdmWorksProjectIsPickedFromTheVaultsProjects)
@@ -399,7 +421,7 @@ TEST_F(PreferencesTest, PdmWorksProjectIsPickedFromTheVaultsProjects)
   ExchangeVaultClient(nullptr);
   DeleteTree(folder);
   EXPECT_EQ(dialog->edtPdmProject.Text(), "Cables");
-  EXPECT_EQ(Value("PdmWorksProject"), "Cables") << "stored at once";
+  EXPECT_EQ(Value("PdmWorksProject"), "") << "OK stores it";
   std::vector<std::string> captions;
   for (const TShownDialog& shown : Dialogs->Shown())
     if (shown.Kind == TShownDialog::dkForm &&
@@ -425,6 +447,8 @@ TEST_F(PreferencesTest, TheColourGridEditsTheStoredListAndLeavesEmptyRowsOut)
   auto defaults =
       Run({"Select jvstvSettingsCategories > Auto Parts", "Click Default Colors", "Click Cancel"});
   EXPECT_EQ(defaults->ColourGrid.RowCount(), 9);
+  EXPECT_EQ(Value("ColourList"), "") << "Cancel writes nothing";
+  Run({"Select jvstvSettingsCategories > Auto Parts", "Click Default Colors", "Click OK"});
   EXPECT_EQ(Value("ColourList"),
             "C=clBlue,P=clGray,Q=clAqua,R=$004080FF,U=clBlack,X=clFuchsia,Y=clRed,J=clGray");
 }

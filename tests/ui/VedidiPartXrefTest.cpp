@@ -272,6 +272,23 @@ TEST_F(PartXrefFormTest, FileViewWithoutPathsStripsEveryEntryAndKeepsLinesWithou
   EXPECT_EQ(board->btnShowAll.Caption, "Show All");
 }
 
+TEST_F(PartXrefFormTest, ALineWithoutEqualsHidesNoFootprintsEntry)
+{
+  // A line without "=" has no name: the footprint's entry is the line after it, in both views.
+  const std::string file = Temp.File("noname.xrf");
+  Temp.Write(file, "SOIC8\r\nsoic8=C:\\Old\\old.sldprt|OldCfg\r\n");
+  auto editor = Editor<TXrefWithConfigs>(file, {"SOIC8"}, {"Click OK"});
+  EXPECT_EQ(editor->ShowModal(), mrOk);
+  EXPECT_EQ(Rows(*editor), (std::vector<std::string>{"SOIC8 | C:\\Old\\old.sldprt | OldCfg"}));
+  EXPECT_EQ(Temp.Read(file), "SOIC8\r\nsoic8=C:\\Old\\old.sldprt|OldCfg\r\n");
+
+  auto all = Editor<TXrefWithConfigs>(file, {"SOIC8"},
+                                      {"Click Show All", "Click Show this PCB", "Click OK"});
+  EXPECT_EQ(all->ShowModal(), mrOk);
+  EXPECT_EQ(Rows(*all), (std::vector<std::string>{"SOIC8 | C:\\Old\\old.sldprt | OldCfg"}));
+  EXPECT_EQ(Temp.Read(file), "SOIC8\r\nsoic8=C:\\Old\\old.sldprt|OldCfg\r\n");
+}
+
 TEST_F(PartXrefFormTest, SaveAsWritesTheWholeListUnderTheNewNameAndStaysOpen)
 {
   const std::string file = Temp.File("a.xrf");

@@ -305,7 +305,10 @@ void THostProgramClient::RunCadLines()
 
 TModalResult THostProgramClient::Answer(TShownDialog& Dialog)
 {
-  const TModalResult Default = TDialogSim::DefaultButton(Dialog.Buttons);
+  // The box's own default (a box of the platform's MessageBox may make it the second button).
+  const TModalResult Default = Dialog.DefaultResult != mrNone
+                                   ? Dialog.DefaultResult
+                                   : TDialogSim::DefaultButton(Dialog.Buttons);
   if (FAnswering == TBoxAnswering::Script && !FAnswers.empty())
   {
     if (!Next(THostScriptLine::slAnswer))

@@ -13,6 +13,7 @@
 #include "platform/vault/sim/SimVaultClient.h"
 #include "platform/win/Files.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
@@ -323,6 +324,22 @@ std::string DoCadAction(TSimSwServer& aCad, const std::string& aAction)
              : Fault("the edge cannot be selected");
 }
 
+/// As on a real machine, the folder of each open board exists: a board named under a drive
+/// ("C:\Designs\Rectangular.PcbDoc") gets its folder made in the drive folder, so that files a
+/// command writes beside the board can be written (a board at a drive's root makes that drive's
+/// folder). A network name or a name without a folder makes nothing.
+void MakeBoardFolders(const TSimHost& aSim)
+{
+  for (const auto& Document : aSim.PcbServer()->DocumentList)
+  {
+    const std::string Name = Document ? Document->FileName : std::string();
+    const bool UnderDrive = Name.size() > 3 && std::isalpha(static_cast<unsigned char>(Name[0])) &&
+                            Name[1] == ':' && (Name[2] == '\\' || Name[2] == '/');
+    if (UnderDrive)
+      ForceDirectories(ExtractFilePath(Name));
+  }
+}
+
 /// Loads the answers of a script file into the client; false with a message on a bad file.
 bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::string& Error)
 {
@@ -433,6 +450,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     Printer.Flush();
     if (!Error.empty())
       return Fail(cExitBadArguments, "cannot open the board: " + Error);
+    MakeBoardFolders(Sim);
     // As the host does when a document comes to the front: the extension hears of it.
     const std::shared_ptr<IServerDocumentView> View = Sim.Client()->GetCurrentView();
     Sim.SendDocumentNotification(cDocumentActivating, View ? View->GetOwnerDocument() : nullptr);

@@ -23,6 +23,7 @@
 #include <streambuf>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 using json = nlohmann::json;
 
@@ -1128,6 +1129,33 @@ private:
         });
   }
 
+  /// Where a component's file is, kept full. A relative name is resolved against the assembly's
+  /// folder, then the CAD program's working folder, never the process's: a document loaded by a
+  /// name relative to the process would miss its full name later. A full name that is not there
+  /// is looked for by its name beside the assembly, as the CAD program does.
+  std::string ComponentFile(const std::string& aFile) const
+  {
+    const bool Full =
+        (!aFile.empty() && IsPathDelimiter(aFile[0])) || !ExtractFileDrive(aFile).empty();
+    if (Full)
+    {
+      if (FFolder.empty() || FileExists(aFile))
+        return aFile;
+      const std::string Beside = IncludeTrailingPathDelimiter(FFolder) + ExtractFileName(aFile);
+      return FileExists(Beside) ? Beside : aFile;
+    }
+    std::vector<std::string> Candidates;
+    for (const std::string& Folder : {FFolder, FSession.WorkingFolder})
+      if (!Folder.empty())
+        Candidates.push_back(IncludeTrailingPathDelimiter(Folder) + aFile);
+    if (!FFolder.empty())
+      Candidates.push_back(IncludeTrailingPathDelimiter(FFolder) + ExtractFileName(aFile));
+    for (const std::string& Candidate : Candidates)
+      if (FileExists(Candidate))
+        return Candidate;
+    return Candidates.empty() ? aFile : Candidates.front();
+  }
+
   void ReadComponent(const std::shared_ptr<TSimSwFeature>& F, const std::string& aName,
                      const json& J, const std::string& aPath)
   {
@@ -1147,11 +1175,7 @@ private:
     if (!FComponents.emplace(SimSwKey(aName), C).second ||
         !FModel->ClaimInstance(C->Base, Instance))
       Fail(aPath + ".name", "a repeated component name");
-    std::string File = Str(Need(J, "file", P), P + ".file");
-    if (!FFolder.empty() && !FileExists(File))
-      if (const std::string Beside = IncludeTrailingPathDelimiter(FFolder) + ExtractFileName(File);
-          FileExists(Beside))
-        File = Beside;
+    const std::string File = ComponentFile(Str(Need(J, "file", P), P + ".file"));
     const TSimTransform Placement =
         TSimTransform::FromArray(NumberArray(Need(J, "transform", P), P + ".transform", 16, 16));
     // A component is placed by turning and moving it, never by stretching: a rotation part that

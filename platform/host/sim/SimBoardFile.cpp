@@ -938,45 +938,6 @@ struct TBoardWriter
   }
 };
 
-/// The file's layout: one top-level key a line, and one element a line in the arrays (layers,
-/// segments, nets, objects); each element and every other value in compact form.
-std::string FormatBoardText(const TJson& aRoot)
-{
-  std::string text = "{\n";
-  size_t key = 0;
-  for (const auto& [name, value] : aRoot.items())
-  {
-    text += "  " + TJson(name).dump() + ": ";
-    auto list = [&](const TJson& aArray, const std::string& aIndent)
-    {
-      if (aArray.empty())
-        return std::string("[]");
-      std::string lines = "[\n";
-      for (size_t i = 0; i < aArray.size(); ++i)
-        lines += aIndent + "  " + aArray[i].dump() + (i + 1 < aArray.size() ? ",\n" : "\n");
-      return lines + aIndent + "]";
-    };
-    if (value.is_array())
-    {
-      text += list(value, "  ");
-    }
-    else if (name == "outline")
-    {
-      text += "{\"trackSize\": " + value["trackSize"].dump() +
-              ", \"segments\": " + list(value["segments"], "  ");
-      if (value.contains("closing"))
-        text += ", \"closing\": " + value["closing"].dump();
-      text += "}";
-    }
-    else
-    {
-      text += value.dump();
-    }
-    text += ++key < aRoot.size() ? ",\n" : "\n";
-  }
-  return text + "}\n";
-}
-
 } // namespace
 
 std::string BoardFileLayerName(TV7_Layer aLayer)
@@ -1038,8 +999,8 @@ TBoardFileRead ReadBoardJson(const std::string& aText, const std::string& aSourc
   TBoardFileRead result;
   if (ReadBoardStreamed(aText, aSourceName, aCtx, result))
     return result;
-  // A refused file, or one whose keys are in an order the streamed reading cannot follow, is read
-  // again as a whole document: that reading names the first fault in its own order.
+  // A file whose keys are in an order the streamed reading cannot follow is read again as a whole
+  // document.
   result.Board = ReadFileText<TSimBoard>(
       aText, aSourceName, result.Error, result.Warnings,
       [&](const TJson& aRoot)
@@ -1062,29 +1023,116 @@ TBoardFileRead LoadBoardFile(const std::string& aPath, TSimContextPtr aCtx)
   return result;
 }
 
-std::string WriteBoardJson(TSimBoard& aBoard)
+namespace
+{
+
+/// Writes a board file's text as it is made, in the file's layout: one top-level key a line, and
+/// one element a line in the arrays (layers, segments, nets, objects); each element and every other
+/// value in compact form. Only one element is held as a JSON value at a time.
+class TBoardTextOut
+{
+public:
+  explicit TBoardTextOut(std::ostream& aOut) : FOut(aOut) { FOut << "{\n"; }
+
+  /// Starts the value of top-level key aName.
+  void Key(const char* aName)
+  {
+    FOut << (FFirstKey ? "  " : ",\n  ") << TJson(aName).dump() << ": ";
+    FFirstKey = false;
+  }
+  void Value(const TJson& aValue) { FOut << aValue.dump(); }
+  void Text(const char* aText) { FOut << aText; }
+
+  /// An array of one element a line: elements given one at a time, then End.
+  class TList
+  {
+  public:
+    explicit TList(std::ostream& aOut) : FOut(aOut) {}
+    void Add(const TJson& aElement)
+    {
+      FOut << (FCount++ == 0 ? "[\n    " : ",\n    ") << aElement.dump();
+    }
+    void End() { FOut << (FCount == 0 ? "[]" : "\n  ]"); }
+
+  private:
+    std::ostream& FOut;
+    size_t FCount = 0;
+  };
+  TList List() { return TList(FOut); }
+
+  void End() { FOut << "\n}\n"; }
+
+private:
+  std::ostream& FOut;
+  bool FFirstKey = true;
+};
+
+/// The project's variants and schematic parts in compact form, one part made at a time.
+void WriteProject(TSimBoard& aBoard, std::ostream& aOut)
+{
+  aOut << '{';
+  if (!aBoard.ProjectVariants.empty())
+  {
+    TJson variants = TJson::array();
+    for (const auto& variant : aBoard.ProjectVariants)
+      variants.push_back({{"description", variant.Description}, {"notFitted", variant.NotFitted}});
+    aOut << "\"variants\":" << variants.dump();
+  }
+  if (!aBoard.ProjectParts.empty())
+  {
+    aOut << (aBoard.ProjectVariants.empty() ? "" : ",") << "\"schematicParts\":[";
+    bool first = true;
+    for (const auto& part : aBoard.ProjectParts)
+    {
+      TJson parameters = TJson::object();
+      for (const auto& [name, value] : part.Parameters)
+        parameters[name] = value;
+      const TJson entry = {
+          {"designator", part.Designator}, {"uniqueId", part.UniqueId}, {"parameters", parameters}};
+      aOut << (first ? "" : ",") << entry.dump();
+      first = false;
+    }
+    aOut << ']';
+  }
+  aOut << '}';
+}
+
+} // namespace
+
+void WriteBoardJson(TSimBoard& aBoard, std::ostream& aOut)
 {
   const bool metric = aBoard.FileUnits == "mm";
   TBoardWriter out{metric};
-  TJson root = TJson::object();
-  root["format"] = cFormatName;
-  root["version"] = cFormatVersion;
-  root["units"] = metric ? "mm" : "mil";
-  root["fileName"] = aBoard.GetState_FileName();
-  root["displayUnit"] = aBoard.DisplayUnit == eMetric ? "metric" : "imperial";
-  root["origin"] = TJson{{"x", LengthToJson(aBoard.XOrigin, metric)},
-                         {"y", LengthToJson(aBoard.YOrigin, metric)}};
-  root["cursor"] = TJson{{"x", LengthToJson(aBoard.XCursor, metric)},
-                         {"y", LengthToJson(aBoard.YCursor, metric)}};
+  TBoardTextOut text(aOut);
+  text.Key("format");
+  text.Value(cFormatName);
+  text.Key("version");
+  text.Value(cFormatVersion);
+  text.Key("units");
+  text.Value(metric ? "mm" : "mil");
+  text.Key("fileName");
+  text.Value(aBoard.GetState_FileName());
+  text.Key("displayUnit");
+  text.Value(aBoard.DisplayUnit == eMetric ? "metric" : "imperial");
+  text.Key("origin");
+  text.Value(TJson{{"x", LengthToJson(aBoard.XOrigin, metric)},
+                   {"y", LengthToJson(aBoard.YOrigin, metric)}});
+  text.Key("cursor");
+  text.Value(TJson{{"x", LengthToJson(aBoard.XCursor, metric)},
+                   {"y", LengthToJson(aBoard.YCursor, metric)}});
 
   if (aBoard.ViewConfigIs3D || !aBoard.ViewConfigName.empty() || !aBoard.ViewConfigData.empty())
-    root["viewConfig"] = TJson{{"is3D", aBoard.ViewConfigIs3D},
-                               {"name", aBoard.ViewConfigName},
-                               {"data", aBoard.ViewConfigData}};
+  {
+    text.Key("viewConfig");
+    text.Value(TJson{{"is3D", aBoard.ViewConfigIs3D},
+                     {"name", aBoard.ViewConfigName},
+                     {"data", aBoard.ViewConfigData}});
+  }
 
   // Only the layers that differ from a new board's.
   static const TSimLayerStack defaults;
-  TJson layers = TJson::array();
+  text.Key("layers");
+  auto layers = text.List();
   for (const auto& [id, layer] : aBoard.LayerStack->Layers)
   {
     auto base = defaults.Find(id);
@@ -1102,70 +1150,65 @@ std::string WriteBoardJson(TSimBoard& aBoard)
       entry["enabled"] = mechanical->Enabled;
     WriteLayerStackValues(*layer, base.get(), entry, metric);
     if (entry.size() > 1 || !base)
-      layers.push_back(entry);
+      layers.Add(entry);
   }
-  root["layers"] = layers;
+  layers.End();
   if (TJson stackup = WriteStackup(aBoard, metric); !stackup.is_null())
-    root["stackup"] = stackup;
+  {
+    text.Key("stackup");
+    text.Value(stackup);
+  }
 
-  TJson outline = TJson::object();
-  outline["trackSize"] = LengthToJson(aBoard.Outline->TrackSize, metric);
-  TJson segments = TJson::array();
+  text.Key("outline");
+  text.Text("{\"trackSize\": ");
+  text.Value(LengthToJson(aBoard.Outline->TrackSize, metric));
+  text.Text(", \"segments\": ");
+  auto segments = text.List();
   const auto& all = aBoard.Outline->Segments;
   const int count = aBoard.Outline->PointCount;
   for (int i = 0; i < count && i < static_cast<int>(all.size()); ++i)
-    segments.push_back(out.WriteSegment(all[i]));
-  outline["segments"] = segments;
+    segments.Add(out.WriteSegment(all[i]));
+  segments.End();
   if (static_cast<int>(all.size()) > count)
   {
     TPolySegment expected;
     if (count > 0)
       expected.vx = all.front().vx, expected.vy = all.front().vy;
     if (!(all[count] == expected))
-      outline["closing"] = out.WriteSegment(all[count]);
+    {
+      text.Text(", \"closing\": ");
+      text.Value(out.WriteSegment(all[count]));
+    }
   }
-  root["outline"] = outline;
+  text.Text("}");
 
-  TJson nets = TJson::array();
+  text.Key("nets");
+  auto nets = text.List();
   for (const auto& net : aBoard.Nets)
-    nets.push_back(net->Name);
-  root["nets"] = nets;
+    nets.Add(net->Name);
+  nets.End();
 
-  TJson objects = TJson::array();
+  text.Key("objects");
+  auto objects = text.List();
   for (const auto& object : aBoard.Objects())
     if (!object->GetState_InComponent() && !object->IsPourChild() &&
         TBoardWriter::Writable(*object))
-      objects.push_back(out.WriteObject(*object));
-  root["objects"] = objects;
+      objects.Add(out.WriteObject(*object));
+  objects.End();
 
   if (!aBoard.ProjectVariants.empty() || !aBoard.ProjectParts.empty())
   {
-    TJson project = TJson::object();
-    if (!aBoard.ProjectVariants.empty())
-    {
-      TJson variants = TJson::array();
-      for (const auto& variant : aBoard.ProjectVariants)
-        variants.push_back(
-            {{"description", variant.Description}, {"notFitted", variant.NotFitted}});
-      project["variants"] = variants;
-    }
-    if (!aBoard.ProjectParts.empty())
-    {
-      TJson parts = TJson::array();
-      for (const auto& part : aBoard.ProjectParts)
-      {
-        TJson parameters = TJson::object();
-        for (const auto& [name, value] : part.Parameters)
-          parameters[name] = value;
-        parts.push_back({{"designator", part.Designator},
-                         {"uniqueId", part.UniqueId},
-                         {"parameters", parameters}});
-      }
-      project["schematicParts"] = parts;
-    }
-    root["project"] = project;
+    text.Key("project");
+    WriteProject(aBoard, aOut);
   }
-  return FormatBoardText(root);
+  text.End();
+}
+
+std::string WriteBoardJson(TSimBoard& aBoard)
+{
+  std::ostringstream text;
+  WriteBoardJson(aBoard, text);
+  return text.str();
 }
 
 bool BoardFileFormat::ReadFileWhole(const std::string& aPath, std::string& aText)
@@ -1179,6 +1222,18 @@ bool BoardFileFormat::ReadFileWhole(const std::string& aPath, std::string& aText
   return true;
 }
 
+namespace
+{
+/// The error of a write that failed for a reason of the file system.
+std::string WriteFailure(const std::string& aPath)
+{
+  struct stat status;
+  const bool readOnly = ::stat(aPath.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+  return aPath +
+         (readOnly ? ": cannot write the file: it is read-only" : ": cannot write the file");
+}
+} // namespace
+
 bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string& aText,
                                      std::string& aError)
 {
@@ -1186,20 +1241,44 @@ bool BoardFileFormat::WriteFileWhole(const std::string& aPath, const std::string
   RemoveStaleTemporaries(aPath);
   if (WriteFileAtomically(aPath, aText))
     return true;
-  struct stat status;
-  const bool readOnly = ::stat(aPath.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
-  aError =
-      aPath + (readOnly ? ": cannot write the file: it is read-only" : ": cannot write the file");
+  aError = WriteFailure(aPath);
   return false;
 }
 
 bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError)
 {
-  std::string text;
-  if (!WriteFileText(
-          aPath, [&] { return WriteBoardJson(aBoard); }, text, aError))
+  // The text goes into the temporary file as it is made: the file is never held whole.
+  return WriteFileStreamed(
+      aPath,
+      [&](std::ostream& aOut)
+      {
+        WriteBoardJson(aBoard, aOut);
+        return true;
+      },
+      aError);
+}
+
+bool BoardFileFormat::WriteFileStreamed(const std::string& aPath,
+                                        const std::function<bool(std::ostream&)>& aWrite,
+                                        std::string& aError)
+{
+  // Temporaries that a crashed save left beside the file go first.
+  RemoveStaleTemporaries(aPath);
+  std::string why;
+  try
+  {
+    if (WriteFileAtomically(aPath, aWrite, why))
+      return true;
+  }
+  catch (const nlohmann::json::exception&)
+  {
+    // The one value JSON cannot hold: a text that is not UTF-8. The temporary is gone and the
+    // file as it was.
+    aError = aPath + ": cannot write the file: a text is not valid UTF-8";
     return false;
-  return WriteFileWhole(aPath, text, aError);
+  }
+  aError = WriteFailure(aPath);
+  return false;
 }
 
 bool BoardFileFormat::WriteFileText(const std::string& aPath,
@@ -1386,6 +1465,9 @@ private:
   std::string Step(size_t aLevel) const
   {
     const TJson& open = *FOpen[aLevel];
+    // The streamed array keeps none of its elements: its index is the count handed over.
+    if (FOpen[aLevel] == FStream)
+      return "[" + std::to_string(FItemCount) + "]";
     if (open.is_object())
       return open.empty() ? ""
                           : JsonPathMember(open.get_ref<const TJson::object_t&>().back().first);
@@ -1422,19 +1504,38 @@ private:
   size_t FItemCount = 0;
 };
 
+/// The refusal of text that is not JSON (bad syntax, a number beyond any double), as the parser
+/// states it.
+std::string InvalidJsonText(const nlohmann::json::exception& aError)
+{
+  std::string text = aError.what();
+  // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a reader.
+  if (size_t close = text.find("] ");
+      text.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+    text = text.substr(close + 2);
+  // The message quotes the bytes last read: kept on one line without control characters.
+  return "$: invalid JSON: " + OneLineText(text);
+}
+
 /// Reads a board file with its objects read one at a time as the parser gives them, so that the
 /// whole document is never held as a tree. The objects go onto the board only once the whole file
 /// has been parsed and its keys found in an order this reading follows, so that the host sees each
-/// object added once, in the same order as a reading of the whole document adds them. False (with
-/// nothing kept) when the file must be read as a whole document: a refusal, whose first fault in
-/// reading order may lie further on (bad JSON, a key given twice) or in a key read before the
-/// objects that the file gives after them, or a key other than "project" after the objects.
+/// object added once, in the same order as a reading of the whole document adds them.
+///
+/// A refusal names the fault a reading of the whole document names first: bad JSON or a key given
+/// twice anywhere in the file, else the first fault in reading order. So after an object is refused
+/// the parse goes on to the end, checking the syntax and the keys but reading and keeping no more
+/// objects. False (with nothing kept) when the file must be read as a whole document: a good file
+/// whose keys read before the objects come after them, or that has a key other than "project"
+/// after them.
 bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
                        const TSimContextPtr& aCtx, TBoardFileRead& aResult)
 {
   TJson root;
   std::unique_ptr<TBoardLoad> load;
   std::vector<std::shared_ptr<TSimPrimitive>> objects;
+  // The first object refused, if any.
+  std::optional<TFileError> refused;
   const auto start = [&]
   {
     // Everything read before the objects is read when they start. If that fails (a key it needs
@@ -1455,17 +1556,41 @@ bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
     aResult.Warnings.clear();
     return false;
   };
+  const auto refuse = [&](const std::string& aError)
+  {
+    aResult.Warnings.clear();
+    aResult.Error = aSourceName + ": " + aError;
+    return true;
+  };
   try
   {
     TCheckedBuilder builder(root);
-    builder.StreamObjects(start, [&](const TJson& aItem, size_t aIndex)
-                          { objects.push_back(load->ReadObject(aItem, aIndex)); });
+    builder.StreamObjects(start,
+                          [&](const TJson& aItem, size_t aIndex)
+                          {
+                            if (refused)
+                              return;
+                            try
+                            {
+                              objects.push_back(load->ReadObject(aItem, aIndex));
+                            }
+                            catch (const TFileError& e)
+                            {
+                              refused = e;
+                              objects.clear();
+                              objects.shrink_to_fit();
+                            }
+                          });
     TJson::sax_parse(aText, &builder);
   }
-  catch (const TFileError&)
+  catch (const TFileError& e)
   {
-    aResult.Warnings.clear();
-    return false;
+    // A key given twice, or a number out of range.
+    return refuse(e.Path + ": " + e.Message);
+  }
+  catch (const nlohmann::json::exception& e)
+  {
+    return refuse(InvalidJsonText(e));
   }
   catch (const std::exception&)
   {
@@ -1480,15 +1605,34 @@ bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
         [&] { return ReadBoard(root, aSourceName, aCtx, aResult.Warnings); });
     return true;
   }
-  bool afterObjects = false;
+  bool afterObjects = false, otherAfterObjects = false;
   for (const auto& [key, value] : root.get_ref<const TJson::object_t&>())
   {
-    if (afterObjects && key != "project")
-    {
-      aResult.Warnings.clear();
-      return false;
-    }
+    otherAfterObjects = otherAfterObjects || (afterObjects && key != "project");
     afterObjects = afterObjects || key == "objects";
+  }
+  if (refused)
+  {
+    // Keys after the objects that a whole reading reads before them are read now (the document
+    // holds no objects): a fault among them comes first.
+    if (otherAfterObjects)
+    {
+      std::vector<std::string> warnings;
+      const auto head = ReadParsedFile<TSimBoard>(
+          aSourceName, aResult.Error, warnings,
+          [&] { return TBoardLoad(root, aSourceName, aCtx, warnings).Board; });
+      if (!head)
+      {
+        aResult.Warnings.clear();
+        return true;
+      }
+    }
+    return refuse(refused->Path + ": " + refused->Message);
+  }
+  if (otherAfterObjects)
+  {
+    aResult.Warnings.clear();
+    return false;
   }
   aResult.Board = ReadParsedFile<TSimBoard>(aSourceName, aResult.Error, aResult.Warnings,
                                             [&]
@@ -1519,13 +1663,7 @@ bool BoardFileFormat::ParseBoardFileJson(const std::string& aText, TJson& aRoot,
   catch (const nlohmann::json::exception& e)
   {
     // Bad syntax, and numbers beyond any double (out_of_range) too.
-    aError = e.what();
-    // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a reader.
-    if (size_t close = aError.find("] ");
-        aError.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      aError = aError.substr(close + 2);
-    // The message quotes the bytes last read: kept on one line without control characters.
-    aError = "$: invalid JSON: " + OneLineText(aError);
+    aError = InvalidJsonText(e);
     return false;
   }
 }

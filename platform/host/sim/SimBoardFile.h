@@ -5,6 +5,7 @@
 #include "platform/host/sim/SimPcbBoard.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ TBoardFileRead LoadBoardFile(const std::string& aPath, TSimContextPtr aCtx);
 /// The board as canonical JSON text in the board's FileUnits ("mil" or "mm"): the same board
 /// always gives the same bytes, and reading the text back gives the same objects in the same order.
 std::string WriteBoardJson(TSimBoard& aBoard);
+/// The same text written to aOut as it is made, without the whole text held at once; a text that
+/// is not UTF-8 throws the JSON library's exception, with part of the text written.
+void WriteBoardJson(TSimBoard& aBoard, std::ostream& aOut);
 /// Writes the board to aPath whole or not at all through the platform's atomic write (a unique
-/// temporary beside it, flushed, then renamed; a read-only file is refused, a link followed).
-/// False with aError on failure.
+/// temporary beside it, flushed, then renamed; a read-only file is refused, a link followed), the
+/// text going into the temporary as it is made. False with aError on failure.
 bool SaveBoardFile(TSimBoard& aBoard, const std::string& aPath, std::string& aError);

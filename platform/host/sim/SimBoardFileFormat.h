@@ -594,6 +594,11 @@ bool WriteFileText(const std::string& aPath, const std::function<std::string()>&
 /// temporary, flushed, the mode kept, read-only files refused, links followed); stale temporaries
 /// of earlier saves are removed first.
 bool WriteFileWhole(const std::string& aPath, const std::string& aText, std::string& aError);
+/// The same, with the text written by aWrite into the temporary as it is made; a text that is not
+/// UTF-8 (the JSON library's exception from aWrite) is refused with the error WriteFileText gives,
+/// and the file stays as it was.
+bool WriteFileStreamed(const std::string& aPath, const std::function<bool(std::ostream&)>& aWrite,
+                       std::string& aError);
 
 /// A board-shape segment as outlines, polygons and rooms hold it.
 TPolySegment ReadBoardFileSegment(TReader& aReader, const TJson& aJson, const std::string& aPath);

@@ -2,6 +2,7 @@
 // queries, "List Reg Settings", the outline-layer edit, the runs with Stop, the SolidWorks tab
 // and the host's notifications.
 #include "board3d/MultiLayerObjectList.h"
+#include "platform/win/Clipboard.h"
 #include "swbuilder/SendToSw.h"
 #include "tests/core/entry/EntryFixture.h"
 #include "tests/support/BoardText.h"
@@ -337,6 +338,25 @@ TEST_F(PcbPanelTest, ListRegSettingsReportsTheOptionsLineByLine)
   EXPECT_NE(Second.find("\r\n\r\nComponent CB Settings\r\nC1\r\nC2\r\nR2\r\n\n\r"),
             std::string::npos)
       << Second;
+  // Listing leaves every tick as it was, so a second listing reports the same.
+  EXPECT_EQ(Panel->VST1.CheckState(Node({"Components", "resfp1", "R1"})), csUncheckedNormal);
+  EXPECT_EQ(Panel->VST1.CheckState(Node({"Components"})), csMixedNormal);
+  Panel->PlayAction("Click List Reg Settings");
+  EXPECT_EQ(BoxTexts().back(), Second);
+  EXPECT_EQ(Panel->fReg->GetStringFromRegistryExt("CheckedComponentsOnPanel", ""), "C1,C2,R2");
+}
+
+TEST_F(PcbPanelTest, CtrlXCopiesTheSelectedNodesAndDeletesThem)
+{
+  ShowTestDesign();
+  Panel->PlayAction("Select VST1 > Components > resfp1 > R1");
+  Panel->PressKey({'X', {ssCtrl}, 0});
+  EXPECT_EQ(Clipboard().AsText(), "R1\r\n");
+  EXPECT_FALSE(Node({"Components", "resfp1", "R1"}));
+  EXPECT_TRUE(Node({"Components", "resfp1", "R2"}));
+  Panel->PlayAction("Select VST1 > Components > resfp1 > R2");
+  Panel->PressKey({'C', {ssCtrl}, 0});
+  EXPECT_TRUE(Node({"Components", "resfp1", "R2"})) << "Ctrl+C only copies";
 }
 
 TEST_F(PcbPanelTest, TheOutlineLayerIsPickedInTheTreeAndStoredByNumberOnExport)

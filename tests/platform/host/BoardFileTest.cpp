@@ -381,6 +381,23 @@ TEST(BoardFileTest, OfSeveralFaultsTheFirstInReadingOrderIsNamed)
        "bad.json: $.objects[1]: expected an object"},
       {"BadProjectAfterGoodObjects", R"("objects": [{"kind": "track", "x1": -5}], "project": 1})",
        "bad.json: $.project: expected an object"},
+      // The last object refused, and a fault of the JSON after it.
+      {"BadJsonAfterARefusedLastObject",
+       R"("objects": [{"kind": "track"}, {"kind": "coil"}], "project": {"variants": [}})",
+       "bad.json: $: invalid JSON: parse error at line 1, column 148: syntax error while parsing "
+       "value - unexpected '}'"},
+      {"RepeatedKeyAfterARefusedLastObject",
+       R"("objects": [{"kind": "track"}, {"kind": "coil"}], "project": {"variants": [], "variants": []}})",
+       "bad.json: $.project.variants: duplicate key"},
+      {"RepeatedKeyInARefusedLastObject",
+       R"("objects": [{"kind": "track"}, {"kind": "coil", "width": 1, "width": 2}]})",
+       "bad.json: $.objects[1].width: duplicate key"},
+      {"RepeatedKeyDeepInAnObjectAfterARefusedOne",
+       R"("objects": [{"kind": "coil"}, {"kind": "track"}, {"kind": "component", "children": [{"kind": "pad"}, {"x": 1, "x": 2}]}]})",
+       "bad.json: $.objects[2].children[1].x: duplicate key"},
+      {"NumberBeyondAnyDoubleDeepInAnObjectAfterARefusedOne",
+       R"("objects": [{"kind": "coil"}, {"kind": "track"}, {"kind": "region", "points": [[0, 0], [1, 1e999]]}]})",
+       "bad.json: $.objects[2].points[1][1]: number out of range: 1e999"},
   };
   ExpectRefused(cases, head);
 }
@@ -660,6 +677,99 @@ TEST_F(BoardSaveTest, AFailedSaveLeavesTheOldFileWhole)
   ASSERT_TRUE(SaveBoardFile(*board, Path, error)) << error;
   EXPECT_EQ(Contents(), WriteBoardJson(*board));
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(BoardSaveTest, SavedFilesHoldTheCanonicalTextAndReadBackToTheSameBytes)
+{
+  // Every example board: what is saved reads back to the same board and saves to the same bytes,
+  // the bytes the board's canonical text has.
+  int boards = 0;
+  for (const auto& entry : fs::directory_iterator(cExamplesDir))
+  {
+    if (entry.path().extension() != ".json" || IsLibraryFile(entry.path().string()))
+      continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    auto read = LoadBoardFile(entry.path().string(), nullptr);
+    ASSERT_TRUE(read.Board) << read.Error;
+    std::string error;
+    ASSERT_TRUE(SaveBoardFile(*read.Board, Path, error)) << error;
+    const std::string saved = Contents();
+    EXPECT_EQ(saved, WriteBoardJson(*read.Board));
+    auto again = LoadBoardFile(Path, nullptr);
+    ASSERT_TRUE(again.Board) << again.Error;
+    EXPECT_EQ(DescribeBoard(*again.Board), DescribeBoard(*read.Board));
+    ASSERT_TRUE(SaveBoardFile(*again.Board, Path, error)) << error;
+    EXPECT_EQ(Contents(), saved);
+    ++boards;
+  }
+  EXPECT_GE(boards, 4);
+
+  // Boards made here: in millimetres, with a project, an outline closed by an arc of its own,
+  // and no layers, nets or objects (empty arrays); then the same with two nets and a component.
+  auto board = std::make_shared<TSimBoard>("Made.PcbDoc");
+  board->FileUnits = "mm";
+  board->Outline->SetVertices({{ePolySegmentLine, 0, 0},
+                               {ePolySegmentLine, 1000000, 0},
+                               {ePolySegmentLine, 1000000, 500000},
+                               {ePolySegmentLine, 0, 500000}});
+  TPolySegment closing;
+  closing.Kind = ePolySegmentArc;
+  closing.vx = 0, closing.vy = 0, closing.cx = 0, closing.cy = 250000, closing.Radius = 250000;
+  closing.Angle1 = 90, closing.Angle2 = 270;
+  board->Outline->Segments.back() = closing;
+  board->ProjectVariants.push_back({"Lite", {"R1", "C\"2"}});
+  board->ProjectParts.push_back({"R1", "ABC", {{"Value", "10k"}, {"Tolerance", "1%"}}});
+  board->ProjectParts.push_back({"C\"2", "C2", {}});
+  std::string error;
+  ASSERT_TRUE(SaveBoardFile(*board, Path, error)) << error;
+  const std::string expected =
+      "{\n"
+      "  \"format\": \"vedidi-board\",\n"
+      "  \"version\": 1,\n"
+      "  \"units\": \"mm\",\n"
+      "  \"fileName\": \"Made.PcbDoc\",\n"
+      "  \"displayUnit\": \"imperial\",\n"
+      "  \"origin\": {\"x\":0,\"y\":0},\n"
+      "  \"cursor\": {\"x\":0,\"y\":0},\n"
+      "  \"layers\": [],\n"
+      "  \"outline\": {\"trackSize\": 0, \"segments\": [\n"
+      "    {\"kind\":\"line\",\"x\":0,\"y\":0},\n"
+      "    {\"kind\":\"line\",\"x\":2.54,\"y\":0},\n"
+      "    {\"kind\":\"line\",\"x\":2.54,\"y\":1.27},\n"
+      "    {\"kind\":\"line\",\"x\":0,\"y\":1.27}\n"
+      "  ], \"closing\": "
+      "{\"kind\":\"arc\",\"x\":0,\"y\":0,\"cx\":0,\"cy\":0.635,\"radius\":0.635,"
+      "\"angle1\":90.0,\"angle2\":270.0}},\n"
+      "  \"nets\": [],\n"
+      "  \"objects\": [],\n"
+      "  \"project\": {\"variants\":[{\"description\":\"Lite\",\"notFitted\":[\"R1\",\"C\\\"2\"]}],"
+      "\"schematicParts\":[{\"designator\":\"R1\",\"uniqueId\":\"ABC\",\"parameters\":"
+      "{\"Value\":\"10k\",\"Tolerance\":\"1%\"}},{\"designator\":\"C\\\"2\",\"uniqueId\":\"C2\","
+      "\"parameters\":{}}]}\n"
+      "}\n";
+  EXPECT_EQ(Contents(), expected);
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round);
+    auto read = LoadBoardFile(Path, nullptr);
+    ASSERT_TRUE(read.Board) << read.Error;
+    EXPECT_EQ(read.Board->ProjectParts.size(), 2u);
+    const std::string before = Contents();
+    ASSERT_TRUE(SaveBoardFile(*read.Board, Path, error)) << error;
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(WriteBoardJson(*read.Board), before);
+    // The second round with nets and objects, and a project of parts only.
+    board->addNet("GND");
+    board->addNet("VCC");
+    board->addTrack(0, 0, 100000, 0, 10000);
+    board->ProjectVariants.clear();
+    ASSERT_TRUE(SaveBoardFile(*board, Path, error)) << error;
+    EXPECT_NE(Contents().find("\n  \"nets\": [\n    \"GND\",\n    \"VCC\"\n  ],\n"),
+              std::string::npos)
+        << Contents();
+    EXPECT_NE(Contents().find("\n  \"project\": {\"schematicParts\":[{"), std::string::npos)
+        << Contents();
+  }
 }
 
 class BoardDocumentTest : public THostSimTest

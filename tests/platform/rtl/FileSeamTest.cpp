@@ -1,11 +1,13 @@
 // File-name texts, the seam from system paths to native ones, and whole-or-nothing file writes.
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/FolderListing.h"
 #include "platform/rtl/PathUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -173,6 +175,44 @@ TEST_F(FileSeam, NamesMatchExistingEntriesIgnoringCase)
   std::string Bytes;
   EXPECT_TRUE(ReadFileBytes(Dir + "\\parts\\RESISTOR.sldprt", Bytes));
   EXPECT_EQ(Bytes, "r");
+}
+
+TEST_F(FileSeam, AListingScopeFindsItsOwnFilesAndWhatOthersMakeMeanwhile)
+{
+  ::mkdir((Dir + "/Parts").c_str(), 0755);
+  Write("Parts/Resistor.SLDPRT", "r");
+  TFolderListingScope Command;
+  // 200 new parts written into one folder, named with the folder in another case: every one
+  // arrives under its own name, and each is found again in any case once it is there.
+  for (int I = 0; I < 200; ++I)
+  {
+    const std::string Name = "Part" + std::to_string(I) + ".SldPrt";
+    const std::string Target = NativePath(Dir + "\\PARTS\\" + Name);
+    ASSERT_EQ(Target, Dir + "/Parts/" + Name);
+    ASSERT_TRUE(WriteFileAtomically(Target, std::to_string(I)));
+    ASSERT_EQ(NativePath(Dir + "/parts/PART" + std::to_string(I) + ".sldprt"), Target);
+  }
+  EXPECT_EQ(NativePath(Dir + "/parts/resistor.sldprt"), Dir + "/Parts/Resistor.SLDPRT");
+  std::string Bytes;
+  for (int I = 0; I < 200; ++I)
+  {
+    ASSERT_TRUE(ReadFileBytes(Dir + "/Parts/Part" + std::to_string(I) + ".SldPrt", Bytes));
+    EXPECT_EQ(Bytes, std::to_string(I));
+  }
+  // Another process makes a name in another case between two lookups: the second finds it. (The
+  // folder's time is set back first, so that the other process's change shows whatever the clock's
+  // step.)
+  EXPECT_EQ(NativePath(Dir + "/Parts/other.txt"), Dir + "/Parts/other.txt");
+  struct timespec Past[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (Dir + "/Parts").c_str(), Past, 0), 0);
+  EXPECT_EQ(NativePath(Dir + "/Parts/other.txt"), Dir + "/Parts/other.txt");
+  ASSERT_EQ(std::system(("touch '" + Dir + "/Parts/OTHER.txt'").c_str()), 0);
+  EXPECT_EQ(NativePath(Dir + "/Parts/other.txt"), Dir + "/Parts/OTHER.txt");
+  // And one it removes is no longer matched.
+  ::utimensat(AT_FDCWD, (Dir + "/Parts").c_str(), Past, 0);
+  EXPECT_EQ(NativePath(Dir + "/Parts/other.TXT"), Dir + "/Parts/OTHER.txt");
+  ASSERT_EQ(std::system(("rm '" + Dir + "/Parts/OTHER.txt'").c_str()), 0);
+  EXPECT_EQ(NativePath(Dir + "/Parts/other.TXT"), Dir + "/Parts/other.TXT");
 }
 
 TEST_F(FileSeam, AtomicWriteReplacesWholeOrLeavesTheOldFile)

@@ -122,20 +122,26 @@ std::string ReadText(const std::string& aFile)
   return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
 }
 
-/// Sets the stored STEP text of every imported feature of a CAD document's JSON.
-void SetImportedStep(nlohmann::json& aNode, const std::string& aStep)
+/// Sets the stored STEP text of every imported feature of a CAD document's JSON; the number of
+/// features set.
+int SetImportedStep(nlohmann::json& aNode, const std::string& aStep)
 {
+  int Set = 0;
   if (aNode.is_object())
   {
     for (auto& [Key, Value] : aNode.items())
       if (Key == "imported" && Value.is_object())
+      {
         Value["step"] = aStep;
+        ++Set;
+      }
       else
-        SetImportedStep(Value, aStep);
+        Set += SetImportedStep(Value, aStep);
   }
   else if (aNode.is_array())
     for (auto& Item : aNode)
-      SetImportedStep(Item, aStep);
+      Set += SetImportedStep(Item, aStep);
+  return Set;
 }
 
 TEST_F(StepModelCommandsTest, ADamagedEmbeddedModelIsAnErrorRowAndTheOtherPartsAreSaved)
@@ -155,6 +161,10 @@ TEST_F(StepModelCommandsTest, ADamagedEmbeddedModelIsAnErrorRowAndTheOtherPartsA
                                "CAP-D5-RAISED.step"}))
       << Output;
   EXPECT_EQ(Output.find("Part created from Step Model"), std::string::npos) << Output;
+  // The two components keep a part, the one a component without a model gets.
+  EXPECT_TRUE(InOrder(Output, {"[messages] Error | Step model not used for : C5",
+                               "[messages] Error | Step model not used for : C6"}))
+      << Output;
   EXPECT_EQ(Output.find("AddressSanitizer"), std::string::npos) << Output;
   EXPECT_TRUE(InOrder(Output, {"[cad] saved C:\\Designs\\StepModelsAutoParts\\SOIC8.sldprt",
                                "[cad] saved C:\\Designs\\StepModels.sldasm",
@@ -164,15 +174,20 @@ TEST_F(StepModelCommandsTest, ADamagedEmbeddedModelIsAnErrorRowAndTheOtherPartsA
   // The board and the other components' parts are in the export, read back.
   EXPECT_FALSE(StepSolids(Folder + "/out.step").empty()) << Output;
 
-  // A part document whose stored STEP text holds such a byte is not opened.
+  // A part document whose stored STEP text holds such a byte is not opened. The damaged run left
+  // outline parts for the two components; a sound run made anew gives them their models.
+  ASSERT_TRUE(DeleteTree(Folder + "/c/Designs/StepModelsAutoParts"));
   const std::string Sound = Run("examples/step-model-board.json CreateSolidWorksAssembly");
   ASSERT_EQ(ExitCode, 0) << Sound;
   const std::string Part = Folder + "/c/Designs/StepModelsAutoParts/CAP-D5.sldprt";
   auto Document = nlohmann::json::parse(ReadText(Part));
   const std::string Here = __FILE__;
-  SetImportedStep(Document, ReadText(Here.substr(0, Here.rfind("/tests/tools/")) +
-                                     "/fuzz/corpus/step_import/"
-                                     "regression-quote-missing-placement-direction.step"));
+  ASSERT_GT(
+      SetImportedStep(Document, ReadText(Here.substr(0, Here.rfind("/tests/tools/")) +
+                                         "/fuzz/corpus/step_import/"
+                                         "regression-quote-missing-placement-direction.step")),
+      0)
+      << Sound;
   std::ofstream(Folder + "/damaged.sldprt") << Document.dump();
   const std::string Opened = Run("--cad damaged.sldprt examples/step-model-board.json "
                                  "CreateSolidWorksAssembly");

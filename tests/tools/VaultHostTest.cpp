@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -244,6 +245,7 @@ TEST_F(VaultHostTest, AProjectUnderItselfIsWalkedOnceWithAnErrorNamingTheChain)
     std::string Sql;
     std::string Project; // the one the settings name
     std::string Chain;
+    std::vector<std::string> Copied; // the parts of the projects the walk reaches
   };
   const TCase Cases[] = {
       {"a project its own parent",
@@ -251,19 +253,24 @@ TEST_F(VaultHostTest, AProjectUnderItselfIsWalkedOnceWithAnErrorNamingTheChain)
        {{"SOIC8", "Boards"}, {"0805", "Boards"}, {"RADIAL-5MM", "Boards"}},
        "UPDATE projects SET parent = id WHERE name = 'Boards'",
        "Boards",
-       "Boards > Boards"},
+       "Boards > Boards",
+       {"SOIC8", "0805", "RADIAL-5MM"}},
+      // Made its own parent, Boards is no longer under Top: the walk from Boards does not reach
+      // Top's part, which the build makes as an automatic part.
       {"a sub-project its own parent",
        {"Top", "Boards --parent Top"},
        {{"SOIC8", "Top"}, {"0805", "Boards"}, {"RADIAL-5MM", "Boards"}},
        "UPDATE projects SET parent = id WHERE name = 'Boards'",
        "Boards",
-       "Boards > Boards"},
+       "Boards > Boards",
+       {"0805", "RADIAL-5MM"}},
       {"A under B under A",
        {"A", "B --parent A"},
        {{"SOIC8", "A"}, {"0805", "B"}, {"RADIAL-5MM", "B"}},
        "UPDATE projects SET parent = (SELECT id FROM projects WHERE name = 'B') WHERE name = 'A'",
        "A",
-       "A > B > A"},
+       "A > B > A",
+       {"SOIC8", "0805", "RADIAL-5MM"}},
   };
   for (const TCase& Case : Cases)
   {
@@ -299,11 +306,21 @@ TEST_F(VaultHostTest, AProjectUnderItselfIsWalkedOnceWithAnErrorNamingTheChain)
         << Output;
     EXPECT_EQ(Occurrences(Output, "own sub-project"), 1u) << Output;
     for (const char* Part : {"SOIC8", "0805", "RADIAL-5MM"})
+    {
+      const bool Reached =
+          std::find(Case.Copied.begin(), Case.Copied.end(), Part) != Case.Copied.end();
       EXPECT_EQ(Occurrences(Output, std::string("Part copied to Working Folder C:\\Vault\\") +
                                         Part + ".sldprt"),
-                1u)
+                Reached ? 1u : 0u)
           << Part << "\n"
           << Output;
+      if (!Reached)
+        EXPECT_NE(Output.find(std::string("[cad] saved C:\\Designs\\RectangularAutoParts\\") +
+                              Part + ".sldprt"),
+                  std::string::npos)
+            << Part << "\n"
+            << Output;
+    }
     EXPECT_NE(Output.find("[cad] saved C:\\Designs\\Rectangular.sldasm"), std::string::npos)
         << Output;
   }

@@ -96,10 +96,8 @@ void RunReviewPartXref(bool ListMissingParts)
   StatusBar_SetText(3, "Show Part Useage");
   // The status bar is cleared however the review ends.
   const TScopeExit Clear([] { StatusBar_Clear(); });
-  auto Link = std::make_unique<TToSw>();
-  Link->fCurrentCommand =
-      ListMissingParts ? "Show Missing Parts" : "Show Part to be used for each Footprint";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink(ListMissingParts ? "Show Missing Parts"
+                                               : "Show Part to be used for each Footprint");
   Link->ReviewPartXref(ListMissingParts ? 1 : 0);
 }
 
@@ -123,12 +121,9 @@ bool PcbLibraryInFront(TToSw& aLink)
 
 void RunSetLibComponentStepFile()
 {
-  auto Link = std::make_unique<TToSw>();
-  Link->FReg = GlobalReg;
   StatusBar_Clear();
   ShowSwConnectStatus();
-  Link->fCurrentCommand = "Set Step File";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink("Set Step File");
   if (!PcbLibraryInFront(*Link))
     return;
   Link->LoadStepFileIntoLibComponent("");
@@ -138,12 +133,9 @@ void RunSetLibComponentStepFile()
 
 void RunCreatePartsFromPcbLib()
 {
-  auto Link = std::make_unique<TToSw>();
-  Link->FReg = GlobalReg;
   StatusBar_Clear();
   ShowSwConnectStatus();
-  Link->fCurrentCommand = "Create Parts from Current PCB Library";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink("Create Parts from Current PCB Library");
   Link->CreatePartsFromStepModelsInPcbLib();
 }
 
@@ -176,9 +168,7 @@ void RunAboutDoRovezav()
 
 void RunLoad3dModelFieldFromXrefFile()
 {
-  auto link = std::make_unique<TToSw>();
-  SetUpSwLink(*link);
-  link->fCurrentCommand = "Load 3D Model Field";
+  const auto link = NewSwLink("Load 3D Model Field");
   link->Load3DModelFieldFromXrefFile();
 }
 
@@ -234,8 +224,7 @@ void RunInvokePcbTools()
         Window->fSldWorks = nullptr;
         Window->fAttDef = nullptr;
       });
-  SetUpSwLink(*Link);
-  Link->fCurrentCommand = "PCB Tools";
+  SetUpSwLink(*Link, "PCB Tools");
   if (!Link->InitaliseForPcbTools())
     return;
   Window->fReg = Link->FReg;
@@ -253,12 +242,9 @@ void RunPcbLibPartCommand(int Mode)
       "Create Component from Part features", "Update Bodies from Part features"};
   if (Mode < 0 || Mode > 3)
     return;
-  auto Link = std::make_unique<TToSw>();
-  Link->FReg = GlobalReg;
   StatusBar_Clear();
   ShowSwConnectStatus();
-  Link->fCurrentCommand = cCommandNames[Mode];
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink(cCommandNames[Mode]);
   if (!PcbLibraryInFront(*Link))
     return;
   switch (Mode)

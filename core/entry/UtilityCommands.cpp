@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/Module.h"
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwPcbToolsForm.h"
 #include "ui/HeightEditorForVedidiAddins.h"
@@ -21,22 +22,7 @@
 #include "ui/VeVaPreferences.h"
 #include "ui/VedidiPartXrefWithConfigs.h"
 
-#include <dlfcn.h>
 #include <memory>
-
-namespace
-{
-
-/// The file this code was loaded from (the library, or the program it is linked into).
-std::string OwnModuleFileName()
-{
-  Dl_info Info{};
-  if (dladdr(reinterpret_cast<void*>(&RunAboutDoRovezav), &Info) == 0 || !Info.dli_fname)
-    return "";
-  return Info.dli_fname;
-}
-
-} // namespace
 
 void RunReviewHeightsInPCB()
 {

@@ -105,15 +105,18 @@ public:
                             HKEY Root);
 
   // ---- form place and size, under the form's component name + "Top", "Left", "Width", "Height"
-  /// Each coordinate that is stored replaces the form's; a missing one leaves it as it is.
+  /// Each coordinate that is stored replaces the form's; a missing one leaves it as it is, and so
+  /// does a stored width or height of 0 or less (a form shown at no size cannot be used).
   template <CFormWithBounds F>
   void FormSettingsFromReg(F& aForm)
   {
     const std::string N = aForm.Name;
     aForm.Top = GetIntegerFromRegistryExt(N + "Top", aForm.Top);
     aForm.Left = GetIntegerFromRegistryExt(N + "Left", aForm.Left);
-    aForm.Width = GetIntegerFromRegistryExt(N + "Width", aForm.Width);
-    aForm.Height = GetIntegerFromRegistryExt(N + "Height", aForm.Height);
+    if (const int width = GetIntegerFromRegistryExt(N + "Width", aForm.Width); width > 0)
+      aForm.Width = width;
+    if (const int height = GetIntegerFromRegistryExt(N + "Height", aForm.Height); height > 0)
+      aForm.Height = height;
   }
   /// Writes the form's Top, Left, Width and Height; write failures are ignored.
   template <CFormWithBounds F>

@@ -222,6 +222,14 @@ TEST_F(SettingsStoreTest, FormPositionsRoundTripAndMissingValuesLeaveTheFormAlon
   EXPECT_EQ(Restored.Left, 7);
   EXPECT_EQ(Restored.Width, 300) << "a missing value leaves the coordinate unchanged";
   EXPECT_EQ(Restored.Height, 480);
+
+  // A size of nothing (as dialogs once stored) or below is no size: the form keeps its own.
+  Store.FormSettingsToReg(TTestForm{"frmVEVAPreferences", 1, 2, 0, -3});
+  TTestForm Sized;
+  Store.FormSettingsFromReg(Sized);
+  EXPECT_EQ(Sized.Top, 1);
+  EXPECT_EQ(Sized.Width, 300);
+  EXPECT_EQ(Sized.Height, 400);
 }
 
 TEST_F(SettingsStoreTest, TwoStoresSeeEachOthersWritesAtOnce)

@@ -179,6 +179,16 @@ TEST_F(FormFilesHostTest, DefaultColorsThenCancelKeepTheStoredColourList)
   EXPECT_EQ(Settings(), Before);
 }
 
+TEST_F(FormFilesHostTest, ADialogStoredAtNoSizeOpensAtItsOwnSizeAndStoresIt)
+{
+  // Older runs stored the height editor as 0 x 0; the stored size is no size and is not used.
+  Store({{"HeightEditorWidth", 0}, {"HeightEditorHeight", 0}});
+  const std::string Output = Run("Click OK\n", "ReviewHeightsInPCB");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Value("HeightEditorWidth"), "288") << Output;
+  EXPECT_EQ(Value("HeightEditorHeight"), "492") << Output;
+}
+
 /// A settings file as a first OK of the preferences leaves it: every value stored, "Shapes Per
 /// Feature" 777, the part folders, the board's colour list, the vault in use and the window
 /// places of the dialogs the buttons open.

@@ -65,6 +65,15 @@ TEST_F(GetObjectInfoTest, AtFirstEveryBoxIsClearAndOutlineAndIncludePadsAreDisab
   EXPECT_TRUE(D->TopPads.Enabled);
 }
 
+TEST_F(GetObjectInfoTest, AStoredSizeOfNothingLeavesTheDesignSize)
+{
+  GlobalReg->SetIntegerInRegistry("GetObjectInfoWidth", 0);
+  GlobalReg->SetIntegerInRegistry("GetObjectInfoHeight", 0);
+  Dialog({"Click Cancel"})->ShowModal();
+  EXPECT_EQ(GlobalReg->GetIntegerFromRegistry("GetObjectInfoWidth"), 345);
+  EXPECT_EQ(GlobalReg->GetIntegerFromRegistry("GetObjectInfoHeight"), 394);
+}
+
 TEST_F(GetObjectInfoTest, IncludePadsClearsThePadBoxesAndTheLastTrackBoxClearsIncludePads)
 {
   // By name where a caption is shared: "Vias" is the via-pad box, the via-hole box is ViaHoles.

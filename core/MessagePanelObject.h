@@ -26,9 +26,10 @@ public:
   TMessagePanelObject(const std::string& aClass, const std::string& aDocument,
                       const std::string& aSource, const std::string& aMessageText, int aImageIndex);
 
-  /// Parameters := the PCB window from (x1 - Border, y1 - Border) to (x2 + Border, y2 + Border).
-  /// The values are already in the board's display unit, relative to its origin; they are written
-  /// with "." as decimal separator whatever the user's settings. The process is left as it is.
+  /// Sets Parameters to the PCB window from (x1 - Border, y1 - Border) to (x2 + Border, y2 +
+  /// Border). The values are already in the board's display unit, relative to its origin; they are
+  /// written with "." as decimal separator whatever the user's settings. The process is left as it
+  /// is.
   void UpdateObjectWithZoom(double x1, double y1, double x2, double y2, double Border);
   /// "PCB:Zoom" to the primitive's bounding rectangle widened by Border (host units), in the
   /// display unit of the primitive's own board. An empty primitive, or one without a board,

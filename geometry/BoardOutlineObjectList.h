@@ -86,7 +86,7 @@ public:
 
   // ---- Loops
 
-  /// NumLoops := highest loop label + 1 (1 for an empty list); returns it.
+  /// Sets NumLoops to the highest loop label + 1 (1 for an empty list) and returns it.
   int CountLoops();
   /// Copies the elements labelled index (relabelled 0) into OutList, stopping at
   /// the first greater label; OutList takes BodyHeight, Colour, offset,
@@ -229,7 +229,7 @@ public:
   /// Four chained lines round the rectangle, turned about its centre.
   void AddRectangleAsLines(double xl, double yl, double xh, double yh, double RotInDegrees);
 
-  // ---- Loops, shapes and line measures (geo2: Chaining.cpp, LineMeasures.cpp)
+  // ---- Loops, shapes and line measures (Chaining.cpp, LineMeasures.cpp)
 
   /// Chains copies of this list's elements into closed shape lists (copies of
   /// this list's properties, Closed left false) appended to Lists; joints
@@ -343,7 +343,7 @@ public:
   /// Angle in degrees (0 to 90) between two lines; 0 when either is not a line.
   double CalcAngleBetweenLinesByIndex(int index1, int index2) const;
 
-  // ---- Repair, recognition, stroking (geo4: GapRepair.cpp, ShapeRecognition.cpp, ArcStroking.cpp)
+  // ---- Repair, recognition, stroking (GapRepair.cpp, ShapeRecognition.cpp, ArcStroking.cpp)
 
   // End-point and gap repair (GapRepair.cpp, EndPointCorrection.cpp)
 
@@ -360,7 +360,7 @@ public:
   /// aFurtherShapes as a list of its own, so nothing is lost. False when the
   /// chain does not close (the list then holds the chain).
   bool PolygonPointsToNormalList(double aTol, TOutlineLists& aFurtherShapes);
-  /// ListName := "GapErrors".
+  /// Names the list "GapErrors" (ListName).
   void AssignAsGapErrorList();
   /// When aLists ends (after at least one other list) with a list named
   /// "GapErrors" (any case): moves its elements here, names this list
@@ -457,7 +457,7 @@ public:
   bool OvalShapeLinesToArcs(int aLineIndex1, int aLineIndex2, double aTolerance);
   void SwParabolaToLines(int aIndex, double aTol);
 
-  // ---- Queries, listing, grouping, pad and body shapes (geo5: ListQueries.cpp, Grouping.cpp,
+  // ---- Queries, listing, grouping, pad and body shapes (ListQueries.cpp, Grouping.cpp,
   // PadShapes.cpp)
 
   // Whole object lists of outline lists (ListQueries.cpp)
@@ -626,9 +626,9 @@ public:
   void OutlineFromLists(const TOutlineLists& aLists);
   std::string BuildSpecialPcbFeatureName() const;
 
-  // ---- Element polygons and clipboard picture (geo6)
+  // ---- Element polygons and clipboard picture (ElementPolygons.cpp, ClipboardPicture.cpp)
 
-  /// Each element in order gets LayerName := ListName and adds its polygons
+  /// Each element in order takes the list's name as its LayerName and adds its polygons
   /// (ElementToPolygon at aTol) to List; false at the first element that fails
   /// (earlier elements keep what they added), else true.
   bool ElementsToPolygons(double aTol, TOutlineLists& List);

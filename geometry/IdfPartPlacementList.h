@@ -128,7 +128,8 @@ public:
   /// records (no limit when it is 0 or less), starting a new one where the
   /// designator's first letter changes; names "<LETTER>_SubAssy_<n>" from 1.
   void AssignObjectsToSubAssemblies();
-  /// SubAssemblyPartIndexList := the indices of the records of that sub-assembly; their number.
+  /// Fills SubAssemblyPartIndexList with the indices of the records of that sub-assembly; returns
+  /// their number.
   int GetPartsForSubAssy(int aSubAssyindex);
   void TestPlaceBySubAssy();
 

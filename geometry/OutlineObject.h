@@ -240,7 +240,7 @@ public:
   /// changed.
   bool ElementToPolygon(double aTol, TOutlineLists& List) const;
 
-  // ---- Stroking (geo4: ArcStroking.cpp)
+  // ---- Stroking (ArcStroking.cpp)
 
   /// Strokes this arc, circle or hole into lines of at most aSweepAngle
   /// degrees in a new outline list appended to List; returns its index there,

@@ -48,7 +48,7 @@ public:
   const std::shared_ptr<TPartObject>& GetPartRecord(int index) const;
   /// First record whose name equals Des exactly; -1 when none.
   int GetIndexOfObject(const std::string& Des) const;
-  /// SortedPartObjectList := new copies of the records in the case-insensitive
+  /// Fills SortedPartObjectList with new copies of the records in the case-insensitive
   /// text order of their names. False (the output untouched) when two names are
   /// equal ignoring case.
   bool SortBydesignator(TPartObjectList& SortedPartObjectList) const;

@@ -502,7 +502,7 @@ public:
   bool PlaceOnePart(const std::shared_ptr<IModelDoc2>& aAssembly,
                     const TIdfPartPlacementObject& aRecord, const std::string& aFileName,
                     const std::string& aConfiguration, const std::string& aPdmKey);
-  /// fSwPartPlacementList := a copy of each record with the component of the same position.
+  /// Fills fSwPartPlacementList with a copy of each record and the component of the same position.
   void LoadBulkComponents(const TPartPlacementObjectList& aList,
                           const std::vector<std::shared_ptr<IComponent2>>& aComponents);
   /// Pass 0 tags, 1 feature-tree names, 2 fixing, 3 part configurations of the placed components.
@@ -526,7 +526,7 @@ public:
                              const TIdfPartPlacementObject& aRecord);
 
   // ---- STEP conversion: StepConversion.cpp
-  /// Imports a STEP file (preference 75 := 214 first); aDoc the new document, else empty with
+  /// Imports a STEP file (preference 75 set to 214 first); aDoc the new document, else empty with
   /// the open error line.
   void OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IModelDoc2>& aDoc);
   /// The STEP file as the part aPartName: a file of one product imports as a part and is saved

@@ -11,8 +11,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
-#include "ui/PanelBoardOutlineComboUtil.h"
 #include "ui/PanelTreeViewUtils.h"
+#include "ui/SWStringEditLink.h"
 
 #include <algorithm>
 #include <vector>

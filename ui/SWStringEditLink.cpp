@@ -1,5 +1,5 @@
 // The outline-layer cell editor of the docked PCB panel.
-#include "ui/PanelBoardOutlineComboUtil.h"
+#include "ui/SWStringEditLink.h"
 
 #include "core/HostDocuments.h"
 #include "pcbaccess/OutliningNames.h"
@@ -69,7 +69,6 @@ TRect TSWStringEditLink::GetBounds()
 
 void TSWStringEditLink::SetBounds(TRect R)
 {
-  // The headless tree has no column rectangles: the rectangle given stands for the column's.
   FBounds = R;
   if (!FEdit)
     return;

@@ -1,6 +1,6 @@
 // The outline-layer cell editor of the docked PCB panel: its list on the rectangular example
 // board, Enter and Esc, and no edit without a focused PCB.
-#include "ui/PanelBoardOutlineComboUtil.h"
+#include "ui/SWStringEditLink.h"
 
 #include "platform/ui/Forms.h"
 #include "tests/support/BoardText.h"
@@ -12,7 +12,7 @@
 namespace
 {
 
-class PanelBoardOutlineComboUtilTest : public TGlobalStateTest
+class SWStringEditLinkTest : public TGlobalStateTest
 {
 protected:
   void SetUp() override
@@ -46,7 +46,7 @@ protected:
   PVirtualNode Next = nullptr;
 };
 
-TEST_F(PanelBoardOutlineComboUtilTest, TheListHoldsBoardShapeAndTheEnabledMechanicalLayers)
+TEST_F(SWStringEditLinkTest, TheListHoldsBoardShapeAndTheEnabledMechanicalLayers)
 {
   ASSERT_TRUE(OpenBoardText(Sim, ExampleFileText("rectangular-board.json")));
   ASSERT_TRUE(Tree.EditNode(Layer, 0));
@@ -62,7 +62,7 @@ TEST_F(PanelBoardOutlineComboUtilTest, TheListHoldsBoardShapeAndTheEnabledMechan
   EXPECT_EQ(Link->FNode, Layer);
 }
 
-TEST_F(PanelBoardOutlineComboUtilTest, EnterWritesThePickAndMovesDownEscapeKeepsTheCaption)
+TEST_F(SWStringEditLinkTest, EnterWritesThePickAndMovesDownEscapeKeepsTheCaption)
 {
   ASSERT_TRUE(OpenBoardText(Sim, ExampleFileText("rectangular-board.json")));
   Form.PlayAction("Edit VST1 > Board Outline > Board Shape > Design = Assembly Top");
@@ -82,7 +82,7 @@ TEST_F(PanelBoardOutlineComboUtilTest, EnterWritesThePickAndMovesDownEscapeKeeps
   EXPECT_EQ(Tree.FocusedNode(), Layer);
 }
 
-TEST_F(PanelBoardOutlineComboUtilTest, WithoutAFocusedPcbTheEditDoesNotStart)
+TEST_F(SWStringEditLinkTest, WithoutAFocusedPcbTheEditDoesNotStart)
 {
   EXPECT_FALSE(Tree.EditNode(Layer, 0));
   EXPECT_FALSE(Tree.IsEditing());

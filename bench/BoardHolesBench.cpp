@@ -2,6 +2,7 @@
 // a 100 x 100 x 1.6 mm board with N holes of 0.3 mm on a grid in one through-cut sketch (N = 0 is
 // the plain pass, the outline extruded with no hole), and as the reference of what the flat build
 // avoids the same holes cut one 3D boolean per hole with the kernel directly.
+#include "bench/support/FamilyTimes.h"
 #include "bench/support/KernelReference.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwBrep.h"
@@ -17,6 +18,16 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+
+// Sanitizers keep shadow memory and quarantines: a peak-memory figure would mean nothing there, so
+// the peak-memory row is not built in such a build.
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTORI_BENCH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTORI_BENCH_SANITIZED 1
+#endif
+#endif
 
 namespace
 {
@@ -104,34 +115,12 @@ struct TBoardPart
   }
 };
 
-/// Seconds of one run by family and size, for the growth per tenfold and the reference.
-std::map<std::string, std::map<int64_t, double>>& Times()
-{
-  static std::map<std::string, std::map<int64_t, double>> T;
-  return T;
-}
-
+/// The row's time under its family (FamilyTimes), and the flat build's over the reference's.
 void Report(benchmark::State& aState, const std::string& aFamily, double aSeconds)
 {
-  const int64_t N = aState.range(0);
-  const double PerRun = aSeconds / static_cast<double>(aState.iterations());
-  Times()[aFamily][N] = PerRun;
-  const auto& Family = Times()[aFamily];
-  if (N >= 1000 && Family.count(N / 10))
-    aState.counters["growth_per_tenfold"] = PerRun / Family.at(N / 10);
-  if (aFamily == "brep" && N == 100 && Times()["reference"].count(100))
-    aState.counters["x_reference"] = Times()["reference"].at(100) / PerRun;
-}
-
-/// The peak resident memory (VmHWM) and the current one (VmRSS) of this process, in megabytes.
-double StatusMegabytes(const std::string& aField)
-{
-  std::ifstream In("/proc/self/status");
-  std::string Line;
-  while (std::getline(In, Line))
-    if (Line.rfind(aField + ":", 0) == 0)
-      return std::stod(Line.substr(aField.size() + 1)) / 1024;
-  return 0;
+  const double PerRun = RecordFamilyTime(aState, aFamily, aSeconds);
+  if (aFamily == "brep" && aState.range(0) == 100 && FamilyTimes()["reference"].count(100))
+    aState.counters["x_reference"] = FamilyTimes()["reference"].at(100) / PerRun;
 }
 
 void BM_BoardHolesBrep(benchmark::State& aState)
@@ -196,9 +185,9 @@ void ExportRow(benchmark::State& aState, const std::string& aFileName, const std
   DeleteTree(Folder);
   Report(aState, aFamily, Seconds);
   // The glTF row against the STEP row of the same size in this run.
-  if (aFamily == "gltf" && Times()["step"].count(N))
+  if (aFamily == "gltf" && FamilyTimes()["step"].count(N))
     aState.counters["x_step"] =
-        Seconds / static_cast<double>(aState.iterations()) / Times()["step"].at(N);
+        Seconds / static_cast<double>(aState.iterations()) / FamilyTimes()["step"].at(N);
 }
 
 void BM_BoardHolesStep(benchmark::State& aState)
@@ -231,7 +220,19 @@ void BM_BoardHolesOneBooleanPerHole(benchmark::State& aState)
       return;
     }
   }
-  Times()["reference"][N] = Seconds / static_cast<double>(aState.iterations());
+  FamilyTimes()["reference"][N] = Seconds / static_cast<double>(aState.iterations());
+}
+
+#ifndef VANTORI_BENCH_SANITIZED
+/// The peak resident memory (VmHWM) and the current one (VmRSS) of this process, in megabytes.
+double StatusMegabytes(const std::string& aField)
+{
+  std::ifstream In("/proc/self/status");
+  std::string Line;
+  while (std::getline(In, Line))
+    if (Line.rfind(aField + ":", 0) == 0)
+      return std::stod(Line.substr(aField.size() + 1)) / 1024;
+  return 0;
 }
 
 /// The peak memory of making, building and exporting the board part of N holes (as STEP with the
@@ -279,6 +280,7 @@ void BM_BoardHolesPeakMemory(benchmark::State& aState)
   aState.counters["peak_MB"] = Peak;
   aState.counters["start_MB"] = Start;
 }
+#endif
 
 /// The plain pass and 10^2 to 10^4 holes, timed by the rows themselves.
 void HoleCounts(benchmark::internal::Benchmark* aRows)
@@ -297,14 +299,6 @@ BENCHMARK(BM_BoardHolesOneBooleanPerHole)
 BENCHMARK(BM_BoardHolesBrep)->Apply(HoleCounts);
 BENCHMARK(BM_BoardHolesStep)->Apply(HoleCounts);
 BENCHMARK(BM_BoardHolesGltf)->Apply(HoleCounts);
-// Sanitizers keep shadow memory and quarantines: the figure would mean nothing there.
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTORI_BENCH_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTORI_BENCH_SANITIZED 1
-#endif
-#endif
 #ifndef VANTORI_BENCH_SANITIZED
 BENCHMARK(BM_BoardHolesPeakMemory)
     ->Args({10000, 0})

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -35,21 +34,13 @@ void BM_ClearAttributesFromAllParts(benchmark::State& aState)
   double Total = 0;
   for (auto _ : aState)
   {
-    aState.PauseTiming();
-    const bool Loaded = World.Open();
-    aState.ResumeTiming();
-    if (!Loaded || TagCount(World.Doc) != N + 1)
+    if (!Untimed(aState, [&] { return World.Open(); }) || TagCount(World.Doc) != N + 1)
     {
       aState.SkipWithError("the assembly does not load with its tags");
       return;
     }
     Dialogs->QueueButton(mrYes);
-    const auto Start = std::chrono::steady_clock::now();
-    World.Tools.RunClearAttributesFromAllParts();
-    const double Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    aState.SetIterationTime(Seconds);
-    Total += Seconds;
+    Total += TimedRun(aState, [&] { World.Tools.RunClearAttributesFromAllParts(); });
     if (TagCount(World.Doc) != 0)
     {
       aState.SkipWithError("tags left after clearing");
@@ -64,22 +55,14 @@ void BM_GetDataForPcbPanelTreeSwView(benchmark::State& aState)
   const int N = static_cast<int>(aState.range(0));
   TPcbToolsWorld World(N);
   TDialogSimScope Dialogs;
-  if (!World.Open())
-  {
-    aState.SkipWithError("the assembly does not load");
+  if (!World.OpenOrFail(aState))
     return;
-  }
   double Total = 0;
   int Components = 0;
   for (auto _ : aState)
   {
     TStringList Lists;
-    const auto Start = std::chrono::steady_clock::now();
-    World.Tools.GetDataForPcbPanelTreeSwView(World.Doc, Lists);
-    const double Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    aState.SetIterationTime(Seconds);
-    Total += Seconds;
+    Total += TimedRun(aState, [&] { World.Tools.GetDataForPcbPanelTreeSwView(World.Doc, Lists); });
     const int Index = Lists.IndexOf("Components");
     Components = Index < 0 ? -1 : Lists.ObjectAs<TStringList>(Index)->Count();
   }
@@ -91,31 +74,16 @@ void BM_GetDataForPcbPanelTreeSwView(benchmark::State& aState)
 /// Baseline: one plain pass over the assembly's tags, reading each one's component name.
 void BM_ComponentTagsPass(benchmark::State& aState)
 {
-  const int N = static_cast<int>(aState.range(0));
-  TPcbToolsWorld World(N);
-  if (!World.Open())
-  {
-    aState.SkipWithError("the assembly does not load");
-    return;
-  }
-  double Total = 0;
-  for (auto _ : aState)
-  {
-    const auto Start = std::chrono::steady_clock::now();
-    TSwInterfaceList Tags;
-    GetModelAttributes(World.Doc, Tags);
-    size_t Characters = 0;
-    for (const auto& Entry : Tags)
-      if (const auto Owner = std::dynamic_pointer_cast<IComponent2>(
-              std::dynamic_pointer_cast<IAttribute>(Entry)->GetEntity()))
-        Characters += Owner->Name2().size();
-    const double Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    aState.SetIterationTime(Seconds);
-    Total += Seconds;
-    benchmark::DoNotOptimize(Characters);
-  }
-  ReportGrowth(aState, "component tags pass", Total);
+  NamesPass(
+      aState, "component tags pass",
+      [](TPcbToolsWorld& aWorld, TSwInterfaceList& aEntries)
+      { GetModelAttributes(aWorld.Doc, aEntries); },
+      [](const auto& aEntry)
+      {
+        const auto Owner = std::dynamic_pointer_cast<IComponent2>(
+            std::dynamic_pointer_cast<IAttribute>(aEntry)->GetEntity());
+        return Owner ? Owner->Name2() : std::string();
+      });
 }
 
 /// A part of a board extrusion and N through cuts of one small circle each, every cut tagged (a
@@ -212,11 +180,7 @@ struct TTaggedCutsPart
     const auto Sw = Server->Start();
     int Errors = 0, Warnings = 0;
     Doc = Sw->OpenDoc6(File, swDocPART, 1, "", Errors, Warnings);
-    Tools.FSldWorks = Sw;
-    Tools.FAttDef = Sw->IDefineAttribute(cSwAttributeDefinitionName);
-    for (const char* Parameter : cSwAttributeParameters)
-      Tools.FAttDef->AddParameter(Parameter, 1, 0.0, 0);
-    Tools.FAttDef->Register();
+    ConnectPcbTools(Tools, Sw);
     return Doc != nullptr;
   }
 
@@ -237,22 +201,14 @@ void BM_ClearAllFeatures(benchmark::State& aState)
   double Total = 0;
   for (auto _ : aState)
   {
-    aState.PauseTiming();
-    const bool Loaded = Part.Open();
-    aState.ResumeTiming();
-    if (!Loaded)
+    if (!Untimed(aState, [&] { return Part.Open(); }))
     {
       aState.SkipWithError("the part does not load");
       return;
     }
     Dialogs->QueueButton(mrYes);
     Dialogs->QueueButton(mrNo);
-    const auto Start = std::chrono::steady_clock::now();
-    Part.Tools.RunClearAllFeatures();
-    const double Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    aState.SetIterationTime(Seconds);
-    Total += Seconds;
+    Total += TimedRun(aState, [&] { Part.Tools.RunClearAllFeatures(); });
     const auto Last = FindFeatureByName(Part.Doc, "Cut" + std::to_string(N));
     if (!Last || FindEntityAttribute(Part.Tools.FAttDef, Last))
     {

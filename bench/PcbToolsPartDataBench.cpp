@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,22 +17,14 @@ void BM_CollectPartDataRecords(benchmark::State& aState)
 {
   const int N = static_cast<int>(aState.range(0));
   TPcbToolsWorld World(N);
-  if (!World.Open())
-  {
-    aState.SkipWithError("the assembly does not load");
+  if (!World.OpenOrFail(aState))
     return;
-  }
   double Total = 0;
   int Records = 0;
   for (auto _ : aState)
   {
     TSwPartPlacementObjectList List;
-    const auto Start = std::chrono::steady_clock::now();
-    World.Tools.CollectPartDataRecords(World.Doc, List);
-    const double Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    aState.SetIterationTime(Seconds);
-    Total += Seconds;
+    Total += TimedRun(aState, [&] { World.Tools.CollectPartDataRecords(World.Doc, List); });
     Records = List.Count();
   }
   // Every component is tagged: one record each, the board part left out.
@@ -45,29 +36,11 @@ void BM_CollectPartDataRecords(benchmark::State& aState)
 /// Baseline: one plain pass over the same root components, reading each one's name.
 void BM_RootComponentsPass(benchmark::State& aState)
 {
-  const int N = static_cast<int>(aState.range(0));
-  TPcbToolsWorld World(N);
-  if (!World.Open())
-  {
-    aState.SkipWithError("the assembly does not load");
-    return;
-  }
-  double Total = 0;
-  for (auto _ : aState)
-  {
-    const auto Start = std::chrono::steady_clock::now();
-    TSwInterfaceList Components;
-    World.Tools.GetRootComponents(World.Doc, Components);
-    size_t Characters = 0;
-    for (const auto& Entry : Components)
-      Characters += std::dynamic_pointer_cast<IComponent2>(Entry)->Name2().size();
-    const double Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    aState.SetIterationTime(Seconds);
-    Total += Seconds;
-    benchmark::DoNotOptimize(Characters);
-  }
-  ReportGrowth(aState, "root components pass", Total);
+  NamesPass(
+      aState, "root components pass",
+      [](TPcbToolsWorld& aWorld, TSwInterfaceList& aEntries)
+      { aWorld.Tools.GetRootComponents(aWorld.Doc, aEntries); },
+      [](const auto& aEntry) { return std::dynamic_pointer_cast<IComponent2>(aEntry)->Name2(); });
 }
 
 /// "Assign Part Data" with every row of the grid changed: the OK of the dialog over the records
@@ -98,12 +71,7 @@ void BM_AssignPartDataEveryRow(benchmark::State& aState)
       aState.SkipWithError("the assembly does not load with one record per component");
       return;
     }
-    const auto Start = std::chrono::steady_clock::now();
-    World.Tools.ApplyPartDataRows(World.Doc, Rows, List);
-    const double Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    aState.SetIterationTime(Seconds);
-    Total += Seconds;
+    Total += TimedRun(aState, [&] { World.Tools.ApplyPartDataRows(World.Doc, Rows, List); });
     if (List.GetPartRecordAs<TSwPartPlacementObject>(N - 1)->fSwComp->Name2() !=
         "X" + std::to_string(N) + "-1")
     {

@@ -1,6 +1,7 @@
 // Benchmark of the CAD substitute's sketch check on aligned geometry: a grid of closed squares
 // whose ends share their X down every column, beside a plain pass over the same ends (copied and
 // sorted by X once).
+#include "bench/support/FamilyTimes.h"
 #include "platform/cad/sim/SimSldWorks.h"
 
 #include <benchmark/benchmark.h>
@@ -17,24 +18,14 @@ namespace
 
 using TClock = std::chrono::steady_clock;
 
-/// Seconds of one run by family and size, for the growth per tenfold and the plain pass.
-std::map<std::string, std::map<int64_t, double>>& Times()
-{
-  static std::map<std::string, std::map<int64_t, double>> T;
-  return T;
-}
-
+/// The row's time under its family (FamilyTimes), and the check's over the plain pass's.
 void Report(benchmark::State& aState, const std::string& aFamily, double aSeconds)
 {
   const int64_t N = aState.range(0);
-  const double PerRun = aSeconds / static_cast<double>(aState.iterations());
-  Times()[aFamily][N] = PerRun;
+  const double PerRun = RecordFamilyTime(aState, aFamily, aSeconds);
   aState.SetItemsProcessed(aState.iterations() * N);
-  const auto& Family = Times()[aFamily];
-  if (const auto Smaller = Family.find(N / 10); Smaller != Family.end())
-    aState.counters["growth_per_tenfold"] = PerRun / Smaller->second;
-  if (aFamily == "check" && Times()["plain"].count(N))
-    aState.counters["x_plain"] = PerRun / Times()["plain"].at(N);
+  if (aFamily == "check" && FamilyTimes()["plain"].count(N))
+    aState.counters["x_plain"] = PerRun / FamilyTimes()["plain"].at(N);
 }
 
 /// A part whose open sketch holds N lines: N / 4 closed squares of 0.5 mm on a 1 mm grid, as

@@ -5,9 +5,12 @@
 #include "core/FileHelpers.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/LibraryCollectors.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -34,14 +37,28 @@ std::shared_ptr<IPCB_Component> TCommonPcb3DFormAdV8::ComponentOfRecord(int aInd
 
 void TCommonPcb3DFormAdV8::AddOutlinesToAutoParts()
 {
+  // The record whose outline each automatic part file's records share (the part is made from the
+  // first record of its file, as AddAutoPartsToPlacementList and the part's creation take it).
+  std::unordered_map<std::string, int> outlineOfPart;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
   {
-    if (!FPartPlacementList->GetPartRecord(i)->FAutoPart)
+    const auto& record = FPartPlacementList->GetPartRecord(i);
+    if (!record->FAutoPart)
       continue;
     if (fCreatePartsFromEmbeddedStepModels)
       AddStepModelDataToPartObject(i);
     AddBodyDataToPartObject(i);
-    AddDefaultPartOutline(i);
+    if (fIsRigidFlexPcb)
+    {
+      AddDefaultPartOutline(i);
+      continue;
+    }
+    const std::string part = UpperCase(record->FActualPart);
+    const auto found = outlineOfPart.find(part);
+    if (found != outlineOfPart.end())
+      AddDefaultPartOutline(i, found->second);
+    else if (AddDefaultPartOutline(i))
+      outlineOfPart.emplace(part, i);
   }
 }
 
@@ -157,18 +174,31 @@ void TCommonPcb3DFormAdV8::AddBodyDataToPartObject(int aIndex)
       record->fBodyOutlines->AddSingleList(*bodies.GetRecord(i));
 }
 
-void TCommonPcb3DFormAdV8::AddDefaultPartOutline(int aIndex)
+bool TCommonPcb3DFormAdV8::AddDefaultPartOutline(int aIndex, int aSharedFrom)
 {
   const auto comp = ComponentOfRecord(aIndex);
   if (!comp)
-    return;
+    return false;
   const auto& record = FPartPlacementList->GetPartRecord(aIndex);
-  TBoardOutlineObjectList outline;
-  GetPartOutlineFromVedidiComponent(comp, outline);
-  if (outline.Count() == 0)
-    return;
-  auto& list = *record->FOutlineList();
-  list.AddFromList(outline);
+  if (aSharedFrom >= 0)
+  {
+    const auto& source = std::as_const(*FPartPlacementList->GetPartRecord(aSharedFrom));
+    if (source.FOutlineList()->IsEmpty())
+      return true;
+    record->ShareOutlineElementsOf(source);
+    // The properties the made outline brought, before the record's own are set below.
+    std::as_const(*record).FOutlineList()->AddListProperties(*source.FOutlineList());
+  }
+  else
+  {
+    TBoardOutlineObjectList outline;
+    GetPartOutlineFromVedidiComponent(comp, outline);
+    if (outline.Count() == 0)
+      return true;
+    record->FOutlineList()->AddFromList(outline);
+  }
+  // The list's own properties: the elements may be shared, the list object is the record's.
+  auto& list = *std::as_const(*record).FOutlineList();
   list.ListName = "PartOutline";
   list.offset = 0;
   list.ReverseExtrudeDir = false;
@@ -201,4 +231,5 @@ void TCommonPcb3DFormAdV8::AddDefaultPartOutline(int aIndex)
     FErrorReportList->Add("Exception assigning attribute data for : " + record->FDes + " | " +
                           e.what() + " | " + list.AttributeName);
   }
+  return true;
 }

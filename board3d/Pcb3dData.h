@@ -533,7 +533,10 @@ public:
                                    TStringList* aErrors = nullptr);
 
   // ---- automatic-part data of the placement records: AutoPartData.cpp
-  /// STEP data (when asked), body outlines and the default outline of every automatic part.
+  /// STEP data (when asked), body outlines and the default outline of every automatic part. The
+  /// outline is made once per automatic part (its part file), from the first of its records whose
+  /// component is found, and its elements are shared by the part's other records; on a rigid-flex
+  /// board, whose regions are found from each component's own outline, every record gets its own.
   void AddOutlinesToAutoParts();
   void AddStepModelDataToPartObject(int aIndex);
   /// True when a body of the component carries a STEP model; each empty model is reported.
@@ -545,7 +548,10 @@ public:
   /// The STEP text, offsets and rotations of the body's model into record aIndex.
   void GetStepModelData(int aIndex, const std::shared_ptr<IPCB_ComponentBody>& aCompBody);
   void AddBodyDataToPartObject(int aIndex);
-  void AddDefaultPartOutline(int aIndex);
+  /// The default outline of record aIndex: the elements of record aSharedFrom's outline when it is
+  /// not negative, else made from its component; colour, height and attribute name its own.
+  /// False when the record has no component.
+  bool AddDefaultPartOutline(int aIndex, int aSharedFrom = -1);
 
   // ---- 3D bodies and STEP models of PCB library footprints: LibraryBodies.cpp
   /// The current footprint's name and its body outlines relative to the library's origin, the

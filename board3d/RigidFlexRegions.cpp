@@ -10,6 +10,8 @@
 #include "pcbaccess/PrimitivesToOutline.h"
 #include "platform/host/PcbRegions.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -124,10 +126,13 @@ void TCommonPcb3DFormAdV8::AssignComponentsToRigidFlexBoards(double aScaleFactor
     for (int i = 0; i < FPartPlacementList->Count(); ++i)
     {
       const auto& record = FPartPlacementList->GetPartRecord(i);
-      if (!record || !record->FOutlineList() || record->FOutlineList()->IsEmpty())
+      if (!record)
+        continue;
+      const auto& own = std::as_const(*record).FOutlineList();
+      if (!own || own->IsEmpty())
         continue;
       auto outline = std::make_shared<TBoardOutlineObjectList>();
-      outline->AddFromList(*record->FOutlineList());
+      outline->AddFromList(*own);
       outline->RotateAroundPoint(record->FRotation, 0, 0);
       outline->AddOffsetToList(record->FX, record->FY);
       outline->ApplyFactor(aScaleFactor);

@@ -79,8 +79,7 @@ void TIdfPartPlacementObjectList::UpdateFromObject(int index,
   R.FActualPart = PlacementObject.FActualPart;
   R.FAttributeName = PlacementObject.FAttributeName;
   R.FPdmKey = PlacementObject.FPdmKey;
-  R.FOutlineList()->ClearList();
-  R.FOutlineList()->AddDataFromList(*PlacementObject.FOutlineList());
+  R.TakeOutlineElementsOf(PlacementObject);
 }
 
 void TIdfPartPlacementObjectList::FreeObjectsInList()
@@ -267,10 +266,13 @@ void TIdfPartPlacementObjectList::ApplyFactor(double aFactor)
 
 void TIdfPartPlacementObjectList::ApplyScaleFactorToOutlines(double aFactor)
 {
+  // Records that share outline elements (one automatic part's, a record and its copies) share
+  // their scaled copies; records outside this list keep theirs unscaled.
+  TIdfPartPlacementObject::TScaledElements Scaled;
   try
   {
     for (const auto& R : FItems)
-      R->ApplyScaleFactorToOutline(aFactor);
+      R->ApplyScaleFactorToOutline(aFactor, Scaled);
   }
   catch (const std::exception&)
   {
@@ -357,7 +359,8 @@ void TIdfPartPlacementObjectList::CheckPackagesNamesForCommentCharAndFix(TString
 
 void TIdfPartPlacementObjectList::XformOutline(int index, double xo, double yo)
 {
-  const auto& R = *GetPartRecord(index);
+  // Through a record that may be changed: the outline's elements become the record's own first.
+  auto& R = *GetPartRecord(index);
   if (!R.FTop)
     R.FOutlineList()->TransformFromBottom(-R.FRotation, xo, yo);
   R.FOutlineList()->RotateAroundPoint(-R.FRotation, xo, yo);

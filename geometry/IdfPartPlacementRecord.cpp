@@ -64,6 +64,53 @@ void TIdfPartPlacementObject::MakeEmptyOwnedLists()
 {
   fLists.reset();
   fSilkScreenNamed = false;
+  fOutlineShared = false;
+}
+
+void TIdfPartPlacementObject::OwnOutlineElements()
+{
+  if (!fOutlineShared)
+    return;
+  fOutlineShared = false;
+  if (!ListMade(&TPlacementLists::FOutlineList) || !fLists->FOutlineList)
+    return;
+  // An element no other holder has is this record's already; the copies are exact (no completion),
+  // so the record reads as before.
+  auto& List = *fLists->FOutlineList;
+  for (int i = 0; i < List.Count(); ++i)
+    if (List.Items(i).use_count() > 1)
+      List.SetItem(i, std::make_shared<TOutlineObject>(*List.Items(i)));
+}
+
+void TIdfPartPlacementObject::ShareOutlineElementsOf(const TIdfPartPlacementObject& aSource)
+{
+  if (!aSource.ListMade(&TPlacementLists::FOutlineList) || !aSource.FOutlineList() ||
+      aSource.FOutlineList()->IsEmpty())
+    return;
+  const auto& From = *aSource.FOutlineList();
+  auto& To = *Lists().FOutlineList;
+  // A list appended to itself gets copies, so that no element object stands in it twice.
+  if (&From == &To)
+  {
+    OwnOutlineElements();
+    To.AddDataFromList(From);
+    return;
+  }
+  To.Reserve(To.Count() + From.Count());
+  for (const auto& Element : From)
+    To.Add(Element);
+  fOutlineShared = true;
+  aSource.fOutlineShared = true;
+}
+
+void TIdfPartPlacementObject::TakeOutlineElementsOf(const TIdfPartPlacementObject& aSource)
+{
+  if (&aSource == this)
+    return;
+  // Clearing this record's own list leaves the element objects to their other holders.
+  if (ListMade(&TPlacementLists::FOutlineList))
+    Lists().FOutlineList->ClearList();
+  ShareOutlineElementsOf(aSource);
 }
 
 TPlacementLists& TIdfPartPlacementObject::Lists() const
@@ -110,8 +157,7 @@ TIdfPartPlacementObject::CreateFromObject(const TIdfPartPlacementObject& aPartOb
   R->FPdmKey = aPartObject.FPdmKey;
   R->FAttributeName = aPartObject.FAttributeName;
   R->FUpdateAction = aPartObject.FUpdateAction;
-  if (aPartObject.ListMade(&TPlacementLists::FOutlineList) && aPartObject.FOutlineList())
-    R->FOutlineList()->AddDataFromList(*aPartObject.FOutlineList());
+  R->ShareOutlineElementsOf(aPartObject);
   R->SetExtra(&TPlacementExtra::FIdfOffset, aPartObject.Extra().FIdfOffset);
   R->fFootprint = aPartObject.fFootprint;
   R->fSubAssyIndex = aPartObject.fSubAssyIndex;
@@ -146,11 +192,9 @@ void TIdfPartPlacementObject::CopyPlacementFields(const TIdfPartPlacementObject&
   FIsOffset = PlaceObject.FIsOffset;
   fHasCoordSys = PlaceObject.fHasCoordSys;
 
-  // Lists not yet made are empty: there is nothing to clear or copy.
-  if (ListMade(&TPlacementLists::FOutlineList))
-    FOutlineList()->ClearList();
-  if (PlaceObject.ListMade(&TPlacementLists::FOutlineList) && PlaceObject.FOutlineList())
-    FOutlineList()->AddDataFromList(*PlaceObject.FOutlineList());
+  // Lists not yet made are empty: there is nothing to clear or copy. The outline's elements are
+  // shared with the source until one of the two records changes them.
+  TakeOutlineElementsOf(PlaceObject);
   if (PlaceObject.ListMade(&TPlacementLists::fSilkScreen) && PlaceObject.fSilkScreen())
     fSilkScreen()->AddDataFromList(*PlaceObject.fSilkScreen());
   AppendDesignatorListsOf(PlaceObject);
@@ -260,6 +304,34 @@ void TIdfPartPlacementObject::ApplyScaleFactorToOutline(double aScaleFactor)
 {
   if (ListMade(&TPlacementLists::FOutlineList))
     FOutlineList()->ApplyFactor(aScaleFactor);
+  if (ListMade(&TPlacementLists::fSilkScreen))
+    fSilkScreen()->ApplyFactor(aScaleFactor);
+}
+
+void TIdfPartPlacementObject::ApplyScaleFactorToOutline(double aScaleFactor, TScaledElements& aDone)
+{
+  if (!fOutlineShared)
+  {
+    ApplyScaleFactorToOutline(aScaleFactor);
+    return;
+  }
+  // The elements stay shared, now with the records scaled alongside; the list's own measures are
+  // scaled as ApplyFactor scales them.
+  if (auto& List = fLists->FOutlineList; List)
+  {
+    for (int i = 0; i < List->Count(); ++i)
+    {
+      auto [Found, IsNew] = aDone.try_emplace(List->Items(i));
+      if (IsNew)
+      {
+        Found->second = std::make_shared<TOutlineObject>(*Found->first);
+        Found->second->ScaleObject(aScaleFactor);
+      }
+      List->SetItem(i, Found->second);
+    }
+    List->offset *= aScaleFactor;
+    List->BodyHeight *= aScaleFactor;
+  }
   if (ListMade(&TPlacementLists::fSilkScreen))
     fSilkScreen()->ApplyFactor(aScaleFactor);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 
 /// The silkscreen list of a record set up by InitObject is named "SilkScreen".
 struct TSilkScreenListSetUp
@@ -97,6 +98,9 @@ public:
 
 private:
   bool fSilkScreenNamed = false; ///< the silkscreen list, once made, is named (InitObject)
+  /// The outline's element objects may be held by another record (ShareOutlineElementsOf); set on
+  /// the source too, which is read only there.
+  mutable bool fOutlineShared = false;
 
 public:
   Placement::TUpdateAction FUpdateAction = Placement::uaNONE;
@@ -110,12 +114,27 @@ public:
 
   // ---- Owned lists (in a block made on first use: TPlacementLists)
 
-  /// The part's outline.
-  TListMadeOnUse<TBoardOutlineObjectList>& FOutlineList() { return Lists().FOutlineList; }
+  /// The part's outline. Its element objects may be held by other records too (the records of
+  /// one automatic part, copies of a record): taking the list through a record that may be changed
+  /// first gives the record element objects of its own wherever they are shared (copy on write), so
+  /// a change made through the list never reaches another record. Code that only reads the list
+  /// takes it through a const record and shares.
+  TListMadeOnUse<TBoardOutlineObjectList>& FOutlineList()
+  {
+    OwnOutlineElements();
+    return Lists().FOutlineList;
+  }
+  /// The outline for reading: its elements may be shared with other records and are not to be
+  /// changed through it.
   const TListMadeOnUse<TBoardOutlineObjectList>& FOutlineList() const
   {
     return Lists().FOutlineList;
   }
+  /// Appends aSource's outline elements to this record's outline as the same element objects,
+  /// which both records then treat as shared; the list properties of this record's outline stay.
+  void ShareOutlineElementsOf(const TIdfPartPlacementObject& aSource);
+  /// Replaces this record's outline elements by aSource's, shared (ShareOutlineElementsOf).
+  void TakeOutlineElementsOf(const TIdfPartPlacementObject& aSource);
   /// Designators of the records that share this record's comment, footprint or parameter value.
   /// The records of one group may hold one list between them (it is read, not changed, by its
   /// users); code that changes a record's list takes it through OwnDesignatorList first.
@@ -250,6 +269,13 @@ public:
   void ApplyScaleFactor(double aScaleFactor);
   /// Scales the outline list and the silkscreen list.
   void ApplyScaleFactorToOutline(double aScaleFactor);
+  /// Outline element objects already scaled, each with its scaled copy.
+  using TScaledElements =
+      std::unordered_map<std::shared_ptr<TOutlineObject>, std::shared_ptr<TOutlineObject>>;
+  /// The same for a record whose outline elements other records may hold too: each such element is
+  /// replaced by a scaled copy, made once for every record scaled with the same aDone, so records
+  /// that shared an element share its scaled copy and records not scaled keep it as it was.
+  void ApplyScaleFactorToOutline(double aScaleFactor, TScaledElements& aDone);
   void OffsetToObjectOutlines(double aXOffset, double aYOffset);
   void ApplyScaleFactorToBodies(double aScaleFactor);
   void AddOffsetData(double aXo, double aYo, double aZo, double aXr, double aYr, double aZr);
@@ -304,6 +330,9 @@ private:
   void SetDefaults(const std::string& aDes, const std::string& aPackageName,
                    const std::string& aComment, double aX, double aY, double aRot, bool aTop);
   void MakeEmptyOwnedLists();
+  /// Replaces each outline element that another holder shares by a copy of its own, when the
+  /// outline's elements may be shared.
+  void OwnOutlineElements();
   static bool IsExtraDefault(double aValue) { return aValue == 0.0 && !std::signbit(aValue); }
   static bool IsExtraDefault(int32_t aValue) { return aValue == 0; }
   static bool IsExtraDefault(const std::string& aValue) { return aValue.empty(); }

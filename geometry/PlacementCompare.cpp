@@ -123,8 +123,7 @@ void CopyPlacement(TIdfPartPlacementObject& P, const TIdfPartPlacementObject& A,
   P.FTop = A.FTop;
   if (!aOutline)
     return;
-  P.FOutlineList()->ClearList();
-  P.FOutlineList()->AddDataFromList(*A.FOutlineList());
+  P.TakeOutlineElementsOf(A);
 }
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 namespace
 {
@@ -239,8 +240,10 @@ bool TToSw::ExtrudeAutoPartOutline(TPartPlacementObject& aRecord,
   const auto Sketch = OpenSketch(aDoc);
   const bool Outline = aBodyIndex < 0;
   const TBoardOutlineObjectList* Source = nullptr;
+  // Read through the const record: the outline's elements stay shared with the part's other
+  // records.
   if (Outline)
-    Source = aRecord.FOutlineList().get();
+    Source = std::as_const(aRecord).FOutlineList().get();
   else if (aRecord.fBodyOutlines && aBodyIndex < aRecord.fBodyOutlines->Count())
     Source = aRecord.fBodyOutlines->GetRecord(aBodyIndex).get();
   if (!Source)

@@ -3,11 +3,26 @@
 #pragma once
 
 #include "bench/support/AssemblyWorld.h"
+#include "bench/support/FamilyTimes.h"
 #include "swlayer/RunPcbToolsCommand.h"
 #include "swlayer/SwAttributeUtils.h"
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
+
+/// Sets the PCB Tools engine up over the CAD program aSw as a request does: the program, and the
+/// system's attribute definition with its parameters, registered.
+template <class TSw>
+void ConnectPcbTools(TPcbToolsFunctions& aTools, const std::shared_ptr<TSw>& aSw)
+{
+  aTools.FSldWorks = aSw;
+  aTools.FAttDef = aSw->IDefineAttribute(cSwAttributeDefinitionName);
+  for (const char* Parameter : cSwAttributeParameters)
+    aTools.FAttDef->AddParameter(Parameter, 1, 0.0, 0);
+  aTools.FAttDef->Register();
+}
 
 struct TPcbToolsWorld
 {
@@ -25,13 +40,17 @@ struct TPcbToolsWorld
     const auto Sw = World.Server->Start();
     int Errors = 0, Warnings = 0;
     Doc = Sw->OpenDoc6(File, swDocASSEMBLY, 1, "", Errors, Warnings);
-    Tools.FSldWorks = Sw;
-    Tools.FAttDef = Sw->IDefineAttribute(cSwAttributeDefinitionName);
-    for (const char* Parameter : cSwAttributeParameters)
-      Tools.FAttDef->AddParameter(Parameter, 1, 0.0, 0);
-    Tools.FAttDef->Register();
+    ConnectPcbTools(Tools, Sw);
     Tools.FReg = World.Reg;
     return Doc != nullptr;
+  }
+  /// Open, the row failed when the assembly does not load.
+  bool OpenOrFail(benchmark::State& aState)
+  {
+    if (Open())
+      return true;
+    aState.SkipWithError("the assembly does not load");
+    return false;
   }
 
   TAssemblyWorld World;
@@ -39,3 +58,29 @@ struct TPcbToolsWorld
   std::shared_ptr<IModelDoc2> Doc;
   TPcbToolsFunctions Tools;
 };
+
+/// The plain pass beside a PCB Tools row: aFill lists entries of the opened assembly (aFill(World,
+/// Entries)), and the length of each one's name (aName(Entry), empty for none) is read, timed; the
+/// row reports under aFamily.
+template <class TFill, class TName>
+void NamesPass(benchmark::State& aState, const std::string& aFamily, TFill&& aFill, TName&& aName)
+{
+  TPcbToolsWorld World(static_cast<int>(aState.range(0)));
+  if (!World.OpenOrFail(aState))
+    return;
+  double Total = 0;
+  for (auto _ : aState)
+  {
+    size_t Characters = 0;
+    Total += TimedRun(aState,
+                      [&]
+                      {
+                        TSwInterfaceList Entries;
+                        aFill(World, Entries);
+                        for (const auto& Entry : Entries)
+                          Characters += aName(Entry).size();
+                      });
+    benchmark::DoNotOptimize(Characters);
+  }
+  ReportGrowth(aState, aFamily, Total);
+}

@@ -7,10 +7,12 @@
 #include "platform/win/Environment.h"
 #include "tests/board3d/PlacementFixture.h"
 #include "tests/support/BoardText.h"
+#include "tests/support/StackupBoards.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -420,7 +422,8 @@ TEST_F(AutoPartTest, DefaultOutline)
   auto r1 = Board->addComponent("R1", "0603", 1000000, 1000000);
   r1->Height = 250000;
   Rectangle(r1, cTopOverlay, -100000, -50000, 100000, 50000);
-  Board->addComponent("R2", "0603", 2000000, 0)->Height = 0;
+  // A footprint of its own: a component of R1's footprint would hold the outline of R1's part.
+  Board->addComponent("R2", "0402", 2000000, 0)->Height = 0;
   auto data = Request();
   data->PrepareGlobalPlacementList(false);
   const auto& list = *data->FPartPlacementList->GetPartRecord(0)->FOutlineList();
@@ -436,7 +439,9 @@ TEST_F(AutoPartTest, DefaultOutline)
 
 TEST_F(AutoPartTest, OnlyTheRecordsThatGetAnAutomaticPartGetItsOutlineAndBodies)
 {
-  // R1 and R2 share the automatic part of 0603; U1's part file exists, so it gets none.
+  // R1 and R2 share the automatic part of 0603; U1's part file exists, so it gets none. The part is
+  // made from R1's outline, so R2's record holds that outline too (its own overlay rectangle is
+  // not read), with its own height and attribute name.
   GlobalReg->SetBooleanInRegistry("UseBodiesForAutoParts", true);
   GlobalReg->SetStringInRegistry("Sw2014PartsFolder", "C:\\Lib");
   Put("Lib\\SO8.sldprt");
@@ -462,7 +467,7 @@ TEST_F(AutoPartTest, OnlyTheRecordsThatGetAnAutomaticPartGetItsOutlineAndBodies)
     bool Bodies;
   } cases[] = {{"R1", true, {100000, 50000}, 250000, true},
                {"U1", false, {}, 0, false},
-               {"R2", true, {120000, 60000}, 300000, false}};
+               {"R2", true, {100000, 50000}, 300000, false}};
   for (int i = 0; i < 3; ++i)
   {
     const TCase& c = cases[i];
@@ -477,7 +482,7 @@ TEST_F(AutoPartTest, OnlyTheRecordsThatGetAnAutomaticPartGetItsOutlineAndBodies)
       EXPECT_EQ(outline.ListName, "");
       continue;
     }
-    // the component's own overlay rectangle, in its frame, with the part's settings
+    // the part's outline (R1's overlay rectangle), in the frame, with the record's own settings
     ASSERT_EQ(outline.Count(), 4);
     double xl = 0, yl = 0, xh = 0, yh = 0;
     Extent(outline, xl, yl, xh, yh);
@@ -490,6 +495,88 @@ TEST_F(AutoPartTest, OnlyTheRecordsThatGetAnAutomaticPartGetItsOutlineAndBodies)
     EXPECT_EQ(outline.BodyHeight, c.Height);
   }
   EXPECT_TRUE(data->FErrorReportList->IsEmpty());
+}
+
+/// A board of two regions side by side, Rigid1 (1000 to 2000 mil square) and Flex1 (2000 to 3000
+/// by 1000 to 1200 mil), on the rigid and flex sub-stacks; or the same board without its sub-stacks
+/// and regions.
+std::string BoardOfRegions(bool aRigidFlex)
+{
+  std::string board = aRigidFlex ? RigidFlexBoard() : TwoLayerBoard();
+  if (!aRigidFlex)
+    return board;
+  board.pop_back();
+  return board + R"(, "objects": [
+ {"kind": "region", "layer": "MultiLayer", "regionKind": "boardCutout", "name": "Rigid1",
+  "layerStack": "Rigid", "points": [[1000, 1000], [2000, 1000], [2000, 2000], [1000, 2000]]},
+ {"kind": "region", "layer": "MultiLayer", "regionKind": "boardCutout", "name": "Flex1",
+  "layerStack": "Flex", "points": [[2000, 1000], [3000, 1000], [3000, 1200], [2000, 1200]]}]})";
+}
+
+TEST_F(AutoPartTest, ComponentsOfOneFootprintHoldTheOutlineOfTheirAutomaticPartOnce)
+{
+  // Three components of 0603 whose overlays differ. The automatic part is made from the first
+  // record's outline, so on a board of one stack every record holds those elements, once; colour,
+  // height and attribute name stay each record's own. On a rigid-flex board each record keeps the
+  // outline of its own component, from which its region is found.
+  for (const bool rigidFlex : {false, true})
+  {
+    SCOPED_TRACE(rigidFlex ? "rigid-flex board" : "board of one stack");
+    Board = OpenBoardText(Sim, BoardOfRegions(rigidFlex));
+    ASSERT_TRUE(Board);
+    struct TComp
+    {
+      const char* Des;
+      TCoord X, Y, HalfX, HalfY, Height;
+    } const comps[] = {{"R1", 15000000, 15000000, 400000, 200000, 250000},
+                       {"C2", 19000000, 11000000, 1500000, 200000, 300000},
+                       {"U3", 25000000, 11000000, 300000, 300000, 0}};
+    for (const auto& c : comps)
+    {
+      auto comp = Board->addComponent(c.Des, "0603", c.X, c.Y);
+      comp->Height = c.Height;
+      Rectangle(comp, cTopOverlay, -c.HalfX, -c.HalfY, c.HalfX, c.HalfY);
+    }
+    auto data = Request();
+    EXPECT_EQ(data->fIsRigidFlexPcb, rigidFlex);
+    data->PrepareGlobalPlacementList(false);
+    ASSERT_EQ(Designators(*data), (std::vector<std::string>{"R1", "C2", "U3"}));
+    const auto& first = std::as_const(*data->FPartPlacementList->GetPcbRecord(0));
+    for (int i = 0; i < 3; ++i)
+    {
+      const auto& c = comps[i];
+      SCOPED_TRACE(c.Des);
+      const auto& record = std::as_const(*data->FPartPlacementList->GetPcbRecord(i));
+      ASSERT_TRUE(record.FAutoPart);
+      const TBoardOutlineObjectList& outline = *record.FOutlineList();
+      ASSERT_EQ(outline.Count(), 4);
+      const auto& from = rigidFlex ? c : comps[0];
+      double xl = 0, yl = 0, xh = 0, yh = 0;
+      Extent(outline, xl, yl, xh, yh);
+      EXPECT_NEAR(xl, -from.HalfX, 1);
+      EXPECT_NEAR(xh, from.HalfX, 1);
+      EXPECT_NEAR(yl, -from.HalfY, 1);
+      EXPECT_NEAR(yh, from.HalfY, 1);
+      for (int e = 0; e < 4; ++e)
+        EXPECT_EQ(outline.GetRecord(e) == first.FOutlineList()->GetRecord(e), !rigidFlex || i == 0)
+            << "element " << e << " held once on a board of one stack";
+      EXPECT_EQ(outline.ListName, "PartOutline");
+      EXPECT_EQ(outline.AttributeName, std::string("Created from : ") + c.Des);
+      EXPECT_EQ(outline.BodyHeight, c.Height);
+      EXPECT_EQ(outline.Colour, static_cast<int32_t>(data->GetAutoPartColourFromDes(c.Des)));
+    }
+    EXPECT_NE(std::as_const(*data->FPartPlacementList->GetPcbRecord(1)).FOutlineList()->Colour,
+              first.FOutlineList()->Colour);
+    if (!rigidFlex)
+      continue;
+    // C2's own outline reaches into Flex1 (the later region it touches); R1's would not.
+    data->PopulateRigidFlexBoardShapes();
+    data->AssignComponentsToRigidFlexBoards(1);
+    const char* regions[] = {"Rigid1", "Flex1", "Flex1"};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(data->FPartPlacementList->GetPcbRecord(i)->Extra().fBoardRegion, regions[i])
+          << comps[i].Des;
+  }
 }
 
 TEST_F(AutoPartTest, EveryRecordOfTheExampleBoardsHasAPartOrAShape)

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using namespace placement_test;
 
@@ -307,6 +308,156 @@ TEST(PlacementRecord, OwnedListsAreHeldInABlockMadeWhenTheFirstIsUsed)
   EXPECT_FALSE(R->ListsMade());
   EXPECT_TRUE(R->fStepModel()->IsEmpty());
   EXPECT_EQ(R->fSilkScreen()->ListName, "SilkScreen");
+}
+
+/// The points of each element of a record's outline, read through the const record (no copy).
+std::vector<std::vector<double>> OutlinePoints(const TIdfPartPlacementObject& aRecord)
+{
+  std::vector<std::vector<double>> Points;
+  for (const auto& E : *aRecord.FOutlineList())
+    Points.push_back({E->X1, E->Y1, E->X2, E->Y2, E->xc, E->yc, E->Rad});
+  return Points;
+}
+
+/// A record with an outline of a 20 x 10 rectangle and an arc, height 3 and its own colour.
+TIdfPartPlacementObjectPtr OutlinedRecord(const std::string& aDes)
+{
+  auto R = Rec(aDes, "0603", 100, 200, 90, true);
+  auto& Outline = *R->FOutlineList();
+  Outline.AddRectangleAsLines(-10, -5, 10, 5, 0);
+  Outline.AddArc(0, 0, 0, 0, 0, 0, 2, 0, 90);
+  Outline.BodyHeight = 3;
+  Outline.Colour = 7;
+  return R;
+}
+
+/// Whether the two records' outlines hold the same element objects (read without copying).
+bool SameElementObjects(const TIdfPartPlacementObject& aOne, const TIdfPartPlacementObject& aTwo)
+{
+  const auto& One = *aOne.FOutlineList();
+  const auto& Two = *aTwo.FOutlineList();
+  if (One.Count() != Two.Count() || One.IsEmpty())
+    return false;
+  for (int i = 0; i < One.Count(); ++i)
+    if (One.GetRecord(i) != Two.GetRecord(i))
+      return false;
+  return true;
+}
+
+TEST(PlacementRecord, AnOutlineIsSharedWithItsCopiesUntilOneOfThemChangesIt)
+{
+  // Every way a record's outline is copied to another record.
+  struct TCopy
+  {
+    const char* What;
+    std::function<TIdfPartPlacementObjectPtr(const TIdfPartPlacementObject&)> Make;
+  };
+  const TCopy Copies[] = {
+      {"UpdateFromObject",
+       [](const TIdfPartPlacementObject& S)
+       {
+         auto D = OutlinedRecord("X"); // its own elements are replaced
+         D->UpdateFromObject(S);
+         return D;
+       }},
+      {"UpdateFromObjectSharingModels",
+       [](const TIdfPartPlacementObject& S)
+       {
+         auto D = TIdfPartPlacementObject::CreateEmpty();
+         D->UpdateFromObjectSharingModels(S);
+         return D;
+       }},
+      {"CreateFromObject", [](const TIdfPartPlacementObject& S)
+       { return TIdfPartPlacementObject::CreateFromObject(S); }},
+      {"a list's UpdateFromObject",
+       [](const TIdfPartPlacementObject& S)
+       {
+         TIdfPartPlacementObjectList L;
+         L.Add(OutlinedRecord("X"));
+         L.UpdateFromObject(0, S);
+         return L.GetPartRecord(0);
+       }},
+      {"a list's AddFromRecord",
+       [](const TIdfPartPlacementObject& S)
+       {
+         TIdfPartPlacementObjectList L;
+         L.AddFromRecord(S);
+         return L.GetPartRecord(0);
+       }},
+  };
+  // Every way a record's outline is changed through the record.
+  struct TChange
+  {
+    const char* What;
+    std::function<void(const TIdfPartPlacementObjectPtr&)> Apply;
+  };
+  const TChange Changes[] = {
+      {"moved",
+       [](const TIdfPartPlacementObjectPtr& R) { R->FOutlineList()->AddOffsetToList(1, 2); }},
+      {"scaled", [](const TIdfPartPlacementObjectPtr& R) { R->ApplyScaleFactorToOutline(2); }},
+      {"offset", [](const TIdfPartPlacementObjectPtr& R) { R->OffsetToObjectOutlines(3, 4); }},
+      {"turned by its list",
+       [](const TIdfPartPlacementObjectPtr& R)
+       {
+         TIdfPartPlacementObjectList L;
+         L.Add(R);
+         L.XformOutline(0, 0, 0);
+       }},
+  };
+  for (const auto& Copy : Copies)
+    for (const auto& Change : Changes)
+      for (const bool ChangeTheCopy : {true, false})
+      {
+        SCOPED_TRACE(std::string(Copy.What) + ", " + Change.What +
+                     (ChangeTheCopy ? ": the copy changed" : ": the source changed"));
+        const auto S = OutlinedRecord("R1");
+        const auto Before = OutlinePoints(*S);
+        const auto D = Copy.Make(*S);
+        EXPECT_TRUE(SameElementObjects(*S, *D)) << "the elements are held once";
+        EXPECT_EQ(OutlinePoints(*D), Before);
+        const auto& Changed = ChangeTheCopy ? D : S;
+        const auto& Other = ChangeTheCopy ? *S : *D;
+        Change.Apply(Changed);
+        EXPECT_EQ(OutlinePoints(Other), Before) << "the other record's outline is as it was";
+        EXPECT_NE(OutlinePoints(*Changed), Before);
+        EXPECT_FALSE(SameElementObjects(*S, *D));
+        // The list properties were never shared: the copy's stay its own.
+        EXPECT_EQ(S->FOutlineList()->Colour, 7);
+      }
+}
+
+TEST(PlacementRecord, ScalingAListScalesSharedElementsOnceAndLeavesRecordsOutsideIt)
+{
+  // R1 and R2 share R1's elements, R3 has its own; Outside is a copy of R1 in no list.
+  TIdfPartPlacementObjectList L;
+  const auto R1 = OutlinedRecord("R1");
+  const auto R2 = Rec("R2");
+  R2->ShareOutlineElementsOf(*R1);
+  std::as_const(*R2).FOutlineList()->BodyHeight = 5; // its own list properties
+  const auto R3 = OutlinedRecord("R3");
+  AddAll(L, {R1, R2, R3});
+  const auto Outside = TIdfPartPlacementObject::CreateFromObject(*R1);
+  const auto Before = OutlinePoints(*R1);
+
+  L.ApplyScaleFactorToOutlines(2);
+
+  std::vector<std::vector<double>> Doubled = Before;
+  for (auto& Element : Doubled)
+    for (double& Value : Element)
+      Value *= 2;
+  for (const auto& R : {R1, R2, R3})
+  {
+    SCOPED_TRACE(R->FDes);
+    EXPECT_EQ(OutlinePoints(*R), Doubled) << "each element scaled once";
+  }
+  EXPECT_TRUE(SameElementObjects(*R1, *R2)) << "still held once";
+  EXPECT_EQ(std::as_const(*R1).FOutlineList()->BodyHeight, 6);
+  EXPECT_EQ(std::as_const(*R2).FOutlineList()->BodyHeight, 10);
+  EXPECT_EQ(OutlinePoints(*Outside), Before) << "a copy outside the list is not scaled";
+
+  R2->FOutlineList()->AddOffsetToList(1, 0);
+  EXPECT_EQ(OutlinePoints(*R1), Doubled);
+  EXPECT_EQ(OutlinePoints(*Outside), Before);
 }
 
 TEST(PlacementRecord, UpdateFromItselfKeepsItsOutline)

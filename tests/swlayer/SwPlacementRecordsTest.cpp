@@ -5,6 +5,8 @@
 #include "tests/swlayer/SwLayerFixture.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -143,6 +145,46 @@ TEST_F(SwPlacementRecordsTest, RecordsFromTaggedComponents)
   ASSERT_EQ(Copy.Count(), 2);
   EXPECT_EQ(Copy.GetPartRecord(1)->FDes, "R2");
   EXPECT_EQ(Copy.GetIndexOfComponent(R2), -1);
+}
+
+/// The end points of a record's outline elements, read through the const record.
+std::vector<double> OutlinePoints(const TIdfPartPlacementObject& aRecord)
+{
+  std::vector<double> Points;
+  for (const auto& E : *aRecord.FOutlineList())
+    Points.insert(Points.end(), {E->X1, E->Y1, E->X2, E->Y2});
+  return Points;
+}
+
+TEST(SwPlacementCopies, ChangingAnAssemblyRecordsOutlineLeavesThePcbRecords)
+{
+  // R1 and R2 hold one outline as the records of one automatic part do; the assembly's copies
+  // share it until one of them changes it.
+  TIdfPartPlacementObjectList Pcb;
+  const auto R1 = TIdfPartPlacementObject::Create("R1", "0603", "", 0.01, 0.02, 0, true);
+  R1->FOutlineList()->AddRectangleAsLines(-0.001, -0.0005, 0.001, 0.0005, 0);
+  const auto R2 = TIdfPartPlacementObject::Create("R2", "0603", "", 0.03, 0.02, 90, true);
+  R2->ShareOutlineElementsOf(*R1);
+  Pcb.Add(R1);
+  Pcb.Add(R2);
+  const auto Before = OutlinePoints(*R1);
+  ASSERT_EQ(Before.size(), 16u);
+  for (const bool ShareModels : {true, false})
+  {
+    SCOPED_TRACE(ShareModels ? "models shared" : "models copied");
+    TSwPartPlacementObjectList Assembly;
+    Assembly.AddFromPlaceListExt(Pcb, ShareModels);
+    ASSERT_EQ(Assembly.Count(), 2);
+    EXPECT_EQ(std::as_const(*Assembly.GetPartRecord(1)).FOutlineList()->GetRecord(0),
+              std::as_const(*R1).FOutlineList()->GetRecord(0))
+        << "held once until changed";
+    Assembly.GetPartRecord(0)->FOutlineList()->AddOffsetToList(0.005, 0);
+    Assembly.GetPartRecord(1)->ApplyScaleFactorToOutline(2);
+    EXPECT_EQ(OutlinePoints(*R1), Before);
+    EXPECT_EQ(OutlinePoints(*R2), Before);
+    EXPECT_NE(OutlinePoints(*Assembly.GetPartRecord(0)), Before);
+    EXPECT_NE(OutlinePoints(*Assembly.GetPartRecord(1)), OutlinePoints(*Assembly.GetPartRecord(0)));
+  }
 }
 
 TEST_F(SwPlacementRecordsTest, HeightBelowTheBoardLessTheAllowance)

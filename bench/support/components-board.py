@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Writes the board file of the host-program measurements of large boards: N components over 50
+footprints on a 100-column grid (400 mil apart in x, 200 mil in y), each with two rectangular top
+pads, a closed four-line outline on the top overlay, a height, designator and comment; a
+rectangular board outline around them.
+
+    python3 bench/support/components-board.py N > Components<N>.json
+"""
+import json
+import sys
+
+
+def board(count):
+    objects = []
+    for i in range(count):
+        x, y = (i % 100) * 400 + 200, (i // 100) * 200 + 200
+        des = "U%d" % (i + 1)
+        objects.append({
+            "kind": "component", "layer": "Top", "pattern": "FP%d" % (i % 50), "x": x, "y": y,
+            "height": 50,
+            "designator": {"layer": "TopOverlay", "text": des, "x": x - 60, "y": y + 60,
+                           "size": 30, "width": 5},
+            "comment": {"layer": "TopOverlay", "text": "C%d" % (i % 50), "x": x - 60,
+                        "y": y - 80, "size": 30, "width": 5},
+            "children": [
+                {"kind": "pad", "layer": "Top", "name": "1", "x": x - 40, "y": y, "xSize": 30,
+                 "ySize": 40, "shape": "rectangle", "holeSize": 0},
+                {"kind": "pad", "layer": "Top", "name": "2", "x": x + 40, "y": y, "xSize": 30,
+                 "ySize": 40, "shape": "rectangle", "holeSize": 0},
+                {"kind": "track", "layer": "TopOverlay", "x1": x - 70, "y1": y - 35,
+                 "x2": x + 70, "y2": y - 35, "width": 5},
+                {"kind": "track", "layer": "TopOverlay", "x1": x + 70, "y1": y - 35,
+                 "x2": x + 70, "y2": y + 35, "width": 5},
+                {"kind": "track", "layer": "TopOverlay", "x1": x + 70, "y1": y + 35,
+                 "x2": x - 70, "y2": y + 35, "width": 5},
+                {"kind": "track", "layer": "TopOverlay", "x1": x - 70, "y1": y + 35,
+                 "x2": x - 70, "y2": y - 35, "width": 5},
+            ],
+        })
+    rows = (count + 99) // 100
+    x2, y2 = 100 * 400 + 200, rows * 200 + 400
+    return {
+        "format": "vedidi-board", "version": 1, "units": "mil",
+        "fileName": "C:\\Designs\\Components%d.PcbDoc" % count,
+        "outline": {"trackSize": 10, "segments": [
+            {"kind": "line", "x": 0, "y": 0}, {"kind": "line", "x": x2, "y": 0},
+            {"kind": "line", "x": x2, "y": y2}, {"kind": "line", "x": 0, "y": y2}]},
+        "objects": objects,
+    }
+
+
+if __name__ == "__main__":
+    json.dump(board(int(sys.argv[1])), sys.stdout)
+    sys.stdout.write("\n")

@@ -79,8 +79,8 @@ TEST_F(Pcb3dRequestTest, OneNamingGivesTheBoardDocumentAndTheLayerPartOfEachReco
   names = data->BoardDocumentNames();
   EXPECT_EQ(names.BoardDocument, Sub);
   const std::vector<std::string> perRecord = {
-      TopCore, "D:\\Job\\SevenOutLineMid-Layer 1_PrepregSubPart.sldprt",
-      "D:\\Job\\SevenOutLineMid-Layer 2_CoreSubPart.sldprt"};
+      TopCore, "D:\\Job\\SevenOutLineMid-Layer 1_PrePregSubPart.sldprt",
+      "D:\\Job\\SevenOutLineBottom Layer_CoreSubPart.sldprt"};
   EXPECT_EQ(names.LayerParts, perRecord);
   const auto& stack = *data->fMultiLayerObjectList;
   ASSERT_EQ(stack.Count(), 3);

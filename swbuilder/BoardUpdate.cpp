@@ -491,19 +491,9 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
   if (!Doc)
     return;
   // The parts updated: every layer part of a board built per stack-up record, else the board part.
-  std::vector<std::shared_ptr<IModelDoc2>> Boards;
   FUpdatingLayerParts = IsBoardOfLayerParts(Doc);
   const TScopeExit LayerParts([this] { FUpdatingLayerParts = false; });
-  if (FUpdatingLayerParts)
-  {
-    TSwInterfaceList Docs;
-    GetSortedDocListForBoardOutlineAssembly(Doc, Docs);
-    for (const auto& Entry : Docs)
-      if (const auto Part = std::dynamic_pointer_cast<IModelDoc2>(Entry))
-        Boards.push_back(Part);
-  }
-  else if (const auto Board = BoardPartOfUpdate(Doc))
-    Boards.push_back(Board);
+  const std::vector<std::shared_ptr<IModelDoc2>> Boards = PartsOfUpdate(Doc);
   if (Boards.empty())
   {
     FErrorReportList->Add("Failed to get Board Outline Doc.");
@@ -517,39 +507,7 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
     GetBoardOutlineOnlyAndScale(FSwFactor);
   }
   for (const auto& Board : Boards)
-    switch (UpdateAction)
-    {
-    case uaBOARDOUTLINE:
-      if (!Stack.fPcbProfile->IsEmpty())
-      {
-        // Each part gets its own copy: the replacement orients the list for its sketch.
-        TBoardOutlineObjectList Profile;
-        Profile.AddListProperties(*Stack.fPcbProfile);
-        Profile.AddFromList(*Stack.fPcbProfile);
-        if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(Board))
-          ReplaceFeatureSketchGeometry(Board, Extrusion, Profile);
-        SaveAndCloseUpdatedBoardPart(Board);
-      }
-      break;
-    case uaCUTOUTS:
-      UpdateCutOutFeatures(Board, false);
-      break;
-    case uaBOARDTHICKNESS:
-      FErrorReportList->Add("Update Board Thickness not supported");
-      break;
-    case uaCOPPERTHICKNESS:
-      FErrorReportList->Add("Update Copper Thickness not supported");
-      break;
-    case uaPLATEDHOLES:
-    case uaNONPLATEDHOLES:
-    case uaPLATEDMTGHOLES:
-    case uaNONPLATEDMTGHOLES:
-    case uaVIAHOLES:
-      UpdateHoleFeatures(Board, UpdateAction);
-      break;
-    default:
-      break;
-    }
+    UpdateOneBoardPart(Board, UpdateAction);
   if (FUpdatingLayerParts)
   {
     // Each part said what was saved; the sub-assembly closes with them.
@@ -558,6 +516,66 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
   }
   if (FUpdateChangedNothing)
     return;
+  SaveBoardPartAfterUpdate();
+}
+
+std::vector<std::shared_ptr<IModelDoc2>>
+TToSw::PartsOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  std::vector<std::shared_ptr<IModelDoc2>> Boards;
+  if (FUpdatingLayerParts)
+  {
+    TSwInterfaceList Docs;
+    GetSortedDocListForBoardOutlineAssembly(aDoc, Docs);
+    for (const auto& Entry : Docs)
+      if (const auto Part = std::dynamic_pointer_cast<IModelDoc2>(Entry))
+        Boards.push_back(Part);
+  }
+  else if (const auto Board = BoardPartOfUpdate(aDoc))
+    Boards.push_back(Board);
+  return Boards;
+}
+
+void TToSw::UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, TUpdateAction aAction)
+{
+  auto& Stack = *fMultiLayerObjectList;
+  switch (aAction)
+  {
+  case uaBOARDOUTLINE:
+    if (!Stack.fPcbProfile->IsEmpty())
+    {
+      // Each part gets its own copy: the replacement orients the list for its sketch.
+      TBoardOutlineObjectList Profile;
+      Profile.AddListProperties(*Stack.fPcbProfile);
+      Profile.AddFromList(*Stack.fPcbProfile);
+      if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(aBoard))
+        ReplaceFeatureSketchGeometry(aBoard, Extrusion, Profile);
+      SaveAndCloseUpdatedBoardPart(aBoard);
+    }
+    break;
+  case uaCUTOUTS:
+    UpdateCutOutFeatures(aBoard, false);
+    break;
+  case uaBOARDTHICKNESS:
+    FErrorReportList->Add("Update Board Thickness not supported");
+    break;
+  case uaCOPPERTHICKNESS:
+    FErrorReportList->Add("Update Copper Thickness not supported");
+    break;
+  case uaPLATEDHOLES:
+  case uaNONPLATEDHOLES:
+  case uaPLATEDMTGHOLES:
+  case uaNONPLATEDMTGHOLES:
+  case uaVIAHOLES:
+    UpdateHoleFeatures(aBoard, aAction);
+    break;
+  default:
+    break;
+  }
+}
+
+void TToSw::SaveBoardPartAfterUpdate()
+{
   const std::string PartName = FOutlinePartName + FLibPartExt;
   StatusBar_SetText(1, "Saving Board Outline Part");
   StatusBar_SetText(2, PartName);

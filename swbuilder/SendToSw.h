@@ -34,6 +34,8 @@ enum TStartButtonAction
   sbBOARDPARTONLY = 1
 };
 
+class TVaultViewer;
+
 /// Copies of a sketch's line and arc records (GetLines2, GetArcs2) with rounded coordinates.
 struct TSketchRoundedData
 {
@@ -469,6 +471,12 @@ public:
   /// The parts the placement list needs, copied from the vault project "PdmWorksProject" into the
   /// working folder fPdmwFolder (a part already there is kept).
   void CopyPartsFromPdmVault();
+  /// The project and working folder in the status log; the folder made when it is missing.
+  void ReportVaultWorkingFolder(const std::string& aProject, const std::string& aFolder);
+  /// The names of the documents the viewer shows that the placement list's parts need, each once.
+  void ListVaultPartsToCopy(TVaultViewer& aViewer, TStringList& aNames);
+  /// Each named document copied into aFolder under one progress run; one report line per part.
+  void CopyVaultParts(TVaultViewer& aViewer, const TStringList& aNames, const std::string& aFolder);
   /// The board part and the product assembly of every component, then the closing of the run.
   void CreateAssembly(const std::string& aAssemblyFileName, const std::string& aBoardFileName);
   /// Origins, planes and the program's renaming of components switched off for a new assembly.
@@ -536,6 +544,9 @@ public:
   void SaveStepFileAsSwPart(const std::string& aStepFileName, const std::string& aTmpAssyName,
                             std::shared_ptr<IModelDoc2>& aDoc, bool aCloseDoc,
                             const std::string& aPartName);
+  /// The temporary assembly a product structure is saved as on its way to the part aPartName: in
+  /// the application-data folder, named after the part.
+  std::string TemporaryAssemblyName(const std::string& aPartName) const;
   /// The parts of the placed components saved as STEP files in aTargetFolder.
   void ConvertSwPartsToStep(const std::string& aTargetFolder);
   /// The components' STEP files in aTargetFolder imported and saved as their parts, with
@@ -564,6 +575,14 @@ public:
   /// list; aTag names and tags the feature as the component outline feature.
   bool ExtrudeAutoPartOutline(TPartPlacementObject& aRecord,
                               const std::shared_ptr<IModelDoc2>& aDoc, bool aTag, int aBodyIndex);
+  /// The opening of the cylinder and the sphere: the body list aBodyIndex of aRecord, none when the
+  /// record has no such list or it is empty; for a list a sketch is opened on the selected plane
+  /// (aSketch) and its axis signs read, a sphere's or a cylinder's as aSphere says.
+  const TBoardOutlineObjectList* OpenBodySketch(TPartPlacementObject& aRecord,
+                                                const std::shared_ptr<IModelDoc2>& aDoc,
+                                                int aBodyIndex, bool aSphere,
+                                                std::shared_ptr<ISketch>& aSketch, int& xSign,
+                                                int& ySign);
   /// The cylinder body of a list on the selected plane; true when it was extruded.
   bool CreateCylinderExtrusion(TPartPlacementObject& aRecord,
                                const std::shared_ptr<IModelDoc2>& aDoc, int aBodyIndex);
@@ -785,6 +804,13 @@ public:
   /// A whole request: one kind of the board part's features (outline, cut-outs, holes) made to
   /// follow the PCB; the active document is saved and the reports shown however it ends.
   void UpdateOutlinePartExt(FeatureUpdate::TUpdateAction UpdateAction);
+  /// The parts an update works on: every layer part of a board built per stack-up record (while
+  /// FUpdatingLayerParts), else the board part; none when there is no board part.
+  std::vector<std::shared_ptr<IModelDoc2>> PartsOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// One update action on one board part.
+  void UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, FeatureUpdate::TUpdateAction aAction);
+  /// The board part saved after an update, or the line that says it was saved already.
+  void SaveBoardPartAfterUpdate();
   /// A whole request: keep-outs, height rules, copper or silkscreen of the board's layer
   /// documents made to follow the PCB; the reports are left to the caller.
   void UpdatePcbFeatures(FeatureUpdate::TUpdateAction aAction);
@@ -872,6 +898,10 @@ private:
   {
     return FUsePartConfigs && (FPartSelectionIndex == 1 || FPartSelectionIndex == 4);
   }
+  /// The opening of an import: the board document and its primary sub-part, the board part; false,
+  /// with the error line, when either is missing.
+  bool BoardAndPartForImport(std::shared_ptr<IModelDoc2>& aBoard,
+                             std::shared_ptr<IModelDoc2>& aPart);
   /// The board part of an import: thickness, outline, mounting holes, cut-outs and, for a new
   /// PCB, keep-outs and height rules. aFailed when the board part or its sub-part is missing.
   void ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHoles, bool aCreateNewPcb,

@@ -48,6 +48,11 @@ void TToSw::OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IMode
   aDoc = Doc;
 }
 
+std::string TToSw::TemporaryAssemblyName(const std::string& aPartName) const
+{
+  return GetAppDataFolder() + ChangeFileExt(ExtractFileName(aPartName), FAssemblyExt);
+}
+
 void TToSw::SaveStepFileAsSwPart(const std::string& aStepFileName, const std::string& aTmpAssyName,
                                  std::shared_ptr<IModelDoc2>& aDoc, bool,
                                  const std::string& aPartName)
@@ -185,8 +190,7 @@ void TToSw::ConvertStepFilesInFolderToSwParts(const std::string& aTargetFolder)
     const std::string File = Files[i];
     const std::string PartName = ChangeFileExt(File, ".sldprt");
     // The temporary assembly of a product structure goes where the automatic parts put theirs.
-    const std::string TmpAssy =
-        GetAppDataFolder() + ChangeFileExt(ExtractFileName(PartName), FAssemblyExt);
+    const std::string TmpAssy = TemporaryAssemblyName(PartName);
     std::shared_ptr<IModelDoc2> Doc;
     SaveStepFileAsSwPart(File, TmpAssy, Doc, true, PartName);
     if (!Doc)

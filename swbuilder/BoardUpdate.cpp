@@ -39,9 +39,6 @@ std::string SketchNameOf(const std::shared_ptr<ISketch>& aSketch)
   return Feature ? Feature->Name() : std::string();
 }
 
-/// The precision every rewritten sketch value is rounded to (metres, tenths of a millimetre).
-const char* const cSketchRewritePrecision = "0.0000";
-
 } // namespace
 
 // ---- sketch replacement
@@ -153,77 +150,6 @@ bool TToSw::ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDo
     Merged.AddDataFromList(*List);
   Merged.ApplyFactor(FSwFactor);
   return ReplaceFeatureSketchGeometry(aDoc, aFeature, Merged);
-}
-
-// ---- rounding of a sketch's coordinates
-
-void TToSw::RoundSketchCoordinates()
-{
-  const TScopeExit End([this] { EndSwSession(); });
-  if (!InitialiseSettings(true))
-    return;
-  if (FReg)
-    FReg->GetIntegerFromRegistryExt("SketchRoundingValue", 3);
-  const auto Doc = GetBoardMdocForImport();
-  const auto Selection = Doc ? Doc->SelectionManager() : nullptr;
-  if (!Selection || Selection->GetSelectedObjectCount2(-1) == 0)
-  {
-    MessageDlg("No Features are selected", mtInformation, {mbOK}, 0);
-    return;
-  }
-  const auto Feature = std::dynamic_pointer_cast<IFeature>(Selection->GetSelectedObject6(1, -1));
-  if (!Feature)
-  {
-    MessageDlg("Failed to get Selected Feature", mtInformation, {mbOK}, 0);
-    return;
-  }
-  if (UpperCase(Feature->GetTypeName()) != "PROFILEFEATURE")
-    return;
-  const auto Sketches = Doc->SketchManager();
-  Sketches->InsertSketch(true);
-  if (const auto Sketch = Sketches->ActiveSketch())
-    RoundCoordsInSketchElementsUsingList(Doc, Sketch);
-}
-
-void TToSw::RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc2>& aMdoc,
-                                                 const std::shared_ptr<ISketch>& aSketch)
-{
-  if (!aMdoc || !aSketch)
-    return;
-  const auto Sketches = aMdoc->SketchManager();
-  TDirectAdding Adding(Sketches);
-  TBoardOutlineObjectList List;
-  ReadSketchOutlines(aSketch, List, false);
-  List.ApplyFactor(FSwFactor);
-  List.ApplyPrecision(cSketchRewritePrecision);
-  // A sketch whose segments could not all be deleted keeps its geometry as it was.
-  if (DeleteAllSketchSegments(aMdoc, aSketch))
-  {
-    int xSign = 1, ySign = 1;
-    GetSketchAxisSigns(aSketch, xSign, ySign);
-    PlaceSketchElementsByKind(aMdoc, List, "Updating sketch elements", xSign, ySign);
-    Adding.On();
-  }
-  Sketches->InsertSketch(true);
-}
-
-TSketchRoundedData TToSw::RoundCoordsInSketchElements(const std::shared_ptr<ISketch>& aSketch)
-{
-  TSketchRoundedData Rounded;
-  if (!aSketch)
-    return Rounded;
-  Rounded.Lines = aSketch->GetLines2();
-  Rounded.Arcs = aSketch->GetArcs2();
-  // Every value but the leading kind of each record (7 values a line, 11 an arc).
-  auto Round = [](TSwDoubles& aValues, size_t aRecord)
-  {
-    for (size_t i = 0; i < aValues.size(); ++i)
-      if (i % aRecord != 0)
-        aValues[i] = geometry_detail::ThroughFormat(cSketchRewritePrecision, aValues[i]);
-  };
-  Round(Rounded.Lines, 7);
-  Round(Rounded.Arcs, 11);
-  return Rounded;
 }
 
 // ---- the board part to update

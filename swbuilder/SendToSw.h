@@ -756,7 +756,7 @@ public:
   void ExtrudedBodyFromLoop(const TBoardOutlineObjectList& aLoop, const TSwDoubles& aTransform,
                             const std::string& aFeatureName, TBoardOutlineObjectList& aBody);
 
-  // ---- coordinate rounding and the jump to a sketch element: SketchRounding.cpp
+  // ---- coordinate rounding, sketch rewriting and the jump to a sketch element: SketchRounding.cpp
   /// Asks for the number of decimals (1 to 9) and stores it as "SketchRoundingValue"; any other
   /// answer is refused with a message, Cancel stores nothing.
   void SetSketchRoundingValue();
@@ -767,8 +767,17 @@ public:
   /// A whole request: the PCB view jumps to the first point of the one line or arc selected in the
   /// active sketch of the active document; anything else is an error line.
   void GetSelectedSketchElement();
+  /// A whole request: the sketch selected in the board document rewritten with its coordinates
+  /// rounded; the session is ended at the end.
+  void RoundSketchCoordinates();
+  /// Rewrites the open sketch with every value rounded to a tenth of a millimetre, and closes it.
+  void RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                            const std::shared_ptr<ISketch>& aSketch);
+  /// The sketch's line and arc records with their coordinates rounded as the rewrite rounds them;
+  /// the sketch is not changed.
+  TSketchRoundedData RoundCoordsInSketchElements(const std::shared_ptr<ISketch>& aSketch);
 
-  // ---- update of an existing board model from the PCB, sketch rounding: BoardUpdate.cpp
+  // ---- update of an existing board model from the PCB: BoardUpdate.cpp
   /// Selects every segment of a sketch and deletes the selection; false (nothing deleted, an error
   /// line each) when a segment cannot be selected or the deletion fails.
   bool DeleteAllSketchSegments(const std::shared_ptr<IModelDoc2>& aDoc,
@@ -808,7 +817,8 @@ public:
   /// FUpdatingLayerParts), else the board part; none when there is no board part.
   std::vector<std::shared_ptr<IModelDoc2>> PartsOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc);
   /// One update action on one board part.
-  void UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, FeatureUpdate::TUpdateAction aAction);
+  void UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard,
+                          FeatureUpdate::TUpdateAction aAction);
   /// The board part saved after an update, or the line that says it was saved already.
   void SaveBoardPartAfterUpdate();
   /// A whole request: keep-outs, height rules, copper or silkscreen of the board's layer
@@ -827,15 +837,6 @@ public:
   void AddOutlineFromCurrentPcbToAssembly();
   /// The same with the outline data read by GetDataFromTempOutlinePcb.
   void AddOutlineFromCurrentPcbToAssemblyExt();
-  /// A whole request: the sketch selected in the board document rewritten with its coordinates
-  /// rounded; the session is ended at the end.
-  void RoundSketchCoordinates();
-  /// Rewrites the open sketch with every value rounded to a tenth of a millimetre, and closes it.
-  void RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc2>& aMdoc,
-                                            const std::shared_ptr<ISketch>& aSketch);
-  /// The sketch's line and arc records with their coordinates rounded as the rewrite rounds them;
-  /// the sketch is not changed.
-  TSketchRoundedData RoundCoordsInSketchElements(const std::shared_ptr<ISketch>& aSketch);
 
   // ---- fields
   TButton StartButton;

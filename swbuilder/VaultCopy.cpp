@@ -50,6 +50,9 @@ void TToSw::CopyPartsFromPdmVault()
     return;
   }
   Viewer->DisplayPartsFromProject(PdmwProject);
+  for (int i = 0; i < Viewer->ProjectCycles().Count(); ++i)
+    FErrorReportList->Add("PDMWorks project is its own sub-project, walked once : " +
+                          Viewer->ProjectCycles().Strings(i));
   ListVaultPartsToCopy(*Viewer, Names);
   CopyVaultParts(*Viewer, Names, Folder);
 }

@@ -8,6 +8,7 @@
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimWorkspace.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/JsonPath.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vault/sim/SimVaultClient.h"
@@ -106,13 +107,15 @@ std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
     int SaveErrors = 0;
     if (!Model->SaveAs4(Out, swSaveAsCurrentVersion, swSaveAsOptions_Silent, SaveErrors, Warnings))
     {
-      Fault("cannot export the CAD document " + Doc + " as " + Out + " (error " +
-            IntToStr(SaveErrors) + ")");
+      // The writer's reason, else the error code.
+      const std::string Why = Session->ErrorDescription;
+      Fault("cannot export the CAD document " + Doc + " as " + Out +
+            (Why.empty() ? " (error " + IntToStr(SaveErrors) + ")" : ": " + Why));
       continue;
     }
     const TSimSwExportSummary Sum =
         SimSwExportSummary(*std::dynamic_pointer_cast<TSimSwModel>(Model));
-    std::cout << "[cad] exported " << Out << ": solids " << Sum.Solids << ", volume "
+    std::cout << "[cad] exported " << OneLineText(Out) << ": solids " << Sum.Solids << ", volume "
               << FloatToStr(Sum.Volume * 1e9) << " mm3, box";
     for (const double V : Sum.Box)
       std::cout << " " << FloatToStr(V * 1000);
@@ -123,7 +126,7 @@ std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
 
 int Fail(int Code, const std::string& Message)
 {
-  std::cerr << "vedidi-host: " << Message << "\n";
+  std::cerr << "vedidi-host: " << OneLineText(Message) << "\n";
   return Code;
 }
 
@@ -167,7 +170,7 @@ std::string OpenCadDocuments(TSimSwServer& aCad, const std::vector<std::string>&
       return "cannot open the CAD document: " + File + ": " + Why;
     }
     aPrinter.Flush();
-    std::cout << "[cad] opened " << File << "\n";
+    std::cout << "[cad] opened " << OneLineText(File) << "\n";
   }
   return "";
 }
@@ -406,19 +409,21 @@ std::shared_ptr<TSimSwServer> MakeCadServer(THostEventPrinter& Printer,
     Session.OnSaved = [&Printer](const std::string& File)
     {
       Printer.Flush();
-      std::cout << "[cad] saved " << File << "\n";
+      std::cout << "[cad] saved " << OneLineText(File) << "\n";
     };
     // The CAD program's own window would say where a document file breaks.
     Session.OnLoadFailed = [&Printer](const std::string&, const std::string& Error)
     {
       Printer.Flush();
-      std::cout << "[cad] not opened " << Error << "\n"; // the error starts with the file
+      // the error starts with the file
+      std::cout << "[cad] not opened " << OneLineText(Error) << "\n";
     };
     Session.OnSaveFailed =
         [&Printer, &CadSaveFailures](const std::string& File, const std::string& Reason)
     {
       Printer.Flush();
-      std::cout << "[cad] not saved " << File << ": Generic Save Error: " << Reason << "\n";
+      std::cout << "[cad] not saved " << OneLineText(File)
+                << ": Generic Save Error: " << OneLineText(Reason) << "\n";
       CadSaveFailures += (CadSaveFailures.empty() ? "" : "; ") +
                          std::string("cannot save the CAD document ") + File + " (" + Reason + ")";
     };
@@ -458,7 +463,7 @@ THostResult ShowPanel(TSimHost& Sim, const std::string& Panel, THostEventPrinter
   catch (const std::exception& E)
   {
     Printer.Flush();
-    std::cout << "[panel] " << Panel << " failed: " << E.what() << "\n";
+    std::cout << "[panel] " << Panel << " failed: " << OneLineText(E.what()) << "\n";
     Result = hrFailure;
   }
   Printer.Flush();
@@ -477,7 +482,7 @@ THostResult LaunchCommand(TSimHost& Sim, const THostOptions& Options, const std:
   {
     const std::string Why = Sim.LastCommandError();
     std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")"
-              << (Why.empty() ? "" : ": " + Why) << "\n";
+              << (Why.empty() ? "" : ": " + OneLineText(Why)) << "\n";
   }
   else
     std::cout << "[command] " << Options.Command << " done\n";
@@ -503,6 +508,16 @@ std::string SaveChangedDocuments(TSimHost& Sim, TSimSwServer& Cad, const THostOp
   return SaveErrors;
 }
 
+/// The host's record of the extension: its name, the library's date, version, copyright and
+/// description.
+void AddExtensionRecord(TSimHost& Sim, const std::string& LibraryFile)
+{
+  auto Record =
+      Sim.addServerRecord(cExtensionServerName, LibraryDate(LibraryFile), cExtensionVersion);
+  Record->CopyRight = cExtensionCopyRight;
+  Record->Description = cExtensionDescription;
+}
+
 /// The vault client the host offers: one vault per --vault option.
 std::shared_ptr<TSimVaultClient> VaultClientOf(const THostOptions& Options)
 {
@@ -522,12 +537,12 @@ bool HasCommand(IServerModule& Module, const THostOptions& Options)
                                                Enabled, Checked, Visible, Caption, ImageFile);
 }
 
-/// The script's error on the error stream; true when there is one.
+/// The script's error on the error stream, on one line; true when there is one.
 bool ShowScriptError(const THostProgramClient& Client)
 {
   if (Client.ScriptError().empty())
     return false;
-  std::cerr << Client.ScriptError() << "\n";
+  std::cerr << OneLineText(Client.ScriptError()) << "\n";
   return true;
 }
 
@@ -538,10 +553,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   // into are flushed once each, when the run ends, not once per document.
   TFolderSyncScope FolderSync;
   TSimHost Sim;
-  auto Record =
-      Sim.addServerRecord(cExtensionServerName, LibraryDate(LibraryFile), cExtensionVersion);
-  Record->CopyRight = cExtensionCopyRight;
-  Record->Description = cExtensionDescription;
+  AddExtensionRecord(Sim, LibraryFile);
 
   THostEventPrinter Printer(Sim.Log(), std::cout);
   const TBoxAnswering Answering = Options.Auto                  ? TBoxAnswering::Defaults
@@ -590,8 +602,11 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   // What the user did in the CAD program before starting the command (the script's "Cad" lines
   // before any line a form takes).
   Client->RunCadLines();
-  if (ShowScriptError(*Client))
+  if (!Client->ScriptError().empty())
+  {
+    std::cerr << Client->ScriptError() << "\n";
     return cExitCommandFailed;
+  }
 
   THostResult Result = hrSuccess;
   if (!Options.Panel.empty())
@@ -626,7 +641,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   Printer.Flush();
   if (!SaveErrors.empty())
   {
-    std::cerr << "vedidi-host: " << SaveErrors << "\n";
+    std::cerr << "vedidi-host: " << OneLineText(SaveErrors) << "\n";
     return cExitCommandFailed;
   }
   return cExitDone;
@@ -636,6 +651,20 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
 
 int main(int argc, char** argv)
 {
+  // Everything the program prints reaches the terminal without control characters but its line
+  // ends; the streams get their own buffers back before these go.
+  TOneLineStreamBuf OutLines(std::cout.rdbuf()), ErrorLines(std::cerr.rdbuf());
+  struct TRestore
+  {
+    std::streambuf* Out;
+    std::streambuf* Error;
+    ~TRestore()
+    {
+      std::cout.flush();
+      std::cout.rdbuf(Out);
+      std::cerr.rdbuf(Error);
+    }
+  } Restore{std::cout.rdbuf(&OutLines), std::cerr.rdbuf(&ErrorLines)};
   THostOptions Options;
   try
   {

@@ -534,8 +534,8 @@ public:
                              const TIdfPartPlacementObject& aRecord);
 
   // ---- STEP conversion: StepConversion.cpp
-  /// Imports a STEP file (preference 75 := 214 first); aDoc the new document, else empty with
-  /// the open error line.
+  /// Imports a STEP file (the STEP protocol preference set to AP214 first); aDoc the new document,
+  /// else empty with the open error line.
   void OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IModelDoc2>& aDoc);
   /// The STEP file as the part aPartName: a file of one product imports as a part and is saved
   /// under aPartName; a product structure is saved as the temporary assembly aTmpAssyName and the

@@ -8,7 +8,7 @@
 /// A model rotation this close to 360 degrees is stored as 0.
 inline constexpr double cFullTurnToleranceInDegrees = 0.1;
 
-// ---- BoardOutline.cpp (the board shape closes within pcbaccess's cBoardShapeTolerance)
+// ---- BoardOutline.cpp (the board shape closes within pcbaccess's cBoardShapeToleranceInHostUnits)
 /// Joint and closing tolerance of cut-outs and of the board-shape chaining check.
 inline constexpr double cOutlineToleranceInHostUnits = 1000;
 /// Height of the list a layer reader gives (host units).
@@ -17,8 +17,10 @@ inline constexpr double cLayerListHeightInHostUnits = 40000;
 // ---- ComponentShapes.cpp
 /// Tolerance of the rectangle and square tests of cylinder and sphere contours, host units.
 inline constexpr double cBodyShapeTestToleranceInHostUnits = 10000;
-/// Heights, offsets and cylinder rotations of like bodies differ by at most this.
-inline constexpr double cLikeBodyToleranceInHostUnitsOrDegrees = 100;
+/// Heights and offsets (host units) and cylinder rotations (degrees) of like bodies differ by at
+/// most this.
+inline constexpr double cLikeBodyToleranceInHostUnits = 100;
+inline constexpr double cLikeBodyRotationToleranceInDegrees = 100;
 /// How far a pad centre may lie outside an overlay shape that counts as enclosing it, host units.
 inline constexpr double cPadBoxToleranceInHostUnits = 10;
 
@@ -119,3 +121,27 @@ inline constexpr double cSilkScreenHeightAboveCopperInHostUnits = 5000;
 // ---- TextAndPolygonShapes.cpp
 /// Chaining and closing of stroke-text shapes (host units).
 inline constexpr double cStrokeShapeToleranceInHostUnits = 1000;
+
+// ---- BoardOutline.cpp (a cut-out against the board shape)
+/// Stroking of arcs before a cut-out is compared with the board shape (host units, degrees).
+inline constexpr double cInsideStrokeToleranceInHostUnits = 500;
+inline constexpr double cInsideStrokeSweepInDegrees = 5;
+/// The part of a cut-out's area that may lie outside the board shape, from stroked arcs and the
+/// rounding of the comparison, before it counts as reaching outside.
+inline constexpr double cOutsideAreaRatio = 1e-3;
+
+// ---- DrilledHoles.cpp
+/// The clipping strokes arcs to this chord error (host units); the profile is judged so stroked.
+inline constexpr double cRigidFlexStrokeToleranceInHostUnits = 1000;
+/// Holes smaller than this (host units) are left to the clipping, whatever their place.
+inline constexpr double cRigidFlexSmallestWholeHoleInHostUnits = 10000;
+
+// ---- PartFiles.cpp
+/// Heights of components that share an automatic part may differ by this much unremarked (host
+/// units).
+inline constexpr double cSameHeightToleranceInHostUnits = 0.5;
+
+// ---- ReadBackMatching.h
+/// How far a model's outline, hole or pad may lie from the PCB's and still count as the same when
+/// it is read back (0.01 mil): an unchanged model leaves the PCB's objects as they are.
+inline constexpr double cSameGeometryToleranceInHostUnits = 100;

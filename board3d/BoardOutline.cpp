@@ -27,13 +27,6 @@ constexpr uint32_t cOutlineObjectSet = 2130;
 
 const char* const cFailedClosedBoardShape = "Failed to get closed board shape";
 
-/// Stroking of arcs before a cut-out is compared with the board shape (host units, degrees).
-constexpr double cInsideStrokeTolerance = 500;
-constexpr double cInsideStrokeSweep = 5;
-/// The part of a cut-out's area that may lie outside the board shape, from stroked arcs and the
-/// rounding of the comparison, before it counts as reaching outside.
-constexpr double cOutsideAreaFraction = 1e-3;
-
 /// The area enclosed by a list of lines (host units squared), signed by its direction.
 double SignedArea(const TBoardOutlineObjectList& aList)
 {
@@ -53,7 +46,8 @@ bool CutOutInsideBoard(const TBoardOutlineObjectList& aBoard, const TBoardOutlin
   Cut->AddFromList(aCut);
   for (const auto& List : {Board, Cut})
     if (List->IsEmpty() ||
-        !List->StrokeArcsWithSweepAngle(cInsideStrokeTolerance, cInsideStrokeSweep) ||
+        !List->StrokeArcsWithSweepAngle(cInsideStrokeToleranceInHostUnits,
+                                        cInsideStrokeSweepInDegrees) ||
         !List->ContainsLinesOnly())
       return true;
   const double CutArea = std::fabs(SignedArea(*Cut));
@@ -65,7 +59,7 @@ bool CutOutInsideBoard(const TBoardOutlineObjectList& aBoard, const TBoardOutlin
   double Area = 0;
   for (const auto& List : Outside)
     Area += SignedArea(*List);
-  return std::fabs(Area) <= cOutsideAreaFraction * CutArea;
+  return std::fabs(Area) <= cOutsideAreaRatio * CutArea;
 }
 
 /// A fill is read as a rectangle only when it lies along the axes.
@@ -135,7 +129,7 @@ void TCommonPcb3DFormAdV8::RequireClosedBoardShape()
   if (!FBoard || fIsRigidFlexPcb || FOutlineLayer != 0)
     return;
   TBoardOutlineObjectList list;
-  if (GetBoardShape(FBoard, list, cBoardShapeTolerance))
+  if (GetBoardShape(FBoard, list, cBoardShapeToleranceInHostUnits))
     return;
   FErrorReportList->Add(cFailedClosedBoardShape);
   throw Exception(cFailedClosedBoardShape);
@@ -150,7 +144,7 @@ bool TCommonPcb3DFormAdV8::GetBoardOutlineOnlyAndScale(double aScaleFactor)
   if (OutlineLayerIsSource())
     GetShapeDataFromPcb(list, FOutlineLayer, false, false);
   else
-    read = GetBoardShape(FBoard, list, cBoardShapeTolerance);
+    read = GetBoardShape(FBoard, list, cBoardShapeToleranceInHostUnits);
   if (!read)
   {
     // An open shape is absolute and unscaled: in the profile it would make a board of the wrong
@@ -350,7 +344,7 @@ void TCommonPcb3DFormAdV8::CheckAndFixBoardShape()
                  mbYesNo) != mrYes)
     return;
   list.ClearList();
-  if (!GetBoardShape(FBoard, list, cBoardShapeTolerance))
+  if (!GetBoardShape(FBoard, list, cBoardShapeToleranceInHostUnits))
     return;
   list.AddOffsetToList(FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin());
   WriteBoardOutline(FBoard, list);

@@ -113,9 +113,9 @@ TBodyKind KindOf(const TBoardOutlineObjectList& aList)
   }
 }
 
-bool Within(double a, double b)
+bool Within(double a, double b, double aTolerance)
 {
-  return std::fabs(a - b) <= cLikeBodyToleranceInHostUnitsOrDegrees;
+  return std::fabs(a - b) <= aTolerance;
 }
 
 /// True when aList may join a group that started with aGroup.
@@ -124,12 +124,14 @@ bool JoinsGroup(const TBoardOutlineObjectList& aGroup, const TBoardOutlineObject
   const TBodyKind kind = KindOf(aGroup);
   if (kind == TBodyKind::Sphere || KindOf(aList) != kind)
     return false;
-  if (!Within(aList.BodyHeight, aGroup.BodyHeight) || !Within(aList.offset, aGroup.offset) ||
+  if (!Within(aList.BodyHeight, aGroup.BodyHeight, cLikeBodyToleranceInHostUnits) ||
+      !Within(aList.offset, aGroup.offset, cLikeBodyToleranceInHostUnits) ||
       aList.Colour != aGroup.Colour || aList.Opacity != aGroup.Opacity)
     return false;
   return kind != TBodyKind::Cylinder ||
-         (Within(aList.CylRx, aGroup.CylRx) && Within(aList.CylRy, aGroup.CylRy) &&
-          Within(aList.CylRz, aGroup.CylRz));
+         (Within(aList.CylRx, aGroup.CylRx, cLikeBodyRotationToleranceInDegrees) &&
+          Within(aList.CylRy, aGroup.CylRy, cLikeBodyRotationToleranceInDegrees) &&
+          Within(aList.CylRz, aGroup.CylRz, cLikeBodyRotationToleranceInDegrees));
 }
 
 /// Replaces the contour by one cylinder or sphere element about (xc, yc) whose radius is half the

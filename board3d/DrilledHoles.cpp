@@ -371,131 +371,103 @@ void TCommonPcb3DFormAdV8::AddMultiLayerViaHolesToList(TV7_Layer aLayer,
 namespace
 {
 
-/// The clipping strokes arcs to this chord error (host units); the profile is judged so stroked.
-constexpr double cRigidFlexStrokeToleranceInHostUnits = 1000;
-/// Holes smaller than this (host units) are left to the clipping, whatever their place.
-constexpr double cRigidFlexSmallestWholeHoleInHostUnits = 10000;
+/// Where a hole lies against the board profile.
+enum class THolePlace
+{
+  Inside,
+  Outside,
+  Clipped
+};
 
-/// The holes that need no clipping sorted out: round holes wholly inside the profile and clear of
-/// every other element go to Kept (list order), those wholly outside are dropped, the rest go to
-/// Rest. False, nothing sorted, without a profile or factor or with a profile that is not lines.
-bool SortHolesByProfile(const TCommonPcb3DFormAdV8& aData, const TBoardOutlineObjectList& HoleList,
-                        std::vector<std::shared_ptr<TOutlineObject>>& Kept,
-                        TBoardOutlineObjectList& Rest)
+/// The box of an element that is not dropped, and the element's index in the list.
+struct THoleBox
+{
+  double xl, yl, xh, yh;
+  int index;
+};
+
+/// The profile as the clipping sees it: in host units, stroked, one vertex per start point. False
+/// when the stroked profile holds anything but lines.
+bool StrokedProfileVertices(const TCommonPcb3DFormAdV8& aData,
+                            std::vector<std::pair<double, double>>& aVertices)
 {
   const auto& layers = aData.fMultiLayerObjectList;
-  if (HoleList.IsEmpty() || !layers || !layers->fPcbProfile || layers->fPcbProfile->IsEmpty() ||
-      aData.fTargetAppScaleFactor == 0)
-    return false;
-  // The profile as the clipping sees it: in host units, stroked, one vertex per start point.
   TBoardOutlineObjectList profile;
   profile.AddFromList(*layers->fPcbProfile);
   profile.ApplyFactor(1 / aData.fTargetAppScaleFactor);
   profile.StrokeArcs(cRigidFlexStrokeToleranceInHostUnits);
   if (!profile.ContainsLinesOnly())
     return false;
-  std::vector<std::pair<double, double>> vertices;
-  vertices.reserve(static_cast<size_t>(profile.Count()));
+  aVertices.reserve(static_cast<size_t>(profile.Count()));
   for (const auto& element : profile)
-    vertices.emplace_back(element->X1, element->Y1);
-  // A hole is judged with a margin well above the clipping's rounding and stroking.
-  constexpr double margin = cRigidFlexClipToleranceInHostUnits;
-  enum class TPlace
+    aVertices.emplace_back(element->X1, element->Y1);
+  return true;
+}
+
+/// The inside/outside test of one hole against the stroked profile: a round hole at least
+/// aMargin clear of the profile is inside or outside by its winding number; any other element,
+/// a small hole or one nearer the profile is left to the clipping.
+THolePlace PlaceOfHole(const TOutlineObject& aHole,
+                       const std::vector<std::pair<double, double>>& aVertices, double aMargin)
+{
+  if ((aHole.Element != etHole && aHole.Element != etCircle) ||
+      !(aHole.Rad >= cRigidFlexSmallestWholeHoleInHostUnits))
+    return THolePlace::Clipped;
+  int winding = 0;
+  double nearest = std::numeric_limits<double>::max();
+  for (size_t i = 0; i < aVertices.size(); ++i)
   {
-    Inside,
-    Outside,
-    Clipped
-  };
-  const auto place = [&](const TOutlineObject& hole)
-  {
-    if ((hole.Element != etHole && hole.Element != etCircle) ||
-        !(hole.Rad >= cRigidFlexSmallestWholeHoleInHostUnits))
-      return TPlace::Clipped;
-    int winding = 0;
-    double nearest = std::numeric_limits<double>::max();
-    for (size_t i = 0; i < vertices.size(); ++i)
-    {
-      const auto [x1, y1] = vertices[i];
-      const auto [x2, y2] = vertices[(i + 1) % vertices.size()];
-      const double dx = x2 - x1, dy = y2 - y1;
-      const double length2 = dx * dx + dy * dy;
-      double t = length2 > 0 ? ((hole.xc - x1) * dx + (hole.yc - y1) * dy) / length2 : 0;
-      t = std::clamp(t, 0.0, 1.0);
-      nearest = std::min(nearest, std::hypot(x1 + t * dx - hole.xc, y1 + t * dy - hole.yc));
-      const double side = dx * (hole.yc - y1) - dy * (hole.xc - x1);
-      if (y1 <= hole.yc && y2 > hole.yc && side > 0)
-        ++winding;
-      else if (y1 > hole.yc && y2 <= hole.yc && side < 0)
-        --winding;
-    }
-    if (!std::isfinite(nearest) || nearest < hole.Rad + margin)
-      return TPlace::Clipped;
-    return winding != 0 ? TPlace::Inside : TPlace::Outside;
-  };
-  // The clipping joins overlapping shapes: a hole inside the profile is kept whole only when its
-  // box, widened by the margin, meets no box of another element that is not dropped.
-  struct TBox
-  {
-    double xl, yl, xh, yh;
-    int index;
-  };
-  std::vector<TPlace> places(static_cast<size_t>(HoleList.Count()));
-  std::vector<TBox> boxes;
-  boxes.reserve(places.size());
-  for (int i = 0; i < HoleList.Count(); ++i)
-  {
-    const auto& element = HoleList.Items(i);
-    if (!element)
-      return false;
-    places[static_cast<size_t>(i)] = place(*element);
-    if (places[static_cast<size_t>(i)] == TPlace::Outside)
-      continue;
-    TBox box{0, 0, 0, 0, i};
-    if (element->Element == etHole || element->Element == etCircle)
-      box = {element->xc - element->Rad, element->yc - element->Rad, element->xc + element->Rad,
-             element->yc + element->Rad, i};
-    else
-    {
-      TBoardOutlineObjectList one;
-      one.Add(element);
-      one.GetTrueExtent(box.xl, box.yl, box.xh, box.yh);
-    }
-    // Coordinates the grid below cannot take are left to the clipping with the rest.
-    constexpr double cFarthest = 1e15;
-    if (!(std::fabs(box.xl) < cFarthest && std::fabs(box.yl) < cFarthest &&
-          std::fabs(box.xh) < cFarthest && std::fabs(box.yh) < cFarthest))
-      return false;
-    boxes.push_back(box);
+    const auto [x1, y1] = aVertices[i];
+    const auto [x2, y2] = aVertices[(i + 1) % aVertices.size()];
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((aHole.xc - x1) * dx + (aHole.yc - y1) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    nearest = std::min(nearest, std::hypot(x1 + t * dx - aHole.xc, y1 + t * dy - aHole.yc));
+    const double side = dx * (aHole.yc - y1) - dy * (aHole.xc - x1);
+    if (y1 <= aHole.yc && y2 > aHole.yc && side > 0)
+      ++winding;
+    else if (y1 > aHole.yc && y2 <= aHole.yc && side < 0)
+      --winding;
   }
-  // Boxes meet when they share a cell of a grid as wide as the largest round hole plus the
-  // margins; the few elements wider than a handful of cells are tried against every box.
-  std::vector<bool> alone(places.size(), true);
-  const auto meet = [&](const TBox& a, const TBox& b)
+  if (!std::isfinite(nearest) || nearest < aHole.Rad + aMargin)
+    return THolePlace::Clipped;
+  return winding != 0 ? THolePlace::Inside : THolePlace::Outside;
+}
+
+/// The overlap grid: aAlone false for every element whose box, widened by aMargin, meets another
+/// box. Boxes meet when they share a cell of a grid as wide as the largest round hole plus the
+/// margins; the few elements wider than a handful of cells are tried against every box.
+void MarkOverlappingHoles(const TBoardOutlineObjectList& aHoleList,
+                          const std::vector<THoleBox>& aBoxes, double aMargin,
+                          std::vector<bool>& aAlone)
+{
+  const auto meet = [&](const THoleBox& a, const THoleBox& b)
   {
-    if (a.index != b.index && a.xl <= b.xh + 2 * margin && b.xl <= a.xh + 2 * margin &&
-        a.yl <= b.yh + 2 * margin && b.yl <= a.yh + 2 * margin)
-      alone[static_cast<size_t>(a.index)] = alone[static_cast<size_t>(b.index)] = false;
+    if (a.index != b.index && a.xl <= b.xh + 2 * aMargin && b.xl <= a.xh + 2 * aMargin &&
+        a.yl <= b.yh + 2 * aMargin && b.yl <= a.yh + 2 * aMargin)
+      aAlone[static_cast<size_t>(a.index)] = aAlone[static_cast<size_t>(b.index)] = false;
   };
-  double cell = 2 * margin;
-  for (const auto& box : boxes)
-    if (HoleList.Items(box.index)->Element == etHole ||
-        HoleList.Items(box.index)->Element == etCircle)
-      cell = std::max(cell, box.xh - box.xl + 2 * margin);
+  double cell = 2 * aMargin;
+  for (const auto& box : aBoxes)
+    if (aHoleList.Items(box.index)->Element == etHole ||
+        aHoleList.Items(box.index)->Element == etCircle)
+      cell = std::max(cell, box.xh - box.xl + 2 * aMargin);
   constexpr double cMostCells = 16;
   std::vector<std::pair<uint64_t, size_t>> cells; // (cell, box), sorted by cell below
-  cells.reserve(boxes.size() * 4);
+  cells.reserve(aBoxes.size() * 4);
   std::vector<size_t> wide;
   const auto cellOf = [cell](double v) { return static_cast<int64_t>(std::floor(v / cell)); };
-  for (size_t k = 0; k < boxes.size(); ++k)
+  for (size_t k = 0; k < aBoxes.size(); ++k)
   {
-    const TBox& box = boxes[k];
+    const THoleBox& box = aBoxes[k];
     if ((box.xh - box.xl) / cell + 1 > cMostCells || (box.yh - box.yl) / cell + 1 > cMostCells)
     {
       wide.push_back(k);
       continue;
     }
-    for (int64_t cx = cellOf(box.xl - margin); cx <= cellOf(box.xh + margin); ++cx)
-      for (int64_t cy = cellOf(box.yl - margin); cy <= cellOf(box.yh + margin); ++cy)
+    for (int64_t cx = cellOf(box.xl - aMargin); cx <= cellOf(box.xh + aMargin); ++cx)
+      for (int64_t cy = cellOf(box.yl - aMargin); cy <= cellOf(box.yh + aMargin); ++cy)
         cells.emplace_back(static_cast<uint64_t>(cx) * 0x100000007ULL + static_cast<uint64_t>(cy),
                            k);
   }
@@ -507,20 +479,70 @@ bool SortHolesByProfile(const TCommonPcb3DFormAdV8& aData, const TBoardOutlineOb
       ++end;
     for (size_t a = first; a < end; ++a)
       for (size_t b = a + 1; b < end; ++b)
-        meet(boxes[cells[a].second], boxes[cells[b].second]);
+        meet(aBoxes[cells[a].second], aBoxes[cells[b].second]);
     first = end;
   }
   for (const size_t w : wide)
-    for (const auto& box : boxes)
-      meet(boxes[w], box);
-  Rest.AddListProperties(HoleList);
-  for (int i = 0; i < HoleList.Count(); ++i)
+    for (const auto& box : aBoxes)
+      meet(aBoxes[w], box);
+}
+
+/// The holes that need no clipping sorted out: round holes wholly inside the profile and clear of
+/// every other element go to aKept (list order), those wholly outside are dropped, the rest go to
+/// aRest. False, nothing sorted, without a profile or factor or with a profile that is not lines.
+bool SortHolesByProfile(const TCommonPcb3DFormAdV8& aData, const TBoardOutlineObjectList& aHoleList,
+                        std::vector<std::shared_ptr<TOutlineObject>>& aKept,
+                        TBoardOutlineObjectList& aRest)
+{
+  const auto& layers = aData.fMultiLayerObjectList;
+  if (aHoleList.IsEmpty() || !layers || !layers->fPcbProfile || layers->fPcbProfile->IsEmpty() ||
+      aData.fTargetAppScaleFactor == 0)
+    return false;
+  std::vector<std::pair<double, double>> vertices;
+  if (!StrokedProfileVertices(aData, vertices))
+    return false;
+  // A hole is judged with a margin well above the clipping's rounding and stroking.
+  constexpr double margin = cRigidFlexClipToleranceInHostUnits;
+  // The clipping joins overlapping shapes: a hole inside the profile is kept whole only when its
+  // box, widened by the margin, meets no box of another element that is not dropped.
+  std::vector<THolePlace> places(static_cast<size_t>(aHoleList.Count()));
+  std::vector<THoleBox> boxes;
+  boxes.reserve(places.size());
+  for (int i = 0; i < aHoleList.Count(); ++i)
+  {
+    const auto& element = aHoleList.Items(i);
+    if (!element)
+      return false;
+    places[static_cast<size_t>(i)] = PlaceOfHole(*element, vertices, margin);
+    if (places[static_cast<size_t>(i)] == THolePlace::Outside)
+      continue;
+    THoleBox box{0, 0, 0, 0, i};
+    if (element->Element == etHole || element->Element == etCircle)
+      box = {element->xc - element->Rad, element->yc - element->Rad, element->xc + element->Rad,
+             element->yc + element->Rad, i};
+    else
+    {
+      TBoardOutlineObjectList one;
+      one.Add(element);
+      one.GetTrueExtent(box.xl, box.yl, box.xh, box.yh);
+    }
+    // Coordinates the grid cannot take are left to the clipping with the rest.
+    constexpr double cFarthest = 1e15;
+    if (!(std::fabs(box.xl) < cFarthest && std::fabs(box.yl) < cFarthest &&
+          std::fabs(box.xh) < cFarthest && std::fabs(box.yh) < cFarthest))
+      return false;
+    boxes.push_back(box);
+  }
+  std::vector<bool> alone(places.size(), true);
+  MarkOverlappingHoles(aHoleList, boxes, margin, alone);
+  aRest.AddListProperties(aHoleList);
+  for (int i = 0; i < aHoleList.Count(); ++i)
   {
     const auto at = static_cast<size_t>(i);
-    if (places[at] == TPlace::Inside && alone[at])
-      Kept.push_back(HoleList.Items(i));
-    else if (places[at] != TPlace::Outside)
-      Rest.Add(HoleList.Items(i));
+    if (places[at] == THolePlace::Inside && alone[at])
+      aKept.push_back(aHoleList.Items(i));
+    else if (places[at] != THolePlace::Outside)
+      aRest.Add(aHoleList.Items(i));
   }
   return true;
 }

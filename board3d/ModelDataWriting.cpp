@@ -287,7 +287,7 @@ bool TCommonPcb3DFormAdV8::ReplaceBoardShape(TBoardOutlineObjectList& List)
   TBoardOutlineObjectList trial;
   trial.AddDataFromList(List);
   TOutlineLists shapes;
-  if (!trial.CreateShapes(cCutOutTolerance, cCutOutTolerance, shapes))
+  if (!trial.CreateShapes(cCutOutToleranceInHostUnits, cCutOutToleranceInHostUnits, shapes))
     return false;
   // The board's cut-outs are replaced only by the inner loops of the new outline, which become
   // cut-outs of their own; an outline without them leaves the cut-outs there are.

@@ -2,6 +2,7 @@
 // selection method, the cross-reference look-up, the ordered search of the part folders (through a
 // folder index while the placement list is built), the part files of the records, the copies for
 // PDM support, the 3D-model field from the cross-reference and the smaller look-ups.
+#include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReaderSupport.h"
 #include "core/FileHelpers.h"
@@ -21,10 +22,6 @@
 
 namespace
 {
-
-/// Heights of components that share an automatic part may differ by this much unremarked (host
-/// units).
-constexpr double cSameHeightTolerance = 0.5;
 
 /// The key under which the file seam finds a name: it matches names ignoring case.
 std::string FileKey(const std::string& aName)
@@ -354,7 +351,7 @@ void TCommonPcb3DFormAdV8::AddAutoPartsToPlacementList(bool ForListParts)
     if (isFirst)
       continue;
     const auto& shared = FPartPlacementList->GetPartRecord(first->second);
-    if (std::fabs(shared->FHeight - record->FHeight) > cSameHeightTolerance)
+    if (std::fabs(shared->FHeight - record->FHeight) > cSameHeightToleranceInHostUnits)
       AddStatusLineOnce("Components of footprint " + shared->fFootprint +
                         " differ in height; their automatic part has the height of " +
                         shared->FDes + " : " +

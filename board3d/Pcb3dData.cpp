@@ -3,6 +3,7 @@
 #include "board3d/Pcb3dData.h"
 
 #include "board3d/Board3dNumbers.h"
+#include "core/DesignatorColours.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/win/Files.h"
@@ -159,25 +160,12 @@ std::string TCommonPcb3DFormAdV8::GetDesPrefix(const std::string& Des)
 
 std::string TCommonPcb3DFormAdV8::GetDefaultColourString(const std::string& Id)
 {
-  static const std::pair<const char*, const char*> defaults[] = {{"PcbColour", "clGreen"},
-                                                                 {"CopperColour", "clSilver"},
-                                                                 {"SilkScreenColour", "clWhite"},
-                                                                 {"PrePregColour", "clMoneyGreen"},
-                                                                 {"KeepoutColour", "clRed"},
-                                                                 {"RulesColour", "clLightBlue"},
-                                                                 {"C", "clAqua"},
-                                                                 {"D", "clFuchsia"},
-                                                                 {"I", "clBlack"},
-                                                                 {"J", "clPurple"},
-                                                                 {"P", "clOlive"},
-                                                                 {"Q", "clGray"},
-                                                                 {"R", "clLime"},
-                                                                 {"S", "clBlue"},
-                                                                 {"U", "clBlack"}};
-  for (const auto& [id, colour] : defaults)
-    if (SameText(Id, id))
-      return colour;
-  return "clRed";
+  static constexpr TKeyColour cOwnRows[] = {
+      {"PcbColour", "clGreen"},        {"CopperColour", "clSilver"},
+      {"SilkScreenColour", "clWhite"}, {"PrePregColour", "clMoneyGreen"},
+      {"KeepoutColour", "clRed"},      {"RulesColour", "clLightBlue"},
+  };
+  return DefaultKeyColourName(cOwnRows, Id);
 }
 
 TColor TCommonPcb3DFormAdV8::GetColourFromReg(const std::string& aColourStr)

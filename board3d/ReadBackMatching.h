@@ -3,16 +3,13 @@
 // cut-out region. Written with the rest of the read-back in ModelDataWriting.cpp.
 #pragma once
 
+#include "board3d/Board3dNumbers.h"
 #include "geometry/BoardOutlineObjectList.h"
 #include "platform/host/PcbBoard.h"
 #include "platform/host/PcbRegions.h"
 
 #include <memory>
 #include <vector>
-
-/// How far a model's outline, hole or pad may lie from the PCB's and still count as the same when
-/// it is read back (0.01 mil): an unchanged model leaves the PCB's objects as they are.
-inline constexpr double cSameGeometryToleranceInHostUnits = 100;
 
 /// Whether aB holds the same elements as aA within aTol in any order, each line or arc running
 /// either way and a circle taken as a circular pad: the same outline, read back or rebuilt.

@@ -1,19 +1,15 @@
 // Windows colour values and red, green and blue fractions.
 #include "core/ColourUtils.h"
 
+#include "core/CoreNumbers.h"
 #include "platform/rtl/SysUtils.h"
-
-namespace
-{
-constexpr double cByteMax = 255.0;
-} // namespace
 
 void ColourToRgbFractions(int32_t aColour, double& aRed, double& aGreen, double& aBlue)
 {
   const uint32_t C = static_cast<uint32_t>(aColour);
-  aRed = static_cast<double>(C & 0xFF) / cByteMax;
-  aGreen = static_cast<double>((C >> 8) & 0xFF) / cByteMax;
-  aBlue = static_cast<double>((C >> 16) & 0xFF) / cByteMax;
+  aRed = static_cast<double>(C & 0xFF) / cColourByteMaxFactor;
+  aGreen = static_cast<double>((C >> 8) & 0xFF) / cColourByteMaxFactor;
+  aBlue = static_cast<double>((C >> 16) & 0xFF) / cColourByteMaxFactor;
 }
 
 namespace
@@ -23,7 +19,7 @@ int64_t ColourByte(double aValue)
 {
   if (!(aValue > 0))
     return 0;
-  return aValue >= cByteMax ? 255 : Round(aValue);
+  return aValue >= cColourByteMaxFactor ? 255 : Round(aValue);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 // Arc stroking: arcs, circles and holes replaced by chains of straight lines of bounded sweep.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
 
 #include <cmath>
@@ -8,8 +9,6 @@
 
 namespace
 {
-// The sweep that StrokeArcs uses, in degrees.
-constexpr double cDefaultSweepAngle = 5.0;
 
 bool IsStrokable(TElementType aKind)
 {
@@ -142,7 +141,7 @@ bool TBoardOutlineObjectList::StrokeArcsWithSweepAngle(double aTol, double aSwee
 
 bool TBoardOutlineObjectList::StrokeArcs(double aTol)
 {
-  return StrokeArcsWithSweepAngle(aTol, cDefaultSweepAngle);
+  return StrokeArcsWithSweepAngle(aTol, cDefaultStrokeSweepInDegrees);
 }
 
 void TBoardOutlineObjectList::StrokeObjectLists(TOutlineLists& aLists, double aTol)

@@ -1,20 +1,12 @@
 // Outline list: construction, list properties, adders, loop access and the shared point tests.
 #include "geometry/BoardOutlineObjectList.h"
 
+#include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-// An arc given from 0 to 360 degrees within this many degrees is a full circle.
-constexpr double cFullCircleAngleTolerance = 0.01;
-// Ascii arcs whose given start lies this close (per axis, host units) to the
-// end computed from the angles are taken as clockwise.
-constexpr double cAsciiArcDirectionTolerance = 100.0;
-} // namespace
 
 TBoardOutlineObjectList::TBoardOutlineObjectList() : TObjectListOf<TOutlineObject>(false) {}
 
@@ -75,8 +67,8 @@ int TBoardOutlineObjectList::AddArc(double X1, double Y1, double X2, double Y2, 
   auto Arc =
       TOutlineObject::Create(etArc, X1, Y1, X2, Y2, xc, yc, Rad, StartAngle, EndAngle, false);
   const int Result = Add(Arc);
-  if (SameValue(StartAngle, 0.0, cFullCircleAngleTolerance) &&
-      SameValue(EndAngle, 360.0, cFullCircleAngleTolerance))
+  if (SameValue(StartAngle, 0.0, cAsciiFullCircleToleranceInDegrees) &&
+      SameValue(EndAngle, 360.0, cAsciiFullCircleToleranceInDegrees))
   {
     Arc->Element = etCircle;
     Arc->X1 = 0.0;
@@ -142,7 +134,7 @@ int TBoardOutlineObjectList::AddVedidiAsciiArc(double X1, double Y1, double /*X2
   const double e = DegreesToRadians(EndAngle);
   const double ex = xc + Rad * std::cos(e);
   const double ey = yc + Rad * std::sin(e);
-  Arc->IsCW = SamePointWithin(X1, Y1, ex, ey, cAsciiArcDirectionTolerance);
+  Arc->IsCW = SamePointWithin(X1, Y1, ex, ey, cAsciiArcDirectionToleranceInHostUnits);
   return Add(Arc);
 }
 

@@ -110,8 +110,8 @@ public:
   /// itself: the library installs a handler that shows the text in a message box when it loads.
   /// Empty: nothing is reported.
   static std::function<void(const std::string&)> OnInvalidPointTest;
-  /// |a - b| <= tol; tol 0 means max(min(|a|, |b|) * cRelativeResolution,
-  /// cRelativeResolution) (geometry/GeometryNumbers.h).
+  /// |a - b| <= tol; tol 0 means max(min(|a|, |b|) * cRelativeResolutionRatio,
+  /// cRelativeResolutionRatio) (geometry/GeometryNumbers.h).
   static bool SameValueWithin(double a, double b, double tol);
   /// SameValueWithin on X and on Y.
   static bool SamePointWithin(double x1, double y1, double x2, double y2, double tol);

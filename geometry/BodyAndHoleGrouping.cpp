@@ -1,6 +1,7 @@
 // Merging body lists, grouping holes by type, size and plating, and turning shapes into holes or
 // cut-outs.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/GeometryNumbers.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <map>
@@ -11,8 +12,6 @@
 
 namespace
 {
-// Heights, offsets and rotations of bodies this close merge into one body.
-constexpr double cBodyMergeTolerance = 100.0;
 
 enum class TBodyKind
 {
@@ -36,9 +35,9 @@ TBodyKind BodyKindOf(const TBoardOutlineObjectList& aBody)
   }
 }
 
-bool Near(double a, double b)
+bool Near(double a, double b, double aTolerance)
 {
-  return TBoardOutlineObjectList::SameValueWithin(a, b, cBodyMergeTolerance);
+  return TBoardOutlineObjectList::SameValueWithin(a, b, aTolerance);
 }
 
 bool BodiesMerge(const TBoardOutlineObjectList& a, const TBoardOutlineObjectList& b)
@@ -46,10 +45,13 @@ bool BodiesMerge(const TBoardOutlineObjectList& a, const TBoardOutlineObjectList
   const TBodyKind Kind = BodyKindOf(a);
   if (Kind == TBodyKind::bkSphere || Kind != BodyKindOf(b))
     return false;
-  if (!Near(a.BodyHeight, b.BodyHeight) || !Near(a.offset, b.offset) || a.Colour != b.Colour ||
+  if (!Near(a.BodyHeight, b.BodyHeight, cBodyMergeToleranceInHostUnits) ||
+      !Near(a.offset, b.offset, cBodyMergeToleranceInHostUnits) || a.Colour != b.Colour ||
       !TBoardOutlineObjectList::SameValueWithin(a.Opacity, b.Opacity, 0.0))
     return false;
-  return Kind == TBodyKind::bkExtruded || (Near(a.CylRx, b.CylRx) && Near(a.CylRy, b.CylRy));
+  return Kind == TBodyKind::bkExtruded ||
+         (Near(a.CylRx, b.CylRx, cBodyMergeRotationToleranceInDegrees) &&
+          Near(a.CylRy, b.CylRy, cBodyMergeRotationToleranceInDegrees));
 }
 
 /// The element values that a failed rebuild must give back.

@@ -8,12 +8,6 @@
 
 using geometry_detail::RoundHalfEven;
 
-namespace
-{
-// A back-side plane offset this close to 0 leaves the circle unmirrored.
-constexpr double cPlaneOffsetZeroTolerance = 1e-6;
-} // namespace
-
 void TBoardOutlineObjectList::SetVedidiBodyCylinderBasePlaneId(double CompRotationInDegrees,
                                                                bool aTop)
 {
@@ -84,7 +78,7 @@ void TBoardOutlineObjectList::SetCylinderCenterHeightAndPlaneOffset(bool aOrient
     {
       PlaneOffset = -O;
       // Seen from the back, a body away from the board lies mirrored.
-      if (!SameValueWithin(-O, 0.0, cPlaneOffsetZeroTolerance))
+      if (!SameValueWithin(-O, 0.0, cPlaneOffsetZeroToleranceInHostUnits))
         Circle.MirrorObject(true, true, false);
     }
     else if (xz)

@@ -10,28 +10,20 @@
 
 namespace
 {
-// Grid cells are at least this fraction of the largest coordinate wide, so that
-// the relative window of a zero tolerance (cRelativeResolution of the value)
-// always fits in a cell and cell numbers stay far inside the integer range.
-constexpr double cCellFractionOfExtent = 1000.0 * cRelativeResolution;
-// Cell edge in match windows (see CellSizeFor).
-constexpr double cCellsPerWindow = 4.0;
-// Points per grid cell the cell size aims at, at least (see CellSizeFor).
-constexpr double cPointsPerCell = 4.0;
 
 double CellSizeFor(double aMaxAbs, double aArea, size_t aPoints, double aTolerance)
 {
-  const double Floor = (aMaxAbs + 1.0) * cCellFractionOfExtent;
+  const double Floor = (aMaxAbs + 1.0) * cCellToExtentRatio;
   // Four times the window: a window then mostly falls in one cell per axis,
   // never in more than two.
-  double Cell = cCellsPerWindow * Floor;
+  double Cell = cCellToWindowRatio * Floor;
   if (!std::isnan(aTolerance) && aTolerance >= Floor)
-    Cell = cCellsPerWindow * aTolerance; // +inf makes every query a plain scan, as it must
-  // No finer than about cPointsPerCell points per cell over the occupied
+    Cell = cCellToWindowRatio * aTolerance; // +inf makes every query a plain scan, as it must
+  // No finer than about cPointsPerCellRatio points per cell over the occupied
   // area: a grid much larger than the points does not stay in the caches,
   // and every step of a chain then waits for its cell.
   if (aPoints > 0 && std::isfinite(aArea) && aArea > 0.0)
-    Cell = std::max(Cell, std::sqrt(aArea * cPointsPerCell / static_cast<double>(aPoints)));
+    Cell = std::max(Cell, std::sqrt(aArea * cPointsPerCellRatio / static_cast<double>(aPoints)));
   return Cell;
 }
 
@@ -118,7 +110,7 @@ double TChainPool::QueryWindow(double x, double y) const
 {
   // A superset of both match tests' windows; the exact test filters.
   const double t = FTolerance > 0.0 ? FTolerance : 0.0;
-  return t + (std::max(std::fabs(x), std::fabs(y)) + 1.0) * 2.0 * cRelativeResolution;
+  return t + (std::max(std::fabs(x), std::fabs(y)) + 1.0) * 2.0 * cRelativeResolutionRatio;
 }
 
 void TChainPool::Take(size_t aPos)
@@ -193,6 +185,63 @@ bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aCha
   return Closed;
 }
 
+bool TChainPool::JoinAcrossGap(TBoardOutlineObjectList& aChain, size_t Last, size_t p,
+                               const double* Pt, bool AtStart, double StartX, double StartY,
+                               double* e, double* n, bool& Closed, double* aJoined)
+{
+  const int c = static_cast<int>(p);
+  const auto KindE = static_cast<TElementType>(FKinds[Last]);
+  const auto KindN = static_cast<TElementType>(FKinds[p]);
+  if (KindE == etArc && KindN == etArc)
+  {
+    // Two arcs meet where their circles do: joined on the objects.
+    Update(Last);
+    Update(p);
+    const TElement& N = FItems[p];
+    const TElement& E = aChain.GetRecord(aChain.Count() - 1);
+    if (TBoardOutlineObjectList::MatchObjectAtEitherEndCloseGapAndCheckIfShapeIsClosed(
+            N, E, StartX, StartY, FTolerance, FTolerance, Closed))
+    {
+      aJoined[0] = N->X1;
+      aJoined[1] = N->Y1;
+      aJoined[2] = N->X2;
+      aJoined[3] = N->Y2;
+      return true;
+    }
+    // The rejected candidate may have been reversed for the test or
+    // moved by a join that then failed: it stays in the pool with its
+    // new points. The chain's end may have moved too.
+    if (N->X1 != Pt[0] || N->Y1 != Pt[1] || N->X2 != Pt[2] || N->Y2 != Pt[3])
+      FIndex.Put(c, N->X1, N->Y1, N->X2, N->Y2);
+    e[0] = E->X1;
+    e[1] = E->Y1;
+    e[2] = E->X2;
+    e[3] = E->Y2;
+    return false;
+  }
+  // Any other pair is joined on the points alone.
+  if (!AtStart)
+    NoteReversal(p);
+  const double e0[4] = {e[0], e[1], e[2], e[3]};
+  const double n0[4] = {n[0], n[1], n[2], n[3]};
+  const bool Joined = TBoardOutlineObjectList::CloseGapOnPoints(KindE, e, KindN, n, FTolerance);
+  if (!std::equal(e, e + 4, e0))
+    NotePoints(Last, e);
+  if (!std::equal(n, n + 4, n0))
+    NotePoints(p, n);
+  if (Joined)
+  {
+    // The closing joint is only tested, never repaired: it keeps its gap.
+    Closed = TBoardOutlineObjectList::SamePointWithin(n[2], n[3], StartX, StartY, FTolerance);
+    std::copy(n, n + 4, aJoined);
+    return true;
+  }
+  // Passed over: the candidate stays in the pool as the test left it.
+  if (!std::equal(n, n + 4, Pt))
+    FIndex.Put(c, n[0], n[1], n[2], n[3]);
+  return false;
+}
+
 bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
 {
   if (IsEmpty())
@@ -249,57 +298,12 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
       }
       if (FGapClosing && !TBoardOutlineObjectList::SamePointWithin(n[0], n[1], e[2], e[3], 0.0))
       {
-        const auto KindE = static_cast<TElementType>(FKinds[Last]);
-        const auto KindN = static_cast<TElementType>(FKinds[p]);
-        if (KindE == etArc && KindN == etArc)
-        {
-          // Two arcs meet where their circles do: joined on the objects.
-          Update(Last);
-          Update(p);
-          const TElement& N = FItems[p];
-          const TElement& E = aChain.GetRecord(aChain.Count() - 1);
-          if (TBoardOutlineObjectList::MatchObjectAtEitherEndCloseGapAndCheckIfShapeIsClosed(
-                  N, E, StartX, StartY, FTolerance, FTolerance, Closed))
-          {
-            const double Joined[4] = {N->X1, N->Y1, N->X2, N->Y2};
-            Append(p, Joined);
-            Accepted = true;
-            break;
-          }
-          // The rejected candidate may have been reversed for the test or
-          // moved by a join that then failed: it stays in the pool with its
-          // new points. The chain's end may have moved too.
-          if (N->X1 != Pt[0] || N->Y1 != Pt[1] || N->X2 != Pt[2] || N->Y2 != Pt[3])
-            FIndex.Put(c, N->X1, N->Y1, N->X2, N->Y2);
-          e[0] = E->X1;
-          e[1] = E->Y1;
-          e[2] = E->X2;
-          e[3] = E->Y2;
+        double Joined[4];
+        if (!JoinAcrossGap(aChain, Last, p, Pt, AtStart, StartX, StartY, e, n, Closed, Joined))
           continue;
-        }
-        // Any other pair is joined on the points alone.
-        if (!AtStart)
-          NoteReversal(p);
-        const double e0[4] = {e[0], e[1], e[2], e[3]};
-        const double n0[4] = {n[0], n[1], n[2], n[3]};
-        const bool Joined =
-            TBoardOutlineObjectList::CloseGapOnPoints(KindE, e, KindN, n, FTolerance);
-        if (!std::equal(e, e + 4, e0))
-          NotePoints(Last, e);
-        if (!std::equal(n, n + 4, n0))
-          NotePoints(p, n);
-        if (Joined)
-        {
-          // The closing joint is only tested, never repaired: it keeps its gap.
-          Closed = TBoardOutlineObjectList::SamePointWithin(n[2], n[3], StartX, StartY, FTolerance);
-          Append(p, n);
-          Accepted = true;
-          break;
-        }
-        // Passed over: the candidate stays in the pool as the test left it.
-        if (!std::equal(n, n + 4, Pt))
-          FIndex.Put(c, n[0], n[1], n[2], n[3]);
-        continue;
+        Append(p, Joined);
+        Accepted = true;
+        break;
       }
       // Accepted as it is (no gap to close): its far end becomes the chain's end.
       Closed = FGapClosing ? TBoardOutlineObjectList::SamePointWithin(n[2], n[3], StartX, StartY,

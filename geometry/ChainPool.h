@@ -71,6 +71,13 @@ public:
 
 private:
   bool Grow(double aClosetolerance, TBoardOutlineObjectList& aChain);
+  /// The gap-closing join of Grow: candidate p (indexed points Pt, oriented to n, AtStart when its
+  /// start met) against the chain's end e of its last element Last. True, Closed and its points
+  /// in aJoined, when it joins; false when it is passed over (staying in the pool as the test left
+  /// it, the chain's end e as it is now).
+  bool JoinAcrossGap(TBoardOutlineObjectList& aChain, size_t Last, size_t p, const double* Pt,
+                     bool AtStart, double StartX, double StartY, double* e, double* n, bool& Closed,
+                     double* aJoined);
   bool Matches(double x1, double y1, double x2, double y2) const;
   double QueryWindow(double x, double y) const;
   void Take(size_t aPos);

@@ -17,8 +17,6 @@
 
 namespace
 {
-// Tolerance (host units) of the stroking that turns arcs into lines before drawing.
-constexpr double cStrokeTolerance = 100.0;
 // Picture size in hundredths of a millimetre: 0.4 mm per mil of extent plus a 4 mm border.
 constexpr int64_t cHmmPerMil = 40;
 constexpr int64_t cHmmBorder = 400;
@@ -117,7 +115,7 @@ void TBoardOutlineObjectList::CopyToClipboard() const
   TBoardOutlineObjectList Copy;
   Copy.OwnsObjects = true;
   Copy.AddFromList(*this);
-  Copy.StrokeArcs(cStrokeTolerance);
+  Copy.StrokeArcs(cPictureStrokeToleranceInHostUnits);
   Copy.ApplyFactor(1.0 / cHostUnitsPerMil);
 
   auto Metafile = std::make_shared<TMetafile>();

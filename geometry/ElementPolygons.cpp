@@ -1,5 +1,6 @@
 // Element polygons: the closed outlines that cover one wide line, wide arc, circle or pad.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
 
 #include <cmath>
@@ -8,12 +9,6 @@
 
 namespace
 {
-// Sweep of the strokes that approximate circles, circular pads and wide arcs (12 per turn).
-constexpr double cCircleSweep = 30.0;
-// Sweep of the end arcs of an oval pad.
-constexpr double cOvalSweep = 10.0;
-// Sweep of the corner arcs of a rounded rectangle.
-constexpr double cRoundedCornerSweep = 45.0;
 
 const char* const cZeroWidthComment = "Zero width line cannot be expanded";
 const char* const cLineFailedComment = "Line expand failed";
@@ -31,7 +26,7 @@ bool WideLineToPolygon(TOutlineObject& aLine, double aTol, TOutlineLists& List)
   auto L = std::make_shared<TBoardOutlineObjectList>();
   L->ListName = aLine.LayerName + "_Line_with_Error";
   L->ListNetName = aLine.NetName;
-  // A vertical line has the gradient cVerticalGradient, so a is a hair below 90 degrees.
+  // A vertical line has the gradient cVerticalGradientRatio, so a is a hair below 90 degrees.
   const double a = std::atan(aLine.CalcGradient()) * 180.0 / std::numbers::pi;
   const double xo = aLine.X1;
   const double yo = aLine.Y1;
@@ -68,7 +63,7 @@ bool WideArcToPolygon(const TOutlineObject& aArc, double aTol, TOutlineLists& Li
   {
     TOutlineObject Copy(aArc);
     TOutlineLists Strokes;
-    const int Index = Copy.ArcObjectToListInObjectList(aTol, cCircleSweep, Strokes);
+    const int Index = Copy.ArcObjectToListInObjectList(aTol, cCircleStrokeSweepInDegrees, Strokes);
     if (Index >= 0)
       for (const auto& Stroke : *Strokes.Items(Index))
       {
@@ -88,7 +83,7 @@ bool WideArcToPolygon(const TOutlineObject& aArc, double aTol, TOutlineLists& Li
   S->AddFromRecord(Outer);
   S->AddLine(aArc.xc, aArc.yc, Outer.X1, Outer.Y1);
   S->AddLine(aArc.xc, aArc.yc, Outer.X2, Outer.Y2);
-  S->StrokeArcsWithSweepAngle(aTol, cCircleSweep);
+  S->StrokeArcsWithSweepAngle(aTol, cCircleStrokeSweepInDegrees);
   if (S->CreateShapesWithErrorList(aTol, List))
     return true;
   S->ListComment = cArcFailedComment;
@@ -134,7 +129,7 @@ std::shared_ptr<TBoardOutlineObjectList> CornerRectangle(const TOutlineObject& E
   R->AddLine(right, YC - b, right, YC + b);
   Corner(right, YC + b, XC + a, top, XC + a, YC + b, 0.0, 90.0);
   if (aRounded)
-    R->StrokeArcsWithSweepAngle(aTol, cRoundedCornerSweep);
+    R->StrokeArcsWithSweepAngle(aTol, cRoundedCornerSweepInDegrees);
   return R;
 }
 } // namespace
@@ -154,7 +149,7 @@ bool TOutlineObject::ElementToPolygon(double aTol, TOutlineLists& List) const
   case etCircle:
   {
     TOutlineObject Circle(*this);
-    Circle.ArcObjectToListInObjectList(aTol, cCircleSweep, List);
+    Circle.ArcObjectToListInObjectList(aTol, cCircleStrokeSweepInDegrees, List);
     return true;
   }
   case etCircularPad:
@@ -165,7 +160,7 @@ bool TOutlineObject::ElementToPolygon(double aTol, TOutlineLists& List) const
     Circle.StartAngle = 0.0;
     Circle.EndAngle = 360.0;
     Circle.IsCW = false;
-    const int Index = Circle.ArcObjectToListInObjectList(aTol, cCircleSweep, List);
+    const int Index = Circle.ArcObjectToListInObjectList(aTol, cCircleStrokeSweepInDegrees, List);
     if (Index >= 0)
       List.Items(Index)->ListName = "Circlular_Pad_With_Error";
     return List.Count() > 0;
@@ -195,7 +190,7 @@ bool TOutlineObject::ElementToPolygon(double aTol, TOutlineLists& List) const
     O->AddArc(xc - c, yc + h, xc - c, yc - h, xc - c, yc, h, 90.0, 270.0);
     O->AddLine(xc - c, yc - h, xc + c, yc - h);
     O->AddArc(xc + c, yc - h, xc + c, yc + h, xc + c, yc, h, 270.0, 90.0);
-    O->StrokeArcsWithSweepAngle(aTol, cOvalSweep);
+    O->StrokeArcsWithSweepAngle(aTol, cOvalStrokeSweepInDegrees);
     List.Add(O);
     return true;
   }

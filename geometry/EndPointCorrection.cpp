@@ -12,21 +12,6 @@
 
 namespace
 {
-// Gradients of neighbouring lines closer than this make them one straight line.
-constexpr double cSameGradientTolerance = 0.01;
-// A line after an arc at most this fraction of the arc's radius long may be a stray stub.
-constexpr double cStubLengthPerRadius = 0.2;
-// Directions (degrees, in the frame where the arc ends at angle 0) of such a stub.
-constexpr double cStubMinAngle = 95.0;
-constexpr double cStubMaxAngle = 105.0;
-// Bitmap outlines are smoothed in a frame scaled by this factor.
-constexpr double cBitmapScale = 0.0001;
-// In that frame: the greatest Y difference of a vertical step and the
-// greatest length of the horizontal step after it.
-constexpr double cBitmapStepRise = 10.0;
-constexpr double cBitmapStepRun = 20.0;
-// Coordinates differing by less than this count as the same in a step test.
-constexpr double cAxisTolerance = 1e-9;
 
 bool IsLine(const TOutlineObject& aObj)
 {
@@ -276,7 +261,7 @@ void TBoardOutlineObjectList::JoinAdjacentLinesWithSameGradient()
                   {
                     if (k + 1 >= All.size() ||
                         !SameValueWithin(All[k]->CalcGradient(), All[k + 1]->CalcGradient(),
-                                         cSameGradientTolerance))
+                                         cSameGradientToleranceRatio))
                       return false;
                     All[k]->X2 = All[k + 1]->X2;
                     All[k]->Y2 = All[k + 1]->Y2;
@@ -293,7 +278,7 @@ bool TBoardOutlineObjectList::ExtendTwoLinesToIntersectionPoint()
   const double ax = a.X2 - a.X1, ay = a.Y2 - a.Y1;
   const double bx = b.X2 - b.X1, by = b.Y2 - b.Y1;
   const double Cross = ax * by - ay * bx;
-  if (std::fabs(Cross) <= cRelativeResolution * std::hypot(ax, ay) * std::hypot(bx, by) ||
+  if (std::fabs(Cross) <= cRelativeResolutionRatio * std::hypot(ax, ay) * std::hypot(bx, by) ||
       Cross == 0.0)
     return false;
   const double t = ((b.X1 - a.X1) * by - (b.Y1 - a.Y1) * bx) / Cross;
@@ -337,14 +322,14 @@ bool TBoardOutlineObjectList::FixVedidiLineNextToArcProblem()
                   {
                     if (k + 2 >= All.size() || !IsArc(*All[k]) || !IsLine(*All[k + 1]) ||
                         !IsLine(*All[k + 2]) ||
-                        All[k + 1]->CalcLineLength() > cStubLengthPerRadius * All[k]->Rad)
+                        All[k + 1]->CalcLineLength() > cStubLengthToRadiusRatio * All[k]->Rad)
                       return false;
                     TOutlineObject& Arc = *All[k];
                     const TOutlineObject& Stub = *All[k + 1];
                     TOutlineObject Turned(Stub);
                     Turned.RotateObject(Arc.xc, Arc.yc, -Arc.EndAngle);
                     const double Direction = Turned.CalculateAngleOfLineExt(0.0);
-                    if (!(Direction > cStubMinAngle && Direction < cStubMaxAngle))
+                    if (!(Direction > cStubMinAngleInDegrees && Direction < cStubMaxAngleInDegrees))
                       return false;
                     Arc.EndAngle = CalculateAngle(Stub.X2, Stub.Y2, Arc.xc, Arc.yc, 0.0);
                     Arc.CalculateArcEndPointsUsingAngles();
@@ -396,20 +381,24 @@ bool TBoardOutlineObjectList::PadsPourPointsToNormalList()
 
 bool TBoardOutlineObjectList::SmoothBitMapShape()
 {
-  ApplyFactor(cBitmapScale);
+  ApplyFactor(cBitmapFrameScaleFactor);
   AbsorbInOnePass(*this,
                   [](const std::vector<TElement>& All, size_t k)
                   {
                     if (k + 1 >= All.size())
                       return false;
+                    // The step measures in the scaled frame.
+                    constexpr double Axis =
+                        cBitmapStepAxisToleranceInHostUnits * cBitmapFrameScaleFactor;
+                    constexpr double Rise = cBitmapStepRiseInHostUnits * cBitmapFrameScaleFactor;
+                    constexpr double Run = cBitmapStepRunInHostUnits * cBitmapFrameScaleFactor;
                     TOutlineObject& Up = *All[k];
                     const TOutlineObject& Across = *All[k + 1];
-                    const bool VerticalStep = IsLine(Up) &&
-                                              std::fabs(Up.X2 - Up.X1) <= cAxisTolerance &&
-                                              std::fabs(Across.Y1 - Up.Y1) <= cBitmapStepRise;
-                    const bool HorizontalStep =
-                        IsLine(Across) && std::fabs(Across.Y2 - Across.Y1) <= cAxisTolerance &&
-                        Across.CalcLineLength() <= cBitmapStepRun;
+                    const bool VerticalStep = IsLine(Up) && std::fabs(Up.X2 - Up.X1) <= Axis &&
+                                              std::fabs(Across.Y1 - Up.Y1) <= Rise;
+                    const bool HorizontalStep = IsLine(Across) &&
+                                                std::fabs(Across.Y2 - Across.Y1) <= Axis &&
+                                                Across.CalcLineLength() <= Run;
                     if (!VerticalStep || !HorizontalStep)
                       return false;
                     // One diagonal replaces the staircase step.
@@ -417,6 +406,6 @@ bool TBoardOutlineObjectList::SmoothBitMapShape()
                     Up.Y2 = Across.Y2;
                     return true;
                   });
-  ApplyFactor(1.0 / cBitmapScale);
+  ApplyFactor(1.0 / cBitmapFrameScaleFactor);
   return false;
 }

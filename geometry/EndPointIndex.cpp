@@ -1,14 +1,13 @@
 // Grid over the start and end points of a pool of elements, for finding chain candidates fast.
 #include "geometry/EndPointIndex.h"
 
+#include "geometry/GeometryNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-// Cell numbers beyond this are kept out of the grid (overflow list), so that
-// a cell key never comes from an out-of-range float-to-integer conversion.
-constexpr double cMaxCellNumber = 1125899906842624.0; // 2^50
 // A window touching more cells than this is answered by a linear scan.
 constexpr int64_t cMaxCellsPerQuery = 256;
 // The dense grid is used while it has at most this many cells per entry
@@ -69,7 +68,7 @@ bool TEndPointIndex::CellOf(double v, int64_t& aCell) const
   if (!(FCellSize > 0.0) || !std::isfinite(FCellSize))
     return false;
   const double c = std::floor(v / FCellSize);
-  if (!std::isfinite(c) || std::fabs(c) > cMaxCellNumber)
+  if (!std::isfinite(c) || std::fabs(c) > cMaxCellNumberRatio)
     return false;
   aCell = static_cast<int64_t>(c);
   return true;
@@ -131,31 +130,28 @@ int64_t TEndPointIndex::FindSlot(uint64_t aKey) const
   }
 }
 
-void TEndPointIndex::Seal()
+template <class TInGrid, class TOutside>
+void TEndPointIndex::ForEachPoint(TInGrid&& aInGrid, TOutside&& aOutside) const
 {
-  FSealed = true;
-  // Every point of the positions entered, with its key and, when it has
-  // one, its cell; in ascending key order.
-  const auto ForEachPoint = [this](auto&& aInGrid, auto&& aOutside)
+  for (size_t p = 0; p < FPositions.size(); ++p)
   {
-    for (size_t p = 0; p < FPositions.size(); ++p)
+    if (!Available(p))
+      continue;
+    const TPosition& P = FPositions[p];
+    for (uint32_t k = 0; k < 2; ++k)
     {
-      if (!Available(p))
-        continue;
-      const TPosition& P = FPositions[p];
-      for (uint32_t k = 0; k < 2; ++k)
-      {
-        const uint32_t Key = static_cast<uint32_t>(p) * 2 + k;
-        int64_t ix = 0, iy = 0;
-        if (CellOf(P.Points[2 * k], ix) && CellOf(P.Points[2 * k + 1], iy))
-          aInGrid(Key, ix, iy);
-        else
-          aOutside(Key, P);
-      }
+      const uint32_t Key = static_cast<uint32_t>(p) * 2 + k;
+      int64_t ix = 0, iy = 0;
+      if (CellOf(P.Points[2 * k], ix) && CellOf(P.Points[2 * k + 1], iy))
+        aInGrid(Key, ix, iy);
+      else
+        aOutside(Key, P);
     }
-  };
-  // The rectangle of occupied cells; points without a cell go to the overflow list.
-  int64_t xl = 0, xh = -1, yl = 0, yh = -1;
+  }
+}
+
+size_t TEndPointIndex::FindOccupiedCells(int64_t& xl, int64_t& xh, int64_t& yl, int64_t& yh)
+{
   size_t InGrid = 0;
   ForEachPoint(
       [&](uint32_t, int64_t ix, int64_t iy)
@@ -175,6 +171,11 @@ void TEndPointIndex::Seal()
         const uint32_t k = Key & 1;
         FOverflow.push_back(TEntry{P.Points[2 * k], P.Points[2 * k + 1], Key, P.Version});
       });
+  return InGrid;
+}
+
+void TEndPointIndex::LayOutCells(size_t InGrid, int64_t xl, int64_t xh, int64_t yl, int64_t yh)
+{
   const int64_t Budget =
       std::max<int64_t>(cDenseGridFloor, cDenseCellsPerEntry * static_cast<int64_t>(InGrid));
   // Spans are compared one at a time so that their product cannot overflow.
@@ -197,7 +198,10 @@ void TEndPointIndex::Seal()
     FSlotMask = Capacity - 1;
     FSlots.assign(Capacity, TSlot{0, TRange{0, 0}, false});
   }
+}
 
+void TEndPointIndex::SortPointsByCell(size_t InGrid)
+{
   // Counting sort of the points by cell (stable: positions stay ascending
   // within a cell): each point's cell and key, a count per cell, then place.
   struct TPending
@@ -258,6 +262,16 @@ void TEndPointIndex::Seal()
       FEntries[P.SealedAt[0]].Link = j;
     }
   }
+}
+
+void TEndPointIndex::Seal()
+{
+  FSealed = true;
+  // The rectangle of occupied cells; points without a cell go to the overflow list.
+  int64_t xl = 0, xh = -1, yl = 0, yh = -1;
+  const size_t InGrid = FindOccupiedCells(xl, xh, yl, yh);
+  LayOutCells(InGrid, xl, xh, yl, yh);
+  SortPointsByCell(InGrid);
 }
 
 TEndPointIndex::TRange* TEndPointIndex::SealedRange(int64_t ix, int64_t iy)

@@ -103,6 +103,18 @@ private:
   static bool InWindow(const TEntry& e, double x, double y, double w);
   struct TRange;
   int64_t FindSlot(uint64_t aKey) const;
+  // The steps of Seal.
+  /// Every point of the positions entered, with its key and, when it has one, its cell; in
+  /// ascending key order.
+  template <class TInGrid, class TOutside>
+  void ForEachPoint(TInGrid&& aInGrid, TOutside&& aOutside) const;
+  /// The rectangle of occupied cells and the number of points in it; points without a cell go to
+  /// the overflow list.
+  size_t FindOccupiedCells(int64_t& xl, int64_t& xh, int64_t& yl, int64_t& yh);
+  /// A dense grid over the rectangle when it is small enough for the points, else the hash slots.
+  void LayOutCells(size_t InGrid, int64_t xl, int64_t xh, int64_t yl, int64_t yh);
+  /// Counting sort of the points by cell into the flat entry table, each pair linked.
+  void SortPointsByCell(size_t InGrid);
   TRange* SealedRange(int64_t ix, int64_t iy);
   void KillSealed(int aPos);
   void KillEntry(uint32_t j);

@@ -8,9 +8,6 @@
 
 namespace
 {
-// After a joint was repaired, its two ends must lie within this many units
-// of each other (square window) for the joint to count as closed.
-constexpr double cJointClosedTolerance = 10.0;
 
 using TElement = TBoardOutlineObjectList::TElement;
 
@@ -75,7 +72,7 @@ bool JoinEndToStart(TElementType k1, double* e1, TElementType k2, double* e2, do
 bool JointClosed(const double* e1, const double* e2)
 {
   return TBoardOutlineObjectList::PointsMatchWithin(e1[2], e1[3], e2[0], e2[1],
-                                                    cJointClosedTolerance);
+                                                    cJointClosedToleranceInHostUnits);
 }
 
 /// Runs aJoin on the points of e1 and e2 and writes back those it moved.
@@ -113,7 +110,7 @@ bool TBoardOutlineObjectList::CloseGapBetweenAdjacentElements(int i1, int i2, do
                         ? JoinTwoArcs(i1, i2, aTolerance, aList)
                         : aList.JointArcsAtIntersectionPointExt(i1, i2, aTolerance);
   return Done && TBoardOutlineObjectList::PointsMatchWithin(e1.X2, e1.Y2, e2.X1, e2.Y1,
-                                                            cJointClosedTolerance);
+                                                            cJointClosedToleranceInHostUnits);
 }
 
 bool TBoardOutlineObjectList::CloseGapBetweenElements(const TElement& aNextRec,

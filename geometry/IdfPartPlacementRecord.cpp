@@ -1,6 +1,7 @@
 // Placement record: construction, copying, scaling, offsets, schematic parameters and bodies.
 #include "geometry/IdfPartPlacementRecord.h"
 
+#include "geometry/GeometryNumbers.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
@@ -8,8 +9,6 @@
 
 namespace
 {
-/// A 3D part turned by more than this (degrees) about any axis must be turned back.
-constexpr double c3dRotationTolerance = 0.1;
 constexpr char cSchParamsDelimiter = '|';
 
 void ReadSchParams(const std::string& aText, TStringList& aParams)
@@ -376,8 +375,9 @@ bool TIdfPartPlacementObject::Adjust3dPartToMatchEcadOriginAndOrientation(double
     return true;
   }
   NoOffsets = true;
-  return std::fabs(E.FXRot) > c3dRotationTolerance || std::fabs(E.FYRot) > c3dRotationTolerance ||
-         std::fabs(E.FZRot) > c3dRotationTolerance;
+  return std::fabs(E.FXRot) > c3dRotationToleranceInDegrees ||
+         std::fabs(E.FYRot) > c3dRotationToleranceInDegrees ||
+         std::fabs(E.FZRot) > c3dRotationToleranceInDegrees;
 }
 
 std::string TIdfPartPlacementObject::GetParamValue(const std::string& aParameterName) const

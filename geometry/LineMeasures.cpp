@@ -1,29 +1,23 @@
 // Gradients, lengths, bisector and line crossings of list elements, and joining two arcs where
 // their circles meet.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/GeometryNumbers.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace
 {
-// Gradient the list's own measures give for a vertical run (the element's
-// own equations use cVerticalGradient, 999999, instead).
-constexpr double cListVerticalGradient = 1e8;
-// Coordinate differences this small count as zero in a gradient.
-constexpr double cGradientZeroDelta = 1e-6;
-// Two gradients this close count as parallel lines.
-constexpr double cParallelGradientTolerance = 1e-4;
 
 double GradientOf(double x1, double y1, double x2, double y2)
 {
   double dx = x2 - x1;
   double dy = y2 - y1;
-  if (TBoardOutlineObjectList::SameValueWithin(dx, 0.0, cGradientZeroDelta))
+  if (TBoardOutlineObjectList::SameValueWithin(dx, 0.0, cGradientZeroDeltaInHostUnits))
     dx = 0.0;
-  if (TBoardOutlineObjectList::SameValueWithin(dy, 0.0, cGradientZeroDelta))
+  if (TBoardOutlineObjectList::SameValueWithin(dy, 0.0, cGradientZeroDeltaInHostUnits))
     dy = 0.0;
-  return dx == 0.0 ? cListVerticalGradient : dy / dx;
+  return dx == 0.0 ? cListVerticalGradientRatio : dy / dx;
 }
 
 bool ValidIndex(const TBoardOutlineObjectList& aList, int i)
@@ -114,20 +108,20 @@ bool SnapEndToMeetingPoint(TOutlineObject& c, double x, double h, double aTol)
 void EquationForCrossing(const TOutlineObject& e, double& m, double& c)
 {
   e.CalcEquationOfLine(m, c);
-  if (m == cVerticalGradient)
+  if (m == cVerticalGradientRatio)
     c = e.X1;
 }
 
-/// The crossing of y = m1 x + c1 and y = m2 x + c2, where a gradient of cVerticalGradient stands
-/// for the vertical line x = c. The caller has ruled out parallel lines.
+/// The crossing of y = m1 x + c1 and y = m2 x + c2, where a gradient of cVerticalGradientRatio
+/// stands for the vertical line x = c. The caller has ruled out parallel lines.
 void CrossingOfEquations(double m1, double c1, double m2, double c2, double& x, double& y)
 {
-  if (m1 == cVerticalGradient)
+  if (m1 == cVerticalGradientRatio)
   {
     x = c1;
     y = c2 + m2 * c1;
   }
-  else if (m2 == cVerticalGradient)
+  else if (m2 == cVerticalGradientRatio)
   {
     x = c2;
     y = c1 + m1 * c2;
@@ -144,7 +138,7 @@ double TBoardOutlineObjectList::CalcGradientOfLine(int index) const
 {
   const TOutlineObject& e = *GetRecord(index);
   if (e.Element != etLine)
-    return cListVerticalGradient;
+    return cListVerticalGradientRatio;
   return GradientOf(e.X1, e.Y1, e.X2, e.Y2);
 }
 
@@ -184,12 +178,12 @@ bool TBoardOutlineObjectList::CalcInterSectionOfBiSectors(int index1, int index2
   double m1 = 0, c1 = 0, m2 = 0, c2 = 0;
   e1.CalcEquationOfBisector(m1, c1);
   e2.CalcEquationOfBisector(m2, c2);
-  if (SameValueWithin(m1, m2, cParallelGradientTolerance))
+  if (SameValueWithin(m1, m2, cParallelGradientToleranceRatio))
     return false;
   // A vertical bisector passes through its line's midpoint.
-  if (m1 == cVerticalGradient)
+  if (m1 == cVerticalGradientRatio)
     c1 = (e1.X1 + e1.X2) / 2.0;
-  if (m2 == cVerticalGradient)
+  if (m2 == cVerticalGradientRatio)
     c2 = (e2.X1 + e2.X2) / 2.0;
   return LocalCalcIntersectionPointOfLines(m1, c1, m2, c2, x, y);
 }
@@ -197,7 +191,7 @@ bool TBoardOutlineObjectList::CalcInterSectionOfBiSectors(int index1, int index2
 bool TBoardOutlineObjectList::LocalCalcIntersectionPointOfLines(double m1, double c1, double m2,
                                                                 double c2, double& x, double& y)
 {
-  if (SameValueWithin(m1, m2, cParallelGradientTolerance))
+  if (SameValueWithin(m1, m2, cParallelGradientToleranceRatio))
     return false;
   CrossingOfEquations(m1, c1, m2, c2, x, y);
   return true;

@@ -1,5 +1,6 @@
 // Lines back to arcs: runs of short chords of one circle replaced by arcs or one circle.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/GeometryNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +8,6 @@
 
 namespace
 {
-// A joint sharper than this (degrees between the two lines, 180 = straight on)
-// is a corner of the outline, never part of a stroked arc.
-constexpr double cMinimumArcJointAngle = 120.0;
 
 /// Copies of lines i and i+1 turned about line i's start so that line i runs along +X.
 void TurnPairOntoXAxis(const TBoardOutlineObjectList& aList, int i, double aAngleTol,
@@ -84,7 +82,7 @@ bool TBoardOutlineObjectList::NextLineIsAtLessThanMinimumAngle(int aCurrentIndex
   const double B = b.CalculateAngleOfLineExt(aTolerance);
   const int q = b.GetQuadrantOfLine();
   const double c = (q == 1 || q == 2) ? 180.0 - B : B - 180.0;
-  return c < cMinimumArcJointAngle;
+  return c < cMinimumArcJointAngleInDegrees;
 }
 
 bool TBoardOutlineObjectList::StartArcIsClockWiseUsingLines(int aCurrentLine,

@@ -77,14 +77,14 @@ void TListOfOutlines::GetBoundingRect(double& xl, double& yl, double& xh, double
 {
   if (FItems.empty())
     return;
-  xl = cSearchStartHigh;
-  yl = cSearchStartHigh;
-  xh = cSearchStartLow;
-  yh = cSearchStartLow;
+  xl = cSearchStartHighInHostUnits;
+  yl = cSearchStartHighInHostUnits;
+  xh = cSearchStartLowInHostUnits;
+  yh = cSearchStartLowInHostUnits;
   for (const auto& L : FItems)
   {
-    double lxl = cSearchStartHigh, lyl = cSearchStartHigh, lxh = cSearchStartLow,
-           lyh = cSearchStartLow;
+    double lxl = cSearchStartHighInHostUnits, lyl = cSearchStartHighInHostUnits,
+           lxh = cSearchStartLowInHostUnits, lyh = cSearchStartLowInHostUnits;
     L->GetBoundingRectangle(lxl, lyl, lxh, lyh);
     xl = std::min(xl, lxl);
     yl = std::min(yl, lyl);

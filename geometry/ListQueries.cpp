@@ -9,10 +9,6 @@
 
 namespace
 {
-// Distances this close to the smallest count as a tie of closest end points.
-constexpr double cClosestEndTieTolerance = 0.01;
-// Cylinder rotations within this many degrees of 90 or 270 stand the body up.
-constexpr double cCylinderUprightTolerance = 0.1;
 
 double Distance(double x1, double y1, double x2, double y2)
 {
@@ -87,7 +83,7 @@ std::string TBoardOutlineObjectList::GetLayerStr() const
 
 void TBoardOutlineObjectList::GetMinLengthLine(double& length, int& index) const
 {
-  length = cSearchStartHigh;
+  length = cSearchStartHighInHostUnits;
   double Previous = 0.0;
   for (int i = 0; i < Count(); ++i)
   {
@@ -194,7 +190,7 @@ void TBoardOutlineObjectList::GetClosestEndPointsByIndex(int i1, int i2, bool& E
     Smallest = std::min(Smallest, v);
   for (size_t k = 0; k < d.size(); ++k)
   {
-    if (!SameValueWithin(d[k], Smallest, cClosestEndTieTolerance))
+    if (!SameValueWithin(d[k], Smallest, cClosestEndTieToleranceInHostUnits))
       continue;
     Ele1IsEnd2 = (k == 2 || k == 3);
     Ele2IsEnd2 = (k == 1 || k == 3);
@@ -215,8 +211,8 @@ void TBoardOutlineObjectList::SetVedidiBodyCylinderOrigin()
   const auto& Base = FItems.front();
   auto Upright = [](double r)
   {
-    return SameValueWithin(r, 90.0, cCylinderUprightTolerance) ||
-           SameValueWithin(r, 270.0, cCylinderUprightTolerance);
+    return SameValueWithin(r, 90.0, cCylinderUprightToleranceInDegrees) ||
+           SameValueWithin(r, 270.0, cCylinderUprightToleranceInDegrees);
   };
   if (Upright(CylRx))
     Base->yc += Base->WidthOrHeight / 2.0;

@@ -8,16 +8,6 @@
 #include <numbers>
 #include <utility>
 
-namespace
-{
-// AngleBetweenVectors treats a dot product this close to -1 as opposite vectors,
-// where acos loses its accuracy.
-constexpr double cOppositeVectorsTolerance = 1e-7;
-// CircleCircleIntersection treats a foot point this close to the first
-// radius as a touching point.
-constexpr double cTouchingCirclesTolerance = 1e-6;
-} // namespace
-
 double DegreesToRadians(double x)
 {
   return x * 2.0 * std::numbers::pi / 360.0;
@@ -90,7 +80,8 @@ void RotationMatrixFromAngles(std::vector<double>& V, double A, double B, double
 bool SameValue(double a, double b, double tol)
 {
   if (tol == 0.0)
-    tol = std::max(std::min(std::fabs(a), std::fabs(b)) * cRelativeResolution, cRelativeResolution);
+    tol = std::max(std::min(std::fabs(a), std::fabs(b)) * cRelativeResolutionRatio,
+                   cRelativeResolutionRatio);
   return std::fabs(a - b) <= tol;
 }
 
@@ -154,7 +145,7 @@ double AngleBetweenVectors(const TPointD& p1, const TPointD& p2, const TPointD& 
 {
   const double d = UnitVectorsDot(p1, p2, p3, p4);
   double Radians;
-  if (d + 1.0 < cOppositeVectorsTolerance)
+  if (d + 1.0 < cOppositeVectorsToleranceRatio)
     Radians = std::numbers::pi;
   else
     Radians = std::acos(std::clamp(d, -1.0, 1.0));
@@ -189,7 +180,8 @@ void CircleCircleIntersection(double xc1, double yc1, double r1, double xc2, dou
   const double a = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
   // Circles that do not meet (also one inside the other) give the foot point twice.
   const double hh = r1 * r1 - a * a;
-  const double h = (r1 <= a + cTouchingCirclesTolerance || hh <= 0.0) ? 0.0 : std::sqrt(hh);
+  const double h =
+      (r1 <= a + cTouchingCirclesToleranceInHostUnits || hh <= 0.0) ? 0.0 : std::sqrt(hh);
   const double px = xc1 + a * dx / d;
   const double py = yc1 + a * dy / d;
   ix1 = px + h * dy / d;

@@ -31,7 +31,8 @@ void ArcFromCentreAndEndPoints(double xc, double yc, double x1, double y1, doubl
 void RotationMatrixFromAngles(std::vector<double>& V, double A, double B, double C);
 
 /// Same value within tol, |a - b| <= tol; tol 0 means
-/// max(min(|a|, |b|) * cRelativeResolution, cRelativeResolution) (geometry/GeometryNumbers.h).
+/// max(min(|a|, |b|) * cRelativeResolutionRatio, cRelativeResolutionRatio)
+/// (geometry/GeometryNumbers.h).
 bool SameValue(double a, double b, double tol = 0.0);
 
 /// Both coordinates equal within tol (a square window, not a circle).

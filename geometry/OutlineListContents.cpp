@@ -53,10 +53,10 @@ void TBoardOutlineObjectList::GetBoundingRectangle(double& xl, double& yl, doubl
 {
   if (FItems.empty())
     return;
-  xl = cSearchStartHigh;
-  yl = cSearchStartHigh;
-  xh = cSearchStartLow;
-  yh = cSearchStartLow;
+  xl = cSearchStartHighInHostUnits;
+  yl = cSearchStartHighInHostUnits;
+  xh = cSearchStartLowInHostUnits;
+  yh = cSearchStartLowInHostUnits;
   for (const auto& Obj : FItems)
   {
     xl = std::min(xl, Obj->X1);
@@ -70,8 +70,8 @@ void TBoardOutlineObjectList::GetTrueExtent(double& xl, double& yl, double& xh, 
 {
   if (FItems.empty())
     return;
-  xl = yl = cSearchStartHigh;
-  xh = yh = cSearchStartLow;
+  xl = yl = cSearchStartHighInHostUnits;
+  xh = yh = cSearchStartLowInHostUnits;
   const auto Take = [&](double x, double y)
   {
     xl = std::min(xl, x);

@@ -1,6 +1,7 @@
 // Outline element: construction, completion, copying, angles, equations, measures and transforms.
 #include "geometry/OutlineObject.h"
 
+#include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
 
 #include <algorithm>
@@ -10,14 +11,6 @@
 
 namespace
 {
-// The arc-angle routine used for host arcs snaps end points within this many
-// host units of an axis through the centre.
-constexpr double cVedidiArcAngleTolerance = 100.0;
-// Gradient components closer to 0 than this count as 0, so that nearly
-// vertical lines read as vertical.
-constexpr double cGradientZeroTolerance = 1e-6;
-// Arc angles this close to 0 or 360 degrees are put on those values.
-constexpr double cArcAngleSnapTolerance = 0.01;
 
 double RadToDeg(double r)
 {
@@ -241,19 +234,19 @@ double TOutlineObject::CalcGradient() const
 {
   double dx = X2 - X1;
   double dy = Y2 - Y1;
-  if (SameValue(dx, 0.0, cGradientZeroTolerance))
+  if (SameValue(dx, 0.0, cGradientZeroToleranceInHostUnits))
     dx = 0.0;
-  if (SameValue(dy, 0.0, cGradientZeroTolerance))
+  if (SameValue(dy, 0.0, cGradientZeroToleranceInHostUnits))
     dy = 0.0;
   if (dx == 0.0)
-    return cVerticalGradient;
+    return cVerticalGradientRatio;
   return dy / dx;
 }
 
 bool TOutlineObject::CalcEquationOfLine(double& m, double& c) const
 {
   m = CalcGradient();
-  if (m == cVerticalGradient)
+  if (m == cVerticalGradientRatio)
   {
     c = 0.0;
     return false;
@@ -421,7 +414,7 @@ void TOutlineObject::CalcaluateArcCenterPointFromEndPoints()
 
 void TOutlineObject::CalculateVedidiArcAnglesUsingEndPoints()
 {
-  CalculateArcAnglesUsingEndPointsWithTolerance(cVedidiArcAngleTolerance);
+  CalculateArcAnglesUsingEndPointsWithTolerance(cVedidiArcAngleToleranceInHostUnits);
 }
 
 double TOutlineObject::CalculateAngleOfLine() const
@@ -492,13 +485,13 @@ bool TOutlineObject::HoleFilterTest(bool aIsGreaterThan, double aHoleFilerDiamet
 
 void TOutlineObject::CorrectVedidiArcAngles()
 {
-  if (SameValue(StartAngle, 0.0, cArcAngleSnapTolerance))
+  if (SameValue(StartAngle, 0.0, cArcAngleSnapToleranceInDegrees))
     StartAngle = 0.0;
-  if (SameValue(EndAngle, 0.0, cArcAngleSnapTolerance))
+  if (SameValue(EndAngle, 0.0, cArcAngleSnapToleranceInDegrees))
     EndAngle = 0.0;
-  if (SameValue(StartAngle, 360.0, cArcAngleSnapTolerance))
+  if (SameValue(StartAngle, 360.0, cArcAngleSnapToleranceInDegrees))
     StartAngle = 360.0;
-  if (SameValue(EndAngle, 360.0, cArcAngleSnapTolerance))
+  if (SameValue(EndAngle, 360.0, cArcAngleSnapToleranceInDegrees))
     EndAngle = 360.0;
   if (EndAngle == 0.0 && StartAngle >= 0.0)
     EndAngle = 360.0;

@@ -1,6 +1,7 @@
 // One two-dimensional outline element: line, arc, circle, pad or hole shape, text, body base.
 #pragma once
 
+#include "geometry/GeometryNumbers.h"
 #include "platform/rtl/Classes.h"
 
 #include <cstdint>
@@ -64,9 +65,6 @@ template <class T>
 class TObjectListOf;
 /// An object list of outline lists (shared items).
 using TOutlineLists = TObjectListOf<TBoardOutlineObjectList>;
-
-/// Returned by CalcGradient for a vertical element.
-inline constexpr double cVerticalGradient = 999999.0;
 
 /// One outline element. Coordinates are in the caller's unit (host units on the
 /// PCB side, metres on the SolidWorks side); angles are degrees counter-clockwise
@@ -153,7 +151,7 @@ public:
   bool ZeroLengthCheck(double aTol) const;
   void CalcRadius();
   void CalcCenterPointOfLine(double& axc, double& ayc) const;
-  /// dy / dx; cVerticalGradient when dx is 0 within 1e-6.
+  /// dy / dx; cVerticalGradientRatio when dx is 0 within 1e-6.
   double CalcGradient() const;
   bool CalcEquationOfLine(double& m, double& c) const;
   bool CalcEquationOfLineAtRightAngleThroughPoint(double px, double py, double& m, double& c) const;

@@ -21,11 +21,6 @@ const char* const cDefaultFontData = "DEFAULT=1.25,1.1|FORMAT=H,W|ARIAL=1.0,1.1|
                                      "TAHOMA=1.0,1.0|\"SONY SKETCH EF\"=1.1,1.2";
 const char* const cUnknownFontFactors = "=1.0,1.0";
 
-// TrueType text runs about two and a half average character widths per character.
-constexpr double cTrueTypeLengthFactor = 2.5;
-// Stroke text runs about 2.1 average character widths per character.
-constexpr double cStrokeLengthFactor = 2.1;
-
 /// Number of characters of a UTF-8 text (continuation bytes not counted).
 int CharacterCount(const std::string& Text)
 {

@@ -93,7 +93,8 @@ void TBoardOutlineObjectList::ExpandCirclesByWidth()
 
 void TBoardOutlineObjectList::OutlineFromLists(const TOutlineLists& aLists)
 {
-  double xl = cSearchStartHigh, yl = cSearchStartHigh, xh = cSearchStartLow, yh = cSearchStartLow;
+  double xl = cSearchStartHighInHostUnits, yl = cSearchStartHighInHostUnits,
+         xh = cSearchStartLowInHostUnits, yh = cSearchStartLowInHostUnits;
   bool Any = false;
   for (const auto& L : aLists)
   {

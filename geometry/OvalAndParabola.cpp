@@ -12,10 +12,6 @@ namespace
 {
 // A polygonal oval has more lines than this.
 constexpr int cMinOvalLines = 7;
-// How far the second straight side's gradient may fall below the first's.
-constexpr double cOvalGradientSlack = 0.001;
-// Grid cell numbers stay exact doubles below this.
-constexpr double cLargestExactCellNumber = 1e15;
 
 /// Perpendicular bisector of a line as (m, c); a vertical bisector takes the
 /// midpoint's x as c so that two different vertical bisectors differ.
@@ -25,7 +21,7 @@ bool BisectorEquation(const TOutlineObject& aLine, double& m, double& c)
     return false;
   if (!aLine.CalcEquationOfBisector(m, c))
   {
-    if (m != cVerticalGradient)
+    if (m != cVerticalGradientRatio)
       return false;
     double mx = 0.0, my = 0.0;
     aLine.CalcCenterPointOfLine(mx, my);
@@ -65,8 +61,8 @@ bool TBoardOutlineObjectList::IsOvalShapeTest(int& aLineIndex1, int& aLineIndex2
   // tolerance of the largest value), so each line is compared with the later
   // lines of nine cells only. Cells too fine to number exactly fall back to
   // comparing every pair.
-  const double Cell = 2.0 * std::max(aTol, cRelativeResolution * Largest);
-  const bool UseGrid = Cell > 0.0 && Largest / Cell < cLargestExactCellNumber;
+  const double Cell = 2.0 * std::max(aTol, cRelativeResolutionRatio * Largest);
+  const bool UseGrid = Cell > 0.0 && Largest / Cell < cLargestExactCellNumberRatio;
   std::map<std::pair<double, double>, std::vector<size_t>> Cells;
   if (UseGrid)
     for (size_t k = 0; k < Lines.size(); ++k)
@@ -117,7 +113,7 @@ bool TBoardOutlineObjectList::IsOvalShapeTestExt(double aTol)
   ShiftLongestLineToStartOfList();
   const int n = Count();
   const int h = n / 2;
-  if (CalcGradientOfLine(h) < CalcGradientOfLine(0) - cOvalGradientSlack)
+  if (CalcGradientOfLine(h) < CalcGradientOfLine(0) - cOvalGradientSlackRatio)
     return false;
   double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
   if (!StartOfArcTest(1, aTol, x1, y1) || !StartOfArcTest(h + 1, aTol, x2, y2))

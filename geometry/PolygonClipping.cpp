@@ -48,7 +48,7 @@ std::vector<TProblemKind>& ProblemTally()
 /// A start coordinate the integer conversion and the library's range check accept.
 bool CoordinateInRange(double v)
 {
-  return std::isfinite(v) && std::fabs(v) < cClipperCoordinateLimit;
+  return std::isfinite(v) && std::fabs(v) < cClipperCoordinateLimitInHostUnits;
 }
 
 bool StartPointsInRange(const TBoardOutlineObjectList& aList)

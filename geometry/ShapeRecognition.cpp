@@ -1,6 +1,7 @@
 // Shape recognition: circles, rectangles, squares, slots and rounded rectangles from one closed
 // shape.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/GeometryNumbers.h"
 
 #include <cmath>
 #include <limits>
@@ -10,9 +11,6 @@
 
 namespace
 {
-// Arcs of one loop count as one circle when their centres and radii agree
-// with the first arc's to this fraction of its radius.
-constexpr double cSameCircleRelativeTolerance = 1e-6;
 
 // Line counts at which the start-point average and chord-length circle tests apply.
 constexpr int cMinCircleLinesByAverage = 12;
@@ -33,7 +31,7 @@ bool FourLines(const TBoardOutlineObjectList& aList)
 bool ArcsShareFirstCircle(const TBoardOutlineObjectList& aLoop)
 {
   const TOutlineObject& First = *aLoop.First();
-  const double Tol = std::fabs(First.Rad) * cSameCircleRelativeTolerance;
+  const double Tol = std::fabs(First.Rad) * cSameCircleToleranceRatio;
   for (const auto& Arc : aLoop)
     if (std::fabs(Arc->xc - First.xc) > Tol || std::fabs(Arc->yc - First.yc) > Tol ||
         std::fabs(Arc->Rad - First.Rad) > Tol)

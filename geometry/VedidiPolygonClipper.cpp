@@ -1,5 +1,6 @@
 // The polygon clipper of board outlines: widening, sorting by role, uniting and cutting outline
 // lists.
+#include "geometry/GeometryNumbers.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/win/Fonts.h"
@@ -11,19 +12,6 @@
 
 namespace
 {
-// Chaining tolerance of the polygons of widened elements (host units).
-constexpr double cPolygonTolerance = 1000.0;
-// Lines at most this long (host units) are dropped from united shapes.
-constexpr double cZeroLengthTolerance = 100.0;
-// Stroking of the arcs of lists that go into a union: tolerance (host units) and sweeps (degrees).
-constexpr double cStrokeTolerance = 500.0;
-constexpr double cShapeStrokeSweep = 30.0;
-constexpr double cPolygonStrokeSweep = 15.0;
-// Stroking of a rigid-flex region's lists (host units).
-constexpr double cRigidFlexStrokeTolerance = 1000.0;
-// Chaining tolerances of a TrueType text outline: a loose pass and the exact final one.
-constexpr double cTtTextTolerance = 100.0;
-constexpr double cTtTextFinalTolerance = 0.0;
 // A pixel counts as ink below this grey level.
 constexpr int cInkLevel = 128;
 
@@ -35,7 +23,7 @@ const std::string KStrokeFontRole = "VedidiStrokeFontShapeId";
 void DeleteZeroLengthLinesOfLists(TOutlineLists& aLists)
 {
   for (const auto& L : aLists)
-    L->DeleteZeroLengthLines(cZeroLengthTolerance);
+    L->DeleteZeroLengthLines(cUnionZeroLengthInHostUnits);
 }
 
 /// Keeps the lists of aLists for which aKeep holds, in order, in one pass
@@ -57,7 +45,7 @@ void KeepLists(TOutlineLists& aLists, TPredicate aKeep)
 void ChainTextOutline(TBoardOutlineObjectList& aList, TOutlineLists& aShapes,
                       TBoardOutlineObjectList& aGaps)
 {
-  aList.CreateShapesWithErrorList(cTtTextTolerance, aShapes);
+  aList.CreateShapesWithErrorList(cTtTextToleranceInHostUnits, aShapes);
   if (aGaps.GetGapElements(aShapes))
     aShapes.Delete(aShapes.Count() - 1);
 }
@@ -69,7 +57,7 @@ bool TVedidiPolygonClipper::ElementsToShapes(TBoardOutlineObjectList& aList, TOu
 {
   if (aList.IsEmpty())
     return true;
-  if (!aList.ElementsToPolygons(cPolygonTolerance, Shapes) || Shapes.IsEmpty() ||
+  if (!aList.ElementsToPolygons(cWidenedPolygonToleranceInHostUnits, Shapes) || Shapes.IsEmpty() ||
       !UnionOutlineLists(Shapes))
     return false;
   DeleteZeroLengthLinesOfLists(Shapes);
@@ -102,7 +90,7 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
     if (L->Count() == 1 && L->AttributeName != KSketchTextRole)
     {
       TOutlineLists Polygon(true);
-      const bool Widens = L->ElementsToPolygons(cPolygonTolerance, Polygon);
+      const bool Widens = L->ElementsToPolygons(cWidenedPolygonToleranceInHostUnits, Polygon);
       const int Group = static_cast<int>(Widened.size());
       Widened.push_back(L);
       for (const auto& P : Polygon)
@@ -124,7 +112,8 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
       StrokeFontTexts.Add(L);
     else
     {
-      L->StrokeArcsWithSweepAngle(cStrokeTolerance, cShapeStrokeSweep);
+      L->StrokeArcsWithSweepAngle(cUnionStrokeToleranceInHostUnits,
+                                  cUnionShapeStrokeSweepInDegrees);
       Union.Add(L);
     }
     Taken[static_cast<size_t>(i)] = true;
@@ -136,7 +125,10 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
       StrokeFontTexts.IsEmpty())
     return false;
   const auto WidenAgain = [&](int aGroup, TOutlineLists& aTo)
-  { Widened[static_cast<size_t>(aGroup)]->ElementsToPolygons(cPolygonTolerance, aTo); };
+  {
+    Widened[static_cast<size_t>(aGroup)]->ElementsToPolygons(cWidenedPolygonToleranceInHostUnits,
+                                                             aTo);
+  };
   bool Result = false;
   if (!Union.IsEmpty() && Union.Execute(ctUnion, Shapes, WidenAgain))
   {
@@ -158,7 +150,7 @@ bool TVedidiPolygonClipper::ProcessRigidFlexPcbElements(
   TBoardOutlineObjectList::AddListToObjectList(aBoardOutline, Work);
   for (const auto& L : aPcbElements)
     TBoardOutlineObjectList::AddListToObjectList(*L, Work);
-  TBoardOutlineObjectList::StrokeObjectLists(Work, cRigidFlexStrokeTolerance);
+  TBoardOutlineObjectList::StrokeObjectLists(Work, cRigidFlexListStrokeToleranceInHostUnits);
   const bool OutlineKept = Work.First()->ContainsLinesOnly();
   KeepLists(Work, [&](int i) { return Work.Items(i)->ContainsLinesOnly(); });
   // Without its board outline the first copper list would clip the others.
@@ -176,7 +168,8 @@ bool TVedidiPolygonClipper::ProcessPolygons(TOutlineLists& aLists, TOutlineLists
   if (aLists.IsEmpty())
     return true;
   for (int i = 1; i < aLists.Count(); ++i)
-    aLists.Items(i)->StrokeArcsWithSweepAngle(cStrokeTolerance, cPolygonStrokeSweep);
+    aLists.Items(i)->StrokeArcsWithSweepAngle(cUnionStrokeToleranceInHostUnits,
+                                              cUnionPolygonStrokeSweepInDegrees);
   auto H = std::make_shared<TBoardOutlineObjectList>();
   H->MoveObjectsFromList(*aLists.First());
   aLists.Delete(0);
@@ -195,7 +188,8 @@ bool TVedidiPolygonClipper::ProcessSplitPlanes(TOutlineLists& aList, TOutlineLis
   if (aList.IsEmpty())
     return true;
   for (int i = 1; i < aList.Count(); ++i)
-    aList.Items(i)->StrokeArcsWithSweepAngle(cStrokeTolerance, cPolygonStrokeSweep);
+    aList.Items(i)->StrokeArcsWithSweepAngle(cUnionStrokeToleranceInHostUnits,
+                                             cUnionPolygonStrokeSweepInDegrees);
   TBoardOutlineObjectList::MoveObjectsFromListsToLists(aList, Shapes);
   if (Shapes.IsEmpty())
     return false;
@@ -219,7 +213,7 @@ bool TVedidiPolygonClipper::ProcessTtTextElement(TBoardOutlineObjectList& aList,
     IntersectOutlineLists(Outlines);
   if (!Counters.IsEmpty())
     XorOutlineLists(Counters);
-  return aList.CreateShapesWithErrorList(cTtTextFinalTolerance, Shapes);
+  return aList.CreateShapesWithErrorList(cTtTextFinalToleranceInHostUnits, Shapes);
 }
 
 bool TVedidiPolygonClipper::BitMapToList(TBitmap& aBitMap, bool aRectangles, TOutlineLists& Shapes)

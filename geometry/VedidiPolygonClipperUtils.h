@@ -1,6 +1,7 @@
 // Door to polygon clipping: boolean operations on outline lists and the clipper of board outlines.
 #pragma once
 
+#include "geometry/GeometryNumbers.h"
 #include "geometry/PcbObjectList.h"
 
 #include <functional>
@@ -9,12 +10,6 @@
 #include <vector>
 
 class TBitmap;
-
-/// Coordinates whose magnitude reaches this (2^62) are beyond the clipping
-/// library's range, which ends at 2^62 - 1. As a double, 2^62 - 1 is 2^62
-/// itself, so the bound is exclusive: the largest double below it, 2^62 - 512,
-/// is already whole and stays in range.
-inline constexpr double cClipperCoordinateLimit = 4611686018427387904.0;
 
 // Boolean operations on outline lists made of closed chains of lines. The first
 // list of Lists is the clip polygon, every further list a subject polygon; only
@@ -75,8 +70,8 @@ private:
 
 /// Checks the lists before clipping. An empty list is tallied (NoteClipperInputProblem) and
 /// passed over; a list holding anything but lines, or a start coordinate that is not finite or
-/// whose magnitude reaches cClipperCoordinateLimit, is tallied and fails the check at once.
-/// Lists is not changed.
+/// whose magnitude reaches cClipperCoordinateLimitInHostUnits, is tallied and fails the check at
+/// once. Lists is not changed.
 bool ValidateClipperInput(const TOutlineLists& Lists);
 
 /// Input the clipping could not take is not shown list by list: each kind is tallied for the run,

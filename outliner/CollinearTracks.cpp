@@ -37,7 +37,7 @@ bool PointTouchesTrack(TCoord x, TCoord y, const std::shared_ptr<IPCB_Track>& C,
 
 bool SlopesEqual(const std::shared_ptr<IPCB_Track>& T, const std::shared_ptr<IPCB_Track>& C)
 {
-  return std::fabs(GetTrackSlope(T) - GetTrackSlope(C)) <= cSlopeTolerance;
+  return std::fabs(GetTrackSlope(T) - GetTrackSlope(C)) <= cSlopeToleranceRatio;
 }
 
 bool WithinRange(double v, double a, double b, double t)

@@ -10,14 +10,11 @@
 #include "pcbaccess/PrimitiveCreators.h"
 #include "pcbaccess/PrimitiveFactory.h"
 #include "pcbaccess/TextCreators.h"
+#include "platform/host/PcbLayers.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace
 {
-
-constexpr int cMultiLayer = 74;
-constexpr int cTopOverlay = 33;
-constexpr int cBottomOverlay = 34;
 
 /// Every host object kind a layer copy looks at (arcs to split planes).
 TObjectSet AllPrimitiveKinds()
@@ -85,7 +82,7 @@ void CopyLayerPrimitive(const TLayerCopy& aCopy, const std::shared_ptr<IPCB_Prim
       CopyPadOrVia(aCopy, aPrimitive, false);
     break;
   case eTextObject:
-    if (aClassic != cTopOverlay && aClassic != cBottomOverlay)
+    if (aClassic != eV6_TopOverlay && aClassic != eV6_BottomOverlay)
       if (auto text = std::dynamic_pointer_cast<IPCB_Text>(aPrimitive))
         ListTextForOutlining(aCopy, text);
     break;
@@ -148,7 +145,7 @@ void CopyLayerObjectsToTempPcb(const std::shared_ptr<IPCB_Board>& aSource,
     break;
   case olPADS:
     GetBoardObjects(aSource, objects, TObjectSet{ePadObject},
-                    TV6_LayerSet{cMultiLayer, int(classic)});
+                    TV6_LayerSet{eV6_MultiLayer, int(classic)});
     ForEachWithProgress(objects, "Copying Pads",
                         [&](const auto& pad)
                         {
@@ -174,7 +171,7 @@ void CopyLayerObjectsToTempPcb(const std::shared_ptr<IPCB_Board>& aSource,
     if (aPadsWithTracks && IsV6SignalLayer(classic))
     {
       GetBoardObjects(aSource, objects, TObjectSet{ePadObject, eViaObject},
-                      TV6_LayerSet{cMultiLayer});
+                      TV6_LayerSet{eV6_MultiLayer});
       ForEachWithProgress(objects, "Copying Multilayer Pads and Vias",
                           [&](const auto& primitive)
                           {

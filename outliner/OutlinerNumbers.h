@@ -14,7 +14,7 @@ inline constexpr double cArcAnglesMeetInDegrees = 0.2;
 
 // ---- CollinearTracks.h
 /// Two track slopes are equal when they differ by at most this.
-inline constexpr double cSlopeTolerance = 0.001;
+inline constexpr double cSlopeToleranceRatio = 0.001;
 /// Tolerance of the length comparison and the containment test of redundant tracks.
 inline constexpr double cCollinearToleranceInHostUnits = 0.001;
 
@@ -34,7 +34,7 @@ inline constexpr int cGapCheckToleranceInHostUnits = 200;
 /// Retried tolerance of an arc-to-arc join whose circles cross (1 mil).
 inline constexpr int cCrossingArcsRetryToleranceInHostUnits = 10000;
 /// Scale that arc-join arithmetic divides coordinates by, to keep squares within range.
-inline constexpr double cArcJoinScale = 1000.0;
+inline constexpr double cArcJoinScaleFactor = 1000.0;
 
 // ---- OutlineGapStages.h
 // Tolerances (host units) of the closing stages: simple, then moderate.

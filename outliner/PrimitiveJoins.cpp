@@ -281,7 +281,7 @@ void JoinTangentArcs(int aTolerance, bool aUseStart, const std::shared_ptr<IPCB_
 bool JoinIntersectingArcs(int aTolerance, bool aUseStart, const std::shared_ptr<IPCB_Arc>& A,
                           const std::shared_ptr<IPCB_Arc>& B)
 {
-  const double S = cArcJoinScale;
+  const double S = cArcJoinScaleFactor;
   TRealPoint P1, P2;
   if (!GetCircleIntersections(A->GetState_CenterX() / S, A->GetState_CenterY() / S,
                               A->GetState_Radius() / S, B->GetState_CenterX() / S,
@@ -313,7 +313,7 @@ void JoinArcEnds(const std::shared_ptr<IPCB_Board>& /*aBoard*/, const std::share
                  const std::shared_ptr<IPCB_Arc>& B, bool aUseStart, int aTolerance,
                  TPrimitiveList& aFailures)
 {
-  const double S = cArcJoinScale;
+  const double S = cArcJoinScaleFactor;
   const double dx = (double(B->GetState_CenterX()) - A->GetState_CenterX()) / S;
   const double dy = (double(B->GetState_CenterY()) - A->GetState_CenterY()) / S;
   const int64_t D = RoundCoord(S * std::sqrt(dx * dx + dy * dy));

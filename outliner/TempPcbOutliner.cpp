@@ -405,6 +405,7 @@ void WriteOutliningMarkerTexts(const std::shared_ptr<IPCB_Board>& aTempBoard,
     return;
   AddTextToBoard(aTempBoard, 0, 0, cMarkerTextSizeInHostUnits, cMarkerTextWidthInHostUnits, 0, 1,
                  TopLayerV7(), false, true, aBoardPartFileName + "=" + aRunName);
-  AddTextToBoard(aTempBoard, cSourcePcbTextX, cSourcePcbTextY, cMarkerTextSizeInHostUnits,
-                 cMarkerTextWidthInHostUnits, 0, 1, BottomLayerV7(), false, true, aSourceFileName);
+  AddTextToBoard(aTempBoard, cSourcePcbTextXInHostUnits, cSourcePcbTextYInHostUnits,
+                 cMarkerTextSizeInHostUnits, cMarkerTextWidthInHostUnits, 0, 1, BottomLayerV7(),
+                 false, true, aSourceFileName);
 }

@@ -5,6 +5,7 @@
 #include "outliner/OutlineCheckSupport.h"
 #include "outliner/PrimitiveJoins.h"
 #include "pcbaccess/BoardCollectors.h"
+#include "platform/host/PcbLayers.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
@@ -12,9 +13,6 @@
 
 namespace
 {
-
-/// Classic number of the multi-layer, where through-hole pads and vias lie.
-constexpr int cMultiLayer = 74;
 
 bool PointAt(TCoord x, TCoord y, TCoord ax, TCoord ay)
 {
@@ -55,7 +53,7 @@ void RetractAroundHoles(const std::shared_ptr<IPCB_Board>& aSourceBoard,
   if (!aSourceBoard || !aTempBoard)
     return;
   TInterfaceList objects;
-  GetBoardObjects(aSourceBoard, objects, TObjectSet{aKind}, TV6_LayerSet{cMultiLayer});
+  GetBoardObjects(aSourceBoard, objects, TObjectSet{aKind}, TV6_LayerSet{eV6_MultiLayer});
   for (const auto& item : objects)
     if (auto object = std::dynamic_pointer_cast<Object>(item))
       RetractTrackEndsAroundHole(

@@ -178,13 +178,13 @@ bool GetBoardShapeAndCutOutLists(const std::shared_ptr<IPCB_Board>& aBoard, bool
                                  TOutlineLists& aLists)
 {
   auto shape = std::make_shared<TBoardOutlineObjectList>();
-  bool ok = GetBoardShape(aBoard, *shape, cBoardShapeTolerance);
+  bool ok = GetBoardShape(aBoard, *shape, cBoardShapeToleranceInHostUnits);
   shape->ListName = cBoardOutlineListName;
   aLists.Add(shape);
   if (!ok)
     return false;
   TOutlineLists cutOuts;
-  ok = GetCutOutLists(aBoard, aLinesToArcs, true, cutOuts, cCutOutTolerance);
+  ok = GetCutOutLists(aBoard, aLinesToArcs, true, cutOuts, cCutOutToleranceInHostUnits);
   if (ok)
     for (const auto& list : cutOuts)
       aLists.Add(list);
@@ -277,12 +277,12 @@ bool SetBoardShapeFromList(const std::shared_ptr<IPCB_Board>& aBoard, bool aMake
     return false;
   aList.AddOffsetToList(aBoard->GetState_XOrigin(), aBoard->GetState_YOrigin());
   TOutlineLists shapes;
-  if (!aList.CreateShapes(cCutOutTolerance, cCutOutTolerance, shapes))
+  if (!aList.CreateShapes(cCutOutToleranceInHostUnits, cCutOutToleranceInHostUnits, shapes))
     return false;
   aList.SortShapes(shapes);
   shapes.Clear();
   // The cut-outs are written only together with the board shape they lie in.
-  if (!aList.CreateShapes(cCutOutTolerance, cCutOutTolerance, shapes))
+  if (!aList.CreateShapes(cCutOutToleranceInHostUnits, cCutOutToleranceInHostUnits, shapes))
     return false;
   WriteBoardOutline(aBoard, *shapes.Items(0));
   if (aMakeCutOuts)
@@ -292,9 +292,9 @@ bool SetBoardShapeFromList(const std::shared_ptr<IPCB_Board>& aBoard, bool aMake
     for (int i = 1; i < shapes.Count(); ++i)
     {
       auto& shape = *shapes.Items(i);
-      shape.StrokeArcs(cCutOutTolerance);
+      shape.StrokeArcs(cCutOutToleranceInHostUnits);
       shape.OutlineType = otBoardCutOut;
-      if (shape.MakeShape(cCutOutTolerance))
+      if (shape.MakeShape(cCutOutToleranceInHostUnits))
         AddRegionFromOutlineList(aBoard, shape, 0);
     }
   }

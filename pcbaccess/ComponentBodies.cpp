@@ -3,6 +3,7 @@
 
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "pcbaccess/PlaceOutline.h"
 #include "pcbaccess/PrimitiveFactory.h"
@@ -17,9 +18,6 @@
 
 namespace
 {
-
-/// Turn about the X axis (degrees) of the rotated model variant.
-constexpr double cRotatedModelRotX = 90.0;
 
 std::shared_ptr<IPCB_ComponentBody> NewBody()
 {
@@ -121,7 +119,7 @@ std::shared_ptr<IPCB_ComponentBody>
 AddRotatedModelBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
                                const std::string& aFileName)
 {
-  return AddModelBody(aComponent, aFileName, cRotatedModelRotX);
+  return AddModelBody(aComponent, aFileName, cRotatedModelRotXInDegrees);
 }
 
 std::shared_ptr<IPCB_ComponentBody>
@@ -131,13 +129,13 @@ AddExtrudedBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
   if (!aComponent)
     return nullptr;
   TOutlineLists shapes;
-  if (!aList.CreateShapesWithErrorList(cBodyShapeTolerance, shapes))
+  if (!aList.CreateShapesWithErrorList(cBodyShapeToleranceInHostUnits, shapes))
     return nullptr;
   // An open chain gives no body: the trailing gap-error list is taken out and dropped.
   TBoardOutlineObjectList gaps;
   if (gaps.GetGapElements(shapes))
     shapes.Delete(shapes.Count() - 1);
-  TBoardOutlineObjectList::StrokeObjectLists(shapes, cBodyShapeTolerance);
+  TBoardOutlineObjectList::StrokeObjectLists(shapes, cBodyShapeToleranceInHostUnits);
   if (!GetPCBEditor() || !GetCurrentPcbBoard())
     return nullptr;
 
@@ -229,8 +227,8 @@ AddCylinderBodyToLibComponent(const std::shared_ptr<IPCB_LibComponent>& aCompone
   const double cy = first.yc;
   const std::string& plane = aList.BodyBasePlaneId;
   const TCoord standoff = Standoff(aList);
-  const bool centred =
-      std::abs(cx) <= cCylinderCentredTolerance && std::abs(cy) <= cCylinderCentredTolerance;
+  const bool centred = std::abs(cx) <= cCylinderCentredToleranceInHostUnits &&
+                       std::abs(cy) <= cCylinderCentredToleranceInHostUnits;
 
   auto restoreLocation = KeepLocation(aComponent);
   // The host builds the cylinder about the library component's location; the base plane decides

@@ -61,8 +61,8 @@ public:
     Rect.top = std::max(Rect.top, aRect.top);
   }
   bool Any() const { return FAny; }
-  TCoordRect Rect{cBoundingRectStartLow, cBoundingRectStartLow, cBoundingRectStartHigh,
-                  cBoundingRectStartHigh};
+  TCoordRect Rect{cBoundingRectStartLowInHostUnits, cBoundingRectStartLowInHostUnits,
+                  cBoundingRectStartHighInHostUnits, cBoundingRectStartHighInHostUnits};
 
 private:
   bool FAny = false;
@@ -216,8 +216,8 @@ void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent,
     // GetBoundingRectangle reads only start and end points.
     double xl = 0, yl = 0, xh = 0, yh = 0;
     outline.GetTrueExtent(xl, yl, xh, yh);
-    if (outline.IsEmpty() || std::abs(xh - xl) <= cFlatOutlineSize ||
-        std::abs(yh - yl) <= cFlatOutlineSize)
+    if (outline.IsEmpty() || std::abs(xh - xl) <= cFlatOutlineSizeInHostUnits ||
+        std::abs(yh - yl) <= cFlatOutlineSizeInHostUnits)
       AddPadRectangles(primitives, outline);
   }
   // Nothing to measure (a component of texts only): no rectangle rather than one at the origin.

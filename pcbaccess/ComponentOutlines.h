@@ -9,11 +9,6 @@
 
 #include <memory>
 
-/// Start values of every rectangle accumulation (host units): a rectangle nothing extended keeps
-/// them.
-inline constexpr TCoord cBoundingRectStartLow = 999990000;
-inline constexpr TCoord cBoundingRectStartHigh = 0;
-
 /// The rectangle around the component's primitives on copper or overlay layers (1-34, 74), texts
 /// excluded; start values when none counts. The outputs are set to the start values first.
 void GetComponentBoundingRect(const std::shared_ptr<IPCB_Component>& aComponent, TCoord& aLeft,

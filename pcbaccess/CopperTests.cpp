@@ -37,7 +37,7 @@ std::shared_ptr<TBoardOutlineObjectList> MakeReliefPiece(double aXC, double aYC,
   piece->AddArc(ox1, oy1, ox2, oy2, aXC, aYC, aOuter, outerStart, outerEnd);
   piece->AddLine(ix1, iy1, ox1, oy1);
   piece->AddLine(ix2, iy2, ox2, oy2);
-  piece->MakeShape(cReliefShapeTolerance);
+  piece->MakeShape(cReliefShapeToleranceInHostUnits);
   return piece;
 }
 

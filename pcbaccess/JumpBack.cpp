@@ -40,8 +40,8 @@ bool IsSourcePcbText(const std::shared_ptr<IPCB_Text>& aText)
 {
   if (!aText)
     return false;
-  return aText->GetState_XLocation() == cSourcePcbTextX &&
-         aText->GetState_YLocation() == cSourcePcbTextY &&
+  return aText->GetState_XLocation() == cSourcePcbTextXInHostUnits &&
+         aText->GetState_YLocation() == cSourcePcbTextYInHostUnits &&
          UpperCase(aText->GetState_Text()).find(".PCBDOC") != std::string::npos;
 }
 

@@ -2,14 +2,11 @@
 // and the jump from it back to the same place in the source PCB.
 #pragma once
 
+#include "pcbaccess/PcbAccessNumbers.h"
 #include "platform/host/Pcb.h"
 #include "platform/rtl/Classes.h"
 
 #include <memory>
-
-/// Where the outliner puts the marker text on the bottom layer (absolute host units).
-inline constexpr TCoord cSourcePcbTextX = 0;
-inline constexpr TCoord cSourcePcbTextY = 2000000;
 
 /// True for a marker text: at exactly (0, 2000000) and holding ".PCBDOC" in any case.
 bool IsSourcePcbText(const std::shared_ptr<IPCB_Text>& aText);

@@ -39,7 +39,8 @@ void PlaceTracks(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectL
   const TV7_Layer layer = V6LayerToV7Layer(static_cast<int>(aLayer));
   for (const auto& obj : aList)
   {
-    const TCoord width = aElementWidth ? ToHostCoord(obj->WidthOrHeight) : cPlacedOutlineTrackWidth;
+    const TCoord width =
+        aElementWidth ? ToHostCoord(obj->WidthOrHeight) : cPlacedOutlineTrackWidthInHostUnits;
     switch (obj->Element)
     {
     case etLine:
@@ -48,7 +49,7 @@ void PlaceTracks(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectL
       break;
     case etArc:
       if (obj->IsCW)
-        obj->ReversePointsWithTolerance(cArcReverseTolerance);
+        obj->ReversePointsWithTolerance(cArcReverseToleranceInHostUnits);
       AddArcToBoard(aBoard, ToHostCoord(obj->xc), ToHostCoord(obj->yc), ToHostCoord(obj->Rad),
                     width, obj->StartAngle, obj->EndAngle, layer, nullptr);
       break;
@@ -173,7 +174,7 @@ double GetTrackSlope(const std::shared_ptr<IPCB_Track>& aTrack)
   const double x1 = aTrack->GetState_X1();
   const double x2 = aTrack->GetState_X2();
   if (x2 == x1)
-    return cVerticalTrackSlope;
+    return cVerticalTrackSlopeRatio;
   return (static_cast<double>(aTrack->GetState_Y2()) - aTrack->GetState_Y1()) / (x2 - x1);
 }
 

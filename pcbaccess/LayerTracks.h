@@ -9,9 +9,6 @@
 
 #include <memory>
 
-/// Width (host units, 1 mil) of the tracks and arcs PlaceOutlineListAsTracks makes.
-inline constexpr TCoord cPlacedOutlineTrackWidth = 1 * cHostUnitsPerMil;
-
 /// Appends one bare element (no width, layer, name or net) per arc and track of the host list,
 /// relative to the board origin; an arc from exactly 0 to exactly 360 becomes an etCircle. Other
 /// kinds and empty handles are skipped; nothing for an empty board. Progress "Getting Tracks and
@@ -34,7 +31,7 @@ void PlaceOutlineListAsTracks(const std::shared_ptr<IPCB_Board>& aBoard,
 /// As PlaceOutlineListAsTracks, each track and arc as wide as its element's WidthOrHeight.
 void PlaceOutlineListAsWideTracks(const std::shared_ptr<IPCB_Board>& aBoard,
                                   TBoardOutlineObjectList& aList, TV6_Layer aLayer);
-/// dy / dx of the track; cVerticalTrackSlope when X2 equals X1; 0 for an empty track.
+/// dy / dx of the track; cVerticalTrackSlopeRatio when X2 equals X1; 0 for an empty track.
 double GetTrackSlope(const std::shared_ptr<IPCB_Track>& aTrack);
 /// Appends, as lines in absolute coordinates, the main and hole contours of every region of every
 /// split plane on the classic layer, in the host's order.

@@ -215,7 +215,7 @@ bool CopyBoardShape(const std::shared_ptr<IPCB_Board>& aSource,
     outline->SetState_TrackSize(0);
   aTarget->UpdateBoardOutline();
   TBoardOutlineObjectList shape;
-  if (!GetBoardShape(aSource, shape, cBoardShapeTolerance))
+  if (!GetBoardShape(aSource, shape, cBoardShapeToleranceInHostUnits))
     return false;
   return SetBoardShapeFromList(aTarget, aWithCutOuts, shape);
 }
@@ -228,8 +228,8 @@ void FixBoardOutlineFromShape()
   TBoardOutlineObjectList elements;
   GetBoardOutlineElements(board, elements);
   TBoardOutlineObjectList chained;
-  if (chained.MakeListWithTolerance(elements, cBoardOutlineCloseTolerance,
-                                    cBoardOutlineCloseTolerance))
+  if (chained.MakeListWithTolerance(elements, cBoardOutlineCloseToleranceInHostUnits,
+                                    cBoardOutlineCloseToleranceInHostUnits))
     return;
   TOutlineLists lists;
   if (!GetBoardShapeAndCutOutLists(board, true, lists) || lists.IsEmpty())

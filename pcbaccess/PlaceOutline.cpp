@@ -13,9 +13,6 @@
 namespace
 {
 
-/// Stroke width (host units, 10 mil) of the texts PlaceOutlineTextsOnBoard makes.
-constexpr TCoord cPlacedTextWidth = 10 * cHostUnitsPerMil;
-
 /// Host start and end angle of an arc element: a clockwise element runs the other way round.
 void HostArcAngles(const TOutlineObject& aObj, double& aStart, double& aEnd)
 {
@@ -217,7 +214,7 @@ void PlaceOutlineListOnBoard(const std::shared_ptr<IPCB_Board>& aBoard,
       // The host draws arcs counter-clockwise only; the element is left turned round for the
       // caller.
       if (obj->IsCW)
-        obj->ReversePointsWithTolerance(cArcReverseTolerance);
+        obj->ReversePointsWithTolerance(cArcReverseToleranceInHostUnits);
       made =
           AddArcToBoard(aBoard, ToHostCoord(obj->xc), ToHostCoord(obj->yc), ToHostCoord(obj->Rad),
                         aWidth, obj->StartAngle, obj->EndAngle, aLayer, nullptr);
@@ -275,8 +272,8 @@ void PlaceOutlineTextsOnBoard(const std::shared_ptr<IPCB_Board>& aBoard,
   {
     if (obj->Element == etText)
       AddTextToBoard(aBoard, ToHostCoord(obj->xc), ToHostCoord(obj->yc),
-                     ToHostCoord(obj->WidthOrHeight), cPlacedTextWidth, obj->StartAngle, 0, aLayer,
-                     false, true, obj->Comment);
+                     ToHostCoord(obj->WidthOrHeight), cPlacedTextWidthInHostUnits, obj->StartAngle,
+                     0, aLayer, false, true, obj->Comment);
     if (aShowProgress)
       StepProgress();
   }
@@ -325,7 +322,7 @@ std::shared_ptr<IPCB_Region> AddRegionsWithHolesFromList(const std::shared_ptr<I
   TBoardOutlineObjectList loop;
   if (!aList.GetLoopZero(loop))
     return nullptr;
-  loop.StrokeArcs(cCutOutTolerance);
+  loop.StrokeArcs(cCutOutToleranceInHostUnits);
   if (auto contour = region->GetMainContour())
     WriteStartPoints(loop, *contour, loop.Count());
   const int loops = aList.CountLoops();
@@ -334,7 +331,7 @@ std::shared_ptr<IPCB_Region> AddRegionsWithHolesFromList(const std::shared_ptr<I
     TBoardOutlineObjectList hole;
     if (!aList.GetLoopByIndex(p, hole))
       continue;
-    hole.StrokeArcs(cCutOutTolerance);
+    hole.StrokeArcs(cCutOutToleranceInHostUnits);
     // Hole contours are addressed by the loop label; the host makes the contours up to it.
     if (auto contour = region->GetHoleContour(p))
       WriteStartPoints(hole, *contour, hole.Count());

@@ -96,7 +96,7 @@ void PolygonRegionsToLists(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer 
     for (const auto& list : contours)
     {
       list->ListNetName = netName;
-      list->DeleteZeroLengthLines(cPolygonShortLineLength);
+      list->DeleteZeroLengthLines(cPolygonShortLineLengthInHostUnits);
       list->CloseGapsForShape();
       aLists.Add(list);
     }
@@ -113,7 +113,7 @@ bool GetPolygonShapes(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLaye
   bool anyShape = false;
   for (const auto& list : gathered)
   {
-    if (list->MakeShape(cPolygonShapeTolerance))
+    if (list->MakeShape(cPolygonShapeToleranceInHostUnits))
     {
       auto shape = std::make_shared<TBoardOutlineObjectList>();
       shape->AddFromList(*list);

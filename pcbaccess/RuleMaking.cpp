@@ -13,11 +13,6 @@
 namespace
 {
 
-/// Arcs and circles of a room outline become lines of at most this sweep (degrees).
-constexpr double cRoomStrokeSweep = 10.0;
-/// Gap of the outlining clearance rule: a hundredth of a mil.
-constexpr TCoord cOutliningClearanceGap = cHostUnitsPerMil / 100;
-
 const TObjectSet cRuleSet{eRuleObject};
 
 /// A new rule of aKind from the PCB editor viewed as T; empty when the host made none of that view.
@@ -75,11 +70,12 @@ bool SetRoomOutline(const std::shared_ptr<IPCB_Rule>& aRoom, TBoardOutlineObject
   auto room = std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(aRoom);
   if (!room)
     return false;
-  if (!aList.MakeListWithTolerance(aList, cRoomChainTolerance, cRoomCloseTolerance))
+  if (!aList.MakeListWithTolerance(aList, cRoomChainToleranceInHostUnits,
+                                   cRoomCloseToleranceInHostUnits))
     return false;
   // Circles are stroked too: a room has line vertices only.
   if (aList.ContainsArcs() || HasCircles(aList))
-    aList.StrokeArcsWithSweepAngle(cRoomChainTolerance, cRoomStrokeSweep);
+    aList.StrokeArcsWithSweepAngle(cRoomChainToleranceInHostUnits, cRoomStrokeSweepInDegrees);
 
   // Only lines and arcs give a vertex (their end point); other kinds have none to give.
   std::vector<TPolySegment> vertices;
@@ -180,7 +176,7 @@ void CreateOutliningClearanceRule(const std::shared_ptr<IPCB_Board>& aBoard,
   rule->SetState_LayerKind(eRuleLayerKind_SameLayer);
   rule->SetState_Name(cOutliningClearanceRuleName);
   rule->SetState_Comment(cOutliningClearanceRuleComment);
-  rule->SetState_Gap(cOutliningClearanceGap);
+  rule->SetState_Gap(cOutliningClearanceGapInHostUnits);
   AddRuleToBoard(aBoard, rule);
   aRule = rule;
 }

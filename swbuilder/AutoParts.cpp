@@ -10,6 +10,7 @@
 #include "platform/win/Files.h"
 #include "swbuilder/DirectAdding.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SwCoordinateSystems.h"
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwModelUtils.h"
@@ -48,12 +49,6 @@ std::string RecordWords(const TPartPlacementObject& aRecord)
 {
   return aRecord.FPartName + " | " + aRecord.FDes + " : " + aRecord.FPackageName;
 }
-
-/// The side of the "CoRef" reference square and the depth of its block (metres).
-constexpr double cCoRefSide = 0.001;
-constexpr double cCoRefDepth = 0.0005;
-/// Offsets below this (metres) and no rotation: the model lies as the footprint does.
-constexpr double cStepModelOffsetTolerance = 1e-6;
 
 /// A name usable as a file name: path separators and the characters a file name cannot hold
 /// become "_".
@@ -386,18 +381,35 @@ std::shared_ptr<IFeature> TToSw::BodyOffsetPlane(const std::shared_ptr<IModelDoc
   return Plane;
 }
 
+const TBoardOutlineObjectList* TToSw::OpenBodySketch(TPartPlacementObject& aRecord,
+                                                     const std::shared_ptr<IModelDoc2>& aDoc,
+                                                     int aBodyIndex, bool aSphere,
+                                                     std::shared_ptr<ISketch>& aSketch, int& xSign,
+                                                     int& ySign)
+{
+  if (!aRecord.fBodyOutlines || aBodyIndex < 0 || aBodyIndex >= aRecord.fBodyOutlines->Count())
+    return nullptr;
+  const TBoardOutlineObjectList* Body = aRecord.fBodyOutlines->GetRecord(aBodyIndex).get();
+  if (Body->Count() == 0)
+    return nullptr;
+  aSketch = OpenSketch(aDoc);
+  if (aSphere)
+    GetSphereSketchAxisSigns(aSketch, xSign, ySign);
+  else
+    GetCylinderSketchAxisSigns(aSketch, xSign, ySign);
+  return Body;
+}
+
 bool TToSw::CreateCylinderExtrusion(TPartPlacementObject& aRecord,
                                     const std::shared_ptr<IModelDoc2>& aDoc, int aBodyIndex)
 {
-  if (!aRecord.fBodyOutlines || aBodyIndex < 0 || aBodyIndex >= aRecord.fBodyOutlines->Count())
-    return false;
-  const auto& Body = *aRecord.fBodyOutlines->GetRecord(aBodyIndex);
-  if (Body.Count() == 0)
-    return false;
-  const auto Sketch = OpenSketch(aDoc);
-  const auto Sketches = aDoc->SketchManager();
+  std::shared_ptr<ISketch> Sketch;
   int xSign = 1, ySign = 1;
-  GetCylinderSketchAxisSigns(Sketch, xSign, ySign);
+  const auto* Found = OpenBodySketch(aRecord, aDoc, aBodyIndex, false, Sketch, xSign, ySign);
+  if (!Found)
+    return false;
+  const auto& Body = *Found;
+  const auto Sketches = aDoc->SketchManager();
   std::shared_ptr<ISketchSegment> Circle;
   for (int i = 0; i < Body.Count(); ++i)
   {
@@ -442,15 +454,13 @@ bool TToSw::CreateCylinderExtrusion(TPartPlacementObject& aRecord,
 bool TToSw::CreateSphereRevolve(TPartPlacementObject& aRecord,
                                 const std::shared_ptr<IModelDoc2>& aDoc, int aBodyIndex)
 {
-  if (!aRecord.fBodyOutlines || aBodyIndex < 0 || aBodyIndex >= aRecord.fBodyOutlines->Count())
-    return false;
-  const auto& Body = *aRecord.fBodyOutlines->GetRecord(aBodyIndex);
-  if (Body.Count() == 0)
-    return false;
-  const auto Sketch = OpenSketch(aDoc);
-  const auto Sketches = aDoc->SketchManager();
+  std::shared_ptr<ISketch> Sketch;
   int xSign = 1, ySign = 1;
-  GetSphereSketchAxisSigns(Sketch, xSign, ySign);
+  const auto* Found = OpenBodySketch(aRecord, aDoc, aBodyIndex, true, Sketch, xSign, ySign);
+  if (!Found)
+    return false;
+  const auto& Body = *Found;
+  const auto Sketches = aDoc->SketchManager();
   const TOutlineObject& E = *Body.GetRecord(0);
   const double xs = xSign, ys = ySign;
   std::shared_ptr<ISketchSegment> Diameter;
@@ -501,7 +511,7 @@ bool TToSw::CreatePartFromStepModel(int aIndex)
   }
   if (!FileExists(StepFile))
     return false;
-  const std::string TmpAssy = Folder + ChangeFileExt(ExtractFileName(PartFile), FAssemblyExt);
+  const std::string TmpAssy = TemporaryAssemblyName(PartFile);
   std::shared_ptr<IModelDoc2> Doc;
   SaveStepFileAsSwPart(StepFile, TmpAssy, Doc, false, PartFile);
   if (!Doc)
@@ -526,7 +536,8 @@ bool TToSw::AddStepPartCoordinateSystem(int aIndex, const std::shared_ptr<IModel
                           : nullptr;
   bool NoOffsets = true;
   if (!Record || !aDoc ||
-      !Record->Adjust3dPartToMatchEcadOriginAndOrientation(cStepModelOffsetTolerance, NoOffsets))
+      !Record->Adjust3dPartToMatchEcadOriginAndOrientation(cStepModelOffsetToleranceInMetres,
+                                                           NoOffsets))
     return false;
   // Where the block goes, by the first turn the model has, else by its offsets.
   double X = 0, Y = 0, PlaneOffset = 0;
@@ -549,7 +560,7 @@ bool TToSw::AddStepPartCoordinateSystem(int aIndex, const std::shared_ptr<IModel
     Y = -Record->Extra().FYOffset;
     PlaneOffset = Record->Extra().FZOffset;
   }
-  CreateCoRefBlock(aDoc, PlaneOffset, X, Y, cCoRefSide);
+  CreateCoRefBlock(aDoc, PlaneOffset, X, Y, cCoRefSideInMetres);
 
   const auto Extension = aDoc->Extension();
   if (!Extension || !Extension->SelectByID2("Point1@Sketch1", "EXTSKETCHPOINT", X, Y, PlaneOffset,
@@ -558,8 +569,8 @@ bool TToSw::AddStepPartCoordinateSystem(int aIndex, const std::shared_ptr<IModel
   const auto Selection = aDoc->SelectionManager();
   const auto Point = Selection ? Selection->GetSelectedObject6(1, -1) : nullptr;
   if (TurnedAboutX)
-    Extension->SelectByID2("Point2@Sketch1", "EXTSKETCHPOINT", X + cCoRefSide, Y, PlaneOffset, true,
-                           0, nullptr, 0);
+    Extension->SelectByID2("Point2@Sketch1", "EXTSKETCHPOINT", X + cCoRefSideInMetres, Y,
+                           PlaneOffset, true, 0, nullptr, 0);
 
   bool Made = false;
   if (const auto CoordSys = InsertEcadCoordinateSystem(aDoc, Point, nullptr, nullptr, nullptr))
@@ -598,7 +609,7 @@ std::shared_ptr<IFeature> TToSw::CreateCoRefBlock(const std::shared_ptr<IModelDo
     CloseSketch(aDoc);
     return nullptr;
   }
-  const auto Feature = CreateExtrusion(aDoc, true, cCoRefDepth, 0, 0, false, true);
+  const auto Feature = CreateExtrusion(aDoc, true, cCoRefDepthInMetres, 0, 0, false, true);
   if (Feature)
     Feature->SetName("CoRef");
   return Feature;

@@ -501,7 +501,7 @@ void TToSw::CreateKeepoutFeature(const std::shared_ptr<IModelDoc2>& aDoc, bool a
     return;
   List.SketchRefIsPlane = false;
   if (auto Feature =
-          CreateShapeFeature(List, aDoc, aExtrusion, cRuleTransparency, FSketchOnly, false))
+          CreateShapeFeature(List, aDoc, aExtrusion, cRuleTransparencyRatio, FSketchOnly, false))
     AddToFeatureList(*fMultiLayerObjectList->GetLayerRecord(aIndex)->fKeepOutsFolderFeatures,
                      Feature);
 }
@@ -545,7 +545,7 @@ void TToSw::CreateHeightRuleFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bo
     Rule->ApplyFactor(FSwFactor);
     Rule->SketchRefIsPlane = false;
     if (auto Feature =
-            CreateShapeFeature(*Rule, aDoc, aExtrusion, cRuleTransparency, FSketchOnly, false))
+            CreateShapeFeature(*Rule, aDoc, aExtrusion, cRuleTransparencyRatio, FSketchOnly, false))
     {
       FStatusReportList->Add("Height Rule feature added : " + Feature->Name());
       AddToFeatureList(*fMultiLayerObjectList->GetLayerRecord(aIndex)->fHeightRuleFolderFeatures,

@@ -302,7 +302,7 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
         List->ListName.compare(0, BuilderPrefix.size(), BuilderPrefix) == 0)
       List->ListName.erase(0, BuilderPrefix.size());
     ReadFeatureSketch(Cut, *List, false);
-    if (List->MakeShape(cCutOutShapeTolerance))
+    if (List->MakeShape(cCutOutShapeToleranceInHostUnits))
       Kept.Add(List);
     else
       FErrorReportList->Add("Cut-out sketch is not one closed shape : " + Cut->Name());
@@ -311,23 +311,32 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
     UpdateCutOutsInVedidi(Kept);
 }
 
+bool TToSw::BoardAndPartForImport(std::shared_ptr<IModelDoc2>& aBoard,
+                                  std::shared_ptr<IModelDoc2>& aPart)
+{
+  aBoard = GetBoardMdocForImport();
+  if (!aBoard)
+  {
+    FErrorReportList->Add("Failed to get Board Part for Import");
+    return false;
+  }
+  aPart = BoardPartOfBoardDoc(aBoard);
+  if (!aPart)
+  {
+    FErrorReportList->Add(
+        "Failed to get Mdoc for Board Outline part in the Board Outline assembly");
+    return false;
+  }
+  return true;
+}
+
 void TToSw::ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHoles,
                             bool aCreateNewPcb, bool& aFailed)
 {
   aFailed = true;
-  const auto Board = GetBoardMdocForImport();
-  if (!Board)
-  {
-    FErrorReportList->Add("Failed to get Board Part for Import");
+  std::shared_ptr<IModelDoc2> Board, Part;
+  if (!BoardAndPartForImport(Board, Part))
     return;
-  }
-  const auto Part = BoardPartOfBoardDoc(Board);
-  if (!Part)
-  {
-    FErrorReportList->Add(
-        "Failed to get Mdoc for Board Outline part in the Board Outline assembly");
-    return;
-  }
   aFailed = false;
   FOrientationIsFront = OrientationFromBoardPart(Part);
   ReadThicknessFrom3D(Board, Part);

@@ -39,9 +39,6 @@ std::string SketchNameOf(const std::shared_ptr<ISketch>& aSketch)
   return Feature ? Feature->Name() : std::string();
 }
 
-/// The precision every rewritten sketch value is rounded to (metres, tenths of a millimetre).
-const char* const cSketchRewritePrecision = "0.0000";
-
 } // namespace
 
 // ---- sketch replacement
@@ -153,77 +150,6 @@ bool TToSw::ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDo
     Merged.AddDataFromList(*List);
   Merged.ApplyFactor(FSwFactor);
   return ReplaceFeatureSketchGeometry(aDoc, aFeature, Merged);
-}
-
-// ---- rounding of a sketch's coordinates
-
-void TToSw::RoundSketchCoordinates()
-{
-  const TScopeExit End([this] { EndSwSession(); });
-  if (!InitialiseSettings(true))
-    return;
-  if (FReg)
-    FReg->GetIntegerFromRegistryExt("SketchRoundingValue", 3);
-  const auto Doc = GetBoardMdocForImport();
-  const auto Selection = Doc ? Doc->SelectionManager() : nullptr;
-  if (!Selection || Selection->GetSelectedObjectCount2(-1) == 0)
-  {
-    MessageDlg("No Features are selected", mtInformation, {mbOK}, 0);
-    return;
-  }
-  const auto Feature = std::dynamic_pointer_cast<IFeature>(Selection->GetSelectedObject6(1, -1));
-  if (!Feature)
-  {
-    MessageDlg("Failed to get Selected Feature", mtInformation, {mbOK}, 0);
-    return;
-  }
-  if (UpperCase(Feature->GetTypeName()) != "PROFILEFEATURE")
-    return;
-  const auto Sketches = Doc->SketchManager();
-  Sketches->InsertSketch(true);
-  if (const auto Sketch = Sketches->ActiveSketch())
-    RoundCoordsInSketchElementsUsingList(Doc, Sketch);
-}
-
-void TToSw::RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc2>& aMdoc,
-                                                 const std::shared_ptr<ISketch>& aSketch)
-{
-  if (!aMdoc || !aSketch)
-    return;
-  const auto Sketches = aMdoc->SketchManager();
-  TDirectAdding Adding(Sketches);
-  TBoardOutlineObjectList List;
-  ReadSketchOutlines(aSketch, List, false);
-  List.ApplyFactor(FSwFactor);
-  List.ApplyPrecision(cSketchRewritePrecision);
-  // A sketch whose segments could not all be deleted keeps its geometry as it was.
-  if (DeleteAllSketchSegments(aMdoc, aSketch))
-  {
-    int xSign = 1, ySign = 1;
-    GetSketchAxisSigns(aSketch, xSign, ySign);
-    PlaceSketchElementsByKind(aMdoc, List, "Updating sketch elements", xSign, ySign);
-    Adding.On();
-  }
-  Sketches->InsertSketch(true);
-}
-
-TSketchRoundedData TToSw::RoundCoordsInSketchElements(const std::shared_ptr<ISketch>& aSketch)
-{
-  TSketchRoundedData Rounded;
-  if (!aSketch)
-    return Rounded;
-  Rounded.Lines = aSketch->GetLines2();
-  Rounded.Arcs = aSketch->GetArcs2();
-  // Every value but the leading kind of each record (7 values a line, 11 an arc).
-  auto Round = [](TSwDoubles& aValues, size_t aRecord)
-  {
-    for (size_t i = 0; i < aValues.size(); ++i)
-      if (i % aRecord != 0)
-        aValues[i] = geometry_detail::ThroughFormat(cSketchRewritePrecision, aValues[i]);
-  };
-  Round(Rounded.Lines, 7);
-  Round(Rounded.Arcs, 11);
-  return Rounded;
 }
 
 // ---- the board part to update
@@ -495,19 +421,9 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
   if (!Doc)
     return;
   // The parts updated: every layer part of a board built per stack-up record, else the board part.
-  std::vector<std::shared_ptr<IModelDoc2>> Boards;
   FUpdatingLayerParts = IsBoardOfLayerParts(Doc);
   const TScopeExit LayerParts([this] { FUpdatingLayerParts = false; });
-  if (FUpdatingLayerParts)
-  {
-    TSwInterfaceList Docs;
-    GetSortedDocListForBoardOutlineAssembly(Doc, Docs);
-    for (const auto& Entry : Docs)
-      if (const auto Part = std::dynamic_pointer_cast<IModelDoc2>(Entry))
-        Boards.push_back(Part);
-  }
-  else if (const auto Board = BoardPartOfUpdate(Doc))
-    Boards.push_back(Board);
+  const std::vector<std::shared_ptr<IModelDoc2>> Boards = PartsOfUpdate(Doc);
   if (Boards.empty())
   {
     FErrorReportList->Add("Failed to get Board Outline Doc.");
@@ -521,39 +437,7 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
     GetBoardOutlineOnlyAndScale(FSwFactor);
   }
   for (const auto& Board : Boards)
-    switch (UpdateAction)
-    {
-    case uaBOARDOUTLINE:
-      if (!Stack.fPcbProfile->IsEmpty())
-      {
-        // Each part gets its own copy: the replacement orients the list for its sketch.
-        TBoardOutlineObjectList Profile;
-        Profile.AddListProperties(*Stack.fPcbProfile);
-        Profile.AddFromList(*Stack.fPcbProfile);
-        if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(Board))
-          ReplaceFeatureSketchGeometry(Board, Extrusion, Profile);
-        SaveAndCloseUpdatedBoardPart(Board);
-      }
-      break;
-    case uaCUTOUTS:
-      UpdateCutOutFeatures(Board, false);
-      break;
-    case uaBOARDTHICKNESS:
-      FErrorReportList->Add("Update Board Thickness not supported");
-      break;
-    case uaCOPPERTHICKNESS:
-      FErrorReportList->Add("Update Copper Thickness not supported");
-      break;
-    case uaPLATEDHOLES:
-    case uaNONPLATEDHOLES:
-    case uaPLATEDMTGHOLES:
-    case uaNONPLATEDMTGHOLES:
-    case uaVIAHOLES:
-      UpdateHoleFeatures(Board, UpdateAction);
-      break;
-    default:
-      break;
-    }
+    UpdateOneBoardPart(Board, UpdateAction);
   if (FUpdatingLayerParts)
   {
     // Each part said what was saved; the sub-assembly closes with them, so that no layer part is
@@ -565,6 +449,66 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
   }
   if (FUpdateChangedNothing)
     return;
+  SaveBoardPartAfterUpdate();
+}
+
+std::vector<std::shared_ptr<IModelDoc2>>
+TToSw::PartsOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  std::vector<std::shared_ptr<IModelDoc2>> Boards;
+  if (FUpdatingLayerParts)
+  {
+    TSwInterfaceList Docs;
+    GetSortedDocListForBoardOutlineAssembly(aDoc, Docs);
+    for (const auto& Entry : Docs)
+      if (const auto Part = std::dynamic_pointer_cast<IModelDoc2>(Entry))
+        Boards.push_back(Part);
+  }
+  else if (const auto Board = BoardPartOfUpdate(aDoc))
+    Boards.push_back(Board);
+  return Boards;
+}
+
+void TToSw::UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, TUpdateAction aAction)
+{
+  auto& Stack = *fMultiLayerObjectList;
+  switch (aAction)
+  {
+  case uaBOARDOUTLINE:
+    if (!Stack.fPcbProfile->IsEmpty())
+    {
+      // Each part gets its own copy: the replacement orients the list for its sketch.
+      TBoardOutlineObjectList Profile;
+      Profile.AddListProperties(*Stack.fPcbProfile);
+      Profile.AddFromList(*Stack.fPcbProfile);
+      if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(aBoard))
+        ReplaceFeatureSketchGeometry(aBoard, Extrusion, Profile);
+      SaveAndCloseUpdatedBoardPart(aBoard);
+    }
+    break;
+  case uaCUTOUTS:
+    UpdateCutOutFeatures(aBoard, false);
+    break;
+  case uaBOARDTHICKNESS:
+    FErrorReportList->Add("Update Board Thickness not supported");
+    break;
+  case uaCOPPERTHICKNESS:
+    FErrorReportList->Add("Update Copper Thickness not supported");
+    break;
+  case uaPLATEDHOLES:
+  case uaNONPLATEDHOLES:
+  case uaPLATEDMTGHOLES:
+  case uaNONPLATEDMTGHOLES:
+  case uaVIAHOLES:
+    UpdateHoleFeatures(aBoard, aAction);
+    break;
+  default:
+    break;
+  }
+}
+
+void TToSw::SaveBoardPartAfterUpdate()
+{
   const std::string PartName = FOutlinePartName + FLibPartExt;
   StatusBar_SetText(1, "Saving Board Outline Part");
   StatusBar_SetText(2, PartName);

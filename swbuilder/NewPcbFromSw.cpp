@@ -5,16 +5,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwFeatureLookup.h"
-
-namespace
-{
-
-/// The origin of a new PCB made from a model: 10000 mil in host units.
-constexpr TCoord cNewPcbOriginInHostUnits = 100000000;
-
-} // namespace
 
 bool TToSw::GetSwDocAndNameNewPcb(bool /*Browse*/)
 {

@@ -10,15 +10,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 
 #include <string>
 #include <utility>
 
 namespace
 {
-
-/// Silkscreen bosses stand this many times the copper thickness.
-constexpr double cSilkScreenDepthFactor = 1.5;
 
 /// The line a checked action leaves in the status list.
 const char* const cCheckedLine = "Outlining checked : ";

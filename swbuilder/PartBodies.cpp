@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SketchReadBack.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwFeatureLookup.h"
@@ -21,8 +22,6 @@
 namespace
 {
 
-/// Joints of a part's sketch loops, in metres.
-constexpr double cBodyLoopToleranceInMetres = 1e-6;
 /// The view number of the named view "*Isometric".
 constexpr int cIsometricViewId = 7;
 

@@ -248,19 +248,9 @@ void TToSw::ImportRulesRequest(bool aHeightRules)
   const TScopeExit Show([this] { DisplayReportsInMessagePanel(FProductName); });
   if (!InitialiseSettings(true))
     return;
-  const auto Board = GetBoardMdocForImport();
-  if (!Board)
-  {
-    FErrorReportList->Add("Failed to get Board Part for Import");
+  std::shared_ptr<IModelDoc2> Board, Part;
+  if (!BoardAndPartForImport(Board, Part))
     return;
-  }
-  const auto Part = BoardPartOfBoardDoc(Board);
-  if (!Part)
-  {
-    FErrorReportList->Add(
-        "Failed to get Mdoc for Board Outline part in the Board Outline assembly");
-    return;
-  }
   FOrientationIsFront = OrientationFromBoardPart(aHeightRules ? Board : Part);
   if (aHeightRules)
     ImportHeightRulesOf(Part, false, nullptr);
@@ -317,7 +307,8 @@ void TToSw::ImportPadsFromSw(bool Top)
   ReadSketchOutlines(GetProfileSketch(Boss), List, true);
   int Made = 0, Already = 0;
   TBoardOutlineObjectList Loops;
-  if (!List.IsEmpty() && Loops.MakeListWithTolerance(List, cPadLoopTolerance, cPadLoopTolerance))
+  if (!List.IsEmpty() &&
+      Loops.MakeListWithTolerance(List, cPadLoopToleranceInHostUnits, cPadLoopToleranceInHostUnits))
   {
     const TPadsByPlace Placed(FBoard, Layer);
     const auto Server = PcbServerPreProcess();

@@ -34,6 +34,8 @@ enum TStartButtonAction
   sbBOARDPARTONLY = 1
 };
 
+class TVaultViewer;
+
 /// Copies of a sketch's line and arc records (GetLines2, GetArcs2) with rounded coordinates.
 struct TSketchRoundedData
 {
@@ -475,6 +477,12 @@ public:
   /// The parts the placement list needs, copied from the vault project "PdmWorksProject" into the
   /// working folder fPdmwFolder (a part already there is kept).
   void CopyPartsFromPdmVault();
+  /// The project and working folder in the status log; the folder made when it is missing.
+  void ReportVaultWorkingFolder(const std::string& aProject, const std::string& aFolder);
+  /// The names of the documents the viewer shows that the placement list's parts need, each once.
+  void ListVaultPartsToCopy(TVaultViewer& aViewer, TStringList& aNames);
+  /// Each named document copied into aFolder under one progress run; one report line per part.
+  void CopyVaultParts(TVaultViewer& aViewer, const TStringList& aNames, const std::string& aFolder);
   /// The board part and the product assembly of every component, then the closing of the run.
   void CreateAssembly(const std::string& aAssemblyFileName, const std::string& aBoardFileName);
   /// Origins, planes and the program's renaming of components switched off for a new assembly.
@@ -532,8 +540,8 @@ public:
                              const TIdfPartPlacementObject& aRecord);
 
   // ---- STEP conversion: StepConversion.cpp
-  /// Imports a STEP file (preference 75 set to 214 first); aDoc the new document, else empty with
-  /// the open error line.
+  /// Imports a STEP file (the STEP protocol preference set to AP214 first); aDoc the new document,
+  /// else empty with the open error line.
   void OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IModelDoc2>& aDoc);
   /// The STEP file as the part aPartName: a file of one product imports as a part and is saved
   /// under aPartName; a product structure is saved as the temporary assembly aTmpAssyName and the
@@ -542,6 +550,9 @@ public:
   void SaveStepFileAsSwPart(const std::string& aStepFileName, const std::string& aTmpAssyName,
                             std::shared_ptr<IModelDoc2>& aDoc, bool aCloseDoc,
                             const std::string& aPartName);
+  /// The temporary assembly a product structure is saved as on its way to the part aPartName: in
+  /// the application-data folder, named after the part.
+  std::string TemporaryAssemblyName(const std::string& aPartName) const;
   /// The parts of the placed components saved as STEP files in aTargetFolder.
   void ConvertSwPartsToStep(const std::string& aTargetFolder);
   /// The components' STEP files in aTargetFolder imported and saved as their parts, with
@@ -570,6 +581,14 @@ public:
   /// list; aTag names and tags the feature as the component outline feature.
   bool ExtrudeAutoPartOutline(TPartPlacementObject& aRecord,
                               const std::shared_ptr<IModelDoc2>& aDoc, bool aTag, int aBodyIndex);
+  /// The opening of the cylinder and the sphere: the body list aBodyIndex of aRecord, none when the
+  /// record has no such list or it is empty; for a list a sketch is opened on the selected plane
+  /// (aSketch) and its axis signs read, a sphere's or a cylinder's as aSphere says.
+  const TBoardOutlineObjectList* OpenBodySketch(TPartPlacementObject& aRecord,
+                                                const std::shared_ptr<IModelDoc2>& aDoc,
+                                                int aBodyIndex, bool aSphere,
+                                                std::shared_ptr<ISketch>& aSketch, int& xSign,
+                                                int& ySign);
   /// The cylinder body of a list on the selected plane; true when it was extruded.
   bool CreateCylinderExtrusion(TPartPlacementObject& aRecord,
                                const std::shared_ptr<IModelDoc2>& aDoc, int aBodyIndex);
@@ -743,7 +762,7 @@ public:
   void ExtrudedBodyFromLoop(const TBoardOutlineObjectList& aLoop, const TSwDoubles& aTransform,
                             const std::string& aFeatureName, TBoardOutlineObjectList& aBody);
 
-  // ---- coordinate rounding and the jump to a sketch element: SketchRounding.cpp
+  // ---- coordinate rounding, sketch rewriting and the jump to a sketch element: SketchRounding.cpp
   /// Asks for the number of decimals (1 to 9) and stores it as "SketchRoundingValue"; any other
   /// answer is refused with a message, Cancel stores nothing.
   void SetSketchRoundingValue();
@@ -754,8 +773,17 @@ public:
   /// A whole request: the PCB view jumps to the first point of the one line or arc selected in the
   /// active sketch of the active document; anything else is an error line.
   void GetSelectedSketchElement();
+  /// A whole request: the sketch selected in the board document rewritten with its coordinates
+  /// rounded; the session is ended at the end.
+  void RoundSketchCoordinates();
+  /// Rewrites the open sketch with every value rounded to a tenth of a millimetre, and closes it.
+  void RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                            const std::shared_ptr<ISketch>& aSketch);
+  /// The sketch's line and arc records with their coordinates rounded as the rewrite rounds them;
+  /// the sketch is not changed.
+  TSketchRoundedData RoundCoordsInSketchElements(const std::shared_ptr<ISketch>& aSketch);
 
-  // ---- update of an existing board model from the PCB, sketch rounding: BoardUpdate.cpp
+  // ---- update of an existing board model from the PCB: BoardUpdate.cpp
   /// Selects every segment of a sketch and deletes the selection; false (nothing deleted, an error
   /// line each) when a segment cannot be selected or the deletion fails.
   bool DeleteAllSketchSegments(const std::shared_ptr<IModelDoc2>& aDoc,
@@ -791,6 +819,14 @@ public:
   /// A whole request: one kind of the board part's features (outline, cut-outs, holes) made to
   /// follow the PCB; the active document is saved and the reports shown however it ends.
   void UpdateOutlinePartExt(FeatureUpdate::TUpdateAction UpdateAction);
+  /// The parts an update works on: every layer part of a board built per stack-up record (while
+  /// FUpdatingLayerParts), else the board part; none when there is no board part.
+  std::vector<std::shared_ptr<IModelDoc2>> PartsOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// One update action on one board part.
+  void UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard,
+                          FeatureUpdate::TUpdateAction aAction);
+  /// The board part saved after an update, or the line that says it was saved already.
+  void SaveBoardPartAfterUpdate();
   /// A whole request: keep-outs, height rules, copper or silkscreen of the board's layer
   /// documents made to follow the PCB; the reports are left to the caller.
   void UpdatePcbFeatures(FeatureUpdate::TUpdateAction aAction);
@@ -807,15 +843,6 @@ public:
   void AddOutlineFromCurrentPcbToAssembly();
   /// The same with the outline data read by GetDataFromTempOutlinePcb.
   void AddOutlineFromCurrentPcbToAssemblyExt();
-  /// A whole request: the sketch selected in the board document rewritten with its coordinates
-  /// rounded; the session is ended at the end.
-  void RoundSketchCoordinates();
-  /// Rewrites the open sketch with every value rounded to a tenth of a millimetre, and closes it.
-  void RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc2>& aMdoc,
-                                            const std::shared_ptr<ISketch>& aSketch);
-  /// The sketch's line and arc records with their coordinates rounded as the rewrite rounds them;
-  /// the sketch is not changed.
-  TSketchRoundedData RoundCoordsInSketchElements(const std::shared_ptr<ISketch>& aSketch);
 
   // ---- fields
   TButton StartButton;
@@ -878,6 +905,10 @@ private:
   {
     return FUsePartConfigs && (FPartSelectionIndex == 1 || FPartSelectionIndex == 4);
   }
+  /// The opening of an import: the board document and its primary sub-part, the board part; false,
+  /// with the error line, when either is missing.
+  bool BoardAndPartForImport(std::shared_ptr<IModelDoc2>& aBoard,
+                             std::shared_ptr<IModelDoc2>& aPart);
   /// The board part of an import: thickness, outline, mounting holes, cut-outs and, for a new
   /// PCB, keep-outs and height rules. aFailed when the board part or its sub-part is missing.
   void ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHoles, bool aCreateNewPcb,

@@ -1,10 +1,13 @@
 // Rounding of the placed components' positions to a chosen number of decimals of a metre, the
-// choice of that number, and the jump from a selected sketch line or arc to its place in the PCB.
+// choice of that number, the rewrite of a sketch with its coordinates rounded, and the jump from a
+// selected sketch line or arc to its place in the PCB.
 #include "core/HostProcesses.h"
+#include "geometry/GeometryNumbers.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swbuilder/DirectAdding.h"
 #include "swbuilder/SendToSw.h"
 
 #include <exception>
@@ -17,6 +20,9 @@ namespace
 constexpr const char* cSketchRoundingValueName = "SketchRoundingValue";
 constexpr int cDefaultRoundingDecimals = 3;
 constexpr int cMaxRoundingDecimals = 9;
+
+/// The precision every rewritten sketch value is rounded to (metres, tenths of a millimetre).
+const char* const cSketchRewritePrecision = "0.0000";
 
 /// aValue to aDecimals decimals as the user's number format writes it ("0.000" for 3), read back.
 double RoundToDecimals(double aValue, int aDecimals)
@@ -128,4 +134,75 @@ void TToSw::GetSelectedSketchElement()
     }
   }
   DisplayReportsInMessagePanel(FProductName);
+}
+
+// ---- rounding of a sketch's coordinates
+
+void TToSw::RoundSketchCoordinates()
+{
+  const TScopeExit End([this] { EndSwSession(); });
+  if (!InitialiseSettings(true))
+    return;
+  if (FReg)
+    FReg->GetIntegerFromRegistryExt("SketchRoundingValue", 3);
+  const auto Doc = GetBoardMdocForImport();
+  const auto Selection = Doc ? Doc->SelectionManager() : nullptr;
+  if (!Selection || Selection->GetSelectedObjectCount2(-1) == 0)
+  {
+    MessageDlg("No Features are selected", mtInformation, {mbOK}, 0);
+    return;
+  }
+  const auto Feature = std::dynamic_pointer_cast<IFeature>(Selection->GetSelectedObject6(1, -1));
+  if (!Feature)
+  {
+    MessageDlg("Failed to get Selected Feature", mtInformation, {mbOK}, 0);
+    return;
+  }
+  if (UpperCase(Feature->GetTypeName()) != "PROFILEFEATURE")
+    return;
+  const auto Sketches = Doc->SketchManager();
+  Sketches->InsertSketch(true);
+  if (const auto Sketch = Sketches->ActiveSketch())
+    RoundCoordsInSketchElementsUsingList(Doc, Sketch);
+}
+
+void TToSw::RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc2>& aMdoc,
+                                                 const std::shared_ptr<ISketch>& aSketch)
+{
+  if (!aMdoc || !aSketch)
+    return;
+  const auto Sketches = aMdoc->SketchManager();
+  TDirectAdding Adding(Sketches);
+  TBoardOutlineObjectList List;
+  ReadSketchOutlines(aSketch, List, false);
+  List.ApplyFactor(FSwFactor);
+  List.ApplyPrecision(cSketchRewritePrecision);
+  // A sketch whose segments could not all be deleted keeps its geometry as it was.
+  if (DeleteAllSketchSegments(aMdoc, aSketch))
+  {
+    int xSign = 1, ySign = 1;
+    GetSketchAxisSigns(aSketch, xSign, ySign);
+    PlaceSketchElementsByKind(aMdoc, List, "Updating sketch elements", xSign, ySign);
+    Adding.On();
+  }
+  Sketches->InsertSketch(true);
+}
+
+TSketchRoundedData TToSw::RoundCoordsInSketchElements(const std::shared_ptr<ISketch>& aSketch)
+{
+  TSketchRoundedData Rounded;
+  if (!aSketch)
+    return Rounded;
+  Rounded.Lines = aSketch->GetLines2();
+  Rounded.Arcs = aSketch->GetArcs2();
+  // Every value but the leading kind of each record (7 values a line, 11 an arc).
+  auto Round = [](TSwDoubles& aValues, size_t aRecord)
+  {
+    for (size_t i = 0; i < aValues.size(); ++i)
+      if (i % aRecord != 0)
+        aValues[i] = geometry_detail::ThroughFormat(cSketchRewritePrecision, aValues[i]);
+  };
+  Round(Rounded.Lines, 7);
+  Round(Rounded.Arcs, 11);
+  return Rounded;
 }

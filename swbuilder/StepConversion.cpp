@@ -17,11 +17,6 @@
 namespace
 {
 
-/// The preference that chooses the STEP application protocol, and the protocol the import and
-/// export rely on.
-constexpr int cStepProtocolPreference = 75;
-constexpr int cStepProtocolAP214 = 214;
-
 /// The document type a part or assembly file opens as, by its extension in any case.
 int DocTypeOfFile(const std::string& aFile, const std::string& aAssemblyExt)
 {
@@ -35,7 +30,7 @@ void TToSw::OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IMode
   aDoc = nullptr;
   if (!FSwApp)
     return;
-  FSwApp->SetUserPreferenceIntegerValue(cStepProtocolPreference, cStepProtocolAP214);
+  FSwApp->SetUserPreferenceIntegerValue(swStepProtocolPreference, swStepAP214);
   int Errors = 0;
   auto Doc = FSwApp->LoadFile4(aStepFileName, "r", nullptr, Errors);
   if (Errors != 0)
@@ -46,6 +41,11 @@ void TToSw::OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IMode
     return;
   }
   aDoc = Doc;
+}
+
+std::string TToSw::TemporaryAssemblyName(const std::string& aPartName) const
+{
+  return GetAppDataFolder() + ChangeFileExt(ExtractFileName(aPartName), FAssemblyExt);
 }
 
 void TToSw::SaveStepFileAsSwPart(const std::string& aStepFileName, const std::string& aTmpAssyName,
@@ -91,7 +91,7 @@ void TToSw::ConvertSwPartsToStep(const std::string& aTargetFolder)
   if (!InitialiseSettings(true))
     return;
   GetStepPartList(aTargetFolder);
-  FSwApp->SetUserPreferenceIntegerValue(cStepProtocolPreference, cStepProtocolAP214);
+  FSwApp->SetUserPreferenceIntegerValue(swStepProtocolPreference, swStepAP214);
   const auto Progress = OpenProgress("Converting Sw Parts to Step", FPartPlacementList->Count());
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
   {
@@ -185,8 +185,7 @@ void TToSw::ConvertStepFilesInFolderToSwParts(const std::string& aTargetFolder)
     const std::string File = Files[i];
     const std::string PartName = ChangeFileExt(File, ".sldprt");
     // The temporary assembly of a product structure goes where the automatic parts put theirs.
-    const std::string TmpAssy =
-        GetAppDataFolder() + ChangeFileExt(ExtractFileName(PartName), FAssemblyExt);
+    const std::string TmpAssy = TemporaryAssemblyName(PartName);
     std::shared_ptr<IModelDoc2> Doc;
     SaveStepFileAsSwPart(File, TmpAssy, Doc, true, PartName);
     if (!Doc)

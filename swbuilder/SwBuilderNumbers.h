@@ -10,7 +10,7 @@ inline constexpr double cShapeToleranceInMetres = 1e-6;
 /// Zero-length elements up to this length are dropped from copper lists (metres).
 inline constexpr double cCopperZeroLengthInMetres = 5e-7;
 /// Transparency of keep-out and height-rule bosses.
-inline constexpr double cRuleTransparency = 0.8;
+inline constexpr double cRuleTransparencyRatio = 0.8;
 
 // ---- FeaturePrimitives.cpp
 /// Zero-length lines up to this length are deleted before a sketch is checked again (metres).
@@ -35,10 +35,29 @@ inline constexpr double cSketchChainToleranceInMetres = 1e-6;
 // ---- BoardReadBack.cpp, RulesReadBack.cpp (read-back lists are in host units)
 /// A cut-out sketch must close into one shape within this many host units; sketch points meet
 /// exactly, so this only absorbs the rounding of the scaling to host units.
-inline constexpr double cCutOutShapeTolerance = 1e-6;
+inline constexpr double cCutOutShapeToleranceInHostUnits = 1e-6;
 /// Joints of a pads sketch's loops, in host units (a hundredth of a mil).
-inline constexpr double cPadLoopTolerance = 100;
+inline constexpr double cPadLoopToleranceInHostUnits = 100;
 
 /// How far apart the rotations of a model's pad and a PCB pad may be and still count as the same
 /// pad when the model is read back, in degrees.
 inline constexpr double cSameRotationToleranceInDegrees = 0.01;
+
+// ---- AutoParts.cpp
+/// The side of the "CoRef" reference square and the depth of its block (metres).
+inline constexpr double cCoRefSideInMetres = 0.001;
+inline constexpr double cCoRefDepthInMetres = 0.0005;
+/// Offsets below this (metres) and no rotation: the model lies as the footprint does.
+inline constexpr double cStepModelOffsetToleranceInMetres = 1e-6;
+
+// ---- OutliningCheck.cpp
+/// Silkscreen bosses stand this many times the copper thickness.
+inline constexpr double cSilkScreenDepthFactor = 1.5;
+
+// ---- NewPcbFromSw.cpp
+/// The origin of a new PCB made from a model: 10000 mil in host units.
+inline constexpr TCoord cNewPcbOriginInHostUnits = 100000000;
+
+// ---- PartBodies.cpp
+/// Joints of a part's sketch loops, in metres.
+inline constexpr double cBodyLoopToleranceInMetres = 1e-6;

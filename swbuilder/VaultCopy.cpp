@@ -38,18 +38,7 @@ void TToSw::CopyPartsFromPdmVault()
     return;
   }
   Folder = IncludeTrailingPathDelimiter(Folder);
-  FStatusReportList->Add("PDMWorks Project : " + Project);
-  FStatusReportList->Add("PDMWorks Working Folder : " + Folder);
-  if (DirectoryExists(Folder))
-    FStatusReportList->Add("PDMWorks Working Folder exists : " + Folder);
-  else
-  {
-    FStatusReportList->Add("PDMWorks Working Folder does not exist : " + Folder);
-    if (ForceDirectories(Folder))
-      FStatusReportList->Add("Created PDMWorks Working Folder : " + Folder);
-    else
-      FErrorReportList->Add("Failed to create PDMWorks Working Folder : " + Folder);
-  }
+  ReportVaultWorkingFolder(Project, Folder);
   if (!Viewer->PdmwLogin(false))
     return;
   FStatusReportList->Add("Logged in to PDMWorks | Server : " + Viewer->PdmwServer() +
@@ -64,10 +53,31 @@ void TToSw::CopyPartsFromPdmVault()
   for (int i = 0; i < Viewer->ProjectCycles().Count(); ++i)
     FErrorReportList->Add("PDMWorks project is its own sub-project, walked once : " +
                           Viewer->ProjectCycles().Strings(i));
+  ListVaultPartsToCopy(*Viewer, Names);
+  CopyVaultParts(*Viewer, Names, Folder);
+}
 
+void TToSw::ReportVaultWorkingFolder(const std::string& aProject, const std::string& aFolder)
+{
+  FStatusReportList->Add("PDMWorks Project : " + aProject);
+  FStatusReportList->Add("PDMWorks Working Folder : " + aFolder);
+  if (DirectoryExists(aFolder))
+    FStatusReportList->Add("PDMWorks Working Folder exists : " + aFolder);
+  else
+  {
+    FStatusReportList->Add("PDMWorks Working Folder does not exist : " + aFolder);
+    if (ForceDirectories(aFolder))
+      FStatusReportList->Add("Created PDMWorks Working Folder : " + aFolder);
+    else
+      FErrorReportList->Add("Failed to create PDMWorks Working Folder : " + aFolder);
+  }
+}
+
+void TToSw::ListVaultPartsToCopy(TVaultViewer& aViewer, TStringList& aNames)
+{
   // The documents shown, by name ignoring case (the tree's names), looked up once per record.
   std::unordered_map<std::string, std::string> InTree;
-  TStringList& Parts = Viewer->PartsInTree();
+  TStringList& Parts = aViewer.PartsInTree();
   for (int i = 0; i < Parts.Count(); ++i)
   {
     const std::string Name = Parts.Names(i);
@@ -94,32 +104,36 @@ void TToSw::CopyPartsFromPdmVault()
         Name = Find(Record->FPartName + FAssemblyExt);
     }
     if (Name && Listed.insert(*Name).second)
-      Names.Add(*Name);
+      aNames.Add(*Name);
   }
+}
 
-  BeginProgress("Copying Parts from Vault", Names.Count());
+void TToSw::CopyVaultParts(TVaultViewer& aViewer, const TStringList& aNames,
+                           const std::string& aFolder)
+{
+  BeginProgress("Copying Parts from Vault", aNames.Count());
   const TScopeExit EndRun([] { EndProgress(); });
   // The working folder is listed once for the case matching of the new parts' names, not once per
   // part.
   const TFolderListingScope Listing;
-  for (int i = 0; i < Names.Count(); ++i)
+  for (int i = 0; i < aNames.Count(); ++i)
   {
     StepProgress();
     std::string FileName;
     try
     {
-      const auto Document = Viewer->PdmwConn()->GetSpecificDocument(Names.Strings(i), "");
+      const auto Document = aViewer.PdmwConn()->GetSpecificDocument(aNames.Strings(i), "");
       if (!Document)
         continue;
       const std::string VaultName = Document->Name();
       FileName = VaultDocumentFileName(VaultName);
       if (FileName.empty())
       {
-        FErrorReportList->Add("Failed to copy part to PDMWorks Folder " + Folder + VaultName +
+        FErrorReportList->Add("Failed to copy part to PDMWorks Folder " + aFolder + VaultName +
                               " | invalid file name");
         continue;
       }
-      const std::string Target = Folder + FileName;
+      const std::string Target = aFolder + FileName;
       if (FileExists(Target))
       {
         FStatusReportList->Add("Part exists in Working Folder " + Target +
@@ -136,7 +150,7 @@ void TToSw::CopyPartsFromPdmVault()
     }
     catch (const std::exception& E)
     {
-      FErrorReportList->Add("Failed to copy part to PDMWorks Folder " + Folder + FileName + " | " +
+      FErrorReportList->Add("Failed to copy part to PDMWorks Folder " + aFolder + FileName + " | " +
                             E.what());
     }
   }

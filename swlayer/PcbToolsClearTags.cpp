@@ -6,6 +6,7 @@
 #include "core/UiHelpers.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swlayer/MessageBoxes.h"
 #include "swlayer/RunPcbToolsCommand.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
@@ -22,11 +23,6 @@
 
 namespace
 {
-
-void ShowInformationBox(const std::string& aText)
-{
-  MessageDlg(aText, mtInformation, TMsgDlgButtons{mbOK}, 0);
-}
 
 /// The text the user reads when a component's tag cannot be deleted (two blanks after "failed").
 void ShowDeleteFailed(const std::string& aName)

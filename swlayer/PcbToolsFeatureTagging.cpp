@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swlayer/CutOutUtils.h"
+#include "swlayer/MessageBoxes.h"
 #include "swlayer/RunPcbToolsCommand.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
@@ -14,11 +15,6 @@ namespace
 {
 
 constexpr const char* cCutOutPrefix = "SwCutOutFeatureAttribute_";
-
-void ShowErrorBox(const std::string& aText)
-{
-  MessageDlg(aText, mtError, TMsgDlgButtons{mbOK}, 0);
-}
 
 /// The feature name of a ticked cut-out entry: the dialog shows a feature name followed by "=" and
 /// a mark; a feature name may itself hold "=".
@@ -227,7 +223,7 @@ bool TPcbToolsFunctions::TagPlaceFeature(const std::shared_ptr<IModelDoc2>& aMod
                      : aNoHeightRestriction ? "Place_Outline_No_Height_Restriction"
                                             : "Place_Outline";
   aTag.ColourKey = "OutlineColour";
-  aTag.Transparency = cPlaceTransparency;
+  aTag.Transparency = cPlaceTransparencyRatio;
   return true;
 }
 
@@ -243,7 +239,7 @@ bool TPcbToolsFunctions::TagRouteFeature(const std::shared_ptr<IModelDoc2>& aMod
   SetFeatureDepth(aModel, aFeature, cKeepoutDepthInMetres);
   aTag.ElementName = aKeepout ? "Route_Keepout" : "Route_Outline";
   aTag.ColourKey = "KeepoutColour";
-  aTag.Transparency = cKeepoutTransparency;
+  aTag.Transparency = cKeepoutTransparencyRatio;
   return true;
 }
 
@@ -264,7 +260,7 @@ bool TPcbToolsFunctions::TagRouteKeepoutFeature(const std::shared_ptr<IModelDoc2
   SetFeatureDepth(aModel, aFeature, cKeepoutDepthInMetres);
   aTag.ElementName = "Route_Keepout";
   aTag.ColourKey = "KeepoutColour";
-  aTag.Transparency = cKeepoutTransparency;
+  aTag.Transparency = cKeepoutTransparencyRatio;
   return true;
 }
 
@@ -279,7 +275,7 @@ bool TPcbToolsFunctions::TagViaKeepoutFeature(const std::shared_ptr<IModelDoc2>&
   SetFeatureDepth(aModel, aFeature, cKeepoutDepthInMetres);
   aTag.ElementName = "Via_Keepout";
   aTag.ColourKey = "KeepoutColour";
-  aTag.Transparency = cKeepoutTransparency;
+  aTag.Transparency = cKeepoutTransparencyRatio;
   return true;
 }
 
@@ -294,7 +290,7 @@ bool TPcbToolsFunctions::TagHeightRuleFeature(const std::shared_ptr<IModelDoc2>&
   aFeature->SetDescription("Height Restriction feature created by PCB Tools");
   aTag.ElementName = "HeightRule";
   aTag.ColourKey = "RulesColour";
-  aTag.Transparency = cKeepoutTransparency;
+  aTag.Transparency = cKeepoutTransparencyRatio;
   return true;
 }
 

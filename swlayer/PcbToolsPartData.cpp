@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "swlayer/AssignPartDataForm.h"
 #include "swlayer/DefineFeatures.h"
+#include "swlayer/MessageBoxes.h"
 #include "swlayer/RunPcbToolsCommand.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
@@ -27,16 +28,6 @@
 namespace
 {
 
-void ShowErrorBox(const std::string& aText)
-{
-  MessageDlg(aText, mtError, TMsgDlgButtons{mbOK}, 0);
-}
-
-void ShowInformationBox(const std::string& aText)
-{
-  MessageDlg(aText, mtInformation, TMsgDlgButtons{mbOK}, 0);
-}
-
 std::shared_ptr<IComponent2> AsComponent(const std::shared_ptr<ISwDispatch>& aEntry)
 {
   return std::dynamic_pointer_cast<IComponent2>(aEntry);
@@ -47,20 +38,6 @@ std::string ComponentFileTitle(const std::shared_ptr<IComponent2>& aComponent)
 {
   const auto Doc = aComponent ? aComponent->GetModelDoc() : nullptr;
   return Doc ? RemoveFileExtension(ExtractFileName(Doc->GetPathName())) : std::string();
-}
-
-/// The tags of the assembly's components by their owner's name (the first tag of a name).
-std::unordered_map<std::string, std::shared_ptr<IAttribute>>
-MapComponentTagsByName(const std::shared_ptr<IModelDoc2>& aAssembly)
-{
-  std::unordered_map<std::string, std::shared_ptr<IAttribute>> Tags;
-  TSwInterfaceList Attributes;
-  GetAttributesExceptBoardOutlinePart(aAssembly, Attributes);
-  for (const auto& Entry : Attributes)
-    if (const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry))
-      if (const auto Owner = AsComponent(Attribute->GetEntity()))
-        Tags.emplace(Owner->Name2(), Attribute);
-  return Tags;
 }
 
 } // namespace
@@ -459,7 +436,8 @@ void TPcbToolsFunctions::ApplyAssignPartDataRows(const std::shared_ptr<IModelDoc
   for (size_t i = 0; i < aComponents.size(); ++i)
     if (const auto Component = AsComponent(aComponents[i]))
       ByName[UpperCase(Component->Name2())].push_back(static_cast<int>(i));
-  const auto Tags = MapComponentTagsByName(aAssembly);
+  TComponentTagMap Tags;
+  GetComponentTagMap(aAssembly, Tags);
   TStringList DummyNumbers;
   for (int Row = 1; Row < aChoices.RowCount(); ++Row)
   {

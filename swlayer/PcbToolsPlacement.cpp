@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
+#include "swlayer/MessageBoxes.h"
 #include "swlayer/RunPcbToolsCommand.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
@@ -20,16 +21,6 @@ constexpr const char* cPartExtension = ".sldprt";
 constexpr const char* cAssemblyExtension = ".sldasm";
 /// The solving given to every component placed.
 constexpr int cPlacedSolving = 1;
-
-void ShowErrorBox(const std::string& aText)
-{
-  MessageDlg(aText, mtError, TMsgDlgButtons{mbOK}, 0);
-}
-
-void ShowInformationBox(const std::string& aText)
-{
-  MessageDlg(aText, mtInformation, TMsgDlgButtons{mbOK}, 0);
-}
 
 /// Titles of the open dialog by placement index; 3 and any other index have none.
 std::string GetPlacementDialogTitle(int aIndex)

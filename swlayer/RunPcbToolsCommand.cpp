@@ -3,10 +3,12 @@
 // outline modes.
 #include "swlayer/RunPcbToolsCommand.h"
 
+#include "core/DesignatorColours.h"
 #include "platform/rtl/Colours.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swlayer/DefineFeatures.h"
+#include "swlayer/MessageBoxes.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
@@ -21,16 +23,6 @@ namespace
 {
 
 constexpr const char* cNoFeaturesToAssign = "No features to assign";
-
-void ShowErrorBox(const std::string& aText)
-{
-  MessageDlg(aText, mtError, TMsgDlgButtons{mbOK}, 0);
-}
-
-void ShowInformationBox(const std::string& aText)
-{
-  MessageDlg(aText, mtInformation, TMsgDlgButtons{mbOK}, 0);
-}
 
 } // namespace
 
@@ -171,25 +163,12 @@ void TPcbToolsFunctions::ApplyImportKeyColour(const std::shared_ptr<IModelDoc2>&
 
 std::string TPcbToolsFunctions::GetImportDefaultColourName(const std::string& aKey)
 {
-  static const std::pair<const char*, const char*> cDefaults[] = {{"PcbColour", "clGreen"},
-                                                                  {"CopperColour", "clSilver"},
-                                                                  {"SilkScreenColour", "clWhite"},
-                                                                  {"PrePregColour", "clMoneyGreen"},
-                                                                  {"KeepoutColour", "clSKYBLUE"},
-                                                                  {"OutlineColour", "clRed"},
-                                                                  {"C", "clAqua"},
-                                                                  {"D", "clFuchsia"},
-                                                                  {"I", "clBlack"},
-                                                                  {"J", "clPurple"},
-                                                                  {"P", "clOlive"},
-                                                                  {"Q", "clGray"},
-                                                                  {"R", "clLime"},
-                                                                  {"S", "clBlue"},
-                                                                  {"U", "clBlack"}};
-  for (const auto& [Key, Colour] : cDefaults)
-    if (SameText(aKey, Key))
-      return Colour;
-  return "clRed";
+  static constexpr TKeyColour cOwnRows[] = {
+      {"PcbColour", "clGreen"},        {"CopperColour", "clSilver"},
+      {"SilkScreenColour", "clWhite"}, {"PrePregColour", "clMoneyGreen"},
+      {"KeepoutColour", "clSKYBLUE"},  {"OutlineColour", "clRed"},
+  };
+  return DefaultKeyColourName(cOwnRows, aKey);
 }
 
 // ---- mounting holes already tagged

@@ -332,9 +332,9 @@ public:
   void RestoreDefaultFeatureName(const std::shared_ptr<IFeature>& aFeature,
                                  TFeatureNameNumbers& aTaken, std::string& aName);
   /// The component tags of an assembly (all but the board outline part's) by their component's
-  /// name; built once per request for DeleteComponentTag.
+  /// name, the first tag of a name in tree order; built once per request.
   using TComponentTagMap = std::unordered_map<std::string, std::shared_ptr<IAttribute>>;
-  void GetComponentTagMap(const std::shared_ptr<IModelDoc2>& aModel, TComponentTagMap& aMap);
+  static void GetComponentTagMap(const std::shared_ptr<IModelDoc2>& aModel, TComponentTagMap& aMap);
   /// Deletes the component's part tag, else the board outline part tag when the component owns
   /// it; the delete's result, false when the component has neither.
   bool DeleteComponentTag(const std::shared_ptr<IModelDoc2>& aModel,

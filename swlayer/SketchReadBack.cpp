@@ -4,6 +4,7 @@
 #include "geometry/MathUtils.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwFeatureLookup.h"
+#include "swlayer/SwLayerNumbers.h"
 
 #include <cmath>
 
@@ -13,14 +14,6 @@ namespace
 // Record layouts of the sketch data arrays.
 constexpr size_t cLineRecord = 7;
 constexpr size_t cArcRecord = 11;
-constexpr double cProfileKind = swSketchRecordProfile;
-
-// Chaining of read-back elements into loops (metres): end points closer than this meet, and a
-// chain whose ends are this close is closed. Sketch points meet exactly; this absorbs the rounding
-// of arc end points.
-constexpr double cLoopTolerance = 1e-5;
-// Box values this close to 0 are 0 (metres).
-constexpr double cBoxZero = 1e-5;
 
 /// The number of whole records the array holds, at most the count the sketch reports.
 size_t RecordCount(int aCount, const TSwDoubles& aValues, size_t aLength)
@@ -38,7 +31,7 @@ void AppendLines(const std::shared_ptr<ISketch>& aSketch, double aSign,
   for (size_t I = 0, N = RecordCount(Count, V, cLineRecord); I < N; ++I)
   {
     const double* R = &V[I * cLineRecord];
-    if (R[0] != cProfileKind)
+    if (R[0] != swSketchRecordProfile)
       continue;
     aList.AddLine(R[1] * aSign, R[2] * aSign, R[4] * aSign, R[5] * aSign);
   }
@@ -52,7 +45,7 @@ void AppendArcs(const std::shared_ptr<ISketch>& aSketch, bool aPadMode, double a
   for (size_t I = 0, N = RecordCount(Count, V, cArcRecord); I < N; ++I)
   {
     const double* R = &V[I * cArcRecord];
-    if (R[0] != cProfileKind)
+    if (R[0] != swSketchRecordProfile)
       continue;
     double X1 = R[1], Y1 = R[2], X2 = R[4], Y2 = R[5];
     const double XC = R[7], YC = R[8];
@@ -134,7 +127,7 @@ void AddSketchSegmentsToOutlineList(const std::shared_ptr<ISketch>& aSketch, boo
     if (At + Head > V.size())
       break;
     const double N = V[At + Head - 1];
-    const bool Take = aFirstForm || V[At + 1] == cProfileKind;
+    const bool Take = aFirstForm || V[At + 1] == swSketchRecordProfile;
     TBoardOutlineObjectList Lines;
     if (!AppendPolyline(V, At + Head, N, Lines))
       break;
@@ -179,7 +172,7 @@ double GetFeatureBoxMinimum(const std::shared_ptr<IFeature>& aFeature, bool aFro
   if (Box.size() < 6)
     return -1;
   const double Minimum = aFront ? Box[2] : Box[1];
-  return std::fabs(Minimum) <= cBoxZero ? 0.0 : Minimum;
+  return std::fabs(Minimum) <= cSketchBoxZeroInMetres ? 0.0 : Minimum;
 }
 
 bool ReadSeedFeatureOutline(const std::shared_ptr<IFeature>& aFeature,
@@ -195,7 +188,8 @@ bool ReadSeedFeatureOutline(const std::shared_ptr<IFeature>& aFeature,
   aList.offset = GetFeatureBoxMinimum(aFeature, true);
   aList.Colour = GetMaterialColour(aFeature);
   aList.Opacity = GetMaterialTransparency(aFeature);
-  return aList.MakeListWithTolerance(aList, cLoopTolerance, cLoopTolerance);
+  return aList.MakeListWithTolerance(aList, cSketchLoopToleranceInMetres,
+                                     cSketchLoopToleranceInMetres);
 }
 
 bool GetLinearPatternOutlines(const std::shared_ptr<IModelDoc2>& aDoc,
@@ -260,7 +254,8 @@ bool GetLinearPatternOutlines(const std::shared_ptr<IModelDoc2>& aDoc,
       }
     }
   }
-  if (!Result->MakeListWithTolerance(*Result, cLoopTolerance, cLoopTolerance))
+  if (!Result->MakeListWithTolerance(*Result, cSketchLoopToleranceInMetres,
+                                     cSketchLoopToleranceInMetres))
     return false;
   aOutlines.Add(Result);
   aFeatures.push_back(Seed);

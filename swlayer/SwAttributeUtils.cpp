@@ -3,6 +3,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swlayer/MessageBoxes.h"
 #include "swlayer/SwFeatureLookup.h"
 #include "swlayer/SwModelUtils.h"
 
@@ -15,11 +16,6 @@ namespace
 /// configurations).
 constexpr int cInstanceOptions = 1;
 constexpr int cInstanceConfigurationOption = 2;
-
-void ShowErrorBox(const std::string& aText)
-{
-  MessageDlg(aText, mtError, TMsgDlgButtons{mbOK}, 0);
-}
 
 std::shared_ptr<IAttribute> AttributeOf(const std::shared_ptr<IFeature>& aFeature)
 {

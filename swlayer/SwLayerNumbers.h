@@ -12,8 +12,8 @@ inline constexpr double cMetresPerHostUnit = 2.54e-9;
 /// The copper thickness when the setting has none (host units: 1 mil).
 inline constexpr int32_t cDefaultCopperThicknessInHostUnits = 10000;
 /// Transparencies of place outlines and of keep-outs and height rules.
-inline constexpr double cPlaceTransparency = 0.2;
-inline constexpr double cKeepoutTransparency = 0.8;
+inline constexpr double cPlaceTransparencyRatio = 0.2;
+inline constexpr double cKeepoutTransparencyRatio = 0.8;
 
 // ---- RunPcbToolsCommand.cpp
 /// The feature's box is read in metres and judged in millimetres.
@@ -32,8 +32,16 @@ inline constexpr double cUnreadableBoxHeightInMetres = 1e-5;
 /// Angles this close to a quarter turn (degrees) are that quarter turn.
 inline constexpr double cQuarterTurnSnapInDegrees = 1e-9;
 /// How far c² + s² of a rotation may be from 1.
-inline constexpr double cUnitCircleTolerance = 1e-6;
+inline constexpr double cUnitCircleToleranceRatio = 1e-6;
 
 // ---- PcbToolsPlacement.cpp
 /// The board thickness assumed when the board part or its tagged extrusion cannot be found.
 inline constexpr double cDefaultBoardThicknessInMetres = 0.001;
+
+// ---- SketchReadBack.cpp
+// Chaining of read-back elements into loops (metres): end points closer than this meet, and a
+// chain whose ends are this close is closed. Sketch points meet exactly; this absorbs the rounding
+// of arc end points.
+inline constexpr double cSketchLoopToleranceInMetres = 1e-5;
+// Box values this close to 0 are 0 (metres).
+inline constexpr double cSketchBoxZeroInMetres = 1e-5;

@@ -3,19 +3,16 @@
 #include "swlayer/SwModelUtils.h"
 
 #include "core/ColourUtils.h"
+#include "core/DesignatorColours.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "swlayer/MessageBoxes.h"
 #include "swlayer/SwDocUtils.h"
 
 #include <utility>
 
 namespace
 {
-
-void ShowErrorBox(const std::string& aText)
-{
-  MessageDlg(aText, mtError, TMsgDlgButtons{mbOK}, 0);
-}
 
 void AddNamesOf(const std::shared_ptr<IModelDoc2>& aModel, TStringList& aList)
 {
@@ -432,25 +429,12 @@ bool IsYzPlaneTransform(const TSwDoubles& aArray)
 
 std::string GetSwDefaultColourName(const std::string& aKey)
 {
-  static const std::pair<const char*, const char*> cDefaults[] = {{"PcbColour", "clGreen"},
-                                                                  {"CopperColour", "clSilver"},
-                                                                  {"SilkScreenColour", "clWhite"},
-                                                                  {"PrePregColour", "clMoneyGreen"},
-                                                                  {"KeepoutColour", "clRed"},
-                                                                  {"RulesColour", "clTeal"},
-                                                                  {"C", "clAqua"},
-                                                                  {"D", "clFuchsia"},
-                                                                  {"I", "clBlack"},
-                                                                  {"J", "clPurple"},
-                                                                  {"P", "clOlive"},
-                                                                  {"Q", "clGray"},
-                                                                  {"R", "clLime"},
-                                                                  {"S", "clBlue"},
-                                                                  {"U", "clBlack"}};
-  for (const auto& [Key, Colour] : cDefaults)
-    if (SameText(aKey, Key))
-      return Colour;
-  return "clRed";
+  static constexpr TKeyColour cOwnRows[] = {
+      {"PcbColour", "clGreen"},        {"CopperColour", "clSilver"},
+      {"SilkScreenColour", "clWhite"}, {"PrePregColour", "clMoneyGreen"},
+      {"KeepoutColour", "clRed"},      {"RulesColour", "clTeal"},
+  };
+  return DefaultKeyColourName(cOwnRows, aKey);
 }
 
 void WriteEntityColour(const std::shared_ptr<IModelDoc2>& aModel,

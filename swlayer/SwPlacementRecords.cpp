@@ -85,7 +85,7 @@ TSwComponentPlace DecodeComponentTransform(const TSwDoubles& aTransform, bool aF
   // turn (a cosine of -0.9999999999999999) still reads as that turn.
   const double Sign = aFront ? 1.0 : -1.0;
   // Entries that are no rotation (c and s off the unit circle) give no angle, as before.
-  if (std::fabs(c * c + s * s - 1) > cUnitCircleTolerance)
+  if (std::fabs(c * c + s * s - 1) > cUnitCircleToleranceRatio)
     return Place;
   double Angle = Degrees(std::atan2(-s * Sign, c));
   if (Angle < 0)

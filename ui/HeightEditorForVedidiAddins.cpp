@@ -15,6 +15,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
+#include "ui/UiNumbers.h"
 #include "ui/VirtualTreeViewUtils.h"
 
 #include <optional>
@@ -32,9 +33,6 @@ constexpr int cWorkingCell = 2;
 constexpr int cHeightCell = 3;
 /// The tree's columns.
 constexpr TColumnIndex cHeightColumn = 2;
-/// The track that marks a changed board: from (0, 0) to (10000, 10000), 10000 wide.
-constexpr TCoord cMarkTrackEnd = 10000;
-constexpr TCoord cMarkTrackWidth = 10000;
 
 TFormatSettings WithDecimalPoint()
 {
@@ -542,8 +540,8 @@ void THeightEditor::OKBtnClick(TObject*)
     return;
   // A track added and taken away again marks the document as changed.
   TInterfaceList marks;
-  marks.Add(AddTrackToBoard(FBoard, 0, 0, cMarkTrackEnd, cMarkTrackEnd, cMarkTrackWidth,
-                            TopLayerV7(), nullptr));
+  marks.Add(AddTrackToBoard(FBoard, 0, 0, cMarkTrackEndInHostUnits, cMarkTrackEndInHostUnits,
+                            cMarkTrackWidthInHostUnits, TopLayerV7(), nullptr));
   RemovePrimitivesFromBoard(FBoard, marks);
 }
 

@@ -134,7 +134,26 @@ TfrmVEVAPreferences::TfrmVEVAPreferences()
   Width = 700;
   Height = 480;
 
-  // The settings tree beside its pages.
+  SetUpFrame();
+  SetUpDocumentLocationsPage();
+  SetUpPartSelectionPage();
+  SetUpAutoPartsPage();
+  SetUpOptionsPage();
+  SetUpPdmWorksPage();
+  SetUpOutliningOptionsPage();
+  SetUpBomDataPage();
+
+  OnShow = [this](TObject* aSender) { FormShow(aSender); };
+
+  // Creation: the parameter name waits, hidden, for the "Parameter" selection.
+  edtParameterName.Visible = false;
+  edtParameterName.Enabled = false;
+  edtParameterName.SetText("Solid_Model");
+  ShowPage(cDefaultPage);
+}
+
+void TfrmVEVAPreferences::SetUpFrame()
+{
   for (const TCategory& category : cCategories)
     jvstvSettingsCategories.Items.Add(category.Caption);
   jvstvSettingsCategories.OnClick = [this](TObject* aSender)
@@ -169,8 +188,10 @@ TfrmVEVAPreferences::TfrmVEVAPreferences()
     AddControl(*button);
   StatusBar1.Panels = {TStatusPanel{"", 500}, TStatusPanel{"", 200}};
   AddControl(StatusBar1);
+}
 
-  // Document Locations
+void TfrmVEVAPreferences::SetUpDocumentLocationsPage()
+{
   edtAssemblyFolder.Caption = "Assembly Folder";
   btnAssemblyFolder.Caption = "...";
   btnAssemblyFolder.OnClick = [this](TObject* aSender) { btnAssemblyFolderClick(aSender); };
@@ -186,8 +207,10 @@ TfrmVEVAPreferences::TfrmVEVAPreferences()
            &edtAssemblyFolder, &btnAssemblyFolder, &cbUsePcbFolder, &lblPartFolders, &cbPartFolders,
            &btnPartFolders, &cbAutoPartsOnly})
     control->SetParent(jvspDocumentLocations);
+}
 
-  // Part Selection
+void TfrmVEVAPreferences::SetUpPartSelectionPage()
+{
   rgPartSelection.Caption = "Part Selection";
   for (const char* item :
        {"Footprint", "Xref. File", "Lib. Ref.", "3D Model", "Comment", "Parameter"})
@@ -204,8 +227,10 @@ TfrmVEVAPreferences::TfrmVEVAPreferences()
        std::initializer_list<TControl*>{&rgPartSelection, &cbUsePartConfigs, &edtParameterName,
                                         &edtPartXref, &btnEditXref, &btnPartXref})
     control->SetParent(jvspPartSelection);
+}
 
-  // Auto Parts
+void TfrmVEVAPreferences::SetUpAutoPartsPage()
+{
   gbAutoParts.Caption = "Auto Parts";
   gbAutoParts.SetParent(jvspAutoParts);
   lblCompOutlineLayer.Caption = "Component Outline Layer";
@@ -239,8 +264,10 @@ TfrmVEVAPreferences::TfrmVEVAPreferences()
   for (TControl* control :
        std::initializer_list<TControl*>{&btnColors, &ColourGrid, &btnDefaultColors})
     control->SetParent(jvspAutoParts);
+}
 
-  // Options
+void TfrmVEVAPreferences::SetUpOptionsPage()
+{
   gbPcb.Caption = "PCB";
   gbPcb.SetParent(jvspOptions);
   lblBoardOutline.Caption = "Board Outline";
@@ -289,8 +316,10 @@ TfrmVEVAPreferences::TfrmVEVAPreferences()
   }
   cbClearMessagesPanel.Caption = "Clear Messages Panel";
   cbClearMessagesPanel.SetParent(jvspOptions);
+}
 
-  // PDM Works
+void TfrmVEVAPreferences::SetUpPdmWorksPage()
+{
   cbUsePdmWorksVault.Caption = "Use PDMWorks Vault";
   cbUsePdmWorksVault.OnClick = [this](TObject* aSender) { cbUsePdmWorksVaultClick(aSender); };
   cbUsePdmWorksVault.SetParent(jvspPdmWorks);
@@ -308,8 +337,10 @@ TfrmVEVAPreferences::TfrmVEVAPreferences()
   for (TControl* control : std::initializer_list<TControl*>{
            &btnResetLogin, &edtPdmProject, &btnPdmProject, &edtPdmFolder, &btnPdmFolder})
     control->SetParent(gbPdmWorks);
+}
 
-  // Outlining Options
+void TfrmVEVAPreferences::SetUpOutliningOptionsPage()
+{
   cbLargeDesignMode.Caption = "Large Design Mode";
   cbLargeDesignMode.OnClick = [this](TObject* aSender) { cbLargeDesignModeClick(aSender); };
   edtShapesPerFeature.Caption = "Shapes Per Feature";
@@ -327,8 +358,10 @@ TfrmVEVAPreferences::TfrmVEVAPreferences()
            &cbLargeDesignMode, &edtShapesPerFeature, &cbUseSketchText, &cbKeepTempPcb,
            &cbMergeCopper, &rgOutliningOptions, &cbIncludePadsWithTraces})
     control->SetParent(jvspOutliningOptions);
+}
 
-  // BOM Data to SolidWorks
+void TfrmVEVAPreferences::SetUpBomDataPage()
+{
   cbPdmSupport.Caption = "Enable";
   cbPdmSupport.OnClick = [this](TObject* aSender) { cbPdmSupportClick(aSender); };
   cbUseConfigs.Caption = "Use Configs";
@@ -345,14 +378,6 @@ TfrmVEVAPreferences::TfrmVEVAPreferences()
        std::initializer_list<TControl*>{&cbPdmSupport, &cbUseConfigs, &cbCopyParts, &btnSetParams,
                                         &btnReport, &btnCompare, &btnDeleteAll})
     control->SetParent(jvspBomData);
-
-  OnShow = [this](TObject* aSender) { FormShow(aSender); };
-
-  // Creation: the parameter name waits, hidden, for the "Parameter" selection.
-  edtParameterName.Visible = false;
-  edtParameterName.Enabled = false;
-  edtParameterName.SetText("Solid_Model");
-  ShowPage(cDefaultPage);
 }
 
 TfrmVEVAPreferences::~TfrmVEVAPreferences()

@@ -222,6 +222,23 @@ public:
   void btnReportClick(TObject* Sender);
 
 private:
+  // The constructor's parts: the frame, then one member per page.
+  /// The settings tree beside its pages, the buttons and the status bar.
+  void SetUpFrame();
+  /// The page "Document Locations".
+  void SetUpDocumentLocationsPage();
+  /// The page "Part Selection".
+  void SetUpPartSelectionPage();
+  /// The page "Auto Parts" with the colour grid.
+  void SetUpAutoPartsPage();
+  /// The page "Options": PCB, 3D options and colours.
+  void SetUpOptionsPage();
+  /// The page "PDM Works".
+  void SetUpPdmWorksPage();
+  /// The page "Outlining Options".
+  void SetUpOutliningOptionsPage();
+  /// The page "BOM Data to SolidWorks".
+  void SetUpBomDataPage();
   /// A check box with its setting and what the dialog shows when the setting is missing.
   struct TBoxSetting
   {

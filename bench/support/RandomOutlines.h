@@ -54,15 +54,12 @@ inline std::shared_ptr<TOutlineObject> Side(double ax, double ay, double bx, dou
   return e;
 }
 
-/// A layer of closed squares (lines and arcs), their corners nudged within
-/// (or, for a share, beyond) the tolerance, mixed with strays and circles,
-/// shuffled and partly reversed. The same recipe always gives the same list.
-inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
+/// The closed squares of a layer, Columns to a row, their corners nudged within (or, for a share,
+/// beyond) the tolerance.
+inline void AddSquares(const TLayerRecipe& R, int Columns, std::mt19937& Rng,
+                       std::uniform_real_distribution<double>& Unit,
+                       std::vector<std::shared_ptr<TOutlineObject>>& Items)
 {
-  std::mt19937 Rng(R.Seed);
-  std::uniform_real_distribution<double> Unit(0.0, 1.0);
-  std::vector<std::shared_ptr<TOutlineObject>> Items;
-  const int Columns = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(R.Squares))));
   const double Near = 0.45 * R.Tolerance; // two nudged ends stay within the tolerance
   for (int k = 0; k < R.Squares; ++k)
   {
@@ -93,21 +90,20 @@ inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
     else
       for (auto& s : Sides)
       {
-        // Within the relative window of a zero tolerance (cRelativeResolution of the value).
+        // Within the relative window of a zero tolerance (cRelativeResolutionRatio of the value).
         s->X1 += R.Origin * R.RelativeNudge * (2.0 * Unit(Rng) - 1.0);
         s->Y2 += R.Origin * R.RelativeNudge * (2.0 * Unit(Rng) - 1.0);
       }
     for (auto& s : Sides)
       Items.push_back(s);
   }
-  const double Extent = Columns * 2.0 * R.Side;
-  for (int i = 0; i < R.Strays; ++i)
-  {
-    const double x = R.Origin + Unit(Rng) * Extent;
-    const double y = R.Origin + Unit(Rng) * Extent;
-    Items.push_back(TOutlineObject::Create(etLine, x, y, x + R.Side / 3.0, y + R.Side / 7.0, 0, 0,
-                                           0, 0, 0, false));
-  }
+}
+
+/// Tangles of short arcs scattered over Extent.
+inline void AddArcClusters(const TLayerRecipe& R, double Extent, std::mt19937& Rng,
+                           std::uniform_real_distribution<double>& Unit,
+                           std::vector<std::shared_ptr<TOutlineObject>>& Items)
+{
   for (int c = 0; c < R.ArcClusters; ++c)
   {
     // Arcs about nearby centres with radii near the tolerance: their ends lie
@@ -130,6 +126,27 @@ inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
       Items.push_back(e);
     }
   }
+}
+
+/// A layer of closed squares (lines and arcs), their corners nudged within
+/// (or, for a share, beyond) the tolerance, mixed with strays and circles,
+/// shuffled and partly reversed. The same recipe always gives the same list.
+inline void MakeLayer(const TLayerRecipe& R, TBoardOutlineObjectList& List)
+{
+  std::mt19937 Rng(R.Seed);
+  std::uniform_real_distribution<double> Unit(0.0, 1.0);
+  std::vector<std::shared_ptr<TOutlineObject>> Items;
+  const int Columns = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(R.Squares))));
+  AddSquares(R, Columns, Rng, Unit, Items);
+  const double Extent = Columns * 2.0 * R.Side;
+  for (int i = 0; i < R.Strays; ++i)
+  {
+    const double x = R.Origin + Unit(Rng) * Extent;
+    const double y = R.Origin + Unit(Rng) * Extent;
+    Items.push_back(TOutlineObject::Create(etLine, x, y, x + R.Side / 3.0, y + R.Side / 7.0, 0, 0,
+                                           0, 0, 0, false));
+  }
+  AddArcClusters(R, Extent, Rng, Unit, Items);
   // Elements of the kinds the two chaining families treat differently, each
   // from a corner of one element to a corner of another, so that a chain
   // meets them wherever their kind lets it.

@@ -142,3 +142,9 @@ constexpr int swCustomInfoText = 30;
 /// Number of values of a transform array: rotation 0-8 row by row, translation 9-11 (metres),
 /// scale 12, 13-15 unused.
 constexpr int swTransformArraySize = 16;
+
+/// The user preference (an integer) that chooses the application protocol of STEP exports and
+/// imports, and its two protocols.
+constexpr int swStepProtocolPreference = 75;
+constexpr int swStepAP203 = 203;
+constexpr int swStepAP214 = 214;

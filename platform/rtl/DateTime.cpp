@@ -107,15 +107,99 @@ size_t CountRun(const std::string& F, size_t I, char C)
 }
 
 void FormatInto(std::string& R, const std::string& F, TDateTime DT, const TFormatSettings& FS,
-                int Depth)
+                int Depth);
+
+/// The parts of a date and time a format reads.
+struct TDateParts
 {
   int Y, Mo, D, H, Mi, S, Ms;
-  DecodeDate(DT, Y, Mo, D);
-  DecodeTime(DT, H, Mi, S, Ms);
-  int64_t Day, DayMs;
-  SplitDateTime(DT, Day, DayMs);
-  const int WeekDay =
-      static_cast<int>(((Day + DateDelta) % 7 + 7 + 4) % 7); // 1970-01-01 was a Thursday
+  int64_t DayMs;
+  int WeekDay;
+};
+
+TDateParts PartsOf(TDateTime DT)
+{
+  TDateParts P{};
+  DecodeDate(DT, P.Y, P.Mo, P.D);
+  DecodeTime(DT, P.H, P.Mi, P.S, P.Ms);
+  int64_t Day;
+  SplitDateTime(DT, Day, P.DayMs);
+  P.WeekDay = static_cast<int>(((Day + DateDelta) % 7 + 7 + 4) % 7); // 1970-01-01 was a Thursday
+  return P;
+}
+
+/// A quoted text, a date or time separator or "AM/PM" at F[I]: appended, I moved past it, true.
+bool AppendLiteral(std::string& R, const std::string& F, size_t& I, const TFormatSettings& FS,
+                   int H)
+{
+  const char C = F[I];
+  if (C == '"' || C == '\'')
+  {
+    size_t J = I + 1;
+    while (J < F.size() && F[J] != C)
+      R += F[J++];
+    I = J + 1;
+    return true;
+  }
+  if (C == '/')
+  {
+    R += FS.DateSeparator;
+    ++I;
+    return true;
+  }
+  if (C == ':')
+  {
+    R += FS.TimeSeparator;
+    ++I;
+    return true;
+  }
+  if (Lower(C) == 'a' && UpperCase(F.substr(I, 5)) == "AM/PM")
+  {
+    const bool Upper = C == 'A';
+    R += H < 12 ? (Upper ? "AM" : "am") : (Upper ? "PM" : "pm");
+    I += 5;
+    return true;
+  }
+  return false;
+}
+
+/// A run of N "d": the day, its name, or the short or long date format.
+void AppendDay(std::string& R, size_t N, const TDateParts& P, TDateTime DT,
+               const TFormatSettings& FS, int Depth)
+{
+  if (N == 1)
+    R += std::to_string(P.D);
+  else if (N == 2)
+    R += Pad(P.D, 2);
+  else if (N == 3)
+    R += ShortDayNames[P.WeekDay];
+  else if (N == 4)
+    R += LongDayNames[P.WeekDay];
+  else if (N == 5 && Depth < 2)
+    FormatInto(R, FS.ShortDateFormat, DT, FS, Depth + 1);
+  else if (Depth < 2)
+    FormatInto(R, FS.LongDateFormat, DT, FS, Depth + 1);
+}
+
+/// A run of N "m": the minute right after an hour, else the month or its name.
+void AppendMonthOrMinute(std::string& R, size_t N, const TDateParts& P, bool LastWasHour)
+{
+  if (LastWasHour && N <= 2)
+    R += N == 1 ? std::to_string(P.Mi) : Pad(P.Mi, 2);
+  else if (N == 1)
+    R += std::to_string(P.Mo);
+  else if (N == 2)
+    R += Pad(P.Mo, 2);
+  else if (N == 3)
+    R += ShortMonthNames[P.Mo - 1];
+  else
+    R += LongMonthNames[P.Mo - 1];
+}
+
+void FormatInto(std::string& R, const std::string& F, TDateTime DT, const TFormatSettings& FS,
+                int Depth)
+{
+  const TDateParts P = PartsOf(DT);
   bool LastWasHour = false;
   const bool UseAmPm = UpperCase(F).find("AM/PM") != std::string::npos;
   size_t I = 0;
@@ -123,33 +207,8 @@ void FormatInto(std::string& R, const std::string& F, TDateTime DT, const TForma
   {
     const char C = F[I];
     const char L = Lower(C);
-    if (C == '"' || C == '\'')
-    {
-      size_t J = I + 1;
-      while (J < F.size() && F[J] != C)
-        R += F[J++];
-      I = J + 1;
+    if (AppendLiteral(R, F, I, FS, P.H))
       continue;
-    }
-    if (C == '/')
-    {
-      R += FS.DateSeparator;
-      ++I;
-      continue;
-    }
-    if (C == ':')
-    {
-      R += FS.TimeSeparator;
-      ++I;
-      continue;
-    }
-    if (L == 'a' && UpperCase(F.substr(I, 5)) == "AM/PM")
-    {
-      const bool Upper = C == 'A';
-      R += H < 12 ? (Upper ? "AM" : "am") : (Upper ? "PM" : "pm");
-      I += 5;
-      continue;
-    }
     const size_t N = (L == 'd' || L == 'm' || L == 'y' || L == 'h' || L == 'n' || L == 's' ||
                       L == 'z' || L == 't' || L == 'c')
                          ? CountRun(F, I, L)
@@ -160,7 +219,7 @@ void FormatInto(std::string& R, const std::string& F, TDateTime DT, const TForma
       if (Depth < 2)
       {
         FormatInto(R, FS.ShortDateFormat, DT, FS, Depth + 1);
-        if (DayMs != 0)
+        if (P.DayMs != 0)
         {
           R += ' ';
           FormatInto(R, FS.LongTimeFormat, DT, FS, Depth + 1);
@@ -169,55 +228,25 @@ void FormatInto(std::string& R, const std::string& F, TDateTime DT, const TForma
       I += 1;
       continue;
     case 'd':
-      if (N == 1)
-        R += std::to_string(D);
-      else if (N == 2)
-        R += Pad(D, 2);
-      else if (N == 3)
-        R += ShortDayNames[WeekDay];
-      else if (N == 4)
-        R += LongDayNames[WeekDay];
-      else if (N == 5 && Depth < 2)
-        FormatInto(R, FS.ShortDateFormat, DT, FS, Depth + 1);
-      else if (Depth < 2)
-        FormatInto(R, FS.LongDateFormat, DT, FS, Depth + 1);
+      AppendDay(R, N, P, DT, FS, Depth);
       I += std::min<size_t>(N, 6);
       LastWasHour = false;
       continue;
     case 'm':
-      if (LastWasHour && N <= 2)
-      {
-        R += N == 1 ? std::to_string(Mi) : Pad(Mi, 2);
-      }
-      else if (N == 1)
-      {
-        R += std::to_string(Mo);
-      }
-      else if (N == 2)
-      {
-        R += Pad(Mo, 2);
-      }
-      else if (N == 3)
-      {
-        R += ShortMonthNames[Mo - 1];
-      }
-      else
-      {
-        R += LongMonthNames[Mo - 1];
-      }
+      AppendMonthOrMinute(R, N, P, LastWasHour);
       I += std::min<size_t>(N, 4);
       LastWasHour = false;
       continue;
     case 'y':
-      R += N <= 2 ? Pad(Y % 100, 2) : Pad(Y, 4);
+      R += N <= 2 ? Pad(P.Y % 100, 2) : Pad(P.Y, 4);
       I += N;
       continue;
     case 'h':
     {
-      int Hour = H;
+      int Hour = P.H;
       if (UseAmPm)
       {
-        Hour = H % 12;
+        Hour = P.H % 12;
         if (Hour == 0)
           Hour = 12;
       }
@@ -227,17 +256,17 @@ void FormatInto(std::string& R, const std::string& F, TDateTime DT, const TForma
       continue;
     }
     case 'n':
-      R += N == 1 ? std::to_string(Mi) : Pad(Mi, 2);
+      R += N == 1 ? std::to_string(P.Mi) : Pad(P.Mi, 2);
       I += std::min<size_t>(N, 2);
       LastWasHour = false;
       continue;
     case 's':
-      R += N == 1 ? std::to_string(S) : Pad(S, 2);
+      R += N == 1 ? std::to_string(P.S) : Pad(P.S, 2);
       I += std::min<size_t>(N, 2);
       LastWasHour = false;
       continue;
     case 'z':
-      R += N < 3 ? std::to_string(Ms) : Pad(Ms, 3);
+      R += N < 3 ? std::to_string(P.Ms) : Pad(P.Ms, 3);
       I += std::min<size_t>(N, 3);
       continue;
     case 't':

@@ -740,6 +740,41 @@ private:
   int FError = 0;
 };
 
+/// Whether aTarget may be replaced: a path (not a loop of links, not a folder) whose file, when
+/// there is one, is a regular file the user may write; aMode the mode the new file takes (the old
+/// file's), else aWhy says why not.
+bool WritableTarget(const std::string& aTarget, mode_t& aMode, std::string& aWhy)
+{
+  if (aTarget.empty())
+  {
+    aWhy = "a loop of links";
+    return false;
+  }
+  if (aTarget.back() == '/')
+  {
+    aWhy = "not a file";
+    return false;
+  }
+  struct stat St;
+  if (::stat(aTarget.c_str(), &St) == 0)
+  {
+    // a read-only or non-regular target is not replaced, as the platform refuses to open it for
+    // writing
+    if (!S_ISREG(St.st_mode))
+    {
+      aWhy = "not a file";
+      return false;
+    }
+    if ((St.st_mode & S_IWUSR) == 0)
+    {
+      aWhy = "read-only";
+      return false;
+    }
+    aMode = St.st_mode & 07777;
+  }
+  return true;
+}
+
 /// The whole-or-nothing write with the content given by WriteBody, which writes it to the
 /// temporary file's descriptor (with Cut, only part of it) and gives false with errno set when a
 /// write fails. An exception leaving WriteBody removes the temporary and goes on to the caller.
@@ -749,34 +784,9 @@ bool WriteAtomically(const std::string& Path, std::string& Why,
   static std::atomic<unsigned> Counter{0};
   Why.clear();
   const std::string Target = FollowLinks(NativePath(Path));
-  if (Target.empty())
-  {
-    Why = "a loop of links";
-    return false;
-  }
-  if (Target.back() == '/')
-  {
-    Why = "not a file";
-    return false;
-  }
-  struct stat St;
   mode_t Mode = 0644;
-  if (::stat(Target.c_str(), &St) == 0)
-  {
-    // a read-only or non-regular target is not replaced, as the platform refuses to open it for
-    // writing
-    if (!S_ISREG(St.st_mode))
-    {
-      Why = "not a file";
-      return false;
-    }
-    if ((St.st_mode & S_IWUSR) == 0)
-    {
-      Why = "read-only";
-      return false;
-    }
-    Mode = St.st_mode & 07777;
-  }
+  if (!WritableTarget(Target, Mode, Why))
+    return false;
   // What a write of this file killed halfway left behind goes with the next write.
   RemoveStaleTemporariesOfTarget(Target);
   const std::string Temp =

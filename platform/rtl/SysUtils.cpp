@@ -346,6 +346,89 @@ std::string WithSeparator(std::string S)
   return S;
 }
 
+/// The float conversions f, e, g and n of V at precision Prec (-1: none given).
+std::string FloatPiece(char Kind, double V, int Prec)
+{
+  char Buf[512];
+  if (Kind == 'g')
+  {
+    if (Prec < 0)
+    {
+      return FloatToStr(V);
+    }
+    else
+    {
+      std::snprintf(Buf, sizeof Buf, "%.*G", Prec, V);
+      return WithSeparator(Buf);
+    }
+  }
+  else if (Kind == 'e')
+  {
+    std::snprintf(Buf, sizeof Buf, "%.*E", Prec < 0 ? 15 : Prec, V);
+    return WithSeparator(Buf);
+  }
+  else if (Kind == 'n')
+  {
+    std::string Pic = "#,##0";
+    const int P = Prec < 0 ? 2 : Prec;
+    if (P > 0)
+      Pic += "." + std::string(static_cast<size_t>(P), '0');
+    return FormatFloat(Pic, V);
+  }
+  else
+  {
+    std::snprintf(Buf, sizeof Buf, "%.*f", Prec < 0 ? 2 : Prec, V);
+    return WithSeparator(Buf);
+  }
+}
+
+/// One converted argument of Format, before its width: Kind the conversion letter, Prec the
+/// precision (-1: none given).
+std::string FormatPiece(const std::string& Fmt, char Kind, const TFormatArg& A, int Prec)
+{
+  std::string Piece;
+  switch (Kind)
+  {
+  case 's':
+    if (!std::holds_alternative<std::string>(A))
+      throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
+    Piece = std::get<std::string>(A);
+    if (Prec >= 0 && static_cast<int>(Piece.size()) > Prec)
+      Piece.resize(static_cast<size_t>(Prec));
+    break;
+  case 'd':
+  case 'u':
+    if (!std::holds_alternative<int64_t>(A))
+      throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
+    Piece = std::to_string(std::get<int64_t>(A));
+    if (Prec > 0 && static_cast<int>(Piece.size()) < Prec)
+      Piece.insert(0, static_cast<size_t>(Prec) - Piece.size(), '0');
+    break;
+  case 'x':
+    if (!std::holds_alternative<int64_t>(A))
+      throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
+    Piece = IntToHex(static_cast<uint64_t>(std::get<int64_t>(A)), Prec < 0 ? 0 : Prec);
+    break;
+  case 'f':
+  case 'e':
+  case 'g':
+  case 'n':
+  {
+    double V;
+    if (std::holds_alternative<double>(A))
+      V = std::get<double>(A);
+    else if (std::holds_alternative<int64_t>(A))
+      V = static_cast<double>(std::get<int64_t>(A));
+    else
+      throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
+    return FloatPiece(Kind, V, Prec);
+  }
+  default:
+    throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
+  }
+  return Piece;
+}
+
 } // namespace
 
 std::string Format(const std::string& Fmt, std::initializer_list<TFormatArg> Args)
@@ -391,79 +474,7 @@ std::string Format(const std::string& Fmt, std::initializer_list<TFormatArg> Arg
     if (I >= Fmt.size())
       throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
     const char Kind = static_cast<char>(std::tolower(static_cast<unsigned char>(Fmt[I])));
-    const TFormatArg& A = Next();
-    std::string Piece;
-    char Buf[512];
-    switch (Kind)
-    {
-    case 's':
-      if (!std::holds_alternative<std::string>(A))
-        throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
-      Piece = std::get<std::string>(A);
-      if (Prec >= 0 && static_cast<int>(Piece.size()) > Prec)
-        Piece.resize(static_cast<size_t>(Prec));
-      break;
-    case 'd':
-    case 'u':
-      if (!std::holds_alternative<int64_t>(A))
-        throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
-      Piece = std::to_string(std::get<int64_t>(A));
-      if (Prec > 0 && static_cast<int>(Piece.size()) < Prec)
-        Piece.insert(0, static_cast<size_t>(Prec) - Piece.size(), '0');
-      break;
-    case 'x':
-      if (!std::holds_alternative<int64_t>(A))
-        throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
-      Piece = IntToHex(static_cast<uint64_t>(std::get<int64_t>(A)), Prec < 0 ? 0 : Prec);
-      break;
-    case 'f':
-    case 'e':
-    case 'g':
-    case 'n':
-    {
-      double V;
-      if (std::holds_alternative<double>(A))
-        V = std::get<double>(A);
-      else if (std::holds_alternative<int64_t>(A))
-        V = static_cast<double>(std::get<int64_t>(A));
-      else
-        throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
-      if (Kind == 'g')
-      {
-        if (Prec < 0)
-        {
-          Piece = FloatToStr(V);
-        }
-        else
-        {
-          std::snprintf(Buf, sizeof Buf, "%.*G", Prec, V);
-          Piece = WithSeparator(Buf);
-        }
-      }
-      else if (Kind == 'e')
-      {
-        std::snprintf(Buf, sizeof Buf, "%.*E", Prec < 0 ? 15 : Prec, V);
-        Piece = WithSeparator(Buf);
-      }
-      else if (Kind == 'n')
-      {
-        std::string Pic = "#,##0";
-        const int P = Prec < 0 ? 2 : Prec;
-        if (P > 0)
-          Pic += "." + std::string(static_cast<size_t>(P), '0');
-        Piece = FormatFloat(Pic, V);
-      }
-      else
-      {
-        std::snprintf(Buf, sizeof Buf, "%.*f", Prec < 0 ? 2 : Prec, V);
-        Piece = WithSeparator(Buf);
-      }
-      break;
-    }
-    default:
-      throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
-    }
-    R += ApplyWidth(Piece, Width, Left);
+    R += ApplyWidth(FormatPiece(Fmt, Kind, Next(), Prec), Width, Left);
   }
   return R;
 }

@@ -109,8 +109,8 @@ RandomOutlines::TLayerRecipe ExactRecipe(int Squares, unsigned Seed)
 {
   RandomOutlines::TLayerRecipe r = Recipe(Squares, 0.0, 0, Squares / 100, Seed);
   r.ExactJoints = true;
-  r.Origin = 3.0e8;                            // large coordinates: the zero tolerance is relative
-  r.RelativeNudge = 0.4 * cRelativeResolution; // inside the window of a zero tolerance
+  r.Origin = 3.0e8; // large coordinates: the zero tolerance is relative
+  r.RelativeNudge = 0.4 * cRelativeResolutionRatio; // inside the window of a zero tolerance
   return r;
 }
 

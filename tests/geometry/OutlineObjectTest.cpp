@@ -93,7 +93,7 @@ TEST(OutlineObjectTest, LineMeasuresAndEquations)
   EXPECT_FALSE(MakeArc(5, 5, 5, 5, 0, 0, 1, 10, 10).ZeroLengthCheck(1e9));
 
   const TOutlineObject NearlyVertical = MakeLine(0, 0, 0.0000005, 10);
-  EXPECT_EQ(NearlyVertical.CalcGradient(), cVerticalGradient);
+  EXPECT_EQ(NearlyVertical.CalcGradient(), cVerticalGradientRatio);
   double m = 1, c = 1;
   EXPECT_FALSE(NearlyVertical.CalcEquationOfLine(m, c));
   EXPECT_EQ(c, 0);

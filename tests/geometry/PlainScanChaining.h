@@ -57,7 +57,8 @@ inline bool PointsMatch(double x1, double y1, double x2, double y2, double tol)
 inline bool SameValue(double a, double b, double tol)
 {
   if (tol == 0.0)
-    tol = std::max(std::min(std::fabs(a), std::fabs(b)) * cRelativeResolution, cRelativeResolution);
+    tol = std::max(std::min(std::fabs(a), std::fabs(b)) * cRelativeResolutionRatio,
+                   cRelativeResolutionRatio);
   return std::fabs(a - b) <= tol;
 }
 

@@ -185,7 +185,7 @@ TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative)
   SetOutline({LineSeg(cXOrigin, cYOrigin), LineSeg(cXOrigin + 500000, cYOrigin),
               LineSeg(cXOrigin + 500000, cYOrigin + 300000), LineSeg(cXOrigin, cYOrigin + 300000)});
   TBoardOutlineObjectList list;
-  ASSERT_TRUE(GetBoardShape(Board, list, cBoardShapeTolerance));
+  ASSERT_TRUE(GetBoardShape(Board, list, cBoardShapeToleranceInHostUnits));
   ASSERT_EQ(list.Count(), 4);
   EXPECT_EQ(list[0]->X1, 0);
   EXPECT_EQ(list[0]->Y1, 0);
@@ -197,7 +197,7 @@ TEST_F(BoardShapeTest, ClosedBoardShapeIsBoardOriginRelative)
               LineSeg(cXOrigin + 500000, cYOrigin + 300000),
               LineSeg(cXOrigin + 496000, cYOrigin + 300000), LineSeg(cXOrigin, cYOrigin + 300000)});
   TBoardOutlineObjectList shortSide;
-  ASSERT_TRUE(GetBoardShape(Board, shortSide, cBoardShapeTolerance));
+  ASSERT_TRUE(GetBoardShape(Board, shortSide, cBoardShapeToleranceInHostUnits));
   EXPECT_EQ(shortSide.Count(), 4);
 }
 
@@ -224,7 +224,7 @@ TEST_F(BoardShapeTest, ShapeEnclosingNoAreaIsNoClosedShape)
     SCOPED_TRACE(C.Name);
     SetOutline(C.Segments);
     TBoardOutlineObjectList list;
-    EXPECT_EQ(GetBoardShape(Board, list, cBoardShapeTolerance), C.Closed);
+    EXPECT_EQ(GetBoardShape(Board, list, cBoardShapeToleranceInHostUnits), C.Closed);
   }
 }
 
@@ -257,7 +257,7 @@ TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollec
   auto copper = addRegion(*Board, Square(150000, 210000, 5000), TopLayerV7(), eRegionKind_Copper);
 
   TOutlineLists lists;
-  EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutTolerance));
+  EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutToleranceInHostUnits));
   EXPECT_EQ(first->Name, "CutOut_4");
   EXPECT_EQ(second->Name, "CutOut_5");
   EXPECT_EQ(withHole->Name, "");
@@ -296,14 +296,14 @@ TEST_F(BoardShapeTest, NamingCutOutsIsOneEditBatchAndReadingNamedOnesEditsNothin
   CutOut(Square(120000, 210000, 5000), "CutOut_3");
   CutOut(Square(130000, 210000, 5000));
   TOutlineLists lists;
-  ASSERT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutTolerance));
+  ASSERT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutToleranceInHostUnits));
   // Both unnamed regions, each between begin-modify (1) and end-modify (3), in one bracket.
   EXPECT_EQ(editTrail(),
             (std::vector<std::string>{"pcb-preprocess", "1", "3", "1", "3", "pcb-postprocess"}));
 
   Sim.Log().Clear();
   TOutlineLists again;
-  ASSERT_TRUE(GetCutOutLists(Board, false, false, again, cCutOutTolerance));
+  ASSERT_TRUE(GetCutOutLists(Board, false, false, again, cCutOutToleranceInHostUnits));
   EXPECT_EQ(Names(again), (std::vector<std::string>{"CutOut_4", "CutOut_3", "CutOut_5"}));
   EXPECT_TRUE(editTrail().empty());
 }
@@ -330,7 +330,7 @@ TEST_F(BoardShapeTest, OnlyTheFirstDefaultOrStackListIsDropped)
     for (size_t i = 0; i < c.Regions.size(); ++i)
       CutOut(Square(10000 * static_cast<TCoord>(i), 0, 5000), c.Regions[i]);
     TOutlineLists lists;
-    EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutTolerance));
+    EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutToleranceInHostUnits));
     EXPECT_EQ(Names(lists), c.Kept);
   }
 }
@@ -342,7 +342,7 @@ TEST_F(BoardShapeTest, NamedAndOffsetCutOutListsAreOriginRelativeAndUnnamedLists
   own->AddRectangleAsLines(cXOrigin, cYOrigin, cXOrigin + 4000, cYOrigin + 4000, 0);
   lists.Add(own);
   CutOut(Square(cXOrigin + 10000, cYOrigin + 20000, 5000));
-  EXPECT_TRUE(GetCutOutLists(Board, false, true, lists, cCutOutTolerance));
+  EXPECT_TRUE(GetCutOutLists(Board, false, true, lists, cCutOutToleranceInHostUnits));
   EXPECT_EQ(Names(lists), (std::vector<std::string>{"CutOuts_1", "CutOut_1"}));
   double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
   lists[1]->GetBoundingRectangle(xl, yl, xh, yh);
@@ -353,7 +353,7 @@ TEST_F(BoardShapeTest, NamedAndOffsetCutOutListsAreOriginRelativeAndUnnamedLists
 TEST_F(BoardShapeTest, NoCutOutGivesTrueAndTheBoardListAlone)
 {
   TOutlineLists cutOuts;
-  EXPECT_TRUE(GetCutOutLists(Board, true, true, cutOuts, cCutOutTolerance));
+  EXPECT_TRUE(GetCutOutLists(Board, true, true, cutOuts, cCutOutToleranceInHostUnits));
   EXPECT_TRUE(cutOuts.IsEmpty());
 
   // Sides well above the shape tolerance: a smaller shape encloses too little to be a board.
@@ -382,7 +382,7 @@ TEST_F(BoardShapeTest, CutOutShapesAreAbsoluteAndAddedShapesMoveTheWholeList)
   CutOut(Square(cXOrigin + 10000, cYOrigin + 10000, 5000));
   CutOut(Square(cXOrigin + 30000, cYOrigin + 10000, 5000));
   TOutlineLists shapes;
-  ASSERT_TRUE(GetCutOutShapes(Board, false, shapes, cCutOutTolerance));
+  ASSERT_TRUE(GetCutOutShapes(Board, false, shapes, cCutOutToleranceInHostUnits));
   ASSERT_EQ(shapes.Count(), 2);
   double xl = 1e12, yl = 1e12, xh = -1e12, yh = -1e12;
   shapes[0]->GetBoundingRectangle(xl, yl, xh, yh);
@@ -390,7 +390,7 @@ TEST_F(BoardShapeTest, CutOutShapesAreAbsoluteAndAddedShapesMoveTheWholeList)
 
   TBoardOutlineObjectList list;
   list.AddLine(cXOrigin, cYOrigin, cXOrigin + 1000, cYOrigin);
-  ASSERT_TRUE(AddCutOutShapesToList(Board, false, list, cCutOutTolerance));
+  ASSERT_TRUE(AddCutOutShapesToList(Board, false, list, cCutOutToleranceInHostUnits));
   ASSERT_EQ(list.Count(), 9);
   EXPECT_EQ(list[0]->X1, 0) << "what the list held before moves too";
   EXPECT_EQ(list[0]->Y1, 0);
@@ -601,7 +601,7 @@ TEST_F(BoardShapeTest, FixtureBoardsWithArcsSurviveTheWriteReadRoundTrip)
     auto board = OpenFixture(Sim, path);
     ASSERT_NE(board, nullptr);
     TBoardOutlineObjectList original;
-    ASSERT_TRUE(GetBoardShape(board, original, cBoardShapeTolerance));
+    ASSERT_TRUE(GetBoardShape(board, original, cBoardShapeToleranceInHostUnits));
     bool hasCurve = false;
     for (const auto& element : original)
       hasCurve = hasCurve || element->Element != etLine;

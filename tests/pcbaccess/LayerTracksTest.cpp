@@ -111,7 +111,7 @@ TEST_F(LayerTracksTest, PlacedListReadsBackAsTheSameGeometryLessTheOrigin)
   }
   auto arc = std::dynamic_pointer_cast<IPCB_Arc>(Board->Objects().at(1));
   ASSERT_TRUE(arc);
-  EXPECT_EQ(arc->GetState_LineWidth(), cPlacedOutlineTrackWidth);
+  EXPECT_EQ(arc->GetState_LineWidth(), cPlacedOutlineTrackWidthInHostUnits);
 }
 
 TEST_F(LayerTracksTest, WideTracksTakeTheirElementsWidthAndOtherKindsOnlyStepTheProgress)

@@ -192,6 +192,111 @@ int CadIndex(const std::string& aText)
   return TryStrToInt(Trim(aText), Index) && Index >= 0 ? Index : -1;
 }
 
+/// The parts of a path of the script: "<feature> > <n>" and so on.
+std::vector<std::string> CadPath(const std::string& aText)
+{
+  std::vector<std::string> Path;
+  size_t Start = 0;
+  for (size_t At; (At = aText.find(" > ", Start)) != std::string::npos; Start = At + 3)
+    Path.push_back(Trim(aText.substr(Start, At - Start)));
+  Path.push_back(Trim(aText.substr(Start)));
+  return Path;
+}
+
+/// The sketch a feature is made from (the feature itself when it is a sketch).
+std::shared_ptr<IFeature> SketchFeatureOf(const std::shared_ptr<IFeature>& aFeature)
+{
+  if (aFeature->GetTypeName() == "ProfileFeature")
+    return aFeature;
+  for (const auto& Parent : aFeature->GetParents())
+    if (Parent && Parent->GetTypeName() == "ProfileFeature")
+      return Parent;
+  return std::shared_ptr<IFeature>();
+}
+
+/// "Cad Edit sketch <feature>": the feature's sketch opened for editing.
+std::string EditCadSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aRest,
+                          const std::string& aAction)
+{
+  const auto Fault = [&](const std::string& aWhy) { return aWhy + " for \"Cad " + aAction + "\""; };
+  const auto Feature = CadFeature(aDoc, aRest);
+  if (!Feature)
+    return Fault("no feature " + aRest + " in " + aDoc->GetTitle());
+  const auto Sketch = SketchFeatureOf(Feature);
+  if (!Sketch)
+    return Fault(aRest + " has no sketch");
+  aDoc->ClearSelection2(true);
+  if (!Sketch->Select2(false, 0))
+    return Fault("the sketch cannot be selected");
+  const auto Sketches = aDoc->SketchManager();
+  Sketches->InsertSketch(true);
+  aDoc->ClearSelection2(true);
+  return Sketches->ActiveSketch() ? "" : Fault("the sketch cannot be edited");
+}
+
+/// "Cad Select segment <feature> > <n>": a segment of the feature's sketch added to the selection.
+std::string SelectCadSegment(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aRest,
+                             const std::string& aAction)
+{
+  const auto Fault = [&](const std::string& aWhy) { return aWhy + " for \"Cad " + aAction + "\""; };
+  const std::vector<std::string> Path = CadPath(aRest);
+  const auto Feature = Path.size() == 2 ? CadFeature(aDoc, Path[0]) : nullptr;
+  if (Path.size() != 2)
+    return Fault("no such CAD action");
+  if (!Feature)
+    return Fault("no feature " + Path[0] + " in " + aDoc->GetTitle());
+  const auto Profile = SketchFeatureOf(Feature);
+  const auto Sketch =
+      Profile ? std::dynamic_pointer_cast<ISketch>(Profile->GetSpecificFeature2()) : nullptr;
+  if (!Sketch)
+    return Fault(Path[0] + " has no sketch");
+  const auto Segments = Sketch->GetSketchSegments();
+  const int Index = CadIndex(Path[1]);
+  if (Index < 0 || static_cast<size_t>(Index) >= Segments.size())
+    return Fault("the sketch of " + Path[0] + " has no segment " + Path[1]);
+  return Segments[static_cast<size_t>(Index)]->Select4(true, 0)
+             ? ""
+             : Fault("the segment cannot be selected");
+}
+
+/// "Cad Select <kind> <path>": a feature, its sketch, a face of it or an edge of that face added to
+/// the selection.
+std::string SelectCadItem(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aKind,
+                          const std::string& aRest, const std::string& aAction)
+{
+  const auto Fault = [&](const std::string& aWhy) { return aWhy + " for \"Cad " + aAction + "\""; };
+  const std::vector<std::string> Path = CadPath(aRest);
+  const auto Feature = CadFeature(aDoc, Path[0]);
+  if (!Feature)
+    return Fault("no feature " + Path[0] + " in " + aDoc->GetTitle());
+  if (aKind == "feature" && Path.size() == 1)
+    return Feature->Select2(true, 0) ? "" : Fault("the feature cannot be selected");
+  if (aKind == "sketch" && Path.size() == 1)
+  {
+    for (const auto& Parent : Feature->GetParents())
+      if (Parent && Parent->GetTypeName() == "ProfileFeature")
+        return Parent->Select2(true, 0) ? "" : Fault("the sketch cannot be selected");
+    return Fault(Path[0] + " has no sketch");
+  }
+  const size_t Wanted = aKind == "face" ? 2 : 3;
+  if ((aKind != "face" && aKind != "edge") || Path.size() != Wanted)
+    return Fault("no such CAD action");
+  const auto Faces = Feature->GetFaces();
+  const int FaceIndex = CadIndex(Path[1]);
+  if (FaceIndex < 0 || static_cast<size_t>(FaceIndex) >= Faces.size())
+    return Fault(Path[0] + " has no face " + Path[1]);
+  const auto Face = Faces[static_cast<size_t>(FaceIndex)];
+  if (aKind == "face")
+    return Face->Select2(true, 0) ? "" : Fault("the face cannot be selected");
+  const auto Edges = Face->GetEdges();
+  const int EdgeIndex = CadIndex(Path[2]);
+  if (EdgeIndex < 0 || static_cast<size_t>(EdgeIndex) >= Edges.size())
+    return Fault("face " + Path[1] + " of " + Path[0] + " has no edge " + Path[2]);
+  return Edges[static_cast<size_t>(EdgeIndex)]->Select4(true, 0)
+             ? ""
+             : Fault("the edge cannot be selected");
+}
+
 /// The user's work in the CAD program while a form of the extension is up: selections (each adds
 /// to what is selected), clearing them and bringing another open document to the front. Gives ""
 /// or why it cannot be done.
@@ -222,16 +327,6 @@ std::string DoCadAction(TSimSwServer& aCad, const std::string& aAction)
     Doc->ClearSelection2(true);
     return "";
   }
-  // The parts of a path: "<feature> > <n>" and so on.
-  std::vector<std::string> Path;
-  const auto Split = [&](const std::string& aText)
-  {
-    Path.clear();
-    size_t Start = 0;
-    for (size_t At; (At = aText.find(" > ", Start)) != std::string::npos; Start = At + 3)
-      Path.push_back(Trim(aText.substr(Start, At - Start)));
-    Path.push_back(Trim(aText.substr(Start)));
-  };
   if (Words("Select component ", Rest))
   {
     const auto Configuration = Doc->GetActiveConfiguration();
@@ -242,89 +337,17 @@ std::string DoCadAction(TSimSwServer& aCad, const std::string& aAction)
           return Component->Select4(true, 0) ? "" : Fault("the component cannot be selected");
     return Fault("no component " + Rest + " in " + Doc->GetTitle());
   }
-  // The sketch a feature is made from (the feature itself when it is a sketch).
-  const auto SketchFeatureOf = [](const std::shared_ptr<IFeature>& aFeature)
-  {
-    if (aFeature->GetTypeName() == "ProfileFeature")
-      return aFeature;
-    for (const auto& Parent : aFeature->GetParents())
-      if (Parent && Parent->GetTypeName() == "ProfileFeature")
-        return Parent;
-    return std::shared_ptr<IFeature>();
-  };
   if (Words("Edit sketch ", Rest))
-  {
-    const auto Feature = CadFeature(Doc, Rest);
-    if (!Feature)
-      return Fault("no feature " + Rest + " in " + Doc->GetTitle());
-    const auto Sketch = SketchFeatureOf(Feature);
-    if (!Sketch)
-      return Fault(Rest + " has no sketch");
-    Doc->ClearSelection2(true);
-    if (!Sketch->Select2(false, 0))
-      return Fault("the sketch cannot be selected");
-    const auto Sketches = Doc->SketchManager();
-    Sketches->InsertSketch(true);
-    Doc->ClearSelection2(true);
-    return Sketches->ActiveSketch() ? "" : Fault("the sketch cannot be edited");
-  }
+    return EditCadSketch(Doc, Rest, aAction);
   if (Words("Select segment ", Rest))
-  {
-    Split(Rest);
-    const auto Feature = Path.size() == 2 ? CadFeature(Doc, Path[0]) : nullptr;
-    if (Path.size() != 2)
-      return Fault("no such CAD action");
-    if (!Feature)
-      return Fault("no feature " + Path[0] + " in " + Doc->GetTitle());
-    const auto Profile = SketchFeatureOf(Feature);
-    const auto Sketch =
-        Profile ? std::dynamic_pointer_cast<ISketch>(Profile->GetSpecificFeature2()) : nullptr;
-    if (!Sketch)
-      return Fault(Path[0] + " has no sketch");
-    const auto Segments = Sketch->GetSketchSegments();
-    const int Index = CadIndex(Path[1]);
-    if (Index < 0 || static_cast<size_t>(Index) >= Segments.size())
-      return Fault("the sketch of " + Path[0] + " has no segment " + Path[1]);
-    return Segments[static_cast<size_t>(Index)]->Select4(true, 0)
-               ? ""
-               : Fault("the segment cannot be selected");
-  }
+    return SelectCadSegment(Doc, Rest, aAction);
   std::string Kind;
   for (const char* Verb : {"feature ", "sketch ", "face ", "edge "})
     if (Words(std::string("Select ") + Verb, Rest))
       Kind = Trim(Verb);
   if (Kind.empty())
     return Fault("no such CAD action");
-  Split(Rest);
-  const auto Feature = CadFeature(Doc, Path[0]);
-  if (!Feature)
-    return Fault("no feature " + Path[0] + " in " + Doc->GetTitle());
-  if (Kind == "feature" && Path.size() == 1)
-    return Feature->Select2(true, 0) ? "" : Fault("the feature cannot be selected");
-  if (Kind == "sketch" && Path.size() == 1)
-  {
-    for (const auto& Parent : Feature->GetParents())
-      if (Parent && Parent->GetTypeName() == "ProfileFeature")
-        return Parent->Select2(true, 0) ? "" : Fault("the sketch cannot be selected");
-    return Fault(Path[0] + " has no sketch");
-  }
-  const size_t Wanted = Kind == "face" ? 2 : 3;
-  if ((Kind != "face" && Kind != "edge") || Path.size() != Wanted)
-    return Fault("no such CAD action");
-  const auto Faces = Feature->GetFaces();
-  const int FaceIndex = CadIndex(Path[1]);
-  if (FaceIndex < 0 || static_cast<size_t>(FaceIndex) >= Faces.size())
-    return Fault(Path[0] + " has no face " + Path[1]);
-  const auto Face = Faces[static_cast<size_t>(FaceIndex)];
-  if (Kind == "face")
-    return Face->Select2(true, 0) ? "" : Fault("the face cannot be selected");
-  const auto Edges = Face->GetEdges();
-  const int EdgeIndex = CadIndex(Path[2]);
-  if (EdgeIndex < 0 || static_cast<size_t>(EdgeIndex) >= Edges.size())
-    return Fault("face " + Path[1] + " of " + Path[0] + " has no edge " + Path[2]);
-  return Edges[static_cast<size_t>(EdgeIndex)]->Select4(true, 0)
-             ? ""
-             : Fault("the edge cannot be selected");
+  return SelectCadItem(Doc, Kind, Rest, aAction);
 }
 
 /// As on a real machine, the folder of each open board exists: a board named under a drive
@@ -371,29 +394,13 @@ bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::st
   return true;
 }
 
-/// Runs the command with the loaded library; returns the exit code.
-int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile)
+/// The CAD program the extension connects to: started on the first connection with the shipped
+/// templates as its default templates; every document it saves is shown, and each it could not
+/// save is added to CadSaveFailures.
+std::shared_ptr<TSimSwServer> MakeCadServer(THostEventPrinter& Printer,
+                                            std::string& CadSaveFailures)
 {
-  // The boards and CAD documents the run saves are each written whole; the folders they went
-  // into are flushed once each, when the run ends, not once per document.
-  TFolderSyncScope FolderSync;
-  TSimHost Sim;
-  auto Record =
-      Sim.addServerRecord(cExtensionServerName, LibraryDate(LibraryFile), cExtensionVersion);
-  Record->CopyRight = cExtensionCopyRight;
-  Record->Description = cExtensionDescription;
-
-  THostEventPrinter Printer(Sim.Log(), std::cout);
-  const TBoxAnswering Answering = Options.Auto                  ? TBoxAnswering::Defaults
-                                  : !Options.ScriptFile.empty() ? TBoxAnswering::Script
-                                                                : TBoxAnswering::Console;
-  auto Client =
-      std::make_shared<THostProgramClient>(Sim.Client(), Printer, std::cout, std::cin, Answering);
-  // The CAD program the extension connects to: started on the first connection with the shipped
-  // templates as its default templates; every document it saves is shown.
   auto Cad = std::make_shared<TSimSwServer>();
-  // A CAD document the command could not save is a model the user asked for and did not get.
-  std::string CadSaveFailures;
   Cad->OnStart = [&Printer, &CadSaveFailures](TSimSldWorks& Session)
   {
     UseTemplateFolder(Session, CadTemplateFolder());
@@ -421,14 +428,145 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
                          std::string("cannot save the CAD document ") + File + " (" + Reason + ")";
     };
   };
+  return Cad;
+}
+
+/// Opens the boards inside a project, as the real host does (named after the first board), which
+/// is what lets a command make documents of its own, such as the outliner's temporary boards; the
+/// board in front is then announced to the extension. The open error, empty when all opened.
+std::string OpenBoards(TSimHost& Sim, const std::vector<std::string>& BoardFiles,
+                       THostEventPrinter& Printer)
+{
+  const auto Project = Sim.addProject(ChangeFileExt(BoardFiles.front(), ".PrjPcb"));
+  for (const std::string& Board : BoardFiles)
+    Project->DM_AddSourceDocument(Board);
+  const std::string Error = Sim.OpenBoardFiles(BoardFiles);
+  Printer.Flush();
+  if (!Error.empty())
+    return Error;
+  MakeBoardFolders(Sim);
+  // As the host does when a document comes to the front: the extension hears of it.
+  const std::shared_ptr<IServerDocumentView> View = Sim.Client()->GetCurrentView();
+  Sim.SendDocumentNotification(cDocumentActivating, View ? View->GetOwnerDocument() : nullptr);
+  return "";
+}
+
+/// The panel shown, worked from the script and hidden; hrFailure, with a line, when it threw.
+THostResult ShowPanel(TSimHost& Sim, const std::string& Panel, THostEventPrinter& Printer)
+{
+  THostResult Result = hrSuccess;
+  try
+  {
+    Sim.ShowPanel(Panel);
+    Sim.HidePanel(Panel);
+  }
+  catch (const std::exception& E)
+  {
+    Printer.Flush();
+    std::cout << "[panel] " << Panel << " failed: " << OneLineText(E.what()) << "\n";
+    Result = hrFailure;
+  }
+  Printer.Flush();
+  return Result;
+}
+
+/// The command launched with its start and end lines; its result.
+THostResult LaunchCommand(TSimHost& Sim, const THostOptions& Options, const std::string& ModuleName,
+                          THostEventPrinter& Printer)
+{
+  std::cout << "[command] " << Options.Command
+            << (Options.Parameters.empty() ? "" : " " + Options.Parameters) << "\n";
+  const THostResult Result = Sim.LaunchCommand(ModuleName, Options.Command, Options.Parameters);
+  Printer.Flush();
+  if (Result != hrSuccess)
+  {
+    const std::string Why = Sim.LastCommandError();
+    std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")"
+              << (Why.empty() ? "" : ": " + OneLineText(Why)) << "\n";
+  }
+  else
+    std::cout << "[command] " << Options.Command << " done\n";
+  return Result;
+}
+
+/// The boards and CAD documents the command changed saved back, then the exports; the errors of
+/// the run's saves (CadSaveFailures first), joined by "; ".
+std::string SaveChangedDocuments(TSimHost& Sim, TSimSwServer& Cad, const THostOptions& Options,
+                                 std::string& CadSaveFailures)
+{
+  std::string SaveErrors = CadSaveFailures;
+  const std::string BoardErrors = Sim.SaveChangedBoards();
+  if (!BoardErrors.empty())
+    SaveErrors += (SaveErrors.empty() ? "" : "; ") + BoardErrors;
+  CadSaveFailures.clear();
+  const std::string CadErrors = SaveChangedCadDocuments(Cad);
+  if (!CadErrors.empty())
+    SaveErrors += (SaveErrors.empty() ? "" : "; ") + CadErrors;
+  const std::string ExportErrors = ExportCadDocuments(Cad, Options);
+  if (!ExportErrors.empty())
+    SaveErrors += (SaveErrors.empty() ? "" : "; ") + ExportErrors;
+  return SaveErrors;
+}
+
+/// The host's record of the extension: its name, the library's date, version, copyright and
+/// description.
+void AddExtensionRecord(TSimHost& Sim, const std::string& LibraryFile)
+{
+  auto Record =
+      Sim.addServerRecord(cExtensionServerName, LibraryDate(LibraryFile), cExtensionVersion);
+  Record->CopyRight = cExtensionCopyRight;
+  Record->Description = cExtensionDescription;
+}
+
+/// The vault client the host offers: one vault per --vault option.
+std::shared_ptr<TSimVaultClient> VaultClientOf(const THostOptions& Options)
+{
+  auto Vaults = std::make_shared<TSimVaultClient>();
+  for (const auto& [Server, Folder] : Options.Vaults)
+    Vaults->AddVault(Server, Folder);
+  return Vaults;
+}
+
+/// Whether the extension knows the command (its launcher gives the command's state).
+bool HasCommand(IServerModule& Module, const THostOptions& Options)
+{
+  const std::shared_ptr<ICommandLauncher> Launcher = Module.GetCommandLauncher();
+  bool Enabled = false, Checked = false, Visible = false;
+  std::string Caption, ImageFile;
+  return Launcher && Launcher->GetCommandState(Options.Command, Options.Parameters, nullptr,
+                                               Enabled, Checked, Visible, Caption, ImageFile);
+}
+
+/// The script's error on the error stream, on one line; true when there is one.
+bool ShowScriptError(const THostProgramClient& Client)
+{
+  if (Client.ScriptError().empty())
+    return false;
+  std::cerr << OneLineText(Client.ScriptError()) << "\n";
+  return true;
+}
+
+/// Runs the command with the loaded library; returns the exit code.
+int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile)
+{
+  // The boards and CAD documents the run saves are each written whole; the folders they went
+  // into are flushed once each, when the run ends, not once per document.
+  TFolderSyncScope FolderSync;
+  TSimHost Sim;
+  AddExtensionRecord(Sim, LibraryFile);
+
+  THostEventPrinter Printer(Sim.Log(), std::cout);
+  const TBoxAnswering Answering = Options.Auto                  ? TBoxAnswering::Defaults
+                                  : !Options.ScriptFile.empty() ? TBoxAnswering::Script
+                                                                : TBoxAnswering::Console;
+  auto Client =
+      std::make_shared<THostProgramClient>(Sim.Client(), Printer, std::cout, std::cin, Answering);
+  // A CAD document the command could not save is a model the user asked for and did not get.
+  std::string CadSaveFailures;
+  const auto Cad = MakeCadServer(Printer, CadSaveFailures);
   Client->SetSwServer(Cad);
   if (!Options.Vaults.empty())
-  {
-    auto Vaults = std::make_shared<TSimVaultClient>();
-    for (const auto& [Server, Folder] : Options.Vaults)
-      Vaults->AddVault(Server, Folder);
-    Client->SetVaultClient(Vaults);
-  }
+    Client->SetVaultClient(VaultClientOf(Options));
   if (!Options.ScriptFile.empty())
   {
     std::string Error;
@@ -446,19 +584,9 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
 
   if (!Options.BoardFiles.empty())
   {
-    // As in the real host, the boards open inside a project (named after the first board), which
-    // is what lets a command make documents of its own, such as the outliner's temporary boards.
-    const auto Project = Sim.addProject(ChangeFileExt(Options.BoardFiles.front(), ".PrjPcb"));
-    for (const std::string& Board : Options.BoardFiles)
-      Project->DM_AddSourceDocument(Board);
-    const std::string Error = Sim.OpenBoardFiles(Options.BoardFiles);
-    Printer.Flush();
+    const std::string Error = OpenBoards(Sim, Options.BoardFiles, Printer);
     if (!Error.empty())
       return Fail(cExitBadArguments, "cannot open the board: " + Error);
-    MakeBoardFolders(Sim);
-    // As the host does when a document comes to the front: the extension hears of it.
-    const std::shared_ptr<IServerDocumentView> View = Sim.Client()->GetCurrentView();
-    Sim.SendDocumentNotification(cDocumentActivating, View ? View->GetOwnerDocument() : nullptr);
   }
 
   Client->OnActivate = [&Sim](const std::string& Board) { return Sim.ActivateBoard(Board); };
@@ -487,48 +615,19 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     if (!Sim.PanelView(Options.Panel))
       return Fail(cExitBadArguments, "unknown panel " + Options.Panel + " (the extension " +
                                          Module->GetModuleName() + " has no such view)");
-    try
-    {
-      Sim.ShowPanel(Options.Panel);
-      Sim.HidePanel(Options.Panel);
-    }
-    catch (const std::exception& E)
-    {
-      Printer.Flush();
-      std::cout << "[panel] " << Options.Panel << " failed: " << OneLineText(E.what()) << "\n";
-      Result = hrFailure;
-    }
-    Printer.Flush();
+    Result = ShowPanel(Sim, Options.Panel, Printer);
   }
   else
   {
-    const std::shared_ptr<ICommandLauncher> Launcher = Module->GetCommandLauncher();
-    bool Enabled = false, Checked = false, Visible = false;
-    std::string Caption, ImageFile;
-    if (!Launcher || !Launcher->GetCommandState(Options.Command, Options.Parameters, nullptr,
-                                                Enabled, Checked, Visible, Caption, ImageFile))
+    if (!HasCommand(*Module, Options))
       return Fail(cExitBadArguments, "unknown command " + Options.Command + " (the extension " +
                                          Module->GetModuleName() + " has no such command)");
 
-    std::cout << "[command] " << Options.Command
-              << (Options.Parameters.empty() ? "" : " " + Options.Parameters) << "\n";
-    Result = Sim.LaunchCommand(Module->GetModuleName(), Options.Command, Options.Parameters);
-    Printer.Flush();
-    if (Result != hrSuccess)
-    {
-      const std::string Why = Sim.LastCommandError();
-      std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")"
-                << (Why.empty() ? "" : ": " + OneLineText(Why)) << "\n";
-    }
-    else
-      std::cout << "[command] " << Options.Command << " done\n";
+    Result = LaunchCommand(Sim, Options, Module->GetModuleName(), Printer);
   }
   // A script error ends the run: nothing is saved, as the user's intent was not carried out.
-  if (!Client->ScriptError().empty())
-  {
-    std::cerr << OneLineText(Client->ScriptError()) << "\n";
+  if (ShowScriptError(*Client))
     return cExitCommandFailed;
-  }
   if (Result != hrSuccess)
   {
     // What a failed command or panel changed may be half done: nothing of it is saved.
@@ -538,17 +637,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   }
   // Boards and CAD documents the command changed are saved back to their files, as the user
   // would save them.
-  std::string SaveErrors = CadSaveFailures;
-  const std::string BoardErrors = Sim.SaveChangedBoards();
-  if (!BoardErrors.empty())
-    SaveErrors += (SaveErrors.empty() ? "" : "; ") + BoardErrors;
-  CadSaveFailures.clear();
-  const std::string CadErrors = SaveChangedCadDocuments(*Cad);
-  if (!CadErrors.empty())
-    SaveErrors += (SaveErrors.empty() ? "" : "; ") + CadErrors;
-  const std::string ExportErrors = ExportCadDocuments(*Cad, Options);
-  if (!ExportErrors.empty())
-    SaveErrors += (SaveErrors.empty() ? "" : "; ") + ExportErrors;
+  const std::string SaveErrors = SaveChangedDocuments(Sim, *Cad, Options, CadSaveFailures);
   Printer.Flush();
   if (!SaveErrors.empty())
   {

@@ -142,6 +142,104 @@ json PropertiesJson(const std::vector<TSimSwProperty>& aList)
   return A;
 }
 
+/// A reference plane: its frame, and its base, offset and sense when it has a base.
+json PlaneJson(const TSimSwRefPlane& aPlane)
+{
+  json P = {{"frame", FrameJson(aPlane.Frame)}};
+  if (auto Base = aPlane.Base.lock())
+  {
+    P["base"] = Base->FeatureName;
+    if (aPlane.BaseFace >= 0)
+      P["baseFace"] = aPlane.BaseFace;
+    P["offset"] = aPlane.Offset;
+    P["reverse"] = aPlane.Reverse;
+  }
+  if (aPlane.Hidden)
+    P["hidden"] = true;
+  return P;
+}
+
+/// A sketch: its frame, the feature and face it lies on, and its entities (or, with aDeferred, the
+/// marker of its place there; see FeatureJson).
+json SketchJson(const TSimSwSketch& aSketch, std::vector<const TSimSwSketch*>* aDeferred)
+{
+  json S = {{"frame", FrameJson(aSketch.Frame)}, {"entities", json::array()}};
+  if (auto Ref = aSketch.RefFeature.lock())
+  {
+    S["on"] = {{"feature", Ref->FeatureName}};
+    if (aSketch.RefFace >= 0)
+      S["on"]["face"] = aSketch.RefFace;
+  }
+  if (aDeferred && !aSketch.Segments.empty())
+  {
+    S["entities"] = SketchMarker(aDeferred->size());
+    aDeferred->push_back(&aSketch);
+  }
+  else
+    for (const auto& Segment : aSketch.Segments)
+      S["entities"].push_back(EntityJson(Segment->E));
+  return S;
+}
+
+/// The extrusion or revolution (aRevolve: with its axis and angle) of a solid feature.
+json SolidJson(const TSimSwSolid& aSolid, bool aRevolve)
+{
+  const TSimSwSolid& D = aSolid;
+  json S = {{"bothDirections", D.Both},
+            {"reverse", D.Reverse},
+            {"end1", EndName(D.End1)},
+            {"end2", EndName(D.End2)},
+            {"depth1", D.Depth1},
+            {"depth2", D.Depth2},
+            {"merge", D.Merge},
+            {"start", D.StartCondition == swStartOffset ? "offset" : "sketchPlane"},
+            {"startOffset", D.StartOffset},
+            {"flipStartOffset", D.FlipStartOffset}};
+  if (aRevolve)
+  {
+    S["axis"] = D.AxisSegment;
+    S["angle"] = D.Angle;
+  }
+  return S;
+}
+
+/// The attribute of an attribute feature: definition, values and owner.
+json AttributeJson(const TSimSwFeature& F)
+{
+  json A = {{"definition", F.Attribute()->DefinitionName()}, {"values", json::object()}};
+  F.Attribute()->Values.ForEach(F.Attribute()->Definition->Parameters,
+                                [&A](std::string_view aName, std::string_view aValue)
+                                { A["values"][std::string(aName)] = std::string(aValue); });
+  const auto Owner = F.Attribute()->Owner.lock();
+  if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
+    A["component"] = C->FullName();
+  else if (Owner && dynamic_cast<TSimSwModel*>(Owner.get()) == F.Model.get())
+    A["document"] = true;
+  return A;
+}
+
+/// The pattern of a pattern feature: its seeds and two directions.
+json PatternJson(const TSimSwFeature& F)
+{
+  const TSimSwPattern& P = *F.Pattern();
+  json Seeds = json::array();
+  for (const auto& Seed : P.Seeds)
+    if (auto Alive = Seed.lock(); Alive && F.Model->Owns(Alive.get()))
+      Seeds.push_back(Alive->FeatureName);
+  auto Direction = [](const TSimSwPatternDirection& D)
+  {
+    return json{{"axisKind", D.AxisKind},
+                {"vector", Point(D.Vector, 3)},
+                {"spacing", D.Spacing},
+                {"count", D.Count},
+                {"reverse", D.Reverse}};
+  };
+  return {{"seeds", Seeds},
+          {"direction1", Direction(P.D1)},
+          {"direction2", Direction(P.D2)},
+          {"seedOnly", P.SeedOnly}};
+}
+
 /// A feature's tree. With aDeferred, the entities of a sketch that has any are left out: the
 /// list holds a marker string (SketchMarker of the sketch's place in aDeferred), and the sketch is
 /// appended to aDeferred, so that its entities can be written one at a time.
@@ -156,59 +254,11 @@ json FeatureJson(const TSimSwFeature& F, std::vector<const TSimSwSketch*>* aDefe
   if (!F.Material().empty())
     J["material"] = Numbers(F.Material());
   if (F.Plane())
-  {
-    json P = {{"frame", FrameJson(F.Plane()->Frame)}};
-    if (auto Base = F.Plane()->Base.lock())
-    {
-      P["base"] = Base->FeatureName;
-      if (F.Plane()->BaseFace >= 0)
-        P["baseFace"] = F.Plane()->BaseFace;
-      P["offset"] = F.Plane()->Offset;
-      P["reverse"] = F.Plane()->Reverse;
-    }
-    if (F.Plane()->Hidden)
-      P["hidden"] = true;
-    J["plane"] = P;
-  }
+    J["plane"] = PlaneJson(*F.Plane());
   if (F.Sketch())
-  {
-    json S = {{"frame", FrameJson(F.Sketch()->Frame)}, {"entities", json::array()}};
-    if (auto Ref = F.Sketch()->RefFeature.lock())
-    {
-      S["on"] = {{"feature", Ref->FeatureName}};
-      if (F.Sketch()->RefFace >= 0)
-        S["on"]["face"] = F.Sketch()->RefFace;
-    }
-    if (aDeferred && !F.Sketch()->Segments.empty())
-    {
-      S["entities"] = SketchMarker(aDeferred->size());
-      aDeferred->push_back(F.Sketch().get());
-    }
-    else
-      for (const auto& Segment : F.Sketch()->Segments)
-        S["entities"].push_back(EntityJson(Segment->E));
-    J["sketch"] = S;
-  }
+    J["sketch"] = SketchJson(*F.Sketch(), aDeferred);
   if (F.Solid())
-  {
-    const TSimSwSolid& D = *F.Solid();
-    json S = {{"bothDirections", D.Both},
-              {"reverse", D.Reverse},
-              {"end1", EndName(D.End1)},
-              {"end2", EndName(D.End2)},
-              {"depth1", D.Depth1},
-              {"depth2", D.Depth2},
-              {"merge", D.Merge},
-              {"start", D.StartCondition == swStartOffset ? "offset" : "sketchPlane"},
-              {"startOffset", D.StartOffset},
-              {"flipStartOffset", D.FlipStartOffset}};
-    if (F.Kind == sfkRevolve)
-    {
-      S["axis"] = D.AxisSegment;
-      S["angle"] = D.Angle;
-    }
-    J["solid"] = S;
-  }
+    J["solid"] = SolidJson(*F.Solid(), F.Kind == sfkRevolve);
   if (F.Kind == sfkFolder)
   {
     json M = json::array();
@@ -218,18 +268,7 @@ json FeatureJson(const TSimSwFeature& F, std::vector<const TSimSwSketch*>* aDefe
     J["members"] = M;
   }
   if (F.Attribute())
-  {
-    json A = {{"definition", F.Attribute()->DefinitionName()}, {"values", json::object()}};
-    F.Attribute()->Values.ForEach(F.Attribute()->Definition->Parameters,
-                                  [&A](std::string_view aName, std::string_view aValue)
-                                  { A["values"][std::string(aName)] = std::string(aValue); });
-    const auto Owner = F.Attribute()->Owner.lock();
-    if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
-      A["component"] = C->FullName();
-    else if (Owner && dynamic_cast<TSimSwModel*>(Owner.get()) == F.Model.get())
-      A["document"] = true;
-    J["attribute"] = A;
-  }
+    J["attribute"] = AttributeJson(F);
   if (F.Component())
   {
     J["component"] = {{"file", F.Component()->Path()},
@@ -245,25 +284,7 @@ json FeatureJson(const TSimSwFeature& F, std::vector<const TSimSwSketch*>* aDefe
   if (F.Kind == sfkCoordSys)
     J["transform"] = Numbers(F.CoordSys().ToArray());
   if (F.Pattern())
-  {
-    const TSimSwPattern& P = *F.Pattern();
-    json Seeds = json::array();
-    for (const auto& Seed : P.Seeds)
-      if (auto Alive = Seed.lock(); Alive && F.Model->Owns(Alive.get()))
-        Seeds.push_back(Alive->FeatureName);
-    auto Direction = [](const TSimSwPatternDirection& D)
-    {
-      return json{{"axisKind", D.AxisKind},
-                  {"vector", Point(D.Vector, 3)},
-                  {"spacing", D.Spacing},
-                  {"count", D.Count},
-                  {"reverse", D.Reverse}};
-    };
-    J["pattern"] = {{"seeds", Seeds},
-                    {"direction1", Direction(P.D1)},
-                    {"direction2", Direction(P.D2)},
-                    {"seedOnly", P.SeedOnly}};
-  }
+    J["pattern"] = PatternJson(F);
   if (F.Imported())
     J["imported"] = {{"step", F.Imported()->Step}};
   if (!F.Subs().empty())

@@ -219,33 +219,22 @@ std::shared_ptr<ISwDispatch> TSimSwSketch::GetReferenceEntity(int& aKind)
   return Ref->Geometry().Faces[RefFace];
 }
 
-int TSimSwSketch::Check(int aSkipSegment) const
+namespace
 {
-  struct TEnd
-  {
-    double X, Y;
-    size_t Segment;
-    bool Joined = false;
-    size_t Partner = SIZE_MAX; // the first end of another segment it joins
-  };
-  std::vector<TEnd> Ends;
-  bool AnyEntity = false;
-  for (size_t I = 0; I < Segments.size(); ++I)
-  {
-    const TSimSwEntity& E = Segments[I]->E;
-    if (static_cast<int>(I) == aSkipSegment || E.Construction)
-      continue;
-    AnyEntity = true;
-    // Circles, full arcs, splines back at their start and texts are closed by themselves.
-    if (E.Kind == sekLine ||
-        ((E.Kind == sekArc || E.Kind == sekSpline) && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
-    {
-      Ends.push_back({E.X1, E.Y1, I});
-      Ends.push_back({E.X2, E.Y2, I});
-    }
-  }
-  if (!AnyEntity)
-    return swSketchCheckFeatureStatus_NoContour;
+
+/// An end of a segment of a sketch's contour, and the end of another segment it joins.
+struct TSketchEnd
+{
+  double X, Y;
+  size_t Segment;
+  bool Joined = false;
+  size_t Partner = SIZE_MAX; // the first end of another segment it joins
+};
+
+/// Each end joined to the joinable end of another segment that comes first in the order of the
+/// ends sorted by X (the two ends of a segment neighbours before the sort).
+void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
+{
   // The two ends of a segment are neighbours before the sort; each end remembers where it went.
   // An end's partner is the joinable end of another segment that comes first in this order.
   std::vector<size_t> Order(Ends.size());
@@ -308,7 +297,7 @@ int TSimSwSketch::Check(int aSkipSegment) const
   };
   for (size_t I = 0; I < Ends.size(); ++I)
   {
-    TEnd& A = Ends[I];
+    TSketchEnd& A = Ends[I];
     size_t Best = SIZE_MAX;
     for (const int DX : {-1, 0, 1})
       for (const int DY : {-1, 0, 1})
@@ -318,7 +307,7 @@ int TSimSwSketch::Check(int aSkipSegment) const
           continue;
         for (size_t J = Slot(*X, *Y)->First; J != SIZE_MAX; J = Next[J])
         {
-          const TEnd& B = Ends[J];
+          const TSketchEnd& B = Ends[J];
           if (B.Segment != A.Segment && std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
               (Best == SIZE_MAX || Rank[J] < Rank[Best]))
             Best = J;
@@ -327,11 +316,13 @@ int TSimSwSketch::Check(int aSkipSegment) const
     A.Joined = Best != SIZE_MAX;
     A.Partner = Best;
   }
-  for (const TEnd& E : Ends)
-    if (!E.Joined)
-      return swSketchCheckFeatureStatus_OpenContour;
-  // A closed contour that encloses nothing (a line drawn out and back) is no contour a feature
-  // can use: it counts as open. Each loop is walked from end to joined end.
+}
+
+/// Whether a closed loop of the joined ends encloses nothing (a line drawn out and back). Each
+/// loop is walked from end to joined end; a branching contour's area is not judged.
+template <class TSegments>
+bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSegments& Segments)
+{
   std::vector<bool> Walked(Ends.size() / 2, false);
   for (size_t Start = 0; Start < Ends.size(); Start += 2)
   {
@@ -356,8 +347,41 @@ int TSimSwSketch::Check(int aSkipSegment) const
       In = Next;
     }
     if (Closed && std::fabs(TwiceArea) / 2 <= cContourJoin * cContourJoin)
-      return swSketchCheckFeatureStatus_OpenContour;
+      return true;
   }
+  return false;
+}
+
+} // namespace
+
+int TSimSwSketch::Check(int aSkipSegment) const
+{
+  std::vector<TSketchEnd> Ends;
+  bool AnyEntity = false;
+  for (size_t I = 0; I < Segments.size(); ++I)
+  {
+    const TSimSwEntity& E = Segments[I]->E;
+    if (static_cast<int>(I) == aSkipSegment || E.Construction)
+      continue;
+    AnyEntity = true;
+    // Circles, full arcs, splines back at their start and texts are closed by themselves.
+    if (E.Kind == sekLine ||
+        ((E.Kind == sekArc || E.Kind == sekSpline) && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
+    {
+      Ends.push_back({E.X1, E.Y1, I});
+      Ends.push_back({E.X2, E.Y2, I});
+    }
+  }
+  if (!AnyEntity)
+    return swSketchCheckFeatureStatus_NoContour;
+  JoinSketchEnds(Ends);
+  for (const TSketchEnd& E : Ends)
+    if (!E.Joined)
+      return swSketchCheckFeatureStatus_OpenContour;
+  // A closed contour that encloses nothing (a line drawn out and back) is no contour a feature
+  // can use: it counts as open.
+  if (HasEmptyLoop(Ends, Segments))
+    return swSketchCheckFeatureStatus_OpenContour;
   return swSketchCheckFeatureStatus_Ok;
 }
 

@@ -68,8 +68,11 @@ TSimSwExportFormat SimSwExportFormat(const std::string& aFileName)
 namespace
 {
 
-/// STEP preference: the application protocol of STEP exports and imports.
-constexpr int cStepProtocolPreference = 75;
+/// The meshing of glTF exports: the largest distance of a triangle from its exact face
+/// (millimetres) and the largest angle between the normals of neighbouring triangles (radians).
+/// Smaller values make larger meshes.
+constexpr double cMeshLinearDeflectionInMillimetres = 0.01;
+constexpr double cMeshAngularDeflectionInRadians = 0.5;
 
 TCollection_ExtendedString Ext(const std::string& aText)
 {
@@ -244,7 +247,7 @@ bool PlaceWritten(const std::string& aWritten, const std::string& aTarget, std::
 bool WriteStep(TXcafBuilder& aBuilder, int aProtocol, const std::string& aFileName,
                const std::string& aShownName, std::string& aError)
 {
-  const bool Ap203 = aProtocol == 203;
+  const bool Ap203 = aProtocol == swStepAP203;
   // The AP203 writer makes its default person and organisation from this machine's internet
   // address and fails on a null one where the host name does not resolve.
   if (Ap203)
@@ -288,8 +291,8 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
   // face with thousands of holes has hundreds of thousands.
   IMeshTools_Parameters Mesh;
   Mesh.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
-  Mesh.Deflection = 0.01;
-  Mesh.Angle = 0.5;
+  Mesh.Deflection = cMeshLinearDeflectionInMillimetres;
+  Mesh.Angle = cMeshAngularDeflectionInRadians;
   Mesh.Relative = false;
   Mesh.InParallel = false;
   for (const TDF_Label& L : Roots)
@@ -354,8 +357,8 @@ bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExport
     aWarnings |= Builder.Warnings;
     if (aFormat == sxfStep)
     {
-      const auto It = aModel.Session->Integers.find(cStepProtocolPreference);
-      const int Protocol = It == aModel.Session->Integers.end() ? 214 : It->second;
+      const auto It = aModel.Session->Integers.find(swStepProtocolPreference);
+      const int Protocol = It == aModel.Session->Integers.end() ? swStepAP214 : It->second;
       return WriteStep(Builder, Protocol, NativePath(aFileName), aFileName, aError);
     }
     return WriteGltf(Builder, aFormat == sxfGlb, NativePath(aFileName), aFileName, aError);

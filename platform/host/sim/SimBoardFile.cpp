@@ -1099,6 +1099,63 @@ void WriteProject(TSimBoard& aBoard, std::ostream& aOut)
 
 } // namespace
 
+/// The layers that differ from a new board's.
+static void WriteChangedLayers(TSimBoard& aBoard, TBoardTextOut& aText, bool aMetric)
+{
+  static const TSimLayerStack defaults;
+  aText.Key("layers");
+  auto layers = aText.List();
+  for (const auto& [id, layer] : aBoard.LayerStack->Layers)
+  {
+    auto base = defaults.Find(id);
+    auto mechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(layer);
+    auto baseMechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(base);
+    TJson entry = TJson::object();
+    entry["layer"] = BoardFileLayerName(id);
+    if (!base || base->Name != layer->Name)
+      entry["name"] = layer->Name;
+    if (!base || base->InStack != layer->InStack)
+      entry["inStack"] = layer->InStack;
+    if (!base || base->Displayed != layer->Displayed)
+      entry["displayed"] = layer->Displayed;
+    if (mechanical && (!baseMechanical || baseMechanical->Enabled != mechanical->Enabled))
+      entry["enabled"] = mechanical->Enabled;
+    WriteLayerStackValues(*layer, base.get(), entry, aMetric);
+    if (entry.size() > 1 || !base)
+      layers.Add(entry);
+  }
+  layers.End();
+}
+
+/// The board outline: its track size, its segments and, when it is not the first point, the
+/// closing segment.
+static void WriteBoardOutline(TSimBoard& aBoard, TBoardTextOut& aText, TBoardWriter& aWriter,
+                              bool aMetric)
+{
+  aText.Key("outline");
+  aText.Text("{\"trackSize\": ");
+  aText.Value(LengthToJson(aBoard.Outline->TrackSize, aMetric));
+  aText.Text(", \"segments\": ");
+  auto segments = aText.List();
+  const auto& all = aBoard.Outline->Segments;
+  const int count = aBoard.Outline->PointCount;
+  for (int i = 0; i < count && i < static_cast<int>(all.size()); ++i)
+    segments.Add(aWriter.WriteSegment(all[i]));
+  segments.End();
+  if (static_cast<int>(all.size()) > count)
+  {
+    TPolySegment expected;
+    if (count > 0)
+      expected.vx = all.front().vx, expected.vy = all.front().vy;
+    if (!(all[count] == expected))
+    {
+      aText.Text(", \"closing\": ");
+      aText.Value(aWriter.WriteSegment(all[count]));
+    }
+  }
+  aText.Text("}");
+}
+
 void WriteBoardJson(TSimBoard& aBoard, std::ostream& aOut)
 {
   const bool metric = aBoard.FileUnits == "mm";
@@ -1129,58 +1186,14 @@ void WriteBoardJson(TSimBoard& aBoard, std::ostream& aOut)
                      {"data", aBoard.ViewConfigData}});
   }
 
-  // Only the layers that differ from a new board's.
-  static const TSimLayerStack defaults;
-  text.Key("layers");
-  auto layers = text.List();
-  for (const auto& [id, layer] : aBoard.LayerStack->Layers)
-  {
-    auto base = defaults.Find(id);
-    auto mechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(layer);
-    auto baseMechanical = std::dynamic_pointer_cast<TSimMechanicalLayer>(base);
-    TJson entry = TJson::object();
-    entry["layer"] = BoardFileLayerName(id);
-    if (!base || base->Name != layer->Name)
-      entry["name"] = layer->Name;
-    if (!base || base->InStack != layer->InStack)
-      entry["inStack"] = layer->InStack;
-    if (!base || base->Displayed != layer->Displayed)
-      entry["displayed"] = layer->Displayed;
-    if (mechanical && (!baseMechanical || baseMechanical->Enabled != mechanical->Enabled))
-      entry["enabled"] = mechanical->Enabled;
-    WriteLayerStackValues(*layer, base.get(), entry, metric);
-    if (entry.size() > 1 || !base)
-      layers.Add(entry);
-  }
-  layers.End();
+  WriteChangedLayers(aBoard, text, metric);
   if (TJson stackup = WriteStackup(aBoard, metric); !stackup.is_null())
   {
     text.Key("stackup");
     text.Value(stackup);
   }
 
-  text.Key("outline");
-  text.Text("{\"trackSize\": ");
-  text.Value(LengthToJson(aBoard.Outline->TrackSize, metric));
-  text.Text(", \"segments\": ");
-  auto segments = text.List();
-  const auto& all = aBoard.Outline->Segments;
-  const int count = aBoard.Outline->PointCount;
-  for (int i = 0; i < count && i < static_cast<int>(all.size()); ++i)
-    segments.Add(out.WriteSegment(all[i]));
-  segments.End();
-  if (static_cast<int>(all.size()) > count)
-  {
-    TPolySegment expected;
-    if (count > 0)
-      expected.vx = all.front().vx, expected.vy = all.front().vy;
-    if (!(all[count] == expected))
-    {
-      text.Text(", \"closing\": ");
-      text.Value(out.WriteSegment(all[count]));
-    }
-  }
-  text.Text("}");
+  WriteBoardOutline(aBoard, text, out, metric);
 
   text.Key("nets");
   auto nets = text.List();
@@ -1517,6 +1530,39 @@ std::string InvalidJsonText(const nlohmann::json::exception& aError)
   return "$: invalid JSON: " + OneLineText(text);
 }
 
+/// Everything of the board read before its objects, when they start. If that fails (a key it needs
+/// comes later, or is wrong), none: the objects are kept in the document like any other value and
+/// the whole document is read once parsed.
+std::unique_ptr<TBoardLoad> StartBoardLoad(const TJson& aRoot, const std::string& aSourceName,
+                                           const TSimContextPtr& aCtx,
+                                           std::vector<std::string>& aWarnings)
+{
+  try
+  {
+    return std::make_unique<TBoardLoad>(aRoot, aSourceName, aCtx, aWarnings);
+  }
+  catch (const TFileError&)
+  {
+  }
+  catch (const std::exception&)
+  {
+  }
+  aWarnings.clear();
+  return nullptr;
+}
+
+/// Whether keys other than "project" follow the objects in the document.
+bool KeysAfterObjects(const TJson& aRoot)
+{
+  bool afterObjects = false, otherAfterObjects = false;
+  for (const auto& [key, value] : aRoot.get_ref<const TJson::object_t&>())
+  {
+    otherAfterObjects = otherAfterObjects || (afterObjects && key != "project");
+    afterObjects = afterObjects || key == "objects";
+  }
+  return otherAfterObjects;
+}
+
 /// Reads a board file with its objects read one at a time as the parser gives them, so that the
 /// whole document is never held as a tree. The objects go onto the board only once the whole file
 /// has been parsed and its keys found in an order this reading follows, so that the host sees each
@@ -1538,23 +1584,8 @@ bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
   std::optional<TFileError> refused;
   const auto start = [&]
   {
-    // Everything read before the objects is read when they start. If that fails (a key it needs
-    // comes later, or is wrong), the objects are kept in the document like any other value and
-    // the whole document is read once parsed.
-    try
-    {
-      load = std::make_unique<TBoardLoad>(root, aSourceName, aCtx, aResult.Warnings);
-      return true;
-    }
-    catch (const TFileError&)
-    {
-    }
-    catch (const std::exception&)
-    {
-    }
-    load.reset();
-    aResult.Warnings.clear();
-    return false;
+    load = StartBoardLoad(root, aSourceName, aCtx, aResult.Warnings);
+    return load != nullptr;
   };
   const auto refuse = [&](const std::string& aError)
   {
@@ -1605,12 +1636,7 @@ bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
         [&] { return ReadBoard(root, aSourceName, aCtx, aResult.Warnings); });
     return true;
   }
-  bool afterObjects = false, otherAfterObjects = false;
-  for (const auto& [key, value] : root.get_ref<const TJson::object_t&>())
-  {
-    otherAfterObjects = otherAfterObjects || (afterObjects && key != "project");
-    afterObjects = afterObjects || key == "objects";
-  }
+  const bool otherAfterObjects = KeysAfterObjects(root);
   if (refused)
   {
     // Keys after the objects that a whole reading reads before them are read now (the document

@@ -324,6 +324,81 @@ TFields RuleFieldsOf(TRuleKind aKind)
   return fields;
 }
 
+/// The strokes and outline of a text.
+static void ReadTextExtras(TReader& aReader, TSimText& aText, const TJson& aJson,
+                           const std::string& aPath, TKnownKeys& aKnown)
+{
+  auto find = [&](const char* aKey)
+  {
+    aKnown.insert(aKey);
+    return aJson.find(aKey);
+  };
+  if (auto it = find("strokes"); it != aJson.end())
+  {
+    TReader::NeedArray(*it, aPath + ".strokes");
+    aText.SetHasStrokes(true);
+    std::vector<TStrokeRecord> strokes = aText.Strokes();
+    for (size_t i = 0; i < it->size(); ++i)
+    {
+      const std::string path = aPath + ".strokes[" + std::to_string(i) + "]";
+      const TJson& stroke = (*it)[i];
+      if (!stroke.is_array() || stroke.size() != 4)
+        TReader::Fail(path, "expected [x1, y1, x2, y2]");
+      strokes.push_back({aReader.Coordinate(stroke[0], path + "[0]"),
+                         aReader.Coordinate(stroke[1], path + "[1]"),
+                         aReader.Coordinate(stroke[2], path + "[2]"),
+                         aReader.Coordinate(stroke[3], path + "[3]")});
+    }
+    aText.SetStrokes(std::move(strokes));
+  }
+  if (auto it = find("outline"); it != aJson.end())
+  {
+    TReader::NeedArray(*it, aPath + ".outline");
+    std::vector<std::vector<TLocation>> outline = aText.Outline();
+    for (size_t i = 0; i < it->size(); ++i)
+      outline.push_back(
+          ReadPoints(aReader, (*it)[i], aPath + ".outline[" + std::to_string(i) + "]"));
+    aText.SetOutline(std::move(outline));
+  }
+}
+
+/// The outline and the pieces (regions, tracks and arcs) of a polygon.
+static void ReadPolygonExtras(
+    TReader& aReader, TSimPolygon& aPolygon, const TJson& aJson, const std::string& aPath,
+    TKnownKeys& aKnown,
+    const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>&
+        aReadObject)
+{
+  auto find = [&](const char* aKey)
+  {
+    aKnown.insert(aKey);
+    return aJson.find(aKey);
+  };
+  ReadOutlineSegments(aReader, aJson, aPath, aKnown, aPolygon.Segments, aPolygon.PointCount);
+  if (auto it = find("pieces"); it != aJson.end())
+  {
+    TReader::NeedArray(*it, aPath + ".pieces");
+    for (size_t i = 0; i < it->size(); ++i)
+    {
+      const std::string path = aPath + ".pieces[" + std::to_string(i) + "]";
+      // Checked before the child is read: a polygon there could nest pours without end.
+      if (const TJson& json = (*it)[i]; json.is_object())
+        if (auto kind = json.find("kind");
+            kind != json.end() && !(kind->is_string() && (kind->get<std::string>() == "region" ||
+                                                          kind->get<std::string>() == "track" ||
+                                                          kind->get<std::string>() == "arc")))
+          TReader::Fail(path + ".kind", "expected \"region\", \"track\" or \"arc\"");
+      auto child = aReadObject((*it)[i], path);
+      if (auto region = std::dynamic_pointer_cast<TSimRegion>(child))
+        aPolygon.AddPiece(region);
+      else if (child && (child->Kind == eTrackObject || child->Kind == eArcObject))
+        aPolygon.AddPourLine(child);
+      else
+        TReader::Fail(path + ".kind", "expected \"region\", \"track\" or \"arc\"");
+    }
+  }
+}
+
 void ReadShapeExtras(
     TReader& aReader, TSimPrimitive& aObject, const TJson& aJson, const std::string& aPath,
     TKnownKeys& aKnown,
@@ -349,35 +424,7 @@ void ReadShapeExtras(
     return aJson.find(aKey);
   };
   if (auto* text = dynamic_cast<TSimText*>(&aObject))
-  {
-    if (auto it = find("strokes"); it != aJson.end())
-    {
-      TReader::NeedArray(*it, aPath + ".strokes");
-      text->SetHasStrokes(true);
-      std::vector<TStrokeRecord> strokes = text->Strokes();
-      for (size_t i = 0; i < it->size(); ++i)
-      {
-        const std::string path = aPath + ".strokes[" + std::to_string(i) + "]";
-        const TJson& stroke = (*it)[i];
-        if (!stroke.is_array() || stroke.size() != 4)
-          TReader::Fail(path, "expected [x1, y1, x2, y2]");
-        strokes.push_back({aReader.Coordinate(stroke[0], path + "[0]"),
-                           aReader.Coordinate(stroke[1], path + "[1]"),
-                           aReader.Coordinate(stroke[2], path + "[2]"),
-                           aReader.Coordinate(stroke[3], path + "[3]")});
-      }
-      text->SetStrokes(std::move(strokes));
-    }
-    if (auto it = find("outline"); it != aJson.end())
-    {
-      TReader::NeedArray(*it, aPath + ".outline");
-      std::vector<std::vector<TLocation>> outline = text->Outline();
-      for (size_t i = 0; i < it->size(); ++i)
-        outline.push_back(
-            ReadPoints(aReader, (*it)[i], aPath + ".outline[" + std::to_string(i) + "]"));
-      text->SetOutline(std::move(outline));
-    }
-  }
+    ReadTextExtras(aReader, *text, aJson, aPath, aKnown);
   if (auto* region = dynamic_cast<TSimRegion*>(&aObject))
   {
     if (auto it = find("points"); it != aJson.end())
@@ -390,31 +437,7 @@ void ReadShapeExtras(
     }
   }
   if (auto* polygon = dynamic_cast<TSimPolygon*>(&aObject))
-  {
-    ReadOutlineSegments(aReader, aJson, aPath, aKnown, polygon->Segments, polygon->PointCount);
-    if (auto it = find("pieces"); it != aJson.end())
-    {
-      TReader::NeedArray(*it, aPath + ".pieces");
-      for (size_t i = 0; i < it->size(); ++i)
-      {
-        const std::string path = aPath + ".pieces[" + std::to_string(i) + "]";
-        // Checked before the child is read: a polygon there could nest pours without end.
-        if (const TJson& json = (*it)[i]; json.is_object())
-          if (auto kind = json.find("kind");
-              kind != json.end() && !(kind->is_string() && (kind->get<std::string>() == "region" ||
-                                                            kind->get<std::string>() == "track" ||
-                                                            kind->get<std::string>() == "arc")))
-            TReader::Fail(path + ".kind", "expected \"region\", \"track\" or \"arc\"");
-        auto child = aReadObject((*it)[i], path);
-        if (auto region = std::dynamic_pointer_cast<TSimRegion>(child))
-          polygon->AddPiece(region);
-        else if (child && (child->Kind == eTrackObject || child->Kind == eArcObject))
-          polygon->AddPourLine(child);
-        else
-          TReader::Fail(path + ".kind", "expected \"region\", \"track\" or \"arc\"");
-      }
-    }
-  }
+    ReadPolygonExtras(aReader, *polygon, aJson, aPath, aKnown, aReadObject);
   if (auto* body = dynamic_cast<TSimComponentBody*>(&aObject))
   {
     if (auto it = find("color"); it != aJson.end())

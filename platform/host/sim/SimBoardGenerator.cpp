@@ -7,6 +7,30 @@
 #include <algorithm>
 #include <random>
 
+/// A two-pin component at (aX, aY) with its outline track on its side's overlay, named after aMade,
+/// the count of objects made.
+static void AddGeneratedComponent(TSimBoard& aBoard, std::mt19937& aRandom, TCoord aX, TCoord aY,
+                                  int aMade)
+{
+  const bool bottom = aRandom() % 4 == 0;
+  auto component = aBoard.addComponent("U" + IntToStr(aMade), "PKG" + IntToStr(aRandom() % 10), aX,
+                                       aY, bottom ? BottomLayerV7() : TopLayerV7());
+  const TCoord pitch = 50 * cHostUnitsPerMil;
+  for (int pin = 0; pin < 2; ++pin)
+  {
+    auto pad = std::dynamic_pointer_cast<TSimPad>(NewSimObject(ePadObject));
+    pad->Name = IntToStr(pin + 1);
+    pad->X = aX + pin * pitch, pad->Y = aY;
+    component->AddPCBObject(pad);
+  }
+  auto outline = std::dynamic_pointer_cast<TSimTrack>(NewSimObject(eTrackObject));
+  outline->X1 = aX - pitch, outline->Y1 = aY - pitch, outline->X2 = aX + 2 * pitch,
+  outline->Y2 = aY - pitch;
+  outline->Layer = V6LayerToV7Layer(bottom ? eV6_BottomOverlay : eV6_TopOverlay);
+  component->AddPCBObject(outline);
+  component->DesignatorText->SetState_Size(40 * cHostUnitsPerMil);
+}
+
 void GenerateBoardObjects(TSimBoard& aBoard, int aCount, uint32_t aSeed, TCoord aExtent)
 {
   // A fixed engine and hand-made draws, so that every platform makes the same board.
@@ -84,27 +108,9 @@ void GenerateBoardObjects(TSimBoard& aBoard, int aCount, uint32_t aSeed, TCoord 
       break;
     }
     default:
-    {
-      const bool bottom = random() % 4 == 0;
-      auto component = aBoard.addComponent("U" + IntToStr(made), "PKG" + IntToStr(random() % 10), x,
-                                           y, bottom ? BottomLayerV7() : TopLayerV7());
-      const TCoord pitch = 50 * cHostUnitsPerMil;
-      for (int pin = 0; pin < 2; ++pin)
-      {
-        auto pad = std::dynamic_pointer_cast<TSimPad>(NewSimObject(ePadObject));
-        pad->Name = IntToStr(pin + 1);
-        pad->X = x + pin * pitch, pad->Y = y;
-        component->AddPCBObject(pad);
-      }
-      auto outline = std::dynamic_pointer_cast<TSimTrack>(NewSimObject(eTrackObject));
-      outline->X1 = x - pitch, outline->Y1 = y - pitch, outline->X2 = x + 2 * pitch,
-      outline->Y2 = y - pitch;
-      outline->Layer = V6LayerToV7Layer(bottom ? eV6_BottomOverlay : eV6_TopOverlay);
-      component->AddPCBObject(outline);
-      component->DesignatorText->SetState_Size(40 * cHostUnitsPerMil);
+      AddGeneratedComponent(aBoard, random, x, y, made);
       made += 6; // the component, its two texts, two pads and a track
       break;
-    }
     }
   }
 }

@@ -90,6 +90,12 @@ TModalResult TDialogSim::DefaultButton(TMsgDlgButtons Buttons)
 
 void TDialogSim::Show(TShownDialog& Dialog)
 {
+  if (!ShowScriptedView(Dialog))
+    ShowMessageOrFileDialog(Dialog);
+}
+
+bool TDialogSim::ShowScriptedView(TShownDialog& Dialog)
+{
   const auto next = [&](TDialogAnswer::TKind aKind)
   { return !FScript.empty() && FScript.front().Kind == aKind; };
   switch (Dialog.Kind)
@@ -110,7 +116,7 @@ void TDialogSim::Show(TShownDialog& Dialog)
       FScript.pop_front();
     }
     FShown.push_back(Dialog);
-    return;
+    return true;
   case TShownDialog::dkDropDown:
     // A dropped-down list takes a next "Choose <item>"; anything else closes it.
     Dialog.ResultText.clear();
@@ -122,7 +128,7 @@ void TDialogSim::Show(TShownDialog& Dialog)
       FScript.pop_front();
     }
     FShown.push_back(Dialog);
-    return;
+    return true;
   case TShownDialog::dkPump:
     Dialog.ResultText.clear();
     if (next(TDialogAnswer::akDuring))
@@ -130,13 +136,13 @@ void TDialogSim::Show(TShownDialog& Dialog)
       Dialog.ResultText = FScript.front().Text;
       FScript.pop_front();
     }
-    return;
+    return true;
   case TShownDialog::dkScriptError:
     FShown.push_back(Dialog);
-    return;
+    return true;
   case TShownDialog::dkInput:
     ShowInput(Dialog);
-    return;
+    return true;
   case TShownDialog::dkColour:
     Dialog.Result = mrCancel;
     if (next(TDialogAnswer::akColour))
@@ -155,10 +161,14 @@ void TDialogSim::Show(TShownDialog& Dialog)
                                "\" with something else than a colour");
     }
     FShown.push_back(Dialog);
-    return;
+    return true;
   default:
-    break;
+    return false;
   }
+}
+
+void TDialogSim::ShowMessageOrFileDialog(TShownDialog& Dialog)
+{
   if (!FScript.empty() && FScript.front().Kind != TDialogAnswer::akButton &&
       FScript.front().Kind != TDialogAnswer::akPick &&
       FScript.front().Kind != TDialogAnswer::akCancel)

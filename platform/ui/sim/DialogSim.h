@@ -79,6 +79,11 @@ public:
 private:
   /// Answers an input box from the script.
   void ShowInput(TShownDialog& Dialog);
+  /// Answers a form, panel, dropped-down list, message pump, script error, input box or colour
+  /// dialog from the script; false for any other kind.
+  bool ShowScriptedView(TShownDialog& Dialog);
+  /// Answers a message box or a file or folder dialog from the script (or by default).
+  void ShowMessageOrFileDialog(TShownDialog& Dialog);
   std::deque<TDialogAnswer> FScript;
   std::vector<TShownDialog> FShown;
   std::vector<std::string> FViews;

@@ -107,7 +107,8 @@ std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
     if (!Model->SaveAs4(Out, swSaveAsCurrentVersion, swSaveAsOptions_Silent, SaveErrors, Warnings))
     {
       Fault("cannot export the CAD document " + Doc + " as " + Out + " (error " +
-            IntToStr(SaveErrors) + ")");
+            IntToStr(SaveErrors) + ")" +
+            (Session->ErrorDescription.empty() ? "" : ": " + Session->ErrorDescription));
       continue;
     }
     const TSimSwExportSummary Sum =

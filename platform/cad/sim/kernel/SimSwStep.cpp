@@ -1,7 +1,7 @@
 // STEP and glTF export of the substitute's documents through the kernel's document framework
 // (XCAF): a part is one shape whose bodies carry names and colours; an assembly is the product
 // structure, each model written once and placed as often as it is used.
-#include "platform/cad/sim/SimSwKernel.h"
+#include "platform/cad/sim/kernel/SimSwKernel.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -48,18 +48,6 @@
 #include <set>
 #include <sstream>
 #include <unistd.h>
-
-TSimSwExportFormat SimSwExportFormat(const std::string& aFileName)
-{
-  const std::string Ext = UpperCase(ExtractFileExt(aFileName));
-  if (Ext == ".STEP" || Ext == ".STP")
-    return sxfStep;
-  if (Ext == ".GLTF")
-    return sxfGltf;
-  if (Ext == ".GLB")
-    return sxfGlb;
-  return sxfNone;
-}
 
 namespace
 {
@@ -294,10 +282,10 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
 
 } // namespace
 
-bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,
-                 int& aWarnings, std::string& aError)
+bool KernelExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,
+                  int& aWarnings, std::string& aError)
 {
-  SimBrepQuiet();
+  KernelQuiet();
   try
   {
     TXcafBuilder Builder;
@@ -531,10 +519,10 @@ private:
 
 } // namespace
 
-std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::string& aFileName,
-                                             int& aErrors)
+std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std::string& aFileName,
+                                              int& aErrors)
 {
-  SimBrepQuiet();
+  KernelQuiet();
   aErrors = 0;
   if (!FileExists(aFileName))
   {
@@ -598,9 +586,9 @@ std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::
   }
 }
 
-bool SimSwReadImported(TSimSwImported& aImported, std::string& aError)
+bool KernelReadImported(TSimSwImported& aImported, std::string& aError)
 {
-  SimBrepQuiet();
+  KernelQuiet();
   try
   {
     STEPControl_Reader Reader;
@@ -630,82 +618,4 @@ bool SimSwReadImported(TSimSwImported& aImported, std::string& aError)
     aError = SimKernelMessage(E);
     return false;
   }
-}
-
-std::shared_ptr<IModelDoc2> TSimSldWorks::LoadFile4(const std::string& aFileName,
-                                                    const std::string& aArgument,
-                                                    const std::shared_ptr<ISwDispatch>&,
-                                                    int& aErrors)
-{
-  aErrors = 0;
-  const TSimSwFaultKind Fault = Enter("ISldWorks.LoadFile4", aFileName + " " + aArgument);
-  if (Fault != sfNone)
-  {
-    aErrors = Fault == sfCode ? CallLog.FaultCode() : swFileLoadError_GenericError;
-    return nullptr;
-  }
-  if (SimSwExportFormat(aFileName) != sxfStep)
-  {
-    aErrors = swInvalidFileTypeError;
-    return nullptr;
-  }
-  const auto M = SimSwImportStep(*this, aFileName, aErrors);
-  if (!M)
-    return nullptr;
-  M->Open = true;
-  Activate(M);
-  return M;
-}
-
-// ---- Summary ------------------------------------------------------------------------------------
-
-namespace
-{
-
-void Summarise(TSimSwModel& aModel, const TSimTransform& aPlacement, int aDepth, int& aSolids,
-               double& aVolume, TSimBox& aBox)
-{
-  if (aDepth > 16)
-    return;
-  if (aModel.DocType == swDocASSEMBLY)
-  {
-    for (const auto& C : aModel.Components())
-    {
-      const auto Feature = C->Feature.lock();
-      if (C->Model() && C->Model().get() != &aModel && !C->Suppressed &&
-          !(Feature && Feature->Suppressed))
-        Summarise(*C->Model(), C->Placement().Then(aPlacement), aDepth + 1, aSolids, aVolume, aBox);
-    }
-    return;
-  }
-  aModel.EnsureBreps();
-  for (const auto& Body : aModel.Bodies())
-  {
-    const TSimBrepShape& S = Body->Shape();
-    for (TopExp_Explorer X(S.Shape, TopAbs_SOLID); X.More(); X.Next())
-      ++aSolids;
-    const double Scale = aPlacement.Scale;
-    aVolume += SimBrepMass(S).Volume * Scale * Scale * Scale;
-    aBox.AddBox(SimBrepBox(S).Transformed(aPlacement));
-  }
-}
-
-} // namespace
-
-TSimSwExportSummary SimSwExportSummary(TSimSwModel& aModel)
-{
-  TSimSwExportSummary Sum;
-  TSimBox Box;
-  try
-  {
-    Summarise(aModel, TSimTransform(), 0, Sum.Solids, Sum.Volume, Box);
-  }
-  catch (const Standard_Failure& E)
-  {
-    throw ESwError(SimKernelMessage(E));
-  }
-  const TSwDoubles Values = Box.ToArray();
-  for (size_t I = 0; I < Values.size() && I < 6; ++I)
-    Sum.Box[I] = Values[I];
-  return Sum;
 }

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize);
 
@@ -36,4 +40,46 @@ inline bool FuzzPlainLine(const std::string& aText)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
       return false;
   return true;
+}
+
+/// A folder of the run's own for the files a target reads and writes: made on first use, removed
+/// when the run ends. (Its name is kept in a plain array, which outlives every exit handler.)
+inline std::string FuzzScratchFolder()
+{
+  static char folder[4096] = {};
+  if (folder[0] == 0)
+  {
+    std::error_code noTemporaryFolder;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(noTemporaryFolder);
+    const std::string path =
+        ((noTemporaryFolder ? std::filesystem::path("/tmp") : temporary) / "vantori-fuzz-XXXXXX")
+            .string();
+    if (path.size() >= sizeof folder)
+      std::abort();
+    path.copy(folder, path.size());
+    if (!::mkdtemp(folder))
+      std::abort();
+    std::atexit(
+        []
+        {
+          std::error_code ignored;
+          std::filesystem::remove_all(folder, ignored);
+        });
+  }
+  return folder;
+}
+
+/// Writes the bytes to aName in the scratch folder; its path.
+inline std::string FuzzWriteFile(const std::string& aName, const std::string& aBytes)
+{
+  const std::string path = FuzzScratchFolder() + "/" + aName;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << aBytes;
+  return path;
+}
+
+/// The whole file (empty when it cannot be read).
+inline std::string FuzzReadFile(const std::string& aPath)
+{
+  std::ifstream in(aPath, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -61,6 +61,9 @@ void TToSw::CopyPartsFromPdmVault()
     return;
   }
   Viewer->DisplayPartsFromProject(PdmwProject);
+  for (int i = 0; i < Viewer->ProjectCycles().Count(); ++i)
+    FErrorReportList->Add("PDMWorks project is its own sub-project, walked once : " +
+                          Viewer->ProjectCycles().Strings(i));
 
   // The documents shown, by name ignoring case (the tree's names), looked up once per record.
   std::unordered_map<std::string, std::string> InTree;

@@ -198,7 +198,28 @@ std::shared_ptr<IPDMWProject> TVaultViewer::GetProjectByName(const std::string& 
 
 void TVaultViewer::DisplayPartsFromProject(const std::shared_ptr<IPDMWProject>& aProject)
 {
-  TTreeNode* Root = TreeView1.Items.AddChildFirst(nullptr, aProject->Name());
+  std::vector<std::string> Chain;
+  std::unordered_set<std::string> Walked;
+  DisplayProjectOnce(aProject, Chain, Walked);
+}
+
+void TVaultViewer::DisplayProjectOnce(const std::shared_ptr<IPDMWProject>& aProject,
+                                      std::vector<std::string>& aChain,
+                                      std::unordered_set<std::string>& aWalked)
+{
+  // A vault may hold a project under itself (or a longer cycle): each project is walked once,
+  // and the chain that led back to one is noted.
+  aChain.push_back(aProject->Name());
+  if (!aWalked.insert(UpperCase(aChain.back())).second)
+  {
+    std::string Text;
+    for (const std::string& Name : aChain)
+      Text += (Text.empty() ? "" : " > ") + Name;
+    FProjectCycles.Add(Text);
+    aChain.pop_back();
+    return;
+  }
+  TTreeNode* Root = TreeView1.Items.AddChildFirst(nullptr, aChain.back());
   const auto Documents = aProject->Documents();
   for (int i = 0; i < Documents->Count(); ++i)
     if (const auto Document = std::dynamic_pointer_cast<IPDMWDocument>(Documents->Item(i)))
@@ -206,7 +227,8 @@ void TVaultViewer::DisplayPartsFromProject(const std::shared_ptr<IPDMWProject>& 
   const auto SubProjects = aProject->SubProjects();
   for (int i = 0; i < SubProjects->Count(); ++i)
     if (const auto Sub = std::dynamic_pointer_cast<IPDMWProject>(SubProjects->Item(i)))
-      DisplayPartsFromProject(Sub);
+      DisplayProjectOnce(Sub, aChain, aWalked);
+  aChain.pop_back();
 }
 
 void TVaultViewer::DisplayDocumentInTree(TTreeNode* aNode,
@@ -274,17 +296,20 @@ void TVaultViewer::LoadProjectsinVault()
     if (!Project || !Project->Parent().empty())
       continue;
     TTreeNode* Node = TreeView1.Items.AddChildFirst(nullptr, Project->Name());
+    FNodesWalked = {UpperCase(Project->Name())};
     const auto Subs = Project->SubProjects();
     for (int j = 0; j < Subs->Count(); ++j)
       AddSubProjectNodes(Node, Subs->Item(j));
   }
+  FNodesWalked.clear();
 }
 
 void TVaultViewer::AddSubProjectNodes(TTreeNode* aNode,
                                       const std::shared_ptr<IPDMWDispatch>& aSubProject)
 {
   const auto Project = std::dynamic_pointer_cast<IPDMWProject>(aSubProject);
-  if (!Project)
+  // A project met again (a cycle in the vault) gets no second node.
+  if (!Project || !FNodesWalked.insert(UpperCase(Project->Name())).second)
     return;
   TTreeNode* Node = TreeView1.Items.AddChild(aNode, Project->Name());
   const auto Subs = Project->SubProjects();

@@ -74,8 +74,11 @@ public:
   /// nullptr.
   std::shared_ptr<IPDMWProject> GetProjectByName(const std::string& aProjectName);
   /// A root node for the project with its documents and configurations (filling PartsInTree),
-  /// then the same for each sub-project.
+  /// then the same for each sub-project. Each project is walked once: a project met again under
+  /// itself adds the chain that led to it ("A > B > A") to ProjectCycles.
   void DisplayPartsFromProject(const std::shared_ptr<IPDMWProject>& aProject);
+  /// The chains of projects that led back to a project already walked.
+  const TStringList& ProjectCycles() const { return FProjectCycles; }
   /// The document and its configurations under aNode (when shown at all).
   void DisplayDocumentInTree(TTreeNode* aNode, const std::shared_ptr<IPDMWDocument>& aDocument);
   /// The same, for an item of a collection that may be a document.
@@ -85,7 +88,8 @@ public:
   /// The top-level projects for a project choice, each inserted as the first root node, with
   /// their sub-projects to any depth.
   void LoadProjectsinVault();
-  /// A node for the sub-project under aNode, with its own sub-projects below it.
+  /// A node for the sub-project under aNode, with its own sub-projects below it (a project met
+  /// again in the walk is left out).
   void AddSubProjectNodes(TTreeNode* aNode, const std::shared_ptr<IPDMWDispatch>& aSubProject);
   /// A node for the project under aNode with its documents.
   void DisplayProjectInTree(TTreeNode* aNode, const std::shared_ptr<IPDMWDispatch>& aProject);
@@ -126,6 +130,10 @@ public:
   void TreeView1DblClick(TObject* Sender);
 
 private:
+  /// DisplayPartsFromProject below the projects of aChain, each project in aWalked once.
+  void DisplayProjectOnce(const std::shared_ptr<IPDMWProject>& aProject,
+                          std::vector<std::string>& aChain,
+                          std::unordered_set<std::string>& aWalked);
   /// A root node for the project with each sub-project and its documents below it; the names
   /// listed go into aListed (upper-cased).
   void ListProjectWithSubProjects(const std::shared_ptr<IPDMWProject>& aProject,
@@ -145,4 +153,7 @@ private:
   bool FViewAllDocs = true;
   TStringList FUsers;
   bool fViewingDocs = false;
+  TStringList FProjectCycles;
+  /// The projects LoadProjectsinVault has given a node under the top-level project it walks.
+  std::unordered_set<std::string> FNodesWalked;
 };

@@ -1,20 +1,10 @@
 // Separated-text tables: any text loads into lines of cells, and a table saved the way SaveToFile
-// writes it (lines of values, Windows-1252, CR LF) loads back with the same cells.
+// writes it (lines of values, Windows-1252 or UTF-8 behind a mark, CR LF) loads back with the same
+// cells.
 #include "core/CsvDataHolder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/TextCodec.h"
-
-namespace
-{
-
-/// A value as it reads back from a file: characters without a Windows-1252 byte become "?".
-std::string AsSaved(const std::string& aValue)
-{
-  return AnsiToUtf8(Utf8ToAnsi(aValue));
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
@@ -48,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
       continue;
     FUZZ_CHECK(after.Count() == before.Count(), "a saved line lost or gained cells");
     for (int c = 0; c < before.Count(); ++c)
-      FUZZ_CHECK(after.GetRecord(c)->Val() == AsSaved(before.GetRecord(c)->Val()),
-                 "a saved cell changed");
+      FUZZ_CHECK(after.GetRecord(c)->Val() == before.GetRecord(c)->Val(), "a saved cell changed");
   }
   return 0;
 }

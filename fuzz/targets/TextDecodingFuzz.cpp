@@ -1,5 +1,5 @@
 // Text files: any bytes decode to valid UTF-8, and text written as the system writes its files
-// reads back as written (characters without a Windows-1252 byte as "?").
+// reads back as written (in UTF-8 behind a mark when a character has no Windows-1252 byte).
 #include "fuzz/FuzzTarget.h"
 #include "platform/rtl/TextCodec.h"
 
@@ -42,9 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   // Whatever text the system holds, its file reads back as it was written.
   for (const std::string& held : {text, AnsiToUtf8(bytes)})
   {
-    const std::string expected = AnsiToUtf8(Utf8ToAnsi(NormaliseLineBreaks(held)));
-    FUZZ_CHECK(DecodeTextFile(EncodeTextFile(held)) == expected,
-               "a written text file reads back changed");
+    const std::string normalised = NormaliseLineBreaks(held);
+    const std::string written = EncodeTextFile(held);
+    FUZZ_CHECK(DecodeTextFile(written) == normalised, "a written text file reads back changed");
+    // Text the code page holds is written in it, without a mark, unless it starts like one.
+    const std::string ansi = Utf8ToAnsi(normalised);
+    const bool looksMarked = ansi.rfind("\xEF\xBB\xBF", 0) == 0 || ansi.rfind("\xFF\xFE", 0) == 0 ||
+                             ansi.rfind("\xFE\xFF", 0) == 0;
+    if (AnsiToUtf8(ansi) == normalised && !looksMarked)
+      FUZZ_CHECK(written == ansi, "text that fits the code page was not written in it");
   }
   FUZZ_CHECK(Utf8ToAnsi(AnsiToUtf8(bytes)) == bytes, "a Windows-1252 byte did not survive");
   return 0;

@@ -500,6 +500,65 @@ pid_t TemporaryOwner(const std::string& TempName, const std::string& Name)
   return static_cast<pid_t>(std::stol(Tail.substr(0, Dash)));
 }
 
+/// The temporaries left beside targets, by folder and then by the target's name: a folder is
+/// listed on the first write into it by this process, so that a command saving many files into
+/// one folder reads the folder once, not once per file.
+struct TLeftTemporaries
+{
+  ~TLeftTemporaries() { Gone = true; }
+  std::mutex Lock;
+  std::map<std::string, std::multimap<std::string, std::string>> ByFolder;
+  /// Set once the list is destroyed: a write from another static's destructor (the registry file
+  /// saved at exit) removes nothing then.
+  static inline bool Gone = false;
+};
+
+TLeftTemporaries& LeftTemporaries()
+{
+  static TLeftTemporaries L;
+  return L;
+}
+
+/// Removes the temporaries that writes of Target (a native path, links followed) left when their
+/// process ended before the rename; those of running processes stay.
+void RemoveStaleTemporariesOfTarget(const std::string& Target)
+{
+  const size_t Slash = Target.rfind('/');
+  const std::string Folder = Slash == std::string::npos ? "./" : Target.substr(0, Slash + 1);
+  const std::string Name = Slash == std::string::npos ? Target : Target.substr(Slash + 1);
+  std::vector<std::string> Left;
+  if (TLeftTemporaries::Gone)
+    return;
+  {
+    TLeftTemporaries& L = LeftTemporaries();
+    std::lock_guard<std::mutex> G(L.Lock);
+    const auto [It, Listed] = L.ByFolder.try_emplace(Folder);
+    if (Listed)
+      if (DIR* D = ::opendir(Folder.c_str()))
+      {
+        while (dirent* E = ::readdir(D))
+        {
+          const std::string Entry = E->d_name;
+          const size_t Mark = Entry.rfind(cTemporaryMark);
+          if (Mark != std::string::npos && Mark > 0 &&
+              TemporaryOwner(Entry, Entry.substr(0, Mark)) > 0)
+            It->second.emplace(Entry.substr(0, Mark), Entry);
+        }
+        ::closedir(D);
+      }
+    const auto Range = It->second.equal_range(Name);
+    for (auto T = Range.first; T != Range.second; ++T)
+      Left.push_back(T->second);
+    It->second.erase(Range.first, Range.second);
+  }
+  for (const std::string& Entry : Left)
+  {
+    const pid_t Owner = TemporaryOwner(Entry, Name);
+    if (Owner != ::getpid() && ::kill(Owner, 0) != 0 && errno == ESRCH)
+      ::unlink((Folder + Entry).c_str());
+  }
+}
+
 /// The folders written into while a TFolderSyncScope lives, flushed when the outermost ends.
 struct TPendingFolderSyncs
 {
@@ -718,6 +777,8 @@ bool WriteAtomically(const std::string& Path, std::string& Why,
     }
     Mode = St.st_mode & 07777;
   }
+  // What a write of this file killed halfway left behind goes with the next write.
+  RemoveStaleTemporariesOfTarget(Target);
   const std::string Temp =
       Target + cTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(Counter++);
   bool ListingWasCurrent = false;

@@ -219,9 +219,44 @@ std::string NormaliseLineBreaks(const std::string& Text)
   return Out;
 }
 
+namespace
+{
+
+/// Whether every character of the text has a Windows-1252 byte (invalid UTF-8 has none).
+bool FitsAnsi(const std::string& Utf8)
+{
+  size_t I = 0;
+  while (I < Utf8.size())
+  {
+    const char32_t C = NextUtf8(Utf8, I);
+    if (C < 0x80 || (C >= 0xA0 && C <= 0xFF))
+      continue;
+    bool Mapped = false;
+    for (int K = 0; K < 32 && !Mapped; ++K)
+      Mapped = HighTable[K] == C;
+    if (!Mapped)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
 std::string EncodeTextFile(const std::string& Utf8)
 {
-  std::string Ansi = Utf8ToAnsi(NormaliseLineBreaks(Utf8));
+  const std::string Text = NormaliseLineBreaks(Utf8);
+  // A character the code page has no byte for would be lost: the whole file goes in UTF-8
+  // behind its mark instead, which every reader of the system's text files honours.
+  if (!FitsAnsi(Text))
+  {
+    std::string Out = "\xEF\xBB\xBF";
+    Out.reserve(Text.size() + 3);
+    size_t I = 0;
+    while (I < Text.size())
+      AppendUtf8(Out, NextUtf8(Text, I));
+    return Out;
+  }
+  std::string Ansi = Utf8ToAnsi(Text);
   // Text that starts with the bytes of a byte-order mark ("\xFF\xFE" is "ÿþ") would read back in
   // another encoding: such a file is written in UTF-8 behind its own mark instead.
   const bool LooksMarked = Ansi.rfind("\xEF\xBB\xBF", 0) == 0 || Ansi.rfind("\xFF\xFE", 0) == 0 ||

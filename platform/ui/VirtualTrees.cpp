@@ -722,6 +722,9 @@ void TBaseVirtualTree::Perform(const TFormAction& aAction)
     ClickNode(FFocusedNode, FFocusedColumn, true);
     return;
   }
+  // An edit names a row and its column: without them there is nothing to edit.
+  if (IsVerb(aAction, "Edit") && aAction.Path.empty())
+    RaiseCannotDo(*this, aAction);
   // The node is the path, less a last part that names a column (DoubleClick, Edit).
   const bool withColumn =
       IsVerb(aAction, "Edit") || (IsVerb(aAction, "DoubleClick") && aAction.Path.size() > 1 &&

@@ -7,10 +7,12 @@
 #include "tests/tools/StepVolumes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -97,6 +99,101 @@ TEST_F(StepModelCommandsTest, TheEmbeddedModelsAreTheComponentsOfTheExportedAsse
   for (size_t C = 0; C < 2; ++C)
     for (int I = 0; I < 6; ++I)
       EXPECT_NEAR(Second[C].Box[I], First[C].Box[I], 1e-6) << C << " " << I;
+}
+
+/// aText with one quote missing in every "#36 = DIRECTION('',(1.,0.,-0.))": a damaged byte that
+/// makes the kernel's STEP translator follow a null reference.
+std::string WithAQuoteMissing(std::string aText)
+{
+  const std::string Sound = "#36 = DIRECTION('',(1.,0.,-0.))";
+  int Damaged = 0;
+  for (size_t At = aText.find(Sound); At != std::string::npos; At = aText.find(Sound, At))
+  {
+    aText.erase(At + 16, 1);
+    ++Damaged;
+  }
+  EXPECT_GT(Damaged, 0);
+  return aText;
+}
+
+std::string ReadText(const std::string& aFile)
+{
+  std::ifstream In(aFile, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+/// Sets the stored STEP text of every imported feature of a CAD document's JSON; the number of
+/// features set.
+int SetImportedStep(nlohmann::json& aNode, const std::string& aStep)
+{
+  int Set = 0;
+  if (aNode.is_object())
+  {
+    for (auto& [Key, Value] : aNode.items())
+      if (Key == "imported" && Value.is_object())
+      {
+        Value["step"] = aStep;
+        ++Set;
+      }
+      else
+        Set += SetImportedStep(Value, aStep);
+  }
+  else if (aNode.is_array())
+    for (auto& Item : aNode)
+      Set += SetImportedStep(Item, aStep);
+  return Set;
+}
+
+TEST_F(StepModelCommandsTest, ADamagedEmbeddedModelIsAnErrorRowAndTheOtherPartsAreSaved)
+{
+  WriteSettings(true);
+  std::ofstream(Folder + "/damaged.json")
+      << WithAQuoteMissing(ReadText(Folder + "/examples/step-model-board.json"));
+  const std::string Output = Run("--export-cad 'C:\\Designs\\StepModels.sldasm=out.step' "
+                                 "damaged.json CreateSolidWorksAssembly");
+  // The run ends by itself: the kernel's fault ended a child process, not the program.
+  ASSERT_NE(ExitCode, -1) << Output;
+  EXPECT_EQ(ExitCode, 0) << Output;
+  // An error row names each damaged model.
+  EXPECT_TRUE(InOrder(Output, {"[messages] Error | Step file open error: Generic Error; Filename ",
+                               "CAP-D5.step",
+                               "[messages] Error | Step file open error: Generic Error; Filename ",
+                               "CAP-D5-RAISED.step"}))
+      << Output;
+  EXPECT_EQ(Output.find("Part created from Step Model"), std::string::npos) << Output;
+  // The two components keep a part, the one a component without a model gets.
+  EXPECT_TRUE(InOrder(Output, {"[messages] Error | Step model not used for : C5",
+                               "[messages] Error | Step model not used for : C6"}))
+      << Output;
+  EXPECT_EQ(Output.find("AddressSanitizer"), std::string::npos) << Output;
+  EXPECT_TRUE(InOrder(Output, {"[cad] saved C:\\Designs\\StepModelsAutoParts\\SOIC8.sldprt",
+                               "[cad] saved C:\\Designs\\StepModels.sldasm",
+                               "[command] CreateSolidWorksAssembly done",
+                               "[cad] exported out.step: solids "}))
+      << Output;
+  // The board and the other components' parts are in the export, read back.
+  EXPECT_FALSE(StepSolids(Folder + "/out.step").empty()) << Output;
+
+  // A part document whose stored STEP text holds such a byte is not opened. The damaged run left
+  // outline parts for the two components; a sound run made anew gives them their models.
+  ASSERT_TRUE(DeleteTree(Folder + "/c/Designs/StepModelsAutoParts"));
+  const std::string Sound = Run("examples/step-model-board.json CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Sound;
+  const std::string Part = Folder + "/c/Designs/StepModelsAutoParts/CAP-D5.sldprt";
+  auto Document = nlohmann::json::parse(ReadText(Part));
+  const std::string Here = __FILE__;
+  ASSERT_GT(
+      SetImportedStep(Document, ReadText(Here.substr(0, Here.rfind("/tests/tools/")) +
+                                         "/fuzz/corpus/step_import/"
+                                         "regression-quote-missing-placement-direction.step")),
+      0)
+      << Sound;
+  std::ofstream(Folder + "/damaged.sldprt") << Document.dump();
+  const std::string Opened = Run("--cad damaged.sldprt examples/step-model-board.json "
+                                 "CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 2) << Opened;
+  EXPECT_NE(Opened.find("[cad] not opened "), std::string::npos) << Opened;
+  EXPECT_NE(Opened.find("could not be read"), std::string::npos) << Opened;
 }
 
 TEST_F(StepModelCommandsTest, WithTheOptionOffTheComponentsGetTheirOutlineParts)

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 
@@ -199,6 +202,152 @@ TEST_F(VaultHostTest, ThePreferencesPickTheProjectInTheViewerAfterTheScriptedLog
         Values[Value["name"]] = Value["data"];
   EXPECT_EQ(Values["PdmWorksProject"], "Boards") << Settings.dump(2);
   EXPECT_EQ(Values["UsePdmWorksVault"], 1) << Settings.dump(2);
+}
+
+/// Runs SQL on the index of the vault in aFolder, as a damaged or hand-edited vault would hold it.
+void ChangeVaultIndex(const std::string& aFolder, const std::string& aSql)
+{
+  sqlite3* Db = nullptr;
+  ASSERT_EQ(sqlite3_open((aFolder + "/vault.db").c_str(), &Db), SQLITE_OK);
+  char* Error = nullptr;
+  EXPECT_EQ(sqlite3_exec(Db, aSql.c_str(), nullptr, nullptr, &Error), SQLITE_OK)
+      << (Error ? Error : "");
+  sqlite3_free(Error);
+  sqlite3_close(Db);
+}
+
+/// How often aPart occurs in aText.
+size_t Occurrences(const std::string& aText, const std::string& aPart)
+{
+  size_t Count = 0;
+  for (size_t At = aText.find(aPart); At != std::string::npos; At = aText.find(aPart, At + 1))
+    ++Count;
+  return Count;
+}
+
+TEST_F(VaultHostTest, AProjectUnderItselfIsWalkedOnceWithAnErrorNamingTheChain)
+{
+  const std::string Parts = Folder + "/parts";
+  std::filesystem::create_directories(Parts);
+  {
+    // the example's automatic parts, made by a run without the vault
+    const std::string Output = Host("", "CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Output;
+    for (const char* Part : {"SOIC8", "0805", "RADIAL-5MM"})
+      std::filesystem::copy_file(Folder + "/c/Designs/RectangularAutoParts/" + Part + ".sldprt",
+                                 Parts + "/" + Part + ".sldprt");
+  }
+  struct TCase
+  {
+    const char* Name;
+    std::vector<std::string> Projects;                          // "NAME" or "NAME --parent OTHER"
+    std::vector<std::pair<const char*, const char*>> Documents; // part, project
+    std::string Sql;
+    std::string Project; // the one the settings name
+    std::string Chain;
+    std::vector<std::string> Copied; // the parts of the projects the walk reaches
+  };
+  const TCase Cases[] = {
+      {"a project its own parent",
+       {"Boards"},
+       {{"SOIC8", "Boards"}, {"0805", "Boards"}, {"RADIAL-5MM", "Boards"}},
+       "UPDATE projects SET parent = id WHERE name = 'Boards'",
+       "Boards",
+       "Boards > Boards",
+       {"SOIC8", "0805", "RADIAL-5MM"}},
+      // Made its own parent, Boards is no longer under Top: the walk from Boards does not reach
+      // Top's part, which the build makes as an automatic part.
+      {"a sub-project its own parent",
+       {"Top", "Boards --parent Top"},
+       {{"SOIC8", "Top"}, {"0805", "Boards"}, {"RADIAL-5MM", "Boards"}},
+       "UPDATE projects SET parent = id WHERE name = 'Boards'",
+       "Boards",
+       "Boards > Boards",
+       {"0805", "RADIAL-5MM"}},
+      {"A under B under A",
+       {"A", "B --parent A"},
+       {{"SOIC8", "A"}, {"0805", "B"}, {"RADIAL-5MM", "B"}},
+       "UPDATE projects SET parent = (SELECT id FROM projects WHERE name = 'B') WHERE name = 'A'",
+       "A",
+       "A > B > A",
+       {"SOIC8", "0805", "RADIAL-5MM"}},
+  };
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(DeleteTree(Folder + "/vault"));
+    ASSERT_TRUE(DeleteTree(Folder + "/c"));
+    const std::string V = "'" + Folder + "/vault'";
+    std::vector<std::string> Lines = {"init " + V + " SRV", "user " + V + " ann pw"};
+    for (const std::string& Project : Case.Projects)
+      Lines.push_back("project " + V + " " + Project);
+    for (const auto& [Part, Project] : Case.Documents)
+      Lines.push_back("checkin " + V + " " + Project + " '" + Parts + "/" + Part +
+                      ".sldprt' --config Default");
+    for (const std::string& Line : Lines)
+    {
+      const std::string Output = Vault(Line);
+      ASSERT_EQ(ExitCode, 0) << Line << "\n" << Output;
+    }
+    ChangeVaultIndex(Folder + "/vault", Case.Sql);
+    WriteVaultSettings();
+    auto Registry = nlohmann::json::parse(Read(Folder + "/registry.json"));
+    for (auto& Value : Registry["keys"][0]["values"])
+      if (Value["name"] == "PdmWorksProject")
+        Value["data"] = Case.Project;
+    std::ofstream(Folder + "/registry.json") << Registry.dump(2);
+
+    const std::string Output = Host("--vault SRV=" + V, "CreateSolidWorksAssembly");
+    EXPECT_EQ(ExitCode, 0) << Output;
+    EXPECT_EQ(Occurrences(Output, "[messages] Error | PDMWorks project is its own sub-project, "
+                                  "walked once : " +
+                                      Case.Chain),
+              1u)
+        << Output;
+    EXPECT_EQ(Occurrences(Output, "own sub-project"), 1u) << Output;
+    for (const char* Part : {"SOIC8", "0805", "RADIAL-5MM"})
+    {
+      const bool Reached =
+          std::find(Case.Copied.begin(), Case.Copied.end(), Part) != Case.Copied.end();
+      EXPECT_EQ(Occurrences(Output, std::string("Part copied to Working Folder C:\\Vault\\") +
+                                        Part + ".sldprt"),
+                Reached ? 1u : 0u)
+          << Part << "\n"
+          << Output;
+      if (!Reached)
+        EXPECT_NE(Output.find(std::string("[cad] saved C:\\Designs\\RectangularAutoParts\\") +
+                              Part + ".sldprt"),
+                  std::string::npos)
+            << Part << "\n"
+            << Output;
+    }
+    EXPECT_NE(Output.find("[cad] saved C:\\Designs\\Rectangular.sldasm"), std::string::npos)
+        << Output;
+  }
+}
+
+TEST_F(VaultHostTest, AnEmptyDocumentIsCopiedAsAnEmptyFile)
+{
+  const std::string V = "'" + Folder + "/vault'";
+  const std::string Empty = Folder + "/empty/0805.sldprt";
+  std::filesystem::create_directories(Folder + "/empty");
+  std::ofstream(Empty).close();
+  for (const std::string& Line :
+       {"init " + V + " SRV", "user " + V + " ann pw", "project " + V + " Boards",
+        "checkin " + V + " Boards '" + Empty + "' --config Default"})
+  {
+    const std::string Output = Vault(Line);
+    ASSERT_EQ(ExitCode, 0) << Line << "\n" << Output;
+  }
+  WriteVaultSettings();
+  const std::string Output = Host("--vault SRV=" + V, "CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_NE(Output.find("Part copied to Working Folder C:\\Vault\\0805.sldprt"), std::string::npos)
+      << Output;
+  EXPECT_EQ(Output.find("Failed to copy part"), std::string::npos) << Output;
+  const std::string Copy = Folder + "/c/Vault/0805.sldprt";
+  ASSERT_TRUE(std::filesystem::exists(Copy)) << Output;
+  EXPECT_EQ(std::filesystem::file_size(Copy), 0u);
 }
 
 TEST_F(VaultHostTest, TheToolRefusesWhatItCannotDo)

@@ -1,5 +1,6 @@
 // vantori-vault: makes and fills a vault of the vault substitute from the command line, so that a
 // user can try the link's vault branch with the host program (vedidi-host --vault).
+#include "platform/rtl/JsonPath.h"
 #include "platform/vault/PDMWorks.h"
 #include "platform/vault/sim/SimVaultStore.h"
 
@@ -33,7 +34,8 @@ void Run(const std::vector<std::string>& A)
   if (Command == "init" && A.size() == 3)
   {
     TSimVaultStore::Create(Folder, A[2]);
-    std::cout << "vault of server " << A[2] << " made in " << Folder << "\n";
+    std::cout << "vault of server " << OneLineText(A[2]) << " made in " << OneLineText(Folder)
+              << "\n";
     return;
   }
   if (Command == "user" && (A.size() == 4 || (A.size() == 5 && A[4] == "--admin")))
@@ -56,8 +58,8 @@ void Run(const std::vector<std::string>& A)
       Configurations.push_back(A[i + 1]);
     }
     const int Revision = TSimVaultStore(Folder).CheckIn(A[2], A[3], Configurations);
-    std::cout << std::filesystem::path(A[3]).filename().string() << " checked in as revision "
-              << Revision << "\n";
+    std::cout << OneLineText(std::filesystem::path(A[3]).filename().string())
+              << " checked in as revision " << Revision << "\n";
     return;
   }
   if (Command == "property" && A.size() == 4)
@@ -68,14 +70,16 @@ void Run(const std::vector<std::string>& A)
   if (Command == "list" && A.size() == 2)
   {
     TSimVaultStore Store(Folder);
+    // One row per document revision: a name holding a line break or another control character
+    // is printed escaped, so that it neither splits its row nor reaches the terminal as it is.
     std::cout << "project | name | revision | configurations\n";
     for (const TSimVaultDocument& Doc : Store.AllRevisions())
     {
       std::string Configurations;
       for (const std::string& Name : Doc.Configurations)
         Configurations += (Configurations.empty() ? "" : ",") + Name;
-      std::cout << Doc.Project << " | " << Doc.Name << " | " << Doc.Revision << " | "
-                << Configurations << "\n";
+      std::cout << OneLineText(Doc.Project) << " | " << OneLineText(Doc.Name) << " | "
+                << Doc.Revision << " | " << OneLineText(Configurations) << "\n";
     }
     return;
   }
@@ -103,7 +107,7 @@ int main(int argc, char** argv)
   }
   catch (const std::exception& E)
   {
-    std::cerr << "vantori-vault: " << E.what() << "\n";
+    std::cerr << "vantori-vault: " << OneLineText(E.what()) << "\n";
   }
   return 1;
 }

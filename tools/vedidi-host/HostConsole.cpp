@@ -1,6 +1,7 @@
 // What the substitute host shows its user: host events and message boxes, printed as they happen.
 #include "HostConsole.h"
 
+#include "platform/rtl/JsonPath.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Keys.h"
@@ -12,9 +13,17 @@
 namespace
 {
 
+/// A field of an event on one line: a line break read from a board or file is escaped.
 std::string Field(const THostEvent& Event, size_t Index)
 {
-  return Index < Event.Fields.size() ? Event.Fields[Index] : std::string();
+  return Index < Event.Fields.size() ? OneLineText(Event.Fields[Index]) : std::string();
+}
+
+/// Whether a byte goes to the terminal as it is.
+bool Printable(char C)
+{
+  const auto Byte = static_cast<unsigned char>(C);
+  return C == '\n' || (Byte >= 0x20 && Byte != 0x7f);
 }
 
 /// The box's text on one line per text line, indented under its heading.
@@ -68,6 +77,37 @@ const char* KindCaption(TMsgDlgType Type)
 }
 
 } // namespace
+
+TOneLineStreamBuf::int_type TOneLineStreamBuf::overflow(int_type aChar)
+{
+  if (traits_type::eq_int_type(aChar, traits_type::eof()))
+    return traits_type::not_eof(aChar);
+  const char C = traits_type::to_char_type(aChar);
+  return xsputn(&C, 1) == 1 ? aChar : traits_type::eof();
+}
+
+std::streamsize TOneLineStreamBuf::xsputn(const char* aText, std::streamsize aCount)
+{
+  std::streamsize Done = 0;
+  while (Done < aCount)
+  {
+    std::streamsize Run = 0;
+    while (Done + Run < aCount && Printable(aText[Done + Run]))
+      ++Run;
+    if (Run > 0 && FInner->sputn(aText + Done, Run) != Run)
+      return Done;
+    Done += Run;
+    if (Done < aCount)
+    {
+      const std::string Escaped = OneLineText(std::string(1, aText[Done]));
+      const auto Size = static_cast<std::streamsize>(Escaped.size());
+      if (FInner->sputn(Escaped.data(), Size) != Size)
+        return Done;
+      ++Done;
+    }
+  }
+  return Done;
+}
 
 void THostEventPrinter::Flush()
 {
@@ -404,9 +444,9 @@ void THostProgramClient::ShowForm(TShownDialog& Dialog)
     return;
   }
   // One line per action: the caption, the form's buttons when it has any, what the user did.
-  FOut << "[form] " << Dialog.Caption;
+  FOut << "[form] " << OneLineText(Dialog.Caption);
   if (!Dialog.Text.empty())
-    FOut << " (" << Dialog.Text << ")";
+    FOut << " (" << OneLineText(Dialog.Text) << ")";
   FOut << " -> " << (Dialog.ResultText.empty() ? std::string("closed") : EchoedAction(Dialog))
        << "\n";
   FOut.flush();
@@ -431,7 +471,7 @@ void THostProgramClient::ShowPanel(TShownDialog& Dialog)
   if (FOpenPanel != Dialog.Caption)
   {
     FOpenPanel = Dialog.Caption;
-    FOut << "[panel] " << Dialog.Caption << "\n" << Dialog.View;
+    FOut << "[panel] " << OneLineText(Dialog.Caption) << "\n" << Dialog.View;
   }
   Dialog.ResultText = NextAction(Dialog);
   if (Dialog.ResultText.empty())
@@ -441,7 +481,7 @@ void THostProgramClient::ShowPanel(TShownDialog& Dialog)
   }
   else
   {
-    FOut << "[panel] " << Dialog.Caption << " -> " << Dialog.ResultText << "\n";
+    FOut << "[panel] " << OneLineText(Dialog.Caption) << " -> " << Dialog.ResultText << "\n";
   }
   FOut.flush();
 }
@@ -471,9 +511,9 @@ void THostProgramClient::ShowFileDialog(TShownDialog& Dialog)
     }
   }
   if (Dialog.Result == mrOk)
-    FOut << "[dialog] " << Dialog.Caption << " -> " << Dialog.ResultText << "\n";
+    FOut << "[dialog] " << OneLineText(Dialog.Caption) << " -> " << Dialog.ResultText << "\n";
   else
-    FOut << "[dialog] " << Dialog.Caption << " (cancelled)\n";
+    FOut << "[dialog] " << OneLineText(Dialog.Caption) << " (cancelled)\n";
   FOut.flush();
 }
 
@@ -490,9 +530,9 @@ void THostProgramClient::ShowColourDialog(TShownDialog& Dialog)
     Take();
   }
   if (Dialog.Result == mrOk)
-    FOut << "[dialog] " << Dialog.Caption << " -> " << Dialog.ResultText << "\n";
+    FOut << "[dialog] " << OneLineText(Dialog.Caption) << " -> " << Dialog.ResultText << "\n";
   else
-    FOut << "[dialog] " << Dialog.Caption << " (cancelled)\n";
+    FOut << "[dialog] " << OneLineText(Dialog.Caption) << " (cancelled)\n";
   FOut.flush();
 }
 
@@ -501,7 +541,7 @@ void THostProgramClient::ShowInputDialog(TShownDialog& Dialog)
   // "Input <text>" types the text and presses OK, "Cancel" cancels, "OK" or no script line keeps
   // the text the box starts with; any other line is a script error.
   RunActivations();
-  FOut << "[input] " << Dialog.Caption << "\n" << Indented(Dialog.Text) << "\n";
+  FOut << "[input] " << OneLineText(Dialog.Caption) << "\n" << Indented(Dialog.Text) << "\n";
   Dialog.Result = mrOk;
   Dialog.ResultText = Dialog.InitialText;
   if (Next(THostScriptLine::slInput))
@@ -556,7 +596,7 @@ void THostProgramClient::Show(TShownDialog& Dialog)
     if (Next(THostScriptLine::slDuring))
     {
       Dialog.ResultText = Take().Text;
-      FOut << "[during] " << Dialog.Caption << " -> " << Dialog.ResultText << "\n";
+      FOut << "[during] " << OneLineText(Dialog.Caption) << " -> " << Dialog.ResultText << "\n";
     }
     return;
   case TShownDialog::dkDropDown:
@@ -564,7 +604,7 @@ void THostProgramClient::Show(TShownDialog& Dialog)
         SameText(FAnswers.front().Text.substr(0, 7), "Choose ") &&
         FAnswers.front().Text.find(" > ") == std::string::npos)
       Dialog.ResultText = Trim(Take().Text.substr(7));
-    FOut << "[list] " << Dialog.Caption << " -> "
+    FOut << "[list] " << OneLineText(Dialog.Caption) << " -> "
          << (Dialog.ResultText.empty() ? std::string("closed") : Dialog.ResultText) << "\n";
     return;
   case TShownDialog::dkScriptError:

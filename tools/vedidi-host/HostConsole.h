@@ -12,7 +12,26 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <streambuf>
 #include <string>
+
+/// The stream buffer the host program prints through: every control character but the line feed
+/// reaches the terminal written as OneLineText writes it ("\r", "\u001b" ...), so that no text
+/// read from a board, file, script or vault can move the cursor, colour the terminal or end a
+/// line early. (A line feed inside one printed field is escaped where the field is printed.)
+class TOneLineStreamBuf : public std::streambuf
+{
+public:
+  explicit TOneLineStreamBuf(std::streambuf* aInner) : FInner(aInner) {}
+
+protected:
+  int_type overflow(int_type aChar) override;
+  std::streamsize xsputn(const char* aText, std::streamsize aCount) override;
+  int sync() override { return FInner->pubsync(); }
+
+private:
+  std::streambuf* FInner;
+};
 
 /// Prints the host's status-bar, progress and Messages-panel events that were not printed yet.
 class THostEventPrinter

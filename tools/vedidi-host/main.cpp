@@ -8,6 +8,7 @@
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimWorkspace.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/JsonPath.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vault/sim/SimVaultClient.h"
@@ -106,14 +107,15 @@ std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
     int SaveErrors = 0;
     if (!Model->SaveAs4(Out, swSaveAsCurrentVersion, swSaveAsOptions_Silent, SaveErrors, Warnings))
     {
+      // The save error and the writer's reason.
+      const std::string Why = Session->ErrorDescription;
       Fault("cannot export the CAD document " + Doc + " as " + Out + " (error " +
-            IntToStr(SaveErrors) + ")" +
-            (Session->ErrorDescription.empty() ? "" : ": " + Session->ErrorDescription));
+            IntToStr(SaveErrors) + ")" + (Why.empty() ? "" : ": " + Why));
       continue;
     }
     const TSimSwExportSummary Sum =
         SimSwExportSummary(*std::dynamic_pointer_cast<TSimSwModel>(Model));
-    std::cout << "[cad] exported " << Out << ": solids " << Sum.Solids << ", volume "
+    std::cout << "[cad] exported " << OneLineText(Out) << ": solids " << Sum.Solids << ", volume "
               << FloatToStr(Sum.Volume * 1e9) << " mm3, box";
     for (const double V : Sum.Box)
       std::cout << " " << FloatToStr(V * 1000);
@@ -124,7 +126,7 @@ std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
 
 int Fail(int Code, const std::string& Message)
 {
-  std::cerr << "vedidi-host: " << Message << "\n";
+  std::cerr << "vedidi-host: " << OneLineText(Message) << "\n";
   return Code;
 }
 
@@ -168,7 +170,7 @@ std::string OpenCadDocuments(TSimSwServer& aCad, const std::vector<std::string>&
       return "cannot open the CAD document: " + File + ": " + Why;
     }
     aPrinter.Flush();
-    std::cout << "[cad] opened " << File << "\n";
+    std::cout << "[cad] opened " << OneLineText(File) << "\n";
   }
   return "";
 }
@@ -400,19 +402,21 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     Session.OnSaved = [&Printer](const std::string& File)
     {
       Printer.Flush();
-      std::cout << "[cad] saved " << File << "\n";
+      std::cout << "[cad] saved " << OneLineText(File) << "\n";
     };
     // The CAD program's own window would say where a document file breaks.
     Session.OnLoadFailed = [&Printer](const std::string&, const std::string& Error)
     {
       Printer.Flush();
-      std::cout << "[cad] not opened " << Error << "\n"; // the error starts with the file
+      // the error starts with the file
+      std::cout << "[cad] not opened " << OneLineText(Error) << "\n";
     };
     Session.OnSaveFailed =
         [&Printer, &CadSaveFailures](const std::string& File, const std::string& Reason)
     {
       Printer.Flush();
-      std::cout << "[cad] not saved " << File << ": Generic Save Error: " << Reason << "\n";
+      std::cout << "[cad] not saved " << OneLineText(File)
+                << ": Generic Save Error: " << OneLineText(Reason) << "\n";
       CadSaveFailures += (CadSaveFailures.empty() ? "" : "; ") +
                          std::string("cannot save the CAD document ") + File + " (" + Reason + ")";
     };
@@ -491,7 +495,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     catch (const std::exception& E)
     {
       Printer.Flush();
-      std::cout << "[panel] " << Options.Panel << " failed: " << E.what() << "\n";
+      std::cout << "[panel] " << Options.Panel << " failed: " << OneLineText(E.what()) << "\n";
       Result = hrFailure;
     }
     Printer.Flush();
@@ -514,7 +518,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     {
       const std::string Why = Sim.LastCommandError();
       std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")"
-                << (Why.empty() ? "" : ": " + Why) << "\n";
+                << (Why.empty() ? "" : ": " + OneLineText(Why)) << "\n";
     }
     else
       std::cout << "[command] " << Options.Command << " done\n";
@@ -522,7 +526,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   // A script error ends the run: nothing is saved, as the user's intent was not carried out.
   if (!Client->ScriptError().empty())
   {
-    std::cerr << Client->ScriptError() << "\n";
+    std::cerr << OneLineText(Client->ScriptError()) << "\n";
     return cExitCommandFailed;
   }
   if (Result != hrSuccess)
@@ -548,7 +552,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   Printer.Flush();
   if (!SaveErrors.empty())
   {
-    std::cerr << "vedidi-host: " << SaveErrors << "\n";
+    std::cerr << "vedidi-host: " << OneLineText(SaveErrors) << "\n";
     return cExitCommandFailed;
   }
   return cExitDone;
@@ -558,6 +562,20 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
 
 int main(int argc, char** argv)
 {
+  // Everything the program prints reaches the terminal without control characters but its line
+  // ends; the streams get their own buffers back before these go.
+  TOneLineStreamBuf OutLines(std::cout.rdbuf()), ErrorLines(std::cerr.rdbuf());
+  struct TRestore
+  {
+    std::streambuf* Out;
+    std::streambuf* Error;
+    ~TRestore()
+    {
+      std::cout.flush();
+      std::cout.rdbuf(Out);
+      std::cerr.rdbuf(Error);
+    }
+  } Restore{std::cout.rdbuf(&OutLines), std::cerr.rdbuf(&ErrorLines)};
   THostOptions Options;
   try
   {

@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <netdb.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -124,6 +126,21 @@ TSimSwExportFormat SimSwExportFormat(const std::string& aFileName)
   if (Ext == ".GLB")
     return sxfGlb;
   return sxfNone;
+}
+
+std::string SimSwHostName()
+{
+  char Name[256] = {};
+  if (::gethostname(Name, sizeof Name - 1) != 0)
+    return "";
+  return Name;
+}
+
+bool SimSwHostNameResolves(const std::string& aName)
+{
+  // As the kernel looks it up: the name's first internet address.
+  const hostent* Host = ::gethostbyname(aName.c_str());
+  return Host && Host->h_addr_list && Host->h_addr_list[0];
 }
 
 bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,

@@ -674,7 +674,7 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
     const std::string Folder = ExtractFileDir(aNewName);
     std::string Error;
     if (!Folder.empty() && !DirectoryExists(Folder))
-      Error = "no folder";
+      Error = "Cannot write " + aNewName + ": no folder " + Folder;
     if (!Error.empty() || !SimSwExport(*this, aNewName, Format, aWarnings, Error))
     {
       aErrors = swGenericSaveError;

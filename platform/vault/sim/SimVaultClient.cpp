@@ -92,7 +92,10 @@ public:
         aFilePath,
         [&In](std::ostream& Out)
         {
-          Out << In.rdbuf();
+          // An empty document copies as an empty file: inserting an empty buffer would fail the
+          // stream.
+          if (In.peek() != std::ifstream::traits_type::eof())
+            Out << In.rdbuf();
           return !In.bad();
         },
         Why);

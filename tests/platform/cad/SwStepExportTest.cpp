@@ -14,10 +14,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <sched.h>
 #include <set>
+#include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 
 class SwStepExportTest : public TSwSimTest
 {
@@ -105,6 +109,12 @@ TEST_F(SwStepExportTest, ColourIsWrittenWithTheDefaultProtocolAndNotWithAp203)
     if (Protocol)
       Sw()->SetUserPreferenceIntegerValue(75, Protocol);
     const std::string Name = "coloured" + std::to_string(Protocol) + ".step";
+    if (Protocol == 203 && !SimSwHostNameResolves(SimSwHostName()))
+    {
+      // a machine whose name does not resolve writes no AP203 (see below)
+      EXPECT_EQ(Export(B.Doc, File(Name)).first, swGenericSaveError);
+      continue;
+    }
     ASSERT_EQ(Export(B.Doc, File(Name)).first, 0);
     const TStepContent Back = ReadStepBack(File(Name));
     ASSERT_TRUE(Back.Read);
@@ -124,6 +134,53 @@ TEST_F(SwStepExportTest, ColourIsWrittenWithTheDefaultProtocolAndNotWithAp203)
       EXPECT_NEAR(C.Blue(), 0, 1.0 / 255);
     }
   }
+}
+
+TEST(SwStepHostName, ANameThatDoesNotResolveIsToldApart)
+{
+  EXPECT_FALSE(SimSwHostNameResolves("vantori-nowhere.invalid"));
+  EXPECT_TRUE(SimSwHostNameResolves("localhost"));
+}
+
+TEST_F(SwStepExportTest, Ap203IsRefusedWhereTheHostNameDoesNotResolve)
+{
+  const auto Doc = BoardPart();
+  // A machine of its own name: a child process in a namespace of its own (as "unshare --uts").
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0)
+  {
+    constexpr char cName[] = "vantori-nowhere.invalid";
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWUTS) != 0 || ::sethostname(cName, sizeof cName - 1) != 0)
+      std::_Exit(77);
+    int Failed = 0;
+    const auto Fail = [&Failed](const std::string& aWhat)
+    {
+      std::fprintf(stderr, "%s\n", aWhat.c_str());
+      Failed = 1;
+    };
+    Sw()->SetUserPreferenceIntegerValue(75, 203);
+    const std::string Ap203 = File("ap203.step");
+    if (Export(Doc, Ap203).first != swGenericSaveError)
+      Fail("the AP203 save did not fail");
+    const std::string Said = Sw()->ErrorDescription;
+    if (Said !=
+        "Cannot write " + Ap203 + " as AP203: the host name \"" + cName + "\" does not resolve")
+      Fail("said: " + Said);
+    if (FileExists(Ap203))
+      Fail("a file was written");
+    Sw()->SetUserPreferenceIntegerValue(75, 214);
+    const std::string Ap214 = File("ap214.step");
+    if (Export(Doc, Ap214).first != 0 || !ReadStepBack(Ap214).Read)
+      Fail("the AP214 save failed: " + Sw()->ErrorDescription);
+    std::_Exit(Failed);
+  }
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status)) << "the child ended by signal " << WTERMSIG(Status);
+  if (WEXITSTATUS(Status) == 77)
+    GTEST_SKIP() << "this machine refuses namespaces";
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
 }
 
 TEST_F(SwStepExportTest, MissingFolderAndMissingComponentFile)

@@ -15,10 +15,15 @@
 
 #define Round SimSwRuntimeRound
 #include "platform/cad/sim/SimSwBrep.h"
+#include "platform/cad/sim/SimSwModel.h"
+#include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/win/Files.h"
 #include "tests/support/cad/SwSimFixture.h"
 #undef Round
+
+#include <algorithm>
+#include <filesystem>
 
 namespace
 {
@@ -188,4 +193,51 @@ TEST_F(SwStepImportTest, TwoProductsLoadAsAnAssemblyWhosePartsAreSavedBesideIt)
   ASSERT_EQ(Reopened.size(), 2u);
   ASSERT_TRUE(Reopened[1]->GetModelDoc());
   ExpectBox(Reopened[1]->GetBox(false, false), {0.045, -0.005, 0, 0.055, 0.005, 0.01}, 1e-9);
+}
+
+namespace
+{
+
+/// The STEP files of the fuzz corpus kept for the kernel's crashes on damaged files.
+std::vector<std::string> DamagedStepFiles()
+{
+  const std::string Here = __FILE__;
+  const std::filesystem::path Corpus =
+      Here.substr(0, Here.rfind("/tests/platform/cad/")) + "/fuzz/corpus/step_import";
+  std::vector<std::string> Files;
+  for (const auto& Entry : std::filesystem::directory_iterator(Corpus))
+    if (Entry.path().filename().string().rfind("regression-", 0) == 0)
+      Files.push_back(Entry.path().string());
+  std::sort(Files.begin(), Files.end());
+  return Files;
+}
+
+} // namespace
+
+TEST_F(SwStepImportTest, AFileThatTripsTheKernelIsRefusedAndTheProgramReadsOn)
+{
+  const std::vector<std::string> Damaged = DamagedStepFiles();
+  ASSERT_FALSE(Damaged.empty());
+  for (const std::string& Source : Damaged)
+  {
+    SCOPED_TRACE(Source);
+    const std::string Copy = File(std::filesystem::path(Source).filename().string() + ".step");
+    ASSERT_TRUE(CopyFile(Source, Copy, false));
+    int Errors = -1;
+    EXPECT_FALSE(Load(Copy, Errors));
+    EXPECT_EQ(Errors, swFileLoadError_GenericError);
+    EXPECT_EQ(Sw()->LastLoadError, Copy + ": the STEP file could not be read");
+    // The same text stored in a part document.
+    TSimSwImported Imported;
+    ASSERT_TRUE(ReadFileBytes(Source, Imported.Step));
+    std::string Error;
+    EXPECT_FALSE(SimSwReadImported(Imported, Error));
+    EXPECT_EQ(Error, "the imported shapes' STEP text could not be read");
+  }
+  // A sound file read afterwards gives what a fresh process gives.
+  BoardStep();
+  int Errors = -1;
+  const auto Doc = Load(File("board.step"), Errors);
+  ASSERT_TRUE(Doc) << Sw()->LastLoadError;
+  ExpectBoard(Doc);
 }

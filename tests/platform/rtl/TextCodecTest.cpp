@@ -55,6 +55,22 @@ TEST(TextCodec, FilesAreWrittenWithCrLfAndNoBom)
   EXPECT_EQ(NormaliseLineBreaks("\n\n"), "\r\n\r\n");
 }
 
+TEST(TextCodec, TextWithACharacterOutsideTheCodePageIsWrittenWholeAsUtf8)
+{
+  // "0805-部品": once written as "0805-??", a key that never matched again.
+  const std::string Name = "0805-\xE9\x83\xA8\xE5\x93\x81";
+  const std::string Written = EncodeTextFile("caf\xC3\xA9=a\n" + Name + "=b.sldprt\n");
+  EXPECT_EQ(Written, "\xEF\xBB\xBF"
+                     "caf\xC3\xA9=a\r\n" +
+                         Name + "=b.sldprt\r\n");
+  EXPECT_EQ(DecodeTextFile(Written), "caf\xC3\xA9=a\r\n" + Name + "=b.sldprt\r\n");
+  // beyond the basic plane, and the euro sign beside it (which the code page has)
+  EXPECT_EQ(EncodeTextFile("\xE2\x82\xAC\xF0\x9F\x98\x80"),
+            "\xEF\xBB\xBF\xE2\x82\xAC\xF0\x9F\x98\x80");
+  // text the code page holds keeps its bytes
+  EXPECT_EQ(EncodeTextFile("\xE2\x82\xAC caf\xC3\xA9\n"), "\x80 caf\xE9\r\n");
+}
+
 TEST(TextCodec, ReadingHonoursTheByteOrderMark)
 {
   EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBFx\xC3\xA9"), "x\xC3\xA9");

@@ -35,6 +35,7 @@
 
 #define Round SimSwRuntimeRound
 #include "platform/cad/sim/SimSwStep.h"
+#include "platform/cad/sim/kernel/SimSwChild.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
@@ -42,8 +43,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -182,25 +185,64 @@ private:
   std::map<const TSimSwModel*, TDF_Label> FLabels;
 };
 
-/// A file written by the kernel beside the target, then moved over it: whole or not at all.
-class TTempFile
+/// A folder of its own in the system's temporary folder, where the kernel writes an export's
+/// files before they are put in place; removed with what is left in it.
+class TScratchFolder
 {
 public:
-  explicit TTempFile(const std::string& aTarget) : FTarget(aTarget), FPath(aTarget + ".part") {}
-  ~TTempFile() { std::remove(FPath.c_str()); }
+  TScratchFolder()
+  {
+    std::error_code NoTemporaryFolder;
+    const std::filesystem::path Temporary = std::filesystem::temp_directory_path(NoTemporaryFolder);
+    std::string Template =
+        ((NoTemporaryFolder ? std::filesystem::path("/tmp") : Temporary) / "vantori-export-XXXXXX")
+            .string();
+    if (::mkdtemp(Template.data()))
+      FPath = Template;
+  }
+  ~TScratchFolder()
+  {
+    std::error_code Ignored;
+    if (!FPath.empty())
+      std::filesystem::remove_all(FPath, Ignored);
+  }
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
+  /// Empty when the folder could not be made.
   const std::string& Path() const { return FPath; }
-  bool Commit() { return std::rename(FPath.c_str(), FTarget.c_str()) == 0; }
 
 private:
-  std::string FTarget, FPath;
+  std::string FPath;
 };
 
-bool WriteStep(TXcafBuilder& aBuilder, int aProtocol, const std::string& aFileName,
-               std::string& aError)
+/// Puts a file the kernel wrote in place as every file of the program is written: whole or not at
+/// all, a read-only target refused, a symbolic link written through; aWhy says why not.
+bool PlaceWritten(const std::string& aWritten, const std::string& aTarget, std::string& aWhy)
 {
+  std::string Bytes;
+  if (!ReadFileBytes(aWritten, Bytes))
+  {
+    aWhy = "the written file cannot be read back";
+    return false;
+  }
+  return WriteFileAtomically(aTarget, Bytes, aWhy);
+}
+
+bool WriteStep(TXcafBuilder& aBuilder, int aProtocol, const std::string& aFileName,
+               const std::string& aShownName, std::string& aError)
+{
+  const bool Ap203 = aProtocol == 203;
+  // The AP203 writer makes its default person and organisation from this machine's internet
+  // address and fails on a null one where the host name does not resolve.
+  if (Ap203)
+    if (const std::string Host = SimSwHostName(); !SimSwHostNameResolves(Host))
+    {
+      aError = "Cannot write " + aShownName + " as AP203: the host name \"" + Host +
+               "\" does not resolve";
+      return false;
+    }
   // The schema and unit are read when the writer makes its model: set before.
   STEPControl_Controller::Init();
-  const bool Ap203 = aProtocol == 203;
   Interface_Static::SetCVal("write.step.schema", Ap203 ? "AP203" : "AP214IS");
   Interface_Static::SetCVal("write.step.unit", "MM");
   STEPCAFControl_Writer W;
@@ -211,17 +253,20 @@ bool WriteStep(TXcafBuilder& aBuilder, int aProtocol, const std::string& aFileNa
     aError = "the model could not be transferred to STEP";
     return false;
   }
-  TTempFile Temp(aFileName);
-  if (W.Write(Temp.Path().c_str()) != IFSelect_RetDone || !Temp.Commit())
+  const TScratchFolder Scratch;
+  const std::string Written = Scratch.Path() + "/export.step";
+  std::string Why = "the kernel's writer failed";
+  if (Scratch.Path().empty() || W.Write(Written.c_str()) != IFSelect_RetDone ||
+      !PlaceWritten(Written, aFileName, Why))
   {
-    aError = "Cannot write " + aFileName;
+    aError = "Cannot write " + aShownName + ": " + Why;
     return false;
   }
   return true;
 }
 
 bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileName,
-               std::string& aError)
+               const std::string& aShownName, std::string& aError)
 {
   TDF_LabelSequence Roots;
   XCAFDoc_DocumentTool::ShapeTool(aBuilder.Doc()->Main())->GetFreeShapes(Roots);
@@ -236,45 +281,32 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
   Mesh.InParallel = false;
   for (const TDF_Label& L : Roots)
     BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(L), Mesh);
-  // The text form names its buffer file after itself: both are written into a scratch folder
-  // beside the target under their final names, then moved next to it.
-  const std::string Folder = ExtractFileDir(aFileName);
-  const std::string Scratch =
-      (Folder.empty() ? std::string(".") : Folder) + "/.export-" + ExtractFileName(aFileName);
-  std::filesystem::remove_all(Scratch);
-  std::filesystem::create_directory(Scratch);
-  struct TScratch
-  {
-    std::string Path;
-    ~TScratch()
-    {
-      std::error_code Ignored;
-      std::filesystem::remove_all(Path, Ignored);
-    }
-  } Cleanup{Scratch};
-  const std::string Written = Scratch + "/" + ExtractFileName(aFileName);
+  // The text form names its buffer file after itself: both are written under their final names
+  // into a scratch folder, then put beside the target.
+  const TScratchFolder Scratch;
+  const std::string Name = ExtractFileName(aFileName);
+  const std::string Written = Scratch.Path() + "/" + Name;
   RWGltf_CafWriter W(TCollection_AsciiString(Written.c_str()), aBinary);
   W.ChangeCoordinateSystemConverter().SetInputLengthUnit(0.001);
   W.ChangeCoordinateSystemConverter().SetInputCoordinateSystem(RWMesh_CoordinateSystem_Zup);
   W.SetMergeFaces(true);
   const TColStd_IndexedDataMapOfStringString Info;
-  if (!W.Perform(aBuilder.Doc(), Info, Message_ProgressRange()))
+  std::string Why = "the kernel's writer failed";
+  if (Scratch.Path().empty() || !W.Perform(aBuilder.Doc(), Info, Message_ProgressRange()))
   {
-    aError = "Cannot write " + aFileName;
+    aError = "Cannot write " + aShownName + ": " + Why;
     return false;
   }
   // The buffer first, so the text never names a buffer that is not there.
-  std::error_code Failed;
-  for (const auto& Entry : std::filesystem::directory_iterator(Scratch))
-    if (Entry.path().filename().string() != ExtractFileName(aFileName))
-      std::filesystem::rename(
-          Entry.path(),
-          std::filesystem::path(Folder.empty() ? "." : Folder) / Entry.path().filename(), Failed);
-  if (!Failed)
-    std::filesystem::rename(Written, aFileName, Failed);
-  if (Failed)
+  const std::string Folder = ExtractFilePath(aFileName);
+  bool Placed = true;
+  std::error_code Unlisted;
+  for (const auto& Entry : std::filesystem::directory_iterator(Scratch.Path(), Unlisted))
+    if (Placed && Entry.path().filename().string() != Name)
+      Placed = PlaceWritten(Entry.path().string(), Folder + Entry.path().filename().string(), Why);
+  if (!Placed || !PlaceWritten(Written, aFileName, Why))
   {
-    aError = "Cannot write " + aFileName;
+    aError = "Cannot write " + aShownName + ": " + Why;
     return false;
   }
   return true;
@@ -296,9 +328,9 @@ bool KernelExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExpor
     {
       const auto It = aModel.Session->Integers.find(cStepProtocolPreference);
       const int Protocol = It == aModel.Session->Integers.end() ? 214 : It->second;
-      return WriteStep(Builder, Protocol, NativePath(aFileName), aError);
+      return WriteStep(Builder, Protocol, NativePath(aFileName), aFileName, aError);
     }
-    return WriteGltf(Builder, aFormat == sxfGlb, NativePath(aFileName), aError);
+    return WriteGltf(Builder, aFormat == sxfGlb, NativePath(aFileName), aFileName, aError);
   }
   catch (const Standard_Failure& E)
   {
@@ -517,6 +549,49 @@ private:
   std::set<std::string> FNames;
 };
 
+/// How long the kernel may take over one STEP text in the child before it counts as unreadable.
+constexpr double cStepReadSeconds = 60;
+/// The child's results besides 0 (read through).
+constexpr int cStepNotReadable = 2;
+constexpr int cStepNoShape = 3;
+constexpr int cStepKernelFailure = 4;
+
+/// The kernel's reading and transfer of a STEP text first run in a child process (aRead gives
+/// 0 or one of the results above): some damaged files make the reader follow null references,
+/// which would end this program. Empty when the child read the text through, else why not.
+std::string ReadInChild(const std::function<int()>& aRead)
+{
+  int Code = 0;
+  switch (SimRunInChild(
+      [&aRead]
+      {
+        try
+        {
+          return aRead();
+        }
+        catch (const Standard_Failure&)
+        {
+          return cStepKernelFailure;
+        }
+      },
+      cStepReadSeconds, Code))
+  {
+  case TSimChildEnd::Done:
+    return "";
+  case TSimChildEnd::Refused:
+    if (Code == cStepNotReadable)
+      return "not a readable STEP file";
+    if (Code == cStepNoShape)
+      return "the file holds no shape";
+    break;
+  case TSimChildEnd::Crashed:
+  case TSimChildEnd::TimedOut:
+  case TSimChildEnd::NotStarted:
+    break;
+  }
+  return "the STEP file could not be read";
+}
+
 } // namespace
 
 std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std::string& aFileName,
@@ -536,6 +611,22 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
     aSession.LastLoadError = aFileName + ": " + aWhy;
     return nullptr;
   };
+  const std::string Native = NativePath(aFileName);
+  const std::string Unread = ReadInChild(
+      [&Native]
+      {
+        Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
+        Handle(TDocStd_Document) Doc;
+        App->NewDocument("MDTV-XCAF", Doc);
+        STEPCAFControl_Reader Reader;
+        Reader.SetColorMode(true);
+        Reader.SetNameMode(true);
+        if (Reader.ReadFile(Native.c_str()) != IFSelect_RetDone)
+          return cStepNotReadable;
+        return Reader.Transfer(Doc) ? 0 : cStepNoShape;
+      });
+  if (!Unread.empty())
+    return Fail(Unread);
   Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
   Handle(TDocStd_Document) Doc;
   App->NewDocument("MDTV-XCAF", Doc);
@@ -550,7 +641,7 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
     STEPCAFControl_Reader Reader;
     Reader.SetColorMode(true);
     Reader.SetNameMode(true);
-    if (Reader.ReadFile(NativePath(aFileName).c_str()) != IFSelect_RetDone)
+    if (Reader.ReadFile(Native.c_str()) != IFSelect_RetDone)
       return Fail("not a readable STEP file");
     if (!Reader.Transfer(Doc))
       return Fail("the file holds no shape");
@@ -589,6 +680,25 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
 bool KernelReadImported(TSimSwImported& aImported, std::string& aError)
 {
   KernelQuiet();
+  const std::string& Step = aImported.Step;
+  if (const std::string Unread = ReadInChild(
+          [&Step]
+          {
+            STEPControl_Reader Reader;
+            std::istringstream In(Step);
+            if (Reader.ReadStream("imported", In) != IFSelect_RetDone)
+              return cStepNotReadable;
+            Reader.TransferRoots();
+            return Reader.NbShapes() > 0 ? 0 : cStepNoShape;
+          });
+      !Unread.empty())
+  {
+    aError = Unread == "not a readable STEP file" ? "the imported shapes are not readable STEP text"
+             : Unread == "the file holds no shape"
+                 ? "the imported shapes hold no shape"
+                 : "the imported shapes' STEP text could not be read";
+    return false;
+  }
   try
   {
     STEPControl_Reader Reader;

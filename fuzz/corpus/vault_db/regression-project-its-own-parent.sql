@@ -1,0 +1,1 @@
+UPDATE projects SET parent = id WHERE name = 'Boards';

@@ -1,0 +1,1 @@
+UPDATE projects SET parent = (SELECT id FROM projects WHERE name = 'Cables') WHERE name = 'Boards';

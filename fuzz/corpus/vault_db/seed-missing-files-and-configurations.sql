@@ -1,0 +1,2 @@
+UPDATE revisions SET stored = 'files/none';
+DELETE FROM configurations WHERE position = 0;

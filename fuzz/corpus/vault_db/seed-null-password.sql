@@ -1,0 +1,2 @@
+UPDATE users SET password = NULL;
+UPDATE revisions SET revision = -1;

@@ -1,0 +1,1 @@
+UPDATE vault SET value = 'OTHER' WHERE key = 'server';

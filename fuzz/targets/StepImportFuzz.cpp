@@ -1,0 +1,73 @@
+// STEP files: any bytes imported by the substitute CAD program (LoadFile4) and read as an imported
+// feature's stored STEP text are refused with one line naming the file, or give a document whose
+// features, bodies and export summary can be walked; nothing but the program's own error may
+// escape. The kernel's reading runs in a child process first, so a file that trips the kernel
+// ends the child, never this run (a few executions per second).
+#include "fuzz/FuzzTarget.h"
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwModel.h"
+#include "platform/cad/sim/SimSwStep.h"
+
+#include <memory>
+
+namespace
+{
+
+void Walk(const std::shared_ptr<IModelDoc2>& aDocument)
+{
+  for (auto feature = aDocument->FirstFeature(); feature; feature = feature->GetNextFeature())
+  {
+    feature->Name();
+    feature->GetTypeName();
+    feature->GetBox();
+    for (const auto& face : feature->GetFaces())
+      if (face)
+        face->GetBox();
+  }
+  if (const auto part = std::dynamic_pointer_cast<IPartDoc>(aDocument))
+    for (const auto& body : part->GetBodies2(0, false))
+      if (body)
+        body->GetBodyBox();
+  if (const auto configuration = aDocument->GetActiveConfiguration())
+    if (const auto root = configuration->GetRootComponent3(true))
+      for (const auto& child : root->GetChildren())
+        if (child)
+          child->GetBox(false, false);
+  SimSwExportSummary(*std::dynamic_pointer_cast<TSimSwModel>(aDocument));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+{
+  const std::string text = FuzzText(aData, aSize);
+  const std::string file = FuzzWriteFile("model.step", text);
+  auto session = std::make_shared<TSimSldWorks>();
+  session->CallLog.Logging = false;
+  try
+  {
+    int errors = 0;
+    const auto document = session->LoadFile4(file, "r", nullptr, errors);
+    if (!document)
+    {
+      const std::string& why = session->LastLoadError;
+      FUZZ_CHECK(errors != 0, "no document and no error");
+      FUZZ_CHECK(!why.empty() && FuzzPlainLine(why), "a refusal is one line: " + why);
+      FUZZ_CHECK(why.rfind(file + ": ", 0) == 0, "a refusal names the file: " + why);
+    }
+    else
+      Walk(document);
+  }
+  catch (const ESwError&)
+  {
+  }
+  // The same text as the stored STEP text of an imported feature (a part document's).
+  TSimSwImported imported;
+  imported.Step = text;
+  std::string error;
+  if (!SimSwReadImported(imported, error))
+    FUZZ_CHECK(!error.empty() && FuzzPlainLine(error), "a refusal is one line: " + error);
+  else
+    FUZZ_CHECK(!imported.Shapes.empty(), "read without shapes");
+  return 0;
+}

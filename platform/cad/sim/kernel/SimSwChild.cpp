@@ -1,0 +1,63 @@
+// Work of the CAD substitute done in a child process, waited for with a time limit.
+#include "platform/cad/sim/kernel/SimSwChild.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+TSimChildEnd SimRunInChild(const std::function<int()>& aWork, double aSeconds, int& aCode)
+{
+  aCode = 0;
+  const pid_t Child = ::fork();
+  if (Child < 0)
+    return TSimChildEnd::NotStarted;
+  if (Child == 0)
+  {
+    // A fault ends the child by its signal, which the parent reads; nothing of the parent's
+    // (buffered output, exit handlers) runs here.
+    for (const int Signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+      std::signal(Signal, SIG_DFL);
+    int Code = 1;
+    try
+    {
+      Code = aWork();
+    }
+    catch (...)
+    {
+      Code = 1;
+    }
+    std::_Exit(Code == 0 ? 0 : std::clamp(Code, 1, 125));
+  }
+  const auto Deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(aSeconds));
+  auto Pause = std::chrono::microseconds(200);
+  int Status = 0;
+  for (;;)
+  {
+    const pid_t Got = ::waitpid(Child, &Status, WNOHANG);
+    if (Got == Child)
+      break;
+    if (Got < 0 && errno != EINTR)
+      return TSimChildEnd::Crashed;
+    if (std::chrono::steady_clock::now() >= Deadline)
+    {
+      ::kill(Child, SIGKILL);
+      while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR)
+      {
+      }
+      return TSimChildEnd::TimedOut;
+    }
+    std::this_thread::sleep_for(Pause);
+    Pause = std::min(Pause * 2, std::chrono::microseconds(20000));
+  }
+  if (!WIFEXITED(Status))
+    return TSimChildEnd::Crashed;
+  aCode = WEXITSTATUS(Status);
+  return aCode == 0 ? TSimChildEnd::Done : TSimChildEnd::Refused;
+}

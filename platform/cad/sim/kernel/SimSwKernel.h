@@ -7,6 +7,7 @@
 // The kernel's headers come first: they define a global Round (double) that the runtime library's
 // Round (int64_t) would clash with. The sources that include this header call neither, so the
 // library's declaration is renamed while the substitute's headers are read.
+#include <IMeshTools_Parameters.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
@@ -46,6 +47,10 @@ inline std::string SimKernelMessage(const Standard_Failure& aFailure)
   return std::string(aFailure.DynamicType()->Name()) +
          (Text && *Text ? std::string(": ") + Text : "");
 }
+
+/// Meshes a shape with the kernel's mesher (SimSwMesh.cpp says what it does differently); every
+/// face gets its triangulation as the kernel's own set-up would give it one.
+void KernelMesh(const TopoDS_Shape& aShape, const IMeshTools_Parameters& aParameters);
 
 /// Removes the kernel's default message printers, so it prints nothing into the host program's
 /// output. Called before every use of the kernel; acts once.

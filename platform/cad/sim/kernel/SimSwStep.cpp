@@ -4,7 +4,6 @@
 #include "platform/cad/sim/kernel/SimSwKernel.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IMeshTools_Parameters.hxx>
@@ -272,7 +271,7 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
   XCAFDoc_DocumentTool::ShapeTool(aBuilder.Doc()->Main())->GetFreeShapes(Roots);
   // Within 0.01 mm of the exact shape. The faces are triangulated by the kernel's sweep-hull
   // Delaunay algorithm: its default one grows much faster than the points of a face, and a board's
-  // face with thousands of holes has hundreds of thousands.
+  // face with thousands of holes has hundreds of thousands (KernelMesh, SimSwMesh.cpp).
   IMeshTools_Parameters Mesh;
   Mesh.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
   Mesh.Deflection = 0.01;
@@ -280,7 +279,7 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
   Mesh.Relative = false;
   Mesh.InParallel = false;
   for (const TDF_Label& L : Roots)
-    BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(L), Mesh);
+    KernelMesh(XCAFDoc_ShapeTool::GetShape(L), Mesh);
   // The text form names its buffer file after itself: both are written under their final names
   // into a scratch folder, then put beside the target.
   const TScratchFolder Scratch;

@@ -184,6 +184,16 @@ TEST_F(VedidiHostTest, MainJobBuildsTheAssemblyEndToEnd)
   SetDriveRoot("C", "");
 }
 
+TEST_F(VedidiHostTest, TheAboutBoxNamesTheLibraryFileTheHostLoaded)
+{
+  const TRun R = Run(WithRegistry("--auto AboutDoRovezav"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"Extension Details :", "Name: Ze2014RuzevuvAr14\n",
+                                 "Dll: libvantori.so\n", "Version 1.0.0",
+                                 "Do you want to copy this to the Windows Clipboard?", "-> Yes"}))
+      << R.Output;
+}
+
 TEST_F(VedidiHostTest, BoxesAreAnsweredFromTheScriptOrFromStandardInput)
 {
   const TRun Scripted = Run(WithRegistry(

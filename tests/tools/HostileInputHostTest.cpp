@@ -117,7 +117,7 @@ TEST_F(HostileInputHostTest, AnExportRefusesAReadOnlyTargetAndWritesThroughALink
   struct stat St;
   ASSERT_EQ(::stat(ReadOnly.c_str(), &St), 0);
   EXPECT_EQ(St.st_mode & 07777, 0444u);
-  EXPECT_NE(Output.find("as " + ReadOnly + " (error 1): Cannot write " + ReadOnly + ": read-only"),
+  EXPECT_NE(Output.find("as " + ReadOnly + ": Cannot write " + ReadOnly + ": read-only"),
             std::string::npos)
       << Output;
   // The link stays a link; the file it names holds the STEP text.

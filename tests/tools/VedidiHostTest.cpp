@@ -1054,8 +1054,8 @@ TEST_F(VedidiHostTest, TheKernelIsLoadedOnlyByARunThatExportsShapes)
   EXPECT_EQ(FileText(Folder + "/out.glb").substr(0, 4), "glTF");
 }
 
-// Without its kernel module the program still runs: an export fails with save error 1 and a
-// message naming the module, and the command before it writes its documents.
+// Without its kernel module the program still runs: an export fails (save error 1) with a message
+// naming the module, and the command before it writes its documents.
 TEST_F(VedidiHostTest, WithoutTheKernelModuleOnlyTheExportFails)
 {
   ASSERT_EQ(std::system(("cp -R '" + SourceRoot() + "/examples' '" + Folder + "/'").c_str()), 0);
@@ -1092,12 +1092,12 @@ TEST_F(VedidiHostTest, WithoutTheKernelModuleOnlyTheExportFails)
                                       "CreateSolidWorksAssembly"),
                          "", Folder);
       EXPECT_EQ(R.ExitCode, 1) << R.Output;
-      EXPECT_TRUE(InOrder(R.Output, {"[command] CreateSolidWorksAssembly done",
-                                     std::string("cannot export the CAD document "
-                                                 "C:\\Designs\\Rectangular.sldasm as ") +
-                                         Out + " (error 1): Cannot write " + Out +
-                                         ": the kernel module " + Module,
-                                     Case.Why}))
+      EXPECT_TRUE(
+          InOrder(R.Output, {"[command] CreateSolidWorksAssembly done",
+                             std::string("cannot export the CAD document "
+                                         "C:\\Designs\\Rectangular.sldasm as ") +
+                                 Out + ": Cannot write " + Out + ": the kernel module " + Module,
+                             Case.Why}))
           << R.Output;
       EXPECT_FALSE(FileExists(Folder + "/" + Out));
       EXPECT_EQ(R.Output.find("[cad] exported"), std::string::npos) << R.Output;

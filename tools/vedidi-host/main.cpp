@@ -107,10 +107,10 @@ std::string ExportCadDocuments(TSimSwServer& aCad, const THostOptions& aOptions)
     int SaveErrors = 0;
     if (!Model->SaveAs4(Out, swSaveAsCurrentVersion, swSaveAsOptions_Silent, SaveErrors, Warnings))
     {
-      // The save error and the writer's reason.
+      // The writer's reason, else the error code.
       const std::string Why = Session->ErrorDescription;
-      Fault("cannot export the CAD document " + Doc + " as " + Out + " (error " +
-            IntToStr(SaveErrors) + ")" + (Why.empty() ? "" : ": " + Why));
+      Fault("cannot export the CAD document " + Doc + " as " + Out +
+            (Why.empty() ? " (error " + IntToStr(SaveErrors) + ")" : ": " + Why));
       continue;
     }
     const TSimSwExportSummary Sum =

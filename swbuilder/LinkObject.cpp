@@ -397,3 +397,16 @@ void SetUpSwLink(TToSw& Link)
   SetUpPcb3dRequest(Link, Link.FSwRelease);
   Link.SwGetRegSettings();
 }
+
+void SetUpSwLink(TToSw& Link, const std::string& aCommand)
+{
+  Link.fCurrentCommand = aCommand;
+  SetUpSwLink(Link);
+}
+
+std::unique_ptr<TToSw> NewSwLink(const std::string& aCommand)
+{
+  auto Link = std::make_unique<TToSw>();
+  SetUpSwLink(*Link, aCommand);
+  return Link;
+}

@@ -1060,3 +1060,8 @@ private:
 /// common settings, product and server names), then the SolidWorks settings. Every command body,
 /// the panel, the tests and the benchmarks set their links up through it.
 void SetUpSwLink(TToSw& Link);
+/// Names a command's link (aCommand, shown in its status bar and report) and sets it up.
+void SetUpSwLink(TToSw& Link, const std::string& aCommand);
+/// A new link for the command aCommand, named and set up: what a command body that makes its own
+/// link starts with.
+std::unique_ptr<TToSw> NewSwLink(const std::string& aCommand);

@@ -191,8 +191,7 @@ void TfrmAdPanelforSW::ApplyTopBottomFeatureSettings(TToSw& aLink)
 // ---- runs
 
 template <typename Body>
-void TfrmAdPanelforSW::RunOnPanelLink(const Body& aBody, const std::string& aName,
-                                      bool aApplyFeatures)
+void TfrmAdPanelforSW::RunOnPanelLink(const Body& aBody, bool aApplyFeatures)
 {
   // One run at a time: a click let through by a run's message pumping starts nothing.
   if (fSw)
@@ -213,7 +212,7 @@ void TfrmAdPanelforSW::RunOnPanelLink(const Body& aBody, const std::string& aNam
     else
       ApplyTopBottomFeatureSettings(*fSw);
   }
-  RunPanelCommand(aBody, aName, *fSw);
+  aBody(*fSw);
 }
 
 // ---- handlers
@@ -275,9 +274,9 @@ void TfrmAdPanelforSW::btnExportClick(TObject* aSender)
     return;
   const TPanelCommandTable& Table = PanelCommands();
   if (fBoardOnly)
-    RunOnPanelLink(Table.RunPanelCreateBoardOutlinePart, "Create Board Outline Part", false);
+    RunOnPanelLink(Table.RunPanelCreateBoardOutlinePart, false);
   else
-    RunOnPanelLink(Table.RunPanelCreateAssembly, "Create Assembly", false);
+    RunOnPanelLink(Table.RunPanelCreateAssembly, false);
 }
 
 void TfrmAdPanelforSW::btnUpdateClick(TObject* aSender)
@@ -291,10 +290,9 @@ void TfrmAdPanelforSW::btnUpdateClick(TObject* aSender)
   const TScopeExit Restore([this, WasReady] { fPanelReady = WasReady; });
   const TPanelCommandTable& Table = PanelCommands();
   if (fAssemblyView)
-    RunOnPanelLink(Table.RunPanelUpdateFromSolidWorks, "Update from SolidWorks", false);
+    RunOnPanelLink(Table.RunPanelUpdateFromSolidWorks, false);
   else
-    RunOnPanelLink(Table.RunPanelUpdateSwFeaturesFromPcb, "Update SolidWorks features from PCB",
-                   true);
+    RunOnPanelLink(Table.RunPanelUpdateSwFeaturesFromPcb, true);
 }
 
 void TfrmAdPanelforSW::btnStopClick(TObject* /*aSender*/)
@@ -305,7 +303,7 @@ void TfrmAdPanelforSW::btnStopClick(TObject* /*aSender*/)
 
 void TfrmAdPanelforSW::btnPrefsClick(TObject* /*aSender*/)
 {
-  RunPanelCommand(PanelCommands().RunDoRovezavPrefs, "DoRovezavPrefs");
+  PanelCommands().RunDoRovezavPrefs();
 }
 
 void TfrmAdPanelforSW::menCheckforGapClick(TObject* /*aSender*/)
@@ -314,32 +312,32 @@ void TfrmAdPanelforSW::menCheckforGapClick(TObject* /*aSender*/)
   const std::string Caption = PanelNodeCaption(VST1, Node);
   const std::string Layer =
       fMultiLayer && Node ? PanelNodeCaption(VST1, Node->Parent) : std::string();
-  RunPanelCommand(PanelCommands().RunCheckForGapErrors, "CheckForGapErrors", Caption, Layer);
+  PanelCommands().RunCheckForGapErrors(Caption, Layer);
 }
 
 void TfrmAdPanelforSW::menCompareClick(TObject* /*aSender*/)
 {
-  RunPanelCommand(PanelCommands().RunShowPlacementDifferences, "ShowPlacementDifferences");
+  PanelCommands().RunShowPlacementDifferences();
 }
 
 void TfrmAdPanelforSW::menUpdateFeatMgrClick(TObject* /*aSender*/)
 {
-  RunPanelCommand(PanelCommands().RunUpdateFeatureManagerDisplay, "UpdateFeatureManagerDisplay");
+  PanelCommands().RunUpdateFeatureManagerDisplay();
 }
 
 void TfrmAdPanelforSW::menListPartsClick(TObject* /*aSender*/)
 {
-  RunPanelCommand(PanelCommands().RunReviewPartXref, "ReviewPartXref", false);
+  PanelCommands().RunReviewPartXref(false);
 }
 
 void TfrmAdPanelforSW::menListMissingClick(TObject* /*aSender*/)
 {
-  RunPanelCommand(PanelCommands().RunReviewPartXref, "ReviewPartXref", true);
+  PanelCommands().RunReviewPartXref(true);
 }
 
 void TfrmAdPanelforSW::menAddVarsClick(TObject* /*aSender*/)
 {
-  RunPanelCommand(PanelCommands().RunCreateVariantConfigurations, "CreateVariantConfigurations");
+  PanelCommands().RunCreateVariantConfigurations();
 }
 
 void TfrmAdPanelforSW::HandlePanelNotification(const std::string& aNotificationType)

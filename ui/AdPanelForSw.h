@@ -72,7 +72,7 @@ private:
   /// Runs a body of the command table on a new link object that allows stopping, kept in fSw
   /// with the Stop button shown while it runs.
   template <typename Body>
-  void RunOnPanelLink(const Body& aBody, const std::string& aName, bool aApplyFeatures);
+  void RunOnPanelLink(const Body& aBody, bool aApplyFeatures);
 };
 
 /// The host view of the docked PCB panel.

@@ -8,7 +8,7 @@
 class TStringList;
 class TToSw;
 
-/// One body per entry; an empty entry is a body not available in this build.
+/// One body per entry; the entry fills every one of them when the module starts.
 struct TPanelCommandTable
 {
   std::function<void(TToSw& Link)> RunPanelCreateAssembly;
@@ -38,16 +38,3 @@ struct TPanelCommandTable
 
 /// The table of this library (filled by the entry when it creates the panels).
 TPanelCommandTable& PanelCommands();
-/// Writes the "not available" row of a body the table lacks to the Messages panel.
-void ReportPanelCommandNotAvailable(const std::string& aName);
-
-/// Runs a body of the table with its arguments; an empty entry writes the "not available" row
-/// for aName to the Messages panel and does nothing else.
-template <typename Body, typename... Args>
-void RunPanelCommand(const Body& aBody, const std::string& aName, Args&&... aArgs)
-{
-  if (aBody)
-    aBody(std::forward<Args>(aArgs)...);
-  else
-    ReportPanelCommandNotAvailable(aName);
-}

@@ -80,19 +80,13 @@ void TPcbLibToolsPanel::BuildControls()
   btnHelp.SetParent(tsAbout);
 
   TPanelCommandTable& Commands = PanelCommands();
-  btnCheckOutline.OnClick = [&Commands](TObject*)
-  { RunPanelCommand(Commands.RunCheckCompOutlineFromPcbLib, "CheckCompOutlineFromPcbLib"); };
-  btnViewPart.OnClick = [&Commands](TObject*)
-  { RunPanelCommand(Commands.RunPcbLibPartCommand, "SetSwPartFromPcbLib", 0); };
-  btnBodyToPart.OnClick = [&Commands](TObject*)
-  { RunPanelCommand(Commands.RunPcbLibPartCommand, "BodiesToPart", 1); };
-  btnPartToBodies.OnClick = [&Commands](TObject*)
-  { RunPanelCommand(Commands.RunPcbLibPartCommand, "BodiesFromPart", 2); };
-  btnUpdateBodiesFromPart.OnClick = [&Commands](TObject*)
-  { RunPanelCommand(Commands.RunPcbLibPartCommand, "Update Bodies from Part features", 3); };
-  btnAbout.OnClick = [&Commands](TObject*)
-  { RunPanelCommand(Commands.RunAboutDoRovezav, "AboutDoRovezav"); };
-  btnHelp.OnClick = [&Commands](TObject*) { RunPanelCommand(Commands.RunHelp, "Help"); };
+  btnCheckOutline.OnClick = [&Commands](TObject*) { Commands.RunCheckCompOutlineFromPcbLib(); };
+  btnViewPart.OnClick = [&Commands](TObject*) { Commands.RunPcbLibPartCommand(0); };
+  btnBodyToPart.OnClick = [&Commands](TObject*) { Commands.RunPcbLibPartCommand(1); };
+  btnPartToBodies.OnClick = [&Commands](TObject*) { Commands.RunPcbLibPartCommand(2); };
+  btnUpdateBodiesFromPart.OnClick = [&Commands](TObject*) { Commands.RunPcbLibPartCommand(3); };
+  btnAbout.OnClick = [&Commands](TObject*) { Commands.RunAboutDoRovezav(); };
+  btnHelp.OnClick = [&Commands](TObject*) { Commands.RunHelp(); };
 
   vtvBodies.OnDblClick = [this](TObject*) { LoadBodies(); };
   vtvBodies.OnClick = [this](TObject*) { BodiesClick(); };
@@ -200,5 +194,5 @@ void TPcbLibToolsPanel::ScaleFactorChange(TObject*)
 
 void TPcbLibToolsPanel::CreatePartsFromPcbLibClick(TObject*)
 {
-  RunPanelCommand(PanelCommands().RunCreatePartsFromPcbLib, "CreatePartsFromPcbLib");
+  PanelCommands().RunCreatePartsFromPcbLib();
 }

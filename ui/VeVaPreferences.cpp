@@ -917,8 +917,7 @@ void TfrmVEVAPreferences::btnEditXrefClick(TObject*)
   if (editor->ShowModal() == mrCancel)
     return;
   edtPartXref.SetText(editor->FPartXrefLibFilename);
-  RunPanelCommand(PanelCommands().ShowTextFileMessage, "ShowTextFileMessage",
-                  editor->FPartXrefLibFilename);
+  PanelCommands().ShowTextFileMessage(editor->FPartXrefLibFilename);
 }
 
 void TfrmVEVAPreferences::SetUpXrefEditor(TPackageNamePartNumberPartForm& aEditor,
@@ -958,7 +957,7 @@ void TfrmVEVAPreferences::btnColorsClick(TObject*)
   const auto stored = [this]
   { return fReg ? fReg->GetStringFromRegistry(cColourListSetting) : std::string(); };
   const std::string before = stored();
-  RunPanelCommand(PanelCommands().RunColourSettings, "ColourSettings");
+  PanelCommands().RunColourSettings();
   if (stored() != before)
   {
     FPending.erase(cColourListSetting);
@@ -1009,5 +1008,5 @@ void TfrmVEVAPreferences::btnSetParamsClick(TObject*)
 
 void TfrmVEVAPreferences::btnReportClick(TObject*)
 {
-  RunPanelCommand(PanelCommands().RunReportCustomProperties, "Report Custom Properties");
+  PanelCommands().RunReportCustomProperties();
 }

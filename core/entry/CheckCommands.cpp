@@ -38,9 +38,7 @@ namespace
 template <class F>
 void RunLinkCheck(const std::string& aCommandName, F aCheck)
 {
-  auto link = std::make_unique<TToSw>();
-  link->fCurrentCommand = aCommandName;
-  SetUpSwLink(*link);
+  const auto link = NewSwLink(aCommandName);
   aCheck(*link);
   link->DisplayReportsInMessagePanel(cProductName);
 }
@@ -72,9 +70,7 @@ void RunCheckForOutlining()
 {
   StatusBar_Clear();
   ShowSwConnectStatus();
-  auto link = std::make_unique<TToSw>();
-  link->fCurrentCommand = "Check for Outlining";
-  SetUpSwLink(*link);
+  const auto link = NewSwLink("Check for Outlining");
   link->CheckForOutlining();
 }
 void RunCheckForGapErrors(const std::string& aFeatureKind, const std::string& aLayerName)
@@ -84,9 +80,7 @@ void RunCheckForGapErrors(const std::string& aFeatureKind, const std::string& aL
                                                                     {"Traces", olTRACKS},
                                                                     {"Polygons", olPOLYGONS},
                                                                     {"Planes", olPLANES}};
-  auto link = std::make_unique<TToSw>();
-  link->fCurrentCommand = "Check for Gap Errors";
-  SetUpSwLink(*link);
+  const auto link = NewSwLink("Check for Gap Errors");
   const auto kind = std::find_if(std::begin(cKinds), std::end(cKinds),
                                  [&](const auto& aKind) { return aFeatureKind == aKind.first; });
   if (kind == std::end(cKinds) || !link->fMultiLayerObjectList)
@@ -162,8 +156,6 @@ void RunCheckForZeroLengthElements()
 }
 void RunJumpToSketchElementLocation()
 {
-  auto link = std::make_unique<TToSw>();
-  link->fCurrentCommand = "Jump to selected sketch element location";
-  SetUpSwLink(*link);
+  const auto link = NewSwLink("Jump to selected sketch element location");
   link->GetSelectedSketchElement();
 }

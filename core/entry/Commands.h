@@ -5,6 +5,5 @@
 #include "core/entry/CommandTable.h"
 #include "core/entry/ImportCommands.h"
 #include "core/entry/ModelCommands.h"
-#include "core/entry/NotAvailable.h"
 #include "core/entry/PanelTreeData.h"
 #include "core/entry/UtilityCommands.h"

@@ -26,8 +26,7 @@ void RunOnNewLink(const std::string& aName, TWork aWork)
 {
   auto Link = std::make_unique<TToSw>();
   const TScopeExit Clear([] { StatusBar_Clear(); });
-  Link->fCurrentCommand = aName;
-  SetUpSwLink(*Link);
+  SetUpSwLink(*Link, aName);
   aWork(*Link);
 }
 
@@ -77,8 +76,7 @@ void RunShowPlacementDifferences()
 void ShowPlacementDifferencesOnLink(TToSw& Link)
 {
   const TScopeExit Clear([] { StatusBar_Clear(); });
-  Link.fCurrentCommand = "Show Placement Differences";
-  SetUpSwLink(Link);
+  SetUpSwLink(Link, "Show Placement Differences");
   Link.ImportDataFromSw(false, false, false, false, false, true, false);
 }
 void RunUpdateOutlinePart()
@@ -86,8 +84,7 @@ void RunUpdateOutlinePart()
   // The link outlives the dialog that holds it; both are freed however the command ends.
   auto Link = std::make_unique<TToSw>();
   auto Dialog = std::make_unique<TGetObjectInfo>(&Application());
-  Link->fCurrentCommand = "Update Board Outline Part";
-  SetUpSwLink(*Link);
+  SetUpSwLink(*Link, "Update Board Outline Part");
   if (!Link->GetBoardPartForUpdate())
   {
     MessageDlg("Failed to Open Board Outline Part", mtError, TMsgDlgButtons{mbOK});
@@ -115,39 +112,30 @@ void RunNewPcbFromSolidWorks()
   if (!GetCurrentPcbBoard())
     return;
   {
-    auto Link = std::make_unique<TToSw>();
-    SetUpSwLink(*Link);
-    Link->fCurrentCommand = "New PCB from SW";
+    const auto Link = NewSwLink("New PCB from SW");
     Link->ImportDataFromSw(true, true, true, true, false, false, true);
   }
   CloseDocumentAndCheck(Placeholder);
 }
 void RunImportHeightRulesFromAssembly()
 {
-  auto Link = std::make_unique<TToSw>();
-  SetUpSwLink(*Link);
-  Link->fCurrentCommand = "Update Height Rules from Extrusions";
+  const auto Link = NewSwLink("Update Height Rules from Extrusions");
   Link->ImportHeightRules();
 }
 void RunImportKeepoutsFromAssembly()
 {
-  auto Link = std::make_unique<TToSw>();
-  SetUpSwLink(*Link);
-  Link->fCurrentCommand = "Update Keepouts from Extrusions";
+  const auto Link = NewSwLink("Update Keepouts from Extrusions");
   Link->ImportKeepouts();
 }
 void RunImportPads(bool TopSide)
 {
-  auto Link = std::make_unique<TToSw>();
-  SetUpSwLink(*Link);
-  Link->fCurrentCommand = "Import Pads";
+  const auto Link = NewSwLink("Import Pads");
   Link->ImportPadsFromSw(TopSide);
 }
 void RunPanelUpdateFromSolidWorks(TToSw& Link)
 {
   const TScopeExit Clear([] { StatusBar_Clear(); });
-  Link.fCurrentCommand = "Update from SolidWorks";
-  SetUpSwLink(Link);
+  SetUpSwLink(Link, "Update from SolidWorks");
   bool BoardOutline = false, CutOuts = false, MountingHoles = false, Keepouts = false,
        HeightRules = false, Components = false;
   if (GlobalReg)
@@ -165,8 +153,7 @@ void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link)
   using namespace FeatureUpdate;
   ShowSwConnectStatus();
   const TScopeExit Clear([] { StatusBar_Clear(); });
-  Link.fCurrentCommand = "Update SolidWorks features from PCB";
-  SetUpSwLink(Link);
+  SetUpSwLink(Link, "Update SolidWorks features from PCB");
   bool BoardOutline = false, CutOuts = false, AllMountingHoles = false, Keepouts = false,
        HeightRules = false, AllComponents = false, Pads = false, Vias = false, Tracks = false,
        Polygons = false, Planes = false, Overlays = false, OverlayText = false;

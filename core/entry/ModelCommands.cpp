@@ -34,9 +34,7 @@ void RunBuildCommand(const std::string& aCommand, const std::string& aDetail,
                      TStartButtonAction aAction, const std::string& aStartCaption)
 {
   // The link is freed however the run ends.
-  auto Link = std::make_unique<TToSw>();
-  Link->fCurrentCommand = aCommand;
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink(aCommand);
   ShowSwConnectStatus();
   if (!aDetail.empty())
     StatusBar_SetText(3, aDetail);
@@ -62,8 +60,7 @@ void RunCreateSolidWorksAssembly()
 
 void RunPanelCreateAssembly(TToSw& Link)
 {
-  Link.fCurrentCommand = "Create Assembly";
-  SetUpSwLink(Link);
+  SetUpSwLink(Link, "Create Assembly");
   Link.CreateSwAssembly();
 }
 
@@ -75,17 +72,14 @@ void RunCreateBoardOutlinePart()
 
 void RunPanelCreateBoardOutlinePart(TToSw& Link)
 {
-  Link.fCurrentCommand = "Create Board Outline Part";
-  SetUpSwLink(Link);
+  SetUpSwLink(Link, "Create Board Outline Part");
   Link.CreateOutlinePartOnly();
   StatusBar_SetText(3, "");
 }
 
 void RunUpdateFeatureManagerDisplay()
 {
-  auto Link = std::make_unique<TToSw>();
-  Link->fCurrentCommand = "Update Feature Manager Display";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink("Update Feature Manager Display");
   ShowSwConnectStatus();
   Link->UpdateFeatureMgrPartDisplay();
 }
@@ -100,9 +94,7 @@ void RunSetSwAssemblyConfigurations()
 {
   ShowSwConnectStatus();
   StatusBar_SetText(3, "Setting Assembly Configurations");
-  auto Link = std::make_unique<TToSw>();
-  Link->fCurrentCommand = "Assembly Configurations";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink("Assembly Configurations");
   Link->DoConfigurations(true);
 }
 
@@ -114,43 +106,33 @@ void RunShowMaxHeightViolations()
 
 void RunAddBomConfigurations()
 {
-  auto Link = std::make_unique<TToSw>();
   ShowSwConnectStatus();
-  SetUpSwLink(*Link);
-  Link->fCurrentCommand = "Add BOM Configs.";
+  const auto Link = NewSwLink("Add BOM Configs.");
   Link->LoadParametersIntoSwParts(true);
 }
 
 void RunCreateVariantConfigurations()
 {
-  auto Link = std::make_unique<TToSw>();
-  SetUpSwLink(*Link);
-  Link->fCurrentCommand = "Set Variant Configurations";
+  const auto Link = NewSwLink("Set Variant Configurations");
   Link->AddConfigurationsForVariants();
 }
 
 void RunReportCustomProperties()
 {
-  auto Link = std::make_unique<TToSw>();
-  Link->fCurrentCommand = "Report Custom Properties";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink("Report Custom Properties");
   ShowSwConnectStatus();
   Link->ReportCustomProperties();
 }
 
 void RunSendOutlineToAssy()
 {
-  auto Link = std::make_unique<TToSw>();
-  Link->fCurrentCommand = "Outline to SW";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink("Outline to SW");
   Link->AddOutlineFromCurrentPcbToAssembly();
 }
 
 void RunCreateVirtualSwBom()
 {
-  auto Link = std::make_unique<TToSw>();
-  Link->fCurrentCommand = "Create Assembly";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink("Create Assembly");
   ShowSwConnectStatus();
   Link->CreateDummySwAssembly();
 }

@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/Module.h"
 #include "swbuilder/SendToSw.h"
 #include "swlayer/SwPcbToolsForm.h"
 #include "ui/HeightEditorForVedidiAddins.h"
@@ -21,22 +22,7 @@
 #include "ui/VeVaPreferences.h"
 #include "ui/VedidiPartXrefWithConfigs.h"
 
-#include <dlfcn.h>
 #include <memory>
-
-namespace
-{
-
-/// The file this code was loaded from (the library, or the program it is linked into).
-std::string OwnModuleFileName()
-{
-  Dl_info Info{};
-  if (dladdr(reinterpret_cast<void*>(&RunAboutDoRovezav), &Info) == 0 || !Info.dli_fname)
-    return "";
-  return Info.dli_fname;
-}
-
-} // namespace
 
 void RunReviewHeightsInPCB()
 {
@@ -96,10 +82,8 @@ void RunReviewPartXref(bool ListMissingParts)
   StatusBar_SetText(3, "Show Part Useage");
   // The status bar is cleared however the review ends.
   const TScopeExit Clear([] { StatusBar_Clear(); });
-  auto Link = std::make_unique<TToSw>();
-  Link->fCurrentCommand =
-      ListMissingParts ? "Show Missing Parts" : "Show Part to be used for each Footprint";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink(ListMissingParts ? "Show Missing Parts"
+                                               : "Show Part to be used for each Footprint");
   Link->ReviewPartXref(ListMissingParts ? 1 : 0);
 }
 
@@ -123,12 +107,9 @@ bool PcbLibraryInFront(TToSw& aLink)
 
 void RunSetLibComponentStepFile()
 {
-  auto Link = std::make_unique<TToSw>();
-  Link->FReg = GlobalReg;
   StatusBar_Clear();
   ShowSwConnectStatus();
-  Link->fCurrentCommand = "Set Step File";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink("Set Step File");
   if (!PcbLibraryInFront(*Link))
     return;
   Link->LoadStepFileIntoLibComponent("");
@@ -138,12 +119,9 @@ void RunSetLibComponentStepFile()
 
 void RunCreatePartsFromPcbLib()
 {
-  auto Link = std::make_unique<TToSw>();
-  Link->FReg = GlobalReg;
   StatusBar_Clear();
   ShowSwConnectStatus();
-  Link->fCurrentCommand = "Create Parts from Current PCB Library";
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink("Create Parts from Current PCB Library");
   Link->CreatePartsFromStepModelsInPcbLib();
 }
 
@@ -176,9 +154,7 @@ void RunAboutDoRovezav()
 
 void RunLoad3dModelFieldFromXrefFile()
 {
-  auto link = std::make_unique<TToSw>();
-  SetUpSwLink(*link);
-  link->fCurrentCommand = "Load 3D Model Field";
+  const auto link = NewSwLink("Load 3D Model Field");
   link->Load3DModelFieldFromXrefFile();
 }
 
@@ -234,8 +210,7 @@ void RunInvokePcbTools()
         Window->fSldWorks = nullptr;
         Window->fAttDef = nullptr;
       });
-  SetUpSwLink(*Link);
-  Link->fCurrentCommand = "PCB Tools";
+  SetUpSwLink(*Link, "PCB Tools");
   if (!Link->InitaliseForPcbTools())
     return;
   Window->fReg = Link->FReg;
@@ -253,12 +228,9 @@ void RunPcbLibPartCommand(int Mode)
       "Create Component from Part features", "Update Bodies from Part features"};
   if (Mode < 0 || Mode > 3)
     return;
-  auto Link = std::make_unique<TToSw>();
-  Link->FReg = GlobalReg;
   StatusBar_Clear();
   ShowSwConnectStatus();
-  Link->fCurrentCommand = cCommandNames[Mode];
-  SetUpSwLink(*Link);
+  const auto Link = NewSwLink(cCommandNames[Mode]);
   if (!PcbLibraryInFront(*Link))
     return;
   switch (Mode)

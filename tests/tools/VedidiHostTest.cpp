@@ -60,8 +60,8 @@ protected:
            const std::string& WorkDir = "")
   {
     // Drive C: of the documents the commands write lies in the test's folder.
-    std::string Command = Environment + "VANTORI_DRIVE_C='" + Folder + "/c' '" +
-                          VEDIDI_HOST_PROGRAM + "' " + Arguments + " 2>&1";
+    std::string Command =
+        Environment + "VANTORI_DRIVE_C='" + Folder + "/c' '" + Program + "' " + Arguments + " 2>&1";
     if (!WorkDir.empty())
       Command = "cd '" + WorkDir + "' && " + Command;
     if (!Input.empty())
@@ -118,6 +118,8 @@ protected:
   std::string Registry;
   /// Variables set for the runs ("NAME='value' ..." with a final blank), empty by default.
   std::string Environment;
+  /// The program run: the built host program unless a test runs a copy of it.
+  std::string Program = VEDIDI_HOST_PROGRAM;
 };
 
 /// The source tree this test was compiled from (this file lies in tests/tools).
@@ -180,6 +182,16 @@ TEST_F(VedidiHostTest, MainJobBuildsTheAssemblyEndToEnd)
         << File << " " << Session->LastLoadError;
   }
   SetDriveRoot("C", "");
+}
+
+TEST_F(VedidiHostTest, TheAboutBoxNamesTheLibraryFileTheHostLoaded)
+{
+  const TRun R = Run(WithRegistry("--auto AboutDoRovezav"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"Extension Details :", "Name: Ze2014RuzevuvAr14\n",
+                                 "Dll: libvantori.so\n", "Version 1.0.0",
+                                 "Do you want to copy this to the Windows Clipboard?", "-> Yes"}))
+      << R.Output;
 }
 
 TEST_F(VedidiHostTest, BoxesAreAnsweredFromTheScriptOrFromStandardInput)
@@ -995,6 +1007,114 @@ std::string FileText(const std::string& aPath)
 {
   std::ifstream In(aPath, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// The kernel's libraries are loaded only by a run that needs exact shapes: its module opens on
+// the first export (LD_DEBUG=files lists every library the program loads).
+TEST_F(VedidiHostTest, TheKernelIsLoadedOnlyByARunThatExportsShapes)
+{
+  ASSERT_EQ(std::system(("cp -R '" + SourceRoot() + "/examples' '" + Folder + "/'").c_str()), 0);
+  Environment = "LD_DEBUG=files ";
+  // Whether a "file=" line of the loader names the library (by name or by path).
+  auto Loads = [](const TRun& aRun, const std::string& aLibrary)
+  {
+    std::istringstream Lines(aRun.Output);
+    for (std::string Line; std::getline(Lines, Line);)
+      if (const size_t At = Line.find("file=");
+          At != std::string::npos && Line.find(aLibrary, At) != std::string::npos)
+        return true;
+    return false;
+  };
+
+  const TRun Help = Run("--help");
+  EXPECT_EQ(Help.ExitCode, 0) << Help.Output;
+  EXPECT_NE(Help.Output.find("--export-cad DOC=OUT"), std::string::npos) << Help.Output;
+  EXPECT_FALSE(Loads(Help, "libTK")) << Help.Output;
+  EXPECT_FALSE(Loads(Help, "libvantori-cad-kernel")) << Help.Output;
+
+  const TRun Built = Run(WithRegistry("--auto examples/rectangular-board.json "
+                                      "CreateSolidWorksAssembly"),
+                         "", Folder);
+  EXPECT_EQ(Built.ExitCode, 0) << Built.Output;
+  EXPECT_NE(Built.Output.find("[cad] saved C:\\Designs\\Rectangular.sldasm"), std::string::npos)
+      << Built.Output;
+  EXPECT_FALSE(Loads(Built, "libTK")) << Built.Output;
+  EXPECT_FALSE(Loads(Built, "libvantori-cad-kernel")) << Built.Output;
+
+  DeleteTree(Folder + "/c");
+  const TRun Exported =
+      Run(WithRegistry("--auto --export-cad 'C:\\Designs\\Rectangular.sldasm=out.glb' "
+                       "examples/rectangular-board.json CreateSolidWorksAssembly"),
+          "", Folder);
+  EXPECT_EQ(Exported.ExitCode, 0) << Exported.Output;
+  EXPECT_NE(Exported.Output.find("[cad] exported out.glb: solids 4, volume "), std::string::npos)
+      << Exported.Output;
+  EXPECT_TRUE(Loads(Exported, "libvantori-cad-kernel.so")) << Exported.Output;
+  EXPECT_TRUE(Loads(Exported, "libTKernel")) << Exported.Output;
+  EXPECT_EQ(FileText(Folder + "/out.glb").substr(0, 4), "glTF");
+}
+
+// Without its kernel module the program still runs: an export fails (save error 1) with a message
+// naming the module, and the command before it writes its documents.
+TEST_F(VedidiHostTest, WithoutTheKernelModuleOnlyTheExportFails)
+{
+  ASSERT_EQ(std::system(("cp -R '" + SourceRoot() + "/examples' '" + Folder + "/'").c_str()), 0);
+  struct TCase
+  {
+    const char* Name;
+    const char* ModuleText; // written beside the program's copy; nullptr: no module anywhere
+    const char* Why;
+  };
+  for (const TCase& Case : {TCase{"an unreadable module", "not a library", "cannot be opened"},
+                            TCase{"no module", nullptr, "is not in "}})
+  {
+    SCOPED_TRACE(Case.Name);
+    DeleteTree(Folder + "/c");
+    DeleteTree(Folder + "/bin");
+    ASSERT_TRUE(ForceDirectories(Folder + "/bin"));
+    // The program's copy finds its module beside it or in ../lib, never in the working folder.
+    Program = Folder + "/bin/vedidi-host";
+    std::error_code Failed;
+    std::filesystem::create_hard_link(VEDIDI_HOST_PROGRAM, Program, Failed);
+    if (Failed)
+      ASSERT_TRUE(std::filesystem::copy_file(VEDIDI_HOST_PROGRAM, Program));
+    if (Case.ModuleText)
+      WriteFile("bin/libvantori-cad-kernel.so", Case.ModuleText);
+    const std::string Module = Case.ModuleText ? Folder + "/bin/libvantori-cad-kernel.so"
+                                               : std::string("libvantori-cad-kernel.so");
+    for (const char* Out : {"out.step", "out.gltf"})
+    {
+      SCOPED_TRACE(Out);
+      const TRun R = Run(WithRegistry(std::string("--auto --export-cad "
+                                                  "'C:\\Designs\\Rectangular.sldasm=") +
+                                      Out +
+                                      "' examples/rectangular-board.json "
+                                      "CreateSolidWorksAssembly"),
+                         "", Folder);
+      EXPECT_EQ(R.ExitCode, 1) << R.Output;
+      EXPECT_TRUE(
+          InOrder(R.Output, {"[command] CreateSolidWorksAssembly done",
+                             std::string("cannot export the CAD document "
+                                         "C:\\Designs\\Rectangular.sldasm as ") +
+                                 Out + ": Cannot write " + Out + ": the kernel module " + Module,
+                             Case.Why}))
+          << R.Output;
+      EXPECT_FALSE(FileExists(Folder + "/" + Out));
+      EXPECT_EQ(R.Output.find("[cad] exported"), std::string::npos) << R.Output;
+    }
+    // The assembly and its parts were written whole: they load in a fresh CAD program.
+    TSimSwServer Cad;
+    const auto Session = Cad.Start();
+    SetDriveRoot("C", Folder + "/c");
+    int Errors = 0, Warnings = 0;
+    const auto Assembly = Session->OpenDoc6("C:\\Designs\\Rectangular.sldasm", swDocASSEMBLY, 1, "",
+                                            Errors, Warnings);
+    SetDriveRoot("C", "");
+    ASSERT_TRUE(Assembly) << Session->LastLoadError;
+    const auto Root = Assembly->GetActiveConfiguration()->GetRootComponent3(true);
+    ASSERT_TRUE(Root);
+    EXPECT_FALSE(Root->GetChildren().empty());
+  }
 }
 
 // The host program runs the CAD program with its call log off (nothing reads it there): the

@@ -211,14 +211,11 @@ TEST_F(SwPcbLibPanelFormTest, EachButtonStartsItsCommandAndAboutButtonsShowOnThe
                                                "PcbLibPartCommand 3", "AboutDoRovezav", "Help"}));
   EXPECT_THROW(Panel.PlayAction("Click btnViewPart"), EDialogScriptError) << "not on this page";
 
-  // The handler no control is bound to starts the parts from the library's STEP models (not in
-  // this build's table: its "not available" row).
-  Table.RunCreatePartsFromPcbLib = nullptr;
+  // The handler no control is bound to starts the parts from the library's STEP models.
+  Table.RunCreatePartsFromPcbLib = [&] { Started.push_back("CreatePartsFromPcbLib"); };
   Panel.CreatePartsFromPcbLibClick(nullptr);
-  ASSERT_EQ(Sim.Messages()->Rows.size(), 1u);
-  EXPECT_EQ(
-      Sim.Messages()->Rows[0].MessageText,
-      "Command \"CreatePartsFromPcbLib\" is not available in this build; nothing was changed");
+  EXPECT_EQ(Started.back(), "CreatePartsFromPcbLib");
+  EXPECT_EQ(Started.size(), 8u);
 }
 
 } // namespace

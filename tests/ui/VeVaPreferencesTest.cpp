@@ -464,26 +464,21 @@ TEST_F(PreferencesTest, ReportAndColorsRunTheirBodiesThroughTheCommandTable)
       "Reveal btnColors",
       "Click btnColors",
       "Click OK"};
-  Run(actions);
-  std::vector<std::string> texts;
-  for (const auto& row : Sim.Messages()->Rows)
-    texts.push_back(row.MessageText);
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "Command \"Report Custom Properties\" is not available in this build; "
-                       "nothing was changed",
-                       "Command \"ColourSettings\" is not available in this build; nothing was "
-                       "changed"}))
-      << "an empty table entry";
-  EXPECT_EQ(Value("ColourList"), "R=clNavy");
-
   TPanelCommandTable& table = PanelCommands();
   int reports = 0;
+  int colourRuns = 0;
   table.RunReportCustomProperties = [&] { ++reports; };
+  table.RunColourSettings = [&] { ++colourRuns; };
+  Run(actions);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(colourRuns, 1);
+  EXPECT_EQ(Value("ColourList"), "R=clNavy") << "the colour dialog left the list as it was";
+
   table.RunColourSettings = []
   { GlobalReg->SetStringInRegistry("ColourList", "R=clTeal,U=clRed"); };
   Run(actions);
   table = TPanelCommandTable{};
-  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(reports, 2);
   EXPECT_EQ(Value("ColourList"), "R=clTeal,U=clRed")
       << "the grid takes the list the colour dialog stored, and OK keeps it";
 }

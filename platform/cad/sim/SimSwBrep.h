@@ -1,6 +1,7 @@
 // The substitute CAD program's B-rep: the bodies of a part built as exact solids with the kernel
-// (OpenCASCADE), their mass properties and boxes. The kernel's types stay inside the sources of
-// this folder; here a shape is an opaque type.
+// (OpenCASCADE), their mass properties and boxes. The kernel's code and types stay inside the
+// module of platform/cad/sim/kernel (SimSwKernelModule.h), opened on the first call here; here a
+// shape is an opaque type.
 #pragma once
 
 #include "platform/cad/sim/SimSwGeometry.h"
@@ -17,10 +18,20 @@ struct TSimBrepShape;
 constexpr int cSimSolidBody = 0;
 constexpr int cSimSheetBody = 1;
 
+/// A read of a shape the kernel failed on: its message.
+class ESimKernelFailure : public ESwError
+{
+public:
+  using ESwError::ESwError;
+};
+
 /// Builds the B-rep of every body of a part from its tree in order (the document's derived
 /// geometry must be current). A body the kernel cannot build keeps no shape; the kernel's message
-/// goes into aError.
+/// goes into aError, and so does the reason when the kernel's module cannot be opened.
 void SimSwBuildBreps(TSimSwModel& aModel, std::string& aError);
+
+// The reads below raise ESimKernelFailure when the kernel fails. A shape exists only once the
+// module is open.
 
 /// Centre (m), volume (m3) and area (m2) of a shape.
 struct TSimMass
@@ -33,7 +44,5 @@ TSimMass SimBrepMass(const TSimBrepShape& aShape);
 TSimBox SimBrepBox(const TSimBrepShape& aShape);
 /// cSimSolidBody when the shape holds a solid, else cSimSheetBody.
 int SimBrepType(const TSimBrepShape& aShape);
-
-/// Removes the kernel's default message printers, so it prints nothing into the host program's
-/// output. Called before every use of the kernel; acts once.
-void SimBrepQuiet();
+/// The number of solids the shape holds.
+int SimBrepSolids(const TSimBrepShape& aShape);

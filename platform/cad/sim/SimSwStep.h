@@ -1,6 +1,7 @@
 // STEP and glTF files of the substitute CAD program: documents exported with their B-rep (parts
 // their bodies, assemblies their product structure), and STEP files imported as parts or
-// assemblies. The kernel stays behind this header.
+// assemblies. The kernel stays behind this header, in the module of SimSwKernelModule.h: without
+// it the export fails with a message naming the module, the import with load error 1.
 #pragma once
 
 #include <memory>

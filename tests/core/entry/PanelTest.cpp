@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -93,22 +94,38 @@ TEST_F(PanelTest, ThePanelHearsNothingOnceItIsGone)
 namespace
 {
 
-TEST_F(PanelTest, PanelsReachTheCommandBodiesThroughTheTableAndAnEmptyEntryIsReported)
+TEST_F(PanelTest, TheModuleFillsEveryEntryOfThePanelTableWhenItStarts)
 {
+  PanelCommands() = TPanelCommandTable{};
   auto Module = StartModule();
   const TPanelCommandTable& Table = PanelCommands();
-  EXPECT_TRUE(Table.RunDoRovezavPrefs);
-  EXPECT_TRUE(Table.RunPanelCreateAssembly);
-  EXPECT_TRUE(Table.RunShowPlacementDifferences);
-  EXPECT_TRUE(Table.RunColourSettings);
-  EXPECT_TRUE(Table.ShowTextFileMessage);
-  EXPECT_TRUE(Table.RunCreatePartsFromPcbLib);
-  // Every entry has its body now; an entry left empty says so.
-  RunPanelCommand(std::function<void()>(), "CreatePartsFromPcbLib");
-  ASSERT_EQ(Sim.Messages()->Rows.size(), 1u);
-  EXPECT_EQ(
-      Sim.Messages()->Rows[0].MessageText,
-      "Command \"CreatePartsFromPcbLib\" is not available in this build; nothing was changed");
+  const std::pair<const char*, bool> Entries[] = {
+      {"RunPanelCreateAssembly", bool(Table.RunPanelCreateAssembly)},
+      {"RunPanelCreateBoardOutlinePart", bool(Table.RunPanelCreateBoardOutlinePart)},
+      {"RunPanelUpdateFromSolidWorks", bool(Table.RunPanelUpdateFromSolidWorks)},
+      {"RunPanelUpdateSwFeaturesFromPcb", bool(Table.RunPanelUpdateSwFeaturesFromPcb)},
+      {"RunDoRovezavPrefs", bool(Table.RunDoRovezavPrefs)},
+      {"RunAboutDoRovezav", bool(Table.RunAboutDoRovezav)},
+      {"RunShowPlacementDifferences", bool(Table.RunShowPlacementDifferences)},
+      {"RunCheckCompOutlineFromPcbLib", bool(Table.RunCheckCompOutlineFromPcbLib)},
+      {"RunReviewPartXref", bool(Table.RunReviewPartXref)},
+      {"RunHelp", bool(Table.RunHelp)},
+      {"RunCreateVariantConfigurations", bool(Table.RunCreateVariantConfigurations)},
+      {"RunUpdateFeatureManagerDisplay", bool(Table.RunUpdateFeatureManagerDisplay)},
+      {"RunReportCustomProperties", bool(Table.RunReportCustomProperties)},
+      {"RunCheckForGapErrors", bool(Table.RunCheckForGapErrors)},
+      {"RunCreatePartsFromPcbLib", bool(Table.RunCreatePartsFromPcbLib)},
+      {"RunColourSettings", bool(Table.RunColourSettings)},
+      {"RunPcbLibPartCommand", bool(Table.RunPcbLibPartCommand)},
+      {"ShowTextFileMessage", bool(Table.ShowTextFileMessage)},
+      {"GetPanelTreeDataFromPcb", bool(Table.GetPanelTreeDataFromPcb)},
+      {"GetPanelTreeDataFromSolidWorks", bool(Table.GetPanelTreeDataFromSolidWorks)},
+  };
+  // Every member of the table is listed: a new entry must be added here too.
+  static_assert(sizeof(Entries) / sizeof(Entries[0]) ==
+                sizeof(TPanelCommandTable) / sizeof(std::function<void()>));
+  for (const auto& [Name, Filled] : Entries)
+    EXPECT_TRUE(Filled) << Name;
 }
 
 TEST_F(PanelTest, TheHostShowsAPanelWhichPlaysTheScriptAndHidesIt)

@@ -11,88 +11,85 @@ class PluginFactoryTest : public TEntryTest
 {
 };
 
-/// What launching a command shows while its subsystem is not built.
+/// What launching a command shows.
 enum TEffect
 {
-  efNotAvailable, // one Messages row naming the command, nothing else
-  efNothing,      // no row, no box, no status text of its own
-  efBuilt         // a body of this build (tested on its own)
+  efNothing, // no row, no box, no status text of its own
+  efBuilt    // a body that does its work (tested on its own)
 };
 
 struct TGoldenCommand
 {
   const char* Name;
   TEffect Effect;
-  /// The command the body reports for its argument (efNotAvailable only).
-  const char* Reported;
 };
 
 // The registration order is part of the host's interface.
 const TGoldenCommand cGolden[] = {
-    {"CreateSolidWorksAssembly", efBuilt, ""}, // run on board files in tests/swbuilder and tools
-    {"CreateBoardOutlinePart", efBuilt, ""},   // run on board files in tests/swbuilder and tools
-    {"ReviewHeightsInPCB", efBuilt, ""},       // the height editor, tests/ui and tools
-    {"DoRovezavPrefs", efBuilt, ""},           // the preferences dialog, tests/ui, entry and tools
-    {"ImportFromSolidWorks", efBuilt, ""},     // the board read back, tests/swbuilder and tools
-    {"ImportBoardOutlineFromSW", efBuilt, ""},
-    {"ImportMountingHolesFromSW", efBuilt, ""},
-    {"UpdateComponentLocationsFromSW", efBuilt, ""}, // placement sync, tests/swbuilder and tools
-    {"SynchSwComponentLocations", efBuilt, ""},
-    {"ShowPlacementDifferences", efBuilt, ""},
-    {"CheckOutline", efBuilt, nullptr}, // with False: report only
-    {"CheckCompOutline", efBuilt, nullptr},
-    {"CheckCompOutlineFromPcbLib", efBuilt, nullptr},
-    {"CheckForOutlining", efBuilt, ""}, // the outlining check, tests/swbuilder and tools
-    {"UpdateOutlinePart", efBuilt, ""}, // the update-option dialog, tests/ui and tools
-    {"SetSelectedPadsAsMountingHoles", efBuilt, ""}, // run on board files in tests/tools
-    {"JumpToPcb", efBuilt, ""},
-    {"SetSwPartConfigurations", efBuilt, ""},
-    {"SetSwAssemblyConfigurations", efBuilt, ""}, // configurations, tests/swbuilder and tools
-    {"ShowMaxHeightViolations", efBuilt, ""},
-    {"ShowPartUseage", efBuilt, ""},   // RunReviewPartXref with False
-    {"ShowMissingParts", efBuilt, ""}, // RunReviewPartXref with True
-    {"PlaceLibParts", efBuilt, ""},
-    {"SetLibComponentStepFile", efBuilt, ""}, // on library files in tests/tools
-    {"AboutDoRovezav", efBuilt, ""},
-    {"ExportSolidWorksThread", efBuilt, ""},
-    {"AddBomConfigurations", efBuilt, ""}, // custom properties, tests/swbuilder and tools
-    {"UpdateHeightsFromSW", efBuilt, ""},
-    {"Load3dModelFieldFromXrefFile", efBuilt, ""},
-    {"CreateVariantConfigurations", efBuilt, ""},
-    {"SendOutlineToAssy", efBuilt, ""}, // the outlining PCB's outlines, tests/swbuilder and tools
-    {"NewPcbFromSolidWorks", efBuilt, ""},
-    {"ImportHeightRulesFromAssembly", efBuilt, ""},
-    {"ImportKeepoutsFromAssembly", efBuilt, ""},
-    {"ImportTopPads", efBuilt, ""},    // RunImportPads with True, tests/swbuilder
-    {"ImportBottomPads", efBuilt, ""}, // RunImportPads with False
-    {"EditXrefFile", efBuilt, ""},     // the footprint cross-reference editor, tests/ui and tools
-    {"UtilityCommand", efNothing, ""},
-    {"Help", efBuilt, ""},
-    {"GettingStarted", efBuilt, ""},
-    {"CreateVirtualSwBom", efBuilt, ""}, // the virtual BOM assembly, tests/swbuilder and tools
-    {"CheckForDuplicateElements", efBuilt, ""}, // the dialog, tested in tests/outliner and tools
-    {"CheckForZeroLengthElements", efBuilt, ""},
-    {"CreatePCBLib", efNothing, ""},
-    {"InvokePcbTools", efBuilt, ""}, // the PCB Tools window, tests/core/entry and tools
-    {"JumpToSketchElementLocation", efBuilt, ""}, // tests/swbuilder and tools
-    {"SetSwPartFromPcbLib", efBuilt, ""}, // RunPcbLibPartCommand 0, tests/swbuilder and tools
-    {"BodiesToPart", efBuilt, ""},        // 1
-    {"BodiesFromPart", efBuilt, ""},      // 2
-    {"CheckTopPads", efNothing, ""},
-    {"CheckBottomPads", efNothing, ""},
-    {"CheckVias", efNothing, ""},
-    {"CheckTopTracks", efNothing, ""},
-    {"CheckBottomTracks", efNothing, ""},
-    {"CheckTopOverlay", efNothing, ""},
-    {"CheckBottomOverlay", efNothing, ""},
-    {"CheckTopOverlayText", efNothing, ""},
-    {"CheckBottomOverlayText", efNothing, ""},
-    {"CheckTopPolygons", efNothing, ""},
-    {"CheckBottomPolygons", efNothing, ""},
-    {"CheckTopAssemblyData", efNothing, ""},
-    {"CheckBottomAssemblyData", efNothing, ""},
-    {"SetSketchRounding", efBuilt, ""}, // RunSketchRounding with 1: the input box, tests/tools
-    {"RoundSketchCoords", efBuilt, ""}, // RunSketchRounding with 2, tests/swbuilder and tools
+    {"CreateSolidWorksAssembly", efBuilt}, // run on board files in tests/swbuilder and tools
+    {"CreateBoardOutlinePart", efBuilt},   // run on board files in tests/swbuilder and tools
+    {"ReviewHeightsInPCB", efBuilt},       // the height editor, tests/ui and tools
+    {"DoRovezavPrefs", efBuilt},           // the preferences dialog, tests/ui, entry and tools
+    {"ImportFromSolidWorks", efBuilt},     // the board read back, tests/swbuilder and tools
+    {"ImportBoardOutlineFromSW", efBuilt},
+    {"ImportMountingHolesFromSW", efBuilt},
+    {"UpdateComponentLocationsFromSW", efBuilt}, // placement sync, tests/swbuilder and tools
+    {"SynchSwComponentLocations", efBuilt},
+    {"ShowPlacementDifferences", efBuilt},
+    {"CheckOutline", efBuilt}, // with False: report only
+    {"CheckCompOutline", efBuilt},
+    {"CheckCompOutlineFromPcbLib", efBuilt},
+    {"CheckForOutlining", efBuilt},              // the outlining check, tests/swbuilder and tools
+    {"UpdateOutlinePart", efBuilt},              // the update-option dialog, tests/ui and tools
+    {"SetSelectedPadsAsMountingHoles", efBuilt}, // run on board files in tests/tools
+    {"JumpToPcb", efBuilt},
+    {"SetSwPartConfigurations", efBuilt},
+    {"SetSwAssemblyConfigurations", efBuilt}, // configurations, tests/swbuilder and tools
+    {"ShowMaxHeightViolations", efBuilt},
+    {"ShowPartUseage", efBuilt},   // RunReviewPartXref with False
+    {"ShowMissingParts", efBuilt}, // RunReviewPartXref with True
+    {"PlaceLibParts", efBuilt},
+    {"SetLibComponentStepFile", efBuilt}, // on library files in tests/tools
+    {"AboutDoRovezav", efBuilt},
+    {"ExportSolidWorksThread", efBuilt},
+    {"AddBomConfigurations", efBuilt}, // custom properties, tests/swbuilder and tools
+    {"UpdateHeightsFromSW", efBuilt},
+    {"Load3dModelFieldFromXrefFile", efBuilt},
+    {"CreateVariantConfigurations", efBuilt},
+    {"SendOutlineToAssy", efBuilt}, // the outlining PCB's outlines, tests/swbuilder and tools
+    {"NewPcbFromSolidWorks", efBuilt},
+    {"ImportHeightRulesFromAssembly", efBuilt},
+    {"ImportKeepoutsFromAssembly", efBuilt},
+    {"ImportTopPads", efBuilt},    // RunImportPads with True, tests/swbuilder
+    {"ImportBottomPads", efBuilt}, // RunImportPads with False
+    {"EditXrefFile", efBuilt},     // the footprint cross-reference editor, tests/ui and tools
+    {"UtilityCommand", efNothing},
+    {"Help", efBuilt},
+    {"GettingStarted", efBuilt},
+    {"CreateVirtualSwBom", efBuilt},        // the virtual BOM assembly, tests/swbuilder and tools
+    {"CheckForDuplicateElements", efBuilt}, // the dialog, tested in tests/outliner and tools
+    {"CheckForZeroLengthElements", efBuilt},
+    {"CreatePCBLib", efNothing},
+    {"InvokePcbTools", efBuilt},              // the PCB Tools window, tests/core/entry and tools
+    {"JumpToSketchElementLocation", efBuilt}, // tests/swbuilder and tools
+    {"SetSwPartFromPcbLib", efBuilt},         // RunPcbLibPartCommand 0, tests/swbuilder and tools
+    {"BodiesToPart", efBuilt},                // 1
+    {"BodiesFromPart", efBuilt},              // 2
+    {"CheckTopPads", efNothing},
+    {"CheckBottomPads", efNothing},
+    {"CheckVias", efNothing},
+    {"CheckTopTracks", efNothing},
+    {"CheckBottomTracks", efNothing},
+    {"CheckTopOverlay", efNothing},
+    {"CheckBottomOverlay", efNothing},
+    {"CheckTopOverlayText", efNothing},
+    {"CheckBottomOverlayText", efNothing},
+    {"CheckTopPolygons", efNothing},
+    {"CheckBottomPolygons", efNothing},
+    {"CheckTopAssemblyData", efNothing},
+    {"CheckBottomAssemblyData", efNothing},
+    {"SetSketchRounding", efBuilt}, // RunSketchRounding with 1: the input box, tests/tools
+    {"RoundSketchCoords", efBuilt}, // RunSketchRounding with 2, tests/swbuilder and tools
 };
 
 TEST_F(PluginFactoryTest, FactoryMakesTheModuleAndHandsTheHostWindowToTheLibrary)
@@ -160,21 +157,9 @@ TEST_F(PluginFactoryTest, EachCommandRunsItsOwnBodyWithItsArgumentAndIgnoresPara
     Dialogs.Sim().ClearRecord();
     EXPECT_EQ(Launch(C.Name, "Action=Board|Mode=Go"), hrSuccess);
     EXPECT_TRUE(BoxTexts().empty());
-    if (C.Effect == efNothing)
-    {
-      EXPECT_TRUE(Sim.Messages()->Rows.empty());
-      // Only the launcher's own clearing of fields 1 to 3 (no view in front).
-      EXPECT_EQ(StatusEvents(), (std::vector<std::string>{"1=", "2=", "3="}));
-    }
-    else
-    {
-      ASSERT_EQ(Sim.Messages()->Rows.size(), 1u);
-      EXPECT_EQ(Sim.Messages()->Rows[0].MessageText,
-                std::string("Command \"") + C.Reported +
-                    "\" is not available in this build; nothing was changed");
-      EXPECT_EQ(Sim.Messages()->Rows[0].CallBackProcess, "");
-      EXPECT_EQ(Sim.Log().Count("process"), 0);
-    }
+    EXPECT_TRUE(Sim.Messages()->Rows.empty());
+    // Only the launcher's own clearing of fields 1 to 3 (no view in front).
+    EXPECT_EQ(StatusEvents(), (std::vector<std::string>{"1=", "2=", "3="}));
   }
 }
 

@@ -294,77 +294,87 @@ std::vector<std::array<float, 3>> GltfCorners(const std::string& aFile, const st
 } // namespace
 
 // The mesh of a board part with holes: closed, the box of the exact solid, its volume within
-// 0.1 %, and every point of a hole's wall on its circle.
+// 0.1 %, and every point of a hole's wall on its circle; a board face of a few holes and one of
+// more than the mesher checks for crossing wires (100).
 TEST_F(SwStepExportTest, GltfOfABoardWithHolesIsAClosedMeshOnTheExactShape)
 {
-  TSwPartBuilder B(NewPart());
-  B.SketchOn("Front Plane").Rectangle(0, 0, 0.02, 0.02);
-  ASSERT_TRUE(B.Extrude(0.0016, true, false));
-  B.SketchOn("Front Plane");
-  std::vector<std::pair<double, double>> Holes;
-  for (int X = 0; X < 4; ++X)
-    for (int Y = 0; Y < 4; ++Y)
-      Holes.emplace_back(0.0025 + 0.005 * X, 0.0025 + 0.005 * Y);
-  constexpr double cRadius = 0.00015;
-  for (const auto& [X, Y] : Holes)
-    B.Circle(X, Y, cRadius);
-  ASSERT_TRUE(B.CutThroughAll());
-  SaveAs(B.Doc, "Holes.sldprt");
-  ASSERT_EQ(Export(B.Doc, File("holes.gltf")).first, 0);
-  const TSimSwExportSummary Exact =
-      SimSwExportSummary(*std::dynamic_pointer_cast<TSimSwModel>(B.Doc));
-  ASSERT_EQ(Exact.Solids, 1);
-  EXPECT_NEAR(Exact.Volume, (0.02 * 0.02 - 16 * M_PI * cRadius * cRadius) * 0.0016, 1e-15);
-
-  const auto Corners = GltfCorners(File("holes.gltf"), File("holes.bin"));
-  ASSERT_EQ(Corners.size() % 3, 0u);
-  ASSERT_GT(Corners.size(), 0u);
-  // Back to the part's axes (Z up): the writer's (x, z, -y).
-  std::vector<std::array<double, 3>> P;
-  for (const auto& C : Corners)
-    P.push_back({C[0], -static_cast<double>(C[2]), C[1]});
-  // Closed: every edge, its corners welded by their written position, bounds two triangles.
-  std::map<std::array<float, 3>, size_t> Ids;
-  const auto Id = [&](size_t aCorner)
-  { return Ids.emplace(Corners[aCorner], Ids.size()).first->second; };
-  std::map<std::pair<size_t, size_t>, int> Edges;
-  double Volume = 0;
-  for (size_t T = 0; T < P.size(); T += 3)
+  for (const int Columns : {4, 12})
   {
-    for (size_t K = 0; K < 3; ++K)
-    {
-      const size_t A = Id(T + K), B2 = Id(T + (K + 1) % 3);
-      ++Edges[{std::min(A, B2), std::max(A, B2)}];
-    }
-    const auto& [A, B1, C] = std::tie(P[T], P[T + 1], P[T + 2]);
-    Volume += (A[0] * (B1[1] * C[2] - B1[2] * C[1]) - A[1] * (B1[0] * C[2] - B1[2] * C[0]) +
-               A[2] * (B1[0] * C[1] - B1[1] * C[0])) /
-              6;
-  }
-  int Open = 0;
-  for (const auto& [Edge, Uses] : Edges)
-    Open += Uses != 2;
-  EXPECT_EQ(Open, 0) << "edges not bounding two triangles";
-  EXPECT_NEAR(Volume, Exact.Volume, Exact.Volume * 1e-3);
-  for (int I = 0; I < 3; ++I)
-  {
-    double Low = 1, High = -1;
-    for (const auto& Q : P)
-    {
-      Low = std::min(Low, Q[I]);
-      High = std::max(High, Q[I]);
-    }
-    EXPECT_NEAR(Low, Exact.Box[I], 1e-8) << I;
-    EXPECT_NEAR(High, Exact.Box[I + 3], 1e-8) << I;
-  }
-  // Every point near a hole lies on its circle (the mesh's points are on the exact surface).
-  int OnHoles = 0;
-  for (const auto& Q : P)
+    SCOPED_TRACE(Columns);
+    const std::string Name = "holes" + std::to_string(Columns);
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane").Rectangle(0, 0, 0.02, 0.02);
+    ASSERT_TRUE(B.Extrude(0.0016, true, false));
+    B.SketchOn("Front Plane");
+    std::vector<std::pair<double, double>> Holes;
+    const double Pitch = 0.02 / Columns;
+    for (int X = 0; X < Columns; ++X)
+      for (int Y = 0; Y < Columns; ++Y)
+        Holes.emplace_back(Pitch * (X + 0.5), Pitch * (Y + 0.5));
+    constexpr double cRadius = 0.00015;
     for (const auto& [X, Y] : Holes)
-      if (const double D = std::hypot(Q[0] - X, Q[1] - Y); D < 2 * cRadius)
+      B.Circle(X, Y, cRadius);
+    ASSERT_TRUE(B.CutThroughAll());
+    SaveAs(B.Doc, "Holes" + std::to_string(Columns) + ".sldprt");
+    ASSERT_EQ(Export(B.Doc, File(Name + ".gltf")).first, 0);
+    const TSimSwExportSummary Exact =
+        SimSwExportSummary(*std::dynamic_pointer_cast<TSimSwModel>(B.Doc));
+    ASSERT_EQ(Exact.Solids, 1);
+    EXPECT_NEAR(Exact.Volume,
+                (0.02 * 0.02 - static_cast<double>(Holes.size()) * M_PI * cRadius * cRadius) *
+                    0.0016,
+                1e-15);
+
+    const auto Corners = GltfCorners(File(Name + ".gltf"), File(Name + ".bin"));
+    ASSERT_EQ(Corners.size() % 3, 0u);
+    ASSERT_GT(Corners.size(), 0u);
+    // Back to the part's axes (Z up): the writer's (x, z, -y).
+    std::vector<std::array<double, 3>> P;
+    for (const auto& C : Corners)
+      P.push_back({C[0], -static_cast<double>(C[2]), C[1]});
+    // Closed: every edge, its corners welded by their written position, bounds two triangles.
+    std::map<std::array<float, 3>, size_t> Ids;
+    const auto Id = [&](size_t aCorner)
+    { return Ids.emplace(Corners[aCorner], Ids.size()).first->second; };
+    std::map<std::pair<size_t, size_t>, int> Edges;
+    double Volume = 0;
+    for (size_t T = 0; T < P.size(); T += 3)
+    {
+      for (size_t K = 0; K < 3; ++K)
       {
-        EXPECT_NEAR(D, cRadius, 1e-8) << Q[0] << " " << Q[1] << " " << Q[2];
-        ++OnHoles;
+        const size_t A = Id(T + K), B2 = Id(T + (K + 1) % 3);
+        ++Edges[{std::min(A, B2), std::max(A, B2)}];
       }
-  EXPECT_GT(OnHoles, 16 * 2 * 8);
+      const auto& [A, B1, C] = std::tie(P[T], P[T + 1], P[T + 2]);
+      Volume += (A[0] * (B1[1] * C[2] - B1[2] * C[1]) - A[1] * (B1[0] * C[2] - B1[2] * C[0]) +
+                 A[2] * (B1[0] * C[1] - B1[1] * C[0])) /
+                6;
+    }
+    int Open = 0;
+    for (const auto& [Edge, Uses] : Edges)
+      Open += Uses != 2;
+    EXPECT_EQ(Open, 0) << "edges not bounding two triangles";
+    EXPECT_NEAR(Volume, Exact.Volume, Exact.Volume * 1e-3);
+    for (int I = 0; I < 3; ++I)
+    {
+      double Low = 1, High = -1;
+      for (const auto& Q : P)
+      {
+        Low = std::min(Low, Q[I]);
+        High = std::max(High, Q[I]);
+      }
+      EXPECT_NEAR(Low, Exact.Box[I], 1e-8) << I;
+      EXPECT_NEAR(High, Exact.Box[I + 3], 1e-8) << I;
+    }
+    // Every point near a hole lies on its circle (the mesh's points are on the exact surface).
+    int OnHoles = 0;
+    for (const auto& Q : P)
+      for (const auto& [X, Y] : Holes)
+        if (const double D = std::hypot(Q[0] - X, Q[1] - Y); D < 2 * cRadius)
+        {
+          EXPECT_NEAR(D, cRadius, 1e-8) << Q[0] << " " << Q[1] << " " << Q[2];
+          ++OnHoles;
+        }
+    EXPECT_GT(OnHoles, static_cast<int>(Holes.size()) * 2 * 8);
+  }
 }

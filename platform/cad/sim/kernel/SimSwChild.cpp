@@ -1,5 +1,5 @@
 // Work of the CAD substitute done in a child process, waited for with a time limit.
-#include "platform/cad/sim/SimSwChild.h"
+#include "platform/cad/sim/kernel/SimSwChild.h"
 
 #include <algorithm>
 #include <cerrno>

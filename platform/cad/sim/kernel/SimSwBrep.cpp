@@ -4,7 +4,7 @@
 // the outline or each other are cut from the face in one planar boolean) and is extruded once.
 // Only cuts that stop inside the body are 3D booleans, all tools of one cut feature in one
 // operation; consecutive bosses merged into a body are one fuse.
-#include "platform/cad/sim/SimSwKernel.h"
+#include "platform/cad/sim/kernel/SimSwKernel.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -37,7 +37,7 @@
 #include <gp_Pln.hxx>
 #include <unordered_map>
 
-void SimBrepQuiet()
+void KernelQuiet()
 {
   static const bool Done = []
   {
@@ -716,9 +716,9 @@ TopoDS_Shape BodySolid(const std::vector<const TSimSwFeature*>& aFeatures, TSimS
 
 } // namespace
 
-void SimSwBuildBreps(TSimSwModel& aModel, std::string& aError)
+void KernelBuildBreps(TSimSwModel& aModel, std::string& aError)
 {
-  SimBrepQuiet();
+  KernelQuiet();
   TSimSldWorks* Calls = aModel.Session;
   for (const auto& Body : aModel.Bodies())
   {
@@ -743,92 +743,81 @@ void SimSwBuildBreps(TSimSwModel& aModel, std::string& aError)
   }
 }
 
-TSimMass SimBrepMass(const TSimBrepShape& aShape)
+namespace
 {
-  TSimMass Mass;
-  GProp_GProps Surface;
-  BRepGProp::SurfaceProperties(aShape.Shape, Surface);
-  Mass.Area = Surface.Mass() / (cSimMmPerM * cSimMmPerM);
-  gp_Pnt Centre = Surface.CentreOfMass();
-  if (SimBrepType(aShape) == cSimSolidBody)
-  {
-    GProp_GProps Volume;
-    BRepGProp::VolumeProperties(aShape.Shape, Volume);
-    Mass.Volume = Volume.Mass() / (cSimMmPerM * cSimMmPerM * cSimMmPerM);
-    Centre = Volume.CentreOfMass();
-  }
-  Mass.Centre = {Centre.X() / cSimMmPerM, Centre.Y() / cSimMmPerM, Centre.Z() / cSimMmPerM};
-  return Mass;
-}
 
-TSimBox SimBrepBox(const TSimBrepShape& aShape)
+/// A read of a shape with the kernel's exceptions turned into ESimKernelFailure.
+template <class TRead>
+auto Guarded(TRead aRead)
 {
-  TSimBox Box;
-  Bnd_Box B;
-  BRepBndLib::AddOptimal(aShape.Shape, B, false, false);
-  if (B.IsVoid())
-    return Box;
-  double X0, Y0, Z0, X1, Y1, Z1;
-  B.Get(X0, Y0, Z0, X1, Y1, Z1);
-  Box.Add({X0 / cSimMmPerM, Y0 / cSimMmPerM, Z0 / cSimMmPerM});
-  Box.Add({X1 / cSimMmPerM, Y1 / cSimMmPerM, Z1 / cSimMmPerM});
-  return Box;
-}
-
-int SimBrepType(const TSimBrepShape& aShape)
-{
-  return TopExp_Explorer(aShape.Shape, TopAbs_SOLID).More() ? cSimSolidBody : cSimSheetBody;
-}
-
-// ---- The substitute's reads ---------------------------------------------------------------------
-
-void TSimSwModel::EnsureBreps()
-{
-  EnsureGeometry();
-  if (FBrepsBuilt)
-    return;
-  BrepError.clear();
-  SimSwBuildBreps(*this, BrepError);
-  FBrepsBuilt = true;
-}
-
-const TSimBrepShape& TSimSwBody::Shape()
-{
-  if (!Brep && Owner)
-    Owner->EnsureBreps();
-  if (!Brep)
-    throw ESwError("The body " + BodyName + " has no B-rep" +
-                   (Owner && !Owner->BrepError.empty() ? ": " + Owner->BrepError : ""));
-  return *Brep;
-}
-
-TSwDoubles TSimSwBody::GetMassProperties(double aDensity)
-{
-  if (Session->Enter("IBody2.GetMassProperties") != sfNone)
-    return {};
   try
   {
-    const TSimMass M = SimBrepMass(Shape());
-    return {M.Centre.X, M.Centre.Y, M.Centre.Z, M.Volume, M.Area, M.Volume * aDensity};
+    return aRead();
   }
   catch (const Standard_Failure& E)
   {
-    throw ESwError("IBody2.GetMassProperties: " + SimKernelMessage(E));
+    throw ESimKernelFailure(SimKernelMessage(E));
   }
 }
 
-int TSimSwBody::GetType()
+} // namespace
+
+TSimMass KernelMass(const TSimBrepShape& aShape)
 {
-  Session->Enter("IBody2.GetType");
-  return SimBrepType(Shape());
+  return Guarded(
+      [&]
+      {
+        TSimMass Mass;
+        GProp_GProps Surface;
+        BRepGProp::SurfaceProperties(aShape.Shape, Surface);
+        Mass.Area = Surface.Mass() / (cSimMmPerM * cSimMmPerM);
+        gp_Pnt Centre = Surface.CentreOfMass();
+        if (KernelType(aShape) == cSimSolidBody)
+        {
+          GProp_GProps Volume;
+          BRepGProp::VolumeProperties(aShape.Shape, Volume);
+          Mass.Volume = Volume.Mass() / (cSimMmPerM * cSimMmPerM * cSimMmPerM);
+          Centre = Volume.CentreOfMass();
+        }
+        Mass.Centre = {Centre.X() / cSimMmPerM, Centre.Y() / cSimMmPerM, Centre.Z() / cSimMmPerM};
+        return Mass;
+      });
 }
 
-TSwDoubles TSimSwPart::GetPartBox(bool)
+TSimBox KernelBox(const TSimBrepShape& aShape)
 {
-  if (Session->Enter("IPartDoc.GetPartBox") != sfNone)
-    return {};
-  TSimBox Box;
-  for (const auto& B : Bodies())
-    Box.AddBox(SimBrepBox(B->Shape()));
-  return Box.ToArray();
+  return Guarded(
+      [&]
+      {
+        TSimBox Box;
+        Bnd_Box B;
+        BRepBndLib::AddOptimal(aShape.Shape, B, false, false);
+        if (B.IsVoid())
+          return Box;
+        double X0, Y0, Z0, X1, Y1, Z1;
+        B.Get(X0, Y0, Z0, X1, Y1, Z1);
+        Box.Add({X0 / cSimMmPerM, Y0 / cSimMmPerM, Z0 / cSimMmPerM});
+        Box.Add({X1 / cSimMmPerM, Y1 / cSimMmPerM, Z1 / cSimMmPerM});
+        return Box;
+      });
+}
+
+int KernelType(const TSimBrepShape& aShape)
+{
+  return Guarded(
+      [&] {
+        return TopExp_Explorer(aShape.Shape, TopAbs_SOLID).More() ? cSimSolidBody : cSimSheetBody;
+      });
+}
+
+int KernelSolids(const TSimBrepShape& aShape)
+{
+  return Guarded(
+      [&]
+      {
+        int Count = 0;
+        for (TopExp_Explorer X(aShape.Shape, TopAbs_SOLID); X.More(); X.Next())
+          ++Count;
+        return Count;
+      });
 }

@@ -1,10 +1,9 @@
 // STEP and glTF export of the substitute's documents through the kernel's document framework
 // (XCAF): a part is one shape whose bodies carry names and colours; an assembly is the product
 // structure, each model written once and placed as often as it is used.
-#include "platform/cad/sim/SimSwKernel.h"
+#include "platform/cad/sim/kernel/SimSwKernel.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IMeshTools_Parameters.hxx>
@@ -34,8 +33,8 @@
 #include <gp_Trsf.hxx>
 
 #define Round SimSwRuntimeRound
-#include "platform/cad/sim/SimSwChild.h"
 #include "platform/cad/sim/SimSwStep.h"
+#include "platform/cad/sim/kernel/SimSwChild.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
@@ -48,22 +47,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <netdb.h>
 #include <set>
 #include <sstream>
 #include <unistd.h>
-
-TSimSwExportFormat SimSwExportFormat(const std::string& aFileName)
-{
-  const std::string Ext = UpperCase(ExtractFileExt(aFileName));
-  if (Ext == ".STEP" || Ext == ".STP")
-    return sxfStep;
-  if (Ext == ".GLTF")
-    return sxfGltf;
-  if (Ext == ".GLB")
-    return sxfGlb;
-  return sxfNone;
-}
 
 namespace
 {
@@ -288,7 +274,7 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
   XCAFDoc_DocumentTool::ShapeTool(aBuilder.Doc()->Main())->GetFreeShapes(Roots);
   // Within 0.01 mm of the exact shape. The faces are triangulated by the kernel's sweep-hull
   // Delaunay algorithm: its default one grows much faster than the points of a face, and a board's
-  // face with thousands of holes has hundreds of thousands.
+  // face with thousands of holes has hundreds of thousands (KernelMesh, SimSwMesh.cpp).
   IMeshTools_Parameters Mesh;
   Mesh.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
   Mesh.Deflection = cMeshLinearDeflectionInMillimetres;
@@ -296,7 +282,7 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
   Mesh.Relative = false;
   Mesh.InParallel = false;
   for (const TDF_Label& L : Roots)
-    BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(L), Mesh);
+    KernelMesh(XCAFDoc_ShapeTool::GetShape(L), Mesh);
   // The text form names its buffer file after itself: both are written under their final names
   // into a scratch folder, then put beside the target.
   const TScratchFolder Scratch;
@@ -330,25 +316,10 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
 
 } // namespace
 
-std::string SimSwHostName()
+bool KernelExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,
+                  int& aWarnings, std::string& aError)
 {
-  char Name[256] = {};
-  if (::gethostname(Name, sizeof Name - 1) != 0)
-    return "";
-  return Name;
-}
-
-bool SimSwHostNameResolves(const std::string& aName)
-{
-  // As the kernel looks it up: the name's first internet address.
-  const hostent* Host = ::gethostbyname(aName.c_str());
-  return Host && Host->h_addr_list && Host->h_addr_list[0];
-}
-
-bool SimSwExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,
-                 int& aWarnings, std::string& aError)
-{
-  SimBrepQuiet();
+  KernelQuiet();
   try
   {
     TXcafBuilder Builder;
@@ -625,10 +596,10 @@ std::string ReadInChild(const std::function<int()>& aRead)
 
 } // namespace
 
-std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::string& aFileName,
-                                             int& aErrors)
+std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std::string& aFileName,
+                                              int& aErrors)
 {
-  SimBrepQuiet();
+  KernelQuiet();
   aErrors = 0;
   if (!FileExists(aFileName))
   {
@@ -708,9 +679,9 @@ std::shared_ptr<TSimSwModel> SimSwImportStep(TSimSldWorks& aSession, const std::
   }
 }
 
-bool SimSwReadImported(TSimSwImported& aImported, std::string& aError)
+bool KernelReadImported(TSimSwImported& aImported, std::string& aError)
 {
-  SimBrepQuiet();
+  KernelQuiet();
   const std::string& Step = aImported.Step;
   if (const std::string Unread = ReadInChild(
           [&Step]
@@ -759,82 +730,4 @@ bool SimSwReadImported(TSimSwImported& aImported, std::string& aError)
     aError = SimKernelMessage(E);
     return false;
   }
-}
-
-std::shared_ptr<IModelDoc2> TSimSldWorks::LoadFile4(const std::string& aFileName,
-                                                    const std::string& aArgument,
-                                                    const std::shared_ptr<ISwDispatch>&,
-                                                    int& aErrors)
-{
-  aErrors = 0;
-  const TSimSwFaultKind Fault = Enter("ISldWorks.LoadFile4", aFileName + " " + aArgument);
-  if (Fault != sfNone)
-  {
-    aErrors = Fault == sfCode ? CallLog.FaultCode() : swFileLoadError_GenericError;
-    return nullptr;
-  }
-  if (SimSwExportFormat(aFileName) != sxfStep)
-  {
-    aErrors = swInvalidFileTypeError;
-    return nullptr;
-  }
-  const auto M = SimSwImportStep(*this, aFileName, aErrors);
-  if (!M)
-    return nullptr;
-  M->Open = true;
-  Activate(M);
-  return M;
-}
-
-// ---- Summary ------------------------------------------------------------------------------------
-
-namespace
-{
-
-void Summarise(TSimSwModel& aModel, const TSimTransform& aPlacement, int aDepth, int& aSolids,
-               double& aVolume, TSimBox& aBox)
-{
-  if (aDepth > 16)
-    return;
-  if (aModel.DocType == swDocASSEMBLY)
-  {
-    for (const auto& C : aModel.Components())
-    {
-      const auto Feature = C->Feature.lock();
-      if (C->Model() && C->Model().get() != &aModel && !C->Suppressed &&
-          !(Feature && Feature->Suppressed))
-        Summarise(*C->Model(), C->Placement().Then(aPlacement), aDepth + 1, aSolids, aVolume, aBox);
-    }
-    return;
-  }
-  aModel.EnsureBreps();
-  for (const auto& Body : aModel.Bodies())
-  {
-    const TSimBrepShape& S = Body->Shape();
-    for (TopExp_Explorer X(S.Shape, TopAbs_SOLID); X.More(); X.Next())
-      ++aSolids;
-    const double Scale = aPlacement.Scale;
-    aVolume += SimBrepMass(S).Volume * Scale * Scale * Scale;
-    aBox.AddBox(SimBrepBox(S).Transformed(aPlacement));
-  }
-}
-
-} // namespace
-
-TSimSwExportSummary SimSwExportSummary(TSimSwModel& aModel)
-{
-  TSimSwExportSummary Sum;
-  TSimBox Box;
-  try
-  {
-    Summarise(aModel, TSimTransform(), 0, Sum.Solids, Sum.Volume, Box);
-  }
-  catch (const Standard_Failure& E)
-  {
-    throw ESwError(SimKernelMessage(E));
-  }
-  const TSwDoubles Values = Box.ToArray();
-  for (size_t I = 0; I < Values.size() && I < 6; ++I)
-    Sum.Box[I] = Values[I];
-  return Sum;
 }

@@ -1,0 +1,70 @@
+// Inside the CAD substitute's kernel module only: the kernel's shape behind TSimBrepShape, unit
+// conversion between the document's metres and the kernel's millimetres, the text of the kernel's
+// exceptions, and the module's entries (each of the table in SimSwKernelModule.h). Never included
+// outside platform/cad/sim/kernel.
+#pragma once
+
+// The kernel's headers come first: they define a global Round (double) that the runtime library's
+// Round (int64_t) would clash with. The sources that include this header call neither, so the
+// library's declaration is renamed while the substitute's headers are read.
+#include <IMeshTools_Parameters.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+
+#define Round SimSwRuntimeRound
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwBrep.h"
+#include "platform/cad/sim/SimSwProfile.h"
+#include "platform/cad/sim/SimSwStep.h"
+#undef Round
+
+#include <string>
+
+struct TSimBrepShape
+{
+  TopoDS_Shape Shape;
+};
+
+/// Millimetres per metre: the kernel works in millimetres, which STEP files also state.
+constexpr double cSimMmPerM = 1000;
+
+inline gp_Pnt SimMm(const TSimVec3& aMetres)
+{
+  return gp_Pnt(aMetres.X * cSimMmPerM, aMetres.Y * cSimMmPerM, aMetres.Z * cSimMmPerM);
+}
+
+inline gp_Dir SimDir(const TSimVec3& aVector)
+{
+  return gp_Dir(aVector.X, aVector.Y, aVector.Z);
+}
+
+/// The text of a kernel exception.
+inline std::string SimKernelMessage(const Standard_Failure& aFailure)
+{
+  const char* Text = aFailure.GetMessageString();
+  return std::string(aFailure.DynamicType()->Name()) +
+         (Text && *Text ? std::string(": ") + Text : "");
+}
+
+/// Meshes a shape with the kernel's mesher (SimSwMesh.cpp says what it does differently); every
+/// face gets its triangulation as the kernel's own set-up would give it one.
+void KernelMesh(const TopoDS_Shape& aShape, const IMeshTools_Parameters& aParameters);
+
+/// Removes the kernel's default message printers, so it prints nothing into the host program's
+/// output. Called before every use of the kernel; acts once.
+void KernelQuiet();
+
+// The module's entries (SimSwKernelModule.h says what each does). The shape reads raise
+// ESimKernelFailure for a kernel exception.
+void KernelBuildBreps(TSimSwModel& aModel, std::string& aError);
+TSimMass KernelMass(const TSimBrepShape& aShape);
+TSimBox KernelBox(const TSimBrepShape& aShape);
+int KernelType(const TSimBrepShape& aShape);
+int KernelSolids(const TSimBrepShape& aShape);
+bool KernelExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExportFormat aFormat,
+                  int& aWarnings, std::string& aError);
+std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std::string& aFileName,
+                                              int& aErrors);
+bool KernelReadImported(TSimSwImported& aImported, std::string& aError);

@@ -1,0 +1,15 @@
+// The module's entry: the table of what it does, asked for by SimSwKernel (SimSwKernelModule.cpp)
+// right after the module is opened.
+#include "platform/cad/sim/kernel/SimSwKernel.h"
+
+#define Round SimSwRuntimeRound
+#include "platform/cad/sim/SimSwKernelModule.h"
+#undef Round
+
+extern "C" __attribute__((visibility("default"))) const TSimSwKernelCalls* VantoriCadKernelCalls()
+{
+  static const TSimSwKernelCalls Calls{
+      cSimSwKernelInterface, KernelBuildBreps, KernelMass,       KernelBox,         KernelType,
+      KernelSolids,          KernelExport,     KernelImportStep, KernelReadImported};
+  return &Calls;
+}

@@ -49,7 +49,8 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingVedidiPolygons(
   const bool outlined = OutlineLayerUsingTempPcb(
       FBoard, aLayer, FOutlineLayer, aAction, aUpperFeature, aVerify, FDoPadsWithTracks,
       FUseSolidPolygonsForOutlining, FSketchOnly, fRetractTracesFromHoles, FKeepTempPcb,
-      fUseSketchText, true, elements, report, FBoardPartFileName, aFeatureName, polygons);
+      fUseSketchText, true, elements, report, OutlinesReceivingPart(aFeatureName), aFeatureName,
+      polygons);
   // The run's report says what happened, also (and most of all) when it failed.
   FStatusReportList->AddStrings(report);
   if (!outlined)
@@ -203,8 +204,8 @@ void TCommonPcb3DFormAdV8::GetOutlineDataFromPcb(TOutliningAction Action, bool V
   TOutlineLists scratch(true);
   OutlineLayerUsingTempPcb(FBoard, layer, FOutlineLayer, action, top, Verify, FDoPadsWithTracks,
                            FUseSolidPolygonsForOutlining, FSketchOnly, fRetractTracesFromHoles,
-                           FKeepTempPcb, fUseSketchText, false, List, report, FBoardPartFileName,
-                           "", scratch);
+                           FKeepTempPcb, fUseSketchText, false, List, report,
+                           OutlinesReceivingPartOfLayer(layer), "", scratch);
   if (report.Text().find("Cannot run") != std::string::npos)
   {
     ShowMessage("Cannot run Check for Outlining on this document");
@@ -307,5 +308,6 @@ void TCommonPcb3DFormAdV8::WriteListToPcbForOutliningCheck(TOutliningAction aAct
                             cCheckOutlineWidthInHostUnits);
   if (aRunCheck)
     CheckLayerForGapErrors(temp, FOutlineLayer, false, false);
-  WriteOutliningMarkerTexts(temp, sourceFile, runName, FOutlineLayer, FBoardPartFileName);
+  WriteOutliningMarkerTexts(temp, sourceFile, runName, FOutlineLayer,
+                            OutlinesReceivingPartOfLayer(aLayer));
 }

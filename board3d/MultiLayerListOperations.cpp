@@ -62,16 +62,13 @@ void TMultiLayerObjectList::AssignLayerPartNames(const std::string& aBoardOutlin
 {
   const std::string base = FolderAndBaseName(aBoardOutlineFileName);
   for (const auto& record : *this)
-    record->fLayerPartName = base + record->fLayerObjectFeatureName + "SubPart" + aPartExt;
+    record->fLayerPartName = record->LayerPartFileName(base, aPartExt);
 }
 
-void TMultiLayerObjectList::SetUpForTopAndBottomMode(const std::string& /*aAsmExt*/,
-                                                     const std::string& aPartExt,
-                                                     bool /*aRigidFlex*/)
+void TMultiLayerObjectList::SetUpForTopAndBottomMode()
 {
-  // The board sub-assembly keeps the name the request gave it ("<board>OutLine" + the assembly
-  // extension): a name shared by every board of a folder would let one board's model overwrite
-  // another's.
+  // The collapse names no document: the request's one naming operation (BoardDocumentNames) does,
+  // and the record's layer part keeps the name of the record it was.
   double substrate = 0, total = 0;
   CalcBoardThickness(substrate, total);
   if (fIsFlex)
@@ -82,9 +79,10 @@ void TMultiLayerObjectList::SetUpForTopAndBottomMode(const std::string& /*aAsmEx
     Delete(Count() - 1);
   first->fLayerObjectThickness = substrate;
   fCopperInRecordThickness = true;
+  if (first->fStackFeatureName.empty())
+    first->fStackFeatureName = first->fLayerObjectFeatureName;
   first->fLayerObjectFeatureName = "BoardOutline";
   first->fLayerObjectFolderName = std::string("BoardOutline") + "_" + "Folder";
-  first->fLayerPartName = FolderAndBaseName(first->fLayerPartName) + aPartExt;
 }
 
 void TMultiLayerObjectList::ApplyFactorFromUnits(TPlyvaneUnits aExpected, double aFactor,

@@ -328,12 +328,20 @@ void TMultiLayerObject::AssignPropertiesFromLayerObject(const TMultiLayerObject&
   fNote = aObj.fNote;
   fLayerColour = aObj.fLayerColour;
   fLayerPartName = aObj.fLayerPartName;
+  fStackFeatureName = aObj.fStackFeatureName;
   fBlindOrBuriedVias->AddFromList(*aObj.fBlindOrBuriedVias);
   fBlindOrBuriedViasUnits = aObj.fBlindOrBuriedViasUnits;
   // The copy refers to the same folder features as its source.
   fFolderFeatures = aObj.fFolderFeatures;
   AssignUpperElementProperties(aObj);
   AssignLowerElementProperties(aObj);
+}
+
+std::string TMultiLayerObject::LayerPartFileName(const std::string& aBoardBase,
+                                                 const std::string& aPartExt) const
+{
+  return aBoardBase + (fStackFeatureName.empty() ? fLayerObjectFeatureName : fStackFeatureName) +
+         "SubPart" + aPartExt;
 }
 
 std::string TMultiLayerObject::BuildBossName(bool aUpper, bool aTopAndBottomMode,

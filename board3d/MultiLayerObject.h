@@ -141,6 +141,9 @@ public:
 
   // ---- names, lookups, tests
   std::string ObjectTypeToStr() const { return LayerTypeToString(fLayerObjectType); }
+  /// The file of this record's layer part: aBoardBase (the board document's folder and name
+  /// without extension), the record's feature name as the stack-up gave it, "SubPart", aPartExt.
+  std::string LayerPartFileName(const std::string& aBoardBase, const std::string& aPartExt) const;
   std::string BuildBossName(bool aUpper, bool aTopAndBottomMode,
                             const std::string& aFeatureId) const;
   void GetLayerData(bool Upper, TV7_Layer& Layer, std::string& LayerName, double& Thickness) const;
@@ -221,6 +224,9 @@ public:
   std::string fNote;
   TColor fLayerColour = 0;
   std::string fLayerPartName;
+  /// The feature name the record had in the stack-up before the top-and-bottom collapse renamed it
+  /// "BoardOutline" (empty until then): the record's layer part keeps being named after it.
+  std::string fStackFeatureName;
   /// The blind and buried via holes through this record, in fBlindOrBuriedViasUnits: filled and
   /// scaled to metres by AddBlindAndBuriedViaHolesToMultiLayerObjectList for one build.
   std::shared_ptr<TBoardOutlineObjectList> fBlindOrBuriedVias;

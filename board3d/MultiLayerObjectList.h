@@ -79,11 +79,13 @@ public:
   // ---- operations for the model builder
   /// The record at index; the list's index error outside (also on an empty list).
   const TMultiLayerObjectPtr& GetLayerRecord(int index) const;
+  /// Names each record's layer part after aBoardOutlineFileName (a rigid-flex region's board; the
+  /// board itself is named by the request's BoardDocumentNames).
   void AssignLayerPartNames(const std::string& aBoardOutlineFileName, const std::string& aPartExt);
-  /// Collapses the list into one board record spanning the top to the bottom copper; the board
-  /// sub-assembly's name (fMultiLayerPartAssemblyName) stays the one of this board.
-  void SetUpForTopAndBottomMode(const std::string& aAsmExt, const std::string& aPartExt,
-                                bool aRigidFlex);
+  /// Collapses the list into one board record spanning the top to the bottom copper. The names of
+  /// the documents stay as they were (fMultiLayerPartAssemblyName, the record's fLayerPartName):
+  /// the record keeps its stack-up feature name in fStackFeatureName.
+  void SetUpForTopAndBottomMode();
   /// Multiplies every length of the records, the solder masks and the attached lists (profile,
   /// cut-outs, through holes, blind and buried vias) by aFactor, and records aNewUnits for them.
   /// Raises EListUnitsError when an attached list that holds items is in another unit than the

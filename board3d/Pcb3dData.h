@@ -39,6 +39,22 @@ struct TOutliningActionData
   TColor Colour = 0;
 };
 
+/// The documents the model builder saves for a board, as the request names them.
+struct TBoardDocumentNames
+{
+  /// The board document the product assembly's "PCB" refers to: the assembly folder,
+  /// "<board>OutLine" and the assembly extension (the part extension for a board built as one
+  /// part).
+  std::string BoardDocument;
+  /// The part that receives the features of each stack-up record, in record order: one per record
+  /// for a board built per record; the first record's alone for a top-and-bottom board, whose one
+  /// part holds every side; the board document itself for a board built as one part.
+  std::vector<std::string> LayerParts;
+  /// The part of record aRecord: the last one when the board has fewer parts than records; empty
+  /// without any.
+  std::string LayerPart(int aRecord) const;
+};
+
 class TCommonPcb3DFormAdV8;
 /// Prepares a request object for this product, in this order: the global settings store, the
 /// part-folder value "Sw" + aSwRelease + "PartsFolder", the part, assembly and STEP extensions and
@@ -88,6 +104,16 @@ public:
 
   // ---- request preparation, run control and reports: Pcb3dRequest.cpp
   void SetupFileNames();
+  /// The one naming of the board's documents (the board document and each record's layer part),
+  /// from the names SetupFileNames derived, the build mode and the stack-up list. Everything that
+  /// builds, opens, reuses or points at the board's documents takes its names from here.
+  TBoardDocumentNames BoardDocumentNames() const;
+  /// The layer part that receives the outlines of the record whose feature name is aFeatureName
+  /// (the first part when no record has that name, and on a top-and-bottom board): the file the
+  /// outliner's marker names.
+  std::string OutlinesReceivingPart(const std::string& aFeatureName) const;
+  /// The same for the record that holds copper layer aLayer.
+  std::string OutlinesReceivingPartOfLayer(TV7_Layer aLayer) const;
   /// Stops a build whose documents have no folder to go to (a board file name without a folder,
   /// or an empty remote assembly folder): the error row goes to the error report and an
   /// Exception with the same text ends the command. Call after SetupFileNames.

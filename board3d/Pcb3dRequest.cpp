@@ -14,6 +14,8 @@
 #include "platform/host/StatusBar.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -53,10 +55,65 @@ void TCommonPcb3DFormAdV8::SetupFileNames()
   FAutoPartsPath = FPcbAssemblyPath + FBoardName + "AutoParts" + PathDelim;
   FPcbAssemblyFileName = FPcbAssemblyPath + FBoardName + FAssemblyExt;
   FOutlinePartPath = FPcbAssemblyPath;
-  FBoardPartFileName =
-      FOutlinePartPath + FOutlinePartName + (FBoardOutlineAsAssembly ? FAssemblyExt : FLibPartExt);
-  fMultiLayerObjectList->AssignLayerPartNames(FBoardPartFileName, FLibPartExt);
-  fMultiLayerObjectList->fMultiLayerPartAssemblyName = FBoardPartFileName;
+  // The builder saves the documents under these names; the stack-up list carries them to it.
+  const TBoardDocumentNames names = BoardDocumentNames();
+  FBoardPartFileName = names.BoardDocument;
+  auto& stack = *fMultiLayerObjectList;
+  stack.fMultiLayerPartAssemblyName = names.BoardDocument;
+  for (int i = 0; i < stack.Count(); ++i)
+    stack.GetLayerRecord(i)->fLayerPartName = names.LayerPart(i);
+}
+
+std::string TBoardDocumentNames::LayerPart(int aRecord) const
+{
+  if (LayerParts.empty())
+    return {};
+  return LayerParts[aRecord <= 0 ? 0 : std::min(size_t(aRecord), LayerParts.size() - 1)];
+}
+
+TBoardDocumentNames TCommonPcb3DFormAdV8::BoardDocumentNames() const
+{
+  TBoardDocumentNames names;
+  const std::string base = FOutlinePartPath + FOutlinePartName;
+  names.BoardDocument = base + (FBoardOutlineAsAssembly ? FAssemblyExt : FLibPartExt);
+  if (!FBoardOutlineAsAssembly)
+  {
+    names.LayerParts.push_back(names.BoardDocument);
+    return names;
+  }
+  if (!fMultiLayerObjectList || fMultiLayerObjectList->Count() == 0)
+    return names;
+  const auto& stack = *fMultiLayerObjectList;
+  // A top-and-bottom board (the builder collapses its list to the first record) has one part.
+  const int parts = FMultiLayerMode ? stack.Count() : 1;
+  for (int i = 0; i < parts; ++i)
+    names.LayerParts.push_back(stack.GetLayerRecord(i)->LayerPartFileName(base, FLibPartExt));
+  return names;
+}
+
+std::string TCommonPcb3DFormAdV8::OutlinesReceivingPart(const std::string& aFeatureName) const
+{
+  int record = 0;
+  if (fMultiLayerObjectList)
+    for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
+      if (fMultiLayerObjectList->GetLayerRecord(i)->fLayerObjectFeatureName == aFeatureName)
+        record = i;
+  return BoardDocumentNames().LayerPart(record);
+}
+
+std::string TCommonPcb3DFormAdV8::OutlinesReceivingPartOfLayer(TV7_Layer aLayer) const
+{
+  int record = 0;
+  if (fMultiLayerObjectList && fMultiLayerObjectList->Count() > 0)
+  {
+    // The silkscreen goes with the outer copper of its side.
+    const TV6_Layer layer = V7LayerToV6Layer(aLayer);
+    if (layer == eV6_BottomOverlay)
+      record = fMultiLayerObjectList->Count() - 1;
+    else if (const int index = fMultiLayerObjectList->GetIndexFromLayerV6(layer); index >= 0)
+      record = index;
+  }
+  return BoardDocumentNames().LayerPart(record);
 }
 
 void TCommonPcb3DFormAdV8::RequireAssemblyFolder()

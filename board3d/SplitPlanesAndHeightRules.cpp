@@ -51,7 +51,7 @@ bool TCommonPcb3DFormAdV8::GetSplitPlaneOutlineLists(TV7_Layer aLayer, bool aUpp
     if (fMultiLayerObjectList && aIndex >= 0 && aIndex < fMultiLayerObjectList->Count())
       featureName = fMultiLayerObjectList->GetLayerRecord(aIndex)->fLayerObjectFeatureName;
     OutlineSplitPlanesUsingTempPcb(FBoard, aLayer, FOutlineLayer, olPLANES, aUpper, all,
-                                   FBoardPartFileName, featureName);
+                                   OutlinesReceivingPart(featureName), featureName);
   }
   if (aOffset)
     TBoardOutlineObjectList::AddOffsetToListsInObjectList(-FBoard->GetState_XOrigin(),

@@ -151,7 +151,7 @@ void TToSw::CreateDummySwAssembly()
   if (FBoardOutlineAsAssembly)
   {
     FBoardOutlineAsAssembly = false;
-    FBoardPartFileName = FOutlinePartPath + FOutlinePartName + FLibPartExt;
+    FBoardPartFileName = BoardDocumentNames().BoardDocument;
   }
   CreatePartPlacementListFromPcbExt();
   CreateAutoParts(true);
@@ -188,12 +188,10 @@ void TToSw::CreateDummySwAssembly()
 
 void TToSw::CreateAssembly(const std::string& aAssemblyFileName, const std::string& aBoardFileName)
 {
-  std::string BoardFile = aBoardFileName;
-  if (FBoardOutlineAsAssembly)
-    BoardFile = fMultiLayerObjectList->fMultiLayerPartAssemblyName;
+  const std::string& BoardFile = aBoardFileName;
   if (!FileExists(BoardFile))
   {
-    FErrorReportList->Add("Outline Part does not exist " + FBoardPartFileName);
+    FErrorReportList->Add("Outline Part does not exist " + BoardFile);
     return;
   }
   std::shared_ptr<IModelDoc2> Assembly;

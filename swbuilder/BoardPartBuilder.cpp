@@ -78,9 +78,21 @@ void TToSw::CreateBoardParts(bool aPlaceParts)
       CreateRigidFlexAssembly(false);
     return;
   }
-  if (FReUsePcbPart && FileExists(FBoardPartFileName))
+  // A reused board is not touched: every document the builder would save for it must be there.
+  if (FReUsePcbPart && BoardDocumentsExist())
     return;
   CreateBoardPart();
+}
+
+bool TToSw::BoardDocumentsExist() const
+{
+  const TBoardDocumentNames Names = BoardDocumentNames();
+  if (!FileExists(Names.BoardDocument))
+    return false;
+  for (const auto& Part : Names.LayerParts)
+    if (!FileExists(Part))
+      return false;
+  return true;
 }
 
 // ---- the boards of a rigid-flex board
@@ -194,7 +206,7 @@ void TToSw::CreateBoardPart()
   }
   auto& Stack = *fMultiLayerObjectList;
   if (!FMultiLayerMode || Stack.Count() == 1)
-    Stack.SetUpForTopAndBottomMode(FAssemblyExt, FLibPartExt, fIsRigidFlexPcb);
+    Stack.SetUpForTopAndBottomMode();
   LayerStackToMessagesPanel();
   if (!fIsRigidFlexPcb)
   {

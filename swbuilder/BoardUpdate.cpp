@@ -250,14 +250,18 @@ std::shared_ptr<IModelDoc2> TToSw::SetUpForUpdate()
   auto& Stack = *fMultiLayerObjectList;
   const bool PerRecord = FMultiLayerMode && Stack.Count() > 1;
   if (Stack.Count() > 0 && !PerRecord)
-    Stack.SetUpForTopAndBottomMode(FAssemblyExt, FLibPartExt, fIsRigidFlexPcb);
+    Stack.SetUpForTopAndBottomMode();
   std::shared_ptr<IModelDoc2> Doc = FSwApp ? FSwApp->IActiveDoc2() : nullptr;
-  // The board document this link worked on before (an update saves and closes it), else the one
-  // the builder saves; reopened from its file when it is not open.
-  const std::string Wanted = FBoardDocumentPath.empty() ? FBoardPartFileName : FBoardDocumentPath;
-  if (!Doc && !Wanted.empty())
+  // The board document this link worked on before (an update saves and closes it), else this
+  // PCB's board document; reopened from its file when it is not open.
+  std::string Wanted = FBoardDocumentPath;
+  if (!Doc && Wanted.empty())
+    Wanted = FindBoardSubAssemblyFile();
+  if (Wanted.empty())
+    Wanted = BoardDocumentNames().BoardDocument;
+  if (!Doc)
     ActivateSwDoc(ExtractFileName(Wanted), Doc);
-  if (!Doc && !Wanted.empty() && FileExists(Wanted))
+  if (!Doc && FileExists(Wanted))
   {
     StatusBar_SetText(1, "Opening");
     StatusBar_SetText(2, ExtractFileName(Wanted));
@@ -436,8 +440,11 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
     UpdateOneBoardPart(Board, UpdateAction);
   if (FUpdatingLayerParts)
   {
-    // Each part said what was saved; the sub-assembly closes with them.
+    // Each part said what was saved; the sub-assembly closes with them, so that no layer part is
+    // left in front for the next update to take as the board.
     CloseSwDoc(Doc->GetPathName());
+    for (const auto& Board : Boards)
+      CloseSwDoc(Board->GetPathName());
     return;
   }
   if (FUpdateChangedNothing)
@@ -747,7 +754,9 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
       }
       else
         GetLayerFeatureOutlines(Doc, aIndex, false, Upper, Action);
-      FStatusReportList->Add("Updated " + FeatureName + " in " + ExtractFileName(aDocName));
+      // A side without that kind of copper builds nothing, and nothing is said to be updated.
+      if (Boss || FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName))
+        FStatusReportList->Add("Updated " + FeatureName + " in " + ExtractFileName(aDocName));
     }
     CreateLayerFeatureFolders(Doc, aIndex);
     Record->fFolderFeatures->clear();
@@ -902,18 +911,29 @@ void TToSw::AddOutlineFromCurrentPcbToAssembly()
 
 void TToSw::AddOutlineListToBoardPart(TBoardOutlineObjectList& aList)
 {
-  if (aList.IsEmpty() || !FileExists(FBoardPartFileName))
+  if (aList.IsEmpty())
     return;
-  std::shared_ptr<IModelDoc2> Doc;
-  ActivateSwDoc(ExtractFileName(FBoardPartFileName), Doc);
-  if (!Doc)
+  if (!FileExists(FBoardPartFileName))
+  {
+    FErrorReportList->Add("Board part not found : " + FBoardPartFileName);
+    return;
+  }
+  std::shared_ptr<IModelDoc2> Opened;
+  ActivateSwDoc(ExtractFileName(FBoardPartFileName), Opened);
+  if (!Opened)
   {
     StatusBar_SetText(1, "Opening");
     StatusBar_SetText(2, ExtractFileName(FBoardPartFileName));
-    SwOpen(FBoardPartFileName, swDocPART, Doc);
+    SwOpenExt(FBoardPartFileName, Opened);
   }
+  // A marker naming a board assembly (as older outlining PCBs do) gives its primary sub-part.
+  const auto Doc = BoardPartOfBoardDoc(Opened);
   if (!Doc)
+  {
+    if (Opened)
+      FErrorReportList->Add("Board part not found : " + FBoardPartFileName);
     return;
+  }
   if (!aList.Top)
   {
     // A bottom outline starts at the board's underside, as thick as the model's board.

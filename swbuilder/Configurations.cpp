@@ -168,7 +168,6 @@ void TToSw::DoConfigurations(bool aAssemblyConfigs)
       });
   if (!InitialiseSettings(true))
     return;
-  FBoardPartFileName = FOutlinePartPath + FOutlinePartName + FLibPartExt;
   if (!FileExists(FPcbAssemblyFileName))
   {
     MessageDlg(FPcbAssemblyFileName + " does not exist", mtInformation, TMsgDlgButtons{mbOK}, 0);

@@ -355,19 +355,22 @@ void TToSw::BrowseAndOpenPart(std::shared_ptr<IModelDoc2>& aDoc)
 void TToSw::GetBoardPartDoc(std::shared_ptr<IModelDoc2>& aDoc)
 {
   aDoc = nullptr;
-  std::string FileName = FOutlinePartPath + FOutlinePartName + FLibPartExt;
-  if (!FileExists(FileName))
+  std::string FileName = FindBoardSubAssemblyFile();
+  if (FileName.empty())
   {
     BrowseForBoardPart(FileName);
     if (FileName.empty())
+    {
+      FErrorReportList->Add("Board part not found : " + BoardDocumentNames().BoardDocument);
       return;
+    }
   }
   ActivateSwDoc(FileName, aDoc);
   if (!aDoc)
   {
     StatusBar_SetText(1, "Opening");
     StatusBar_SetText(2, ExtractFileName(FileName));
-    SwOpen(FileName, swDocPART, aDoc);
+    SwOpenExt(FileName, aDoc);
   }
   // Later requests of this link (each update closes it) reopen the same document by its path.
   if (aDoc)
@@ -386,9 +389,11 @@ std::string TToSw::SourcePcbOfBoardDocument(const std::shared_ptr<IModelDoc2>& a
 
 std::string TToSw::FindBoardSubAssemblyFile()
 {
-  const std::string Own = FOutlinePartPath + FOutlinePartName + FAssemblyExt;
+  const std::string Own = BoardDocumentNames().BoardDocument;
   if (FileExists(Own))
     return Own;
+  if (!FBoardOutlineAsAssembly)
+    return {};
   // A model built while every board of a folder shared one sub-assembly name: it is this board's
   // only when its board part was built from this PCB.
   const std::string Shared = FOutlinePartPath + cSharedBoardSubAssemblyName + FAssemblyExt;

@@ -255,7 +255,8 @@ void TToSw::GetLayerCopperOutlines(int aIndex, TOutliningAction aAction,
     OutlineLayerUsingTempPcb(FBoard, Layer, FOutlineLayer, aAction, aUpper, aVerify,
                              FDoPadsWithTracks, FUseSolidPolygonsForOutlining, FSketchOnly,
                              fRetractTracesFromHoles, FKeepTempPcb, fUseSketchText, true, aList,
-                             Report, FBoardPartFileName, Record->fLayerObjectFeatureName, Scratch);
+                             Report, OutlinesReceivingPart(Record->fLayerObjectFeatureName),
+                             Record->fLayerObjectFeatureName, Scratch);
     if (aVerify)
       for (const auto& Line : Report)
         if (IsOutliningProblemLine(Line))

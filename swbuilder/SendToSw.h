@@ -129,10 +129,14 @@ public:
   static void GetLoadErrorText(int aCode, std::string& aText);
   /// The save error (aError) or save warning text of a code; "Unknown Error" for other codes.
   static void GetSaveErrorText(int aCode, bool aError, std::string& aText);
+  /// The board document of this PCB (FindBoardSubAssemblyFile), activated or opened; when there
+  /// is none the user browses to one, and cancelling gives none with "Board part not found : " and
+  /// the board document's name.
   void GetBoardPartDoc(std::shared_ptr<IModelDoc2>& aDoc);
-  /// The board sub-assembly of this PCB beside the assembly: "<board>OutLine" + the assembly
-  /// extension; when that file is missing, the shared name older models were saved under, but
-  /// only when its board part was built from this PCB ("SwSourcePcbFilename"); else empty.
+  /// The board document of this PCB beside the assembly, as BoardDocumentNames names it (the
+  /// board sub-assembly "<board>OutLine" + the assembly extension); when that file is missing, the
+  /// shared sub-assembly name older models were saved under, but only when its board part was
+  /// built from this PCB ("SwSourcePcbFilename"); else empty.
   std::string FindBoardSubAssemblyFile();
   /// The PCB file a board document (its board part, or the primary sub-part of a board
   /// sub-assembly) was built from; empty when it carries none.
@@ -306,6 +310,8 @@ public:
   /// The board part of a build (not rebuilt when it is reused and exists); for a rigid-flex board
   /// the region boards, and with aPlaceParts their assemblies without components.
   void CreateBoardParts(bool aPlaceParts);
+  /// The board document and every layer part BoardDocumentNames gives exist ("ReUsePcbPart").
+  bool BoardDocumentsExist() const;
   /// One board per rigid-flex region, each region stack scaled to metres (also when the boards
   /// are reused and nothing is built).
   void CreateRigidFlexBoardParts();

@@ -90,7 +90,7 @@ void RunCheckForGapErrors(const std::string& aFeatureKind, const std::string& aL
   int index = -1;
   if (aLayerName.empty() && stack.Count() > 0)
   {
-    stack.SetUpForTopAndBottomMode(link->FAssemblyExt, link->FLibPartExt, false);
+    stack.SetUpForTopAndBottomMode();
     index = 0;
   }
   else

@@ -11,7 +11,6 @@
 namespace
 {
 
-constexpr int cSwDocPart = 1;
 constexpr int cSwDocAssembly = 2;
 
 } // namespace
@@ -68,9 +67,8 @@ bool GetPanelTreeDataFromSolidWorks(TStringList& List)
   {
     if (FileExists(Link->FPcbAssemblyFileName))
       Link->SwOpen(Link->FPcbAssemblyFileName, cSwDocAssembly, Document);
-    else if (FileExists(Link->FBoardPartFileName))
-      Link->SwOpen(Link->FBoardPartFileName,
-                   Link->FBoardOutlineAsAssembly ? cSwDocAssembly : cSwDocPart, Document);
+    else if (const std::string Board = Link->FindBoardSubAssemblyFile(); !Board.empty())
+      Link->SwOpenExt(Board, Document);
   }
   if (!Document)
   {

@@ -82,7 +82,12 @@ protected:
     Data->FReg = GlobalReg;
     Data->fCopperThickessInPcbUnits = cCopper;
     Data->fCopperColour = cCopperColour;
-    Data->FBoardPartFileName = "C:\\Parts\\Source.SldPrt";
+    // The board's documents as a request names them: the outlines go to the first layer part.
+    Data->FOutlinePartPath = "C:\\Parts\\";
+    Data->FOutlinePartName = "SourceOutLine";
+    Data->FLibPartExt = ".SldPrt";
+    Data->FAssemblyExt = ".SldAsm";
+    Data->FBoardOutlineAsAssembly = true;
   }
   std::shared_ptr<TSimBoard> Current() const
   {
@@ -346,7 +351,9 @@ TEST_F(HostPolygonOutliningTest, CheckPcbReplacesAnEarlierOneAndMarksItsGaps)
   for (const auto& object : temp->Objects())
     if (const auto text = std::dynamic_pointer_cast<IPCB_Text>(object))
       texts.push_back(text->GetState_Text());
-  EXPECT_EQ(texts, (std::vector<std::string>{"C:\\Parts\\Source.SldPrt=TopTracks", SourceFile()}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "C:\\Parts\\SourceOutLineTop Layer_CoreSubPart.SldPrt=TopTracks", SourceFile()}));
 }
 
 TEST_F(HostPolygonOutliningTest, CheckPcbGivesTheOnlineCheckBackAfterAnError)

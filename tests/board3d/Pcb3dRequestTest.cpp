@@ -50,6 +50,56 @@ TEST_F(Pcb3dRequestTest, FileNamesFromTheBoardAndTheFolders)
   EXPECT_EQ(data->FBoardPartFileName, "D:\\Job\\Rev1.2_BoardOutLine.sldasm");
 }
 
+TEST_F(Pcb3dRequestTest, OneNamingGivesTheBoardDocumentAndTheLayerPartOfEachRecord)
+{
+  OpenBoardText(Sim, SevenLayerBoard("core", "prepreg", "core"));
+  const std::string Sub = "D:\\Job\\SevenOutLine.sldasm";
+  const std::string TopCore = "D:\\Job\\SevenOutLineTop Layer_CoreSubPart.sldprt";
+
+  // Top and bottom: one part, the first record's, holds every side and receives every outline.
+  auto data = Request();
+  data->SetupFileNames();
+  auto names = data->BoardDocumentNames();
+  EXPECT_EQ(names.BoardDocument, Sub);
+  EXPECT_EQ(names.LayerParts, std::vector<std::string>{TopCore});
+  EXPECT_EQ(data->FBoardPartFileName, Sub);
+  EXPECT_EQ(data->fMultiLayerObjectList->fMultiLayerPartAssemblyName, Sub);
+  EXPECT_EQ(data->OutlinesReceivingPart("BoardOutline"), TopCore);
+  EXPECT_EQ(data->OutlinesReceivingPartOfLayer(BottomLayerV7()), TopCore);
+  // The builder's collapse renames the record, not its part; a request after it names the same.
+  data->fMultiLayerObjectList->SetUpForTopAndBottomMode();
+  data->SetupFileNames();
+  EXPECT_EQ(data->BoardDocumentNames().LayerParts, std::vector<std::string>{TopCore});
+  EXPECT_EQ(data->fMultiLayerObjectList->GetLayerRecord(0)->fLayerPartName, TopCore);
+
+  // Built per record: each record's own part, which also receives its outlines.
+  data = Request();
+  data->FMultiLayerMode = true;
+  data->SetupFileNames();
+  names = data->BoardDocumentNames();
+  EXPECT_EQ(names.BoardDocument, Sub);
+  const std::vector<std::string> perRecord = {
+      TopCore, "D:\\Job\\SevenOutLineMid-Layer 1_PrePregSubPart.sldprt",
+      "D:\\Job\\SevenOutLineBottom Layer_CoreSubPart.sldprt"};
+  EXPECT_EQ(names.LayerParts, perRecord);
+  const auto& stack = *data->fMultiLayerObjectList;
+  ASSERT_EQ(stack.Count(), 3);
+  for (int i = 0; i < stack.Count(); ++i)
+  {
+    EXPECT_EQ(stack.GetLayerRecord(i)->fLayerPartName, perRecord[i]);
+    EXPECT_EQ(data->OutlinesReceivingPart(stack.GetLayerRecord(i)->fLayerObjectFeatureName),
+              perRecord[i]);
+  }
+  EXPECT_EQ(data->OutlinesReceivingPartOfLayer(BottomLayerV7()), perRecord[2]);
+
+  // Built as one part: the board document is that part and receives everything.
+  data->FBoardOutlineAsAssembly = false;
+  names = data->BoardDocumentNames();
+  EXPECT_EQ(names.BoardDocument, "D:\\Job\\SevenOutLine.sldprt");
+  EXPECT_EQ(names.LayerParts, std::vector<std::string>{names.BoardDocument});
+  EXPECT_EQ(names.LayerPart(2), names.BoardDocument);
+}
+
 TEST_F(Pcb3dRequestTest, RemoteAndLocalAssemblyFolders)
 {
   Sim.addBoard("D:\\Job\\Main.PcbDoc");

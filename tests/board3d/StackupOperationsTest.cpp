@@ -66,7 +66,7 @@ TEST_F(StackupOperationsTest, StackThicknessCountsEveryLayerOnceAlsoAfterTheColl
     return std::string("none");
   };
   EXPECT_EQ(thicknessLine(), "Stack thickness : 1.600");
-  list->SetUpForTopAndBottomMode(".sldasm", ".sldprt", false);
+  list->SetUpForTopAndBottomMode();
   ASSERT_EQ(list->Count(), 1);
   EXPECT_EQ(thicknessLine(), "Stack thickness : 1.600") << "the outer copper once";
   // The board part's record still spans copper to copper (1.580 mm).
@@ -83,7 +83,7 @@ TEST_F(StackupOperationsTest, PartNamesAndTheTopAndBottomCollapse)
   double substrate = 0, total = 0;
   list->CalcBoardThickness(substrate, total);
 
-  list->SetUpForTopAndBottomMode(".sldasm", ".sldprt", false);
+  list->SetUpForTopAndBottomMode();
   ASSERT_EQ(list->Count(), 1);
   const auto& board = *list->GetLayerRecord(0);
   EXPECT_EQ(board.fLayerObjectFeatureName, "BoardOutline");
@@ -95,9 +95,14 @@ TEST_F(StackupOperationsTest, PartNamesAndTheTopAndBottomCollapse)
   EXPECT_EQ(board.fLayerObjectName, "Top Layer");
   // The board's own sub-assembly name stays: two boards in one folder keep two models.
   EXPECT_EQ(list->fMultiLayerPartAssemblyName, "D:\\Job\\MainOutLine.sldasm");
+  // The layer part keeps the name of the stack-up's first record, also through a second collapse.
+  EXPECT_EQ(board.fLayerPartName, "D:\\Job\\MainOutLineTop Layer_CoreSubPart.sldprt");
+  list->SetUpForTopAndBottomMode();
+  EXPECT_EQ(list->GetLayerRecord(0)->LayerPartFileName("D:\\Job\\MainOutLine", ".sldprt"),
+            "D:\\Job\\MainOutLineTop Layer_CoreSubPart.sldprt");
 
   TMultiLayerObjectList empty;
-  EXPECT_THROW(empty.SetUpForTopAndBottomMode(".sldasm", ".sldprt", true), EListError);
+  EXPECT_THROW(empty.SetUpForTopAndBottomMode(), EListError);
 }
 
 TEST_F(StackupOperationsTest, ScalingLabelsUnitsAndCopiesLeaveTheirSourceIntact)

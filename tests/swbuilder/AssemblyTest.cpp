@@ -361,8 +361,9 @@ TEST_F(AssemblyTest, NoBoardPartOrNoTemplateMakesNoAssembly)
   ForceDirectories(Folder + "/Designs");
   Link->FBoardOutlineAsAssembly = false;
   Link->CreateAssembly(AssemblyFile(), "C:\\Designs\\NoBoard.sldprt");
+  // The line names the file looked for.
   EXPECT_EQ(Lines(*Link->FErrorReportList),
-            (std::vector<std::string>{"Outline Part does not exist " + Link->FBoardPartFileName}));
+            (std::vector<std::string>{"Outline Part does not exist C:\\Designs\\NoBoard.sldprt"}));
 
   Link->FErrorReportList->Clear();
   Sw()->SetUserPreferenceStringValue(swDefaultTemplateAssembly, "");

@@ -367,7 +367,7 @@ TEST_F(BoardPartTest, OpenCopperIsSketchedApartAndAnEmptyOutlineEndsTheBuild)
   ASSERT_TRUE(Link->PrepareFor3dExport());
   Link->SetScaleFactorAndThickness();
   auto& Stack = *Link->fMultiLayerObjectList;
-  Stack.SetUpForTopAndBottomMode(".sldasm", ".sldprt", false);
+  Stack.SetUpForTopAndBottomMode();
   ASSERT_TRUE(Link->GetBoardOutlineOnlyAndScale(Link->FSwFactor));
   const auto Part = Link->NewBoardOutlinePart(Folder + "/Copper.sldprt");
   ASSERT_TRUE(Part);

@@ -89,7 +89,7 @@ protected:
     if (!Link->ConnectToSolidWorks() || !Link->PrepareFor3dExport())
       return nullptr;
     Link->SetScaleFactorAndThickness();
-    Link->fMultiLayerObjectList->SetUpForTopAndBottomMode(".sldasm", ".sldprt", false);
+    Link->fMultiLayerObjectList->SetUpForTopAndBottomMode();
     if (!Link->GetBoardOutlineOnlyAndScale(Link->FSwFactor))
       return nullptr;
     aPart = Link->NewBoardOutlinePart("C:\\Designs\\" + aName + ".sldprt");

@@ -2,6 +2,8 @@
 // copies of the examples: the update dialog with several boxes ticked, the outlines of an
 // outlining PCB sent twice, the configurations per feature kind, and the outlining check's report.
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 #include "tests/support/ExampleCopies.h"
 #include "tests/support/InOrder.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +118,19 @@ protected:
     return {};
   }
 
+  /// The segments of the sketch of the feature named aName.
+  static std::vector<SwProbe::TModelSegment>
+  SketchOfFeature(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aName)
+  {
+    for (auto Feature = aDoc->FirstFeature(); Feature; Feature = Feature->GetNextFeature())
+      if (Feature->Name() == aName)
+        for (auto Sub = Feature->GetFirstSubFeature(); Sub; Sub = Sub->GetNextSubFeature())
+          if (const auto Sketch = std::dynamic_pointer_cast<ISketch>(Sub->GetSpecificFeature2()))
+            return SwProbe::SegmentsInModel(Sketch);
+    ADD_FAILURE() << "no sketch of a feature named " << aName;
+    return {};
+  }
+
   /// The centres of the circles of a sketch in the board plane (mil from the board origin).
   static std::vector<std::pair<double, double>>
   CircleCentres(const std::vector<SwProbe::TModelSegment>& aSegments)
@@ -155,6 +172,24 @@ protected:
 
 const std::string cLayerPart = "C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt";
 
+/// A text as a JSON file writes it inside its quotes.
+std::string JsonEscaped(const std::string& aText)
+{
+  const std::string Quoted = nlohmann::json(aText).dump();
+  return Quoted.substr(1, Quoted.size() - 2);
+}
+
+/// The bosses of a part that the builder did not make (their names do not start with
+/// "BoardOutline").
+std::vector<std::string> SentBosses(const std::shared_ptr<IModelDoc2>& aPart)
+{
+  std::vector<std::string> Sent;
+  for (auto F = aPart->FirstFeature(); F; F = F->GetNextFeature())
+    if (F->GetTypeName() == "Boss" && !F->Name().starts_with("BoardOutline"))
+      Sent.push_back(F->Name());
+  return Sent;
+}
+
 TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxIntoTheBoardPart)
 {
   WriteSettings({{"DoPads", 1}, {"DoTracks", 1}});
@@ -183,10 +218,10 @@ TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxIntoTheBoardP
           }
       });
 
+  // No browse: the command finds the board's own sub-assembly.
   const std::string Output =
-      RunOnBoard("UpdateOutlinePart", "Pick " + cLayerPart +
-                                          "\nTick Board Outline\nTick Non-Plated Mounting\n"
-                                          "Tick Plated Mounting\nClick OK\n");
+      RunOnBoard("UpdateOutlinePart",
+                 "Tick Board Outline\nTick Non-Plated Mounting\nTick Plated Mounting\nClick OK\n");
   EXPECT_EQ(ExitCode, 0) << Output;
   EXPECT_EQ(Count(Output, "Saved outline part after update"), 3u) << Output;
   EXPECT_EQ(Output.find("Failed to activate"), std::string::npos) << Output;
@@ -301,14 +336,216 @@ TEST_F(ModelUpdateCommandsTest, TheOutliningPcbsBossIsTaggedAndReplacedWhenSentA
     const auto Part = Open(Cad, cLayerPart);
     ASSERT_TRUE(Part);
     // One boss of the outlining run beside the builder's own, no second one.
-    std::vector<std::string> Sent;
-    for (auto F = Part->FirstFeature(); F; F = F->GetNextFeature())
-      if (F->GetTypeName() == "Boss" && !F->Name().starts_with("BoardOutline"))
-        Sent.push_back(F->Name());
-    EXPECT_EQ(Sent, (std::vector<std::string>{"TopTracks"}));
+    EXPECT_EQ(SentBosses(Part), (std::vector<std::string>{"TopTracks"}));
     const auto Tagged = SwProbe::FeatureByTag(Part, "TopTracksBoss");
     ASSERT_TRUE(Tagged);
     EXPECT_EQ(Tagged->Name(), "TopTracks");
+  }
+}
+
+TEST_F(ModelUpdateCommandsTest, TheGapChecksTemporaryPcbSendsItsTracksIntoTheBoardPart)
+{
+  WriteSettings({{"DoTracks", 1}, {"KeepTempPcb", 1}});
+  // The drive holds no folder of the board yet: the gap check makes it for its temporary PCB.
+  ASSERT_FALSE(std::filesystem::exists(Folder + "/c"));
+  const std::string Gaps = Run("'" + Board + "' --panel DoRovezavNew2014",
+                               "Popup VST1 > PCB > PCB Features > Traces = Check for Gap Errors\n");
+  ASSERT_EQ(ExitCode, 0) << Gaps;
+  const std::string Temporary = Folder + "/c/Designs/Top LayerTracksOutline.PcbDoc";
+  ASSERT_TRUE(std::filesystem::exists(Temporary)) << Gaps;
+  // Its marker names the part that receives the outlines: the board's layer part.
+  EXPECT_NE(Read(Temporary).find(JsonEscaped(cLayerPart + "=TopTracks")), std::string::npos)
+      << Read(Temporary);
+
+  // The host program opens board files by their ".json" name; the document keeps its own.
+  const std::string Opened = Write("temporary.json", Read(Temporary));
+  // The panel stored its own tree's options; the copper option is set again for the send.
+  WriteSettings({{"DoTracks", 1}});
+  const std::string Built = RunOnBoard("CreateBoardOutlinePart");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  for (int Send = 1; Send <= 2; ++Send)
+  {
+    SCOPED_TRACE(Send);
+    const std::string Output = Run("'" + Opened + "' SendOutlineToAssy");
+    EXPECT_EQ(ExitCode, 0) << Output;
+    EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
+    EXPECT_NE(Output.find("[cad] saved " + cLayerPart), std::string::npos) << Output;
+    TSimSwServer Cad;
+    const auto Part = Open(Cad, cLayerPart);
+    ASSERT_TRUE(Part);
+    EXPECT_EQ(SentBosses(Part), (std::vector<std::string>{"TopTracks"}));
+    const auto Tagged = SwProbe::FeatureByTag(Part, "TopTracksBoss");
+    ASSERT_TRUE(Tagged);
+    EXPECT_EQ(Tagged->Name(), "TopTracks");
+  }
+}
+
+TEST_F(ModelUpdateCommandsTest, AMarkerNamingAMissingPartOrTheBoardAssemblySaysWhatItTook)
+{
+  WriteSettings({{"DoTracks", 1}});
+  const std::string Outlining = Example("outlining-pcb.json");
+  const auto Retarget = [&](const std::string& aFile)
+  {
+    auto Json = nlohmann::json::parse(Read(Outlining));
+    for (auto& Object : Json["objects"])
+      if (Object.value("kind", "") == "text" && Object.value("layer", "") == "Top")
+        Object["text"] = aFile + "=TopTracks";
+    std::ofstream(Outlining, std::ios::trunc) << Json.dump(2);
+  };
+  // Before any build the part it names is missing.
+  std::string Output = Run("'" + Outlining + "' SendOutlineToAssy");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_NE(Output.find("Board part not found : " + cLayerPart), std::string::npos) << Output;
+  EXPECT_EQ(Output.find("[cad] saved"), std::string::npos) << Output;
+
+  const std::string Built = RunOnBoard("CreateBoardOutlinePart");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  // A marker naming the board sub-assembly gives its primary sub-part, the layer part.
+  Retarget("C:\\Designs\\RectangularOutLine.sldasm");
+  Output = Run("'" + Outlining + "' SendOutlineToAssy");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
+  TSimSwServer Cad;
+  const auto Part = Open(Cad, cLayerPart);
+  ASSERT_TRUE(Part);
+  EXPECT_EQ(SentBosses(Part), (std::vector<std::string>{"TopTracks"}));
+}
+
+TEST_F(ModelUpdateCommandsTest, AReusedBoardIsNeitherBuiltNorSavedAgain)
+{
+  const std::string Sub = Folder + "/c/Designs/RectangularOutLine.sldasm";
+  const std::string Part = Folder + "/c/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt";
+  WriteSettings({{"DoTracks", 1}});
+  const std::string Built = RunOnBoard("CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  ASSERT_NE(Built.find("[cad] saved " + cLayerPart), std::string::npos) << Built;
+  const std::string SubBefore = Read(Sub), PartBefore = Read(Part);
+  ASSERT_FALSE(PartBefore.empty());
+  // The PCB changes; the reused board keeps the model's old outline.
+  EditBoard(
+      [](nlohmann::json& aBoard)
+      {
+        for (auto& Segment : aBoard["outline"]["segments"])
+          if (Segment["x"].get<double>() == 5000)
+            Segment["x"] = 5500;
+      });
+
+  WriteSettings({{"DoTracks", 1}, {"ReUsePcbPart", 1}});
+  const std::string Second = RunOnBoard("CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Second;
+  EXPECT_EQ(Second.find("[cad] saved C:\\Designs\\RectangularOutLine"), std::string::npos)
+      << Second;
+  EXPECT_NE(Second.find("[cad] saved C:\\Designs\\Rectangular.sldasm"), std::string::npos)
+      << Second;
+  EXPECT_EQ(Read(Sub), SubBefore);
+  EXPECT_EQ(Read(Part), PartBefore);
+  // The new product assembly places the reused board.
+  TSimSwServer Cad;
+  const auto Assembly = Open(Cad, "C:\\Designs\\Rectangular.sldasm");
+  ASSERT_TRUE(Assembly);
+  const auto Pcb = BoardComponent(Assembly);
+  ASSERT_TRUE(Pcb);
+  EXPECT_TRUE(SameText(ExtractFileName(Pcb->GetPathName()), "RectangularOutLine.sldasm"))
+      << Pcb->GetPathName();
+}
+
+TEST_F(ModelUpdateCommandsTest, ThePanelsUpdateReachesEveryLayerPartOfABoardBuiltPerRecord)
+{
+  Board = Example("four-layer-board.json");
+  WriteSettings({{"MultiLayerMode", 1}});
+  const std::string Built = RunOnBoard("CreateBoardOutlinePart");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  std::vector<std::string> Parts;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/c/Designs"))
+    if (Entry.path().filename().string().ends_with("SubPart.sldprt"))
+      Parts.push_back(Entry.path().filename().string());
+  std::sort(Parts.begin(), Parts.end());
+  ASSERT_EQ(Parts, (std::vector<std::string>{"FourLayerOutLineBottom Layer_PrePregSubPart.sldprt",
+                                             "FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt",
+                                             "FourLayerOutLineTop Layer_PrePregSubPart.sldprt"}))
+      << Built;
+
+  // The right edge moves 3000 -> 3200 mil, MH1 to (1300, 1250), and a 20 mil track comes on
+  // Mid-Layer 1 from (1500, 1300) to (2500, 1300).
+  EditBoard(
+      [](nlohmann::json& aBoard)
+      {
+        for (auto& Segment : aBoard["outline"]["segments"])
+          if (Segment["x"].get<double>() == 3000)
+            Segment["x"] = 3200;
+        for (auto& Object : aBoard["objects"])
+          if (Object.value("name", "") == "MH1")
+          {
+            Object["x"] = 1300;
+            Object["y"] = 1250;
+          }
+        aBoard["objects"].push_back({{"kind", "track"},
+                                     {"layer", "Mid1"},
+                                     {"x1", 1500},
+                                     {"y1", 1300},
+                                     {"x2", 2500},
+                                     {"y2", 1300},
+                                     {"width", 20}});
+      });
+  const std::string Output =
+      Run("'" + Board + "' --panel DoRovezavNew2014",
+          "Tick cbUpdateMode\nTick VST1 > PCB > Board Outline\n"
+          "Tick VST1 > PCB > Holes > Mounting Holes\n"
+          "Tick VST1 > PCB > Layers > Mid-Layer 1 > Traces\nClick btnUpdate\n");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
+
+  TSimSwServer Cad;
+  for (const auto& Name : Parts)
+  {
+    SCOPED_TRACE(Name);
+    // One line names the part for each update: the outline and both kinds of mounting hole.
+    EXPECT_EQ(Count(Output, "Saved outline part after update " + Name), 3u) << Output;
+    const auto Part = Open(Cad, "C:\\Designs\\" + Name);
+    ASSERT_TRUE(Part);
+    // The part's own layer extrusion, named after its record.
+    const std::string Record = Name.substr(std::string("FourLayerOutLine").size(),
+                                           Name.size() - std::string("FourLayerOutLine").size() -
+                                               std::string("SubPart.sldprt").size());
+    const auto Layer = SketchOfFeature(Part, Record);
+    EXPECT_NEAR(Width(Layer), 2200 * cMetresPerMil, 1e-9);
+    // MH1 moved to (300, 250) mil from the board origin, MH2 stays at (1800, 1300).
+    EXPECT_EQ(CircleCentres(SketchOfFeature(Part, Record + "_NonPlatedMountingHoles")),
+              (std::vector<std::pair<double, double>>{{300, 250}}));
+    EXPECT_EQ(CircleCentres(SketchOfFeature(Part, Record + "_PlatedMountingHoles")),
+              (std::vector<std::pair<double, double>>{{1800, 1300}}));
+  }
+  const auto Mid = Open(Cad, "C:\\Designs\\FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt");
+  ASSERT_TRUE(Mid);
+  const auto Track = SketchOfFeature(Mid, "Mid-Layer 1_CoreTopTracks");
+  double Low = 1, High = -1;
+  for (const auto& S : Track)
+    for (const auto& P : {S.Start, S.End})
+    {
+      Low = std::min(Low, P[0]);
+      High = std::max(High, P[0]);
+    }
+  EXPECT_NEAR(Low, 0.0127, 1e-6);
+  EXPECT_NEAR(High, 0.0381, 1e-6);
+}
+
+TEST_F(ModelUpdateCommandsTest, EachPadImportReadsItsOwnSide)
+{
+  // The board part built without pads: each side's import names its own side as not found.
+  const std::string Built = RunOnBoard("CreateBoardOutlinePart");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const std::pair<const char*, const char*> Sides[] = {{"ImportTopPads", "Top"},
+                                                       {"ImportBottomPads", "Bottom"}};
+  for (const auto& [Command, Side] : Sides)
+  {
+    SCOPED_TRACE(Command);
+    const std::string Other = std::string(Side) == "Top" ? "Bottom" : "Top";
+    const std::string Output = Run("--cad '" + cLayerPart + "' '" + Board + "' " + Command);
+    EXPECT_EQ(ExitCode, 0) << Output;
+    EXPECT_NE(Output.find(std::string("No ") + Side + " Pads feature found in : "),
+              std::string::npos)
+        << Output;
+    EXPECT_EQ(Output.find("No " + Other + " Pads feature found"), std::string::npos) << Output;
   }
 }
 

@@ -1519,8 +1519,7 @@ TEST_F(VedidiHostTest, UpdateOutlinePartWidensTheBoardPartAsTheScriptTicks)
   ASSERT_TRUE(WriteFileAtomically(Board, Json.dump(2)));
 
   const std::string PartName = "C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt";
-  const std::string Script =
-      WriteFile("update.txt", "Pick " + PartName + "\nShow\nTick Board Outline\nClick OK\n");
+  const std::string Script = WriteFile("update.txt", "Show\nTick Board Outline\nClick OK\n");
   const TRun R = Run(WithRegistry("--script '" + Script + "' '" + Board + "' UpdateOutlinePart"));
   EXPECT_EQ(R.ExitCode, 0) << R.Output;
   EXPECT_TRUE(

@@ -1,8 +1,13 @@
 // The factory and the module it makes: name, command table (golden list), panels and their views.
 #include "platform/cad/sim/SimSldWorks.h"
 #include "tests/core/entry/EntryFixture.h"
+#include "tests/support/cad/SwSimFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -160,6 +165,69 @@ TEST_F(PluginFactoryTest, EachCommandRunsItsOwnBodyWithItsArgumentAndIgnoresPara
     EXPECT_TRUE(Sim.Messages()->Rows.empty());
     // Only the launcher's own clearing of fields 1 to 3 (no view in front).
     EXPECT_EQ(StatusEvents(), (std::vector<std::string>{"1=", "2=", "3="}));
+  }
+}
+
+/// A command whose body takes an argument from its table row, with what that argument makes it
+/// show and what the sibling argument would show instead.
+struct TArgumentEffect
+{
+  const char* Name;
+  /// A status text "field=text", a Messages row or a box text, each shown by this argument only.
+  std::vector<std::string> Shown;
+  std::vector<std::string> Absent;
+};
+
+const TArgumentEffect cArgumentEffects[] = {
+    {"ShowPartUseage",
+     {"1=Show Part to be used for each Footprint", "No Parts"},
+     {"1=Show Missing Parts", "No Components with no corresponding Part"}},
+    {"ShowMissingParts",
+     {"1=Show Missing Parts", "No Components with no corresponding Part"},
+     {"1=Show Part to be used for each Footprint", "No Parts"}},
+    {"ImportTopPads", {"No Top Pads feature found in : Part1"}, {"No Bottom Pads feature"}},
+    {"ImportBottomPads", {"No Bottom Pads feature found in : Part1"}, {"No Top Pads feature"}},
+    {"SetSketchRounding", {}, {"1=Round Sketch Co-ords"}},
+    {"RoundSketchCoords", {"1=Round Sketch Co-ords"}, {}},
+    {"CheckOutline", {"Checking Layer : "}, {}},
+    {"Help", {"ZeZuzizev.iza"}, {"GettingStartedGuide.chm"}},
+    {"GettingStarted", {"GettingStartedGuide.chm"}, {"ZeZuzizev.iza"}},
+};
+
+TEST_F(PluginFactoryTest, EachCommandHandsItsOwnArgumentToTheBodyItSharesWithOthers)
+{
+  auto Module = StartModule();
+  // A board in front and, in the CAD program, a part without any pads.
+  Sim.addBoard("C:\\Designs\\Board.PcbDoc");
+  auto Server = std::make_shared<TSimSwServer>();
+  Server->OnStart = [](TSimSldWorks& aSession)
+  { UseTemplateFolder(aSession, ShippedTemplateFolder()); };
+  ExchangeSwServer(Server);
+  const auto Cad = Server->Start();
+  ASSERT_TRUE(
+      Cad->INewDocument2(Cad->GetUserPreferenceStringValue(swDefaultTemplatePart), 0, 0, 0));
+  for (const auto& C : cArgumentEffects)
+  {
+    SCOPED_TRACE(C.Name);
+    Sim.Messages()->Rows.clear();
+    Sim.Log().Clear();
+    Dialogs.Sim().ClearRecord();
+    EXPECT_EQ(Launch(C.Name, "Action=Board|Mode=Go"), hrSuccess);
+    std::vector<std::string> Seen = StatusEvents();
+    for (const auto& Row : Sim.Messages()->Rows)
+      Seen.push_back(Row.MessageText);
+    for (const auto& Box : BoxTexts())
+      Seen.push_back(Box);
+    const auto Shows = [&](const std::string& aText)
+    {
+      return std::any_of(Seen.begin(), Seen.end(),
+                         [&](const std::string& aSeen)
+                         { return aSeen.find(aText) != std::string::npos; });
+    };
+    for (const auto& Text : C.Shown)
+      EXPECT_TRUE(Shows(Text)) << Text;
+    for (const auto& Text : C.Absent)
+      EXPECT_FALSE(Shows(Text)) << Text;
   }
 }
 

@@ -346,14 +346,14 @@ TSimPrimitive& RuleDefault(TRuleKind aKind)
 
 TSimPrimitive& DefaultFor(TSimPrimitive& aObject)
 {
-  if (auto* rule = dynamic_cast<TSimRule*>(&aObject))
+  if (auto* rule = OfKind<TSimRule>(aObject, eRuleObject))
     return RuleDefault(rule->RuleKind);
   return DefaultOf(aObject.Kind);
 }
 
 const TFieldTable& TableFor(TSimPrimitive& aObject)
 {
-  if (auto* rule = dynamic_cast<TSimRule*>(&aObject))
+  if (auto* rule = OfKind<TSimRule>(aObject, eRuleObject))
     return RuleTable(rule->RuleKind);
   return FieldTable(aObject.Kind);
 }
@@ -882,19 +882,19 @@ struct TBoardWriter
   {
     TJson json = TJson::object();
     json["kind"] = NameOf(cKindNames, aObject.Kind);
-    if (auto* rule = dynamic_cast<TSimRule*>(&aObject))
+    if (auto* rule = OfKind<TSimRule>(aObject, eRuleObject))
       json["ruleKind"] = NameOf(cRuleKindNames, rule->RuleKind);
     TSimPrimitive& defaults = DefaultFor(aObject);
     WriteFields(aObject, defaults, TableFor(aObject).Fields, json);
-    if (auto* pad = dynamic_cast<TSimPad*>(&aObject))
+    if (auto* pad = OfKind<TSimPad>(aObject, ePadObject))
       WritePadStack(*pad, json);
     if (auto net = aObject.Net)
       json["net"] = net->GetState_Name();
-    if (auto* track = dynamic_cast<TSimTrack*>(&aObject); track && track->DimensionObject)
+    if (auto* track = OfKind<TSimTrack>(aObject, eTrackObject); track && track->DimensionObject)
       json["dimension"] = true;
-    if (auto* arc = dynamic_cast<TSimArc*>(&aObject); arc && arc->DimensionObject)
+    if (auto* arc = OfKind<TSimArc>(aObject, eArcObject); arc && arc->DimensionObject)
       json["dimension"] = true;
-    if (auto* component = dynamic_cast<TSimComponent*>(&aObject))
+    if (auto* component = OfKind<TSimComponent>(aObject, eComponentObject))
     {
       auto& base = static_cast<TSimComponent&>(defaults);
       json["designator"] = WriteText(*component->DesignatorText, *base.DesignatorText);

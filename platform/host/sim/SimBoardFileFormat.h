@@ -371,6 +371,15 @@ T& ObjectOfTable(TSimPrimitive& aObject)
   return static_cast<T&>(aObject);
 }
 
+/// The object as a T when it is of aKind, else null. Each class of board object is made with its
+/// one kind, so the kind is compared first: most objects of a board are of none of the kinds a
+/// writer looks for, and a cast that fails through the objects' interfaces costs far more.
+template <class T>
+T* OfKind(TSimPrimitive& aObject, TObjectId aKind)
+{
+  return aObject.Kind == aKind ? dynamic_cast<T*>(&aObject) : nullptr;
+}
+
 /// A field's value as the table holds it.
 template <class M>
 TValue ToFieldValue(const M& aValue)

@@ -399,14 +399,14 @@ static void ReadPolygonExtras(
   }
 }
 
-void ReadShapeExtras(
-    TReader& aReader, TSimPrimitive& aObject, const TJson& aJson, const std::string& aPath,
-    TKnownKeys& aKnown,
-    const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>&
-        aReadObject)
+namespace
 {
-  // The kinds that keep nothing beside their field table (the most numerous) go without a cast.
-  switch (aObject.Kind)
+
+/// The kinds that keep nothing beside their field table (the most numerous): their objects are
+/// read and written without a cast to any class with extras.
+bool KeepsOnlyItsFields(TObjectId aKind)
+{
+  switch (aKind)
   {
   case eTrackObject:
   case eArcObject:
@@ -414,10 +414,22 @@ void ReadShapeExtras(
   case eViaObject:
   case eFillObject:
   case eComponentObject:
-    return;
+    return true;
   default:
-    break;
+    return false;
   }
+}
+
+} // namespace
+
+void ReadShapeExtras(
+    TReader& aReader, TSimPrimitive& aObject, const TJson& aJson, const std::string& aPath,
+    TKnownKeys& aKnown,
+    const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>&
+        aReadObject)
+{
+  if (KeepsOnlyItsFields(aObject.Kind))
+    return;
   auto find = [&](const char* aKey)
   {
     aKnown.insert(aKey);
@@ -457,6 +469,8 @@ void ReadShapeExtras(
 void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
                       const std::function<TJson(TSimPrimitive&)>& aWriteObject)
 {
+  if (KeepsOnlyItsFields(aObject.Kind))
+    return;
   if (auto* text = dynamic_cast<TSimText*>(&aObject); text && text->HasStrokes())
   {
     TJson strokes = TJson::array();

@@ -190,7 +190,7 @@ std::vector<std::string> SentBosses(const std::shared_ptr<IModelDoc2>& aPart)
   return Sent;
 }
 
-TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxIntoTheBoardPart)
+TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxAndThePanelsUpdateFindsNoMore)
 {
   WriteSettings({{"DoPads", 1}, {"DoTracks", 1}});
   const std::string Built = RunOnBoard("CreateSolidWorksAssembly");
@@ -238,6 +238,29 @@ TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxIntoTheBoardP
   EXPECT_EQ(CircleCentres(SketchOf(Part, "BoardOutline_SwPthMhCutAttribute")),
             (std::vector<std::pair<double, double>>{{200, 2800}}));
   EXPECT_EQ(Read(Folder + "/c/Designs/Rectangular.sldasm"), AssemblyBefore);
+
+  // The panel's Update with the same boxes then finds the model up to date: it changes nothing.
+  const std::string PartFile = Folder + "/c/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string SubFile = Folder + "/c/Designs/RectangularOutLine.sldasm";
+  const std::string PartAfterDialog = Read(PartFile), SubAfterDialog = Read(SubFile);
+  const std::string Again = Run("'" + Board + "' --panel DoRovezavNew2014",
+                                "Tick cbUpdateMode\nTick VST1 > PCB > Board Outline\n"
+                                "Tick VST1 > PCB > Holes > Mounting Holes\nClick btnUpdate\n");
+  EXPECT_EQ(ExitCode, 0) << Again;
+  EXPECT_EQ(Again.find("[messages] Error"), std::string::npos) << Again;
+  // Each ticked update ran: its sketch rewritten from the PCB and the part saved ...
+  EXPECT_TRUE(InOrder(
+      Again, {"Selecting Sketch objects for BoardOutlineSketch", "Saved outline part after update",
+              "Selecting Sketch objects for BoardOutline_PlatedMountingHolesSketch",
+              "Saved outline part after update",
+              "Selecting Sketch objects for BoardOutline_NonPlatedMountingHolesSketch",
+              "Saved outline part after update"}))
+      << Again;
+  EXPECT_EQ(Count(Again, "[cad] saved " + cLayerPart), 3u) << Again;
+  // ... with the geometry the dialog had already brought: every document byte-equal.
+  EXPECT_EQ(Read(PartFile), PartAfterDialog) << Again;
+  EXPECT_EQ(Read(SubFile), SubAfterDialog) << Again;
+  EXPECT_EQ(Read(Folder + "/c/Designs/Rectangular.sldasm"), AssemblyBefore) << Again;
 }
 
 /// The board component "PCB" of an assembly; empty when it has none.

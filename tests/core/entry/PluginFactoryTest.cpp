@@ -1,5 +1,11 @@
 // The factory and the module it makes: name, command table (golden list), panels and their views.
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/host/sim/SimPcb.h"
+#include "platform/host/sim/SimPcbBodies.h"
+#include "platform/host/sim/SimPcbLibrary.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/win/Files.h"
 #include "tests/core/entry/EntryFixture.h"
 #include "tests/support/cad/SwSimFixture.h"
 
@@ -12,15 +18,51 @@
 namespace
 {
 
+/// A command whose body takes an argument from its table row, with what that argument makes it
+/// show and what the sibling argument would show instead.
+struct TArgumentEffect
+{
+  const char* Name;
+  /// A status text "field=text", a Messages row or a box text, each shown by this argument only.
+  std::vector<std::string> Shown;
+  std::vector<std::string> Absent;
+};
+
 class PluginFactoryTest : public TEntryTest
 {
+protected:
+  /// Launches aEffect's command and checks what it shows and what it must not.
+  void LaunchAndExpect(const TArgumentEffect& aEffect)
+  {
+    SCOPED_TRACE(aEffect.Name);
+    Sim.Messages()->Rows.clear();
+    Sim.Log().Clear();
+    Dialogs.Sim().ClearRecord();
+    EXPECT_EQ(Launch(aEffect.Name, "Action=Board|Mode=Go"), hrSuccess);
+    std::vector<std::string> Seen = StatusEvents();
+    for (const auto& Row : Sim.Messages()->Rows)
+      Seen.push_back(Row.MessageText);
+    for (const auto& Box : BoxTexts())
+      Seen.push_back(Box);
+    const auto Shows = [&](const std::string& aText)
+    {
+      return std::any_of(Seen.begin(), Seen.end(),
+                         [&](const std::string& aSeen)
+                         { return aSeen.find(aText) != std::string::npos; });
+    };
+    for (const auto& Text : aEffect.Shown)
+      EXPECT_TRUE(Shows(Text)) << Text << "\n" << ::testing::PrintToString(Seen);
+    for (const auto& Text : aEffect.Absent)
+      EXPECT_FALSE(Shows(Text)) << Text << "\n" << ::testing::PrintToString(Seen);
+  }
 };
 
 /// What launching a command shows.
 enum TEffect
 {
   efNothing, // no row, no box, no status text of its own
-  efBuilt    // a body that does its work (tested on its own)
+  efBuilt    // a body that does its work: its effect is asserted row by row in the host
+             // program's command table (tests/tools/VedidiHostTest.cpp, EveryCommandTest)
 };
 
 struct TGoldenCommand
@@ -168,15 +210,9 @@ TEST_F(PluginFactoryTest, EachCommandRunsItsOwnBodyWithItsArgumentAndIgnoresPara
   }
 }
 
-/// A command whose body takes an argument from its table row, with what that argument makes it
-/// show and what the sibling argument would show instead.
-struct TArgumentEffect
-{
-  const char* Name;
-  /// A status text "field=text", a Messages row or a box text, each shown by this argument only.
-  std::vector<std::string> Shown;
-  std::vector<std::string> Absent;
-};
+/// What the library part commands' bodies show once they run (modes 0, 1 and 2).
+const std::vector<std::string> cNoLibraryPartBody = {
+    "No part found for footprint", "1=Create Part features", "1=Create Component"};
 
 const TArgumentEffect cArgumentEffects[] = {
     {"ShowPartUseage",
@@ -192,6 +228,10 @@ const TArgumentEffect cArgumentEffects[] = {
     {"CheckOutline", {"Checking Layer : "}, {}},
     {"Help", {"ZeZuzizev.iza"}, {"GettingStartedGuide.chm"}},
     {"GettingStarted", {"GettingStartedGuide.chm"}, {"ZeZuzizev.iza"}},
+    // The library part commands refuse a board in front before their bodies run.
+    {"SetSwPartFromPcbLib", {"A PCB Library must be open"}, cNoLibraryPartBody},
+    {"BodiesToPart", {"A PCB Library must be open"}, cNoLibraryPartBody},
+    {"BodiesFromPart", {"A PCB Library must be open"}, cNoLibraryPartBody},
 };
 
 TEST_F(PluginFactoryTest, EachCommandHandsItsOwnArgumentToTheBodyItSharesWithOthers)
@@ -207,28 +247,56 @@ TEST_F(PluginFactoryTest, EachCommandHandsItsOwnArgumentToTheBodyItSharesWithOth
   ASSERT_TRUE(
       Cad->INewDocument2(Cad->GetUserPreferenceStringValue(swDefaultTemplatePart), 0, 0, 0));
   for (const auto& C : cArgumentEffects)
-  {
-    SCOPED_TRACE(C.Name);
-    Sim.Messages()->Rows.clear();
-    Sim.Log().Clear();
-    Dialogs.Sim().ClearRecord();
-    EXPECT_EQ(Launch(C.Name, "Action=Board|Mode=Go"), hrSuccess);
-    std::vector<std::string> Seen = StatusEvents();
-    for (const auto& Row : Sim.Messages()->Rows)
-      Seen.push_back(Row.MessageText);
-    for (const auto& Box : BoxTexts())
-      Seen.push_back(Box);
-    const auto Shows = [&](const std::string& aText)
-    {
-      return std::any_of(Seen.begin(), Seen.end(),
-                         [&](const std::string& aSeen)
-                         { return aSeen.find(aText) != std::string::npos; });
-    };
-    for (const auto& Text : C.Shown)
-      EXPECT_TRUE(Shows(Text)) << Text;
-    for (const auto& Text : C.Absent)
-      EXPECT_FALSE(Shows(Text)) << Text;
-  }
+    LaunchAndExpect(C);
+}
+
+/// The library part commands, a library in front whose footprint "BOX" has one body and no part:
+/// mode 0 looks for the footprint's part, 1 makes a part of the bodies, 2 reads the part in front
+/// (the one just made) back into a new footprint.
+const TArgumentEffect cLibraryPartEffects[] = {
+    {"SetSwPartFromPcbLib",
+     {"No part found for footprint : BOX"},
+     {"1=Create Part features", "1=Create Component", "Saved part"}},
+    {"BodiesToPart",
+     {"1=Create Part features from Component (Bodies)", "Saved part : C:\\Lib\\BOX.sldprt"},
+     {"1=Create Component", "No part found for footprint"}},
+    {"BodiesFromPart",
+     {"1=Create Component from Part features"},
+     {"1=Create Part features", "Saved part", "No part found for footprint",
+      "Falied to get active SolidWorks part"}},
+};
+
+TEST_F(PluginFactoryTest, EachLibraryPartCommandHandsItsOwnModeToTheBody)
+{
+  auto Module = StartModule();
+  const std::string Root = CreateUniqueTempDir("vantori-libpart-");
+  SetDriveRoot("C", Root);
+  const TScopeExit Drop(
+      [&]
+      {
+        SetDriveRoot("C", "");
+        DeleteTree(Root);
+      });
+  ASSERT_TRUE(ForceDirectories("C:\\Lib"));
+  auto Document = Sim.addDocument("PCBLIB", "C:\\Lib\\Parts.PcbLib");
+  auto Library = std::make_shared<TSimLibrary>("C:\\Lib\\Parts.PcbLib", Document->Ctx);
+  AttachLibrary(*Sim.PcbServer(), Document, Library);
+  Sim.focusDocument(Document);
+  auto Footprint = Library->addFootprint("BOX");
+  auto Body =
+      addBody(*Library->LibraryBoard, {{0, 0}, {1000000, 0}, {1000000, 500000}, {0, 500000}},
+              e3DModelType_Extruded, "Case");
+  Body->OverallHeight = 200000;
+  Footprint->AddPCBObject(Body);
+  auto Server = std::make_shared<TSimSwServer>();
+  Server->OnStart = [](TSimSldWorks& aSession)
+  { UseTemplateFolder(aSession, ShippedTemplateFolder()); };
+  ExchangeSwServer(Server);
+
+  for (const auto& C : cLibraryPartEffects)
+    LaunchAndExpect(C);
+  // The part's extrusion came back as a new footprint with one body.
+  ASSERT_EQ(Library->Components.size(), 2u);
 }
 
 TEST_F(PluginFactoryTest, BothPanelViewsGoToTheModuleAndToTheHost)

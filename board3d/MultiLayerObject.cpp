@@ -3,6 +3,7 @@
 #include "board3d/MultiLayerObject.h"
 
 #include "pcbaccess/HostCoords.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 

@@ -4,6 +4,7 @@
 #include "board3d/MultiLayerObjectList.h"
 
 #include "pcbaccess/PcbEditorAccess.h"
+#include "platform/rtl/Rounding.h"
 
 namespace
 {

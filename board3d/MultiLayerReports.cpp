@@ -4,6 +4,7 @@
 #include "board3d/MultiLayerObjectList.h"
 #include "core/UiHelpers.h"
 #include "pcbaccess/HostCoords.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 

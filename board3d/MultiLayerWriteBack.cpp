@@ -4,6 +4,7 @@
 #include "pcbaccess/PcbEditorAccess.h"
 #include "pcbaccess/RuleLookup.h"
 #include "pcbaccess/RuleMaking.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 

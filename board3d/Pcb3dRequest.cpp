@@ -12,6 +12,7 @@
 #include "pcbaccess/LibraryCollectors.h"
 #include "platform/host/Application.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>

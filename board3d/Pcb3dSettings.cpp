@@ -5,6 +5,7 @@
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
 

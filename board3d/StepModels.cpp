@@ -11,6 +11,7 @@
 #include "pcbaccess/EditBracket.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"

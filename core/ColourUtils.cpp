@@ -2,6 +2,7 @@
 #include "core/ColourUtils.h"
 
 #include "core/CoreNumbers.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 void ColourToRgbFractions(int32_t aColour, double& aRed, double& aGreen, double& aBlue)

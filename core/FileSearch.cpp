@@ -2,6 +2,7 @@
 // object.
 #include "core/FileSearch.h"
 
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 

@@ -4,6 +4,7 @@
 #include "platform/host/HostUnits.h"
 #include "platform/host/Pcb.h"
 #include "platform/host/Sch.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace

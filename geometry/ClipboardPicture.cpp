@@ -2,6 +2,7 @@
 // forms.
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/GeometryNumbers.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"

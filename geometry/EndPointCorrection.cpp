@@ -3,6 +3,7 @@
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/host/HostUnits.h" // host units per mil
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "core/StringHelpers.h"
 #include "geometry/GeometryNumbers.h"
 #include "geometry/OutlineObject.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Fonts.h"
 

@@ -2,6 +2,7 @@
 // operations.
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <polyclipping/clipper.hpp>

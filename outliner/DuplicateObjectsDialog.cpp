@@ -17,6 +17,7 @@
 #include "pcbaccess/PrimitiveCreators.h"
 #include "platform/host/Application.h"
 #include "platform/rtl/PathUtils.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"

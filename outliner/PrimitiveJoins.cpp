@@ -6,6 +6,7 @@
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PlaneGeometry.h"
+#include "platform/rtl/Rounding.h"
 
 #include <array>
 #include <cmath>

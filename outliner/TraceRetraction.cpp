@@ -6,6 +6,7 @@
 #include "outliner/PrimitiveJoins.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "platform/host/PcbLayers.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>

@@ -7,6 +7,7 @@
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/LayerNames.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 

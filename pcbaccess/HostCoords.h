@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/host/HostTypes.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <limits>

@@ -1,4 +1,4 @@
-// Text, integer, rounding and Format helpers of the runtime substitute.
+// Text, integer and Format helpers of the runtime substitute.
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -292,28 +292,6 @@ int32_t StrToIntDef(const std::string& S, int32_t Default)
 {
   int32_t V;
   return TryStrToInt(S, V) ? V : Default;
-}
-
-// ---- rounding
-
-int64_t Round(double Value)
-{
-  // 2^63 as a double; anything at or beyond it does not fit.
-  constexpr double Limit = 9223372036854775808.0;
-  if (std::isnan(Value))
-    throw EConvertError("Invalid floating point operation");
-  const double R = std::nearbyint(Value); // default rounding mode: halves to even
-  if (R >= Limit || R < -Limit)
-    throw EConvertError("Invalid floating point operation");
-  return static_cast<int64_t>(R);
-}
-
-int64_t Trunc(double Value)
-{
-  constexpr double Limit = 9223372036854775808.0;
-  if (std::isnan(Value) || Value >= Limit || Value < -Limit)
-    throw EConvertError("Invalid floating point operation");
-  return static_cast<int64_t>(std::trunc(Value));
 }
 
 std::string BoolToStr(bool B, bool UseBoolStrs)

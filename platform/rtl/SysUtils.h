@@ -1,4 +1,5 @@
-// Runtime-library basics: the library exception class, text and number conversions, rounding.
+// Runtime-library basics: the library exception class, text and number conversions (the rounding
+// of reals is in Rounding.h).
 #pragma once
 
 #include "platform/rtl/DateTime.h"
@@ -125,12 +126,6 @@ double StrToFloat(const std::string& S, const TFormatSettings& FS);
 bool TryStrToFloat(const std::string& S, double& Value);
 bool TryStrToFloat(const std::string& S, double& Value, const TFormatSettings& FS);
 double StrToFloatDef(const std::string& S, double Default);
-
-/// THE rounding helper for values handed to the host: nearest integer, halves to the even
-/// neighbour. Values outside the int64 range (and NaN) throw EConvertError.
-int64_t Round(double Value);
-/// Truncation towards zero.
-int64_t Trunc(double Value);
 
 // ---- Formatting ------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // text placement.
 #include "core/GetRegInfoExt.h"
 #include "geometry/PcbObjectList.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Fonts.h"
 #include "platform/win/sim/RegistryTestScope.h"

@@ -2,6 +2,7 @@
 // trees and the docked panel's named lists, on a board part made by the model builder
 // (tests/data/cad/pcbtools) and on parts and assemblies tagged by hand.
 #include "platform/rtl/PathUtils.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 #include "swlayer/PcbToolsShowDataForm.h"
 #include "swlayer/SwDocUtils.h"

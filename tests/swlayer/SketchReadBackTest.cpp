@@ -3,6 +3,7 @@
 
 #include "geometry/MathUtils.h"
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/rtl/Rounding.h"
 #include "tests/swlayer/SwLayerFixture.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/rtl/JsonPath.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <nlohmann/json.hpp>

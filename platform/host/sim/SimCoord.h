@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/host/Pcb.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>

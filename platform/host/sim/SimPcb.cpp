@@ -3,6 +3,7 @@
 
 #include "platform/host/HostError.h"
 #include "platform/host/Processes.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>

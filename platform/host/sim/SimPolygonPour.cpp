@@ -6,6 +6,7 @@
 #include "platform/host/sim/SimPcbBoard.h"
 #include "platform/host/sim/SimPcbRegions.h"
 #include "platform/host/sim/SimPcbRules.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <polyclipping/clipper.hpp>

@@ -1,11 +1,8 @@
 // B-rep of the substitute CAD program: volumes, boxes and bodies of exact solids built from the
 // feature tree (flat through cuts, 3D blind cuts, merged bosses, revolves).
-#include "tests/platform/cad/SwKernelProbe.h"
-
-#define Round SimSwRuntimeRound
 #include "platform/cad/sim/SimSwBrep.h"
+#include "tests/platform/cad/SwKernelProbe.h"
 #include "tests/support/cad/SwSimFixture.h"
-#undef Round
 
 #include <cmath>
 

@@ -1,8 +1,12 @@
 // Reads files the CAD substitute wrote with the kernel directly (OpenCASCADE), so a round trip
-// checks the file and not the substitute's own reader; and the test board part.
+// checks the file and not the substitute's own reader; and the test board part. The kernel's
+// headers define a global Round(double) of their own: the runtime library's
+// (platform/rtl/Rounding.h) is not included with them.
 #pragma once
 
-// The kernel's headers first: their global Round (double) and the runtime library's would clash.
+#include "platform/cad/sim/SimSldWorks.h"
+#include "tests/support/cad/SwDocumentBuilder.h"
+
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
@@ -22,12 +26,6 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
-
-#define Round SimSwRuntimeRound
-#include "platform/cad/sim/SimSldWorks.h"
-#include "tests/support/cad/SwDocumentBuilder.h"
-#undef Round
-
 #include <cmath>
 #include <fstream>
 #include <sstream>

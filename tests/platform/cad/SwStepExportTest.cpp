@@ -1,13 +1,10 @@
 // STEP export of the substitute CAD program, read back with the kernel: parts, assemblies with
 // instanced models, colours by application protocol, and failures.
-#include "tests/platform/cad/SwKernelProbe.h"
-
-#define Round SimSwRuntimeRound
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwStep.h"
 #include "platform/win/Files.h"
+#include "tests/platform/cad/SwKernelProbe.h"
 #include "tests/support/cad/SwSimFixture.h"
-#undef Round
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,12 @@
 // STEP import of the substitute CAD program (LoadFile4): parts, sheet bodies, assemblies of
 // products, the imported shape kept in the part file, and failures.
+#include "platform/cad/sim/SimSwBrep.h"
+#include "platform/cad/sim/SimSwModel.h"
+#include "platform/cad/sim/SimSwStep.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/win/Files.h"
 #include "tests/platform/cad/SwKernelProbe.h"
+#include "tests/support/cad/SwSimFixture.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -10,20 +16,10 @@
 #include <STEPControl_Writer.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopLoc_Location.hxx>
-#include <gp_Pln.hxx>
-#include <gp_Trsf.hxx>
-
-#define Round SimSwRuntimeRound
-#include "platform/cad/sim/SimSwBrep.h"
-#include "platform/cad/sim/SimSwModel.h"
-#include "platform/cad/sim/SimSwStep.h"
-#include "platform/rtl/FileIO.h"
-#include "platform/win/Files.h"
-#include "tests/support/cad/SwSimFixture.h"
-#undef Round
-
 #include <algorithm>
 #include <filesystem>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 
 namespace
 {

@@ -2,6 +2,8 @@
 // substitute.
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/Rounding.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,25 +1,20 @@
 // Inside the CAD substitute's kernel module only: the kernel's shape behind TSimBrepShape, unit
 // conversion between the document's metres and the kernel's millimetres, the text of the kernel's
 // exceptions, and the module's entries (each of the table in SimSwKernelModule.h). Never included
-// outside platform/cad/sim/kernel.
+// outside platform/cad/sim/kernel. The kernel's headers define a global Round(double) of their own:
+// no source here includes the runtime library's (platform/rtl/Rounding.h).
 #pragma once
 
-// The kernel's headers come first: they define a global Round (double) that the runtime library's
-// Round (int64_t) would clash with. The sources that include this header call neither, so the
-// library's declaration is renamed while the substitute's headers are read.
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwBrep.h"
+#include "platform/cad/sim/SimSwProfile.h"
+#include "platform/cad/sim/SimSwStep.h"
+
 #include <IMeshTools_Parameters.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
-
-#define Round SimSwRuntimeRound
-#include "platform/cad/sim/SimSldWorks.h"
-#include "platform/cad/sim/SimSwBrep.h"
-#include "platform/cad/sim/SimSwProfile.h"
-#include "platform/cad/sim/SimSwStep.h"
-#undef Round
-
 #include <string>
 
 struct TSimBrepShape

@@ -1,10 +1,7 @@
 // The module's entry: the table of what it does, asked for by SimSwKernel (SimSwKernelModule.cpp)
 // right after the module is opened.
-#include "platform/cad/sim/kernel/SimSwKernel.h"
-
-#define Round SimSwRuntimeRound
 #include "platform/cad/sim/SimSwKernelModule.h"
-#undef Round
+#include "platform/cad/sim/kernel/SimSwKernel.h"
 
 extern "C" __attribute__((visibility("default"))) const TSimSwKernelCalls* VantoriCadKernelCalls()
 {

@@ -1,7 +1,13 @@
 // STEP and glTF export of the substitute's documents through the kernel's document framework
 // (XCAF): a part is one shape whose bodies carry names and colours; an assembly is the product
 // structure, each model written once and placed as often as it is used.
+#include "platform/cad/sim/SimSwStep.h"
+
+#include "platform/cad/sim/kernel/SimSwChild.h"
 #include "platform/cad/sim/kernel/SimSwKernel.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Files.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
@@ -29,23 +35,14 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
-#include <gp_Mat.hxx>
-#include <gp_Trsf.hxx>
-
-#define Round SimSwRuntimeRound
-#include "platform/cad/sim/SimSwStep.h"
-#include "platform/cad/sim/kernel/SimSwChild.h"
-#include "platform/rtl/FileIO.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/win/Files.h"
-#undef Round
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gp_Mat.hxx>
+#include <gp_Trsf.hxx>
 #include <map>
 #include <set>
 #include <sstream>

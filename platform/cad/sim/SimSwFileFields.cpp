@@ -1,0 +1,292 @@
+// The field readers of the substitute CAD program's documents: each value checked for its type
+// and range, a refusal naming its JSON path.
+#include "platform/cad/sim/SimSwFileFormat.h"
+#include "platform/rtl/JsonPath.h"
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace SwFileFormat
+{
+
+namespace
+{
+
+/// Start and end (or anchor and direction point) of an entity.
+void SetEnds(TSimSwEntity& E, const TSimVec3& A, const TSimVec3& B)
+{
+  E.X1 = A.X;
+  E.Y1 = A.Y;
+  E.X2 = B.X;
+  E.Y2 = B.Y;
+}
+
+} // namespace
+
+[[noreturn]] void Fail(const std::string& aPath, const std::string& aWhat)
+{
+  throw TReadError{aPath + ": " + aWhat};
+}
+
+void Keys(const json& aObject, const std::string& aPath,
+          std::initializer_list<const char*> aAllowed)
+{
+  if (!aObject.is_object())
+    Fail(aPath, "an object expected");
+  for (const auto& Item : aObject.items())
+  {
+    bool Known = false;
+    for (const char* K : aAllowed)
+      Known = Known || Item.key() == K;
+    if (!Known)
+      Fail(aPath + JsonPathMember(Item.key()), "unknown key");
+  }
+}
+
+const json& Need(const json& aObject, const char* aKey, const std::string& aPath)
+{
+  const auto It = aObject.find(aKey);
+  if (It == aObject.end())
+    Fail(aPath, std::string("missing \"") + aKey + "\"");
+  return *It;
+}
+
+const json* Opt(const json& aObject, const char* aKey)
+{
+  const auto It = aObject.find(aKey);
+  return It == aObject.end() ? nullptr : &*It;
+}
+
+double Num(const json& J, const std::string& aPath)
+{
+  if (!J.is_number())
+    Fail(aPath, "a number expected");
+  const double V = J.get<double>();
+  if (!std::isfinite(V))
+    Fail(aPath, "a finite number expected");
+  return V;
+}
+
+double Len(const json& J, const std::string& aPath)
+{
+  if (J.is_number())
+    return Num(J, aPath);
+  if (!J.is_string())
+    Fail(aPath, "a length expected (metres, or a text such as \"1.6mm\")");
+  std::string T = J.get<std::string>();
+  double Scale = 1;
+  if (T.size() > 2 && T.compare(T.size() - 2, 2, "mm") == 0)
+  {
+    Scale = 0.001;
+    T.resize(T.size() - 2);
+  }
+  else if (T.size() > 1 && T.back() == 'm')
+    T.pop_back();
+  else
+    Fail(aPath, "a length needs its unit, \"mm\" or \"m\"");
+  size_t Used = 0;
+  double V = 0;
+  try
+  {
+    V = std::stod(T, &Used);
+  }
+  catch (...)
+  {
+    Used = 0;
+  }
+  if (Used == 0 || Used != T.size() || !std::isfinite(V))
+    Fail(aPath, "not a length: \"" + J.get<std::string>() + "\"");
+  return V * Scale;
+}
+
+std::string Str(const json& J, const std::string& aPath)
+{
+  if (!J.is_string())
+    Fail(aPath, "a text expected");
+  return J.get<std::string>();
+}
+
+bool Bool(const json& J, const std::string& aPath)
+{
+  if (!J.is_boolean())
+    Fail(aPath, "true or false expected");
+  return J.get<bool>();
+}
+
+int Int(const json& J, const std::string& aPath)
+{
+  if (!J.is_number_integer() || J.get<int64_t>() < -1000000000 || J.get<int64_t>() > 1000000000)
+    Fail(aPath, "a whole number expected");
+  return static_cast<int>(J.get<int64_t>());
+}
+
+TSimVec3 Vec(const json& J, const std::string& aPath, size_t aCount)
+{
+  if (!J.is_array() || J.size() != aCount)
+    Fail(aPath, "an array of " + std::to_string(aCount) + " lengths expected");
+  TSimVec3 V;
+  V.X = Len(J[0], aPath + "[0]");
+  V.Y = Len(J[1], aPath + "[1]");
+  if (aCount == 3)
+    V.Z = Len(J[2], aPath + "[2]");
+  return V;
+}
+
+TSwDoubles NumberArray(const json& J, const std::string& aPath, size_t aMin, size_t aMax)
+{
+  if (!J.is_array() || J.size() < aMin || J.size() > aMax)
+    Fail(aPath, "an array of " + std::to_string(aMin) +
+                    (aMin == aMax ? "" : " to " + std::to_string(aMax)) + " numbers expected");
+  TSwDoubles A;
+  for (size_t I = 0; I < J.size(); ++I)
+    A.push_back(Num(J[I], aPath + "[" + std::to_string(I) + "]"));
+  return A;
+}
+
+TSimFrame ReadFrame(const json& J, const std::string& aPath)
+{
+  Keys(J, aPath, {"origin", "u", "v"});
+  const TSimVec3 U = Vec(Need(J, "u", aPath), aPath + ".u", 3);
+  const TSimVec3 V = Vec(Need(J, "v", aPath), aPath + ".v", 3);
+  const TSimVec3 N = Cross(U, V);
+  if (std::fabs(Dot(U, U) - 1) > 1e-9 || std::fabs(Dot(V, V) - 1) > 1e-9 ||
+      std::fabs(Dot(U, V)) > 1e-9 || Dot(N, N) == 0)
+    Fail(aPath, "u and v must be unit axes at right angles");
+  return TSimFrame::Make(Vec(Need(J, "origin", aPath), aPath + ".origin", 3), U, V);
+}
+
+TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
+{
+  TSimSwEntity E;
+  if (!J.is_object())
+    Fail(aPath, "an object expected");
+  const std::string Kind = Str(Need(J, "kind", aPath), aPath + ".kind");
+  if (const json* C = Opt(J, "construction"))
+    E.Construction = Bool(*C, aPath + ".construction");
+  if (Kind == "line")
+  {
+    Keys(J, aPath, {"kind", "start", "end", "construction"});
+    const TSimVec3 A = Vec(Need(J, "start", aPath), aPath + ".start", 2);
+    const TSimVec3 B = Vec(Need(J, "end", aPath), aPath + ".end", 2);
+    if (A == B)
+      Fail(aPath, "a line of zero length");
+    E.Kind = sekLine;
+    SetEnds(E, A, B);
+  }
+  else if (Kind == "arc")
+  {
+    Keys(J, aPath, {"kind", "centre", "start", "end", "direction", "construction"});
+    const TSimVec3 C = Vec(Need(J, "centre", aPath), aPath + ".centre", 2);
+    const TSimVec3 A = Vec(Need(J, "start", aPath), aPath + ".start", 2);
+    const TSimVec3 B = Vec(Need(J, "end", aPath), aPath + ".end", 2);
+    E.Kind = sekArc;
+    E.XC = C.X;
+    E.YC = C.Y;
+    SetEnds(E, A, B);
+    E.R = std::hypot(A.X - C.X, A.Y - C.Y);
+    E.Direction = Int(Need(J, "direction", aPath), aPath + ".direction");
+    if (E.Direction != 1 && E.Direction != -1)
+      Fail(aPath + ".direction", "1 or -1 expected");
+    if (!(E.R > 0))
+      Fail(aPath, "an arc of zero radius");
+  }
+  else if (Kind == "circle")
+  {
+    Keys(J, aPath, {"kind", "centre", "radius", "construction"});
+    const TSimVec3 C = Vec(Need(J, "centre", aPath), aPath + ".centre", 2);
+    E.Kind = sekCircle;
+    E.XC = C.X;
+    E.YC = C.Y;
+    E.R = Len(Need(J, "radius", aPath), aPath + ".radius");
+    if (!(E.R > 0))
+      Fail(aPath + ".radius", "a radius above 0 expected");
+    E.X1 = E.X2 = E.XC + E.R;
+    E.Y1 = E.Y2 = E.YC;
+  }
+  else if (Kind == "spline")
+  {
+    Keys(J, aPath, {"kind", "points", "construction"});
+    const json& Points = Need(J, "points", aPath);
+    if (!Points.is_array() || Points.size() < 2)
+      Fail(aPath + ".points", "an array of at least two points expected");
+    std::vector<TSimVec3> List;
+    for (size_t I = 0; I < Points.size(); ++I)
+      List.push_back(Vec(Points[I], aPath + ".points[" + std::to_string(I) + "]", 2));
+    E = TSimSwEntity::Spline(List, E.Construction);
+  }
+  else if (Kind == "ellipse" || Kind == "parabola" || Kind == "polyline")
+  {
+    Keys(J, aPath, {"kind", "points", "construction"});
+    const json& Points = Need(J, "points", aPath);
+    if (!Points.is_array() || Points.size() < 2)
+      Fail(aPath + ".points", "an array of at least two points expected");
+    E.Kind = Kind == "ellipse" ? sekEllipse : Kind == "parabola" ? sekParabola : sekPolyline;
+    for (size_t I = 0; I < Points.size(); ++I)
+      E.Points.push_back(Vec(Points[I], aPath + ".points[" + std::to_string(I) + "]", 2));
+    SetEnds(E, E.Points.front(), E.Points.back());
+  }
+  else if (Kind == "text")
+  {
+    Keys(J, aPath,
+         {"kind", "at", "towards", "text", "alignment", "flip", "mirror", "widthPercent", "spacing",
+          "format", "construction"});
+    const TSimVec3 A = Vec(Need(J, "at", aPath), aPath + ".at", 2);
+    const TSimVec3 B = Vec(Need(J, "towards", aPath), aPath + ".towards", 2);
+    E.Kind = sekText;
+    SetEnds(E, A, B);
+    E.Text = Str(Need(J, "text", aPath), aPath + ".text");
+    E.Alignment = Int(Need(J, "alignment", aPath), aPath + ".alignment");
+    E.Flip = Int(Need(J, "flip", aPath), aPath + ".flip");
+    E.Mirror = Int(Need(J, "mirror", aPath), aPath + ".mirror");
+    E.WidthPercent = Int(Need(J, "widthPercent", aPath), aPath + ".widthPercent");
+    E.Spacing = Int(Need(J, "spacing", aPath), aPath + ".spacing");
+    const std::string FP = aPath + ".format";
+    const json& F = Need(J, "format", aPath);
+    Keys(F, FP, {"charHeight", "typeFace", "widthFactor", "bold", "italic"});
+    E.Format.CharHeight = Len(Need(F, "charHeight", FP), FP + ".charHeight");
+    E.Format.TypeFaceName = Str(Need(F, "typeFace", FP), FP + ".typeFace");
+    E.Format.WidthFactor = Num(Need(F, "widthFactor", FP), FP + ".widthFactor");
+    E.Format.Bold = Bool(Need(F, "bold", FP), FP + ".bold");
+    E.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
+  }
+  else
+    Fail(aPath + ".kind",
+         "\"line\", \"arc\", \"circle\", \"spline\", \"text\", \"ellipse\", \"parabola\" or "
+         "\"polyline\" expected");
+  return E;
+}
+
+std::vector<TSimSwProperty> ReadProperties(const json& J, const std::string& aPath)
+{
+  if (!J.is_array())
+    Fail(aPath, "an array expected");
+  std::vector<TSimSwProperty> List;
+  std::set<std::string> Names;
+  for (size_t I = 0; I < J.size(); ++I)
+  {
+    const std::string P = aPath + "[" + std::to_string(I) + "]";
+    Keys(J[I], P, {"name", "type", "value"});
+    TSimSwProperty Prop{Str(Need(J[I], "name", P), P + ".name"),
+                        Int(Need(J[I], "type", P), P + ".type"),
+                        Str(Need(J[I], "value", P), P + ".value")};
+    if (Prop.Name.empty() || !Names.insert(SimSwKey(Prop.Name)).second)
+      Fail(P + ".name", "an empty or repeated property name");
+    List.push_back(Prop);
+  }
+  return List;
+}
+
+int EndCondition(const json& J, const std::string& aPath)
+{
+  const std::string T = Str(J, aPath);
+  if (T == "blind")
+    return swEndCondBlind;
+  if (T == "throughAll")
+    return swEndCondThroughAll;
+  Fail(aPath, "\"blind\" or \"throughAll\" expected");
+}
+
+} // namespace SwFileFormat

@@ -1,0 +1,529 @@
+// Writing the substitute CAD program's documents: each document and feature as its JSON tree, and
+// the canonical text written to a file one top-level feature at a time.
+#include "platform/cad/sim/SimSwFile.h"
+#include "platform/cad/sim/SimSwFileFormat.h"
+#include "platform/rtl/FileIO.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace SwFileFormat;
+
+namespace
+{
+
+// ---- The document's tree ------------------------------------------------------------------------
+
+json Point(const TSimVec3& aPoint, int aCount)
+{
+  const TSimVec3 P = Clean(aPoint);
+  json A = json::array({P.X, P.Y});
+  if (aCount == 3)
+    A.push_back(P.Z);
+  return A;
+}
+
+json FrameJson(const TSimFrame& aFrame)
+{
+  return {
+      {"origin", Point(aFrame.Origin, 3)}, {"u", Point(aFrame.U, 3)}, {"v", Point(aFrame.V, 3)}};
+}
+
+json Numbers(const TSwDoubles& aValues)
+{
+  json A = json::array();
+  for (double V : aValues)
+    A.push_back(V + 0.0);
+  return A;
+}
+
+json EntityJson(const TSimSwEntity& E)
+{
+  json J;
+  switch (E.Kind)
+  {
+  case sekLine:
+    J = {
+        {"kind", "line"}, {"start", Point({E.X1, E.Y1, 0}, 2)}, {"end", Point({E.X2, E.Y2, 0}, 2)}};
+    break;
+  case sekArc:
+    J = {{"kind", "arc"},
+         {"centre", Point({E.XC, E.YC, 0}, 2)},
+         {"start", Point({E.X1, E.Y1, 0}, 2)},
+         {"end", Point({E.X2, E.Y2, 0}, 2)},
+         {"direction", E.Direction}};
+    break;
+  case sekCircle:
+    J = {{"kind", "circle"}, {"centre", Point({E.XC, E.YC, 0}, 2)}, {"radius", E.R}};
+    break;
+  case sekSpline:
+  {
+    json Points = json::array();
+    for (const TSimVec3& P : E.Points)
+      Points.push_back(Point(P, 2));
+    J = {{"kind", "spline"}, {"points", Points}};
+    break;
+  }
+  case sekEllipse:
+  case sekParabola:
+  case sekPolyline:
+  {
+    json Points = json::array();
+    for (const TSimVec3& P : E.Points)
+      Points.push_back(Point(P, 2));
+    J = {{"kind", E.Kind == sekEllipse    ? "ellipse"
+                  : E.Kind == sekParabola ? "parabola"
+                                          : "polyline"},
+         {"points", Points}};
+    break;
+  }
+  case sekText:
+    J = {{"kind", "text"},
+         {"at", Point({E.X1, E.Y1, 0}, 2)},
+         {"towards", Point({E.X2, E.Y2, 0}, 2)},
+         {"text", E.Text},
+         {"alignment", E.Alignment},
+         {"flip", E.Flip},
+         {"mirror", E.Mirror},
+         {"widthPercent", E.WidthPercent},
+         {"spacing", E.Spacing},
+         {"format",
+          {{"charHeight", E.Format.CharHeight},
+           {"typeFace", E.Format.TypeFaceName},
+           {"widthFactor", E.Format.WidthFactor},
+           {"bold", E.Format.Bold},
+           {"italic", E.Format.Italic}}}};
+    break;
+  }
+  if (E.Construction)
+    J["construction"] = true;
+  return J;
+}
+
+/// The string that stands for the K-th deferred entity list in a feature's tree: control
+/// characters, which no name or text of a document holds, around a number.
+std::string SketchMarker(size_t aK)
+{
+  const std::string Mark(1, '\x01');
+  return Mark + "entities " + std::to_string(aK) + Mark;
+}
+
+const char* EndName(int aCondition)
+{
+  return aCondition == swEndCondThroughAll ? "throughAll" : "blind";
+}
+
+json PropertiesJson(const std::vector<TSimSwProperty>& aList)
+{
+  json A = json::array();
+  for (const TSimSwProperty& P : aList)
+    A.push_back({{"name", P.Name}, {"type", P.Type}, {"value", P.Value}});
+  return A;
+}
+
+/// A reference plane: its frame, and its base, offset and sense when it has a base.
+json PlaneJson(const TSimSwRefPlane& aPlane)
+{
+  json P = {{"frame", FrameJson(aPlane.Frame)}};
+  if (auto Base = aPlane.Base.lock())
+  {
+    P["base"] = Base->FeatureName;
+    if (aPlane.BaseFace >= 0)
+      P["baseFace"] = aPlane.BaseFace;
+    P["offset"] = aPlane.Offset;
+    P["reverse"] = aPlane.Reverse;
+  }
+  if (aPlane.Hidden)
+    P["hidden"] = true;
+  return P;
+}
+
+/// A sketch: its frame, the feature and face it lies on, and its entities (or, with aDeferred, the
+/// marker of its place there; see FeatureJson).
+json SketchJson(const TSimSwSketch& aSketch, std::vector<const TSimSwSketch*>* aDeferred)
+{
+  json S = {{"frame", FrameJson(aSketch.Frame)}, {"entities", json::array()}};
+  if (auto Ref = aSketch.RefFeature.lock())
+  {
+    S["on"] = {{"feature", Ref->FeatureName}};
+    if (aSketch.RefFace >= 0)
+      S["on"]["face"] = aSketch.RefFace;
+  }
+  if (aDeferred && !aSketch.Segments.empty())
+  {
+    S["entities"] = SketchMarker(aDeferred->size());
+    aDeferred->push_back(&aSketch);
+  }
+  else
+    for (const auto& Segment : aSketch.Segments)
+      S["entities"].push_back(EntityJson(Segment->E));
+  return S;
+}
+
+/// The extrusion or revolution (aRevolve: with its axis and angle) of a solid feature.
+json SolidJson(const TSimSwSolid& aSolid, bool aRevolve)
+{
+  const TSimSwSolid& D = aSolid;
+  json S = {{"bothDirections", D.Both},
+            {"reverse", D.Reverse},
+            {"end1", EndName(D.End1)},
+            {"end2", EndName(D.End2)},
+            {"depth1", D.Depth1},
+            {"depth2", D.Depth2},
+            {"merge", D.Merge},
+            {"start", D.StartCondition == swStartOffset ? "offset" : "sketchPlane"},
+            {"startOffset", D.StartOffset},
+            {"flipStartOffset", D.FlipStartOffset}};
+  if (aRevolve)
+  {
+    S["axis"] = D.AxisSegment;
+    S["angle"] = D.Angle;
+  }
+  return S;
+}
+
+/// The attribute of an attribute feature: definition, values and owner.
+json AttributeJson(const TSimSwFeature& F)
+{
+  json A = {{"definition", F.Attribute()->DefinitionName()}, {"values", json::object()}};
+  F.Attribute()->Values.ForEach(F.Attribute()->Definition->Parameters,
+                                [&A](std::string_view aName, std::string_view aValue)
+                                { A["values"][std::string(aName)] = std::string(aValue); });
+  const auto Owner = F.Attribute()->Owner.lock();
+  if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(Owner))
+    A["component"] = C->FullName();
+  else if (Owner && dynamic_cast<TSimSwModel*>(Owner.get()) == F.Model.get())
+    A["document"] = true;
+  return A;
+}
+
+/// The pattern of a pattern feature: its seeds and two directions.
+json PatternJson(const TSimSwFeature& F)
+{
+  const TSimSwPattern& P = *F.Pattern();
+  json Seeds = json::array();
+  for (const auto& Seed : P.Seeds)
+    if (auto Alive = Seed.lock(); Alive && F.Model->Owns(Alive.get()))
+      Seeds.push_back(Alive->FeatureName);
+  auto Direction = [](const TSimSwPatternDirection& D)
+  {
+    return json{{"axisKind", D.AxisKind},
+                {"vector", Point(D.Vector, 3)},
+                {"spacing", D.Spacing},
+                {"count", D.Count},
+                {"reverse", D.Reverse}};
+  };
+  return {{"seeds", Seeds},
+          {"direction1", Direction(P.D1)},
+          {"direction2", Direction(P.D2)},
+          {"seedOnly", P.SeedOnly}};
+}
+
+/// A feature's tree. With aDeferred, the entities of a sketch that has any are left out: the
+/// list holds a marker string (SketchMarker of the sketch's place in aDeferred), and the sketch is
+/// appended to aDeferred, so that its entities can be written one at a time.
+json FeatureJson(const TSimSwFeature& F, std::vector<const TSimSwSketch*>* aDeferred = nullptr)
+{
+  json J = {{"name", F.Component() ? F.Component()->FullName() : F.FeatureName},
+            {"type", std::string(F.TypeName())}};
+  if (!F.FeatureDescription().empty())
+    J["description"] = F.FeatureDescription();
+  if (F.Suppressed)
+    J["suppressed"] = true;
+  if (!F.Material().empty())
+    J["material"] = Numbers(F.Material());
+  if (F.Plane())
+    J["plane"] = PlaneJson(*F.Plane());
+  if (F.Sketch())
+    J["sketch"] = SketchJson(*F.Sketch(), aDeferred);
+  if (F.Solid())
+    J["solid"] = SolidJson(*F.Solid(), F.Kind == sfkRevolve);
+  if (F.Kind == sfkFolder)
+  {
+    json M = json::array();
+    for (const auto& Member : F.Members())
+      if (auto Alive = Member.lock(); Alive && F.Model->Owns(Alive.get()))
+        M.push_back(Alive->FeatureName);
+    J["members"] = M;
+  }
+  if (F.Attribute())
+    J["attribute"] = AttributeJson(F);
+  if (F.Component())
+  {
+    J["component"] = {{"file", F.Component()->Path()},
+                      {"transform", Numbers(F.Component()->Placement().ToArray())},
+                      {"fixed", F.Component()->Fixed},
+                      {"configuration", F.Component()->Configuration()}};
+    // Written only when set, so the files of shown, resolved components stay as they were.
+    if (F.Component()->Hidden)
+      J["component"]["hidden"] = true;
+    if (F.Component()->Suppressed)
+      J["component"]["suppressed"] = true;
+  }
+  if (F.Kind == sfkCoordSys)
+    J["transform"] = Numbers(F.CoordSys().ToArray());
+  if (F.Pattern())
+    J["pattern"] = PatternJson(F);
+  if (F.Imported())
+    J["imported"] = {{"step", F.Imported()->Step}};
+  if (!F.Subs().empty())
+  {
+    J["subFeatures"] = json::array();
+    for (const auto& Sub : F.Subs())
+      J["subFeatures"].push_back(FeatureJson(*Sub, aDeferred));
+  }
+  return J;
+}
+
+/// The document's tree; without aWithFeatures its feature list is left empty (to be written
+/// feature by feature).
+json DocumentJson(TSimSwModel& M, bool aWithFeatures = true)
+{
+  json J;
+  J["format"] = cFormat;
+  J["version"] = cVersion;
+  J["type"] = M.DocType == swDocASSEMBLY ? "assembly" : "part";
+  J["needsRebuild"] = M.NeedsRebuild;
+  J["features"] = json::array();
+  if (aWithFeatures)
+    for (const auto& F : M.Top)
+      J["features"].push_back(FeatureJson(*F));
+  J["configurations"] = json::array();
+  for (const auto& C : M.Configurations)
+  {
+    json CJ = {{"name", C->ConfigName},
+               {"comment", C->ConfigComment},
+               {"alternateName", C->ConfigAlternateName},
+               {"suppressByDefault", C->SuppressByDefault},
+               {"hideByDefault", C->HideByDefault},
+               {"minFeatureManager", C->MinFeatureManager},
+               {"inheritProperties", C->InheritProperties},
+               {"options", C->Options},
+               {"properties", PropertiesJson(C->Properties)}};
+    // What each configuration suppresses, and the components that refer to another
+    // configuration than in the one shown; the shown one's states are the features' own.
+    const bool Shown = SameText(C->ConfigName, M.ActiveConfigurationName);
+    const std::string Key = SimSwKey(C->ConfigName);
+    json Suppressed = json::array();
+    json Referred = json::object();
+    M.ForEachFeature(
+        [&](TSimSwFeature& F)
+        {
+          const auto Kept = F.StateIn().find(Key);
+          const bool Has = !Shown && Kept != F.StateIn().end();
+          const bool Live = F.Component() ? F.Component()->Suppressed : F.Suppressed;
+          if (Shown ? Live : Has && Kept->second.Suppressed)
+            Suppressed.push_back(F.Component() ? F.Component()->FullName() : F.FeatureName);
+          if (F.Component() && Has && !Kept->second.Configuration.empty() &&
+              Kept->second.Configuration != F.Component()->Configuration())
+            Referred[F.Component()->FullName()] = Kept->second.Configuration;
+        });
+    if (!Suppressed.empty())
+      CJ["suppressed"] = Suppressed;
+    if (!Referred.empty())
+      CJ["componentConfigurations"] = Referred;
+    J["configurations"].push_back(CJ);
+  }
+  J["activeConfiguration"] = M.ActiveConfigurationName;
+  J["customProperties"] = PropertiesJson(M.Properties);
+  J["summary"] = json::object();
+  for (const auto& [Field, Value] : M.Summary)
+    J["summary"][std::to_string(Field)] = Value;
+  J["material"] = {{"values", Numbers(M.MaterialValues)},
+                   {"name", M.MaterialName},
+                   {"database", M.MaterialDatabase}};
+  J["attributeDefinitions"] = json::array();
+  for (const auto& D : M.StoredDefinitions)
+  {
+    json P = json::array();
+    for (const TSimSwParameterDef& Param : D->Parameters)
+      P.push_back({{"name", Param.Name},
+                   {"type", Param.Type},
+                   {"default", Param.Default},
+                   {"options", Param.Options}});
+    J["attributeDefinitions"].push_back({{"name", D->DefName}, {"parameters", P}});
+  }
+  J["nameCounters"] = json::object();
+  for (const auto& [Prefix, Count] : M.NameCounters)
+    J["nameCounters"][Prefix] = Count;
+  J["views"] = {{"named", M.NamedViews}, {"zoomToFit", M.ZoomToFitCount}};
+  J["toggles"] = json::object();
+  for (const auto& [Toggle, On] : M.Toggles)
+    J["toggles"][std::to_string(Toggle)] = On;
+  return J;
+}
+
+// ---- The document's text ------------------------------------------------------------------------
+
+/// The tree of the document to save, every text valid UTF-8.
+json SavedDocumentJson(TSimSwModel& aModel)
+{
+  json Document = DocumentJson(aModel);
+  ToUtf8(Document);
+  return Document;
+}
+
+/// Hands the serializer's characters to a stream in blocks, one stream call per 64 kB rather
+/// than one per character, so that writing a document to a file costs what building its text did.
+class TBlockOutput : public nlohmann::detail::output_adapter_protocol<char>
+{
+public:
+  explicit TBlockOutput(std::ostream& aOut) : FOut(aOut) { FBlock.reserve(2 * cBlockSize); }
+  void write_character(char aChar) override
+  {
+    FBlock.push_back(aChar);
+    if (FBlock.size() >= cBlockSize)
+      Flush();
+  }
+  void write_characters(const char* aText, std::size_t aLength) override
+  {
+    FBlock.append(aText, aLength);
+    if (FBlock.size() >= cBlockSize)
+      Flush();
+  }
+  void Flush()
+  {
+    FOut.write(FBlock.data(), static_cast<std::streamsize>(FBlock.size()));
+    FBlock.clear();
+  }
+
+private:
+  static constexpr std::size_t cBlockSize = 1 << 16;
+  std::ostream& FOut;
+  std::string FBlock;
+};
+
+/// Writes a top-level feature whose tree holds the markers of deferred sketches (FeatureJson):
+/// its text as the serializer makes it four spaces in, each marker replaced by its sketch's
+/// entities, each entity's tree made, written and dropped in turn, laid out as the serializer lays
+/// out an array (one item a line, two spaces further in than the line of its key).
+void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
+                              const json& aFeature,
+                              const std::vector<const TSimSwSketch*>& aSketches)
+{
+  std::string Text;
+  {
+    nlohmann::detail::serializer<json> Own(nlohmann::detail::output_adapter<char>(Text), ' ',
+                                           json::error_handler_t::strict);
+    Own.dump(aFeature, true, false, 2, 4);
+  }
+  std::size_t From = 0;
+  for (std::size_t K = 0; K < aSketches.size(); ++K)
+  {
+    const std::string Marker = json(SketchMarker(K)).dump();
+    const std::size_t At = Text.find(Marker, From);
+    const std::size_t LineAt = At == std::string::npos ? At : Text.rfind('\n', At);
+    if (LineAt == std::string::npos)
+      throw std::logic_error("a sketch's entity list is not in its feature's text");
+    const std::size_t Indent = Text.find_first_not_of(' ', LineAt + 1) - (LineAt + 1);
+    aBlock.write_characters(Text.data() + From, At - From);
+    aBlock.write_characters("[\n", 2);
+    const std::string Inner(Indent + 2, ' ');
+    const auto& Segments = aSketches[K]->Segments;
+    for (std::size_t I = 0; I < Segments.size(); ++I)
+    {
+      json Entity = EntityJson(Segments[I]->E);
+      ToUtf8(Entity);
+      aBlock.write_characters(Inner.data(), Inner.size());
+      aSerializer.dump(Entity, true, false, 2, static_cast<unsigned int>(Indent + 2));
+      if (I + 1 < Segments.size())
+        aBlock.write_characters(",\n", 2);
+      else
+        aBlock.write_characters("\n", 1);
+    }
+    aBlock.write_characters(Inner.data(), Indent);
+    aBlock.write_characters("]", 1);
+    From = At + Marker.size();
+  }
+  aBlock.write_characters(Text.data() + From, Text.size() - From);
+}
+
+/// Writes the document's text, the same bytes as SwDocumentText (two-space indents, UTF-8 as it
+/// is, a final line end), one top-level feature at a time: the tree of the rest of the document
+/// is made first, then each feature's tree is made, written and dropped in turn, so a large
+/// assembly's tree is never whole in memory.
+void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
+{
+  json Outer = DocumentJson(aModel, false);
+  ToUtf8(Outer);
+  const std::string Text = Outer.dump(2, ' ', false, json::error_handler_t::strict) + "\n";
+  Outer = json();
+  // The empty feature list of the top-level object: a key of that object starts a line after two
+  // spaces, and no text in the tree holds a raw line end, so this is found there only.
+  static const std::string cFeatures = "\n  \"features\": []";
+  const std::size_t At = Text.find(cFeatures);
+  if (At == std::string::npos)
+    throw std::logic_error("the document text has no feature list");
+  const std::size_t ListAt = At + cFeatures.size() - 2;
+  const auto Block = std::make_shared<TBlockOutput>(aOut);
+  nlohmann::detail::serializer<json> Serializer(Block, ' ', json::error_handler_t::strict);
+  Block->write_characters(Text.data(), ListAt);
+  if (aModel.Top.empty())
+    Block->write_characters("[]", 2);
+  else
+  {
+    // As the serializer writes an array two spaces in: each item on its own line four spaces in.
+    Block->write_characters("[\n", 2);
+    for (std::size_t I = 0; I < aModel.Top.size(); ++I)
+    {
+      std::vector<const TSimSwSketch*> Sketches;
+      json Feature = FeatureJson(*aModel.Top[I], &Sketches);
+      ToUtf8(Feature);
+      Block->write_characters("    ", 4);
+      if (Sketches.empty())
+        Serializer.dump(Feature, true, false, 2, 4);
+      else
+        WriteFeatureWithSketches(*Block, Serializer, Feature, Sketches);
+      if (I + 1 < aModel.Top.size())
+        Block->write_characters(",\n", 2);
+      else
+        Block->write_characters("\n  ]", 4);
+    }
+  }
+  Block->write_characters(Text.data() + ListAt + 2, Text.size() - ListAt - 2);
+  Block->Flush();
+}
+
+} // namespace
+
+std::string SwDocumentText(TSimSwModel& aModel)
+{
+  return SavedDocumentJson(aModel).dump(2, ' ', false, json::error_handler_t::strict) + "\n";
+}
+
+bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError)
+{
+  try
+  {
+    // Temporaries that an interrupted save of this document left beside it go first.
+    RemoveStaleTemporaries(aPath);
+    // The text goes straight to the file: a large document is not held in memory, as text or
+    // as a whole tree.
+    std::string Why;
+    if (!WriteFileAtomically(
+            aPath,
+            [&aModel](std::ostream& Out)
+            {
+              WriteDocumentText(Out, aModel);
+              return true;
+            },
+            Why))
+    {
+      aError = Why;
+      return false;
+    }
+  }
+  catch (const std::exception& E)
+  {
+    aError = E.what();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,364 @@
+// The geometry pass of the substitute CAD program: the derived faces, boxes and bodies of
+// prismatic and turned solids, imported shapes and patterns, made when a document's geometry is
+// asked for after a change.
+#include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwBrep.h"
+#include "platform/cad/sim/SimSwProfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace
+{
+
+constexpr double cInfinite = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+void ExtrusionExtent(const TSimSwSolid& S, bool aCut, double& aLow, double& aHigh)
+{
+  const double Start =
+      S.StartCondition == swStartOffset ? (S.FlipStartOffset ? -S.StartOffset : S.StartOffset) : 0;
+  // A boss grows along the sketch normal, a cut goes into the material against it.
+  const double Dir = (aCut ? -1.0 : 1.0) * (S.Reverse ? -1.0 : 1.0);
+  auto EndOf = [&](int aCondition, double aDepth, double aDir)
+  { return aCondition == swEndCondThroughAll ? aDir * cInfinite : Start + aDir * aDepth; };
+  const double E1 = EndOf(S.End1, S.Depth1, Dir);
+  const double E2 = S.Both ? EndOf(S.End2, S.Depth2, -Dir) : Start;
+  aLow = std::min(E1, E2);
+  aHigh = std::max(E1, E2);
+}
+
+namespace
+{
+
+/// The range along a normal that the given bodies occupy, measured from aOrigin.
+bool RangeAlong(const std::vector<std::shared_ptr<TSimSwBody>>& aBodies, const TSimVec3& aOrigin,
+                const TSimVec3& aNormal, double& aLow, double& aHigh)
+{
+  bool Any = false;
+  for (const auto& B : aBodies)
+    if (!B->Box.Empty)
+      for (int I = 0; I < 8; ++I)
+      {
+        const TSimVec3 P{(I & 1) ? B->Box.High.X : B->Box.Low.X,
+                         (I & 2) ? B->Box.High.Y : B->Box.Low.Y,
+                         (I & 4) ? B->Box.High.Z : B->Box.Low.Z};
+        const double D = Dot(P - aOrigin, aNormal);
+        aLow = Any ? std::min(aLow, D) : D;
+        aHigh = Any ? std::max(aHigh, D) : D;
+        Any = true;
+      }
+  return Any;
+}
+
+/// What the edge of a profile entity lies on.
+TSimSwCurveKind CurveKindOf(const TSimSwEntity& aEntity)
+{
+  switch (aEntity.Kind)
+  {
+  case sekLine:
+    return sckLine;
+  case sekArc:
+  case sekCircle:
+    return sckCircle;
+  default:
+    return sckOther;
+  }
+}
+
+/// Distance (metres) within which a turned profile's end lies on the axis.
+constexpr double cOnAxis = 1e-9;
+
+std::shared_ptr<TSimSwFace> MakeFace(const std::shared_ptr<TSimSwFeature>& aFeature,
+                                     const TSimVec3& aNormal, const TSimVec3& aPoint,
+                                     const TSimBox& aBox)
+{
+  auto Face = std::make_shared<TSimSwFace>();
+  Face->Feature = aFeature;
+  Face->NormalVector = Clean(aNormal);
+  Face->PointOn = aPoint;
+  Face->Box = aBox;
+  TSimSwFeatureGeometry& G = aFeature->MakeGeometry();
+  Face->IndexInFeature = static_cast<int>(G.Faces.size());
+  G.Faces.push_back(Face);
+  return Face;
+}
+
+/// Faces and box of an extrusion or cut between aLow and aHigh along the sketch normal.
+void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch& S, double aLow,
+                      double aHigh)
+{
+  const bool Cut = F->Kind == sfkCut;
+  const std::vector<const TSimSwEntity*> Profile = ProfileEntities(S);
+  TSimBox Plane2D;
+  for (const TSimSwEntity* E : Profile)
+    Plane2D.AddBox(EntityBox(*E));
+  auto Box3 = [&](const TSimBox& A, double aZ1, double aZ2)
+  {
+    TSimBox B;
+    for (int I = 0; I < 8; ++I)
+      B.Add(S.Frame.ToModel((I & 1) ? A.High.X : A.Low.X, (I & 2) ? A.High.Y : A.Low.Y,
+                            (I & 4) ? aZ2 : aZ1));
+    return B;
+  };
+  F->MakeGeometry().Box = Box3(Plane2D, aLow, aHigh);
+  if (!Cut)
+  {
+    std::vector<TSimSwCurveKind> CapEdges;
+    for (const TSimSwEntity* E : Profile)
+      CapEdges.push_back(CurveKindOf(*E));
+    MakeFace(F, S.Frame.N, S.Frame.ToModel(0, 0, aHigh), Box3(Plane2D, aHigh, aHigh))->EdgeKinds =
+        CapEdges;
+    MakeFace(F, S.Frame.N * -1.0, S.Frame.ToModel(0, 0, aLow), Box3(Plane2D, aLow, aLow))
+        ->EdgeKinds = CapEdges;
+  }
+  for (const TSimSwEntity* E : Profile)
+  {
+    TSimVec3 N;
+    if (E->Kind == sekLine)
+    {
+      const TSimVec3 N2 = OutwardNormal(Profile, *E);
+      // A cut's walls face into the hole, away from the material around it.
+      N = Clean(S.Frame.U * (Cut ? -N2.X : N2.X) + S.Frame.V * (Cut ? -N2.Y : N2.Y));
+    }
+    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2, aLow),
+             Box3(EntityBox(*E), aLow, aHigh))
+        ->EdgeKinds = E->Kind == sekCircle ? std::vector<TSimSwCurveKind>{sckCircle, sckCircle}
+                                           : std::vector<TSimSwCurveKind>{CurveKindOf(*E), sckLine,
+                                                                          CurveKindOf(*E), sckLine};
+  }
+}
+
+/// Faces and box of a full turn about the sketch's axis line.
+void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch& S, int aAxis)
+{
+  if (aAxis < 0 || aAxis >= static_cast<int>(S.Segments.size()))
+    return;
+  const TSimSwEntity& Axis = S.Segments[aAxis]->E;
+  const TSimVec3 A0 = S.Frame.ToModel(Axis.X1, Axis.Y1), A1 = S.Frame.ToModel(Axis.X2, Axis.Y2);
+  TSimVec3 Dir = A1 - A0;
+  const double Len = std::sqrt(Dot(Dir, Dir));
+  if (Len == 0)
+    return;
+  Dir = Dir * (1 / Len);
+  const std::vector<const TSimSwEntity*> Profile = ProfileEntities(S, aAxis);
+  double TLow = 0, THigh = 0, RMax = 0;
+  bool Any = false;
+  for (const TSimSwEntity* E : Profile)
+  {
+    const std::vector<TSimVec3> Points =
+        E->Kind == sekLine ? std::vector<TSimVec3>{{E->X1, E->Y1, 0}, {E->X2, E->Y2, 0}}
+                           : ArcPoints(*E, 64);
+    for (const TSimVec3& P2 : Points)
+    {
+      const TSimVec3 P = S.Frame.ToModel(P2.X, P2.Y) - A0;
+      const double T = Dot(P, Dir);
+      const TSimVec3 Radial = P - Dir * T;
+      const double R = std::sqrt(Dot(Radial, Radial));
+      TLow = Any ? std::min(TLow, T) : T;
+      THigh = Any ? std::max(THigh, T) : T;
+      RMax = std::max(RMax, R);
+      Any = true;
+    }
+  }
+  if (!Any)
+    return;
+  const TSimVec3 Low = A0 + Dir * TLow, High = A0 + Dir * THigh;
+  auto Spread = [&](double aD) { return RMax * std::sqrt(std::max(0.0, 1 - aD * aD)); };
+  const TSimVec3 R{Spread(Dir.X), Spread(Dir.Y), Spread(Dir.Z)};
+  TSimBox& Box = F->MakeGeometry().Box;
+  Box.Add(Low - R);
+  Box.Add(Low + R);
+  Box.Add(High - R);
+  Box.Add(High + R);
+  const TSimVec3 Axis2{Axis.X2 - Axis.X1, Axis.Y2 - Axis.Y1, 0};
+  for (const TSimSwEntity* E : Profile)
+  {
+    TSimVec3 N;
+    // A line at right angles to the axis sweeps a flat ring; anything else a curved face.
+    if (E->Kind == sekLine && (E->X2 - E->X1) * Axis2.X + (E->Y2 - E->Y1) * Axis2.Y == 0)
+    {
+      const TSimVec3 N2 = OutwardNormal(Profile, *E);
+      N = Clean(S.Frame.U * N2.X + S.Frame.V * N2.Y);
+    }
+    // Each end of the entity off the axis sweeps a circle; a full circle has no ends.
+    std::vector<TSimSwCurveKind> Circles;
+    if (E->Kind != sekCircle)
+      for (const auto& [PX, PY] : {std::pair{E->X1, E->Y1}, std::pair{E->X2, E->Y2}})
+        if (std::abs((PX - Axis.X1) * Axis2.Y - (PY - Axis.Y1) * Axis2.X) > cOnAxis * Len)
+          Circles.push_back(sckCircle);
+    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Geometry().Box)
+        ->EdgeKinds = Circles;
+  }
+}
+
+TSimBox Moved(const TSimBox& aBox, const TSimVec3& aOffset)
+{
+  TSimBox B = aBox;
+  if (!B.Empty)
+  {
+    B.Low = Clean(B.Low + aOffset);
+    B.High = Clean(B.High + aOffset);
+  }
+  return B;
+}
+
+/// The instances of a pattern: each seed's faces and box moved to every instance offset, joining
+/// the seed's body (a boss instance widens it).
+void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
+{
+  const std::vector<TSimVec3> Offsets = F->Pattern()->Offsets();
+  for (const auto& Weak : F->Pattern()->Seeds)
+  {
+    const auto Seed = Weak.lock();
+    if (!Seed || Seed->Suppressed || !F->Model->Owns(Seed.get()) || Seed->Geometry().Faces.empty())
+      continue;
+    const TSimSwFeatureGeometry& SeedGeometry = Seed->Geometry();
+    const auto Body = SeedGeometry.BodyOf.lock();
+    for (const TSimVec3& Offset : Offsets)
+    {
+      const TSimBox Box = Moved(SeedGeometry.Box, Offset);
+      F->MakeGeometry().Box.AddBox(Box);
+      for (const auto& SeedFace : SeedGeometry.Faces)
+      {
+        auto Face = MakeFace(F, SeedFace->NormalVector, SeedFace->PointOn + Offset,
+                             Moved(SeedFace->Box, Offset));
+        Face->EdgeKinds = SeedFace->EdgeKinds;
+        if (Body)
+        {
+          Face->Body = Body;
+          Body->Faces.push_back(Face);
+        }
+      }
+      if (Body && Seed->Kind != sfkCut)
+        Body->Box.AddBox(Box);
+    }
+    if (Body)
+      F->MakeGeometry().BodyOf = Body;
+  }
+}
+
+} // namespace
+
+void TSimSwModel::EnsureGeometry()
+{
+  if (FGeometryValid)
+    return;
+  FBodies.clear();
+  FBrepsBuilt = false;
+  for (const auto& F : Top)
+    F->DropGeometry();
+  for (const auto& F : Top)
+  {
+    if (F->Kind == sfkPattern)
+    {
+      if (!F->Suppressed)
+        PatternGeometry(F);
+      continue;
+    }
+    if (F->Imported() && !F->Suppressed)
+    {
+      // Imported bodies stay as they are: their boxes come from the B-rep.
+      const size_t Count = F->Imported()->Shapes.size();
+      for (size_t I = 0; I < Count; ++I)
+      {
+        auto Body = std::make_shared<TSimSwBody>();
+        Body->BodyName =
+            Count == 1 ? F->FeatureName : F->FeatureName + "[" + std::to_string(I + 1) + "]";
+        Body->Session = Session;
+        Body->Owner = this;
+        Body->Brep = F->Imported()->Shapes[I];
+        Body->Box = SimBrepBox(*Body->Brep);
+        F->MakeGeometry().Box.AddBox(Body->Box);
+        if (I == 0)
+          F->MakeGeometry().BodyOf = Body;
+        FBodies.push_back(Body);
+      }
+      continue;
+    }
+    const TSimSwSketch* S = F->ProfileSketch();
+    if (!S || F->Suppressed)
+      continue;
+    if (F->Kind == sfkRevolve)
+      TurnedGeometry(F, *S, F->Solid()->AxisSegment);
+    else
+    {
+      double Low = 0, High = 0;
+      ExtrusionExtent(*F->Solid(), F->Kind == sfkCut, Low, High);
+      if (std::isinf(Low) || std::isinf(High))
+      {
+        double BLow = 0, BHigh = 0;
+        if (!RangeAlong(FBodies, S->Frame.Origin, S->Frame.N, BLow, BHigh))
+          BLow = BHigh = 0;
+        if (std::isinf(Low))
+          Low = std::min(BLow, High);
+        if (std::isinf(High))
+          High = std::max(BHigh, Low);
+      }
+      ExtrudedGeometry(F, *S, Low, High);
+      F->MakeGeometry().ExtentLow = Low;
+      F->MakeGeometry().ExtentHigh = High;
+    }
+    // The body: merged into the body whose face carries the sketch (else the first body), or a
+    // body of its own.
+    std::shared_ptr<TSimSwBody> Target;
+    const auto Ref = S->RefFeature.lock();
+    if (F->Kind == sfkCut || F->Solid()->Merge)
+    {
+      if (Ref && Ref->IsSolid())
+        Target = Ref->Geometry().BodyOf.lock();
+      if (!Target && !FBodies.empty())
+        Target = FBodies.front();
+    }
+    if (!Target && F->Kind != sfkCut)
+    {
+      Target = std::make_shared<TSimSwBody>();
+      Target->BodyName = F->FeatureName;
+      Target->Session = Session;
+      Target->Owner = this;
+      FBodies.push_back(Target);
+    }
+    if (!Target)
+      continue;
+    TSimSwFeatureGeometry& G = F->MakeGeometry();
+    G.BodyOf = Target;
+    for (const auto& Face : G.Faces)
+    {
+      Face->Body = Target;
+      Target->Faces.push_back(Face);
+    }
+    if (F->Kind != sfkCut)
+      Target->Box.AddBox(G.Box);
+  }
+  for (const auto& B : FBodies)
+    for (size_t I = 0; I + 1 < B->Faces.size(); ++I)
+      B->Faces[I]->Next = B->Faces[I + 1];
+  FGeometryValid = true;
+}
+
+const std::vector<std::shared_ptr<TSimSwBody>>& TSimSwModel::Bodies()
+{
+  EnsureGeometry();
+  return FBodies;
+}
+
+TSimBox TSimSwModel::ModelBox()
+{
+  TSimBox Box;
+  if (DocType == swDocASSEMBLY)
+  {
+    ForEachComponent(
+        [&](const std::shared_ptr<TSimSwComponent>& C)
+        {
+          if (C->Model() && C->Model().get() != this)
+            Box.AddBox(C->Model()->ModelBox().Transformed(C->Placement()));
+        });
+    return Box;
+  }
+  for (const auto& B : Bodies())
+    Box.AddBox(B->Box);
+  return Box;
+}

@@ -114,7 +114,7 @@ protected:
     { UseTemplateFolder(aSession, ShippedTemplateFolder()); };
     ExchangeSwServer(Server);
     const std::string Here = __FILE__;
-    std::ifstream In(Here.substr(0, Here.rfind("/tests/core/")) +
+    std::ifstream In(Here.substr(0, Here.rfind("/tests/entry/")) +
                      "/examples/rectangular-board.json");
     std::stringstream Text;
     Text << In.rdbuf();

@@ -14,7 +14,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-const fs::path cExamplesDir = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "examples";
+const fs::path cExamplesDir = fs::path(__FILE__).parent_path() / ".." / ".." / "examples";
 
 class StepLibraryCommandsTest : public TEntryTest
 {

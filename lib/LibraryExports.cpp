@@ -1,4 +1,4 @@
 // The shared library's exported entry: the host calls PluginFactory with its client.
-// The factory lives with the server module in core/entry; exports.map keeps every other symbol
+// The factory lives with the server module in entry/; exports.map keeps every other symbol
 // local. Load and unload are in LibraryMain.cpp.
-#include "core/entry/PluginFactory.h"
+#include "entry/PluginFactory.h"

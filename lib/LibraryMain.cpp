@@ -1,6 +1,6 @@
 // The shared library's load and unload: set up the settings store and help file before the host
 // can call PluginFactory, and free them when the host unloads the library.
-#include "core/entry/LibraryLifetime.h"
+#include "entry/LibraryLifetime.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // hands it the substitute host's client, launches one command and prints what the user would see.
 #include "HostConsole.h"
 #include "HostOptions.h"
-#include "core/entry/PluginFactory.h"
+#include "entry/PluginFactory.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwStep.h"
 #include "platform/host/sim/SimHost.h"

@@ -1,5 +1,5 @@
 // The two docked panels made at start-up: captions, settings stores, handler, creation failure.
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 #include "ui/PanelCommands.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The panel's gap check body: the feature kind compared exactly, the stack-up record found by
 // layer name (or the first record in top-and-bottom mode), the upper then the lower side outlined
 // onto check PCBs with the board's own document brought to the front between them.
-#include "core/entry/CheckCommands.h"
+#include "entry/CheckCommands.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
 

@@ -1,5 +1,5 @@
 // Bodies of the commands that build or change SolidWorks documents from the PCB.
-#include "core/entry/ModelCommands.h"
+#include "entry/ModelCommands.h"
 
 #include "core/GetRegInfoExt.h"
 #include "core/ProductConstants.h"

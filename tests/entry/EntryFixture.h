@@ -2,7 +2,7 @@
 // the module made by the factory and loaded into the substitute host.
 #pragma once
 
-#include "core/entry/Main.h"
+#include "entry/Main.h"
 #include "tests/support/GlobalStateFixture.h"
 
 #include <memory>

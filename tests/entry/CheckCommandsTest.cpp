@@ -1,9 +1,9 @@
 // The link set-up for this product and the three outline-check commands launched through the
 // module: their reports in the Messages panel, and a check that leaves the board unchanged.
-#include "core/entry/ModelCommands.h"
+#include "entry/ModelCommands.h"
 #include "platform/host/sim/SimPcbLibrary.h"
 #include "swbuilder/SendToSw.h"
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Gathering of the docked PCB panel's tree lines from the PCB and from SolidWorks.
-#include "core/entry/PanelTreeData.h"
+#include "entry/PanelTreeData.h"
 
-#include "core/entry/ModelCommands.h"
+#include "entry/ModelCommands.h"
 #include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
 #include "swlayer/RunPcbToolsCommand.h"

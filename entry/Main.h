@@ -1,6 +1,6 @@
 // Chief header of the extension's entry: library load and unload, the factory, the server module.
 #pragma once
 
-#include "core/entry/DoRovezav.h"
-#include "core/entry/LibraryLifetime.h"
-#include "core/entry/PluginFactory.h"
+#include "entry/DoRovezav.h"
+#include "entry/LibraryLifetime.h"
+#include "entry/PluginFactory.h"

@@ -3,12 +3,12 @@
 // from the settings and the board, shown without ever reaching SolidWorks) and "InvokePcbTools":
 // the PCB Tools window over the running CAD program, the session ended however the command ends,
 // the reports shown.
-#include "core/entry/UtilityCommands.h"
+#include "entry/UtilityCommands.h"
 
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/host/Application.h"
 #include "platform/rtl/PathUtils.h"
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 #include "tests/support/BoardText.h"
 #include "ui/VedidiPartXrefWithConfigs.h"
 

@@ -4,7 +4,7 @@
 #include "board3d/MultiLayerObjectList.h"
 #include "platform/win/Clipboard.h"
 #include "swbuilder/SendToSw.h"
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 #include "tests/support/BoardText.h"
 #include "ui/PanelCommands.h"
 #include "ui/PanelTreeViewUtils.h"

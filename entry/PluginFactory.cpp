@@ -1,7 +1,7 @@
 // The library's only export: the factory the host calls with its client to obtain the module.
-#include "core/entry/PluginFactory.h"
+#include "entry/PluginFactory.h"
 
-#include "core/entry/DoRovezav.h"
+#include "entry/DoRovezav.h"
 #include "platform/cad/SldWorks.h"
 #include "platform/host/Application.h"
 #include "platform/ui/DialogService.h"

@@ -1,11 +1,11 @@
 // The extension's command table: the 64 command names in order of registration and their
 // procedures.
-#include "core/entry/CommandTable.h"
+#include "entry/CommandTable.h"
 
-#include "core/entry/CheckCommands.h"
-#include "core/entry/ImportCommands.h"
-#include "core/entry/ModelCommands.h"
-#include "core/entry/UtilityCommands.h"
+#include "entry/CheckCommands.h"
+#include "entry/ImportCommands.h"
+#include "entry/ModelCommands.h"
+#include "entry/UtilityCommands.h"
 #include "platform/ui/Dialogs.h"
 
 namespace

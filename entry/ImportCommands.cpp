@@ -1,10 +1,10 @@
 // Bodies of the commands that read a SolidWorks model back into the PCB or update the model.
-#include "core/entry/ImportCommands.h"
+#include "entry/ImportCommands.h"
 
 #include "core/GetRegInfoExt.h"
 #include "core/HostDocuments.h"
 #include "core/HostHelp.h"
-#include "core/entry/ModelCommands.h"
+#include "entry/ModelCommands.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "pcbaccess/UpdateOptions.h"
 #include "platform/host/Application.h"

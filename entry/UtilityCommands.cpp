@@ -1,10 +1,10 @@
 // Bodies of the dialog, library, help and utility commands.
-#include "core/entry/UtilityCommands.h"
+#include "entry/UtilityCommands.h"
 
 #include "core/HostDocuments.h"
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
-#include "core/entry/ModelCommands.h"
+#include "entry/ModelCommands.h"
 #include "pcbaccess/ComponentLists.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/host/Application.h"

@@ -1,6 +1,6 @@
 // Document notifications: only the activation of a PCB document is re-broadcast, once, and the
 // shown PCB panel rebuilds its tree on that broadcast.
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 
 #include <gtest/gtest.h>
 

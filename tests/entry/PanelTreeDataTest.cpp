@@ -1,9 +1,9 @@
 // The docked panel's tree lines gathered by the entry: one category at a time from the PCB on the
 // panel's link object, and nothing from SolidWorks without a connection.
-#include "core/entry/PanelTreeData.h"
+#include "entry/PanelTreeData.h"
 
 #include "swbuilder/SendToSw.h"
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 #include "tests/support/BoardText.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Library load and unload: the shared settings store and the application object's help file.
-#include "core/entry/LibraryLifetime.h"
+#include "entry/LibraryLifetime.h"
 
 #include "core/GetRegInfoExt.h"
 #include "core/HostHelp.h"

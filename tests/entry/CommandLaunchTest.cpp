@@ -1,7 +1,7 @@
 // Launching the module's commands: name matching, the status bar afterwards, failures, and the
 // bodies of this build (status texts, the about box, help, the not-implemented message).
 #include "platform/win/Files.h"
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -111,10 +111,14 @@ protected:
   }
   std::vector<std::string> ExpectedLines() const
   {
-    return {"Extension Details :",        "Name: Ze2014RuzevuvAr14",
-            "Dll: test_core_entry",       "Version 2.0.1",
-            "Date: 11/06/2014",           "Copyright Tessarynth",
-            "Vedidi Designer: 14.3.12.0", "Do you want to copy this to the Windows Clipboard?"};
+    return {"Extension Details :",
+            "Name: Ze2014RuzevuvAr14",
+            "Dll: test_entry",
+            "Version 2.0.1",
+            "Date: 11/06/2014",
+            "Copyright Tessarynth",
+            "Vedidi Designer: 14.3.12.0",
+            "Do you want to copy this to the Windows Clipboard?"};
   }
 };
 

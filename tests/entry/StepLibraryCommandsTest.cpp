@@ -1,11 +1,11 @@
 // The library commands of STEP models on the example library: parts made from the footprints'
 // embedded models beside the library, and the list of the shown footprint's bodies.
-#include "core/entry/UtilityCommands.h"
+#include "entry/UtilityCommands.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Files.h"
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 
 #include <filesystem>
 
@@ -14,7 +14,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-const fs::path cExamplesDir = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "examples";
+const fs::path cExamplesDir = fs::path(__FILE__).parent_path() / ".." / ".." / "examples";
 
 class StepLibraryCommandsTest : public TEntryTest
 {

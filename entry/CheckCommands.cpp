@@ -1,12 +1,12 @@
 // Bodies of the outline-check and outlining commands.
-#include "core/entry/CheckCommands.h"
+#include "entry/CheckCommands.h"
 
 #include "core/GetRegInfoExt.h"
 #include "core/HostDocuments.h"
 #include "core/HostHelp.h"
 #include "core/ProductConstants.h"
-#include "core/entry/ModelCommands.h"
-#include "core/entry/UtilityCommands.h"
+#include "entry/ModelCommands.h"
+#include "entry/UtilityCommands.h"
 #include "outliner/DuplicateObjectsDialog.h"
 #include "pcbaccess/JumpBack.h"
 #include "pcbaccess/PadNames.h"

@@ -1,6 +1,6 @@
 // Library load and unload: the shared settings store, the help file, the panel forms.
 #include "geometry/BoardOutlineObjectList.h"
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 
 #include <gtest/gtest.h>
 

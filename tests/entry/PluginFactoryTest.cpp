@@ -6,7 +6,7 @@
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/win/Files.h"
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 #include "tests/support/cad/SwSimFixture.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,7 @@ const TGoldenCommand cGolden[] = {
     {"CheckForDuplicateElements", efBuilt}, // the dialog, tested in tests/outliner and tools
     {"CheckForZeroLengthElements", efBuilt},
     {"CreatePCBLib", efNothing},
-    {"InvokePcbTools", efBuilt},              // the PCB Tools window, tests/core/entry and tools
+    {"InvokePcbTools", efBuilt},              // the PCB Tools window, tests/entry and tools
     {"JumpToSketchElementLocation", efBuilt}, // tests/swbuilder and tools
     {"SetSwPartFromPcbLib", efBuilt},         // RunPcbLibPartCommand 0, tests/swbuilder and tools
     {"BodiesToPart", efBuilt},                // 1

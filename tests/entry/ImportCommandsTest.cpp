@@ -1,12 +1,12 @@
 // The panel's updates: of the PCB from the model (which reads the six stored options start), and of
 // the board part from the PCB (which updates the thirteen stored options run, in their order).
-#include "core/entry/ImportCommands.h"
+#include "entry/ImportCommands.h"
 
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
-#include "tests/core/entry/EntryFixture.h"
+#include "tests/entry/EntryFixture.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/cad/SwSimFixture.h"
@@ -114,7 +114,7 @@ protected:
     { UseTemplateFolder(aSession, ShippedTemplateFolder()); };
     ExchangeSwServer(Server);
     const std::string Here = __FILE__;
-    std::ifstream In(Here.substr(0, Here.rfind("/tests/core/")) +
+    std::ifstream In(Here.substr(0, Here.rfind("/tests/entry/")) +
                      "/examples/rectangular-board.json");
     std::stringstream Text;
     Text << In.rdbuf();

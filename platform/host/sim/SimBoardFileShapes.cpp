@@ -324,15 +324,21 @@ TFields RuleFieldsOf(TRuleKind aKind)
   return fields;
 }
 
-/// The strokes and outline of a text.
-static void ReadTextExtras(TReader& aReader, TSimText& aText, const TJson& aJson,
-                           const std::string& aPath, TKnownKeys& aKnown)
+/// Looks a key up in an object and marks it known, so that the unknown-key check passes it over.
+static auto KnownKeyFinder(const TJson& aJson, TKnownKeys& aKnown)
 {
-  auto find = [&](const char* aKey)
+  return [&aJson, &aKnown](const char* aKey)
   {
     aKnown.insert(aKey);
     return aJson.find(aKey);
   };
+}
+
+/// The strokes and outline of a text.
+static void ReadTextExtras(TReader& aReader, TSimText& aText, const TJson& aJson,
+                           const std::string& aPath, TKnownKeys& aKnown)
+{
+  const auto find = KnownKeyFinder(aJson, aKnown);
   if (auto it = find("strokes"); it != aJson.end())
   {
     TReader::NeedArray(*it, aPath + ".strokes");
@@ -369,11 +375,7 @@ static void ReadPolygonExtras(
     const std::function<std::shared_ptr<TSimPrimitive>(const TJson&, const std::string&)>&
         aReadObject)
 {
-  auto find = [&](const char* aKey)
-  {
-    aKnown.insert(aKey);
-    return aJson.find(aKey);
-  };
+  const auto find = KnownKeyFinder(aJson, aKnown);
   ReadOutlineSegments(aReader, aJson, aPath, aKnown, aPolygon.Segments, aPolygon.PointCount);
   if (auto it = find("pieces"); it != aJson.end())
   {
@@ -430,11 +432,7 @@ void ReadShapeExtras(
 {
   if (KeepsOnlyItsFields(aObject.Kind))
     return;
-  auto find = [&](const char* aKey)
-  {
-    aKnown.insert(aKey);
-    return aJson.find(aKey);
-  };
+  const auto find = KnownKeyFinder(aJson, aKnown);
   if (auto* text = dynamic_cast<TSimText*>(&aObject))
     ReadTextExtras(aReader, *text, aJson, aPath, aKnown);
   if (auto* region = dynamic_cast<TSimRegion*>(&aObject))

@@ -320,6 +320,12 @@ void TIdfPartPlacementObject::ApplyScaleFactorToOutline(double aScaleFactor, TSc
   {
     for (int i = 0; i < List->Count(); ++i)
     {
+      // An element this list alone holds has no other holder to keep unscaled.
+      if (List->Items(i).use_count() == 1)
+      {
+        List->Items(i)->ScaleObject(aScaleFactor);
+        continue;
+      }
       auto [Found, IsNew] = aDone.try_emplace(List->Items(i));
       if (IsNew)
       {

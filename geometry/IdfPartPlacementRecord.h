@@ -274,7 +274,8 @@ public:
       std::unordered_map<std::shared_ptr<TOutlineObject>, std::shared_ptr<TOutlineObject>>;
   /// The same for a record whose outline elements other records may hold too: each such element is
   /// replaced by a scaled copy, made once for every record scaled with the same aDone, so records
-  /// that shared an element share its scaled copy and records not scaled keep it as it was.
+  /// that shared an element share its scaled copy and records not scaled keep it as it was. An
+  /// element no one else holds is scaled where it is.
   void ApplyScaleFactorToOutline(double aScaleFactor, TScaledElements& aDone);
   void OffsetToObjectOutlines(double aXOffset, double aYOffset);
   void ApplyScaleFactorToBodies(double aScaleFactor);

@@ -77,7 +77,7 @@ void TToSw::ReportPlacementRow(int aIndex, const std::string& aText)
   }
 }
 
-void TToSw::GetAssemblyPlaceList()
+void TToSw::GetAssemblyPlaceList(bool aWithBoxes)
 {
   fStartTime = Now();
   std::shared_ptr<IModelDoc2> Assembly = FSyncAssembly;
@@ -101,7 +101,8 @@ void TToSw::GetAssemblyPlaceList()
       }
       auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
       Record->FTop = true;
-      if (!AssignSwPlacementFromAttribute(*Record, Attribute, FOrientationIsFront, FBoardThickness))
+      if (!AssignSwPlacementFromAttribute(*Record, Attribute, FOrientationIsFront, FBoardThickness,
+                                          aWithBoxes))
         continue;
       // The builder stands the parts on the copper (FCopperThickness above the board's face),
       // and the placement measures from the face: the copper is not part of a part's height.
@@ -114,19 +115,27 @@ void TToSw::GetAssemblyPlaceList()
   AddElapsedTimeToStatusReport("Assembly Placelist");
 }
 
-void TToSw::LoadPlaceListsForCompare()
+void TToSw::LoadPlaceListsForCompare(bool aWithBoxes)
 {
   CreatePartPlacementListFromPcbExt();
-  GetAssemblyPlaceList();
+  GetAssemblyPlaceList(aWithBoxes);
   FStatusReportList->Add("Part Counts: Assembly > " + IntToStr(fSwPartPlacementList->Count()) +
                          " | " + "PCB > " + IntToStr(FPartPlacementList->Count()));
 }
 
+void TToSw::ReleaseAssemblyPlaceList()
+{
+  fSwPartPlacementList = std::make_shared<TSwPartPlacementObjectList>();
+}
+
 void TToSw::ShowAssemblyPlacementDiffs()
 {
-  LoadPlaceListsForCompare();
+  // Only the differences are listed: no component is made from an assembly record, and the
+  // report reads the PCB's list alone.
+  LoadPlaceListsForCompare(false);
   FPartPlacementList->ComparePlacementListsForVedidi(
       *fSwPartPlacementList, cPlacementToleranceInMetres, false, !FExportAllComponents);
+  ReleaseAssemblyPlaceList();
   ReportPlacementDifferences();
 }
 
@@ -141,6 +150,9 @@ void TToSw::UpdatePcbPlacementFromAssembly()
     FStatusReportList->Add("No placement differences between Assembly and PCB");
     return;
   }
+  // The PCB's records now hold what they take from the assembly's (outline elements shared):
+  // with the assembly's list gone they are scaled to host units in place, not copied.
+  ReleaseAssemblyPlaceList();
   CheckListUnits("FPartPlacementList", FPartPlacementList->fUnits, suSolidWorksUnits);
   const double ToHost = 1 / FSwFactor;
   FPartPlacementList->ApplyFactor(ToHost);
@@ -154,7 +166,8 @@ void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aA
 {
   TSwInterfaceList Deletions;
   TPartPlacementObjectList Insertions;
-  LoadPlaceListsForCompare();
+  // The assembly's components are moved, replaced or deleted, never drawn on the PCB: no boxes.
+  LoadPlaceListsForCompare(false);
   FStatusReportList->Add("PCB and Sw Placelists Populated");
   bool Differ = FPartPlacementList->ComparePlacementListsForVedidi(
       *fSwPartPlacementList, cPlacementToleranceInMetres, false, !FExportAllComponents);

@@ -683,10 +683,15 @@ public:
   bool OrientationFromBoardPart(const std::shared_ptr<IModelDoc2>& aBoardPart);
   /// The orientation of the board or panel part of an assembly, with its time line.
   bool OrientationFromAssembly(const std::shared_ptr<IModelDoc2>& aAssembly);
-  /// Appends one record per tagged component of the product assembly to fSwPartPlacementList.
-  void GetAssemblyPlaceList();
+  /// Appends one record per tagged component of the product assembly to fSwPartPlacementList;
+  /// aWithBoxes gives each record the outline of its component's box (see
+  /// AssignSwPlacementFromAttribute), which only a command that makes components on the PCB
+  /// from the records reads.
+  void GetAssemblyPlaceList(bool aWithBoxes = true);
   /// Both placement lists, then the status line of their counts.
-  void LoadPlaceListsForCompare();
+  void LoadPlaceListsForCompare(bool aWithBoxes = true);
+  /// Empties fSwPartPlacementList once a command has compared it and reads it no more.
+  void ReleaseAssemblyPlaceList();
   /// Compares the two lists and reports the differences; nothing is changed.
   void ShowAssemblyPlacementDiffs();
   /// Compares the two lists and changes the PCB to match the assembly.

@@ -152,7 +152,7 @@ TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& 
 
 bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
                                     const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
-                                    double aHeightAllowance)
+                                    double aHeightAllowance, bool aWithBox)
 {
   if (!aAttribute)
     return false;
@@ -186,6 +186,8 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   aRecord.FPartExt = ExtractFileExt(Path);
   aRecord.fSwComp = Component;
   aRecord.fAttribute = aAttribute;
+  if (!aWithBox)
+    return true;
   if (!aRecord.FOutlineList())
     aRecord.FOutlineList() = std::make_shared<TBoardOutlineObjectList>();
   aRecord.FOutlineList()->AddRectangleAsLines(P.X1, P.Y1, P.X2, P.Y2, -aRecord.FRotation);

@@ -54,10 +54,12 @@ struct TSwComponentPlacement
 TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& aComponent,
                                             bool aFront, double aHeightAllowance);
 
-/// Fills a record from a component's tag; false without a tag or an owner component.
+/// Fills a record from a component's tag; false without a tag or an owner component. With
+/// aWithBox the record's outline gets the four lines of the component's box about its origin
+/// (what a component made on the PCB from the record is drawn with); without, no outline list.
 bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
                                     const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
-                                    double aHeightAllowance);
+                                    double aHeightAllowance, bool aWithBox = true);
 /// Appends one record per tagged component of the assembly, in tree order.
 void BuildSwPlacementList(const std::shared_ptr<IModelDoc2>& aAssembly,
                           const std::shared_ptr<IAttributeDef>& aDef, bool aFront,

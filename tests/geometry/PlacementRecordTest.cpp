@@ -460,6 +460,28 @@ TEST(PlacementRecord, ScalingAListScalesSharedElementsOnceAndLeavesRecordsOutsid
   EXPECT_EQ(OutlinePoints(*Outside), Before);
 }
 
+TEST(PlacementRecord, ElementsLeftToOneRecordAreScaledWhereTheyAre)
+{
+  // R2 takes R1's elements (as a PCB record takes an assembly record's), then R1 is let go.
+  TIdfPartPlacementObjectList L;
+  auto R1 = OutlinedRecord("R1");
+  const auto R2 = Rec("R2");
+  R2->TakeOutlineElementsOf(*R1);
+  const auto Before = OutlinePoints(*R2);
+  const TOutlineObject* First = std::as_const(*R2).FOutlineList()->Items(0).get();
+  R1.reset();
+  AddAll(L, {R2});
+
+  L.ApplyScaleFactorToOutlines(2);
+
+  std::vector<std::vector<double>> Doubled = Before;
+  for (auto& Element : Doubled)
+    for (double& Value : Element)
+      Value *= 2;
+  EXPECT_EQ(OutlinePoints(*R2), Doubled);
+  EXPECT_EQ(std::as_const(*R2).FOutlineList()->Items(0).get(), First) << "no copy made";
+}
+
 TEST(PlacementRecord, UpdateFromItselfKeepsItsOutline)
 {
   const auto S = FullySetRecord();

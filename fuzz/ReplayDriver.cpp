@@ -17,8 +17,9 @@ int main(int argc, char** argv)
   std::vector<fs::path> inputs;
   for (int i = 1; i < argc; ++i)
   {
-    const fs::path given(argv[i]);
+    // Absolute, as a target may change the working folder (to keep the files a script saves).
     std::error_code error;
+    const fs::path given = fs::absolute(argv[i], error);
     if (fs::is_directory(given, error))
     {
       for (const auto& entry : fs::recursive_directory_iterator(given))

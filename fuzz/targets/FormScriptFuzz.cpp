@@ -89,6 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
   if (aSize == 0)
     return 0;
+  // A script may save under a bare name (the height editor's Save As): into the run's scratch
+  // folder, not wherever the fuzzer was started.
+  static const bool inScratchFolder = []
+  {
+    std::filesystem::current_path(FuzzScratchFolder());
+    return true;
+  }();
+  (void)inScratchFolder;
   TSimHost sim;
   Application().Reset();
   SetClient(sim.Client());

@@ -13,6 +13,8 @@
 #include "ui/VeVaPreferences.h"
 #include "ui/VedidiPartXrefWithConfigs.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -89,11 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
   if (aSize == 0)
     return 0;
-  // A script may save under a bare name (the height editor's Save As): into the run's scratch
-  // folder, not wherever the fuzzer was started.
+  // A script saves where its names say (the height editor's Save As): the run keeps every such
+  // file in its scratch folder. Bare names land in its working folder there; drives, network
+  // shares and the settings in its data and settings folders there.
   static const bool inScratchFolder = []
   {
-    std::filesystem::current_path(FuzzScratchFolder());
+    const std::string scratch = FuzzScratchFolder();
+    for (const char* folder : {"/work", "/data", "/config"})
+      std::filesystem::create_directory(scratch + folder);
+    ::setenv("XDG_DATA_HOME", (scratch + "/data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+    std::filesystem::current_path(scratch + "/work");
     return true;
   }();
   (void)inScratchFolder;
@@ -107,7 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   TStringList script;
   std::istringstream lines(FuzzText(aData + 1, aSize - 1));
   for (std::string line; std::getline(lines, line);)
+  {
+    // A name of this computer ("/...") or one that climbs out of the working folder ("..") would
+    // be written outside the scratch folder; the file names' own reading is the path_text
+    // target's.
+    if (line.find('/') != std::string::npos || line.find("..") != std::string::npos)
+      continue;
     script.Add(line);
+  }
   try
   {
     dialogs->QueueScript(script);

@@ -58,9 +58,19 @@ int OnlyThisDatabase(void*, int aAction, const char*, const char*, const char*, 
 std::string ChangedVault(const std::string& aSql)
 {
   const std::string vault = FuzzScratchFolder() + "/vault";
-  std::error_code ignored;
-  fs::remove_all(vault, ignored);
-  fs::copy(TemplateVault(), vault, fs::copy_options::recursive);
+  // libFuzzer's timer signal can interrupt the copy (a memory file system copies in one call):
+  // the copy is made again, as the run's own machinery, not the vault, stopped it.
+  for (int attempt = 0;; ++attempt)
+  {
+    std::error_code ignored;
+    fs::remove_all(vault, ignored);
+    std::error_code failed;
+    fs::copy(TemplateVault(), vault, fs::copy_options::recursive, failed);
+    if (!failed)
+      break;
+    if (failed != std::errc::interrupted || attempt == 10)
+      throw fs::filesystem_error("cannot copy the template vault", failed);
+  }
   sqlite3* db = nullptr;
   if (sqlite3_open_v2((vault + "/vault.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
       SQLITE_OK)

@@ -5,22 +5,27 @@
 
 #include <cmath>
 
-int64_t Round(double Value)
+namespace
+{
+
+/// A whole real as an int64; NaN and anything outside the int64 range throw EConvertError.
+int64_t WholeToInt64(double aWhole)
 {
   // 2^63 as a double; anything at or beyond it does not fit.
   constexpr double Limit = 9223372036854775808.0;
-  if (std::isnan(Value))
+  if (std::isnan(aWhole) || aWhole >= Limit || aWhole < -Limit)
     throw EConvertError("Invalid floating point operation");
-  const double R = std::nearbyint(Value); // default rounding mode: halves to even
-  if (R >= Limit || R < -Limit)
-    throw EConvertError("Invalid floating point operation");
-  return static_cast<int64_t>(R);
+  return static_cast<int64_t>(aWhole);
+}
+
+} // namespace
+
+int64_t Round(double Value)
+{
+  return WholeToInt64(std::nearbyint(Value)); // default rounding mode: halves to even
 }
 
 int64_t Trunc(double Value)
 {
-  constexpr double Limit = 9223372036854775808.0;
-  if (std::isnan(Value) || Value >= Limit || Value < -Limit)
-    throw EConvertError("Invalid floating point operation");
-  return static_cast<int64_t>(std::trunc(Value));
+  return WholeToInt64(std::trunc(Value));
 }

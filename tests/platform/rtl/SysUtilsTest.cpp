@@ -263,6 +263,8 @@ TEST(SysUtilsRounding, RoundGoesHalfToEven)
   EXPECT_THROW(Round(1e19), EConvertError);
   EXPECT_THROW(Round(std::nan("")), EConvertError);
   EXPECT_EQ(Trunc(-2.7), -2);
+  EXPECT_THROW(Trunc(1e19), EConvertError);
+  EXPECT_THROW(Trunc(std::nan("")), EConvertError);
 }
 
 TEST(SysUtilsFormat, FormatFillsDirectivesInOrder)

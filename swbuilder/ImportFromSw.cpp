@@ -60,6 +60,9 @@ void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles
                              bool ComponentsFromSw, bool ComponentsToSw, bool ShowPlacementDiffs,
                              bool CreateNewPcb)
 {
+  // The user declined to read the model in front: the request's later steps read nothing either.
+  if (fModelReadDeclined)
+    return;
   const TDateTime Start = Now();
   // The closing of the request, however it ends.
   const TScopeExit Close(

@@ -102,6 +102,15 @@ protected:
   int ExitCode = -1;
 };
 
+/// How often aPart occurs in aText.
+size_t Count(const std::string& aText, const std::string& aPart)
+{
+  size_t N = 0;
+  for (size_t At = aText.find(aPart); At != std::string::npos; At = aText.find(aPart, At + 1))
+    ++N;
+  return N;
+}
+
 /// Whether two documents hold the same values, numbers within 1e-12 (a transform computed anew).
 bool NearlyEqual(const json& aA, const json& aB)
 {
@@ -201,6 +210,10 @@ TEST_F(ModelReadBackTest, AnUnchangedRigidFlexModelIsReadWithoutChangeOrRefused)
     const std::string Out = RunOn(Board, cRigidFlexAssembly, Case.Command);
     EXPECT_EQ(ExitCode, Case.Exit) << Case.Command << "\n" << Out;
     EXPECT_NE(Out.find(Case.Row), std::string::npos) << Case.Command << "\n" << Out;
+    // A command that reads the model says nothing is wrong with it (the orientation is read
+    // from a region's board); a refusal is its one error row.
+    const size_t Errors = Count(Out, "[messages] Error | ");
+    EXPECT_EQ(Errors, Case.Exit == 0 ? 0u : 1u) << Case.Command << "\n" << Out;
     for (const char* Wrong :
          {"SubAssembly", " Moved ", "missing from Assembly", "deleted from PCB"})
       EXPECT_EQ(Out.find(Wrong), std::string::npos) << Case.Command << ": " << Wrong << "\n" << Out;

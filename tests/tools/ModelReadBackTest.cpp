@@ -57,11 +57,12 @@ protected:
     std::replace(aPath.begin(), aPath.end(), '\\', '/');
     return Folder + "/c" + aPath.substr(2);
   }
-  /// Every file below the test's folder with its bytes, by path (the answers file left out).
-  std::map<std::string, std::string> Files() const
+  /// Every file below the test's folder (or its sub-folder aBelow) with its bytes, by path (the
+  /// answers file left out).
+  std::map<std::string, std::string> Files(const std::string& aBelow = "") const
   {
     std::map<std::string, std::string> Result;
-    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder))
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder + aBelow))
       if (Entry.is_regular_file() && Entry.path().filename() != "answers.txt")
         Result[Entry.path().string()] = Read(Entry.path().string());
     return Result;
@@ -337,13 +338,39 @@ TEST_F(ModelReadBackTest, AModelBuiltFromAnotherPcbIsReadOnlyWhenTheUserSaysSo)
     EXPECT_EQ(Read(Rectangular), Bytes) << Case.Command << "\n" << Out;
   }
 
-  // Yes reads the model in front: the round board's four arcs.
+  // Yes reads the model in front (here into a copy of the PCB): the round board's four arcs.
+  const std::string Copy = Write("copy.json", Bytes);
   const std::string Out =
-      RunOn(Rectangular, "C:\\Designs\\Round.sldasm", "ImportBoardOutlineFromSW", "Yes\n");
+      RunOn(Copy, "C:\\Designs\\Round.sldasm", "ImportBoardOutlineFromSW", "Yes\n");
   EXPECT_EQ(ExitCode, 0) << Out;
   EXPECT_NE(Out.find(Question), std::string::npos) << Out;
-  EXPECT_EQ(OutlineArcs(json::parse(Read(Rectangular))), std::vector<std::string>(4, "984.252"))
-      << Out;
+  EXPECT_EQ(OutlineArcs(json::parse(Read(Copy))), std::vector<std::string>(4, "984.252")) << Out;
+
+  // The panel's update of the model from the PCB asks the same: No writes nothing, Yes updates
+  // the round board's part from the rectangular PCB, as the user chose.
+  const auto Documents = Files("/c");
+  const std::string Update =
+      "Tick cbUpdateMode\nTick VST1 > PCB > Board Outline\nClick btnUpdate\n";
+  const std::string RoundPart = OnDriveC("C:\\Designs\\RoundOutLineTop Layer_CoreSubPart.sldprt");
+  for (const char* Answer : {"No", "Yes"})
+  {
+    const std::string Out =
+        Run("--cad 'C:\\Designs\\Round.sldasm' '" + Rectangular + "' --panel DoRovezavNew2014",
+            Update + Answer + "\n");
+    EXPECT_EQ(ExitCode, 0) << Answer << "\n" << Out;
+    EXPECT_NE(Out.find("The model RoundOutLine.sldasm" + Question), std::string::npos)
+        << Answer << "\n"
+        << Out;
+    const bool Yes = std::string(Answer) == "Yes";
+    EXPECT_EQ(Out.find("Nothing updated : the model RoundOutLine.sldasm was built from "
+                       "C:\\Designs\\Round.PcbDoc") == std::string::npos,
+              Yes)
+        << Out;
+    EXPECT_EQ(Read(RoundPart) != Documents.at(RoundPart), Yes) << Answer << "\n" << Out;
+    if (!Yes)
+      EXPECT_EQ(Files("/c"), Documents) << Out;
+    EXPECT_EQ(Read(Rectangular), Bytes) << Answer << "\n" << Out;
+  }
 }
 
 } // namespace

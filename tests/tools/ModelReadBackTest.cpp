@@ -176,6 +176,26 @@ TEST_F(ModelReadBackTest, AComponentMovedInARigidFlexPcbMovesAloneInsideItsRegio
   for (const auto& Feature : Product["features"])
     Regions += Feature.contains("component") ? 1 : 0;
   EXPECT_EQ(Regions, 3);
+
+  // The other way: R1 moved back in its region's assembly comes back to the PCB at its first
+  // place, the other components staying where they are.
+  ASSERT_EQ(CadEdits::MoveComponent(Flex, "R1-1", -1000), 1);
+  const std::string Back = RunOn(Board, cRigidFlexAssembly, "UpdateComponentLocationsFromSW");
+  EXPECT_EQ(ExitCode, 0) << Back;
+  std::map<std::string, std::pair<double, double>> Places;
+  const auto Pcb = json::parse(Read(Board));
+  for (const auto& Object : Pcb["objects"])
+    if (Object.value("kind", "") == "component")
+      Places[Object["designator"]["text"]] = {Object["x"], Object["y"]};
+  const std::map<std::string, std::pair<double, double>> AsBuilt = {
+      {"U1", {25, 35}}, {"C1", {30, 20}}, {"R1", {50, 25}}, {"J1", {100, 30}}};
+  ASSERT_EQ(Places.size(), AsBuilt.size()) << Back;
+  for (const auto& [Designator, Place] : AsBuilt)
+  {
+    // Within the host's unit (1e-7 inch) the saved board rounds to.
+    EXPECT_NEAR(Places[Designator].first, Place.first, 1e-5) << Designator << "\n" << Back;
+    EXPECT_NEAR(Places[Designator].second, Place.second, 1e-5) << Designator << "\n" << Back;
+  }
 }
 
 TEST_F(ModelReadBackTest, AnUnchangedRigidFlexModelIsReadWithoutChangeOrRefused)

@@ -198,6 +198,34 @@ TEST_F(ModelReadBackTest, AComponentMovedInARigidFlexPcbMovesAloneInsideItsRegio
   }
 }
 
+TEST_F(ModelReadBackTest, AComponentNewInARigidFlexPcbIsNotPutBesideTheRegions)
+{
+  const std::string Board = Example("rigid-flex-board.json");
+  const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  // U2: a copy of U1 10 mm beside it.
+  auto Pcb = json::parse(Read(Board));
+  json Copy;
+  for (const auto& Object : Pcb["objects"])
+    if (Object.value("kind", "") == "component" && Object["designator"]["text"] == "U1")
+      Copy = Object;
+  ASSERT_FALSE(Copy.is_null());
+  Copy["designator"]["text"] = "U2";
+  Shift(Copy, 10);
+  Pcb["objects"].push_back(Copy);
+  Write("rigid-flex-board.json", Pcb.dump(2));
+  const auto Documents = Files("/c");
+
+  const std::string Out = RunOn(Board, cRigidFlexAssembly, "SynchSwComponentLocations");
+  EXPECT_EQ(ExitCode, 0) << Out;
+  EXPECT_NE(Out.find("Error | U2 not added to Assembly : the components of a rigid-flex model "
+                     "stand in its board regions' assemblies, made by a build"),
+            std::string::npos)
+      << Out;
+  EXPECT_EQ(Out.find("U2 added to Assembly"), std::string::npos) << Out;
+  EXPECT_EQ(Files("/c"), Documents) << Out;
+}
+
 TEST_F(ModelReadBackTest, AnUnchangedRigidFlexModelIsReadWithoutChangeOrRefused)
 {
   const std::string Board = Example("rigid-flex-board.json");

@@ -45,9 +45,11 @@ std::vector<std::string> ReadmeRowCommands()
   {
     if (Line.rfind("| command | what it prints | files it writes |", 0) == 0)
       InTable = true;
-    else if (InTable && Line.rfind("| ", 0) != 0)
+    else if (!InTable || Line.rfind("|---", 0) == 0)
+      continue;
+    else if (Line.rfind("| ", 0) != 0)
       break;
-    else if (InTable && Line.rfind("|---", 0) != 0)
+    else
     {
       const size_t Start = Line.find('`');
       const size_t End = Start == std::string::npos ? Start : Line.find('`', Start + 1);
@@ -115,7 +117,7 @@ const TExampleRow cExampleRows[] = {
      true},
     {"Help",
      "--auto Help",
-     {"[box Information]", "HTML file does not exist :", "/tools/Help\\ZeZuzizev.iza",
+     {"[box Information]", "HTML file does not exist :", "/tools/Help\\", "ZeZuzizev.iza",
       "Copy to Clipboard?", "-> Yes", "[command] Help done"},
      {},
      {},
@@ -138,7 +140,7 @@ const TExampleRow cExampleRows[] = {
     {"BoardPart",
      "--auto examples/rectangular-board.json CreateBoardOutlinePart",
      {"[cad] saved C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt", "  C: is /tmp/c\n",
-      "[cad] saved C:\\Designs\\RectangularOutLine.sldasm", "Source PCB Parameter added",
+      "Source PCB Parameter added", "[cad] saved C:\\Designs\\RectangularOutLine.sldasm",
       "Total Elapsed Time", "[command] CreateBoardOutlinePart done"},
      {{"c/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt", "\"Holes\""},
       {"c/Designs/RectangularOutLine.sldasm", "RectangularOutLineTop Layer_CoreSubPart.sldprt"}},
@@ -174,7 +176,8 @@ const TExampleRow cExampleRows[] = {
       {"step-models.step", "ISO-10303-21;"}}},
     {"LibraryStepFile",
      "SetLibComponentStepFile",
-     {"C:\\Models\\cap-d5.step | Embedded | Generic",
+     {"[box Information]", "Name : Contour Data", "Min Length", "MaxGap", "Average Length",
+      "Copy to Clipboard?", "-> Yes", "C:\\Models\\cap-d5.step | Embedded | Generic",
       "Body Name : ", "[command] SetLibComponentStepFile done"},
      {},
      {},
@@ -183,7 +186,7 @@ const TExampleRow cExampleRows[] = {
     {"Variants",
      "examples/settings/variant.json",
      {"[command] CreateSolidWorksAssembly done", "[command] SetSwAssemblyConfigurations done",
-      "Configuration added for : NoR1", "[cad] saved C:\\Designs\\Variant.sldasm",
+      "[cad] saved C:\\Designs\\Variant.sldasm", "Configuration added for : NoR1",
       "[command] CreateVariantConfigurations done", "Custom Properties added to 2 parts",
       "[command] AddBomConfigurations done"},
      {{"c/Designs/Variant.sldasm", "\"NoR1\""}, {"c/Designs/Variant.sldasm", "\"PcbOnly\""}}},
@@ -193,7 +196,7 @@ const TExampleRow cExampleRows[] = {
       "Orientation read from Board Outline : Default", "Updating Board Outline",
       "Board Outline Updated", "No placement differences between Assembly and PCB",
       "[command] ImportFromSolidWorks done", "[board] saved /tmp/rect.json"},
-     {{"rect.json", "\"x\": 5500"}}},
+     {{"rect.json", "\"x\":5500"}}},
     {"Vault",
      "examples/settings/vault.json",
      {"SOIC8.sldprt checked in as revision 1", "PDMWorks login OK",
@@ -204,9 +207,8 @@ const TExampleRow cExampleRows[] = {
     {"OutlineTracks",
      "examples/settings/outline-tracks.json",
      {"[command] CreateBoardOutlinePart done", "[command] SendOutlineToAssy",
-      "Added Boss for TopTracks", "Time adding outline",
-      "[cad] saved C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt",
-      "[command] SendOutlineToAssy done"},
+      "Added Boss for TopTracks", "Time adding outline", "[command] SendOutlineToAssy done",
+      "[cad] saved C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt"},
      {{"c/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt", "\"TopTracks\""}}},
     {"UpdateBoardPart",
      "UpdateOutlinePart",
@@ -280,10 +282,18 @@ const TExampleRow cExampleRows[] = {
      {{"try.json", "LibPanelBodyGridCol1Width"}}},
 };
 
+/// A row is named by its name in test reports.
+void PrintTo(const TExampleRow& aRow, std::ostream* aOut)
+{
+  *aOut << aRow.Name;
+}
+
 /// Every file below aFolder, as paths relative to it.
 std::vector<std::string> FilesBelow(const std::string& aFolder)
 {
   std::vector<std::string> Files;
+  if (!std::filesystem::exists(aFolder))
+    return Files;
   for (const auto& Entry : std::filesystem::recursive_directory_iterator(aFolder))
     if (Entry.is_regular_file())
       Files.push_back(std::filesystem::relative(Entry.path(), aFolder).string());

@@ -354,7 +354,8 @@ TEST_P(ExampleRowsTest, RunsAsWrittenAndDoesWhatTheRowSays)
   }
   // The shipped examples are used through copies and stay as they are.
   for (const std::string& File : FilesBelow(Root + "/examples"))
-    EXPECT_EQ(Read(Root + "/examples/" + File), Read(SourceRoot() + "/examples/" + File)) << File;
+    EXPECT_TRUE(Read(Root + "/examples/" + File) == Read(SourceRoot() + "/examples/" + File))
+        << File << " changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, ExampleRowsTest, ::testing::ValuesIn(cExampleRows),

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1049,6 +1050,37 @@ TEST_F(VedidiHostTest, HelpEndsWithEveryCommandAndWhatItDoes)
   for (const auto& [Name, Purpose] : Listed)
     if (Stated.count(Name))
       EXPECT_EQ(Purpose, Stated.at(Name));
+}
+
+/// aText with every run of blanks and line breaks made one blank.
+std::string OneSpaced(const std::string& aText)
+{
+  std::string Out;
+  for (const char C : aText)
+    if (!std::isspace(static_cast<unsigned char>(C)))
+      Out += C;
+    else if (!Out.empty() && Out.back() != ' ')
+      Out += ' ';
+  return Out;
+}
+
+TEST_F(VedidiHostTest, TheHostDocListsTheScriptLinesTheHelpShows)
+{
+  const std::string Help = OneSpaced(Run("--help").Output);
+  const std::string Doc = OneSpaced(FileText(SourceRoot() + "/docs/platform/host.md"));
+  for (const char* Line :
+       {"Input <text>", "Pick <path>", "Colour <text>", "During <action>", "Activate <board file>",
+        "Cad Select feature <name>", "Cad Select sketch <feature>",
+        "Cad Select face <feature> > <n>", "Cad Select edge <feature> > <face n> > <edge n>",
+        "Cad Select component <name>", "Cad Select segment <feature> > <n>",
+        "Cad Edit sketch <feature>", "Cad Clear", "Cad Activate <document title>", "--version"})
+  {
+    SCOPED_TRACE(Line);
+    EXPECT_NE(Help.find(Line), std::string::npos);
+    EXPECT_NE(Doc.find(Line), std::string::npos);
+  }
+  // The doc sends the reader to the program's own list of commands.
+  EXPECT_NE(Doc.find("vedidi-host --help` is where to look a command up"), std::string::npos);
 }
 
 TEST_F(VedidiHostTest, BothProgramsPrintTheProjectsVersion)

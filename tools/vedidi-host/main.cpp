@@ -547,6 +547,42 @@ bool ShowScriptError(const THostProgramClient& Client)
   return true;
 }
 
+/// The end of a run after the command or panel: a script error or lines the script left unused
+/// end it with nothing saved, as does a failed command; otherwise what the command changed is
+/// saved. The exit code.
+int EndRun(TSimHost& Sim, TSimSwServer& Cad, const THostOptions& Options,
+           const THostProgramClient& Client, THostResult Result, THostEventPrinter& Printer,
+           std::string& CadSaveFailures)
+{
+  // A script error ends the run: nothing is saved, as the user's intent was not carried out.
+  if (ShowScriptError(Client))
+    return cExitCommandFailed;
+  // Lines the run never took were written for something that did not happen: the run did not do
+  // what the script meant, so it fails naming them, and nothing is saved.
+  const std::string Unused = Client.UnusedLinesError();
+  if (Result != hrSuccess)
+  {
+    // What a failed command or panel changed may be half done: nothing of it is saved.
+    std::cout << "[command] nothing saved after the failed "
+              << (Options.Panel.empty() ? "command" : "panel") << "\n";
+    if (!Unused.empty())
+      std::cerr << "vedidi-host: " << OneLineText(Unused) << "\n";
+    return cExitCommandFailed;
+  }
+  if (!Unused.empty())
+    return Fail(cExitCommandFailed, Unused);
+  // Boards and CAD documents the command changed are saved back to their files, as the user
+  // would save them.
+  const std::string SaveErrors = SaveChangedDocuments(Sim, Cad, Options, CadSaveFailures);
+  Printer.Flush();
+  if (!SaveErrors.empty())
+  {
+    std::cerr << "vedidi-host: " << OneLineText(SaveErrors) << "\n";
+    return cExitCommandFailed;
+  }
+  return cExitDone;
+}
+
 /// Runs the command with the loaded library; returns the exit code.
 int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile)
 {
@@ -626,33 +662,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
 
     Result = LaunchCommand(Sim, Options, Module->GetModuleName(), Printer);
   }
-  // A script error ends the run: nothing is saved, as the user's intent was not carried out.
-  if (ShowScriptError(*Client))
-    return cExitCommandFailed;
-  // Lines the run never took were written for something that did not happen: the run did not do
-  // what the script meant, so it fails naming them, and nothing is saved.
-  const std::string Unused = Client->UnusedLinesError();
-  if (Result != hrSuccess)
-  {
-    // What a failed command or panel changed may be half done: nothing of it is saved.
-    std::cout << "[command] nothing saved after the failed "
-              << (Options.Panel.empty() ? "command" : "panel") << "\n";
-    if (!Unused.empty())
-      std::cerr << "vedidi-host: " << OneLineText(Unused) << "\n";
-    return cExitCommandFailed;
-  }
-  if (!Unused.empty())
-    return Fail(cExitCommandFailed, Unused);
-  // Boards and CAD documents the command changed are saved back to their files, as the user
-  // would save them.
-  const std::string SaveErrors = SaveChangedDocuments(Sim, *Cad, Options, CadSaveFailures);
-  Printer.Flush();
-  if (!SaveErrors.empty())
-  {
-    std::cerr << "vedidi-host: " << OneLineText(SaveErrors) << "\n";
-    return cExitCommandFailed;
-  }
-  return cExitDone;
+  return EndRun(Sim, *Cad, Options, *Client, Result, Printer, CadSaveFailures);
 }
 
 } // namespace

@@ -1083,6 +1083,22 @@ TEST_F(VedidiHostTest, TheHostDocListsTheScriptLinesTheHelpShows)
   EXPECT_NE(Doc.find("vedidi-host --help` is where to look a command up"), std::string::npos);
 }
 
+TEST_F(VedidiHostTest, WhereDriveCLiesIsSaidOnceUnderTheFirstSavedDocument)
+{
+  const std::string Board = CopyOfExampleBoard(Folder);
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' CreateBoardOutlinePart"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  const std::string Note = "\n  C: is " + Folder + "/c\n";
+  const size_t First = R.Output.find(Note);
+  ASSERT_NE(First, std::string::npos) << R.Output;
+  // Right under the first saved document, and never again.
+  const size_t LineStart = R.Output.rfind('\n', First - 1) + 1;
+  EXPECT_TRUE(R.Output.compare(LineStart, 17, "[cad] saved C:\\De") == 0)
+      << R.Output.substr(LineStart, First - LineStart);
+  EXPECT_EQ(R.Output.find("[cad] saved"), LineStart);
+  EXPECT_EQ(R.Output.find(" C: is ", First + Note.size()), std::string::npos) << R.Output;
+}
+
 TEST_F(VedidiHostTest, BothProgramsPrintTheProjectsVersion)
 {
   const TRun Host = Run("--version");

@@ -107,9 +107,8 @@ std::string HostUsageText()
          "of input takes the default. A form or panel prints its view and reads actions (an empty "
          "line closes it);\n"
          "a file dialog reads a path (an empty line cancels it).\n"
-         "Exit status: 0 done, 1 the command failed or a script error, 2 bad arguments, unknown "
-         "command or panel,\n"
-         "3 library not loaded.\n";
+         "Exit status: 0 done, 1 the command failed, a script error or script lines left unused,\n"
+         "2 bad arguments, unknown command or panel, 3 library not loaded.\n";
 }
 
 std::string HostCommandListText()

@@ -1,6 +1,5 @@
 // The factory and the module it makes: name, command table (golden list), panels and their views.
 #include "entry/CommandTable.h"
-#include "entry/CommandTable.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbBodies.h"

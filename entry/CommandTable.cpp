@@ -8,6 +8,9 @@
 #include "entry/UtilityCommands.h"
 #include "platform/ui/Dialogs.h"
 
+#include <map>
+#include <stdexcept>
+
 namespace
 {
 
@@ -15,11 +18,10 @@ namespace
 // nothing, so an exception from the body reaches the launcher as a failed command.
 using TView = std::shared_ptr<IServerDocumentView>;
 
-} // namespace
-
-const std::vector<TDoRovezavCommand>& DoRovezavCommandTable()
+/// The procedure behind each command name.
+std::map<std::string, TCommandProc> CommandProcedures()
 {
-  static const std::vector<TDoRovezavCommand> Table = {
+  return {
       {"CreateSolidWorksAssembly",
        [](const TView&, const std::string&) { RunCreateSolidWorksAssembly(); }},
       {"CreateBoardOutlinePart",
@@ -106,5 +108,29 @@ const std::vector<TDoRovezavCommand>& DoRovezavCommandTable()
       {"SetSketchRounding", [](const TView&, const std::string&) { RunSketchRounding(1); }},
       {"RoundSketchCoords", [](const TView&, const std::string&) { RunSketchRounding(2); }},
   };
+}
+
+} // namespace
+
+const std::vector<TDoRovezavCommand>& DoRovezavCommandTable()
+{
+  // The listed commands in their order, each with its procedure; a name listed without a
+  // procedure, or a procedure for no listed name, is a fault of this file.
+  static const std::vector<TDoRovezavCommand> Table = []
+  {
+    std::map<std::string, TCommandProc> Procedures = CommandProcedures();
+    std::vector<TDoRovezavCommand> Commands;
+    for (const TDoRovezavCommandInfo& Info : cDoRovezavCommandList)
+    {
+      const auto Found = Procedures.find(std::string(Info.Name));
+      if (Found == Procedures.end())
+        throw std::logic_error("no procedure for the command " + std::string(Info.Name));
+      Commands.push_back({std::string(Info.Name), std::string(Info.Purpose), Found->second});
+      Procedures.erase(Found);
+    }
+    if (!Procedures.empty())
+      throw std::logic_error("a procedure for the unlisted command " + Procedures.begin()->first);
+    return Commands;
+  }();
   return Table;
 }

@@ -1,4 +1,5 @@
 // The factory and the module it makes: name, command table (golden list), panels and their views.
+#include "entry/CommandTable.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/host/sim/SimPcb.h"
 #include "platform/host/sim/SimPcbBodies.h"
@@ -189,6 +190,25 @@ TEST_F(PluginFactoryTest, RegistersExactlyTheSixtyFourCommandsInTableOrderWithou
     EXPECT_EQ(Caption, "");
     EXPECT_EQ(Image, "");
   }
+}
+
+TEST(CommandTableTest, EachListedCommandHasItsPurposeAndAProcedure)
+{
+  // The list the host program prints (--help) is the table the module registers from.
+  const std::vector<TDoRovezavCommand>& Table = DoRovezavCommandTable();
+  ASSERT_EQ(Table.size(), 64u);
+  ASSERT_EQ(cDoRovezavCommandList.size(), 64u);
+  for (size_t i = 0; i < Table.size(); ++i)
+  {
+    SCOPED_TRACE(Table[i].Name);
+    EXPECT_EQ(Table[i].Name, cGolden[i].Name);
+    EXPECT_EQ(Table[i].Name, cDoRovezavCommandList[i].Name);
+    EXPECT_EQ(Table[i].Purpose, cDoRovezavCommandList[i].Purpose);
+    EXPECT_FALSE(Table[i].Purpose.empty());
+    EXPECT_TRUE(Table[i].Proc);
+  }
+  EXPECT_EQ(Table[25].Purpose, "shows the message \"Command not yet implemented\"");
+  EXPECT_EQ(Table[62].Purpose, "asks for and stores the sketch rounding value");
 }
 
 TEST_F(PluginFactoryTest, EachCommandRunsItsOwnBodyWithItsArgumentAndIgnoresParameters)

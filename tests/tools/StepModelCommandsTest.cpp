@@ -193,7 +193,9 @@ TEST_F(StepModelCommandsTest, ADamagedEmbeddedModelIsAnErrorRowAndTheOtherPartsA
                                  "CreateSolidWorksAssembly");
   EXPECT_EQ(ExitCode, 2) << Opened;
   EXPECT_NE(Opened.find("[cad] not opened "), std::string::npos) << Opened;
-  EXPECT_NE(Opened.find("could not be read"), std::string::npos) << Opened;
+  EXPECT_NE(Opened.find("the imported shapes' STEP text: the reader failed on it"),
+            std::string::npos)
+      << Opened;
 }
 
 TEST_F(StepModelCommandsTest, WithTheOptionOffTheComponentsGetTheirOutlineParts)

@@ -1,5 +1,6 @@
 // The host program end to end: it loads the built library, runs a command and prints what the
 // user would see; it refuses bad input with a clear message and a non-zero exit status.
+#include "entry/CommandList.h"
 #include "outliner/TempPcbOutliner.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/host/sim/SimHost.h"
@@ -11,6 +12,7 @@
 #include "tests/support/BoardText.h"
 #include "tests/support/CadDocumentEdits.h"
 #include "tests/support/InOrder.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/cad/SwProbe.h"
 #include "tests/tools/StepVolumes.h"
 
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1007,6 +1010,174 @@ std::string FileText(const std::string& aPath)
 {
   std::ifstream In(aPath, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+TEST_F(VedidiHostTest, HelpEndsWithEveryCommandAndWhatItDoes)
+{
+  const TRun R = Run("--help");
+  EXPECT_EQ(R.ExitCode, 0);
+  const size_t Heading = R.Output.find("Commands of the extension");
+  ASSERT_NE(Heading, std::string::npos) << R.Output;
+  // After the heading, one line per command: its name, two blanks or more, its purpose.
+  std::istringstream Lines(R.Output.substr(R.Output.find('\n', Heading) + 1));
+  std::vector<std::pair<std::string, std::string>> Listed;
+  for (std::string Line; std::getline(Lines, Line);)
+  {
+    ASSERT_TRUE(Line.starts_with("  ")) << Line;
+    const size_t NameEnd = Line.find("  ", 2);
+    ASSERT_NE(NameEnd, std::string::npos) << Line;
+    const size_t Purpose = Line.find_first_not_of(' ', NameEnd);
+    Listed.emplace_back(Line.substr(2, NameEnd - 2), Line.substr(Purpose));
+  }
+  ASSERT_EQ(Listed.size(), cDoRovezavCommandList.size());
+  for (size_t i = 0; i < Listed.size(); ++i)
+  {
+    EXPECT_EQ(Listed[i].first, cDoRovezavCommandList[i].Name);
+    EXPECT_EQ(Listed[i].second, cDoRovezavCommandList[i].Purpose);
+  }
+  // The names are those this test knows each command's effect by.
+  std::set<std::string> Known, Shown;
+  for (const auto& Row : cCommandEffects)
+    Known.insert(Row.Command);
+  for (const auto& [Name, Purpose] : Listed)
+    Shown.insert(Name);
+  EXPECT_EQ(Shown, Known);
+  // A few purposes as the command table states them.
+  const std::map<std::string, std::string> Stated = {
+      {"CreateSolidWorksAssembly", "builds the board part and the product assembly in SolidWorks"},
+      {"ExportSolidWorksThread", "shows the message \"Command not yet implemented\""},
+      {"RoundSketchCoords", "rounds the sketch coordinates of the active part"}};
+  for (const auto& [Name, Purpose] : Listed)
+    if (Stated.count(Name))
+      EXPECT_EQ(Purpose, Stated.at(Name));
+}
+
+/// aText with every run of blanks and line breaks made one blank.
+std::string OneSpaced(const std::string& aText)
+{
+  std::string Out;
+  for (const char C : aText)
+    if (!std::isspace(static_cast<unsigned char>(C)))
+      Out += C;
+    else if (!Out.empty() && Out.back() != ' ')
+      Out += ' ';
+  return Out;
+}
+
+TEST_F(VedidiHostTest, TheHostDocListsTheScriptLinesTheHelpShows)
+{
+  const std::string Help = OneSpaced(Run("--help").Output);
+  const std::string Doc = OneSpaced(FileText(SourceRoot() + "/docs/platform/host.md"));
+  for (const char* Line :
+       {"Input <text>", "Pick <path>", "Colour <text>", "During <action>", "Activate <board file>",
+        "Cad Select feature <name>", "Cad Select sketch <feature>",
+        "Cad Select face <feature> > <n>", "Cad Select edge <feature> > <face n> > <edge n>",
+        "Cad Select component <name>", "Cad Select segment <feature> > <n>",
+        "Cad Edit sketch <feature>", "Cad Clear", "Cad Activate <document title>", "--version"})
+  {
+    SCOPED_TRACE(Line);
+    EXPECT_NE(Help.find(Line), std::string::npos);
+    EXPECT_NE(Doc.find(Line), std::string::npos);
+  }
+  // The doc sends the reader to the program's own list of commands.
+  EXPECT_NE(Doc.find("vedidi-host --help` is where to look a command up"), std::string::npos);
+}
+
+TEST_F(VedidiHostTest, WhereDriveCLiesIsSaidOnceUnderTheFirstSavedDocument)
+{
+  const std::string Board = CopyOfExampleBoard(Folder);
+  const TRun R = Run(WithRegistry("--auto '" + Board + "' CreateBoardOutlinePart"));
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  const std::string Note = "\n  C: is " + Folder + "/c\n";
+  const size_t First = R.Output.find(Note);
+  ASSERT_NE(First, std::string::npos) << R.Output;
+  // Right under the first saved document, and never again.
+  const size_t LineStart = R.Output.rfind('\n', First - 1) + 1;
+  EXPECT_TRUE(R.Output.compare(LineStart, 17, "[cad] saved C:\\De") == 0)
+      << R.Output.substr(LineStart, First - LineStart);
+  EXPECT_EQ(R.Output.find("[cad] saved"), LineStart);
+  EXPECT_EQ(R.Output.find(" C: is ", First + Note.size()), std::string::npos) << R.Output;
+}
+
+TEST_F(VedidiHostTest, BothProgramsPrintTheProjectsVersion)
+{
+  const TRun Host = Run("--version");
+  EXPECT_EQ(Host.ExitCode, 0);
+  EXPECT_EQ(Host.Output, "vedidi-host 1.0.0\n");
+  int VaultExit = -1;
+  const std::string Vault =
+      RunCommandLine(std::string("'") + VANTORI_VAULT_PROGRAM + "' --version 2>&1", VaultExit);
+  EXPECT_EQ(VaultExit, 0);
+  EXPECT_EQ(Vault, "vantori-vault 1.0.0\n");
+  // The extension's record shows the same version in the About box.
+  const TRun About = Run(WithRegistry("--auto AboutDoRovezav"));
+  EXPECT_NE(About.Output.find("Version 1.0.0"), std::string::npos) << About.Output;
+}
+
+TEST_F(VedidiHostTest, ScriptLinesTheRunDidNotUseEndItNamingThem)
+{
+  struct TCase
+  {
+    const char* Script;
+    const char* Named;
+  };
+  const TCase Cases[] = {
+      {"No\nYes\nClick OK\nPick C:\\nothing.txt\n",
+       "script lines 2-4 were not used: \"Yes\", \"Click OK\", \"Pick C:\\nothing.txt\""},
+      {"No\n# a comment\nYes\n\nClick OK\nOK\n",
+       "script lines 3, 5-6 were not used: \"Yes\", \"Click OK\", \"OK\""},
+      {"No\nCad Clear\n", "script line 2 was not used: \"Cad Clear\""},
+  };
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Script);
+    const std::string Script = WriteFile("unused.txt", Case.Script);
+    const TRun R = Run(WithRegistry("--script '" + Script + "' AboutDoRovezav"));
+    EXPECT_EQ(R.ExitCode, 1) << R.Output;
+    EXPECT_TRUE(InOrder(R.Output, {"-> No", "[command] AboutDoRovezav done",
+                                   "vedidi-host: " + Script + ": " + Case.Named}))
+        << R.Output;
+  }
+  // A board command whose script was not used up saves nothing.
+  const std::string Board = Folder + "/holes.json";
+  ASSERT_EQ(std::system(
+                ("cp '" + SourceRoot() + "/examples/holes-to-mark.json' '" + Board + "'").c_str()),
+            0);
+  const std::string Before = FileText(Board);
+  const std::string Script = WriteFile("unused.txt", "Yes\n");
+  const TRun R =
+      Run(WithRegistry("--script '" + Script + "' '" + Board + "' SetSelectedPadsAsMountingHoles"));
+  EXPECT_EQ(R.ExitCode, 1) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"2 pads updated", "[command] SetSelectedPadsAsMountingHoles done",
+                                 Script + ": script line 1 was not used: \"Yes\""}))
+      << R.Output;
+  EXPECT_EQ(R.Output.find("[board] saved"), std::string::npos) << R.Output;
+  EXPECT_EQ(FileText(Board), Before);
+}
+
+TEST_F(VedidiHostTest, AFileLineWhereAFormAsksForNoFileEndsTheRun)
+{
+  const std::string Board = CopyOfExampleBoard(Folder);
+  const std::string Before = FileText(Board);
+  // The height editor asks for its next action; the script picks a file no dialog asked for.
+  const std::string Script =
+      WriteFile("pick.txt", "# export\nPick C:\\Designs\\heights.hgt\nClick OK\n");
+  const TRun R = Run(WithRegistry("--script '" + Script + "' '" + Board + "' ReviewHeightsInPCB"));
+  EXPECT_EQ(R.ExitCode, 1) << R.Output;
+  EXPECT_NE(R.Output.find(Script +
+                          ":2: the script does \"Pick C:\\Designs\\heights.hgt\" where the form "
+                          "\"Height Editor\" is shown, which asks for no file, colour or text"),
+            std::string::npos)
+      << R.Output;
+  EXPECT_EQ(R.Output.find("[board] saved"), std::string::npos) << R.Output;
+  EXPECT_EQ(FileText(Board), Before);
+  // The same form with the script at its end is closed, unpressed, and the run ends well.
+  const TRun Ended = Run(WithRegistry("--script '" + WriteFile("empty.txt", "# nothing\n") + "' '" +
+                                      Board + "' ReviewHeightsInPCB"));
+  EXPECT_EQ(Ended.ExitCode, 0) << Ended.Output;
+  EXPECT_TRUE(InOrder(Ended.Output,
+                      {"[form] Height Editor", "-> closed", "[command] ReviewHeightsInPCB done"}))
+      << Ended.Output;
 }
 
 // The kernel's libraries are loaded only by a run that needs exact shapes: its module opens on

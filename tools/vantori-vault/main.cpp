@@ -18,7 +18,8 @@ constexpr const char* cUsage =
     "       vantori-vault project FOLDER NAME [--parent PROJECT]\n"
     "       vantori-vault checkin FOLDER PROJECT FILE [--config NAME]...\n"
     "       vantori-vault property FOLDER NAME VALUE\n"
-    "       vantori-vault list FOLDER\n";
+    "       vantori-vault list FOLDER\n"
+    "       vantori-vault --version\n";
 
 struct EUsage
 {
@@ -94,6 +95,11 @@ int main(int argc, char** argv)
   if (Args.size() == 1 && (Args[0] == "--help" || Args[0] == "-h"))
   {
     std::cout << cUsage;
+    return 0;
+  }
+  if (Args.size() == 1 && Args[0] == "--version")
+  {
+    std::cout << "vantori-vault " << VANTORI_VERSION << "\n";
     return 0;
   }
   try

@@ -1,12 +1,14 @@
 // What the substitute host shows its user: host events and message boxes, printed as they happen.
 #include "HostConsole.h"
 
+#include "platform/rtl/FileIO.h"
 #include "platform/rtl/JsonPath.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/sim/DialogSim.h"
 
+#include <cctype>
 #include <istream>
 #include <ostream>
 
@@ -109,6 +111,22 @@ std::streamsize TOneLineStreamBuf::xsputn(const char* aText, std::streamsize aCo
   return Done;
 }
 
+std::string THostEventPrinter::DriveNote(const std::string& aSavedPath)
+{
+  const bool UnderDrive = aSavedPath.size() > 2 &&
+                          std::isalpha(static_cast<unsigned char>(aSavedPath[0])) &&
+                          aSavedPath[1] == ':' && (aSavedPath[2] == '\\' || aSavedPath[2] == '/');
+  if (!UnderDrive)
+    return "";
+  const char Drive = static_cast<char>(std::toupper(static_cast<unsigned char>(aSavedPath[0])));
+  if (!FDrivesTold.insert(Drive).second)
+    return "";
+  std::string Root = NativePath(std::string(1, Drive) + ":\\");
+  while (Root.size() > 1 && Root.back() == '/')
+    Root.pop_back();
+  return std::string("  ") + Drive + ": is " + OneLineText(Root) + "\n";
+}
+
 void THostEventPrinter::Flush()
 {
   const std::vector<THostEvent>& Events = FLog.Events();
@@ -160,7 +178,7 @@ void THostEventPrinter::Flush()
     }
     else if (E.Kind == "board-save")
     {
-      FOut << "[board] saved " << Field(E, 0) << "\n";
+      FOut << "[board] saved " << Field(E, 0) << "\n" << DriveNote(Field(E, 0));
     }
     else if (E.Kind == "board-not-saved")
     {
@@ -443,6 +461,18 @@ void THostProgramClient::ShowForm(TShownDialog& Dialog)
     Dialog.ScriptError = FScriptError;
     return;
   }
+  // A file, colour or input line where a form waits for an action was written for a dialog
+  // that did not come: the form is not closed over it.
+  if (Dialog.ResultText.empty() &&
+      (Next(THostScriptLine::slPick) || Next(THostScriptLine::slColour) ||
+       Next(THostScriptLine::slInput)))
+  {
+    const THostScriptLine Line = Take();
+    FOut << "[form] " << OneLineText(Dialog.Caption) << "\n";
+    Fail(Dialog, "the script does \"" + Line.Source + "\" where the form \"" + Dialog.Caption +
+                     "\" is shown, which asks for no file, colour or text");
+    return;
+  }
   // One line per action: the caption, the form's buttons when it has any, what the user did.
   FOut << "[form] " << OneLineText(Dialog.Caption);
   if (!Dialog.Text.empty())
@@ -632,4 +662,27 @@ void THostProgramClient::Show(TShownDialog& Dialog)
   if (Dialog.ScriptError.empty())
     FOut << "  -> " << BoxAnswerWord(Dialog.Result) << "\n";
   FOut.flush();
+}
+
+std::string THostProgramClient::UnusedLinesError() const
+{
+  if (FAnswers.empty())
+    return "";
+  // The line numbers as runs ("2-4, 7"), then the lines themselves.
+  std::string Numbers, Lines;
+  for (size_t i = 0; i < FAnswers.size(); ++i)
+  {
+    const int First = FAnswers[i].LineNo;
+    size_t Last = i;
+    while (Last + 1 < FAnswers.size() && FAnswers[Last + 1].LineNo == FAnswers[Last].LineNo + 1)
+      ++Last;
+    Numbers += (Numbers.empty() ? "" : ", ") + IntToStr(First) +
+               (Last > i ? "-" + IntToStr(FAnswers[Last].LineNo) : std::string());
+    i = Last;
+  }
+  for (const THostScriptLine& Line : FAnswers)
+    Lines += (Lines.empty() ? "\"" : ", \"") + Line.Source + "\"";
+  const bool One = FAnswers.size() == 1;
+  return (FScriptFile.empty() ? std::string("script") : FScriptFile) + ": script " +
+         (One ? "line " : "lines ") + Numbers + (One ? " was" : " were") + " not used: " + Lines;
 }

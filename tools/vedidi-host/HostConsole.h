@@ -12,6 +12,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <streambuf>
 #include <string>
 
@@ -40,8 +41,13 @@ public:
   THostEventPrinter(const THostEventLog& ALog, std::ostream& AOut) : FLog(ALog), FOut(AOut) {}
   /// Prints the events logged since the last call.
   void Flush();
+  /// After a document saved under a drive ("C:\Designs\Rectangular.sldasm"), the line that says
+  /// where that drive lies on this machine ("  C: is /tmp/c"), the first time the drive is met;
+  /// empty otherwise.
+  std::string DriveNote(const std::string& aSavedPath);
 
 private:
+  std::set<char> FDrivesTold;
   const THostEventLog& FLog;
   std::ostream& FOut;
   size_t FPrinted = 0;
@@ -73,6 +79,8 @@ struct THostScriptLine
   TModalResult Result = mrNone;
   std::string Text;
   int LineNo = 0;
+  /// The line as the script holds it (trimmed), for the messages that name it.
+  std::string Source;
 };
 
 /// Reads a script line (without comments or blank lines); false when it is no line of a script.
@@ -105,6 +113,9 @@ public:
   void RunCadLines();
   /// The first script error of the run ("<file>:<line>: <message>"); empty when none.
   const std::string& ScriptError() const { return FScriptError; }
+  /// The script lines nothing took, named for the user ("<file>: script lines 2-4 were not used:
+  /// ..."); empty when the run used every line.
+  std::string UnusedLinesError() const;
 
   // IDialogService
   void Show(TShownDialog& Dialog) override;

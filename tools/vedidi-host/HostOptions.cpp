@@ -1,6 +1,9 @@
 // Command line of the substitute host program.
 #include "HostOptions.h"
 
+#include "entry/CommandList.h"
+
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <vector>
@@ -57,7 +60,8 @@ std::string HostUsageText()
          "                   Header <tree> > <column>, Popup <control> > <node> = <menu item>,\n"
          "                   Key <name> (F5, Enter, Esc, Up, Down, Space, Ctrl+C ...),\n"
          "                   Edit <tree or grid> > <row> > <column> = <text>, Reveal <control>,\n"
-         "                   Show (prints the form); a modal form with no action next is closed;\n"
+         "                   Show (prints the form); a modal form is closed once the script has "
+         "ended;\n"
          "                   During <action> plays at the next message pump of the action before;\n"
          "                   Activate <board file> brings that open board to front;\n"
          "                   the user's work in the CAD program, played before the command\n"
@@ -69,7 +73,8 @@ std::string HostUsageText()
          "                   Cad Select segment <feature> > <n> (of the feature's sketch),\n"
          "                   Cad Edit sketch <feature> (opens it), Cad Clear,\n"
          "                   Cad Activate <document title>\n"
-         "                   (a script error ends the run: FILE:LINE: message, exit status 1)\n"
+         "                   (a script error ends the run: FILE:LINE: message, exit status 1;\n"
+         "                   lines the run did not use are named at its end, exit status 1)\n"
          "  --panel VIEW     in place of COMMAND: shows that panel beside the board in front,\n"
          "                   plays the script's lines on it, hides it and saves as after a "
          "command\n"
@@ -93,6 +98,7 @@ std::string HostUsageText()
          "                   FOLDER (made with vantori-vault; repeatable); without it there is no "
          "vault client\n"
          "  --help           show this text\n"
+         "  --version        show the program's version\n"
          "\n"
          "Without --script or --auto each box is answered from standard input, with the words of "
          "a script\n"
@@ -101,9 +107,24 @@ std::string HostUsageText()
          "of input takes the default. A form or panel prints its view and reads actions (an empty "
          "line closes it);\n"
          "a file dialog reads a path (an empty line cancels it).\n"
-         "Exit status: 0 done, 1 the command failed or a script error, 2 bad arguments, unknown "
-         "command or panel,\n"
-         "3 library not loaded.\n";
+         "Exit status: 0 done, 1 the command failed, a script error or script lines left unused,\n"
+         "2 bad arguments, unknown command or panel, 3 library not loaded.\n";
+}
+
+std::string HostCommandListText()
+{
+  size_t Width = 0;
+  for (const TDoRovezavCommandInfo& Command : cDoRovezavCommandList)
+    Width = std::max(Width, Command.Name.size());
+  std::string Text =
+      "\nCommands of the extension (COMMAND, any letter case), in the order it registers "
+      "them:\n";
+  for (const TDoRovezavCommandInfo& Command : cDoRovezavCommandList)
+  {
+    Text += "  " + std::string(Command.Name) + std::string(Width - Command.Name.size() + 2, ' ');
+    Text += std::string(Command.Purpose) + "\n";
+  }
+  return Text;
 }
 
 THostOptions ParseHostOptions(int argc, const char* const* argv)
@@ -121,6 +142,8 @@ THostOptions ParseHostOptions(int argc, const char* const* argv)
     };
     if (Arg == "--help" || Arg == "-h")
       Options.ShowHelp = true;
+    else if (Arg == "--version")
+      Options.ShowVersion = true;
     else if (Arg == "--auto")
       Options.Auto = true;
     else if (Arg == "--script")
@@ -158,7 +181,7 @@ THostOptions ParseHostOptions(int argc, const char* const* argv)
     else
       Positional.push_back(Arg);
   }
-  if (Options.ShowHelp)
+  if (Options.ShowHelp || Options.ShowVersion)
     return Options;
   if (Options.Auto && !Options.ScriptFile.empty())
     throw std::invalid_argument("--script and --auto exclude each other");

@@ -9,6 +9,7 @@
 struct THostOptions
 {
   bool ShowHelp = false;
+  bool ShowVersion = false;
   /// Answer every box with its default button.
   bool Auto = false;
   /// Answers for the boxes, one a line ("Yes", "No", "OK", "Cancel" ...), files picked, and what
@@ -41,3 +42,6 @@ THostOptions ParseHostOptions(int argc, const char* const* argv);
 
 /// The usage text printed by --help.
 std::string HostUsageText();
+/// The extension's commands, one a line with what each does, as the command table holds them:
+/// the end of the --help text.
+std::string HostCommandListText();

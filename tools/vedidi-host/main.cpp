@@ -32,7 +32,7 @@ constexpr int cExitNoLibrary = 3;
 
 /// The installation record the host keeps for the extension (its installation file's details).
 constexpr const char* cExtensionServerName = "Ze2014RuzevuvAr14";
-constexpr const char* cExtensionVersion = "Version 1.0.0";
+constexpr const char* cExtensionVersion = "Version " VANTORI_VERSION;
 constexpr const char* cExtensionCopyRight = "Copyright (c) Tessarynth";
 constexpr const char* cExtensionDescription = "SolidWorks Vantori";
 
@@ -388,6 +388,7 @@ bool LoadScript(const std::string& FileName, THostProgramClient& Client, std::st
       return false;
     }
     Parsed.LineNo = LineNo;
+    Parsed.Source = Text;
     Client.QueueLine(Parsed);
   }
   Client.SetScriptFile(FileName);
@@ -409,7 +410,7 @@ std::shared_ptr<TSimSwServer> MakeCadServer(THostEventPrinter& Printer,
     Session.OnSaved = [&Printer](const std::string& File)
     {
       Printer.Flush();
-      std::cout << "[cad] saved " << OneLineText(File) << "\n";
+      std::cout << "[cad] saved " << OneLineText(File) << "\n" << Printer.DriveNote(File);
     };
     // The CAD program's own window would say where a document file breaks.
     Session.OnLoadFailed = [&Printer](const std::string&, const std::string& Error)
@@ -546,6 +547,42 @@ bool ShowScriptError(const THostProgramClient& Client)
   return true;
 }
 
+/// The end of a run after the command or panel: a script error or lines the script left unused
+/// end it with nothing saved, as does a failed command; otherwise what the command changed is
+/// saved. The exit code.
+int EndRun(TSimHost& Sim, TSimSwServer& Cad, const THostOptions& Options,
+           const THostProgramClient& Client, THostResult Result, THostEventPrinter& Printer,
+           std::string& CadSaveFailures)
+{
+  // A script error ends the run: nothing is saved, as the user's intent was not carried out.
+  if (ShowScriptError(Client))
+    return cExitCommandFailed;
+  // Lines the run never took were written for something that did not happen: the run did not do
+  // what the script meant, so it fails naming them, and nothing is saved.
+  const std::string Unused = Client.UnusedLinesError();
+  if (Result != hrSuccess)
+  {
+    // What a failed command or panel changed may be half done: nothing of it is saved.
+    std::cout << "[command] nothing saved after the failed "
+              << (Options.Panel.empty() ? "command" : "panel") << "\n";
+    if (!Unused.empty())
+      std::cerr << "vedidi-host: " << OneLineText(Unused) << "\n";
+    return cExitCommandFailed;
+  }
+  if (!Unused.empty())
+    return Fail(cExitCommandFailed, Unused);
+  // Boards and CAD documents the command changed are saved back to their files, as the user
+  // would save them.
+  const std::string SaveErrors = SaveChangedDocuments(Sim, Cad, Options, CadSaveFailures);
+  Printer.Flush();
+  if (!SaveErrors.empty())
+  {
+    std::cerr << "vedidi-host: " << OneLineText(SaveErrors) << "\n";
+    return cExitCommandFailed;
+  }
+  return cExitDone;
+}
+
 /// Runs the command with the loaded library; returns the exit code.
 int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile)
 {
@@ -625,26 +662,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
 
     Result = LaunchCommand(Sim, Options, Module->GetModuleName(), Printer);
   }
-  // A script error ends the run: nothing is saved, as the user's intent was not carried out.
-  if (ShowScriptError(*Client))
-    return cExitCommandFailed;
-  if (Result != hrSuccess)
-  {
-    // What a failed command or panel changed may be half done: nothing of it is saved.
-    std::cout << "[command] nothing saved after the failed "
-              << (Options.Panel.empty() ? "command" : "panel") << "\n";
-    return cExitCommandFailed;
-  }
-  // Boards and CAD documents the command changed are saved back to their files, as the user
-  // would save them.
-  const std::string SaveErrors = SaveChangedDocuments(Sim, *Cad, Options, CadSaveFailures);
-  Printer.Flush();
-  if (!SaveErrors.empty())
-  {
-    std::cerr << "vedidi-host: " << OneLineText(SaveErrors) << "\n";
-    return cExitCommandFailed;
-  }
-  return cExitDone;
+  return EndRun(Sim, *Cad, Options, *Client, Result, Printer, CadSaveFailures);
 }
 
 } // namespace
@@ -677,7 +695,12 @@ int main(int argc, char** argv)
   }
   if (Options.ShowHelp)
   {
-    std::cout << HostUsageText();
+    std::cout << HostUsageText() << HostCommandListText();
+    return cExitDone;
+  }
+  if (Options.ShowVersion)
+  {
+    std::cout << "vedidi-host " << VANTORI_VERSION << "\n";
     return cExitDone;
   }
   for (const std::string& Board : Options.BoardFiles)

@@ -4,6 +4,7 @@
 #include "platform/cad/sim/SimSwModel.h"
 #include "platform/cad/sim/SimSwStep.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 #include "tests/platform/cad/SwKernelProbe.h"
 #include "tests/support/cad/SwSimFixture.h"
@@ -222,16 +223,34 @@ TEST_F(SwStepImportTest, AFileThatTripsTheKernelIsRefusedAndTheProgramReadsOn)
     int Errors = -1;
     EXPECT_FALSE(Load(Copy, Errors));
     EXPECT_EQ(Errors, swFileLoadError_GenericError);
-    EXPECT_EQ(Sw()->LastLoadError, Copy + ": the STEP file could not be read");
+    EXPECT_EQ(Sw()->LastLoadError, Copy + ": the reader failed on it");
     // The same text stored in a part document.
     TSimSwImported Imported;
     ASSERT_TRUE(ReadFileBytes(Source, Imported.Step));
     std::string Error;
     EXPECT_FALSE(SimSwReadImported(Imported, Error));
-    EXPECT_EQ(Error, "the imported shapes' STEP text could not be read");
+    EXPECT_EQ(Error, "the imported shapes' STEP text: the reader failed on it");
   }
   // A sound file read afterwards gives what a fresh process gives.
   BoardStep();
+  int Errors = -1;
+  const auto Doc = Load(File("board.step"), Errors);
+  ASSERT_TRUE(Doc) << Sw()->LastLoadError;
+  ExpectBoard(Doc);
+}
+
+TEST_F(SwStepImportTest, ASoundFileReadPastTheLimitIsCalledSlowNotBroken)
+{
+  BoardStep();
+  {
+    // A limit no reading can keep: the file is sound, only slow to read.
+    const TEnvironmentScope Limit("VANTORI_STEP_READ_SECONDS", "0.001");
+    int Errors = -1;
+    EXPECT_FALSE(Load(File("board.step"), Errors));
+    EXPECT_EQ(Errors, swFileLoadError_GenericError);
+    EXPECT_EQ(Sw()->LastLoadError, File("board.step") + ": took longer than 0.001 s to read");
+  }
+  // With the usual limit the same file reads.
   int Errors = -1;
   const auto Doc = Load(File("board.step"), Errors);
   ASSERT_TRUE(Doc) << Sw()->LastLoadError;

@@ -548,8 +548,6 @@ private:
   std::set<std::string> FNames;
 };
 
-/// How long the kernel may take over one STEP text in the child before it counts as unreadable.
-constexpr double cStepReadSeconds = 60;
 /// The child's results besides 0 (read through).
 constexpr int cStepNotReadable = 2;
 constexpr int cStepNoShape = 3;
@@ -560,8 +558,7 @@ constexpr int cStepKernelFailure = 4;
 /// which would end this program. Empty when the child read the text through, else why not.
 std::string ReadInChild(const std::function<int()>& aRead)
 {
-  int Code = 0;
-  switch (SimRunInChild(
+  return SimReadInChild(
       [&aRead]
       {
         try
@@ -573,22 +570,7 @@ std::string ReadInChild(const std::function<int()>& aRead)
           return cStepKernelFailure;
         }
       },
-      cStepReadSeconds, Code))
-  {
-  case TSimChildEnd::Done:
-    return "";
-  case TSimChildEnd::Refused:
-    if (Code == cStepNotReadable)
-      return "not a readable STEP file";
-    if (Code == cStepNoShape)
-      return "the file holds no shape";
-    break;
-  case TSimChildEnd::Crashed:
-  case TSimChildEnd::TimedOut:
-  case TSimChildEnd::NotStarted:
-    break;
-  }
-  return "the STEP file could not be read";
+      {{cStepNotReadable, "not a readable STEP file"}, {cStepNoShape, "the file holds no shape"}});
 }
 
 } // namespace
@@ -693,9 +675,8 @@ bool KernelReadImported(TSimSwImported& aImported, std::string& aError)
       !Unread.empty())
   {
     aError = Unread == "not a readable STEP file" ? "the imported shapes are not readable STEP text"
-             : Unread == "the file holds no shape"
-                 ? "the imported shapes hold no shape"
-                 : "the imported shapes' STEP text could not be read";
+             : Unread == "the file holds no shape" ? "the imported shapes hold no shape"
+                                                   : "the imported shapes' STEP text: " + Unread;
     return false;
   }
   try

@@ -7,6 +7,7 @@
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimPcbBoard.h"
 #include "ui/HeightEditorForVedidiAddins.h"
+#include "ui/VirtualTreeViewUtils.h"
 
 #include <benchmark/benchmark.h>
 

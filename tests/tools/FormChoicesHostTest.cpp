@@ -253,6 +253,16 @@ TEST_F(FormChoicesHostTest, TheChosenOutlineLayerStaysChosenAndReachesTheBuild)
     EXPECT_EQ(built.find("OutlineLayer not enabled"), std::string::npos) << built;
   }
 
+  // The panel shows the stored layer, exports with it and stores it back in the same form.
+  DeleteTree(Folder + "/c");
+  Store({{"OutlineLayer", 69}});
+  const std::string panel = Run("Click btnExport\n", "--panel DoRovezavNew2014");
+  EXPECT_EQ(ExitCode, 0) << panel;
+  EXPECT_TRUE(InOrder(panel, {"Board Outline", "3DOutline", "-> Click btnExport",
+                              " Using 3DOutline to create the Board Outline"}))
+      << panel;
+  EXPECT_EQ(Setting("OutlineLayer"), "69") << panel;
+
   // "Board Shape" chosen beside a layer named "3DOutline" stays chosen.
   Store({{"OutlineLayer", 69}});
   Run("Choose cbBoardOutline > Board Shape\nClick OK\n", "DoRovezavPrefs");

@@ -1,16 +1,19 @@
 // Benchmark of the height editor on generated boards: showing it (rows and tree from the board),
-// one footprint edit, and "Update pcb", beside a plain pass that reads each component's
-// designator, footprint and height. Read the time per component at 10^3 and 10^4 components: each
-// should grow like the plain pass (a constant per component), not with the square of the board.
+// one footprint edit, "Update pcb", and a run of edits in the tree (one row in ten), beside a plain
+// pass that reads each component's designator, footprint and height. Read the time per component at
+// 10^3 and 10^4 components: each should grow like the plain pass (a constant per component), not
+// with the square of the board.
 #include "bench/support/PerItemTime.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimPcbBoard.h"
 #include "ui/HeightEditorForVedidiAddins.h"
+#include "ui/VirtualTreeViewUtils.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -25,13 +28,13 @@ struct THeightWorld
   std::shared_ptr<TSimBoard> Board;
   std::unique_ptr<THeightEditor> Editor;
 
-  explicit THeightWorld(int n)
+  explicit THeightWorld(int n, int aFootprints = cFootprints)
   {
     SetClient(Host.Client());
     Board = Host.addBoard("C:\\Job\\Heights.PcbDoc");
     for (int i = 0; i < n; ++i)
       Board
-          ->addComponent("U" + std::to_string(i + 1), "FP" + std::to_string(i % cFootprints),
+          ->addComponent("U" + std::to_string(i + 1), "FP" + std::to_string(i % aFootprints),
                          (i % 100) * 1000000, (i / 100) * 1000000)
           ->SetState_Height(10000 * (1 + i % 7));
     Editor = NewEditor();
@@ -83,6 +86,34 @@ void BM_HeightEditorUpdatePcb(benchmark::State& state)
   SetPerItemTime(state, "s_per_component");
 }
 
+/// A user's run of edits: one row in ten gets a new height typed into its cell (the editor made,
+/// the text typed, the edit ended), one row of each footprint on a board of ten components a
+/// footprint, so that each edit changes ten rows whatever the board's size.
+void BM_HeightEditorRunEditingOneRowInTen(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(0));
+  THeightWorld world(n, n / 10);
+  THeightEditor& editor = *world.Editor;
+  TVirtualStringTree& tree = editor.vtvAutoParts;
+  std::vector<PVirtualNode> nodes;
+  for (PVirtualNode node = tree.GetFirst(); node; node = tree.GetNext(node))
+    nodes.push_back(node);
+  int round = 0;
+  for (auto _ : state)
+  {
+    const double height = ++round % 2 ? 12.5 : 25.0;
+    // Rows 0 to n / 10 - 1 hold the n / 10 footprints once each.
+    for (size_t i = 0; i < nodes.size() / 10; ++i)
+    {
+      std::shared_ptr<IVTEditLink> link;
+      editor.vtvAutoPartsCreateEditor(&tree, nodes[i], 2, link);
+      tree.GetNodeData<TGridRowData>(nodes[i])->Value[2] = height;
+      editor.vtvAutoPartsEdited(&tree, nodes[i], 2);
+    }
+  }
+  SetPerItemTime(state, "s_per_component");
+}
+
 /// Baseline: each component's designator, footprint and height read once, in board order.
 void BM_HeightPlainPass(benchmark::State& state)
 {
@@ -112,4 +143,8 @@ void BM_HeightPlainPass(benchmark::State& state)
 BENCHMARK(BM_HeightEditorShow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightEditorFootprintEdit)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightEditorUpdatePcb)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightEditorRunEditingOneRowInTen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightPlainPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

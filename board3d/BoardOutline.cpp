@@ -168,7 +168,12 @@ bool TCommonPcb3DFormAdV8::GetCutOutsAndScale(double aScaleFactor)
   if (!FBoard || !fMultiLayerObjectList)
     return false;
   TOutlineLists lists;
-  if (!GetCutOutLists(FBoard, false, true, lists, cOutlineToleranceInHostUnits))
+  TStringList islands;
+  const bool read =
+      GetCutOutLists(FBoard, false, true, lists, cOutlineToleranceInHostUnits, &islands);
+  for (const std::string& name : islands)
+    FErrorReportList->Add("Cut-out with an island: island not kept : " + name);
+  if (!read)
     return false;
   for (const auto& list : lists)
     if (!CutOutRunsToArcs(*list))

@@ -409,6 +409,12 @@ void TCommonPcb3DFormAdV8::CopyPartsForPdmSupport()
 void TCommonPcb3DFormAdV8::Load3DModelFieldFromXrefFile()
 {
   const std::string fileName = FReg ? FReg->GetStringFromRegistry("FootprintXrefFile") : "";
+  if (fileName.empty())
+  {
+    // No file to name: the setting that names it is.
+    ShowMessage("Part Xref File not set : FootprintXrefFile");
+    return;
+  }
   if (!FileExists(fileName))
   {
     ShowMessage("Part Xref File " + fileName + " does not exist");

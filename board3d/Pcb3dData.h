@@ -898,6 +898,8 @@ private:
                              TBoardOutlineObjectList& List);
   /// The outline layer check of the preparation.
   void CheckOutlineLayer();
+  /// One warning row when large design mode packs by a stored size below one.
+  void CheckShapesPerFeature();
   // Steps of UpdateBoardOutlineInVedidi (ModelDataWriting.cpp).
   class THoleNamer;
   /// One hole pad per closed loop (absolute), each named by aNames.

@@ -141,6 +141,7 @@ bool TCommonPcb3DFormAdV8::PrepareFor3dExport()
   SetupFileNames();
   CheckForSelectedComps();
   CheckOutlineLayer();
+  CheckShapesPerFeature();
   GetPcbOutlineColours();
   if (fUseVedidiViewConfigs)
     GetColoursFromViewConfiguration();
@@ -185,6 +186,17 @@ void TCommonPcb3DFormAdV8::CheckOutlineLayer()
   FStatusReportList->Add("Using Board Shape");
   FOutlineLayer = 0;
   FOutlineLayerName = cBoardShape;
+}
+
+void TCommonPcb3DFormAdV8::CheckShapesPerFeature()
+{
+  // The settings read a stored size below one as the default; the user hears of it once a run.
+  if (!fLargeDesignMode || !FReg)
+    return;
+  const int stored = FReg->GetIntegerFromRegistryExt("ShapesPerFeature", cDefaultShapesPerPack);
+  if (stored < 1)
+    FStatusReportList->Add("Warning - Shapes Per Feature below 1 : " + IntToStr(stored) +
+                           ", using " + IntToStr(cDefaultShapesPerPack));
 }
 
 bool TCommonPcb3DFormAdV8::DoPlaceCheck(const std::shared_ptr<IPCB_Component>& Comp) const

@@ -4,6 +4,7 @@
 #include "core/ProductConstants.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/LayerNames.h"
+#include "pcbaccess/OutliningNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/ui/Dialogs.h"
@@ -81,9 +82,10 @@ void TCommonPcb3DFormAdV8::GetRegSettings()
   PutBackslashOnDirectoryName(FRemoteLibraryPath);
   FBoardThickness = reg.GetIntegerFromRegistryExt("BoardThickness", 40000);
   FCopperThickness = reg.GetIntegerFromRegistryExt("CopperThickness", 10000);
-  // The stored number is used as it is; a missing value stands for the board shape.
-  FOutlineLayer = reg.EntryExists("OutlineLayer")
-                      ? static_cast<TV7_Layer>(reg.GetIntegerFromRegistry("OutlineLayer"))
+  // The preferences and the panel store the layer's classic number; settings of earlier versions
+  // may hold its identifier. A missing value stands for the board shape.
+  FOutlineLayer = reg.EntryExists(cOutlineLayerSetting)
+                      ? OutlineLayerFromSetting(reg.GetIntegerFromRegistry(cOutlineLayerSetting))
                       : 0;
   FCompOutLineLayer =
       reg.EntryExists("CompOutlineLayer")
@@ -161,9 +163,12 @@ void TCommonPcb3DFormAdV8::GetRegSettings()
   fLargeDesignMode = reg.GetBooleanFromRegistryExt("LargeDesignMode", false);
   fAddLayerConfigurations = reg.GetBooleanFromRegistryExt("AddLayerConfigs", true);
   const bool shapesStored = reg.EntryExists("ShapesPerFeature");
-  fShapesPerFeature = reg.GetIntegerFromRegistryExt("ShapesPerFeature", 500);
+  fShapesPerFeature = reg.GetIntegerFromRegistryExt("ShapesPerFeature", cDefaultShapesPerPack);
   if (!shapesStored)
-    reg.SetIntegerInRegistry("ShapesPerFeature", 500);
+    reg.SetIntegerInRegistry("ShapesPerFeature", cDefaultShapesPerPack);
+  // A size below one would pack nothing; the export says so (CheckShapesPerFeature).
+  if (fShapesPerFeature < 1)
+    fShapesPerFeature = cDefaultShapesPerPack;
 
   if (!fIsRigidFlexPcb)
   {

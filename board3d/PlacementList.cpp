@@ -12,6 +12,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -21,6 +22,9 @@ std::string CommentTextOf(const std::shared_ptr<IPCB_Component>& aComp)
   const auto text = aComp->Comment();
   return text ? text->GetState_Text() : "";
 }
+
+/// Repeated designators named in the one row that reports them.
+constexpr size_t cDuplicatesNamed = 5;
 
 } // namespace
 
@@ -129,6 +133,12 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
     attributeNames.insert(FPartPlacementList->GetPartRecord(i)->FAttributeName);
 
+  // Repeated unique ids (a board of one designator repeated thousands of times) give one row.
+  std::unordered_map<std::string, int> lastNumberOf;
+  std::vector<std::string> duplicates;
+  int duplicateCount = 0;
+  std::shared_ptr<IPCB_Component> firstDuplicate;
+
   FPartPlacementList->Reserve(FPartPlacementList->Count() + components.Count());
   for (int i = 0; i < components.Count(); ++i)
   {
@@ -150,9 +160,18 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
       std::string attributeName = uniqueId.empty() ? des + "_" + des : uniqueId;
       if (attributeNames.count(attributeName) > 0)
       {
-        attributeName += "_" + des;
-        fMessagePanelMgr->AddWithPcbObjectZoom("Zarize", "", "Duplicate Unique ID for : " + des,
-                                               175, comp, -1);
+        // A tag name exists once in an assembly: a repeated one takes the designator and, while
+        // still taken, the next number of its own, so that every placed component is tagged.
+        const std::string base = attributeName + "_" + des;
+        attributeName = base;
+        int& number = lastNumberOf[base];
+        while (attributeNames.count(attributeName) > 0)
+          attributeName = base + "_" + IntToStr(++number);
+        if (!firstDuplicate)
+          firstDuplicate = comp;
+        if (duplicates.size() < cDuplicatesNamed)
+          duplicates.push_back(des);
+        ++duplicateCount;
       }
       record->FAttributeName = attributeName;
       attributeNames.insert(attributeName);
@@ -165,6 +184,16 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
     {
       FErrorReportList->Add("Exception adding entry to place list : " + des + " | " + e.what());
     }
+  }
+  if (duplicateCount > 0)
+  {
+    std::string names;
+    for (const std::string& name : duplicates)
+      names += (names.empty() ? "" : ", ") + name;
+    if (duplicateCount > static_cast<int>(duplicates.size()))
+      names += " ... (" + IntToStr(duplicateCount) + " components)";
+    fMessagePanelMgr->AddWithPcbObjectZoom("Zarize", "", "Duplicate Unique ID for : " + names, 175,
+                                           firstDuplicate, -1);
   }
 }
 

@@ -97,9 +97,13 @@ void RunCheckForGapErrors(const std::string& aFeatureKind, const std::string& aL
     index = stack.GetIndexFromLayerName(aLayerName);
   if (index == -1 || !link->FBoard)
     return;
+  // Each side's check leaves its temporary PCB in front; the user's board comes back to front
+  // after each, so that the panel and its Export go on with the board they show.
+  const std::string board = link->FBoard->GetState_FileName();
   link->CheckForOutliningExt(action, index, true);
-  ShowDocumentByPath(link->FBoard->GetState_FileName());
+  ShowDocumentByPath(board);
   link->CheckForOutliningExt(action, index, false);
+  ShowDocumentByPath(board);
 }
 
 void RunSetSelectedPadsAsMountingHoles()

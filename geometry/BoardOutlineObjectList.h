@@ -17,6 +17,9 @@ class TListOfOutlines;
 /// CreateFromRecord); moving operations hand the same element objects over and
 /// empty the source. Coordinates and tolerances are in the caller's unit.
 /// Loop labels of a chained list run 0, 1, 2 ... in list order, loop 0 outer.
+/// Shapes a pack holds (one model feature in large design mode) when the size asked is below one.
+inline constexpr int cDefaultShapesPerPack = 500;
+
 class TBoardOutlineObjectList : public TObjectListOf<TOutlineObject>
 {
 public:
@@ -550,7 +553,8 @@ public:
   /// element count is at most aShapesPerGroup. This list is not changed.
   void GroupLists(double aTolerance, int aShapesPerGroup, TOutlineLists& Lists);
   /// Packs copies of the shape lists of aLists, aShapesPerList to an output
-  /// list with the first list's properties, named after it with _k.
+  /// list with the first list's properties, named after it with _k. A pack size
+  /// below one (a setting that was never valid) packs cDefaultShapesPerPack.
   static void ListsToMultipleLists(int aShapesPerList, const TOutlineLists& aLists,
                                    TOutlineLists& OutputLists);
   /// Closed shapes (and a final "GapErrors" list) packed into Lists; false

@@ -11,6 +11,7 @@ namespace
 {
 
 const char* const cZeroWidthComment = "Zero width line cannot be expanded";
+const char* const cZeroWidthArcComment = "Zero width arc cannot be expanded";
 const char* const cLineFailedComment = "Line expand failed";
 const char* const cArcFailedComment = "Arc expand failed";
 
@@ -214,6 +215,8 @@ bool TBoardOutlineObjectList::ElementsToPolygons(double aTol, TOutlineLists& Lis
     {
       if (Obj->Element == etLine && Obj->WidthOrHeight == 0.0)
         ListComment = cZeroWidthComment;
+      else if (Obj->Element == etArc && Obj->WidthOrHeight == 0.0)
+        ListComment = cZeroWidthArcComment;
       return false;
     }
   }

@@ -53,8 +53,11 @@ void TBoardOutlineObjectList::GroupLists(double aTolerance, int aShapesPerGroup,
 void TBoardOutlineObjectList::ListsToMultipleLists(int aShapesPerList, const TOutlineLists& aLists,
                                                    TOutlineLists& OutputLists)
 {
-  if (aLists.IsEmpty() || aShapesPerList < 1)
+  if (aLists.IsEmpty())
     return;
+  // A size below one would give no pack at all and drop every shape.
+  if (aShapesPerList < 1)
+    aShapesPerList = cDefaultShapesPerPack;
   // Snapshot: the output may be appended to the very object list being read.
   const std::vector<TListRef> ShapeRefs(aLists.begin(), aLists.end());
   const TListRef First = ShapeRefs.front();

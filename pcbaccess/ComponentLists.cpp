@@ -2,7 +2,9 @@
 #include "pcbaccess/ComponentLists.h"
 
 #include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PcbEditorAccess.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
 #include <unordered_set>
@@ -91,7 +93,19 @@ void GetDesignatorsWithoutFootprint(const std::shared_ptr<IPCB_Board>& aBoard, T
   for (int i = 0; i < components.Count(); ++i)
   {
     auto component = components.ItemAs<IPCB_Component>(i);
-    if (component && component->GetState_Pattern().empty())
-      aList.Add(TextOf(component->Name()));
+    if (!component || !component->GetState_Pattern().empty())
+      continue;
+    const std::string designator = TextOf(component->Name());
+    if (!designator.empty())
+    {
+      aList.Add(designator);
+      continue;
+    }
+    // A component without a designator either is named by its place.
+    const auto mils = [](TCoord aUnits)
+    { return FloatToStr(HostUnitsToMils(static_cast<double>(aUnits))) + "mil"; };
+    aList.Add("Component without designator at " +
+              mils(component->GetState_XLocation() - aBoard->GetState_XOrigin()) + ", " +
+              mils(component->GetState_YLocation() - aBoard->GetState_YOrigin()));
   }
 }

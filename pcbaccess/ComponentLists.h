@@ -23,5 +23,6 @@ void GetFootprintsOrComments(int aMode, TStringList& aList);
 /// GetFootprintsOrComments with mode 0.
 void GetCurrentBoardFootprints(TStringList& aList);
 /// Empties the list, then gives the designators of the board's components without footprint name,
-/// in board order.
+/// in board order; one without a designator either is named by its place ("Component without
+/// designator at 1500mil, 2000mil", from the board origin).
 void GetDesignatorsWithoutFootprint(const std::shared_ptr<IPCB_Board>& aBoard, TStringList& aList);

@@ -76,7 +76,8 @@ void GetRegionNames(const TInterfaceList& aRegions, TStringList& aNames)
 }
 
 void CutOutRegionsToLists(const std::shared_ptr<IPCB_Board>& /*aBoard*/,
-                          const TInterfaceList& aRegions, TOutlineLists& aLists)
+                          const TInterfaceList& aRegions, TOutlineLists& aLists,
+                          TStringList* aIslands)
 {
   for (int i = 0; i < aRegions.Count(); ++i)
   {
@@ -84,16 +85,22 @@ void CutOutRegionsToLists(const std::shared_ptr<IPCB_Board>& /*aBoard*/,
     if (!region)
       continue;
     auto list = std::make_shared<TBoardOutlineObjectList>();
-    RegionToOutlineObjects(region, *list);
+    // The outer outline is cut; an island inside it cannot stand in a cut and is named instead.
+    ContourToOutlineObjects(region->GetMainContour(), *list);
+    if (list->Count() > 0)
+      list->AttributeName = "Region";
     list->ListName = region->GetState_Name();
+    if (aIslands && region->GetHoleCount() > 0)
+      aIslands->Add(list->ListName);
     aLists.Add(list);
   }
 }
 
-void NameUnnamedCutOutRegions(const std::shared_ptr<IPCB_Board>& aBoard, TOutlineLists& aLists)
+void NameUnnamedCutOutRegions(const std::shared_ptr<IPCB_Board>& aBoard, TOutlineLists& aLists,
+                              TStringList* aIslands)
 {
   TInterfaceList regions;
-  GetSimpleCutOutRegions(aBoard, regions);
+  GetBoardCutOutRegions(aBoard, regions);
   TRestoreFeatureName names;
   names.SetPrefix(cCutOutRegionPrefix);
   TStringList existing;
@@ -119,7 +126,7 @@ void NameUnnamedCutOutRegions(const std::shared_ptr<IPCB_Board>& aBoard, TOutlin
       region->SetState_Name(names.GetNextRestoredFeatureName());
     }
   }
-  CutOutRegionsToLists(aBoard, regions, aLists);
+  CutOutRegionsToLists(aBoard, regions, aLists, aIslands);
 }
 
 void GetCutOutElements(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aList)
@@ -143,9 +150,9 @@ bool TidyOutlineLists(bool aLinesToArcs, TOutlineLists& aLists, double aTol)
 }
 
 bool GetCutOutLists(const std::shared_ptr<IPCB_Board>& aBoard, bool aLinesToArcs,
-                    bool aNameAndOffset, TOutlineLists& aLists, double aTol)
+                    bool aNameAndOffset, TOutlineLists& aLists, double aTol, TStringList* aIslands)
 {
-  NameUnnamedCutOutRegions(aBoard, aLists);
+  NameUnnamedCutOutRegions(aBoard, aLists, aIslands);
   if (aLists.IsEmpty())
     return true;
   for (int i = 0; i < aLists.Count(); ++i)

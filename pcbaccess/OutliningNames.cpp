@@ -51,6 +51,15 @@ bool InGroup(TOutliningAction aAction, TOutliningAction aPlain)
 
 } // namespace
 
+TV7_Layer OutlineLayerFromSetting(int aStored)
+{
+  if (aStored <= 0)
+    return 0;
+  if (aStored <= eV6_MaxLayer)
+    return V6LayerToV7Layer(aStored);
+  return static_cast<TV7_Layer>(aStored);
+}
+
 void FillBoardOutlineLayerCombo(const std::shared_ptr<IPCB_Board>& aBoard,
                                 TGetInfoFromRegistry* aReg, TComboBox& aCombo)
 {
@@ -59,12 +68,17 @@ void FillBoardOutlineLayerCombo(const std::shared_ptr<IPCB_Board>& aBoard,
   TStringList names;
   GetMechanicalLayerNames(aBoard, names);
   names.Insert(0, cBoardShapeChoice);
-  int index = names.IndexOf(c3DOutlineLayerName);
-  if (index < 0)
+  int index = 0;
+  if (aReg && aReg->EntryExists(cOutlineLayerSetting))
   {
-    const int layer = aReg ? aReg->GetIntegerFromRegistryExt(cOutlineLayerSetting, 0) : -1;
-    index = layer == -1 ? 0 : IndexOrZero(names.IndexOf(LayerNameOfSetting(aBoard, layer)));
+    // The user's stored choice, "Board Shape" included, is what the box shows.
+    const TV7_Layer layer =
+        OutlineLayerFromSetting(aReg->GetIntegerFromRegistryExt(cOutlineLayerSetting, 0));
+    if (layer != 0)
+      index = IndexOrZero(names.IndexOf(OutliningLayerName(aBoard, layer)));
   }
+  else
+    index = IndexOrZero(names.IndexOf(c3DOutlineLayerName));
   aCombo.Items.AddStrings(names);
   aCombo.SetItemIndex(index);
 }

@@ -26,9 +26,15 @@ inline constexpr const char* cCompOutlineLayerSetting = "CompOutlineLayer";
 /// Default component outline layer: mechanical layer 10.
 inline constexpr int cDefaultCompOutlineLayer = 66;
 
+/// The board outline layer a stored "OutlineLayer" value names: 0 (or below) the board shape; 1 to
+/// 82 the classic number the preferences and the panel store; a larger value a layer identifier,
+/// as settings written by earlier versions hold it.
+TV7_Layer OutlineLayerFromSetting(int aStored);
+
 /// Fills the combo box with "Board Shape" and the board's enabled mechanical layer names and
-/// selects "3DOutline" when present, else the layer of the "OutlineLayer" setting (default 0; no
-/// store counts as -1), else item 0. Nothing without a board.
+/// selects the layer the "OutlineLayer" setting holds (either form, "Board Shape" for 0, item 0
+/// for a layer not listed); only when nothing is stored (or without a store) "3DOutline" is
+/// chosen when present, else item 0. Nothing without a board.
 void FillBoardOutlineLayerCombo(const std::shared_ptr<IPCB_Board>& aBoard,
                                 TGetInfoFromRegistry* aReg, TComboBox& aCombo);
 /// Adds the names of mechanical layers 1-16 not yet among the items and selects the layer of the

@@ -86,15 +86,14 @@ void TPcbToolsFunctions::ApplyMountingHoles(const std::shared_ptr<IModelDoc2>& a
   static const TRole cRoles[] = {
       {"Plated Mounting Holes", "PlatedMountingHoles", "SwPthMhCutAttribute", true},
       {"Non-Plated Mounting Holes", "NonPlatedMountingHoles", "SwNpthMhCutAttribute", false}};
-  // One feature per role: a tag name exists once per document.
+  // One feature per role, since a tag name exists once per document: every row given the role is
+  // tried in grid order, so a second cut of a role is refused with the box of a role already
+  // taken rather than left untagged without a word.
   for (const TRole& Role : cRoles)
     for (const auto& [Key, Value] : aChoices.Rows)
       if (SameText(Value, Role.Value))
-      {
         if (const auto Feature = FindFeatureByName(aModel, Key))
           TagMountingHoleCut(aModel, Feature, Role.FeatureName, Role.Tag, Role.Copper, aKeyColours);
-        break;
-      }
 }
 
 void TPcbToolsFunctions::TagMountingHoleCut(const std::shared_ptr<IModelDoc2>& aModel,

@@ -390,9 +390,14 @@ void TPcbToolsFunctions::ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aMo
     ShowMessage("Designator not assigned");
     return;
   }
+  // The package name becomes the PCB component's footprint at the next synchronisation.
+  if (aRow.PackageName.empty())
+  {
+    ShowMessage("Package Name not assigned");
+    return;
+  }
   aRecord.FDes = aRow.Designator;
-  if (!aRow.PackageName.empty())
-    aRecord.FPackageName = aRow.PackageName;
+  aRecord.FPackageName = aRow.PackageName;
   aRecord.FComment = aRow.PartNumber.empty() ? aRecord.FPackageName : aRow.PartNumber;
   aRecord.SetIsElectricalAsString(aRow.Type.empty() ? "Electrical" : aRow.Type);
   const auto Tag = aRecord.fSwComp ? aTags.First(aRecord.fSwComp->Name2()) : nullptr;

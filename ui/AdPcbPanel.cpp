@@ -435,6 +435,10 @@ void TAdPcbPanel::ApplyOptionsToTree()
     Captions.Add(cLayersCaption);
   }
   SetTicksFromCaptions(VST1, Captions);
+  // For Export the Components root shows what its designators show, and Export reads the root:
+  // so what is shown ticked is what is exported.
+  if (!cbUpdateMode.Checked())
+    SetTriStateFromChildren(VST1, FindRoot(cComponentsRootCaption));
 }
 
 std::string TAdPcbPanel::OptionSetFolder() const

@@ -247,7 +247,10 @@ std::string THeightEditor::HeightText(double aHeight) const
 void THeightEditor::BuildRows()
 {
   fHgtDataHolder.Clear();
-  for (const auto& component : BoardComponents(FBoard))
+  FComponentOfRow = BoardComponents(FBoard);
+  FShownHeight.clear();
+  FShownHeight.reserve(FComponentOfRow.size());
+  for (const auto& component : FComponentOfRow)
   {
     const double units = component->GetState_Height();
     const double height =
@@ -257,6 +260,7 @@ void THeightEditor::BuildRows()
                                      CommentOf(component), HeightText(height)})
       row->Add(std::make_shared<TDataHolderCell>(value));
     fHgtDataHolder.Add(row);
+    FShownHeight.push_back(RowData(fHgtDataHolder.Count() - 1).Value[cHeightColumn]);
   }
 }
 
@@ -294,31 +298,50 @@ void THeightEditor::SetColumns()
 
 void THeightEditor::RowsChanged()
 {
-  FRowOfDesignator.clear();
   FRowsOfFootprint.clear();
+  FLineOfFootprint.clear();
   FootprintVsHeight.Clear();
   // Filled unsorted and sorted once: inserting each line in order would move the list each time.
   FDesVsFootPrint.SetSorted(false);
   FDesVsFootPrint.Clear();
-  // One footprint line per footprint: the last row of a footprint gives its height.
-  std::unordered_map<std::string, int> lineOfFootprint;
   for (int i = 0; i < fHgtDataHolder.Count(); ++i)
   {
     const TDataHolderLine& row = *fHgtDataHolder.GetRecord(i);
-    const std::string designator = Cell(row, cDesignatorCell);
     const std::string footprint = Cell(row, cFootprintCell);
     const std::string key = UpperCase(footprint);
-    FRowOfDesignator.try_emplace(UpperCase(designator), i);
     FRowsOfFootprint[key].push_back(i);
-    const std::string line = footprint + "=" + Cell(row, cHeightCell);
-    if (const auto at = lineOfFootprint.find(key); at != lineOfFootprint.end())
-      FootprintVsHeight.Put(at->second, line);
-    else
-      lineOfFootprint.emplace(key, FootprintVsHeight.Add(line));
-    FDesVsFootPrint.Add(designator + "=" + footprint);
+    if (FLineOfFootprint.try_emplace(key, FootprintVsHeight.Count()).second)
+      FootprintVsHeight.Add("");
+    FDesVsFootPrint.Add(Cell(row, cDesignatorCell) + "=" + footprint);
   }
+  // One footprint line per footprint: the last row of a footprint gives its height.
+  for (const auto& entry : FLineOfFootprint)
+    SetFootprintLine(entry.first);
   FDesVsFootPrint.SetSorted(true);
   FillTree();
+}
+
+void THeightEditor::SetFootprintLine(const std::string& aKey)
+{
+  const auto rows = FRowsOfFootprint.find(aKey);
+  const auto line = FLineOfFootprint.find(aKey);
+  if (rows == FRowsOfFootprint.end() || rows->second.empty() || line == FLineOfFootprint.end())
+    return;
+  const TDataHolderLine& last = *fHgtDataHolder.GetRecord(rows->second.back());
+  FootprintVsHeight.Put(line->second, Cell(last, cFootprintCell) + "=" + Cell(last, cHeightCell));
+}
+
+TGridRowData THeightEditor::RowData(int aRow) const
+{
+  const TDataHolderLine& line = *fHgtDataHolder.GetRecord(aRow);
+  TGridRowData data;
+  data.Kind = {0, 0, 3, 0};
+  data.Value[0] = Cell(line, cDesignatorCell);
+  data.Value[1] = Cell(line, cFootprintCell);
+  double height = 0;
+  TryStrToFloat(Cell(line, cHeightCell), height);
+  data.Value[cHeightColumn] = StrToFloatDef(HeightText(height), 0.0);
+  return data;
 }
 
 void THeightEditor::FillTree()
@@ -334,18 +357,10 @@ void THeightEditor::FillTree()
   }
   for (int i = 0; i < fHgtDataHolder.Count(); ++i)
   {
-    const TDataHolderLine& line = *fHgtDataHolder.GetRecord(i);
-    TGridRowData data;
-    data.Kind = {0, 0, 3, 0};
-    data.Value[0] = Cell(line, cDesignatorCell);
-    data.Value[1] = Cell(line, cFootprintCell);
-    double height = 0;
-    TryStrToFloat(Cell(line, cHeightCell), height);
-    data.Value[cHeightColumn] = StrToFloatDef(HeightText(height), 0.0);
     if (refill)
-      *vtvAutoParts.GetNodeData<TGridRowData>(FNodeOfRow[static_cast<size_t>(i)]) = data;
+      *vtvAutoParts.GetNodeData<TGridRowData>(FNodeOfRow[static_cast<size_t>(i)]) = RowData(i);
     else
-      FNodeOfRow.push_back(vtvAutoParts.AddChild(nullptr, data));
+      FNodeOfRow.push_back(vtvAutoParts.AddChild(nullptr, RowData(i)));
   }
   vtvAutoParts.Invalidate();
 }
@@ -442,19 +457,28 @@ void THeightEditor::vtvAutoPartsEdited(TBaseVirtualTree* Sender, PVirtualNode No
 
 void THeightEditor::FootprintEdit(const std::string& aFootprint, const std::string& aHeight)
 {
-  const auto found = FRowsOfFootprint.find(UpperCase(aFootprint));
+  const std::string key = UpperCase(aFootprint);
+  const auto found = FRowsOfFootprint.find(key);
   if (found == FRowsOfFootprint.end() || found->second.empty())
     return;
-  // The first row of the footprint, and every later row written exactly as it is.
+  // The first row of the footprint, and every later row written exactly as it is; only those
+  // rows, their footprint line and their nodes change.
   const std::vector<int>& rows = found->second;
   const std::string footprint = Cell(*fHgtDataHolder.GetRecord(rows.front()), cFootprintCell);
   for (const int index : rows)
   {
     TDataHolderLine& row = *fHgtDataHolder.GetRecord(index);
-    if (index == rows.front() || Cell(row, cFootprintCell) == footprint)
-      row.GetRecord(cHeightCell)->SetVal(aHeight);
+    if (index != rows.front() && Cell(row, cFootprintCell) != footprint)
+      continue;
+    row.GetRecord(cHeightCell)->SetVal(aHeight);
+    if (static_cast<size_t>(index) < FNodeOfRow.size())
+    {
+      const PVirtualNode node = FNodeOfRow[static_cast<size_t>(index)];
+      *vtvAutoParts.GetNodeData<TGridRowData>(node) = RowData(index);
+      vtvAutoParts.InvalidateNode(node);
+    }
   }
-  RowsChanged();
+  SetFootprintLine(key);
 }
 
 // ---- the PCB
@@ -470,41 +494,32 @@ bool THeightEditor::UpdatePcb()
   FDocumentChangedFlag = false;
   if (!FBoard)
     return true;
-  // The shown heights go into the working cells of the rows of their designators.
-  for (PVirtualNode node = vtvAutoParts.GetFirst(); node; node = vtvAutoParts.GetNext(node))
+  // Each row is its own component. A row whose node shows another height than when the dialog
+  // showed (an edit, an import) has it copied into its working cell; the other rows write
+  // nothing, so a height the display unit rounds is never written back rounded. Every height is
+  // converted before the board is touched: one that cannot be is named with its designator and no
+  // height changes.
+  const size_t rowCount = FComponentOfRow.size();
+  std::vector<std::optional<TCoord>> heights(rowCount);
+  for (size_t i = 0; i < rowCount && i < FNodeOfRow.size(); ++i)
   {
-    const auto row = FRowOfDesignator.find(UpperCase(vtvAutoParts.Text(node, 0)));
-    if (row != FRowOfDesignator.end())
-      fHgtDataHolder.GetRecord(row->second)
-          ->GetRecord(cWorkingCell)
-          ->SetVal(vtvAutoParts.Text(node, cHeightColumn));
-  }
-  // Every height is converted before the board is touched: one that cannot be is named with its
-  // designator and no height changes.
-  const auto components = BoardComponents(FBoard);
-  std::vector<std::optional<TCoord>> heights;
-  heights.reserve(components.size());
-  for (const auto& component : components)
-  {
-    const std::string designator = DesignatorOf(component);
-    const auto row = FRowOfDesignator.find(UpperCase(designator));
-    if (row == FRowOfDesignator.end())
-    {
-      heights.emplace_back();
+    const TGridRowData* shown = vtvAutoParts.GetNodeData<TGridRowData>(FNodeOfRow[i]);
+    if (!shown || shown->Value[cHeightColumn] == FShownHeight[i])
       continue;
-    }
+    TDataHolderLine& row = *fHgtDataHolder.GetRecord(static_cast<int>(i));
+    row.GetRecord(cWorkingCell)->SetVal(vtvAutoParts.Text(FNodeOfRow[i], cHeightColumn));
     try
     {
-      heights.emplace_back(
-          HeightToHostUnits(Cell(*fHgtDataHolder.GetRecord(row->second), cWorkingCell)));
+      heights[i] = HeightToHostUnits(Cell(row, cWorkingCell));
     }
     catch (const EConvertError& error)
     {
-      MessageDlg(designator + " : " + error.Message(), mtError, TMsgDlgButtons{mbOK}, 0);
+      MessageDlg(Cell(row, cDesignatorCell) + " : " + error.Message(), mtError,
+                 TMsgDlgButtons{mbOK}, 0);
       return false;
     }
   }
-  BeginProgress("Updating Component Heights", static_cast<int>(components.size()));
+  BeginProgress("Updating Component Heights", static_cast<int>(rowCount));
   const auto server = PcbServerPreProcess();
   // The bracket closes and the progress ends however the update ends.
   const TScopeExit close(
@@ -513,9 +528,9 @@ bool THeightEditor::UpdatePcb()
         PcbServerPostProcess(server);
         EndProgress();
       });
-  for (size_t i = 0; i < components.size(); ++i)
+  for (size_t i = 0; i < rowCount; ++i)
   {
-    const auto& component = components[i];
+    const auto& component = FComponentOfRow[i];
     if (heights[i] && *heights[i] != component->GetState_Height())
     {
       SendBeginModify(component);
@@ -634,10 +649,10 @@ void THeightEditor::btnImportClick(TObject*)
     const std::string footprint = file.Lines.Names(i);
     if (!FRowsOfFootprint.count(UpperCase(footprint)))
       continue;
-    // A height that is no number, or none the board can hold, is skipped and named: the
-    // footprint keeps its height.
+    // A height that is no number, a negative one (the editor's own cell refuses "-"), or none the
+    // board can hold, is skipped and named: the footprint keeps its height.
     double height = 0;
-    bool good = TryStrToFloat(file.Lines.ValueFromIndex(i), height);
+    bool good = TryStrToFloat(file.Lines.ValueFromIndex(i), height) && height >= 0;
     if (good && !file.Metric && FMetricFlag)
       height *= cMmPerMil;
     else if (good && file.Metric && !FMetricFlag)

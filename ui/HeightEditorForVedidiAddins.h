@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/VirtualTrees.h"
+#include "ui/VirtualTreeViewUtils.h"
 
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ public:
   bool fUseFootprintXref = false;
   /// One row per component in board order: designator, footprint, working cell, height text.
   TDataHolderList fHgtDataHolder;
+  /// The component of each row: rows are keyed by the component, never by its designator text,
+  /// which may repeat or be empty.
+  std::vector<std::shared_ptr<IPCB_Component>> FComponentOfRow;
 
   // ---- the form and its controls
   TForm Form;
@@ -119,12 +123,14 @@ public:
 
   /// The height in the display unit as the dialog writes it ("0.0000" mm, "0.000" mils).
   std::string HeightText(double aHeight) const;
-  /// Applies a height (text in the display unit) to every row of the footprint and rebuilds the
-  /// tree; nothing when no row has the footprint.
+  /// Applies a height (text in the display unit) to every row of the footprint, its footprint line
+  /// and the rows' nodes; nothing when no row has the footprint. The cost is that of the
+  /// footprint's rows, not of the board.
   void FootprintEdit(const std::string& aFootprint, const std::string& aHeight);
-  /// Writes the tree's heights into the PCB inside one edit bracket and progress run; sets
-  /// FDocumentChangedFlag when a height changed. Every height is converted first: when one
-  /// cannot be, an error box names its designator, nothing changes and the result is false.
+  /// Writes the heights of the rows the user changed (edit or import) into their own components,
+  /// inside one edit bracket and progress run; sets FDocumentChangedFlag when a height changed.
+  /// Rows left alone write nothing. Every height is converted first: when one cannot be, an error
+  /// box names its designator, nothing changes and the result is false.
   bool UpdatePcb();
 
 protected:
@@ -136,16 +142,24 @@ private:
   TFormatSettingsScope FDecimalPoint;
   /// The height text of the cell being edited, before the edit.
   std::string FEditHeightText;
-  /// Row indices by designator and by footprint (both upper-cased), rebuilt with the rows.
-  std::unordered_map<std::string, int> FRowOfDesignator;
+  /// Row indices by footprint (upper-cased), and the line of each footprint in FootprintVsHeight;
+  /// rebuilt with the rows.
   std::unordered_map<std::string, std::vector<int>> FRowsOfFootprint;
+  std::unordered_map<std::string, int> FLineOfFootprint;
+  /// The height each row's node showed when the dialog showed: a node showing another was changed
+  /// by the user (edit or import).
+  std::vector<TGridValue> FShownHeight;
   /// The tree's node of each row (nodes keep their place in memory when the tree sorts).
   std::vector<PVirtualNode> FNodeOfRow;
 
   void BuildRows();
-  /// After the rows changed: the indices, the two lists and the tree.
+  /// After the rows changed as a whole (show, import): the indices, the two lists and the tree.
   void RowsChanged();
   void FillTree();
+  /// The node data of a row as the tree shows it.
+  TGridRowData RowData(int aRow) const;
+  /// The footprint line of the footprint key from the last row of that footprint.
+  void SetFootprintLine(const std::string& aKey);
   void ReadSettings();
   void WriteSettings();
   void SetColumns();

@@ -385,6 +385,29 @@ void SetTicksFromCaptions(TBaseVirtualTree& aTree, const TStringList& aCaptions)
   }
 }
 
+TCheckState SetTriStateFromChildren(TBaseVirtualTree& aTree, PVirtualNode aNode)
+{
+  if (!aNode || aTree.CheckType(aNode) != ctTriStateCheckBox)
+    return aTree.CheckState(aNode);
+  bool Boxed = false;
+  bool All = true;
+  bool Any = false;
+  for (PVirtualNode Child = aTree.GetFirstChild(aNode); Child; Child = aTree.GetNextSibling(Child))
+  {
+    if (aTree.CheckType(Child) == ctNone)
+      continue;
+    const TCheckState State = SetTriStateFromChildren(aTree, Child);
+    Boxed = true;
+    All = All && State == csCheckedNormal;
+    Any = Any || State != csUncheckedNormal;
+  }
+  if (!Boxed)
+    return aTree.CheckState(aNode);
+  const TCheckState State = All ? csCheckedNormal : Any ? csMixedNormal : csUncheckedNormal;
+  aTree.SetCheckState(aNode, State);
+  return State;
+}
+
 void GetCheckedNodeIndexes(TBaseVirtualTree& aTree, TStringList& aOut)
 {
   unsigned Index = 0;

@@ -123,6 +123,10 @@ bool PanelTextIsTrue(const std::string& aText);
 /// propagation: a caption listed is ticked; else a child of "Components" and a designator are
 /// ticked, a child of "Holes" takes its parent's state, everything else is unticked.
 void SetTicksFromCaptions(TBaseVirtualTree& aTree, const TStringList& aCaptions);
+/// Gives a tri-state node and its tri-state descendants the state their boxed children show: ticked
+/// when all are, clear when none is, else mixed; nodes without boxed children keep theirs. Returns
+/// the node's state.
+TCheckState SetTriStateFromChildren(TBaseVirtualTree& aTree, PVirtualNode aNode);
 /// The absolute index of every ticked node, in tree order.
 void GetCheckedNodeIndexes(TBaseVirtualTree& aTree, TStringList& aOut);
 /// The captions of the ticked designators below the Components root.

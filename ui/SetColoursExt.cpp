@@ -18,6 +18,8 @@ constexpr int cRowHeight = 15;
 /// Rows the grid shows without a scroll bar; the grid is made as high as this many rows.
 constexpr int cRowsWithoutScrollBar = 11;
 constexpr int cGridHeightInRows = 14;
+/// Room below the grid for the buttons and the window's frame.
+constexpr int cButtonRowHeight = 80;
 /// Where a colour that is no colour text starts the colour dialog.
 constexpr TColor cNoColourStart = 0x008000; // clGreen
 /// The prefixes "Default Colors" shows, each with its default colour.
@@ -69,6 +71,8 @@ TSetColours::TSetColours()
   Name = "SetColours";
   Caption = "Colour Settings";
   Width = 2 * cColumnWidth + 40;
+  // The grid's fourteen rows and the button row below it: a form of no height would be stored.
+  Height = cGridHeightInRows * cRowHeight + cButtonRowHeight;
   ColourGrid.FixedRows = 0;
   ColourGrid.FixedCols = 0;
   ColourGrid.DefaultColWidth = cColumnWidth;

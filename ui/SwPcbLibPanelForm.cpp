@@ -34,11 +34,12 @@ TPcbLibToolsPanel::~TPcbLibToolsPanel()
   // Runs when the library unloads: a failing store must not stop the other forms being freed.
   try
   {
-    if (FReg && vtvBodies.Header.Columns.size() >= 2)
-    {
-      FReg->SetIntegerInRegistry(cLibPanelBodyGridCol1Width, vtvBodies.Header.Columns[0].Width);
-      FReg->SetIntegerInRegistry(cLibPanelBodyGridCol2Width, vtvBodies.Header.Columns[1].Width);
-    }
+    // Only a width the user changed is written: a panel never shown leaves the store alone.
+    const char* const names[] = {cLibPanelBodyGridCol1Width, cLibPanelBodyGridCol2Width};
+    for (size_t column = 0; FReg && column < 2 && column < vtvBodies.Header.Columns.size();
+         ++column)
+      if (vtvBodies.Header.Columns[column].Width != FReadColumnWidth[column])
+        FReg->SetIntegerInRegistry(names[column], vtvBodies.Header.Columns[column].Width);
   }
   catch (...)
   {
@@ -104,10 +105,12 @@ void TPcbLibToolsPanel::BuildControls()
 void TPcbLibToolsPanel::FormCreate()
 {
   Caption = "Sw 2014 Vantori";
-  vtvBodies.Header.Columns[0].Width =
+  FReadColumnWidth[0] =
       FReg->GetIntegerFromRegistryExt(cLibPanelBodyGridCol1Width, cDefaultBodyColumnWidth);
-  vtvBodies.Header.Columns[1].Width =
+  FReadColumnWidth[1] =
       FReg->GetIntegerFromRegistryExt(cLibPanelBodyGridCol2Width, cDefaultBodyColumnWidth);
+  vtvBodies.Header.Columns[0].Width = FReadColumnWidth[0];
+  vtvBodies.Header.Columns[1].Width = FReadColumnWidth[1];
 }
 
 void TPcbLibToolsPanel::FormShow()

@@ -75,6 +75,8 @@ public:
   TButton btnHelp{"btnHelp"};
 
 private:
+  /// The two column widths as read from the store: only widths the user changed are written back.
+  int FReadColumnWidth[2] = {0, 0};
   /// Lays out the pages, groups and controls and binds their handlers.
   void BuildControls();
   void FormCreate();

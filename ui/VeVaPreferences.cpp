@@ -560,6 +560,8 @@ bool TfrmVEVAPreferences::WritePrefsToReg()
   try
   {
     shapesPerFeature = StrToInt(edtShapesPerFeature.Text());
+    if (shapesPerFeature < 1)
+      throw EConvertError("Shapes Per Feature must be 1 or more : " + edtShapesPerFeature.Text());
   }
   catch (const EConvertError& E)
   {

@@ -44,7 +44,7 @@ protected:
   }
 };
 
-TEST_F(GapCheckCommandTest, PadsOfTheFirstRecordUpperThenLowerWithTheBoardInFrontBetween)
+TEST_F(GapCheckCommandTest, PadsOfTheFirstRecordUpperThenLowerWithTheBoardInFrontBetweenAndAfter)
 {
   RunCheckForGapErrors("Pads", "");
   const std::vector<std::string> expected{
@@ -53,7 +53,9 @@ TEST_F(GapCheckCommandTest, PadsOfTheFirstRecordUpperThenLowerWithTheBoardInFron
       // The body brings the board back, then the check PCB writer does so itself.
       "document-show D:\\Job\\Gaps.PcbDoc", "document-show D:\\Job\\Gaps.PcbDoc",
       "document-rename D:\\Job\\Bottom LayerPadsOutline.PcbDoc",
-      "document-show D:\\Job\\Bottom LayerPadsOutline.PcbDoc"};
+      "document-show D:\\Job\\Bottom LayerPadsOutline.PcbDoc",
+      // The user's board is the current document again when the check ends.
+      "document-show D:\\Job\\Gaps.PcbDoc"};
   EXPECT_EQ(DocumentEvents(), expected);
 }
 

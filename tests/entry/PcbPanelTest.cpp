@@ -108,7 +108,7 @@ TEST_F(PcbPanelTest, TheTestDesignInTopAndBottomModeWithTheTicksOfTheOptions)
       "    [ ] Polygons",
       "  [ ] Silk Screen",
       "  [ ] Silk Screen Text",
-      "[ ] Components",
+      "[x] Components",
       "  [x] capfp1",
       "    [x] C1",
       "    [x] C2",

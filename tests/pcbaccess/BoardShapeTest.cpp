@@ -246,7 +246,7 @@ TEST_F(BoardShapeTest, UnclosedShapeGivesFalseAndOneAbsoluteBoardOutlineList)
 
 // ---- cut-outs
 
-TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollectionOrder)
+TEST_F(BoardShapeTest, UnnamedCutOutsAreNamedAfterTheHighestNumberInCollectionOrder)
 {
   // Sides well above the tidying tolerance, which drops shorter lines as zero length.
   auto first = CutOut(Square(110000, 210000, 5000));
@@ -257,15 +257,25 @@ TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollec
   auto copper = addRegion(*Board, Square(150000, 210000, 5000), TopLayerV7(), eRegionKind_Copper);
 
   TOutlineLists lists;
-  EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutToleranceInHostUnits));
+  TStringList islands;
+  EXPECT_TRUE(GetCutOutLists(Board, false, false, lists, cCutOutToleranceInHostUnits, &islands));
   EXPECT_EQ(first->Name, "CutOut_4");
-  EXPECT_EQ(second->Name, "CutOut_5");
-  EXPECT_EQ(withHole->Name, "");
+  EXPECT_EQ(withHole->Name, "CutOut_5");
+  EXPECT_EQ(second->Name, "CutOut_6");
   EXPECT_EQ(copper->Name, "");
-  EXPECT_EQ(Names(lists), (std::vector<std::string>{"CutOut_4", "CutOut_3", "CutOut_5"}));
+  EXPECT_EQ(Names(lists),
+            (std::vector<std::string>{"CutOut_4", "CutOut_3", "CutOut_5", "CutOut_6"}));
   ASSERT_EQ(lists[0]->Count(), 4);
   EXPECT_EQ(lists[0]->GetRecord(0)->X1, 110000)
       << "without the name-and-offset flag lists stay absolute";
+  // The region with a hole is cut by its outer outline alone, and named as having an island.
+  ASSERT_EQ(lists[2]->Count(), 4);
+  for (const auto& line : *lists[2])
+  {
+    EXPECT_TRUE(line->X1 == 130000 || line->X1 == 139000) << line->X1;
+    EXPECT_TRUE(line->Y1 == 210000 || line->Y1 == 219000) << line->Y1;
+  }
+  EXPECT_EQ(islands.CommaText(), "CutOut_5");
 
   TInterfaceList all, simple, ofCopper;
   GetBoardCutOutRegions(Board, all);
@@ -277,7 +287,7 @@ TEST_F(BoardShapeTest, UnnamedSimpleCutOutsAreNamedAfterTheHighestNumberInCollec
   EXPECT_EQ(ofCopper[0], std::dynamic_pointer_cast<IHostInterface>(copper));
   TStringList names;
   GetRegionNames(all, names);
-  EXPECT_EQ(names.Count(), 3) << "the region with a hole has no name";
+  EXPECT_EQ(names.Count(), 4) << "the region with a hole is named too";
 }
 
 TEST_F(BoardShapeTest, NamingCutOutsIsOneEditBatchAndReadingNamedOnesEditsNothing)

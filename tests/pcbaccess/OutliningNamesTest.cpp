@@ -186,45 +186,58 @@ TEST_F(OutliningNamesTest, FeatureNamesByLayerAndAction)
   }
 }
 
-TEST_F(OutliningNamesTest, BoardOutlineChoicePrefers3DOutlineOverTheSetting)
+TEST_F(OutliningNamesTest, TheStoredOutlineLayerReadsInEitherForm)
 {
-  NameMechanicalLayer(13, "3doutline");
-  GlobalReg->SetIntegerInRegistry(cOutlineLayerSetting, eV6_Mechanical1);
-  TComboBox combo;
-  FillBoardOutlineLayerCombo(Board, GlobalReg.get(), combo);
-  EXPECT_EQ(Items(combo), (std::vector<std::string>{"Board Shape", "Mechanical 1", "3doutline"}));
-  EXPECT_EQ(combo.GetItemIndex(), 2); // the name is looked up without regard to case
+  EXPECT_EQ(OutlineLayerFromSetting(0), 0u);
+  EXPECT_EQ(OutlineLayerFromSetting(-1), 0u);
+  EXPECT_EQ(OutlineLayerFromSetting(69), MechanicalLayerV7(13));
+  EXPECT_EQ(OutlineLayerFromSetting(static_cast<int>(MechanicalLayerV7(13))),
+            MechanicalLayerV7(13));
 }
 
 TEST_F(OutliningNamesTest, BoardOutlineChoiceFollowsTheSettingElseTheBoardShape)
 {
   NameMechanicalLayer(5, "Fab Outline");
+  NameMechanicalLayer(13, "3doutline");
+  const auto layer13 = std::dynamic_pointer_cast<TSimMechanicalLayer>(
+      Board->LayerStack->Ensure(MechanicalLayerV7(13)));
   struct TRow
   {
     const char* Name;
+    bool With3DOutline; // mechanical layer 13, named "3doutline", on
     bool WithStore;
     int Stored; // -2: nothing stored
     int Index;
   } rows[] = {
-      {"no value stored: layer 0 is not listed", true, -2, 0},
-      {"0 stored", true, 0, 0},
-      {"mechanical 1", true, eV6_Mechanical1, 1},
-      {"mechanical 5 by its own name", true, eV6_Mechanical1 + 4, 2},
-      {"a mechanical layer that is off", true, eV6_Mechanical1 + 2, 0},
-      {"-1", true, -1, 0},
-      {"beyond the classic layers", true, 500, 0},
-      {"no settings store", false, -2, 0},
+      {"no value stored: layer 0 is not listed", false, true, -2, 0},
+      {"0 stored", false, true, 0, 0},
+      {"mechanical 1", false, true, eV6_Mechanical1, 1},
+      {"mechanical 5 by its own name", false, true, eV6_Mechanical1 + 4, 2},
+      {"a mechanical layer that is off", false, true, eV6_Mechanical1 + 2, 0},
+      {"-1", false, true, -1, 0},
+      {"beyond the classic layers", false, true, 500, 0},
+      {"no settings store", false, false, -2, 0},
+      {"nothing stored: the layer named 3DOutline, its name in any case", true, true, -2, 3},
+      {"no settings store: the layer named 3DOutline", true, false, -2, 3},
+      {"the board shape chosen beside 3DOutline", true, true, 0, 0},
+      {"mechanical 1 chosen beside 3DOutline", true, true, eV6_Mechanical1, 1},
+      {"mechanical 1 by its identifier, as earlier settings hold it", true, true,
+       static_cast<int>(MechanicalLayerV7(1)), 1},
+      {"the 3DOutline layer by its classic number", true, true, eV6_Mechanical1 + 12, 3},
   };
   for (const auto& row : rows)
   {
     SCOPED_TRACE(row.Name);
+    layer13->Enabled = row.With3DOutline;
     Registry.Store().Clear();
     if (row.Stored != -2)
       GlobalReg->SetIntegerInRegistry(cOutlineLayerSetting, row.Stored);
     TComboBox combo;
     FillBoardOutlineLayerCombo(Board, row.WithStore ? GlobalReg.get() : nullptr, combo);
-    EXPECT_EQ(Items(combo),
-              (std::vector<std::string>{"Board Shape", "Mechanical 1", "Fab Outline"}));
+    std::vector<std::string> items{"Board Shape", "Mechanical 1", "Fab Outline"};
+    if (row.With3DOutline)
+      items.push_back("3doutline");
+    EXPECT_EQ(Items(combo), items);
     EXPECT_EQ(combo.GetItemIndex(), row.Index);
   }
   TComboBox untouched;

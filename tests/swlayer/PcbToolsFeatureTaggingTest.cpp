@@ -21,10 +21,11 @@ protected:
 
 // ---- mounting holes
 
-TEST_F(PcbToolsFeatureTaggingTest, OnlyTheFirstRowOfEachHoleRoleIsTagged)
+TEST_F(PcbToolsFeatureTaggingTest, TheFirstRowOfEachHoleRoleIsTaggedAndASecondIsRefusedWithABox)
 {
   for (const int Mode : {1, 4})
   {
+    Dialogs.Sim().ClearRecord();
     TSwPartBuilder B(NewPart());
     const auto Board = this->Board(B);
     const auto First = Cut(B, Board, 0.01);
@@ -56,7 +57,10 @@ TEST_F(PcbToolsFeatureTaggingTest, OnlyTheFirstRowOfEachHoleRoleIsTagged)
     }
     else
       EXPECT_TRUE(DescriptionsGiven().empty());
-    EXPECT_TRUE(BoxTexts().empty()) << Mode;
+    // The second row of the role gets the box of a role already taken.
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Attribute name is used in the Feature manager: "
+                                                   "SwPthMhCutAttribute (may not be unique)"})
+        << Mode;
   }
 }
 

@@ -217,6 +217,28 @@ TEST_F(AwkwardInputCommandsTest, ThousandsOfFlatOverlayTracksGiveOneRowAndNoBox)
       << Output.substr(0, 20000);
 }
 
+TEST_F(AwkwardInputCommandsTest, AFlatOverlayArcIsNamedWithItsReason)
+{
+  WriteSettings({{"DoOverlays", 1}});
+  json Board = ExampleJson("rectangular-board.json");
+  for (int I = 0; I < 10; ++I)
+    Board["objects"].push_back({{"kind", "arc"},
+                                {"layer", "TopOverlay"},
+                                {"cx", 2000 + I * 100},
+                                {"cy", 3500},
+                                {"radius", 30},
+                                {"width", 0},
+                                {"startAngle", 0},
+                                {"endAngle", 180}});
+  const std::string File = WriteJson("board.json", Board);
+  const std::string Output = Run(File, "CreateBoardOutlinePart");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_NE(Output.find("Warning | Un-supported element in Polygon Clipper input data : 10 | "
+                        "Zero width arc cannot be expanded"),
+            std::string::npos)
+      << Output;
+}
+
 TEST_F(AwkwardInputCommandsTest, ABoardWithoutOutlineIsRefusedBeforeAnythingIsWritten)
 {
   json Board = ExampleJson("rectangular-board.json");

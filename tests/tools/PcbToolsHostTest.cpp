@@ -31,6 +31,14 @@ protected:
   {
     return Write(aName, Read(SourceFile(aPath)));
   }
+  /// The placement synchronisation of the board with its assembly, answered with defaults.
+  std::string SyncBoard()
+  {
+    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
+                              "' --auto --registry '" + Folder + "/registry.json' '" + Board +
+                              "' UpdateComponentLocationsFromSW 2>&1 < /dev/null",
+                          ExitCode);
+  }
   /// "InvokePcbTools" over the CAD document aCad with the script's lines; with aInFolder the host
   /// runs in the test's folder, where the documents lie.
   std::string Run(const std::string& aCad, const std::string& aScript, bool aInFolder = false)
@@ -442,29 +450,42 @@ TEST_F(PcbToolsHostTest, PlacingFromTheDocumentsFolderAddsTheTurnedOverChip)
 
 TEST_F(PcbToolsHostTest, ASecondPlatedHoleIsRefusedAndLeftAsItWas)
 {
-  const std::string Part = Copy("examples/cad/hand-made-board.sldprt", "hand-made-board.sldprt");
-  const nlohmann::json Before = Feature(Part, "Cut-Extrude3");
-  const std::string Output = Run(Part, "Click Assign Hole Features\n"
-                                       "Edit ValueListEditor1 > Cut-Extrude1 > #1 = Plated "
-                                       "Mounting Holes\n"
-                                       "Click OK\n"
-                                       "Click Assign Hole Features\n"
-                                       "Edit ValueListEditor1 > Cut-Extrude3 > #1 = Plated "
-                                       "Mounting Holes\n"
-                                       "Click OK\n"
-                                       "OK\n");
-  EXPECT_EQ(ExitCode, 0) << Output;
-  EXPECT_TRUE(InOrder(Output, {"[form] Define Board Outline Hole Features",
-                               "[form] Define Board Outline Hole Features", "[box",
-                               "Attribute name is used in the Feature manager: "
-                               "SwPthMhCutAttribute (may not be unique)",
-                               "[cad] saved " + Part}))
-      << Output;
-  const auto Saved = Open(Part, swDocPART);
-  ASSERT_TRUE(Saved);
-  EXPECT_EQ(Tags(Saved), std::vector<std::string>{"PlatedMountingHoles : SwPthMhCutAttribute"});
-  // Its name, colour, description and sub-features as they were.
-  EXPECT_EQ(Feature(Part, "Cut-Extrude3"), Before);
+  const std::string Plated1 = "Edit ValueListEditor1 > Cut-Extrude1 > #1 = Plated Mounting Holes\n";
+  const std::string Plated3 = "Edit ValueListEditor1 > Cut-Extrude3 > #1 = Plated Mounting Holes\n";
+  const std::string Dialog = "Click Assign Hole Features\n";
+  struct TCase
+  {
+    const char* Name;
+    std::string Script;
+    std::vector<std::string> Shown;
+  } Cases[] = {
+      {"in a second dialog",
+       Dialog + Plated1 + "Click OK\n" + Dialog + Plated3 + "Click OK\nOK\n",
+       {"[form] Define Board Outline Hole Features", "-> Click OK",
+        "[form] Define Board Outline Hole Features", "-> Click OK", "[box"}},
+      {"in the same dialog",
+       Dialog + Plated1 + Plated3 + "Click OK\nOK\n",
+       {"[form] Define Board Outline Hole Features", "-> Click OK", "[box"}},
+  };
+  for (const TCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    const std::string Part = Copy("examples/cad/hand-made-board.sldprt", "hand-made-board.sldprt");
+    const nlohmann::json Before = Feature(Part, "Cut-Extrude3");
+    const std::string Output = Run(Part, C.Script);
+    EXPECT_EQ(ExitCode, 0) << Output;
+    // The box of a role already taken, once, for the second cut.
+    std::vector<std::string> Shown = C.Shown;
+    Shown.push_back("Attribute name is used in the Feature manager: "
+                    "SwPthMhCutAttribute (may not be unique)");
+    Shown.push_back("[cad] saved " + Part);
+    EXPECT_TRUE(InOrder(Output, Shown)) << Output;
+    const auto Saved = Open(Part, swDocPART);
+    ASSERT_TRUE(Saved);
+    EXPECT_EQ(Tags(Saved), std::vector<std::string>{"PlatedMountingHoles : SwPthMhCutAttribute"});
+    // Its name, colour, description and sub-features as they were.
+    EXPECT_EQ(Feature(Part, "Cut-Extrude3"), Before);
+  }
 }
 
 TEST_F(PcbToolsHostTest, AnotherExtrusionCannotTakeTheBoardOutlineFromTheTaggedOne)
@@ -585,11 +606,7 @@ TEST_F(PcbToolsHostTest, PartDataAssignedOnceCarriesTheFootprintToTheSync)
                                            "Edit sgPartData > #2 > Package Name = SOIC8\n"
                                            "Click OK\n");
   ASSERT_EQ(ExitCode, 0) << Output;
-  const std::string Sync =
-      RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
-                         "' --auto --registry '" + Folder + "/registry.json' '" + Board +
-                         "' UpdateComponentLocationsFromSW 2>&1 < /dev/null",
-                     ExitCode);
+  const std::string Sync = SyncBoard();
   EXPECT_EQ(ExitCode, 0) << Sync;
   EXPECT_EQ(Sync.find("Footprint Changed"), std::string::npos) << Sync;
   EXPECT_NE(Sync.find("[board] saved"), std::string::npos) << Sync;
@@ -610,6 +627,27 @@ TEST_F(PcbToolsHostTest, PartDataAssignedOnceCarriesTheFootprintToTheSync)
   EXPECT_NEAR((*U1)["x"].get<double>(), 2968.5039, 1e-3) << Sync;
   EXPECT_NEAR((*U1)["y"].get<double>(), 1787.4016, 1e-3) << Sync;
   EXPECT_EQ((*J1)["pattern"], "HDR2") << Sync;
+}
+
+TEST_F(PcbToolsHostTest, AnEmptiedPackageNameIsRefusedAndNoComponentLosesItsFootprint)
+{
+  const std::string Assembly = CopyAssembly("c/Designs", "Rectangular.sldasm");
+  const std::string Output = Run(Assembly, "Click Assign Part Data\n"
+                                           "Edit sgPartData > #1 > Designator = J1\n"
+                                           "Edit sgPartData > #1 > Package Name = \n"
+                                           "Click OK\n"
+                                           "OK\n");
+  ASSERT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(Output, {"-> Click OK", "[box", "Package Name not assigned"})) << Output;
+  const std::string Sync = SyncBoard();
+  EXPECT_EQ(ExitCode, 0) << Sync;
+  const nlohmann::json Saved = nlohmann::json::parse(Read(Board));
+  for (const auto& O : Saved["objects"])
+    if (O.value("kind", "") == "component")
+    {
+      EXPECT_NE(O.value("pattern", ""), "") << O.dump() << "\n" << Sync;
+      EXPECT_NE(O["designator"].value("text", ""), "J1") << Sync;
+    }
 }
 
 } // namespace

@@ -428,7 +428,7 @@ const std::vector<TCommandEffect> cCommandEffects = {
      {"[status 1] Update Heights from SolidWorks",
       "Failed to get Assembly document for Synching components"},
      {}},
-    {"Load3dModelFieldFromXrefFile", false, {"Part Xref File  does not exist"}, {}},
+    {"Load3dModelFieldFromXrefFile", false, {"Part Xref File not set : FootprintXrefFile"}, {}},
     {"CreateVariantConfigurations",
      false,
      {"[dialog] Browse to Assembly", "C:\\Designs\\Rectangular.sldasm does not exist"},

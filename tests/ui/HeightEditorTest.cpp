@@ -157,6 +157,35 @@ TEST_F(HeightEditorTest, AnEditChangesEveryComponentOfTheFootprintAndOkWritesThe
   EXPECT_EQ(Sim.Script().Uses("IPCB_Board.AddPCBObject"), 1);
 }
 
+TEST_F(HeightEditorTest, RowsWithoutDesignatorsWriteTheirOwnComponents)
+{
+  // R1 (0805, 20 mil) and C1 (RADIAL-5MM, 450 mil) both without a designator.
+  const auto r1 = Component("R1");
+  const auto c1 = Component("C1");
+  ASSERT_TRUE(r1 && c1);
+  r1->Name()->SetState_Text("");
+  c1->Name()->SetState_Text("");
+  auto editor = Editor({});
+  editor->ShowModal();
+  EXPECT_TRUE(editor->UpdatePcb());
+  EXPECT_FALSE(editor->FDocumentChangedFlag) << "nothing edited, nothing written";
+  EXPECT_EQ(Sim.Log().Count("pcb-preprocess"), 1);
+
+  // The user types 30 into the third row, the RADIAL-5MM one.
+  TVirtualStringTree& tree = editor->vtvAutoParts;
+  const PVirtualNode third = tree.GetNext(tree.GetNext(tree.GetFirst()));
+  ASSERT_EQ(tree.Text(third, 1), "RADIAL-5MM");
+  std::shared_ptr<IVTEditLink> link;
+  editor->vtvAutoPartsCreateEditor(&tree, third, 2, link);
+  tree.GetNodeData<TGridRowData>(third)->Value[2] = std::string("30");
+  editor->vtvAutoPartsEdited(&tree, third, 2);
+  EXPECT_TRUE(editor->UpdatePcb());
+  EXPECT_TRUE(editor->FDocumentChangedFlag);
+  EXPECT_EQ(c1->GetState_Height(), 30 * cMil);
+  EXPECT_EQ(r1->GetState_Height(), 20 * cMil);
+  EXPECT_EQ(Component("U1")->GetState_Height(), 69 * cMil);
+}
+
 TEST_F(HeightEditorTest, DecimalPointInsideAndTheUsersSeparatorAfterAlsoAfterAnError)
 {
   TFormatSettings user;

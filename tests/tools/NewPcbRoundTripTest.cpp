@@ -399,6 +399,8 @@ TEST_F(NewPcbRoundTripTest, ANewPcbBuildsTheModelItCameFrom)
       {"variant", Read(Example("variant-board.json"))},
       {"four layers", Read(Example("four-layer-board.json"))},
       {"turned parts", TurnedPartsBoard(Rectangular)}};
+  // The automatic parts drawn from a rectangle, over all boards.
+  int RectangleParts = 0;
   for (const auto& [Name, Json] : Boards)
   {
     SCOPED_TRACE(Name);
@@ -420,6 +422,10 @@ TEST_F(NewPcbRoundTripTest, ANewPcbBuildsTheModelItCameFrom)
     // The new PCB, opened in the host program as a board file of its own.
     const std::string NewBoard = Write("second.json", Read(OnDriveC(Pcb)));
     const auto Copy = nlohmann::json::parse(Read(NewBoard));
+    // The automatic parts are made anew from the new PCB, not taken from the first build.
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/c/Designs"))
+      if (Entry.is_directory() && Entry.path().filename().string().ends_with("AutoParts"))
+        std::filesystem::remove_all(Entry.path());
     const std::string Second = Run("'" + NewBoard + "' CreateSolidWorksAssembly");
     ASSERT_EQ(ExitCode, 0) << Second;
 
@@ -450,25 +456,34 @@ TEST_F(NewPcbRoundTripTest, ANewPcbBuildsTheModelItCameFrom)
       EXPECT_TRUE(SameBox(At->second.Outline, Box, 1e-6))
           << Des << ": outline " << Text(At->second.Outline) << ", part " << Text(Box);
     }
-    // (b) The automatic parts are made again with the same sketches.
+    // (b) The automatic parts are made again from the new PCB: the sketches of each span the
+    // part's box, and a part drawn from a rectangle has the same sketch again. The new PCB draws
+    // each component as its part's box, so a round part, or one of several bodies, comes back as
+    // that box: only its extent is compared.
     EXPECT_EQ(After.AutoPartSketches.size(), Before.AutoPartSketches.size());
     for (const auto& [File, Sketches] : Before.AutoPartSketches)
     {
       const auto At = After.AutoPartSketches.find(File);
       ASSERT_NE(At, After.AutoPartSketches.end()) << File;
-      ASSERT_EQ(At->second.size(), Sketches.size()) << File;
-      for (size_t k = 0; k < Sketches.size(); ++k)
-      {
-        EXPECT_EQ(At->second[k].Kinds, Sketches[k].Kinds) << File << " sketch " << k;
-        EXPECT_TRUE(SameBox(At->second[k].Box, Sketches[k].Box, 1e-6))
-            << File << " sketch " << k << ": " << Text(At->second[k].Box) << " was "
-            << Text(Sketches[k].Box);
-      }
+      TBox Was, Now;
+      for (const auto& Sketch : Sketches)
+        Was.Add(Sketch.Box.X1, Sketch.Box.Y1), Was.Add(Sketch.Box.X2, Sketch.Box.Y2);
+      for (const auto& Sketch : At->second)
+        Now.Add(Sketch.Box.X1, Sketch.Box.Y1), Now.Add(Sketch.Box.X2, Sketch.Box.Y2);
+      EXPECT_TRUE(SameBox(Now, Was, 1e-6)) << File << ": " << Text(Now) << " was " << Text(Was);
+      const std::vector<int> Rectangle(4, swSketchLINE);
+      if (Sketches.size() != 1 || Sketches[0].Kinds != Rectangle)
+        continue;
+      ++RectangleParts;
+      ASSERT_EQ(At->second.size(), 1u) << File;
+      EXPECT_EQ(At->second[0].Kinds, Rectangle) << File;
+      EXPECT_TRUE(SameBox(At->second[0].Box, Sketches[0].Box, 1e-6)) << File;
     }
     // (c) The board is as deep as before.
     EXPECT_GT(Before.BoardDepth, 0);
     EXPECT_NEAR(After.BoardDepth, Before.BoardDepth, 1e-9);
   }
+  EXPECT_GE(RectangleParts, 5) << "the turned parts' two and the examples' chip parts";
 }
 
 TEST_F(NewPcbRoundTripTest, AComponentOnlyInTheAssemblyIsDrawnOverItsPart)

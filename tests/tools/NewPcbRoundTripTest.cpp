@@ -67,13 +67,14 @@ std::string Rounded(double aValue)
 
 // ---- the board file
 
-/// What a board file tells of a component: place from the board origin (mil), rotation, side,
-/// height (mil) and the box of its overlay outline in the part's own frame (metres): moved to the
-/// component's origin, turned back by its rotation and, on the bottom, mirrored as the builder
-/// mirrors a bottom part (its Y taken negative).
+/// What a board file tells of a component: its place from the board origin (mil), rotation and
+/// side as text, its height (mil) as text, and the box of its overlay outline in the part's own
+/// frame (metres): moved to the component's origin, turned back by its rotation and, on the bottom,
+/// mirrored as the builder mirrors a bottom part (its Y taken negative).
 struct TBoardComponent
 {
-  std::string Text;
+  double X = 0, Y = 0;
+  std::string Text, Height;
   TBox Outline;
   bool Top = true;
 };
@@ -102,9 +103,9 @@ std::map<std::string, TBoardComponent> ComponentsOf(const nlohmann::json& aBoard
     const double X = Mils(aBoard, Object["x"]), Y = Mils(aBoard, Object["y"]);
     const double R = Object.value("rotation", 0.0);
     C.Top = Object.value("layer", "Top") == "Top";
-    C.Text = "at " + Rounded(X - XO) + ", " + Rounded(Y - YO) + " turned " + Rounded(R) + " on " +
-             Object.value("layer", "Top") + " height " +
-             Rounded(Object.value("height", 0.0) * MilsPerUnit(aBoard));
+    C.X = X - XO, C.Y = Y - YO;
+    C.Text = "turned " + Rounded(R) + " on " + Object.value("layer", "Top");
+    C.Height = Rounded(Object.value("height", 0.0) * MilsPerUnit(aBoard));
     const std::string Overlay = C.Top ? "TopOverlay" : "BottomOverlay";
     const double Turn = -R * std::numbers::pi / 180;
     for (const auto& Child : Object["children"])
@@ -384,29 +385,14 @@ protected:
     std::replace(aPath.begin(), aPath.end(), '\\', '/');
     return Folder + "/c" + aPath.substr(2);
   }
-  int ExitCode = -1;
-};
-
-TEST_F(NewPcbRoundTripTest, ANewPcbBuildsTheModelItCameFrom)
-{
-  const std::string Rectangular = Read(Example("rectangular-board.json"));
-  const std::vector<std::pair<std::string, std::string>> Boards = {
-      {"rectangular", Rectangular},
-      {"holes to mark", Read(Example("holes-to-mark.json"))},
-      {"outline to check", Read(Example("outline-to-check.json"))},
-      {"round", Read(Example("round-board.json"))},
-      {"step model", Read(Example("step-model-board.json"))},
-      {"variant", Read(Example("variant-board.json"))},
-      {"four layers", Read(Example("four-layer-board.json"))},
-      {"turned parts", TurnedPartsBoard(Rectangular)}};
-  // The automatic parts drawn from a rectangle, over all boards.
-  int RectangleParts = 0;
-  for (const auto& [Name, Json] : Boards)
+  /// Builds the board aBoardText, makes a new PCB from its model and builds that again; checks
+  /// the new PCB and the second model against the first. aRectangleParts counts the automatic
+  /// parts drawn from a rectangle.
+  void RoundTrip(const std::string& aBoardText, int& aRectangleParts)
   {
-    SCOPED_TRACE(Name);
     DeleteTree(Folder + "/c");
     DeleteTree(Folder + "/first");
-    const std::string FirstBoard = Write("first.json", Json);
+    const std::string FirstBoard = Write("first.json", aBoardText);
     const std::string First = Run("'" + FirstBoard + "' CreateSolidWorksAssembly");
     ASSERT_EQ(ExitCode, 0) << First;
     const auto Original = nlohmann::json::parse(Read(FirstBoard));
@@ -443,8 +429,18 @@ TEST_F(NewPcbRoundTripTest, ANewPcbBuildsTheModelItCameFrom)
       Back.insert(Des);
     EXPECT_EQ(Back, Before.Designators) << Made;
     for (const auto& [Des, Component] : Now)
-      if (Was.count(Des) == 1)
-        EXPECT_EQ(Component.Text, Was.at(Des).Text) << Des;
+    {
+      if (Was.count(Des) == 0)
+        continue;
+      EXPECT_EQ(Component.Text, Was.at(Des).Text) << Des;
+      EXPECT_NEAR(Component.X, Was.at(Des).X, 1e-3) << Des;
+      EXPECT_NEAR(Component.Y, Was.at(Des).Y, 1e-3) << Des;
+      // A component the board gave no height has the height its part was built with.
+      if (Was.at(Des).Height != "0.00")
+        EXPECT_EQ(Component.Height, Was.at(Des).Height) << Des;
+      else
+        EXPECT_NE(Component.Height, "0.00") << Des;
+    }
     EXPECT_EQ(HolesOf(Copy), HolesOf(Original)) << Made;
     EXPECT_EQ(After.Designators, Before.Designators);
     // (a) The outline drawn on the new PCB, taken through the component's place and rotation, is
@@ -474,7 +470,7 @@ TEST_F(NewPcbRoundTripTest, ANewPcbBuildsTheModelItCameFrom)
       const std::vector<int> Rectangle(4, swSketchLINE);
       if (Sketches.size() != 1 || Sketches[0].Kinds != Rectangle)
         continue;
-      ++RectangleParts;
+      ++aRectangleParts;
       ASSERT_EQ(At->second.size(), 1u) << File;
       EXPECT_EQ(At->second[0].Kinds, Rectangle) << File;
       EXPECT_TRUE(SameBox(At->second[0].Box, Sketches[0].Box, 1e-6)) << File;
@@ -483,7 +479,38 @@ TEST_F(NewPcbRoundTripTest, ANewPcbBuildsTheModelItCameFrom)
     EXPECT_GT(Before.BoardDepth, 0);
     EXPECT_NEAR(After.BoardDepth, Before.BoardDepth, 1e-9);
   }
+  int ExitCode = -1;
+};
+
+TEST_F(NewPcbRoundTripTest, ANewPcbBuildsTheModelItCameFrom)
+{
+  const std::string Rectangular = Read(Example("rectangular-board.json"));
+  const std::vector<std::pair<std::string, std::string>> Boards = {
+      {"rectangular", Rectangular},
+      {"holes to mark", Read(Example("holes-to-mark.json"))},
+      {"outline to check", Read(Example("outline-to-check.json"))},
+      {"round", Read(Example("round-board.json"))},
+      {"step model", Read(Example("step-model-board.json"))},
+      {"variant", Read(Example("variant-board.json"))},
+      {"four layers", Read(Example("four-layer-board.json"))},
+      {"turned parts", TurnedPartsBoard(Rectangular)}};
+  // The automatic parts drawn from a rectangle, over all boards.
+  int RectangleParts = 0;
+  for (const auto& [Name, Json] : Boards)
+  {
+    SCOPED_TRACE(Name);
+    RoundTrip(Json, RectangleParts);
+  }
   EXPECT_GE(RectangleParts, 5) << "the turned parts' two and the examples' chip parts";
+}
+
+TEST_F(NewPcbRoundTripTest, TheGeneratedBoardToo)
+{
+  // 397 components at quarter turns on both sides; minutes under the sanitizers, so a test of
+  // its own.
+  int RectangleParts = 0;
+  RoundTrip(Read(Example("generated-board.json")), RectangleParts);
+  EXPECT_GT(RectangleParts, 0);
 }
 
 TEST_F(NewPcbRoundTripTest, AComponentOnlyInTheAssemblyIsDrawnOverItsPart)
@@ -518,6 +545,9 @@ TEST_F(NewPcbRoundTripTest, AComponentOnlyInTheAssemblyIsDrawnOverItsPart)
     // Its place, side and height are the assembly's, and its outline covers its part: in the
     // part's own frame it is the part's box, and the one the PCB had.
     EXPECT_EQ(At->second.Text, Kept.at(Des).Text) << Des;
+    EXPECT_NEAR(At->second.X, Kept.at(Des).X, 1e-3) << Des;
+    EXPECT_NEAR(At->second.Y, Kept.at(Des).Y, 1e-3) << Des;
+    EXPECT_EQ(At->second.Height, Kept.at(Des).Height) << Des;
     ASSERT_EQ(Model.PartBoxes.count(Des), 1u) << Des;
     EXPECT_TRUE(SameBox(At->second.Outline, Model.PartBoxes.at(Des), 1e-6))
         << Des << ": outline " << Text(At->second.Outline) << ", part "

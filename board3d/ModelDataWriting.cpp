@@ -325,8 +325,8 @@ public:
   }
   /// The hole named last was made: its name is in use now.
   void Made() { FInUse.insert(UpperCase(FPrefix + IntToStr(FNumber))); }
-  /// A name given otherwise (recorded in the model) is in use.
-  void Use(const std::string& aName) { FInUse.insert(UpperCase(aName)); }
+  /// Takes a name given otherwise (recorded in the model); false when a hole has it already.
+  bool Use(const std::string& aName) { return FInUse.insert(UpperCase(aName)).second; }
 
 private:
   std::string FPrefix;
@@ -409,9 +409,10 @@ void TCommonPcb3DFormAdV8::PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoop
       if (loops[i]->Count() != 1 || !IsRound(*loops[i]->GetRecord(0)))
         continue;
       const auto& hole = *loops[i]->GetRecord(0);
+      // A recorded name another hole of the board has already is not given twice.
       recorded[i] = aRecorded->At(hole.xc, hole.yc);
-      if (recorded[i])
-        aNames.Use(recorded[i]->Name);
+      if (recorded[i] && !aNames.Use(recorded[i]->Name))
+        recorded[i] = nullptr;
     }
   for (size_t i = 0; i < loops.size(); ++i)
   {

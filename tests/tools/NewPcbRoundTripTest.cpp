@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <set>
@@ -511,6 +512,71 @@ TEST_F(NewPcbRoundTripTest, TheGeneratedBoardToo)
   int RectangleParts = 0;
   RoundTrip(Read(Example("generated-board.json")), RectangleParts);
   EXPECT_GT(RectangleParts, 0);
+}
+
+TEST_F(NewPcbRoundTripTest, HolesTheModelDoesNotNameAreNamedInReadingOrder)
+{
+  // The hole cuts' tags without the names and pads the builder records, as in a model made by
+  // hand: the holes are named in reading order, the plated one (MH4 on the board, at 200, 2800
+  // from the origin) first, then the others as the board lists them, each pad its hole's size.
+  // With only the plated hole's record gone, the others keep theirs but for a name the plated
+  // hole took, which goes to the next free number.
+  const std::string Plated = "MH1 at 200.00, 2800.00 pad 125.00 x 125.00 hole 125.00 plated";
+  const struct
+  {
+    const char* Name;
+    bool ClearNonPlated;
+    std::vector<std::string> Holes;
+  } Cases[] = {{"no records",
+                true,
+                {Plated, "MH2 at 200.00, 200.00 pad 125.00 x 125.00 hole 125.00 not plated",
+                 "MH3 at 3800.00, 200.00 pad 125.00 x 125.00 hole 125.00 not plated",
+                 "MH4 at 3800.00, 2800.00 pad 125.00 x 125.00 hole 125.00 not plated"}},
+               {"the plated hole's record only gone",
+                false,
+                {Plated, "MH2 at 3800.00, 200.00 pad 250.00 x 250.00 hole 125.00 not plated",
+                 "MH3 at 3800.00, 2800.00 pad 250.00 x 250.00 hole 125.00 not plated",
+                 "MH4 at 200.00, 200.00 pad 125.00 x 125.00 hole 125.00 not plated"}}};
+  for (const auto& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    DeleteTree(Folder + "/c");
+    const std::string Board = Example("rectangular-board.json");
+    const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Built;
+    const std::string Part =
+        OnDriveC("C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt");
+    auto Json = nlohmann::json::parse(Read(Part));
+    int Cleared = 0;
+    const std::function<void(nlohmann::json&)> Clear = [&](nlohmann::json& aNode)
+    {
+      if (aNode.is_object())
+        for (auto& [Key, Value] : aNode.items())
+        {
+          const std::string Text = Value.is_string() ? Value.get<std::string>() : "";
+          // The plated hole's record is the one that names MH4.
+          if (Key == "SwDesignator" && Text.rfind("MH", 0) == 0 &&
+              (Case.ClearNonPlated || Text.rfind("MH4,", 0) == 0))
+          {
+            Value = "";
+            ++Cleared;
+          }
+          else
+            Clear(Value);
+        }
+      else if (aNode.is_array())
+        for (auto& Item : aNode)
+          Clear(Item);
+    };
+    Clear(Json);
+    ASSERT_EQ(Cleared, Case.ClearNonPlated ? 2 : 1);
+    ASSERT_TRUE(WriteFileAtomically(Part, Json.dump(1)));
+
+    const std::string Made = Run("--cad 'C:\\Designs\\Rectangular.sldasm' NewPcbFromSolidWorks");
+    ASSERT_EQ(ExitCode, 0) << Made;
+    auto Holes = HolesOf(nlohmann::json::parse(Read(OnDriveC("C:\\Designs\\Rectangular.PcbDoc"))));
+    EXPECT_EQ(Holes, Case.Holes) << Made;
+  }
 }
 
 TEST_F(NewPcbRoundTripTest, AComponentOnlyInTheAssemblyIsDrawnOverItsPart)

@@ -84,45 +84,6 @@ void KeepHolesThePcbHas(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutline
   aHoles.AddDataFromList(New);
 }
 
-/// The holes a mounting-hole cut's tag aTag records; none without the tag or the record.
-TRecordedHoles RecordedHolesOf(const std::shared_ptr<IAttributeDef>& aDef,
-                               const std::shared_ptr<IFeature>& aCut, const char* aTag)
-{
-  const auto Tag = aCut ? FindEntityAttributeByNamePart(aDef, aCut, aTag) : nullptr;
-  return Tag ? TRecordedHoles::FromText(GetAttributeParameterValue(Tag, cRecordedHolesParameter))
-             : TRecordedHoles();
-}
-
-/// A new board (two copper layers) takes the model's thickness: one core of the board's depth less
-/// its two copper layers, and copper of the model's copper depth (host units); without a copper
-/// depth the layers keep theirs. A depth the board cannot hold, or no larger than the copper,
-/// changes nothing.
-void SetStackupFromModel(const std::shared_ptr<IPCB_Board>& aBoard, double aBoardDepth,
-                         double aCopperDepth)
-{
-  const auto Stack = aBoard && aBoardDepth > 0 ? aBoard->FetchLayerStackV7() : nullptr;
-  const auto Top = Stack ? Stack->FirstLayer() : nullptr;
-  const auto Bottom = Stack ? Stack->LastLayer() : nullptr;
-  const auto Core = Top ? Top->Dielectric() : nullptr;
-  if (!Core || !Bottom || Bottom == Top || Stack->NextLayer(Top) != Bottom)
-    return;
-  try
-  {
-    const TCoord Copper =
-        aCopperDepth > 0 ? ToHostCoord(aCopperDepth) : Top->GetState_CopperThickness();
-    const TCoord Depth = ToHostCoord(aBoardDepth);
-    if (Depth <= 2 * static_cast<double>(Copper))
-      return;
-    Top->SetState_CopperThickness(Copper);
-    Bottom->SetState_CopperThickness(Copper);
-    Core->SetState_DielectricType(eCore);
-    Core->SetState_DielectricHeight(Depth - 2 * Copper);
-  }
-  catch (const EConvertError&)
-  {
-  }
-}
-
 } // namespace
 
 // ---- sketches into outline lists
@@ -253,6 +214,50 @@ TToSw::GetBoardOutlineExtrusionDepth(const std::shared_ptr<IModelDoc2>& aMdoc)
 {
   return FindBoardOutlineExtrusion(FAttDef, aMdoc);
 }
+
+namespace
+{
+
+/// The holes a mounting-hole cut's tag aTag records; none without the tag or the record.
+TRecordedHoles RecordedHolesOf(const std::shared_ptr<IAttributeDef>& aDef,
+                               const std::shared_ptr<IFeature>& aCut, const char* aTag)
+{
+  const auto Tag = aCut ? FindEntityAttributeByNamePart(aDef, aCut, aTag) : nullptr;
+  return Tag ? TRecordedHoles::FromText(GetAttributeParameterValue(Tag, cRecordedHolesParameter))
+             : TRecordedHoles();
+}
+
+/// A new board (two copper layers) takes the model's thickness: one core of the board's depth less
+/// its two copper layers, and copper of the model's copper depth (host units); without a copper
+/// depth the layers keep theirs. A depth the board cannot hold, or no larger than the copper,
+/// changes nothing.
+void SetStackupFromModel(const std::shared_ptr<IPCB_Board>& aBoard, double aBoardDepth,
+                         double aCopperDepth)
+{
+  const auto Stack = aBoard && aBoardDepth > 0 ? aBoard->FetchLayerStackV7() : nullptr;
+  const auto Top = Stack ? Stack->FirstLayer() : nullptr;
+  const auto Bottom = Stack ? Stack->LastLayer() : nullptr;
+  const auto Core = Top ? Top->Dielectric() : nullptr;
+  if (!Core || !Bottom || Bottom == Top || Stack->NextLayer(Top) != Bottom)
+    return;
+  try
+  {
+    const TCoord Copper =
+        aCopperDepth > 0 ? ToHostCoord(aCopperDepth) : Top->GetState_CopperThickness();
+    const TCoord Depth = ToHostCoord(aBoardDepth);
+    if (Depth <= 2 * static_cast<double>(Copper))
+      return;
+    Top->SetState_CopperThickness(Copper);
+    Bottom->SetState_CopperThickness(Copper);
+    Core->SetState_DielectricType(eCore);
+    Core->SetState_DielectricHeight(Depth - 2 * Copper);
+  }
+  catch (const EConvertError&)
+  {
+  }
+}
+
+} // namespace
 
 void TToSw::ReadThicknessFrom3D(const std::shared_ptr<IModelDoc2>& aBoard,
                                 const std::shared_ptr<IModelDoc2>& aPart)

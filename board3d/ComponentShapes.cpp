@@ -336,8 +336,10 @@ void TCommonPcb3DFormAdV8::BodiesToOutlineList(const std::shared_ptr<IPCB_Compon
       const std::string name = !work.ListName.empty()                 ? work.ListName
                                : !body->GetState_Identifier().empty() ? body->GetState_Identifier()
                                                                       : std::to_string(index);
+      // The component's designator tells apart the rows of components whose bodies share a name.
       if (aErrors)
-        aErrors->Add("Body height not above zero, body not made : " + name);
+        aErrors->Add("Body height not above zero, body not made : " + name +
+                     (Comp ? " | " + TextOf(Comp->Name()) : std::string()));
       continue;
     }
     work.BodyHeight = height;

@@ -325,6 +325,8 @@ public:
   }
   /// The hole named last was made: its name is in use now.
   void Made() { FInUse.insert(UpperCase(FPrefix + IntToStr(FNumber))); }
+  /// Takes a name given otherwise (recorded in the model); false when a hole has it already.
+  bool Use(const std::string& aName) { return FInUse.insert(UpperCase(aName)).second; }
 
 private:
   std::string FPrefix;
@@ -333,7 +335,7 @@ private:
 };
 
 void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& List, bool Outline,
-                                                      bool Plated)
+                                                      bool Plated, const TRecordedHoles* aRecorded)
 {
   FStatusReportList->Add(Outline  ? "Updating Board Outline"
                          : Plated ? "Updating Plated Mounting Holes"
@@ -377,7 +379,7 @@ void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& L
         PlaceOutlineListAsWideTracks(FBoard, loops, V7LayerToV6Layer(target));
       }
       else
-        PlaceMountingHoleLoops(loops, Plated, holeNames);
+        PlaceMountingHoleLoops(loops, Plated, holeNames, aRecorded);
     }
     else
     {
@@ -391,16 +393,45 @@ void TCommonPcb3DFormAdV8::UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& L
 }
 
 void TCommonPcb3DFormAdV8::PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoops, bool aPlated,
-                                                  THoleNamer& aNames)
+                                                  THoleNamer& aNames,
+                                                  const TRecordedHoles* aRecorded)
 {
   const int loopCount = aLoops.CountLoops();
   BeginProgress("Placing Mounting Holes", loopCount);
   const TScopeExit endProgress([] { EndProgress(); });
-  for (const auto& loop : SplitIntoLoops(aLoops, loopCount))
+  const auto loops = SplitIntoLoops(aLoops, loopCount);
+  // The holes the model recorded keep their names and pads; their names are taken first, so that
+  // no hole named in reading order gets one of them.
+  std::vector<const TRecordedHole*> recorded(loops.size(), nullptr);
+  if (aRecorded && !aRecorded->IsEmpty())
+    for (size_t i = 0; i < loops.size(); ++i)
+    {
+      if (loops[i]->Count() != 1 || !IsRound(*loops[i]->GetRecord(0)))
+        continue;
+      const auto& hole = *loops[i]->GetRecord(0);
+      // A recorded name another hole of the board has already is not given twice.
+      recorded[i] = aRecorded->At(hole.xc, hole.yc);
+      if (recorded[i] && !aNames.Use(recorded[i]->Name))
+        recorded[i] = nullptr;
+    }
+  for (size_t i = 0; i < loops.size(); ++i)
   {
     StepProgress();
-    if (!loop->IsEmpty() &&
-        PlaceHolePadsFromSortedList(*loop, MultiLayerV7(), aPlated, aNames.Next()))
+    const auto& loop = loops[i];
+    if (loop->IsEmpty())
+      continue;
+    if (recorded[i])
+    {
+      const auto& hole = *loop->GetRecord(0);
+      if (const auto pad =
+              AddPadToBoard(FBoard, ToHostCoord(FBoard->GetState_XOrigin() + hole.xc),
+                            ToHostCoord(FBoard->GetState_YOrigin() + hole.yc), recorded[i]->XSize,
+                            recorded[i]->YSize, ToHostCoord(2 * hole.Rad), 0, MultiLayerV7(),
+                            nullptr, eRounded, aPlated, true, recorded[i]->Name))
+        pad->SetState_HoleType(eRoundHole);
+      continue;
+    }
+    if (PlaceHolePadsFromSortedList(*loop, MultiLayerV7(), aPlated, aNames.Next()))
       aNames.Made();
   }
 }

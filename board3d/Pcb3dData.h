@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board3d/PartPlacementList.h"
+#include "board3d/RecordedHoles.h"
 #include "board3d/VedidiPcbLayerList.h"
 #include "core/DataHolderList.h"
 #include "core/GetRegInfoExt.h"
@@ -648,8 +649,10 @@ public:
   // ---- writing into the PCB: ModelDataWriting.cpp, PlacementWriteBack.cpp
   /// The board outline (Outline) or the mounting holes from List (board-origin relative); the
   /// outline goes to the layer "Updated3DOutline" when the board has one, else to the outline
-  /// layer, or becomes the board shape without either.
-  void UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& List, bool Outline, bool Plated);
+  /// layer, or becomes the board shape without either. A round hole that aRecorded holds at its
+  /// centre takes the recorded name and pad size.
+  void UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& List, bool Outline, bool Plated,
+                                  const TRecordedHoles* aRecorded = nullptr);
   /// Asks before the objects of the outline layer are replaced; false when the user chose to stop.
   bool CheckForObjectsOnOutlineLayer();
   /// The width of the first track or arc on the layer; 50000 when there is none.
@@ -903,7 +906,8 @@ private:
   // Steps of UpdateBoardOutlineInVedidi (ModelDataWriting.cpp).
   class THoleNamer;
   /// One hole pad per closed loop (absolute), each named by aNames.
-  void PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoops, bool aPlated, THoleNamer& aNames);
+  void PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoops, bool aPlated, THoleNamer& aNames,
+                              const TRecordedHoles* aRecorded);
   /// Elements that do not close placed one by one: lines, arcs and circles as tracks of aWidth on
   /// aTarget, circular pads as hole pads named by aNames.
   void PlaceElementsOneByOne(TBoardOutlineObjectList& aList, TCoord aWidth, TV7_Layer aTarget,

@@ -181,7 +181,10 @@ void TCommonPcb3DFormAdV8::CreateComponentByPlaceIndex(int aIndex)
     outline.AddFromList(*record.FOutlineList());
   PlaceComponentTracksAndArcsFromList(comp, outline, cCreatedOutlineWidthInHostUnits, outlineLayer,
                                       false);
+  // The body is made once the component is turned: its outline is turned with it here.
+  outline.RotateAroundPoint(record.FRotation, 0, 0);
   outline.AddOffsetToList(record.FX, record.FY);
+  outline.BodyHeight = record.FHeight;
   AddPadToComponent(comp, x, y, cCreatedPadSizeInHostUnits, cCreatedPadSizeInHostUnits, 0, 0,
                     componentLayer, nullptr, eRectangular);
   comp->SetState_ComponentKind(record.FIsElectrical ? eComponentKind_Standard
@@ -213,9 +216,20 @@ void TCommonPcb3DFormAdV8::CreateComponentByPlaceIndex(int aIndex)
     }
   }
   comp->SetState_CommentOn(false);
-  // The outline is not turned, so it only fits the component unturned.
-  if ((record.FTop && record.FRotation == 0) || record.FRotation == 360)
-    AddExtrudedBodyToComponent(comp, outline);
+  // The part's height above the board, as the height update would set it; a component whose
+  // height the model does not tell gets neither height nor body.
+  if (record.FHeight > 0)
+  {
+    try
+    {
+      comp->SetState_Height(ToHostCoord(record.FHeight));
+      AddExtrudedBodyToComponent(comp, outline);
+    }
+    catch (const EConvertError& e)
+    {
+      FErrorReportList->Add("Height of " + record.FDes + " not set: " + e.Message());
+    }
+  }
   if (FBoard)
   {
     SendBoardRegistration(FBoard, comp);

@@ -154,6 +154,8 @@ AddExtrudedBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
       continue;
     model->SetState(0, 0, 0, standoff);
     OutlineListToContour(work, body->MainContour());
+    // The body's own height is what a reader of the body takes; the model's alone is not read.
+    body->SetOverallHeight(OverallHeight(aList));
     body->SetModel(model);
     body->SetStandoffHeight(standoff);
     body->SetBodyColor3D(BodyColour(aList));

@@ -1,5 +1,6 @@
 // Board features of one layer part: the record's outline extrusion, its copper, keep-outs, height
 // rules, holes, blind and buried vias and cut-outs, named, tagged and filed into folders.
+#include "pcbaccess/PadsAndVias.h"
 #include "platform/host/PcbLayers.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/SysUtils.h"
@@ -602,8 +603,13 @@ void TToSw::CreateThroughHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int a
     Lists[k].ParameterValue = std::string(Kinds[k].Element) + Ext;
   }
   TSwInterfaceList Made;
-  CreateHoleCut(aDoc, Extrusion, Lists[2], true, Made);
-  CreateHoleCut(aDoc, Extrusion, Lists[3], false, Made);
+  for (const int k : {2, 3})
+  {
+    const size_t Before = Made.size();
+    CreateHoleCut(aDoc, Extrusion, Lists[k], k == 2, Made);
+    if (Made.size() > Before)
+      RecordMountingHoles(std::dynamic_pointer_cast<IFeature>(Made.back()), Kinds[k].Tag, k == 2);
+  }
   if (FDoAllPadHoles)
   {
     CreateHoleCut(aDoc, Extrusion, Lists[0], true, Made);
@@ -617,6 +623,19 @@ void TToSw::CreateThroughHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int a
   CreateFeatureFolder(aDoc, "Holes", Made, Folder);
   if (Folder)
     Folder->SetDescription("Folder for Hole features");
+}
+
+void TToSw::RecordMountingHoles(const std::shared_ptr<IFeature>& aCut, const char* aTag,
+                                bool aPlated)
+{
+  const auto Tag = aCut && FBoard ? FindEntityAttributeByNamePart(FAttDef, aCut, aTag) : nullptr;
+  if (!Tag)
+    return;
+  TInterfaceList Pads;
+  GetMountingHolePads(FBoard, Pads, MountingHolePrefix(), aPlated);
+  SetAttributeParameterValue(
+      Tag, cRecordedHolesParameter,
+      TRecordedHoles::TextOf(Pads, FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin()));
 }
 
 void TToSw::CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,

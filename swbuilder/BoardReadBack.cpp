@@ -3,6 +3,7 @@
 // outline, mounting holes and cut-outs written into the PCB.
 #include "board3d/ReadBackMatching.h"
 #include "pcbaccess/EditBracket.h"
+#include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PadsAndVias.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
@@ -273,11 +274,59 @@ TToSw::GetBoardOutlineExtrusionDepth(const std::shared_ptr<IModelDoc2>& aMdoc)
   return FindBoardOutlineExtrusion(FAttDef, aMdoc);
 }
 
+namespace
+{
+
+/// The holes a mounting-hole cut's tag aTag records; none without the tag or the record.
+TRecordedHoles RecordedHolesOf(const std::shared_ptr<IAttributeDef>& aDef,
+                               const std::shared_ptr<IFeature>& aCut, const char* aTag)
+{
+  const auto Tag = aCut ? FindEntityAttributeByNamePart(aDef, aCut, aTag) : nullptr;
+  return Tag ? TRecordedHoles::FromText(GetAttributeParameterValue(Tag, cRecordedHolesParameter))
+             : TRecordedHoles();
+}
+
+/// A new board (two copper layers) takes the model's thickness: one core of the board's depth less
+/// its two copper layers, and copper of the model's copper depth (host units); without a copper
+/// depth the layers keep theirs. A depth the board cannot hold, or no larger than the copper,
+/// changes nothing.
+void SetStackupFromModel(const std::shared_ptr<IPCB_Board>& aBoard, double aBoardDepth,
+                         double aCopperDepth)
+{
+  const auto Stack = aBoard && aBoardDepth > 0 ? aBoard->FetchLayerStackV7() : nullptr;
+  const auto Top = Stack ? Stack->FirstLayer() : nullptr;
+  const auto Bottom = Stack ? Stack->LastLayer() : nullptr;
+  const auto Core = Top ? Top->Dielectric() : nullptr;
+  if (!Core || !Bottom || Bottom == Top || Stack->NextLayer(Top) != Bottom)
+    return;
+  try
+  {
+    const TCoord Copper =
+        aCopperDepth > 0 ? ToHostCoord(aCopperDepth) : Top->GetState_CopperThickness();
+    const TCoord Depth = ToHostCoord(aBoardDepth);
+    if (Depth <= 2 * static_cast<double>(Copper))
+      return;
+    Top->SetState_CopperThickness(Copper);
+    Bottom->SetState_CopperThickness(Copper);
+    Core->SetState_DielectricType(eCore);
+    Core->SetState_DielectricHeight(Depth - 2 * Copper);
+  }
+  catch (const EConvertError&)
+  {
+  }
+}
+
+} // namespace
+
 void TToSw::ReadThicknessFrom3D(const std::shared_ptr<IModelDoc2>& aBoard,
                                 const std::shared_ptr<IModelDoc2>& aPart)
 {
   TSwInterfaceList Docs;
   GetSortedDocListForBoardOutlineAssembly(aBoard, Docs);
+  // A PCB whose stack-up names none of the model's layer documents (a new PCB for a model built
+  // from another stack-up) reads the board part's own extrusion.
+  if (Docs.empty() && aPart)
+    Docs.push_back(aPart);
   double Thickness = 0;
   for (const auto& Entry : Docs)
   {
@@ -312,10 +361,13 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
   TBoardOutlineObjectList Outline, PlatedHoles, NonPlatedHoles;
   const auto Extrusion = FindBoardOutlineExtrusion(FAttDef, aPart);
   ReadFeatureSketch(Extrusion, Outline, false);
+  std::shared_ptr<IFeature> PlatedCut, NonPlatedCut;
   if (Extrusion)
   {
-    ReadFeatureSketch(MountingHoleCutOf(aPart, true), PlatedHoles, true);
-    ReadFeatureSketch(MountingHoleCutOf(aPart, false), NonPlatedHoles, true);
+    PlatedCut = MountingHoleCutOf(aPart, true);
+    NonPlatedCut = MountingHoleCutOf(aPart, false);
+    ReadFeatureSketch(PlatedCut, PlatedHoles, true);
+    ReadFeatureSketch(NonPlatedCut, NonPlatedHoles, true);
   }
   if (aBoardOutline && !Outline.IsEmpty())
     UpdateBoardOutlineInVedidi(Outline, true, false);
@@ -335,10 +387,18 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
       MessageDlg("There are " + IntToStr(Count) + " Mounting Holes, do you want to delete them?",
                  mtInformation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
     DeletePrimitivesFromBoard(FBoard, Gone);
+  // The names and pads the builder recorded come back with the holes it made; a model without
+  // them (made by hand) has its holes named in reading order.
   if (!PlatedHoles.IsEmpty())
-    UpdateBoardOutlineInVedidi(PlatedHoles, false, true);
+  {
+    const auto Recorded = RecordedHolesOf(FAttDef, PlatedCut, "SwPthMhCutAttribute");
+    UpdateBoardOutlineInVedidi(PlatedHoles, false, true, &Recorded);
+  }
   if (!NonPlatedHoles.IsEmpty())
-    UpdateBoardOutlineInVedidi(NonPlatedHoles, false, false);
+  {
+    const auto Recorded = RecordedHolesOf(FAttDef, NonPlatedCut, "SwNpthMhCutAttribute");
+    UpdateBoardOutlineInVedidi(NonPlatedHoles, false, false, &Recorded);
+  }
 }
 
 void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
@@ -406,6 +466,9 @@ void TToSw::ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHol
   aFailed = false;
   FOrientationIsFront = OrientationFromBoardPart(Part);
   ReadThicknessFrom3D(Board, Part);
+  if (aCreateNewPcb)
+    SetStackupFromModel(FBoard, fBoardThicknessFrom3D / FSwFactor,
+                        fCopperThicknessFrom3D / FSwFactor);
   if ((aBoardOutline || aMountingHoles) && !FindBoardOutlineExtrusion(FAttDef, Part))
     FErrorReportList->Add("No Board Outline feature found in : " + Part->GetTitle());
   if (aBoardOutline || aMountingHoles)

@@ -46,6 +46,10 @@ struct TSketchRoundedData
 /// The SolidWorks link. Created by a command body, set up with the product's constants
 /// (SetUpSwLink), freed when the command ends. Nothing here raises to its caller for SolidWorks
 /// failures: they become lines of the error and status lists.
+/// The parameter of a mounting-hole cut's tag that records its holes' names and pads (the
+/// designators of the holes).
+inline constexpr const char* cRecordedHolesParameter = "SwDesignator";
+
 class TToSw : public TCommonPcb3DFormAdV8
 {
 public:
@@ -280,6 +284,9 @@ public:
                              const TOutlineLists& aHoles);
   void CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
                                    TSwInterfaceList& aFeatureList);
+  /// Writes the names and pad sizes of the board's plated or non-plated mounting holes into the
+  /// tag aTag of their cut (the parameter cRecordedHolesParameter), for a PCB made from the model.
+  void RecordMountingHoles(const std::shared_ptr<IFeature>& aCut, const char* aTag, bool aPlated);
   /// One cut per cut-out list on the extrusion, filed into "CutOuts".
   void CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
                             const std::shared_ptr<IFeature>& aExtrusion, bool aExtension,

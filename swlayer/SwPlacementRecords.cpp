@@ -200,6 +200,75 @@ TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& 
   return P;
 }
 
+namespace
+{
+
+/// The body type of solids in GetBodies2.
+constexpr int cSolidBodyType = 0;
+
+/// The box of the part's solid bodies in the part's own frame (x1, y1, z1, x2, y2, z2); empty when
+/// the component places no part or its part has no body.
+TSwDoubles OwnPartBox(const std::shared_ptr<IComponent2>& aComponent)
+{
+  const auto Part = std::dynamic_pointer_cast<IPartDoc>(aComponent->GetModelDoc());
+  if (!Part)
+    return {};
+  TSwDoubles Box;
+  for (const auto& Body : Part->GetBodies2(cSolidBodyType, false))
+  {
+    const TSwDoubles B = Body ? Body->GetBodyBox() : TSwDoubles{};
+    if (B.size() < 6)
+      continue;
+    if (Box.empty())
+      Box.assign(B.begin(), B.begin() + 6);
+    for (int k = 0; k < 3; ++k)
+    {
+      Box[k] = std::min({Box[k], B[k], B[k + 3]});
+      Box[k + 3] = std::max({Box[k + 3], B[k], B[k + 3]});
+    }
+  }
+  return Box;
+}
+
+/// The footprint of the component's part about the component's origin, unturned: the part's own
+/// box carried onto the board by the component's transform, moved by (-X, -Y) and turned back by
+/// the rotation, so that the rectangle drawn on the PCB and turned with the component covers the
+/// part, a part at 45 degrees and one flipped to the bottom included. False when the part's own
+/// box cannot be read.
+bool AddOwnPartFootprint(const std::shared_ptr<IComponent2>& aComponent, bool aFront,
+                         const TSwComponentPlacement& aPlace, TBoardOutlineObjectList& aList)
+{
+  const TSwDoubles Box = OwnPartBox(aComponent);
+  const auto Transform = Box.empty() ? nullptr : aComponent->Transform2();
+  const TSwDoubles T = Transform ? Transform->ArrayData() : TSwDoubles{};
+  if (T.size() < 12)
+    return false;
+  const double Scale = T.size() > 12 && T[12] != 0 ? T[12] : 1.0;
+  const double Turn = -aPlace.Rotation * std::numbers::pi / 180.0;
+  const double Cos = std::cos(Turn), Sin = std::sin(Turn);
+  double XLow = 0, YLow = 0, XHigh = 0, YHigh = 0;
+  for (int Corner = 0; Corner < 8; ++Corner)
+  {
+    const double x = Box[(Corner & 1) ? 3 : 0], y = Box[(Corner & 2) ? 4 : 1],
+                 z = Box[(Corner & 4) ? 5 : 2];
+    // A point of the part in the assembly (the transform's rows act on the point from the left),
+    // then on the board.
+    const double AX = (x * T[0] + y * T[3] + z * T[6]) * Scale + T[9];
+    const double AY = (x * T[1] + y * T[4] + z * T[7]) * Scale + T[10];
+    const double AZ = (x * T[2] + y * T[5] + z * T[8]) * Scale + T[11];
+    const double BX = AX - aPlace.X, BY = (aFront ? AY : -AZ) - aPlace.Y;
+    const double FX = BX * Cos - BY * Sin, FY = BX * Sin + BY * Cos;
+    XLow = Corner == 0 ? FX : std::min(XLow, FX);
+    YLow = Corner == 0 ? FY : std::min(YLow, FY);
+    XHigh = Corner == 0 ? FX : std::max(XHigh, FX);
+    YHigh = Corner == 0 ? FY : std::max(YHigh, FY);
+  }
+  aList.AddRectangleAsLines(XLow, YLow, XHigh, YHigh, 0);
+  return true;
+}
+
+} // namespace
+
 bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
                                     const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
                                     double aHeightAllowance, bool aWithBox)
@@ -241,8 +310,26 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
     return true;
   if (!aRecord.FOutlineList())
     aRecord.FOutlineList() = std::make_shared<TBoardOutlineObjectList>();
-  aRecord.FOutlineList()->AddRectangleAsLines(P.X1, P.Y1, P.X2, P.Y2, -aRecord.FRotation);
-  aRecord.FOutlineList()->AddOffsetToList(-P.X, -P.Y);
+  auto& Outline = *aRecord.FOutlineList();
+  bool OwnBox = false;
+  try
+  {
+    OwnBox = AddOwnPartFootprint(Component, aFront, P, Outline);
+  }
+  catch (const std::exception&)
+  {
+    OwnBox = false;
+  }
+  if (!OwnBox)
+  {
+    // Without the part's own box, the component's box in the assembly: moved to the component's
+    // origin first, then turned back about it.
+    TBoardOutlineObjectList Box;
+    Box.AddRectangleAsLines(P.X1, P.Y1, P.X2, P.Y2, 0);
+    Box.AddOffsetToList(-P.X, -P.Y);
+    Box.RotateAroundPoint(-aRecord.FRotation, 0, 0);
+    Outline.MoveObjectsFromList(Box);
+  }
   aRecord.FOutlineList()->BodyHeight = aRecord.FHeight;
   return true;
 }

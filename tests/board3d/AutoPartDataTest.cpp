@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -267,6 +269,27 @@ TEST_F(AutoPartTest, BodyOutlines)
       EXPECT_NEAR(bodies.GetRecord(0)->GetRecord(0)->Rad, 100000, 1);
     }
   }
+}
+
+TEST_F(AutoPartTest, AFlatBodyIsReportedWithItsComponent)
+{
+  // Bodies of no height are left out, each row naming the body and its component: two
+  // components whose bodies share a generated name give two rows that tell them apart.
+  TStringList errors;
+  int serial = 0;
+  for (const std::string designator : {"R1", "R2"})
+  {
+    auto comp = Board->addComponent(designator, "A", 1000000 * ++serial, 0);
+    Body(comp, e3DModelType_Extruded, 100000, 0);
+    TListOfOutlines bodies;
+    std::string step;
+    TCommonPcb3DFormAdV8::GetComponentBodyData(comp, bodies, step, &errors);
+    EXPECT_EQ(bodies.Count(), 0);
+  }
+  EXPECT_EQ(
+      std::vector<std::string>(errors.begin(), errors.end()),
+      (std::vector<std::string>{"Body height not above zero, body not made : BodyExtrude_0 | R1",
+                                "Body height not above zero, body not made : BodyExtrude_0 | R2"}));
 }
 
 TEST_F(AutoPartTest, CylindersAndStepModelBodies)

@@ -4,6 +4,9 @@
 #include "platform/host/sim/SimPcbBodies.h"
 #include "tests/board3d/PlacementFixture.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 
@@ -93,16 +96,19 @@ TEST_F(WriteBackTest, ASideChangeIsAFlipInItsOwnModifyPairAfterTheMove)
 
 TEST_F(WriteBackTest, NewComponentsBySide)
 {
+  // Every component whose height the assembly tells gets that height and a body of it, turned
+  // with the component on either side; one of unknown height gets neither.
   struct TCase
   {
     const char* Name;
     bool Top;
     double Rotation;
+    double Height;
     bool Body;
-  } cases[] = {{"bottom at 0", false, 0, false},
-               {"top at 0", true, 0, true},
-               {"bottom at 360", false, 360, true},
-               {"top at 90", true, 90, false}};
+  } cases[] = {
+      {"bottom at 0", false, 0, 1000, true},     {"top at 0", true, 0, 1000, true},
+      {"bottom at 360", false, 360, 1000, true}, {"top at 90", true, 90, 1000, true},
+      {"bottom at 45", false, 45, 2500, true},   {"top at 90, height unknown", true, 90, 0, false}};
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.Name);
@@ -111,12 +117,14 @@ TEST_F(WriteBackTest, NewComponentsBySide)
     record->fFootprint = "NEW";
     record->FComment = "made";
     record->FIsElectrical = false;
-    const double h = 200000; // half the side: 20 mil
-    record->FOutlineList()->AddLine(-h, -h, h, -h);
-    record->FOutlineList()->AddLine(h, -h, h, h);
-    record->FOutlineList()->AddLine(h, h, -h, h);
-    record->FOutlineList()->AddLine(-h, h, -h, -h);
+    // A rectangle off the component's origin: 10 to 50 mil along X, -20 to 20 mil across.
+    const double x1 = 100000, x2 = 500000, h = 200000;
+    record->FOutlineList()->AddLine(x1, -h, x2, -h);
+    record->FOutlineList()->AddLine(x2, -h, x2, h);
+    record->FOutlineList()->AddLine(x2, h, x1, h);
+    record->FOutlineList()->AddLine(x1, h, x1, -h);
     record->FOutlineList()->BodyHeight = 1000;
+    record->FHeight = c.Height;
     const size_t before = Board->Objects().size();
     Data->ApplyUpdatePlacementFromAssembly();
     auto objects = Board->Objects();
@@ -128,12 +136,21 @@ TEST_F(WriteBackTest, NewComponentsBySide)
     EXPECT_EQ(comp->ComponentKind, eComponentKind_Mechanical);
     EXPECT_EQ(comp->Rotation, c.Rotation);
     EXPECT_EQ(comp->Layer, c.Top ? TopLayerV7() : BottomLayerV7());
+    EXPECT_EQ(comp->GetState_Height(), c.Height);
     int tracks = 0, pads = 0, bodies = 0;
+    TCoordRect drawn{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    std::shared_ptr<TSimComponentBody> body;
     for (const auto& child : comp->Children)
     {
       if (const auto track = std::dynamic_pointer_cast<TSimTrack>(child))
       {
         ++tracks;
+        for (const auto& [x, y] :
+             {std::pair{track->X1, track->Y1}, std::pair{track->X2, track->Y2}})
+        {
+          drawn.left = std::min(drawn.left, x), drawn.bottom = std::min(drawn.bottom, y);
+          drawn.right = std::max(drawn.right, x), drawn.top = std::max(drawn.top, y);
+        }
         EXPECT_EQ(track->Width, 100000);
         EXPECT_EQ(track->Layer, V6LayerToV7Layer(c.Top ? eV6_TopOverlay : eV6_BottomOverlay));
       }
@@ -144,12 +161,25 @@ TEST_F(WriteBackTest, NewComponentsBySide)
         EXPECT_EQ(pad->GetState_HoleSize(), 0);
         EXPECT_EQ(pad->Layer, c.Top ? TopLayerV7() : BottomLayerV7());
       }
-      if (std::dynamic_pointer_cast<TSimComponentBody>(child))
+      if (const auto made = std::dynamic_pointer_cast<TSimComponentBody>(child))
+      {
         ++bodies;
+        body = made;
+      }
     }
     EXPECT_EQ(tracks, 4);
     EXPECT_EQ(pads, 1);
     EXPECT_EQ(bodies, c.Body ? 1 : 0);
+    if (body)
+    {
+      // The body lies where the turned outline is drawn (within a unit of rounding).
+      const TCoordRect box = body->BoundingRectangle();
+      EXPECT_NEAR(box.left, drawn.left, 1);
+      EXPECT_NEAR(box.bottom, drawn.bottom, 1);
+      EXPECT_NEAR(box.right, drawn.right, 1);
+      EXPECT_NEAR(box.top, drawn.top, 1);
+      EXPECT_EQ(body->GetOverallHeight(), c.Height);
+    }
     EXPECT_EQ(comp->DesignatorText->Text, "X1");
     EXPECT_TRUE(comp->NameOn);
     EXPECT_EQ(comp->CommentText->Text, "made");

@@ -240,4 +240,54 @@ TEST_F(SwPlacementRecordsTest, FlipTransformPutsThePartUnderTheBoard)
   EXPECT_EQ(MakeDoubleTriple(1, 2, 3), (TSwDoubles{1, 2, 3}));
 }
 
+TEST_F(SwPlacementRecordsTest, TheOutlineTurnedWithTheComponentCoversItsPart)
+{
+  // A part whose footprint, 5 by 3 mm, lies off its origin: 1 to 6 mm along X, -1 to 2 mm across.
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0.001, -0.001, 0.006, 0.002);
+  ASSERT_TRUE(B.Extrude(0.002));
+  SaveAs(B.Doc, "AXIAL.sldprt");
+  const double X = 0.03, Y = 0.02, Board = 0.0016;
+  int Count = 0;
+  for (const bool Top : {true, false})
+    for (const double Angle : {0.0, 45.0, 90.0, 180.0, 270.0})
+    {
+      const std::string Name = std::string(Top ? "top " : "bottom ") + std::to_string(Angle);
+      SCOPED_TRACE(Name);
+      TSwDoubles T;
+      MakePlacementTransform(Sw(), Top, true, X, Y, Top ? Board : 0, Angle, Board, T);
+      ASSERT_EQ(T.size(), 16u);
+      auto C = std::dynamic_pointer_cast<IAssemblyDoc>(Assembly)->AddComponent4(
+          File("AXIAL.sldprt"), "", 0, 0, 0);
+      ASSERT_TRUE(C->SetTransform2(Sw()->GetMathUtility()->CreateTransform(T)));
+      std::string Message;
+      const auto Tag = CreateComponentAttribute(Def, Assembly, C, "C" + std::to_string(++Count),
+                                                "PcbPart", "C1", "AXIAL", "1u", "", "", Message);
+      ASSERT_TRUE(Tag) << Message;
+      TSwPartPlacementObject Record;
+      ASSERT_TRUE(AssignSwPlacementFromAttribute(Record, Tag, true, Board));
+      EXPECT_EQ(Record.FTop, Top);
+      // The outline as the PCB draws it: turned by the component's rotation about its origin,
+      // which lies at (X, Y).
+      TBoardOutlineObjectList Drawn;
+      Drawn.AddFromList(*Record.FOutlineList());
+      Drawn.RotateAroundPoint(Record.FRotation, 0, 0);
+      Drawn.AddOffsetToList(Record.FX, Record.FY);
+      ASSERT_EQ(Drawn.Count(), 4);
+      double XL = 0, YL = 0, XH = 0, YH = 0, Area = 0;
+      Drawn.GetTrueExtent(XL, YL, XH, YH);
+      for (const auto& E : Drawn)
+        Area += (E->X1 * E->Y2 - E->X2 * E->Y1) / 2;
+      // Its box is the part's box in the assembly, and it is the part's own rectangle (at 45
+      // degrees too, not the larger box about it).
+      const auto Box = C->GetBox(false, false);
+      ASSERT_EQ(Box.size(), 6u);
+      EXPECT_NEAR(XL, std::min(Box[0], Box[3]), 1e-9);
+      EXPECT_NEAR(YL, std::min(Box[1], Box[4]), 1e-9);
+      EXPECT_NEAR(XH, std::max(Box[0], Box[3]), 1e-9);
+      EXPECT_NEAR(YH, std::max(Box[1], Box[4]), 1e-9);
+      EXPECT_NEAR(std::fabs(Area), 0.005 * 0.003, 1e-12);
+    }
+}
+
 } // namespace

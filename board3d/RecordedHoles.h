@@ -1,0 +1,35 @@
+// The mounting holes a model records of the board it was built from: each hole's name and pad
+// size, found again by the hole's centre when the model is read back into a PCB.
+#pragma once
+
+#include "pcbaccess/HostObjectList.h"
+#include "platform/host/HostTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+/// A hole's name and pad size (host units).
+struct TRecordedHole
+{
+  std::string Name;
+  TCoord XSize = 0, YSize = 0;
+};
+
+/// The recorded holes by centre (whole host units from the board origin).
+class TRecordedHoles
+{
+public:
+  /// The text that records the round-hole pads of aPads, their centres taken from the origin
+  /// (aXOrigin, aYOrigin): one entry "name,x,y,x size,y size" per pad, entries joined by ";". A
+  /// pad whose name holds "," or ";" is left out: it is named in reading order when read back.
+  static std::string TextOf(const TInterfaceList& aPads, TCoord aXOrigin, TCoord aYOrigin);
+  /// The holes of such a text; an entry that does not read is left out.
+  static TRecordedHoles FromText(const std::string& aText);
+  /// The hole recorded at the centre (host units from the board origin, rounded); none.
+  const TRecordedHole* At(double aX, double aY) const;
+  bool IsEmpty() const { return FByCentre.empty(); }
+
+private:
+  std::unordered_map<uint64_t, TRecordedHole> FByCentre;
+};

@@ -283,7 +283,7 @@ const TExampleRow cExampleRows[] = {
      "--panel PcbLibDoRovezav2014",
      {"[panel] Sw 2014 Vantori", "Cylinder | Can", "No Gap Errors", "-> No", "Version 1.0.0",
       "Date: "},
-     {{"try.json", "LibPanelBodyGridCol1Width"}}},
+     {{"try.json", "\"ShapesPerFeature\""}}},
 };
 
 /// A row is named by its name in test reports.

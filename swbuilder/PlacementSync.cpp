@@ -393,12 +393,14 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
   // Only components the assembly holds take a height, and only those whose height changes are
   // written: an unchanged board stays unmodified.
   std::vector<int> Changed;
+  int Held = 0;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
   {
     auto& Record = *FPartPlacementList->GetPartRecord(i);
     const int j = IndexOfDes(AssemblyIndex, Record.FDes);
     if (j < 0)
       continue;
+    ++Held;
     Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
     const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
     if (PcbRecord && PcbRecord->fComp &&
@@ -406,7 +408,12 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
       Changed.push_back(i);
   }
   if (!Changed.empty())
+  {
     UpdateComponentHeightsFromPlaceList(Changed);
+    FStatusReportList->Add("Heights updated : " + IntToStr(static_cast<int>(Changed.size())));
+  }
+  FStatusReportList->Add("Heights : " + IntToStr(Held - static_cast<int>(Changed.size())) +
+                         " unchanged");
 }
 
 void TToSw::UpdateFeatureMgrPartDisplay()

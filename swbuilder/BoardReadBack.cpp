@@ -7,6 +7,7 @@
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/PadsAndVias.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/PathUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -142,6 +143,13 @@ int GiveRingsBack(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& 
   return Given;
 }
 
+/// A document's file name, or its title when it has no file yet.
+std::string DocumentNameOf(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  const std::string Path = aDoc->GetPathName();
+  return Path.empty() ? aDoc->GetTitle() : ExtractFileName(Path);
+}
+
 } // namespace
 
 // ---- sketches into outline lists
@@ -226,6 +234,57 @@ std::shared_ptr<IModelDoc2> TToSw::GetBoardMdocForImport()
   std::shared_ptr<IModelDoc2> Board;
   GetBoardPartDoc(Board);
   return Board;
+}
+
+void TToSw::RefuseBoardOfRegions(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  if (!aDoc)
+    return;
+  bool Regions = fIsRigidFlexPcb;
+  if (!Regions && aDoc->GetType() == swDocASSEMBLY)
+  {
+    TSwInterfaceList Attributes;
+    GetModelAttributes(aDoc, Attributes);
+    for (size_t i = 0; i < Attributes.size() && !Regions; ++i)
+      if (const auto Tag = std::dynamic_pointer_cast<IAttribute>(Attributes[i]))
+        Regions = TaggedComponentRole(FAttDef,
+                                      std::dynamic_pointer_cast<IComponent2>(Tag->GetEntity())) ==
+                  TTaggedComponentRole::tcRegion;
+  }
+  if (!Regions)
+    return;
+  // The regions' outlines, holes and cut-outs do not make the PCB's one board outline back: the
+  // board is left as it is, and the command fails with the reason.
+  const std::string Text = "Not read : " + DocumentNameOf(aDoc) +
+                           " is a rigid-flex model, its board is one part per board region";
+  FErrorReportList->Add(Text);
+  throw Exception(Text);
+}
+
+bool TToSw::ModelOfThisPcbOrAccepted(const std::shared_ptr<IModelDoc2>& aDoc,
+                                     const std::string& aWhat)
+{
+  if (!aDoc || !FBoard)
+    return true;
+  const std::string Source = SourcePcbOfBoardDocument(aDoc);
+  const std::string Own = FBoard->GetState_FileName();
+  if (Source.empty() || SameText(Source, Own))
+    return true;
+  const std::string Key = aDoc->GetPathName();
+  if (fOtherPcbModelAsked.empty() || !SameText(fOtherPcbModelAsked, Key))
+  {
+    fOtherPcbModelAsked = Key.empty() ? DocumentNameOf(aDoc) : Key;
+    const std::string Name = DocumentNameOf(aDoc);
+    fOtherPcbModelAccepted =
+        MessageBox("The model " + Name + " was built from " + Source + ", not from " + Own +
+                       ". Continue?",
+                   FProductName, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    if (!fOtherPcbModelAccepted)
+      FStatusReportList->Add(aWhat + " : the model " + Name + " was built from " + Source);
+  }
+  if (!fOtherPcbModelAccepted)
+    fModelReadDeclined = true;
+  return fOtherPcbModelAccepted;
 }
 
 void TToSw::GetBoardOutlineDocList(const std::shared_ptr<IModelDoc2>& aMdoc, TStringList& aDocs)
@@ -400,12 +459,19 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
 }
 
 bool TToSw::BoardAndPartForImport(std::shared_ptr<IModelDoc2>& aBoard,
-                                  std::shared_ptr<IModelDoc2>& aPart)
+                                  std::shared_ptr<IModelDoc2>& aPart, bool aNewPcb)
 {
   aBoard = GetBoardMdocForImport();
   if (!aBoard)
   {
     FErrorReportList->Add("Failed to get Board Part for Import");
+    return false;
+  }
+  RefuseBoardOfRegions(aBoard);
+  // A new PCB is made from whatever model is in front; an existing PCB reads its own.
+  if (!aNewPcb && !ModelOfThisPcbOrAccepted(aBoard, "Nothing read"))
+  {
+    aBoard = nullptr;
     return false;
   }
   aPart = BoardPartOfBoardDoc(aBoard);
@@ -423,7 +489,7 @@ void TToSw::ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHol
 {
   aFailed = true;
   std::shared_ptr<IModelDoc2> Board, Part;
-  if (!BoardAndPartForImport(Board, Part))
+  if (!BoardAndPartForImport(Board, Part, aCreateNewPcb))
     return;
   aFailed = false;
   FOrientationIsFront = OrientationFromBoardPart(Part);

@@ -345,6 +345,9 @@ void TToSw::ImportPadsFromSw(bool Top)
     FErrorReportList->Add("Failed to get Board Part for Copper Pads Import");
     return;
   }
+  RefuseBoardOfRegions(Board);
+  if (!ModelOfThisPcbOrAccepted(Board, "Nothing read"))
+    return;
   FOrientationIsFront = OrientationFromBoardPart(Board);
   const auto Part = BoardPartOfBoardDoc(Board);
   const std::string Side = Top ? "Top" : "Bottom";

@@ -456,8 +456,10 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
     ++Held;
     Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
     const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
+    // A part's height is read from its body's box: a hair off the PCB's figure is the same.
     if (PcbRecord && PcbRecord->fComp &&
-        PcbRecord->fComp->GetState_Height() != ToHostCoord(Record.FHeight))
+        !(std::fabs(double(PcbRecord->fComp->GetState_Height()) - Record.FHeight) <=
+          cSameHeightReadBackToleranceInHostUnits))
       Changed.push_back(i);
   }
   if (!Changed.empty())

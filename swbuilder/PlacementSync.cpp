@@ -279,6 +279,15 @@ void TToSw::ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
       }
       break;
     case Placement::uaPLACE:
+      // A rigid-flex model holds its components in the assemblies of the board regions, which
+      // a build makes from the regions' shapes: a new component is not put beside them.
+      if (fIsRigidFlexPcb)
+      {
+        FErrorReportList->Add(Record.FDes +
+                              " not added to Assembly : the components of a rigid-flex model "
+                              "stand in its board regions' assemblies, made by a build");
+        break;
+      }
       // The same record: placement lists do not own their records.
       aInsertions.Add(FPartPlacementList->GetPartRecord(i));
       ReportPlacementRow(i, "added to Assembly");

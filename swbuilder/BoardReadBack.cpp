@@ -2,11 +2,14 @@
 // host units, the board document to read, the layer documents of a board assembly, and the board
 // outline, mounting holes and cut-outs written into the PCB.
 #include "board3d/ReadBackMatching.h"
+#include "board3d/ShapeCover.h"
+#include "pcbaccess/BoardShape.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PadsAndVias.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
@@ -17,6 +20,7 @@
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -83,6 +87,61 @@ void KeepHolesThePcbHas(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutline
   }
   aHoles.ClearList();
   aHoles.AddDataFromList(New);
+}
+
+/// What a mounting hole's pad holds besides its place and drill: the copper ring, the plating
+/// and the net. A hole the model moved or redrilled is made again and takes its ring and net back.
+struct THoleRing
+{
+  TCoord XSize = 0;
+  TCoord YSize = 0;
+  TShape Shape = eRounded;
+  bool Plated = false;
+  std::shared_ptr<IPCB_Net> Net;
+};
+
+/// The rings of aPads by upper-cased name.
+std::unordered_map<std::string, THoleRing> RingsByName(const TInterfaceList& aPads)
+{
+  std::unordered_map<std::string, THoleRing> Rings;
+  for (int i = 0; i < aPads.Count(); ++i)
+    if (const auto Pad = aPads.ItemAs<IPCB_Pad>(i))
+      Rings[UpperCase(Pad->GetState_Name())] = {Pad->GetState_TopXSize(), Pad->GetState_TopYSize(),
+                                                Pad->GetState_TopShape(), Pad->GetState_Plated(),
+                                                Pad->GetNet()};
+  return Rings;
+}
+
+/// Gives each of the board's free pads with aPrefix whose name and plating have a ring in aRings
+/// that ring (never smaller than its hole) and net; the number of pads given one. A hole of the
+/// other plating is another hole that took a free name: it keeps the pad it was made with.
+int GiveRingsBack(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aPrefix,
+                  const std::unordered_map<std::string, THoleRing>& aRings)
+{
+  if (aRings.empty())
+    return 0;
+  TInterfaceList Pads;
+  GetFreePadsWithPrefix(aBoard, aPrefix, Pads);
+  const auto Server = PcbServerPreProcess();
+  const TScopeExit CloseBracket([&] { PcbServerPostProcess(Server); });
+  int Given = 0;
+  for (int i = 0; i < Pads.Count(); ++i)
+  {
+    const auto Pad = Pads.ItemAs<IPCB_Pad>(i);
+    const auto At = Pad ? aRings.find(UpperCase(Pad->GetState_Name())) : aRings.end();
+    if (At == aRings.end() || At->second.Plated != Pad->GetState_Plated())
+      continue;
+    const THoleRing& Ring = At->second;
+    const TCoord Hole = Pad->GetState_HoleSize();
+    SendBeginModify(Pad);
+    Pad->SetState_TopShape(Ring.Shape);
+    Pad->SetState_TopXSize(std::max(Ring.XSize, Hole));
+    Pad->SetState_TopYSize(std::max(Ring.YSize, Hole));
+    Pad->SetNet(Ring.Net);
+    SendEndModify(Pad);
+    ++Given;
+  }
+  return Given;
 }
 
 /// A document's file name, or its title when it has no file yet.
@@ -355,6 +414,20 @@ std::shared_ptr<IFeature> TToSw::MountingHoleCutOf(const std::shared_ptr<IModelD
       FAttDef, aPart, "Cut", aPlated ? "SwPthMhCutAttribute" : "SwNpthMhCutAttribute");
 }
 
+bool TToSw::IsTheBoardsOutline(const TBoardOutlineObjectList& aOutline)
+{
+  // The board's shape alone, or with its cut-outs where the model's outline sketch holds them.
+  TOutlineLists Lists;
+  const bool Closed = GetBoardShapeAndCutOutLists(FBoard, fCutOutlinesToArcs, Lists);
+  if (Lists.IsEmpty() || !Closed)
+    return false;
+  if (SameShape(aOutline, *Lists.First(), cSameShapeToleranceInHostUnits))
+    return true;
+  TBoardOutlineObjectList WithCutOuts;
+  WithCutOuts.AddObjectListsToList(Lists);
+  return Lists.Count() > 1 && SameShape(aOutline, WithCutOuts, cSameShapeToleranceInHostUnits);
+}
+
 void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart, bool aBoardOutline,
                                        bool aMountingHoles)
 {
@@ -370,7 +443,12 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
     ReadFeatureSketch(NonPlatedCut, NonPlatedHoles, true);
   }
   if (aBoardOutline && !Outline.IsEmpty())
-    UpdateBoardOutlineInVedidi(Outline, true, false);
+  {
+    if (IsTheBoardsOutline(Outline))
+      FStatusReportList->Add("Board outline unchanged");
+    else
+      UpdateBoardOutlineInVedidi(Outline, true, false);
+  }
   // Without the outline extrusion no hole was read: the PCB's mounting holes are left as they are
   // rather than deleted for nothing.
   if (!aMountingHoles || !Extrusion)
@@ -380,13 +458,21 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
   // for deletion, and only the model's other holes are made.
   TInterfaceList Gone;
   GetFreePadsWithPrefix(FBoard, MountingHolePrefix(), Gone);
+  const int Holes = Gone.Count();
   KeepHolesThePcbHas(FBoard, PlatedHoles, true, Gone);
   KeepHolesThePcbHas(FBoard, NonPlatedHoles, false, Gone);
   const int Count = Gone.Count();
+  // A hole the model moved or redrilled is made again under the name its pad leaves free: it
+  // takes back that pad's ring and net (its plating is that pad's too, the model's cut says so),
+  // and only its place and drill follow the model.
+  std::unordered_map<std::string, THoleRing> Rings;
   if (Count > 0 &&
       MessageDlg("There are " + IntToStr(Count) + " Mounting Holes, do you want to delete them?",
                  mtInformation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
+  {
+    Rings = RingsByName(Gone);
     DeletePrimitivesFromBoard(FBoard, Gone);
+  }
   // The names and pads the builder recorded come back with the holes it made; a model without
   // them (made by hand) has its holes named in reading order.
   if (!PlatedHoles.IsEmpty())
@@ -399,6 +485,8 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
     const auto Recorded = RecordedHolesOf(FAttDef, NonPlatedCut, "SwNpthMhCutAttribute");
     UpdateBoardOutlineInVedidi(NonPlatedHoles, false, false, &Recorded);
   }
+  GiveRingsBack(FBoard, MountingHolePrefix(), Rings);
+  FStatusReportList->Add("Mounting holes : " + IntToStr(Holes - Count) + " unchanged");
 }
 
 void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)

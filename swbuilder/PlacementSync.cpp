@@ -2,6 +2,7 @@
 // list read from the component tags, the comparison of the two lists, the difference report, the
 // PCB moved to match the assembly, the part heights copied into the PCB, and the components named
 // in the assembly's feature tree.
+#include "board3d/Board3dNumbers.h"
 #include "pcbaccess/HostCoords.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
@@ -455,20 +456,32 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
   // Only components the assembly holds take a height, and only those whose height changes are
   // written: an unchanged board stays unmodified.
   std::vector<int> Changed;
+  int Held = 0;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
   {
     auto& Record = *FPartPlacementList->GetPartRecord(i);
     const int j = IndexOfDes(AssemblyIndex, Record.FDes);
     if (j < 0)
       continue;
+    ++Held;
     Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
     const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
-    if (PcbRecord && PcbRecord->fComp &&
-        PcbRecord->fComp->GetState_Height() != ToHostCoord(Record.FHeight))
+    // A part's height is read from its body's box: a hair off the PCB's figure is the same. A
+    // component without a height was built to the default one: finding that is finding nothing.
+    if (!PcbRecord || !PcbRecord->fComp)
+      continue;
+    const double Height = double(PcbRecord->fComp->GetState_Height());
+    const double Built = Height == 0 ? cDefaultComponentHeightInHostUnits : Height;
+    if (!(std::fabs(Built - Record.FHeight) <= cSameHeightReadBackToleranceInHostUnits))
       Changed.push_back(i);
   }
   if (!Changed.empty())
+  {
     UpdateComponentHeightsFromPlaceList(Changed);
+    FStatusReportList->Add("Heights updated : " + IntToStr(static_cast<int>(Changed.size())));
+  }
+  FStatusReportList->Add("Heights : " + IntToStr(Held - static_cast<int>(Changed.size())) +
+                         " unchanged");
 }
 
 void TToSw::UpdateFeatureMgrPartDisplay()

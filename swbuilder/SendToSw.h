@@ -677,6 +677,10 @@ public:
   /// The keep-outs of the document's top and bottom keep-out bosses replace the PCB's keep-outs
   /// of those layers; then the PCB view is redrawn.
   void ImportKeepoutsOf(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The keep-out loops of aList (one layer's, board-origin relative) brought into the PCB: a
+  /// loop the PCB's keep-outs of the layer already draw is left as they are, the others written;
+  /// the layer's keep-outs the model no longer draws are removed. The loops written and kept.
+  std::pair<int, int> KeepLoopsThePcbHas(TBoardOutlineObjectList& aList, TV7_Layer aLayer);
   /// The keep-out sketch of a boss tagged aTag (or of a sketch feature so tagged) into aList.
   void ReadKeepoutSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTag,
                          bool aProfileFeature, TBoardOutlineObjectList& aList);
@@ -934,6 +938,9 @@ private:
                            const std::shared_ptr<IModelDoc2>& aPart);
   void ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart, bool aBoardOutline,
                                   bool aMountingHoles);
+  /// Whether an outline read back (board-origin relative) is the board's shape, or its shape with
+  /// its cut-outs: the same geometry from whatever vertex and in whichever direction it runs.
+  bool IsTheBoardsOutline(const TBoardOutlineObjectList& aOutline);
   void ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart);
   /// The plated or non-plated mounting-hole cut of the board part; empty when none.
   std::shared_ptr<IFeature> MountingHoleCutOf(const std::shared_ptr<IModelDoc2>& aPart,

@@ -12,6 +12,8 @@
 #include "swlayer/SwFeatureLookup.h"
 #include "swlayer/SwModelUtils.h"
 
+#include <optional>
+
 namespace
 {
 
@@ -638,6 +640,8 @@ void TToSw::CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
     return;
   const std::string ExtrusionName = aExtrusion->Name();
   TSwInterfaceList Made;
+  // Cut-outs add no boss, so whether one stands on the extrusion is asked once, at the first cut.
+  std::optional<bool> Stacked;
   for (int n = 0; n < aCutOuts.Count(); ++n)
   {
     auto& List = *aCutOuts[n];
@@ -651,7 +655,13 @@ void TToSw::CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
       FErrorReportList->Add(List.ListName + " is not a closed shape");
     List.AttributeName = CutOutTagOf(ExtrusionName, Name);
     List.ParameterValue = aExtension ? "SwCutOutExt" : "SwCutOut";
-    CreateHoleCut(aDoc, aExtrusion, List, false, Made);
+    if (List.Count() > 0)
+    {
+      if (!Stacked)
+        Stacked = HasBossStackedOnFeature(aDoc, aExtrusion, FOrientationIsFront);
+      if (auto Cut = CreateCutFromOutlines(aDoc, aExtrusion, !*Stacked, false, List))
+        Made.push_back(Cut);
+    }
     List.ListName = Name;
   }
   if (Made.empty())

@@ -1582,9 +1582,13 @@ bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
   std::vector<std::shared_ptr<TSimPrimitive>> objects;
   // The first object refused, if any.
   std::optional<TFileError> refused;
+  // Set while the head is read: a refusal from there stops the parse midway.
+  bool starting = false;
   const auto start = [&]
   {
+    starting = true;
     load = StartBoardLoad(root, aSourceName, aCtx, aResult.Warnings);
+    starting = false;
     return load != nullptr;
   };
   const auto refuse = [&](const std::string& aError)
@@ -1616,11 +1620,16 @@ bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
   }
   catch (const TFileError& e)
   {
-    // A key given twice, or a number out of range.
+    // A key given twice, or a number out of range: the text is no board file and no other file
+    // either.
+    if (!starting)
+      aResult.Format = "";
     return refuse(e.Path + ": " + e.Message);
   }
   catch (const nlohmann::json::exception& e)
   {
+    if (!starting)
+      aResult.Format = "";
     return refuse(InvalidJsonText(e));
   }
   catch (const std::exception&)
@@ -1628,6 +1637,10 @@ bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
     aResult.Warnings.clear();
     return false;
   }
+  // Read through: the format is known without a second reading (a refused file may be another
+  // kind of file).
+  const auto format = root.is_object() ? root.find("format") : root.end();
+  aResult.Format = format != root.end() && format->is_string() ? format->get<std::string>() : "";
   if (!load)
   {
     // Not streamed: the document is whole.

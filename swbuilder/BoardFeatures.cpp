@@ -1,5 +1,7 @@
 // Board features of one layer part: the record's outline extrusion, its copper, keep-outs, height
 // rules, holes, blind and buried vias and cut-outs, named, tagged and filed into folders.
+#include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/LayerNames.h"
 #include "platform/host/PcbLayers.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/SysUtils.h"
@@ -13,6 +15,7 @@
 #include "swlayer/SwModelUtils.h"
 
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -630,6 +633,43 @@ void TToSw::CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc,
     return;
   Record->fBlindOrBuriedVias->ListName = Extrusion->Name();
   CreateHoleCut(aDoc, Extrusion, *Record->fBlindOrBuriedVias, true, aFeatureList);
+}
+
+void TToSw::ReportTrackLayersWithoutPart()
+{
+  if (!FDoTracks || !FMultiLayerMode || !FBoard || !fMultiLayerObjectList)
+    return;
+  // The layers whose copper a layer part takes: those of the records that are not internal
+  // prepregs.
+  std::set<TV6_Layer> Taken;
+  for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
+    if (const auto& Record = fMultiLayerObjectList->GetLayerRecord(i); !Record->PrePregTest())
+    {
+      Taken.insert(V7LayerToV6Layer(Record->fUpperLayer));
+      Taken.insert(V7LayerToV6Layer(Record->fLowerLayer));
+    }
+  TInterfaceList Tracks;
+  GetBoardObjects(FBoard, Tracks, TObjectSet{eTrackObject},
+                  TV6_LayerSet::Range(eV6_TopLayer, eV6_BottomLayer));
+  std::set<TV6_Layer> Missed;
+  for (const auto& Item : Tracks)
+    if (const auto Track = std::dynamic_pointer_cast<IPCB_Track>(Item);
+        Track && !Track->GetState_IsKeepout() && !Taken.count(Track->GetState_Layer()))
+      Missed.insert(Track->GetState_Layer());
+  const auto Stack = FBoard->GetLayerStack();
+  for (const TV6_Layer Layer : Missed)
+  {
+    // A layer of the stack-up that no part takes lies between internal prepregs, which take no
+    // copper.
+    const auto Object = Stack ? Stack->LayerObject(Layer) : nullptr;
+    std::string Name = GetLayerName(FBoard, Layer);
+    if (Name.empty())
+      Name = "Layer " + IntToStr(Layer);
+    FErrorReportList->Add(Name + " : no Tracks feature made, " +
+                          (Object && Object->IsInLayerStack()
+                               ? "the layer lies between prepreg layers only"
+                               : "the layer is in no layer part of the stack-up"));
+  }
 }
 
 void TToSw::CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,

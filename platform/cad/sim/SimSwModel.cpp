@@ -1202,7 +1202,11 @@ void TSimSwModel::Unselect(const ISwDispatch* aObject)
 {
   if (SelectedObjects.erase(aObject) == 0)
     return;
-  std::erase_if(Selection, [&](const TSelected& S) { return S.Object.get() == aObject; });
+  // An object stands in the selection once.
+  const auto It = std::find_if(Selection.begin(), Selection.end(),
+                               [&](const TSelected& S) { return S.Object.get() == aObject; });
+  if (It != Selection.end())
+    Selection.erase(It);
 }
 
 int TSimSwModel::GetSelectedObjectCount2(int aMark)

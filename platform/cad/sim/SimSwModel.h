@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -934,7 +935,9 @@ public:
     std::shared_ptr<ISwDispatch> Object;
     int Mark = 0;
   };
-  std::vector<TSelected> Selection;
+  /// In selection order; a deque, so that deselecting a long selection from its first object on
+  /// (as a command does after filing its features into a folder) stays linear.
+  std::deque<TSelected> Selection;
   /// The objects of Selection, so that appending to a long selection stays linear.
   std::unordered_set<const ISwDispatch*> SelectedObjects;
   /// Empties the selection.

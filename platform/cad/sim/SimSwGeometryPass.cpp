@@ -260,8 +260,10 @@ void TSimSwModel::EnsureGeometry()
   // Features are made in tree order, each from those before it: the features kept since the last
   // pass stand as they were, and only those after them are made, unless the bodies' B-reps were
   // built from the kept state (then every feature is made anew).
+  // A change of a feature the last pass made (its faces and box went into bodies) makes it all
+  // anew.
   size_t From = FGeometryKept;
-  if (From > Top.size() || FBrepsBuilt)
+  if (From != FGeometryMade || From > Top.size() || FBrepsBuilt)
     From = 0;
   if (From == 0)
     FBodies.clear();
@@ -351,7 +353,7 @@ void TSimSwModel::EnsureGeometry()
     if (F->Kind != sfkCut)
       Target->Box.AddBox(G.Box);
   }
-  FGeometryKept = Top.size();
+  FGeometryKept = FGeometryMade = Top.size();
   FGeometryValid = true;
 }
 

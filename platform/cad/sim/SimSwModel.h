@@ -1257,6 +1257,8 @@ private:
   /// the next pass makes only the features after them (added since, as a command adds features
   /// one after another and asks about the part between).
   size_t FGeometryKept = 0;
+  /// How many top-level features the last pass made.
+  size_t FGeometryMade = 0;
   bool FBrepsBuilt = false;
   friend class TSimSwComponent;
   /// The source (file and configuration) last handed to a component placing this document; not

@@ -251,6 +251,27 @@ void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
   }
 }
 
+/// The bodies of an imported feature, as they are: their boxes come from the B-rep.
+void AddImportedBodies(TSimSwModel& aModel, const std::shared_ptr<TSimSwFeature>& F,
+                       std::vector<std::shared_ptr<TSimSwBody>>& aBodies)
+{
+  const size_t Count = F->Imported()->Shapes.size();
+  for (size_t I = 0; I < Count; ++I)
+  {
+    auto Body = std::make_shared<TSimSwBody>();
+    Body->BodyName =
+        Count == 1 ? F->FeatureName : F->FeatureName + "[" + std::to_string(I + 1) + "]";
+    Body->Session = aModel.Session;
+    Body->Owner = &aModel;
+    Body->Brep = F->Imported()->Shapes[I];
+    Body->Box = SimBrepBox(*Body->Brep);
+    F->MakeGeometry().Box.AddBox(Body->Box);
+    if (I == 0)
+      F->MakeGeometry().BodyOf = Body;
+    aBodies.push_back(Body);
+  }
+}
+
 } // namespace
 
 void TSimSwModel::EnsureGeometry()
@@ -258,10 +279,8 @@ void TSimSwModel::EnsureGeometry()
   if (FGeometryValid)
     return;
   // Features are made in tree order, each from those before it: the features kept since the last
-  // pass stand as they were, and only those after them are made, unless the bodies' B-reps were
-  // built from the kept state (then every feature is made anew).
-  // A change of a feature the last pass made (its faces and box went into bodies) makes it all
-  // anew.
+  // pass stand as they were and only those added after them are made, unless a change touched a
+  // feature already made (its faces and box went into bodies) or B-reps were built from the bodies.
   size_t From = FGeometryKept;
   if (From != FGeometryMade || From > Top.size() || FBrepsBuilt)
     From = 0;
@@ -281,22 +300,7 @@ void TSimSwModel::EnsureGeometry()
     }
     if (F->Imported() && !F->Suppressed)
     {
-      // Imported bodies stay as they are: their boxes come from the B-rep.
-      const size_t Count = F->Imported()->Shapes.size();
-      for (size_t I = 0; I < Count; ++I)
-      {
-        auto Body = std::make_shared<TSimSwBody>();
-        Body->BodyName =
-            Count == 1 ? F->FeatureName : F->FeatureName + "[" + std::to_string(I + 1) + "]";
-        Body->Session = Session;
-        Body->Owner = this;
-        Body->Brep = F->Imported()->Shapes[I];
-        Body->Box = SimBrepBox(*Body->Brep);
-        F->MakeGeometry().Box.AddBox(Body->Box);
-        if (I == 0)
-          F->MakeGeometry().BodyOf = Body;
-        FBodies.push_back(Body);
-      }
+      AddImportedBodies(*this, F, FBodies);
       continue;
     }
     const TSimSwSketch* S = F->ProfileSketch();

@@ -1,6 +1,8 @@
-// Benchmark of N new files written into one folder as a command writes them: each name made a
-// native path (its case matched against the folder's entries) and written whole or not at all.
+// Benchmark of N new files written into one folder as a command writes them: each a CAD document
+// saved under a new name (made a native path, its case matched against the folder's entries,
+// temporaries of interrupted saves looked for, written whole or not at all).
 #include "bench/support/AssemblyWorld.h"
+#include "platform/cad/sim/SimSldWorks.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/FolderListing.h"
 #include "platform/win/Files.h"
@@ -14,17 +16,21 @@
 namespace
 {
 
-/// The writes of one run: into a new folder, under the folder's name in another case, as the
-/// system's names give it, within the scope a command runs in.
+/// The saves of one run: a small part saved into a new folder under N names, the folder's name
+/// in another case, as the system's names give it, within the scope a command runs in.
 void WriteNewFiles(const std::string& aRoot, int aCount)
 {
+  auto Sw = std::make_shared<TSimSldWorks>();
+  Sw->CallLog.Logging = false;
+  const auto Doc = std::static_pointer_cast<TSimSwModel>(Sw->MakeDocument(swDocPART));
+  Doc->AddDefaultPlanes();
   const TFolderListingScope Command;
   for (int i = 0; i < aCount; ++i)
   {
-    const std::string Name = "Part" + std::to_string(i) + ".sldprt";
-    const std::string Target = NativePath(aRoot + "\\PARTS\\" + Name);
-    if (!WriteFileAtomically(Target, "part"))
-      throw std::runtime_error("cannot write " + Target);
+    const std::string Target = NativePath(aRoot + "\\PARTS\\Part" + std::to_string(i) + ".sldprt");
+    int Errors = 0, Warnings = 0;
+    if (!Doc->SaveAs4(Target, 0, 1, Errors, Warnings))
+      throw std::runtime_error("cannot save " + Target);
   }
 }
 

@@ -184,6 +184,9 @@ public:
   bool ContainsDrilledHolesOnly() const;
   bool FirstArcIsClockwise() const;
   void CountElements();
+  /// Adds the lines, arcs and circles from index aFirst on to the counters: the counts of a list
+  /// counted before elements were appended to it, without reading it all again.
+  void CountElementsFrom(int aFirst);
   void CountHoles();
   int GetLoopPointCount(int index) const;
   /// First of equally long lines; -1 when the list holds no line.

@@ -250,13 +250,19 @@ void TBoardOutlineObjectList::CountElements()
   LineCount = 0;
   ArcCount = 0;
   CircleCount = 0;
-  for (const auto& Obj : FItems)
+  CountElementsFrom(0);
+}
+
+void TBoardOutlineObjectList::CountElementsFrom(int aFirst)
+{
+  for (size_t I = static_cast<size_t>(std::max(aFirst, 0)); I < FItems.size(); ++I)
   {
-    if (Obj->Element == etLine)
+    const TElementType Kind = FItems[I]->Element;
+    if (Kind == etLine)
       ++LineCount;
-    else if (Obj->Element == etArc)
+    else if (Kind == etArc)
       ++ArcCount;
-    else if (Obj->Element == etCircle)
+    else if (Kind == etCircle)
       ++CircleCount;
   }
 }

@@ -195,9 +195,11 @@ void ContourToOutlineObjects(const std::shared_ptr<IPCB_Contour>& aContour,
 {
   if (!aContour)
     return;
+  // Regions are appended one after another to a layer's list: only what this contour added is
+  // counted.
+  const int First = aList.Count();
   AppendContourLines(*aContour, aList);
-  if (aList.Count() > 0)
-    aList.CountElements();
+  aList.CountElementsFrom(First);
 }
 
 void ContourToOutlineList(const std::shared_ptr<IPCB_Contour>& aContour, TOutlineLists& aLists)

@@ -1,5 +1,7 @@
 // Board features of one layer part: the record's outline extrusion, its copper, keep-outs, height
 // rules, holes, blind and buried vias and cut-outs, named, tagged and filed into folders.
+#include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/LayerNames.h"
 #include "pcbaccess/PadsAndVias.h"
 #include "platform/host/PcbLayers.h"
 #include "platform/host/StatusBar.h"
@@ -12,6 +14,9 @@
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
 #include "swlayer/SwModelUtils.h"
+
+#include <optional>
+#include <set>
 
 namespace
 {
@@ -649,6 +654,43 @@ void TToSw::CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc,
   CreateHoleCut(aDoc, Extrusion, *Record->fBlindOrBuriedVias, true, aFeatureList);
 }
 
+void TToSw::ReportTrackLayersWithoutPart()
+{
+  if (!FDoTracks || !FMultiLayerMode || !FBoard || !fMultiLayerObjectList)
+    return;
+  // The layers whose copper a layer part takes: those of the records that are not internal
+  // prepregs.
+  std::set<TV6_Layer> Taken;
+  for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
+    if (const auto& Record = fMultiLayerObjectList->GetLayerRecord(i); !Record->PrePregTest())
+    {
+      Taken.insert(V7LayerToV6Layer(Record->fUpperLayer));
+      Taken.insert(V7LayerToV6Layer(Record->fLowerLayer));
+    }
+  TInterfaceList Tracks;
+  GetBoardObjects(FBoard, Tracks, TObjectSet{eTrackObject},
+                  TV6_LayerSet::Range(eV6_TopLayer, eV6_BottomLayer));
+  std::set<TV6_Layer> Missed;
+  for (const auto& Item : Tracks)
+    if (const auto Track = std::dynamic_pointer_cast<IPCB_Track>(Item);
+        Track && !Track->GetState_IsKeepout() && !Taken.count(Track->GetState_Layer()))
+      Missed.insert(Track->GetState_Layer());
+  const auto Stack = FBoard->GetLayerStack();
+  for (const TV6_Layer Layer : Missed)
+  {
+    // A layer of the stack-up that no part takes lies between internal prepregs, which take no
+    // copper.
+    const auto Object = Stack ? Stack->LayerObject(Layer) : nullptr;
+    std::string Name = GetLayerName(FBoard, Layer);
+    if (Name.empty())
+      Name = "Layer " + IntToStr(Layer);
+    FErrorReportList->Add(Name + " : no Tracks feature made, " +
+                          (Object && Object->IsInLayerStack()
+                               ? "the layer lies between prepreg layers only"
+                               : "the layer is in no layer part of the stack-up"));
+  }
+}
+
 void TToSw::CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
                                  const std::shared_ptr<IFeature>& aExtrusion, bool aExtension,
                                  TOutlineLists& aCutOuts)
@@ -657,6 +699,8 @@ void TToSw::CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
     return;
   const std::string ExtrusionName = aExtrusion->Name();
   TSwInterfaceList Made;
+  // Cut-outs add no boss, so whether one stands on the extrusion is asked once, at the first cut.
+  std::optional<bool> Stacked;
   for (int n = 0; n < aCutOuts.Count(); ++n)
   {
     auto& List = *aCutOuts[n];
@@ -670,7 +714,13 @@ void TToSw::CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
       FErrorReportList->Add(List.ListName + " is not a closed shape");
     List.AttributeName = CutOutTagOf(ExtrusionName, Name);
     List.ParameterValue = aExtension ? "SwCutOutExt" : "SwCutOut";
-    CreateHoleCut(aDoc, aExtrusion, List, false, Made);
+    if (List.Count() > 0)
+    {
+      if (!Stacked)
+        Stacked = HasBossStackedOnFeature(aDoc, aExtrusion, FOrientationIsFront);
+      if (auto Cut = CreateCutFromOutlines(aDoc, aExtrusion, !*Stacked, false, List))
+        Made.push_back(Cut);
+    }
     List.ListName = Name;
   }
   if (Made.empty())

@@ -255,12 +255,14 @@ void TToSw::CreateBoardPart()
     if (fAddLayerConfigurations && FMultiLayerMode)
       CreateLayerPartConfigurations(Assembly);
     SwSave(Assembly);
+    ReportTrackLayersWithoutPart();
     DisplayReportsInMessagePanel(FProductName);
   }
   else
   {
     for (int i = Stack.Count() - 1; i >= 0; --i)
       CreateLayerPartFeatures(OnePart, i, false, BlindAndBuried);
+    ReportTrackLayersWithoutPart();
     TSwInterfaceList Extrusions;
     GetLayerExtrusions(OnePart, Extrusions);
     ReportLayerAttributes(Extrusions);

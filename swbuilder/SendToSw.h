@@ -239,6 +239,10 @@ public:
   /// height rules, keep-outs, holes, blind and buried vias, cut-outs and folders; a stop ends it.
   void CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aVerify,
                                bool aBlindAndBuried);
+  /// With tracks asked for in multi-layer mode: one error row for each copper layer that holds
+  /// tracks no layer part takes (a layer between internal prepreg records only, or one that is in
+  /// no record of the stack-up), saying why its tracks were not made.
+  void ReportTrackLayersWithoutPart();
   /// The record's outline extrusion, coloured, named and tagged; empty when none was made.
   std::shared_ptr<IFeature> CreateLayerOutlineExtrusion(int aIndex,
                                                         const std::shared_ptr<IModelDoc2>& aDoc);

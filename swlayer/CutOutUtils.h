@@ -23,4 +23,10 @@ public:
   /// use, else one more than the largest. Gives the index of the new item, -1 when the add fails.
   /// Raises EConvertError when an entry of fIndexes is not a whole number.
   int AddNext();
+
+private:
+  /// The largest number of fIndexes and how many entries it covers: AddNext reads only the
+  /// entries added since, so many new cut-outs cost one pass over the numbers in use.
+  int32_t FLargest = 0;
+  int FLargestOf = 0;
 };

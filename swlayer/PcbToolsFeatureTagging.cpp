@@ -133,10 +133,13 @@ void TPcbToolsFunctions::ApplyCutOuts(const std::shared_ptr<IModelDoc2>& aModel,
   TCutOutData Store;
   Store.fCutOutPrefix = cCutOutPrefix;
   // Every cut-out of the part holds its number, ticked or not: the dialog ticks none of them
-  // beforehand, and a number handed out again names a second "CutOut_<n>".
+  // beforehand, and a number handed out again names a second "CutOut_<n>". The same walk indexes
+  // the features by name (the first of a name, as a search in tree order finds it).
+  std::unordered_map<std::string, std::shared_ptr<IFeature>> ByName;
   WalkTopLevelFeatures(aModel,
                        [&](const std::shared_ptr<IFeature>& aFeature)
                        {
+                         ByName.try_emplace(UpperCase(aFeature->Name()), aFeature);
                          if (const auto Tag =
                                  FindEntityAttributeByNamePart(FAttDef, aFeature, cCutOutPrefix))
                            Store.Add(Tag->GetName());
@@ -146,8 +149,9 @@ void TPcbToolsFunctions::ApplyCutOuts(const std::shared_ptr<IModelDoc2>& aModel,
   aChoices.GetCutOutFeatureNamesToAssign(Entries);
   TSwInterfaceList Features;
   for (const std::string& Entry : Entries)
-    if (const auto Feature = FindFeatureByName(aModel, CutOutEntryFeatureName(Entry)))
-      Features.push_back(Feature);
+    if (const auto Found = ByName.find(UpperCase(CutOutEntryFeatureName(Entry)));
+        Found != ByName.end())
+      Features.push_back(Found->second);
   Store.Build();
   for (const auto& Entry : Features)
   {

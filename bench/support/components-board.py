@@ -5,18 +5,23 @@ pads, a closed four-line outline on the top overlay, a height, designator and co
 rectangular board outline around them.
 
     python3 bench/support/components-board.py N > Components<N>.json
+
+With "distinct" after N every component has a footprint of its own ("FP0" .. "FP<N-1>"), so that
+the assembly makes N automatic parts into one folder:
+
+    python3 bench/support/components-board.py N distinct > Distinct<N>.json
 """
 import json
 import sys
 
 
-def board(count):
+def board(count, distinct=False):
     objects = []
     for i in range(count):
         x, y = (i % 100) * 400 + 200, (i // 100) * 200 + 200
         des = "U%d" % (i + 1)
         objects.append({
-            "kind": "component", "layer": "Top", "pattern": "FP%d" % (i % 50), "x": x, "y": y,
+            "kind": "component", "layer": "Top", "pattern": "FP%d" % (i if distinct else i % 50), "x": x, "y": y,
             "height": 50,
             "designator": {"layer": "TopOverlay", "text": des, "x": x - 60, "y": y + 60,
                            "size": 30, "width": 5},
@@ -41,7 +46,7 @@ def board(count):
     x2, y2 = 100 * 400 + 200, rows * 200 + 400
     return {
         "format": "vedidi-board", "version": 1, "units": "mil",
-        "fileName": "C:\\Designs\\Components%d.PcbDoc" % count,
+        "fileName": "C:\\Designs\\%s%d.PcbDoc" % ("Distinct" if distinct else "Components", count),
         "outline": {"trackSize": 10, "segments": [
             {"kind": "line", "x": 0, "y": 0}, {"kind": "line", "x": x2, "y": 0},
             {"kind": "line", "x": x2, "y": y2}, {"kind": "line", "x": 0, "y": y2}]},
@@ -50,5 +55,5 @@ def board(count):
 
 
 if __name__ == "__main__":
-    json.dump(board(int(sys.argv[1])), sys.stdout)
+    json.dump(board(int(sys.argv[1]), sys.argv[2:3] == ["distinct"]), sys.stdout)
     sys.stdout.write("\n")

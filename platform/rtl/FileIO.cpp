@@ -97,12 +97,33 @@ bool ListEntryIgnoringCase(const std::string& Folder, const std::string& Name, s
   return Any;
 }
 
+constexpr const char* cTemporaryMark = ".tmp-";
+
+/// The number of a process that wrote TempName as a temporary of Name ("<Name>.tmp-<pid>-<n>"),
+/// or 0 when the name is not such a temporary.
+pid_t TemporaryOwner(const std::string& TempName, const std::string& Name)
+{
+  const std::string Head = Name + cTemporaryMark;
+  if (TempName.compare(0, Head.size(), Head) != 0)
+    return 0;
+  const std::string Tail = TempName.substr(Head.size());
+  const size_t Dash = Tail.find('-');
+  auto AllDigits = [](const std::string& T)
+  { return !T.empty() && T.size() < 10 && T.find_first_not_of("0123456789") == std::string::npos; };
+  if (Dash == std::string::npos || !AllDigits(Tail.substr(0, Dash)) ||
+      !AllDigits(Tail.substr(Dash + 1)))
+    return 0;
+  return static_cast<pid_t>(std::stol(Tail.substr(0, Dash)));
+}
+
 /// A folder's entries by upper-cased name (the first by byte order of each), as listed while a
-/// TFolderListingScope lives, and the folder's state when they were listed.
+/// TFolderListingScope lives, and the folder's state when they were listed; the temporaries of the
+/// atomic write among them by the name of the file each was written for.
 struct TFolderListing
 {
   struct timespec Changed = {};
   std::unordered_map<std::string, std::string> Names;
+  std::unordered_multimap<std::string, std::string> Temporaries;
 };
 
 /// The listings kept while a TFolderListingScope lives, by the folder's device and inode (any path
@@ -131,6 +152,37 @@ void AddListed(TFolderListing& Listing, const std::string& Name)
   auto [It, Added] = Listing.Names.emplace(UpperCase(Name), Name);
   if (!Added && Name < It->second)
     It->second = Name;
+  const size_t Mark = Name.rfind(cTemporaryMark);
+  if (Mark != std::string::npos && Mark > 0 && TemporaryOwner(Name, Name.substr(0, Mark)) > 0)
+    Listing.Temporaries.emplace(Name.substr(0, Mark), Name);
+}
+
+/// The listing of the folder Path (whose state is St) kept while a TFolderListingScope lives,
+/// listed anew when the folder changed since; nullptr when it cannot be read. L.Lock is held.
+TFolderListing* CurrentListing(TFolderListings& L, const std::string& Path, const struct stat& St)
+{
+  TFolderListing& Listing = L.Folders[{St.st_dev, St.st_ino}];
+  if (!Listing.Names.empty() && SameTime(Listing.Changed, St.st_mtim))
+    return &Listing;
+  // Listed anew: its state is taken before the entries are read, so a change made while they
+  // are read makes the next lookup list the folder again.
+  DIR* D = ::opendir(Path.c_str());
+  if (!D)
+  {
+    L.Folders.erase({St.st_dev, St.st_ino});
+    return nullptr;
+  }
+  Listing.Names.clear();
+  Listing.Temporaries.clear();
+  Listing.Changed = St.st_mtim;
+  while (dirent* E = ::readdir(D))
+  {
+    const std::string N = E->d_name;
+    if (N != "." && N != "..")
+      AddListed(Listing, N);
+  }
+  ::closedir(D);
+  return &Listing;
 }
 
 /// An entry of Folder whose name equals Name ignoring case; the first by byte order when several
@@ -147,32 +199,36 @@ bool FindEntryIgnoringCase(const std::string& Folder, const std::string& Name, s
     G.unlock();
     return ListEntryIgnoringCase(Folder, Name, Found);
   }
-  TFolderListing& Listing = L.Folders[{St.st_dev, St.st_ino}];
-  if (Listing.Names.empty() || !SameTime(Listing.Changed, St.st_mtim))
+  const TFolderListing* Listing = CurrentListing(L, Path, St);
+  if (!Listing)
   {
-    // Listed anew: its state is taken before the entries are read, so a change made while they
-    // are read makes the next lookup list the folder again.
-    DIR* D = ::opendir(Path.c_str());
-    if (!D)
-    {
-      L.Folders.erase({St.st_dev, St.st_ino});
-      G.unlock();
-      return ListEntryIgnoringCase(Folder, Name, Found);
-    }
-    Listing.Names.clear();
-    Listing.Changed = St.st_mtim;
-    while (dirent* E = ::readdir(D))
-    {
-      const std::string N = E->d_name;
-      if (N != "." && N != "..")
-        AddListed(Listing, N);
-    }
-    ::closedir(D);
+    G.unlock();
+    return ListEntryIgnoringCase(Folder, Name, Found);
   }
-  const auto It = Listing.Names.find(UpperCase(Name));
-  if (It == Listing.Names.end())
+  const auto It = Listing->Names.find(UpperCase(Name));
+  if (It == Listing->Names.end())
     return false;
   Found = It->second;
+  return true;
+}
+
+/// The temporaries of Name in Folder as the listing of the TFolderListingScope that lives holds
+/// them (listed anew when the folder changed); false when no scope lives or the folder cannot be
+/// listed, so that the caller reads the folder itself.
+bool ListedTemporaries(const std::string& Folder, const std::string& Name,
+                       std::vector<std::string>& Temporaries)
+{
+  TFolderListings& L = FolderListings();
+  std::lock_guard<std::mutex> G(L.Lock);
+  struct stat St;
+  if (L.Depth == 0 || ::stat(Folder.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))
+    return false;
+  const TFolderListing* Listing = CurrentListing(L, Folder, St);
+  if (!Listing)
+    return false;
+  const auto Range = Listing->Temporaries.equal_range(Name);
+  for (auto It = Range.first; It != Range.second; ++It)
+    Temporaries.push_back(It->second);
   return true;
 }
 
@@ -461,8 +517,6 @@ bool ReadFileBytes(const std::string& Path, std::string& Bytes)
 namespace
 {
 
-constexpr const char* cTemporaryMark = ".tmp-";
-
 /// The file a path names once symbolic links are followed (also a link to a file not yet made), so
 /// that a write replaces the file and keeps the link. Empty for a loop of links.
 std::string FollowLinks(std::string Path)
@@ -481,23 +535,6 @@ std::string FollowLinks(std::string Path)
     Path = Link[0] == '/' || Slash == std::string::npos ? Link : Path.substr(0, Slash + 1) + Link;
   }
   return std::string();
-}
-
-/// The number of a process that wrote TempName as a temporary of Name ("<Name>.tmp-<pid>-<n>"),
-/// or 0 when the name is not such a temporary.
-pid_t TemporaryOwner(const std::string& TempName, const std::string& Name)
-{
-  const std::string Head = Name + cTemporaryMark;
-  if (TempName.compare(0, Head.size(), Head) != 0)
-    return 0;
-  const std::string Tail = TempName.substr(Head.size());
-  const size_t Dash = Tail.find('-');
-  auto AllDigits = [](const std::string& T)
-  { return !T.empty() && T.size() < 10 && T.find_first_not_of("0123456789") == std::string::npos; };
-  if (Dash == std::string::npos || !AllDigits(Tail.substr(0, Dash)) ||
-      !AllDigits(Tail.substr(Dash + 1)))
-    return 0;
-  return static_cast<pid_t>(std::stol(Tail.substr(0, Dash)));
 }
 
 /// The temporaries left beside targets, by folder and then by the target's name: a folder is
@@ -647,18 +684,25 @@ int RemoveStaleTemporaries(const std::string& Path)
   const std::string Name = Slash == std::string::npos ? Target : Target.substr(Slash + 1);
   if (Name.empty())
     return 0;
-  DIR* D = ::opendir(Folder.c_str());
-  if (!D)
-    return 0;
-  std::vector<std::string> Stale;
-  while (dirent* E = ::readdir(D))
+  // Within a command the folder's listing answers; else the folder is read here.
+  std::vector<std::string> Entries;
+  if (!ListedTemporaries(Folder, Name, Entries))
   {
-    const pid_t Owner = TemporaryOwner(E->d_name, Name);
+    DIR* D = ::opendir(Folder.c_str());
+    if (!D)
+      return 0;
+    while (dirent* E = ::readdir(D))
+      Entries.push_back(E->d_name);
+    ::closedir(D);
+  }
+  std::vector<std::string> Stale;
+  for (const std::string& Entry : Entries)
+  {
+    const pid_t Owner = TemporaryOwner(Entry, Name);
     // A temporary of a process that still runs may be a write in progress: it stays.
     if (Owner > 0 && Owner != ::getpid() && ::kill(Owner, 0) != 0 && errno == ESRCH)
-      Stale.push_back(E->d_name);
+      Stale.push_back(Entry);
   }
-  ::closedir(D);
   int Removed = 0;
   for (const std::string& N : Stale)
     if (::unlink((Slash == std::string::npos ? N : Folder + N).c_str()) == 0)

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,12 +42,25 @@ struct TShownDialog
                                        // typed into an input box; the item
                                        // picked; for a form, panel or pump the user's action
                                        // (a script line), or empty (closed, nothing pending)
-  std::string View;                    // forms and panels: the text view (DumpForm)
-  std::vector<std::string> Masked;     // forms: names and captions of the password edits, whose
-                                       // typed text an echo of the action shows masked
-  std::string Items;                   // drop-down lists: the items joined by "|"
-  std::string ScriptError; // set by a service whose script does not fit what is shown: the
-                           // asking side raises EDialogScriptError with it
+  /// Forms and panels: makes the text view (DumpForm), a walk of every control, grid row and tree
+  /// node; a service that shows the view asks TextView(), which makes it once.
+  mutable std::function<std::string()> MakeView;
+  /// The text view: made by MakeView on the first call, given as set when there is no MakeView.
+  const std::string& TextView() const
+  {
+    if (MakeView)
+    {
+      View = MakeView();
+      MakeView = nullptr;
+    }
+    return View;
+  }
+  mutable std::string View;        // forms and panels: the text view once made (TextView)
+  std::vector<std::string> Masked; // forms: names and captions of the password edits, whose
+                                   // typed text an echo of the action shows masked
+  std::string Items;               // drop-down lists: the items joined by "|"
+  std::string ScriptError;         // set by a service whose script does not fit what is shown: the
+                                   // asking side raises EDialogScriptError with it
 };
 
 /// Raised when a script line does not fit what is shown (a button the box lacks, a pick for a

@@ -169,7 +169,8 @@ void TForm::RunServiceActions(TShownDialog::TKind aKind)
     dialog.Kind = aKind;
     dialog.Caption = Caption;
     dialog.Text = ButtonCaptions();
-    dialog.View = TextView();
+    // Built only when the service shows it: most scripted actions never print the view.
+    dialog.MakeView = [this] { return TextView(); };
     for (const TControl* control : FControls)
       if (const auto* edit = dynamic_cast<const TEdit*>(control); edit && edit->PasswordChar)
       {

@@ -240,6 +240,12 @@ TEST_F(PrimitivesToOutlineTest, RegionWithTwoHolesGivesThreeClosedContoursInOrde
     EXPECT_EQ(lists.Items(i)->Items(0)->X1, firstX[i]);
     ExpectClosedContours(*lists.Items(i), 4);
   }
+  // The list counts its lines, also when a second region is appended to it.
+  EXPECT_EQ(List.LineCount, 12);
+  RegionToOutlineObjects(addRegion(*Board, Square(2000, 0, 100)), List);
+  EXPECT_EQ(List.Count(), 16);
+  EXPECT_EQ(List.LineCount, 16);
+  EXPECT_EQ(List.ArcCount, 0);
 }
 
 TEST_F(PrimitivesToOutlineTest, EmptyContoursAddNothing)

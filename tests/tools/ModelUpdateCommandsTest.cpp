@@ -472,6 +472,60 @@ TEST_F(ModelUpdateCommandsTest, AReusedBoardIsNeitherBuiltNorSavedAgain)
       << Pcb->GetPathName();
 }
 
+TEST_F(ModelUpdateCommandsTest, TracksOfALayerNoLayerPartTakesAreReportedOnARowEach)
+{
+  // Five copper layers over four prepregs: the two inner prepregs take no copper, so Mid-Layer 2,
+  // bordered by them only, is in no layer part; Mid-Layer 4 is in no record of the stack-up.
+  Board = Example("four-layer-board.json");
+  EditBoard(
+      [](nlohmann::json& aBoard)
+      {
+        aBoard["layers"] = nlohmann::json::array();
+        for (int I = 1; I <= 4; ++I)
+          aBoard["layers"].push_back({{"layer", "Dielectric" + std::to_string(I)},
+                                      {"type", "prepreg"},
+                                      {"height", 8},
+                                      {"constant", 3.9},
+                                      {"material", "2116"}});
+        aBoard["stackup"]["layers"] = {
+            {{"layer", "Top"}, {"copper", 1.4}, {"dielectric", "Dielectric1"}},
+            {{"layer", "Mid1"}, {"copper", 0.7}, {"dielectric", "Dielectric2"}},
+            {{"layer", "Mid2"}, {"copper", 0.7}, {"dielectric", "Dielectric3"}},
+            {{"layer", "Mid3"}, {"copper", 0.7}, {"dielectric", "Dielectric4"}},
+            {{"layer", "Bottom"}, {"copper", 1.4}}};
+        for (const char* Layer : {"Top", "Mid2", "Mid4"})
+          aBoard["objects"].push_back({{"kind", "track"},
+                                       {"layer", Layer},
+                                       {"x1", 1500},
+                                       {"y1", 1300},
+                                       {"x2", 2500},
+                                       {"y2", 1300},
+                                       {"width", 20}});
+      });
+  WriteSettings({{"MultiLayerMode", 1}, {"DoTracks", 1}});
+  const std::string Built = RunOnBoard("CreateBoardOutlinePart");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  EXPECT_NE(Read(Folder + "/c/Designs/FourLayerOutLineTop Layer_PrePregSubPart.sldprt")
+                .find("\"Top Layer_PrePregTopTracks\""),
+            std::string::npos);
+  const auto Rows = [&](const std::string& aText)
+  {
+    int Count = 0;
+    for (size_t At = Built.find(aText); At != std::string::npos; At = Built.find(aText, At + 1))
+      ++Count;
+    return Count;
+  };
+  EXPECT_EQ(Rows("no Tracks feature made"), 2) << Built;
+  EXPECT_EQ(Rows("Mid-Layer 2 : no Tracks feature made, the layer lies between prepreg layers "
+                 "only"),
+            1)
+      << Built;
+  EXPECT_EQ(Rows("Mid-Layer 4 : no Tracks feature made, the layer is in no layer part of the "
+                 "stack-up"),
+            1)
+      << Built;
+}
+
 TEST_F(ModelUpdateCommandsTest, ThePanelsUpdateReachesEveryLayerPartOfABoardBuiltPerRecord)
 {
   Board = Example("four-layer-board.json");

@@ -419,7 +419,7 @@ std::string THostProgramClient::NextAction(const TShownDialog& Dialog)
   if (FAnswering == TBoxAnswering::Console)
   {
     // The user sees the form and types its actions; an empty line closes it.
-    FOut << Dialog.View;
+    FOut << Dialog.TextView();
     for (;;)
     {
       FOut << "  action (empty closes)? " << std::flush;
@@ -430,13 +430,16 @@ std::string THostProgramClient::NextAction(const TShownDialog& Dialog)
         return "";
       }
       if (SameText(Trim(Line), "Show"))
-        FOut << Dialog.View;
+        FOut << Dialog.TextView();
       else if (IsFormAction(Line))
         return Trim(Line);
       else
         FOut << "  -> not an action: " << Trim(Line) << "\n";
     }
   }
+  // The view is the form's before anything the script does in the CAD program or to the boards.
+  if (!FAnswers.empty() && !Next(THostScriptLine::slAction))
+    Dialog.TextView();
   // What the user does in the CAD program before acting on the form.
   RunCadLines();
   if (!FScriptError.empty())
@@ -444,7 +447,7 @@ std::string THostProgramClient::NextAction(const TShownDialog& Dialog)
   while (Next(THostScriptLine::slAction) && SameText(FAnswers.front().Text, "Show"))
   {
     Take();
-    FOut << Dialog.View;
+    FOut << Dialog.TextView();
   }
   RunActivations();
   if (!Next(THostScriptLine::slAction))
@@ -501,12 +504,12 @@ void THostProgramClient::ShowPanel(TShownDialog& Dialog)
   if (FOpenPanel != Dialog.Caption)
   {
     FOpenPanel = Dialog.Caption;
-    FOut << "[panel] " << OneLineText(Dialog.Caption) << "\n" << Dialog.View;
+    FOut << "[panel] " << OneLineText(Dialog.Caption) << "\n" << Dialog.TextView();
   }
   Dialog.ResultText = NextAction(Dialog);
   if (Dialog.ResultText.empty())
   {
-    FOut << Dialog.View;
+    FOut << Dialog.TextView();
     FOpenPanel.clear();
   }
   else

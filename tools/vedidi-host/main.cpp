@@ -8,6 +8,7 @@
 #include "platform/host/sim/SimHost.h"
 #include "platform/host/sim/SimWorkspace.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/FolderListing.h"
 #include "platform/rtl/JsonPath.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -587,8 +588,12 @@ int EndRun(TSimHost& Sim, TSimSwServer& Cad, const THostOptions& Options,
 int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile)
 {
   // The boards and CAD documents the run saves are each written whole; the folders they went
-  // into are flushed once each, when the run ends, not once per document.
+  // into are flushed once each, when the run ends, not once per document. The folders are listed
+  // once for the run's saves (the names matched to their case, the temporaries of interrupted
+  // saves looked for), not once per document: the program's own file layer is not the library's,
+  // so the listing the library keeps for its command does not answer these.
   TFolderSyncScope FolderSync;
+  TFolderListingScope FolderListing;
   TSimHost Sim;
   AddExtensionRecord(Sim, LibraryFile);
 

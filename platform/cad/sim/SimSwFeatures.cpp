@@ -350,7 +350,7 @@ bool TSimSwFeature::ModifyDefinition(const std::shared_ptr<ISwDispatch>& aDefini
       dynamic_cast<TSimSwModel*>(aModel.get()) != Model)
     return false;
   Solid()->Accessed = false;
-  Model->Changed();
+  Model->ChangedAt(*this);
   return true;
 }
 

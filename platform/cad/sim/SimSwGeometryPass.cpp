@@ -72,6 +72,14 @@ TSimSwCurveKind CurveKindOf(const TSimSwEntity& aEntity)
 /// Distance (metres) within which a turned profile's end lies on the axis.
 constexpr double cOnAxis = 1e-9;
 
+/// Adds a face to a body, after the body's last face in the walk of its faces.
+void AddFaceToBody(TSimSwBody& aBody, const std::shared_ptr<TSimSwFace>& aFace)
+{
+  if (!aBody.Faces.empty())
+    aBody.Faces.back()->Next = aFace;
+  aBody.Faces.push_back(aFace);
+}
+
 std::shared_ptr<TSimSwFace> MakeFace(const std::shared_ptr<TSimSwFeature>& aFeature,
                                      const TSimVec3& aNormal, const TSimVec3& aPoint,
                                      const TSimBox& aBox)
@@ -115,12 +123,13 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
     MakeFace(F, S.Frame.N * -1.0, S.Frame.ToModel(0, 0, aLow), Box3(Plane2D, aLow, aLow))
         ->EdgeKinds = CapEdges;
   }
+  const TSimProfileInside Inside(Profile);
   for (const TSimSwEntity* E : Profile)
   {
     TSimVec3 N;
     if (E->Kind == sekLine)
     {
-      const TSimVec3 N2 = OutwardNormal(Profile, *E);
+      const TSimVec3 N2 = Inside.OutwardNormal(*E);
       // A cut's walls face into the hole, away from the material around it.
       N = Clean(S.Frame.U * (Cut ? -N2.X : N2.X) + S.Frame.V * (Cut ? -N2.Y : N2.Y));
     }
@@ -175,13 +184,14 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
   Box.Add(High - R);
   Box.Add(High + R);
   const TSimVec3 Axis2{Axis.X2 - Axis.X1, Axis.Y2 - Axis.Y1, 0};
+  const TSimProfileInside Inside(Profile);
   for (const TSimSwEntity* E : Profile)
   {
     TSimVec3 N;
     // A line at right angles to the axis sweeps a flat ring; anything else a curved face.
     if (E->Kind == sekLine && (E->X2 - E->X1) * Axis2.X + (E->Y2 - E->Y1) * Axis2.Y == 0)
     {
-      const TSimVec3 N2 = OutwardNormal(Profile, *E);
+      const TSimVec3 N2 = Inside.OutwardNormal(*E);
       N = Clean(S.Frame.U * N2.X + S.Frame.V * N2.Y);
     }
     // Each end of the entity off the axis sweeps a circle; a full circle has no ends.
@@ -230,7 +240,7 @@ void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
         if (Body)
         {
           Face->Body = Body;
-          Body->Faces.push_back(Face);
+          AddFaceToBody(*Body, Face);
         }
       }
       if (Body && Seed->Kind != sfkCut)
@@ -241,18 +251,47 @@ void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
   }
 }
 
+/// The bodies of an imported feature, as they are: their boxes come from the B-rep.
+void AddImportedBodies(TSimSwModel& aModel, const std::shared_ptr<TSimSwFeature>& F,
+                       std::vector<std::shared_ptr<TSimSwBody>>& aBodies)
+{
+  const size_t Count = F->Imported()->Shapes.size();
+  for (size_t I = 0; I < Count; ++I)
+  {
+    auto Body = std::make_shared<TSimSwBody>();
+    Body->BodyName =
+        Count == 1 ? F->FeatureName : F->FeatureName + "[" + std::to_string(I + 1) + "]";
+    Body->Session = aModel.Session;
+    Body->Owner = &aModel;
+    Body->Brep = F->Imported()->Shapes[I];
+    Body->Box = SimBrepBox(*Body->Brep);
+    F->MakeGeometry().Box.AddBox(Body->Box);
+    if (I == 0)
+      F->MakeGeometry().BodyOf = Body;
+    aBodies.push_back(Body);
+  }
+}
+
 } // namespace
 
 void TSimSwModel::EnsureGeometry()
 {
   if (FGeometryValid)
     return;
-  FBodies.clear();
+  // Features are made in tree order, each from those before it: the features kept since the last
+  // pass stand as they were and only those added after them are made, unless a change touched a
+  // feature already made (its faces and box went into bodies) or B-reps were built from the bodies.
+  size_t From = FGeometryKept;
+  if (From != FGeometryMade || From > Top.size() || FBrepsBuilt)
+    From = 0;
+  if (From == 0)
+    FBodies.clear();
   FBrepsBuilt = false;
-  for (const auto& F : Top)
-    F->DropGeometry();
-  for (const auto& F : Top)
+  for (size_t I = From; I < Top.size(); ++I)
+    Top[I]->DropGeometry();
+  for (size_t I = From; I < Top.size(); ++I)
   {
+    const std::shared_ptr<TSimSwFeature>& F = Top[I];
     if (F->Kind == sfkPattern)
     {
       if (!F->Suppressed)
@@ -261,22 +300,7 @@ void TSimSwModel::EnsureGeometry()
     }
     if (F->Imported() && !F->Suppressed)
     {
-      // Imported bodies stay as they are: their boxes come from the B-rep.
-      const size_t Count = F->Imported()->Shapes.size();
-      for (size_t I = 0; I < Count; ++I)
-      {
-        auto Body = std::make_shared<TSimSwBody>();
-        Body->BodyName =
-            Count == 1 ? F->FeatureName : F->FeatureName + "[" + std::to_string(I + 1) + "]";
-        Body->Session = Session;
-        Body->Owner = this;
-        Body->Brep = F->Imported()->Shapes[I];
-        Body->Box = SimBrepBox(*Body->Brep);
-        F->MakeGeometry().Box.AddBox(Body->Box);
-        if (I == 0)
-          F->MakeGeometry().BodyOf = Body;
-        FBodies.push_back(Body);
-      }
+      AddImportedBodies(*this, F, FBodies);
       continue;
     }
     const TSimSwSketch* S = F->ProfileSketch();
@@ -328,14 +352,12 @@ void TSimSwModel::EnsureGeometry()
     for (const auto& Face : G.Faces)
     {
       Face->Body = Target;
-      Target->Faces.push_back(Face);
+      AddFaceToBody(*Target, Face);
     }
     if (F->Kind != sfkCut)
       Target->Box.AddBox(G.Box);
   }
-  for (const auto& B : FBodies)
-    for (size_t I = 0; I + 1 < B->Faces.size(); ++I)
-      B->Faces[I]->Next = B->Faces[I + 1];
+  FGeometryKept = FGeometryMade = Top.size();
   FGeometryValid = true;
 }
 

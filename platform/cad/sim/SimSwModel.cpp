@@ -310,7 +310,7 @@ void TSimSwModel::AddFeature(const std::shared_ptr<TSimSwFeature>& aFeature, TSi
     Sub->Model = this;
     NameIndex.Insert(Sub.get());
   }
-  Changed();
+  ChangedFrom(TopIndexOf(*aFeature));
 }
 
 void TSimSwModel::Detach(TSimSwFeature* aFeature)
@@ -319,11 +319,12 @@ void TSimSwModel::Detach(TSimSwFeature* aFeature)
       aFeature->Parent() ? aFeature->Parent()->EditSubs() : Top;
   if (aFeature->Index >= List.size() || List[aFeature->Index].get() != aFeature)
     return;
+  const size_t At = TopIndexOf(*aFeature);
   List.erase(List.begin() + static_cast<std::ptrdiff_t>(aFeature->Index));
   for (size_t I = aFeature->Index; I < List.size(); ++I)
     List[I]->Index = static_cast<uint32_t>(I);
   aFeature->SetParent(nullptr);
-  Changed();
+  ChangedFrom(At);
 }
 
 void TSimSwModel::Remove(TSimSwFeature* aFeature)
@@ -391,8 +392,22 @@ std::shared_ptr<TSimSwFeature> TSimSwModel::MakeFeature(TSimSwFeatureKind aKind,
 
 void TSimSwModel::Changed()
 {
+  ChangedFrom(0);
+}
+
+void TSimSwModel::ChangedFrom(size_t aTopIndex)
+{
   Dirty = true;
   FGeometryValid = false;
+  FGeometryKept = std::min(FGeometryKept, aTopIndex);
+}
+
+size_t TSimSwModel::TopIndexOf(const TSimSwFeature& aFeature) const
+{
+  const TSimSwFeature* F = &aFeature;
+  while (F->Parent())
+    F = F->Parent();
+  return F->Index < Top.size() && Top[F->Index].get() == F ? F->Index : 0;
 }
 
 void TSimSwModel::AddDefaultPlanes()
@@ -551,6 +566,7 @@ bool TSimSwModel::ForceRebuild3(bool aTopOnly)
     return false;
   NeedsRebuild = false;
   FGeometryValid = false;
+  FGeometryKept = 0; // a rebuild makes every feature's geometry anew
   return true;
 }
 
@@ -560,6 +576,7 @@ bool TSimSwModel::EditRebuild3()
     return false;
   NeedsRebuild = false;
   FGeometryValid = false;
+  FGeometryKept = 0; // a rebuild makes every feature's geometry anew
   return true;
 }
 
@@ -569,6 +586,7 @@ void TSimSwModel::Rebuild(int aOptions)
     return;
   NeedsRebuild = false;
   FGeometryValid = false;
+  FGeometryKept = 0; // a rebuild makes every feature's geometry anew
 }
 
 namespace
@@ -1184,7 +1202,11 @@ void TSimSwModel::Unselect(const ISwDispatch* aObject)
 {
   if (SelectedObjects.erase(aObject) == 0)
     return;
-  std::erase_if(Selection, [&](const TSelected& S) { return S.Object.get() == aObject; });
+  // An object stands in the selection once.
+  const auto It = std::find_if(Selection.begin(), Selection.end(),
+                               [&](const TSelected& S) { return S.Object.get() == aObject; });
+  if (It != Selection.end())
+    Selection.erase(It);
 }
 
 int TSimSwModel::GetSelectedObjectCount2(int aMark)

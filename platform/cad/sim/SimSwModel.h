@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -934,7 +935,9 @@ public:
     std::shared_ptr<ISwDispatch> Object;
     int Mark = 0;
   };
-  std::vector<TSelected> Selection;
+  /// In selection order; a deque, so that deselecting a long selection from its first object on
+  /// (as a command does after filing its features into a folder) stays linear.
+  std::deque<TSelected> Selection;
   /// The objects of Selection, so that appending to a long selection stays linear.
   std::unordered_set<const ISwDispatch*> SelectedObjects;
   /// Empties the selection.
@@ -1116,6 +1119,14 @@ public:
   bool IsSelected(const ISwDispatch* aObject) const;
   void Unselect(const ISwDispatch* aObject);
   void Changed();
+  /// A change of the top-level feature at aTopIndex or after it (a feature added, a sketch drawn,
+  /// a definition modified): the geometry of the features before it is kept when it is current.
+  void ChangedFrom(size_t aTopIndex);
+  /// The index in Top of the top-level feature that holds aFeature (itself when top-level); 0
+  /// when aFeature is not in the tree.
+  size_t TopIndexOf(const TSimSwFeature& aFeature) const;
+  /// A change of aFeature (or of what it holds).
+  void ChangedAt(const TSimSwFeature& aFeature) { ChangedFrom(TopIndexOf(aFeature)); }
   /// Faces, boxes and bodies, derived on demand from the tree.
   const std::vector<std::shared_ptr<TSimSwBody>>& Bodies();
   void EnsureGeometry();
@@ -1242,6 +1253,12 @@ private:
                                            bool aFlipStartOffset);
   std::shared_ptr<TSimSwSketch> ProfileForSolid();
   bool FGeometryValid = false;
+  /// How many top-level features lead Top with the geometry the last pass made, untouched since:
+  /// the next pass makes only the features after them (added since, as a command adds features
+  /// one after another and asks about the part between).
+  size_t FGeometryKept = 0;
+  /// How many top-level features the last pass made.
+  size_t FGeometryMade = 0;
   bool FBrepsBuilt = false;
   friend class TSimSwComponent;
   /// The source (file and configuration) last handed to a component placing this document; not

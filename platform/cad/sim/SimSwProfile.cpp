@@ -1,6 +1,7 @@
 // Plane geometry of sketch profiles.
 #include "platform/cad/sim/SimSwProfile.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<const TSimSwEntity*> ProfileEntities(const TSimSwSketch& aSketch, int aSkipSegment)
@@ -83,33 +84,115 @@ TSimBox EntityBox(const TSimSwEntity& E)
   return B;
 }
 
-bool InsideProfile(const std::vector<const TSimSwEntity*>& aProfile, double aX, double aY)
+namespace
 {
-  bool In = false;
+
+/// Flips aIn for each crossing of the entity with the ray from (aX, aY) towards +x.
+void FlipAtCrossings(const TSimSwEntity& E, double aX, double aY, bool& aIn)
+{
+  if (E.Kind == sekLine)
+  {
+    if ((E.Y1 > aY) != (E.Y2 > aY))
+    {
+      const double X = E.X1 + (aY - E.Y1) * (E.X2 - E.X1) / (E.Y2 - E.Y1);
+      if (X > aX)
+        aIn = !aIn;
+    }
+    return;
+  }
+  const double Dy = aY - E.YC;
+  if (std::fabs(Dy) >= E.R)
+    return;
+  const double Dx = std::sqrt(E.R * E.R - Dy * Dy);
+  for (const double X : {E.XC - Dx, E.XC + Dx})
+    if (X > aX && OnArcSweep(E, std::atan2(Dy, X - E.XC)))
+      aIn = !aIn;
+}
+
+/// The heights within which an entity may cross a ray (a line between its ends, an arc within
+/// its circle, widened by a hair so that rounding in the crossing test cannot fall outside).
+void HeightRange(const TSimSwEntity& E, double& aLow, double& aHigh)
+{
+  if (E.Kind == sekLine)
+  {
+    aLow = std::min(E.Y1, E.Y2);
+    aHigh = std::max(E.Y1, E.Y2);
+    return;
+  }
+  const double Hair = 1e-9 * (std::fabs(E.YC) + std::fabs(E.R));
+  aLow = E.YC - std::fabs(E.R) - Hair;
+  aHigh = E.YC + std::fabs(E.R) + Hair;
+}
+
+/// Rows filed per entity at most on average: tall entities crossing many rows make fewer rows.
+constexpr size_t cRowEntriesPerEntity = 16;
+
+} // namespace
+
+TSimProfileInside::TSimProfileInside(const std::vector<const TSimSwEntity*>& aProfile)
+{
+  std::vector<std::pair<double, double>> Ranges;
+  std::vector<const TSimSwEntity*> Filed;
+  double High = 0;
   for (const TSimSwEntity* E : aProfile)
   {
-    if (E->Kind == sekLine)
+    double Low = 0, Top = 0;
+    HeightRange(*E, Low, Top);
+    if (!std::isfinite(Low) || !std::isfinite(Top))
     {
-      if ((E->Y1 > aY) != (E->Y2 > aY))
-      {
-        const double X = E->X1 + (aY - E->Y1) * (E->X2 - E->X1) / (E->Y2 - E->Y1);
-        if (X > aX)
-          In = !In;
-      }
+      FEverywhere.push_back(E);
       continue;
     }
-    const double Dy = aY - E->YC;
-    if (std::fabs(Dy) >= E->R)
-      continue;
-    const double Dx = std::sqrt(E->R * E->R - Dy * Dy);
-    for (const double X : {E->XC - Dx, E->XC + Dx})
-      if (X > aX && OnArcSweep(*E, std::atan2(Dy, X - E->XC)))
-        In = !In;
+    FLow = Filed.empty() ? Low : std::min(FLow, Low);
+    High = Filed.empty() ? Top : std::max(High, Top);
+    Ranges.emplace_back(Low, Top);
+    Filed.push_back(E);
   }
+  size_t Rows = std::max<size_t>(1, Filed.size());
+  for (;;)
+  {
+    FStep = (High - FLow) / static_cast<double>(Rows);
+    if (!(FStep > 0) || !std::isfinite(FStep))
+    {
+      Rows = 1;
+      FStep = 0;
+    }
+    FRows.assign(Rows, {});
+    size_t Entries = 0;
+    for (const auto& [Low, Top] : Ranges)
+      Entries += RowOf(Top) - RowOf(Low) + 1;
+    if (Rows == 1 || Entries <= cRowEntriesPerEntity * Filed.size())
+      break;
+    Rows /= 2;
+  }
+  for (size_t I = 0; I < Filed.size(); ++I)
+    for (size_t Row = RowOf(Ranges[I].first), Last = RowOf(Ranges[I].second); Row <= Last; ++Row)
+      FRows[Row].push_back(Filed[I]);
+}
+
+size_t TSimProfileInside::RowOf(double aY) const
+{
+  // Monotonic in aY, so an entity filed from the row of its lowest height to the row of its
+  // highest is in the row of every height between.
+  const double T = FStep > 0 ? (aY - FLow) / FStep : 0;
+  if (!(T > 0))
+    return 0;
+  if (T >= static_cast<double>(FRows.size() - 1))
+    return FRows.size() - 1;
+  return static_cast<size_t>(T);
+}
+
+bool TSimProfileInside::Inside(double aX, double aY) const
+{
+  bool In = false;
+  for (const TSimSwEntity* E : FRows[RowOf(aY)])
+    FlipAtCrossings(*E, aX, aY, In);
+  for (const TSimSwEntity* E : FEverywhere)
+    FlipAtCrossings(*E, aX, aY, In);
   return In;
 }
 
-TSimVec3 OutwardNormal(const std::vector<const TSimSwEntity*>& aProfile, const TSimSwEntity& aLine)
+TSimVec3 TSimProfileInside::OutwardNormal(const TSimSwEntity& aLine) const
 {
   const double Dx = aLine.X2 - aLine.X1, Dy = aLine.Y2 - aLine.Y1;
   const double Len = std::hypot(Dx, Dy);
@@ -118,7 +201,7 @@ TSimVec3 OutwardNormal(const std::vector<const TSimSwEntity*>& aProfile, const T
   const TSimVec3 N{Dy / Len, -Dx / Len, 0};
   const double Eps = Len * 1e-6;
   const double Mx = (aLine.X1 + aLine.X2) / 2, My = (aLine.Y1 + aLine.Y2) / 2;
-  const bool InsideAhead = InsideProfile(aProfile, Mx + N.X * Eps, My + N.Y * Eps);
+  const bool InsideAhead = Inside(Mx + N.X * Eps, My + N.Y * Eps);
   return Clean(InsideAhead ? N * -1.0 : N);
 }
 

@@ -10,10 +10,29 @@ std::vector<const TSimSwEntity*> ProfileEntities(const TSimSwSketch& aSketch,
                                                  int aSkipSegment = -1);
 /// The 2D box of one entity (x in X, y in Y, Z unused).
 TSimBox EntityBox(const TSimSwEntity& aEntity);
-/// Whether (aX, aY) lies inside the profile (even-odd rule).
-bool InsideProfile(const std::vector<const TSimSwEntity*>& aProfile, double aX, double aY);
-/// Unit normal of a line pointing out of the profile (exact for axis-parallel lines).
-TSimVec3 OutwardNormal(const std::vector<const TSimSwEntity*>& aProfile, const TSimSwEntity& aLine);
+/// The inside of a profile, for the outward side of its walls. A ray cast from a point crosses
+/// only the entities whose height spans the point's: they are filed once by rows of the profile's
+/// height, so each question reads one row rather than every entity, and a profile of many loops
+/// (a board's pads or holes) is answered in time linear in its size.
+class TSimProfileInside
+{
+public:
+  explicit TSimProfileInside(const std::vector<const TSimSwEntity*>& aProfile);
+  /// Whether (aX, aY) lies inside the profile (even-odd rule).
+  bool Inside(double aX, double aY) const;
+  /// Unit normal of a line pointing out of the profile (exact for axis-parallel lines).
+  TSimVec3 OutwardNormal(const TSimSwEntity& aLine) const;
+
+private:
+  size_t RowOf(double aY) const;
+
+  double FLow = 0;
+  double FStep = 0;
+  /// The entities whose height spans each row.
+  std::vector<std::vector<const TSimSwEntity*>> FRows;
+  /// Entities without a finite height range, asked for every point.
+  std::vector<const TSimSwEntity*> FEverywhere;
+};
 /// Whether angle aAngle lies on the arc's sweep.
 bool OnArcSweep(const TSimSwEntity& aArc, double aAngle);
 /// Points of an arc or circle at aSteps even steps along its sweep (ends included).

@@ -73,7 +73,7 @@ void TSimSwSegment::SetConstructionGeometry(bool aConstruction)
   E.Construction = aConstruction;
   if (auto S = Owner.lock())
     if (auto F = S->Feature.lock())
-      F->Model->Changed();
+      F->Model->ChangedAt(*F);
 }
 
 bool TSimSwSegment::Select4(bool aAppend, int aMark)
@@ -165,7 +165,7 @@ std::shared_ptr<TSimSwSegment> TSimSwSketch::Add(const TSimSwEntity& aEntity)
   S->Position = Segments.size();
   Segments.push_back(S);
   if (auto F = Feature.lock())
-    F->Model->Changed();
+    F->Model->ChangedAt(*F);
   return S;
 }
 
@@ -600,8 +600,12 @@ void TSimSwModel::InsertSketch(bool)
     return;
   if (Active)
   {
+    const auto Closed = Active->Feature.lock();
     Active.reset();
-    Changed();
+    if (Closed)
+      ChangedAt(*Closed);
+    else
+      Changed();
     return;
   }
   // A selected sketch is opened again for editing.

@@ -1574,21 +1574,32 @@ bool KeysAfterObjects(const TJson& aRoot)
 /// objects. False (with nothing kept) when the file must be read as a whole document: a good file
 /// whose keys read before the objects come after them, or that has a key other than "project"
 /// after them.
+/// The root's "format" text; "" when the root is no object or holds no such text.
+std::string FormatText(const TJson& aRoot)
+{
+  const auto format = aRoot.is_object() ? aRoot.find("format") : aRoot.end();
+  return format != aRoot.end() && format->is_string() ? format->get<std::string>() : "";
+}
+
 bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
                        const TSimContextPtr& aCtx, TBoardFileRead& aResult)
 {
   TJson root;
   std::unique_ptr<TBoardLoad> load;
   std::vector<std::shared_ptr<TSimPrimitive>> objects;
-  // The first object refused, if any.
-  std::optional<TFileError> refused;
+  std::optional<TFileError> refused; // the first object refused, if any
+  bool starting = false; // while the head is read: a refusal there leaves the format unknown
   const auto start = [&]
   {
+    starting = true;
     load = StartBoardLoad(root, aSourceName, aCtx, aResult.Warnings);
+    starting = false;
     return load != nullptr;
   };
   const auto refuse = [&](const std::string& aError)
   {
+    if (!starting) // refused by the parse (bad JSON, a key twice): no file of any kind
+      aResult.Format = aResult.Format.value_or("");
     aResult.Warnings.clear();
     aResult.Error = aSourceName + ": " + aError;
     return true;
@@ -1628,6 +1639,7 @@ bool ReadBoardStreamed(const std::string& aText, const std::string& aSourceName,
     aResult.Warnings.clear();
     return false;
   }
+  aResult.Format = FormatText(root); // read through: known without a second reading
   if (!load)
   {
     // Not streamed: the document is whole.

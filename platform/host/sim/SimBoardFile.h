@@ -5,6 +5,7 @@
 #include "platform/host/sim/SimPcbBoard.h"
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct TBoardFileRead
   std::string Error;
   /// Notes that do not stop the load (negative absolute coordinates), each naming its JSON path.
   std::vector<std::string> Warnings;
+  /// When the text was read through as JSON: its root's "format" text ("" when the root is no
+  /// object or has no such text, or when the text is no JSON); unset when the reading stopped
+  /// before the end of the text.
+  std::optional<std::string> Format;
 };
 
 /// Reads a board from JSON text. aSourceName starts every error and warning and is the board's

@@ -158,7 +158,7 @@ std::string TSimHost::OpenBoardFile(const std::string& aPath)
   TBoardFileRead read = LoadBoardFile(aPath, FCtx);
   // A PCB library file opens as a PCB library document.
   if (!read.Board)
-    return IsLibraryFile(aPath) ? OpenLibraryFile(*FPcb, aPath) : read.Error;
+    return IsLibraryFile(read, aPath) ? OpenLibraryFile(*FPcb, aPath) : read.Error;
   const std::string name = read.Board->FileName;
   if (FClient->FindDocument(name))
     return aPath + ": a document named " + name + " is open already";

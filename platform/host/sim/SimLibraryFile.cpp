@@ -177,6 +177,11 @@ bool IsLibraryFile(const std::string& aPath)
   return ReadFileWhole(aPath, text) && IsLibraryJson(text);
 }
 
+bool IsLibraryFile(const TBoardFileRead& aRead, const std::string& aPath)
+{
+  return aRead.Format ? *aRead.Format == cLibraryFormatName : IsLibraryFile(aPath);
+}
+
 std::string OpenLibraryFile(TSimPcbServer& aServer, const std::string& aPath)
 {
   TLibraryFileRead read = LoadLibraryFile(aPath, aServer.Ctx);

@@ -3,6 +3,7 @@
 // is described in docs/platform/host.md.
 #pragma once
 
+#include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimPcbLibrary.h"
 
 #include <memory>
@@ -37,6 +38,9 @@ bool SaveLibraryFile(TSimLibrary& aLibrary, const std::string& aPath, std::strin
 bool IsLibraryJson(const std::string& aText);
 /// True when the file at aPath holds such a text.
 bool IsLibraryFile(const std::string& aPath);
+/// The same answer for the file aPath read as a board file into aRead, from the format that
+/// reading found; the file is read again only when that reading stopped midway.
+bool IsLibraryFile(const TBoardFileRead& aRead, const std::string& aPath);
 /// Opens a library file as a "PCBLIB" document of the PCB server named by the library's file name
 /// and puts it in front; "" on success, else one error text (then nothing is opened).
 std::string OpenLibraryFile(TSimPcbServer& aServer, const std::string& aPath);

@@ -90,6 +90,8 @@ TModalResult TDialogSim::DefaultButton(TMsgDlgButtons Buttons)
 
 void TDialogSim::Show(TShownDialog& Dialog)
 {
+  // The record keeps the view as it was when shown.
+  Dialog.TextView();
   if (!ShowScriptedView(Dialog))
     ShowMessageOrFileDialog(Dialog);
 }
@@ -107,7 +109,7 @@ bool TDialogSim::ShowScriptedView(TShownDialog& Dialog)
     Dialog.ResultText.clear();
     while (next(TDialogAnswer::akFormAction) && SameText(FScript.front().Text, "Show"))
     {
-      FViews.push_back(Dialog.View);
+      FViews.push_back(Dialog.TextView());
       FScript.pop_front();
     }
     if (next(TDialogAnswer::akFormAction))

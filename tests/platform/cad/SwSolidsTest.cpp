@@ -262,3 +262,116 @@ TEST_F(SwSolidsTest, EdgeCallsCanBeMadeToFail)
   EXPECT_EQ(Cap->GetEdgeCount(), 0);
   EXPECT_EQ(Cap->GetEdgeCount(), 4);
 }
+
+TEST_F(SwSolidsTest, WallsOfAProfileWithManyHolesAndAnIslandFaceOutOfTheMaterial)
+{
+  // A board with a grid of square holes and a large hole holding an island of board: every side
+  // wall faces away from the material beside it, out of the board at the board's edge and at the
+  // island's, into the hole at a hole's.
+  struct TRect
+  {
+    double X1, Y1, X2, Y2;
+    bool Hole;
+  };
+  std::vector<TRect> Rects{{0, 0, 0.2, 0.1, false}};
+  for (int I = 0; I < 12; ++I)
+    for (int J = 0; J < 5; ++J)
+      Rects.push_back(
+          {0.01 + I * 0.011, 0.01 + J * 0.011, 0.015 + I * 0.011, 0.015 + J * 0.011, true});
+  Rects.push_back({0.15, 0.06, 0.19, 0.09, true});
+  Rects.push_back({0.16, 0.07, 0.18, 0.08, false});
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane");
+  for (const TRect& R : Rects)
+    B.Rectangle(R.X1, R.Y1, R.X2, R.Y2);
+  const auto Board = B.Extrude(0.0016, true, false);
+  ASSERT_TRUE(Board);
+  const auto Faces = Board->GetFaces();
+  ASSERT_EQ(Faces.size(), 2 + 4 * Rects.size());
+  size_t Walls = 0;
+  for (const auto& Face : Faces)
+  {
+    const TSwDoubles N = Face->Normal();
+    if (N[2] != 0)
+      continue;
+    ++Walls;
+    const TSwDoubles Box = Face->GetBox(); // x1 y1 z1 x2 y2 z2
+    const double X = (Box[0] + Box[3]) / 2, Y = (Box[1] + Box[4]) / 2;
+    bool Found = false;
+    for (const TRect& R : Rects)
+    {
+      // The wall of an edge of R, and which way out of R that edge looks.
+      TSwDoubles Out;
+      if (Box[0] == Box[3] && (X == R.X1 || X == R.X2) && Y > R.Y1 && Y < R.Y2)
+        Out = {X == R.X1 ? -1.0 : 1.0, 0, 0};
+      else if (Box[1] == Box[4] && (Y == R.Y1 || Y == R.Y2) && X > R.X1 && X < R.X2)
+        Out = {0, Y == R.Y1 ? -1.0 : 1.0, 0};
+      else
+        continue;
+      Found = true;
+      const double Sign = R.Hole ? -1 : 1;
+      EXPECT_EQ(N, (TSwDoubles{Sign * Out[0] + 0.0, Sign * Out[1] + 0.0, 0}))
+          << "wall at " << X << ", " << Y;
+    }
+    EXPECT_TRUE(Found) << "wall at " << X << ", " << Y;
+  }
+  EXPECT_EQ(Walls, 4 * Rects.size());
+}
+
+namespace
+{
+
+/// Every body's faces as a walk from its first face meets them: each face's normal and box.
+std::vector<TSwDoubles> BodyFaces(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  std::vector<TSwDoubles> Result;
+  for (const auto& Body : std::dynamic_pointer_cast<IPartDoc>(aDoc)->GetBodies2(0, false))
+  {
+    Result.push_back({static_cast<double>(Body->GetFaceCount())});
+    for (auto Face = Body->GetFirstFace(); Face; Face = Face->GetNextFace())
+    {
+      Result.push_back(Face->Normal());
+      Result.push_back(Face->GetBox());
+    }
+  }
+  return Result;
+}
+
+} // namespace
+
+TEST_F(SwSolidsTest, FacesAskedAfterEachFeatureAreThoseOfARebuildOfTheWholePart)
+{
+  // A command adds features one after another and asks about the part between them (the face to
+  // sketch on, whether a boss stands on the board); each answer is what a rebuild of the whole
+  // part gives, also after an early feature changed.
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Board = B.Extrude(0.0016, true, false);
+  ASSERT_TRUE(Board);
+  for (int I = 0; I < 4; ++I)
+  {
+    B.SketchOn(FaceWithNormal(Board, 0, 0, 1))
+        .Rectangle(0.01 + I * 0.02, 0.01, 0.015 + I * 0.02, 0.02);
+    const auto Cut = B.CutThroughAll();
+    ASSERT_TRUE(Cut);
+    EXPECT_EQ(Cut->GetBox(),
+              (TSwDoubles{0.01 + I * 0.02, 0.01, -0.0016, 0.015 + I * 0.02, 0.02, 0}));
+    EXPECT_EQ(BodyFaces(B.Doc).front(), (TSwDoubles{6.0 + 4 * (I + 1)}));
+  }
+  B.SketchOn(FaceWithNormal(Board, 0, 0, 1)).Rectangle(0.02, 0.03, 0.03, 0.04);
+  ASSERT_TRUE(B.Extrude(0.001));
+  const std::vector<TSwDoubles> Asked = BodyFaces(B.Doc);
+  ASSERT_EQ(Asked.front(), (TSwDoubles{6.0 + 16 + 6}));
+  ASSERT_TRUE(B.Doc->ForceRebuild3(false));
+  EXPECT_EQ(BodyFaces(B.Doc), Asked);
+
+  // The board made twice as thick: the cuts through all of it go as deep.
+  const auto Data = std::dynamic_pointer_cast<IExtrudeFeatureData2>(Board->GetDefinition());
+  ASSERT_TRUE(Data && Data->AccessSelections(B.Doc, nullptr));
+  Data->SetDepth(true, 0.0032);
+  ASSERT_TRUE(Board->ModifyDefinition(Data, B.Doc, nullptr));
+  const std::vector<TSwDoubles> Changed = BodyFaces(B.Doc);
+  EXPECT_EQ(B.Feature("Cut-Extrude1")->GetBox(), (TSwDoubles{0.01, 0.01, -0.0032, 0.015, 0.02, 0}));
+  ASSERT_TRUE(B.Doc->ForceRebuild3(false));
+  EXPECT_EQ(BodyFaces(B.Doc), Changed);
+}

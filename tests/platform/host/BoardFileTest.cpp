@@ -248,6 +248,41 @@ void ExpectRefused(const std::vector<TBadFile>& aCases, const std::string& aHead
   }
 }
 
+TEST(BoardFileTest, ARefusedFileTellsItsFormatWithoutASecondReading)
+{
+  // A board file read through gives its "format", so that a library file handed to the board
+  // reading is known as one without reading the file again (the path below names no file).
+  struct
+  {
+    const char* Name;
+    const char* Text;
+    bool Opens;
+    const char* Format; // nullptr: unknown, the reading stopped midway
+    bool Library;
+  } const cases[] = {
+      {"board", R"({"format": "vedidi-board", "units": "mil", "objects": []})", true,
+       "vedidi-board", false},
+      {"board refused at an object",
+       R"({"format": "vedidi-board", "units": "mil", "objects": [{"kind": "track", "width": true}]})",
+       false, "vedidi-board", false},
+      {"library", R"({"format": "vedidi-pcblib", "units": "mil", "footprints": []})", false,
+       "vedidi-pcblib", true},
+      {"no JSON", R"({"format": "vedidi-pcblib", "units": )", false, "", false},
+      {"no format", R"({"units": "mil"})", false, "", false},
+      {"format no text", R"({"format": 3, "units": "mil"})", false, "", false},
+      {"key twice", R"({"format": "vedidi-pcblib", "format": "vedidi-pcblib"})", false, "", false},
+  };
+  for (const auto& c : cases)
+  {
+    const TBoardFileRead read = ReadBoardJson(c.Text, c.Name, nullptr);
+    EXPECT_EQ(read.Board != nullptr, c.Opens) << c.Name << ": " << read.Error;
+    ASSERT_TRUE(read.Format.has_value()) << c.Name;
+    EXPECT_EQ(*read.Format, c.Format) << c.Name;
+    EXPECT_EQ(IsLibraryFile(read, "/no/such/file.json"), c.Library) << c.Name;
+    EXPECT_EQ(IsLibraryJson(c.Text), c.Library) << c.Name;
+  }
+}
+
 TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
 {
   const std::string head = R"({"format": "vedidi-board", "units": "mil", )";

@@ -3,12 +3,14 @@
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/FolderListing.h"
 #include "platform/rtl/PathUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <stdlib.h>
@@ -413,6 +415,42 @@ TEST_F(FileSeam, StaleTemporariesOfEndedWritesAreRemoved)
   EXPECT_EQ(Read(Dead), "");
   EXPECT_EQ(Read(Live), "partial");
   EXPECT_EQ(EntryCount(), 4);
+}
+
+TEST_F(FileSeam, StaleTemporariesAreFoundAlsoThroughACommandsListing)
+{
+  // Within a command the folder's listing answers; a temporary left by an ended write that comes
+  // after the folder was listed is removed all the same, and those of others are left.
+  const pid_t Ended = ::fork();
+  if (Ended == 0)
+    ::_exit(0);
+  ::waitpid(Ended, nullptr, 0);
+  struct timespec Past[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const bool InCommand : {false, true})
+  {
+    const std::string Name = InCommand ? "in.json" : "out.json";
+    std::optional<TFolderListingScope> Command;
+    if (InCommand)
+      Command.emplace();
+    Write(Name, "{}");
+    const std::string First = Name + ".tmp-" + std::to_string(Ended) + "-1";
+    const std::string Other = "x" + Name + ".tmp-" + std::to_string(Ended) + "-1";
+    Write(First, "partial");
+    Write(Other, "partial");
+    EXPECT_EQ(NativePath(Dir + "/" + UpperCase(Name)), Dir + "/" + Name);
+    EXPECT_EQ(RemoveStaleTemporaries(Dir + "/" + Name), 1) << InCommand;
+    EXPECT_EQ(Read(Other), "partial") << InCommand;
+    EXPECT_EQ(Read(First), "") << InCommand;
+    // Another ended write's temporary after the folder was listed (its time set back first, so
+    // that the change shows whatever the clock's step).
+    ASSERT_EQ(::utimensat(AT_FDCWD, Dir.c_str(), Past, 0), 0);
+    EXPECT_EQ(RemoveStaleTemporaries(Dir + "/" + Name), 0) << InCommand;
+    const std::string Second = Name + ".tmp-" + std::to_string(Ended) + "-2";
+    Write(Second, "partial");
+    EXPECT_EQ(RemoveStaleTemporaries(Dir + "/" + Name), 1) << InCommand;
+    EXPECT_EQ(Read(Second), "") << InCommand;
+    EXPECT_EQ(Read(Other), "partial") << InCommand;
+  }
 }
 
 TEST_F(FileSeam, ACrashMidWriteLeavesTheOldFileIntact)

@@ -68,10 +68,7 @@ protected:
     std::string Answering = "--auto";
     if (!aScript.empty())
       Answering = "--script '" + Write("script.txt", aScript) + "'";
-    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " +
-                              Answering + " --registry '" + Folder + "/registry.json' " +
-                              aArguments + " 2>&1 < /dev/null",
-                          ExitCode);
+    return RunHostInFolder(Folder, Answering, aArguments, ExitCode);
   }
   std::string RunOnBoard(const std::string& aCommand, const std::string& aScript = "")
   {
@@ -223,7 +220,15 @@ TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxAndThePanelsU
       RunOnBoard("UpdateOutlinePart",
                  "Tick Board Outline\nTick Non-Plated Mounting\nTick Plated Mounting\nClick OK\n");
   EXPECT_EQ(ExitCode, 0) << Output;
-  EXPECT_EQ(Count(Output, "Saved outline part after update"), 3u) << Output;
+  // The outline and the non-plated holes changed and are saved; the plated hole did not move.
+  EXPECT_EQ(Count(Output, "Saved outline part after update RectangularOutLineTop "
+                          "Layer_CoreSubPart.sldprt"),
+            2u)
+      << Output;
+  EXPECT_EQ(Count(Output, "Outline part unchanged after update RectangularOutLineTop "
+                          "Layer_CoreSubPart.sldprt"),
+            1u)
+      << Output;
   EXPECT_EQ(Output.find("Failed to activate"), std::string::npos) << Output;
   EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
 
@@ -248,15 +253,16 @@ TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxAndThePanelsU
                                 "Tick VST1 > PCB > Holes > Mounting Holes\nClick btnUpdate\n");
   EXPECT_EQ(ExitCode, 0) << Again;
   EXPECT_EQ(Again.find("[messages] Error"), std::string::npos) << Again;
-  // Each ticked update ran: its sketch rewritten from the PCB and the part saved ...
-  EXPECT_TRUE(InOrder(
-      Again, {"Selecting Sketch objects for BoardOutlineSketch", "Saved outline part after update",
-              "Selecting Sketch objects for BoardOutline_PlatedMountingHolesSketch",
-              "Saved outline part after update",
-              "Selecting Sketch objects for BoardOutline_NonPlatedMountingHolesSketch",
-              "Saved outline part after update"}))
+  // Each ticked update ran: its sketch compared with the PCB's, the part said unchanged ...
+  EXPECT_TRUE(InOrder(Again, {"Selecting Sketch objects for BoardOutlineSketch",
+                              "Outline part unchanged after update",
+                              "Selecting Sketch objects for BoardOutline_PlatedMountingHolesSketch",
+                              "Outline part unchanged after update",
+                              "Selecting Sketch objects for "
+                              "BoardOutline_NonPlatedMountingHolesSketch",
+                              "Outline part unchanged after update"}))
       << Again;
-  EXPECT_EQ(Count(Again, "[cad] saved " + cLayerPart), 3u) << Again;
+  EXPECT_EQ(Count(Again, "Saved outline part after update"), 0u) << Again;
   // ... with the geometry the dialog had already brought: every document byte-equal.
   EXPECT_EQ(Read(PartFile), PartAfterDialog) << Again;
   EXPECT_EQ(Read(SubFile), SubAfterDialog) << Again;
@@ -522,8 +528,10 @@ TEST_F(ModelUpdateCommandsTest, ThePanelsUpdateReachesEveryLayerPartOfABoardBuil
   for (const auto& Name : Parts)
   {
     SCOPED_TRACE(Name);
-    // One line names the part for each update: the outline and both kinds of mounting hole.
-    EXPECT_EQ(Count(Output, "Saved outline part after update " + Name), 3u) << Output;
+    // One line names the part for each update: the outline and the moved non-plated hole are
+    // saved, the plated hole that stayed is not.
+    EXPECT_EQ(Count(Output, "Saved outline part after update " + Name), 2u) << Output;
+    EXPECT_EQ(Count(Output, "Outline part unchanged after update " + Name), 1u) << Output;
     const auto Part = Open(Cad, "C:\\Designs\\" + Name);
     ASSERT_TRUE(Part);
     // The part's own layer extrusion, named after its record.

@@ -560,6 +560,48 @@ TEST_F(ModelUpdateCommandsTest, ThePanelsUpdateReachesEveryLayerPartOfABoardBuil
   EXPECT_NEAR(High, 0.0381, 1e-6);
 }
 
+TEST_F(ModelUpdateCommandsTest, TheKeepoutUpdateOfABoardBuiltAsOnePartKeepsOneBossPerSide)
+{
+  // The four-layer board as one part, its top keep-out frame a boss of its own.
+  Board = Example("four-layer-board.json");
+  WriteSettings({{"DoKeepouts", 1}, {"DoPads", 1}});
+  const std::string Built = RunOnBoard("CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const std::string PartFile =
+      Folder + "/c/Designs/FourLayerOutLineTop Layer_PrePregSubPart.sldprt";
+  const std::string Files[] = {PartFile, Folder + "/c/Designs/FourLayerOutLine.sldasm",
+                               Folder + "/c/Designs/FourLayer.sldasm"};
+  std::vector<std::string> Before;
+  for (const auto& File : Files)
+    Before.push_back(Read(File));
+  ASSERT_FALSE(Before[0].empty()) << Built;
+
+  // With the product assembly active and with nothing open, twice each: the boss is updated in
+  // place, no copy is added, and nothing is said to be unsupported.
+  for (const std::string Active : {"--cad 'C:\\Designs\\FourLayer.sldasm' ", ""})
+    for (int Run = 0; Run < 2; ++Run)
+    {
+      SCOPED_TRACE(Active + std::to_string(Run));
+      const std::string Output =
+          this->Run(Active + "'" + Board + "' --panel DoRovezavNew2014",
+                    "Tick cbUpdateMode\nTick VST1 > PCB > Keepouts\nClick btnUpdate\n");
+      EXPECT_EQ(ExitCode, 0) << Output;
+      EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
+      EXPECT_EQ(Output.find("Added Boss"), std::string::npos) << Output;
+      TSimSwServer Cad;
+      const auto Part = Open(Cad, "C:\\Designs\\FourLayerOutLineTop Layer_PrePregSubPart.sldprt");
+      ASSERT_TRUE(Part);
+      std::vector<std::string> Keepouts;
+      for (auto F = Part->FirstFeature(); F; F = F->GetNextFeature())
+        if (F->GetTypeName() == "Boss" &&
+            (F->Name().find("Keepouts") != std::string::npos || F->Name().starts_with("Boss-")))
+          Keepouts.push_back(F->Name());
+      EXPECT_EQ(Keepouts, std::vector<std::string>{"TopKeepouts"}) << Output;
+      for (size_t i = 0; i < std::size(Files); ++i)
+        EXPECT_EQ(Read(Files[i]), Before[i]) << Files[i] << "\n" << Output;
+    }
+}
+
 TEST_F(ModelUpdateCommandsTest, EachPadImportReadsItsOwnSide)
 {
   // The board part built without pads: each side's import names its own side as not found.

@@ -145,3 +145,9 @@ inline constexpr double cSameHeightToleranceInHostUnits = 0.5;
 /// How far a model's outline, hole or pad may lie from the PCB's and still count as the same when
 /// it is read back (0.01 mil): an unchanged model leaves the PCB's objects as they are.
 inline constexpr double cSameGeometryToleranceInHostUnits = 100;
+
+// ---- ShapeCover.h
+/// How far an outline read back from a model (board outline, keep-out, room) may lie from the
+/// PCB's shape and still be that shape (0.05 mil): arcs the model drew from finely stroked lines
+/// come back a few tenths of a micrometre off.
+inline constexpr double cSameShapeToleranceInHostUnits = 500;

@@ -450,7 +450,8 @@ void TCommonPcb3DFormAdV8::ObjectsToObjectLists(const TInterfaceList& aPcbObject
   for (const auto& item : aPcbObjectList)
   {
     const auto primitive = std::dynamic_pointer_cast<IPCB_Primitive>(item);
-    if (!primitive)
+    // A keep-out is a rule drawn on the layer, never copper or ink: the keep-out features take it.
+    if (!primitive || primitive->GetState_IsKeepout())
       continue;
     auto list = std::make_shared<TBoardOutlineObjectList>();
     switch (primitive->GetState_ObjectID())
@@ -571,7 +572,7 @@ void TCommonPcb3DFormAdV8::GetTrueTypeFontTextData(TV7_Layer Layer,
   for (const auto& item : texts)
   {
     const auto text = std::dynamic_pointer_cast<IPCB_Text>(item);
-    if (!text || !text->GetState_UseTTFonts())
+    if (!text || !text->GetState_UseTTFonts() || text->GetState_IsKeepout())
       continue;
     const double x = text->GetState_XLocation() - x0;
     const double y = text->GetState_YLocation() - y0;

@@ -1,6 +1,7 @@
 // Heights read from a model written back into the PCB: component height rules with the rooms they
 // are scoped to, and the heights of the board's components.
 #include "board3d/Pcb3dData.h"
+#include "board3d/ShapeCover.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/RuleLookup.h"
@@ -35,26 +36,50 @@ void TCommonPcb3DFormAdV8::CreateHeightRule(TBoardOutlineObjectList& PlaceOutlin
     FStatusReportList->Add("Added Height Rule : " + rule->GetState_Name());
 }
 
-void TCommonPcb3DFormAdV8::UpdateHeightRule(const std::shared_ptr<IPCB_Rule>& HeightRule,
+bool TCommonPcb3DFormAdV8::UpdateHeightRule(const std::shared_ptr<IPCB_Rule>& HeightRule,
                                             TBoardOutlineObjectList& OutlineList, bool Keepin,
                                             TV7_Layer Layer, double HeightInPcbUnits)
 {
-  if (!HeightRule)
-    return;
-  if (UpdateHeightRuleValue(HeightRule, HeightInPcbUnits))
+  if (!HeightRule || !FBoard)
+    return false;
+  bool changed = false;
+  // A maximum the rule has already is left as it is, with the preferred height the user chose.
+  const auto heights = std::dynamic_pointer_cast<IPCB_MaxMinHeightConstraint>(HeightRule);
+  if ((!heights || heights->GetState_MaxHeight() != ToHostCoord(HeightInPcbUnits)) &&
+      UpdateHeightRuleValue(HeightRule, HeightInPcbUnits))
+  {
     FStatusReportList->Add(HeightRule->GetState_Name() +
                            " : Max and Preferrred height values updated");
+    changed = true;
+  }
   std::shared_ptr<IPCB_Rule> found;
   FindRoomOfHeightRule(FBoard, HeightRule, found);
   const auto room = std::dynamic_pointer_cast<IPCB_ConfinementConstraint>(found);
   if (!room)
-    return;
-  room->SetState_Kind(Keepin ? eConfineIn : eConfineOut);
-  room->SetState_V7Layer(Layer);
+    return changed;
+  const TConfinementStyle kind = Keepin ? eConfineIn : eConfineOut;
+  if (room->GetState_Kind() != kind || room->GetState_V7Layer() != Layer)
+  {
+    room->SetState_Kind(kind);
+    room->SetState_V7Layer(Layer);
+    changed = true;
+  }
+  // The room keeps its outline while the model's is the same shape (read back from another
+  // corner, the other way round or a hair off).
+  TBoardOutlineObjectList current, wanted;
+  RoomOutlineToList(FBoard, room, current);
+  wanted.AddDataFromList(OutlineList);
+  wanted.AddOffsetToList(-FBoard->GetState_XOrigin(), -FBoard->GetState_YOrigin());
+  if (SameShape(current, wanted, cSameShapeToleranceInHostUnits))
+    return changed;
   std::string scopeRoomName;
   GetRoomNameFromScope(HeightRule->GetState_Scope1Expression(), scopeRoomName);
   if (SetRoomOutline(room, OutlineList))
+  {
     FStatusReportList->Add(room->GetState_Name() + " : room updated : " + scopeRoomName);
+    changed = true;
+  }
+  return changed;
 }
 
 void TCommonPcb3DFormAdV8::UpdateComponentHeightsFromPlaceList()

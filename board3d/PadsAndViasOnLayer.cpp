@@ -91,7 +91,9 @@ void TCommonPcb3DFormAdV8::GetPadsOnLayer(TV7_Layer aLayer, TInterfaceList& Pads
   for (const auto& item : pads)
   {
     StepProgress();
-    if (exportAll || IsPrimitiveSelected(std::dynamic_pointer_cast<IPCB_Primitive>(item)))
+    const auto pad = std::dynamic_pointer_cast<IPCB_Primitive>(item);
+    // A keep-out pad marks where copper must not go; it is no copper of its own.
+    if (pad && !pad->GetState_IsKeepout() && (exportAll || IsPrimitiveSelected(pad)))
       Pads.Add(item);
   }
 }
@@ -237,7 +239,7 @@ void TCommonPcb3DFormAdV8::GetViaElements(TV7_Layer aLayer, TInterfaceList& Vias
   {
     StepProgress();
     const auto via = std::dynamic_pointer_cast<IPCB_Via>(item);
-    if (!via || (selectedOnly && !IsPrimitiveSelected(via)))
+    if (!via || via->GetState_IsKeepout() || (selectedOnly && !IsPrimitiveSelected(via)))
       continue;
     if (ViaSpansLayer(*via, classic) && !ViaHasNoCopperOnLayer(via, classic))
       Vias.Add(item);

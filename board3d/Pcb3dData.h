@@ -686,8 +686,9 @@ public:
   void CreateHeightRule(TBoardOutlineObjectList& PlaceOutlineList,
                         const std::string& HeightRuleName, const std::string& RemDefRuleName,
                         bool Keepin, TV7_Layer Layer, double HeightInPcbUnits);
-  /// New heights for the height rule and a new kind, layer and outline (absolute) for its room.
-  void UpdateHeightRule(const std::shared_ptr<IPCB_Rule>& HeightRule,
+  /// New heights for the height rule and a new kind, layer and outline (absolute) for its room;
+  /// what the rule and room have already is left as it is. True when anything changed.
+  bool UpdateHeightRule(const std::shared_ptr<IPCB_Rule>& HeightRule,
                         TBoardOutlineObjectList& OutlineList, bool Keepin, TV7_Layer Layer,
                         double HeightInPcbUnits);
   /// The mounting-hole prefix in force: the setting, or "MH" when it is empty or the store's

@@ -157,3 +157,33 @@ bool GetKeepoutLists(const std::shared_ptr<IPCB_Board>& aBoard, TOutlineLists& a
   const bool bottomRegions = GetKeepoutRegionLists(aBoard, BottomLayerV7(), true, aLists, aTol);
   return topTracks && bottomTracks && topRegions && bottomRegions;
 }
+
+std::vector<TKeepoutOutline> KeepoutsOnLayer(const std::shared_ptr<IPCB_Board>& aBoard,
+                                             TV6_Layer aLayer)
+{
+  std::vector<TKeepoutOutline> keepouts;
+  TInterfaceList objects;
+  GetBoardObjects(aBoard, objects, TObjectSet{eArcObject, eTrackObject, eFillObject, eRegionObject},
+                  TV6_LayerSet{aLayer});
+  for (int i = 0; i < objects.Count(); ++i)
+  {
+    const auto primitive = objects.ItemAs<IPCB_Primitive>(i);
+    if (!primitive || !primitive->GetState_IsKeepout())
+      continue;
+    auto elements = std::make_shared<TBoardOutlineObjectList>();
+    if (const auto track = std::dynamic_pointer_cast<IPCB_Track>(primitive))
+    {
+      if (!track->Dimension())
+        TrackToOutlineObject(track, *elements);
+    }
+    else if (const auto arc = std::dynamic_pointer_cast<IPCB_Arc>(primitive))
+      ArcToOutlineObject(arc, *elements);
+    else if (const auto fill = std::dynamic_pointer_cast<IPCB_Fill>(primitive))
+      FillToOutlineObjects(fill, false, *elements);
+    else if (const auto region = std::dynamic_pointer_cast<IPCB_Region>(primitive))
+      RegionToOutlineObjects(region, *elements);
+    if (!elements->IsEmpty())
+      keepouts.push_back({primitive, elements});
+  }
+  return keepouts;
+}

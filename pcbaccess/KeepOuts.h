@@ -7,6 +7,7 @@
 #include "platform/host/Pcb.h"
 
 #include <memory>
+#include <vector>
 
 /// Appends the keep-out regions of the one layer aLayer; only the selected ones when at least one
 /// keep-out region there is selected.
@@ -29,3 +30,15 @@ void GetKeepoutFillLists(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aL
 /// All keep-outs of the top and bottom layers: track shapes, fills, then regions. True when the
 /// track and region steps of both layers succeed; the lists found are appended in any case.
 bool GetKeepoutLists(const std::shared_ptr<IPCB_Board>& aBoard, TOutlineLists& aLists, double aTol);
+
+/// A keep-out drawn on a layer and its outline elements (absolute, host units).
+struct TKeepoutOutline
+{
+  std::shared_ptr<IPCB_Primitive> Object;
+  std::shared_ptr<TBoardOutlineObjectList> Elements;
+};
+/// Every keep-out track, arc, fill and region of the classic layer (dimension tracks left out,
+/// the selection not asked), each with its elements: a track's centre line, an arc or circle, a
+/// fill's four lines, a region's contours.
+std::vector<TKeepoutOutline> KeepoutsOnLayer(const std::shared_ptr<IPCB_Board>& aBoard,
+                                             TV6_Layer aLayer);

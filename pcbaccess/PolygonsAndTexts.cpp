@@ -83,7 +83,8 @@ void PolygonRegionsToLists(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer 
     if (!region)
       continue;
     const auto polygon = region->Polygon();
-    if (!polygon)
+    // A keep-out pour is no copper: the keep-out features take it.
+    if (!polygon || region->GetState_IsKeepout() || polygon->GetState_IsKeepout())
       continue;
     if (selectedOnly && !polygon->GetState_Selected())
       continue;
@@ -175,7 +176,7 @@ void GetLayerTexts(const std::shared_ptr<IPCB_Board>& aBoard, TV7_Layer aLayer,
   {
     StepProgress();
     const auto text = texts.ItemAs<IPCB_Text>(i);
-    if (!text || text->IsDesignator() || text->IsComment())
+    if (!text || text->IsDesignator() || text->IsComment() || text->GetState_IsKeepout())
       continue;
     if (selectedOnly && !IsPrimitiveSelected(text))
       continue;

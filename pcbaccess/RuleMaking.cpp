@@ -139,7 +139,9 @@ bool UpdateHeightRuleValue(const std::shared_ptr<IPCB_Rule>& aRule, double aHeig
   if (!rule)
     return false;
   rule->SetState_MaxHeight(ToHostCoord(aHeight));
-  rule->SetState_PreferedHeight(rule->GetState_MaxHeight());
+  // The preferred height the user chose stays while the new maximum allows it.
+  if (rule->GetState_PreferedHeight() > rule->GetState_MaxHeight())
+    rule->SetState_PreferedHeight(rule->GetState_MaxHeight());
   return true;
 }
 

@@ -29,8 +29,8 @@ bool SetRoomOutline(const std::shared_ptr<IPCB_Rule>& aRoom, TBoardOutlineObject
 void CreateHeightRuleForRoom(const std::shared_ptr<IPCB_Board>& aBoard,
                              const std::string& aRuleName, const std::shared_ptr<IPCB_Rule>& aRoom,
                              int aHeight, std::shared_ptr<IPCB_Rule>& aRule);
-/// Sets maximum and preferred height (host units, rounded half to even); false when aRule is no
-/// height rule.
+/// Sets the maximum height (host units, rounded half to even) and lowers the preferred height to
+/// it where it lies above; false when aRule is no height rule.
 bool UpdateHeightRuleValue(const std::shared_ptr<IPCB_Rule>& aRule, double aHeight);
 /// A new differential-pair routing rule named aName; empty when the host made none.
 void CreateDiffPairRule(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aName,

@@ -2,9 +2,13 @@
 // host units, the board document to read, the layer documents of a board assembly, and the board
 // outline, mounting holes and cut-outs written into the PCB.
 #include "board3d/ReadBackMatching.h"
+#include "board3d/ShapeCover.h"
+#include "pcbaccess/BoardShape.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/PadsAndVias.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/PathUtils.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
@@ -15,6 +19,7 @@
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -81,6 +86,68 @@ void KeepHolesThePcbHas(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutline
   }
   aHoles.ClearList();
   aHoles.AddDataFromList(New);
+}
+
+/// What a mounting hole's pad holds besides its place and drill: the copper ring, the plating
+/// and the net. A hole the model moved or redrilled is made again and takes its ring and net back.
+struct THoleRing
+{
+  TCoord XSize = 0;
+  TCoord YSize = 0;
+  TShape Shape = eRounded;
+  bool Plated = false;
+  std::shared_ptr<IPCB_Net> Net;
+};
+
+/// The rings of aPads by upper-cased name.
+std::unordered_map<std::string, THoleRing> RingsByName(const TInterfaceList& aPads)
+{
+  std::unordered_map<std::string, THoleRing> Rings;
+  for (int i = 0; i < aPads.Count(); ++i)
+    if (const auto Pad = aPads.ItemAs<IPCB_Pad>(i))
+      Rings[UpperCase(Pad->GetState_Name())] = {Pad->GetState_TopXSize(), Pad->GetState_TopYSize(),
+                                                Pad->GetState_TopShape(), Pad->GetState_Plated(),
+                                                Pad->GetNet()};
+  return Rings;
+}
+
+/// Gives each of the board's free pads with aPrefix whose name and plating have a ring in aRings
+/// that ring (never smaller than its hole) and net; the number of pads given one. A hole of the
+/// other plating is another hole that took a free name: it keeps the pad it was made with.
+int GiveRingsBack(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& aPrefix,
+                  const std::unordered_map<std::string, THoleRing>& aRings)
+{
+  if (aRings.empty())
+    return 0;
+  TInterfaceList Pads;
+  GetFreePadsWithPrefix(aBoard, aPrefix, Pads);
+  const auto Server = PcbServerPreProcess();
+  const TScopeExit CloseBracket([&] { PcbServerPostProcess(Server); });
+  int Given = 0;
+  for (int i = 0; i < Pads.Count(); ++i)
+  {
+    const auto Pad = Pads.ItemAs<IPCB_Pad>(i);
+    const auto At = Pad ? aRings.find(UpperCase(Pad->GetState_Name())) : aRings.end();
+    if (At == aRings.end() || At->second.Plated != Pad->GetState_Plated())
+      continue;
+    const THoleRing& Ring = At->second;
+    const TCoord Hole = Pad->GetState_HoleSize();
+    SendBeginModify(Pad);
+    Pad->SetState_TopShape(Ring.Shape);
+    Pad->SetState_TopXSize(std::max(Ring.XSize, Hole));
+    Pad->SetState_TopYSize(std::max(Ring.YSize, Hole));
+    Pad->SetNet(Ring.Net);
+    SendEndModify(Pad);
+    ++Given;
+  }
+  return Given;
+}
+
+/// A document's file name, or its title when it has no file yet.
+std::string DocumentNameOf(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  const std::string Path = aDoc->GetPathName();
+  return Path.empty() ? aDoc->GetTitle() : ExtractFileName(Path);
 }
 
 } // namespace
@@ -169,6 +236,57 @@ std::shared_ptr<IModelDoc2> TToSw::GetBoardMdocForImport()
   return Board;
 }
 
+void TToSw::RefuseBoardOfRegions(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  if (!aDoc)
+    return;
+  bool Regions = fIsRigidFlexPcb;
+  if (!Regions && aDoc->GetType() == swDocASSEMBLY)
+  {
+    TSwInterfaceList Attributes;
+    GetModelAttributes(aDoc, Attributes);
+    for (size_t i = 0; i < Attributes.size() && !Regions; ++i)
+      if (const auto Tag = std::dynamic_pointer_cast<IAttribute>(Attributes[i]))
+        Regions = TaggedComponentRole(FAttDef,
+                                      std::dynamic_pointer_cast<IComponent2>(Tag->GetEntity())) ==
+                  TTaggedComponentRole::tcRegion;
+  }
+  if (!Regions)
+    return;
+  // The regions' outlines, holes and cut-outs do not make the PCB's one board outline back: the
+  // board is left as it is, and the command fails with the reason.
+  const std::string Text = "Not read : " + DocumentNameOf(aDoc) +
+                           " is a rigid-flex model, its board is one part per board region";
+  FErrorReportList->Add(Text);
+  throw Exception(Text);
+}
+
+bool TToSw::ModelOfThisPcbOrAccepted(const std::shared_ptr<IModelDoc2>& aDoc,
+                                     const std::string& aWhat)
+{
+  if (!aDoc || !FBoard)
+    return true;
+  const std::string Source = SourcePcbOfBoardDocument(aDoc);
+  const std::string Own = FBoard->GetState_FileName();
+  if (Source.empty() || SameText(Source, Own))
+    return true;
+  const std::string Key = aDoc->GetPathName();
+  if (fOtherPcbModelAsked.empty() || !SameText(fOtherPcbModelAsked, Key))
+  {
+    fOtherPcbModelAsked = Key.empty() ? DocumentNameOf(aDoc) : Key;
+    const std::string Name = DocumentNameOf(aDoc);
+    fOtherPcbModelAccepted =
+        MessageBox("The model " + Name + " was built from " + Source + ", not from " + Own +
+                       ". Continue?",
+                   FProductName, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    if (!fOtherPcbModelAccepted)
+      FStatusReportList->Add(aWhat + " : the model " + Name + " was built from " + Source);
+  }
+  if (!fOtherPcbModelAccepted)
+    fModelReadDeclined = true;
+  return fOtherPcbModelAccepted;
+}
+
 void TToSw::GetBoardOutlineDocList(const std::shared_ptr<IModelDoc2>& aMdoc, TStringList& aDocs)
 {
   const auto Components = ComponentsByElementName(aMdoc);
@@ -247,6 +365,20 @@ std::shared_ptr<IFeature> TToSw::MountingHoleCutOf(const std::shared_ptr<IModelD
       FAttDef, aPart, "Cut", aPlated ? "SwPthMhCutAttribute" : "SwNpthMhCutAttribute");
 }
 
+bool TToSw::IsTheBoardsOutline(const TBoardOutlineObjectList& aOutline)
+{
+  // The board's shape alone, or with its cut-outs where the model's outline sketch holds them.
+  TOutlineLists Lists;
+  const bool Closed = GetBoardShapeAndCutOutLists(FBoard, fCutOutlinesToArcs, Lists);
+  if (Lists.IsEmpty() || !Closed)
+    return false;
+  if (SameShape(aOutline, *Lists.First(), cSameShapeToleranceInHostUnits))
+    return true;
+  TBoardOutlineObjectList WithCutOuts;
+  WithCutOuts.AddObjectListsToList(Lists);
+  return Lists.Count() > 1 && SameShape(aOutline, WithCutOuts, cSameShapeToleranceInHostUnits);
+}
+
 void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart, bool aBoardOutline,
                                        bool aMountingHoles)
 {
@@ -259,7 +391,12 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
     ReadFeatureSketch(MountingHoleCutOf(aPart, false), NonPlatedHoles, true);
   }
   if (aBoardOutline && !Outline.IsEmpty())
-    UpdateBoardOutlineInVedidi(Outline, true, false);
+  {
+    if (IsTheBoardsOutline(Outline))
+      FStatusReportList->Add("Board outline unchanged");
+    else
+      UpdateBoardOutlineInVedidi(Outline, true, false);
+  }
   // Without the outline extrusion no hole was read: the PCB's mounting holes are left as they are
   // rather than deleted for nothing.
   if (!aMountingHoles || !Extrusion)
@@ -269,17 +406,27 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
   // for deletion, and only the model's other holes are made.
   TInterfaceList Gone;
   GetFreePadsWithPrefix(FBoard, MountingHolePrefix(), Gone);
+  const int Holes = Gone.Count();
   KeepHolesThePcbHas(FBoard, PlatedHoles, true, Gone);
   KeepHolesThePcbHas(FBoard, NonPlatedHoles, false, Gone);
   const int Count = Gone.Count();
+  // A hole the model moved or redrilled is made again under the name its pad leaves free: it
+  // takes back that pad's ring and net (its plating is that pad's too, the model's cut says so),
+  // and only its place and drill follow the model.
+  std::unordered_map<std::string, THoleRing> Rings;
   if (Count > 0 &&
       MessageDlg("There are " + IntToStr(Count) + " Mounting Holes, do you want to delete them?",
                  mtInformation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
+  {
+    Rings = RingsByName(Gone);
     DeletePrimitivesFromBoard(FBoard, Gone);
+  }
   if (!PlatedHoles.IsEmpty())
     UpdateBoardOutlineInVedidi(PlatedHoles, false, true);
   if (!NonPlatedHoles.IsEmpty())
     UpdateBoardOutlineInVedidi(NonPlatedHoles, false, false);
+  GiveRingsBack(FBoard, MountingHolePrefix(), Rings);
+  FStatusReportList->Add("Mounting holes : " + IntToStr(Holes - Count) + " unchanged");
 }
 
 void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
@@ -312,12 +459,19 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
 }
 
 bool TToSw::BoardAndPartForImport(std::shared_ptr<IModelDoc2>& aBoard,
-                                  std::shared_ptr<IModelDoc2>& aPart)
+                                  std::shared_ptr<IModelDoc2>& aPart, bool aNewPcb)
 {
   aBoard = GetBoardMdocForImport();
   if (!aBoard)
   {
     FErrorReportList->Add("Failed to get Board Part for Import");
+    return false;
+  }
+  RefuseBoardOfRegions(aBoard);
+  // A new PCB is made from whatever model is in front; an existing PCB reads its own.
+  if (!aNewPcb && !ModelOfThisPcbOrAccepted(aBoard, "Nothing read"))
+  {
+    aBoard = nullptr;
     return false;
   }
   aPart = BoardPartOfBoardDoc(aBoard);
@@ -335,7 +489,7 @@ void TToSw::ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHol
 {
   aFailed = true;
   std::shared_ptr<IModelDoc2> Board, Part;
-  if (!BoardAndPartForImport(Board, Part))
+  if (!BoardAndPartForImport(Board, Part, aCreateNewPcb))
     return;
   aFailed = false;
   FOrientationIsFront = OrientationFromBoardPart(Part);

@@ -306,16 +306,19 @@ std::shared_ptr<IModelDoc2> TToSw::SetUpForUpdate()
   FBoardDocumentPath = Doc->GetPathName();
   StatusBar_SetText(3, "Updating " + ExtractFileName(Doc->GetPathName()));
   const auto Board = GetBoardOutlinePartDocFromAttributes(Doc);
+  auto Updated = Board ? Board : Doc;
   // A board built per stack-up record is updated through its sub-assembly, which reaches every
   // layer part: the document itself when it holds them, else the board component's.
   if (PerRecord && Doc->GetType() == swDocASSEMBLY)
   {
     if (IsBoardOfLayerParts(Doc))
-      return Doc;
-    if (IsBoardOfLayerParts(Board))
-      return Board;
+      Updated = Doc;
+    else if (IsBoardOfLayerParts(Board))
+      Updated = Board;
   }
-  return Board ? Board : Doc;
+  if (!ModelOfThisPcbOrAccepted(Updated, "Nothing updated"))
+    return nullptr;
+  return Updated;
 }
 
 bool TToSw::IsBoardOfLayerParts(const std::shared_ptr<IModelDoc2>& aDoc)

@@ -22,6 +22,21 @@ bool SketchOnFrontPlane(const TSwDoubles& T)
   return true;
 }
 
+/// The first tagged component of an assembly that plays aRole; empty when none.
+std::shared_ptr<IComponent2> FirstTaggedOfRole(const std::shared_ptr<IAttributeDef>& aDef,
+                                               const std::shared_ptr<IModelDoc2>& aAssembly,
+                                               TTaggedComponentRole aRole)
+{
+  TSwInterfaceList Attributes;
+  GetModelAttributes(aAssembly, Attributes);
+  for (const auto& Entry : Attributes)
+    if (const auto Tag = std::dynamic_pointer_cast<IAttribute>(Entry))
+      if (auto Owner = std::dynamic_pointer_cast<IComponent2>(Tag->GetEntity());
+          Owner && TaggedComponentRole(aDef, Owner) == aRole)
+        return Owner;
+  return nullptr;
+}
+
 } // namespace
 
 bool TToSw::OrientationFromBoardPart(const std::shared_ptr<IModelDoc2>& aBoardPart)
@@ -42,7 +57,14 @@ bool TToSw::OrientationFromAssembly(const std::shared_ptr<IModelDoc2>& aAssembly
 {
   const TDateTime Start = Now();
   bool Panel = false;
-  const auto BoardPart = GetBoardOrPanelPartDoc(aAssembly, Panel);
+  auto BoardPart = GetBoardOrPanelPartDoc(aAssembly, Panel);
+  // A rigid-flex model keeps its boards in the assemblies of the board regions: the first
+  // region's board tells, all being built alike.
+  if (!BoardPart)
+    if (const auto Region = FirstTaggedOfRole(FAttDef, aAssembly, TTaggedComponentRole::tcRegion))
+      if (const auto Board =
+              FirstTaggedOfRole(FAttDef, Region->GetModelDoc(), TTaggedComponentRole::tcBoard))
+        BoardPart = GetBoardOrPanelPartDoc(Board->GetModelDoc(), Panel);
   bool Front = true;
   if (BoardPart)
     Front = OrientationFromBoardPart(BoardPart);
@@ -60,6 +82,9 @@ void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles
                              bool ComponentsFromSw, bool ComponentsToSw, bool ShowPlacementDiffs,
                              bool CreateNewPcb)
 {
+  // The user declined to read the model in front: the request's later steps read nothing either.
+  if (fModelReadDeclined)
+    return;
   const TDateTime Start = Now();
   // The closing of the request, however it ends.
   const TScopeExit Close(

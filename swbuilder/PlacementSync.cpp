@@ -14,6 +14,7 @@
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -21,40 +22,16 @@
 namespace
 {
 
-using TComponentTags = std::unordered_map<const ISwDispatch*, std::shared_ptr<IAttribute>>;
-
-/// The tag of every tagged component of an assembly, by the component (the same handle).
-TComponentTags ComponentTagsOf(const std::shared_ptr<IModelDoc2>& aAssembly,
-                               const std::shared_ptr<IAttributeDef>& aDef)
+/// A record's tag when it is one of the link's definition (any tag without a definition to
+/// compare with).
+std::shared_ptr<IAttribute> TagOfRecord(const TSwPartPlacementObject& aRecord,
+                                        const std::shared_ptr<IAttributeDef>& aDef)
 {
-  TComponentTags Tags;
-  if (!aAssembly)
-    return Tags;
-  const std::string DefName = aDef ? aDef->GetName() : std::string();
-  TSwInterfaceList Attributes;
-  GetAttributesExceptBoardOutlinePart(aAssembly, Attributes);
-  for (const auto& Entry : Attributes)
-  {
-    const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry);
-    if (!Attribute)
-      continue;
-    if (!DefName.empty())
-      if (const auto Def = Attribute->GetDefinition(); !Def || !SameText(Def->GetName(), DefName))
-        continue;
-    if (const auto Owner = Attribute->GetEntity())
-      Tags.emplace(Owner.get(), Attribute);
-  }
-  return Tags;
-}
-
-std::shared_ptr<IAttribute> TagOfComponent(const TComponentTags& aTags,
-                                           const std::shared_ptr<IComponent2>& aComponent)
-{
-  if (!aComponent)
-    return nullptr;
-  const std::shared_ptr<ISwDispatch> Key = aComponent;
-  const auto Found = aTags.find(Key.get());
-  return Found == aTags.end() ? nullptr : Found->second;
+  const auto& Tag = aRecord.fAttribute;
+  if (!Tag || !aDef)
+    return Tag;
+  const auto Def = Tag->GetDefinition();
+  return Def && SameText(Def->GetName(), aDef->GetName()) ? Tag : nullptr;
 }
 
 } // namespace
@@ -88,31 +65,67 @@ void TToSw::GetAssemblyPlaceList(bool aWithBoxes)
     const auto Features = Assembly->FeatureManager();
     EnableFeatureTreeUpdate(Assembly, Features, true);
     const TScopeExit TreeBackOn([&] { EnableFeatureTreeUpdate(Assembly, Features, false); });
-    TSwInterfaceList Attributes;
-    GetAttributesExceptBoardOutlinePart(Assembly, Attributes);
-    for (size_t i = 0; i < Attributes.size(); ++i)
-    {
-      const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Attributes[i]);
-      if (!Attribute)
-      {
-        FErrorReportList->Add("Failed to get attribute while building Place List, Index : " +
-                              IntToStr(static_cast<int>(i)));
-        continue;
-      }
-      auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
-      Record->FTop = true;
-      if (!AssignSwPlacementFromAttribute(*Record, Attribute, FOrientationIsFront, FBoardThickness,
-                                          aWithBoxes))
-        continue;
-      // The builder stands the parts on the copper (FCopperThickness above the board's face),
-      // and the placement measures from the face: the copper is not part of a part's height.
-      if (Record->FHeight > FCopperThickness)
-        Record->FHeight -= FCopperThickness;
-      fSwPartPlacementList->Add(Record);
-    }
+    AddAssemblyPlaceRecords(Assembly, nullptr, aWithBoxes);
   }
   fEndTime = Now();
   AddElapsedTimeToStatusReport("Assembly Placelist");
+}
+
+void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                    const std::shared_ptr<IMathTransform>& aParent, bool aWithBoxes)
+{
+  TSwInterfaceList Attributes;
+  GetAttributesExceptBoardOutlinePart(aAssembly, Attributes);
+  for (size_t i = 0; i < Attributes.size(); ++i)
+  {
+    const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Attributes[i]);
+    if (!Attribute)
+    {
+      FErrorReportList->Add("Failed to get attribute while building Place List, Index : " +
+                            IntToStr(static_cast<int>(i)));
+      continue;
+    }
+    // A rigid-flex model keeps the components in the assemblies of the board regions, each with
+    // its own board: the region is walked into (its components are placed in the product through
+    // the region's place), a board is no component.
+    const auto Owner = std::dynamic_pointer_cast<IComponent2>(Attribute->GetEntity());
+    switch (TaggedComponentRole(FAttDef, Owner))
+    {
+    case TTaggedComponentRole::tcBoard:
+      continue;
+    case TTaggedComponentRole::tcRegion:
+    {
+      auto Place = Owner->Transform2();
+      if (Place && aParent)
+        Place = Place->Multiply(aParent);
+      if (const auto Region = Owner->GetModelDoc())
+        AddAssemblyPlaceRecords(Region, Place, aWithBoxes);
+      continue;
+    }
+    default:
+      break;
+    }
+    auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
+    Record->FTop = true;
+    Record->fParentTransform = aParent;
+    Record->fOwnerAssembly = aAssembly;
+    if (!AssignSwPlacementFromAttribute(*Record, Attribute, FOrientationIsFront,
+                                        aParent ? 0.0 : FBoardThickness, aWithBoxes))
+      continue;
+    if (aParent)
+    {
+      // A region's board and copper are its own: the height is measured from where the part
+      // stands (its Z), above it on top, below it underneath.
+      Record->FHeight -= std::fabs(Record->FZ);
+      if (Record->FOutlineList())
+        Record->FOutlineList()->BodyHeight = Record->FHeight;
+    }
+    // The builder stands the parts on the copper (FCopperThickness above the board's face),
+    // and the placement measures from the face: the copper is not part of a part's height.
+    else if (Record->FHeight > FCopperThickness)
+      Record->FHeight -= FCopperThickness;
+    fSwPartPlacementList->Add(Record);
+  }
 }
 
 void TToSw::LoadPlaceListsForCompare(bool aWithBoxes)
@@ -164,7 +177,7 @@ void TToSw::UpdatePcbPlacementFromAssembly()
 
 void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aAssembly)
 {
-  TSwInterfaceList Deletions;
+  TComponentDeletions Deletions;
   TPartPlacementObjectList Insertions;
   // The assembly's components are moved, replaced or deleted, never drawn on the PCB: no boxes.
   LoadPlaceListsForCompare(false);
@@ -180,11 +193,11 @@ void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aA
   if (!Differ)
     FStatusReportList->Add("No placement differences between Assembly and PCB");
   else
-    ApplyAssemblyUpdateActions(aAssembly, Insertions, Deletions);
+    ApplyAssemblyUpdateActions(Insertions, Deletions);
   if (Insertions.Count() > 0)
     InsertPartsIntoAssembly(aAssembly, Insertions);
   if (!Deletions.empty())
-    DeleteAssemblyComponents(aAssembly, Deletions);
+    DeleteAssemblyComponents(Deletions);
   CheckAssemblyMoves(aAssembly);
 }
 
@@ -193,11 +206,15 @@ bool TToSw::MarkBottomPartsForMove()
   // A build places bottom parts at -(board + copper thickness): when the first bottom part of the
   // assembly is elsewhere, the board's thickness changed and every bottom part moves. Records
   // already due to be inserted, deleted or changed keep their action.
-  bool HasBottom = false;
-  for (int j = 0; j < fSwPartPlacementList->Count() && !HasBottom; ++j)
-    HasBottom = !fSwPartPlacementList->GetPartRecord(j)->FTop;
-  if (HasBottom && std::fabs(std::fabs(fSwPartPlacementList->GetZValForFirstBottomPart()) -
-                             (FBoardThickness + FCopperThickness)) > cPlacementToleranceInMetres)
+  // A part placed through its "Ecad" system and a part of a board region stand at heights of
+  // their own: the first other bottom part tells.
+  const TSwPartPlacementObject* FirstBottom = nullptr;
+  for (int j = 0; j < fSwPartPlacementList->Count() && !FirstBottom; ++j)
+    if (const auto Record = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
+        Record && !Record->FTop && !Record->fThroughEcad && !Record->fParentTransform)
+      FirstBottom = Record.get();
+  if (FirstBottom && std::fabs(std::fabs(FirstBottom->FZ) - (FBoardThickness + FCopperThickness)) >
+                         cPlacementToleranceInMetres)
   {
     for (int i = 0; i < FPartPlacementList->Count(); ++i)
       if (auto& Record = *FPartPlacementList->GetPartRecord(i);
@@ -208,13 +225,34 @@ bool TToSw::MarkBottomPartsForMove()
   return false;
 }
 
-void TToSw::ApplyAssemblyUpdateActions(const std::shared_ptr<IModelDoc2>& aAssembly,
-                                       TPartPlacementObjectList& aInsertions,
-                                       TSwInterfaceList& aDeletions)
+std::shared_ptr<IMathTransform>
+TToSw::ComponentTransformFor(const TSwPartPlacementObject& aAssembled, const TSwDoubles& aTransform)
+{
+  const auto Math = FSwApp ? FSwApp->IGetMathUtility() : nullptr;
+  auto Result = Math && !aTransform.empty() ? Math->CreateTransform(aTransform) : nullptr;
+  if (Result && aAssembled.fParentTransform)
+    if (const auto FromProduct = aAssembled.fParentTransform->Inverse())
+      Result = Result->Multiply(FromProduct);
+  if (Result && aAssembled.fThroughEcad)
+    if (const auto Ecad = EcadTransformOf(aAssembled.fSwComp))
+      Result = Result->Multiply(Ecad);
+  return Result;
+}
+
+double TToSw::MoveHeightOf(const TIdfPartPlacementObject& aRecord,
+                           const TSwPartPlacementObject& aAssembled) const
+{
+  if (aAssembled.fThroughEcad)
+    return aRecord.Extra().FZOffset;
+  if (aAssembled.fParentTransform && aAssembled.FTop == aRecord.FTop)
+    return aRecord.FTop ? aAssembled.FZ : -aAssembled.FZ - FBoardThickness;
+  return FCopperThickness;
+}
+
+void TToSw::ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
+                                       TComponentDeletions& aDeletions)
 {
   const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
-  const auto Tags = ComponentTagsOf(aAssembly, FAttDef);
-  const auto Math = FSwApp ? FSwApp->IGetMathUtility() : nullptr;
   auto AssembledOf = [&](const std::string& aDes)
   {
     const int j = IndexOfDes(AssemblyIndex, aDes);
@@ -233,10 +271,10 @@ void TToSw::ApplyAssemblyUpdateActions(const std::shared_ptr<IModelDoc2>& aAssem
       {
         const auto Current = Assembled->fSwComp->Transform2();
         TSwDoubles Transform = Current ? Current->ArrayData() : TSwDoubles{};
-        CalcComponentTransform(Record.FTop, Transform, Record.FX, Record.FY, FCopperThickness,
-                               Record.FRotation);
-        if (Math && !Transform.empty())
-          Assembled->fSwComp->SetTransform2(Math->CreateTransform(Transform));
+        CalcComponentTransform(Record.FTop, Transform, Record.FX, Record.FY,
+                               MoveHeightOf(Record, *Assembled), Record.FRotation);
+        if (const auto Placed = ComponentTransformFor(*Assembled, Transform))
+          Assembled->fSwComp->SetTransform2(Placed);
         ReportPlacementRow(i, " Moved ");
       }
       break;
@@ -247,7 +285,15 @@ void TToSw::ApplyAssemblyUpdateActions(const std::shared_ptr<IModelDoc2>& aAssem
       break;
     case Placement::uaDELETE:
       if (const auto Assembled = AssembledOf(Record.FDes); Assembled && Assembled->fSwComp)
-        aDeletions.push_back(Assembled->fSwComp);
+      {
+        auto Group = std::find_if(aDeletions.begin(), aDeletions.end(),
+                                  [&](const auto& aGroup)
+                                  { return aGroup.first == Assembled->fOwnerAssembly; });
+        if (Group == aDeletions.end())
+          Group =
+              aDeletions.emplace(aDeletions.end(), Assembled->fOwnerAssembly, TSwInterfaceList{});
+        Group->second.push_back(Assembled->fSwComp);
+      }
       ReportPlacementRow(i, "not in PCB");
       break;
     case Placement::uaCHANGE:
@@ -276,7 +322,7 @@ void TToSw::ApplyAssemblyUpdateActions(const std::shared_ptr<IModelDoc2>& aAssem
         break;
       if (Assembled->fSwComp->ReplaceReferencedFile(Record.FActualPart) == -1)
         break;
-      if (const auto Tag = TagOfComponent(Tags, Assembled->fSwComp);
+      if (const auto Tag = TagOfRecord(*Assembled, FAttDef);
           Tag && SetAttributeParameterValue(Tag, "SwFootprint", Record.fFootprint))
         ReportPlacementRow(i, " Footprint Changed ");
       break;
@@ -312,20 +358,26 @@ void TToSw::InsertPartsIntoAssembly(const std::shared_ptr<IModelDoc2>& aAssembly
   }
 }
 
-void TToSw::DeleteAssemblyComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
-                                     const TSwInterfaceList& aDeletions)
+void TToSw::DeleteAssemblyComponents(const TComponentDeletions& aDeletions)
 {
-  if (DeleteComponents(aAssembly, aDeletions))
-    FStatusReportList->Add("Part deletion succeeded : " +
-                           IntToStr(static_cast<int>(aDeletions.size())));
+  // Each assembly deletes its own components (a region's, in a rigid-flex model); the list holds
+  // components only, never a board or a region.
+  size_t Deleted = 0;
+  bool Failed = false;
+  for (const auto& [Assembly, Components] : aDeletions)
+    if (DeleteComponents(Assembly, Components))
+      Deleted += Components.size();
+    else
+      Failed = true;
+  if (!Failed)
+    FStatusReportList->Add("Part deletion succeeded : " + IntToStr(static_cast<int>(Deleted)));
   else
     FErrorReportList->Add("Failed to delete parts");
 }
 
-void TToSw::CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>& aAssembly)
+void TToSw::CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>&)
 {
   const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
-  const auto Tags = ComponentTagsOf(aAssembly, FAttDef);
   TSwPartPlacementObject Scratch;
   bool AllPassed = true;
   BeginProgress("Checking ", FPartPlacementList->Count());
@@ -339,9 +391,10 @@ void TToSw::CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>& aAssembly)
     const int j = IndexOfDes(AssemblyIndex, Record.FDes);
     const auto Assembled =
         j < 0 ? nullptr : fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
-    const auto Tag = Assembled ? TagOfComponent(Tags, Assembled->fSwComp) : nullptr;
+    const auto Tag = Assembled && Assembled->fSwComp ? TagOfRecord(*Assembled, FAttDef) : nullptr;
     if (!Tag)
       continue;
+    Scratch.fParentTransform = Assembled->fParentTransform;
     // The scratch record is filled anew for every component: its outline starts empty.
     if (Scratch.FOutlineList())
       Scratch.FOutlineList()->ClearList();
@@ -393,12 +446,14 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
   // Only components the assembly holds take a height, and only those whose height changes are
   // written: an unchanged board stays unmodified.
   std::vector<int> Changed;
+  int Held = 0;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
   {
     auto& Record = *FPartPlacementList->GetPartRecord(i);
     const int j = IndexOfDes(AssemblyIndex, Record.FDes);
     if (j < 0)
       continue;
+    ++Held;
     Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
     const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
     if (PcbRecord && PcbRecord->fComp &&
@@ -406,7 +461,12 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
       Changed.push_back(i);
   }
   if (!Changed.empty())
+  {
     UpdateComponentHeightsFromPlaceList(Changed);
+    FStatusReportList->Add("Heights updated : " + IntToStr(static_cast<int>(Changed.size())));
+  }
+  FStatusReportList->Add("Heights : " + IntToStr(Held - static_cast<int>(Changed.size())) +
+                         " unchanged");
 }
 
 void TToSw::UpdateFeatureMgrPartDisplay()

@@ -1,9 +1,11 @@
 // Reading the keep-outs, height rules and copper pads of the board part back into the PCB, and the
 // three requests that do only that.
 #include "board3d/ReadBackMatching.h"
+#include "board3d/ShapeCover.h"
 #include "core/HostProcesses.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/EditBracket.h"
+#include "pcbaccess/KeepOuts.h"
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/PadsAndVias.h"
 #include "pcbaccess/RuleLookup.h"
@@ -162,7 +164,7 @@ void TToSw::ReadKeepoutSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std
 void TToSw::ImportKeepoutsOf(const std::shared_ptr<IModelDoc2>& aDoc)
 {
   TBoardOutlineObjectList List;
-  int Found = 0;
+  int Found = 0, Made = 0, Already = 0;
   for (const bool Top : {true, false})
   {
     // The builder tags its keep-out bosses "SwTopKeepout"; the PCB Tools tag a boss chosen by
@@ -174,18 +176,74 @@ void TToSw::ImportKeepoutsOf(const std::shared_ptr<IModelDoc2>& aDoc)
       ReadKeepoutSketch(aDoc, Tag + "Boss", false, List);
     if (List.IsEmpty())
       continue;
-    const TV6_Layer Layer = V7LayerToV6Layer(Top ? TopLayerV7() : BottomLayerV7());
-    CountKeepoutsOnLayer(FBoard, Layer, false);
-    UpdateKeepouts(List, V6LayerToV7Layer(Layer));
-    // The layer's keep-outs were all replaced: those it has now are the ones read.
-    Found += CountKeepoutsOnLayer(FBoard, Layer, true);
+    ++Found;
+    const auto [New, Kept] = KeepLoopsThePcbHas(List, Top ? TopLayerV7() : BottomLayerV7());
+    Made += New;
+    Already += Kept;
   }
   PcbRedraw();
   // What was found, in one line: the request ends with it.
   if (Found == 0)
     FStatusReportList->Add("No Keepout feature found in : " + (aDoc ? aDoc->GetTitle() : ""));
   else
-    FStatusReportList->Add("Keepouts imported from SolidWorks : " + IntToStr(Found));
+    FStatusReportList->Add("Keepouts imported from SolidWorks : " + IntToStr(Made) +
+                           " | already in the PCB : " + IntToStr(Already));
+}
+
+std::pair<int, int> TToSw::KeepLoopsThePcbHas(TBoardOutlineObjectList& aList, TV7_Layer aLayer)
+{
+  if (!FBoard)
+    return {0, 0};
+  const double XOrigin = FBoard->GetState_XOrigin(), YOrigin = FBoard->GetState_YOrigin();
+  // The model's loops, absolute like the PCB's keep-outs; a list that does not close is one loop.
+  TBoardOutlineObjectList Absolute;
+  Absolute.AddDataFromList(aList);
+  Absolute.AddOffsetToList(XOrigin, YOrigin);
+  // The chaining takes the elements out of its source: it works on a copy.
+  TBoardOutlineObjectList Source, Chained;
+  Source.AddDataFromList(Absolute);
+  std::vector<std::shared_ptr<TBoardOutlineObjectList>> Loops;
+  if (Chained.MakeListWithTolerance(Source, cKeepoutLoopToleranceInHostUnits,
+                                    cKeepoutLoopToleranceInHostUnits))
+    Loops = SplitIntoLoops(Chained, Chained.CountLoops());
+  else
+    Loops.push_back(std::make_shared<TBoardOutlineObjectList>(Absolute));
+
+  const auto Keepouts = KeepoutsOnLayer(FBoard, V7LayerToV6Layer(aLayer));
+  TBoardOutlineObjectList PcbElements;
+  for (const auto& Keepout : Keepouts)
+    PcbElements.AddDataFromList(*Keepout.Elements);
+  const TShapeCover Pcb(PcbElements, cSameShapeToleranceInHostUnits);
+  const TShapeCover Model(Absolute, cSameShapeToleranceInHostUnits);
+
+  // A loop the PCB's keep-outs already draw stays as the PCB has it; the others are written.
+  TBoardOutlineObjectList New;
+  int Made = 0, Kept = 0;
+  for (const auto& Loop : Loops)
+  {
+    if (Loop->IsEmpty())
+      continue;
+    if (!Pcb.IsEmpty() && Pcb.CoversAll(*Loop))
+    {
+      ++Kept;
+      continue;
+    }
+    New.AddDataFromList(*Loop);
+    ++Made;
+  }
+  // A keep-out of the PCB the model no longer draws goes.
+  TInterfaceList Gone;
+  for (const auto& Keepout : Keepouts)
+    if (!Model.CoversAll(*Keepout.Elements))
+      Gone.Add(Keepout.Object);
+  if (Gone.Count() > 0)
+    DeletePrimitivesFromBoard(FBoard, Gone);
+  if (!New.IsEmpty())
+  {
+    New.AddOffsetToList(-XOrigin, -YOrigin);
+    UpdateKeepouts(New, aLayer);
+  }
+  return {Made, Kept};
 }
 
 // ---- height rules
@@ -196,7 +254,7 @@ void TToSw::ImportHeightRulesOf(const std::shared_ptr<IModelDoc2>& aDoc, bool aL
   TSwInterfaceList Bosses;
   GetFeaturesByTypeName(aDoc, "Boss", Bosses);
   TBoardOutlineObjectList List;
-  int Found = 0;
+  int Found = 0, Unchanged = 0;
   for (const auto& Entry : Bosses)
   {
     const auto Feature = std::dynamic_pointer_cast<IFeature>(Entry);
@@ -224,11 +282,11 @@ void TToSw::ImportHeightRulesOf(const std::shared_ptr<IModelDoc2>& aDoc, bool aL
     const std::string Name = Feature->Name();
     std::shared_ptr<IPCB_Rule> Rule;
     FindHeightRuleByName(FBoard, Name, Rule);
+    ++Found;
     if (!Rule)
       CreateHeightRule(List, Name, "RoomDefFor" + Name, true, Layer, Height);
-    else
-      UpdateHeightRule(Rule, List, true, Layer, Height);
-    ++Found;
+    else if (!UpdateHeightRule(Rule, List, true, Layer, Height))
+      ++Unchanged;
   }
   if (aListOnly)
     return;
@@ -236,7 +294,8 @@ void TToSw::ImportHeightRulesOf(const std::shared_ptr<IModelDoc2>& aDoc, bool aL
   if (Found == 0)
     FStatusReportList->Add("No Height Rule feature found in : " + (aDoc ? aDoc->GetTitle() : ""));
   else
-    FStatusReportList->Add("Height Rules imported from SolidWorks : " + IntToStr(Found));
+    FStatusReportList->Add("Height Rules imported from SolidWorks : " +
+                           IntToStr(Found - Unchanged) + " | unchanged : " + IntToStr(Unchanged));
 }
 
 // ---- the requests of keep-outs and height rules
@@ -286,6 +345,9 @@ void TToSw::ImportPadsFromSw(bool Top)
     FErrorReportList->Add("Failed to get Board Part for Copper Pads Import");
     return;
   }
+  RefuseBoardOfRegions(Board);
+  if (!ModelOfThisPcbOrAccepted(Board, "Nothing read"))
+    return;
   FOrientationIsFront = OrientationFromBoardPart(Board);
   const auto Part = BoardPartOfBoardDoc(Board);
   const std::string Side = Top ? "Top" : "Bottom";

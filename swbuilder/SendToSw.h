@@ -676,6 +676,10 @@ public:
   /// The keep-outs of the document's top and bottom keep-out bosses replace the PCB's keep-outs
   /// of those layers; then the PCB view is redrawn.
   void ImportKeepoutsOf(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// The keep-out loops of aList (one layer's, board-origin relative) brought into the PCB: a
+  /// loop the PCB's keep-outs of the layer already draw is left as they are, the others written;
+  /// the layer's keep-outs the model no longer draws are removed. The loops written and kept.
+  std::pair<int, int> KeepLoopsThePcbHas(TBoardOutlineObjectList& aList, TV7_Layer aLayer);
   /// The keep-out sketch of a boss tagged aTag (or of a sketch feature so tagged) into aList.
   void ReadKeepoutSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTag,
                          bool aProfileFeature, TBoardOutlineObjectList& aList);
@@ -694,6 +698,10 @@ public:
   /// AssignSwPlacementFromAttribute), which only a command that makes components on the PCB
   /// from the records reads.
   void GetAssemblyPlaceList(bool aWithBoxes = true);
+  /// The records of the components tagged in aAssembly (placed in the product assembly through
+  /// aParent); a board region's assembly is walked into, a board is never a component.
+  void AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly,
+                               const std::shared_ptr<IMathTransform>& aParent, bool aWithBoxes);
   /// Both placement lists, then the status line of their counts.
   void LoadPlaceListsForCompare(bool aWithBoxes = true);
   /// Empties fSwPartPlacementList once a command has compared it and reads it no more.
@@ -918,7 +926,7 @@ private:
   /// The opening of an import: the board document and its primary sub-part, the board part; false,
   /// with the error line, when either is missing.
   bool BoardAndPartForImport(std::shared_ptr<IModelDoc2>& aBoard,
-                             std::shared_ptr<IModelDoc2>& aPart);
+                             std::shared_ptr<IModelDoc2>& aPart, bool aNewPcb = false);
   /// The board part of an import: thickness, outline, mounting holes, cut-outs and, for a new
   /// PCB, keep-outs and height rules. aFailed when the board part or its sub-part is missing.
   void ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHoles, bool aCreateNewPcb,
@@ -928,6 +936,9 @@ private:
                            const std::shared_ptr<IModelDoc2>& aPart);
   void ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart, bool aBoardOutline,
                                   bool aMountingHoles);
+  /// Whether an outline read back (board-origin relative) is the board's shape, or its shape with
+  /// its cut-outs: the same geometry from whatever vertex and in whichever direction it runs.
+  bool IsTheBoardsOutline(const TBoardOutlineObjectList& aOutline);
   void ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart);
   /// The plated or non-plated mounting-hole cut of the board part; empty when none.
   std::shared_ptr<IFeature> MountingHoleCutOf(const std::shared_ptr<IModelDoc2>& aPart,
@@ -950,6 +961,21 @@ private:
   /// Set while an update of an existing model runs: a feature it builds leaves the user's view of
   /// the document as it was.
   bool FKeepModelView = false;
+  /// Whether aDoc may be read into this PCB or updated from it: a board document built from
+  /// another PCB only when the user says so (the question's default is No; asked once per document
+  /// and link), a model without the source parameter (made by hand) always. On No one row says
+  /// why, aWhat telling what was not done.
+  bool ModelOfThisPcbOrAccepted(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aWhat);
+  /// The document asked about and the answer.
+  std::string fOtherPcbModelAsked;
+  bool fOtherPcbModelAccepted = false;
+  /// Set when the user declined to read another PCB's model: the rest of the request reads
+  /// nothing either.
+  bool fModelReadDeclined = false;
+  /// The board of a rigid-flex PCB is built as one board part per region: a board document read
+  /// for such a PCB, or a model made of region assemblies, is refused with one error row naming
+  /// the model, and the command ends with that error.
+  void RefuseBoardOfRegions(const std::shared_ptr<IModelDoc2>& aDoc);
   /// Whether a document is the sub-assembly of a board built per stack-up record.
   bool IsBoardOfLayerParts(const std::shared_ptr<IModelDoc2>& aDoc);
   /// Problems the running outlining check met in reports already handed to the Messages panel.
@@ -1056,16 +1082,25 @@ private:
   bool MarkBottomPartsForMove();
   /// The update switch over the PCB records: moves and part-file changes are made at once, the
   /// records to insert and the components to delete are gathered.
-  void ApplyAssemblyUpdateActions(const std::shared_ptr<IModelDoc2>& aAssembly,
-                                  TPartPlacementObjectList& aInsertions,
-                                  TSwInterfaceList& aDeletions);
+  /// The components to delete, by the assembly that holds them (the product's or a region's).
+  using TComponentDeletions = std::vector<std::pair<std::shared_ptr<IModelDoc2>, TSwInterfaceList>>;
+  void ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
+                                  TComponentDeletions& aDeletions);
+  /// The transform that puts an assembly record's component at the place aTransform gives in the
+  /// product assembly: through its region's place and its part's "Ecad" system, as built.
+  std::shared_ptr<IMathTransform> ComponentTransformFor(const TSwPartPlacementObject& aAssembled,
+                                                        const TSwDoubles& aTransform);
+  /// The height above the board's face a moved component is placed at (CalcComponentTransform's
+  /// Z): the copper, as built; a part placed through its "Ecad" system its record's Z offset, as
+  /// built; a part of a board region the height it has, while it stays on its side.
+  double MoveHeightOf(const TIdfPartPlacementObject& aRecord,
+                      const TSwPartPlacementObject& aAssembled) const;
   /// The insertion pass: the records placed one by one, the assembly's own records kept apart
   /// meanwhile and joined by the placed ones for the move check.
   void InsertPartsIntoAssembly(const std::shared_ptr<IModelDoc2>& aAssembly,
                                TPartPlacementObjectList& aInsertions);
   /// The deletion, with its status or error line.
-  void DeleteAssemblyComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
-                                const TSwInterfaceList& aDeletions);
+  void DeleteAssemblyComponents(const TComponentDeletions& aDeletions);
   /// A Messages-panel row of PCB record aIndex: designator + " " + aText, zooming to its component
   /// when it has one.
   void ReportPlacementRow(int aIndex, const std::string& aText);

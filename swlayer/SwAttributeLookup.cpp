@@ -276,6 +276,46 @@ void RemoveBoardPartComponent(const std::shared_ptr<IModelDoc2>& aDoc,
 
 // ---- board part and outline extrusion
 
+namespace
+{
+
+/// A board document: a part with the board outline extrusion, or an assembly whose tags name its
+/// board part.
+bool IsBoardModel(const std::shared_ptr<IAttributeDef>& aDef,
+                  const std::shared_ptr<IModelDoc2>& aModel)
+{
+  if (!aModel)
+    return false;
+  if (aModel->GetType() == swDocASSEMBLY)
+    return FindBoardOutlinePartAttribute(aModel) != nullptr;
+  return FindBoardOutlineExtrusion(aDef, aModel) != nullptr;
+}
+
+} // namespace
+
+TTaggedComponentRole TaggedComponentRole(const std::shared_ptr<IAttributeDef>& aDef,
+                                         const std::shared_ptr<IComponent2>& aComponent)
+{
+  // Parts are components: only an assembly can be a board or a region, and only its own tags are
+  // looked at.
+  const auto Model = aComponent ? aComponent->GetModelDoc() : nullptr;
+  if (!Model || Model->GetType() != swDocASSEMBLY)
+    return TTaggedComponentRole::tcComponent;
+  if (IsBoardModel(aDef, Model))
+    return TTaggedComponentRole::tcBoard;
+  TSwInterfaceList Attributes;
+  GetModelAttributes(Model, Attributes);
+  for (const auto& Entry : Attributes)
+  {
+    const auto Attribute = AsAttribute(Entry);
+    const auto Owner =
+        Attribute ? std::dynamic_pointer_cast<IComponent2>(Attribute->GetEntity()) : nullptr;
+    if (Owner && IsBoardModel(aDef, Owner->GetModelDoc()))
+      return TTaggedComponentRole::tcRegion;
+  }
+  return TTaggedComponentRole::tcComponent;
+}
+
 std::shared_ptr<IModelDoc2> GetAttributeEntityModel(const std::shared_ptr<IAttribute>& aAttribute)
 {
   const auto Component =

@@ -71,6 +71,18 @@ void RemoveBoardPartComponent(const std::shared_ptr<IModelDoc2>& aDoc,
 
 // ---- board part and outline extrusion
 
+/// What a tagged component of an assembly stands for: a component of the PCB, a board (a board
+/// part, or a board sub-assembly whose tags name its board part) or the assembly of a board region
+/// (which holds a board and the components standing on that region).
+enum class TTaggedComponentRole
+{
+  tcComponent,
+  tcBoard,
+  tcRegion
+};
+TTaggedComponentRole TaggedComponentRole(const std::shared_ptr<IAttributeDef>& aDef,
+                                         const std::shared_ptr<IComponent2>& aComponent);
+
 std::shared_ptr<IModelDoc2> GetAttributeEntityModel(const std::shared_ptr<IAttribute>& aAttribute);
 std::shared_ptr<IModelDoc2> GetBoardPartModel(const std::shared_ptr<IModelDoc2>& aDoc,
                                               const std::shared_ptr<IAttributeDef>& aDef);

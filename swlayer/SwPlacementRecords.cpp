@@ -6,8 +6,10 @@
 #include "platform/ui/Dialogs.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
+#include "swlayer/SwCoordinateSystems.h"
 #include "swlayer/SwLayerNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -17,6 +19,28 @@ namespace
 double Degrees(double aRadians)
 {
   return aRadians * 180.0 / std::numbers::pi;
+}
+
+/// A box (two opposite corners, six values) through a transform: the box of its eight corners
+/// moved. Points are row vectors: p * rotation * scale + translation.
+TSwDoubles BoxThrough(const TSwDoubles& aBox, const TSwDoubles& T)
+{
+  if (aBox.size() < 6 || T.size() < 13)
+    return aBox;
+  TSwDoubles Result = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+  for (int Corner = 0; Corner < 8; ++Corner)
+  {
+    const double P[3] = {aBox[(Corner & 1) ? 3 : 0], aBox[(Corner & 2) ? 4 : 1],
+                         aBox[(Corner & 4) ? 5 : 2]};
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+      const double V =
+          (P[0] * T[Axis] + P[1] * T[3 + Axis] + P[2] * T[6 + Axis]) * T[12] + T[9 + Axis];
+      Result[Axis] = std::min(Result[Axis], V);
+      Result[3 + Axis] = std::max(Result[3 + Axis], V);
+    }
+  }
+  return Result;
 }
 
 } // namespace
@@ -99,13 +123,37 @@ TSwComponentPlace DecodeComponentTransform(const TSwDoubles& aTransform, bool aF
   return Place;
 }
 
+std::shared_ptr<IMathTransform> EcadTransformOf(const std::shared_ptr<IComponent2>& aComponent)
+{
+  const auto Model = aComponent ? aComponent->GetModelDoc() : nullptr;
+  const auto System = Model ? FindCoordinateSystem(Model, cEcadCoordinateSystemName) : nullptr;
+  const auto Data = GetCoordinateSystemData(System);
+  return Data ? Data->Transform() : nullptr;
+}
+
 TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& aComponent,
-                                            bool aFront, double aHeightAllowance)
+                                            bool aFront, double aHeightAllowance,
+                                            const std::shared_ptr<IMathTransform>& aParent,
+                                            bool* aThroughEcad)
 {
   TSwComponentPlacement P;
+  if (aThroughEcad)
+    *aThroughEcad = false;
   if (!aComponent)
     return P;
-  const auto Transform = aComponent->Transform2();
+  auto Transform = aComponent->Transform2();
+  // The builder places such a part by its place followed by the "Ecad" system's transform.
+  if (const auto Ecad = Transform ? EcadTransformOf(aComponent) : nullptr)
+    if (const auto Undo = Ecad->Inverse())
+      if (auto Placed = Transform->Multiply(Undo))
+      {
+        Transform = std::move(Placed);
+        if (aThroughEcad)
+          *aThroughEcad = true;
+      }
+  if (Transform && aParent)
+    if (auto InProduct = Transform->Multiply(aParent))
+      Transform = std::move(InProduct);
   const TSwComponentPlace Place =
       DecodeComponentTransform(Transform ? Transform->ArrayData() : TSwDoubles{}, aFront);
   P.X = Place.X;
@@ -120,6 +168,8 @@ TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& 
   try
   {
     Box = aComponent->GetBox(false, false);
+    if (aParent)
+      Box = BoxThrough(Box, aParent->ArrayData());
   }
   catch (const std::exception&)
   {
@@ -172,7 +222,8 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   ReadAttributeParameters(aAttribute, Element, aRecord.FDes.Out(), aRecord.fFootprint.Out(),
                           aRecord.FPackageName.Out(), aRecord.FComment.Out(),
                           aRecord.fUniqueId.Out(), Type2, aRecord.FAttributeName.Out());
-  const TSwComponentPlacement P = GetComponentPlacement(Component, aFront, aHeightAllowance);
+  const TSwComponentPlacement P = GetComponentPlacement(
+      Component, aFront, aHeightAllowance, aRecord.fParentTransform, &aRecord.fThroughEcad);
   aRecord.FX = P.X;
   aRecord.FY = P.Y;
   aRecord.FZ = P.Z;

@@ -19,6 +19,13 @@ public:
 
   std::shared_ptr<IComponent2> fSwComp;
   std::shared_ptr<IAttribute> fAttribute;
+  /// Where the assembly that holds the component sits in the product assembly (a board region's
+  /// assembly); empty for a component of the product assembly itself.
+  std::shared_ptr<IMathTransform> fParentTransform;
+  /// The assembly document that holds the component (the product's or a region's).
+  std::shared_ptr<IModelDoc2> fOwnerAssembly;
+  /// The component's model has an "Ecad" coordinate system: its place was read through it.
+  bool fThroughEcad = false;
 };
 
 class TSwPartPlacementObjectList : public TIdfPartPlacementObjectList
@@ -51,10 +58,20 @@ struct TSwComponentPlacement
   bool Top = true;
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
-TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& aComponent,
-                                            bool aFront, double aHeightAllowance);
+/// With aParent, the component's place in the product assembly: its own transform followed by
+/// aParent (the place of the assembly that holds it). A part with an "Ecad" coordinate system is
+/// placed through it (the builder follows the place by that system's transform): that transform
+/// is taken out again, so that the place read is the one the part was given (aThroughEcad set).
+TSwComponentPlacement GetComponentPlacement(
+    const std::shared_ptr<IComponent2>& aComponent, bool aFront, double aHeightAllowance,
+    const std::shared_ptr<IMathTransform>& aParent = nullptr, bool* aThroughEcad = nullptr);
+/// The transform of the "Ecad" coordinate system of the component's model; empty when it has
+/// none.
+std::shared_ptr<IMathTransform> EcadTransformOf(const std::shared_ptr<IComponent2>& aComponent);
 
-/// Fills a record from a component's tag; false without a tag or an owner component. With
+/// Fills a record from a component's tag; false without a tag or an owner component. The place
+/// is taken through the record's fParentTransform (set by the caller for a component of a region
+/// assembly) and the part's "Ecad" coordinate system. With
 /// aWithBox the record's outline gets the four lines of the component's box about its origin
 /// (what a component made on the PCB from the record is drawn with); without, no outline list.
 bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,

@@ -21,12 +21,11 @@ constexpr double cBoardThickness = 620000;
 constexpr TColor cCopperColour = 0x0080FF;
 constexpr TColor cOverlayColour = 0xFFFFFF;
 
-/// A board (mil, origin 1000, 1000) holding aObjects.
-std::string Board(const std::string& aObjects)
+/// A board (mil, origin 1000, 1000) holding aObjects, named "D:\Job\<aName>.PcbDoc".
+std::string Board(const std::string& aObjects, const std::string& aName = "Feat")
 {
-  return R"({"format": "vedidi-board", "units": "mil", "fileName": "D:\\Job\\Feat.PcbDoc",
- "origin": {"x": 1000, "y": 1000}, "objects": [)" +
-         aObjects + "]}";
+  return R"({"format": "vedidi-board", "units": "mil", "fileName": "D:\\Job\\)" + aName +
+         R"(.PcbDoc", "origin": {"x": 1000, "y": 1000}, "objects": [)" + aObjects + "]}";
 }
 
 std::string Track(double x1, double y1, double x2, double y2, const std::string& aLayer = "Top",
@@ -64,10 +63,10 @@ std::string Pour(double x, double y)
 class FeatureOutlinesTest : public TGlobalStateTest
 {
 protected:
-  void Open(const std::string& aObjects)
+  void Open(const std::string& aObjects, const std::string& aName = "Feat")
   {
-    Sim.addProject("D:\\Job\\Feat.PrjPcb");
-    SimBoard = OpenBoardText(Sim, Board(aObjects));
+    Sim.addProject("D:\\Job\\" + aName + ".PrjPcb");
+    SimBoard = OpenBoardText(Sim, Board(aObjects, aName));
     Data = std::make_unique<TCommonPcb3DFormAdV8>();
     Data->FReg = GlobalReg;
     Data->fCopperThickessInPcbUnits = cCopper;
@@ -468,6 +467,96 @@ TEST_F(FeatureOutlinesTest, TextShapesFirstAreNotCleanedUp)
   ASSERT_EQ(tracks.Count(), 2);
   EXPECT_EQ(tracks.Items(1)->AttributeName, "VedidiStrokeFontShapeId");
   EXPECT_EQ(tracks.Items(1)->Count(), cleaned.Count());
+}
+
+/// aObject (one object of the board file) marked as a keep-out.
+std::string Keepout(std::string aObject)
+{
+  return aObject.insert(aObject.find('{') + 1, R"("keepout": true, )");
+}
+
+/// Each shape's extent as text, in mil.
+std::vector<std::string> Extents(const TOutlineLists& aShapes)
+{
+  std::vector<std::string> Result;
+  for (const auto& shape : aShapes)
+  {
+    double xl = 0, yl = 0, xh = 0, yh = 0;
+    shape->GetTrueExtent(xl, yl, xh, yh);
+    Result.push_back(std::to_string(std::lround(xl / cMil)) + "," +
+                     std::to_string(std::lround(yl / cMil)) + ".." +
+                     std::to_string(std::lround(xh / cMil)) + "," +
+                     std::to_string(std::lround(yh / cMil)));
+  }
+  return Result;
+}
+
+TEST_F(FeatureOutlinesTest, KeepoutsAreNeverCopperOrInk)
+{
+  // A stroked "A" of the layer at (aX, 1500).
+  const auto Text = [](const std::string& aLayer, double aX)
+  {
+    const auto X = [aX](double aDx) { return std::to_string(aX + aDx); };
+    return R"({"kind": "text", "layer": ")" + aLayer + R"(", "text": "A", "x": )" + X(0) +
+           R"(, "y": 1500, "size": 50, "width": 5, "strokes": [[)" + X(0) + ", 1500, " + X(20) +
+           ", 1540], [" + X(20) + ", 1540, " + X(40) + ", 1500]]}";
+  };
+  const std::string Frame =
+      Keepout(Track(1400, 1800, 1700, 1800)) + "," + Keepout(Track(1700, 1800, 1700, 2100)) + "," +
+      Keepout(Track(1700, 2100, 1400, 2100)) + "," + Keepout(Track(1400, 2100, 1400, 1800));
+  const std::string KeepoutPour =
+      R"({"kind": "polygon", "keepout": true, "layer": "Top", "net": "GND", "hatchStyle": "solid",
+   "segments": [{"kind": "line", "x": 1500, "y": 1500}, {"kind": "line", "x": 1600, "y": 1500},
+   {"kind": "line", "x": 1600, "y": 1600}],
+   "pieces": [{"kind": "region", "layer": "Top", "net": "GND", "points": [[1500, 1500], [1600, 1500], [1600, 1600]]}]})";
+  struct TCase
+  {
+    const char* Name;
+    TOutliningAction Action;
+    TV7_Layer Layer;
+    std::string Copper, Keepouts;
+  };
+  const TV7_Layer Top = TopLayerV7(), Bottom = BottomLayerV7();
+  const TV7_Layer Overlay = V6LayerToV7Layer(eV6_TopOverlay);
+  const TCase Cases[] = {
+      {"frame of tracks", olTRACKS, Top, Track(1100, 1100, 1300, 1100), Frame},
+      {"fill on the bottom", olTRACKS, Bottom, Track(1100, 1100, 1300, 1100, "Bottom"),
+       Keepout(
+           R"({"kind": "fill", "layer": "Bottom", "x1": 1500, "y1": 1500, "x2": 1900, "y2": 1800})")},
+      {"arc", olTRACKS, Top, Track(1100, 1100, 1300, 1100),
+       Keepout(
+           R"({"kind": "arc", "layer": "Top", "cx": 2000, "cy": 2000, "radius": 100, "width": 10, "startAngle": 0, "endAngle": 360})")},
+      {"region", olTRACKS, Top, Track(1100, 1100, 1300, 1100),
+       Keepout(Region(1500, 1500, "copper"))},
+      {"text on copper", olTRACKS, Top, Track(1100, 1100, 1300, 1100), Keepout(Text("Top", 1500))},
+      {"pad", olPADS, Top,
+       R"({"kind": "pad", "layer": "Top", "name": "1", "x": 1200, "y": 1200, "xSize": 50, "ySize": 60, "shape": "rectangle", "holeSize": 0})",
+       Keepout(
+           R"({"kind": "pad", "layer": "Top", "name": "2", "x": 1600, "y": 1600, "xSize": 80, "ySize": 90, "shape": "rectangle", "holeSize": 0})")},
+      {"pour", olPOLYGONS, Top, Pour(2000, 2000), KeepoutPour},
+      {"silkscreen track", olOVERLAYS, Overlay, Track(1100, 1100, 1300, 1100, "TopOverlay"),
+       Keepout(Track(1500, 1500, 1800, 1500, "TopOverlay"))},
+      {"silkscreen text", olOVERLAYTEXT, Overlay, Text("TopOverlay", 1200),
+       Keepout(Text("TopOverlay", 1800))},
+  };
+  int Board = 0;
+  for (const auto& Case : Cases)
+  {
+    const std::string Name = "Keepouts" + std::to_string(++Board);
+    Open(Case.Copper, Name + "Copper");
+    TOutlineLists copper;
+    ASSERT_TRUE(Clip(copper, Case.Action, Case.Layer)) << Case.Name;
+    const auto Expected = Extents(copper);
+    Open(Case.Copper + "," + Case.Keepouts, Name + "Both");
+    TOutlineLists both;
+    ASSERT_TRUE(Clip(both, Case.Action, Case.Layer)) << Case.Name;
+    EXPECT_EQ(Extents(both), Expected) << Case.Name;
+    // The keep-outs alone are no copper at all.
+    Open(Case.Keepouts, Name + "Alone");
+    TOutlineLists alone;
+    EXPECT_FALSE(Clip(alone, Case.Action, Case.Layer)) << Case.Name;
+    EXPECT_TRUE(alone.IsEmpty()) << Case.Name;
+  }
 }
 
 TEST_F(FeatureOutlinesTest, NothingGatheredGivesFalse)

@@ -110,7 +110,8 @@ TEST_F(HeightRulesTest, UpdatesHeightsAndTheRoomNamedAfterWithinRoom)
   auto list = Rectangle(10000000, 20000000);
   Data->UpdateHeightRule(rule, list, false, BottomLayerV7(), 2500.5);
   EXPECT_EQ(rule->MaxHeight, 2500);
-  EXPECT_EQ(rule->PreferedHeight, 2500);
+  // The preferred height the rule had lies below the new maximum: it stays.
+  EXPECT_EQ(rule->PreferedHeight, 100);
   EXPECT_EQ(rule->MinHeight, 7);
   EXPECT_EQ(room->Style, eConfineOut);
   EXPECT_EQ(room->GetState_V7Layer(), BottomLayerV7());

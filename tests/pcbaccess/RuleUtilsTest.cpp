@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace
 {
@@ -243,15 +244,17 @@ TEST_F(RuleUtilsTest, DiffPairRuleIsNamedAndRegistered)
   EXPECT_EQ(Messages(), (std::vector<std::string>{"2"}));
 }
 
-TEST_F(RuleUtilsTest, UpdateHeightRoundsHalfToEvenAndSetsPreferred)
+TEST_F(RuleUtilsTest, UpdateHeightRoundsHalfToEvenAndLowersPreferredAboveIt)
 {
   auto rule = addHeightRule(*Board, "H", "All", 100);
-  for (auto [value, stored] : {std::pair{250.5, 250}, std::pair{251.5, 252}, std::pair{-0.4, 0}})
+  // The preferred height 100 stays below a higher maximum and follows one below it.
+  for (auto [value, stored, preferred] :
+       {std::tuple{250.5, 250, 100}, std::tuple{251.5, 252, 100}, std::tuple{-0.4, 0, 0}})
   {
     SCOPED_TRACE(value);
     EXPECT_TRUE(UpdateHeightRuleValue(rule, value));
     EXPECT_EQ(rule->MaxHeight, stored);
-    EXPECT_EQ(rule->PreferedHeight, stored);
+    EXPECT_EQ(rule->PreferedHeight, preferred);
   }
   auto room = addRoom(*Board, "R", {{0, 0}, {10, 0}, {10, 10}});
   EXPECT_FALSE(UpdateHeightRuleValue(room, 5));

@@ -121,6 +121,112 @@ TEST_F(RulesReadBackTest, KeepoutBossesReplaceTheKeepoutsOfTheirLayersOnly)
   EXPECT_EQ(KeepoutsOn(V6LayerToV7Layer(eV6_KeepOutLayer)).size(), OtherKeepouts);
 }
 
+TEST_F(RulesReadBackTest, AKeepoutLoopThePcbDrawsStaysAsItIsAndOnlyTheOthersChange)
+{
+  // The boss's rectangle (10 to 20 by 10 to 15 mm from the origin) as a frame of keep-out tracks
+  // on Top: where the frame lies there, the import keeps it; where it lies 1 mm off, it is
+  // replaced by the model's rectangle. A keep-out track the model does not draw goes either way.
+  struct TCase
+  {
+    const char* Name;
+    double OffsetInMetres;
+    const char* Row;
+  };
+  const TCase Cases[] = {
+      {"frame where the model has it", 0,
+       "Keepouts imported from SolidWorks : 0 | already in the PCB : 1"},
+      {"frame 1 mm off", 0.001, "Keepouts imported from SolidWorks : 1 | already in the PCB : 0"}};
+  for (const auto& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(Build());
+    const auto At = [&](double aMetres, TCoord aOrigin)
+    {
+      return aOrigin +
+             static_cast<TCoord>(std::lround((aMetres + Case.OffsetInMetres) / cMetresPerUnit));
+    };
+    const TCoord X1 = At(0.01, Example->XOrigin), X2 = At(0.02, Example->XOrigin);
+    const TCoord Y1 = At(0.01, Example->YOrigin), Y2 = At(0.015, Example->YOrigin);
+    std::vector<std::shared_ptr<TSimTrack>> Frame = {
+        Example->addTrack(X1, Y1, X2, Y1, 10 * cMil, TopLayerV7()),
+        Example->addTrack(X2, Y1, X2, Y2, 10 * cMil, TopLayerV7()),
+        Example->addTrack(X2, Y2, X1, Y2, 10 * cMil, TopLayerV7()),
+        Example->addTrack(X1, Y2, X1, Y1, 10 * cMil, TopLayerV7())};
+    const auto Stray = Example->addTrack(3000 * cMil, 3000 * cMil, 3200 * cMil, 3000 * cMil,
+                                         10 * cMil, TopLayerV7());
+    for (const auto& Track : Frame)
+      Track->Keepout = true;
+    Stray->Keepout = true;
+    AddBoss("TopKeep", "SwTopKeepout", "Keepout", 0.001, false);
+    Sim.Messages()->Rows.clear();
+    MakeLink()->ImportKeepouts();
+    EXPECT_TRUE(Has(PanelTexts(), Case.Row));
+    const auto Keepouts = KeepoutsOn(TopLayerV7());
+    const auto Holds = [&](const std::shared_ptr<TSimPrimitive>& aObject)
+    { return std::find(Keepouts.begin(), Keepouts.end(), aObject) != Keepouts.end(); };
+    EXPECT_FALSE(Holds(Stray));
+    for (const auto& Track : Frame)
+      EXPECT_EQ(Holds(Track), Case.OffsetInMetres == 0);
+    // The frame kept, or one keep-out written in its place, where the model has it.
+    ASSERT_EQ(Keepouts.size(), Case.OffsetInMetres == 0 ? Frame.size() : 1u);
+    if (Case.OffsetInMetres != 0)
+    {
+      const TCoordRect Box = Keepouts[0]->BoundingRectangle();
+      EXPECT_NEAR(double(Box.left - Example->XOrigin), 0.01 / cMetresPerUnit, 2);
+      EXPECT_NEAR(double(Box.right - Example->XOrigin), 0.02 / cMetresPerUnit, 2);
+    }
+    for (const auto& Keepout : Keepouts)
+      Example->RemovePCBObject(Keepout);
+  }
+}
+
+TEST_F(RulesReadBackTest, AHeightRuleTheModelLeavesAsItIsStaysWithItsPreferredHeight)
+{
+  // The rule made from a 5 mm boss, then the PCB's maximum and preferred height set apart from
+  // the model's: the import brings the model's maximum back and lowers the preferred height only
+  // where it lies above it. A rule that matches the model is counted unchanged and left alone.
+  const double Model = 0.005 / cMetresPerUnit;
+  struct TCase
+  {
+    const char* Name;
+    double Max, Preferred; // as the PCB holds them before the import, in the model's heights
+    double PreferredAfter;
+    const char* Row;
+  };
+  const TCase Cases[] = {{"unchanged, preferred below", 1, 0.5, 0.5,
+                          "Height Rules imported from SolidWorks : 0 | unchanged : 1"},
+                         {"higher maximum, preferred below the model's", 2, 0.5, 0.5,
+                          "Height Rules imported from SolidWorks : 1 | unchanged : 0"},
+                         {"higher maximum, preferred above the model's", 2, 1.5, 1,
+                          "Height Rules imported from SolidWorks : 1 | unchanged : 0"}};
+  for (const auto& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(Build());
+    AddBoss("Tall", "Tall_SwHeightRule", "HeightRule", 0.005, false);
+    MakeLink()->ImportHeightRules();
+    const auto Rule = HeightRule("Tall");
+    const auto TallRoom = Room("RoomDefForTall");
+    ASSERT_TRUE(Rule);
+    ASSERT_TRUE(TallRoom);
+    Rule->MaxHeight = std::lround(Case.Max * Model);
+    Rule->PreferedHeight = std::lround(Case.Preferred * Model);
+    const auto RoomBefore = TallRoom->Segments;
+    Sim.Messages()->Rows.clear();
+    MakeLink()->ImportHeightRules();
+    EXPECT_TRUE(Has(PanelTexts(), Case.Row));
+    EXPECT_NEAR(double(Rule->MaxHeight), Model, 1);
+    EXPECT_NEAR(double(Rule->PreferedHeight), Case.PreferredAfter * Model, 1);
+    EXPECT_EQ(Has(PanelTexts(), "Tall : Max and Preferrred height values updated"), Case.Max != 1);
+    // The room the model did not change keeps its points.
+    EXPECT_FALSE(Has(PanelTexts(), "RoomDefForTall : room updated : RoomDefForTall"));
+    EXPECT_TRUE(TallRoom->Segments == RoomBefore);
+    for (const auto& Old : Objects<TSimRule>())
+      if (Old->Name == "Tall" || Old->Name == "RoomDefForTall")
+        Example->RemovePCBObject(Old);
+  }
+}
+
 TEST_F(RulesReadBackTest, ThreePadLoopsMakeP0ToP2AndALoopWithoutPadIsReported)
 {
   ASSERT_TRUE(Build());
@@ -224,13 +330,13 @@ TEST_F(RulesReadBackTest, KeepoutAndHeightBossesTaggedByThePcbToolsImportAndAreC
   AddBoss("TopKeep", "SwTopKeepoutBoss", "TopKeepout", 0.001, false);
   MakeLink()->ImportKeepouts();
   EXPECT_EQ(KeepoutsOn(TopLayerV7()).size(), 1u);
-  EXPECT_TRUE(Has(PanelTexts(), "Keepouts imported from SolidWorks : 1"));
+  EXPECT_TRUE(Has(PanelTexts(), "Keepouts imported from SolidWorks : 1 | already in the PCB : 0"));
 
   AddBoss("Rule1", "Rule1Attribute", "HeightRule", 0.002, false);
   Sim.Messages()->Rows.clear();
   MakeLink()->ImportHeightRules();
   EXPECT_TRUE(HeightRule("Rule1"));
-  EXPECT_TRUE(Has(PanelTexts(), "Height Rules imported from SolidWorks : 1"));
+  EXPECT_TRUE(Has(PanelTexts(), "Height Rules imported from SolidWorks : 1 | unchanged : 0"));
 }
 
 } // namespace

@@ -197,6 +197,30 @@ TEST_F(SwPlacementRecordsTest, HeightBelowTheBoardLessTheAllowance)
   EXPECT_NEAR(P.Y2, 0.011, 1e-12);
 }
 
+TEST_F(SwPlacementRecordsTest, APartOfASubAssemblyIsPlacedThroughTheSubAssemblysPlace)
+{
+  // R1 at (0.01, 0.02) on top of an assembly that stands in the product turned a quarter turn
+  // about Z and moved by (0.1, 0.2, 0.003): in the product R1 is at (0.08, 0.21, 0.003), turned
+  // 90 degrees, and its box (4 x 2 mm, 2 mm high, about its origin) is turned with it.
+  const auto C = Place(Transform(1, 0, 1, 0.01, 0.02, 0), "R1");
+  const auto Parent = Sw()->GetMathUtility()->CreateTransform(Transform(0, -1, 1, 0.1, 0.2, 0.003));
+  const auto P = GetComponentPlacement(C, true, 0.0016, Parent);
+  EXPECT_NEAR(P.X, 0.08, 1e-12);
+  EXPECT_NEAR(P.Y, 0.21, 1e-12);
+  EXPECT_NEAR(P.Z, 0.003, 1e-12);
+  EXPECT_EQ(P.Rotation, 90);
+  EXPECT_TRUE(P.Top);
+  EXPECT_NEAR(P.X1, 0.079, 1e-12);
+  EXPECT_NEAR(P.X2, 0.081, 1e-12);
+  EXPECT_NEAR(P.Y1, 0.208, 1e-12);
+  EXPECT_NEAR(P.Y2, 0.212, 1e-12);
+  EXPECT_NEAR(P.Height, 0.005, 1e-12);
+  // Without the parent, the place in its own assembly.
+  const auto Own = GetComponentPlacement(C, true, 0.0016);
+  EXPECT_NEAR(Own.X, 0.01, 1e-12);
+  EXPECT_EQ(Own.Rotation, 0);
+}
+
 TEST_F(SwPlacementRecordsTest, FlipTransformPutsThePartUnderTheBoard)
 {
   TSwDoubles T;

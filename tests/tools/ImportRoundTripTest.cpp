@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -59,9 +61,10 @@ protected:
     const std::string Answers = aScript.empty()
                                     ? std::string("--auto")
                                     : "--script '" + Write("answers.txt", aScript) + "'";
-    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " +
-                              Answers + " --registry '" + Folder + "/registry.json' " + aArguments +
-                              " 2>&1 < /dev/null",
+    // The STEP texts of embedded models go to the test's own application data folder.
+    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' APPDATA='" + Folder + "' '" +
+                              VEDIDI_HOST_PROGRAM + "' " + Answers + " --registry '" + Folder +
+                              "/registry.json' " + aArguments + " 2>&1 < /dev/null",
                           ExitCode);
   }
   /// A command on a board with the product assembly aAssembly ("C:\Designs\...") open in front.
@@ -131,7 +134,8 @@ TEST_F(ImportRoundTripTest, TwoBoardsInOneFolderKeepTheirOwnModels)
     const auto Before = Outline(Board);
     const std::string Out = RunOn(Board, Assembly, "ImportBoardOutlineFromSW");
     EXPECT_EQ(ExitCode, 0) << Out;
-    EXPECT_TRUE(InOrder(Out, {"Updating Board Outline", "Board Outline Updated"})) << Out;
+    EXPECT_NE(Out.find("Board outline unchanged"), std::string::npos) << Out;
+    EXPECT_EQ(Out.find("Board Outline Updated"), std::string::npos) << Out;
     EXPECT_EQ(Outline(Board), Before) << Out;
   }
 }
@@ -288,7 +292,7 @@ TEST_F(ImportRoundTripTest, AnUnchangedModelLeavesEveryBoardAsItWasBuilt)
   // The commands and the line each ends with: what it found.
   const std::vector<std::pair<std::string, std::string>> Commands = {
       {"ImportFromSolidWorks", "No placement differences between Assembly and PCB"},
-      {"ImportBoardOutlineFromSW", "Board Outline Updated"},
+      {"ImportBoardOutlineFromSW", "Board outline unchanged"},
       {"ImportMountingHolesFromSW", "Update Time"},
       {"ImportTopPads", "Pads imported from SolidWorks : 0 | already in the PCB : "},
       {"ImportBottomPads", "Pads imported from SolidWorks : 0 | already in the PCB : "},
@@ -341,8 +345,8 @@ TEST_F(ImportRoundTripTest, ASecondBuildAndImportKeepTheCutOutsName)
 }
 
 /// The built board's objects with the edits of a changed model applied, as the import must
-/// leave them: the right edge at 5500 mil, MH2 100 mil to the right (made again: its pad the size
-/// of its hole, no net), the cut-out 100 mil to the right, R1 200 mil to the right.
+/// leave them: the right edge at 5500 mil, MH2 100 mil to the right (made again, with its own pad,
+/// plating and net), the cut-out 100 mil to the right, R1 200 mil to the right.
 TBoardObjects ExpectedAfter(nlohmann::json aBoard, bool aOutline, bool aHole, bool aCutOut,
                             bool aComponent)
 {
@@ -354,10 +358,7 @@ TBoardObjects ExpectedAfter(nlohmann::json aBoard, bool aOutline, bool aHole, bo
   {
     const std::string Name = Object.value("name", "");
     if (aHole && Object.value("kind", "") == "pad" && Name == "MH2")
-    {
       Object["x"] = 4900;
-      Object["xSize"] = Object["ySize"] = Object["holeSize"];
-    }
     if (aCutOut && Name == "CutOut_1")
       for (auto& P : Object["points"])
         P[0] = P[0].get<double>() + 100;
@@ -408,6 +409,39 @@ TEST_F(ImportRoundTripTest, AChangedModelBringsBackExactlyItsChanges)
       EXPECT_NE(Out.find("There are 1 Mounting Holes, do you want to delete them?"),
                 std::string::npos)
           << Out;
+  }
+}
+
+TEST_F(ImportRoundTripTest, AHoleMovedInTheModelKeepsItsPadPlatingAndNet)
+{
+  // The rectangular example's plated MH4 on GND (pad 180 mil) and unplated MH2 (pad 250 mil), each
+  // moved 100 mil along X in the model: each comes back at its new place with its own pad size,
+  // plating and net, and the other holes stay as they were.
+  struct TMove
+  {
+    const char* Hole;
+    double X, Y; // the hole's centre in the board part, mil from the board origin
+  };
+  const TMove Moves[] = {{"MH4", 200, 2800}, {"MH2", 3800, 200}};
+  const std::string Original = Read(Example("rectangular-board.json"));
+  for (const auto& Move : Moves)
+  {
+    const std::string Board = Write("moved.json", Original);
+    std::string Out = Run("'" + Board + "' CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Out;
+    auto Expected = Json(Board);
+    for (auto& Object : Expected["objects"])
+      if (Object.value("kind", "") == "pad" && Object.value("name", "") == Move.Hole)
+        Object["x"] = Object["x"].get<double>() + 100;
+    ASSERT_EQ(CadEdits::MoveCircle(OnDriveC(cRectangularPart), Move.X, Move.Y, 100), 1)
+        << Move.Hole;
+    Out = RunOn(Board, "C:\\Designs\\Rectangular.sldasm", "ImportFromSolidWorks");
+    EXPECT_EQ(ExitCode, 0) << Out;
+    EXPECT_NE(Out.find("There are 1 Mounting Holes, do you want to delete them?"),
+              std::string::npos)
+        << Out;
+    EXPECT_NE(Out.find("Mounting holes : 3 unchanged"), std::string::npos) << Out;
+    EXPECT_EQ(ObjectsOf(Json(Board)).Holes, ObjectsOf(Expected).Holes) << Move.Hole << "\n" << Out;
   }
 }
 
@@ -498,6 +532,259 @@ TEST_F(ImportRoundTripTest, AHandTaggedPartImportsInFrontAndPlacedInItsAssembly)
   Out = Run("--cad '" + Untagged + "' '" + Write("board.json", Rectangular) +
             "' ImportBoardOutlineFromSW");
   EXPECT_NE(Out.find("No Board Outline feature found in : "), std::string::npos) << Out;
+}
+
+} // namespace
+
+// ---- every example board read back unchanged
+
+namespace
+{
+
+/// Every CAD document on the test's drive C:, by path, with its bytes.
+std::map<std::string, std::string> CadDocuments(const std::string& aDriveC)
+{
+  std::map<std::string, std::string> Documents;
+  for (const auto& Entry : std::filesystem::recursive_directory_iterator(aDriveC))
+  {
+    const std::string Path = Entry.path().string();
+    const std::string Extension = Entry.path().extension().string();
+    if (Entry.is_regular_file() && (Extension == ".sldprt" || Extension == ".sldasm"))
+      EXPECT_TRUE(ReadFileBytes(Path, Documents[Path])) << Path;
+  }
+  return Documents;
+}
+
+/// Expects two board files to hold the same objects, each compared whole (every key of every
+/// object, in board order), then the same bytes; aWhat names the step.
+void ExpectSameBoard(const std::string& aBuilt, const std::string& aNow, const std::string& aWhat)
+{
+  const auto Built = nlohmann::json::parse(aBuilt), Now = nlohmann::json::parse(aNow);
+  for (const auto& [Key, Value] : Built.items())
+    if (Key != "objects")
+      EXPECT_EQ(Now.value(Key, nlohmann::json()), Value) << Key << ": " << aWhat;
+  const auto& Before = Built["objects"];
+  const auto& After = Now["objects"];
+  EXPECT_EQ(After.size(), Before.size()) << aWhat;
+  for (size_t i = 0; i < std::min(Before.size(), After.size()); ++i)
+    EXPECT_EQ(After[i].dump(), Before[i].dump()) << "object " << i << ": " << aWhat;
+  EXPECT_TRUE(aNow == aBuilt) << aWhat;
+}
+
+/// A closed polygon round a rectangle with rounded corners stroked every aStep degrees.
+nlohmann::json StrokedRoundedRectangle(double aX1, double aY1, double aX2, double aY2, double aR,
+                                       int aStep)
+{
+  nlohmann::json Points = nlohmann::json::array();
+  const double Centres[4][2] = {
+      {aX2 - aR, aY1 + aR}, {aX2 - aR, aY2 - aR}, {aX1 + aR, aY2 - aR}, {aX1 + aR, aY1 + aR}};
+  for (int Corner = 0; Corner < 4; ++Corner)
+    for (int Angle = 0; Angle <= 90; Angle += aStep)
+    {
+      const double A = (Corner * 90 - 90 + Angle) * std::numbers::pi / 180;
+      Points.push_back({std::round((Centres[Corner][0] + aR * std::cos(A)) * 1e4) / 1e4,
+                        std::round((Centres[Corner][1] + aR * std::sin(A)) * 1e4) / 1e4});
+    }
+  return Points;
+}
+
+/// The test's own board: the rectangular example with rounded corners (four outline arcs), a
+/// frame of keep-out tracks on Top, a keep-out fill on Bottom, a room "TallRoom" with the height
+/// rule "TallHeight" (max 300, preferred 250 mil), its cut-out a rounded rectangle stroked every
+/// 5 degrees, and its plated hole MH4 on GND.
+std::string KeepoutsAndRulesBoard(const std::string& aRectangular)
+{
+  auto Board = nlohmann::json::parse(aRectangular);
+  Board["fileName"] = "C:\\Designs\\KeepoutsAndRules.PcbDoc";
+  const auto Line = [](double aX, double aY) {
+    return nlohmann::json{{"kind", "line"}, {"x", aX}, {"y", aY}};
+  };
+  const auto Arc = [](double aX, double aY, double aCx, double aCy, double aFrom, double aTo)
+  {
+    return nlohmann::json{{"kind", "arc"}, {"x", aX},       {"y", aY},         {"cx", aCx},
+                          {"cy", aCy},     {"radius", 200}, {"angle1", aFrom}, {"angle2", aTo}};
+  };
+  Board["outline"]["segments"] = {Line(1200, 1000), Arc(4800, 1000, 4800, 1200, 270, 360),
+                                  Line(5000, 1200), Arc(5000, 3800, 4800, 3800, 0, 90),
+                                  Line(4800, 4000), Arc(1200, 4000, 1200, 3800, 90, 180),
+                                  Line(1000, 3800), Arc(1000, 1200, 1200, 1200, 180, 270)};
+  auto& Objects = Board["objects"];
+  for (auto& Object : Objects)
+    if (Object.value("name", "") == "CutOut_1")
+      Object["points"] = StrokedRoundedRectangle(1650, 3050, 2150, 3450, 80, 5);
+  const auto KeepoutTrack = [](double aX1, double aY1, double aX2, double aY2)
+  {
+    return nlohmann::json{{"kind", "track"}, {"layer", "Top"}, {"keepout", true}, {"x1", aX1},
+                          {"y1", aY1},       {"x2", aX2},      {"y2", aY2},       {"width", 10}};
+  };
+  for (const auto& Track :
+       {KeepoutTrack(3500, 1400, 3900, 1400), KeepoutTrack(3900, 1400, 3900, 1700),
+        KeepoutTrack(3900, 1700, 3500, 1700), KeepoutTrack(3500, 1700, 3500, 1400)})
+    Objects.push_back(Track);
+  Objects.push_back({{"kind", "fill"},
+                     {"layer", "Bottom"},
+                     {"keepout", true},
+                     {"x1", 4200},
+                     {"y1", 1500},
+                     {"x2", 4500},
+                     {"y2", 1800}});
+  Objects.push_back(nlohmann::json::parse(R"({"kind": "rule", "ruleKind": "room", "layer": "Top",
+    "name": "TallRoom", "confine": "in", "segments": [{"kind": "line", "x": 2350, "y": 2350},
+    {"kind": "line", "x": 2850, "y": 2350}, {"kind": "line", "x": 2850, "y": 2850},
+    {"kind": "line", "x": 2350, "y": 2850}]})"));
+  Objects.push_back(nlohmann::json::parse(R"json({"kind": "rule", "ruleKind": "height",
+    "name": "TallHeight", "scope1": "OnLayer('Top Layer') and TouchesRoom(TallRoom)",
+    "maxHeight": 300, "preferedHeight": 250})json"));
+  return Board.dump(2);
+}
+
+/// One board of the round trip: its file (an example's name, or empty for the test's own board),
+/// the settings file the examples give it, its mounting holes and components, whether it has
+/// copper pads, and the rows its keep-out and height-rule reads end with.
+struct TUnchangedBoard
+{
+  const char* Name;
+  const char* File;
+  const char* Settings;
+  int Holes, Components;
+  bool Pads;
+  const char* Keepouts;
+  const char* HeightRules;
+};
+
+void PrintTo(const TUnchangedBoard& aBoard, std::ostream* aOut)
+{
+  *aOut << aBoard.Name;
+}
+
+const char* const cNoKeepouts = "No Keepout feature found in : ";
+const char* const cNoHeightRules = "No Height Rule feature found in : ";
+
+const TUnchangedBoard cUnchangedBoards[] = {
+    {"Rectangular", "rectangular-board.json", "", 4, 3, true, cNoKeepouts, cNoHeightRules},
+    {"HolesToMark", "holes-to-mark.json", "", 2, 3, true, cNoKeepouts, cNoHeightRules},
+    {"FourLayer", "four-layer-board.json", "", 2, 0, true,
+     "Keepouts imported from SolidWorks : 0 | already in the PCB : 1", cNoHeightRules},
+    {"Round", "round-board.json", "", 2, 1, true, cNoKeepouts, cNoHeightRules},
+    {"OutlineToCheck", "outline-to-check.json", "", 0, 3, true, cNoKeepouts, cNoHeightRules},
+    {"RigidFlex", "rigid-flex-board.json", "", 0, 4, true, cNoKeepouts, cNoHeightRules},
+    {"Generated", "generated-board.json", "", 0, 397, true, cNoKeepouts, cNoHeightRules},
+    {"Outlining", "outlining-pcb.json", "", 0, 0, false, cNoKeepouts, cNoHeightRules},
+    {"StepModel", "step-model-board.json", "step-models.json", 4, 5, true, cNoKeepouts,
+     cNoHeightRules},
+    {"Variant", "variant-board.json", "variant.json", 4, 3, true, cNoKeepouts, cNoHeightRules},
+    {"KeepoutsAndRules", "", "", 4, 3, true,
+     "Keepouts imported from SolidWorks : 0 | already in the PCB : 2",
+     "Height Rules imported from SolidWorks : 0 | unchanged : 1"},
+};
+
+/// Every option of the model built on, with the values of the board's own settings file.
+const std::vector<std::string> cEveryFeature = {
+    "DoCutOuts",     "DoPads",     "DoVias",        "DoTracks",      "DoPolygons",   "DoOverlays",
+    "DoOverlayText", "DoKeepouts", "DoHeightRules", "DoAllPadHoles", "DoAllViaHoles"};
+
+class UnchangedModelTest : public ImportRoundTripTest,
+                           public ::testing::WithParamInterface<TUnchangedBoard>
+{
+protected:
+  /// The settings file: every feature on, and the values of examples/settings/aSettings.
+  void SetEveryFeature(const std::string& aSettings)
+  {
+    SetOptions(cEveryFeature);
+    if (aSettings.empty())
+      return;
+    auto Registry = Json(Folder + "/registry.json");
+    const auto Own = Json(SourceExamples() + "settings/" + aSettings);
+    for (const auto& Value : Own["keys"][0]["values"])
+      Registry["keys"][0]["values"].push_back(Value);
+    Write("registry.json", Registry.dump(2));
+  }
+};
+
+TEST_P(UnchangedModelTest, EveryReadLeavesBoardAndModelAsBuilt)
+{
+  const TUnchangedBoard& Row = GetParam();
+  SetEveryFeature(Row.Settings);
+  const std::string Text = *Row.File
+                               ? Read(SourceExamples() + Row.File)
+                               : KeepoutsAndRulesBoard(Read(Example("rectangular-board.json")));
+  const std::string Board = Write("board.json", Text);
+  const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const std::string BuiltBoard = Read(Board);
+  const auto BuiltModel = CadDocuments(Folder + "/c");
+  ASSERT_FALSE(BuiltModel.empty()) << Built;
+
+  const std::string Holes = "Mounting holes : " + std::to_string(Row.Holes) + " unchanged";
+  const std::string Heights = "Heights : " + std::to_string(Row.Components) + " unchanged";
+  const std::string NoDifferences = "No placement differences between Assembly and PCB";
+  const std::string Pads = "Pads imported from SolidWorks : 0 | already in the PCB : ";
+  // Each command on the unchanged model, and the rows that tell what it found.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> Commands = {
+      {"ImportFromSolidWorks", {"Board outline unchanged", Holes, NoDifferences}},
+      {"ImportBoardOutlineFromSW", {"Board outline unchanged"}},
+      {"ImportMountingHolesFromSW", {Holes}},
+      {"ImportTopPads", {Row.Pads ? Pads : "No Top Pads feature found in : "}},
+      {"ImportBottomPads", {Row.Pads ? Pads : "No Bottom Pads feature found in : "}},
+      {"ImportKeepoutsFromAssembly", {Row.Keepouts}},
+      {"ImportHeightRulesFromAssembly", {Row.HeightRules}},
+      {"ShowPlacementDifferences", {"Report | No Placement Differences"}},
+      {"UpdateComponentLocationsFromSW", {NoDifferences}},
+      {"UpdateHeightsFromSW", {Heights}},
+      {"SynchSwComponentLocations", {NoDifferences, "Placement check passed"}}};
+  for (const auto& [Command, Rows] : Commands)
+  {
+    const std::string Out = RunOn(Board, AssemblyOf(BuiltBoard), Command);
+    const std::string What = std::string(Row.Name) + ", " + Command + "\n" + Out;
+    EXPECT_EQ(ExitCode, 0) << What;
+    EXPECT_TRUE(InOrder(Out, Rows)) << What;
+    EXPECT_EQ(Out.find("[board] saved"), std::string::npos) << What;
+    EXPECT_EQ(Out.find("Mounting Holes, do you want to delete them?"), std::string::npos) << What;
+    ExpectSameBoard(BuiltBoard, Read(Board), What);
+    const auto Model = CadDocuments(Folder + "/c");
+    EXPECT_EQ(Model.size(), BuiltModel.size()) << What;
+    for (const auto& [Path, Bytes] : BuiltModel)
+    {
+      const auto At = Model.find(Path);
+      EXPECT_TRUE(At != Model.end() && At->second == Bytes) << Path << " changed: " << What;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryExampleBoard, UnchangedModelTest,
+                         ::testing::ValuesIn(cUnchangedBoards),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ImportRoundTripTest, KeepoutTracksAndFillsAreBuiltAsKeepoutsNeverAsCopper)
+{
+  // The four-layer example's keep-out square on Top, and a keep-out fill added on Bottom: with the
+  // copper of both sides on, neither becomes copper, and both become keep-outs.
+  SetOptions({"DoTracks", "DoKeepouts"});
+  auto Board = nlohmann::json::parse(Read(Example("four-layer-board.json")));
+  Board["objects"].push_back({{"kind", "fill"},
+                              {"layer", "Bottom"},
+                              {"keepout", true},
+                              {"x1", 2200},
+                              {"y1", 1300},
+                              {"x2", 2500},
+                              {"y2", 1500}});
+  const std::string File = Write("keepouts.json", Board.dump(2));
+  const std::string Out = Run("'" + File + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Out;
+  EXPECT_EQ(Out.find("Added Boss for BoardOutlineTopTracks"), std::string::npos) << Out;
+  EXPECT_EQ(Out.find("Added Boss for BoardOutlineBottomTracks"), std::string::npos) << Out;
+  std::string Features;
+  for (const auto& [Path, Bytes] : CadDocuments(Folder + "/c"))
+    for (const auto& Feature : nlohmann::json::parse(Bytes).value("features", nlohmann::json()))
+      Features += Feature.value("name", "") + "\n";
+  EXPECT_EQ(Features.find("Tracks\n"), std::string::npos) << Features;
+  EXPECT_NE(Features.find("TopKeepouts"), std::string::npos) << Features;
+  EXPECT_NE(Features.find("BottomKeepouts"), std::string::npos) << Features;
 }
 
 } // namespace

@@ -197,6 +197,32 @@ std::vector<TBoxRow> Rows()
                  (std::string(Box) == "Via Pads" ? "Via Pads" : std::string(Box)) +
                  " not supported");
     }
+    // The room of a height rule moves 500 mil right: its corner (2000, 2000) to (2500, 2000).
+    Panel(
+        B + "PanelHeightRules", Board, "VST1 > PCB > Height Rules",
+        [](nlohmann::json& aBoard)
+        {
+          for (auto& Segment : Object(aBoard, "name", "RoomA")["segments"])
+            Segment["x"] = Segment["x"].get<double>() + 500;
+        },
+        "H1", exPointAt, {1500, 1000}, "");
+    R.back().Prepare = [](nlohmann::json& aBoard)
+    {
+      nlohmann::json Segments = nlohmann::json::array();
+      for (const auto& [x, y] : {std::pair{2000, 2000}, {2200, 2000}, {2200, 2200}, {2000, 2200}})
+        Segments.push_back({{"kind", "line"}, {"x", x}, {"y", y}});
+      aBoard["objects"].push_back({{"kind", "rule"},
+                                   {"ruleKind", "room"},
+                                   {"layer", "Top"},
+                                   {"name", "RoomA"},
+                                   {"confine", "in"},
+                                   {"segments", Segments}});
+      aBoard["objects"].push_back({{"kind", "rule"},
+                                   {"ruleKind", "height"},
+                                   {"name", "H1"},
+                                   {"scope1", "WithinRoom(RoomA)"},
+                                   {"maxHeight", 100}});
+    };
     if (!Rect)
     {
       // A track on Mid-Layer 1 added, or the only one deleted: the core's upper side.
@@ -235,6 +261,29 @@ std::vector<TBoxRow> Rows()
               Point[0] = Point[0].get<double>() + 100;
           },
           "<record>_CutOut_1", exPointAt, {800, 2100}, Saved);
+      // A second cut-out comes, its corner at (3000, 3100): it is cut and timed as a cut-out.
+      const auto AddCutOut = [](nlohmann::json& aBoard)
+      {
+        auto Added = Object(aBoard, "name", "CutOut_1");
+        Added["name"] = "CutOut_2";
+        for (auto& Point : Added["points"])
+          Point[0] = Point[0].get<double>() + 1300;
+        aBoard["objects"].push_back(Added);
+      };
+      Panel("RectPanelCutOutAdded", Board, "VST1 > PCB > Cut Outs", AddCutOut, "<record>_CutOut_2",
+            exPointAt, {2000, 2100}, "Elapsed Time for Cut Outs : BoardOutline_CutOut_2 :");
+      // Of two cut-outs built, the one the PCB no longer has goes.
+      Panel(
+          "RectPanelCutOutRemoved", Board, "VST1 > PCB > Cut Outs",
+          [](nlohmann::json& aBoard)
+          {
+            auto& Objects = aBoard["objects"];
+            for (size_t i = 0; i < Objects.size(); ++i)
+              if (Objects[i].value("name", "") == "CutOut_2")
+                Objects.erase(i--);
+          },
+          "<record>_CutOut_2", exGone, {}, Saved);
+      R.back().Prepare = AddCutOut;
       // The silkscreen text moves by (0, -100).
       Panel(
           "RectPanelSilkScreenText", Board, "VST1 > PCB > Silk Screen Text",

@@ -578,6 +578,19 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
   EXPECT_EQ(Again.find("[messages] Error"),
             Row.Expect == exNothing ? Again.find("[messages] Error") : std::string::npos)
       << Again;
+  // ... and says so for each part the first run changed.
+  std::string Unchanged;
+  if (Row.Row.starts_with("Saved outline part after update "))
+    Unchanged = "Outline part unchanged after update <part>";
+  else if (Row.Row.starts_with("Updated "))
+    Unchanged = "Unchanged " + Row.Row.substr(std::string("Updated ").size());
+  EXPECT_EQ(Again.find("Saved outline part after update"), std::string::npos) << Again;
+  if (!Unchanged.empty())
+    for (const auto& [Path, RecordName] : Parts)
+      if (After.at(Path) != Before.at(Path))
+        EXPECT_NE(Again.find(Replace(Unchanged, "<part>", Path.substr(Path.rfind('/') + 1))),
+                  std::string::npos)
+            << Again;
 }
 
 std::vector<std::pair<TBoxRow, bool>> Cases()

@@ -279,6 +279,15 @@ void TToSw::ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
       }
       break;
     case Placement::uaPLACE:
+      // A rigid-flex model holds its components in the assemblies of the board regions, which
+      // a build makes from the regions' shapes: a new component is not put beside them.
+      if (fIsRigidFlexPcb)
+      {
+        FErrorReportList->Add(Record.FDes +
+                              " not added to Assembly : the components of a rigid-flex model "
+                              "stand in its board regions' assemblies, made by a build");
+        break;
+      }
       // The same record: placement lists do not own their records.
       aInsertions.Add(FPartPlacementList->GetPartRecord(i));
       ReportPlacementRow(i, "added to Assembly");
@@ -456,8 +465,10 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
     ++Held;
     Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
     const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
+    // A part's height is read from its body's box: a hair off the PCB's figure is the same.
     if (PcbRecord && PcbRecord->fComp &&
-        PcbRecord->fComp->GetState_Height() != ToHostCoord(Record.FHeight))
+        !(std::fabs(double(PcbRecord->fComp->GetState_Height()) - Record.FHeight) <=
+          cSameHeightReadBackToleranceInHostUnits))
       Changed.push_back(i);
   }
   if (!Changed.empty())

@@ -27,6 +27,10 @@ inline constexpr double cZeroThicknessInMetres = 1e-6;
 // ---- PlacementSync.cpp
 /// Positions of the two lists agree within this many metres.
 inline constexpr double cPlacementToleranceInMetres = 1e-6;
+/// How far a part's height read back from the model may lie from the component's height in the
+/// PCB and still leave it as it is (0.1 mil): a part modelled from a 3D model measures its body,
+/// which the PCB's figure rounds.
+inline constexpr double cSameHeightReadBackToleranceInHostUnits = 1000;
 
 // ---- SketchWriter.cpp
 /// Chaining and gap tolerance of a line-only list before it is sketched (metres).

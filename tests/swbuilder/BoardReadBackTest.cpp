@@ -297,7 +297,10 @@ TEST_F(BoardReadBackTest, AnUnchangedModelLeavesCutOutsAndHolesAsTheyAre)
   ASSERT_EQ(CutOutRegions().size(), 1u);
   EXPECT_EQ(CutOutRegions()[0], Region);
   EXPECT_EQ(FreePads("MH"), Pads);
-  EXPECT_TRUE(Has(Texts, "Board Outline Updated"));
+  // The outline is the board's: it is said so, and not written again.
+  EXPECT_TRUE(Has(Texts, "Board outline unchanged"));
+  EXPECT_FALSE(Has(Texts, "Board Outline Updated"));
+  EXPECT_TRUE(Has(Texts, "Mounting holes : 4 unchanged"));
 }
 
 TEST_F(BoardReadBackTest, AMovedHoleAloneIsAskedAboutAndMadeAgain)

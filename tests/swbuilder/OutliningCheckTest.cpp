@@ -183,8 +183,14 @@ TEST_F(LinkOutliningCheckTest, TopAndBottomModeChecksEachChosenSideAction)
 
 TEST_F(LinkOutliningCheckTest, LayerFaceFeaturesStandOnTheSideOfTheRecordsExtrusion)
 {
-  // The four-layer example's tracks are all on the top copper.
-  Start(ExampleText("four-layer-board.json"), {"DoTracks"});
+  // The four-layer example with a copper track on the top copper beside its keep-out square
+  // (a keep-out is never copper).
+  std::string Text = ExampleText("four-layer-board.json");
+  const std::string Objects = "\"objects\": [";
+  Text.insert(Text.find(Objects) + Objects.size(),
+              R"({"kind": "track", "layer": "Top", "x1": 1400, "y1": 1300, "x2": 1900, "y2": 1300,)"
+              R"( "width": 10, "net": "GND"},)");
+  Start(Text, {"DoTracks"});
   for (const bool Upper : {true, false})
   {
     SCOPED_TRACE(Upper ? "upper side" : "lower side");

@@ -254,7 +254,8 @@ TEST_F(SyncRoundTripTest, TheBoardPartIsReadBeforeThePlacement)
   Sim.Messages()->Rows.clear();
   MakeLink()->ImportDataFromSw(true, true, true, true, false, false, false);
   EXPECT_EQ(PanelStarting("Reading the board part").size(), 0u);
-  EXPECT_EQ(Rows("Updating Board Outline"), 1u);
+  // The model's outline is the board's: read, found unchanged and left as it is.
+  EXPECT_EQ(Rows("Board outline unchanged"), 1u);
   EXPECT_EQ(Rows("No placement differences between Assembly and PCB"), 1u);
   EXPECT_EQ(PanelStarting("Update Time ").size(), 1u);
 }

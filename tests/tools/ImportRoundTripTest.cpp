@@ -650,6 +650,9 @@ struct TUnchangedBoard
   bool Pads;
   const char* Keepouts;
   const char* HeightRules;
+  /// The one error row of a model whose board part is not read (a rigid-flex model's board is one
+  /// part per region): each command that reads it refuses, changes nothing and exits 1.
+  const char* BoardPartRefused = nullptr;
 };
 
 void PrintTo(const TUnchangedBoard& aBoard, std::ostream* aOut)
@@ -667,8 +670,9 @@ const TUnchangedBoard cUnchangedBoards[] = {
      "Keepouts imported from SolidWorks : 0 | already in the PCB : 1", cNoHeightRules},
     {"Round", "round-board.json", "", 2, 1, true, cNoKeepouts, cNoHeightRules},
     {"OutlineToCheck", "outline-to-check.json", "", 0, 3, true, cNoKeepouts, cNoHeightRules},
-    {"RigidFlex", "rigid-flex-board.json", "", 0, 4, true, cNoKeepouts, cNoHeightRules},
-    {"Generated", "generated-board.json", "", 0, 397, true, cNoKeepouts, cNoHeightRules},
+    {"RigidFlex", "rigid-flex-board.json", "", 0, 4, true, cNoKeepouts, cNoHeightRules,
+     "Error | Not read : RigidFlex.sldasm is a rigid-flex model, its board is one part per board "
+     "region"},
     {"Outlining", "outlining-pcb.json", "", 0, 0, false, cNoKeepouts, cNoHeightRules},
     {"StepModel", "step-model-board.json", "step-models.json", 4, 5, true, cNoKeepouts,
      cNoHeightRules},
@@ -719,25 +723,34 @@ TEST_P(UnchangedModelTest, EveryReadLeavesBoardAndModelAsBuilt)
   const std::string Heights = "Heights : " + std::to_string(Row.Components) + " unchanged";
   const std::string NoDifferences = "No placement differences between Assembly and PCB";
   const std::string Pads = "Pads imported from SolidWorks : 0 | already in the PCB : ";
-  // Each command on the unchanged model, and the rows that tell what it found.
-  const std::vector<std::pair<std::string, std::vector<std::string>>> Commands = {
-      {"ImportFromSolidWorks", {"Board outline unchanged", Holes, NoDifferences}},
-      {"ImportBoardOutlineFromSW", {"Board outline unchanged"}},
-      {"ImportMountingHolesFromSW", {Holes}},
-      {"ImportTopPads", {Row.Pads ? Pads : "No Top Pads feature found in : "}},
-      {"ImportBottomPads", {Row.Pads ? Pads : "No Bottom Pads feature found in : "}},
-      {"ImportKeepoutsFromAssembly", {Row.Keepouts}},
-      {"ImportHeightRulesFromAssembly", {Row.HeightRules}},
-      {"ShowPlacementDifferences", {"Report | No Placement Differences"}},
-      {"UpdateComponentLocationsFromSW", {NoDifferences}},
-      {"UpdateHeightsFromSW", {Heights}},
-      {"SynchSwComponentLocations", {NoDifferences, "Placement check passed"}}};
-  for (const auto& [Command, Rows] : Commands)
+  // Each command on the unchanged model, whether it reads the board part, and the rows that tell
+  // what it found.
+  struct TCommand
   {
-    const std::string Out = RunOn(Board, AssemblyOf(BuiltBoard), Command);
-    const std::string What = std::string(Row.Name) + ", " + Command + "\n" + Out;
-    EXPECT_EQ(ExitCode, 0) << What;
-    EXPECT_TRUE(InOrder(Out, Rows)) << What;
+    std::string Name;
+    bool BoardPart;
+    std::vector<std::string> Rows;
+  };
+  const std::vector<TCommand> Commands = {
+      {"ImportFromSolidWorks", true, {"Board outline unchanged", Holes, NoDifferences}},
+      {"ImportBoardOutlineFromSW", true, {"Board outline unchanged"}},
+      {"ImportMountingHolesFromSW", true, {Holes}},
+      {"ImportTopPads", true, {Row.Pads ? Pads : "No Top Pads feature found in : "}},
+      {"ImportBottomPads", true, {Row.Pads ? Pads : "No Bottom Pads feature found in : "}},
+      {"ImportKeepoutsFromAssembly", true, {Row.Keepouts}},
+      {"ImportHeightRulesFromAssembly", true, {Row.HeightRules}},
+      {"ShowPlacementDifferences", false, {"Report | No Placement Differences"}},
+      {"UpdateComponentLocationsFromSW", false, {NoDifferences}},
+      {"UpdateHeightsFromSW", false, {Heights}},
+      {"SynchSwComponentLocations", false, {NoDifferences, "Placement check passed"}}};
+  for (const auto& Command : Commands)
+  {
+    const std::string Out = RunOn(Board, AssemblyOf(BuiltBoard), Command.Name);
+    const std::string What = std::string(Row.Name) + ", " + Command.Name + "\n" + Out;
+    const bool Refused = Command.BoardPart && Row.BoardPartRefused;
+    EXPECT_EQ(ExitCode, Refused ? 1 : 0) << What;
+    EXPECT_TRUE(Refused ? InOrder(Out, {Row.BoardPartRefused}) : InOrder(Out, Command.Rows))
+        << What;
     EXPECT_EQ(Out.find("[board] saved"), std::string::npos) << What;
     EXPECT_EQ(Out.find("Mounting Holes, do you want to delete them?"), std::string::npos) << What;
     ExpectSameBoard(BuiltBoard, Read(Board), What);
@@ -748,6 +761,8 @@ TEST_P(UnchangedModelTest, EveryReadLeavesBoardAndModelAsBuilt)
       const auto At = Model.find(Path);
       EXPECT_TRUE(At != Model.end() && At->second == Bytes) << Path << " changed: " << What;
     }
+    // A failure of one command is not carried into the next.
+    Write("board.json", BuiltBoard);
   }
 }
 

@@ -176,6 +176,54 @@ TEST_F(ModelReadBackTest, AComponentMovedInARigidFlexPcbMovesAloneInsideItsRegio
   for (const auto& Feature : Product["features"])
     Regions += Feature.contains("component") ? 1 : 0;
   EXPECT_EQ(Regions, 3);
+
+  // The other way: R1 moved back in its region's assembly comes back to the PCB at its first
+  // place, the other components staying where they are.
+  ASSERT_EQ(CadEdits::MoveComponent(Flex, "R1-1", -1000), 1);
+  const std::string Back = RunOn(Board, cRigidFlexAssembly, "UpdateComponentLocationsFromSW");
+  EXPECT_EQ(ExitCode, 0) << Back;
+  std::map<std::string, std::pair<double, double>> Places;
+  const auto Pcb = json::parse(Read(Board));
+  for (const auto& Object : Pcb["objects"])
+    if (Object.value("kind", "") == "component")
+      Places[Object["designator"]["text"]] = {Object["x"], Object["y"]};
+  const std::map<std::string, std::pair<double, double>> AsBuilt = {
+      {"U1", {25, 35}}, {"C1", {30, 20}}, {"R1", {50, 25}}, {"J1", {100, 30}}};
+  ASSERT_EQ(Places.size(), AsBuilt.size()) << Back;
+  for (const auto& [Designator, Place] : AsBuilt)
+  {
+    // Within the host's unit (1e-7 inch) the saved board rounds to.
+    EXPECT_NEAR(Places[Designator].first, Place.first, 1e-5) << Designator << "\n" << Back;
+    EXPECT_NEAR(Places[Designator].second, Place.second, 1e-5) << Designator << "\n" << Back;
+  }
+}
+
+TEST_F(ModelReadBackTest, AComponentNewInARigidFlexPcbIsNotPutBesideTheRegions)
+{
+  const std::string Board = Example("rigid-flex-board.json");
+  const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  // U2: a copy of U1 10 mm beside it.
+  auto Pcb = json::parse(Read(Board));
+  json Copy;
+  for (const auto& Object : Pcb["objects"])
+    if (Object.value("kind", "") == "component" && Object["designator"]["text"] == "U1")
+      Copy = Object;
+  ASSERT_FALSE(Copy.is_null());
+  Copy["designator"]["text"] = "U2";
+  Shift(Copy, 10);
+  Pcb["objects"].push_back(Copy);
+  Write("rigid-flex-board.json", Pcb.dump(2));
+  const auto Documents = Files("/c");
+
+  const std::string Out = RunOn(Board, cRigidFlexAssembly, "SynchSwComponentLocations");
+  EXPECT_EQ(ExitCode, 0) << Out;
+  EXPECT_NE(Out.find("Error | U2 not added to Assembly : the components of a rigid-flex model "
+                     "stand in its board regions' assemblies, made by a build"),
+            std::string::npos)
+      << Out;
+  EXPECT_EQ(Out.find("U2 added to Assembly"), std::string::npos) << Out;
+  EXPECT_EQ(Files("/c"), Documents) << Out;
 }
 
 TEST_F(ModelReadBackTest, AnUnchangedRigidFlexModelIsReadWithoutChangeOrRefused)

@@ -289,6 +289,21 @@ std::vector<TBoxRow> Rows()
           "RectPanelSilkScreenText", Board, "VST1 > PCB > Silk Screen Text",
           [](nlohmann::json& aBoard) { MoveBy(Object(aBoard, "kind", "text"), 0, -100); },
           "TopSilkScreenText", exChanged, {}, "");
+      // C1's outline circle on the bottom silkscreen moves 50 mil right.
+      Panel(
+          "RectPanelSilkScreen", Board, "VST1 > PCB > Silk Screen",
+          [](nlohmann::json& aBoard)
+          {
+            for (auto& Component : aBoard["objects"])
+            {
+              if (!Component.contains("children"))
+                continue;
+              for (auto& Child : Component["children"])
+                if (Child.value("kind", "") == "arc" && Child.value("layer", "") == "BottomOverlay")
+                  Child["cx"] = Child["cx"].get<double>() + 50;
+            }
+          },
+          "BottomSilkScreen", exChanged, {}, "");
       // C1's second pin moves from (4100, 3000) to (4150, 3000).
       const auto MovePin = [](nlohmann::json& aBoard)
       {

@@ -40,6 +40,8 @@ enum TExpect
   exChanged,
   /// Nothing changes: the box is not supported, its row is an error.
   exNothing,
+  /// The product assembly alone changes: its components follow the PCB.
+  exAssembly,
 };
 
 struct TBoxRow
@@ -289,6 +291,23 @@ std::vector<TBoxRow> Rows()
           "RectPanelSilkScreenText", Board, "VST1 > PCB > Silk Screen Text",
           [](nlohmann::json& aBoard) { MoveBy(Object(aBoard, "kind", "text"), 0, -100); },
           "TopSilkScreenText", exChanged, {}, "");
+      // R1 moves 100 mil right with its pads and texts: the assembly places it anew.
+      Panel(
+          "RectPanelComponents", Board, "VST1 > Components",
+          [](nlohmann::json& aBoard)
+          {
+            for (auto& Component : aBoard["objects"])
+              if (Component.value("kind", "") == "component" &&
+                  Component["designator"].value("text", "") == "R1")
+              {
+                MoveBy(Component, 100, 0);
+                MoveBy(Component["designator"], 100, 0);
+                MoveBy(Component["comment"], 100, 0);
+                for (auto& Child : Component["children"])
+                  MoveBy(Child, 100, 0);
+              }
+          },
+          "", exAssembly, {}, "");
       // C1's outline circle on the bottom silkscreen moves 50 mil right.
       Panel(
           "RectPanelSilkScreen", Board, "VST1 > PCB > Silk Screen",
@@ -491,6 +510,13 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
     ASSERT_TRUE(After.count(Path)) << Output;
     if (After.at(Path) == Text)
       continue;
+    if (Row.Expect == exAssembly)
+    {
+      EXPECT_EQ(Path, Rect ? "Designs/Rectangular.sldasm" : "Designs/FourLayer.sldasm") << Output;
+      ++PartsChanged;
+      OwnedChanged = true;
+      continue;
+    }
     const std::string Changed = Path;
     const auto Part = std::find_if(Parts.begin(), Parts.end(),
                                    [&](const auto& aPart) { return aPart.first == Changed; });
@@ -533,7 +559,7 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
   bool Found = Row.Expect != exPointAt;
   for (const auto& [Path, RecordName] : Parts)
   {
-    if (Row.Expect == exNothing || Row.Expect == exChanged)
+    if (Row.Expect == exNothing || Row.Expect == exChanged || Row.Expect == exAssembly)
       break;
     // The parts the box's update reached.
     if (After.at(Path) == Before.at(Path))

@@ -2,6 +2,7 @@
 // list read from the component tags, the comparison of the two lists, the difference report, the
 // PCB moved to match the assembly, the part heights copied into the PCB, and the components named
 // in the assembly's feature tree.
+#include "board3d/Board3dNumbers.h"
 #include "pcbaccess/HostCoords.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
@@ -465,10 +466,13 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
     ++Held;
     Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
     const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
-    // A part's height is read from its body's box: a hair off the PCB's figure is the same.
-    if (PcbRecord && PcbRecord->fComp &&
-        !(std::fabs(double(PcbRecord->fComp->GetState_Height()) - Record.FHeight) <=
-          cSameHeightReadBackToleranceInHostUnits))
+    // A part's height is read from its body's box: a hair off the PCB's figure is the same. A
+    // component without a height was built to the default one: finding that is finding nothing.
+    if (!PcbRecord || !PcbRecord->fComp)
+      continue;
+    const double Height = double(PcbRecord->fComp->GetState_Height());
+    const double Built = Height == 0 ? cDefaultComponentHeightInHostUnits : Height;
+    if (!(std::fabs(Built - Record.FHeight) <= cSameHeightReadBackToleranceInHostUnits))
       Changed.push_back(i);
   }
   if (!Changed.empty())

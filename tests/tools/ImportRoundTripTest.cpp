@@ -591,7 +591,7 @@ nlohmann::json StrokedRoundedRectangle(double aX1, double aY1, double aX2, doubl
 /// The test's own board: the rectangular example with rounded corners (four outline arcs), a
 /// frame of keep-out tracks on Top, a keep-out fill on Bottom, a room "TallRoom" with the height
 /// rule "TallHeight" (max 300, preferred 250 mil), its cut-out a rounded rectangle stroked every
-/// 5 degrees, and its plated hole MH4 on GND.
+/// 5 degrees, its plated hole MH4 on GND, and R1 without a height (built to the default one).
 std::string KeepoutsAndRulesBoard(const std::string& aRectangular)
 {
   auto Board = nlohmann::json::parse(aRectangular);
@@ -610,8 +610,12 @@ std::string KeepoutsAndRulesBoard(const std::string& aRectangular)
                                   Line(1000, 3800), Arc(1000, 1200, 1200, 1200, 180, 270)};
   auto& Objects = Board["objects"];
   for (auto& Object : Objects)
+  {
     if (Object.value("name", "") == "CutOut_1")
       Object["points"] = StrokedRoundedRectangle(1650, 3050, 2150, 3450, 80, 5);
+    if (Object.value("kind", "") == "component" && Object["designator"]["text"] == "R1")
+      Object.erase("height");
+  }
   const auto KeepoutTrack = [](double aX1, double aY1, double aX2, double aY2)
   {
     return nlohmann::json{{"kind", "track"}, {"layer", "Top"}, {"keepout", true}, {"x1", aX1},

@@ -161,6 +161,9 @@ void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link)
     ReadUpdateFromPcbSettings(*GlobalReg, BoardOutline, CutOuts, AllMountingHoles, Keepouts,
                               HeightRules, AllComponents, Pads, Vias, Tracks, Polygons, Planes,
                               Overlays, OverlayText);
+  bool PinHoles = false, ViaHoles = false;
+  if (GlobalReg)
+    ReadUpdateHoleSettings(*GlobalReg, PinHoles, ViaHoles);
   if (AllComponents)
     Link.ImportDataFromSw(false, false, false, false, true, false, false);
   if (BoardOutline)
@@ -172,6 +175,14 @@ void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link)
     Link.UpdateOutlinePartExt(uaPLATEDMTGHOLES);
     Link.UpdateOutlinePartExt(uaNONPLATEDMTGHOLES);
   }
+  // The same hole updates as the update dialog's "Plated", "Non-Plated" and "Vias" boxes.
+  if (PinHoles)
+  {
+    Link.UpdateOutlinePartExt(uaPLATEDHOLES);
+    Link.UpdateOutlinePartExt(uaNONPLATEDHOLES);
+  }
+  if (ViaHoles)
+    Link.UpdateOutlinePartExt(uaVIAHOLES);
   // The layer-document updates leave their reports to the caller: shown once at the end.
   bool LayerUpdates = false;
   auto UpdateLayers = [&](TUpdateAction aAction)

@@ -36,3 +36,10 @@ void ReadUpdateFromPcbSettings(TGetInfoFromRegistry& aReg, bool& aBoardOutline, 
   aOverlays = aReg.GetBooleanFromRegistry("DoOverlays");
   aOverlayText = aReg.GetBooleanFromRegistry("DoOverlayText");
 }
+
+void ReadUpdateHoleSettings(TGetInfoFromRegistry& aReg, bool& aPinHoles, bool& aViaHoles)
+{
+  const char* F = cUpdateFromPcbSettingsFolder;
+  aPinHoles = aReg.GetBooleanInFolder(F, "DoAllPadHoles", false);
+  aViaHoles = aReg.GetBooleanInFolder(F, "DoAllViaHoles", false);
+}

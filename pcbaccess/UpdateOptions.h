@@ -22,3 +22,7 @@ void ReadUpdateFromPcbSettings(TGetInfoFromRegistry& aReg, bool& aBoardOutline, 
                                bool& aAllMountingHoles, bool& aKeepouts, bool& aHeightRules,
                                bool& aAllComponents, bool& aPads, bool& aVias, bool& aTracks,
                                bool& aPolygons, bool& aPlanes, bool& aOverlays, bool& aOverlayText);
+
+/// Which hole cuts the update from the PCB brings into the model: pin holes (plated and
+/// non-plated) and via holes, from the same folder as the board-feature values; false when missing.
+void ReadUpdateHoleSettings(TGetInfoFromRegistry& aReg, bool& aPinHoles, bool& aViaHoles);

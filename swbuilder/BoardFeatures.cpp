@@ -17,6 +17,8 @@
 
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -751,12 +753,13 @@ bool TToSw::GetCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, TSwInterf
   return !aFeatures.empty();
 }
 
-bool TToSw::DeleteCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc)
+bool TToSw::DeleteFeaturesAndSketches(const std::shared_ptr<IModelDoc2>& aDoc,
+                                      const TSwInterfaceList& aFeatures,
+                                      const TSwInterfaceList& aSketches)
 {
-  TSwInterfaceList Features, Sketches;
-  if (!GetCutOutFeatures(aDoc, Features, Sketches))
+  if (aFeatures.empty() && aSketches.empty())
     return true;
-  const auto Extension = aDoc->Extension();
+  const auto Extension = aDoc ? aDoc->Extension() : nullptr;
   if (!Extension)
     return false;
   auto DeleteAll = [&](const TSwInterfaceList& aList)
@@ -767,10 +770,18 @@ bool TToSw::DeleteCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc)
         Feature->Select2(true, 0);
     return Extension->DeleteSelection2(0);
   };
-  bool Result = DeleteAll(Features);
-  if (Result && !Sketches.empty())
-    Result = DeleteAll(Sketches);
+  bool Result = aFeatures.empty() || DeleteAll(aFeatures);
+  if (Result && !aSketches.empty())
+    Result = DeleteAll(aSketches);
   return Result;
+}
+
+bool TToSw::DeleteCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  TSwInterfaceList Features, Sketches;
+  if (!GetCutOutFeatures(aDoc, Features, Sketches))
+    return true;
+  return DeleteFeaturesAndSketches(aDoc, Features, Sketches);
 }
 
 void TToSw::UpdateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aExtension)
@@ -779,16 +790,75 @@ void TToSw::UpdateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool a
     return;
   std::shared_ptr<IModelDoc2> Active;
   ActivateSwDoc(aDoc->GetTitle(), Active);
-  if (DeleteCutOutFeatures(aDoc))
+  // The cut-outs are read afresh: lists an earlier update of this link read are not cut again.
+  auto& Stack = *fMultiLayerObjectList;
+  Stack.fPcbCutOuts.Clear();
+  GetCutOutsAndScale(FSwFactor);
+  const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(aDoc);
+  if (!Extrusion)
   {
-    // The cut-outs are read afresh: lists an earlier update of this link read are not cut again.
-    auto& Stack = *fMultiLayerObjectList;
-    Stack.fPcbCutOuts.Clear();
-    GetCutOutsAndScale(FSwFactor);
-    if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(aDoc))
-      CreateCutOutFeatures(aDoc, Extrusion, aExtension, Stack.fPcbCutOuts);
+    SaveAndCloseUpdatedBoardPart(aDoc, false);
+    return;
   }
-  SaveAndCloseUpdatedBoardPart(aDoc);
+  const std::string ExtrusionName = Extrusion->Name();
+  // The part's cut-outs by their tag, upper-cased.
+  TSwInterfaceList Features, Sketches;
+  GetCutOutFeatures(aDoc, Features, Sketches);
+  std::unordered_map<std::string, std::shared_ptr<IFeature>> ByTag;
+  for (const auto& Entry : Features)
+    if (const auto Feature = std::dynamic_pointer_cast<IFeature>(Entry))
+      if (const auto Tag = FindEntityAttribute(FAttDef, Feature))
+        ByTag.try_emplace(UpperCase(Tag->GetName()), Feature);
+  bool Changed = false;
+  TOutlineLists New(false);
+  for (int n = 0; n < Stack.fPcbCutOuts.Count(); ++n)
+  {
+    const auto& Item = Stack.fPcbCutOuts[n];
+    auto& List = *Item;
+    if (List.IsEmpty())
+      continue;
+    if (List.ListName.empty())
+      List.ListName = "CutOuts_" + IntToStr(n);
+    const auto Found = ByTag.find(UpperCase(CutOutTagOf(ExtrusionName, List.ListName)));
+    if (Found == ByTag.end())
+    {
+      New.Add(Item);
+      continue;
+    }
+    // The replacement orients its list for the sketch: it works on a copy.
+    TBoardOutlineObjectList Copy;
+    Copy.AddListProperties(List);
+    Copy.AddFromList(List);
+    bool SketchChanged = false;
+    ReplaceFeatureSketchGeometry(aDoc, Found->second, Copy, &SketchChanged);
+    Changed = Changed || SketchChanged;
+    ByTag.erase(Found);
+  }
+  // Cut-outs the PCB no longer has go, with their sketches.
+  std::unordered_set<const IFeature*> Left;
+  for (const auto& [Tag, Feature] : ByTag)
+    Left.insert(Feature.get());
+  TSwInterfaceList Gone, GoneSketches;
+  for (const auto& Entry : Features)
+    if (const auto Feature = std::dynamic_pointer_cast<IFeature>(Entry); Left.count(Feature.get()))
+    {
+      Gone.push_back(Feature);
+      if (auto Sketch = GetProfileSketchFeature(Feature))
+        GoneSketches.push_back(Sketch);
+    }
+  if (!Gone.empty())
+  {
+    if (!DeleteFeaturesAndSketches(aDoc, Gone, GoneSketches))
+      FErrorReportList->Add("Failed to delete the cut-outs the PCB no longer has in " +
+                            ExtractFileName(aDoc->GetPathName()));
+    Changed = true;
+  }
+  if (New.Count() > 0)
+  {
+    CreateCutOutFeatures(aDoc, Extrusion, aExtension, New);
+    Changed = true;
+  }
+  SaveAndCloseUpdatedBoardPart(aDoc, Changed);
 }
 
 void TToSw::CreateLayerFeatureFolders(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex)

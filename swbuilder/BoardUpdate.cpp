@@ -39,6 +39,28 @@ std::string SketchNameOf(const std::shared_ptr<ISketch>& aSketch)
   return Feature ? Feature->Name() : std::string();
 }
 
+/// The geometry of a sketch as its records give it: lines, arcs, then texts. Two equal results
+/// are the same sketch entity for entity.
+struct TSketchGeometry
+{
+  TSwDoubles Lines, Arcs;
+  std::vector<std::string> Texts;
+  bool operator==(const TSketchGeometry&) const = default;
+};
+
+TSketchGeometry SketchGeometryOf(const std::shared_ptr<ISketch>& aSketch)
+{
+  TSketchGeometry Result;
+  if (!aSketch)
+    return Result;
+  Result.Lines = aSketch->GetLines2();
+  Result.Arcs = aSketch->GetArcs2();
+  for (const auto& Segment : aSketch->GetSketchSegments())
+    if (const auto Text = std::dynamic_pointer_cast<ISketchText>(Segment))
+      Result.Texts.push_back(Text->GetText());
+  return Result;
+}
+
 } // namespace
 
 // ---- sketch replacement
@@ -88,8 +110,10 @@ bool TToSw::DeleteAllSketchSegments(const std::shared_ptr<IModelDoc2>& aDoc,
 
 void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                                   const std::shared_ptr<IFeature>& aSketchFeature,
-                                  TBoardOutlineObjectList& aList)
+                                  TBoardOutlineObjectList& aList, bool* aChanged)
 {
+  if (aChanged)
+    *aChanged = false;
   if (!aDoc || !aSketchFeature)
     return;
   const TScopeExit Clear([] { StatusBar_Clear(); });
@@ -117,6 +141,8 @@ void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
   }
   if (!Sketch)
     return;
+  // The geometry before and after tells a caller whether the PCB brought a change at all.
+  const TSketchGeometry Before = aChanged ? SketchGeometryOf(Sketch) : TSketchGeometry();
   if (DeleteAllSketchSegments(aDoc, Sketch))
   {
     OrientListForSketch(aList, Sketch);
@@ -124,24 +150,28 @@ void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
     Adding.On();
     if (!aDoc->ForceRebuild3(false))
       FErrorReportList->Add("Force Rebuild failed for update Board outline sketch : " + Name);
+    if (aChanged)
+      *aChanged = !(SketchGeometryOf(Sketch) == Before);
   }
   Sketches->InsertSketch(true);
 }
 
 bool TToSw::ReplaceFeatureSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                                          const std::shared_ptr<IFeature>& aFeature,
-                                         TBoardOutlineObjectList& aList)
+                                         TBoardOutlineObjectList& aList, bool* aChanged)
 {
+  if (aChanged)
+    *aChanged = false;
   const auto Sketch = GetProfileSketchFeature(aFeature);
   if (!Sketch)
     return false;
-  ReplaceSketchGeometry(aDoc, Sketch, aList);
+  ReplaceSketchGeometry(aDoc, Sketch, aList, aChanged);
   return true;
 }
 
 bool TToSw::ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDoc,
                                           const std::shared_ptr<IFeature>& aFeature,
-                                          TOutlineLists& aLists)
+                                          TOutlineLists& aLists, bool* aChanged)
 {
   TBoardOutlineObjectList Merged;
   if (aLists.Count() > 0)
@@ -149,7 +179,7 @@ bool TToSw::ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDo
   for (const auto& List : aLists)
     Merged.AddDataFromList(*List);
   Merged.ApplyFactor(FSwFactor);
-  return ReplaceFeatureSketchGeometry(aDoc, aFeature, Merged);
+  return ReplaceFeatureSketchGeometry(aDoc, aFeature, Merged, aChanged);
 }
 
 // ---- the board part to update
@@ -314,6 +344,10 @@ std::shared_ptr<IFeature> TToSw::GetLayerExtrusion(const std::shared_ptr<IModelD
     return FindBoardOutlineExtrusion(FAttDef, aMdoc);
   if (aMlIndex < 0 || aMlIndex >= fMultiLayerObjectList->Count())
     return nullptr;
+  // The record's own extrusion: a copper boss of the record carries its name in its tag too, and
+  // a feature built on that boss would stand on the copper.
+  if (auto Extrusion = FindLayerRecordExtrusion(aMdoc, aMlIndex))
+    return Extrusion;
   return FindFeatureByTypeAndAttributeNamePart(
       FAttDef, aMdoc, "Boss",
       fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fLayerObjectFeatureName);
@@ -339,23 +373,19 @@ std::shared_ptr<IFeature> TToSw::FeatureExistsForUpdate(const std::shared_ptr<IM
 
 // ---- one update of the board part
 
-void TToSw::SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoard)
+void TToSw::SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, bool aChanged)
 {
   const std::string File = aBoard->GetPathName();
-  const bool Saved = SwSave(aBoard);
-  if (Saved)
-    FUpdatedBoardPartSaved = ExtractFileName(File);
-  if (!FUpdatingLayerParts)
-  {
-    CloseSwDoc(File);
-    return;
-  }
-  // A layer part stays open with its sub-assembly, which is closed once every part is done; each
-  // part is named as it is saved.
-  if (Saved)
+  // A part the update did not change is not saved: its file stays as it was.
+  if (!aChanged)
+    FStatusReportList->Add("Outline part unchanged after update " + ExtractFileName(File));
+  else if (SwSave(aBoard))
     FStatusReportList->Add("Saved outline part after update " + ExtractFileName(File));
   else
     FErrorReportList->Add("Problem saving outline part during update " + ExtractFileName(File));
+  // A layer part stays open with its sub-assembly, which is closed once every part is done.
+  if (!FUpdatingLayerParts)
+    CloseSwDoc(File);
 }
 
 void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdateAction aAction)
@@ -375,6 +405,7 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
     GetMultiLayerViaHolesFromVedidi(Holes);
     break;
   }
+  bool Changed = false;
   // An empty list would leave the cut without a sketch to cut by: the cut is left as it is.
   if (!Holes.IsEmpty())
   {
@@ -388,14 +419,13 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
       const std::string File = aBoard->GetPathName();
       FStatusReportList->Add("No " + HoleBoxCaptionOf(aAction) + " feature in " +
                              ExtractFileName(File) + ": nothing updated");
-      FUpdateChangedNothing = true;
       if (!FUpdatingLayerParts)
         CloseSwDoc(File);
       return;
     }
-    ReplaceFeatureSketchGeometry(aBoard, Cut, Holes);
+    ReplaceFeatureSketchGeometry(aBoard, Cut, Holes, &Changed);
   }
-  SaveAndCloseUpdatedBoardPart(aBoard);
+  SaveAndCloseUpdatedBoardPart(aBoard, Changed);
 }
 
 void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
@@ -403,6 +433,18 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
   const TDateTime Start = Now();
   if (!InitialiseSettings(true))
     return;
+  // An update this build does not make says so, and nothing is opened or saved for it.
+  std::string Unsupported = UnsupportedActionCaption(UpdateAction);
+  if (UpdateAction == uaBOARDTHICKNESS)
+    Unsupported = "Board Thickness";
+  else if (UpdateAction == uaCOPPERTHICKNESS)
+    Unsupported = "Copper Thickness";
+  if (!Unsupported.empty())
+  {
+    FErrorReportList->Add("Update " + Unsupported + " not supported");
+    DisplayReportsInMessagePanel(FProductName);
+    return;
+  }
   const TScopeExit Report(
       [&]
       {
@@ -413,13 +455,10 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
         DisplayReportsInMessagePanel(FProductName);
       });
   FExportAllComponents = false;
-  FUpdatedBoardPartSaved.clear();
-  FUpdateChangedNothing = false;
+  FKeepModelView = true;
+  const TScopeExit View([this] { FKeepModelView = false; });
   if (FPcbAssemblyPath.empty())
     FErrorReportList->Add("The Assembly folder is not defined in Preferences");
-  // An update this build does not make is said so; the board part is still saved.
-  if (const std::string Caption = UnsupportedActionCaption(UpdateAction); !Caption.empty())
-    FErrorReportList->Add("Update " + Caption + " not supported");
   const auto Doc = SetUpForUpdate();
   if (!Doc)
     return;
@@ -439,20 +478,18 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
     Stack.fPcbProfile->ClearList();
     GetBoardOutlineOnlyAndScale(FSwFactor);
   }
+  // Each part updated names itself, saved or unchanged; the assemblies above it are not changed
+  // by a feature of the part and are not saved.
   for (const auto& Board : Boards)
     UpdateOneBoardPart(Board, UpdateAction);
   if (FUpdatingLayerParts)
   {
-    // Each part said what was saved; the sub-assembly closes with them, so that no layer part is
-    // left in front for the next update to take as the board.
+    // The sub-assembly closes with its parts, so that no layer part is left in front for the next
+    // update to take as the board.
     CloseSwDoc(Doc->GetPathName());
     for (const auto& Board : Boards)
       CloseSwDoc(Board->GetPathName());
-    return;
   }
-  if (FUpdateChangedNothing)
-    return;
-  SaveBoardPartAfterUpdate();
 }
 
 std::vector<std::shared_ptr<IModelDoc2>>
@@ -478,6 +515,9 @@ void TToSw::UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
   switch (aAction)
   {
   case uaBOARDOUTLINE:
+  {
+    // An empty outline leaves the part as it is.
+    bool Changed = false;
     if (!Stack.fPcbProfile->IsEmpty())
     {
       // Each part gets its own copy: the replacement orients the list for its sketch.
@@ -485,18 +525,13 @@ void TToSw::UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
       Profile.AddListProperties(*Stack.fPcbProfile);
       Profile.AddFromList(*Stack.fPcbProfile);
       if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(aBoard))
-        ReplaceFeatureSketchGeometry(aBoard, Extrusion, Profile);
-      SaveAndCloseUpdatedBoardPart(aBoard);
+        ReplaceFeatureSketchGeometry(aBoard, Extrusion, Profile, &Changed);
     }
+    SaveAndCloseUpdatedBoardPart(aBoard, Changed);
     break;
+  }
   case uaCUTOUTS:
     UpdateCutOutFeatures(aBoard, false);
-    break;
-  case uaBOARDTHICKNESS:
-    FErrorReportList->Add("Update Board Thickness not supported");
-    break;
-  case uaCOPPERTHICKNESS:
-    FErrorReportList->Add("Update Copper Thickness not supported");
     break;
   case uaPLATEDHOLES:
   case uaNONPLATEDHOLES:
@@ -508,25 +543,6 @@ void TToSw::UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
   default:
     break;
   }
-}
-
-void TToSw::SaveBoardPartAfterUpdate()
-{
-  const std::string PartName = FOutlinePartName + FLibPartExt;
-  StatusBar_SetText(1, "Saving Board Outline Part");
-  StatusBar_SetText(2, PartName);
-  const auto Active = FSwApp ? FSwApp->IActiveDoc2() : nullptr;
-  if (!Active && !FUpdatedBoardPartSaved.empty())
-  {
-    // The update saved and closed the board part, and no other document is open.
-    FStatusReportList->Add("Saved outline part after update " + FUpdatedBoardPartSaved);
-    return;
-  }
-  const std::string ActiveName = Active ? ExtractFileName(Active->GetPathName()) : PartName;
-  if (Active && SwSave(Active))
-    FStatusReportList->Add("Saved outline part after update " + ActiveName);
-  else
-    FErrorReportList->Add("Problem saving outline part during update " + ActiveName);
 }
 
 // ---- the features of the board's layer documents
@@ -566,6 +582,19 @@ private:
   std::shared_ptr<IModelDoc2> FDoc;
 };
 
+/// The kind of copper an update attribute name stands for, as a row names it ("tracks", "pads",
+/// ...): the name without its side and "_Attribute", lower-cased.
+std::string CopperKindOf(const std::string& aAttributeName)
+{
+  std::string Kind = aAttributeName;
+  if (const auto At = UpperCase(Kind).find("_ATTRIBUTE"); At != std::string::npos)
+    Kind.erase(At);
+  for (const std::string Side : {"Top", "Bottom"})
+    if (Kind.starts_with(Side))
+      Kind.erase(0, Side.size());
+  return LowerCase(Kind);
+}
+
 /// The tag of a height-rule boss the builder made for a rule.
 std::string HeightRuleTagOf(const std::string& aRuleName)
 {
@@ -578,25 +607,22 @@ void TToSw::UpdatePcbFeatures(TUpdateAction aAction)
 {
   if (!InitialiseSettings(true))
     return;
+  FKeepModelView = true;
+  const TScopeExit View([this] { FKeepModelView = false; });
   const auto Board = SetUpForUpdate();
   if (!Board)
     return;
   bool IsAssembly = false;
   if (!FindOutlineExtrusionInDoc(Board, FAttDef, IsAssembly))
     return;
-  if (!IsAssembly)
-  {
-    // One part holds every side: its copper update runs whatever was asked; an update of another
-    // kind is said not to be made.
-    if (aAction == uaKEEPOUTS || aAction == uaHEIGHTRULES || aAction == uaOUTLINETOPSILKSCREEN ||
-        aAction == uaOUTLINEBOTTOMSILKSCREEN || aAction == uaOUTLINETOPSILKTEXT ||
-        aAction == uaOUTLINEBOTTOMSILKTEXT)
-      FErrorReportList->Add("Update " + UnsupportedActionCaption(aAction) + " not supported");
-    UpdatePcbFeature(Board->GetPathName(), 0);
-    return;
-  }
+  // The layer documents in stack-up order: the parts of the board's assembly, or the one part
+  // that holds both sides. The board is reached through the sub-assembly or straight as its part
+  // depending on which document was active; either way the same parts get the same updates.
   TStringList Docs;
-  GetBoardOutlineDocList(Board, Docs);
+  if (IsAssembly)
+    GetBoardOutlineDocList(Board, Docs);
+  else
+    Docs.Add(Board->GetPathName());
   if (Docs.Count() == 0)
     return;
   const std::string First = Docs[0], Last = Docs[Docs.Count() - 1];
@@ -648,7 +674,12 @@ void TToSw::UpdateKeepoutFeatures(const std::string& aDocName, bool aTop, int aM
       ReplaceFeatureSketchGeometry(Doc, Boss, Keepouts);
   }
   else if (const auto Extrusion = GetLayerExtrusion(Doc, aTop, aMlIndex))
-    CreateLayerKeepoutFeatures(Doc, aMlIndex, Extrusion);
+  {
+    // Only the side asked: a part holding both sides already has the other side's boss.
+    CreateKeepoutFeature(Doc, aTop, Extrusion, aMlIndex);
+    // The boss stays where it was built: a later folder step of this link must not take it.
+    fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fKeepOutsFolderFeatures->clear();
+  }
 }
 
 void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int aMlIndex)
@@ -686,7 +717,10 @@ void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int
       // The builder makes every rule of the side at once: once is enough for all missing rules.
       Built = true;
       if (const auto Extrusion = GetLayerExtrusion(Doc, aTop, aMlIndex))
-        CreateLayerHeightRuleFeatures(Doc, aMlIndex, Extrusion);
+      {
+        CreateHeightRuleFeatures(Doc, aTop, Extrusion, aMlIndex);
+        fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fHeightRuleFolderFeatures->clear();
+      }
     }
   }
 }
@@ -748,18 +782,35 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
         FeatureName.erase(At, std::string("_Attribute").size());
       const auto Boss = FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName);
       const TOutliningAction Action = TLayerData::ActionFromAttributeName(Name);
-      if (Boss)
+      const std::string Part = ExtractFileName(aDocName);
+      if (!Boss)
       {
-        TOutlineLists Lists(true);
-        if (GetOutlineListsFromVedidi(aIndex, Action, Upper, false, true, Lists) &&
-            !Lists.IsEmpty())
-          ReplaceFeatureSketchFromLists(Doc, Boss, Lists);
-      }
-      else
+        // A side without that kind of copper builds nothing, and nothing is said to be added.
         GetLayerFeatureOutlines(Doc, aIndex, false, Upper, Action);
-      // A side without that kind of copper builds nothing, and nothing is said to be updated.
-      if (Boss || FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName))
-        FStatusReportList->Add("Updated " + FeatureName + " in " + ExtractFileName(aDocName));
+        if (FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName))
+          FStatusReportList->Add("Added " + FeatureName + " to " + Part);
+        continue;
+      }
+      TOutlineLists Lists(true);
+      if (GetOutlineListsFromVedidi(aIndex, Action, Upper, false, true, Lists) && !Lists.IsEmpty())
+      {
+        bool Changed = false;
+        ReplaceFeatureSketchFromLists(Doc, Boss, Lists, &Changed);
+        FStatusReportList->Add((Changed ? "Updated " : "Unchanged ") + FeatureName + " in " + Part);
+        continue;
+      }
+      // The layer has none of that copper left: the boss goes, with its sketch, rather than keep
+      // copper the PCB no longer has.
+      const std::string BossName = Boss->Name();
+      TSwInterfaceList Sketches;
+      if (auto Sketch = GetProfileSketchFeature(Boss))
+        Sketches.push_back(Sketch);
+      if (DeleteFeaturesAndSketches(Doc, TSwInterfaceList{Boss}, Sketches))
+        FStatusReportList->Add("Removed " + BossName + " from " + Part + ": no " +
+                               CopperKindOf(Name) + " left on " +
+                               (Upper ? Record->fUpperLayerName : Record->fLowerLayerName));
+      else
+        FErrorReportList->Add("Failed to remove " + BossName + " from " + Part);
     }
     CreateLayerFeatureFolders(Doc, aIndex);
     Record->fFolderFeatures->clear();

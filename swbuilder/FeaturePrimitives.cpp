@@ -183,7 +183,8 @@ std::shared_ptr<IFeature> TToSw::CreateShapeFeature(TBoardOutlineObjectList& aLi
   std::shared_ptr<IFeature> Result;
   if (SelectSketchPlaneOfList(aList, aDoc, aFaceOwner))
   {
-    aDoc->ShowNamedView2(FOrientationIsFront ? "*Front" : "*Top", FOrientationIsFront ? 1 : 5);
+    if (!FKeepModelView)
+      aDoc->ShowNamedView2(FOrientationIsFront ? "*Front" : "*Top", FOrientationIsFront ? 1 : 5);
     const auto Sketches = aDoc->SketchManager();
     Sketches->InsertSketch(true);
     const auto Sketch = Sketches->ActiveSketch();
@@ -391,7 +392,10 @@ std::shared_ptr<IFeature> TToSw::CreateCutFromOutlines(const std::shared_ptr<IMo
   fEndTime = Now();
   if (Cut)
   {
-    AddElapsedTimeToStatusReport("Elapsed Time for Via Holes : " + Cut->Name() + " :");
+    // Holes of every kind share their row's name; a cut-out is named as one.
+    const bool CutOut = aList.ParameterValue.starts_with("SwCutOut");
+    AddElapsedTimeToStatusReport(std::string("Elapsed Time for ") +
+                                 (CutOut ? "Cut Outs" : "Via Holes") + " : " + Cut->Name() + " :");
     return Cut;
   }
   FErrorReportList->Add("Cut feature not created for " + aList.ParameterValue);

@@ -300,8 +300,14 @@ public:
                          TSwInterfaceList& aSketches);
   /// Deletes the cut-out features, then their sketches; true when there were none.
   bool DeleteCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc);
-  /// The cut-outs of an existing board part made anew from the PCB's (when the old ones could be
-  /// deleted) on its core or prepreg extrusion; the document is saved and closed in every case.
+  /// Deletes features, then their sketches; true when the last deletion succeeded (or there was
+  /// nothing to delete).
+  static bool DeleteFeaturesAndSketches(const std::shared_ptr<IModelDoc2>& aDoc,
+                                        const TSwInterfaceList& aFeatures,
+                                        const TSwInterfaceList& aSketches);
+  /// The cut-outs of an existing board part made to follow the PCB's on its core or prepreg
+  /// extrusion: a cut-out found by its tag gets the PCB's geometry in place, a new one is cut, one
+  /// the PCB no longer has is deleted. The part is saved when that changed it, and closed.
   void UpdateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aExtension);
   void CreateLayerFeatureFolders(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex);
   /// The tag of a cut-out list on an extrusion: extrusion name + "_SwCutOutFeatureAttribute_" +
@@ -814,17 +820,18 @@ public:
                                const std::shared_ptr<ISketch>& aSketch);
   /// The entities of a sketch replaced by a list in metres (oriented for the sketch first), the
   /// document rebuilt; when the old entities cannot all be deleted the sketch is left as it was.
+  /// aChanged, when given, tells whether the sketch's geometry differs afterwards.
   void ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                              const std::shared_ptr<IFeature>& aSketchFeature,
-                             TBoardOutlineObjectList& aList);
+                             TBoardOutlineObjectList& aList, bool* aChanged = nullptr);
   /// ReplaceSketchGeometry on the feature's profile sketch; false when it has none.
   bool ReplaceFeatureSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                                     const std::shared_ptr<IFeature>& aFeature,
-                                    TBoardOutlineObjectList& aList);
+                                    TBoardOutlineObjectList& aList, bool* aChanged = nullptr);
   /// The lists (host units) merged and scaled to metres, then ReplaceFeatureSketchGeometry.
   bool ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDoc,
                                      const std::shared_ptr<IFeature>& aFeature,
-                                     TOutlineLists& aLists);
+                                     TOutlineLists& aLists, bool* aChanged = nullptr);
   /// The board part an update works on: the active document, else the open board part file, or
   /// the document of its tagged board component; empty (with an error line) when none is open.
   /// Outside multi-layer mode the stack-up list is first reduced to one record.
@@ -849,8 +856,6 @@ public:
   /// One update action on one board part.
   void UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard,
                           FeatureUpdate::TUpdateAction aAction);
-  /// The board part saved after an update, or the line that says it was saved already.
-  void SaveBoardPartAfterUpdate();
   /// A whole request: keep-outs, height rules, copper or silkscreen of the board's layer
   /// documents made to follow the PCB; the reports are left to the caller.
   void UpdatePcbFeatures(FeatureUpdate::TUpdateAction aAction);
@@ -957,14 +962,16 @@ private:
   /// that holds one, else the document itself; empty (with an error line) when that part is
   /// missing.
   std::shared_ptr<IModelDoc2> BoardPartOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc);
-  /// Saves and closes the board part an update changed; a successful save is remembered.
-  void SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoard);
-  /// The file name of the board part the running update saved (empty while none was).
-  std::string FUpdatedBoardPartSaved;
+  /// Closes a board part after one update of it: saved when aChanged, else left as its file has
+  /// it; one row names the part, saved or unchanged.
+  void SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, bool aChanged);
   /// The path of the board document this link opened or updated (or the file the user picked).
   std::string FBoardDocumentPath;
   /// Set while an update works on every layer part of a board built per stack-up record.
   bool FUpdatingLayerParts = false;
+  /// Set while an update of an existing model runs: a feature it builds leaves the user's view of
+  /// the document as it was.
+  bool FKeepModelView = false;
   /// Whether aDoc may be read into this PCB or updated from it: a board document built from
   /// another PCB only when the user says so (the question's default is No; asked once per document
   /// and link), a model without the source parameter (made by hand) always. On No one row says
@@ -982,8 +989,6 @@ private:
   void RefuseBoardOfRegions(const std::shared_ptr<IModelDoc2>& aDoc);
   /// Whether a document is the sub-assembly of a board built per stack-up record.
   bool IsBoardOfLayerParts(const std::shared_ptr<IModelDoc2>& aDoc);
-  /// Set by an update that found nothing to change and said so: no save is reported.
-  bool FUpdateChangedNothing = false;
   /// Problems the running outlining check met in reports already handed to the Messages panel.
   int fOutliningCheckProblems = 0;
   /// The hole update of one hole action on the board part, which is then saved and closed.

@@ -163,21 +163,28 @@ TEST_F(PanelUpdateFromPcbTest, OverlaysAloneUpdateTheTopThenTheBottomSilkscreen)
 {
   GlobalReg->SetBooleanInRegistry("DoOverlays", true);
   const std::string Texts = Update();
-  // A board built as one part takes its copper update instead, and says so.
-  EXPECT_TRUE(InOrder(Texts, {"Update Top Silk Screen not supported\n",
-                              "Update Bottom Silk Screen not supported\n"}))
-      << Texts;
-  EXPECT_EQ(Count(Texts, "Update Top Silk Screen not supported"), 1u);
-  EXPECT_EQ(Count(Texts, "Update Keepouts not supported"), 0u);
+  // A board built as one part has both sides' silkscreen in it: the part built without it gets
+  // the top silkscreen boss of the example's overlay.
+  EXPECT_EQ(Count(Texts, "Update Top Silk Screen not supported"), 0u) << Texts;
+  EXPECT_EQ(Count(Texts, "Update Bottom Silk Screen not supported"), 0u) << Texts;
+  int Errors = 0, Warnings = 0;
+  const auto Part =
+      Server->Start()->OpenDoc6("C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt",
+                                swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Part);
+  std::vector<std::string> Names;
+  for (auto F = Part->FirstFeature(); F; F = F->GetNextFeature())
+    Names.push_back(F->Name());
+  EXPECT_EQ(std::count(Names.begin(), Names.end(), "TopSilkScreen"), 1) << Texts;
 }
 
-TEST_F(PanelUpdateFromPcbTest, PadsAndPlanesMakeOneCopperUpdateAndKeepoutsSaySo)
+TEST_F(PanelUpdateFromPcbTest, PadsAndPlanesMakeOneCopperUpdateBesideTheKeepoutUpdate)
 {
   GlobalReg->SetBooleanInFolder("UpdateFromPcbSettings", "DoKeepouts", true);
   GlobalReg->SetBooleanInRegistry("DoPads", true);
   GlobalReg->SetBooleanInRegistry("DoPlanes", true);
   const std::string Texts = Update();
-  EXPECT_EQ(Count(Texts, "Update Keepouts not supported"), 1u) << Texts;
+  EXPECT_EQ(Count(Texts, "Update Keepouts not supported"), 0u) << Texts;
   // Two requests find the board part: the keep-outs, then one copper update for pads and planes.
   const auto Status = StatusEvents();
   EXPECT_EQ(std::count(Status.begin(), Status.end(), "3=Updating RectangularOutLine.sldasm"), 2)

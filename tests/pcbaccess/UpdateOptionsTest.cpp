@@ -109,4 +109,24 @@ TEST_F(UpdateOptionsTest, TextValueReadsAsDefaultAndIsReplacedByTheNumber)
             TRegValue::FromDword(1));
 }
 
+TEST_F(UpdateOptionsTest, PinAndViaHoleTicksAreReadFromTheUpdateFolderOnly)
+{
+  const auto Holes = [this]
+  {
+    std::array<bool, 2> v{true, true}; // both outs must be written, also with false
+    ReadUpdateHoleSettings(Store, v[0], v[1]);
+    return v;
+  };
+  EXPECT_EQ(Holes(), (std::array<bool, 2>{false, false}));
+  // The export's values at the key's root are another option set.
+  Seed(cKeyPath, "DoAllPadHoles", TRegValue::FromDword(1));
+  Seed(cKeyPath, "DoAllViaHoles", TRegValue::FromDword(1));
+  EXPECT_EQ(Holes(), (std::array<bool, 2>{false, false}));
+  Seed(cPcbFolder, "DoAllViaHoles", TRegValue::FromDword(1));
+  EXPECT_EQ(Holes(), (std::array<bool, 2>{false, true}));
+  Seed(cPcbFolder, "DoAllPadHoles", TRegValue::FromDword(1));
+  Seed(cPcbFolder, "DoAllViaHoles", TRegValue::FromDword(0));
+  EXPECT_EQ(Holes(), (std::array<bool, 2>{true, false}));
+}
+
 } // namespace

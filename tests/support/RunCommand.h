@@ -21,3 +21,17 @@ inline std::string RunCommandLine(const std::string& aCommandLine, int& aExitCod
   }
   return output;
 }
+
+#ifdef VEDIDI_HOST_PROGRAM
+/// The host program on a test's folder aFolder: drive C: is its "c" folder, the settings file its
+/// "registry.json"; aAnswering is "--auto" or "--script FILE", aArguments the rest of the command
+/// line. Gives what it printed, standard error included.
+inline std::string RunHostInFolder(const std::string& aFolder, const std::string& aAnswering,
+                                   const std::string& aArguments, int& aExitCode)
+{
+  return RunCommandLine("VANTORI_DRIVE_C='" + aFolder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " +
+                            aAnswering + " --registry '" + aFolder + "/registry.json' " +
+                            aArguments + " 2>&1 < /dev/null",
+                        aExitCode);
+}
+#endif

@@ -257,10 +257,12 @@ TEST_F(BoardUpdateTest, TwoCutOutUpdatesLeaveOneSetOfCutOuts)
   }
 }
 
-TEST_F(BoardUpdateTest, UpdatesNotMadeSaySoChangeNothingAndStillSave)
+TEST_F(BoardUpdateTest, UpdatesNotMadeSaySoAndChangeOrSaveNothing)
 {
   Build(ExampleText("rectangular-board.json"));
   const auto Solids = SolidNames(Part());
+  std::string Bytes;
+  ASSERT_TRUE(ReadFileBytes(PartFile, Bytes));
   const std::pair<TUpdateAction, const char*> Cases[] = {
       {uaBOARDTHICKNESS, "Update Board Thickness not supported"},
       {uaCOPPERTHICKNESS, "Update Copper Thickness not supported"},
@@ -272,10 +274,15 @@ TEST_F(BoardUpdateTest, UpdatesNotMadeSaySoChangeNothingAndStillSave)
   {
     const auto Texts = Update(Action);
     SCOPED_TRACE(Line);
+    // The box's error alone: no part is named or timed, none is saved.
     EXPECT_TRUE(Has(Texts, Line)) << Joined(Texts);
-    EXPECT_TRUE(HasStart(Texts, "Saved outline part after update ")) << Joined(Texts);
-    EXPECT_TRUE(HasStart(Texts, "Total Elapsed Time for Update"));
+    EXPECT_FALSE(HasStart(Texts, "Saved outline part after update ")) << Joined(Texts);
+    EXPECT_FALSE(HasStart(Texts, "Outline part unchanged after update ")) << Joined(Texts);
+    EXPECT_FALSE(HasStart(Texts, "Total Elapsed Time for Update")) << Joined(Texts);
     EXPECT_EQ(SolidNames(Part()), Solids);
+    std::string Now;
+    ASSERT_TRUE(ReadFileBytes(PartFile, Now));
+    EXPECT_EQ(Now, Bytes);
   }
 }
 
@@ -318,15 +325,27 @@ TEST_F(BoardUpdateTest, KeepoutBossesFollowThePcbOrAreBuilt)
   EXPECT_TRUE(SwProbe::FeatureByTag(Part(), "SwTopKeepout"));
 }
 
-TEST_F(BoardUpdateTest, OnASinglePartBoardAKeepoutUpdateRunsTheCopperUpdateAndSaysSo)
+TEST_F(BoardUpdateTest, OnASinglePartBoardAKeepoutUpdateUpdatesTheBossesInPlace)
 {
   Set("DoKeepouts", true);
   Build(ExampleText("four-layer-board.json"));
-  Activate(SubAssemblyFile());
-  auto L = MakeLink();
-  L->UpdatePcbFeatures(uaKEEPOUTS);
-  EXPECT_TRUE(L->FErrorReportList->IndexOf("Update Keepouts not supported") >= 0)
-      << L->FErrorReportList->Text();
+  const auto Solids = SolidNames(Part());
+  ASSERT_EQ(std::count(Solids.begin(), Solids.end(), "TopKeepouts"), 1);
+  // Through the sub-assembly and straight on the part: each side's boss is kept, none is added.
+  for (const bool ThroughSubAssembly : {true, false})
+  {
+    SCOPED_TRACE(ThroughSubAssembly);
+    if (ThroughSubAssembly)
+      Activate(SubAssemblyFile());
+    else
+      Activate(PartFile);
+    auto L = MakeLink();
+    L->UpdatePcbFeatures(uaKEEPOUTS);
+    EXPECT_EQ(L->FErrorReportList->IndexOf("Update Keepouts not supported"), -1)
+        << L->FErrorReportList->Text();
+    EXPECT_EQ(SolidNames(Part()), Solids);
+    EXPECT_TRUE(SwProbe::FeatureByTag(Part(), "SwTopKeepout"));
+  }
 }
 
 TEST_F(BoardUpdateTest, HeightRulesH1AndH10EachTakeTheirOwnBoss)

@@ -215,8 +215,8 @@ const TExampleRow cExampleRows[] = {
      {"[command] CreateBoardOutlinePart done", "[command] UpdateOutlinePart",
       "[form] Update PCB Part", "-> Tick Board Outline", "-> Click OK",
       "[cad] saved C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt",
-      "[cad] saved C:\\Designs\\RectangularOutLine.sldasm",
-      "Saved outline part after update RectangularOutLine.sldasm", "Total Elapsed Time for Update",
+      "Saved outline part after update RectangularOutLineTop Layer_CoreSubPart.sldprt",
+      "Total Elapsed Time for Update",
       "[command] UpdateOutlinePart done"},
      {{"try.json", "GetObjectInfoBoard Outline"},
       // The outline's right edge at 4500 mil from the origin.

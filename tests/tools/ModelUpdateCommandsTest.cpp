@@ -68,10 +68,7 @@ protected:
     std::string Answering = "--auto";
     if (!aScript.empty())
       Answering = "--script '" + Write("script.txt", aScript) + "'";
-    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " +
-                              Answering + " --registry '" + Folder + "/registry.json' " +
-                              aArguments + " 2>&1 < /dev/null",
-                          ExitCode);
+    return RunHostInFolder(Folder, Answering, aArguments, ExitCode);
   }
   std::string RunOnBoard(const std::string& aCommand, const std::string& aScript = "")
   {
@@ -223,7 +220,15 @@ TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxAndThePanelsU
       RunOnBoard("UpdateOutlinePart",
                  "Tick Board Outline\nTick Non-Plated Mounting\nTick Plated Mounting\nClick OK\n");
   EXPECT_EQ(ExitCode, 0) << Output;
-  EXPECT_EQ(Count(Output, "Saved outline part after update"), 3u) << Output;
+  // The outline and the non-plated holes changed and are saved; the plated hole did not move.
+  EXPECT_EQ(Count(Output, "Saved outline part after update RectangularOutLineTop "
+                          "Layer_CoreSubPart.sldprt"),
+            2u)
+      << Output;
+  EXPECT_EQ(Count(Output, "Outline part unchanged after update RectangularOutLineTop "
+                          "Layer_CoreSubPart.sldprt"),
+            1u)
+      << Output;
   EXPECT_EQ(Output.find("Failed to activate"), std::string::npos) << Output;
   EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
 
@@ -248,15 +253,16 @@ TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxAndThePanelsU
                                 "Tick VST1 > PCB > Holes > Mounting Holes\nClick btnUpdate\n");
   EXPECT_EQ(ExitCode, 0) << Again;
   EXPECT_EQ(Again.find("[messages] Error"), std::string::npos) << Again;
-  // Each ticked update ran: its sketch rewritten from the PCB and the part saved ...
-  EXPECT_TRUE(InOrder(
-      Again, {"Selecting Sketch objects for BoardOutlineSketch", "Saved outline part after update",
-              "Selecting Sketch objects for BoardOutline_PlatedMountingHolesSketch",
-              "Saved outline part after update",
-              "Selecting Sketch objects for BoardOutline_NonPlatedMountingHolesSketch",
-              "Saved outline part after update"}))
+  // Each ticked update ran: its sketch compared with the PCB's, the part said unchanged ...
+  EXPECT_TRUE(InOrder(Again, {"Selecting Sketch objects for BoardOutlineSketch",
+                              "Outline part unchanged after update",
+                              "Selecting Sketch objects for BoardOutline_PlatedMountingHolesSketch",
+                              "Outline part unchanged after update",
+                              "Selecting Sketch objects for "
+                              "BoardOutline_NonPlatedMountingHolesSketch",
+                              "Outline part unchanged after update"}))
       << Again;
-  EXPECT_EQ(Count(Again, "[cad] saved " + cLayerPart), 3u) << Again;
+  EXPECT_EQ(Count(Again, "Saved outline part after update"), 0u) << Again;
   // ... with the geometry the dialog had already brought: every document byte-equal.
   EXPECT_EQ(Read(PartFile), PartAfterDialog) << Again;
   EXPECT_EQ(Read(SubFile), SubAfterDialog) << Again;
@@ -576,8 +582,10 @@ TEST_F(ModelUpdateCommandsTest, ThePanelsUpdateReachesEveryLayerPartOfABoardBuil
   for (const auto& Name : Parts)
   {
     SCOPED_TRACE(Name);
-    // One line names the part for each update: the outline and both kinds of mounting hole.
-    EXPECT_EQ(Count(Output, "Saved outline part after update " + Name), 3u) << Output;
+    // One line names the part for each update: the outline and the moved non-plated hole are
+    // saved, the plated hole that stayed is not.
+    EXPECT_EQ(Count(Output, "Saved outline part after update " + Name), 2u) << Output;
+    EXPECT_EQ(Count(Output, "Outline part unchanged after update " + Name), 1u) << Output;
     const auto Part = Open(Cad, "C:\\Designs\\" + Name);
     ASSERT_TRUE(Part);
     // The part's own layer extrusion, named after its record.
@@ -604,6 +612,48 @@ TEST_F(ModelUpdateCommandsTest, ThePanelsUpdateReachesEveryLayerPartOfABoardBuil
     }
   EXPECT_NEAR(Low, 0.0127, 1e-6);
   EXPECT_NEAR(High, 0.0381, 1e-6);
+}
+
+TEST_F(ModelUpdateCommandsTest, TheKeepoutUpdateOfABoardBuiltAsOnePartKeepsOneBossPerSide)
+{
+  // The four-layer board as one part, its top keep-out frame a boss of its own.
+  Board = Example("four-layer-board.json");
+  WriteSettings({{"DoKeepouts", 1}, {"DoPads", 1}});
+  const std::string Built = RunOnBoard("CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const std::string PartFile =
+      Folder + "/c/Designs/FourLayerOutLineTop Layer_PrePregSubPart.sldprt";
+  const std::string Files[] = {PartFile, Folder + "/c/Designs/FourLayerOutLine.sldasm",
+                               Folder + "/c/Designs/FourLayer.sldasm"};
+  std::vector<std::string> Before;
+  for (const auto& File : Files)
+    Before.push_back(Read(File));
+  ASSERT_FALSE(Before[0].empty()) << Built;
+
+  // With the product assembly active and with nothing open, twice each: the boss is updated in
+  // place, no copy is added, and nothing is said to be unsupported.
+  for (const std::string Active : {"--cad 'C:\\Designs\\FourLayer.sldasm' ", ""})
+    for (int Run = 0; Run < 2; ++Run)
+    {
+      SCOPED_TRACE(Active + std::to_string(Run));
+      const std::string Output =
+          this->Run(Active + "'" + Board + "' --panel DoRovezavNew2014",
+                    "Tick cbUpdateMode\nTick VST1 > PCB > Keepouts\nClick btnUpdate\n");
+      EXPECT_EQ(ExitCode, 0) << Output;
+      EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
+      EXPECT_EQ(Output.find("Added Boss"), std::string::npos) << Output;
+      TSimSwServer Cad;
+      const auto Part = Open(Cad, "C:\\Designs\\FourLayerOutLineTop Layer_PrePregSubPart.sldprt");
+      ASSERT_TRUE(Part);
+      std::vector<std::string> Keepouts;
+      for (auto F = Part->FirstFeature(); F; F = F->GetNextFeature())
+        if (F->GetTypeName() == "Boss" &&
+            (F->Name().find("Keepouts") != std::string::npos || F->Name().starts_with("Boss-")))
+          Keepouts.push_back(F->Name());
+      EXPECT_EQ(Keepouts, std::vector<std::string>{"TopKeepouts"}) << Output;
+      for (size_t i = 0; i < std::size(Files); ++i)
+        EXPECT_EQ(Read(Files[i]), Before[i]) << Files[i] << "\n" << Output;
+    }
 }
 
 TEST_F(ModelUpdateCommandsTest, EachPadImportReadsItsOwnSide)

@@ -207,13 +207,11 @@ TEST_F(GetObjectInfoUpdateTest, OkRunsOneUpdatePerTickedBoxInItsOrderAndRemember
          Link.get())
       ->ShowModal();
   const std::string Texts = Panel();
-  EXPECT_EQ(Count(Texts, "Total Elapsed Time for Update"), 3u) << Texts;
-  // Each request shows its status lines, then its error lines: the thickness line closes the
-  // second request's report.
-  EXPECT_TRUE(
-      InOrder(Texts, {"Using Board Shape to create the Board Outline",
-                      "Total Elapsed Time for Update", "Total Elapsed Time for Update",
-                      "Update Board Thickness not supported\n", "Total Elapsed Time for Update"}))
+  // The two supported boxes are timed; the thickness box prints its error alone, in its place.
+  EXPECT_EQ(Count(Texts, "Total Elapsed Time for Update"), 2u) << Texts;
+  EXPECT_TRUE(InOrder(
+      Texts, {"Using Board Shape to create the Board Outline", "Total Elapsed Time for Update",
+              "Update Board Thickness not supported\n", "Total Elapsed Time for Update"}))
       << Texts;
   EXPECT_EQ(Count(Texts, "Update Board Thickness not supported"), 1u);
   EXPECT_TRUE(GlobalReg->GetBooleanFromRegistry("GetObjectInfoBoard Outline"));
@@ -227,7 +225,7 @@ TEST_F(GetObjectInfoUpdateTest, OkRunsOneUpdatePerTickedBoxInItsOrderAndRemember
   EXPECT_FALSE(Again->Keepouts.Checked());
 }
 
-TEST_F(GetObjectInfoUpdateTest, OkWithKeepoutsSaysItIsNotMadeAndStillSaves)
+TEST_F(GetObjectInfoUpdateTest, OkWithKeepoutsSaysItIsNotMadeAndSavesNothing)
 {
   const auto Before = FeatureNames();
   ASSERT_FALSE(Before.empty());
@@ -236,8 +234,8 @@ TEST_F(GetObjectInfoUpdateTest, OkWithKeepoutsSaysItIsNotMadeAndStillSaves)
   Dialog({"Tick Keepouts", "Click OK"}, Link.get())->ShowModal();
   const std::string Texts = Panel();
   EXPECT_EQ(Count(Texts, "Update Keepouts not supported\n"), 1u) << Texts;
-  EXPECT_EQ(Count(Texts, "Saved outline part after update "), 1u) << Texts;
-  EXPECT_EQ(Count(Texts, "Total Elapsed Time for Update"), 1u);
+  EXPECT_EQ(Count(Texts, "Saved outline part after update "), 0u) << Texts;
+  EXPECT_EQ(Count(Texts, "Total Elapsed Time for Update"), 0u);
   EXPECT_EQ(FeatureNames(), Before);
 }
 

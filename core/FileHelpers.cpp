@@ -2,6 +2,7 @@
 // folder.
 #include "core/FileHelpers.h"
 
+#include "platform/rtl/PathUtils.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 
@@ -22,6 +23,24 @@ std::string RemoveFileExtension(const std::string& aFileName)
 std::string GetAppDataFolder()
 {
   return IncludeTrailingPathDelimiter(GetEnvironmentVariable("APPDATA"));
+}
+
+TConversionFolder::TConversionFolder(const std::string& aPrefix)
+{
+  try
+  {
+    FPath = IncludeTrailingPathDelimiter(CreateUniqueTempDir(aPrefix));
+  }
+  catch (const std::exception&)
+  {
+    FPath.clear(); // said by the caller, which finds no folder
+  }
+}
+
+TConversionFolder::~TConversionFolder()
+{
+  if (!FPath.empty())
+    DeleteTree(FPath);
 }
 
 void CopyFileTo(const std::string& aFileName, const std::string& aDestName)

@@ -255,7 +255,10 @@ std::shared_ptr<IModelDoc2> TSimSldWorks::LoadFile4(const std::string& aFileName
   }
   const auto M = SimSwImportStep(*this, aFileName, aErrors);
   if (!M)
+  {
+    ErrorDescription = LastLoadError; // names the file and why the model is refused
     return nullptr;
+  }
   M->Open = true;
   Activate(M);
   return M;

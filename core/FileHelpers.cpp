@@ -2,7 +2,6 @@
 // folder.
 #include "core/FileHelpers.h"
 
-#include "platform/rtl/PathUtils.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Files.h"
 
@@ -29,7 +28,8 @@ TConversionFolder::TConversionFolder(const std::string& aPrefix)
 {
   try
   {
-    FPath = IncludeTrailingPathDelimiter(CreateUniqueTempDir(aPrefix));
+    // A native path: its own separator ends it.
+    FPath = CreateUniqueTempDir(aPrefix) + "/";
   }
   catch (const std::exception&)
   {

@@ -304,18 +304,28 @@ TEST_F(StepModelCommandsTest, AnAssemblyModelIsConvertedWithoutLeavingItsFiles)
   // temporary assembly and parts removed, the parts named once ("chip.sldprt", not
   // "chip.sldprt.sldprt").
   const std::string Cylinder = ExampleModel(Folder);
-  std::string Part = Cylinder;
-  const std::string Product = "PRODUCT('Part1','Part1'";
-  ASSERT_NE(Part.find(Product), std::string::npos);
-  Part.replace(Part.find(Product), Product.size(), "PRODUCT('chip.sldprt','chip.sldprt'");
-  std::ofstream(Folder + "/cylinder.step") << Part;
-  const std::string Nested = NestedStepText(Folder + "/cylinder.step", 2, 2);
+  std::ofstream(Folder + "/cylinder.step") << Cylinder;
+  // Every product named as a model exported from a CAD document names them.
+  std::string Nested = NestedStepText(Folder + "/cylinder.step", 2, 2);
   ASSERT_FALSE(Nested.empty());
+  int Products = 0;
+  for (size_t At = Nested.find("PRODUCT('"); At != std::string::npos;
+       At = Nested.find("PRODUCT('", At + 1), ++Products)
+  {
+    const size_t End = Nested.find("',''", At);
+    ASSERT_NE(End, std::string::npos) << Nested.substr(At, 80);
+    Nested.replace(At, End - At, "PRODUCT('chip.sldprt','chip.sldprt");
+  }
+  EXPECT_EQ(Products, 3);
   const std::string Output =
       Run(BoardWithModels(Folder, [&](const std::string&) { return Nested; }) +
           " CreateSolidWorksAssembly");
   EXPECT_EQ(ExitCode, 0) << Output;
+  // The temporary assembly's part is saved once under the product's name, in the conversion's
+  // own folder.
   EXPECT_EQ(Output.find("chip.sldprt.sldprt"), std::string::npos) << Output;
+  EXPECT_EQ(Occurrences(Output, "[cad] saved " + Folder + "/tmp/vantori-step-"), 4u) << Output;
+  EXPECT_EQ(Occurrences(Output, "/chip.sldprt\n"), 2u) << Output;
   EXPECT_TRUE(InOrder(Output, {"Part created from Step Model : ", "Part created from Step Model : ",
                                "[cad] saved C:\\Designs\\StepModels.sldasm"}))
       << Output;

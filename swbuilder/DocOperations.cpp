@@ -399,7 +399,16 @@ void TToSw::RequireBoardDocumentsOfThisPcb(bool aWithAssembly)
   if (!FBoard || !FSwApp)
     return;
   const TBoardDocumentNames Names = BoardDocumentNames();
-  std::vector<std::string> Files{aWithAssembly ? FPcbAssemblyFileName : "", Names.BoardDocument};
+  // The product assembly "<board>" can be another board's document only when that board's name
+  // followed by "OutLine" is this one's: only then is it opened (with every part it places) to
+  // be checked.
+  const std::string Suffix = UpperCase(cBoardDocumentSuffix);
+  const std::string Board = UpperCase(FBoardName);
+  const bool AssemblyMayBeAnothers =
+      aWithAssembly && Board.size() > Suffix.size() &&
+      Board.compare(Board.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+  std::vector<std::string> Files{AssemblyMayBeAnothers ? FPcbAssemblyFileName : "",
+                                 Names.BoardDocument};
   Files.insert(Files.end(), Names.LayerParts.begin(), Names.LayerParts.end());
   const std::string ThisPcb = FBoard->GetState_FileName();
   std::unordered_set<std::string> Checked;

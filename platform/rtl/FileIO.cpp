@@ -316,8 +316,9 @@ bool IsNetworkName(const std::string& Path)
 }
 
 /// A folder of this user's under the shared temporary folder: aBase when it is the user's own
-/// folder (no link) with mode 700, made so when missing; else, as another user may have made that
-/// name first, a folder of a fresh name beside it (made once per program).
+/// folder (no link) that only the user can write into, given mode 700, and made so when missing;
+/// else, as another user may have made that name first, a folder of a fresh name beside it (made
+/// once per program).
 std::string PrivateFallbackFolder(const std::string& aBase)
 {
   static std::mutex Lock;
@@ -329,8 +330,11 @@ std::string PrivateFallbackFolder(const std::string& aBase)
   ::mkdir(aBase.c_str(), 0700);
   struct stat St;
   std::string Folder = aBase;
-  if (::lstat(aBase.c_str(), &St) != 0 || !S_ISDIR(St.st_mode) || St.st_uid != ::getuid() ||
-      (St.st_mode & 0777) != 0700)
+  // A folder of the user's own that no one else can write into (one an earlier version made
+  // 755) is closed to others and kept, with the settings it holds.
+  const bool Own = ::lstat(aBase.c_str(), &St) == 0 && S_ISDIR(St.st_mode) &&
+                   St.st_uid == ::getuid() && (St.st_mode & 022) == 0;
+  if (!Own || ((St.st_mode & 0777) != 0700 && ::chmod(aBase.c_str(), 0700) != 0))
   {
     std::string Pattern = aBase + "-XXXXXX";
     Folder = ::mkdtemp(Pattern.data()) ? Pattern : aBase;

@@ -3,6 +3,7 @@
 #include "board3d/MultiLayerObject.h"
 
 #include "pcbaccess/HostCoords.h"
+#include "pcbaccess/PcbNames.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -341,7 +342,9 @@ void TMultiLayerObject::AssignPropertiesFromLayerObject(const TMultiLayerObject&
 std::string TMultiLayerObject::LayerPartFileName(const std::string& aBoardBase,
                                                  const std::string& aPartExt) const
 {
-  return aBoardBase + (fStackFeatureName.empty() ? fLayerObjectFeatureName : fStackFeatureName) +
+  // The layer's name is the board's own text: cleaned as a footprint's is before it names a file.
+  return aBoardBase +
+         FileNamePart(fStackFeatureName.empty() ? fLayerObjectFeatureName : fStackFeatureName) +
          "SubPart" + aPartExt;
 }
 

@@ -40,6 +40,9 @@ struct TOutliningActionData
   TColor Colour = 0;
 };
 
+/// What follows a board's name in the name of its board document ("<board>OutLine").
+constexpr const char* cBoardDocumentSuffix = "OutLine";
+
 /// The documents the model builder saves for a board, as the request names them.
 struct TBoardDocumentNames
 {

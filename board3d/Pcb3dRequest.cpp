@@ -39,7 +39,7 @@ void TCommonPcb3DFormAdV8::SetupFileNames()
   const std::string pcbFile = FBoard->GetState_FileName();
   FBoardOutlineAsAssembly = true;
   FBoardName = RemoveFileExtension(ExtractFileName(pcbFile));
-  FOutlinePartName = FBoardName + "OutLine";
+  FOutlinePartName = FBoardName + cBoardDocumentSuffix;
   FLocalBoardPath = IncludeTrailingPathDelimiter(ExtractFilePath(pcbFile));
   if (FRunRemote)
     FPcbAssemblyPath = FRemoteAsmPath;

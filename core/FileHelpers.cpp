@@ -24,6 +24,25 @@ std::string GetAppDataFolder()
   return IncludeTrailingPathDelimiter(GetEnvironmentVariable("APPDATA"));
 }
 
+TConversionFolder::TConversionFolder(const std::string& aPrefix)
+{
+  try
+  {
+    // A native path: its own separator ends it.
+    FPath = CreateUniqueTempDir(aPrefix) + "/";
+  }
+  catch (const std::exception&)
+  {
+    FPath.clear(); // said by the caller, which finds no folder
+  }
+}
+
+TConversionFolder::~TConversionFolder()
+{
+  if (!FPath.empty())
+    DeleteTree(FPath);
+}
+
 void CopyFileTo(const std::string& aFileName, const std::string& aDestName)
 {
   std::string Dest = ExpandFileName(aDestName);

@@ -20,6 +20,24 @@ std::string RemoveFileExtension(const std::string& aFileName);
 /// The folder named by the environment variable "APPDATA", with a trailing "\".
 std::string GetAppDataFolder();
 
+/// A folder of this program's own in the temporary folder (made with a fresh name, mode 700) for
+/// files a conversion makes on its way, removed with all it holds when the object goes: whatever
+/// the conversion's outcome, none of its files stays, and no other program can name them first.
+class TConversionFolder
+{
+public:
+  /// aPrefix starts the folder's name.
+  explicit TConversionFolder(const std::string& aPrefix);
+  ~TConversionFolder();
+  TConversionFolder(const TConversionFolder&) = delete;
+  TConversionFolder& operator=(const TConversionFolder&) = delete;
+  /// The folder with a trailing delimiter; empty when it could not be made.
+  const std::string& Path() const { return FPath; }
+
+private:
+  std::string FPath;
+};
+
 /// Copies the file's content to aDestName (expanded to a full path; an existing folder gets the
 /// source's file name appended). An existing destination file is overwritten; dates and attributes
 /// are not copied. Raises EFOpenError "Cannot open file <source>" when the source cannot be opened,

@@ -3,11 +3,23 @@
 
 #include "core/FileHelpers.h"
 
+#include <string_view>
+
 std::string SanitiseName(const std::string& aText)
 {
   std::string result = aText;
   for (char& c : result)
     if (c == '\\' || c == '/' || c == ' ' || c == '"' || c == '*' || c == '@')
+      c = '_';
+  return result;
+}
+
+std::string FileNamePart(const std::string& aText)
+{
+  std::string result = aText;
+  for (char& c : result)
+    if (static_cast<unsigned char>(c) < 32 ||
+        std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
       c = '_';
   return result;
 }

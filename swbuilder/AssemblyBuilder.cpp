@@ -26,6 +26,7 @@ void TToSw::CreateSwAssembly()
   }
   RequireAssemblyFolder();
   RequireClosedBoardShape();
+  RequireBoardDocumentsOfThisPcb(true);
   CloseSwDoc(FPcbAssemblyFileName);
   CloseSwDoc(FBoardPartFileName);
   CreatePartPlacementListFromPcbExt();
@@ -123,6 +124,7 @@ void TToSw::CreateDummySwAssembly()
     return;
   }
   RequireAssemblyFolder();
+  RequireBoardDocumentsOfThisPcb(true);
   // The product assembly a build made holds the placed model: it is replaced by one of empty
   // parts only when the user says so.
   if (AssemblyPlacesASolid(FPcbAssemblyFileName) &&

@@ -2,6 +2,7 @@
 // its own (its 3D bodies, else its outline extruded to its height).
 #include "core/FileHelpers.h"
 #include "core/HostProcesses.h"
+#include "pcbaccess/PcbNames.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/ScopeExit.h"
@@ -48,18 +49,6 @@ std::shared_ptr<ISketch> OpenSketch(const std::shared_ptr<IModelDoc2>& aDoc)
 std::string RecordWords(const TPartPlacementObject& aRecord)
 {
   return aRecord.FPartName + " | " + aRecord.FDes + " : " + aRecord.FPackageName;
-}
-
-/// A name usable as a file name: path separators and the characters a file name cannot hold
-/// become "_".
-std::string PlainFileName(const std::string& aName)
-{
-  std::string Result = aName;
-  for (char& C : Result)
-    if (static_cast<unsigned char>(C) < 32 ||
-        std::string_view("\\/:*?\"<>|").find(C) != std::string_view::npos)
-      C = '_';
-  return Result;
 }
 
 bool EveryElementIs(const TBoardOutlineObjectList& aList, TElementType aKind)
@@ -500,8 +489,15 @@ bool TToSw::CreatePartFromStepModel(int aIndex)
     FErrorReportList->Add("Failed to delete part before step model conversion : " + PartFile);
     return false;
   }
-  const std::string Folder = GetAppDataFolder();
-  const std::string StepFile = Folder + PlainFileName(Record->FPackageName) + FStepFileExt;
+  // The model's STEP file and the assembly of a product structure (with its parts) are made in a
+  // folder of the conversion's own, removed with them on every way out.
+  const TConversionFolder Scratch("vantori-step-");
+  if (Scratch.Path().empty())
+  {
+    FErrorReportList->Add("Failed to create a folder for the step model conversion : " + PartFile);
+    return false;
+  }
+  const std::string StepFile = Scratch.Path() + FileNamePart(Record->FPackageName) + FStepFileExt;
   try
   {
     Record->fStepModel()->SaveToFile(StepFile);
@@ -511,7 +507,7 @@ bool TToSw::CreatePartFromStepModel(int aIndex)
   }
   if (!FileExists(StepFile))
     return false;
-  const std::string TmpAssy = TemporaryAssemblyName(PartFile);
+  const std::string TmpAssy = TemporaryAssemblyName(Scratch.Path(), PartFile);
   std::shared_ptr<IModelDoc2> Doc;
   SaveStepFileAsSwPart(StepFile, TmpAssy, Doc, false, PartFile);
   if (!Doc)

@@ -37,6 +37,7 @@ void TToSw::CreateOutlinePartOnly()
     {
       RequireAssemblyFolder();
       RequireClosedBoardShape();
+      RequireBoardDocumentsOfThisPcb(false);
       CreateBoardParts(true);
       StopRequested();
       MakeSolidWorksVisible();

@@ -12,7 +12,9 @@
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
 
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -38,6 +40,11 @@ std::string WithReason(const std::shared_ptr<ISldWorks>& aApp, const std::string
 }
 
 } // namespace
+
+std::string TToSw::WithLoadReason(const std::string& aText)
+{
+  return WithReason(FSwApp, aText);
+}
 
 void TToSw::GetLoadErrorText(int aCode, std::string& aText)
 {
@@ -385,6 +392,52 @@ std::string TToSw::SourcePcbOfBoardDocument(const std::shared_ptr<IModelDoc2>& a
   const auto Outline = Part ? FindBoardOutlineExtrusion(FAttDef, Part) : nullptr;
   return Outline ? GetEntityAttributeParameterValue(FAttDef, Outline, "SwSourcePcbFilename")
                  : std::string();
+}
+
+void TToSw::RequireBoardDocumentsOfThisPcb(bool aWithAssembly)
+{
+  if (!FBoard || !FSwApp)
+    return;
+  const TBoardDocumentNames Names = BoardDocumentNames();
+  // The product assembly "<board>" can be another board's document only when that board's name
+  // followed by "OutLine" is this one's: only then is it opened (with every part it places) to
+  // be checked.
+  const std::string Suffix = UpperCase(cBoardDocumentSuffix);
+  const std::string Board = UpperCase(FBoardName);
+  const bool AssemblyMayBeAnothers =
+      aWithAssembly && Board.size() > Suffix.size() &&
+      Board.compare(Board.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+  std::vector<std::string> Files{AssemblyMayBeAnothers ? FPcbAssemblyFileName : "",
+                                 Names.BoardDocument};
+  Files.insert(Files.end(), Names.LayerParts.begin(), Names.LayerParts.end());
+  const std::string ThisPcb = FBoard->GetState_FileName();
+  std::unordered_set<std::string> Checked;
+  for (const std::string& File : Files)
+  {
+    if (File.empty() || !Checked.insert(UpperCase(File)).second || !FileExists(File))
+      continue;
+    const bool WasOpen = IsDocumentOpenByFileName(FSwApp, File);
+    std::shared_ptr<IModelDoc2> Doc;
+    const int Type = SameText(ExtractFileExt(File), FAssemblyExt) ? swDocASSEMBLY : swDocPART;
+    if (WasOpen)
+      ActivateSwDoc(File, Doc);
+    else
+      SwOpen(File, Type, Doc);
+    // A product assembly names no source itself: its board document does.
+    std::shared_ptr<IModelDoc2> Board = Doc;
+    if (Doc && Doc->GetType() == swDocASSEMBLY && !GetPrimarySubPartDoc(Doc))
+      if (const auto Placed = GetBoardOutlinePartDocFromAttributes(Doc))
+        Board = Placed;
+    const std::string Source = SourcePcbOfBoardDocument(Board);
+    if (Doc && !WasOpen)
+      CloseSwDoc(File);
+    if (Source.empty() || SameText(Source, ThisPcb))
+      continue;
+    const std::string Refusal = "The document " + File + " belongs to the PCB " + Source +
+                                ", not to this PCB " + ThisPcb + " : nothing saved";
+    FErrorReportList->Add(Refusal);
+    throw Exception(Refusal);
+  }
 }
 
 std::string TToSw::FindBoardSubAssemblyFile()

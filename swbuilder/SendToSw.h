@@ -131,6 +131,8 @@ public:
   bool SelectEntity(const std::shared_ptr<ISwDispatch>& aEntity);
   /// The open error or warning text of a code; other codes leave aText as it is.
   static void GetLoadErrorText(int aCode, std::string& aText);
+  /// aText followed by ": " and the CAD program's reason for the last failure, when it gave one.
+  std::string WithLoadReason(const std::string& aText);
   /// The save error (aError) or save warning text of a code; "Unknown Error" for other codes.
   static void GetSaveErrorText(int aCode, bool aError, std::string& aText);
   /// The board document of this PCB (FindBoardSubAssemblyFile), activated or opened; when there
@@ -145,6 +147,14 @@ public:
   /// The PCB file a board document (its board part, or the primary sub-part of a board
   /// sub-assembly) was built from; empty when it carries none.
   std::string SourcePcbOfBoardDocument(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// Whether the build may save over the files its board documents take (the product assembly
+  /// when aWithAssembly, the board document and its layer parts): each existing one that was built
+  /// from a PCB
+  /// ("SwSourcePcbFilename" of its board part; for a product assembly, of its board's) was built
+  /// from this one. Two boards whose names nest ("X" and "XOutLine") would otherwise replace each
+  /// other's documents. When one is another PCB's, one Error row names the file and both PCBs
+  /// and the command fails (an exception with that text): nothing of the run is saved.
+  void RequireBoardDocumentsOfThisPcb(bool aWithAssembly);
   bool GetBoardPartForUpdate();
   void GetAssemblyDoc(bool aUnused, std::shared_ptr<IModelDoc2>& aDoc);
   void BrowseForPart(std::string& aFileName);
@@ -568,8 +578,8 @@ public:
                             std::shared_ptr<IModelDoc2>& aDoc, bool aCloseDoc,
                             const std::string& aPartName);
   /// The temporary assembly a product structure is saved as on its way to the part aPartName: in
-  /// the application-data folder, named after the part.
-  std::string TemporaryAssemblyName(const std::string& aPartName) const;
+  /// aFolder (the conversion's own, with a trailing delimiter), named after the part.
+  std::string TemporaryAssemblyName(const std::string& aFolder, const std::string& aPartName) const;
   /// The parts of the placed components saved as STEP files in aTargetFolder.
   void ConvertSwPartsToStep(const std::string& aTargetFolder);
   /// The components' STEP files in aTargetFolder imported and saved as their parts, with

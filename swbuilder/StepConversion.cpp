@@ -37,15 +37,17 @@ void TToSw::OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IMode
   {
     std::string Text;
     GetLoadErrorText(Errors, Text);
-    FErrorReportList->Add("Step file open error: " + Text + "; Filename " + aStepFileName);
+    FErrorReportList->Add(
+        WithLoadReason("Step file open error: " + Text + "; Filename " + aStepFileName));
     return;
   }
   aDoc = Doc;
 }
 
-std::string TToSw::TemporaryAssemblyName(const std::string& aPartName) const
+std::string TToSw::TemporaryAssemblyName(const std::string& aFolder,
+                                         const std::string& aPartName) const
 {
-  return GetAppDataFolder() + ChangeFileExt(ExtractFileName(aPartName), FAssemblyExt);
+  return aFolder + ChangeFileExt(ExtractFileName(aPartName), FAssemblyExt);
 }
 
 void TToSw::SaveStepFileAsSwPart(const std::string& aStepFileName, const std::string& aTmpAssyName,
@@ -184,8 +186,11 @@ void TToSw::ConvertStepFilesInFolderToSwParts(const std::string& aTargetFolder)
     StepProgress();
     const std::string File = Files[i];
     const std::string PartName = ChangeFileExt(File, ".sldprt");
-    // The temporary assembly of a product structure goes where the automatic parts put theirs.
-    const std::string TmpAssy = TemporaryAssemblyName(PartName);
+    // The temporary assembly of a product structure, with its parts, goes to a folder of its
+    // own, removed once the part is made (or not).
+    const TConversionFolder Scratch("vantori-step-");
+    const std::string TmpAssy =
+        Scratch.Path().empty() ? std::string() : TemporaryAssemblyName(Scratch.Path(), PartName);
     std::shared_ptr<IModelDoc2> Doc;
     SaveStepFileAsSwPart(File, TmpAssy, Doc, true, PartName);
     if (!Doc)

@@ -53,6 +53,8 @@ void TToSw::CopyPartsFromPdmVault()
   for (int i = 0; i < Viewer->ProjectCycles().Count(); ++i)
     FErrorReportList->Add("PDMWorks project is its own sub-project, walked once : " +
                           Viewer->ProjectCycles().Strings(i));
+  if (!Viewer->ProjectTooDeep().empty())
+    FErrorReportList->Add(Viewer->ProjectTooDeep());
   ListVaultPartsToCopy(*Viewer, Names);
   CopyVaultParts(*Viewer, Names, Folder);
 }

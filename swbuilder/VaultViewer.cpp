@@ -16,6 +16,8 @@ namespace
 /// The ports the vault client logs in through.
 constexpr int cRequestPort = 40000;
 constexpr int cDataPort = 30000;
+/// The deepest chain of projects the viewer walks: a vault nesting deeper is said, not walked.
+constexpr size_t cMaxProjectDepth = 1000;
 /// The access level that lets a user check documents into a project.
 constexpr int cWriteAccess = 2;
 /// The user name and password a viewer starts with, before any login.
@@ -198,37 +200,52 @@ std::shared_ptr<IPDMWProject> TVaultViewer::GetProjectByName(const std::string& 
 
 void TVaultViewer::DisplayPartsFromProject(const std::shared_ptr<IPDMWProject>& aProject)
 {
+  // A vault may hold a project under itself (or a longer cycle): each project is walked once,
+  // and the chain that led back to one is noted. The walk keeps its own stack, as a vault made
+  // elsewhere may nest its projects deeper than a call stack goes.
+  struct TFrame
+  {
+    std::shared_ptr<IPDMWProject> Project;
+    size_t Depth;
+  };
+  std::vector<TFrame> Stack{{aProject, 0}};
   std::vector<std::string> Chain;
   std::unordered_set<std::string> Walked;
-  DisplayProjectOnce(aProject, Chain, Walked);
+  while (!Stack.empty())
+  {
+    TFrame Frame = std::move(Stack.back());
+    Stack.pop_back();
+    Chain.resize(Frame.Depth);
+    Chain.push_back(Frame.Project->Name());
+    if (!Walked.insert(UpperCase(Chain.back())).second)
+    {
+      std::string Text;
+      for (const std::string& Name : Chain)
+        Text += (Text.empty() ? "" : " > ") + Name;
+      FProjectCycles.Add(Text);
+      continue;
+    }
+    if (Chain.size() > cMaxProjectDepth)
+    {
+      NoteTooDeep(Chain);
+      return;
+    }
+    TTreeNode* Root = TreeView1.Items.AddChildFirst(nullptr, Chain.back());
+    const auto Documents = Frame.Project->Documents();
+    for (int i = 0; i < Documents->Count(); ++i)
+      if (const auto Document = std::dynamic_pointer_cast<IPDMWDocument>(Documents->Item(i)))
+        DisplayDocumentInTree(Root, Document);
+    // Pushed last to first, so that the first sub-project is walked first.
+    const auto SubProjects = ProjectsOf(Frame.Project->SubProjects());
+    for (auto Sub = SubProjects.rbegin(); Sub != SubProjects.rend(); ++Sub)
+      Stack.push_back({*Sub, Frame.Depth + 1});
+  }
 }
 
-void TVaultViewer::DisplayProjectOnce(const std::shared_ptr<IPDMWProject>& aProject,
-                                      std::vector<std::string>& aChain,
-                                      std::unordered_set<std::string>& aWalked)
+void TVaultViewer::NoteTooDeep(const std::vector<std::string>& aChain)
 {
-  // A vault may hold a project under itself (or a longer cycle): each project is walked once,
-  // and the chain that led back to one is noted.
-  aChain.push_back(aProject->Name());
-  if (!aWalked.insert(UpperCase(aChain.back())).second)
-  {
-    std::string Text;
-    for (const std::string& Name : aChain)
-      Text += (Text.empty() ? "" : " > ") + Name;
-    FProjectCycles.Add(Text);
-    aChain.pop_back();
-    return;
-  }
-  TTreeNode* Root = TreeView1.Items.AddChildFirst(nullptr, aChain.back());
-  const auto Documents = aProject->Documents();
-  for (int i = 0; i < Documents->Count(); ++i)
-    if (const auto Document = std::dynamic_pointer_cast<IPDMWDocument>(Documents->Item(i)))
-      DisplayDocumentInTree(Root, Document);
-  const auto SubProjects = aProject->SubProjects();
-  for (int i = 0; i < SubProjects->Count(); ++i)
-    if (const auto Sub = std::dynamic_pointer_cast<IPDMWProject>(SubProjects->Item(i)))
-      DisplayProjectOnce(Sub, aChain, aWalked);
-  aChain.pop_back();
+  FProjectTooDeep = "PDMWorks projects nest more than " + std::to_string(cMaxProjectDepth) +
+                    " deep, walk stopped : " + aChain.front() + " > ... > " + aChain.back();
 }
 
 void TVaultViewer::DisplayDocumentInTree(TTreeNode* aNode,
@@ -290,32 +307,50 @@ void TVaultViewer::TreeView1DblClick(TObject*)
 void TVaultViewer::LoadProjectsinVault()
 {
   const auto Projects = FPdmwConn->GetProjects();
-  for (int i = 0; i < Projects->Count(); ++i)
+  for (int i = 0; i < Projects->Count() && FProjectTooDeep.empty(); ++i)
   {
     const auto Project = std::dynamic_pointer_cast<IPDMWProject>(Projects->Item(i));
     if (!Project || !Project->Parent().empty())
       continue;
     TTreeNode* Node = TreeView1.Items.AddChildFirst(nullptr, Project->Name());
     FNodesWalked = {UpperCase(Project->Name())};
-    const auto Subs = Project->SubProjects();
-    for (int j = 0; j < Subs->Count(); ++j)
-      AddSubProjectNodes(Node, Subs->Item(j));
+    // The sub-projects to any depth through a stack of our own (first sub-project first); the
+    // chain of names leads from the top-level project to the node being added.
+    struct TFrame
+    {
+      TTreeNode* Parent;
+      std::shared_ptr<IPDMWDispatch> Item;
+      size_t Depth;
+    };
+    std::vector<TFrame> Stack;
+    const auto PushSubs =
+        [&Stack](TTreeNode* aParent, const std::shared_ptr<IPDMWProject>& aOf, size_t aDepth)
+    {
+      const auto Subs = aOf->SubProjects();
+      for (int j = Subs->Count() - 1; j >= 0; --j)
+        Stack.push_back({aParent, Subs->Item(j), aDepth});
+    };
+    std::vector<std::string> Chain{Project->Name()};
+    PushSubs(Node, Project, 1);
+    while (!Stack.empty())
+    {
+      const TFrame Frame = std::move(Stack.back());
+      Stack.pop_back();
+      const auto Sub = std::dynamic_pointer_cast<IPDMWProject>(Frame.Item);
+      // A project met again (a cycle in the vault) gets no second node.
+      if (!Sub || !FNodesWalked.insert(UpperCase(Sub->Name())).second)
+        continue;
+      Chain.resize(Frame.Depth);
+      Chain.push_back(Sub->Name());
+      if (Chain.size() > cMaxProjectDepth)
+      {
+        NoteTooDeep(Chain);
+        break;
+      }
+      PushSubs(TreeView1.Items.AddChild(Frame.Parent, Sub->Name()), Sub, Frame.Depth + 1);
+    }
   }
   FNodesWalked.clear();
-}
-
-void TVaultViewer::AddSubProjectNodes(TTreeNode* aNode,
-                                      const std::shared_ptr<IPDMWDispatch>& aSubProject)
-{
-  const auto Project = std::dynamic_pointer_cast<IPDMWProject>(aSubProject);
-  // A project met again (a cycle in the vault) gets no second node.
-  if (!Project || !FNodesWalked.insert(UpperCase(Project->Name())).second)
-    return;
-  TTreeNode* Node = TreeView1.Items.AddChild(aNode, Project->Name());
-  const auto Subs = Project->SubProjects();
-  if (Subs->Count() > 0)
-    for (int i = 0; i < Subs->Count(); ++i)
-      AddSubProjectNodes(Node, Subs->Item(i));
 }
 
 void TVaultViewer::DisplayProjectInTree(TTreeNode* aNode,

@@ -75,10 +75,14 @@ public:
   std::shared_ptr<IPDMWProject> GetProjectByName(const std::string& aProjectName);
   /// A root node for the project with its documents and configurations (filling PartsInTree),
   /// then the same for each sub-project. Each project is walked once: a project met again under
-  /// itself adds the chain that led to it ("A > B > A") to ProjectCycles.
+  /// itself adds the chain that led to it ("A > B > A") to ProjectCycles; a chain nested past
+  /// the deepest a walk goes stops the walk (ProjectTooDeep).
   void DisplayPartsFromProject(const std::shared_ptr<IPDMWProject>& aProject);
   /// The chains of projects that led back to a project already walked.
   const TStringList& ProjectCycles() const { return FProjectCycles; }
+  /// Empty, or the text naming a chain of projects nested past the deepest a walk goes (1000
+  /// levels) where DisplayPartsFromProject or LoadProjectsinVault stopped.
+  const std::string& ProjectTooDeep() const { return FProjectTooDeep; }
   /// The document and its configurations under aNode (when shown at all).
   void DisplayDocumentInTree(TTreeNode* aNode, const std::shared_ptr<IPDMWDocument>& aDocument);
   /// The same, for an item of a collection that may be a document.
@@ -86,11 +90,9 @@ public:
   /// Whether the document is one of the host's (its extension holds "PCB" or "SCH").
   bool IsVedidiDoc(const std::shared_ptr<IPDMWDocument>& aDocument) const;
   /// The top-level projects for a project choice, each inserted as the first root node, with
-  /// their sub-projects to any depth.
+  /// their sub-projects below them, up to the deepest a walk goes (ProjectTooDeep says where it
+  /// stopped).
   void LoadProjectsinVault();
-  /// A node for the sub-project under aNode, with its own sub-projects below it (a project met
-  /// again in the walk is left out).
-  void AddSubProjectNodes(TTreeNode* aNode, const std::shared_ptr<IPDMWDispatch>& aSubProject);
   /// A node for the project under aNode with its documents.
   void DisplayProjectInTree(TTreeNode* aNode, const std::shared_ptr<IPDMWDispatch>& aProject);
 
@@ -130,10 +132,8 @@ public:
   void TreeView1DblClick(TObject* Sender);
 
 private:
-  /// DisplayPartsFromProject below the projects of aChain, each project in aWalked once.
-  void DisplayProjectOnce(const std::shared_ptr<IPDMWProject>& aProject,
-                          std::vector<std::string>& aChain,
-                          std::unordered_set<std::string>& aWalked);
+  /// Notes the chain a walk stopped at for nesting too deep (ProjectTooDeep).
+  void NoteTooDeep(const std::vector<std::string>& aChain);
   /// A root node for the project with each sub-project and its documents below it; the names
   /// listed go into aListed (upper-cased).
   void ListProjectWithSubProjects(const std::shared_ptr<IPDMWProject>& aProject,
@@ -154,6 +154,7 @@ private:
   TStringList FUsers;
   bool fViewingDocs = false;
   TStringList FProjectCycles;
+  std::string FProjectTooDeep;
   /// The projects LoadProjectsinVault has given a node under the top-level project it walks.
   std::unordered_set<std::string> FNodesWalked;
 };

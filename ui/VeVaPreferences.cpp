@@ -981,6 +981,8 @@ void TfrmVEVAPreferences::btnPdmProjectClick(TObject*)
     return;
   viewer->Caption = "Select PDMWorks Project";
   viewer->LoadProjectsinVault();
+  if (!viewer->ProjectTooDeep().empty())
+    MessageDlg(viewer->ProjectTooDeep(), mtError, TMsgDlgButtons{mbOK});
   if (viewer->ShowModal() != mrOk)
     return;
   if (!viewer->SelectedPartName().empty())

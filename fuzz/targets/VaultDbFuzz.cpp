@@ -2,7 +2,7 @@
 // damaged or hand-edited vault would hold it, is read through the vault client the way the link
 // reads it (login, projects and sub-projects, documents and configurations, users, properties,
 // copies) and walked by the vault viewer. Only the vault's own error may escape, and every walk
-// ends (a project may stand under itself).
+// ends (a project may stand under itself, or nest past the depth a walk goes).
 #include "fuzz/FuzzTarget.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vault/PDMWorks.h"
@@ -42,11 +42,17 @@ const std::string& TemplateVault()
   return folder;
 }
 
-/// Stops a statement that runs long (a recursive query making rows without end).
+/// Stops a statement that runs long (a recursive query making rows without end), yet lets one
+/// build a chain of projects tens of thousands deep (a call per hundred of SQLite's steps).
 int StopLongStatement(void* aSteps)
 {
-  return ++*static_cast<long*>(aSteps) > 2000 ? 1 : 0;
+  return ++*static_cast<long*>(aSteps) > 200000 ? 1 : 0;
 }
+
+/// The projects each reading walks at most: a vault of tens of thousands of projects is read
+/// through its first ones (each walk of the viewer may go a thousand levels down).
+constexpr int cClientProjects = 256;
+constexpr int cViewerProjects = 4;
 
 /// Keeps the SQL inside the vault's own database file.
 int OnlyThisDatabase(void*, int aAction, const char*, const char*, const char*, const char*)
@@ -106,7 +112,7 @@ void ReadThroughTheClient(IPDMWConnection& aConnection)
       read += property->Name() + property->Value();
   const auto projects = aConnection.GetProjects();
   int copies = 0;
-  for (int i = 0; i < projects->Count(); ++i)
+  for (int i = 0; i < projects->Count() && i < cClientProjects; ++i)
   {
     const auto project = std::dynamic_pointer_cast<IPDMWProject>(projects->Item(i));
     FUZZ_CHECK(project, "a project that is none");
@@ -165,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     {
       viewer.LoadProjectsinVault();
       const auto projects = viewer.PdmwConn()->GetProjects();
-      for (int i = 0; i < projects->Count(); ++i)
+      for (int i = 0; i < projects->Count() && i < cViewerProjects; ++i)
         if (const auto project = std::dynamic_pointer_cast<IPDMWProject>(projects->Item(i)))
           viewer.DisplayPartsFromProject(project);
     }

@@ -371,6 +371,34 @@ bool IsNetworkName(const std::string& Path)
   return Path.size() > 1 && Path[0] == '\\' && (Path[1] == '\\' || Path[1] == '/');
 }
 
+/// A folder of this user's under the shared temporary folder: aBase when it is the user's own
+/// folder (no link) that only the user can write into, given mode 700, and made so when missing;
+/// else, as another user may have made that name first, a folder of a fresh name beside it (made
+/// once per program).
+std::string PrivateFallbackFolder(const std::string& aBase)
+{
+  static std::mutex Lock;
+  static std::map<std::string, std::string> Made;
+  const std::lock_guard<std::mutex> Guard(Lock);
+  const auto Known = Made.find(aBase);
+  if (Known != Made.end())
+    return Known->second;
+  ::mkdir(aBase.c_str(), 0700);
+  struct stat St;
+  std::string Folder = aBase;
+  // A folder of the user's own that no one else can write into (one an earlier version made
+  // 755) is closed to others and kept, with the settings it holds.
+  const bool Own = ::lstat(aBase.c_str(), &St) == 0 && S_ISDIR(St.st_mode) &&
+                   St.st_uid == ::getuid() && (St.st_mode & 022) == 0;
+  if (!Own || ((St.st_mode & 0777) != 0700 && ::chmod(aBase.c_str(), 0700) != 0))
+  {
+    std::string Pattern = aBase + "-XXXXXX";
+    Folder = ::mkdtemp(Pattern.data()) ? Pattern : aBase;
+  }
+  Made.emplace(aBase, Folder);
+  return Folder;
+}
+
 } // namespace
 
 std::string UserDataFolder()
@@ -381,7 +409,7 @@ std::string UserDataFolder()
   const std::string Home = EnvOrEmpty("HOME");
   if (!Home.empty() && Home[0] == '/' && Home != "/")
     return ExcludeTrailingPathDelimiter(Home) + "/.local/share";
-  return TempFolder() + "/vantori-data-" + std::to_string(::getuid());
+  return PrivateFallbackFolder(TempFolder() + "/vantori-data-" + std::to_string(::getuid()));
 }
 
 std::string UserConfigFolder()
@@ -392,7 +420,7 @@ std::string UserConfigFolder()
   const std::string Home = EnvOrEmpty("HOME");
   if (!Home.empty() && Home[0] == '/' && Home != "/")
     return ExcludeTrailingPathDelimiter(Home) + "/.config";
-  return TempFolder() + "/vantori-config-" + std::to_string(::getuid());
+  return PrivateFallbackFolder(TempFolder() + "/vantori-config-" + std::to_string(::getuid()));
 }
 
 void SetDriveRoot(const std::string& Drive, const std::string& Root)

@@ -31,6 +31,25 @@ TEST(StackupRecordTest, NamesOfTheRecordsParts)
   EXPECT_EQ(LayerTypeToString(ltNoDielectric), "No Dielectric");
 }
 
+TEST(StackupRecordTest, ALayersNameIsCleanedBeforeItNamesItsPart)
+{
+  // A layer name from the board can hold anything: the part it names stays in the board's folder.
+  struct TCase
+  {
+    const char* Layer;
+    const char* Part;
+  };
+  const TCase Cases[] = {
+      {"Top Layer", "D:\\Job\\MainOutLineTop Layer_CoreSubPart.sldprt"},
+      {"..\\..\\Windows\\x", "D:\\Job\\MainOutLine.._.._Windows_x_CoreSubPart.sldprt"},
+      {"a/b:c*d?e\"f<g>h|i", "D:\\Job\\MainOutLinea_b_c_d_e_f_g_h_i_CoreSubPart.sldprt"},
+      {"tab\there", "D:\\Job\\MainOutLinetab_here_CoreSubPart.sldprt"},
+  };
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(NamedCore(Case.Layer).LayerPartFileName("D:\\Job\\MainOutLine", ".sldprt"), Case.Part)
+        << Case.Layer;
+}
+
 TEST(StackupRecordTest, BossNameTable)
 {
   const TMultiLayerObject record = NamedCore("Top Layer");

@@ -20,3 +20,12 @@ inline ::testing::AssertionResult InOrder(const std::string& aText,
   }
   return ::testing::AssertionSuccess();
 }
+
+/// How often aPart occurs in aText (occurrences may overlap).
+inline size_t Occurrences(const std::string& aText, const std::string& aPart)
+{
+  size_t count = 0;
+  for (size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1))
+    ++count;
+  return count;
+}

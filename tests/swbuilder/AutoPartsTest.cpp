@@ -553,13 +553,25 @@ TEST_F(AutoPartsTest, ABrokenStepModelFallsBackToTheOutlinePartAndIsTriedAgainBy
   Link->CreateAutoParts(false);
 
   const std::string File = "C:\\AutoParts\\BROKEN.SLDPRT";
-  // The text went to a plain file name in the application-data folder.
-  const std::string StepFile = GetAppDataFolder() + "SO 8_W.step";
-  EXPECT_TRUE(FileExists(StepFile));
+  // The text went to a plain file name in a folder of the conversion's own, removed with it: the
+  // application-data folder holds nothing of it.
+  const std::vector<std::string> Rows = Errors();
+  ASSERT_EQ(Rows.size(), 3u);
+  const std::string Opened = "Step file open error: Generic Error; Filename ";
+  const std::string Why = ": not a readable STEP file";
+  ASSERT_EQ(Rows[0].rfind(Opened, 0), 0u) << Rows[0];
+  ASSERT_GT(Rows[0].size(), Opened.size() + Why.size());
+  EXPECT_EQ(Rows[0].substr(Rows[0].size() - Why.size()), Why);
+  const std::string StepFile =
+      Rows[0].substr(Opened.size(), Rows[0].size() - Opened.size() - Why.size());
+  EXPECT_EQ(ExtractFileName(StepFile), "SO 8_W.step");
+  EXPECT_NE(ExtractFilePath(StepFile), GetAppDataFolder());
+  EXPECT_FALSE(FileExists(StepFile));
+  EXPECT_FALSE(DirectoryExists(ExtractFilePath(StepFile)));
+  EXPECT_FALSE(FileExists(GetAppDataFolder() + "SO 8_W.step"));
   // The component keeps a part: the one a component without a model gets.
-  EXPECT_EQ(Errors(),
-            (std::vector<std::string>{"Step file open error: Generic Error; Filename " + StepFile,
-                                      "Failed to create part from step model conversion : " + File,
+  EXPECT_EQ(std::vector<std::string>(Rows.begin() + 1, Rows.end()),
+            (std::vector<std::string>{"Failed to create part from step model conversion : " + File,
                                       "Step model not used for : Q5"}));
   EXPECT_TRUE(FileExists(File));
 

@@ -132,7 +132,7 @@ TEST_F(StepConversionTest, AFileThatCannotBeImportedGivesNoPartAndItsOpenError)
                              "C:\\Parts\\Broken.sldprt");
   EXPECT_FALSE(Doc);
   EXPECT_EQ(Errors(), std::vector<std::string>{"Step file open error: Generic Error; Filename " +
-                                               Scratch + "broken.step"});
+                                               Scratch + "broken.step: not a readable STEP file"});
   EXPECT_FALSE(FileExists("C:\\Parts\\Broken.sldprt"));
   // The import is asked for with the protocol the conversion relies on.
   EXPECT_EQ(Sw()->GetUserPreferenceIntegerValue(75), 214);

@@ -172,7 +172,6 @@ const TExampleRow cExampleRows[] = {
       "Co-ord System added to : ", "[cad] saved C:\\Designs\\StepModels.sldasm", "[cad] exported "},
      {{"c/Designs/StepModelsAutoParts/CAP-D5.sldprt", "\"BaseBody\""},
       {"c/Designs/StepModelsAutoParts/CAP-D5-RAISED.sldprt", "\"CoRef\""},
-      {"appdata/CAP-D5.step", "ISO-10303-21;"},
       {"step-models.step", "ISO-10303-21;"}}},
     {"LibraryStepFile",
      "SetLibComponentStepFile",

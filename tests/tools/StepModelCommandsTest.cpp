@@ -2,6 +2,7 @@
 // the assembly of the STEP-model board with the option on, exported and read back with the kernel;
 // and the two library commands.
 #include "platform/win/Files.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RunCommand.h"
 #include "tests/tools/StepVolumes.h"
@@ -11,7 +12,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -29,6 +32,7 @@ protected:
     const std::string Examples = Here.substr(0, Here.rfind("/tests/tools/")) + "/examples";
     ASSERT_EQ(std::system(("cp -R '" + Examples + "' '" + Folder + "/'").c_str()), 0);
     ForceDirectories(Folder + "/appdata");
+    ForceDirectories(Folder + "/tmp");
   }
   void TearDown() override { DeleteTree(Folder); }
 
@@ -44,7 +48,7 @@ protected:
   /// The host program in the copy's folder, boxes answered with their defaults.
   std::string Run(const std::string& aArguments)
   {
-    return RunCommandLine("cd '" + Folder + "' && APPDATA='" + Folder +
+    return RunCommandLine("cd '" + Folder + "' && TMPDIR='" + Folder + "/tmp' APPDATA='" + Folder +
                               "/appdata' VANTORI_DRIVE_C='" + Folder + "/c' '" +
                               VEDIDI_HOST_PROGRAM + "' --auto --registry '" + Folder +
                               "/registry.json' " + aArguments + " 2>&1 < /dev/null",
@@ -221,6 +225,191 @@ TEST_F(StepModelCommandsTest, LibraryCommandsListTheBodiesAndPlaceNothing)
   EXPECT_NE(Place.find("[status 3] Place Parts in PCB Document"), std::string::npos) << Place;
   EXPECT_EQ(Place.find("is not available in this build"), std::string::npos) << Place;
   EXPECT_EQ(Place.find("[cad] saved"), std::string::npos) << Place;
+}
+
+/// The example board with every embedded model's STEP text as aChange makes it; its file name.
+std::string BoardWithModels(const std::string& aFolder,
+                            const std::function<std::string(const std::string&)>& aChange)
+{
+  auto Board = nlohmann::json::parse(ReadText(aFolder + "/examples/step-model-board.json"));
+  int Changed = 0;
+  std::function<void(nlohmann::json&)> Walk = [&](nlohmann::json& aNode)
+  {
+    if (aNode.is_object())
+      for (auto& [Key, Value] : aNode.items())
+        if (Key == "stepText" && Value.is_string())
+        {
+          Value = aChange(Value.get<std::string>());
+          ++Changed;
+        }
+        else
+          Walk(Value);
+    else if (aNode.is_array())
+      for (auto& Item : aNode)
+        Walk(Item);
+  };
+  Walk(Board);
+  EXPECT_EQ(Changed, 2);
+  std::ofstream(aFolder + "/models.json") << Board.dump();
+  return "models.json";
+}
+
+/// The STEP text of the example board's models (a cylinder, radius 2.5 mm, height 11 mm).
+std::string ExampleModel(const std::string& aFolder)
+{
+  std::string Model;
+  BoardWithModels(aFolder,
+                  [&](const std::string& aStep)
+                  {
+                    Model = aStep;
+                    return aStep;
+                  });
+  return Model;
+}
+
+TEST_F(StepModelCommandsTest, AStepModelPlacingMoreThanAHundredThousandPartsIsRefused)
+{
+  WriteSettings(true);
+  // A product structure six levels deep, nine copies a level: 531,441 parts in a few kilobytes.
+  const std::string Cylinder = ExampleModel(Folder);
+  std::ofstream(Folder + "/cylinder.step") << Cylinder;
+  const std::string Nested = NestedStepText(Folder + "/cylinder.step", 6, 9);
+  ASSERT_FALSE(Nested.empty());
+  EXPECT_LT(Nested.size(), 100000u);
+  const std::string Board = BoardWithModels(Folder, [&](const std::string&) { return Nested; });
+  const auto Outside = FolderSnapshot(Folder + "/examples");
+  const std::string Output = Run(Board + " CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  size_t Refused = 0;
+  for (size_t At = Output.find("[messages] Error | Step file open error: Generic Error; Filename ");
+       At != std::string::npos; At = Output.find("[messages] Error | Step file open error", At + 1))
+  {
+    const std::string Row = Output.substr(At, Output.find('\n', At) - At);
+    EXPECT_NE(Row.find("the STEP model holds more than 100000 components"), std::string::npos)
+        << Row;
+    ++Refused;
+  }
+  EXPECT_EQ(Refused, 2u) << Output;
+  EXPECT_EQ(Output.find("Part created from Step Model"), std::string::npos) << Output;
+  EXPECT_NE(Output.find("[cad] saved C:\\Designs\\StepModels.sldasm"), std::string::npos) << Output;
+  // Nothing of the conversion is left: no STEP file, no assembly, no part in the user's data
+  // folder or the temporary folder.
+  EXPECT_TRUE(FolderSnapshot(Folder + "/appdata").empty());
+  EXPECT_TRUE(FolderSnapshot(Folder + "/tmp").empty());
+  EXPECT_EQ(FolderSnapshot(Folder + "/examples"), Outside);
+}
+
+TEST_F(StepModelCommandsTest, AnAssemblyModelIsConvertedWithoutLeavingItsFiles)
+{
+  WriteSettings(true);
+  // A small product structure (two levels of two): made into the component's part, and its
+  // temporary assembly and parts removed, the parts named once ("chip.sldprt", not
+  // "chip.sldprt.sldprt").
+  const std::string Cylinder = ExampleModel(Folder);
+  std::ofstream(Folder + "/cylinder.step") << Cylinder;
+  // Every product named as a model exported from a CAD document names them.
+  std::string Nested = NestedStepText(Folder + "/cylinder.step", 2, 2);
+  ASSERT_FALSE(Nested.empty());
+  int Products = 0;
+  for (size_t At = Nested.find("PRODUCT('"); At != std::string::npos;
+       At = Nested.find("PRODUCT('", At + 1), ++Products)
+  {
+    const size_t End = Nested.find("',''", At);
+    ASSERT_NE(End, std::string::npos) << Nested.substr(At, 80);
+    Nested.replace(At, End - At, "PRODUCT('chip.sldprt','chip.sldprt");
+  }
+  EXPECT_EQ(Products, 3);
+  const std::string Output =
+      Run(BoardWithModels(Folder, [&](const std::string&) { return Nested; }) +
+          " CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  // The temporary assembly's part is saved once under the product's name, in the conversion's
+  // own folder.
+  EXPECT_EQ(Output.find("chip.sldprt.sldprt"), std::string::npos) << Output;
+  EXPECT_EQ(Occurrences(Output, "[cad] saved " + Folder + "/tmp/vantori-step-"), 4u) << Output;
+  EXPECT_EQ(Occurrences(Output, "/chip.sldprt\n"), 2u) << Output;
+  EXPECT_TRUE(InOrder(Output, {"Part created from Step Model : ", "Part created from Step Model : ",
+                               "[cad] saved C:\\Designs\\StepModels.sldasm"}))
+      << Output;
+  EXPECT_TRUE(FolderSnapshot(Folder + "/appdata").empty());
+  EXPECT_TRUE(FolderSnapshot(Folder + "/tmp").empty());
+}
+
+TEST_F(StepModelCommandsTest, NestedDocumentsPlacingMoreThanAHundredThousandPartsAreNotExported)
+{
+  WriteSettings(false);
+  // hand-made-chip.sldprt placed nine times by level1.sldasm, level1 nine times by level2 ...
+  const std::string Designs = Folder + "/c/Designs/";
+  ForceDirectories(Designs);
+  std::filesystem::copy_file(Folder + "/examples/cad/hand-made-chip.sldprt",
+                             Designs + "level0.sldprt");
+  auto Assembly =
+      nlohmann::json::parse(ReadText(Folder + "/examples/cad/hand-made-assembly.sldasm"));
+  nlohmann::json Planes = nlohmann::json::array();
+  for (const auto& Feature : Assembly["features"])
+    if (Feature["type"] == "RefPlane")
+      Planes.push_back(Feature);
+  Assembly["nameCounters"] = nlohmann::json::object();
+  for (int Level = 1; Level <= 6; ++Level)
+  {
+    const std::string Below = "level" + std::to_string(Level - 1);
+    nlohmann::json Features = Planes;
+    for (int Copy = 1; Copy <= 9; ++Copy)
+      Features.push_back({{"name", Below + "-" + std::to_string(Copy)},
+                          {"type", "Reference"},
+                          {"component",
+                           {{"configuration", "Default"},
+                            {"file", Below + (Level == 1 ? ".sldprt" : ".sldasm")},
+                            {"fixed", false},
+                            {"transform",
+                             {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.01 * Copy,
+                              0.01 * Level, 0.0, 1.0, 0.0, 0.0, 0.0}}}}});
+    Assembly["features"] = Features;
+    std::ofstream(Designs + "level" + std::to_string(Level) + ".sldasm") << Assembly.dump(1);
+  }
+  const auto Before = FolderSnapshot(Designs);
+  const std::string Output = Run("--export-cad 'C:\\Designs\\level6.sldasm=nested.glb' "
+                                 "--export-cad 'C:\\Designs\\level2.sldasm=small.glb' "
+                                 "examples/step-model-board.json CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 1) << Output;
+  EXPECT_NE(Output.find("cannot export the CAD document C:\\Designs\\level6.sldasm as nested.glb: "
+                        "the CAD document holds more than 100000 components"),
+            std::string::npos)
+      << Output;
+  EXPECT_FALSE(FileExists(Folder + "/nested.glb"));
+  // 81 parts are no trouble.
+  EXPECT_NE(Output.find("[cad] exported small.glb"), std::string::npos) << Output;
+  for (const auto& [Name, State] : Before)
+    EXPECT_EQ(FolderSnapshot(Designs)[Name], State) << Name;
+  EXPECT_TRUE(FolderSnapshot(Folder + "/tmp").empty());
+}
+
+TEST_F(StepModelCommandsTest, AModelKilometresWideIsExportedAsGltfWithABoundedMesh)
+{
+  WriteSettings(true);
+  // The example cylinder (radius 2.5, height 11) in kilometres instead of millimetres.
+  const std::string Board =
+      BoardWithModels(Folder,
+                      [](std::string aStep)
+                      {
+                        const std::string Unit = "SI_UNIT(.MILLI.,.METRE.)";
+                        const size_t At = aStep.find(Unit);
+                        EXPECT_NE(At, std::string::npos);
+                        if (At != std::string::npos)
+                          aStep.replace(At, Unit.size(), "SI_UNIT(.KILO.,.METRE.)");
+                        return aStep;
+                      });
+  const std::string Output = Run("--export-cad 'C:\\Designs\\StepModels.sldasm=big.glb' " + Board +
+                                 " CreateSolidWorksAssembly");
+  ASSERT_NE(ExitCode, -1) << "the program ended by a signal\n" << Output;
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(
+      InOrder(Output, {"Part created from Step Model : ", "[command] CreateSolidWorksAssembly done",
+                       "[cad] exported big.glb: solids "}))
+      << Output;
+  ASSERT_TRUE(FileExists(Folder + "/big.glb"));
+  EXPECT_LT(GetFileSize(Folder + "/big.glb"), 20 * 1024 * 1024);
+  EXPECT_TRUE(FolderSnapshot(Folder + "/tmp").empty());
 }
 
 } // namespace

@@ -16,3 +16,8 @@ struct TStepSolid
 };
 /// The solids a STEP file places, in file order; empty when unreadable.
 std::vector<TStepSolid> StepSolids(const std::string& aFileName);
+
+/// A STEP text whose product structure nests aLevels deep, each level placing aCopies copies of
+/// the level below (side by side), the shape of aPartFile at the bottom: aCopies ^ aLevels parts
+/// in a text of a few kilobytes. Empty when aPartFile is unreadable.
+std::string NestedStepText(const std::string& aPartFile, int aLevels, int aCopies);

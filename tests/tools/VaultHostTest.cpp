@@ -2,6 +2,7 @@
 // and the host program building the example's assembly with the parts copied from it.
 #include "platform/win/Files.h"
 #include "tests/support/ExampleCopies.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RunCommand.h"
 
@@ -216,15 +217,6 @@ void ChangeVaultIndex(const std::string& aFolder, const std::string& aSql)
   sqlite3_close(Db);
 }
 
-/// How often aPart occurs in aText.
-size_t Occurrences(const std::string& aText, const std::string& aPart)
-{
-  size_t Count = 0;
-  for (size_t At = aText.find(aPart); At != std::string::npos; At = aText.find(aPart, At + 1))
-    ++Count;
-  return Count;
-}
-
 TEST_F(VaultHostTest, AProjectUnderItselfIsWalkedOnceWithAnErrorNamingTheChain)
 {
   const std::string Parts = Folder + "/parts";
@@ -323,6 +315,95 @@ TEST_F(VaultHostTest, AProjectUnderItselfIsWalkedOnceWithAnErrorNamingTheChain)
     }
     EXPECT_NE(Output.find("[cad] saved C:\\Designs\\Rectangular.sldasm"), std::string::npos)
         << Output;
+  }
+}
+
+TEST_F(VaultHostTest, ProjectsNestedFortyThousandDeepStopBothWalksWithOneErrorRow)
+{
+  MakeVaultWithTheExampleParts();
+  // A chain, no cycle: each of 40,000 projects under the one before, below Boards.
+  ChangeVaultIndex(Folder + "/vault",
+                   "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < "
+                   "40000) INSERT INTO projects (id, name, parent, description) SELECT 1000 + i, "
+                   "'Level' || i, CASE WHEN i = 1 THEN (SELECT id FROM projects WHERE name = "
+                   "'Boards') ELSE 999 + i END, '' FROM c");
+  WriteVaultSettings();
+  const std::string V = "'" + Folder + "/vault'";
+  const auto Vault = FolderSnapshot(Folder + "/vault/files");
+  // The build: the walk stops a thousand levels down with one row, and the build goes on with
+  // the parts it found (those of Boards itself).
+  const std::string Chain = "PDMWorks projects nest more than 1000 deep, walk stopped : "
+                            "Boards > ... > Level1000";
+  std::string Output = Host("--vault SRV=" + V, "CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Output.substr(0, 4000);
+  EXPECT_EQ(Occurrences(Output, "[messages] Error | " + Chain), 1u) << Output.substr(0, 4000);
+  EXPECT_EQ(Occurrences(Output, "nest more than"), 1u);
+  EXPECT_TRUE(InOrder(Output, {"Part copied to Working Folder C:\\Vault\\SOIC8.sldprt",
+                               "[cad] saved C:\\Designs\\Rectangular.sldasm"}))
+      << Output.substr(0, 4000);
+
+  // The preferences' project browse: the same chain in one error box, the choice still offered.
+  std::ofstream(Folder + "/script.txt") << "Select jvstvSettingsCategories > PDM Works\n"
+                                           "Click btnPdmProject\nOK\n"
+                                           "DoubleClick TreeView1 > Boards\nClick OK\n";
+  Output = RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
+                              "' --script '" + Folder + "/script.txt' --registry '" + Folder +
+                              "/registry.json' --vault SRV=" + V + " '" + Board +
+                              "' DoRovezavPrefs 2>&1 < /dev/null",
+                          ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Output.substr(0, 4000);
+  EXPECT_EQ(Occurrences(Output, Chain), 1u) << Output.substr(0, 4000);
+  EXPECT_TRUE(InOrder(Output, {"-> Click btnPdmProject", Chain, "[form] Select PDMWorks Project",
+                               "-> DoubleClick TreeView1 > Boards"}))
+      << Output.substr(0, 4000);
+  EXPECT_EQ(FolderSnapshot(Folder + "/vault/files"), Vault) << "the vault's files are as they were";
+}
+
+TEST_F(VaultHostTest, AStoredNameOutsideTheVaultIsRefusedAndNothingIsCopied)
+{
+  MakeVaultWithTheExampleParts();
+  WriteVaultSettings();
+  const std::string Outside = Folder + "/outside";
+  std::filesystem::create_directories(Outside);
+  std::ofstream(Outside + "/secret.sldprt") << "{\"not\": \"a part of the vault\"}";
+  std::filesystem::create_directories(Folder + "/vault/files/links");
+  std::filesystem::create_symlink(Outside, Folder + "/vault/files/links/out");
+  const std::string V = "'" + Folder + "/vault'";
+  struct TCase
+  {
+    const char* Name;
+    std::string Stored;
+  };
+  const TCase Cases[] = {
+      {"an absolute name", Outside + "/secret.sldprt"},
+      {"a name climbing out", "files/../../outside/secret.sldprt"},
+      {"a link leading out", "files/links/out/secret.sldprt"},
+  };
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(DeleteTree(Folder + "/c/Vault"));
+    ChangeVaultIndex(Folder + "/vault", "UPDATE revisions SET stored = '" + Case.Stored +
+                                            "' WHERE document = (SELECT id FROM documents "
+                                            "WHERE name = '0805.sldprt')");
+    const auto Before = FolderSnapshot(Outside);
+    const std::string Output = Host("--vault SRV=" + V, "CreateSolidWorksAssembly");
+    EXPECT_EQ(ExitCode, 0) << Output;
+    EXPECT_EQ(Occurrences(Output, "[messages] Error | Failed to copy part to PDMWorks Folder "
+                                  "C:\\Vault\\0805.sldprt | the vault's index names a file "
+                                  "outside the vault : " +
+                                      Case.Stored),
+              1u)
+        << Output;
+    EXPECT_EQ(Output.find("Part copied to Working Folder C:\\Vault\\0805.sldprt"),
+              std::string::npos)
+        << Output;
+    EXPECT_FALSE(std::filesystem::exists(Folder + "/c/Vault/0805.sldprt"));
+    // The other parts come from the vault as before.
+    EXPECT_NE(Output.find("Part copied to Working Folder C:\\Vault\\SOIC8.sldprt"),
+              std::string::npos)
+        << Output;
+    EXPECT_EQ(FolderSnapshot(Outside), Before);
   }
 }
 

@@ -85,6 +85,9 @@ public:
   std::string LastLoadError;
   /// Called with the file name and LastLoadError after every document file that failed to load.
   std::function<void(const std::string&, const std::string&)> OnLoadFailed;
+  /// Called with the file name of a STEP model once the reader's child process has read it, before
+  /// the model is made here (tests replace the file there, as another program might).
+  std::function<void(const std::string&)> OnStepReadInChild;
   /// Called with the file name after every successful save (the host program prints it).
   std::function<void(const std::string&)> OnSaved;
   /// The file and reason of the last save that could not write its file ("read-only", "not a

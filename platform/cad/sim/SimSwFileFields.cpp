@@ -15,6 +15,19 @@ namespace SwFileFormat
 namespace
 {
 
+/// The longest length a design holds, either way, in metres: what a board's coordinates reach
+/// (a signed 32-bit count of 1/10000 mil). Anything longer is no design of this system's, and a
+/// geometry of kilometres would only exhaust the kernel's meshing.
+constexpr double cMaxDesignLength = 2147483647.0 / 10000 * 25.4e-6;
+
+/// The length refused when it lies beyond a design's range.
+double InDesignRange(double aValue, const std::string& aPath)
+{
+  if (std::fabs(aValue) > cMaxDesignLength)
+    Fail(aPath, "a length beyond a design's range (at most 5.45 m either way)");
+  return aValue;
+}
+
 /// Start and end (or anchor and direction point) of an entity.
 void SetEnds(TSimSwEntity& E, const TSimVec3& A, const TSimVec3& B)
 {
@@ -73,7 +86,7 @@ double Num(const json& J, const std::string& aPath)
 double Len(const json& J, const std::string& aPath)
 {
   if (J.is_number())
-    return Num(J, aPath);
+    return InDesignRange(Num(J, aPath), aPath);
   if (!J.is_string())
     Fail(aPath, "a length expected (metres, or a text such as \"1.6mm\")");
   std::string T = J.get<std::string>();
@@ -99,7 +112,7 @@ double Len(const json& J, const std::string& aPath)
   }
   if (Used == 0 || Used != T.size() || !std::isfinite(V))
     Fail(aPath, "not a length: \"" + J.get<std::string>() + "\"");
-  return V * Scale;
+  return InDesignRange(V * Scale, aPath);
 }
 
 std::string Str(const json& J, const std::string& aPath)
@@ -133,6 +146,15 @@ TSimVec3 Vec(const json& J, const std::string& aPath, size_t aCount)
   if (aCount == 3)
     V.Z = Len(J[2], aPath + "[2]");
   return V;
+}
+
+TSimTransform TransformArray(const json& J, const std::string& aPath)
+{
+  const TSwDoubles A = NumberArray(J, aPath, 16, 16);
+  // The move of the transform (after its nine turning values) is a length like any other.
+  for (size_t I = 9; I < 12; ++I)
+    InDesignRange(A[I], aPath + "[" + std::to_string(I) + "]");
+  return TSimTransform::FromArray(A);
 }
 
 TSwDoubles NumberArray(const json& J, const std::string& aPath, size_t aMin, size_t aMax)

@@ -40,13 +40,16 @@ const json& Need(const json& aObject, const char* aKey, const std::string& aPath
 /// The value of a key that may be left out; nullptr without it.
 const json* Opt(const json& aObject, const char* aKey);
 double Num(const json& J, const std::string& aPath);
-/// A length in metres: a number, or a text with "mm" or "m" after the number.
+/// A length in metres: a number, or a text with "mm" or "m" after the number; refused beyond a
+/// design's range (about 5.45 m either way, what a board's coordinates reach).
 double Len(const json& J, const std::string& aPath);
 std::string Str(const json& J, const std::string& aPath);
 bool Bool(const json& J, const std::string& aPath);
 int Int(const json& J, const std::string& aPath);
 TSimVec3 Vec(const json& J, const std::string& aPath, size_t aCount);
 TSwDoubles NumberArray(const json& J, const std::string& aPath, size_t aMin, size_t aMax);
+/// A transform of 16 numbers whose move (values 9 to 11) lies within a design's range.
+TSimTransform TransformArray(const json& J, const std::string& aPath);
 TSimFrame ReadFrame(const json& J, const std::string& aPath);
 TSimSwEntity ReadEntity(const json& J, const std::string& aPath);
 std::vector<TSimSwProperty> ReadProperties(const json& J, const std::string& aPath);

@@ -231,8 +231,7 @@ private:
       ReadAttribute(F, Need(J, "attribute", aPath), aPath + ".attribute", aParent);
       break;
     case sfkCoordSys:
-      F->CoordSys() = TSimTransform::FromArray(
-          NumberArray(Need(J, "transform", aPath), aPath + ".transform", 16, 16));
+      F->CoordSys() = TransformArray(Need(J, "transform", aPath), aPath + ".transform");
       break;
     case sfkReference:
       ReadComponent(F, aName, Need(J, "component", aPath), aPath);
@@ -560,8 +559,7 @@ private:
         !FModel->ClaimInstance(C->Base, Instance))
       Fail(aPath + ".name", "a repeated component name");
     const std::string File = ComponentFile(Str(Need(J, "file", P), P + ".file"));
-    const TSimTransform Placement =
-        TSimTransform::FromArray(NumberArray(Need(J, "transform", P), P + ".transform", 16, 16));
+    const TSimTransform Placement = TransformArray(Need(J, "transform", P), P + ".transform");
     // A component is placed by turning and moving it, never by stretching: a rotation part that
     // is not orthonormal (or a scale other than 1) would give the model sizes it does not have.
     const auto& R = Placement.R;

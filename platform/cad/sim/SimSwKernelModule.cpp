@@ -255,7 +255,13 @@ std::shared_ptr<IModelDoc2> TSimSldWorks::LoadFile4(const std::string& aFileName
   }
   const auto M = SimSwImportStep(*this, aFileName, aErrors);
   if (!M)
+  {
+    // Why the model is refused, without the file's name the caller gives with it.
+    const std::string Named = aFileName + ": ";
+    ErrorDescription =
+        LastLoadError.rfind(Named, 0) == 0 ? LastLoadError.substr(Named.size()) : LastLoadError;
     return nullptr;
+  }
   M->Open = true;
   Activate(M);
   return M;

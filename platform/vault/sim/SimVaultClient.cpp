@@ -84,6 +84,9 @@ public:
   {
     if (TFaultInjection::ShouldFail("Vault.Copy"))
       throw EPDMWError("Copy from the vault failed");
+    if (!StoredInsideVault(FDocument))
+      throw EPDMWError("the vault's index names a file outside the vault : " +
+                       FDocument.StoredName);
     std::ifstream In(FDocument.StoredFile, std::ios::binary);
     if (!In)
       return 2;

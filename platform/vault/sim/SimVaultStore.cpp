@@ -510,12 +510,33 @@ int TSimVaultStore::CheckIn(const std::string& aProject, const std::string& aSou
   return Revision;
 }
 
+bool StoredInsideVault(const TSimVaultDocument& aDocument)
+{
+  const fs::path Stored(aDocument.StoredName);
+  if (Stored.empty() || Stored.has_root_path())
+    return false;
+  const fs::path Normal = Stored.lexically_normal();
+  if (Normal.empty() || *Normal.begin() == "..")
+    return false;
+  // Once resolved, links included, the file must still be below the vault's own folder.
+  std::error_code Error;
+  const fs::path Folder = fs::weakly_canonical(aDocument.VaultFolder, Error);
+  if (Error)
+    return false;
+  const fs::path File = fs::weakly_canonical(Folder / Normal, Error);
+  if (Error)
+    return false;
+  const fs::path Inside = File.lexically_relative(Folder);
+  return !Inside.empty() && *Inside.begin() != ".." && *Inside.begin() != ".";
+}
+
 TSimVaultDocument TSimVaultStore::ReadDocumentRevision(int64_t aDocument, const std::string& aName,
                                                        const std::string& aProject, int aRevision,
                                                        const std::string& aStored)
 {
-  TSimVaultDocument Doc{aDocument, aName, aProject,
-                        aRevision, {},    (fs::path(FFolder) / aStored).string()};
+  TSimVaultDocument Doc{aDocument, aName,  aProject,
+                        aRevision, {},     (fs::path(FFolder) / aStored).string(),
+                        aStored,   FFolder};
   TStmt Q(FDb, "SELECT name FROM configurations WHERE document = ? AND revision = ? "
                "ORDER BY position");
   Q.Bind(1, aDocument).Bind(2, int64_t{aRevision});

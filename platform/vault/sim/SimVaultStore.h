@@ -35,7 +35,14 @@ struct TSimVaultDocument
   std::vector<std::string> Configurations;
   /// The native path of the revision's stored file.
   std::string StoredFile;
+  /// The stored name as the index holds it, and the vault folder it must stay inside.
+  std::string StoredName;
+  std::string VaultFolder;
 };
+
+/// Whether the document's stored file lies inside its vault folder: a stored name that is absolute,
+/// climbs out with "..", or leads out through a link, names a file the vault does not hold.
+bool StoredInsideVault(const TSimVaultDocument& aDocument);
 
 /// One vault, opened on its folder (a native path). Each operation is one transaction; writers
 /// take the database's write lock at once (immediate transactions) and wait for another

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,43 @@ bool MakeParentFolders(const std::string& FileName)
   }
   return true;
 }
+
+/// One warning line on standard error: the file's name and the problem may hold any bytes (a
+/// value's type, a key read from the file), written so that none reaches the terminal as a
+/// control sequence or a line of its own.
+void Warn(const std::string& aFileName, const std::string& aText)
+{
+  std::fprintf(stderr, "%s\n",
+               OneLineText("vantori: registry file " + aFileName + ": " + aText).c_str());
+}
+
+/// Another program's changes wait while this one holds the lock: an advisory lock on a file beside
+/// the settings (the settings file itself is replaced by every save, so it cannot carry one).
+class TSaveLock
+{
+public:
+  explicit TSaveLock(const std::string& aFileName)
+  {
+    if (!MakeParentFolders(aFileName))
+      return;
+    FFd = ::open((aFileName + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (FFd < 0)
+      return; // a folder that cannot be written: the save that follows fails and says so
+    while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR)
+    {
+    }
+  }
+  ~TSaveLock()
+  {
+    if (FFd >= 0)
+      ::close(FFd); // closing the only descriptor releases the lock
+  }
+  TSaveLock(const TSaveLock&) = delete;
+  TSaveLock& operator=(const TSaveLock&) = delete;
+
+private:
+  int FFd = -1;
+};
 
 } // namespace
 
@@ -131,17 +169,13 @@ void TFileRegistryStore::Refresh()
   // Every good value is in use; each bad one is named, and the file as it stands is kept as a
   // numbered copy before the first write replaces it.
   for (const std::string& Problem : Problems)
-    std::fprintf(stderr, "vantori: registry file %s: %s (left out)\n", FFileName.c_str(),
-                 Problem.c_str());
+    Warn(FFileName, Problem + " (left out)");
   const bool WholeFile = Problems.size() == 1 && Problems.front().rfind("$: ", 0) == 0;
-  std::fprintf(stderr, "vantori: registry file %s: %s\n", FFileName.c_str(),
-               WholeFile ? "every setting takes its default" : "the other settings are in use");
+  Warn(FFileName, WholeFile ? "every setting takes its default" : "the other settings are in use");
   if (!Readable)
     return;
-  std::fprintf(stderr,
-               "vantori: registry file %s: the file as it is will be kept as a numbered copy "
-               "(%s.corrupt-N) when a setting is first saved\n",
-               FFileName.c_str(), FFileName.c_str());
+  Warn(FFileName, "the file as it is will be kept as a numbered copy (" + FFileName +
+                      ".corrupt-N) when a setting is first saved");
   FOriginal = std::make_unique<std::string>(std::move(Bytes));
 }
 
@@ -178,8 +212,7 @@ bool TFileRegistryStore::KeepOriginal()
       ::unlink(Copy.c_str());
       return false;
     }
-    std::fprintf(stderr, "vantori: registry file %s: the file as it was is kept as %s\n",
-                 FFileName.c_str(), Copy.c_str());
+    Warn(FFileName, "the file as it was is kept as " + Copy);
     FOriginal.reset();
     return true;
   }
@@ -203,6 +236,10 @@ bool TFileRegistryStore::Save()
 template <class F>
 bool TFileRegistryStore::Change(F&& Mutate)
 {
+  // From the fresh read to the rename no other program saves: the change is made to what the
+  // file holds now, so another program's values saved since our last read are kept, and a value
+  // is lost only where both changed it (the later save wins).
+  const TSaveLock Lock(FFileName);
   Refresh();
   const nlohmann::json Before = FMemory.ToJson();
   if (!Mutate())

@@ -16,7 +16,10 @@
 /// with its JSON path on standard error, and before the first write replaces the file, the file
 /// as it was is kept as "<file>.corrupt-<n>" (the first free number: no copy is written over).
 /// Temporaries of crashed saves are removed when the file is first read. A failed write (fault
-/// "RegSave") makes the change fail and leaves memory as the file is.
+/// "RegSave") makes the change fail and leaves memory as the file is. Each change holds an
+/// advisory lock (flock on "<file>.lock") from its fresh read of the file to the rename, so two
+/// programs saving one file lose neither's values; warnings are written as one line each, control
+/// characters escaped.
 class TFileRegistryStore : public IRegistryStore
 {
 public:

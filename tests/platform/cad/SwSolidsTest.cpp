@@ -30,6 +30,22 @@ TEST_F(SwSolidsTest, BoardOnFrontExtrudedReversedSpansBelowTheSketchPlane)
   EXPECT_EQ(Faces[0]->GetBox(), (TSwDoubles{0, 0, 0, 0.1, 0.05, 0}));
 }
 
+TEST_F(SwSolidsTest, SquaresFarBeyondADesignAreChainedIntoTheirBoards)
+{
+  // Sketches made through the program itself are not read from a file: their lengths are not
+  // bounded by the reader. Contours 200 km and 10^13 m wide still chain into one loop each.
+  for (const double Side : {2e5, 1e13})
+  {
+    SCOPED_TRACE(Side);
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane").Rectangle(-Side, -Side, Side, Side);
+    const auto Board = B.Extrude(0.0016, true, false);
+    ASSERT_TRUE(Board);
+    EXPECT_EQ(Board->GetBox(), (TSwDoubles{-Side, -Side, -0.0016, Side, Side, 0}));
+    EXPECT_EQ(Board->GetFaces().size(), 6u);
+  }
+}
+
 TEST_F(SwSolidsTest, BoardOnTopPlaneHasItsTopCapAlongY)
 {
   TSwPartBuilder B(NewPart());

@@ -256,3 +256,39 @@ TEST_F(SwStepImportTest, ASoundFileReadPastTheLimitIsCalledSlowNotBroken)
   ASSERT_TRUE(Doc) << Sw()->LastLoadError;
   ExpectBoard(Doc);
 }
+
+TEST_F(SwStepImportTest, AFileReplacedOnceTheChildReadItGivesTheModelTheChildRead)
+{
+  // A cylinder (radius 5 mm, height 10 mm), replaced by another program as soon as the reader's
+  // child has read it: by a 5 x 5 x 1 mm block, or by a file that trips the kernel. The model is
+  // made of the bytes the child read.
+  Message::DefaultMessenger()->ChangePrinters().Clear();
+  STEPControl_Writer Cylinder;
+  Cylinder.Transfer(BRepPrimAPI_MakeCylinder(5, 10).Shape(), STEPControl_AsIs);
+  ASSERT_EQ(Cylinder.Write(File("cylinder.step").c_str()), IFSelect_RetDone);
+  STEPControl_Writer Block;
+  Block.Transfer(BRepPrimAPI_MakeBox(5, 5, 1).Shape(), STEPControl_AsIs);
+  ASSERT_EQ(Block.Write(File("block.step").c_str()), IFSelect_RetDone);
+  const std::string Replacements[] = {File("block.step"), DamagedStepFiles().front()};
+  for (const std::string& Replacement : Replacements)
+  {
+    SCOPED_TRACE(Replacement);
+    ASSERT_TRUE(CopyFile(File("cylinder.step"), File("model.step"), false));
+    int Replaced = 0;
+    Sw()->OnStepReadInChild = [&](const std::string& aFile)
+    {
+      EXPECT_TRUE(CopyFile(Replacement, aFile, false));
+      ++Replaced;
+    };
+    int Errors = -1;
+    const auto Doc = Load(File("model.step"), Errors);
+    Sw()->OnStepReadInChild = nullptr;
+    EXPECT_EQ(Replaced, 1);
+    ASSERT_TRUE(Doc) << Sw()->LastLoadError;
+    EXPECT_EQ(Errors, 0);
+    const auto Bodies = BodiesOf(Doc);
+    ASSERT_EQ(Bodies.size(), 1u);
+    ExpectBox(Bodies[0]->GetBodyBox(), {-0.005, -0.005, 0, 0.005, 0.005, 0.01}, 1e-9);
+    Sw()->CloseDoc(Doc->GetTitle());
+  }
+}

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -83,6 +86,46 @@ TEST_F(FileRegistryTest, TwoStoresOnOneFileSeeEachOthersWrites)
   EXPECT_EQ(A.GetValue(HKEY_CURRENT_USER, "Software\\X", "N")->AsDword(), 2);
   ASSERT_TRUE(B.DeleteKey(HKEY_CURRENT_USER, "Software\\X"));
   EXPECT_FALSE(A.KeyExists(HKEY_CURRENT_USER, "Software\\X"));
+}
+
+TEST_F(FileRegistryTest, TwoProgramsSavingOneFileKeepEachOthersValues)
+{
+  // Two programs, each with its own store on the file, each saving twenty values of its own at
+  // the same time: every value of both is in the file at the end.
+  constexpr int cSaves = 20;
+  const auto SaveValues = [](const std::string& aPrefix)
+  {
+    TRegistry Reg;
+    if (!Reg.OpenKey(AppKey, true))
+      return false;
+    for (int I = 0; I < cSaves; ++I)
+      Reg.WriteString(aPrefix + std::to_string(I), aPrefix + " value " + std::to_string(I));
+    return true;
+  };
+  {
+    TRegistry Reg;
+    ASSERT_TRUE(Reg.OpenKey(AppKey, true)); // the file exists before either starts
+  }
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0)
+  {
+    ExchangeRegistryStore(std::make_shared<TFileRegistryStore>(FileName));
+    std::_Exit(SaveValues("Child") ? 0 : 1);
+  }
+  const bool Saved = SaveValues("Parent");
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(Saved);
+  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  // Read afresh by a third store.
+  ExchangeRegistryStore(std::make_shared<TFileRegistryStore>(FileName));
+  TRegistry Reg;
+  ASSERT_TRUE(Reg.OpenKey(AppKey, false));
+  for (const std::string Prefix : {"Child", "Parent"})
+    for (int I = 0; I < cSaves; ++I)
+      EXPECT_EQ(Reg.ReadString(Prefix + std::to_string(I)), Prefix + " value " + std::to_string(I))
+          << Prefix << I;
 }
 
 TEST_F(FileRegistryTest, EveryValueKindSurvivesAReload)

@@ -3,11 +3,13 @@
 #include "platform/win/Files.h"
 
 #include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Environment.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -231,6 +233,57 @@ TEST_F(FilesTest, ExpandFileNameFoldsDotsAndKeepsDrives)
     EXPECT_EQ(ExpandFileName(R.In), R.Out);
   }
   ASSERT_TRUE(SetCurrentDir("/"));
+}
+
+TEST_F(FilesTest, AFallbackFolderInTheTemporaryFolderIsUsedOnlyWhenItIsTheUsersOwn)
+{
+  // Without HOME or XDG folders the settings go below TMPDIR, a folder others share: the name
+  // "vantori-config-<uid>" is used only when it is the user's own folder that no one else can
+  // write into; else a folder of a fresh name beside it.
+  TEnvironmentScope Home("HOME", ""), Config("XDG_CONFIG_HOME", "");
+  const std::string Uid = std::to_string(::getuid());
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(const std::string&)> Prepare; // given the name the program looks for
+    bool Used;
+  };
+  const TCase Cases[] = {
+      {"missing", [](const std::string&) {}, true},
+      {"the user's, 755", [](const std::string& aName) { ::mkdir(aName.c_str(), 0755); }, true},
+      {"open to all",
+       [](const std::string& aName)
+       {
+         ::mkdir(aName.c_str(), 0700);
+         ::chmod(aName.c_str(), 0777);
+       },
+       false},
+      {"a link to a folder",
+       [this](const std::string& aName) { ::symlink((Dir + "/elsewhere").c_str(), aName.c_str()); },
+       false},
+      {"a file", [](const std::string& aName) { std::ofstream(aName) << "x"; }, false},
+  };
+  ::mkdir((Dir + "/elsewhere").c_str(), 0700);
+  int Index = 0;
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    const std::string Temporary = Dir + "/tmp" + std::to_string(++Index);
+    ASSERT_EQ(::mkdir(Temporary.c_str(), 0700), 0);
+    const std::string Name = Temporary + "/vantori-config-" + Uid;
+    Case.Prepare(Name);
+    TEnvironmentScope Tmp("TMPDIR", Temporary);
+    const std::string Folder = UserConfigFolder();
+    EXPECT_EQ(Folder == Name, Case.Used) << Folder;
+    EXPECT_EQ(Folder.rfind(Name, 0), 0u) << Folder;
+    struct stat St;
+    ASSERT_EQ(::lstat(Folder.c_str(), &St), 0);
+    EXPECT_TRUE(S_ISDIR(St.st_mode));
+    EXPECT_EQ(St.st_uid, ::getuid());
+    EXPECT_EQ(St.st_mode & 0777, 0700u);
+    EXPECT_EQ(UserConfigFolder(), Folder) << "one folder for the whole program";
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(Dir + "/elsewhere")); // nothing made through the link
 }
 
 TEST_F(FilesTest, FoldersAreMadeOnlyInsideANetworkShareThatIsThere)

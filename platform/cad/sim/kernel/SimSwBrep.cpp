@@ -167,9 +167,23 @@ std::vector<TLoop> ChainLoops(const std::vector<TSimSwEntity>& aEntities)
 {
   std::vector<TLoop> Loops;
   const double Cell = 1e-6;
-  auto Key = [](long long aX, long long aY) { return (aX * 73856093LL) ^ (aY * 19349663LL); };
-  std::unordered_multimap<long long, size_t> Ends; // cell -> entity
-  auto CellOf = [&](double V) { return static_cast<long long>(std::floor(V / Cell)); };
+  // Unsigned arithmetic: the products wrap, as a hash may, instead of overflowing.
+  auto Key = [](long long aX, long long aY)
+  {
+    return (static_cast<unsigned long long>(aX) * 73856093ULL) ^
+           (static_cast<unsigned long long>(aY) * 19349663ULL);
+  };
+  std::unordered_multimap<unsigned long long, size_t> Ends; // cell -> entity
+  // A cell number held well inside the integers (a neighbour's too), however far the point lies:
+  // points that far out share the outermost cells and are still told apart by their distance.
+  auto CellOf = [&](double V)
+  {
+    constexpr double cOutermost = 4e18;
+    const double C = std::floor(V / Cell);
+    return static_cast<long long>(!(C >= -cOutermost) ? -cOutermost
+                                  : C > cOutermost    ? cOutermost
+                                                      : C);
+  };
   for (size_t I = 0; I < aEntities.size(); ++I)
     if (aEntities[I].Kind != sekCircle)
     {

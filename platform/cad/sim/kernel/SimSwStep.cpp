@@ -9,8 +9,10 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Interface_Static.hxx>
@@ -35,6 +37,7 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +59,13 @@ namespace
 /// Smaller values make larger meshes.
 constexpr double cMeshLinearDeflectionInMillimetres = 0.01;
 constexpr double cMeshAngularDeflectionInRadians = 0.5;
+/// The linear deflection of a large shape, as a part of its size (the diagonal of its box): a
+/// shape of a metre or more is meshed as coarsely as a shape of 10 cm at 0.01 mm, so that a mesh
+/// stays of the same size however large the shape.
+constexpr double cMeshDeflectionPerSize = 1e-5;
+/// The most parts an exported document may place through its sub-assemblies: each use is written
+/// (and meshed) on its own, and nested documents multiply.
+constexpr size_t cMaxExportComponents = 100000;
 
 TCollection_ExtendedString Ext(const std::string& aText)
 {
@@ -184,6 +194,24 @@ private:
   std::map<const TSimSwModel*, TDF_Label> FLabels;
 };
 
+/// The parts a document places through its sub-assemblies (each document counted once and its
+/// count reused), held at one past cMaxExportComponents; the parts the export leaves out count
+/// none.
+size_t PlacedParts(TSimSwModel& aModel, std::map<const TSimSwModel*, size_t>& aCounted)
+{
+  if (aModel.DocType != swDocASSEMBLY)
+    return 1;
+  if (const auto It = aCounted.find(&aModel); It != aCounted.end())
+    return It->second;
+  aCounted[&aModel] = 0; // a document under itself places nothing more
+  size_t Count = 0;
+  for (const auto& C : aModel.Components())
+    if (C->Model() && C->Model().get() != &aModel && !C->Suppressed)
+      Count = std::min(Count + PlacedParts(*C->Model(), aCounted), cMaxExportComponents + 1);
+  aCounted[&aModel] = Count;
+  return Count;
+}
+
 /// A folder of its own in the system's temporary folder, where the kernel writes an export's
 /// files before they are put in place; removed with what is left in it.
 class TScratchFolder
@@ -269,12 +297,17 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
 {
   TDF_LabelSequence Roots;
   XCAFDoc_DocumentTool::ShapeTool(aBuilder.Doc()->Main())->GetFreeShapes(Roots);
-  // Within 0.01 mm of the exact shape. The faces are triangulated by the kernel's sweep-hull
+  // Within 0.01 mm of the exact shape (a shape of more than a metre: within its size by 10^5).
+  // The faces are triangulated by the kernel's sweep-hull
   // Delaunay algorithm: its default one grows much faster than the points of a face, and a board's
   // face with thousands of holes has hundreds of thousands (KernelMesh, SimSwMesh.cpp).
   IMeshTools_Parameters Mesh;
   Mesh.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
-  Mesh.Deflection = cMeshLinearDeflectionInMillimetres;
+  Bnd_Box Box;
+  for (const TDF_Label& L : Roots)
+    BRepBndLib::Add(XCAFDoc_ShapeTool::GetShape(L), Box);
+  const double Size = Box.IsVoid() ? 0.0 : std::sqrt(Box.SquareExtent());
+  Mesh.Deflection = std::max(cMeshLinearDeflectionInMillimetres, Size * cMeshDeflectionPerSize);
   Mesh.Angle = cMeshAngularDeflectionInRadians;
   Mesh.Relative = false;
   Mesh.InParallel = false;
@@ -319,6 +352,13 @@ bool KernelExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExpor
   KernelQuiet();
   try
   {
+    std::map<const TSimSwModel*, size_t> Counted;
+    if (PlacedParts(aModel, Counted) > cMaxExportComponents)
+    {
+      aError = "the CAD document holds more than " + std::to_string(cMaxExportComponents) +
+               " components";
+      return false;
+    }
     TXcafBuilder Builder;
     Builder.Add(aModel);
     Builder.Finish();
@@ -338,6 +378,19 @@ bool KernelExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExpor
   catch (const ESwError& E)
   {
     aError = E.what();
+  }
+  catch (const std::bad_alloc&)
+  {
+    aError = "the kernel ran out of memory";
+  }
+  catch (const std::exception& E)
+  {
+    aError = E.what();
+  }
+  catch (...)
+  {
+    // Whatever else the kernel throws ends this export, never the program.
+    aError = "the kernel failed";
   }
   return false;
 }
@@ -369,6 +422,18 @@ std::string SafeFileName(const std::string& aName)
   return Safe;
 }
 
+/// A product's name as the name of the part made of it: safe as a file name, and without the
+/// extension of a CAD document (a model exported from one names its products "chip.sldprt"), as
+/// the part's file gets its own.
+std::string PartName(const std::string& aProduct)
+{
+  std::string Name = SafeFileName(aProduct);
+  const std::string Extension = UpperCase(ExtractFileExt(Name));
+  if (Extension == ".SLDPRT" || Extension == ".SLDASM")
+    Name = SafeFileName(ChangeFileExt(Name, ""));
+  return Name;
+}
+
 /// The bodies of a shape: its solids, then shells and faces that belong to no solid (sheets).
 std::vector<TopoDS_Shape> BodiesIn(const TopoDS_Shape& aShape, bool& aSheets)
 {
@@ -391,19 +456,12 @@ std::string StepText(const std::vector<std::shared_ptr<TSimBrepShape>>& aShapes)
   STEPControl_Writer W;
   for (const auto& S : aShapes)
     W.Transfer(S->Shape, STEPControl_AsIs);
-  static int Counter = 0;
-  const std::filesystem::path Path =
-      std::filesystem::temp_directory_path() / ("vantori-imported-" + std::to_string(::getpid()) +
-                                                "-" + std::to_string(++Counter) + ".step");
-  struct TRemove
-  {
-    std::filesystem::path P;
-    ~TRemove()
-    {
-      std::error_code Ignored;
-      std::filesystem::remove(P, Ignored);
-    }
-  } Remove{Path};
+  // Written in a folder of the program's own, never under a guessable name in the shared
+  // temporary folder, where another user's link would make the write land in a file of theirs.
+  const TScratchFolder Scratch;
+  if (Scratch.Path().empty())
+    throw Standard_Failure("no temporary folder for the imported shapes' STEP text");
+  const std::filesystem::path Path = Scratch.Path() + "/imported.step";
   if (W.Write(Path.string().c_str()) != IFSelect_RetDone)
     throw Standard_Failure("the imported shapes could not be written as STEP text");
   std::ifstream In(Path, std::ios::binary);
@@ -530,11 +588,10 @@ private:
       auto& Model = FParts[Entry.ToCString()];
       if (!Model)
       {
-        std::string Name = SafeFileName(NameOf(Referred));
-        if (Name.empty())
-          Name = "Part";
+        const std::string Base = PartName(NameOf(Referred));
+        std::string Name = Base.empty() ? std::string("Part") : Base;
         for (int K = 2; !FNames.insert(UpperCase(Name)).second; ++K)
-          Name = SafeFileName(NameOf(Referred)) + "-" + std::to_string(K);
+          Name = Base + "-" + std::to_string(K);
         Model = Part({Referred}, Name);
       }
       aAssembly.PlaceModel(Model, Model->Title + ".sldprt", "", FromTrsf(Placement));
@@ -547,6 +604,84 @@ private:
   std::map<std::string, std::shared_ptr<TSimSwModel>> FParts;
   std::set<std::string> FNames;
 };
+
+/// The most parts a STEP model may place: its product structure is made flat, one component per
+/// use of a part, and nested products multiply (nine copies over six levels: half a million).
+constexpr size_t cMaxStepComponents = 100000;
+
+/// The deepest nesting of products a STEP model may have (each level is placed by a call of its
+/// own).
+constexpr size_t cMaxStepDepth = 1000;
+
+/// Why a STEP model's product structure is refused (empty when it is not): too many parts placed,
+/// counted through its sub-assemblies (each counted once and its count reused), or products nested
+/// too deep.
+std::string StepStructureRefusal(const TDF_Label& aAssembly)
+{
+  std::map<std::string, size_t> Counted;
+  // Depth-first without recursion: a label is counted once all its sub-assemblies are.
+  std::vector<std::pair<TDF_Label, bool>> Stack{{aAssembly, false}};
+  std::set<std::string> OnStack;
+  const auto EntryOf = [](const TDF_Label& aLabel)
+  {
+    TCollection_AsciiString Entry;
+    TDF_Tool::Entry(aLabel, Entry);
+    return std::string(Entry.ToCString());
+  };
+  const auto Referred = [](const TDF_Label& aComponent, TDF_Label& aShape)
+  { return XCAFDoc_ShapeTool::GetReferredShape(aComponent, aShape); };
+  while (!Stack.empty())
+  {
+    if (OnStack.size() > cMaxStepDepth) // the labels being expanded: the chain down to here
+      return "the STEP model nests its products more than " + std::to_string(cMaxStepDepth) +
+             " deep";
+    auto [Label, Expanded] = Stack.back();
+    const std::string Entry = EntryOf(Label);
+    if (!Expanded && Counted.count(Entry))
+    {
+      Stack.pop_back(); // another use of a sub-assembly counted already
+      continue;
+    }
+    TDF_LabelSequence Components;
+    XCAFDoc_ShapeTool::GetComponents(Label, Components, false);
+    if (!Expanded)
+    {
+      Stack.back().second = true;
+      OnStack.insert(Entry);
+      for (const TDF_Label& C : Components)
+      {
+        TDF_Label Shape;
+        if (Referred(C, Shape) && XCAFDoc_ShapeTool::IsAssembly(Shape))
+        {
+          const std::string Sub = EntryOf(Shape);
+          if (!Counted.count(Sub) && !OnStack.count(Sub))
+            Stack.push_back({Shape, false});
+        }
+      }
+      continue;
+    }
+    Stack.pop_back();
+    OnStack.erase(Entry);
+    size_t Count = 0;
+    for (const TDF_Label& C : Components)
+    {
+      TDF_Label Shape;
+      if (!Referred(C, Shape))
+        continue;
+      size_t Adds = 1;
+      if (XCAFDoc_ShapeTool::IsAssembly(Shape))
+      {
+        const auto It = Counted.find(EntryOf(Shape));
+        Adds = It == Counted.end() ? 0 : It->second; // a product under itself places nothing
+      }
+      Count = std::min(Count + Adds, cMaxStepComponents + 1);
+    }
+    Counted[Entry] = Count;
+  }
+  if (Counted[EntryOf(aAssembly)] > cMaxStepComponents)
+    return "the STEP model holds more than " + std::to_string(cMaxStepComponents) + " components";
+  return "";
+}
 
 /// The child's results besides 0 (read through).
 constexpr int cStepNotReadable = 2;
@@ -592,22 +727,33 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
     aSession.LastLoadError = aFileName + ": " + aWhy;
     return nullptr;
   };
-  const std::string Native = NativePath(aFileName);
+  // The file is read once: the child and this program read the same bytes, so a file replaced
+  // in between can neither trip this program's reading nor give it another model.
+  std::string Bytes;
+  if (!ReadFileBytes(NativePath(aFileName), Bytes))
+    return Fail("the file cannot be read");
+  const auto ReadBytes = [&Bytes](STEPCAFControl_Reader& aReader)
+  {
+    aReader.SetColorMode(true);
+    aReader.SetNameMode(true);
+    std::istringstream In(Bytes);
+    return aReader.ChangeReader().ReadStream("model", In) == IFSelect_RetDone;
+  };
   const std::string Unread = ReadInChild(
-      [&Native]
+      [&ReadBytes]
       {
         Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
         Handle(TDocStd_Document) Doc;
         App->NewDocument("MDTV-XCAF", Doc);
         STEPCAFControl_Reader Reader;
-        Reader.SetColorMode(true);
-        Reader.SetNameMode(true);
-        if (Reader.ReadFile(Native.c_str()) != IFSelect_RetDone)
+        if (!ReadBytes(Reader))
           return cStepNotReadable;
         return Reader.Transfer(Doc) ? 0 : cStepNoShape;
       });
   if (!Unread.empty())
     return Fail(Unread);
+  if (aSession.OnStepReadInChild)
+    aSession.OnStepReadInChild(aFileName);
   Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
   Handle(TDocStd_Document) Doc;
   App->NewDocument("MDTV-XCAF", Doc);
@@ -620,9 +766,7 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
   try
   {
     STEPCAFControl_Reader Reader;
-    Reader.SetColorMode(true);
-    Reader.SetNameMode(true);
-    if (Reader.ReadFile(Native.c_str()) != IFSelect_RetDone)
+    if (!ReadBytes(Reader))
       return Fail("not a readable STEP file");
     if (!Reader.Transfer(Doc))
       return Fail("the file holds no shape");
@@ -634,9 +778,15 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
     size_t Bodies = 0;
     for (const TDF_Label& L : Free)
     {
+      // A small file may place its parts millions of times through nested products: such a
+      // model is refused before any of it is made or even counted through.
+      if (XCAFDoc_ShapeTool::IsAssembly(L))
+        if (const std::string Refusal = StepStructureRefusal(L); !Refusal.empty())
+          return Fail(Refusal);
       Roots.push_back(L);
-      Bodies += BodiesIn(XCAFDoc_ShapeTool::GetShape(L), Sheets).size();
     }
+    for (const TDF_Label& L : Roots)
+      Bodies += BodiesIn(XCAFDoc_ShapeTool::GetShape(L), Sheets).size();
     if (Bodies == 0)
       return Fail("the file holds no shape");
     const std::string Title = ChangeFileExt(ExtractFileName(aFileName), "");
@@ -655,6 +805,10 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
   catch (const Standard_Failure& E)
   {
     return Fail(SimKernelMessage(E));
+  }
+  catch (const std::bad_alloc&)
+  {
+    return Fail("the kernel ran out of memory");
   }
 }
 

@@ -1,0 +1,1 @@
+WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1200) INSERT INTO projects (id, name, parent, description) SELECT 100 + i, 'Deep' || i, CASE WHEN i = 1 THEN 1 ELSE 99 + i END, '' FROM c;

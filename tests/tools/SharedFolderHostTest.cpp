@@ -1,0 +1,220 @@
+// What one user shares with others, through the host program: a folder holding two boards whose
+// names nest, the machine's temporary folder, a settings file written by someone else, a CAD
+// document of a size no design has. Nothing of another board or user is touched, and each ends in
+// a clear row, refusal or line.
+#include "platform/win/Files.h"
+#include "tests/support/ExampleCopies.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/InOrder.h"
+#include "tests/support/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+class SharedFolderHostTest : public TExampleCopiesTest
+{
+protected:
+  void SetUp() override
+  {
+    TExampleCopiesTest::SetUp();
+    std::filesystem::create_directories(Folder + "/c/Designs");
+    std::filesystem::create_directories(Folder + "/tmp");
+  }
+  /// The host program with aArguments (quoted already) and the test's own temporary folder; its
+  /// standard output and error together.
+  std::string Host(const std::string& aArguments, const std::string& aEnvironment = "")
+  {
+    return RunCommandLine(aEnvironment + " TMPDIR='" + Folder + "/tmp' VANTORI_DRIVE_C='" + Folder +
+                              "/c' '" + VEDIDI_HOST_PROGRAM + "' " + aArguments +
+                              " 2>&1 < /dev/null",
+                          ExitCode);
+  }
+  /// The rectangular example as the board of the PCB file C:\Designs\<aName>.PcbDoc.
+  std::string BoardNamed(const std::string& aName)
+  {
+    std::string Text = Read(Example("rectangular-board.json"));
+    const std::string Old = "Rectangular.PcbDoc";
+    Text.replace(Text.find(Old), Old.size(), aName + ".PcbDoc");
+    return Write(aName + ".json", Text);
+  }
+  int ExitCode = -1;
+};
+
+TEST_F(SharedFolderHostTest, TwoBoardsWhoseNamesNestNeverReplaceEachOthersDocuments)
+{
+  // "X" keeps its board in "XOutLine.sldasm", the name of the product assembly of "XOutLine".
+  struct TCase
+  {
+    const char* First;
+    const char* Second;
+    const char* Taken; // the first board's document the second would replace
+  };
+  const TCase Cases[] = {
+      {"Rectangular", "RectangularOutLine", "RectangularOutLine.sldasm"},
+      {"RectangularOutLine", "Rectangular", "RectangularOutLine.sldasm"},
+  };
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.First);
+    ASSERT_TRUE(DeleteTree(Folder + "/c/Designs"));
+    std::string Output = Host("--auto '" + BoardNamed(Case.First) + "' CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Output;
+    const auto Built = FolderSnapshot(Folder + "/c/Designs");
+    ASSERT_TRUE(FileExists(Folder + "/c/Designs/" + Case.Taken));
+
+    Output = Host("--auto '" + BoardNamed(Case.Second) + "' CreateSolidWorksAssembly");
+    EXPECT_EQ(ExitCode, 1) << Output;
+    const std::string Row = std::string("[messages] Error | The document C:\\Designs\\") +
+                            Case.Taken + " belongs to the PCB C:\\Designs\\" + Case.First +
+                            ".PcbDoc, not to this PCB C:\\Designs\\" + Case.Second +
+                            ".PcbDoc : nothing saved";
+    EXPECT_EQ(Occurrences(Output, Row), 1u) << Output;
+    EXPECT_EQ(Occurrences(Output, "[messages] Error"), 1u) << Output;
+    EXPECT_NE(Output.find("[command] nothing saved after the failed command"), std::string::npos)
+        << Output;
+    EXPECT_EQ(Output.find("[cad] saved"), std::string::npos) << Output;
+    // The first board's documents are as it left them, and no document of the second is made.
+    EXPECT_EQ(FolderSnapshot(Folder + "/c/Designs"), Built);
+  }
+}
+
+TEST_F(SharedFolderHostTest, LinksPlantedInTheTemporaryFolderAreNeitherWrittenThroughNorUsed)
+{
+  // Another user's files, and the links that user planted under the names this program would
+  // take in the shared temporary folder: the imported model's STEP text of process $$ (the
+  // program takes the shell's process), and the settings and data folders of a user without
+  // HOME.
+  const std::string Victim = Folder + "/victim";
+  std::filesystem::create_directories(Victim + "/config/vantori");
+  std::filesystem::create_directories(Victim + "/data");
+  Write("victim/file.step", "someone else's file\n");
+  const std::string Uid = std::to_string(::getuid());
+  std::filesystem::create_symlink(Victim + "/config", Folder + "/tmp/vantori-config-" + Uid);
+  std::filesystem::create_symlink(Victim + "/data", Folder + "/tmp/vantori-data-" + Uid);
+  const auto Before = FolderSnapshot(Victim);
+  const std::string Plant =
+      "ln -s '" + Victim + "/file.step' \"$TMPDIR/vantori-imported-$$-1.step\"";
+  const std::string Script = Write("prefs.txt", "Select jvstvSettingsCategories > PDM Works\n"
+                                                "Tick Use PDMWorks Vault\nClick OK\n");
+  const std::string Board = Example("step-model-board.json");
+  std::string Output =
+      RunCommandLine("env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u APPDATA -u "
+                     "VANTORI_REGISTRY TMPDIR='" +
+                         Folder + "/tmp' VANTORI_DRIVE_C='" + Folder + "/c' sh -c '" + Plant +
+                         "; exec \"$0\" \"$@\"' '" + VEDIDI_HOST_PROGRAM + "' --script '" + Script +
+                         "' '" + Board + "' DoRovezavPrefs 2>&1",
+                     ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(FolderSnapshot(Victim), Before) << Output;
+  // The settings went to a folder of the user's own, made afresh beside the planted name.
+  size_t Own = 0;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/tmp"))
+  {
+    const std::string Name = Entry.path().filename().string();
+    if (Name.rfind("vantori-config-" + Uid + "-", 0) != 0)
+      continue;
+    ++Own;
+    EXPECT_FALSE(Entry.is_symlink());
+    EXPECT_EQ(std::filesystem::status(Entry.path()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_TRUE(FileExists(Entry.path().string() + "/vantori/registry.json"));
+  }
+  EXPECT_EQ(Own, 1u);
+
+  // A build with the embedded models made into parts: the imported model's STEP text goes to a
+  // private folder, never through the planted link.
+  const std::string Settings = Write(
+      "registry.json", R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+                       R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", )"
+                       R"("values": [{"name": "CreatePartsFromEmbeddedStepModels", )"
+                       R"("type": "REG_DWORD", "data": 1}]}]})");
+  Output = RunCommandLine(
+      "TMPDIR='" + Folder + "/tmp' APPDATA='" + Folder + "/c' VANTORI_DRIVE_C='" + Folder +
+          "/c' sh -c '" + Plant + "; exec \"$0\" \"$@\"' '" + VEDIDI_HOST_PROGRAM +
+          "' --auto --registry '" + Settings + "' '" + Board + "' CreateSolidWorksAssembly 2>&1",
+      ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Occurrences(Output, "Part created from Step Model : "), 2u) << Output;
+  EXPECT_EQ(FolderSnapshot(Victim), Before) << Output;
+}
+
+TEST_F(SharedFolderHostTest, SettingsWarningsReachTheTerminalOnOneLine)
+{
+  const std::string Settings =
+      Write("registry.json",
+            R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+            R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "values": [)"
+            R"({"name": "A", "type": "REG_\u001b[31mSZ", "data": "x"}, )"
+            R"({"name": "B", "type": "REG_BOGUS\r\nvedidi-host: forged line", "data": "y"}]}]})");
+  const std::string Text = Read(Settings);
+  const std::string Output = Host("--auto --registry '" + Settings + "' '" +
+                                  Example("rectangular-board.json") + "' ReviewHeightsInPCB");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  for (const char C : Output)
+    EXPECT_TRUE(C == '\n' || static_cast<unsigned char>(C) >= 0x20)
+        << "a control character reached the terminal: " << static_cast<int>(C);
+  EXPECT_NE(Output.find("REG_\\u001b[31mSZ"), std::string::npos) << Output;
+  EXPECT_NE(Output.find("REG_BOGUS\\r\\nvedidi-host: forged line"), std::string::npos) << Output;
+  EXPECT_EQ(Output.find("\nvedidi-host: forged line"), std::string::npos) << Output;
+  // The file as it was is kept before the first save replaces it.
+  EXPECT_EQ(Read(Settings + ".corrupt-1"), Text);
+  EXPECT_NE(Output.find("the file as it was is kept as " + Settings + ".corrupt-1"),
+            std::string::npos)
+      << Output;
+  EXPECT_TRUE(FolderSnapshot(Folder + "/tmp").empty());
+}
+
+TEST_F(SharedFolderHostTest, ACadDocumentBeyondADesignsRangeIsRefusedWithTheValuesPath)
+{
+  // A part whose sketch is a square 200 km wide: refused where the length is read, with the
+  // JSON path of the value, before any geometry is made of it.
+  std::filesystem::create_directories(Folder + "/cad");
+  auto Part = nlohmann::json::parse(Read(Example("cad/hand-made-chip.sldprt")));
+  std::string Path;
+  std::function<bool(nlohmann::json&, const std::string&)> FirstPoint =
+      [&](nlohmann::json& aNode, const std::string& aPath)
+  {
+    if (aNode.is_object())
+    {
+      if (aNode.contains("kind") && aNode["kind"] == "line" && aNode.contains("start"))
+      {
+        aNode["start"][0] = 200000.0;
+        Path = aPath + ".start[0]";
+        return true;
+      }
+      for (auto& [Key, Value] : aNode.items())
+        if (FirstPoint(Value, aPath + "." + Key))
+          return true;
+    }
+    else if (aNode.is_array())
+      for (size_t I = 0; I < aNode.size(); ++I)
+        if (FirstPoint(aNode[I], aPath + "[" + std::to_string(I) + "]"))
+          return true;
+    return false;
+  };
+  ASSERT_TRUE(FirstPoint(Part, "$"));
+  Write("c/Designs/wide.sldprt", Part.dump(1));
+  const auto Before = FolderSnapshot(Folder + "/c");
+  const std::string Output = Host("--auto --cad 'C:\\Designs\\wide.sldprt' --export-cad "
+                                  "'C:\\Designs\\wide.sldprt=" +
+                                  Folder + "/wide.glb' '" + Example("rectangular-board.json") +
+                                  "' CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 2) << Output;
+  EXPECT_NE(Output.find(Path + ": a length beyond a design's range (at most 5.45 m either way)"),
+            std::string::npos)
+      << Path << "\n"
+      << Output;
+  EXPECT_FALSE(FileExists(Folder + "/wide.glb"));
+  EXPECT_EQ(FolderSnapshot(Folder + "/c"), Before);
+}
+
+} // namespace

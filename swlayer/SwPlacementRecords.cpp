@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
+#include <optional>
 
 namespace
 {
@@ -23,21 +23,23 @@ double Degrees(double aRadians)
   return aRadians * 180.0 / std::numbers::pi;
 }
 
+/// The eight corners of a box, each (x, y, z).
+using TBoxCorners = std::array<std::array<double, 3>, 8>;
+
 /// The eight corners of a box (two opposite corners, six values) carried by a transform array.
-/// Points are row vectors: p * rotation * scale + translation. Empty when the box or the
+/// Points are row vectors: p * rotation * scale + translation. None when the box or the
 /// transform is short.
-std::vector<std::array<double, 3>> CornersThrough(const TSwDoubles& aBox, const TSwDoubles& T)
+std::optional<TBoxCorners> CornersThrough(const TSwDoubles& aBox, const TSwDoubles& T)
 {
-  std::vector<std::array<double, 3>> Corners;
   if (aBox.size() < 6 || T.size() < 12)
-    return Corners;
+    return std::nullopt;
   const double Scale = T.size() > 12 && T[12] != 0 ? T[12] : 1.0;
-  Corners.reserve(8);
+  TBoxCorners Corners{};
   for (int Corner = 0; Corner < 8; ++Corner)
   {
     const double P[3] = {aBox[(Corner & 1) ? 3 : 0], aBox[(Corner & 2) ? 4 : 1],
                          aBox[(Corner & 4) ? 5 : 2]};
-    auto& Moved = Corners.emplace_back();
+    auto& Moved = Corners[Corner];
     for (int Axis = 0; Axis < 3; ++Axis)
       Moved[Axis] =
           (P[0] * T[Axis] + P[1] * T[3 + Axis] + P[2] * T[6 + Axis]) * Scale + T[9 + Axis];
@@ -50,10 +52,10 @@ std::vector<std::array<double, 3>> CornersThrough(const TSwDoubles& aBox, const 
 TSwDoubles BoxThrough(const TSwDoubles& aBox, const TSwDoubles& T)
 {
   const auto Corners = CornersThrough(aBox, T);
-  if (Corners.empty())
+  if (!Corners)
     return aBox;
   TSwDoubles Result = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
-  for (const auto& P : Corners)
+  for (const auto& P : *Corners)
     for (int Axis = 0; Axis < 3; ++Axis)
     {
       Result[Axis] = std::min(Result[Axis], P[Axis]);
@@ -265,12 +267,12 @@ bool AddOwnPartFootprint(const std::shared_ptr<IComponent2>& aComponent, bool aF
   if (Transform && aParent)
     Transform = Transform->Multiply(aParent);
   const auto Corners = CornersThrough(Box, Transform ? Transform->ArrayData() : TSwDoubles{});
-  if (Corners.empty())
+  if (!Corners)
     return false;
   const double Turn = -aPlace.Rotation * std::numbers::pi / 180.0;
   const double Cos = std::cos(Turn), Sin = std::sin(Turn);
   double XLow = 1e300, YLow = 1e300, XHigh = -1e300, YHigh = -1e300;
-  for (const auto& [AX, AY, AZ] : Corners)
+  for (const auto& [AX, AY, AZ] : *Corners)
   {
     // A corner in the product assembly, then on the board about the component's origin.
     const double BX = AX - aPlace.X, BY = (aFront ? AY : -AZ) - aPlace.Y;

@@ -10,8 +10,10 @@
 #include "swlayer/SwLayerNumbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace
 {
@@ -21,25 +23,44 @@ double Degrees(double aRadians)
   return aRadians * 180.0 / std::numbers::pi;
 }
 
-/// A box (two opposite corners, six values) through a transform: the box of its eight corners
-/// moved. Points are row vectors: p * rotation * scale + translation.
-TSwDoubles BoxThrough(const TSwDoubles& aBox, const TSwDoubles& T)
+/// The eight corners of a box, each (x, y, z).
+using TBoxCorners = std::array<std::array<double, 3>, 8>;
+
+/// The eight corners of a box (two opposite corners, six values) carried by a transform array.
+/// Points are row vectors: p * rotation * scale + translation. None when the box or the
+/// transform is short.
+std::optional<TBoxCorners> CornersThrough(const TSwDoubles& aBox, const TSwDoubles& T)
 {
-  if (aBox.size() < 6 || T.size() < 13)
-    return aBox;
-  TSwDoubles Result = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+  if (aBox.size() < 6 || T.size() < 12)
+    return std::nullopt;
+  const double Scale = T.size() > 12 && T[12] != 0 ? T[12] : 1.0;
+  TBoxCorners Corners{};
   for (int Corner = 0; Corner < 8; ++Corner)
   {
     const double P[3] = {aBox[(Corner & 1) ? 3 : 0], aBox[(Corner & 2) ? 4 : 1],
                          aBox[(Corner & 4) ? 5 : 2]};
+    auto& Moved = Corners[Corner];
+    for (int Axis = 0; Axis < 3; ++Axis)
+      Moved[Axis] =
+          (P[0] * T[Axis] + P[1] * T[3 + Axis] + P[2] * T[6 + Axis]) * Scale + T[9 + Axis];
+  }
+  return Corners;
+}
+
+/// A box through a transform: the box of its eight corners moved; the box as it is when the
+/// transform is short.
+TSwDoubles BoxThrough(const TSwDoubles& aBox, const TSwDoubles& T)
+{
+  const auto Corners = CornersThrough(aBox, T);
+  if (!Corners)
+    return aBox;
+  TSwDoubles Result = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+  for (const auto& P : *Corners)
     for (int Axis = 0; Axis < 3; ++Axis)
     {
-      const double V =
-          (P[0] * T[Axis] + P[1] * T[3 + Axis] + P[2] * T[6 + Axis]) * T[12] + T[9 + Axis];
-      Result[Axis] = std::min(Result[Axis], V);
-      Result[3 + Axis] = std::max(Result[3 + Axis], V);
+      Result[Axis] = std::min(Result[Axis], P[Axis]);
+      Result[3 + Axis] = std::max(Result[3 + Axis], P[Axis]);
     }
-  }
   return Result;
 }
 
@@ -231,37 +252,35 @@ TSwDoubles OwnPartBox(const std::shared_ptr<IComponent2>& aComponent)
 }
 
 /// The footprint of the component's part about the component's origin, unturned: the part's own
-/// box carried onto the board by the component's transform, moved by (-X, -Y) and turned back by
+/// box carried onto the board by the component's transform (and, for a component of a region
+/// assembly, by aParent, the region's place in the product), moved by (-X, -Y) and turned back by
 /// the rotation, so that the rectangle drawn on the PCB and turned with the component covers the
 /// part, a part at 45 degrees and one flipped to the bottom included. False when the part's own
 /// box cannot be read.
 bool AddOwnPartFootprint(const std::shared_ptr<IComponent2>& aComponent, bool aFront,
-                         const TSwComponentPlacement& aPlace, TBoardOutlineObjectList& aList)
+                         const TSwComponentPlacement& aPlace,
+                         const std::shared_ptr<IMathTransform>& aParent,
+                         TBoardOutlineObjectList& aList)
 {
   const TSwDoubles Box = OwnPartBox(aComponent);
-  const auto Transform = Box.empty() ? nullptr : aComponent->Transform2();
-  const TSwDoubles T = Transform ? Transform->ArrayData() : TSwDoubles{};
-  if (T.size() < 12)
+  auto Transform = Box.empty() ? nullptr : aComponent->Transform2();
+  if (Transform && aParent)
+    Transform = Transform->Multiply(aParent);
+  const auto Corners = CornersThrough(Box, Transform ? Transform->ArrayData() : TSwDoubles{});
+  if (!Corners)
     return false;
-  const double Scale = T.size() > 12 && T[12] != 0 ? T[12] : 1.0;
   const double Turn = -aPlace.Rotation * std::numbers::pi / 180.0;
   const double Cos = std::cos(Turn), Sin = std::sin(Turn);
-  double XLow = 0, YLow = 0, XHigh = 0, YHigh = 0;
-  for (int Corner = 0; Corner < 8; ++Corner)
+  double XLow = 1e300, YLow = 1e300, XHigh = -1e300, YHigh = -1e300;
+  for (const auto& [AX, AY, AZ] : *Corners)
   {
-    const double x = Box[(Corner & 1) ? 3 : 0], y = Box[(Corner & 2) ? 4 : 1],
-                 z = Box[(Corner & 4) ? 5 : 2];
-    // A point of the part in the assembly (the transform's rows act on the point from the left),
-    // then on the board.
-    const double AX = (x * T[0] + y * T[3] + z * T[6]) * Scale + T[9];
-    const double AY = (x * T[1] + y * T[4] + z * T[7]) * Scale + T[10];
-    const double AZ = (x * T[2] + y * T[5] + z * T[8]) * Scale + T[11];
+    // A corner in the product assembly, then on the board about the component's origin.
     const double BX = AX - aPlace.X, BY = (aFront ? AY : -AZ) - aPlace.Y;
     const double FX = BX * Cos - BY * Sin, FY = BX * Sin + BY * Cos;
-    XLow = Corner == 0 ? FX : std::min(XLow, FX);
-    YLow = Corner == 0 ? FY : std::min(YLow, FY);
-    XHigh = Corner == 0 ? FX : std::max(XHigh, FX);
-    YHigh = Corner == 0 ? FY : std::max(YHigh, FY);
+    XLow = std::min(XLow, FX);
+    YLow = std::min(YLow, FY);
+    XHigh = std::max(XHigh, FX);
+    YHigh = std::max(YHigh, FY);
   }
   aList.AddRectangleAsLines(XLow, YLow, XHigh, YHigh, 0);
   return true;
@@ -314,7 +333,7 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   bool OwnBox = false;
   try
   {
-    OwnBox = AddOwnPartFootprint(Component, aFront, P, Outline);
+    OwnBox = AddOwnPartFootprint(Component, aFront, P, aRecord.fParentTransform, Outline);
   }
   catch (const std::exception&)
   {

@@ -71,8 +71,8 @@ std::shared_ptr<IMathTransform> EcadTransformOf(const std::shared_ptr<IComponent
 
 /// Fills a record from a component's tag; false without a tag or an owner component. The place
 /// is taken through the record's fParentTransform (set by the caller for a component of a region
-/// assembly) and the part's "Ecad" coordinate system. With
-/// aWithBox the record's outline gets the four lines of the component's box about its origin
+/// assembly) and the part's "Ecad" coordinate system. With aWithBox the record's outline gets the
+/// four lines of the component's box about its origin, in the product assembly as its place is
 /// (what a component made on the PCB from the record is drawn with); without, no outline list.
 bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
                                     const std::shared_ptr<IAttribute>& aAttribute, bool aFront,

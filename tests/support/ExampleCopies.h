@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -36,6 +38,16 @@ protected:
     const std::string here = __FILE__;
     const std::string examples = here.substr(0, here.rfind("/tests/support/")) + "/examples/";
     return Write(aName, Read(examples + aName));
+  }
+  /// Every file below the test's folder (or its sub-folder aBelow) with its bytes, by path (the
+  /// answers file left out).
+  std::map<std::string, std::string> Files(const std::string& aBelow = "") const
+  {
+    std::map<std::string, std::string> Result;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder + aBelow))
+      if (Entry.is_regular_file() && Entry.path().filename() != "answers.txt")
+        Result[Entry.path().string()] = Read(Entry.path().string());
+    return Result;
   }
 
   std::string Folder;

@@ -96,9 +96,54 @@ protected:
     EXPECT_TRUE(A) << Message;
     return C;
   }
+  /// "AXIAL.sldprt": a part whose footprint, 5 by 3 mm, lies off its origin: 1 to 6 mm along X,
+  /// -1 to 2 mm across; 2 mm high.
+  void SaveOffsetPart()
+  {
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane").Rectangle(0.001, -0.001, 0.006, 0.002);
+    ASSERT_TRUE(B.Extrude(0.002));
+    SaveAs(B.Doc, "AXIAL.sldprt");
+  }
+  /// The offset part placed by aTransform and tagged aTagName; the tag, empty on failure.
+  std::shared_ptr<IAttribute> PlaceOffsetPart(const TSwDoubles& aTransform,
+                                              const std::string& aTagName)
+  {
+    auto C = std::dynamic_pointer_cast<IAssemblyDoc>(Assembly)->AddComponent4(File("AXIAL.sldprt"),
+                                                                              "", 0, 0, 0);
+    EXPECT_TRUE(C->SetTransform2(Sw()->GetMathUtility()->CreateTransform(aTransform)));
+    std::string Message;
+    auto Tag = CreateComponentAttribute(Def, Assembly, C, aTagName, "PcbPart", "C1", "AXIAL", "1u",
+                                        "", "", Message);
+    EXPECT_TRUE(Tag) << Message;
+    return Tag;
+  }
   std::shared_ptr<IAttributeDef> Def;
   std::shared_ptr<IModelDoc2> Assembly;
 };
+
+/// A record's outline as the PCB draws it, turned by the component's rotation about its origin and
+/// moved to its place: its number of lines, extent and area.
+struct TDrawnOutline
+{
+  int Count = 0;
+  double XLow = 0, YLow = 0, XHigh = 0, YHigh = 0, Area = 0;
+};
+
+TDrawnOutline DrawnOutline(const TSwPartPlacementObject& aRecord)
+{
+  TBoardOutlineObjectList Drawn;
+  Drawn.AddFromList(*aRecord.FOutlineList());
+  Drawn.RotateAroundPoint(aRecord.FRotation, 0, 0);
+  Drawn.AddOffsetToList(aRecord.FX, aRecord.FY);
+  TDrawnOutline Result;
+  Result.Count = Drawn.Count();
+  Drawn.GetTrueExtent(Result.XLow, Result.YLow, Result.XHigh, Result.YHigh);
+  for (const auto& E : Drawn)
+    Result.Area += (E->X1 * E->Y2 - E->X2 * E->Y1) / 2;
+  Result.Area = std::fabs(Result.Area);
+  return Result;
+}
 
 TEST_F(SwPlacementRecordsTest, RecordsFromTaggedComponents)
 {
@@ -242,11 +287,7 @@ TEST_F(SwPlacementRecordsTest, FlipTransformPutsThePartUnderTheBoard)
 
 TEST_F(SwPlacementRecordsTest, TheOutlineTurnedWithTheComponentCoversItsPart)
 {
-  // A part whose footprint, 5 by 3 mm, lies off its origin: 1 to 6 mm along X, -1 to 2 mm across.
-  TSwPartBuilder B(NewPart());
-  B.SketchOn("Front Plane").Rectangle(0.001, -0.001, 0.006, 0.002);
-  ASSERT_TRUE(B.Extrude(0.002));
-  SaveAs(B.Doc, "AXIAL.sldprt");
+  SaveOffsetPart();
   const double X = 0.03, Y = 0.02, Board = 0.0016;
   int Count = 0;
   for (const bool Top : {true, false})
@@ -257,37 +298,65 @@ TEST_F(SwPlacementRecordsTest, TheOutlineTurnedWithTheComponentCoversItsPart)
       TSwDoubles T;
       MakePlacementTransform(Sw(), Top, true, X, Y, Top ? Board : 0, Angle, Board, T);
       ASSERT_EQ(T.size(), 16u);
-      auto C = std::dynamic_pointer_cast<IAssemblyDoc>(Assembly)->AddComponent4(
-          File("AXIAL.sldprt"), "", 0, 0, 0);
-      ASSERT_TRUE(C->SetTransform2(Sw()->GetMathUtility()->CreateTransform(T)));
-      std::string Message;
-      const auto Tag = CreateComponentAttribute(Def, Assembly, C, "C" + std::to_string(++Count),
-                                                "PcbPart", "C1", "AXIAL", "1u", "", "", Message);
-      ASSERT_TRUE(Tag) << Message;
+      const auto Tag = PlaceOffsetPart(T, "C" + std::to_string(++Count));
+      ASSERT_TRUE(Tag);
       TSwPartPlacementObject Record;
       ASSERT_TRUE(AssignSwPlacementFromAttribute(Record, Tag, true, Board));
       EXPECT_EQ(Record.FTop, Top);
-      // The outline as the PCB draws it: turned by the component's rotation about its origin,
-      // which lies at (X, Y).
-      TBoardOutlineObjectList Drawn;
-      Drawn.AddFromList(*Record.FOutlineList());
-      Drawn.RotateAroundPoint(Record.FRotation, 0, 0);
-      Drawn.AddOffsetToList(Record.FX, Record.FY);
-      ASSERT_EQ(Drawn.Count(), 4);
-      double XL = 0, YL = 0, XH = 0, YH = 0, Area = 0;
-      Drawn.GetTrueExtent(XL, YL, XH, YH);
-      for (const auto& E : Drawn)
-        Area += (E->X1 * E->Y2 - E->X2 * E->Y1) / 2;
+      // The outline as the PCB draws it, about the component's origin at (X, Y).
+      const TDrawnOutline Drawn = DrawnOutline(Record);
+      ASSERT_EQ(Drawn.Count, 4);
       // Its box is the part's box in the assembly, and it is the part's own rectangle (at 45
       // degrees too, not the larger box about it).
-      const auto Box = C->GetBox(false, false);
+      const auto Box =
+          std::dynamic_pointer_cast<IComponent2>(Tag->GetEntity())->GetBox(false, false);
       ASSERT_EQ(Box.size(), 6u);
-      EXPECT_NEAR(XL, std::min(Box[0], Box[3]), 1e-9);
-      EXPECT_NEAR(YL, std::min(Box[1], Box[4]), 1e-9);
-      EXPECT_NEAR(XH, std::max(Box[0], Box[3]), 1e-9);
-      EXPECT_NEAR(YH, std::max(Box[1], Box[4]), 1e-9);
-      EXPECT_NEAR(std::fabs(Area), 0.005 * 0.003, 1e-12);
+      EXPECT_NEAR(Drawn.XLow, std::min(Box[0], Box[3]), 1e-9);
+      EXPECT_NEAR(Drawn.YLow, std::min(Box[1], Box[4]), 1e-9);
+      EXPECT_NEAR(Drawn.XHigh, std::max(Box[0], Box[3]), 1e-9);
+      EXPECT_NEAR(Drawn.YHigh, std::max(Box[1], Box[4]), 1e-9);
+      EXPECT_NEAR(Drawn.Area, 0.005 * 0.003, 1e-12);
     }
+}
+
+TEST_F(SwPlacementRecordsTest, TheOutlineOfAPartInAMovedAssemblyCoversItWhereTheProductHasIt)
+{
+  // The offset part at (0.01, 0.02) unturned on top in an assembly that stands in the product
+  // turned and moved by (0.1, 0.2, 0.003), as a region assembly of a rigid-flex model does. In its
+  // own assembly the part covers x 0.011..0.016, y 0.019..0.022.
+  SaveOffsetPart();
+  const struct
+  {
+    const char* Name;
+    TSwDoubles Parent;
+    double Rotation, XLow, YLow, XHigh, YHigh;
+  } cases[] = {
+      // (x, y) goes to (0.1 - y, 0.2 + x).
+      {"quarter turn", Transform(0, -1, 1, 0.1, 0.2, 0.003), 90, 0.078, 0.211, 0.081, 0.216},
+      // (x, y) goes to (0.1 - x, 0.2 - y).
+      {"half turn", Transform(-1, 0, 1, 0.1, 0.2, 0.003), 180, 0.084, 0.178, 0.089, 0.181},
+  };
+  int Count = 0;
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    const auto Tag =
+        PlaceOffsetPart(Transform(1, 0, 1, 0.01, 0.02, 0), "D" + std::to_string(++Count));
+    ASSERT_TRUE(Tag);
+    TSwPartPlacementObject Record;
+    Record.fParentTransform = Sw()->GetMathUtility()->CreateTransform(c.Parent);
+    ASSERT_TRUE(AssignSwPlacementFromAttribute(Record, Tag, true, 0.0016));
+    EXPECT_EQ(Record.FRotation, c.Rotation);
+    // The outline as the PCB draws it lies where the part lies in the product, and is the part's
+    // own rectangle.
+    const TDrawnOutline Drawn = DrawnOutline(Record);
+    ASSERT_EQ(Drawn.Count, 4);
+    EXPECT_NEAR(Drawn.XLow, c.XLow, 1e-9);
+    EXPECT_NEAR(Drawn.YLow, c.YLow, 1e-9);
+    EXPECT_NEAR(Drawn.XHigh, c.XHigh, 1e-9);
+    EXPECT_NEAR(Drawn.YHigh, c.YHigh, 1e-9);
+    EXPECT_NEAR(Drawn.Area, 0.005 * 0.003, 1e-12);
+  }
 }
 
 } // namespace

@@ -57,16 +57,6 @@ protected:
     std::replace(aPath.begin(), aPath.end(), '\\', '/');
     return Folder + "/c" + aPath.substr(2);
   }
-  /// Every file below the test's folder (or its sub-folder aBelow) with its bytes, by path (the
-  /// answers file left out).
-  std::map<std::string, std::string> Files(const std::string& aBelow = "") const
-  {
-    std::map<std::string, std::string> Result;
-    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder + aBelow))
-      if (Entry.is_regular_file() && Entry.path().filename() != "answers.txt")
-        Result[Entry.path().string()] = Read(Entry.path().string());
-    return Result;
-  }
   /// The board's file with the component aDesignator and everything it holds moved aDx mil
   /// along X, as a user moves it in the PCB.
   void MoveInPcb(const std::string& aBoard, const std::string& aDesignator, double aDx)

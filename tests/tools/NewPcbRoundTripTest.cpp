@@ -1,7 +1,7 @@
 // A new PCB made from a model is the board the model came from, through the host program: each
 // board built, "NewPcbFromSolidWorks" run on its assembly, and the new PCB built again; the two
-// boards and the two models compared. Also the component a placement update adds for a part that
-// only the assembly has.
+// boards and the two models compared (a rigid-flex model is refused, and nothing written). Also the
+// component a placement update adds for a part that only the assembly has.
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/win/Files.h"
@@ -23,6 +23,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -386,19 +387,57 @@ protected:
     std::replace(aPath.begin(), aPath.end(), '\\', '/');
     return Folder + "/c" + aPath.substr(2);
   }
+  /// Builds the board aBoardText on a drive C: of its own, as "first.json" in the test's folder;
+  /// gives that file's path, empty (a failure added) where the build fails.
+  std::string Build(const std::string& aBoardText)
+  {
+    DeleteTree(Folder + "/c");
+    DeleteTree(Folder + "/first");
+    const std::string Board = Write("first.json", aBoardText);
+    const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
+    EXPECT_EQ(ExitCode, 0) << Built;
+    return ExitCode == 0 ? Board : std::string();
+  }
+  /// The product assembly the builder makes for the PCB aPcb ("C:\Designs\X.PcbDoc").
+  static std::string AssemblyOf(const std::string& aPcb)
+  {
+    return aPcb.substr(0, aPcb.rfind('.')) + ".sldasm";
+  }
+  /// Builds the board aBoardText and runs "NewPcbFromSolidWorks" on its model, which refuses it:
+  /// aRefusal is its one error row, the run fails, and neither the board nor any document on
+  /// drive C: is written (no new PCB appears).
+  void RefusedNewPcb(const std::string& aBoardText, const std::string& aRefusal)
+  {
+    const std::string Board = Build(aBoardText);
+    if (Board.empty())
+      return;
+    const std::string Pcb = nlohmann::json::parse(aBoardText)["fileName"];
+    const auto Documents = Files("/c");
+    ASSERT_EQ(Documents.count(OnDriveC(AssemblyOf(Pcb))), 1u);
+    const std::string Out = Run("--cad '" + AssemblyOf(Pcb) + "' NewPcbFromSolidWorks");
+    EXPECT_EQ(ExitCode, 1) << Out;
+    std::vector<std::string> Errors;
+    std::istringstream Lines(Out);
+    for (std::string Line; std::getline(Lines, Line);)
+      if (const std::string Prefix = "[messages] Error | "; Line.starts_with(Prefix))
+        Errors.push_back(Line.substr(Prefix.size()));
+    EXPECT_EQ(Errors, std::vector<std::string>{aRefusal}) << Out;
+    EXPECT_EQ(Out.find("[board] saved"), std::string::npos) << Out;
+    // No document on drive C: is new or changed: no new PCB there, and the model as built.
+    EXPECT_EQ(Files("/c"), Documents) << Out;
+    EXPECT_EQ(Read(Board), aBoardText) << Out;
+  }
   /// Builds the board aBoardText, makes a new PCB from its model and builds that again; checks
   /// the new PCB and the second model against the first. aRectangleParts counts the automatic
   /// parts drawn from a rectangle.
   void RoundTrip(const std::string& aBoardText, int& aRectangleParts)
   {
-    DeleteTree(Folder + "/c");
-    DeleteTree(Folder + "/first");
-    const std::string FirstBoard = Write("first.json", aBoardText);
-    const std::string First = Run("'" + FirstBoard + "' CreateSolidWorksAssembly");
-    ASSERT_EQ(ExitCode, 0) << First;
+    const std::string FirstBoard = Build(aBoardText);
+    if (FirstBoard.empty())
+      return;
     const auto Original = nlohmann::json::parse(Read(FirstBoard));
     const std::string Pcb = Original["fileName"];
-    const std::string Assembly = Pcb.substr(0, Pcb.rfind('.')) + ".sldasm";
+    const std::string Assembly = AssemblyOf(Pcb);
     std::filesystem::create_directories(Folder + "/first");
     std::filesystem::copy(Folder + "/c", Folder + "/first/c",
                           std::filesystem::copy_options::recursive);
@@ -486,21 +525,34 @@ protected:
 TEST_F(NewPcbRoundTripTest, ANewPcbBuildsTheModelItCameFrom)
 {
   const std::string Rectangular = Read(Example("rectangular-board.json"));
-  const std::vector<std::pair<std::string, std::string>> Boards = {
-      {"rectangular", Rectangular},
-      {"holes to mark", Read(Example("holes-to-mark.json"))},
-      {"outline to check", Read(Example("outline-to-check.json"))},
-      {"round", Read(Example("round-board.json"))},
-      {"step model", Read(Example("step-model-board.json"))},
-      {"variant", Read(Example("variant-board.json"))},
-      {"four layers", Read(Example("four-layer-board.json"))},
-      {"turned parts", TurnedPartsBoard(Rectangular)}};
+  // Each example board makes the new PCB it came from, but for the rigid-flex one: its board is
+  // one part per board region, from which no one board outline is read, so the command refuses
+  // it by name.
+  const struct
+  {
+    const char* Name;
+    std::string Json;
+    std::string Refusal;
+  } Boards[] = {
+      {"rectangular", Rectangular, ""},
+      {"holes to mark", Read(Example("holes-to-mark.json")), ""},
+      {"outline to check", Read(Example("outline-to-check.json")), ""},
+      {"round", Read(Example("round-board.json")), ""},
+      {"step model", Read(Example("step-model-board.json")), ""},
+      {"variant", Read(Example("variant-board.json")), ""},
+      {"four layers", Read(Example("four-layer-board.json")), ""},
+      {"rigid-flex", Read(Example("rigid-flex-board.json")),
+       "Not read : RigidFlex.sldasm is a rigid-flex model, its board is one part per board region"},
+      {"turned parts", TurnedPartsBoard(Rectangular), ""}};
   // The automatic parts drawn from a rectangle, over all boards.
   int RectangleParts = 0;
-  for (const auto& [Name, Json] : Boards)
+  for (const auto& Board : Boards)
   {
-    SCOPED_TRACE(Name);
-    RoundTrip(Json, RectangleParts);
+    SCOPED_TRACE(Board.Name);
+    if (Board.Refusal.empty())
+      RoundTrip(Board.Json, RectangleParts);
+    else
+      RefusedNewPcb(Board.Json, Board.Refusal);
   }
   EXPECT_GE(RectangleParts, 5) << "the turned parts' two and the examples' chip parts";
 }

@@ -886,7 +886,7 @@ void TfrmVEVAPreferences::btnPartFoldersClick(TObject*)
   if (dialog->ShowModal() != mrOk)
     return;
   cbPartFolders.Clear();
-  cbPartFolders.Items.Assign(dialog->PathList.Items);
+  cbPartFolders.Items.Assign(dialog->PathList.Items.List());
   cbPartFolders.SetItemIndex(0);
 }
 

@@ -705,6 +705,123 @@ void TColorBox::Perform(const TFormAction& aAction)
 
 // ---- lists
 
+std::string TListItems::KeyOf(const std::string& S)
+{
+  return UpperCase(S);
+}
+
+int TListItems::Add(const std::string& S)
+{
+  const int index = TStringList::Add(S);
+  // Appended at the end, the item shifts no other; a sorted list puts it in its place.
+  if (Sorted())
+    Changed();
+  else if (FIndexed)
+    FIndex.emplace(KeyOf(S), index);
+  return index;
+}
+
+int TListItems::AddObject(const std::string& S, std::shared_ptr<TObject> AObject)
+{
+  const int index = Add(S);
+  TStringList::PutObject(index, std::move(AObject));
+  return index;
+}
+
+void TListItems::Insert(int Index, const std::string& S)
+{
+  TStringList::Insert(Index, S);
+  Changed();
+}
+
+void TListItems::Delete(int Index)
+{
+  TStringList::Delete(Index);
+  Changed();
+}
+
+void TListItems::Clear()
+{
+  TStringList::Clear();
+  FIndex.clear();
+  FIndexed = true;
+}
+
+void TListItems::AddStrings(const TStringList& Other)
+{
+  const int first = Count();
+  TStringList::AddStrings(Other);
+  if (Sorted())
+    Changed();
+  else if (FIndexed)
+    for (int i = first; i < Count(); ++i)
+      FIndex.emplace(KeyOf(Strings(i)), i);
+}
+
+void TListItems::Assign(const TStringList& Other)
+{
+  TStringList::Assign(Other);
+  Changed();
+}
+
+void TListItems::Exchange(int Index1, int Index2)
+{
+  TStringList::Exchange(Index1, Index2);
+  Changed();
+}
+
+void TListItems::Move(int CurIndex, int NewIndex)
+{
+  TStringList::Move(CurIndex, NewIndex);
+  Changed();
+}
+
+void TListItems::Put(int Index, const std::string& S)
+{
+  TStringList::Put(Index, S);
+  Changed();
+}
+
+void TListItems::Sort()
+{
+  TStringList::Sort();
+  Changed();
+}
+
+void TListItems::SetSorted(bool Value)
+{
+  TStringList::SetSorted(Value);
+  Changed();
+}
+
+void TListItems::SetCaseSensitive(bool Value)
+{
+  TStringList::SetCaseSensitive(Value);
+  Changed();
+}
+
+void TListItems::SetText(const std::string& S)
+{
+  TStringList::SetText(S);
+  Changed();
+}
+
+int TListItems::IndexOf(const std::string& S) const
+{
+  // A sorted list searches by halves already; a case-sensitive one compares otherwise than the key.
+  if (Sorted() || CaseSensitive())
+    return TStringList::IndexOf(S);
+  if (!FIndexed)
+  {
+    FIndex.clear();
+    for (int i = 0; i < Count(); ++i)
+      FIndex.emplace(KeyOf(Strings(i)), i);
+    FIndexed = true;
+  }
+  const auto found = FIndex.find(KeyOf(S));
+  return found == FIndex.end() ? -1 : found->second;
+}
+
 void TListBox::SetItemIndex(int aIndex)
 {
   FItemIndex = aIndex >= 0 && aIndex < Items.Count() ? aIndex : -1;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TForm;
@@ -372,12 +373,58 @@ public:
   void Perform(const TFormAction& aAction) override;
 };
 
+/// A list box's items: a string list whose changes all pass here, so that finding an item by its
+/// text (ignoring case, as the list compares) goes through an index by text kept true as items are
+/// added, changed or removed, instead of a walk of every item per scripted click.
+class TListItems : private TStringList
+{
+public:
+  using TStringList::begin;
+  using TStringList::CaseSensitive;
+  using TStringList::Count;
+  using TStringList::end;
+  using TStringList::First;
+  using TStringList::IsEmpty;
+  using TStringList::Last;
+  using TStringList::Objects;
+  using TStringList::Sorted;
+  using TStringList::Strings;
+  using TStringList::Text;
+  using TStringList::operator[];
+  /// The items as a plain list (to copy or read them).
+  const TStringList& List() const { return *this; }
+  int Add(const std::string& S);
+  int AddObject(const std::string& S, std::shared_ptr<TObject> AObject);
+  void Insert(int Index, const std::string& S);
+  void Delete(int Index);
+  void Clear();
+  void AddStrings(const TStringList& Other);
+  void Assign(const TStringList& Other);
+  void Exchange(int Index1, int Index2);
+  void Move(int CurIndex, int NewIndex);
+  void Put(int Index, const std::string& S);
+  void Sort();
+  void SetSorted(bool Value);
+  void SetCaseSensitive(bool Value);
+  void SetText(const std::string& S);
+  /// First index of S as the list compares texts; -1 when absent.
+  int IndexOf(const std::string& S) const;
+
+private:
+  /// Drops the index after a change it does not follow; the next search makes it anew.
+  void Changed() { FIndexed = false; }
+  /// The key of a text under the list's comparison ignoring case.
+  static std::string KeyOf(const std::string& S);
+  mutable std::unordered_map<std::string, int> FIndex;
+  mutable bool FIndexed = false;
+};
+
 /// A list of texts; one selected item (or several with MultiSelect).
 class TListBox : public TControl
 {
 public:
   using TControl::TControl;
-  TStringList Items;
+  TListItems Items;
   bool MultiSelect = false;
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

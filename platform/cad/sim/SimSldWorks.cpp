@@ -64,13 +64,63 @@ TSimSldWorks::~TSimSldWorks()
 
 // ---- Documents ----------------------------------------------------------------------------------
 
+void TSimSldWorks::FileDocuments() const
+{
+  // Documents are added at the end; one taken out moves the rest, and the last filed is no longer
+  // where it was.
+  if (FFiled > Documents.size() || (FFiled > 0 && Documents[FFiled - 1] != FLastFiled.lock()))
+  {
+    FPlaceOfFile.clear();
+    FPlaceOfDocument.clear();
+    FFiled = 0;
+  }
+  for (; FFiled < Documents.size(); ++FFiled)
+  {
+    const TSimSwModel* D = Documents[FFiled].get();
+    FPlaceOfDocument.emplace(D, FFiled);
+    if (!D->Path.empty())
+      FPlaceOfFile.emplace(PathKey(D->Path), FFiled);
+  }
+  FLastFiled = Documents.empty() ? nullptr : Documents.back();
+}
+
 std::shared_ptr<TSimSwModel> TSimSldWorks::FindLoaded(const std::string& aFileName) const
 {
+  FileDocuments();
   const std::string Key = PathKey(aFileName);
-  for (const auto& D : Documents)
-    if (!D->Path.empty() && PathKey(D->Path) == Key)
-      return D;
+  const auto Filed = FPlaceOfFile.find(Key);
+  if (Filed == FPlaceOfFile.end())
+    return nullptr;
+  const auto HasFile = [&](const std::shared_ptr<TSimSwModel>& D)
+  { return !D->Path.empty() && PathKey(D->Path) == Key; };
+  if (HasFile(Documents[Filed->second]))
+    return Documents[Filed->second];
+  // The document filed there took another file since: another may hold this one.
+  for (size_t I = 0; I < Documents.size(); ++I)
+    if (HasFile(Documents[I]))
+    {
+      Filed->second = I;
+      return Documents[I];
+    }
+  FPlaceOfFile.erase(Filed);
   return nullptr;
+}
+
+void TSimSldWorks::FileChanged(const TSimSwModel& aModel)
+{
+  FileDocuments();
+  const auto Place = FPlaceOfDocument.find(&aModel);
+  if (Place == FPlaceOfDocument.end() || aModel.Path.empty())
+    return;
+  const std::string Key = PathKey(aModel.Path);
+  const auto [Filed, Added] = FPlaceOfFile.emplace(Key, Place->second);
+  // The first document holding the file answers, as a walk of Documents would find it.
+  if (!Added)
+  {
+    const auto& Holder = Documents[Filed->second];
+    if (Holder->Path.empty() || PathKey(Holder->Path) != Key || Place->second < Filed->second)
+      Filed->second = Place->second;
+  }
 }
 
 std::shared_ptr<TSimSwModel> TSimSldWorks::FindByName(const std::string& aName) const

@@ -5,6 +5,8 @@
 #include "platform/cad/SwErrorInfo.h"
 #include "platform/cad/sim/SimSwModel.h"
 
+#include <unordered_map>
+
 class TSimSldWorks : public ISldWorks,
                      public ISwErrorInfo,
                      public std::enable_shared_from_this<TSimSldWorks>
@@ -103,6 +105,9 @@ public:
 
   /// The loaded document with this file (compared ignoring case and separators), or nullptr.
   std::shared_ptr<TSimSwModel> FindLoaded(const std::string& aFileName) const;
+  /// Tells the session that a document took another file (saved under a new name), so that
+  /// FindLoaded finds it there.
+  void FileChanged(const TSimSwModel& aModel);
   /// The open or loaded document with this title or file name without folder, any case.
   std::shared_ptr<TSimSwModel> FindByName(const std::string& aName) const;
   /// Loads a document file (not opened); nullptr with LastLoadError on failure.
@@ -121,6 +126,16 @@ public:
   std::string NextTitle(int aType);
 
 private:
+  /// Files the documents added to Documents since the last question (all of them anew when
+  /// documents were taken out since).
+  void FileDocuments() const;
+  /// The loaded documents' places in Documents by their file (compared as FindLoaded does), and
+  /// by document; the first FFiled documents are filed, the last of them FLastFiled (held weakly,
+  /// so that a document made where a closed one lay is not taken for it).
+  mutable std::unordered_map<std::string, size_t> FPlaceOfFile;
+  mutable std::unordered_map<const TSimSwModel*, size_t> FPlaceOfDocument;
+  mutable size_t FFiled = 0;
+  mutable std::weak_ptr<TSimSwModel> FLastFiled;
   std::shared_ptr<TSimSwModel> FromTemplate(const std::string& aTemplateName, int aType);
   int FPartTitles = 0, FAssemblyTitles = 0;
   /// Files being loaded, outermost first (components load inside their assembly).

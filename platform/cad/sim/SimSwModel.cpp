@@ -619,6 +619,7 @@ bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
           return;
         }
         M->Path = File;
+        M->Session->FileChanged(*M);
         M->Title.clear();
         M->Dirty = false;
         if (M->Session->OnSaved)
@@ -730,6 +731,7 @@ bool TSimSwModel::SaveAs4(const std::string& aNewName, int aSaveAsVersion, int a
     return false;
   }
   Path = aNewName;
+  Session->FileChanged(*this);
   Title.clear();
   Dirty = false;
   if (Session->OnSaved)

@@ -137,6 +137,33 @@ TEST_F(SwSessionTest, ActivateAndCloseByNameInAnyCase)
   EXPECT_FALSE(Sw()->IActiveDoc2());
 }
 
+TEST_F(SwSessionTest, ALoadedDocumentIsFoundByItsFileAfterSavesUnderNewNamesAndCloses)
+{
+  const auto Found = [&](const std::string& aName)
+  {
+    const auto D = Sw()->FindLoaded(File(aName));
+    return D ? D->GetTitle() : std::string("none");
+  };
+  const auto P = NewPart();
+  const auto Q = NewPart();
+  EXPECT_EQ(Found("a.sldprt"), "none") << "nothing saved yet";
+  SaveAs(P, "a.sldprt");
+  EXPECT_EQ(Found("A.SLDPRT"), "a.sldprt") << "any case";
+  SaveAs(P, "b.sldprt");
+  EXPECT_EQ(Found("a.sldprt"), "none") << "the file it left";
+  EXPECT_EQ(Found("b.sldprt"), "b.sldprt");
+  SaveAs(Q, "a.sldprt");
+  EXPECT_EQ(Found("a.sldprt"), "a.sldprt") << "another document took the file it left";
+  EXPECT_EQ(Sw()->FindLoaded(File("a.sldprt")), Q);
+  const auto R = NewPart();
+  SaveAs(R, "c.sldprt");
+  EXPECT_EQ(Sw()->FindLoaded(File("C.sldprt")), R) << "a document added after a question";
+  Sw()->CloseDoc("b.sldprt");
+  EXPECT_EQ(Found("b.sldprt"), "none") << "closed";
+  EXPECT_EQ(Sw()->FindLoaded(File("c.sldprt")), R) << "the documents after it moved";
+  EXPECT_EQ(Sw()->FindLoaded(File("a.sldprt")), Q);
+}
+
 TEST_F(SwSessionTest, SaveCodes)
 {
   const auto P = NewPart();

@@ -351,6 +351,65 @@ TEST(ControlsTest, ListsCombosAndPagesTakeTheirLines)
   EXPECT_FALSE(form.Combo.DropDown()) << "no line: closed";
 }
 
+TEST(ControlsTest, AListItemIsFoundByItsTextAfterEveryKindOfChange)
+{
+  // Each change is made after a first search (so a search already knows the items), then the
+  // script names an item: the choice is the first item of that text, in any case, or none.
+  struct TCase
+  {
+    const char* Change;
+    std::function<void(TListItems&)> Apply;
+    const char* Named;
+    int Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"added at the end", [](TListItems& l) { l.Add("d"); }, "D", 3},
+      {"added twice: the first", [](TListItems& l) { l.Add("b"); }, "B", 1},
+      {"added from a list",
+       [](TListItems& l)
+       {
+         TStringList o;
+         o.Add("B"), o.Add("d"), l.AddStrings(o);
+       },
+       "d", 4},
+      {"inserted before", [](TListItems& l) { l.Insert(0, "z"); }, "c", 3},
+      {"deleted before", [](TListItems& l) { l.Delete(0); }, "c", 1},
+      {"deleted: gone", [](TListItems& l) { l.Delete(1); }, "b", -1},
+      {"renamed", [](TListItems& l) { l.Put(2, "e"); }, "E", 2},
+      {"renamed away", [](TListItems& l) { l.Put(2, "e"); }, "c", -1},
+      {"moved", [](TListItems& l) { l.Move(2, 0); }, "C", 0},
+      {"exchanged", [](TListItems& l) { l.Exchange(0, 2); }, "a", 2},
+      {"cleared and refilled", [](TListItems& l) { l.Clear(), l.Add("c"), l.Add("a"); }, "A", 1},
+      {"assigned",
+       [](TListItems& l)
+       {
+         TStringList o;
+         o.Add("x"), o.Add("c"), l.Assign(o);
+       },
+       "c", 1},
+      {"text set", [](TListItems& l) { l.SetText("q\nc\n"); }, "C", 1},
+      {"sorted", [](TListItems& l) { l.Add("0"), l.Sort(); }, "a", 1},
+      {"kept sorted", [](TListItems& l) { l.SetSorted(true), l.Add("0"); }, "c", 3},
+      {"compared by case", [](TListItems& l) { l.SetCaseSensitive(true); }, "A", -1},
+  };
+  for (const TCase& c : cases)
+  {
+    TForm form;
+    TListBox list{"List"};
+    form.AddControl(list);
+    for (const char* item : {"a", "b", "c"})
+      list.Items.Add(item);
+    form.PlayAction("Select List > B");
+    ASSERT_EQ(list.ItemIndex(), 1) << c.Change;
+    c.Apply(list.Items);
+    const std::string error =
+        ScriptError([&] { form.PlayAction(std::string("Select List > ") + c.Named); });
+    EXPECT_EQ(c.Expected < 0 ? !error.empty() : list.ItemIndex() == c.Expected, true)
+        << c.Change << ": " << list.ItemIndex() << " " << error;
+    EXPECT_EQ(list.IndexOf(c.Named), c.Expected) << c.Change;
+  }
+}
+
 TEST(ControlsTest, KeysReachTheFormFirstThenTheFocusedControlAndPostedKeysFollow)
 {
   TForm form;

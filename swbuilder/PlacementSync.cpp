@@ -122,8 +122,10 @@ void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly
         Record->FOutlineList()->BodyHeight = Record->FHeight;
     }
     // The builder stands the parts on the copper (FCopperThickness above the board's face),
-    // and the placement measures from the face: the copper is not part of a part's height.
-    else if (Record->FHeight > FCopperThickness)
+    // and the placement measures from the face: the copper is not part of a part's height. A
+    // part placed through its "Ecad" system stands at its model's own raise above the face, not
+    // on the copper: its top above the face is its height.
+    else if (!Record->fThroughEcad && Record->FHeight > FCopperThickness)
       Record->FHeight -= FCopperThickness;
     fSwPartPlacementList->Add(Record);
   }

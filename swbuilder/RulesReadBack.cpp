@@ -20,7 +20,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -35,6 +37,26 @@ bool WhollyBelowBoard(const std::shared_ptr<IFeature>& aFeature, bool aFront)
   if (Box.size() < 6)
     return false;
   return aFront ? Box[2] < 0 && Box[5] < 0 : Box[1] < 0 && Box[4] < 0;
+}
+
+/// Whether every element of a loop lies on the cover. An arc counts when it lies on it run either
+/// way between its ends: the sketches of the two sides give their arcs in opposite senses, and of
+/// the two runs between the ends only one lies on the outline of joined pads.
+bool CoversLoopEitherSense(const TShapeCover& aCover, const TBoardOutlineObjectList& aLoop)
+{
+  for (int i = 0; i < aLoop.Count(); ++i)
+  {
+    const auto& Element = *aLoop.GetRecord(i);
+    if (aCover.Covers(Element))
+      continue;
+    if (Element.Element != etArc)
+      return false;
+    auto Other = TOutlineObject::CreateFromRecord(Element);
+    std::swap(Other->StartAngle, Other->EndAngle);
+    if (!aCover.Covers(*Other))
+      return false;
+  }
+  return true;
 }
 
 /// The PCB's pads on one copper layer (the multi-layer's included), and their holes, by the cell
@@ -373,6 +395,22 @@ void TToSw::ImportPadsFromSw(bool Top)
       Loops.MakeListWithTolerance(List, cPadLoopToleranceInHostUnits, cPadLoopToleranceInHostUnits))
   {
     const TPadsByPlace Placed(FBoard, Layer);
+    // Pads that overlap were joined into one shape when the model was built: a loop that lies on
+    // the shapes this PCB's pads make now is theirs, not a pad to make. Made once, when a loop
+    // first needs it.
+    std::optional<TShapeCover> Joined;
+    const auto OfJoinedPads = [&](const TBoardOutlineObjectList& aLoop)
+    {
+      if (!Joined)
+      {
+        TOutlineLists Shapes(true);
+        GetOutlineListsUsingPolygonClipper(olPADS, Top, false, true, Shapes, Layer);
+        TBoardOutlineObjectList Elements;
+        Elements.AddObjectListsToList(Shapes);
+        Joined.emplace(Elements, cSameShapeToleranceInHostUnits);
+      }
+      return !Joined->IsEmpty() && CoversLoopEitherSense(*Joined, aLoop);
+    };
     const auto Server = PcbServerPreProcess();
     const TScopeExit CloseBracket([&] { PcbServerPostProcess(Server); });
     const std::string LayerName = GetLayerName(FBoard, V7LayerToV6Layer(Layer));
@@ -388,7 +426,7 @@ void TToSw::ImportPadsFromSw(bool Top)
         continue;
       // A pad the PCB has already (the model's own pads, read back unchanged) is not made again.
       TCopperPadShape Shape;
-      if (CopperPadOfLoop(*Loop, Shape) && Placed.Has(Shape))
+      if ((CopperPadOfLoop(*Loop, Shape) && Placed.Has(Shape)) || OfJoinedPads(*Loop))
       {
         ++Already;
         continue;

@@ -681,6 +681,8 @@ const TUnchangedBoard cUnchangedBoards[] = {
     {"StepModel", "step-model-board.json", "step-models.json", 4, 5, true, cNoKeepouts,
      cNoHeightRules},
     {"Variant", "variant-board.json", "variant.json", 4, 3, true, cNoKeepouts, cNoHeightRules},
+    // 397 components whose overlapping pads the build joins into one shape per group.
+    {"Generated", "generated-board.json", "", 0, 397, true, cNoKeepouts, cNoHeightRules},
     {"KeepoutsAndRules", "", "", 4, 3, true,
      "Keepouts imported from SolidWorks : 0 | already in the PCB : 2",
      "Height Rules imported from SolidWorks : 0 | unchanged : 1"},

@@ -156,8 +156,10 @@ TEST_F(SharedFolderHostTest, SettingsWarningsReachTheTerminalOnOneLine)
             R"({"name": "A", "type": "REG_\u001b[31mSZ", "data": "x"}, )"
             R"({"name": "B", "type": "REG_BOGUS\r\nvedidi-host: forged line", "data": "y"}]}]})");
   const std::string Text = Read(Settings);
-  const std::string Output = Host("--auto --registry '" + Settings + "' '" +
-                                  Example("rectangular-board.json") + "' ReviewHeightsInPCB");
+  // The preferences, closed with OK, save the settings (a form closed unchanged saves nothing).
+  const std::string Output =
+      Host("--script '" + Write("ok.txt", "Click OK\n") + "' --registry '" + Settings + "' '" +
+           Example("rectangular-board.json") + "' DoRovezavPrefs");
   EXPECT_EQ(ExitCode, 0) << Output;
   for (const char C : Output)
     EXPECT_TRUE(C == '\n' || static_cast<unsigned char>(C) >= 0x20)

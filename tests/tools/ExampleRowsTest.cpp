@@ -215,8 +215,7 @@ const TExampleRow cExampleRows[] = {
       "[form] Update PCB Part", "-> Tick Board Outline", "-> Click OK",
       "[cad] saved C:\\Designs\\RectangularOutLineTop Layer_CoreSubPart.sldprt",
       "Saved outline part after update RectangularOutLineTop Layer_CoreSubPart.sldprt",
-      "Total Elapsed Time for Update",
-      "[command] UpdateOutlinePart done"},
+      "Total Elapsed Time for Update", "[command] UpdateOutlinePart done"},
      {{"try.json", "GetObjectInfoBoard Outline"},
       // The outline's right edge at 4500 mil from the origin.
       {"c/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt", "0.1143,"}},

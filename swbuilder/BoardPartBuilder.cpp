@@ -130,11 +130,15 @@ void TToSw::CreateRigidFlexBoardParts()
   CloseRigidFlexParts();
   if (FReUsePcbPart)
     return;
+  // A layer's tracks are missed only when no region's layer parts take them.
+  std::set<TV6_Layer> Taken;
   for (const auto& Region : *fRigidFlexBoardStacks)
   {
     fMultiLayerObjectList->PopulateFromMlObjectList(*Region);
     CreateBoardPart();
+    Taken.merge(TrackLayersTaken(*fMultiLayerObjectList));
   }
+  ReportTrackLayersWithoutPart(Taken);
 }
 
 void TToSw::CreateRigidFlexAssemblyDocument(const std::string& aFileName)
@@ -256,14 +260,17 @@ void TToSw::CreateBoardPart()
     if (fAddLayerConfigurations && FMultiLayerMode)
       CreateLayerPartConfigurations(Assembly);
     SwSave(Assembly);
-    ReportTrackLayersWithoutPart();
+    // A rigid-flex board's regions are reported together, once all are built.
+    if (!fIsRigidFlexPcb)
+      ReportTrackLayersWithoutPart(TrackLayersTaken(Stack));
     DisplayReportsInMessagePanel(FProductName);
   }
   else
   {
     for (int i = Stack.Count() - 1; i >= 0; --i)
       CreateLayerPartFeatures(OnePart, i, false, BlindAndBuried);
-    ReportTrackLayersWithoutPart();
+    if (!fIsRigidFlexPcb)
+      ReportTrackLayersWithoutPart(TrackLayersTaken(Stack));
     TSwInterfaceList Extrusions;
     GetLayerExtrusions(OnePart, Extrusions);
     ReportLayerAttributes(Extrusions);

@@ -13,6 +13,7 @@
 #include "swlayer/SwPlacementRecords.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -249,10 +250,13 @@ public:
   /// height rules, keep-outs, holes, blind and buried vias, cut-outs and folders; a stop ends it.
   void CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aVerify,
                                bool aBlindAndBuried);
+  /// The copper layers whose tracks the layer parts of aStack take.
+  static std::set<TV6_Layer> TrackLayersTaken(TMultiLayerObjectList& aStack);
   /// With tracks asked for in multi-layer mode: one error row for each copper layer that holds
-  /// tracks no layer part takes (a layer between internal prepreg records only, or one that is in
-  /// no record of the stack-up), saying why its tracks were not made.
-  void ReportTrackLayersWithoutPart();
+  /// tracks and is not in aTaken (a layer between internal prepreg records only, beside other
+  /// dielectrics that take no copper, or in no record of the stack-up), saying why its tracks
+  /// were not made.
+  void ReportTrackLayersWithoutPart(const std::set<TV6_Layer>& aTaken);
   /// The record's outline extrusion, coloured, named and tagged; empty when none was made.
   std::shared_ptr<IFeature> CreateLayerOutlineExtrusion(int aIndex,
                                                         const std::shared_ptr<IModelDoc2>& aDoc);

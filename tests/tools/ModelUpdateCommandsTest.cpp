@@ -534,6 +534,97 @@ TEST_F(ModelUpdateCommandsTest, TracksOfALayerNoLayerPartTakesAreReportedOnARowE
       << Built;
 }
 
+TEST_F(ModelUpdateCommandsTest, EachRowForTracksNoLayerPartTakesGivesTheTrueReason)
+{
+  // A track on each named layer; the board's rows about tracks no layer part takes, and one
+  // feature that takes an inner layer's tracks.
+  struct TCase
+  {
+    const char* Example;
+    std::vector<const char*> TrackLayers;
+    void (*EditStack)(nlohmann::json& aBoard);
+    const char* Command;
+    std::vector<std::string> Rows;
+    const char* PartFile;
+    const char* Feature;
+  };
+  const TCase Cases[] = {
+      // A surface material under the top layer takes no copper; the core takes Mid-Layer 1.
+      {"four-layer-board.json",
+       {"Top", "Mid1", "Mid2", "Bottom"},
+       [](nlohmann::json& aBoard) { aBoard["layers"][0]["type"] = "surfaceMaterial"; },
+       "CreateBoardOutlinePart",
+       {"Top Layer : no Tracks feature made, the dielectrics beside the layer take no copper "
+        "(above it: none, below it: surface material)"},
+       "FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt",
+       "Mid-Layer 1_CoreTopTracks"},
+      // Each rigid region's first record takes its two upper layers, its last one the two lower
+      // layers: only Mid-Layer 3, in no region's stack, is missed, once for the whole board.
+      {"rigid-flex-board.json",
+       {"Top", "Mid1", "Mid2", "Bottom", "Mid3"},
+       [](nlohmann::json&) {},
+       "CreateSolidWorksAssembly",
+       {"Mid-Layer 3 : no Tracks feature made, the layer is in no layer part of the stack-up"},
+       "RigidFlexOutLineRigid1Top Layer_PrePregSubPart.sldprt",
+       "Top Layer_PrePregBottomTracks"},
+      // A rigid stack of two layers that are not flex forms no record: no region takes the
+      // board's middle layers, whatever lies beside them in the board's stack.
+      {"rigid-flex-board.json",
+       {"Top", "Mid1", "Mid2", "Bottom"},
+       [](nlohmann::json& aBoard)
+       {
+         aBoard["stackup"]["master"]["substacks"][0]["layers"] = {
+             {{"layer", "Top"}, {"copper", 0.035}, {"dielectric", "Dielectric2"}},
+             {{"layer", "Bottom"}, {"copper", 0.035}}};
+       },
+       "CreateSolidWorksAssembly",
+       {"Mid-Layer 1 : no Tracks feature made, the layer is in no layer part of the board's "
+        "regions",
+        "Mid-Layer 2 : no Tracks feature made, the layer is in no layer part of the board's "
+        "regions"},
+       nullptr,
+       nullptr},
+  };
+  for (const auto& Case : Cases)
+  {
+    SCOPED_TRACE(std::string(Case.Example) + " " + Case.Rows.front());
+    std::filesystem::remove_all(Folder + "/c/Designs");
+    Board = Example(Case.Example);
+    const bool Metric = std::string(Case.Example) == "rigid-flex-board.json";
+    EditBoard(
+        [&](nlohmann::json& aBoard)
+        {
+          Case.EditStack(aBoard);
+          // Inside the board (and the first rigid region).
+          for (const char* Layer : Case.TrackLayers)
+            aBoard["objects"].push_back({{"kind", "track"},
+                                         {"layer", Layer},
+                                         {"x1", Metric ? 20 : 1500},
+                                         {"y1", Metric ? 30 : 1300},
+                                         {"x2", Metric ? 40 : 2500},
+                                         {"y2", Metric ? 30 : 1300},
+                                         {"width", Metric ? 0.5 : 20}});
+        });
+    WriteSettings({{"MultiLayerMode", 1}, {"DoTracks", 1}});
+    const std::string Built = RunOnBoard(Case.Command);
+    ASSERT_EQ(ExitCode, 0) << Built;
+    std::vector<std::string> Rows;
+    for (size_t At = Built.find("no Tracks feature made"); At != std::string::npos;
+         At = Built.find("no Tracks feature made", At + 1))
+    {
+      const size_t Begin = Built.rfind("Error | ", At) + std::string("Error | ").size();
+      Rows.push_back(Built.substr(Begin, Built.find('\n', At) - Begin));
+    }
+    EXPECT_EQ(Rows, Case.Rows) << Built;
+    if (!Case.PartFile)
+      continue;
+    TSimSwServer Cad;
+    const auto Part = Open(Cad, std::string("C:\\Designs\\") + Case.PartFile);
+    ASSERT_TRUE(Part);
+    EXPECT_TRUE(SwProbe::FeatureByTag(Part, std::string(Case.Feature) + "_Attribute"));
+  }
+}
+
 TEST_F(ModelUpdateCommandsTest, EveryCopperLayerOfASixteenLayerBoardHasItsTracksInItsLayerPart)
 {
   // A 16-layer board as it is pressed: a prepreg under the top layer, then cores and prepregs in

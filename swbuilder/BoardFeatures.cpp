@@ -93,7 +93,11 @@ void TToSw::CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int
   {
     Extrusion = CreateLayerOutlineExtrusion(aIndex, aDoc);
     if (!Extrusion)
+    {
+      fRecordsWithoutExtrusion[aIndex] =
+          "the board extrusion " + Record->fLayerObjectFeatureName + " was not made";
       return;
+    }
     FStatusReportList->Add("Creating PCB Features for : " + Record->fLayerObjectFeatureName);
     AddToFeatureList(*Record->fFolderFeatures, Extrusion);
   }
@@ -657,20 +661,29 @@ void TToSw::CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc,
   CreateHoleCut(aDoc, Extrusion, *Record->fBlindOrBuriedVias, true, aFeatureList);
 }
 
-std::set<TV6_Layer> TToSw::TrackLayersTaken(TMultiLayerObjectList& aStack)
+void TToSw::TakeTrackLayer(std::map<TV6_Layer, std::string>& aTaken, TV6_Layer aLayer,
+                           const std::string& aMissed)
+{
+  if (const auto [At, New] = aTaken.emplace(aLayer, aMissed); !New && aMissed.empty())
+    At->second.clear();
+}
+
+std::map<TV6_Layer, std::string> TToSw::TrackLayersTaken()
 {
   // A record that is no internal prepreg builds the tracks of each side it has copper on, unless
   // that side is an internal plane.
-  std::set<TV6_Layer> Taken;
-  for (int i = 0; i < aStack.Count(); ++i)
+  std::map<TV6_Layer, std::string> Taken;
+  for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
   {
-    const auto& Record = aStack.GetLayerRecord(i);
+    const auto& Record = fMultiLayerObjectList->GetLayerRecord(i);
     if (Record->PrePregTest())
       continue;
+    const auto Missed = fRecordsWithoutExtrusion.find(i);
+    const std::string Why = Missed == fRecordsWithoutExtrusion.end() ? "" : Missed->second;
     if (Record->fUpperLayerHasConductor && !Record->fUpperLayerIsInternalPlane)
-      Taken.insert(V7LayerToV6Layer(Record->fUpperLayer));
+      TakeTrackLayer(Taken, V7LayerToV6Layer(Record->fUpperLayer), Why);
     if (Record->fLowerLayerHasConductor && !Record->fLowerLayerIsInternalPlane)
-      Taken.insert(V7LayerToV6Layer(Record->fLowerLayer));
+      TakeTrackLayer(Taken, V7LayerToV6Layer(Record->fLowerLayer), Why);
   }
   return Taken;
 }
@@ -724,7 +737,7 @@ std::string WhyNoPartTakes(const std::shared_ptr<IPCB_Board>& aBoard, TV6_Layer 
 
 } // namespace
 
-void TToSw::ReportTrackLayersWithoutPart(const std::set<TV6_Layer>& aTaken)
+void TToSw::ReportTrackLayersWithoutPart(const std::map<TV6_Layer, std::string>& aTaken)
 {
   if (!FDoTracks || !FMultiLayerMode || !FBoard)
     return;
@@ -734,15 +747,19 @@ void TToSw::ReportTrackLayersWithoutPart(const std::set<TV6_Layer>& aTaken)
   std::set<TV6_Layer> Missed;
   for (const auto& Item : Tracks)
     if (const auto Track = std::dynamic_pointer_cast<IPCB_Track>(Item);
-        Track && !Track->GetState_IsKeepout() && !aTaken.count(Track->GetState_Layer()))
-      Missed.insert(Track->GetState_Layer());
+        Track && !Track->GetState_IsKeepout())
+      if (const auto At = aTaken.find(Track->GetState_Layer());
+          At == aTaken.end() || !At->second.empty())
+        Missed.insert(Track->GetState_Layer());
   for (const TV6_Layer Layer : Missed)
   {
     std::string Name = GetLayerName(FBoard, Layer);
     if (Name.empty())
       Name = "Layer " + IntToStr(Layer);
-    FErrorReportList->Add(Name + " : no Tracks feature made, " +
-                          WhyNoPartTakes(FBoard, Layer, fIsRigidFlexPcb));
+    const auto At = aTaken.find(Layer);
+    FErrorReportList->Add(
+        Name + " : no Tracks feature made, " +
+        (At != aTaken.end() ? At->second : WhyNoPartTakes(FBoard, Layer, fIsRigidFlexPcb)));
   }
 }
 

@@ -130,13 +130,14 @@ void TToSw::CreateRigidFlexBoardParts()
   CloseRigidFlexParts();
   if (FReUsePcbPart)
     return;
-  // A layer's tracks are missed only when no region's layer parts take them.
-  std::set<TV6_Layer> Taken;
+  // A layer's tracks are missed only when no region's layer parts build them.
+  std::map<TV6_Layer, std::string> Taken;
   for (const auto& Region : *fRigidFlexBoardStacks)
   {
     fMultiLayerObjectList->PopulateFromMlObjectList(*Region);
     CreateBoardPart();
-    Taken.merge(TrackLayersTaken(*fMultiLayerObjectList));
+    for (const auto& [Layer, Missed] : TrackLayersTaken())
+      TakeTrackLayer(Taken, Layer, Missed);
   }
   ReportTrackLayersWithoutPart(Taken);
 }
@@ -196,6 +197,7 @@ void TToSw::CreateBoardPart()
 {
   const TDateTime Start = Now();
   std::shared_ptr<IModelDoc2> OnePart;
+  fRecordsWithoutExtrusion.clear();
   auto Finish = [&]
   {
     StatusBar_Clear();
@@ -248,6 +250,10 @@ void TToSw::CreateBoardPart()
         SwSave(Part);
         DisplayReportsInMessagePanel(FProductName);
       }
+      else
+        fRecordsWithoutExtrusion[i] = "the layer part " +
+                                      BaseNameOf(Stack.GetLayerRecord(i)->fLayerPartName) +
+                                      " was not made";
       if (StopCheck())
         return Finish();
     }
@@ -262,7 +268,7 @@ void TToSw::CreateBoardPart()
     SwSave(Assembly);
     // A rigid-flex board's regions are reported together, once all are built.
     if (!fIsRigidFlexPcb)
-      ReportTrackLayersWithoutPart(TrackLayersTaken(Stack));
+      ReportTrackLayersWithoutPart(TrackLayersTaken());
     DisplayReportsInMessagePanel(FProductName);
   }
   else
@@ -270,7 +276,7 @@ void TToSw::CreateBoardPart()
     for (int i = Stack.Count() - 1; i >= 0; --i)
       CreateLayerPartFeatures(OnePart, i, false, BlindAndBuried);
     if (!fIsRigidFlexPcb)
-      ReportTrackLayersWithoutPart(TrackLayersTaken(Stack));
+      ReportTrackLayersWithoutPart(TrackLayersTaken());
     TSwInterfaceList Extrusions;
     GetLayerExtrusions(OnePart, Extrusions);
     ReportLayerAttributes(Extrusions);

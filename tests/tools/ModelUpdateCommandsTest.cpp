@@ -558,6 +558,17 @@ TEST_F(ModelUpdateCommandsTest, EachRowForTracksNoLayerPartTakesGivesTheTrueReas
         "(above it: none, below it: surface material)"},
        "FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt",
        "Mid-Layer 1_CoreTopTracks"},
+      // A core without thickness gets no board extrusion, so its two layers' tracks have nothing
+      // to stand on; the top prepreg's part takes the top layer's.
+      {"four-layer-board.json",
+       {"Top", "Mid1", "Mid2"},
+       [](nlohmann::json& aBoard) { aBoard["layers"][1]["height"] = 0; },
+       "CreateBoardOutlinePart",
+       {"Mid-Layer 1 : no Tracks feature made, the board extrusion Mid-Layer 1_Core was not made",
+        "Mid-Layer 2 : no Tracks feature made, the board extrusion Mid-Layer 1_Core was not "
+        "made"},
+       "FourLayerOutLineTop Layer_PrePregSubPart.sldprt",
+       "Top Layer_PrePregTopTracks"},
       // Each rigid region's first record takes its two upper layers, its last one the two lower
       // layers: only Mid-Layer 3, in no region's stack, is missed, once for the whole board.
       {"rigid-flex-board.json",

@@ -1,5 +1,6 @@
 // Board features of one layer part: the record's outline extrusion, its copper, keep-outs, height
 // rules, holes, blind and buried vias and cut-outs, named, tagged and filed into folders.
+#include "board3d/MultiLayerObjectList.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/PadsAndVias.h"
@@ -92,7 +93,11 @@ void TToSw::CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int
   {
     Extrusion = CreateLayerOutlineExtrusion(aIndex, aDoc);
     if (!Extrusion)
+    {
+      fRecordsWithoutExtrusion[aIndex] =
+          "the board extrusion " + Record->fLayerObjectFeatureName + " was not made";
       return;
+    }
     FStatusReportList->Add("Creating PCB Features for : " + Record->fLayerObjectFeatureName);
     AddToFeatureList(*Record->fFolderFeatures, Extrusion);
   }
@@ -656,40 +661,105 @@ void TToSw::CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc,
   CreateHoleCut(aDoc, Extrusion, *Record->fBlindOrBuriedVias, true, aFeatureList);
 }
 
-void TToSw::ReportTrackLayersWithoutPart()
+void TToSw::TakeTrackLayer(std::map<TV6_Layer, std::string>& aTaken, TV6_Layer aLayer,
+                           const std::string& aMissed)
 {
-  if (!FDoTracks || !FMultiLayerMode || !FBoard || !fMultiLayerObjectList)
-    return;
-  // The layers whose copper a layer part takes: those of the records that are not internal
-  // prepregs.
-  std::set<TV6_Layer> Taken;
+  if (const auto [At, New] = aTaken.emplace(aLayer, aMissed); !New && aMissed.empty())
+    At->second.clear();
+}
+
+std::map<TV6_Layer, std::string> TToSw::TrackLayersTaken()
+{
+  // A record that is no internal prepreg builds the tracks of each side it has copper on, unless
+  // that side is an internal plane.
+  std::map<TV6_Layer, std::string> Taken;
   for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
-    if (const auto& Record = fMultiLayerObjectList->GetLayerRecord(i); !Record->PrePregTest())
+  {
+    const auto& Record = fMultiLayerObjectList->GetLayerRecord(i);
+    if (Record->PrePregTest())
+      continue;
+    const auto Missed = fRecordsWithoutExtrusion.find(i);
+    const std::string Why = Missed == fRecordsWithoutExtrusion.end() ? "" : Missed->second;
+    if (Record->fUpperLayerHasConductor && !Record->fUpperLayerIsInternalPlane)
+      TakeTrackLayer(Taken, V7LayerToV6Layer(Record->fUpperLayer), Why);
+    if (Record->fLowerLayerHasConductor && !Record->fLowerLayerIsInternalPlane)
+      TakeTrackLayer(Taken, V7LayerToV6Layer(Record->fLowerLayer), Why);
+  }
+  return Taken;
+}
+
+namespace
+{
+
+/// Why no layer part takes the copper of aLayer, a layer that holds tracks: what the board's stack
+/// has beside it. Only cores take both their faces; a prepreg takes the top layer above it or the
+/// bottom layer below it, a surface material none. A rigid-flex board's regions have stacks of
+/// their own, so there the board's stack tells no more than that no region takes the layer.
+std::string WhyNoPartTakes(const std::shared_ptr<IPCB_Board>& aBoard, TV6_Layer aLayer,
+                           bool aRigidFlex)
+{
+  const std::string NotInStack = "the layer is in no layer part of the stack-up";
+  const auto Stack = aBoard->GetLayerStackV7();
+  if (!Stack)
+    return NotInStack;
+  const auto Layers = TMultiLayerObjectList::WalkCopperLayers_V7(Stack);
+  size_t At = 0;
+  while (At < Layers.size() && Layers[At]->V6_LayerID() != aLayer)
+    ++At;
+  if (At == Layers.size())
+    return NotInStack;
+  if (aRigidFlex)
+    return "the layer is in no layer part of the board's regions";
+  // The bottom layer's dielectric, if any, is below the board.
+  const auto Above = At > 0 ? Layers[At - 1]->Dielectric() : nullptr;
+  const auto Below = At + 1 < Layers.size() ? Layers[At]->Dielectric() : nullptr;
+  const auto Kind = [](const std::shared_ptr<IPCB_DielectricObject>& aDielectric)
+  { return aDielectric ? aDielectric->GetState_DielectricType() : eNoDielectric; };
+  if (Kind(Above) == eCore || Kind(Below) == eCore)
+    return NotInStack;
+  if (Kind(Above) == ePrePreg && Kind(Below) == ePrePreg)
+    return "the layer lies between prepreg layers only";
+  const auto Word = [&](const std::shared_ptr<IPCB_DielectricObject>& aDielectric)
+  {
+    switch (Kind(aDielectric))
     {
-      Taken.insert(V7LayerToV6Layer(Record->fUpperLayer));
-      Taken.insert(V7LayerToV6Layer(Record->fLowerLayer));
+    case ePrePreg:
+      return "prepreg";
+    case eSurfaceMaterial:
+      return "surface material";
+    default:
+      return "none";
     }
+  };
+  return std::string("the dielectrics beside the layer take no copper (above it: ") + Word(Above) +
+         ", below it: " + Word(Below) + ")";
+}
+
+} // namespace
+
+void TToSw::ReportTrackLayersWithoutPart(const std::map<TV6_Layer, std::string>& aTaken)
+{
+  if (!FDoTracks || !FMultiLayerMode || !FBoard)
+    return;
   TInterfaceList Tracks;
   GetBoardObjects(FBoard, Tracks, TObjectSet{eTrackObject},
                   TV6_LayerSet::Range(eV6_TopLayer, eV6_BottomLayer));
   std::set<TV6_Layer> Missed;
   for (const auto& Item : Tracks)
     if (const auto Track = std::dynamic_pointer_cast<IPCB_Track>(Item);
-        Track && !Track->GetState_IsKeepout() && !Taken.count(Track->GetState_Layer()))
-      Missed.insert(Track->GetState_Layer());
-  const auto Stack = FBoard->GetLayerStack();
+        Track && !Track->GetState_IsKeepout())
+      if (const auto At = aTaken.find(Track->GetState_Layer());
+          At == aTaken.end() || !At->second.empty())
+        Missed.insert(Track->GetState_Layer());
   for (const TV6_Layer Layer : Missed)
   {
-    // A layer of the stack-up that no part takes lies between internal prepregs, which take no
-    // copper.
-    const auto Object = Stack ? Stack->LayerObject(Layer) : nullptr;
     std::string Name = GetLayerName(FBoard, Layer);
     if (Name.empty())
       Name = "Layer " + IntToStr(Layer);
-    FErrorReportList->Add(Name + " : no Tracks feature made, " +
-                          (Object && Object->IsInLayerStack()
-                               ? "the layer lies between prepreg layers only"
-                               : "the layer is in no layer part of the stack-up"));
+    const auto At = aTaken.find(Layer);
+    FErrorReportList->Add(
+        Name + " : no Tracks feature made, " +
+        (At != aTaken.end() ? At->second : WhyNoPartTakes(FBoard, Layer, fIsRigidFlexPcb)));
   }
 }
 

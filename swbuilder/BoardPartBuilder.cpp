@@ -130,11 +130,16 @@ void TToSw::CreateRigidFlexBoardParts()
   CloseRigidFlexParts();
   if (FReUsePcbPart)
     return;
+  // A layer's tracks are missed only when no region's layer parts build them.
+  std::map<TV6_Layer, std::string> Taken;
   for (const auto& Region : *fRigidFlexBoardStacks)
   {
     fMultiLayerObjectList->PopulateFromMlObjectList(*Region);
     CreateBoardPart();
+    for (const auto& [Layer, Missed] : TrackLayersTaken())
+      TakeTrackLayer(Taken, Layer, Missed);
   }
+  ReportTrackLayersWithoutPart(Taken);
 }
 
 void TToSw::CreateRigidFlexAssemblyDocument(const std::string& aFileName)
@@ -192,6 +197,7 @@ void TToSw::CreateBoardPart()
 {
   const TDateTime Start = Now();
   std::shared_ptr<IModelDoc2> OnePart;
+  fRecordsWithoutExtrusion.clear();
   auto Finish = [&]
   {
     StatusBar_Clear();
@@ -244,6 +250,10 @@ void TToSw::CreateBoardPart()
         SwSave(Part);
         DisplayReportsInMessagePanel(FProductName);
       }
+      else
+        fRecordsWithoutExtrusion[i] = "the layer part " +
+                                      BaseNameOf(Stack.GetLayerRecord(i)->fLayerPartName) +
+                                      " was not made";
       if (StopCheck())
         return Finish();
     }
@@ -256,14 +266,17 @@ void TToSw::CreateBoardPart()
     if (fAddLayerConfigurations && FMultiLayerMode)
       CreateLayerPartConfigurations(Assembly);
     SwSave(Assembly);
-    ReportTrackLayersWithoutPart();
+    // A rigid-flex board's regions are reported together, once all are built.
+    if (!fIsRigidFlexPcb)
+      ReportTrackLayersWithoutPart(TrackLayersTaken());
     DisplayReportsInMessagePanel(FProductName);
   }
   else
   {
     for (int i = Stack.Count() - 1; i >= 0; --i)
       CreateLayerPartFeatures(OnePart, i, false, BlindAndBuried);
-    ReportTrackLayersWithoutPart();
+    if (!fIsRigidFlexPcb)
+      ReportTrackLayersWithoutPart(TrackLayersTaken());
     TSwInterfaceList Extrusions;
     GetLayerExtrusions(OnePart, Extrusions);
     ReportLayerAttributes(Extrusions);

@@ -12,7 +12,9 @@
 #include "swlayer/SwInterfaceList.h"
 #include "swlayer/SwPlacementRecords.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -249,10 +251,18 @@ public:
   /// height rules, keep-outs, holes, blind and buried vias, cut-outs and folders; a stop ends it.
   void CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aVerify,
                                bool aBlindAndBuried);
+  /// The copper layers whose tracks the layer parts of the stack-up list take, each with what
+  /// kept its tracks from being built there: empty when the record's board extrusion stands.
+  std::map<TV6_Layer, std::string> TrackLayersTaken();
+  /// Adds aLayer to aTaken with aMissed (empty: built); a layer that two records take is built
+  /// when either builds it.
+  static void TakeTrackLayer(std::map<TV6_Layer, std::string>& aTaken, TV6_Layer aLayer,
+                             const std::string& aMissed);
   /// With tracks asked for in multi-layer mode: one error row for each copper layer that holds
-  /// tracks no layer part takes (a layer between internal prepreg records only, or one that is in
-  /// no record of the stack-up), saying why its tracks were not made.
-  void ReportTrackLayersWithoutPart();
+  /// tracks no layer part built (a layer between internal prepreg records only, beside other
+  /// dielectrics that take no copper, in no record of the stack-up, or on a record whose board
+  /// extrusion was not made), saying why its tracks were not made.
+  void ReportTrackLayersWithoutPart(const std::map<TV6_Layer, std::string>& aTaken);
   /// The record's outline extrusion, coloured, named and tagged; empty when none was made.
   std::shared_ptr<IFeature> CreateLayerOutlineExtrusion(int aIndex,
                                                         const std::shared_ptr<IModelDoc2>& aDoc);
@@ -1001,6 +1011,9 @@ private:
   bool IsBoardOfLayerParts(const std::shared_ptr<IModelDoc2>& aDoc);
   /// Problems the running outlining check met in reports already handed to the Messages panel.
   int fOutliningCheckProblems = 0;
+  /// Records of the board being built whose board extrusion was not made, with why: their copper
+  /// has nothing to stand on. Emptied when a board build starts.
+  std::map<int, std::string> fRecordsWithoutExtrusion;
   /// The hole update of one hole action on the board part, which is then saved and closed.
   void UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard,
                           FeatureUpdate::TUpdateAction aAction);

@@ -1,6 +1,7 @@
 // Bringing PCB changes into a model the extension built, end to end through the host program on
 // copies of the examples: the update dialog with several boxes ticked, the outlines of an
-// outlining PCB sent twice, the configurations per feature kind, and the outlining check's report.
+// outlining PCB sent twice, the configurations per feature kind, the outlining check's report, and
+// the tracks of each layer part of a board built per stack-up record.
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -530,6 +532,279 @@ TEST_F(ModelUpdateCommandsTest, TracksOfALayerNoLayerPartTakesAreReportedOnARowE
                  "stack-up"),
             1)
       << Built;
+}
+
+TEST_F(ModelUpdateCommandsTest, EachRowForTracksNoLayerPartTakesGivesTheTrueReason)
+{
+  // A track on each named layer; the board's rows about tracks no layer part takes, and one
+  // feature that takes an inner layer's tracks.
+  struct TCase
+  {
+    const char* Example;
+    std::vector<const char*> TrackLayers;
+    void (*EditStack)(nlohmann::json& aBoard);
+    const char* Command;
+    std::vector<std::string> Rows;
+    const char* PartFile;
+    const char* Feature;
+  };
+  const TCase Cases[] = {
+      // A surface material under the top layer takes no copper; the core takes Mid-Layer 1.
+      {"four-layer-board.json",
+       {"Top", "Mid1", "Mid2", "Bottom"},
+       [](nlohmann::json& aBoard) { aBoard["layers"][0]["type"] = "surfaceMaterial"; },
+       "CreateBoardOutlinePart",
+       {"Top Layer : no Tracks feature made, the dielectrics beside the layer take no copper "
+        "(above it: none, below it: surface material)"},
+       "FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt",
+       "Mid-Layer 1_CoreTopTracks"},
+      // A core without thickness gets no board extrusion, so its two layers' tracks have nothing
+      // to stand on; the top prepreg's part takes the top layer's.
+      {"four-layer-board.json",
+       {"Top", "Mid1", "Mid2"},
+       [](nlohmann::json& aBoard) { aBoard["layers"][1]["height"] = 0; },
+       "CreateBoardOutlinePart",
+       {"Mid-Layer 1 : no Tracks feature made, the board extrusion Mid-Layer 1_Core was not made",
+        "Mid-Layer 2 : no Tracks feature made, the board extrusion Mid-Layer 1_Core was not "
+        "made"},
+       "FourLayerOutLineTop Layer_PrePregSubPart.sldprt",
+       "Top Layer_PrePregTopTracks"},
+      // Each rigid region's first record takes its two upper layers, its last one the two lower
+      // layers: only Mid-Layer 3, in no region's stack, is missed, once for the whole board.
+      {"rigid-flex-board.json",
+       {"Top", "Mid1", "Mid2", "Bottom", "Mid3"},
+       [](nlohmann::json&) {},
+       "CreateSolidWorksAssembly",
+       {"Mid-Layer 3 : no Tracks feature made, the layer is in no layer part of the stack-up"},
+       "RigidFlexOutLineRigid1Top Layer_PrePregSubPart.sldprt",
+       "Top Layer_PrePregBottomTracks"},
+      // A rigid stack of two layers that are not flex forms no record: no region takes the
+      // board's middle layers, whatever lies beside them in the board's stack.
+      {"rigid-flex-board.json",
+       {"Top", "Mid1", "Mid2", "Bottom"},
+       [](nlohmann::json& aBoard)
+       {
+         aBoard["stackup"]["master"]["substacks"][0]["layers"] = {
+             {{"layer", "Top"}, {"copper", 0.035}, {"dielectric", "Dielectric2"}},
+             {{"layer", "Bottom"}, {"copper", 0.035}}};
+       },
+       "CreateSolidWorksAssembly",
+       {"Mid-Layer 1 : no Tracks feature made, the layer is in no layer part of the board's "
+        "regions",
+        "Mid-Layer 2 : no Tracks feature made, the layer is in no layer part of the board's "
+        "regions"},
+       nullptr,
+       nullptr},
+  };
+  for (const auto& Case : Cases)
+  {
+    SCOPED_TRACE(std::string(Case.Example) + " " + Case.Rows.front());
+    std::filesystem::remove_all(Folder + "/c/Designs");
+    Board = Example(Case.Example);
+    const bool Metric = std::string(Case.Example) == "rigid-flex-board.json";
+    EditBoard(
+        [&](nlohmann::json& aBoard)
+        {
+          Case.EditStack(aBoard);
+          // Inside the board (and the first rigid region).
+          for (const char* Layer : Case.TrackLayers)
+            aBoard["objects"].push_back({{"kind", "track"},
+                                         {"layer", Layer},
+                                         {"x1", Metric ? 20 : 1500},
+                                         {"y1", Metric ? 30 : 1300},
+                                         {"x2", Metric ? 40 : 2500},
+                                         {"y2", Metric ? 30 : 1300},
+                                         {"width", Metric ? 0.5 : 20}});
+        });
+    WriteSettings({{"MultiLayerMode", 1}, {"DoTracks", 1}});
+    const std::string Built = RunOnBoard(Case.Command);
+    ASSERT_EQ(ExitCode, 0) << Built;
+    std::vector<std::string> Rows;
+    for (size_t At = Built.find("no Tracks feature made"); At != std::string::npos;
+         At = Built.find("no Tracks feature made", At + 1))
+    {
+      const size_t Begin = Built.rfind("Error | ", At) + std::string("Error | ").size();
+      Rows.push_back(Built.substr(Begin, Built.find('\n', At) - Begin));
+    }
+    EXPECT_EQ(Rows, Case.Rows) << Built;
+    if (!Case.PartFile)
+      continue;
+    TSimSwServer Cad;
+    const auto Part = Open(Cad, std::string("C:\\Designs\\") + Case.PartFile);
+    ASSERT_TRUE(Part);
+    EXPECT_TRUE(SwProbe::FeatureByTag(Part, std::string(Case.Feature) + "_Attribute"));
+  }
+}
+
+TEST_F(ModelUpdateCommandsTest, EveryCopperLayerOfASixteenLayerBoardHasItsTracksInItsLayerPart)
+{
+  // A 16-layer board as it is pressed: a prepreg under the top layer, then cores and prepregs in
+  // turn down to a prepreg over the bottom layer (8 mil prepregs, 5 mil cores), one 20 mil track
+  // on each copper layer from (1500, 1100 + 50 k) to (2500, 1100 + 50 k) mil, k = 0 for the top.
+  Board = Example("four-layer-board.json");
+  constexpr int cLayers = 16;
+  const auto LayerId = [](int k) {
+    return k == 0 ? std::string("Top") : k == cLayers - 1 ? "Bottom" : "Mid" + std::to_string(k);
+  };
+  const auto IsCore = [](int aRecord) { return aRecord % 2 == 1; };
+  const auto Height = [&](int aRecord) { return IsCore(aRecord) ? 5.0 : 8.0; };
+  EditBoard(
+      [&](nlohmann::json& aBoard)
+      {
+        aBoard["layers"] = nlohmann::json::array();
+        for (int d = 0; d < cLayers - 1; ++d)
+          aBoard["layers"].push_back({{"layer", "Dielectric" + std::to_string(d + 1)},
+                                      {"type", IsCore(d) ? "core" : "prepreg"},
+                                      {"height", Height(d)},
+                                      {"constant", IsCore(d) ? 4.2 : 3.9},
+                                      {"material", IsCore(d) ? "FR-4" : "2116"}});
+        aBoard["stackup"]["layers"] = nlohmann::json::array();
+        for (int k = 0; k < cLayers; ++k)
+        {
+          nlohmann::json Entry = {{"layer", LayerId(k)},
+                                  {"copper", k == 0 || k == cLayers - 1 ? 1.4 : 0.7}};
+          if (k < cLayers - 1)
+            Entry["dielectric"] = "Dielectric" + std::to_string(k + 1);
+          aBoard["stackup"]["layers"].push_back(Entry);
+        }
+        auto& Objects = aBoard["objects"];
+        Objects.erase(std::remove_if(Objects.begin(), Objects.end(),
+                                     [](const nlohmann::json& aObject)
+                                     { return aObject.value("kind", "") == "track"; }),
+                      Objects.end());
+        for (int k = 0; k < cLayers; ++k)
+          Objects.push_back({{"kind", "track"},
+                             {"layer", LayerId(k)},
+                             {"x1", 1500},
+                             {"y1", 1100 + 50 * k},
+                             {"x2", 2500},
+                             {"y2", 1100 + 50 * k},
+                             {"width", 20}});
+      });
+  // The host's layer names, and the stack-up records: one per copper layer but the bottom one,
+  // named after it and its dielectric; the last one takes the bottom layer's name.
+  const auto LayerName = [&](int k)
+  {
+    return k == 0             ? std::string("Top Layer")
+           : k == cLayers - 1 ? "Bottom Layer"
+                              : "Mid-Layer " + std::to_string(k);
+  };
+  const auto RecordName = [&](int r)
+  { return LayerName(r == cLayers - 2 ? cLayers - 1 : r) + (IsCore(r) ? "_Core" : "_PrePreg"); };
+  // The top prepreg takes the top layer, each core both of its faces, the bottom prepreg the
+  // bottom layer; the prepregs between cores take none.
+  struct TExpected
+  {
+    int Record;
+    bool Upper;
+  };
+  std::vector<TExpected> Holder(cLayers);
+  Holder[0] = {0, true};
+  Holder[cLayers - 1] = {cLayers - 2, false};
+  for (int r = 1; r < cLayers - 2; r += 2)
+  {
+    Holder[r] = {r, true};
+    Holder[r + 1] = {r, false};
+  }
+  // The board's top face is z = 0; a record starts below the dielectrics of those above it.
+  const auto FaceZ = [&](int aRecord, bool aUpper)
+  {
+    double Mil = 0;
+    for (int r = 0; r < aRecord + (aUpper ? 0 : 1); ++r)
+      Mil += Height(r);
+    return -Mil * cMetresPerMil;
+  };
+
+  WriteSettings({{"MultiLayerMode", 1}, {"DoTracks", 1}});
+  const std::string Built = RunOnBoard("CreateBoardOutlinePart");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  EXPECT_EQ(Built.find("[messages] Error"), std::string::npos) << Built;
+  EXPECT_EQ(Count(Built, "no Tracks feature made"), 0u) << Built;
+
+  TSimSwServer Cad;
+  std::vector<int> TracksFeatures(cLayers - 1, 0);
+  for (int k = 0; k < cLayers; ++k)
+  {
+    SCOPED_TRACE(LayerName(k));
+    const auto [Record, Upper] = Holder[k];
+    const std::string Name = RecordName(Record) + (Upper ? "TopTracks" : "BottomTracks");
+    const std::string File = "FourLayerOutLine" + RecordName(Record) + "SubPart.sldprt";
+    ++TracksFeatures[Record];
+    const auto Part = Open(Cad, "C:\\Designs\\" + File);
+    ASSERT_TRUE(Part);
+    const auto Feature = SwProbe::FeatureByTag(Part, Name + "_Attribute");
+    ASSERT_TRUE(Feature) << File;
+    EXPECT_EQ(Feature->Name(), Name);
+    // Tagged as copper of tracks, like the top and bottom tracks of a board built as one.
+    const auto Document = nlohmann::json::parse(Read(Folder + "/c/Designs/" + File));
+    std::string Element;
+    for (const auto& F : Document["features"])
+      if (F.value("name", "") == Name)
+        for (const auto& Sub : F.value("subFeatures", nlohmann::json::array()))
+          if (Sub.contains("attribute"))
+            Element = Sub["attribute"]["values"].value("SwElementName", "");
+    EXPECT_EQ(Element, "Tracks");
+    // The track's two long sides, 10 mil either side of its centre line (the board origin is
+    // (1000, 1000) mil), on the record's face that the layer lies on.
+    std::vector<std::array<double, 4>> Sides;
+    for (const auto& S : SketchOfFeature(Part, Name))
+    {
+      EXPECT_NEAR(S.Start[2], FaceZ(Record, Upper), 1e-9);
+      EXPECT_NEAR(S.End[2], FaceZ(Record, Upper), 1e-9);
+      if (S.Type == swSketchLINE)
+        Sides.push_back({std::round(std::min(S.Start[0], S.End[0]) / cMetresPerMil),
+                         std::round(std::max(S.Start[0], S.End[0]) / cMetresPerMil),
+                         std::round(S.Start[1] / cMetresPerMil),
+                         std::round(S.End[1] / cMetresPerMil)});
+    }
+    std::sort(Sides.begin(), Sides.end(),
+              [](const auto& aLeft, const auto& aRight) { return aLeft[2] < aRight[2]; });
+    const double Y = 100 + 50 * k;
+    EXPECT_EQ(Sides, (std::vector<std::array<double, 4>>{{500, 1500, Y - 10, Y - 10},
+                                                         {500, 1500, Y + 10, Y + 10}}));
+  }
+  // No other tracks feature: the prepregs between cores hold none, the others one per layer.
+  for (int r = 0; r < cLayers - 1; ++r)
+  {
+    SCOPED_TRACE(RecordName(r));
+    const std::string Part =
+        Read(Folder + "/c/Designs/FourLayerOutLine" + RecordName(r) + "SubPart.sldprt");
+    ASSERT_FALSE(Part.empty());
+    EXPECT_EQ(Count(Part, "Tracks_Attribute\""), static_cast<size_t>(TracksFeatures[r]));
+  }
+
+  // Tracks alone: one part for the whole board with the top and bottom layers' tracks only.
+  std::filesystem::remove_all(Folder + "/c/Designs");
+  WriteSettings({{"DoTracks", 1}});
+  const std::string Single = RunOnBoard("CreateBoardOutlinePart");
+  ASSERT_EQ(ExitCode, 0) << Single;
+  EXPECT_EQ(Count(Single, "no Tracks feature made"), 0u) << Single;
+  std::vector<std::string> Parts;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/c/Designs"))
+    if (Entry.path().extension() == ".sldprt")
+      Parts.push_back(Entry.path().filename().string());
+  ASSERT_EQ(Parts, std::vector<std::string>{"FourLayerOutLineTop Layer_PrePregSubPart.sldprt"});
+  // A session of its own: the first one holds the multi-layer part of that name.
+  TSimSwServer SingleCad;
+  const auto Part = Open(SingleCad, "C:\\Designs\\" + Parts[0]);
+  ASSERT_TRUE(Part);
+  std::vector<std::string> Tracks;
+  for (auto F = Part->FirstFeature(); F; F = F->GetNextFeature())
+    if (F->Name().find("Tracks") != std::string::npos)
+      Tracks.push_back(F->Name());
+  EXPECT_EQ(Tracks,
+            (std::vector<std::string>{"BoardOutlineTopTracks", "BoardOutlineBottomTracks"}));
+  const std::pair<const char*, double> Outer[] = {{"BoardOutlineTopTracks", 100},
+                                                  {"BoardOutlineBottomTracks", 850}};
+  for (const auto& [Name, Y] : Outer)
+  {
+    std::vector<double> Ys;
+    for (const auto& S : SketchOfFeature(Part, Name))
+      if (S.Type == swSketchLINE)
+        Ys.push_back(std::round(S.Start[1] / cMetresPerMil));
+    std::sort(Ys.begin(), Ys.end());
+    EXPECT_EQ(Ys, (std::vector<double>{Y - 10, Y + 10})) << Name;
+  }
 }
 
 TEST_F(ModelUpdateCommandsTest, ThePanelsUpdateReachesEveryLayerPartOfABoardBuiltPerRecord)

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -55,9 +56,21 @@ void TToSw::ReportPlacementRow(int aIndex, const std::string& aText)
   }
 }
 
-void TToSw::GetAssemblyPlaceList(bool aWithBoxes)
+void TToSw::GetAssemblyPlaceList(TAssemblyBoxes aBoxes)
 {
   fStartTime = Now();
+  // The designators of the PCB's list, for a list whose boxes are only those of the components
+  // missing on the PCB (the only ones the update draws from them).
+  std::unordered_set<std::string_view> OnPcb;
+  if (aBoxes == abOffPcb && FPartPlacementList)
+  {
+    OnPcb.reserve(static_cast<size_t>(FPartPlacementList->Count()));
+    for (int i = 0; i < FPartPlacementList->Count(); ++i)
+      if (const auto& Record = FPartPlacementList->GetPartRecord(i))
+        OnPcb.insert(Record->FDes.Str());
+  }
+  const auto BoxFor = [aBoxes, &OnPcb](const std::string& aDes)
+  { return aBoxes == abAll || (aBoxes == abOffPcb && OnPcb.count(aDes) == 0); };
   std::shared_ptr<IModelDoc2> Assembly = FSyncAssembly;
   if (!Assembly)
     GetAssemblyDoc(false, Assembly);
@@ -66,14 +79,15 @@ void TToSw::GetAssemblyPlaceList(bool aWithBoxes)
     const auto Features = Assembly->FeatureManager();
     EnableFeatureTreeUpdate(Assembly, Features, true);
     const TScopeExit TreeBackOn([&] { EnableFeatureTreeUpdate(Assembly, Features, false); });
-    AddAssemblyPlaceRecords(Assembly, nullptr, aWithBoxes);
+    AddAssemblyPlaceRecords(Assembly, nullptr, BoxFor);
   }
   fEndTime = Now();
   AddElapsedTimeToStatusReport("Assembly Placelist");
 }
 
 void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly,
-                                    const std::shared_ptr<IMathTransform>& aParent, bool aWithBoxes)
+                                    const std::shared_ptr<IMathTransform>& aParent,
+                                    const std::function<bool(const std::string&)>& aBoxFor)
 {
   TSwInterfaceList Attributes;
   GetAttributesExceptBoardOutlinePart(aAssembly, Attributes);
@@ -100,7 +114,7 @@ void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly
       if (Place && aParent)
         Place = Place->Multiply(aParent);
       if (const auto Region = Owner->GetModelDoc())
-        AddAssemblyPlaceRecords(Region, Place, aWithBoxes);
+        AddAssemblyPlaceRecords(Region, Place, aBoxFor);
       continue;
     }
     default:
@@ -111,7 +125,7 @@ void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly
     Record->fParentTransform = aParent;
     Record->fOwnerAssembly = aAssembly;
     if (!AssignSwPlacementFromAttribute(*Record, Attribute, FOrientationIsFront,
-                                        aParent ? 0.0 : FBoardThickness, aWithBoxes))
+                                        aParent ? 0.0 : FBoardThickness, aBoxFor))
       continue;
     if (aParent)
     {
@@ -131,10 +145,10 @@ void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly
   }
 }
 
-void TToSw::LoadPlaceListsForCompare(bool aWithBoxes)
+void TToSw::LoadPlaceListsForCompare(TAssemblyBoxes aBoxes)
 {
   CreatePartPlacementListFromPcbExt();
-  GetAssemblyPlaceList(aWithBoxes);
+  GetAssemblyPlaceList(aBoxes);
   FStatusReportList->Add("Part Counts: Assembly > " + IntToStr(fSwPartPlacementList->Count()) +
                          " | " + "PCB > " + IntToStr(FPartPlacementList->Count()));
 }
@@ -148,7 +162,7 @@ void TToSw::ShowAssemblyPlacementDiffs()
 {
   // Only the differences are listed: no component is made from an assembly record, and the
   // report reads the PCB's list alone.
-  LoadPlaceListsForCompare(false);
+  LoadPlaceListsForCompare(abNone);
   FPartPlacementList->ComparePlacementListsForVedidi(
       *fSwPartPlacementList, cPlacementToleranceInMetres, false, !FExportAllComponents);
   ReleaseAssemblyPlaceList();
@@ -157,7 +171,10 @@ void TToSw::ShowAssemblyPlacementDiffs()
 
 void TToSw::UpdatePcbPlacementFromAssembly()
 {
-  LoadPlaceListsForCompare();
+  // A component on both sides is moved or given another footprint, never drawn: only the
+  // assembly's records missing on the PCB need their boxes (a moved record takes an empty
+  // outline, which nothing after the comparison reads).
+  LoadPlaceListsForCompare(abOffPcb);
   if (StopCheck())
     return;
   if (!FPartPlacementList->ComparePlacementListsForVedidi(
@@ -183,7 +200,7 @@ void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aA
   TComponentDeletions Deletions;
   TPartPlacementObjectList Insertions;
   // The assembly's components are moved, replaced or deleted, never drawn on the PCB: no boxes.
-  LoadPlaceListsForCompare(false);
+  LoadPlaceListsForCompare(abNone);
   FStatusReportList->Add("PCB and Sw Placelists Populated");
   bool Differ = FPartPlacementList->ComparePlacementListsForVedidi(
       *fSwPartPlacementList, cPlacementToleranceInMetres, false, !FExportAllComponents);

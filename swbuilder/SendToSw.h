@@ -12,6 +12,7 @@
 #include "swlayer/SwInterfaceList.h"
 #include "swlayer/SwPlacementRecords.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +35,17 @@ enum TStartButtonAction
 {
   sbEXPORTTOSW = 0,
   sbBOARDPARTONLY = 1
+};
+
+/// Which records of the assembly's placement list get the lines of their component's box (what a
+/// component made on the PCB from a record is drawn with): none (a command that makes no PCB
+/// component), all, or those whose designator the PCB's list does not hold (the update, which
+/// draws only the components missing on the PCB).
+enum TAssemblyBoxes
+{
+  abNone = 0,
+  abAll = 1,
+  abOffPcb = 2
 };
 
 class TVaultViewer;
@@ -725,16 +737,18 @@ public:
   /// The orientation of the board or panel part of an assembly, with its time line.
   bool OrientationFromAssembly(const std::shared_ptr<IModelDoc2>& aAssembly);
   /// Appends one record per tagged component of the product assembly to fSwPartPlacementList;
-  /// aWithBoxes gives each record the outline of its component's box (see
+  /// aBoxes says which records get the outline of their component's box (see
   /// AssignSwPlacementFromAttribute), which only a command that makes components on the PCB
-  /// from the records reads.
-  void GetAssemblyPlaceList(bool aWithBoxes = true);
+  /// from the records reads (abOffPcb reads the PCB's list, made first).
+  void GetAssemblyPlaceList(TAssemblyBoxes aBoxes = abAll);
   /// The records of the components tagged in aAssembly (placed in the product assembly through
-  /// aParent); a board region's assembly is walked into, a board is never a component.
+  /// aParent), those whose designator aBoxFor accepts with their box; a board region's assembly is
+  /// walked into, a board is never a component.
   void AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly,
-                               const std::shared_ptr<IMathTransform>& aParent, bool aWithBoxes);
-  /// Both placement lists, then the status line of their counts.
-  void LoadPlaceListsForCompare(bool aWithBoxes = true);
+                               const std::shared_ptr<IMathTransform>& aParent,
+                               const std::function<bool(const std::string&)>& aBoxFor);
+  /// Both placement lists (the PCB's first), then the status line of their counts.
+  void LoadPlaceListsForCompare(TAssemblyBoxes aBoxes = abAll);
   /// Empties fSwPartPlacementList once a command has compared it and reads it no more.
   void ReleaseAssemblyPlaceList();
   /// Compares the two lists and reports the differences; nothing is changed.

@@ -292,6 +292,15 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
                                     const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
                                     double aHeightAllowance, bool aWithBox)
 {
+  return AssignSwPlacementFromAttribute(aRecord, aAttribute, aFront, aHeightAllowance,
+                                        [aWithBox](const std::string&) { return aWithBox; });
+}
+
+bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
+                                    const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
+                                    double aHeightAllowance,
+                                    const std::function<bool(const std::string&)>& aBoxFor)
+{
   if (!aAttribute)
     return false;
   std::shared_ptr<IComponent2> Component;
@@ -325,7 +334,7 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   aRecord.FPartExt = ExtractFileExt(Path);
   aRecord.fSwComp = Component;
   aRecord.fAttribute = aAttribute;
-  if (!aWithBox)
+  if (!aBoxFor(aRecord.FDes))
     return true;
   if (!aRecord.FOutlineList())
     aRecord.FOutlineList() = std::make_shared<TBoardOutlineObjectList>();

@@ -7,6 +7,7 @@
 #include "platform/cad/SldWorks.h"
 #include "platform/rtl/Classes.h"
 
+#include <functional>
 #include <memory>
 
 /// A placement record that also holds the assembly component it stands for and that
@@ -77,6 +78,12 @@ std::shared_ptr<IMathTransform> EcadTransformOf(const std::shared_ptr<IComponent
 bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
                                     const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
                                     double aHeightAllowance, bool aWithBox = true);
+/// The same, the box given only to a record whose designator (read from the tag) aBoxFor
+/// accepts: a command that draws on the PCB only the components missing there needs no other.
+bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
+                                    const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
+                                    double aHeightAllowance,
+                                    const std::function<bool(const std::string&)>& aBoxFor);
 /// Appends one record per tagged component of the assembly, in tree order.
 void BuildSwPlacementList(const std::shared_ptr<IModelDoc2>& aAssembly,
                           const std::shared_ptr<IAttributeDef>& aDef, bool aFront,

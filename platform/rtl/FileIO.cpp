@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <new>
 #include <ostream>
 #include <set>
 #include <signal.h>
@@ -135,10 +137,13 @@ struct TFolderListings
   std::map<std::pair<dev_t, ino_t>, TFolderListing> Folders;
 };
 
-TFolderListings& FolderListings()
+/// This copy's listings. Never destroyed: another copy of the layer may still ask while this
+/// one's statics go at exit.
+TFolderListings& OwnListings()
 {
-  static TFolderListings L;
-  return L;
+  alignas(TFolderListings) static unsigned char Storage[sizeof(TFolderListings)];
+  static TFolderListings* const Own = ::new (Storage) TFolderListings();
+  return *Own;
 }
 
 bool SameTime(const struct timespec& A, const struct timespec& B)
@@ -157,8 +162,23 @@ void AddListed(TFolderListing& Listing, const std::string& Name)
     Listing.Temporaries.emplace(Name.substr(0, Mark), Name);
 }
 
-/// The listing of the folder Path (whose state is St) kept while a TFolderListingScope lives,
-/// listed anew when the folder changed since; nullptr when it cannot be read. L.Lock is held.
+void OpenListings()
+{
+  TFolderListings& L = OwnListings();
+  std::lock_guard<std::mutex> G(L.Lock);
+  ++L.Depth;
+}
+
+void CloseListings()
+{
+  TFolderListings& L = OwnListings();
+  std::lock_guard<std::mutex> G(L.Lock);
+  if (--L.Depth == 0)
+    L.Folders.clear();
+}
+
+/// The listing of the folder Path (whose state is St), listed anew when the folder changed since;
+/// nullptr when it cannot be read. L.Lock is held.
 TFolderListing* CurrentListing(TFolderListings& L, const std::string& Path, const struct stat& St)
 {
   TFolderListing& Listing = L.Folders[{St.st_dev, St.st_ino}];
@@ -166,7 +186,7 @@ TFolderListing* CurrentListing(TFolderListings& L, const std::string& Path, cons
     return &Listing;
   // Listed anew: its state is taken before the entries are read, so a change made while they
   // are read makes the next lookup list the folder again.
-  DIR* D = ::opendir(Path.c_str());
+  DIR* D = TFaultInjection::ShouldFail("FolderListing.Read") ? nullptr : ::opendir(Path.c_str());
   if (!D)
   {
     L.Folders.erase({St.st_dev, St.st_ino});
@@ -185,58 +205,50 @@ TFolderListing* CurrentListing(TFolderListings& L, const std::string& Path, cons
   return &Listing;
 }
 
-/// An entry of Folder whose name equals Name ignoring case; the first by byte order when several
-/// do. While a TFolderListingScope lives, the folder is listed once and its listing answers until
-/// the folder changes other than by the entries this process makes through the atomic write.
-bool FindEntryIgnoringCase(const std::string& Folder, const std::string& Name, std::string& Found)
+/// The listing of Folder while a scope lives (listed anew when the folder changed); nullptr when
+/// no scope lives or the folder cannot be listed. L.Lock is held.
+const TFolderListing* ListingWithinScope(TFolderListings& L, const std::string& Folder)
 {
-  TFolderListings& L = FolderListings();
-  std::unique_lock<std::mutex> G(L.Lock);
-  struct stat St;
-  const std::string Path = Folder.empty() ? "." : Folder;
-  if (L.Depth == 0 || ::stat(Path.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))
-  {
-    G.unlock();
-    return ListEntryIgnoringCase(Folder, Name, Found);
-  }
-  const TFolderListing* Listing = CurrentListing(L, Path, St);
-  if (!Listing)
-  {
-    G.unlock();
-    return ListEntryIgnoringCase(Folder, Name, Found);
-  }
-  const auto It = Listing->Names.find(UpperCase(Name));
-  if (It == Listing->Names.end())
-    return false;
-  Found = It->second;
-  return true;
-}
-
-/// The temporaries of Name in Folder as the listing of the TFolderListingScope that lives holds
-/// them (listed anew when the folder changed); false when no scope lives or the folder cannot be
-/// listed, so that the caller reads the folder itself.
-bool ListedTemporaries(const std::string& Folder, const std::string& Name,
-                       std::vector<std::string>& Temporaries)
-{
-  TFolderListings& L = FolderListings();
-  std::lock_guard<std::mutex> G(L.Lock);
   struct stat St;
   if (L.Depth == 0 || ::stat(Folder.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))
-    return false;
-  const TFolderListing* Listing = CurrentListing(L, Folder, St);
+    return nullptr;
+  return CurrentListing(L, Folder, St);
+}
+
+/// The entry of Folder whose name equals Name ignoring case (the first by byte order): 1 when
+/// found, 0 when the folder holds none, -1 when no listing answers.
+int FindListed(const std::string& Folder, const std::string& Name, std::string& Found)
+{
+  TFolderListings& L = OwnListings();
+  std::lock_guard<std::mutex> G(L.Lock);
+  const TFolderListing* Listing = ListingWithinScope(L, Folder);
+  if (!Listing)
+    return -1;
+  const auto It = Listing->Names.find(UpperCase(Name));
+  if (It == Listing->Names.end())
+    return 0;
+  Found = It->second;
+  return 1;
+}
+
+/// The temporaries of Name in Folder as the listing holds them; false when no listing answers.
+bool FindListedTemporaries(const std::string& Folder, const std::string& Name,
+                           std::vector<std::string>& Found)
+{
+  TFolderListings& L = OwnListings();
+  std::lock_guard<std::mutex> G(L.Lock);
+  const TFolderListing* Listing = ListingWithinScope(L, Folder);
   if (!Listing)
     return false;
   const auto Range = Listing->Temporaries.equal_range(Name);
   for (auto It = Range.first; It != Range.second; ++It)
-    Temporaries.push_back(It->second);
+    Found.push_back(It->second);
   return true;
 }
 
-/// The state of a folder in which this process is about to make an entry: whether its listing
-/// is current (the folder's state is the one listed).
-bool ListingCurrentBeforeMaking(const std::string& Folder)
+bool ListingIsCurrent(const std::string& Folder)
 {
-  TFolderListings& L = FolderListings();
+  TFolderListings& L = OwnListings();
   std::lock_guard<std::mutex> G(L.Lock);
   struct stat St;
   if (L.Depth == 0 || ::stat(Folder.c_str(), &St) != 0)
@@ -245,13 +257,9 @@ bool ListingCurrentBeforeMaking(const std::string& Folder)
   return It != L.Folders.end() && SameTime(It->second.Changed, St.st_mtim);
 }
 
-/// After this process made entry Name in Folder: a listing that was current before stays current
-/// with the name added.
-void EntryMade(const std::string& Folder, const std::string& Name, bool WasCurrent)
+void AddMadeEntry(const std::string& Folder, const std::string& Name)
 {
-  if (!WasCurrent)
-    return;
-  TFolderListings& L = FolderListings();
+  TFolderListings& L = OwnListings();
   std::lock_guard<std::mutex> G(L.Lock);
   struct stat St;
   if (L.Depth == 0 || ::stat(Folder.c_str(), &St) != 0)
@@ -261,6 +269,84 @@ void EntryMade(const std::string& Folder, const std::string& Name, bool WasCurre
     return;
   AddListed(It->second, Name);
   It->second.Changed = St.st_mtim;
+}
+
+} // namespace
+
+/// What the listings of a copy of this layer do. The library links a copy of this layer of its
+/// own beside the host program's; the files one copy writes must keep the listing the other
+/// answers from current, else each save makes the next lookup read the folder again. So every
+/// copy in a process calls the first one's listings through its table (the code and the data of
+/// one copy), found by the name of its entry, which carries the table's version: copies whose
+/// tables differ never meet.
+struct TFolderListingCalls
+{
+  void (*Open)();
+  void (*Close)();
+  int (*Find)(const std::string& Folder, const std::string& Name, std::string& Found);
+  bool (*Temporaries)(const std::string& Folder, const std::string& Name,
+                      std::vector<std::string>& Found);
+  /// Whether Folder's listing is current, asked before this process makes an entry there.
+  bool (*Current)(const std::string& Folder);
+  /// After an entry was made in a folder whose listing was current: it stays current with it.
+  void (*Made)(const std::string& Folder, const std::string& Name);
+};
+
+extern "C" __attribute__((visibility("default"))) const TFolderListingCalls*
+VantoriFolderListingCallsV1()
+{
+  static const TFolderListingCalls Calls{OpenListings,          CloseListings,    FindListed,
+                                         FindListedTemporaries, ListingIsCurrent, AddMadeEntry};
+  return &Calls;
+}
+
+namespace
+{
+
+/// The listings the process uses: those of the first copy of this layer the dynamic linker finds
+/// (the program's, which exports its entry), else this copy's own.
+const TFolderListingCalls& FolderListings()
+{
+  static const TFolderListingCalls* const Calls = []()
+  {
+    using TEntry = const TFolderListingCalls* (*)();
+    void* const First = ::dlsym(RTLD_DEFAULT, "VantoriFolderListingCallsV1");
+    return First ? reinterpret_cast<TEntry>(First)() : VantoriFolderListingCallsV1();
+  }();
+  return *Calls;
+}
+
+/// An entry of Folder whose name equals Name ignoring case; the first by byte order when several
+/// do. While a TFolderListingScope lives, the folder is listed once and its listing answers until
+/// the folder changes other than by the entries this process makes through the atomic write.
+bool FindEntryIgnoringCase(const std::string& Folder, const std::string& Name, std::string& Found)
+{
+  const int Listed = FolderListings().Find(Folder.empty() ? "." : Folder, Name, Found);
+  return Listed < 0 ? ListEntryIgnoringCase(Folder, Name, Found) : Listed > 0;
+}
+
+/// The temporaries of Name in Folder as the listing of the TFolderListingScope that lives holds
+/// them (listed anew when the folder changed); false when no scope lives or the folder cannot be
+/// listed, so that the caller reads the folder itself.
+bool ListedTemporaries(const std::string& Folder, const std::string& Name,
+                       std::vector<std::string>& Temporaries)
+{
+  return FolderListings().Temporaries(Folder, Name, Temporaries);
+}
+
+/// The state of a folder in which this process is about to make an entry: whether its listing
+/// is current (the folder's state is the one listed).
+bool ListingCurrentBeforeMaking(const std::string& Folder)
+{
+  return FolderListings().Current(Folder);
+}
+
+/// After this process made entry Name in Folder: a listing that was current before stays current
+/// with the name added.
+void EntryMade(const std::string& Folder, const std::string& Name, bool WasCurrent)
+{
+  if (WasCurrent)
+    FolderListings().Made(Folder, Name);
 }
 
 /// Matches each component that does not exist with its exact case to an entry that differs only in
@@ -691,17 +777,12 @@ TFolderSyncScope::~TFolderSyncScope()
 
 TFolderListingScope::TFolderListingScope()
 {
-  TFolderListings& L = FolderListings();
-  std::lock_guard<std::mutex> G(L.Lock);
-  ++L.Depth;
+  FolderListings().Open();
 }
 
 TFolderListingScope::~TFolderListingScope()
 {
-  TFolderListings& L = FolderListings();
-  std::lock_guard<std::mutex> G(L.Lock);
-  if (--L.Depth == 0)
-    L.Folders.clear();
+  FolderListings().Close();
 }
 
 int RemoveStaleTemporaries(const std::string& Path)

@@ -6,7 +6,8 @@
 /// read the whole folder for each. The listing is kept current with the files this process writes
 /// there through WriteFileAtomically, and the folder is listed again once it changed otherwise (its
 /// modification time): a name another process made meanwhile is found. Scopes nest; the listings
-/// go when the outermost ends.
+/// go when the outermost ends. Every copy of the file layer in a process (the library links its
+/// own beside the program's) shares one set of listings and scopes.
 class TFolderListingScope
 {
 public:

@@ -168,6 +168,37 @@ TEST_F(PlacementSyncTest, ComponentsOnOneSideOnlyAndDesignatorsDifferingInCase)
   EXPECT_EQ(Missing, (std::vector<std::string>{"U1", "r7"}));
 }
 
+TEST_F(PlacementSyncTest, TheUpdateReadsBoxesOnlyForTheAssemblysComponentsMissingOnThePcb)
+{
+  // A component on both sides is moved, never drawn from its box: only those the update makes on
+  // the PCB (designators compared exactly, so "R7" is missing beside the PCB's "r7") are read with
+  // the four lines of theirs; a command reading every box still gets them all.
+  Board->addComponent("r7", "R0805", 500 * cMil, 500 * cMil);
+  StartAssembly();
+  Place("R1", "R0805", Resistor,
+        FrontTransform(Metres(1100 * cMil), Metres(500 * cMil), 0, 0, true));
+  Place("R9", "R0805", Resistor, FrontTransform(0.05, 0.03, 0, 0, true));
+  Place("R7", "R0805", Resistor, FrontTransform(0.01, 0.01, 0, 0, true));
+  SaveAssembly();
+  for (const TAssemblyBoxes Boxes : {abOffPcb, abAll, abNone})
+  {
+    SCOPED_TRACE(static_cast<int>(Boxes));
+    const auto L = MakeSetUpLink();
+    ASSERT_TRUE(L->InitialiseSettings(true));
+    L->LoadPlaceListsForCompare(Boxes);
+    const auto& Assembly = *L->fSwPartPlacementList;
+    ASSERT_EQ(Assembly.Count(), 3);
+    for (int i = 0; i < Assembly.Count(); ++i)
+    {
+      const auto& Record = *Assembly[i];
+      const bool Missing = Record.FDes != "R1";
+      const int Lines = Record.FOutlineList() ? Record.FOutlineList()->Count() : 0;
+      EXPECT_EQ(Lines, Boxes == abAll || (Boxes == abOffPcb && Missing) ? 4 : 0)
+          << Record.FDes.Str();
+    }
+  }
+}
+
 TEST_F(PlacementSyncTest, TheDifferenceReportChangesNothing)
 {
   const TSwDoubles Moved = FrontTransform(Metres(1100 * cMil), Metres(500 * cMil), 0, 0, true);

@@ -590,8 +590,8 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   // The boards and CAD documents the run saves are each written whole; the folders they went
   // into are flushed once each, when the run ends, not once per document. The folders are listed
   // once for the run's saves (the names matched to their case, the temporaries of interrupted
-  // saves looked for), not once per document: the program's own file layer is not the library's,
-  // so the listing the library keeps for its command does not answer these.
+  // saves looked for), not once per document; the library's copy of the file layer answers from
+  // the same listings (this program exports them), so its command's scope nests in this one.
   TFolderSyncScope FolderSync;
   TFolderListingScope FolderListing;
   TSimHost Sim;

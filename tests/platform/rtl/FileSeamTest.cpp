@@ -1,4 +1,5 @@
 // File-name texts, the seam from system paths to native ones, and whole-or-nothing file writes.
+#include "bench/support/FileLayerCopy.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/FolderListing.h"
@@ -215,6 +216,59 @@ TEST_F(FileSeam, AListingScopeFindsItsOwnFilesAndWhatOthersMakeMeanwhile)
   EXPECT_EQ(NativePath(Dir + "/Parts/other.TXT"), Dir + "/Parts/OTHER.txt");
   ASSERT_EQ(std::system(("rm '" + Dir + "/Parts/OTHER.txt'").c_str()), 0);
   EXPECT_EQ(NativePath(Dir + "/Parts/other.TXT"), Dir + "/Parts/other.TXT");
+}
+
+TEST_F(FileSeam, TwoCopiesOfTheLayerInOneProcessAnswerFromOneListing)
+{
+  // The library links a copy of this layer of its own beside the host program's: what one copy
+  // writes is found by the other without the folder being read again, and a name another process
+  // makes behind both is found by either once the folder changed.
+  std::string Why;
+  const TFileLayerCopy* Copy = OpenFileLayerCopy(VANTORI_FILE_LAYER_COPY, Why);
+  ASSERT_NE(Copy, nullptr) << Why;
+  const TFileLayerCopy& Other = *Copy;
+  ::mkdir((Dir + "/Parts").c_str(), 0755);
+  Write("Parts/Resistor.SLDPRT", "r");
+  TFaultScope Faults;
+  Faults.Arm("FolderListing.Read", 1 << 30);
+  Other.CountListings();
+  auto Listings = [&]() { return TFaultInjection::Uses("FolderListing.Read") + Other.Listings(); };
+  // The program's scope for its run, the other copy's for the command within it.
+  const TFolderListingScope Run;
+  Other.OpenListingScope();
+  EXPECT_EQ(NativePath(Dir + "/parts/resistor.sldprt"), Dir + "/Parts/Resistor.SLDPRT");
+  EXPECT_EQ(Other.NativePath(Dir + "/PARTS/RESISTOR.sldprt"), Dir + "/Parts/Resistor.SLDPRT");
+  EXPECT_EQ(Listings(), 2); // the test's folder and "Parts", once each
+  for (int I = 0; I < 40; ++I)
+  {
+    const std::string Name = "Part" + std::to_string(I) + ".SldPrt";
+    const std::string Asked = Dir + "\\PARTS\\" + UpperCase(Name);
+    const std::string Target = Dir + "/Parts/" + Name;
+    // Each copy in turn names a new part (with the folder in another case) and writes it; the
+    // other finds it under its own name when asked in another case.
+    const bool OtherWrites = I % 2 == 0;
+    const std::string Made = OtherWrites ? Other.NativePath(Dir + "\\parts\\" + Name)
+                                         : NativePath(Dir + "/parts/" + Name);
+    ASSERT_EQ(Made, Target);
+    ASSERT_TRUE(OtherWrites ? Other.WriteFileAtomically(Made, std::to_string(I))
+                            : WriteFileAtomically(Made, std::to_string(I)));
+    EXPECT_EQ(OtherWrites ? NativePath(Asked) : Other.NativePath(Asked), Target) << I;
+  }
+  EXPECT_EQ(Listings(), 2) << "a folder was read again after a write of the other copy";
+  std::string Bytes;
+  ASSERT_TRUE(ReadFileBytes(Dir + "/parts/PART7.SLDPRT", Bytes));
+  EXPECT_EQ(Bytes, "7");
+  // Another process makes a name in another case (the folder's time set back first, so that its
+  // change shows whatever the clock's step): the other copy finds it, reading the folder once
+  // more, and this copy then finds it from that listing.
+  struct timespec Past[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (Dir + "/Parts").c_str(), Past, 0), 0);
+  EXPECT_EQ(Other.NativePath(Dir + "/Parts/other.txt"), Dir + "/Parts/other.txt");
+  ASSERT_EQ(std::system(("touch '" + Dir + "/Parts/OTHER.txt'").c_str()), 0);
+  EXPECT_EQ(Other.NativePath(Dir + "/Parts/other.txt"), Dir + "/Parts/OTHER.txt");
+  EXPECT_EQ(NativePath(Dir + "/Parts/Other.Txt"), Dir + "/Parts/OTHER.txt");
+  EXPECT_EQ(Listings(), 4);
+  Other.CloseListingScope();
 }
 
 TEST_F(FileSeam, AtomicWriteReplacesWholeOrLeavesTheOldFile)

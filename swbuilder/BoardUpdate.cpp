@@ -961,11 +961,17 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
     ActivateSwDoc(Doc->GetTitle(), Active);
     for (const auto& Name : Layer->fUpdateAttributeNames)
     {
-      std::string FeatureName = Record->fLayerObjectFeatureName + Name;
-      if (const auto At = UpperCase(FeatureName).find("_ATTRIBUTE"); At != std::string::npos)
-        FeatureName.erase(At, std::string("_Attribute").size());
-      const auto Boss = FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName);
       const TOutliningAction Action = TLayerData::ActionFromAttributeName(Name);
+      // The boss is found by the name the builder gave it, which for a plane is "...Plane".
+      bool Pads = false, Vias = false, Tracks = false, Polygons = false, Silk = false,
+           SilkText = false;
+      std::string Word;
+      GetMultiLayerAction(Action, Pads, Vias, Tracks, Polygons, Silk, SilkText, Word);
+      const std::string FeatureName = Record->BuildBossName(Upper, !FMultiLayerMode, Word);
+      auto Boss = FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName);
+      // A plane's boss carries the tag every plane shares: it is known by its name.
+      if (!Boss && Action == olPLANES)
+        Boss = FindFeatureByName(Doc, FeatureName);
       const std::string Part = ExtractFileName(aDocName);
       if (!Boss)
       {

@@ -248,6 +248,42 @@ std::vector<TBoxRow> Rows()
     };
     if (!Rect)
     {
+      // Mid-Layer 2 made an internal plane with a split plane before the build; the split plane
+      // then loses 200 mil on its right: its corner (2600, 1200) to (2400, 1200).
+      Panel(
+          "FourPanelPlanes", Board, "VST1 > PCB > Layers > Mid-Layer 1 > Planes",
+          [](nlohmann::json& aBoard)
+          {
+            auto& Split = Object(aBoard, "kind", "splitPlane");
+            for (auto& Segment : Split["segments"])
+              if (Segment["x"].get<double>() == 2600)
+                Segment["x"] = 2400;
+            for (auto& Point : Split["pieces"][0]["points"])
+              if (Point[0].get<double>() == 2600)
+                Point[0] = 2400;
+          },
+          "<record>BottomPlane", exPointAt, {1400, 200},
+          "Updated Mid-Layer 1_CoreBottomPlane in " + Part);
+      R.back().Prepare = [](nlohmann::json& aBoard)
+      {
+        for (auto& Layer : aBoard["stackup"]["layers"])
+          if (Layer["layer"] == "Mid2")
+            Layer["layer"] = "Plane1";
+        nlohmann::json Segments = nlohmann::json::array(), Points = nlohmann::json::array();
+        for (const auto& [x, y] : {std::pair{1200, 1200}, {2600, 1200}, {2600, 2300}, {1200, 2300}})
+        {
+          Segments.push_back({{"kind", "line"}, {"x", x}, {"y", y}});
+          Points.push_back({x, y});
+        }
+        aBoard["objects"].push_back({{"kind", "splitPlane"},
+                                     {"layer", "Plane1"},
+                                     {"net", "GND"},
+                                     {"segments", Segments},
+                                     {"pieces", nlohmann::json::array({{{"kind", "region"},
+                                                                        {"layer", "Plane1"},
+                                                                        {"net", "GND"},
+                                                                        {"points", Points}}})}});
+      };
       // A track on Mid-Layer 1 added, or the only one deleted: the core's upper side.
       const auto MidTrack = Track("Mid1", 1500, 1300, 2500, 1300);
       Panel(
@@ -381,26 +417,26 @@ std::vector<TBoxRow> Rows()
           "Bottom LayerGND", exPointAt, {500, 400},
           "Updated BoardOutlineBottomPolygons in " + Part);
       // C1's first pin made non-plated before the build, then moved from (3900, 3000) to
-      // (3950, 3000).
-      Dialog(
-          "RectDialogNonPlated", Board, "Non-Plated",
-          [](nlohmann::json& aBoard)
-          {
-            for (auto& Component : aBoard["objects"])
-              if (Component.value("kind", "") == "component")
-                for (auto& Pin : Component["children"])
-                  if (Pin.value("kind", "") == "pad" && Pin.value("x", 0.0) == 3900)
-                    Pin["x"] = 3950;
-          },
-          "<record>_NonPlatedPinHoles", exPointAt, {2950, 2000}, Saved);
-      R.back().Prepare = [](nlohmann::json& aBoard)
+      // (3950, 3000): the dialog's box and the panel's pin holes both move its cut.
+      const auto FirstPinOfC1 = [](nlohmann::json& aBoard) -> nlohmann::json&
       {
         for (auto& Component : aBoard["objects"])
           if (Component.value("kind", "") == "component")
             for (auto& Pin : Component["children"])
               if (Pin.value("kind", "") == "pad" && Pin.value("x", 0.0) == 3900)
-                Pin["plated"] = false;
+                return Pin;
+        throw std::runtime_error("no pin at x 3900");
       };
+      const auto MoveNonPlatedPin = [FirstPinOfC1](nlohmann::json& aBoard)
+      { FirstPinOfC1(aBoard)["x"] = 3950; };
+      const auto MakeNonPlatedPin = [FirstPinOfC1](nlohmann::json& aBoard)
+      { FirstPinOfC1(aBoard)["plated"] = false; };
+      Dialog("RectDialogNonPlated", Board, "Non-Plated", MoveNonPlatedPin,
+             "<record>_NonPlatedPinHoles", exPointAt, {2950, 2000}, Saved);
+      R.back().Prepare = MakeNonPlatedPin;
+      Panel("RectPanelNonPlatedPinHoles", Board, "VST1 > PCB > Holes > Pin Holes", MoveNonPlatedPin,
+            "<record>_NonPlatedPinHoles", exPointAt, {2950, 2000}, Saved);
+      R.back().Prepare = MakeNonPlatedPin;
       Panel("RectPanelVias", Board, "VST1 > PCB > PCB Features > Vias", MoveVia,
             "<record>TopVias|<record>BottomVias", exPointAt, ViaAt,
             "Updated BoardOutlineTopVias in " + Part);

@@ -616,8 +616,14 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
   {
     SCOPED_TRACE(Path);
     ASSERT_TRUE(After.count(Path)) << Output;
+    // A document the update left as it was is not written either.
     if (After.at(Path) == Text)
+    {
+      EXPECT_EQ(Output.find("[cad] saved C:\\" + Replace(Path, "/", "\\") + "\n"),
+                std::string::npos)
+          << Output;
       continue;
+    }
     if (Row.Expect == exAssembly)
     {
       EXPECT_EQ(Path, Rect ? "Designs/Rectangular.sldasm" : "Designs/FourLayer.sldasm") << Output;

@@ -24,6 +24,7 @@
 #include "swlayer/SwModelUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <tuple>
@@ -70,7 +71,9 @@ TSketchGeometry SketchGeometryOf(const std::shared_ptr<ISketch>& aSketch)
 struct TEntityKey
 {
   int Kind = 0;
-  std::vector<long long> Values;
+  /// Up to six numbers (an arc's centre, start and end); those a kind does not use stay 0. Held
+  /// in place: a sketch of many entities makes no allocation per entity.
+  std::array<long long, 6> Values{};
   std::string Text;
   bool operator==(const TEntityKey&) const = default;
   auto operator<=>(const TEntityKey&) const = default;
@@ -97,8 +100,9 @@ TEntityKey EntityKey(TEntityKind aKind, bool aConstruction, std::initializer_lis
                      std::string aText = {})
 {
   TEntityKey Key{static_cast<int>(aKind) * 2 + (aConstruction ? 1 : 0), {}, std::move(aText)};
+  size_t i = 0;
   for (const double V : aValues)
-    Key.Values.push_back(OnGrid(V));
+    Key.Values.at(i++) = OnGrid(V);
   return Key;
 }
 

@@ -553,17 +553,29 @@ void TToSw::CreateHeightRuleFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bo
   {
     if (Rule->Top != aTop || Rule->IsEmpty())
       continue;
-    Rule->AttributeName = Rule->ListName + "_" + "SwHeightRule";
-    Rule->ParameterValue = "HeightRule";
-    Rule->ApplyFactor(FSwFactor);
-    Rule->SketchRefIsPlane = false;
-    if (auto Feature =
-            CreateShapeFeature(*Rule, aDoc, aExtrusion, cRuleTransparencyRatio, FSketchOnly, false))
-    {
-      FStatusReportList->Add("Height Rule feature added : " + Feature->Name());
-      AddToFeatureList(*fMultiLayerObjectList->GetLayerRecord(aIndex)->fHeightRuleFolderFeatures,
-                       Feature);
-    }
+    PrepareHeightRuleList(*Rule);
+    CreateHeightRuleFeature(aDoc, *Rule, aExtrusion, aIndex);
+  }
+}
+
+void TToSw::PrepareHeightRuleList(TBoardOutlineObjectList& aRule)
+{
+  aRule.AttributeName = aRule.ListName + "_" + "SwHeightRule";
+  aRule.ParameterValue = "HeightRule";
+  aRule.ApplyFactor(FSwFactor);
+}
+
+void TToSw::CreateHeightRuleFeature(const std::shared_ptr<IModelDoc2>& aDoc,
+                                    TBoardOutlineObjectList& aRule,
+                                    const std::shared_ptr<IFeature>& aExtrusion, int aIndex)
+{
+  aRule.SketchRefIsPlane = false;
+  if (auto Feature =
+          CreateShapeFeature(aRule, aDoc, aExtrusion, cRuleTransparencyRatio, FSketchOnly, false))
+  {
+    FStatusReportList->Add("Height Rule feature added : " + Feature->Name());
+    AddToFeatureList(*fMultiLayerObjectList->GetLayerRecord(aIndex)->fHeightRuleFolderFeatures,
+                     Feature);
   }
 }
 

@@ -23,7 +23,11 @@
 #include "swlayer/SwFeatureLookup.h"
 #include "swlayer/SwModelUtils.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -61,9 +65,184 @@ TSketchGeometry SketchGeometryOf(const std::shared_ptr<ISketch>& aSketch)
   return Result;
 }
 
+/// One sketch entity reduced to what makes it that entity, on a grid of a nanometre: its kind
+/// (construction geometry apart), its numbers with the order of its ends fixed, and a text's
+/// string and face. Two sketches whose sorted keys are equal hold the same geometry.
+struct TEntityKey
+{
+  int Kind = 0;
+  /// Up to six numbers (an arc's centre, start and end); those a kind does not use stay 0. Held
+  /// in place: a sketch of many entities makes no allocation per entity.
+  std::array<long long, 6> Values{};
+  std::string Text;
+  bool operator==(const TEntityKey&) const = default;
+  auto operator<=>(const TEntityKey&) const = default;
+};
+
+enum TEntityKind
+{
+  ekLine,
+  ekArc,
+  ekCircle,
+  ekText,
+};
+
+/// Metres to the key's grid.
+long long OnGrid(double aMetres)
+{
+  return std::llround(aMetres * 1e9);
+}
+
+/// A factor (a text's width factor) kept to a thousandth on the same grid.
+constexpr double cFactorOnGrid = 1e-6;
+
+TEntityKey EntityKey(TEntityKind aKind, bool aConstruction, std::initializer_list<double> aValues,
+                     std::string aText = {})
+{
+  TEntityKey Key{static_cast<int>(aKind) * 2 + (aConstruction ? 1 : 0), {}, std::move(aText)};
+  size_t i = 0;
+  for (const double V : aValues)
+    Key.Values.at(i++) = OnGrid(V);
+  return Key;
+}
+
+/// A line either way round is the same line.
+TEntityKey LineKey(bool aConstruction, double x1, double y1, double x2, double y2)
+{
+  auto Key = EntityKey(ekLine, aConstruction, {x1, y1, x2, y2});
+  auto& V = Key.Values;
+  if (std::tie(V[2], V[3]) < std::tie(V[0], V[1]))
+  {
+    std::swap(V[0], V[2]);
+    std::swap(V[1], V[3]);
+  }
+  return Key;
+}
+
+/// A clockwise arc is the counter-clockwise arc from its end to its start.
+TEntityKey ArcKey(bool aConstruction, double xc, double yc, double x1, double y1, double x2,
+                  double y2, int aDirection)
+{
+  if (aDirection < 0)
+    return EntityKey(ekArc, aConstruction, {xc, yc, x2, y2, x1, y1});
+  return EntityKey(ekArc, aConstruction, {xc, yc, x1, y1, x2, y2});
+}
+
+/// The keys of a sketch's entities; false for an entity no outline list makes (a spline).
+bool SketchKeysOf(const std::shared_ptr<ISketch>& aSketch, std::vector<TEntityKey>& aKeys)
+{
+  for (const auto& Segment : aSketch->GetSketchSegments())
+  {
+    if (!Segment)
+      return false;
+    const bool Construction = Segment->ConstructionGeometry();
+    if (const auto Line = std::dynamic_pointer_cast<ISketchLine>(Segment))
+    {
+      const auto Start = Line->GetStartPoint2(), End = Line->GetEndPoint2();
+      if (!Start || !End)
+        return false;
+      aKeys.push_back(LineKey(Construction, Start->X(), Start->Y(), End->X(), End->Y()));
+    }
+    else if (const auto Arc = std::dynamic_pointer_cast<ISketchArc>(Segment))
+    {
+      const auto Centre = Arc->GetCenterPoint2();
+      const auto Start = Arc->GetStartPoint2(), End = Arc->GetEndPoint2();
+      if (!Centre || !Start || !End)
+        return false;
+      if (Arc->IsCircle())
+        aKeys.push_back(
+            EntityKey(ekCircle, Construction, {Centre->X(), Centre->Y(), Arc->GetRadius()}));
+      else
+        aKeys.push_back(ArcKey(Construction, Centre->X(), Centre->Y(), Start->X(), Start->Y(),
+                               End->X(), End->Y(), Arc->GetRotationDir()));
+    }
+    else if (const auto Text = std::dynamic_pointer_cast<ISketchText>(Segment))
+    {
+      const auto At = Text->GetCoordinates();
+      if (!At)
+        return false;
+      const TSwTextFormat Format = Text->GetTextFormat();
+      aKeys.push_back(
+          EntityKey(ekText, Construction,
+                    {At->X(), At->Y(), Format.CharHeight, Format.WidthFactor * cFactorOnGrid},
+                    Text->GetText() + '\n' + Format.TypeFaceName));
+    }
+    else
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 // ---- sketch replacement
+
+bool TToSw::SketchHoldsList(const std::shared_ptr<ISketch>& aSketch,
+                            const TBoardOutlineObjectList& aList)
+{
+  if (!aSketch)
+    return false;
+  std::vector<TEntityKey> Held;
+  if (!SketchKeysOf(aSketch, Held))
+    return false;
+  // The entities placing the list makes, as PlaceSketchElements places them.
+  std::vector<TEntityKey> Placed;
+  Placed.reserve(Held.size());
+  const auto Loop = [&Placed](std::initializer_list<std::pair<double, double>> aCorners)
+  {
+    for (auto From = aCorners.begin(); From != aCorners.end(); ++From)
+    {
+      const auto To = std::next(From) == aCorners.end() ? aCorners.begin() : std::next(From);
+      Placed.push_back(LineKey(false, From->first, From->second, To->first, To->second));
+    }
+  };
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    const TOutlineObject& E = *aList.GetRecord(i);
+    switch (E.Element)
+    {
+    case etLine:
+      if (E.X1 != E.X2 || E.Y1 != E.Y2)
+        Placed.push_back(LineKey(false, E.X1, E.Y1, E.X2, E.Y2));
+      break;
+    case etArc:
+      Placed.push_back(ArcKey(false, E.xc, E.yc, E.X1, E.Y1, E.X2, E.Y2, E.IsCW ? 1 : -1));
+      break;
+    case etCircle:
+    case etCircularPad:
+    case etHole:
+      Placed.push_back(EntityKey(ekCircle, false, {E.xc, E.yc, E.Rad}));
+      break;
+    case etRectangle:
+    case etSquare:
+    case etRectangularPad:
+      if (E.StartAngle == 0)
+        Loop({{E.X1, E.Y1}, {E.X2, E.Y1}, {E.X2, E.Y2}, {E.X1, E.Y2}});
+      else
+        Loop({{E.X1, E.Y1}, {E.xc, E.yc}, {E.X2, E.Y2}, {E.X1 + E.X2 - E.xc, E.Y1 + E.Y2 - E.yc}});
+      break;
+    case etText:
+    {
+      const TSketchTextPlacement Text = SketchTextPlacementOf(E, aList.Top);
+      if (Text.X1 == Text.X2 && Text.Y1 == Text.Y2)
+        break;
+      Placed.push_back(LineKey(true, Text.X1, Text.Y1, Text.X2, Text.Y2));
+      if (!E.Comment.empty())
+        Placed.push_back(EntityKey(
+            ekText, false, {Text.X1, Text.Y1, Text.Height, E.TextWidthFactor * cFactorOnGrid},
+            E.Comment + '\n' + E.FontName));
+      break;
+    }
+    default:
+      break;
+    }
+  }
+  if (Placed.size() != Held.size())
+    return false;
+  std::sort(Held.begin(), Held.end());
+  std::sort(Placed.begin(), Placed.end());
+  return Held == Placed;
+}
 
 bool TToSw::DeleteAllSketchSegments(const std::shared_ptr<IModelDoc2>& aDoc,
                                     const std::shared_ptr<ISketch>& aSketch)
@@ -116,6 +295,15 @@ void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
     *aChanged = false;
   if (!aDoc || !aSketchFeature)
     return;
+  // The PCB's geometry is compared with the sketch before the sketch is touched: opening it for
+  // editing would mark the document modified, and a sketch that already holds the list is left.
+  const auto Current = std::dynamic_pointer_cast<ISketch>(aSketchFeature->GetSpecificFeature2());
+  if (Current)
+  {
+    OrientListForSketch(aList, Current);
+    if (SketchHoldsList(Current, aList))
+      return;
+  }
   const TScopeExit Clear([] { StatusBar_Clear(); });
   std::shared_ptr<IModelDoc2> Active;
   ActivateSwDoc(aDoc->GetTitle(), Active);
@@ -145,7 +333,8 @@ void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
   const TSketchGeometry Before = aChanged ? SketchGeometryOf(Sketch) : TSketchGeometry();
   if (DeleteAllSketchSegments(aDoc, Sketch))
   {
-    OrientListForSketch(aList, Sketch);
+    if (!Current)
+      OrientListForSketch(aList, Sketch);
     PlaceSketchElements(aDoc, aList, true);
     Adding.On();
     if (!aDoc->ForceRebuild3(false))
@@ -564,7 +753,9 @@ public:
       return;
     try
     {
-      FLink.SwSave(FDoc);
+      // A document the update left as it was is not written again.
+      if (FDoc->GetSaveFlag())
+        FLink.SwSave(FDoc);
       FLink.CloseSwDoc(FName);
     }
     catch (const std::exception& E)
@@ -593,12 +784,6 @@ std::string CopperKindOf(const std::string& aAttributeName)
     if (Kind.starts_with(Side))
       Kind.erase(0, Side.size());
   return LowerCase(Kind);
-}
-
-/// The tag of a height-rule boss the builder made for a rule.
-std::string HeightRuleTagOf(const std::string& aRuleName)
-{
-  return aRuleName + "_" + "SwHeightRule";
 }
 
 } // namespace
@@ -698,31 +883,34 @@ void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int
         ByTag.try_emplace(UpperCase(Tag->GetName()), Boss);
   TOutlineLists Rules(true);
   HeightRulesToObjectList(Rules);
-  bool Built = false;
+  std::shared_ptr<IFeature> Extrusion;
+  bool ExtrusionSought = false;
   for (const auto& Rule : Rules)
   {
     if (Rule->Top != aTop)
       continue;
-    Rule->AttributeName = HeightRuleTagOf(Rule->ListName);
-    Rule->ParameterValue = "HeightRule";
-    Rule->ApplyFactor(FSwFactor);
+    PrepareHeightRuleList(*Rule);
     const auto Found = ByTag.find(UpperCase(Rule->AttributeName));
     if (Found != ByTag.end())
     {
       ReplaceFeatureSketchGeometry(Doc, Found->second, *Rule);
-      SetExtrusionDepth(Doc, Found->second, Rule->BodyHeight);
+      if (OnGrid(GetExtrusionDepth(Found->second)) != OnGrid(Rule->BodyHeight))
+        SetExtrusionDepth(Doc, Found->second, Rule->BodyHeight);
     }
-    else if (!Built)
+    else if (!Rule->IsEmpty())
     {
-      // The builder makes every rule of the side at once: once is enough for all missing rules.
-      Built = true;
-      if (const auto Extrusion = GetLayerExtrusion(Doc, aTop, aMlIndex))
-      {
-        CreateHeightRuleFeatures(Doc, aTop, Extrusion, aMlIndex);
-        fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fHeightRuleFolderFeatures->clear();
-      }
+      // Only the rule without a boss is built: the side's other bosses stay as they are.
+      if (!ExtrusionSought)
+        Extrusion = GetLayerExtrusion(Doc, aTop, aMlIndex);
+      ExtrusionSought = true;
+      if (Extrusion)
+        CreateHeightRuleFeature(Doc, *Rule, Extrusion, aMlIndex);
     }
   }
+  // The new bosses stay where they were built: a later folder step of this link must not take
+  // them.
+  if (Extrusion)
+    fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fHeightRuleFolderFeatures->clear();
 }
 
 void TToSw::UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool aText,
@@ -777,11 +965,17 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
     ActivateSwDoc(Doc->GetTitle(), Active);
     for (const auto& Name : Layer->fUpdateAttributeNames)
     {
-      std::string FeatureName = Record->fLayerObjectFeatureName + Name;
-      if (const auto At = UpperCase(FeatureName).find("_ATTRIBUTE"); At != std::string::npos)
-        FeatureName.erase(At, std::string("_Attribute").size());
-      const auto Boss = FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName);
       const TOutliningAction Action = TLayerData::ActionFromAttributeName(Name);
+      // The boss is found by the name the builder gave it, which for a plane is "...Plane".
+      bool Pads = false, Vias = false, Tracks = false, Polygons = false, Silk = false,
+           SilkText = false;
+      std::string Word;
+      GetMultiLayerAction(Action, Pads, Vias, Tracks, Polygons, Silk, SilkText, Word);
+      const std::string FeatureName = Record->BuildBossName(Upper, !FMultiLayerMode, Word);
+      auto Boss = FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName);
+      // A plane's boss carries the tag every plane shares: it is known by its name.
+      if (!Boss && Action == olPLANES)
+        Boss = FindFeatureByName(Doc, FeatureName);
       const std::string Part = ExtractFileName(aDocName);
       if (!Boss)
       {

@@ -57,6 +57,14 @@ struct TSketchRoundedData
   TSwDoubles Arcs;
 };
 
+/// A text of an outline list as the sketch gets it: its construction baseline from (X1, Y1) to
+/// (X2, Y2), the text at the baseline's start, with its character height (metres).
+struct TSketchTextPlacement
+{
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  double Height = 0;
+};
+
 /// The SolidWorks link. Created by a command body, set up with the product's constants
 /// (SetUpSwLink), freed when the command ends. Nothing here raises to its caller for SolidWorks
 /// failures: they become lines of the error and status lists.
@@ -195,6 +203,8 @@ public:
   void PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,
                                  const TBoardOutlineObjectList& aList, const std::string& aCaption,
                                  int xSign, int ySign);
+  /// Where PlaceSketchElements puts a text element of a list for the given side.
+  TSketchTextPlacement SketchTextPlacementOf(const TOutlineObject& aText, bool aTop);
   void PlaceSketchTexts(const std::shared_ptr<IModelDoc2>& aDoc,
                         const TBoardOutlineObjectList& aList, const std::string& aCaption,
                         int xSign, int ySign);
@@ -313,6 +323,12 @@ public:
                                   const std::shared_ptr<IFeature>& aExtrusion);
   void CreateHeightRuleFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aTop,
                                 const std::shared_ptr<IFeature>& aExtrusion, int aIndex);
+  /// Names, tags and scales a height rule's outline list (host units) for its boss.
+  void PrepareHeightRuleList(TBoardOutlineObjectList& aRule);
+  /// The boss of one prepared height rule on the extrusion, gathered for the record's folder.
+  void CreateHeightRuleFeature(const std::shared_ptr<IModelDoc2>& aDoc,
+                               TBoardOutlineObjectList& aRule,
+                               const std::shared_ptr<IFeature>& aExtrusion, int aIndex);
   void CreateLayerHeightRuleFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
                                      const std::shared_ptr<IFeature>& aExtrusion);
   /// Cuts of the five through-hole lists on the record's extrusion, filed into "Holes".
@@ -854,10 +870,15 @@ public:
                                const std::shared_ptr<ISketch>& aSketch);
   /// The entities of a sketch replaced by a list in metres (oriented for the sketch first), the
   /// document rebuilt; when the old entities cannot all be deleted the sketch is left as it was.
+  /// A sketch that already holds the list is not opened at all, so its document stays unmodified.
   /// aChanged, when given, tells whether the sketch's geometry differs afterwards.
   void ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                              const std::shared_ptr<IFeature>& aSketchFeature,
                              TBoardOutlineObjectList& aList, bool* aChanged = nullptr);
+  /// Whether a sketch already holds exactly the entities a list (metres, oriented for that sketch)
+  /// would be placed as, so that an update can leave it untouched.
+  bool SketchHoldsList(const std::shared_ptr<ISketch>& aSketch,
+                       const TBoardOutlineObjectList& aList);
   /// ReplaceSketchGeometry on the feature's profile sketch; false when it has none.
   bool ReplaceFeatureSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                                     const std::shared_ptr<IFeature>& aFeature,

@@ -93,44 +93,23 @@ void TToSw::PlaceSketchElementsOf(const std::shared_ptr<IModelDoc2>& aDoc,
       break;
     case etText:
     {
-      const auto Copy = TOutlineObject::CreateFromRecord(E);
-      TOutlineObject& Text = *Copy;
-      double Height = 0, Length = 0;
-      if (Text.IsTtFont)
-      {
-        Text.SetTextScaleFactors(FReg ? FReg->RegKey() : std::string());
-        Height = Text.TextHeightFactor * Text.TextHeight;
-        Length = 1.25 * Text.WidthOrHeight;
-      }
-      else
-      {
-        const int Mils = static_cast<int>(std::lround(Text.TextHeight / (FSwFactor * 10000)));
-        TTextMetric Metrics;
-        GetFontTextMetrics(GetFontHeightForAscent(Mils, Text.FontName), Text.FontName, Metrics);
-        Height = (Metrics.tmAscent - Metrics.tmInternalLeading) * 10000 * FSwFactor;
-        const double CharWidth = Metrics.tmMaxCharWidth * 10000 * FSwFactor;
-        Length = static_cast<double>(Text.Comment.size()) * CharWidth * 0.7;
-      }
-      const double Theta =
-          (aList.Top ? Text.StartAngle : 360 - Text.StartAngle) * std::numbers::pi / 180.0;
-      const auto Baseline =
-          Sketches->CreateLine(Text.xc, Text.yc, 0, Text.xc + std::cos(Theta) * Length,
-                               Text.yc + std::sin(Theta) * Length, 0);
+      const TSketchTextPlacement Text = SketchTextPlacementOf(E, aList.Top);
+      const auto Baseline = Sketches->CreateLine(Text.X1, Text.Y1, 0, Text.X2, Text.Y2, 0);
       if (!Baseline)
         break;
       Baseline->SetConstructionGeometry(true);
       if (!Baseline->Select4(false, 1))
         break;
       const auto Inserted =
-          aDoc->InsertSketchText(Text.xc, Text.yc, 0, Text.Comment, 0, 0, 0, 100, 100);
+          aDoc->InsertSketchText(Text.X1, Text.Y1, 0, E.Comment, 0, 0, 0, 100, 100);
       if (!Inserted)
         break;
       TSwTextFormat Format = Inserted->GetTextFormat();
-      Format.CharHeight = Height;
-      Format.TypeFaceName = Text.FontName;
-      Format.WidthFactor = Text.TextWidthFactor;
+      Format.CharHeight = Text.Height;
+      Format.TypeFaceName = E.FontName;
+      Format.WidthFactor = E.TextWidthFactor;
       if (!Inserted->SetTextFormat(false, Format))
-        FErrorReportList->Add("Failed to set text height : " + Text.Comment);
+        FErrorReportList->Add("Failed to set text height : " + E.Comment);
       break;
     }
     default:
@@ -140,6 +119,31 @@ void TToSw::PlaceSketchElementsOf(const std::shared_ptr<IModelDoc2>& aDoc,
     if (aRelease)
       aRelease->SetItem(i, nullptr);
   }
+}
+
+TSketchTextPlacement TToSw::SketchTextPlacementOf(const TOutlineObject& aText, bool aTop)
+{
+  const auto Copy = TOutlineObject::CreateFromRecord(aText);
+  TOutlineObject& Text = *Copy;
+  double Height = 0, Length = 0;
+  if (Text.IsTtFont)
+  {
+    Text.SetTextScaleFactors(FReg ? FReg->RegKey() : std::string());
+    Height = Text.TextHeightFactor * Text.TextHeight;
+    Length = 1.25 * Text.WidthOrHeight;
+  }
+  else
+  {
+    const int Mils = static_cast<int>(std::lround(Text.TextHeight / (FSwFactor * 10000)));
+    TTextMetric Metrics;
+    GetFontTextMetrics(GetFontHeightForAscent(Mils, Text.FontName), Text.FontName, Metrics);
+    Height = (Metrics.tmAscent - Metrics.tmInternalLeading) * 10000 * FSwFactor;
+    const double CharWidth = Metrics.tmMaxCharWidth * 10000 * FSwFactor;
+    Length = static_cast<double>(Text.Comment.size()) * CharWidth * 0.7;
+  }
+  const double Theta = (aTop ? Text.StartAngle : 360 - Text.StartAngle) * std::numbers::pi / 180.0;
+  return {Text.xc, Text.yc, Text.xc + std::cos(Theta) * Length, Text.yc + std::sin(Theta) * Length,
+          Height};
 }
 
 void TToSw::PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 
 namespace
 {
@@ -119,6 +121,105 @@ TEST_F(BoardUpdateSketchTest, ASegmentThatCannotBeSelectedOrAFailedDeletionLeave
     EXPECT_NEAR(MaxX(*Sketch), 0.01, 1e-12) << "the old rectangle, nothing written";
     EXPECT_FALSE(Part->SketchManager()->ActiveSketch()) << "the sketch is closed";
     EXPECT_TRUE(AddingIsOff());
+  }
+}
+
+TEST_F(BoardUpdateSketchTest, ASketchAlreadyHoldingTheListIsNotOpenedAndItsDocumentStaysUnmodified)
+{
+  // A 10 x 10 mm outline with a rounded corner, a hole and a text (metres).
+  const auto Outline = []
+  {
+    TBoardOutlineObjectList L;
+    L.AddLine(0, 0, 0.01, 0);
+    L.AddLine(0.01, 0, 0.01, 0.008);
+    L.AddArc(0.01, 0.008, 0.008, 0.01, 0.008, 0.008, 0.002, 0, 90);
+    L.AddLine(0.008, 0.01, 0, 0.01);
+    L.AddLine(0, 0.01, 0, 0);
+    L.AddCircle(0.005, 0.005, 0.001);
+    L.AddText(0.002, 0.002, 0, 0.001, "Arial", "R1", false, false, false);
+    return L;
+  };
+  const auto Element = [](TBoardOutlineObjectList& aList, TElementType aKind) -> TOutlineObject&
+  {
+    for (int i = 0; i < aList.Count(); ++i)
+      if (aList.GetRecord(i)->Element == aKind)
+        return *aList.GetRecord(i);
+    throw std::runtime_error("no such element");
+  };
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(TBoardOutlineObjectList&)> Change;
+    bool Held;
+  };
+  const TCase Cases[] = {
+      {"the same list", [](TBoardOutlineObjectList&) {}, true},
+      {"its lines drawn the other way round",
+       [](TBoardOutlineObjectList& L)
+       {
+         for (int i = 0; i < L.Count(); ++i)
+           if (auto& E = *L.GetRecord(i); E.Element == etLine)
+           {
+             std::swap(E.X1, E.X2);
+             std::swap(E.Y1, E.Y2);
+           }
+       },
+       true},
+      {"the arc from its other end, clockwise",
+       [&](TBoardOutlineObjectList& L)
+       {
+         auto& Arc = Element(L, etArc);
+         std::swap(Arc.X1, Arc.X2);
+         std::swap(Arc.Y1, Arc.Y2);
+         Arc.IsCW = !Arc.IsCW;
+       },
+       true},
+      {"a line's end a micrometre further",
+       [&](TBoardOutlineObjectList& L) { Element(L, etLine).X2 += 1e-6; }, false},
+      {"the arc turning the other way",
+       [&](TBoardOutlineObjectList& L) { Element(L, etArc).IsCW = !Element(L, etArc).IsCW; },
+       false},
+      {"the hole larger", [&](TBoardOutlineObjectList& L) { Element(L, etCircle).Rad += 1e-5; },
+       false},
+      {"the text another", [&](TBoardOutlineObjectList& L) { Element(L, etText).Comment = "R2"; },
+       false},
+      {"the text turned", [&](TBoardOutlineObjectList& L) { Element(L, etText).StartAngle = 90; },
+       false},
+      {"a line fewer",
+       [](TBoardOutlineObjectList& L)
+       {
+         TBoardOutlineObjectList Fewer;
+         for (int i = 1; i < L.Count(); ++i)
+           Fewer.AddFromRecord(*L.GetRecord(i));
+         L.Clear();
+         L.AddFromList(Fewer);
+       },
+       false},
+  };
+  const auto Feature = Block();
+  ASSERT_TRUE(Feature);
+  const auto Sketch = SketchOf(Feature);
+  const auto Model = std::dynamic_pointer_cast<TSimSwModel>(Part);
+  for (const auto& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    auto Written = Outline();
+    ASSERT_TRUE(Link->ReplaceFeatureSketchGeometry(Part, Feature, Written));
+    size_t Texts = 0;
+    for (const auto& S : Sketch->Segments)
+      Texts += S->E.Kind == sekText ? 1 : 0;
+    ASSERT_EQ(Texts, 1u) << "the text is in the sketch";
+    Model->Dirty = false;
+    const auto Before = Sketch->Segments;
+
+    auto Again = Outline();
+    Case.Change(Again);
+    bool Changed = !Case.Held;
+    ASSERT_TRUE(Link->ReplaceFeatureSketchGeometry(Part, Feature, Again, &Changed));
+    EXPECT_EQ(Changed, !Case.Held);
+    EXPECT_EQ(Part->GetSaveFlag(), !Case.Held);
+    // A held list leaves the very entities in place; another writes new ones.
+    EXPECT_EQ(Sketch->Segments == Before, Case.Held);
   }
 }
 

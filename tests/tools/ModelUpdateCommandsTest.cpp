@@ -255,15 +255,14 @@ TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxAndThePanelsU
                                 "Tick VST1 > PCB > Holes > Mounting Holes\nClick btnUpdate\n");
   EXPECT_EQ(ExitCode, 0) << Again;
   EXPECT_EQ(Again.find("[messages] Error"), std::string::npos) << Again;
-  // Each ticked update ran: its sketch compared with the PCB's, the part said unchanged ...
-  EXPECT_TRUE(InOrder(Again, {"Selecting Sketch objects for BoardOutlineSketch",
-                              "Outline part unchanged after update",
-                              "Selecting Sketch objects for BoardOutline_PlatedMountingHolesSketch",
-                              "Outline part unchanged after update",
-                              "Selecting Sketch objects for "
-                              "BoardOutline_NonPlatedMountingHolesSketch",
-                              "Outline part unchanged after update"}))
+  // Each ticked update ran and said the part unchanged; its sketch, already holding the PCB's
+  // geometry, was not even opened, and nothing was written ...
+  EXPECT_EQ(Count(Again, "Outline part unchanged after update RectangularOutLineTop "
+                         "Layer_CoreSubPart.sldprt"),
+            3u)
       << Again;
+  EXPECT_EQ(Again.find("Selecting Sketch objects for"), std::string::npos) << Again;
+  EXPECT_EQ(Again.find("[cad] saved"), std::string::npos) << Again;
   EXPECT_EQ(Count(Again, "Saved outline part after update"), 0u) << Again;
   // ... with the geometry the dialog had already brought: every document byte-equal.
   EXPECT_EQ(Read(PartFile), PartAfterDialog) << Again;
@@ -394,13 +393,26 @@ TEST_F(ModelUpdateCommandsTest, TheGapChecksTemporaryPcbSendsItsTracksIntoTheBoa
   WriteSettings({{"DoTracks", 1}});
   const std::string Built = RunOnBoard("CreateBoardOutlinePart");
   ASSERT_EQ(ExitCode, 0) << Built;
+  std::string PartAfterFirst;
   for (int Send = 1; Send <= 2; ++Send)
   {
     SCOPED_TRACE(Send);
     const std::string Output = Run("'" + Opened + "' SendOutlineToAssy");
     EXPECT_EQ(ExitCode, 0) << Output;
     EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
-    EXPECT_NE(Output.find("[cad] saved " + cLayerPart), std::string::npos) << Output;
+    // The first send changes the part; the same outline sent again leaves it unwritten.
+    const std::string PartFile =
+        Folder + "/c/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt";
+    if (Send == 1)
+    {
+      EXPECT_NE(Output.find("[cad] saved " + cLayerPart), std::string::npos) << Output;
+      PartAfterFirst = Read(PartFile);
+    }
+    else
+    {
+      EXPECT_EQ(Output.find("[cad] saved"), std::string::npos) << Output;
+      EXPECT_EQ(Read(PartFile), PartAfterFirst);
+    }
     TSimSwServer Cad;
     const auto Part = Open(Cad, cLayerPart);
     ASSERT_TRUE(Part);

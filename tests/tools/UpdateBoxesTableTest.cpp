@@ -115,6 +115,26 @@ nlohmann::json KeepoutFill(const char* aLayer, double x1, double y1, double x2, 
           {"y1", y1},       {"x2", x2},        {"y2", y2},        {"rotation", 0}};
 }
 
+/// A room on Top with its corners, and a height rule of 100 mil within it.
+void AddRoomWithHeightRule(nlohmann::json& aBoard, const char* aRoom, const char* aRule,
+                           std::initializer_list<std::pair<double, double>> aCorners)
+{
+  nlohmann::json Segments = nlohmann::json::array();
+  for (const auto& [x, y] : aCorners)
+    Segments.push_back({{"kind", "line"}, {"x", x}, {"y", y}});
+  aBoard["objects"].push_back({{"kind", "rule"},
+                               {"ruleKind", "room"},
+                               {"layer", "Top"},
+                               {"name", aRoom},
+                               {"confine", "in"},
+                               {"segments", Segments}});
+  aBoard["objects"].push_back({{"kind", "rule"},
+                               {"ruleKind", "height"},
+                               {"name", aRule},
+                               {"scope1", std::string("WithinRoom(") + aRoom + ")"},
+                               {"maxHeight", 100}});
+}
+
 const char* const cRect = "rectangular-board.json";
 const char* const cFour = "four-layer-board.json";
 
@@ -210,23 +230,60 @@ std::vector<TBoxRow> Rows()
         "H1", exPointAt, {1500, 1000}, "");
     R.back().Prepare = [](nlohmann::json& aBoard)
     {
-      nlohmann::json Segments = nlohmann::json::array();
-      for (const auto& [x, y] : {std::pair{2000, 2000}, {2200, 2000}, {2200, 2200}, {2000, 2200}})
-        Segments.push_back({{"kind", "line"}, {"x", x}, {"y", y}});
-      aBoard["objects"].push_back({{"kind", "rule"},
-                                   {"ruleKind", "room"},
-                                   {"layer", "Top"},
-                                   {"name", "RoomA"},
-                                   {"confine", "in"},
-                                   {"segments", Segments}});
-      aBoard["objects"].push_back({{"kind", "rule"},
-                                   {"ruleKind", "height"},
-                                   {"name", "H1"},
-                                   {"scope1", "WithinRoom(RoomA)"},
-                                   {"maxHeight", 100}});
+      AddRoomWithHeightRule(aBoard, "RoomA", "H1",
+                            {{2000, 2000}, {2200, 2000}, {2200, 2200}, {2000, 2200}});
+    };
+    // A second rule comes, its room's corner at (2500, 1200): only its boss is built, the first
+    // rule's boss stays as it was.
+    Panel(
+        B + "PanelHeightRuleAdded", Board, "VST1 > PCB > Height Rules",
+        [](nlohmann::json& aBoard) {
+          AddRoomWithHeightRule(aBoard, "RoomB", "H2", {{2500, 1200}, {2700, 1200}, {2700, 1400}});
+        },
+        "H2", exPointAt, {1500, 200}, "Height Rule feature added : H2");
+    R.back().Prepare = [](nlohmann::json& aBoard)
+    {
+      AddRoomWithHeightRule(aBoard, "RoomA", "H1",
+                            {{2000, 2000}, {2200, 2000}, {2200, 2200}, {2000, 2200}});
     };
     if (!Rect)
     {
+      // Mid-Layer 2 made an internal plane with a split plane before the build; the split plane
+      // then loses 200 mil on its right: its corner (2600, 1200) to (2400, 1200).
+      Panel(
+          "FourPanelPlanes", Board, "VST1 > PCB > Layers > Mid-Layer 1 > Planes",
+          [](nlohmann::json& aBoard)
+          {
+            auto& Split = Object(aBoard, "kind", "splitPlane");
+            for (auto& Segment : Split["segments"])
+              if (Segment["x"].get<double>() == 2600)
+                Segment["x"] = 2400;
+            for (auto& Point : Split["pieces"][0]["points"])
+              if (Point[0].get<double>() == 2600)
+                Point[0] = 2400;
+          },
+          "<record>BottomPlane", exPointAt, {1400, 200},
+          "Updated Mid-Layer 1_CoreBottomPlane in " + Part);
+      R.back().Prepare = [](nlohmann::json& aBoard)
+      {
+        for (auto& Layer : aBoard["stackup"]["layers"])
+          if (Layer["layer"] == "Mid2")
+            Layer["layer"] = "Plane1";
+        nlohmann::json Segments = nlohmann::json::array(), Points = nlohmann::json::array();
+        for (const auto& [x, y] : {std::pair{1200, 1200}, {2600, 1200}, {2600, 2300}, {1200, 2300}})
+        {
+          Segments.push_back({{"kind", "line"}, {"x", x}, {"y", y}});
+          Points.push_back({x, y});
+        }
+        aBoard["objects"].push_back({{"kind", "splitPlane"},
+                                     {"layer", "Plane1"},
+                                     {"net", "GND"},
+                                     {"segments", Segments},
+                                     {"pieces", nlohmann::json::array({{{"kind", "region"},
+                                                                        {"layer", "Plane1"},
+                                                                        {"net", "GND"},
+                                                                        {"points", Points}}})}});
+      };
       // A track on Mid-Layer 1 added, or the only one deleted: the core's upper side.
       const auto MidTrack = Track("Mid1", 1500, 1300, 2500, 1300);
       Panel(
@@ -339,6 +396,47 @@ std::vector<TBoxRow> Rows()
       Panel("RectPanelPads", Board, "VST1 > PCB > PCB Features > Pads", MovePin,
             "<record>TopPads|<record>BottomPads", exPointAt, {3150, 2000},
             "Updated BoardOutlineTopPads in " + Part);
+      // The bottom pour moves 100 mil right with its poured piece: its corner (1400, 1400) to
+      // (1500, 1400).
+      Panel(
+          "RectPanelPolygons", Board, "VST1 > PCB > PCB Features > Polygons",
+          [](nlohmann::json& aBoard)
+          {
+            auto& Pour = Object(aBoard, "name", "GND pour");
+            for (auto& Segment : Pour["segments"])
+              Segment["x"] = Segment["x"].get<double>() + 100;
+            for (auto& Piece : Pour["pieces"])
+            {
+              for (auto& Point : Piece["points"])
+                Point[0] = Point[0].get<double>() + 100;
+              for (auto& Hole : Piece["holes"])
+                for (auto& Point : Hole)
+                  Point[0] = Point[0].get<double>() + 100;
+            }
+          },
+          "Bottom LayerGND", exPointAt, {500, 400},
+          "Updated BoardOutlineBottomPolygons in " + Part);
+      // C1's first pin made non-plated before the build, then moved from (3900, 3000) to
+      // (3950, 3000): the dialog's box and the panel's pin holes both move its cut.
+      const auto FirstPinOfC1 = [](nlohmann::json& aBoard) -> nlohmann::json&
+      {
+        for (auto& Component : aBoard["objects"])
+          if (Component.value("kind", "") == "component")
+            for (auto& Pin : Component["children"])
+              if (Pin.value("kind", "") == "pad" && Pin.value("x", 0.0) == 3900)
+                return Pin;
+        throw std::runtime_error("no pin at x 3900");
+      };
+      const auto MoveNonPlatedPin = [FirstPinOfC1](nlohmann::json& aBoard)
+      { FirstPinOfC1(aBoard)["x"] = 3950; };
+      const auto MakeNonPlatedPin = [FirstPinOfC1](nlohmann::json& aBoard)
+      { FirstPinOfC1(aBoard)["plated"] = false; };
+      Dialog("RectDialogNonPlated", Board, "Non-Plated", MoveNonPlatedPin,
+             "<record>_NonPlatedPinHoles", exPointAt, {2950, 2000}, Saved);
+      R.back().Prepare = MakeNonPlatedPin;
+      Panel("RectPanelNonPlatedPinHoles", Board, "VST1 > PCB > Holes > Pin Holes", MoveNonPlatedPin,
+            "<record>_NonPlatedPinHoles", exPointAt, {2950, 2000}, Saved);
+      R.back().Prepare = MakeNonPlatedPin;
       Panel("RectPanelVias", Board, "VST1 > PCB > PCB Features > Vias", MoveVia,
             "<record>TopVias|<record>BottomVias", exPointAt, ViaAt,
             "Updated BoardOutlineTopVias in " + Part);
@@ -386,6 +484,16 @@ protected:
       if (Entry.is_regular_file())
         Result[Entry.path().lexically_relative(Folder + "/c").string()] =
             Read(Entry.path().string());
+    return Result;
+  }
+
+  /// The last write time of every CAD document of the drive, by its path below it.
+  std::map<std::string, std::filesystem::file_time_type> WriteTimes()
+  {
+    std::map<std::string, std::filesystem::file_time_type> Result;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder + "/c"))
+      if (Entry.is_regular_file())
+        Result[Entry.path().lexically_relative(Folder + "/c").string()] = Entry.last_write_time();
     return Result;
   }
 
@@ -508,8 +616,14 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
   {
     SCOPED_TRACE(Path);
     ASSERT_TRUE(After.count(Path)) << Output;
+    // A document the update left as it was is not written either.
     if (After.at(Path) == Text)
+    {
+      EXPECT_EQ(Output.find("[cad] saved C:\\" + Replace(Path, "/", "\\") + "\n"),
+                std::string::npos)
+          << Output;
       continue;
+    }
     if (Row.Expect == exAssembly)
     {
       EXPECT_EQ(Path, Rect ? "Designs/Rectangular.sldasm" : "Designs/FourLayer.sldasm") << Output;
@@ -612,10 +726,14 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
                   std::string::npos)
             << Output;
 
-  // (d) The same update again leaves every document byte-equal.
+  // (d) The same update again leaves every document byte-equal; none is even written again (its
+  // time stays), and no save is reported.
+  const auto Times = WriteTimes();
   const std::string Again = Run(Arguments, Script);
   EXPECT_EQ(ExitCode, 0) << Again;
   EXPECT_EQ(Documents(), After) << Again;
+  EXPECT_EQ(WriteTimes(), Times) << Again;
+  EXPECT_EQ(Again.find("[cad] saved"), std::string::npos) << Again;
   EXPECT_EQ(Again.find("[messages] Error"),
             Row.Expect == exNothing ? Again.find("[messages] Error") : std::string::npos)
       << Again;

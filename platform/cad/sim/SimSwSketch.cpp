@@ -232,18 +232,13 @@ struct TSketchEnd
 };
 
 /// Each end joined to the joinable end of another segment that comes first in the order of the
-/// ends sorted by X (the two ends of a segment neighbours before the sort).
+/// ends by X, ends of one X in the order they were listed (a segment's two ends side by side).
 void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
 {
-  // The two ends of a segment are neighbours before the sort; each end remembers where it went.
-  // An end's partner is the joinable end of another segment that comes first in this order.
-  std::vector<size_t> Order(Ends.size());
-  for (size_t I = 0; I < Order.size(); ++I)
-    Order[I] = I;
-  std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Ends[A].X < Ends[B].X; });
-  std::vector<size_t> Rank(Ends.size());
-  for (size_t K = 0; K < Order.size(); ++K)
-    Rank[Order[K]] = K;
+  // An end's partner is the first of the joinable ends in that order: found among the few ends
+  // near it, with no sort of all the ends.
+  const auto Before = [&](size_t A, size_t B)
+  { return Ends[A].X < Ends[B].X || (!(Ends[B].X < Ends[A].X) && A < B); };
   // Ends that can join lie in neighbouring cells of a grid twice the joining distance wide. The
   // ends are filed by cell in a hash table (each cell the head of a chain of its ends), and each
   // end looks only at the nine cells around it: ends sharing one X (a column of a grid) are not
@@ -309,7 +304,7 @@ void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
         {
           const TSketchEnd& B = Ends[J];
           if (B.Segment != A.Segment && std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
-              (Best == SIZE_MAX || Rank[J] < Rank[Best]))
+              (Best == SIZE_MAX || Before(J, Best)))
             Best = J;
         }
       }

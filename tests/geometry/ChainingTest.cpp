@@ -387,8 +387,8 @@ const TShapeCase cShapeCases[] = {
      [](TBoardOutlineObjectList& L)
      {
        L.AddLine(0, 0, 100, 0);
-       L.AddLine(100, 0, 50, 80);
-       L.AddLine(50, 80, 0, 0);
+       L.AddLine(50, 80, 100, 0.4); // reversed, across a gap
+       L.AddLine(0, 0, 50, 80);     // reversed
        L.AddLine(500, 500, 600, 500);
      },
      false, true},
@@ -399,7 +399,7 @@ const TShapeCase cShapeCases[] = {
        L.AddLine(100, 0, 50, 80);
        L.AddLine(50, 80, 0, 0);
        L.AddLine(1000, 0, 1100, 0);
-       L.AddLine(1100, 0, 1050, 80);
+       L.AddLine(1050, 80, 1100, 0.3); // reversed, across a gap
        L.AddLine(1050, 80, 1000, 0);
      },
      false, true},

@@ -456,8 +456,9 @@ void AppendLineText(std::string& aText, const TSimSwEntity& E, std::size_t aInde
 
 /// Writes a top-level feature whose tree holds the markers of deferred sketches (FeatureJson):
 /// its text as the serializer makes it four spaces in, each marker replaced by its sketch's
-/// entities, each entity's tree made, written and dropped in turn, laid out as the serializer lays
-/// out an array (one item a line, two spaces further in than the line of its key).
+/// entities written in turn (a line straight out, any other entity's tree made, written and
+/// dropped), laid out as the serializer lays out an array (one item a line, two spaces further in
+/// than the line of its key).
 void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
                               const json& aFeature,
                               const std::vector<const TSimSwSketch*>& aSketches)

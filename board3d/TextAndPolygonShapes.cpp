@@ -32,6 +32,8 @@ void TCommonPcb3DFormAdV8::TextElementsToObjectList(const TInterfaceList& aTextE
                                                     TV7_Layer /*aLayer*/, TOutlineLists& Lists)
 {
   auto progress = OpenProgress("Text", aTextElements.Count());
+  // One list takes the strokes of each stroke text in turn.
+  TBoardOutlineObjectList lines;
   for (const auto& item : aTextElements)
   {
     StepProgress();
@@ -47,7 +49,7 @@ void TCommonPcb3DFormAdV8::TextElementsToObjectList(const TInterfaceList& aTextE
     }
     else
     {
-      TBoardOutlineObjectList lines;
+      lines.Clear();
       StrokeTextToOutlineLines(text, lines);
       StrokeTextToObjectLists(lines, Lists);
     }

@@ -249,6 +249,10 @@ public:
   /// last of them appended as a final list "GapErrors" when Lists is not
   /// empty. False for an empty list or when Lists ends empty.
   bool CreateShapesWithErrorList(double aTolerance, TOutlineLists& Lists);
+  /// CreateShapesWithErrorList made of this list's own elements instead of copies, for a list
+  /// whose elements are given away: when it is true the list is left empty, its elements the
+  /// shapes' (those of chains dropped are gone); when false the list is unchanged.
+  bool ChainShapesWithErrorList(double aTolerance, TOutlineLists& Lists);
   /// Replaces the elements by the one closed shape they make (chain order);
   /// false and the list unchanged unless exactly one closed shape results.
   bool MakeShape(double aTol);

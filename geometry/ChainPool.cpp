@@ -127,7 +127,14 @@ void TChainPool::NoteReversal(size_t aPos)
   // after the points moved must follow the move, so the object is brought
   // up to date first (rare: only a candidate a failed joint moved).
   if (FState[aPos] & cPointsBit)
+  {
+    if (FHoldObjects)
+    {
+      FNeedsObjects = true;
+      return;
+    }
     Update(aPos);
+  }
   uint8_t& s = FState[aPos];
   const int r = (s & cReversalMask) >> cReversalShift;
   if (r == 0)
@@ -166,6 +173,21 @@ void TChainPool::Update(size_t aPos)
   --FOutdated;
 }
 
+void TChainPool::Drop(size_t aPos)
+{
+  uint8_t& s = FState[aPos];
+  if (!(s & (cReversalMask | cPointsBit)))
+    return;
+  s &= static_cast<uint8_t>(~(cReversalMask | cPointsBit));
+  --FOutdated;
+}
+
+void TChainPool::Abandon()
+{
+  for (size_t p = 0; p < FState.size() && FOutdated > 0; ++p)
+    Drop(p);
+}
+
 void TChainPool::Finish()
 {
   // Pool order is memory order for a list read or copied in one go.
@@ -179,7 +201,7 @@ bool TChainPool::GrowChain(double aClosetolerance, TBoardOutlineObjectList& aCha
   // are brought up to date now, while they exist.
   FChain.clear();
   const bool Closed = Grow(aClosetolerance, aChain);
-  if (!Closed)
+  if (!Closed && !FHoldObjects)
     for (const size_t p : FChain)
       Update(p);
   return Closed;
@@ -195,6 +217,11 @@ bool TChainPool::JoinAcrossGap(TBoardOutlineObjectList& aChain, size_t Last, siz
   if (KindE == etArc && KindN == etArc)
   {
     // Two arcs meet where their circles do: joined on the objects.
+    if (FHoldObjects)
+    {
+      FNeedsObjects = true;
+      return false;
+    }
     Update(Last);
     Update(p);
     const TElement& N = FItems[p];
@@ -247,6 +274,11 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
   if (IsEmpty())
     return false;
   const size_t First = FFirstLive;
+  if (FHoldObjects && (FState[First] & (cReversalMask | cPointsBit)))
+  {
+    FNeedsObjects = true;
+    return false;
+  }
   Update(First); // a candidate passed over before may wait for a reversal
   const TOutlineObject& Head = *FItems[First];
   const double StartX = Head.X1;
@@ -299,7 +331,11 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
       if (FGapClosing && !TBoardOutlineObjectList::SamePointWithin(n[0], n[1], e[2], e[3], 0.0))
       {
         double Joined[4];
-        if (!JoinAcrossGap(aChain, Last, p, Pt, AtStart, StartX, StartY, e, n, Closed, Joined))
+        const bool Joins =
+            JoinAcrossGap(aChain, Last, p, Pt, AtStart, StartX, StartY, e, n, Closed, Joined);
+        if (FNeedsObjects)
+          return false;
+        if (!Joins)
           continue;
         Append(p, Joined);
         Accepted = true;
@@ -312,6 +348,8 @@ bool TChainPool::Grow(double aClosetolerance, TBoardOutlineObjectList& aChain)
                                                                         CloseTolerance);
       if (!AtStart)
         NoteReversal(p);
+      if (FNeedsObjects)
+        return false;
       Append(p, n);
       Accepted = true;
       break;

@@ -66,6 +66,20 @@ public:
   /// Brings every element object up to date; the chains are final then.
   void Finish();
 
+  /// From now on no element object is touched before Finish, not even those
+  /// of a chain that does not close, and a step that
+  /// would have to read or change an object first (two arcs to join, a
+  /// reversal of moved points, a chain started from a candidate that waits
+  /// for a change) stops the growing instead, NeedsObjects telling. An
+  /// operation that may give up its chains can then leave their elements
+  /// as they were (Abandon).
+  void HoldObjects() { FHoldObjects = true; }
+  /// Whether a step stopped because it needed the element objects.
+  bool NeedsObjects() const { return FNeedsObjects; }
+  /// Drops every change noted and not yet made: no element object changes
+  /// (after HoldObjects, none has).
+  void Abandon();
+
   /// The elements not taken yet, in pool order, up to date.
   std::vector<TElement> Remaining();
 
@@ -84,6 +98,8 @@ private:
   void NoteReversal(size_t aPos);
   void NotePoints(size_t aPos, const double* aPoints);
   void Update(size_t aPos);
+  /// Forgets the changes noted for aPos, leaving its object as it is.
+  void Drop(size_t aPos);
 
   // Per position: bit 0 taken; bits 1-2 reversals still to make on the
   // object (none, one, or two: repeated reversals of unchanged points leave
@@ -100,6 +116,8 @@ private:
   size_t FOutdated = 0;                       // positions whose objects wait for an update
   std::vector<size_t> FChain;                 // positions of the growing chain
   int FUncaught = std::uncaught_exceptions(); // exceptions in flight when made
+  bool FHoldObjects = false;
+  bool FNeedsObjects = false;
   size_t FFirstLive = 0;
   TChainFamily FFamily;
   double FTolerance;

@@ -14,6 +14,28 @@ std::vector<TBoardOutlineObjectList::TElement> ItemsOf(const TBoardOutlineObject
   return {aList.begin(), aList.end()};
 }
 
+// Whether an element's copy (TOutlineObject::CreateFromRecord) equals it: a circle's copy, and
+// that of an arc given without its end points or without its radius and angles, completes them.
+bool CopiesAsItIs(const TOutlineObject& e)
+{
+  if (e.Element == etCircle)
+    return false;
+  if (e.Element != etArc)
+    return true;
+  return !(e.X1 == 0 && e.Y1 == 0 && e.X2 == 0 && e.Y2 == 0) &&
+         !(e.Rad == 0 && e.StartAngle == 0 && e.EndAngle == 0);
+}
+
+// Whether chains may be grown from the list's own elements instead of copies of them: no one
+// else holds any of them (no one sees them change), and each is what its copy would be.
+bool ChainsInPlace(const TBoardOutlineObjectList& aList)
+{
+  for (const auto& e : aList)
+    if (e.use_count() != 1 || !CopiesAsItIs(*e))
+      return false;
+  return true;
+}
+
 // Copies of the elements, for operations that leave their input untouched.
 // The pool owns them until they join a chain.
 std::vector<TBoardOutlineObjectList::TElement> CopiesOf(const TBoardOutlineObjectList& aList)
@@ -125,14 +147,111 @@ bool TBoardOutlineObjectList::CreateShapesWithErrorList(double aTolerance, TOutl
   return Result;
 }
 
+namespace
+{
+// What growing the chains from a list's own elements came to.
+enum class TInPlace
+{
+  Made,       // the chains were accepted: the elements are theirs, brought up to date
+  Refused,    // not accepted: no element changed
+  NeedsCopies // a step reads the element objects: nothing changed, chain copies instead
+};
+
+// The chains of CreateShapesWithErrorList, grown from aList's own elements: none changes until
+// aAccept (closed chains, the open chain grown after the last closed one or null) takes them.
+// The chains hold aList's properties and the closed ones are marked Closed. Grows no further once
+// aAccept could only refuse (aMaxClosed closed chains and more elements left).
+template <class TAccept>
+TInPlace GrowShapesInPlace(const TBoardOutlineObjectList& aList, double aTol, size_t aMaxClosed,
+                           TAccept&& aAccept)
+{
+  if (!ChainsInPlace(aList))
+    return TInPlace::NeedsCopies;
+  std::vector<std::shared_ptr<TBoardOutlineObjectList>> Closed;
+  std::shared_ptr<TBoardOutlineObjectList> LastOpen;
+  TChainPool Pool(ItemsOf(aList), TChainFamily::cfShapes, aTol, true);
+  Pool.HoldObjects();
+  while (!Pool.IsEmpty() && Closed.size() <= aMaxClosed)
+  {
+    auto Chain = std::make_shared<TBoardOutlineObjectList>();
+    Chain->AddListProperties(aList);
+    const bool IsClosed = Pool.GrowChain(aTol, *Chain);
+    if (Pool.NeedsObjects())
+    {
+      Pool.Abandon();
+      return TInPlace::NeedsCopies;
+    }
+    if (IsClosed)
+    {
+      Chain->Closed = true;
+      Closed.push_back(Chain);
+      LastOpen.reset();
+    }
+    else
+      LastOpen = Chain;
+  }
+  if (!Pool.IsEmpty() || !aAccept(Closed, LastOpen))
+  {
+    Pool.Abandon();
+    return TInPlace::Refused;
+  }
+  Pool.Finish();
+  return TInPlace::Made;
+}
+} // namespace
+
+bool TBoardOutlineObjectList::ChainShapesWithErrorList(double aTolerance, TOutlineLists& Lists)
+{
+  if (IsEmpty())
+    return false;
+  const TInPlace Result = GrowShapesInPlace(*this, aTolerance, SIZE_MAX,
+                                            [&](const auto& aClosed, const auto& aLastOpen)
+                                            {
+                                              // As CreateShapesWithErrorList: true when Lists ends
+                                              // with any list, earlier ones too.
+                                              if (aClosed.empty() && Lists.IsEmpty())
+                                                return false;
+                                              for (const auto& Shape : aClosed)
+                                                Lists.Add(Shape);
+                                              if (aLastOpen)
+                                              {
+                                                aLastOpen->ListName = cGapErrorsListName;
+                                                Lists.Add(aLastOpen);
+                                              }
+                                              return true;
+                                            });
+  const bool Made = Result == TInPlace::NeedsCopies ? CreateShapesWithErrorList(aTolerance, Lists)
+                                                    : Result == TInPlace::Made;
+  if (Made)
+    ClearList(); // its elements are the shapes' now, or were copied into them
+  return Made;
+}
+
 bool TBoardOutlineObjectList::MakeShape(double aTol)
 {
-  TOutlineLists Shapes(true);
-  if (!CreateShapesWithErrorList(aTol, Shapes) || Shapes.Count() != 1)
+  if (IsEmpty())
     return false;
-  // The former elements are not the shape's (those are copies): just drop them.
+  std::shared_ptr<TBoardOutlineObjectList> Shape;
+  const TInPlace Result = GrowShapesInPlace(*this, aTol, 1,
+                                            [&](const auto& aClosed, const auto& aLastOpen)
+                                            {
+                                              if (aClosed.size() != 1 || aLastOpen)
+                                                return false;
+                                              Shape = aClosed.front();
+                                              return true;
+                                            });
+  if (Result == TInPlace::Refused)
+    return false;
+  TOutlineLists Shapes(true);
+  if (Result == TInPlace::NeedsCopies)
+  {
+    if (!CreateShapesWithErrorList(aTol, Shapes) || Shapes.Count() != 1)
+      return false;
+    Shape = Shapes[0];
+  }
+  // The former elements are the shape's, or were copied into it: the list takes the shape's.
   ClearList();
-  MoveObjectsFromList(*Shapes[0]);
+  MoveObjectsFromList(*Shape);
   return true;
 }
 

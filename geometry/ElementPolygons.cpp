@@ -46,7 +46,7 @@ bool WideLineToPolygon(TOutlineObject& aLine, double aTol, TOutlineLists& List)
     L->AddLine(P[i][0], P[i][1], P[i + 1][0], P[i + 1][1]);
   L->RotateAroundPoint(a, xo, yo);
   L->ListNetName = aLine.NetName;
-  if (L->CreateShapesWithErrorList(aTol, List))
+  if (L->ChainShapesWithErrorList(aTol, List))
     return true;
   L->ListComment = cLineFailedComment;
   List.Add(L);

@@ -14,6 +14,9 @@ constexpr int64_t cMaxCellsPerQuery = 256;
 // (and always up to cDenseGridFloor cells); sparser layers use the hash.
 constexpr int64_t cDenseCellsPerEntry = 4;
 constexpr int64_t cDenseGridFloor = 4096;
+// Up to this many positions every query is a plain scan: laying out a grid (its floor of cells
+// included) costs more than all the scans of so small a pool.
+constexpr size_t cPlainScanPositions = 64;
 // No sealed entry (TPosition::SealedAt, FLastFound).
 constexpr uint32_t cNoEntry = 0xFFFFFFFFu;
 // Links of sealed entries: the position's other point has no sealed entry;
@@ -266,6 +269,8 @@ void TEndPointIndex::SortPointsByCell(size_t InGrid)
 
 void TEndPointIndex::Seal()
 {
+  if (FPositions.size() <= cPlainScanPositions)
+    return; // left unsealed: each query scans the positions in order
   FSealed = true;
   // The rectangle of occupied cells; points without a cell go to the overflow list.
   int64_t xl = 0, xh = -1, yl = 0, yh = -1;

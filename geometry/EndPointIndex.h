@@ -50,7 +50,8 @@ public:
   /// again after the points changed replaces the earlier entry.
   void Put(int aPos, double x1, double y1, double x2, double y2);
 
-  /// Packs the positions entered so far into the flat table.
+  /// Packs the positions entered so far into the flat table; a pool of a few
+  /// dozen positions is left as it is, every query a plain scan of it.
   void Seal();
 
   /// Leaves aPos out of every later query (moved into a chain).

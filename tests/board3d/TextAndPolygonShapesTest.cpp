@@ -22,6 +22,9 @@ const char* const cBoard =
   {"kind": "text", "layer": "TopOverlay", "text": "S1", "x": 1600, "y": 1500, "size": 50, "width": 5,
    "strokes": [[1600, 1500, 1620, 1540], [1620, 1540, 1640, 1500]]},
   {"kind": "text", "layer": "TopOverlay", "text": "E", "x": 1700, "y": 1500, "size": 50, "width": 5, "strokes": []},
+  {"kind": "text", "layer": "BottomOverlay", "text": "U10", "x": 1000, "y": 1000, "size": 30, "width": 5},
+  {"kind": "text", "layer": "BottomOverlay", "text": "C48", "x": 1000, "y": 1100, "size": 30, "width": 5},
+  {"kind": "text", "layer": "BottomOverlay", "text": "R9", "x": 1000, "y": 1200, "size": 30, "width": 5, "rotation": 90},
   {"kind": "text", "layer": "BottomOverlay", "text": "OL", "x": 1800, "y": 1500, "size": 50, "width": 5, "trueType": true,
    "outline": [[[1800, 1500], [1850, 1500], [1850, 1550], [1800, 1550]], [[1810, 1510], [1820, 1510], [1820, 1520]]]},
   {"kind": "polygon", "layer": "Top", "net": "GND", "name": "GND pour", "hatchStyle": "solid",
@@ -72,6 +75,58 @@ TEST_F(TextAndPolygonShapesTest, SketchTextThenStrokeShapes)
   lists.Items(1)->GetTrueExtent(xl, yl, xh, yh);
   EXPECT_NEAR(xl, 1600 * 10000 - 25000, 5000); // widened by half the stroke width
   EXPECT_NEAR(xh, 1640 * 10000 + 25000, 5000);
+  EXPECT_TRUE(Data->FErrorReportList->IsEmpty());
+}
+
+/// Every list's tag and every element's kind and points, in order.
+std::vector<std::string> Contents(const TOutlineLists& aLists)
+{
+  std::vector<std::string> rows;
+  for (const auto& list : aLists)
+  {
+    rows.push_back(list->AttributeName + " " + std::to_string(list->Count()));
+    for (const auto& e : *list)
+      rows.push_back(std::to_string(e->Element) + " " + std::to_string(e->X1) + " " +
+                     std::to_string(e->Y1) + " " + std::to_string(e->X2) + " " +
+                     std::to_string(e->Y2) + " " + std::to_string(e->StartAngle) + " " +
+                     std::to_string(e->EndAngle));
+  }
+  return rows;
+}
+
+TEST_F(TextAndPolygonShapesTest, TextsStrokedIntoOneListAreThoseStrokedOneByOne)
+{
+  // Stroked by the host's font: each character's strokes unite into shapes of their own.
+  TInterfaceList texts;
+  for (const char* text : {"U10", "C48", "R9"})
+    texts.Add(TextOf(text));
+  TOutlineLists together;
+  Data->TextElementsToObjectList(texts, V6LayerToV7Layer(eV6_BottomOverlay), together);
+  std::vector<std::string> alone;
+  size_t shapesAlone = 0;
+  for (const auto& text : texts)
+  {
+    TInterfaceList one;
+    one.Add(text);
+    TOutlineLists lists;
+    Data->TextElementsToObjectList(one, V6LayerToV7Layer(eV6_BottomOverlay), lists);
+    EXPECT_GE(lists.Count(), 2) << "a shape per character at least";
+    shapesAlone += static_cast<size_t>(lists.Count());
+    const auto rows = Contents(lists);
+    alone.insert(alone.end(), rows.begin(), rows.end());
+  }
+  EXPECT_EQ(static_cast<size_t>(together.Count()), shapesAlone);
+  EXPECT_EQ(Contents(together), alone);
+  for (const auto& list : together)
+  {
+    EXPECT_EQ(list->AttributeName, "VedidiStrokeFontShapeId");
+    // Each shape closed: its elements chained end to start.
+    for (int i = 0; i + 1 < list->Count(); ++i)
+      EXPECT_TRUE(TBoardOutlineObjectList::SamePointWithin(list->Items(i)->X2, list->Items(i)->Y2,
+                                                           list->Items(i + 1)->X1,
+                                                           list->Items(i + 1)->Y1, 1000))
+          << list->ListName << " element " << i;
+  }
   EXPECT_TRUE(Data->FErrorReportList->IsEmpty());
 }
 

@@ -329,6 +329,190 @@ TEST(Chaining, MakeShapeNeedsExactlyOneClosedShape)
   }
 }
 
+// ---- Shapes of a list's own elements
+// -------------------------------------------------------------
+
+namespace
+{
+/// Kind, points, angles and direction of every element, in order.
+std::vector<std::array<double, 8>> Geometry(const TBoardOutlineObjectList& L)
+{
+  std::vector<std::array<double, 8>> Rows;
+  for (const auto& e : L)
+    Rows.push_back({static_cast<double>(e->Element), e->X1, e->Y1, e->X2, e->Y2, e->StartAngle,
+                    e->EndAngle, e->IsCW ? 1.0 : 0.0});
+  return Rows;
+}
+
+/// The element objects a list holds, in order.
+std::vector<const TOutlineObject*> Objects(const TBoardOutlineObjectList& L)
+{
+  std::vector<const TOutlineObject*> Result;
+  for (const auto& e : L)
+    Result.push_back(e.get());
+  return Result;
+}
+
+/// A list made anew for each use (so that no one else holds its elements).
+struct TShapeCase
+{
+  const char* Name;
+  void (*Make)(TBoardOutlineObjectList&);
+  bool MakesOneShape;
+  bool OfItsOwnElements; ///< false where two arcs join: they are joined on copies
+};
+
+// Lines that close with gaps below the tolerance 1, met out of order and some reversed; an open
+// chain before or after a closed one; two closed shapes; arcs; two arcs meeting across a gap.
+const TShapeCase cShapeCases[] = {
+    {"a square of gaps, shuffled and reversed",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(100, 0.4, 100, 100);
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(0, 0.3, 0, 100);     // reversed
+       L.AddLine(0.2, 100, 100, 100); // reversed
+     },
+     true, true},
+    {"an open chain, then a closed one",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(500, 500, 600, 500);
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0, 50, 80);
+       L.AddLine(50, 80, 0, 0);
+     },
+     true, true},
+    {"a closed chain, then an open one",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(50, 80, 100, 0.4); // reversed, across a gap
+       L.AddLine(0, 0, 50, 80);     // reversed
+       L.AddLine(500, 500, 600, 500);
+     },
+     false, true},
+    {"two closed chains",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0, 50, 80);
+       L.AddLine(50, 80, 0, 0);
+       L.AddLine(1000, 0, 1100, 0);
+       L.AddLine(1050, 80, 1100, 0.3); // reversed, across a gap
+       L.AddLine(1050, 80, 1000, 0);
+     },
+     false, true},
+    {"a half disc: an arc and its reversed chord",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddArc(100, 0, -100, 0, 0, 0, 100, 0, 180);
+       L.AddLine(100, 0.5, -100, 0);
+     },
+     true, true},
+    {"two half circles meeting across gaps",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddArc(100, 0, -100, 0, 0, 0, 100, 0, 180);
+       L.AddArc(-100, -0.5, 100, -0.5, 0, -0.5, 100, 180, 360);
+     },
+     true, false},
+};
+} // namespace
+
+TEST(Chaining, MakeShapeChainsTheListsOwnElementsAsCopiesWouldBeChained)
+{
+  for (const TShapeCase& Case : cShapeCases)
+  {
+    SCOPED_TRACE(Case.Name);
+    TBoardOutlineObjectList Reference;
+    Case.Make(Reference);
+    Reference.ListName = "Glyph";
+    TOutlineLists Shapes(true);
+    // The chaining of copies, this list left as it is.
+    const bool Chained = Reference.CreateShapesWithErrorList(1, Shapes);
+    const bool OneShape = Chained && Shapes.Count() == 1;
+    ASSERT_EQ(OneShape, Case.MakesOneShape);
+
+    TBoardOutlineObjectList L;
+    Case.Make(L);
+    L.ListName = "Glyph";
+    const auto Before = Objects(L);
+    const auto GeometryBefore = Geometry(L);
+    ASSERT_EQ(L.MakeShape(1), Case.MakesOneShape);
+    EXPECT_EQ(L.ListName, "Glyph");
+    if (!Case.MakesOneShape)
+    {
+      EXPECT_EQ(Objects(L), Before) << "the same elements";
+      EXPECT_EQ(Geometry(L), GeometryBefore) << "none of them changed";
+      continue;
+    }
+    EXPECT_EQ(Geometry(L), Geometry(*Shapes[0]));
+    // No copies: every element of the shape is one the list held before (but where two arcs join).
+    for (const TOutlineObject* e : Objects(L))
+      EXPECT_EQ(std::find(Before.begin(), Before.end(), e) != Before.end(), Case.OfItsOwnElements);
+  }
+}
+
+TEST(Chaining, MakeShapeLeavesElementsHeldElsewhereAsTheyWere)
+{
+  TBoardOutlineObjectList L;
+  L.AddLine(0, 0, 100, 0);
+  L.AddLine(50, 80, 100, 0); // reversed in the shape
+  L.AddLine(50, 80, 0, 0);
+  const TElement Held = L[1];
+  ASSERT_TRUE(L.MakeShape(1));
+  ASSERT_TRUE(IsExactLoop(L));
+  EXPECT_TRUE(Same(Start(*L[1]), TPt{100, 0}));
+  EXPECT_TRUE(Same(End(*L[1]), TPt{50, 80}));
+  // The shape holds a copy; the element another holder has is untouched.
+  EXPECT_NE(L[1], Held);
+  EXPECT_TRUE(Same(Start(*Held), TPt{50, 80}));
+  EXPECT_TRUE(Same(End(*Held), TPt{100, 0}));
+}
+
+TEST(Chaining, ChainShapesWithErrorListGivesTheListsOfCreateShapesWithErrorList)
+{
+  for (const TShapeCase& Case : cShapeCases)
+  {
+    for (const bool ListsBefore : {false, true})
+    {
+      SCOPED_TRACE(std::string(Case.Name) + (ListsBefore ? ", a list already there" : ""));
+      TBoardOutlineObjectList Reference;
+      Case.Make(Reference);
+      Reference.ListName = "Stroke";
+      TOutlineLists Expected(true);
+      if (ListsBefore)
+        Expected.Add(std::make_shared<TBoardOutlineObjectList>());
+      const bool ExpectedResult = Reference.CreateShapesWithErrorList(1, Expected);
+
+      TBoardOutlineObjectList L;
+      Case.Make(L);
+      L.ListName = "Stroke";
+      const auto Before = Objects(L);
+      const auto GeometryBefore = Geometry(L);
+      TOutlineLists Got(true);
+      if (ListsBefore)
+        Got.Add(std::make_shared<TBoardOutlineObjectList>());
+      ASSERT_EQ(L.ChainShapesWithErrorList(1, Got), ExpectedResult);
+      ASSERT_EQ(Got.Count(), Expected.Count());
+      for (int i = 0; i < Got.Count(); ++i)
+      {
+        EXPECT_EQ(Got[i]->ListName, Expected[i]->ListName) << "list " << i;
+        EXPECT_EQ(Got[i]->Closed, Expected[i]->Closed) << "list " << i;
+        EXPECT_EQ(Geometry(*Got[i]), Geometry(*Expected[i])) << "list " << i;
+      }
+      if (ExpectedResult)
+        EXPECT_TRUE(L.IsEmpty()) << "its elements went to the shapes";
+      else
+      {
+        EXPECT_EQ(Objects(L), Before);
+        EXPECT_EQ(Geometry(L), GeometryBefore);
+      }
+    }
+  }
+}
+
 // ---- Sorting -----------------------------------------------------------------------------------
 
 TEST(Chaining, SortShapesPutsOuterFirstCounterClockwise)

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -400,10 +402,63 @@ private:
   std::string FBlock;
 };
 
+/// Appends a number as the serializer writes it: the shortest text that reads back the same, ".0"
+/// after a whole number, null for what is not finite.
+void AppendNumber(std::string& aText, double aValue)
+{
+  if (!std::isfinite(aValue))
+  {
+    aText += "null";
+    return;
+  }
+  std::array<char, 64> Digits{};
+  const char* End =
+      nlohmann::detail::to_chars(Digits.data(), Digits.data() + Digits.size(), aValue);
+  aText.append(Digits.data(), static_cast<std::size_t>(End - Digits.data()));
+}
+
+/// A line entity's text as the serializer lays out its tree (EntityJson) aIndent spaces in: the
+/// keys in order, each a line two spaces further in, each point's numbers a line further still.
+/// Lines are most of a large sketch: they are written without a tree made for each.
+void AppendLineText(std::string& aText, const TSimSwEntity& E, std::size_t aIndent)
+{
+  const std::string Key(aIndent + 2, ' ');
+  const std::string Value(aIndent + 4, ' ');
+  const auto AppendPoint = [&](const char* aName, double aX, double aY)
+  {
+    aText += Key;
+    aText += aName;
+    aText += ": [\n";
+    aText += Value;
+    AppendNumber(aText, aX + 0.0);
+    aText += ",\n";
+    aText += Value;
+    AppendNumber(aText, aY + 0.0);
+    aText += "\n";
+    aText += Key;
+    aText += "]";
+  };
+  aText += "{\n";
+  if (E.Construction)
+  {
+    aText += Key;
+    aText += "\"construction\": true,\n";
+  }
+  AppendPoint("\"end\"", E.X2, E.Y2);
+  aText += ",\n";
+  aText += Key;
+  aText += "\"kind\": \"line\",\n";
+  AppendPoint("\"start\"", E.X1, E.Y1);
+  aText += "\n";
+  aText.append(aIndent, ' ');
+  aText += "}";
+}
+
 /// Writes a top-level feature whose tree holds the markers of deferred sketches (FeatureJson):
 /// its text as the serializer makes it four spaces in, each marker replaced by its sketch's
-/// entities, each entity's tree made, written and dropped in turn, laid out as the serializer lays
-/// out an array (one item a line, two spaces further in than the line of its key).
+/// entities written in turn (a line straight out, any other entity's tree made, written and
+/// dropped), laid out as the serializer lays out an array (one item a line, two spaces further in
+/// than the line of its key).
 void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
                               const json& aFeature,
                               const std::vector<const TSimSwSketch*>& aSketches)
@@ -427,12 +482,22 @@ void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer
     aBlock.write_characters("[\n", 2);
     const std::string Inner(Indent + 2, ' ');
     const auto& Segments = aSketches[K]->Segments;
+    std::string Line;
     for (std::size_t I = 0; I < Segments.size(); ++I)
     {
-      json Entity = EntityJson(Segments[I]->E);
-      ToUtf8(Entity);
       aBlock.write_characters(Inner.data(), Inner.size());
-      aSerializer.dump(Entity, true, false, 2, static_cast<unsigned int>(Indent + 2));
+      if (Segments[I]->E.Kind == sekLine)
+      {
+        Line.clear();
+        AppendLineText(Line, Segments[I]->E, Indent + 2);
+        aBlock.write_characters(Line.data(), Line.size());
+      }
+      else
+      {
+        json Entity = EntityJson(Segments[I]->E);
+        ToUtf8(Entity);
+        aSerializer.dump(Entity, true, false, 2, static_cast<unsigned int>(Indent + 2));
+      }
       if (I + 1 < Segments.size())
         aBlock.write_characters(",\n", 2);
       else

@@ -235,15 +235,30 @@ struct TSketchEnd
 /// ends sorted by X (the two ends of a segment neighbours before the sort).
 void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
 {
-  // The two ends of a segment are neighbours before the sort; each end remembers where it went.
-  // An end's partner is the joinable end of another segment that comes first in this order.
-  std::vector<size_t> Order(Ends.size());
-  for (size_t I = 0; I < Order.size(); ++I)
-    Order[I] = I;
-  std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Ends[A].X < Ends[B].X; });
-  std::vector<size_t> Rank(Ends.size());
-  for (size_t K = 0; K < Order.size(); ++K)
-    Rank[Order[K]] = K;
+  // An end's partner is the joinable end of another segment that comes first in this order. Where
+  // the X of two joinable ends decides, the order needs no sort; only where it cannot (two
+  // joinable ends of one X) are all the ends sorted, and their places in the sort decide.
+  std::vector<size_t> Rank; // each end's place in the sorted order, once needed
+  bool Tied = false;
+  const auto Before = [&](size_t A, size_t B)
+  {
+    if (!Rank.empty())
+      return Rank[A] < Rank[B];
+    if (!(Ends[A].X < Ends[B].X) && !(Ends[B].X < Ends[A].X))
+      Tied = true;
+    return Ends[A].X < Ends[B].X;
+  };
+  const auto RankBySort = [&]
+  {
+    std::vector<size_t> Order(Ends.size());
+    for (size_t I = 0; I < Order.size(); ++I)
+      Order[I] = I;
+    std::sort(Order.begin(), Order.end(),
+              [&](size_t A, size_t B) { return Ends[A].X < Ends[B].X; });
+    Rank.resize(Ends.size());
+    for (size_t K = 0; K < Order.size(); ++K)
+      Rank[Order[K]] = K;
+  };
   // Ends that can join lie in neighbouring cells of a grid twice the joining distance wide. The
   // ends are filed by cell in a hash table (each cell the head of a chain of its ends), and each
   // end looks only at the nine cells around it: ends sharing one X (a column of a grid) are not
@@ -295,26 +310,35 @@ void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
       return aCell == INT64_MAX ? std::optional<int64_t>() : std::optional(aCell + 1);
     return std::optional(aCell);
   };
-  for (size_t I = 0; I < Ends.size(); ++I)
+  const auto JoinEach = [&]
   {
-    TSketchEnd& A = Ends[I];
-    size_t Best = SIZE_MAX;
-    for (const int DX : {-1, 0, 1})
-      for (const int DY : {-1, 0, 1})
-      {
-        const auto X = Around(Cell[I].first, DX), Y = Around(Cell[I].second, DY);
-        if (!X || !Y)
-          continue;
-        for (size_t J = Slot(*X, *Y)->First; J != SIZE_MAX; J = Next[J])
+    for (size_t I = 0; I < Ends.size() && !(Tied && Rank.empty()); ++I)
+    {
+      TSketchEnd& A = Ends[I];
+      size_t Best = SIZE_MAX;
+      for (const int DX : {-1, 0, 1})
+        for (const int DY : {-1, 0, 1})
         {
-          const TSketchEnd& B = Ends[J];
-          if (B.Segment != A.Segment && std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
-              (Best == SIZE_MAX || Rank[J] < Rank[Best]))
-            Best = J;
+          const auto X = Around(Cell[I].first, DX), Y = Around(Cell[I].second, DY);
+          if (!X || !Y)
+            continue;
+          for (size_t J = Slot(*X, *Y)->First; J != SIZE_MAX; J = Next[J])
+          {
+            const TSketchEnd& B = Ends[J];
+            if (B.Segment != A.Segment && std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
+                (Best == SIZE_MAX || Before(J, Best)))
+              Best = J;
+          }
         }
-      }
-    A.Joined = Best != SIZE_MAX;
-    A.Partner = Best;
+      A.Joined = Best != SIZE_MAX;
+      A.Partner = Best;
+    }
+  };
+  JoinEach();
+  if (Tied)
+  {
+    RankBySort();
+    JoinEach();
   }
 }
 

@@ -168,6 +168,12 @@ TEST_F(SwDocumentFileTest, TheSavedFileIsTheDocumentsTextForPartsAssembliesAndEm
   // Sketches are written entity by entity: one at the top level with a text that is no UTF-8
   // and one with no entity, beside the bosses' own.
   B.SketchOn("Top Plane").Line(0, 0, 0.01, 0).Circle(0.02, 0.02, 0.001);
+  // Lines are written without a tree of their own: whole, tiny, long and negative zero numbers, and
+  // a construction line, must still read as the tree writes them.
+  B.Line(-0.0, 1e-12, 3, -2.5e-7).Line(0.1 + 0.2, 123456.789, -0.0, 1);
+  const auto Construction = Part->SketchManager()->CreateLine(0.5, 0.5, 0, 0.75, -1.0 / 3, 0);
+  ASSERT_TRUE(Construction);
+  Construction->SetConstructionGeometry(true);
   ASSERT_TRUE(Part->InsertSketchText(0.001, 0.001, 0, "T\xE9xt", 0, 0, 0, 100, 100));
   ASSERT_TRUE(B.CloseSketch());
   B.SketchOn("Right Plane");

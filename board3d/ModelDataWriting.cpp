@@ -2,6 +2,7 @@
 // keep-outs and copper pads, each loop as the primitive it is recognised as, with thin tracks and
 // arcs for what is not recognised so that nothing read is lost.
 #include "board3d/Board3dNumbers.h"
+#include "board3d/OutlineListIndex.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReadBackMatching.h"
 #include "core/HostProcesses.h"
@@ -543,24 +544,19 @@ void TCommonPcb3DFormAdV8::UpdateCutOutsInVedidi(TOutlineLists& aLists)
   }
   // A region whose list as built is one the model still holds is unchanged: it stays with its own
   // points and name (the model holds its runs of lines as arcs, which would come back otherwise).
-  std::vector<bool> unchanged(static_cast<size_t>(aLists.Count()), false);
+  // Each region takes the first such list not taken yet, found through the lists' cells.
+  TOutlineListIndex unchanged(aLists, cSameGeometryToleranceInHostUnits);
   TInterfaceList replaced;
   for (int r = 0; r < regions.Count(); ++r)
   {
-    const auto region = regions.ItemAs<IPCB_Region>(r);
-    const auto built = CutOutListAsBuilt(FBoard, region);
-    bool kept = false;
-    for (int i = 0; built && !kept && i < aLists.Count(); ++i)
-      if (!unchanged[static_cast<size_t>(i)] &&
-          SameOutlineElements(*built, *aLists.Items(i), cSameGeometryToleranceInHostUnits))
-        unchanged[static_cast<size_t>(i)] = kept = true;
-    if (!kept)
+    const auto built = CutOutListAsBuilt(FBoard, regions.ItemAs<IPCB_Region>(r));
+    if (!built || unchanged.TakeFirstSame(*built) < 0)
       replaced.Add(regions.Items(r));
   }
   DeletePrimitivesFromBoard(FBoard, replaced);
   for (int i = 0; i < aLists.Count(); ++i)
   {
-    if (unchanged[static_cast<size_t>(i)])
+    if (unchanged.Taken(i))
       continue;
     // The lists are relative to the board origin, as the keepouts and holes written beside them.
     auto& list = *aLists.Items(i);

@@ -338,6 +338,19 @@ std::vector<TBoxRow> Rows()
           "Removed Mid-Layer 1_CoreTopTracks from " + Part + ": no tracks left on Mid-Layer 1");
       R.back().Prepare = [MidTrack](nlohmann::json& aBoard)
       { aBoard["objects"].push_back(MidTrack); };
+      // Pours of GND and VCC on Mid-Layer 1; VCC's moves 100 mil right (its corner (2000, 1200) to
+      // (2100, 1200)): only VCC's boss follows.
+      Panel(
+          "FourPanelPolygonsSecondNet", Board, "VST1 > PCB > Layers > Mid-Layer 1 > Polygons",
+          [](nlohmann::json& aBoard) { MovePourRight(Object(aBoard, "name", "VCC pour"), 100); },
+          "Mid-Layer 1VCC", exPointAt, {1100, 200}, "Updated Mid-Layer 1VCC in " + Part);
+      R.back().Prepare = [](nlohmann::json& aBoard)
+      {
+        aBoard["objects"].push_back(Pour("GND pour", "Mid1", "GND", 1200, 1200, 1600, 1600));
+        aBoard["objects"].push_back(Pour("VCC pour", "Mid1", "VCC", 2000, 1200, 2400, 1600));
+      };
+      R.back().Tags = {{"Mid-Layer 1_CoreTopPolygons_Attribute", "Mid-Layer 1GND"},
+                       {"Mid-Layer 1VCC_Attribute", "Mid-Layer 1VCC"}};
     }
     if (Rect)
     {
@@ -770,14 +783,20 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
                     << Output;
   }
   EXPECT_TRUE(Found) << "no part has " << Row.Feature << "\n" << Output;
+  // Each tag is on its feature in one layer part.
   for (const auto& [Tag, Name] : Row.Tags)
   {
-    int Errors = 0, Warnings = 0;
-    const auto Doc = Session->OpenDoc6("C:\\" + Replace(Parts[0].first, "/", "\\"), swDocPART, 1,
-                                       "", Errors, Warnings);
-    ASSERT_TRUE(Doc) << Session->LastLoadError;
-    const auto Tagged = SwProbe::FeatureByTag(Doc, Tag);
-    EXPECT_TRUE(Tagged && Tagged->Name() == Name) << Tag << " is not on " << Name << "\n" << Output;
+    std::vector<std::string> On;
+    for (const auto& [Path, RecordName] : Parts)
+    {
+      int Errors = 0, Warnings = 0;
+      const auto Doc =
+          Session->OpenDoc6("C:\\" + Replace(Path, "/", "\\"), swDocPART, 1, "", Errors, Warnings);
+      ASSERT_TRUE(Doc) << Session->LastLoadError;
+      if (const auto Tagged = SwProbe::FeatureByTag(Doc, Tag))
+        On.push_back(Tagged->Name());
+    }
+    EXPECT_EQ(On, std::vector<std::string>{Name}) << Tag << "\n" << Output;
   }
 
   // (c) The report row: for each layer part changed, or the box's error; nothing saved for it.

@@ -1128,8 +1128,8 @@ bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int 
     }
     FirstTagHeld = FirstTagHeld && !HeldFirstTag;
     FStatusReportList->Add("Removed " + BossName + " from " + aPart + ": no polygons" +
-                           (Lists.IsEmpty() ? std::string() : " of " + Net.Net) + " left on " +
-                           LayerName);
+                           (Lists.IsEmpty() || Net.Net.empty() ? std::string() : " of " + Net.Net) +
+                           " left on " + LayerName);
   }
 
   // Each poured net: its boss follows the pour, or a boss is built for it.

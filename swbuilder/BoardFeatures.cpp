@@ -415,28 +415,47 @@ void TToSw::SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectL
       aLists.Delete(i);
 }
 
-void TToSw::CreateCopperFeaturesPerNet(TOutlineLists& aLists,
-                                       const std::shared_ptr<IModelDoc2>& aDoc,
-                                       const std::shared_ptr<IFeature>& aExtrusion)
+void TToSw::ListsOfPolygonNets(TOutlineLists& aLists)
 {
+  if (aLists.IsEmpty())
+    return;
   const auto First = aLists.First();
   const std::string LayerName = First->LayerName;
   const std::string InstanceName = First->AttributeName;
   const auto Depth = First->BodyHeight;
   const auto Colour = First->Colour;
   const bool Top = First->Top;
+  const std::string ElementName = First->ParameterValue;
   TBoardOutlineObjectList::GroupListsByNetNameForExtrusion(aLists);
+  for (int i = 0; i < aLists.Count(); ++i)
+  {
+    auto& Net = *aLists[i];
+    Net.ListName = LayerName + Net.ListName;
+    Net.BodyHeight = Depth;
+    Net.Colour = Colour;
+    Net.Top = Top;
+    Net.ParameterValue = ElementName;
+    // Tags are unique within a part: the first net keeps the layer's polygon tag, every further
+    // net is tagged after its own boss.
+    Net.AttributeName = i == 0 ? InstanceName : PolygonNetTag(Net.ListName);
+  }
+}
+
+std::string TToSw::PolygonNetTag(const std::string& aBossName)
+{
+  return aBossName + "_Attribute";
+}
+
+void TToSw::CreateCopperFeaturesPerNet(TOutlineLists& aLists,
+                                       const std::shared_ptr<IModelDoc2>& aDoc,
+                                       const std::shared_ptr<IFeature>& aExtrusion)
+{
+  const std::string LayerName = aLists.First()->LayerName;
+  ListsOfPolygonNets(aLists);
   TSwInterfaceList Nets;
   for (const auto& Net : aLists)
-  {
-    Net->ListName = LayerName + Net->ListName;
-    Net->BodyHeight = Depth;
-    Net->Colour = Colour;
-    Net->Top = Top;
-    Net->AttributeName = InstanceName;
     if (auto Feature = CopperShapeFeature(*Net, aDoc, aExtrusion, FSketchOnly))
       Nets.push_back(Feature);
-  }
   std::shared_ptr<IFeature> Folder;
   CreateFeatureFolder(aDoc, LayerName + "_Polygons", Nets, Folder);
   FStatusReportList->Add("Polygon folder add : " + LayerName + "_Polygons");

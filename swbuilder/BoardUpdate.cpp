@@ -977,6 +977,9 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
       if (!Boss && Action == olPLANES)
         Boss = FindFeatureByName(Doc, FeatureName);
       const std::string Part = ExtractFileName(aDocName);
+      // Polygons are one boss per net, each found by its own tag.
+      if (Action == olPOLYGONS && UpdatePolygonNetBosses(Doc, aIndex, Upper, FeatureName, Part))
+        continue;
       if (!Boss)
       {
         // A side without that kind of copper builds nothing, and nothing is said to be added.
@@ -1009,6 +1012,160 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
     CreateLayerFeatureFolders(Doc, aIndex);
     Record->fFolderFeatures->clear();
   }
+}
+
+bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aUpper,
+                                   const std::string& aFeatureName, const std::string& aPart)
+{
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  const std::string LayerName = aUpper ? Record->fUpperLayerName : Record->fLowerLayerName;
+  const std::string OtherSide = Record->BuildBossName(!aUpper, !FMultiLayerMode, "Polygons");
+  const std::string UpperLayer = UpperCase(LayerName);
+  const std::string Suffix = "_ATTRIBUTE";
+
+  // The layer's polygon bosses by net (upper-cased). The boss holding the layer's polygon tag
+  // tells its net by its name; each further net's boss by its own tag.
+  struct TNetBoss
+  {
+    std::shared_ptr<IFeature> Boss;
+    std::string Net;
+  };
+  std::vector<TNetBoss> Bosses;
+  std::unordered_map<std::string, size_t> ByNet;
+  std::shared_ptr<IFeature> Unnamed; // the polygon tag's boss, renamed so that its net is unknown
+  bool FirstTagHeld = false;
+  TSwInterfaceList Found;
+  GetFeaturesByTypeName(aDoc, "Boss", Found);
+  for (const auto& Entry : Found)
+  {
+    const auto Boss = std::dynamic_pointer_cast<IFeature>(Entry);
+    const auto Tag = Boss ? FindEntityAttribute(FAttDef, Boss) : nullptr;
+    if (!Tag)
+      continue;
+    const std::string Name = UpperCase(Tag->GetName());
+    std::string Net;
+    if (Name.find(UpperCase(aFeatureName)) != std::string::npos)
+    {
+      FirstTagHeld = true;
+      const std::string BossName = Boss->Name();
+      if (!UpperCase(BossName).starts_with(UpperLayer))
+      {
+        Unnamed = Boss;
+        continue;
+      }
+      Net = BossName.substr(LayerName.size());
+    }
+    else if (SameText(GetAttributeParameterValue(Tag, "SwElementName"), "Polygons") &&
+             Name.find(UpperCase(OtherSide)) == std::string::npos && Name.starts_with(UpperLayer) &&
+             Name.ends_with(Suffix) && Name.size() >= UpperLayer.size() + Suffix.size())
+      Net =
+          Tag->GetName().substr(LayerName.size(), Name.size() - UpperLayer.size() - Suffix.size());
+    else
+      continue;
+    if (ByNet.try_emplace(UpperCase(Net), Bosses.size()).second)
+      Bosses.push_back({Boss, Net});
+  }
+  // A layer without polygon bosses is built as a build makes it.
+  if (Bosses.empty() && !Unnamed)
+    return false;
+
+  // The PCB's pours of the layer, one list per net in metres, as the builder sketches them.
+  TOutlineLists Lists(true);
+  GetOutlineListsFromVedidi(aIndex, olPOLYGONS, aUpper, false, true, Lists);
+  // Outlines not made from host polygons are one boss for the layer, as a build makes them.
+  if (!Lists.IsEmpty() && !Lists.First()->IsVedidiPolygon)
+    return false;
+  if (!Lists.IsEmpty())
+  {
+    const std::string FirstTag = Lists.First()->AttributeName;
+    Lists.First()->BodyHeight /= FSwFactor;
+    TBoardOutlineObjectList::ScaleLists(Lists, FSwFactor);
+    TBoardOutlineObjectList GapList;
+    GapList.AddListProperties(*Lists.First());
+    GapList.GetGapElements(Lists);
+    SetOpenCopperShapesApart(Lists, GapList, aFeatureName);
+    ListsOfPolygonNets(Lists);
+    for (auto& Net : Lists)
+      Net->AttributeName = FirstTag;
+  }
+  const auto NetOf = [&](const TBoardOutlineObjectList& aList)
+  { return aList.ListName.substr(std::min(LayerName.size(), aList.ListName.size())); };
+  std::unordered_map<std::string, bool> Poured;
+  for (const auto& Net : Lists)
+    Poured[UpperCase(NetOf(*Net))] = true;
+  // The polygon tag's boss whose name does not tell its net stands for the first net without a
+  // boss of its own.
+  if (Unnamed)
+  {
+    for (const auto& Net : Lists)
+      if (!ByNet.count(UpperCase(NetOf(*Net))))
+      {
+        ByNet.try_emplace(UpperCase(NetOf(*Net)), Bosses.size());
+        Bosses.push_back({Unnamed, NetOf(*Net)});
+        Unnamed = nullptr;
+        break;
+      }
+    if (Unnamed)
+      Bosses.push_back({Unnamed, ""});
+  }
+
+  // The boss of a net no longer poured there goes first: its tag is free for a net that comes.
+  for (auto& Net : Bosses)
+  {
+    if (Poured.count(UpperCase(Net.Net)))
+      continue;
+    const std::string BossName = Net.Boss->Name();
+    const std::shared_ptr<IAttribute> Tag = FindEntityAttribute(FAttDef, Net.Boss);
+    const bool HeldFirstTag =
+        Tag && UpperCase(Tag->GetName()).find(UpperCase(aFeatureName)) != std::string::npos;
+    TSwInterfaceList Sketches;
+    if (auto Sketch = GetProfileSketchFeature(Net.Boss))
+      Sketches.push_back(Sketch);
+    if (!DeleteFeaturesAndSketches(aDoc, TSwInterfaceList{Net.Boss}, Sketches))
+    {
+      FErrorReportList->Add("Failed to remove " + BossName + " from " + aPart);
+      continue;
+    }
+    FirstTagHeld = FirstTagHeld && !HeldFirstTag;
+    FStatusReportList->Add("Removed " + BossName + " from " + aPart + ": no polygons" +
+                           (Lists.IsEmpty() || Net.Net.empty() ? std::string() : " of " + Net.Net) +
+                           " left on " + LayerName);
+  }
+
+  // Each poured net: its boss follows the pour, or a boss is built for it.
+  std::shared_ptr<IFeature> Extrusion;
+  TSwInterfaceList Added;
+  for (const auto& Net : Lists)
+  {
+    const auto It = ByNet.find(UpperCase(NetOf(*Net)));
+    if (It != ByNet.end())
+    {
+      const auto& Boss = Bosses[It->second].Boss;
+      bool Changed = false;
+      ReplaceFeatureSketchGeometry(aDoc, Boss, *Net, &Changed);
+      FStatusReportList->Add((Changed ? "Updated " : "Unchanged ") + Boss->Name() + " in " + aPart);
+      continue;
+    }
+    if (!Extrusion)
+      Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
+    if (!Extrusion)
+      break;
+    if (FirstTagHeld)
+      Net->AttributeName = PolygonNetTag(Net->ListName);
+    const std::string BossName = Net->ListName;
+    if (auto Feature = CopperShapeFeature(*Net, aDoc, Extrusion, FSketchOnly))
+    {
+      FirstTagHeld = true;
+      Added.push_back(Feature);
+      FStatusReportList->Add("Added " + BossName + " to " + aPart);
+    }
+  }
+  if (!Added.empty())
+  {
+    std::shared_ptr<IFeature> Folder;
+    CreateFeatureFolder(aDoc, LayerName + "_Polygons", Added, Folder);
+  }
+  return true;
 }
 
 // ---- the outlines of an outlining PCB into the board part

@@ -923,6 +923,11 @@ public:
   void UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool aText, int aMlIndex);
   /// Every copper feature selected for update on both layers of stack-up record aIndex.
   void UpdatePcbFeature(const std::string& aDocName, int aIndex);
+  /// The polygon bosses of one layer of stack-up record aIndex, one per net: each net's boss
+  /// follows its pour, a net new on the layer gets a boss, the boss of a net no longer poured
+  /// there goes. False (nothing done) when the layer has no polygon boss yet.
+  bool UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aUpper,
+                              const std::string& aFeatureName, const std::string& aPart);
   /// A whole request: the outlines of the current outlining PCB added to the board part it names.
   void AddOutlineFromCurrentPcbToAssembly();
   /// The same with the outline data read by GetDataFromTempOutlinePcb.
@@ -1138,6 +1143,12 @@ private:
   /// "<layer>_Polygons".
   void CreateCopperFeaturesPerNet(TOutlineLists& aLists, const std::shared_ptr<IModelDoc2>& aDoc,
                                   const std::shared_ptr<IFeature>& aExtrusion);
+  /// Host polygons grouped into one list per net, each named after the layer and the net and
+  /// carrying the first list's depth, colour, side, element name and its tag (the first net) or
+  /// one of its own.
+  void ListsOfPolygonNets(TOutlineLists& aLists);
+  /// The tag of a further net's polygon boss, made from the boss's name.
+  static std::string PolygonNetTag(const std::string& aBossName);
   /// Tracks of a large design: one feature per pack of fShapesPerFeature shapes, named after the
   /// template with the pack's number.
   void CreateCopperFeaturesInPacks(TOutlineLists& aLists, const TBoardOutlineObjectList& aTemplate,

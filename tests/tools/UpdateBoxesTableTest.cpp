@@ -62,6 +62,9 @@ struct TBoxRow
   std::string Row;
   /// A change of the example before the model is built (none: the example as it is).
   std::function<void(nlohmann::json&)> Prepare = {};
+  /// Tags and the feature each must be on after the update (tags are unique within a part); with
+  /// any, the build must report no error either.
+  std::vector<std::pair<std::string, std::string>> Tags = {};
 };
 
 void PrintTo(const std::pair<TBoxRow, bool>& aCase, std::ostream* aOut)
@@ -133,6 +136,44 @@ void AddRoomWithHeightRule(nlohmann::json& aBoard, const char* aRoom, const char
                                {"name", aRule},
                                {"scope1", std::string("WithinRoom(") + aRoom + ")"},
                                {"maxHeight", 100}});
+}
+
+/// A solid pour of a net: a rectangle poured whole.
+nlohmann::json Pour(const char* aName, const char* aLayer, const char* aNet, double x1, double y1,
+                    double x2, double y2)
+{
+  nlohmann::json Segments = nlohmann::json::array(), Points = nlohmann::json::array();
+  for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}})
+  {
+    Segments.push_back({{"kind", "line"}, {"x", x}, {"y", y}});
+    Points.push_back({x, y});
+  }
+  return {{"kind", "polygon"},
+          {"layer", aLayer},
+          {"net", aNet},
+          {"name", aName},
+          {"hatchStyle", "solid"},
+          {"removeDead", true},
+          {"segments", Segments},
+          {"pieces",
+           nlohmann::json::array(
+               {{{"kind", "region"}, {"layer", aLayer}, {"net", aNet}, {"points", Points}}})}};
+}
+
+/// A pour and its poured pieces moved right.
+void MovePourRight(nlohmann::json& aPour, double aDx)
+{
+  for (auto& Segment : aPour["segments"])
+    Segment["x"] = Segment["x"].get<double>() + aDx;
+  for (auto& Piece : aPour["pieces"])
+  {
+    for (auto& Point : Piece["points"])
+      Point[0] = Point[0].get<double>() + aDx;
+    if (Piece.contains("holes"))
+      for (auto& Hole : Piece["holes"])
+        for (auto& Point : Hole)
+          Point[0] = Point[0].get<double>() + aDx;
+  }
 }
 
 const char* const cRect = "rectangular-board.json";
@@ -297,6 +338,19 @@ std::vector<TBoxRow> Rows()
           "Removed Mid-Layer 1_CoreTopTracks from " + Part + ": no tracks left on Mid-Layer 1");
       R.back().Prepare = [MidTrack](nlohmann::json& aBoard)
       { aBoard["objects"].push_back(MidTrack); };
+      // Pours of GND and VCC on Mid-Layer 1; VCC's moves 100 mil right (its corner (2000, 1200) to
+      // (2100, 1200)): only VCC's boss follows.
+      Panel(
+          "FourPanelPolygonsSecondNet", Board, "VST1 > PCB > Layers > Mid-Layer 1 > Polygons",
+          [](nlohmann::json& aBoard) { MovePourRight(Object(aBoard, "name", "VCC pour"), 100); },
+          "Mid-Layer 1VCC", exPointAt, {1100, 200}, "Updated Mid-Layer 1VCC in " + Part);
+      R.back().Prepare = [](nlohmann::json& aBoard)
+      {
+        aBoard["objects"].push_back(Pour("GND pour", "Mid1", "GND", 1200, 1200, 1600, 1600));
+        aBoard["objects"].push_back(Pour("VCC pour", "Mid1", "VCC", 2000, 1200, 2400, 1600));
+      };
+      R.back().Tags = {{"Mid-Layer 1_CoreTopPolygons_Attribute", "Mid-Layer 1GND"},
+                       {"Mid-Layer 1VCC_Attribute", "Mid-Layer 1VCC"}};
     }
     if (Rect)
     {
@@ -400,22 +454,37 @@ std::vector<TBoxRow> Rows()
       // (1500, 1400).
       Panel(
           "RectPanelPolygons", Board, "VST1 > PCB > PCB Features > Polygons",
+          [](nlohmann::json& aBoard) { MovePourRight(Object(aBoard, "name", "GND pour"), 100); },
+          "Bottom LayerGND", exPointAt, {500, 400}, "Updated Bottom LayerGND in " + Part);
+      // A second net poured on Bottom has a boss of its own beside GND's: moved 100 mil right
+      // (its corner (2600, 1400) to (2700, 1400)), added, or taken away, only that boss follows.
+      const auto AddVccPour = [](nlohmann::json& aBoard)
+      { aBoard["objects"].push_back(Pour("VCC pour", "Bottom", "VCC", 2600, 1400, 3200, 2000)); };
+      Panel(
+          "RectPanelPolygonsSecondNet", Board, "VST1 > PCB > PCB Features > Polygons",
+          [](nlohmann::json& aBoard) { MovePourRight(Object(aBoard, "name", "VCC pour"), 100); },
+          "Bottom LayerVCC", exPointAt, {1700, 400}, "Updated Bottom LayerVCC in " + Part);
+      R.back().Prepare = AddVccPour;
+      const std::vector<std::pair<std::string, std::string>> TwoNets = {
+          {"BoardOutlineBottomPolygons_Attribute", "Bottom LayerGND"},
+          {"Bottom LayerVCC_Attribute", "Bottom LayerVCC"}};
+      R.back().Tags = TwoNets;
+      Panel("RectPanelPolygonsNetAdded", Board, "VST1 > PCB > PCB Features > Polygons", AddVccPour,
+            "Bottom LayerVCC", exPointAt, {1600, 400}, "Added Bottom LayerVCC to " + Part);
+      R.back().Tags = TwoNets;
+      Panel(
+          "RectPanelPolygonsNetRemoved", Board, "VST1 > PCB > PCB Features > Polygons",
           [](nlohmann::json& aBoard)
           {
-            auto& Pour = Object(aBoard, "name", "GND pour");
-            for (auto& Segment : Pour["segments"])
-              Segment["x"] = Segment["x"].get<double>() + 100;
-            for (auto& Piece : Pour["pieces"])
-            {
-              for (auto& Point : Piece["points"])
-                Point[0] = Point[0].get<double>() + 100;
-              for (auto& Hole : Piece["holes"])
-                for (auto& Point : Hole)
-                  Point[0] = Point[0].get<double>() + 100;
-            }
+            auto& Objects = aBoard["objects"];
+            for (size_t i = 0; i < Objects.size(); ++i)
+              if (Objects[i].value("name", "") == "VCC pour")
+                Objects.erase(i--);
           },
-          "Bottom LayerGND", exPointAt, {500, 400},
-          "Updated BoardOutlineBottomPolygons in " + Part);
+          "Bottom LayerVCC", exGone, {},
+          "Removed Bottom LayerVCC from " + Part + ": no polygons of VCC left on Bottom Layer");
+      R.back().Prepare = AddVccPour;
+      R.back().Tags = {TwoNets[0]};
       // C1's first pin made non-plated before the build, then moved from (3900, 3000) to
       // (3950, 3000): the dialog's box and the panel's pin holes both move its cut.
       const auto FirstPinOfC1 = [](nlohmann::json& aBoard) -> nlohmann::json&
@@ -575,6 +644,8 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
   WriteSettings(Options);
   const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
   ASSERT_EQ(ExitCode, 0) << Built;
+  if (!Row.Tags.empty())
+    EXPECT_EQ(Built.find("[messages] Error"), std::string::npos) << Built;
   const std::string Product =
       Rect ? "C:\\Designs\\Rectangular.sldasm" : "C:\\Designs\\FourLayer.sldasm";
   const auto Before = Documents();
@@ -712,6 +783,21 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
                     << Output;
   }
   EXPECT_TRUE(Found) << "no part has " << Row.Feature << "\n" << Output;
+  // Each tag is on its feature in one layer part.
+  for (const auto& [Tag, Name] : Row.Tags)
+  {
+    std::vector<std::string> On;
+    for (const auto& [Path, RecordName] : Parts)
+    {
+      int Errors = 0, Warnings = 0;
+      const auto Doc =
+          Session->OpenDoc6("C:\\" + Replace(Path, "/", "\\"), swDocPART, 1, "", Errors, Warnings);
+      ASSERT_TRUE(Doc) << Session->LastLoadError;
+      if (const auto Tagged = SwProbe::FeatureByTag(Doc, Tag))
+        On.push_back(Tagged->Name());
+    }
+    EXPECT_EQ(On, std::vector<std::string>{Name}) << Tag << "\n" << Output;
+  }
 
   // (c) The report row: for each layer part changed, or the box's error; nothing saved for it.
   if (Row.Expect == exNothing)

@@ -48,6 +48,8 @@ void TCommonPcb3DFormAdV8::AddOutlinesToAutoParts()
     if (fCreatePartsFromEmbeddedStepModels)
       AddStepModelDataToPartObject(i);
     AddBodyDataToPartObject(i);
+    if (fAutoPartOutlinesUnread)
+      continue;
     if (fIsRigidFlexPcb)
     {
       AddDefaultPartOutline(i);

@@ -567,6 +567,7 @@ public:
   /// outline is made once per automatic part (its part file), from the first of its records whose
   /// component is found, and its elements are shared by the part's other records; on a rigid-flex
   /// board, whose regions are found from each component's own outline, every record gets its own.
+  /// None while fAutoPartOutlinesUnread.
   void AddOutlinesToAutoParts();
   void AddStepModelDataToPartObject(int aIndex);
   /// True when a body of the component carries a STEP model; each empty model is reported.
@@ -836,6 +837,10 @@ public:
   bool fUseBodiesForAutoParts = false;
   bool fCreatePartsFromEmbeddedStepModels = false;
   bool fUseAutoPartsOnly = false;
+  /// Set while a command makes a PCB list it reads for placements only (the update from the
+  /// assembly moves components and changes footprints, and draws new ones from the assembly's
+  /// records): its automatic parts get no outline.
+  bool fAutoPartOutlinesUnread = false;
   std::string fCurrentCommand;
   bool fUseSketchText = false;
   bool fDrcIsOn = false;

@@ -147,6 +147,10 @@ void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly
 
 void TToSw::LoadPlaceListsForCompare(TAssemblyBoxes aBoxes)
 {
+  // The update (abOffPcb) reads no outline of the PCB's records: moves and footprint changes draw
+  // nothing, and a component missing on the PCB is drawn from the assembly's box.
+  fAutoPartOutlinesUnread = aBoxes == abOffPcb;
+  const TScopeExit Outlines([this] { fAutoPartOutlinesUnread = false; });
   CreatePartPlacementListFromPcbExt();
   GetAssemblyPlaceList(aBoxes);
   FStatusReportList->Add("Part Counts: Assembly > " + IntToStr(fSwPartPlacementList->Count()) +

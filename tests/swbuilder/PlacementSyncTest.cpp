@@ -173,7 +173,9 @@ TEST_F(PlacementSyncTest, TheUpdateReadsBoxesOnlyForTheAssemblysComponentsMissin
   // A component on both sides is moved, never drawn from its box: only those the update makes on
   // the PCB (designators compared exactly, so "R7" is missing beside the PCB's "r7") are read with
   // the four lines of theirs; a command reading every box still gets them all.
-  Board->addComponent("r7", "R0805", 500 * cMil, 500 * cMil);
+  const auto Drawn = Board->addComponent("r7", "R1206", 500 * cMil, 500 * cMil);
+  Drawn->AddPCBObject(Board->addPad("1", 450 * cMil, 500 * cMil, 40 * cMil, 60 * cMil, 0));
+  Drawn->AddPCBObject(Board->addPad("2", 550 * cMil, 500 * cMil, 40 * cMil, 60 * cMil, 0));
   StartAssembly();
   Place("R1", "R0805", Resistor,
         FrontTransform(Metres(1100 * cMil), Metres(500 * cMil), 0, 0, true));
@@ -195,6 +197,20 @@ TEST_F(PlacementSyncTest, TheUpdateReadsBoxesOnlyForTheAssemblysComponentsMissin
       const int Lines = Record.FOutlineList() ? Record.FOutlineList()->Count() : 0;
       EXPECT_EQ(Lines, Boxes == abAll || (Boxes == abOffPcb && Missing) ? 4 : 0)
           << Record.FDes.Str();
+    }
+    // The PCB's automatic parts keep their footprint's outline (r7's, around its pads) for the
+    // commands that draw or build from it; the update reads none of them.
+    const auto& Pcb = *L->FPartPlacementList;
+    ASSERT_EQ(Pcb.Count(), 4);
+    for (int i = 0; i < Pcb.Count(); ++i)
+    {
+      const auto& Record = *Pcb.GetPartRecord(i);
+      EXPECT_TRUE(Record.FAutoPart) << Record.FDes.Str();
+      const int Lines = Record.FOutlineList() ? Record.FOutlineList()->Count() : 0;
+      if (Boxes == abOffPcb)
+        EXPECT_EQ(Lines, 0) << Record.FDes.Str();
+      else if (Record.FDes == "r7")
+        EXPECT_GT(Lines, 0);
     }
   }
 }

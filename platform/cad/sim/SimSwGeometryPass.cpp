@@ -380,7 +380,26 @@ TSimBox TSimSwModel::ModelBox()
         });
     return Box;
   }
+  if (FKeptBox)
+    return *FKeptBox;
+  const bool OnlyForTheBox = !FGeometryValid && FGeometryMade == 0 && !Dirty;
   for (const auto& B : Bodies())
     Box.AddBox(B->Box);
+  if (OnlyForTheBox)
+  {
+    // Nobody holds a face or body of this pass: they were made just now.
+    FKeptBox = Box;
+    LetGeometryGo();
+  }
   return Box;
+}
+
+void TSimSwModel::LetGeometryGo()
+{
+  for (const auto& F : Top)
+    F->DropGeometry();
+  FBodies.clear();
+  FBrepsBuilt = false;
+  FGeometryValid = false;
+  FGeometryKept = FGeometryMade = 0;
 }

@@ -399,6 +399,7 @@ void TSimSwModel::ChangedFrom(size_t aTopIndex)
 {
   Dirty = true;
   FGeometryValid = false;
+  FKeptBox.reset();
   FGeometryKept = std::min(FGeometryKept, aTopIndex);
 }
 
@@ -566,6 +567,7 @@ bool TSimSwModel::ForceRebuild3(bool aTopOnly)
     return false;
   NeedsRebuild = false;
   FGeometryValid = false;
+  FKeptBox.reset();
   FGeometryKept = 0; // a rebuild makes every feature's geometry anew
   return true;
 }
@@ -576,6 +578,7 @@ bool TSimSwModel::EditRebuild3()
     return false;
   NeedsRebuild = false;
   FGeometryValid = false;
+  FKeptBox.reset();
   FGeometryKept = 0; // a rebuild makes every feature's geometry anew
   return true;
 }
@@ -586,6 +589,7 @@ void TSimSwModel::Rebuild(int aOptions)
     return;
   NeedsRebuild = false;
   FGeometryValid = false;
+  FKeptBox.reset();
   FGeometryKept = 0; // a rebuild makes every feature's geometry anew
 }
 

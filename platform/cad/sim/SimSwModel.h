@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -935,9 +936,42 @@ public:
     std::shared_ptr<ISwDispatch> Object;
     int Mark = 0;
   };
-  /// In selection order; a deque, so that deselecting a long selection from its first object on
-  /// (as a command does after filing its features into a folder) stays linear.
-  std::deque<TSelected> Selection;
+  /// The selection in order: a deque, so that deselecting a long selection from its first object
+  /// on (as a command does after filing its features into a folder) stays linear. The deque is made
+  /// by the first selection and let go when cleared: an empty one takes half a kilobyte, and most
+  /// documents (the parts an assembly loads) are never selected in.
+  class TSelectionList
+  {
+  public:
+    using TItems = std::deque<TSelected>;
+    TItems::iterator begin() { return Items().begin(); }
+    TItems::iterator end() { return Items().end(); }
+    TItems::const_iterator begin() const { return Items().begin(); }
+    TItems::const_iterator end() const { return Items().end(); }
+    size_t size() const { return FItems ? FItems->size() : 0; }
+    bool empty() const { return !FItems || FItems->empty(); }
+    const TSelected& operator[](size_t aIndex) const { return (*FItems)[aIndex]; }
+    void push_back(TSelected aItem)
+    {
+      if (!FItems)
+        FItems = std::make_unique<TItems>();
+      FItems->push_back(std::move(aItem));
+    }
+    /// aAt is an item of the list (so the list is made).
+    TItems::iterator erase(TItems::iterator aAt) { return FItems->erase(aAt); }
+    void clear() { FItems.reset(); }
+
+  private:
+    std::unique_ptr<TItems> FItems;
+    /// The items; an empty deque shared by every list not yet made, which nothing changes (its
+    /// begin is its end, so no item of it is ever erased).
+    TItems& Items() const
+    {
+      static TItems None;
+      return FItems ? *FItems : None;
+    }
+  };
+  TSelectionList Selection;
   /// The objects of Selection, so that appending to a long selection stays linear.
   std::unordered_set<const ISwDispatch*> SelectedObjects;
   /// Empties the selection.
@@ -1134,6 +1168,11 @@ public:
   void EnsureBreps();
   /// The kernel's message when a body could not be built.
   std::string BrepError;
+  /// The box of the part's bodies, or of the assembly's components. A part no question has made
+  /// geometry for since it was read and that is unchanged (a part an assembly loads, measured
+  /// for its place and height) has its faces made for the box and let go at once: the box is kept
+  /// until the next change or rebuild, and a question for faces or bodies makes them again, kept
+  /// from then on.
   TSimBox ModelBox();
   /// The three default planes, as a new part or assembly starts.
   void AddDefaultPlanes();
@@ -1260,6 +1299,10 @@ private:
   /// How many top-level features the last pass made.
   size_t FGeometryMade = 0;
   bool FBrepsBuilt = false;
+  /// The box ModelBox found before letting the geometry go; empty after any change or rebuild.
+  std::optional<TSimBox> FKeptBox;
+  /// Forgets every feature's geometry and the bodies: the next pass makes them all.
+  void LetGeometryGo();
   friend class TSimSwComponent;
   /// The source (file and configuration) last handed to a component placing this document; not
   /// held, as the source holds the document.

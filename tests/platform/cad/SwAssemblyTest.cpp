@@ -1,4 +1,5 @@
 // Assemblies of the substitute CAD program: components, their names, transforms and boxes.
+#include "platform/cad/sim/SimSwModel.h"
 #include "platform/win/Files.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwProbe.h"
@@ -292,6 +293,54 @@ TEST_F(SwAssemblyTest, SavedAssemblyLoadsItsComponents)
   ASSERT_EQ(Lost.size(), 1u);
   EXPECT_FALSE(Lost[0]->GetModelDoc());
   EXPECT_TRUE(Lost[0]->GetBox(false, false).empty());
+}
+
+TEST_F(SwAssemblyTest, APartMeasuredOnlyByItsBoxHoldsNoFacesAndAnswersAsBefore)
+{
+  // A part the assembly loads is measured through its component's box and holds no faces for it;
+  // its faces are made again when asked and kept, and a change of the part shows in the box.
+  MakeResistor();
+  {
+    const auto Doc = NewAssembly();
+    ASSERT_TRUE(std::dynamic_pointer_cast<IAssemblyDoc>(Doc)->AddComponent4(File("R0805.sldprt"),
+                                                                            "", 0.005, 0, 0));
+    SaveAs(Doc, "board.sldasm");
+    Sw()->CloseDoc("board.sldasm");
+    Sw()->CloseDoc("R0805.sldprt");
+  }
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("board.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  const auto Children = Again->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
+  ASSERT_EQ(Children.size(), 1u);
+  const auto Part = std::dynamic_pointer_cast<TSimSwModel>(Children[0]->GetModelDoc());
+  ASSERT_TRUE(Part);
+  const auto Boss = Part->FindFeature("Boss-Extrude1");
+  ASSERT_TRUE(Boss);
+  // The resistor's 2 x 1.25 x 0.5 mm block, centred on the component's place (5 mm along x).
+  const TSwDoubles Block = {0.004, -0.000625, 0, 0.006, 0.000625, 0.0005};
+  const auto ExpectBox = [&](const TSwDoubles& aExpected)
+  {
+    const TSwDoubles Box = Children[0]->GetBox(false, false);
+    ASSERT_EQ(Box.size(), 6u);
+    for (int I = 0; I < 6; ++I)
+      EXPECT_NEAR(Box[I], aExpected[I], 1e-15) << I;
+  };
+  for (int Question = 0; Question < 2; ++Question)
+  {
+    ExpectBox(Block);
+    EXPECT_TRUE(Boss->Geometry().Faces.empty()) << "asked " << Question + 1 << " times";
+  }
+  EXPECT_EQ(Boss->GetFaceCount(), 6);
+  const auto Faces = Boss->GetFaces();
+  ExpectBox(Block);
+  EXPECT_EQ(Boss->GetFaces(), Faces) << "the faces once made are kept";
+
+  TSwPartBuilder B(Part);
+  B.SketchOn("Front Plane").Rectangle(-0.001, -0.000625, 0.003, 0.000625);
+  ASSERT_TRUE(B.Extrude(0.001));
+  ExpectBox({0.004, -0.000625, 0, 0.008, 0.000625, 0.001});
+  EXPECT_EQ(Boss->GetFaces(), Faces) << "the features before the change keep theirs";
 }
 
 TEST_F(SwAssemblyTest, AnAssemblyThatPlacesItselfFailsToLoadNamingTheChain)

@@ -253,6 +253,11 @@ public:
   /// whose elements are given away: when it is true the list is left empty, its elements the
   /// shapes' (those of chains dropped are gone); when false the list is unchanged.
   bool ChainShapesWithErrorList(double aTolerance, TOutlineLists& Lists);
+  /// CreateShapes (aTolerance both ways) made of this list's own elements instead of copies where
+  /// they may be (no one else holds any, each equals its copy), for a list whose elements are
+  /// given away: when every chain of them closes the list is left empty, its elements the
+  /// shapes'; otherwise CreateShapes' lists and answer from copies, the list unchanged.
+  bool ChainShapes(double aTolerance, TOutlineLists& Lists);
   /// Replaces the elements by the one closed shape they make (chain order);
   /// false and the list unchanged unless exactly one closed shape results.
   bool MakeShape(double aTol);

@@ -227,6 +227,35 @@ bool TBoardOutlineObjectList::ChainShapesWithErrorList(double aTolerance, TOutli
   return Made;
 }
 
+bool TBoardOutlineObjectList::ChainShapes(double aTolerance, TOutlineLists& Lists)
+{
+  if (ChainsInPlace(*this))
+  {
+    std::vector<std::shared_ptr<TBoardOutlineObjectList>> Shapes;
+    TChainPool Pool(ItemsOf(*this), TChainFamily::cfShapes, aTolerance, false);
+    Pool.HoldObjects();
+    bool AllClosed = true;
+    while (AllClosed && !Pool.IsEmpty())
+    {
+      auto Shape = std::make_shared<TBoardOutlineObjectList>();
+      Shape->AddListProperties(*this);
+      AllClosed = Pool.GrowChain(aTolerance, *Shape) && !Pool.NeedsObjects();
+      Shapes.push_back(Shape);
+    }
+    if (AllClosed)
+    {
+      Pool.Finish();
+      for (const auto& Shape : Shapes)
+        Lists.Add(Shape);
+      ClearList(); // its elements are the shapes' now
+      return !Lists.IsEmpty();
+    }
+    // An open chain, or a step that reads the objects: the copies answer, as they always did.
+    Pool.Abandon();
+  }
+  return CreateShapes(aTolerance, aTolerance, Lists);
+}
+
 bool TBoardOutlineObjectList::MakeShape(double aTol)
 {
   if (IsEmpty())

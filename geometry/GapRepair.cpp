@@ -69,7 +69,7 @@ bool TBoardOutlineObjectList::PolygonPointsToNormalList(double aTol, TOutlineLis
       Obj->CalculateArcAnglesUsingEndPoints();
 
   TOutlineLists Shapes;
-  if (!CreateShapes(aTol, aTol, Shapes))
+  if (!ChainShapes(aTol, Shapes))
     return false;
   for (const auto& Shape : Shapes)
     Shape->DeleteZeroLengthLines(0.0);

@@ -1,6 +1,7 @@
 // Lines back to arcs: runs of short chords of one circle replaced by arcs or one circle.
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/GeometryNumbers.h"
+#include "geometry/MathUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +10,19 @@
 namespace
 {
 
-/// Copies of lines i and i+1 turned about line i's start so that line i runs along +X.
-void TurnPairOntoXAxis(const TBoardOutlineObjectList& aList, int i, double aAngleTol,
-                       double aTurnTol, TOutlineObject& a, TOutlineObject& b)
+/// The end points of line i+1 turned about line i's start so that line i runs along +X: all the
+/// callers read of the turned pair (turning line i itself, the centres or whole copies of both
+/// elements would cost more than the questions they answer).
+void TurnNextLineOntoXAxis(const TBoardOutlineObjectList& aList, int i, double aAngleTol,
+                           TOutlineObject& aTurned)
 {
-  a = *aList.GetRecord(i);
-  b = *aList.GetRecord(i + 1);
-  const double Angle = a.CalculateAngleOfLineExt(aAngleTol);
-  const double px = a.X1;
-  const double py = a.Y1;
-  a.RotateObjectWithTolerance(px, py, -Angle, aTurnTol);
-  b.RotateObjectWithTolerance(px, py, -Angle, aTurnTol);
+  const TOutlineObject& Line = *aList.GetRecord(i);
+  const TOutlineObject& Next = *aList.GetRecord(i + 1);
+  const double Turn = DegreesToRadians(-Line.CalculateAngleOfLineExt(aAngleTol));
+  TOutlineObject::RotatePoint(Next.X1, Next.Y1, Line.X1, Line.Y1, Turn, true, aTurned.X1,
+                              aTurned.Y1);
+  TOutlineObject::RotatePoint(Next.X2, Next.Y2, Line.X1, Line.Y1, Turn, true, aTurned.X2,
+                              aTurned.Y2);
 }
 
 /// The open arc takes aLine's end point; its angles follow from its end points.
@@ -76,9 +79,8 @@ bool TBoardOutlineObjectList::NextLineIsAtLessThanMinimumAngle(int aCurrentIndex
 {
   if (aCurrentIndex < 0 || aCurrentIndex + 1 >= Count())
     return false;
-  TOutlineObject a;
   TOutlineObject b;
-  TurnPairOntoXAxis(*this, aCurrentIndex, aTolerance, aTolerance, a, b);
+  TurnNextLineOntoXAxis(*this, aCurrentIndex, aTolerance, b);
   const double B = b.CalculateAngleOfLineExt(aTolerance);
   const int q = b.GetQuadrantOfLine();
   const double c = (q == 1 || q == 2) ? 180.0 - B : B - 180.0;
@@ -90,9 +92,8 @@ bool TBoardOutlineObjectList::StartArcIsClockWiseUsingLines(int aCurrentLine,
 {
   if (aCurrentLine < 0 || aCurrentLine + 1 >= Count())
     return false;
-  TOutlineObject a;
   TOutlineObject b;
-  TurnPairOntoXAxis(*this, aCurrentLine, aTolerance, 0.0, a, b);
+  TurnNextLineOntoXAxis(*this, aCurrentLine, aTolerance, b);
   return b.Y1 >= b.Y2;
 }
 

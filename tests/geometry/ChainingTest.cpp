@@ -513,6 +513,53 @@ TEST(Chaining, ChainShapesWithErrorListGivesTheListsOfCreateShapesWithErrorList)
   }
 }
 
+TEST(Chaining, ChainShapesGivesTheShapesOfCreateShapes)
+{
+  // Each case once as it is and once with its first element held elsewhere as well, which must
+  // be chained from copies and stay as it was.
+  for (const TShapeCase& Case : cShapeCases)
+  {
+    for (const bool Held : {false, true})
+    {
+      SCOPED_TRACE(std::string(Case.Name) + (Held ? ", an element held elsewhere" : ""));
+      TBoardOutlineObjectList Reference;
+      Case.Make(Reference);
+      Reference.ListName = "Polygon";
+      TOutlineLists Expected(true);
+      const bool ExpectedResult = Reference.CreateShapes(1, 1, Expected);
+
+      TBoardOutlineObjectList L;
+      Case.Make(L);
+      L.ListName = "Polygon";
+      const auto Holder = Held ? L[0] : nullptr;
+      const TOutlineObject HeldBefore = *L[0];
+      const auto Before = Objects(L);
+      const auto GeometryBefore = Geometry(L);
+      TOutlineLists Got(true);
+      ASSERT_EQ(L.ChainShapes(1, Got), ExpectedResult);
+      ASSERT_EQ(Got.Count(), Expected.Count());
+      for (int i = 0; i < Got.Count(); ++i)
+      {
+        EXPECT_EQ(Got[i]->ListName, Expected[i]->ListName) << "list " << i;
+        EXPECT_EQ(Got[i]->Closed, Expected[i]->Closed) << "list " << i;
+        EXPECT_EQ(Geometry(*Got[i]), Geometry(*Expected[i])) << "list " << i;
+      }
+      if (Held)
+      {
+        EXPECT_TRUE(Same(Start(*Holder), Start(HeldBefore)));
+        EXPECT_TRUE(Same(End(*Holder), End(HeldBefore)));
+      }
+      if (!ExpectedResult || Held)
+      {
+        EXPECT_EQ(Objects(L), Before);
+        EXPECT_EQ(Geometry(L), GeometryBefore);
+      }
+      else
+        EXPECT_TRUE(L.IsEmpty()) << "its elements went to the shapes";
+    }
+  }
+}
+
 // ---- Sorting -----------------------------------------------------------------------------------
 
 TEST(Chaining, SortShapesPutsOuterFirstCounterClockwise)

@@ -198,8 +198,10 @@ std::shared_ptr<IFeature> TSimSwModel::FeatureRevolve2(bool aSingleDirection, bo
   TSimSwEntity& AxisLine = Sketch->Segments[static_cast<size_t>(Axis)]->E;
   const bool WasConstruction = AxisLine.Construction;
   AxisLine.Construction = false;
+  Sketch->Changed();
   const int Status = Sketch->Check();
   AxisLine.Construction = WasConstruction;
+  Sketch->Changed();
   if (Status != swSketchCheckFeatureStatus_Ok)
     return nullptr;
   auto F = MakeSolid(sfkRevolve, aSingleDirection, aReverseDirection, swEndCondBlind,

@@ -417,10 +417,16 @@ void AppendNumber(std::string& aText, double aValue)
   aText.append(Digits.data(), static_cast<std::size_t>(End - Digits.data()));
 }
 
-/// A line entity's text as the serializer lays out its tree (EntityJson) aIndent spaces in: the
+/// Whether an entity is written straight out (AppendEntityText) rather than through a tree of its
+/// own: lines and arcs, most of a large sketch.
+bool WrittenStraight(const TSimSwEntity& E)
+{
+  return E.Kind == sekLine || E.Kind == sekArc;
+}
+
+/// A line's or arc's text as the serializer lays out its tree (EntityJson) aIndent spaces in: the
 /// keys in order, each a line two spaces further in, each point's numbers a line further still.
-/// Lines are most of a large sketch: they are written without a tree made for each.
-void AppendLineText(std::string& aText, const TSimSwEntity& E, std::size_t aIndent)
+void AppendEntityText(std::string& aText, const TSimSwEntity& E, std::size_t aIndent)
 {
   const std::string Key(aIndent + 2, ' ');
   const std::string Value(aIndent + 4, ' ');
@@ -438,16 +444,29 @@ void AppendLineText(std::string& aText, const TSimSwEntity& E, std::size_t aInde
     aText += Key;
     aText += "]";
   };
+  const bool Arc = E.Kind == sekArc;
   aText += "{\n";
+  if (Arc)
+  {
+    AppendPoint("\"centre\"", E.XC, E.YC);
+    aText += ",\n";
+  }
   if (E.Construction)
   {
     aText += Key;
     aText += "\"construction\": true,\n";
   }
+  if (Arc)
+  {
+    aText += Key;
+    aText += "\"direction\": ";
+    aText += std::to_string(E.Direction);
+    aText += ",\n";
+  }
   AppendPoint("\"end\"", E.X2, E.Y2);
   aText += ",\n";
   aText += Key;
-  aText += "\"kind\": \"line\",\n";
+  aText += Arc ? "\"kind\": \"arc\",\n" : "\"kind\": \"line\",\n";
   AppendPoint("\"start\"", E.X1, E.Y1);
   aText += "\n";
   aText.append(aIndent, ' ');
@@ -456,9 +475,9 @@ void AppendLineText(std::string& aText, const TSimSwEntity& E, std::size_t aInde
 
 /// Writes a top-level feature whose tree holds the markers of deferred sketches (FeatureJson):
 /// its text as the serializer makes it four spaces in, each marker replaced by its sketch's
-/// entities written in turn (a line straight out, any other entity's tree made, written and
-/// dropped), laid out as the serializer lays out an array (one item a line, two spaces further in
-/// than the line of its key).
+/// entities written in turn (a line or arc straight out, any other entity's tree made, written
+/// and dropped), laid out as the serializer lays out an array (one item a line, two spaces further
+/// in than the line of its key).
 void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
                               const json& aFeature,
                               const std::vector<const TSimSwSketch*>& aSketches)
@@ -486,10 +505,10 @@ void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer
     for (std::size_t I = 0; I < Segments.size(); ++I)
     {
       aBlock.write_characters(Inner.data(), Inner.size());
-      if (Segments[I]->E.Kind == sekLine)
+      if (WrittenStraight(Segments[I]->E))
       {
         Line.clear();
-        AppendLineText(Line, Segments[I]->E, Indent + 2);
+        AppendEntityText(Line, Segments[I]->E, Indent + 2);
         aBlock.write_characters(Line.data(), Line.size());
       }
       else

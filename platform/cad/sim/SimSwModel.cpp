@@ -1308,6 +1308,7 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
     const auto& Gone = Entry.second;
     std::erase_if(Entry.first->Segments, [&Gone](const std::shared_ptr<TSimSwSegment>& G)
                   { return Gone.count(G.get()) > 0; });
+    Entry.first->Changed();
     Entry.first->Reindex();
   }
   if (!DoomedSegments.empty())

@@ -226,9 +226,23 @@ public:
   bool Holds(const TSimSwSegment& aSegment);
   /// Renews every segment's position hint after the list was changed.
   void Reindex();
-  /// The contour check without logging: 0, 5 or 6.
+  /// The contour check without logging: 0, 5 or 6. The whole sketch's answer is kept until the
+  /// sketch changes, so that the library's check and the extrusion's own check of the same sketch
+  /// walk it once.
   int Check(int aSkipSegment = -1) const;
+  /// Marks the sketch changed: an entity added, removed, or edited in place (its ends, kind or
+  /// construction flag). Everything that edits Segments or an entity outside this class calls it.
+  void Changed() { ++FChanges; }
   TSimSldWorks* Calls() const;
+
+private:
+  int CheckNow(int aSkipSegment) const;
+
+  /// Bumped by every change of the segments; the kept check answer holds for one count and size.
+  uint64_t FChanges = 0;
+  mutable uint64_t FCheckedAt = 0;
+  mutable size_t FCheckedSize = 0;
+  mutable int FCheckResult = -1;
 };
 
 // ---- Solids -------------------------------------------------------------------------------------

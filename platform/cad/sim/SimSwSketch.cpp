@@ -72,8 +72,11 @@ void TSimSwSegment::SetConstructionGeometry(bool aConstruction)
     return;
   E.Construction = aConstruction;
   if (auto S = Owner.lock())
+  {
+    S->Changed();
     if (auto F = S->Feature.lock())
       F->Model->ChangedAt(*F);
+  }
 }
 
 bool TSimSwSegment::Select4(bool aAppend, int aMark)
@@ -164,6 +167,7 @@ std::shared_ptr<TSimSwSegment> TSimSwSketch::Add(const TSimSwEntity& aEntity)
   S->Owner = shared_from_this();
   S->Position = Segments.size();
   Segments.push_back(S);
+  Changed();
   if (auto F = Feature.lock())
     F->Model->ChangedAt(*F);
   return S;
@@ -379,6 +383,18 @@ bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSegments& Segments
 } // namespace
 
 int TSimSwSketch::Check(int aSkipSegment) const
+{
+  if (aSkipSegment >= 0)
+    return CheckNow(aSkipSegment);
+  if (FCheckResult >= 0 && FCheckedAt == FChanges && FCheckedSize == Segments.size())
+    return FCheckResult;
+  FCheckResult = CheckNow(-1);
+  FCheckedAt = FChanges;
+  FCheckedSize = Segments.size();
+  return FCheckResult;
+}
+
+int TSimSwSketch::CheckNow(int aSkipSegment) const
 {
   std::vector<TSketchEnd> Ends;
   bool AnyEntity = false;

@@ -174,6 +174,12 @@ TEST_F(SwDocumentFileTest, TheSavedFileIsTheDocumentsTextForPartsAssembliesAndEm
   const auto Construction = Part->SketchManager()->CreateLine(0.5, 0.5, 0, 0.75, -1.0 / 3, 0);
   ASSERT_TRUE(Construction);
   Construction->SetConstructionGeometry(true);
+  // Arcs too, either way round, one of them construction geometry.
+  B.Arc(-0.0, 0.25, 1e-9, 0.25, 0, 0.25 + 1e-9, 1).Arc(1.0 / 3, 0, 2.0 / 3, 0, 0, 0, -1);
+  const auto ConstructionArc =
+      Part->SketchManager()->CreateArc(0.1 + 0.2, 0.5, 0, 0.4, 0.5, 0, 0.2, 0.5, 0, -1);
+  ASSERT_TRUE(ConstructionArc);
+  ConstructionArc->SetConstructionGeometry(true);
   ASSERT_TRUE(Part->InsertSketchText(0.001, 0.001, 0, "T\xE9xt", 0, 0, 0, 100, 100));
   ASSERT_TRUE(B.CloseSketch());
   B.SketchOn("Right Plane");

@@ -3,8 +3,19 @@
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwSimFixture.h"
 
+#include <cmath>
+
 class SwSketchTest : public TSwSimTest
 {
+protected:
+  /// The open sketch on aB's front plane after aDraw drew in it.
+  static std::shared_ptr<ISketch> DrawSketch(TSwPartBuilder& aB,
+                                             const std::function<void(TSwPartBuilder&)>& aDraw)
+  {
+    aB.SketchOn("Front Plane");
+    aDraw(aB);
+    return aB.Sketches->ActiveSketch();
+  }
 };
 
 TEST_F(SwSketchTest, ExtrusionTakesTheActiveSketchAsItsFirstSubFeature)
@@ -193,11 +204,98 @@ TEST_F(SwSketchTest, CheckOnAlignedGeometry)
   for (const TCase& C : Cases)
   {
     TSwPartBuilder B(NewPart());
-    B.SketchOn("Front Plane");
-    C.Draw(B);
-    const auto Sketch = B.Sketches->ActiveSketch();
+    const auto Sketch = DrawSketch(B, C.Draw);
     ASSERT_TRUE(Sketch) << C.Name;
     EXPECT_EQ(Sketch->CheckFeatureUse(1), C.Status) << C.Name;
+  }
+}
+
+// The check's answer is kept while the sketch stays as it was; every kind of change afterwards
+// is answered from the changed sketch.
+TEST_F(SwSketchTest, SketchCheckedThenChangedIsCheckedAgain)
+{
+  using TSegments = std::vector<std::shared_ptr<ISketchSegment>>;
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(TSwPartBuilder&)> Draw;
+    int Before;
+    std::function<void(TSwPartBuilder&, const TSegments&)> Change;
+    int After;
+  };
+  const TCase Cases[] = {
+      {"line added closing a chain", [](TSwPartBuilder& B) { B.Line(0, 0, 1, 0).Line(1, 0, 0, 1); },
+       6, [](TSwPartBuilder& B, const TSegments&) { B.Line(0, 1, 0, 0); }, 0},
+      {"line added hanging off a rectangle", [](TSwPartBuilder& B) { B.Rectangle(0, 0, 1, 1); }, 0,
+       [](TSwPartBuilder& B, const TSegments&) { B.Line(1, 1, 2, 2); }, 6},
+      {"side of a rectangle deleted", [](TSwPartBuilder& B) { B.Rectangle(0, 0, 1, 1); }, 0,
+       [](TSwPartBuilder& B, const TSegments& S)
+       {
+         ASSERT_TRUE(S[2]->Select4(false, 0));
+         ASSERT_TRUE(B.Doc->Extension()->DeleteSelection2(0));
+       },
+       6},
+      {"hanging line deleted",
+       [](TSwPartBuilder& B)
+       {
+         B.Rectangle(0, 0, 1, 1);
+         B.Line(1, 1, 2, 2);
+       },
+       6,
+       [](TSwPartBuilder& B, const TSegments& S)
+       {
+         ASSERT_TRUE(S.back()->Select4(false, 0));
+         ASSERT_TRUE(B.Doc->Extension()->DeleteSelection2(0));
+       },
+       0},
+      {"hanging line made construction geometry",
+       [](TSwPartBuilder& B)
+       {
+         B.Rectangle(0, 0, 1, 1);
+         B.Line(1, 1, 2, 2);
+       },
+       6, [](TSwPartBuilder&, const TSegments& S) { S.back()->SetConstructionGeometry(true); }, 0},
+      {"construction line made profile geometry",
+       [](TSwPartBuilder& B)
+       {
+         B.Rectangle(0, 0, 1, 1);
+         B.Sketches->CreateLine(2, 2, 0, 3, 3, 0)->SetConstructionGeometry(true);
+       },
+       0, [](TSwPartBuilder&, const TSegments& S) { S.back()->SetConstructionGeometry(false); }, 6},
+      {"every entity deleted", [](TSwPartBuilder& B) { B.Circle(0, 0, 0.5); }, 0,
+       [](TSwPartBuilder& B, const TSegments& S)
+       {
+         ASSERT_TRUE(S[0]->Select4(false, 0));
+         ASSERT_TRUE(B.Doc->Extension()->DeleteSelection2(0));
+       },
+       5},
+      // A revolve checks its profile closed by the axis it turns about; the axis stays
+      // construction geometry, so the sketch alone is still open.
+      {"profile revolved about its construction axis",
+       [](TSwPartBuilder& B)
+       {
+         B.Arc(0, 0, 0.004, 0, -0.004, 0, 1);
+         B.Sketches->CreateLine(-0.004, 0, 0, 0.004, 0, 0)->SetConstructionGeometry(true);
+       },
+       6,
+       [](TSwPartBuilder& B, const TSegments& S)
+       {
+         ASSERT_TRUE(S.back()->Select4(false, 4));
+         ASSERT_TRUE(B.Doc->FeatureManager()->FeatureRevolve2(
+             true, true, false, false, false, false, 0, 0, 2 * M_PI, 0, false, false, 0, 0, 0, 0, 0,
+             true, false, false));
+       },
+       6},
+  };
+  for (const TCase& C : Cases)
+  {
+    TSwPartBuilder B(NewPart());
+    const auto Sketch = DrawSketch(B, C.Draw);
+    ASSERT_TRUE(Sketch) << C.Name;
+    EXPECT_EQ(Sketch->CheckFeatureUse(1), C.Before) << C.Name;
+    EXPECT_EQ(Sketch->CheckFeatureUse(1), C.Before) << C.Name << ", asked again";
+    C.Change(B, Sketch->GetSketchSegments());
+    EXPECT_EQ(Sketch->CheckFeatureUse(1), C.After) << C.Name;
   }
 }
 

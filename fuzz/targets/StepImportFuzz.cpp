@@ -2,16 +2,26 @@
 // feature's stored STEP text are refused with one line naming the file, or give a document whose
 // features, bodies and export summary can be walked; nothing but the program's own error may
 // escape. The kernel's reading runs in a child process first, so a file that trips the kernel
-// ends the child, never this run (a few executions per second).
+// ends the child, never this run (a few executions per second). The child is only made while the
+// process has one thread: a reading refused for want of it reaches nothing of the kernel, and ends
+// the run (libFuzzer's RSS limit runs a thread of its own; scripts/fuzz turns it off here).
 #include "fuzz/FuzzTarget.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwModel.h"
 #include "platform/cad/sim/SimSwStep.h"
 
 #include <memory>
+#include <string>
 
 namespace
 {
+
+/// Ends the run when the reading was refused because no child could be made.
+void CheckTheChildRan(const std::string& aWhy)
+{
+  FUZZ_CHECK(aWhy.find("could not start the reader") == std::string::npos,
+             "the STEP reader's child process was not started: " + aWhy);
+}
 
 void Walk(const std::shared_ptr<IModelDoc2>& aDocument)
 {
@@ -51,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     if (!document)
     {
       const std::string& why = session->LastLoadError;
+      CheckTheChildRan(why);
       FUZZ_CHECK(errors != 0, "no document and no error");
       FUZZ_CHECK(!why.empty() && FuzzPlainLine(why), "a refusal is one line: " + why);
       FUZZ_CHECK(why.rfind(file + ": ", 0) == 0, "a refusal names the file: " + why);
@@ -66,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   imported.Step = text;
   std::string error;
   if (!SimSwReadImported(imported, error))
+  {
+    CheckTheChildRan(error);
     FUZZ_CHECK(!error.empty() && FuzzPlainLine(error), "a refusal is one line: " + error);
+  }
   else
     FUZZ_CHECK(!imported.Shapes.empty(), "read without shapes");
   return 0;

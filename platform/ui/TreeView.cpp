@@ -32,28 +32,59 @@ void DumpNode(const TTreeNode& aNode, const TTreeNode* aSelected, const std::str
 
 } // namespace
 
+TTreeNode* TTreeNodeList::AddLast(std::unique_ptr<TTreeNode> aNode)
+{
+  FBack.push_back(std::move(aNode));
+  return FBack.back().get();
+}
+
+TTreeNode* TTreeNodeList::AddFirst(std::unique_ptr<TTreeNode> aNode)
+{
+  FFront.push_back(std::move(aNode));
+  return FFront.back().get();
+}
+
+void TTreeNodeList::Remove(const TTreeNode* aNode)
+{
+  for (auto* part : {&FFront, &FBack})
+  {
+    const auto found =
+        std::find_if(part->begin(), part->end(),
+                     [&](const std::unique_ptr<TTreeNode>& n) { return n.get() == aNode; });
+    if (found != part->end())
+    {
+      part->erase(found);
+      return;
+    }
+  }
+}
+
+void TTreeNodeList::Clear()
+{
+  FFront.clear();
+  FBack.clear();
+}
+
 void TTreeNode::Expand(bool aRecurse)
 {
   Expanded = true;
   if (aRecurse)
-    for (auto& child : FChildren)
-      child->Expand(true);
+    for (size_t i = 0; i < FChildren.Size(); ++i)
+      FChildren.At(i)->Expand(true);
 }
 
 TTreeNode* TTreeNodes::AddChildObject(TTreeNode* Parent, const std::string& S,
                                       std::shared_ptr<TObject> Data)
 {
   auto& siblings = Parent ? Parent->FChildren : FTop;
-  siblings.push_back(std::make_unique<TTreeNode>(Parent, S, std::move(Data)));
-  return siblings.back().get();
+  return siblings.AddLast(std::make_unique<TTreeNode>(Parent, S, std::move(Data)));
 }
 
 TTreeNode* TTreeNodes::AddChildObjectFirst(TTreeNode* Parent, const std::string& S,
                                            std::shared_ptr<TObject> Data)
 {
   auto& siblings = Parent ? Parent->FChildren : FTop;
-  siblings.insert(siblings.begin(), std::make_unique<TTreeNode>(Parent, S, std::move(Data)));
-  return siblings.front().get();
+  return siblings.AddFirst(std::make_unique<TTreeNode>(Parent, S, std::move(Data)));
 }
 
 void TTreeNodes::Delete(TTreeNode* aNode)
@@ -63,17 +94,14 @@ void TTreeNodes::Delete(TTreeNode* aNode)
   if (FOwner && Contains(aNode, FOwner->FSelected))
     FOwner->FSelected = nullptr;
   auto& siblings = aNode->Parent() ? aNode->Parent()->FChildren : FTop;
-  siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                [&](const std::unique_ptr<TTreeNode>& n)
-                                { return n.get() == aNode; }),
-                 siblings.end());
+  siblings.Remove(aNode);
 }
 
 void TTreeNodes::Clear()
 {
   if (FOwner)
     FOwner->FSelected = nullptr;
-  FTop.clear();
+  FTop.Clear();
 }
 
 void TTreeView::SetSelected(TTreeNode* aNode)

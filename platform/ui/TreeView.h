@@ -8,7 +8,32 @@
 #include <string>
 #include <vector>
 
+class TTreeNode;
 class TTreeView;
+
+/// The children of a node, or the top-level nodes, in order. A node added first or last takes
+/// constant time, so that a tree filled from either end (a list shown newest first) stays linear.
+class TTreeNodeList
+{
+public:
+  size_t Size() const { return FFront.size() + FBack.size(); }
+  bool Empty() const { return FFront.empty() && FBack.empty(); }
+  /// Node Index (0 .. Size - 1).
+  TTreeNode* At(size_t Index) const
+  {
+    return Index < FFront.size() ? FFront[FFront.size() - 1 - Index].get()
+                                 : FBack[Index - FFront.size()].get();
+  }
+  TTreeNode* AddLast(std::unique_ptr<TTreeNode> aNode);
+  TTreeNode* AddFirst(std::unique_ptr<TTreeNode> aNode);
+  /// Removes (and frees) aNode when it is one of these.
+  void Remove(const TTreeNode* aNode);
+  void Clear();
+
+private:
+  std::vector<std::unique_ptr<TTreeNode>> FFront; // the nodes added first, the first one last
+  std::vector<std::unique_ptr<TTreeNode>> FBack;  // the others in order
+};
 
 /// One node of a tree view: its text, the object it stands for (may be empty) and its children in
 /// order. Nodes are owned by their tree view.
@@ -29,12 +54,12 @@ public:
   TTreeNode* Parent() const { return FParent; }
   /// Depth below the top: 0 for a top-level node.
   int Level() const { return FParent ? FParent->Level() + 1 : 0; }
-  int Count() const { return static_cast<int>(FChildren.size()); }
-  bool HasChildren() const { return !FChildren.empty(); }
+  int Count() const { return static_cast<int>(FChildren.Size()); }
+  bool HasChildren() const { return !FChildren.Empty(); }
   /// Child Index; nullptr outside 0 .. Count - 1.
   TTreeNode* Item(int Index) const
   {
-    return Index >= 0 && Index < Count() ? FChildren[static_cast<size_t>(Index)].get() : nullptr;
+    return Index >= 0 && Index < Count() ? FChildren.At(static_cast<size_t>(Index)) : nullptr;
   }
   /// Expands the node and every node below it.
   void Expand(bool aRecurse);
@@ -42,7 +67,7 @@ public:
 private:
   friend class TTreeNodes;
   TTreeNode* FParent;
-  std::vector<std::unique_ptr<TTreeNode>> FChildren;
+  TTreeNodeList FChildren;
 };
 
 /// The nodes of a tree view.
@@ -67,10 +92,10 @@ public:
   void Delete(TTreeNode* aNode);
   void Clear();
   /// Top-level nodes.
-  int Count() const { return static_cast<int>(FTop.size()); }
+  int Count() const { return static_cast<int>(FTop.Size()); }
   TTreeNode* Item(int Index) const
   {
-    return Index >= 0 && Index < Count() ? FTop[static_cast<size_t>(Index)].get() : nullptr;
+    return Index >= 0 && Index < Count() ? FTop.At(static_cast<size_t>(Index)) : nullptr;
   }
   /// The first top-level node; nullptr for none.
   TTreeNode* GetFirstNode() const { return Item(0); }
@@ -78,7 +103,7 @@ public:
 private:
   friend class TTreeView;
   TTreeView* FOwner = nullptr;
-  std::vector<std::unique_ptr<TTreeNode>> FTop;
+  TTreeNodeList FTop;
 };
 
 /// A tree view: its nodes, the selected node, and the user's clicks.

@@ -54,6 +54,30 @@ TEST_F(VaultViewerWindowTest, AProjectIsChosenByDoubleClickAtAnyDepth)
   EXPECT_EQ(Viewer->SelectedPartName(), "A1");
 }
 
+TEST_F(VaultViewerWindowTest, TensOfThousandsOfTopLevelProjectsAreAllListedLastMadeFirst)
+{
+  // A vault whose projects lost their parent lists each at the top: every one is offered, the
+  // last made first as with a few, and each keeps its sub-projects.
+  constexpr int cProjects = 30000;
+  for (int i = 1; i <= cProjects; ++i)
+    Store->AddProject("P" + std::to_string(i), "", "");
+  Store->AddProject("P7 below", "P7", "");
+  Viewer->LoadProjectsinVault();
+  const TTreeNodes& Items = Viewer->TreeView1.Items;
+  ASSERT_EQ(Items.Count(), cProjects + 1);
+  int Misplaced = 0;
+  for (int i = 0; i < cProjects; ++i)
+    Misplaced += Items.Item(i)->Text != "P" + std::to_string(cProjects - i);
+  EXPECT_EQ(Misplaced, 0);
+  EXPECT_EQ(Items.Item(cProjects)->Text, "Boards");
+  const TTreeNode* P7 = Items.Item(cProjects - 7);
+  ASSERT_EQ(P7->Count(), 1);
+  EXPECT_EQ(P7->Item(0)->Text, "P7 below");
+  Act("DoubleClick TreeView1 > P7 > P7 below");
+  EXPECT_EQ(Viewer->ShowModal(), mrOk);
+  EXPECT_EQ(Viewer->SelectedPartName(), "P7 below");
+}
+
 TEST_F(VaultViewerWindowTest, ADocumentIsChosenWithItsOnlyConfiguration)
 {
   CheckIn("Two.sldprt", "2", {"Default", "Rev2"});

@@ -165,6 +165,62 @@ TEST(ControlsTest, AHandlersExceptionBecomesAnErrorBoxAndTheFormGoesOn)
   EXPECT_FALSE(form.Visible());
 }
 
+TEST(ControlsTest, TreeNodesAddedFirstLastAndDeletedKeepTheirOrder)
+{
+  // Each step: "<" adds a first node, ">" a last one, "-" deletes; a name "A/x" works on a child
+  // of the top-level node A. The texts of the level after each step.
+  struct TStep
+  {
+    const char* Op;
+    const char* Name;
+    const char* Level;
+  };
+  const TStep Steps[] = {
+      {">", "B", "B"},       {"<", "A", "A B"},   {">", "C", "A B C"}, {"<", "Z", "Z A B C"},
+      {"-", "A", "Z B C"},   {"-", "C", "Z B"},   {"<", "Y", "Y Z B"}, {"-", "Y", "Z B"},
+      {"-", "Z", "B"},       {"<", "X", "X B"},   {">", "B/2", "2"},   {"<", "B/1", "1 2"},
+      {">", "B/3", "1 2 3"}, {"-", "B/2", "1 3"},
+  };
+  TTreeView tree{"Tree"};
+  const auto find = [&](TTreeNode* aParent, const std::string& aText)
+  {
+    const int count = aParent ? aParent->Count() : tree.Items.Count();
+    for (int i = 0; i < count; ++i)
+    {
+      TTreeNode* node = aParent ? aParent->Item(i) : tree.Items.Item(i);
+      if (node->Text == aText)
+        return node;
+    }
+    return static_cast<TTreeNode*>(nullptr);
+  };
+  for (const TStep& step : Steps)
+  {
+    SCOPED_TRACE(std::string(step.Op) + " " + step.Name);
+    const std::string name = step.Name;
+    const size_t slash = name.find('/');
+    TTreeNode* parent = slash == std::string::npos ? nullptr : find(nullptr, name.substr(0, slash));
+    const std::string text = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (std::string(step.Op) == "<")
+      EXPECT_EQ(tree.Items.AddChildFirst(parent, text)->Parent(), parent);
+    else if (std::string(step.Op) == ">")
+      EXPECT_EQ(tree.Items.AddChild(parent, text)->Parent(), parent);
+    else
+      tree.Items.Delete(find(parent, text));
+    std::string level;
+    const int count = parent ? parent->Count() : tree.Items.Count();
+    for (int i = 0; i < count; ++i)
+      level += (level.empty() ? "" : " ") + (parent ? parent->Item(i) : tree.Items.Item(i))->Text;
+    EXPECT_EQ(level, step.Level);
+    EXPECT_EQ(parent ? parent->Item(count) : tree.Items.Item(count), nullptr);
+    EXPECT_EQ(parent ? parent->Item(-1) : tree.Items.Item(-1), nullptr);
+  }
+  tree.Items.Clear();
+  EXPECT_EQ(tree.Items.Count(), 0);
+  EXPECT_EQ(tree.Items.GetFirstNode(), nullptr);
+  tree.Items.AddChildFirst(nullptr, "again");
+  EXPECT_EQ(tree.Items.GetFirstNode()->Text, "again");
+}
+
 TEST(ControlsTest, TreeNodesAreSelectedAndDoubleClickedByTheirPath)
 {
   TDialogSimScope sim;

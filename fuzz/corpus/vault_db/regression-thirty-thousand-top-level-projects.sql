@@ -1,0 +1,1 @@
+WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 31238) INSERT INTO projects (id, name, parent, description) SELECT 199 + i, 'Deep' || i, CASE WHEN i = 0 THEN 1 ELSE 99 / i END, '' FROM c;

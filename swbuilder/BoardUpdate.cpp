@@ -29,6 +29,7 @@
 #include <exception>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using namespace FeatureUpdate;
@@ -1090,9 +1091,9 @@ bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int 
   }
   const auto NetOf = [&](const TBoardOutlineObjectList& aList)
   { return aList.ListName.substr(std::min(LayerName.size(), aList.ListName.size())); };
-  std::unordered_map<std::string, bool> Poured;
+  std::unordered_set<std::string> Poured;
   for (const auto& Net : Lists)
-    Poured[UpperCase(NetOf(*Net))] = true;
+    Poured.insert(UpperCase(NetOf(*Net)));
   // The polygon tag's boss whose name does not tell its net stands for the first net without a
   // boss of its own.
   if (Unnamed)

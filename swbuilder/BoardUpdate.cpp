@@ -364,12 +364,17 @@ bool TToSw::ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDo
                                           TOutlineLists& aLists, bool* aChanged)
 {
   TBoardOutlineObjectList Merged;
-  if (aLists.Count() > 0)
-    Merged.AddListProperties(*aLists[0]);
-  for (const auto& List : aLists)
-    Merged.AddDataFromList(*List);
-  Merged.ApplyFactor(FSwFactor);
+  MergeListsForSketch(aLists, Merged);
   return ReplaceFeatureSketchGeometry(aDoc, aFeature, Merged, aChanged);
+}
+
+void TToSw::MergeListsForSketch(const TOutlineLists& aLists, TBoardOutlineObjectList& aMerged)
+{
+  if (aLists.Count() > 0)
+    aMerged.AddListProperties(*aLists[0]);
+  for (const auto& List : aLists)
+    aMerged.AddDataFromList(*List);
+  aMerged.ApplyFactor(FSwFactor);
 }
 
 // ---- the board part to update
@@ -936,6 +941,20 @@ void TToSw::UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool
     if (HasLists)
       ReplaceFeatureSketchFromLists(Doc, Boss, Lists);
     return;
+  }
+  // A build whose sketch could not be extruded left the sketch alone. One that still holds the
+  // PCB's silkscreen is left as it is (building it again fails alike and leaves a second sketch);
+  // one that does not is taken away before the silkscreen is built again.
+  if (const auto Left =
+          HasLists ? FindFeatureByName(Doc, Lists.First()->ListName + "Sketch") : nullptr)
+  {
+    const auto Sketch = std::dynamic_pointer_cast<ISketch>(Left->GetSpecificFeature2());
+    TBoardOutlineObjectList Merged;
+    MergeListsForSketch(Lists, Merged);
+    OrientListForSketch(Merged, Sketch);
+    if (Sketch && SketchHoldsList(Sketch, Merged))
+      return;
+    DeleteFeaturesAndSketches(Doc, TSwInterfaceList{}, TSwInterfaceList{Left});
   }
   const int Last = fMultiLayerObjectList->Count() - 1;
   if (aTop && aMlIndex == 0)

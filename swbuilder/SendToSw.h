@@ -887,6 +887,8 @@ public:
   bool ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDoc,
                                      const std::shared_ptr<IFeature>& aFeature,
                                      TOutlineLists& aLists, bool* aChanged = nullptr);
+  /// The lists (host units) as one list in metres, as a sketch of them is drawn.
+  void MergeListsForSketch(const TOutlineLists& aLists, TBoardOutlineObjectList& aMerged);
   /// The board part an update works on: the active document, else the open board part file, or
   /// the document of its tagged board component; empty (with an error line) when none is open.
   /// Outside multi-layer mode the stack-up list is first reduced to one record.

@@ -270,6 +270,43 @@ TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxAndThePanelsU
   EXPECT_EQ(Read(Folder + "/c/Designs/Rectangular.sldasm"), AssemblyBefore) << Again;
 }
 
+TEST_F(ModelUpdateCommandsTest, ASilkscreenSketchTheBuildCouldNotExtrudeIsNotDrawnAgainByEachUpdate)
+{
+  // The generated board's stroked designators make silkscreen text sketches that cannot be
+  // extruded: the build leaves each side's sketch alone, without a boss.
+  Board = Example("generated-board.json");
+  WriteSettings({{"DoOverlays", 1}, {"DoOverlayText", 1}});
+  const std::string Built = RunOnBoard("CreateBoardOutlinePart");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  ASSERT_NE(Built.find("the sketch for TopSilkScreenText is unsuitable for extrusion"),
+            std::string::npos)
+      << Built;
+  const std::string PartFile = Folder + "/c/Designs/GeneratedOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string PartBuilt = Read(PartFile);
+  const auto SketchNames = [&]
+  {
+    std::vector<std::string> Names;
+    const auto Part = nlohmann::json::parse(Read(PartFile));
+    for (const auto& Feature : Part["features"])
+      if (Feature.value("type", "") == "ProfileFeature")
+        Names.push_back(Feature.value("name", ""));
+    return Names;
+  };
+  const auto NamesBuilt = SketchNames();
+  ASSERT_EQ(std::count(NamesBuilt.begin(), NamesBuilt.end(), "TopSilkScreenTextSketch"), 1);
+  const std::string Script =
+      "Tick cbUpdateMode\nTick VST1 > PCB > Silk Screen Text\nClick btnUpdate\n";
+  // An unchanged PCB: the sketch still holds its texts, so nothing is drawn or written, twice.
+  for (int Pass = 0; Pass < 2; ++Pass)
+  {
+    const std::string Out = Run("'" + Board + "' --panel DoRovezavNew2014", Script);
+    EXPECT_EQ(ExitCode, 0) << Out;
+    EXPECT_EQ(Out.find("[cad] saved"), std::string::npos) << Out;
+    EXPECT_TRUE(Read(PartFile) == PartBuilt) << Out;
+    EXPECT_EQ(SketchNames(), NamesBuilt) << Out;
+  }
+}
+
 /// The board component "PCB" of an assembly; empty when it has none.
 std::shared_ptr<IComponent2> BoardComponent(const std::shared_ptr<IModelDoc2>& aAssembly)
 {

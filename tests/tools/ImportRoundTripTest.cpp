@@ -62,11 +62,13 @@ protected:
                                     ? std::string("--auto")
                                     : "--script '" + Write("answers.txt", aScript) + "'";
     // The STEP texts of embedded models go to the test's own application data folder.
-    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' APPDATA='" + Folder + "' '" +
-                              VEDIDI_HOST_PROGRAM + "' " + Answers + " --registry '" + Folder +
-                              "/registry.json' " + aArguments + " 2>&1 < /dev/null",
+    return RunCommandLine(Environment + "VANTORI_DRIVE_C='" + Folder + "/c' APPDATA='" + Folder +
+                              "' '" + VEDIDI_HOST_PROGRAM + "' " + Answers + " --registry '" +
+                              Folder + "/registry.json' " + aArguments + " 2>&1 < /dev/null",
                           ExitCode);
   }
+  /// Variables set for the host program ("NAME=value ..." with a blank after each).
+  std::string Environment;
   /// A command on a board with the product assembly aAssembly ("C:\Designs\...") open in front.
   std::string RunOn(const std::string& aBoard, const std::string& aAssembly,
                     const std::string& aCommand, const std::string& aScript = "")
@@ -749,10 +751,20 @@ TEST_P(UnchangedModelTest, EveryReadLeavesBoardAndModelAsBuilt)
       {"UpdateComponentLocationsFromSW", false, {NoDifferences}},
       {"UpdateHeightsFromSW", false, {Heights}},
       {"SynchSwComponentLocations", false, {NoDifferences, "Placement check passed"}}};
+  // The update and the synchronisation run again with every part the CAD program may let go let
+  // go as soon as another is read: each part read again answers as before.
+  std::vector<std::pair<TCommand, std::string>> Runs;
   for (const auto& Command : Commands)
+    Runs.emplace_back(Command, "");
+  for (const auto& Command : Commands)
+    if (Command.Name == "UpdateComponentLocationsFromSW" ||
+        Command.Name == "SynchSwComponentLocations")
+      Runs.emplace_back(Command, "VANTORI_CAD_LIGHT_PARTS=0 ");
+  for (const auto& [Command, Light] : Runs)
   {
+    Environment = Light;
     const std::string Out = RunOn(Board, AssemblyOf(BuiltBoard), Command.Name);
-    const std::string What = std::string(Row.Name) + ", " + Command.Name + "\n" + Out;
+    const std::string What = std::string(Row.Name) + ", " + Light + Command.Name + "\n" + Out;
     const bool Refused = Command.BoardPart && Row.BoardPartRefused;
     EXPECT_EQ(ExitCode, Refused ? 1 : 0) << What;
     EXPECT_TRUE(Refused ? InOrder(Out, {Row.BoardPartRefused}) : InOrder(Out, Command.Rows))

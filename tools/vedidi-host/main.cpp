@@ -408,6 +408,9 @@ std::shared_ptr<TSimSwServer> MakeCadServer(THostEventPrinter& Printer,
     UseTemplateFolder(Session, CadTemplateFolder());
     // Nothing here reads the call log: kept, it would grow with every call of the command.
     Session.CallLog.Logging = false;
+    // How many parts an assembly holds whole at once; a test sets few to let parts go early.
+    if (const char* Light = std::getenv("VANTORI_CAD_LIGHT_PARTS"); Light && *Light)
+      Session.LightPartLimit = static_cast<size_t>(std::strtoull(Light, nullptr, 10));
     Session.OnSaved = [&Printer](const std::string& File)
     {
       Printer.Flush();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace
@@ -33,14 +34,29 @@ class TSimSwEnumDocuments : public IEnumDocuments2
 {
 public:
   std::vector<std::shared_ptr<TSimSwModel>> Documents;
+  /// The file of each part let go, at its place (empty at the others): read again when reached,
+  /// so that a walk of a large assembly's parts holds one at a time.
+  std::vector<std::string> LetGo;
   size_t Position = 0;
   TSimSldWorks* Session = nullptr;
 
   std::shared_ptr<IModelDoc2> Next() override
   {
-    if (Session->Enter("IEnumDocuments2.Next") != sfNone || Position >= Documents.size())
+    if (Session->Enter("IEnumDocuments2.Next") != sfNone)
       return nullptr;
-    return Documents[Position++];
+    while (Position < Documents.size())
+    {
+      const size_t At = Position++;
+      if (!Session->IsLetGoPlace(Documents[At]))
+      {
+        Documents[At]->HandedOut = true;
+        return Documents[At];
+      }
+      if (At < LetGo.size() && !LetGo[At].empty())
+        if (auto Part = Session->FindLoaded(LetGo[At]))
+          return Part;
+    }
+    return nullptr;
   }
   void Reset() override { Position = 0; }
 };
@@ -84,9 +100,20 @@ void TSimSldWorks::FileDocuments() const
   FLastFiled = Documents.empty() ? nullptr : Documents.back();
 }
 
-std::shared_ptr<TSimSwModel> TSimSldWorks::FindLoaded(const std::string& aFileName) const
+std::shared_ptr<TSimSwModel> TSimSldWorks::FindLoaded(const std::string& aFileName)
+{
+  auto M = LoadedDocument(aFileName);
+  if (M)
+    M->HandedOut = true;
+  return M;
+}
+
+std::shared_ptr<TSimSwModel> TSimSldWorks::LoadedDocument(const std::string& aFileName)
 {
   FileDocuments();
+  if (!FLetGo.empty())
+    if (const auto L = FindLetGo(aFileName); L != FLetGo.end())
+      return TakeBack(L);
   const std::string Key = PathKey(aFileName);
   const auto Filed = FPlaceOfFile.find(Key);
   if (Filed == FPlaceOfFile.end())
@@ -123,19 +150,92 @@ void TSimSldWorks::FileChanged(const TSimSwModel& aModel)
   }
 }
 
-std::shared_ptr<TSimSwModel> TSimSldWorks::FindByName(const std::string& aName) const
+std::shared_ptr<TSimSwModel> TSimSldWorks::FindByName(const std::string& aName)
 {
   const std::string Name = ExtractFileName(aName);
   std::shared_ptr<TSimSwModel> Loaded;
-  for (const auto& D : Documents)
-    if (SameText(D->FileTitle(), Name))
+  size_t LoadedAt = Documents.size();
+  for (size_t I = 0; I < Documents.size(); ++I)
+  {
+    const auto& D = Documents[I];
+    if (!IsLetGoPlace(D) && SameText(D->FileTitle(), Name))
     {
       if (D->Open)
+      {
+        D->HandedOut = true;
         return D;
+      }
       if (!Loaded)
+      {
         Loaded = D;
+        LoadedAt = I;
+      }
     }
+  }
+  // A part let go is never open; it answers when it came before the first loaded one.
+  if (const auto L = LetGoNamed(Name, LoadedAt); L != FLetGo.end())
+    if (auto M = TakeBack(L))
+      Loaded = M;
+  if (Loaded)
+    Loaded->HandedOut = true;
   return Loaded;
+}
+
+std::unordered_map<uint64_t, TSimSldWorks::TLetGo>::iterator
+TSimSldWorks::LetGoNamed(const std::string& aFileName, size_t aBefore)
+{
+  auto Found = FLetGo.end();
+  if (FLetGoByTitle.empty())
+    return Found;
+  const auto [First, Last] = FLetGoByTitle.equal_range(SwDocumentTextHash(UpperCase(aFileName)));
+  for (auto It = First; It != Last; ++It)
+    if (const auto L = FLetGo.find(It->second);
+        L != FLetGo.end() && L->second.Place < aBefore &&
+        SameText(ExtractFileName(LetGoFile(L->second)), aFileName))
+    {
+      aBefore = L->second.Place;
+      Found = L;
+    }
+  return Found;
+}
+
+std::string TSimSldWorks::LoadedFileNamed(const std::string& aFileName)
+{
+  size_t Before = Documents.size();
+  std::string File;
+  for (size_t I = 0; I < Documents.size() && File.empty(); ++I)
+    if (const auto& D = Documents[I];
+        !D->Path.empty() && SameText(ExtractFileName(D->Path), aFileName))
+    {
+      Before = I;
+      File = D->Path;
+    }
+  if (const auto L = LetGoNamed(aFileName, Before); L != FLetGo.end())
+    return LetGoFile(L->second);
+  return File;
+}
+
+std::string TSimSldWorks::LetGoFile(const TLetGo& aEntry)
+{
+  const auto FileOf = [](const std::weak_ptr<const void>& aSource)
+  {
+    const auto S = std::static_pointer_cast<const TSimSwComponent::TSource>(aSource.lock());
+    return S ? S->Path : std::string();
+  };
+  std::string File = FileOf(aEntry.Source);
+  for (size_t I = 0; File.empty() && I < aEntry.More.size(); ++I)
+    File = FileOf(aEntry.More[I]);
+  return File;
+}
+
+std::unordered_map<uint64_t, TSimSldWorks::TLetGo>::iterator
+TSimSldWorks::FindLetGo(const std::string& aFileName)
+{
+  const std::string Key = PathKey(aFileName);
+  const auto L = FLetGo.find(SwDocumentTextHash(Key));
+  if (L == FLetGo.end() || PathKey(LetGoFile(L->second)) != Key)
+    return FLetGo.end();
+  return L;
 }
 
 std::shared_ptr<TSimSwModel> TSimSldWorks::MakeDocument(int aType)
@@ -202,13 +302,148 @@ std::shared_ptr<TSimSwModel> TSimSldWorks::Load(const std::string& aFileName)
 
 std::shared_ptr<TSimSwModel> TSimSldWorks::ModelForComponent(const std::string& aFileName)
 {
-  if (std::shared_ptr<TSimSwModel> M = FindLoaded(aFileName))
+  if (std::shared_ptr<TSimSwModel> M = LoadedDocument(aFileName))
     return M;
   if (!FileExists(aFileName))
     return nullptr;
   std::shared_ptr<TSimSwModel> M = Load(aFileName);
   if (M)
+  {
     Documents.push_back(M);
+    HoldLightly(M);
+  }
+  return M;
+}
+
+// ---- Parts held lightly -------------------------------------------------------------------------
+
+void TSimSldWorks::HoldLightly(const std::shared_ptr<TSimSwModel>& aPart)
+{
+  if (aPart->DocType != swDocPART || !aPart->TextAsRead)
+    return;
+  aPart->HoldsAsRead = aPart->HoldsOfObjects();
+  FLightParts.push_back(aPart);
+  // Two tried for each part read keeps the parts held near the limit, whatever a caller holds.
+  for (int Tried = 0; FLightParts.size() > LightPartLimit && Tried < 2;)
+  {
+    const auto Part = FLightParts.front().lock();
+    FLightParts.pop_front();
+    if (!Part)
+      continue;
+    ++Tried;
+    if (CanLetGo(Part))
+      LetGo(Part);
+    else
+      FLightParts.push_back(Part);
+  }
+}
+
+bool TSimSldWorks::CanLetGo(const std::shared_ptr<TSimSwModel>& aPart)
+{
+  const TSimSwModel& P = *aPart;
+  // What the file does not keep: open, titled, being edited or selected in, shown, measured.
+  if (P.DocType != swDocPART || !P.TextAsRead || P.Path.empty() || P.Open || P.Dirty ||
+      !P.Title.empty() || P.Active || !P.Selection.empty() || !P.SelectedObjects.empty() ||
+      ActiveDocument.lock() == aPart || !P.FBodies.empty() || P.FGeometryMade != 0 ||
+      P.FBrepsBuilt || !P.BrepError.empty() || P.AddToDB || !P.DisplayWhenAdded ||
+      !P.FeatureTreeOn || !P.FeatureTreeWindowOn || P.UpdateSuspended || P.TreeRefreshCount != 0)
+    return false;
+  FileDocuments();
+  const auto Place = FPlaceOfDocument.find(&P);
+  if (Place == FPlaceOfDocument.end() || Place->second >= Documents.size() ||
+      Documents[Place->second] != aPart)
+    return false;
+  // Held by Documents, the caller and the components placing it from its own file, no one else.
+  const std::string Key = PathKey(P.Path);
+  if (FLetGo.count(SwDocumentTextHash(Key)))
+    return false; // another file of the same hash was let go
+  if (P.FPlacedSources.empty())
+    return false;
+  long Sources = 0;
+  for (const auto& W : P.FPlacedSources)
+    if (const auto S = std::static_pointer_cast<const TSimSwComponent::TSource>(W.lock());
+        S && S->Model == aPart)
+    {
+      if (PathKey(S->Path) != Key)
+        return false;
+      ++Sources;
+    }
+  if (aPart.use_count() != 2 + Sources || P.HoldsOfObjects() != P.HoldsAsRead)
+    return false;
+  // Nothing but a caller changes a part's text.
+  return !P.HandedOut || SwDocumentTextHash(SwDocumentText(*aPart)) == *P.TextAsRead;
+}
+
+void TSimSldWorks::LetGo(const std::shared_ptr<TSimSwModel>& aPart)
+{
+  TLetGo Entry;
+  Entry.Place = FPlaceOfDocument.at(aPart.get());
+  for (const auto& W : aPart->FPlacedSources)
+    if (const auto S = std::static_pointer_cast<const TSimSwComponent::TSource>(W.lock());
+        S && S->Model == aPart)
+    {
+      S->Model.reset();
+      S->LetGo = true;
+      if (Entry.Source.expired())
+        Entry.Source = W;
+      else
+        Entry.More.push_back(W);
+    }
+  if (!FLetGoPlace)
+    FLetGoPlace = MakeDocument(swDocPART);
+  Documents[Entry.Place] = FLetGoPlace;
+  FPlaceOfDocument.erase(aPart.get());
+  if (Entry.Place + 1 == FFiled)
+    FLastFiled = FLetGoPlace;
+  const uint64_t Hash = SwDocumentTextHash(PathKey(aPart->Path));
+  FLetGoByTitle.emplace(SwDocumentTextHash(UpperCase(aPart->FileTitle())), Hash);
+  FLetGo.emplace(Hash, std::move(Entry));
+}
+
+std::shared_ptr<TSimSwModel>
+TSimSldWorks::TakeBack(std::unordered_map<uint64_t, TLetGo>::iterator aEntry)
+{
+  const uint64_t Hash = aEntry->first;
+  const TLetGo Entry = std::move(aEntry->second);
+  FLetGo.erase(aEntry);
+  const std::string File = LetGoFile(Entry);
+  const auto [First, Last] =
+      FLetGoByTitle.equal_range(SwDocumentTextHash(UpperCase(ExtractFileName(File))));
+  for (auto T = First; T != Last; ++T)
+    if (T->second == Hash)
+    {
+      FLetGoByTitle.erase(T);
+      break;
+    }
+  std::shared_ptr<TSimSwModel> M = File.empty() ? nullptr : Load(File);
+  if (!M)
+    return nullptr;
+  FileDocuments();
+  if (Entry.Place < FFiled && Documents[Entry.Place] == FLetGoPlace)
+  {
+    Documents[Entry.Place] = M;
+    FPlaceOfDocument[M.get()] = Entry.Place;
+    FPlaceOfFile[PathKey(File)] = Entry.Place;
+    if (Entry.Place + 1 == FFiled)
+      FLastFiled = M;
+  }
+  else
+    Documents.push_back(M);
+  // Its components hold it again, as they did before it was let go.
+  const auto HoldAgain = [&](const std::weak_ptr<const void>& W)
+  {
+    if (const auto S = std::static_pointer_cast<const TSimSwComponent::TSource>(W.lock());
+        S && S->LetGo)
+    {
+      S->LetGo = false;
+      S->Model = M;
+      M->FPlacedSources.push_back(W);
+    }
+  };
+  HoldAgain(Entry.Source);
+  for (const auto& W : Entry.More)
+    HoldAgain(W);
+  HoldLightly(M);
   return M;
 }
 
@@ -220,6 +455,7 @@ void TSimSldWorks::Activate(const std::shared_ptr<TSimSwModel>& aModel)
 void TSimSldWorks::DropUnreferenced()
 {
   std::set<const TSimSwModel*> Keep;
+  std::unordered_set<uint64_t> KeepLetGo;
   std::vector<const TSimSwModel*> Work;
   for (const auto& D : Documents)
     if (D->Open)
@@ -233,11 +469,38 @@ void TSimSldWorks::DropUnreferenced()
     D->ForEachComponent(
         [&](const std::shared_ptr<TSimSwComponent>& C)
         {
-          if (C->Model())
-            Work.push_back(C->Model().get());
+          if (const TSimSwModel* M = C->HeldModel())
+            Work.push_back(M);
+          else if (C->ModelLetGo())
+            KeepLetGo.insert(SwDocumentTextHash(PathKey(C->Path())));
         });
   }
-  std::erase_if(Documents, [&](const auto& D) { return !Keep.count(D.get()); });
+  // The parts let go that an open document places keep their places; the others go.
+  std::unordered_map<size_t, uint64_t> LetGoAt;
+  for (const auto& [Key, Entry] : FLetGo)
+    LetGoAt.emplace(Entry.Place, Key);
+  std::vector<std::shared_ptr<TSimSwModel>> Kept;
+  for (size_t I = 0; I < Documents.size(); ++I)
+    if (!IsLetGoPlace(Documents[I]))
+    {
+      if (Keep.count(Documents[I].get()))
+        Kept.push_back(Documents[I]);
+    }
+    else if (const auto At = LetGoAt.find(I); At != LetGoAt.end() && KeepLetGo.count(At->second))
+    {
+      FLetGo[At->second].Place = Kept.size();
+      Kept.push_back(Documents[I]);
+    }
+  std::erase_if(FLetGo, [&](const auto& E) { return !KeepLetGo.count(E.first); });
+  std::erase_if(FLetGoByTitle, [&](const auto& E) { return !FLetGo.count(E.second); });
+  if (Kept.size() != Documents.size())
+  {
+    // Filed anew at the next question.
+    FPlaceOfFile.clear();
+    FPlaceOfDocument.clear();
+    FFiled = 0;
+  }
+  Documents.swap(Kept);
   if (auto A = ActiveDocument.lock(); !A || !A->Open)
   {
     ActiveDocument.reset();
@@ -300,11 +563,16 @@ std::shared_ptr<IModelDoc2> TSimSldWorks::OpenDoc6(const std::string& aFileName,
       return nullptr;
     }
     for (const auto& D : Documents)
-      if (SameText(D->FileTitle(), ExtractFileName(aFileName)))
+      if (!IsLetGoPlace(D) && SameText(D->FileTitle(), ExtractFileName(aFileName)))
       {
         aErrors = swFileWithSameTitleAlreadyOpen;
         return nullptr;
       }
+    if (LetGoNamed(ExtractFileName(aFileName), SIZE_MAX) != FLetGo.end())
+    {
+      aErrors = swFileWithSameTitleAlreadyOpen;
+      return nullptr;
+    }
     M = Load(aFileName);
     if (!M)
     {
@@ -541,6 +809,12 @@ std::shared_ptr<IEnumDocuments2> TSimSldWorks::EnumDocuments2()
     return nullptr;
   auto E = std::make_shared<TSimSwEnumDocuments>();
   E->Documents = Documents;
+  if (!FLetGo.empty())
+  {
+    E->LetGo.resize(Documents.size());
+    for (const auto& [Key, Entry] : FLetGo)
+      E->LetGo[Entry.Place] = LetGoFile(Entry);
+  }
   E->Session = this;
   return E;
 }
@@ -595,6 +869,9 @@ void TSimSldWorks::ExitApp()
   for (const auto& D : Documents)
     D->Open = false;
   Documents.clear();
+  FLetGo.clear();
+  FLetGoByTitle.clear();
+  FLightParts.clear();
   ActiveDocument.reset();
   CallLog.Exited = true;
 }

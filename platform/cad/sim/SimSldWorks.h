@@ -5,6 +5,7 @@
 #include "platform/cad/SwErrorInfo.h"
 #include "platform/cad/sim/SimSwModel.h"
 
+#include <deque>
 #include <unordered_map>
 
 class TSimSldWorks : public ISldWorks,
@@ -79,7 +80,22 @@ public:
   std::map<int, std::string> Strings;
   std::string WorkingFolder;
   /// Every document the program holds (open ones and those loaded for an assembly), in load order.
+  /// A part let go (LightPartLimit) keeps its place, held by a stand-in with no file
+  /// (IsLetGoPlace), and takes it again when it is read again.
   std::vector<std::shared_ptr<TSimSwModel>> Documents;
+  /// How many parts read for the components of assemblies are held whole at once. Past that, the
+  /// longest held part that is unchanged since it was read from its file (the same text), not
+  /// open, not active and held by no caller (neither the document nor any of its objects) is let
+  /// go, and read again from its file when anything asks for it: a component's model, box or
+  /// children, a search by file or name, EnumDocuments2. SIZE_MAX keeps every part.
+  size_t LightPartLimit = 128;
+  /// Whether a place of Documents stands for a part let go.
+  bool IsLetGoPlace(const std::shared_ptr<TSimSwModel>& aDocument) const
+  {
+    return aDocument && aDocument == FLetGoPlace;
+  }
+  /// The number of parts let go now.
+  size_t LetGoCount() const { return FLetGo.size(); }
   std::weak_ptr<TSimSwModel> ActiveDocument;
   /// Registered attribute definitions by upper-cased name.
   std::map<std::string, std::shared_ptr<TSimSwAttributeDef>> Definitions;
@@ -103,13 +119,18 @@ public:
   /// Keeps a failed write's reason in LastSaveError and ErrorDescription and tells OnSaveFailed.
   void SaveFailed(const std::string& aFileName, const std::string& aReason);
 
-  /// The loaded document with this file (compared ignoring case and separators), or nullptr.
-  std::shared_ptr<TSimSwModel> FindLoaded(const std::string& aFileName) const;
+  /// The loaded document with this file (compared ignoring case and separators), or nullptr; a
+  /// part let go is read again.
+  std::shared_ptr<TSimSwModel> FindLoaded(const std::string& aFileName);
   /// Tells the session that a document took another file (saved under a new name), so that
   /// FindLoaded finds it there.
   void FileChanged(const TSimSwModel& aModel);
-  /// The open or loaded document with this title or file name without folder, any case.
-  std::shared_ptr<TSimSwModel> FindByName(const std::string& aName) const;
+  /// The open or loaded document with this title or file name without folder, any case; a part
+  /// let go is read again.
+  std::shared_ptr<TSimSwModel> FindByName(const std::string& aName);
+  /// The file of the first loaded document (a part let go included) with this file name, any
+  /// case; empty when none.
+  std::string LoadedFileNamed(const std::string& aFileName);
   /// Loads a document file (not opened); nullptr with LastLoadError on failure.
   std::shared_ptr<TSimSwModel> Load(const std::string& aFileName);
   /// The loaded document of a component's file, loading it from disk when needed; nullptr when
@@ -126,6 +147,44 @@ public:
   std::string NextTitle(int aType);
 
 private:
+  /// The loaded document with this file (a part let go read again), as FindLoaded finds it but
+  /// not handed to a caller.
+  std::shared_ptr<TSimSwModel> LoadedDocument(const std::string& aFileName);
+  /// A part let go: its place in Documents and the sources of the components that placed it
+  /// (which give its file, and hold it again when it is read again). Kept small: a large assembly
+  /// lets go nearly every part.
+  struct TLetGo
+  {
+    size_t Place = 0;
+    std::weak_ptr<const void> Source;
+    std::vector<std::weak_ptr<const void>> More;
+  };
+  /// Parts let go by the hash of their file as FindLoaded compares files (SwDocumentTextHash of
+  /// PathKey), and those hashes by the hash of the upper-cased file name (the title a search by
+  /// name compares); each found is checked against its file.
+  std::unordered_map<uint64_t, TLetGo> FLetGo;
+  std::unordered_multimap<uint64_t, uint64_t> FLetGoByTitle;
+  /// The file of a part let go, from the first component source still held; empty when none is.
+  static std::string LetGoFile(const TLetGo& aEntry);
+  /// The part let go with this file (compared as FindLoaded compares), or FLetGo's end.
+  std::unordered_map<uint64_t, TLetGo>::iterator FindLetGo(const std::string& aFileName);
+  /// The stand-in that holds the places of the parts let go (one for all).
+  std::shared_ptr<TSimSwModel> FLetGoPlace;
+  /// The parts read for components, longest held first: those that may be let go.
+  std::deque<std::weak_ptr<TSimSwModel>> FLightParts;
+  /// A part read for a component joins those that may be let go, and parts past LightPartLimit
+  /// are let go where they can be.
+  void HoldLightly(const std::shared_ptr<TSimSwModel>& aPart);
+  /// Whether aPart may be let go now (aPart held by the caller once more).
+  bool CanLetGo(const std::shared_ptr<TSimSwModel>& aPart);
+  /// Lets aPart go: its components keep its file, its place in Documents its stand-in.
+  void LetGo(const std::shared_ptr<TSimSwModel>& aPart);
+  /// The part let go at aEntry read again into its place; nullptr when its file no longer reads.
+  std::shared_ptr<TSimSwModel> TakeBack(std::unordered_map<uint64_t, TLetGo>::iterator aEntry);
+  /// The part let go with this file name (any case) that comes first in Documents, before place
+  /// aBefore; FLetGo's end when none.
+  std::unordered_map<uint64_t, TLetGo>::iterator LetGoNamed(const std::string& aFileName,
+                                                            size_t aBefore);
   /// Files the documents added to Documents since the last question (all of them anew when
   /// documents were taken out since).
   void FileDocuments() const;

@@ -34,14 +34,40 @@ TSimSwComponent::SourceOf(const std::shared_ptr<TSimSwModel>& aModel, const std:
   static const auto cNone = std::make_shared<const TSource>(TSource{nullptr, "", "Default"});
   if (!aModel && aPath.empty() && aConfiguration == cNone->Configuration)
     return cNone;
-  if (aModel)
-    if (auto Last = std::static_pointer_cast<const TSource>(aModel->FPlacedSource.lock());
+  if (aModel && !aModel->FPlacedSources.empty())
+    if (auto Last = std::static_pointer_cast<const TSource>(aModel->FPlacedSources.back().lock());
         Last && Last->Path == aPath && Last->Configuration == aConfiguration)
       return Last;
   auto Made = std::make_shared<const TSource>(TSource{aModel, aPath, aConfiguration});
   if (aModel)
-    aModel->FPlacedSource = Made;
+    NotePlacing(*aModel, Made);
   return Made;
+}
+
+void TSimSwComponent::NotePlacing(TSimSwModel& aModel,
+                                  const std::shared_ptr<const TSource>& aSource)
+{
+  auto& Sources = aModel.FPlacedSources;
+  std::erase_if(Sources, [](const std::weak_ptr<const void>& S) { return S.expired(); });
+  Sources.push_back(aSource);
+}
+
+std::shared_ptr<TSimSwModel> TSimSwComponent::Model() const
+{
+  // A part let go is read again (or found read again through another component) on first use.
+  if (FSource->LetGo)
+  {
+    // Read again, the part is held again by every component that placed it.
+    auto M = Calls()->ModelForComponent(FSource->Path);
+    if (FSource->LetGo)
+    {
+      FSource->LetGo = false;
+      FSource->Model = M;
+      if (M)
+        NotePlacing(*M, FSource);
+    }
+  }
+  return FSource->Model;
 }
 
 void TSimSwComponent::SetSource(const std::shared_ptr<TSimSwModel>& aModel,
@@ -58,7 +84,7 @@ void TSimSwComponent::SetModel(const std::shared_ptr<TSimSwModel>& aModel, const
 void TSimSwComponent::SetConfiguration(const std::string& aConfiguration)
 {
   if (aConfiguration != FSource->Configuration)
-    FSource = SourceOf(FSource->Model, FSource->Path, aConfiguration);
+    FSource = SourceOf(Model(), FSource->Path, aConfiguration);
 }
 
 TSimTransform TSimSwComponent::Placement() const
@@ -255,9 +281,8 @@ std::string ResolveComponentFile(TSimSldWorks& aSession, const std::string& aFil
 {
   if (!HasNoFolder(aFileName))
     return aFileName;
-  for (const auto& D : aSession.Documents)
-    if (!D->Path.empty() && SameText(ExtractFileName(D->Path), aFileName))
-      return D->Path;
+  if (std::string Loaded = aSession.LoadedFileNamed(aFileName); !Loaded.empty())
+    return Loaded;
   if (!aSession.WorkingFolder.empty())
     return IncludeTrailingPathDelimiter(aSession.WorkingFolder) + aFileName;
   return aFileName;
@@ -453,14 +478,18 @@ std::shared_ptr<IModelDoc2> TSimSwComponent::GetModelDoc()
     return nullptr;
   if (Root)
     return Assembly->shared_from_this();
-  return Model();
+  auto M = Model();
+  if (M)
+    M->HandedOut = true;
+  return M;
 }
 
 std::vector<std::shared_ptr<IComponent2>> TSimSwComponent::GetChildren()
 {
   if (Calls()->Enter("IComponent2.GetChildren") != sfNone)
     return {};
-  const TSimSwModel* Holder = Root ? Assembly.get() : Model().get();
+  const auto Placed = Root ? nullptr : Model();
+  const TSimSwModel* Holder = Root ? Assembly.get() : Placed.get();
   if (!Holder)
     return {};
   const auto List = Holder->Components();
@@ -470,7 +499,8 @@ std::vector<std::shared_ptr<IComponent2>> TSimSwComponent::GetChildren()
 int TSimSwComponent::IGetChildrenCount()
 {
   Calls()->Enter("IComponent2.IGetChildrenCount");
-  const TSimSwModel* Holder = Root ? Assembly.get() : Model().get();
+  const auto Placed = Root ? nullptr : Model();
+  const TSimSwModel* Holder = Root ? Assembly.get() : Placed.get();
   return Holder ? static_cast<int>(Holder->ComponentCount()) : 0;
 }
 
@@ -480,9 +510,10 @@ TSwDoubles TSimSwComponent::GetBox(bool, bool)
     return {};
   if (Root)
     return Assembly->ModelBox().ToArray();
-  if (!Model())
+  const auto Placed = Model();
+  if (!Placed)
     return {};
-  return Model()->ModelBox().Transformed(Placement()).ToArray();
+  return Placed->ModelBox().Transformed(Placement()).ToArray();
 }
 
 bool TSimSwComponent::Select4(bool aAppend, int aMark)

@@ -3,14 +3,18 @@
 // Faces, boxes and bodies are derived, never stored.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TSimSldWorks;
 class TSimSwModel;
 
 /// The canonical text of a document.
 std::string SwDocumentText(TSimSwModel& aModel);
+/// The hash a document file's text is known by (64-bit FNV-1a).
+uint64_t SwDocumentTextHash(std::string_view aText);
 /// Writes the document to aPath whole or not at all; false with the reason on failure
 /// ("read-only", "not a file", "no folder" ... as the file seam gives it). Temporaries that
 /// interrupted saves of aPath left are removed first.
@@ -23,5 +27,7 @@ bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::str
 std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const std::string& aText,
                                                 std::string& aError,
                                                 const std::string& aFolder = "");
+/// A document read from its file. A file under 256 kB is read whole, and a part read so keeps the
+/// hash of its text (SwDocumentTextHash), by which the program knows it unchanged.
 std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const std::string& aPath,
                                                 std::string& aError);

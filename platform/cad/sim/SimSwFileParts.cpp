@@ -342,6 +342,8 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const st
         ReadSwDocumentText(aSession, Text, aError, ExtractFilePath(aPath));
     if (!M)
       aError = aPath + ": " + aError;
+    else if (M->DocType == swDocPART)
+      M->TextAsRead = SwDocumentTextHash(Text);
     return M;
   }
   // A large file is parsed from its blocks, twice, and never held whole.

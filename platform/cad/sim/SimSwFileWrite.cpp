@@ -577,6 +577,17 @@ void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
 
 } // namespace
 
+uint64_t SwDocumentTextHash(std::string_view aText)
+{
+  uint64_t Hash = 14695981039346656037ULL;
+  for (const char C : aText)
+  {
+    Hash ^= static_cast<unsigned char>(C);
+    Hash *= 1099511628211ULL;
+  }
+  return Hash;
+}
+
 std::string SwDocumentText(TSimSwModel& aModel)
 {
   return SavedDocumentJson(aModel).dump(2, ' ', false, json::error_handler_t::strict) + "\n";

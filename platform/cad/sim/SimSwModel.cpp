@@ -607,8 +607,11 @@ bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
   aAssembly.ForEachComponent(
       [&](const std::shared_ptr<TSimSwComponent>& C)
       {
-        const auto& M = C->Model();
-        if (!Saved || !M || M->DocType != swDocPART || !M->Path.empty())
+        // A part let go has its file.
+        if (!Saved || C->ModelLetGo())
+          return;
+        const auto M = C->Model();
+        if (!M || M->DocType != swDocPART || !M->Path.empty())
           return;
         bool Imported = false;
         for (const auto& F : M->Top)
@@ -634,8 +637,10 @@ bool SaveImportedParts(TSimSwModel& aAssembly, const std::string& aAssemblyFile)
   aAssembly.ForEachComponent(
       [](const std::shared_ptr<TSimSwComponent>& C)
       {
-        if (C->Model() && !C->Model()->Path.empty())
-          C->SetModel(C->Model(), C->Model()->Path);
+        if (C->ModelLetGo())
+          return;
+        if (const auto M = C->Model(); M && !M->Path.empty())
+          C->SetModel(M, M->Path);
       });
   return true;
 }
@@ -844,6 +849,33 @@ bool TSimSwModel::ShowConfiguration2(const std::string& aName)
   ActiveConfigurationName = C->ConfigName;
   Dirty = true;
   return true;
+}
+
+size_t TSimSwModel::HoldsOfObjects() const
+{
+  size_t Holds = FLink.FLink ? FLink.FLink->Count.load(std::memory_order_relaxed) : 0;
+  const auto Add = [&Holds](const auto& aHeld) { Holds += aHeld ? aHeld.use_count() : 0; };
+  ForEachFeature(
+      [&](TSimSwFeature& F)
+      {
+        Holds += F.weak_from_this().use_count();
+        Add(F.Plane());
+        Add(F.Solid());
+        Add(F.Attribute());
+        Add(F.Component());
+        Add(F.CoordSysData());
+        Add(F.Pattern());
+        Add(F.Imported());
+        if (const auto& Sketch = F.Sketch())
+        {
+          Add(Sketch);
+          for (const auto& S : Sketch->Segments)
+            Add(S);
+        }
+      });
+  for (const auto& C : Configurations)
+    Add(C);
+  return Holds;
 }
 
 void TSimSwModel::ForEachFeature(const std::function<void(TSimSwFeature&)>& aDo) const

@@ -569,8 +569,13 @@ public:
 
   /// The document it places (empty when its file is missing), the file and the configuration
   /// it refers to: held in one block shared between components (a large assembly places a few
-  /// files thousands of times, mostly in their "Default").
-  const std::shared_ptr<TSimSwModel>& Model() const { return FSource->Model; }
+  /// files thousands of times, mostly in their "Default"). A part the program let go
+  /// (TSimSldWorks::LightPartLimit) is read again from its file here.
+  std::shared_ptr<TSimSwModel> Model() const;
+  /// The document it places as held now, without reading a part that was let go (nullptr then).
+  TSimSwModel* HeldModel() const { return FSource->Model.get(); }
+  /// Whether the part it places was let go, to be read again from Path() when asked for.
+  bool ModelLetGo() const { return FSource->LetGo; }
   const std::string& Path() const { return FSource->Path; }
   const std::string& Configuration() const { return FSource->Configuration; }
   /// Places aModel (or nothing) from aPath in aConfiguration.
@@ -589,16 +594,21 @@ private:
   /// What components placed from one file in one configuration share.
   struct TSource
   {
-    std::shared_ptr<TSimSwModel> Model;
+    /// Cleared, with LetGo set, while the program holds the part lightly (let go).
+    mutable std::shared_ptr<TSimSwModel> Model;
     std::string Path;
     std::string Configuration;
+    mutable bool LetGo = false;
   };
+  friend class TSimSldWorks;
   /// A source of aModel from aPath in aConfiguration: the one the placed document last handed
   /// out when it is the same.
   static std::shared_ptr<const TSource> SourceOf(const std::shared_ptr<TSimSwModel>& aModel,
                                                  const std::string& aPath,
                                                  const std::string& aConfiguration);
   std::shared_ptr<const TSource> FSource;
+  /// Notes aSource among those placing aModel.
+  static void NotePlacing(TSimSwModel& aModel, const std::shared_ptr<const TSource>& aSource);
   /// The rotation (row by row) and the translation.
   std::array<double, 12> FPlace{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   /// The scale and the three values after it, when they are not 1, 0, 0, 0.
@@ -941,6 +951,15 @@ public:
   bool Open = false;
   bool Dirty = false;
   bool NeedsRebuild = false;
+  /// For a part read whole from its file: the hash of that text (SwDocumentTextHash), and what
+  /// held the document's objects once it was read (HoldsOfObjects). A part whose text and holds
+  /// are those again is the part its file gives, held by no one else (TSimSldWorks::LetGo).
+  std::optional<uint64_t> TextAsRead;
+  size_t HoldsAsRead = 0;
+  /// Whether the document was handed to a caller (GetModelDoc, OpenDoc6, a search by file or name,
+  /// EnumDocuments2) since it was read: one never handed out is as read, without a look at its
+  /// text.
+  bool HandedOut = false;
   std::vector<std::shared_ptr<TSimSwFeature>> Top;
   TSimSwNameIndex NameIndex;
   std::map<std::string, int> NameCounters;
@@ -1318,9 +1337,14 @@ private:
   /// Forgets every feature's geometry and the bodies: the next pass makes them all.
   void LetGeometryGo();
   friend class TSimSwComponent;
-  /// The source (file and configuration) last handed to a component placing this document; not
-  /// held, as the source holds the document.
-  std::weak_ptr<const void> FPlacedSource;
+  /// The sources (file and configuration) handed to components placing this document, the last
+  /// one handed out last; not held, as a source holds the document.
+  std::vector<std::weak_ptr<const void>> FPlacedSources;
+  friend class TSimSldWorks;
+  /// What holds the document's objects: the handles to the document its objects share, and the
+  /// holders of each feature, its definition, a sketch's segments and each configuration. It
+  /// grows while a caller holds any of them.
+  size_t HoldsOfObjects() const;
   std::vector<std::shared_ptr<TSimSwBody>> FBodies;
 };
 

@@ -10,11 +10,13 @@
 #include "platform/host/Application.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
 #include "ui/GetObjectInfo.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -166,46 +168,44 @@ void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link)
     ReadUpdateHoleSettings(*GlobalReg, PinHoles, ViaHoles);
   if (AllComponents)
     Link.ImportDataFromSw(false, false, false, false, true, false, false);
+  // The updates of the board's documents, in order. Once one finds no board document to update,
+  // none after it would find one: the run stops there, having said why once.
+  std::vector<TUpdateAction> BoardUpdates, LayerUpdates;
   if (BoardOutline)
-    Link.UpdateOutlinePartExt(uaBOARDOUTLINE);
+    BoardUpdates.push_back(uaBOARDOUTLINE);
   if (CutOuts)
-    Link.UpdateOutlinePartExt(uaCUTOUTS);
+    BoardUpdates.push_back(uaCUTOUTS);
   if (AllMountingHoles)
-  {
-    Link.UpdateOutlinePartExt(uaPLATEDMTGHOLES);
-    Link.UpdateOutlinePartExt(uaNONPLATEDMTGHOLES);
-  }
+    BoardUpdates.insert(BoardUpdates.end(), {uaPLATEDMTGHOLES, uaNONPLATEDMTGHOLES});
   // The same hole updates as the update dialog's "Plated", "Non-Plated" and "Vias" boxes.
   if (PinHoles)
-  {
-    Link.UpdateOutlinePartExt(uaPLATEDHOLES);
-    Link.UpdateOutlinePartExt(uaNONPLATEDHOLES);
-  }
+    BoardUpdates.insert(BoardUpdates.end(), {uaPLATEDHOLES, uaNONPLATEDHOLES});
   if (ViaHoles)
-    Link.UpdateOutlinePartExt(uaVIAHOLES);
-  // The layer-document updates leave their reports to the caller: shown once at the end.
-  bool LayerUpdates = false;
-  auto UpdateLayers = [&](TUpdateAction aAction)
-  {
-    LayerUpdates = true;
-    Link.UpdatePcbFeatures(aAction);
-  };
+    BoardUpdates.push_back(uaVIAHOLES);
   if (Keepouts)
-    UpdateLayers(uaKEEPOUTS);
+    LayerUpdates.push_back(uaKEEPOUTS);
   if (HeightRules)
-    UpdateLayers(uaHEIGHTRULES);
+    LayerUpdates.push_back(uaHEIGHTRULES);
   if (Pads || Vias || Tracks || Polygons || Planes)
-    UpdateLayers(uaANYPCBFEATURE);
+    LayerUpdates.push_back(uaANYPCBFEATURE);
   if (Overlays)
-  {
-    UpdateLayers(uaOUTLINETOPSILKSCREEN);
-    UpdateLayers(uaOUTLINEBOTTOMSILKSCREEN);
-  }
+    LayerUpdates.insert(LayerUpdates.end(), {uaOUTLINETOPSILKSCREEN, uaOUTLINEBOTTOMSILKSCREEN});
   if (OverlayText)
-  {
-    UpdateLayers(uaOUTLINETOPSILKTEXT);
-    UpdateLayers(uaOUTLINEBOTTOMSILKTEXT);
-  }
-  if (LayerUpdates)
+    LayerUpdates.insert(LayerUpdates.end(), {uaOUTLINETOPSILKTEXT, uaOUTLINEBOTTOMSILKTEXT});
+  for (const TUpdateAction Action : BoardUpdates)
+    if (Link.fUpdateBoardNotReached.empty())
+      Link.UpdateOutlinePartExt(Action);
+  // The layer-document updates leave their reports to the caller: shown once at the end.
+  bool LayerReports = false;
+  for (const TUpdateAction Action : LayerUpdates)
+    if (Link.fUpdateBoardNotReached.empty())
+    {
+      LayerReports = true;
+      Link.UpdatePcbFeatures(Action);
+    }
+  if (LayerReports)
     Link.DisplayReportsInMessagePanel(Link.FProductName);
+  // Nothing ticked could be updated: the run fails, with the reason it has already reported.
+  if (!Link.fUpdateBoardNotReached.empty())
+    throw Exception(Link.fUpdateBoardNotReached);
 }

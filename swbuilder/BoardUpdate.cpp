@@ -552,8 +552,9 @@ std::shared_ptr<IModelDoc2> TToSw::SetUpForUpdate()
   }
   if (!Doc)
   {
-    FErrorReportList->Add(std::string("Failed to activate the Board Outline Part") + " : " +
-                          Wanted);
+    fUpdateBoardNotReached =
+        std::string("Failed to activate the Board Outline Part") + " : " + Wanted;
+    FErrorReportList->Add(fUpdateBoardNotReached);
     return nullptr;
   }
   FBoardDocumentPath = Doc->GetPathName();

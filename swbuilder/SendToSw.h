@@ -907,6 +907,9 @@ public:
   /// the document of its tagged board component; empty (with an error line) when none is open.
   /// Outside multi-layer mode the stack-up list is first reduced to one record.
   std::shared_ptr<IModelDoc2> SetUpForUpdate();
+  /// The error line of the last SetUpForUpdate that found no board document to update (nothing
+  /// could be updated); empty while every update found one.
+  std::string fUpdateBoardNotReached;
   /// The extrusion a new feature of a side is built on: the board outline extrusion for the top,
   /// the record's boss for the bottom.
   std::shared_ptr<IFeature> GetLayerExtrusion(const std::shared_ptr<IModelDoc2>& aMdoc, bool aTop,

@@ -3,6 +3,8 @@
 // of an unchanged PCB finds every document as the build wrote it and writes none of them, says so,
 // and a second identical update does the same. A rigid-flex model, whose board is one part per
 // region and so not a board document the update can reach, is refused once and the run fails.
+// On the generated board, whose tracks hold shapes that do not close, a moved track is sketched as
+// a build of the changed PCB sketches it, and the same update again writes nothing.
 #include "platform/win/Files.h"
 #include "tests/support/CadDocumentEdits.h"
 #include "tests/support/ExampleCopies.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -155,38 +158,45 @@ std::vector<TChainBoard> Boards()
   };
 }
 
-class PanelUpdateChainTest : public TExampleCopiesTest,
-                             public ::testing::WithParamInterface<TChainBoard>
+/// The host program on the test's folder with the settings of a run.
+class TPanelUpdateTest : public TExampleCopiesTest
 {
 protected:
   /// The settings file: every feature option on, the board built per stack-up record or not,
-  /// and the values of examples/settings/aSettings.
-  void WriteSettings(const TChainBoard& aBoard)
+  /// and the values of examples/settings/aSettings (none when empty).
+  void WriteSettings(bool aMultiLayer, const std::string& aSettings = "")
   {
     std::vector<std::pair<std::string, int>> Values;
     for (const auto& Name : cEveryFeature)
       Values.emplace_back(Name, 1);
-    Values.emplace_back("MultiLayerMode", aBoard.MultiLayer ? 1 : 0);
+    Values.emplace_back("MultiLayerMode", aMultiLayer ? 1 : 0);
     const std::string Registry = Folder + "/registry.json";
     CadEdits::WriteSettings(Registry, Values);
-    if (!*aBoard.Settings)
+    if (aSettings.empty())
       return;
     auto Json = nlohmann::json::parse(Read(Registry));
     const std::string Here = __FILE__;
     const std::string Own =
-        Here.substr(0, Here.rfind("/tests/tools/")) + "/examples/settings/" + aBoard.Settings;
+        Here.substr(0, Here.rfind("/tests/tools/")) + "/examples/settings/" + aSettings;
     const auto OwnJson = nlohmann::json::parse(Read(Own));
     for (const auto& Value : OwnJson["keys"][0]["values"])
       Json["keys"][0]["values"].push_back(Value);
     Write("registry.json", Json.dump(2));
   }
 
-  std::string Run(const std::string& aAnswering, const std::string& aArguments)
+  /// The host program in aFolder (the test's folder when empty).
+  std::string Run(const std::string& aAnswering, const std::string& aArguments,
+                  const std::string& aFolder = "")
   {
-    return RunHostInFolder(Folder, aAnswering, aArguments, ExitCode);
+    return RunHostInFolder(aFolder.empty() ? Folder : aFolder, aAnswering, aArguments, ExitCode);
   }
 
   int ExitCode = -1;
+};
+
+class PanelUpdateChainTest : public TPanelUpdateTest,
+                             public ::testing::WithParamInterface<TChainBoard>
+{
 };
 
 /// The paths whose entries differ between two folder maps (kept, changed, gone or new), one a
@@ -231,7 +241,7 @@ std::vector<std::string> PcbBranchOfLastView(const std::string& aOutput)
 TEST_P(PanelUpdateChainTest, TheUpdateOfAnUnchangedPcbAfterTheBuildWritesNothingTwice)
 {
   const TChainBoard& Row = GetParam();
-  WriteSettings(Row);
+  WriteSettings(Row.MultiLayer, Row.Settings);
   const std::string Board = Example(Row.File);
   const std::string Built = Run("--auto", "'" + Board + "' CreateSolidWorksAssembly");
   ASSERT_EQ(ExitCode, 0) << Built;
@@ -279,6 +289,95 @@ TEST_P(PanelUpdateChainTest, TheUpdateOfAnUnchangedPcbAfterTheBuildWritesNothing
       EXPECT_NE(Out.find("[messages] " + Expected + "\n"), std::string::npos) << Expected << "\n"
                                                                               << What;
   }
+}
+
+/// A part's features by name, each as its JSON (sketch and tag included).
+std::map<std::string, std::string> FeaturesOf(const std::string& aDocument)
+{
+  std::map<std::string, std::string> Features;
+  for (const auto& Feature : nlohmann::json::parse(aDocument).value("features", nlohmann::json()))
+    Features[Feature.value("name", "")] = Feature.dump();
+  return Features;
+}
+
+class GeneratedBoardUpdateTest : public TPanelUpdateTest
+{
+};
+
+TEST_F(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSketchesItThenLeft)
+{
+  // The generated board, whose tracks hold shapes that do not close, built with every option;
+  // then its first top track moved 3 mil right.
+  WriteSettings(false);
+  const std::string Board = Example("generated-board.json");
+  const std::string Built = Run("--auto", "'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const auto Model = Files("/c");
+  auto Json = nlohmann::json::parse(Read(Board));
+  bool Moved = false;
+  for (auto& Object : Json["objects"])
+    if (!Moved && Object.value("kind", "") == "track" && Object.value("layer", "") == "Top" &&
+        !Object.value("keepout", false))
+    {
+      Object["x1"] = Object["x1"].get<double>() + 3;
+      Object["x2"] = Object["x2"].get<double>() + 3;
+      Moved = true;
+    }
+  ASSERT_TRUE(Moved);
+  Write("generated-board.json", Json.dump(2));
+
+  // The reference: the changed PCB built afresh in a folder of its own.
+  const std::string Fresh = Folder + "/fresh";
+  std::filesystem::create_directories(Fresh);
+  std::filesystem::copy_file(Folder + "/registry.json", Fresh + "/registry.json");
+  std::filesystem::copy_file(Board, Fresh + "/generated-board.json");
+  const std::string Rebuilt =
+      Run("--auto", "'" + Fresh + "/generated-board.json' CreateSolidWorksAssembly", Fresh);
+  ASSERT_EQ(ExitCode, 0) << Rebuilt;
+  const std::string Part = "GeneratedOutLineTop Layer_CoreSubPart.sldprt";
+  const auto Reference = FeaturesOf(Read(Fresh + "/c/Designs/" + Part));
+
+  const std::string Script = "Tick cbUpdateMode\nTick VST1 > PCB > PCB Features > Traces\n"
+                             "Click btnUpdate\n";
+  const std::string Answering = "--script '" + Write("update.txt", Script) + "'";
+  const std::string Arguments = "'" + Board + "' --panel DoRovezavNew2014";
+  const std::string Out = Run(Answering, Arguments);
+  EXPECT_EQ(ExitCode, 0) << Out;
+  EXPECT_NE(Out.find("[messages] Updated BoardOutlineTopTracks in " + Part + "\n"),
+            std::string::npos)
+      << Out;
+  EXPECT_NE(Out.find("[messages] Unchanged BoardOutlineBottomTracks in " + Part + "\n"),
+            std::string::npos)
+      << Out;
+  // Only the board part is written; in it the top tracks' boss and the sketch of their open
+  // shapes are what a build of the changed PCB makes, and every other feature is as it was.
+  const auto Updated = Files("/c");
+  const std::string PartPath = Folder + "/c/Designs/" + Part;
+  for (const auto& [Path, Bytes] : Model)
+    if (Path != PartPath)
+      EXPECT_TRUE(Updated.count(Path) && Updated.at(Path) == Bytes) << Path << " changed";
+  const auto Before = FeaturesOf(Model.at(PartPath));
+  const auto After = FeaturesOf(Updated.at(PartPath));
+  ASSERT_TRUE(After.count("BoardOutlineTopTracks") && Reference.count("BoardOutlineTopTracks"));
+  EXPECT_NE(After.at("BoardOutlineTopTracks"), Before.at("BoardOutlineTopTracks"));
+  for (const auto& [Name, Feature] : After)
+  {
+    const bool Owned =
+        Name == "BoardOutlineTopTracks" || Name == "BoardOutlineTopTracks_GapErrorsSketch";
+    const auto& Expected = Owned ? Reference : Before;
+    EXPECT_TRUE(Expected.count(Name) && Expected.at(Name) == Feature)
+        << Name << (Owned ? " differs from the build's" : " changed");
+  }
+  EXPECT_EQ(After.size(), Before.size());
+
+  // The same update again: nothing written, the boss said unchanged.
+  const std::string Again = Run(Answering, Arguments);
+  EXPECT_EQ(ExitCode, 0) << Again;
+  EXPECT_EQ(ChangedFiles(Updated, Files("/c")), "") << Again;
+  EXPECT_EQ(Again.find("[cad] saved"), std::string::npos) << Again;
+  EXPECT_NE(Again.find("[messages] Unchanged BoardOutlineTopTracks in " + Part + "\n"),
+            std::string::npos)
+      << Again;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryExampleBoard, PanelUpdateChainTest, ::testing::ValuesIn(Boards()),

@@ -16,7 +16,6 @@
 #include "ui/GetObjectInfo.h"
 
 #include <memory>
-#include <vector>
 
 namespace
 {
@@ -168,44 +167,50 @@ void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link)
     ReadUpdateHoleSettings(*GlobalReg, PinHoles, ViaHoles);
   if (AllComponents)
     Link.ImportDataFromSw(false, false, false, false, true, false, false);
-  // The updates of the board's documents, in order. Once one finds no board document to update,
-  // none after it would find one: the run stops there, having said why once.
-  std::vector<TUpdateAction> BoardUpdates, LayerUpdates;
   if (BoardOutline)
-    BoardUpdates.push_back(uaBOARDOUTLINE);
+    Link.UpdateOutlinePartExt(uaBOARDOUTLINE);
   if (CutOuts)
-    BoardUpdates.push_back(uaCUTOUTS);
+    Link.UpdateOutlinePartExt(uaCUTOUTS);
   if (AllMountingHoles)
-    BoardUpdates.insert(BoardUpdates.end(), {uaPLATEDMTGHOLES, uaNONPLATEDMTGHOLES});
+  {
+    Link.UpdateOutlinePartExt(uaPLATEDMTGHOLES);
+    Link.UpdateOutlinePartExt(uaNONPLATEDMTGHOLES);
+  }
   // The same hole updates as the update dialog's "Plated", "Non-Plated" and "Vias" boxes.
   if (PinHoles)
-    BoardUpdates.insert(BoardUpdates.end(), {uaPLATEDHOLES, uaNONPLATEDHOLES});
+  {
+    Link.UpdateOutlinePartExt(uaPLATEDHOLES);
+    Link.UpdateOutlinePartExt(uaNONPLATEDHOLES);
+  }
   if (ViaHoles)
-    BoardUpdates.push_back(uaVIAHOLES);
-  if (Keepouts)
-    LayerUpdates.push_back(uaKEEPOUTS);
-  if (HeightRules)
-    LayerUpdates.push_back(uaHEIGHTRULES);
-  if (Pads || Vias || Tracks || Polygons || Planes)
-    LayerUpdates.push_back(uaANYPCBFEATURE);
-  if (Overlays)
-    LayerUpdates.insert(LayerUpdates.end(), {uaOUTLINETOPSILKSCREEN, uaOUTLINEBOTTOMSILKSCREEN});
-  if (OverlayText)
-    LayerUpdates.insert(LayerUpdates.end(), {uaOUTLINETOPSILKTEXT, uaOUTLINEBOTTOMSILKTEXT});
-  for (const TUpdateAction Action : BoardUpdates)
-    if (Link.fUpdateBoardNotReached.empty())
-      Link.UpdateOutlinePartExt(Action);
+    Link.UpdateOutlinePartExt(uaVIAHOLES);
   // The layer-document updates leave their reports to the caller: shown once at the end.
-  bool LayerReports = false;
-  for (const TUpdateAction Action : LayerUpdates)
-    if (Link.fUpdateBoardNotReached.empty())
-    {
-      LayerReports = true;
-      Link.UpdatePcbFeatures(Action);
-    }
-  if (LayerReports)
+  bool LayerUpdates = false;
+  auto UpdateLayers = [&](TUpdateAction aAction)
+  {
+    LayerUpdates = true;
+    Link.UpdatePcbFeatures(aAction);
+  };
+  if (Keepouts)
+    UpdateLayers(uaKEEPOUTS);
+  if (HeightRules)
+    UpdateLayers(uaHEIGHTRULES);
+  if (Pads || Vias || Tracks || Polygons || Planes)
+    UpdateLayers(uaANYPCBFEATURE);
+  if (Overlays)
+  {
+    UpdateLayers(uaOUTLINETOPSILKSCREEN);
+    UpdateLayers(uaOUTLINEBOTTOMSILKSCREEN);
+  }
+  if (OverlayText)
+  {
+    UpdateLayers(uaOUTLINETOPSILKTEXT);
+    UpdateLayers(uaOUTLINEBOTTOMSILKTEXT);
+  }
+  if (LayerUpdates)
     Link.DisplayReportsInMessagePanel(Link.FProductName);
-  // Nothing ticked could be updated: the run fails, with the reason it has already reported.
+  // An update that found no board document has said so (each ticked update the same): the run
+  // fails with that reason, so that no one takes it for done.
   if (!Link.fUpdateBoardNotReached.empty())
     throw Exception(Link.fUpdateBoardNotReached);
 }

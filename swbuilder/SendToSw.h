@@ -907,8 +907,8 @@ public:
   /// the document of its tagged board component; empty (with an error line) when none is open.
   /// Outside multi-layer mode the stack-up list is first reduced to one record.
   std::shared_ptr<IModelDoc2> SetUpForUpdate();
-  /// The error line of the last SetUpForUpdate that found no board document to update (nothing
-  /// could be updated); empty while every update found one.
+  /// The error line of an update that found no board document to update; empty while every
+  /// update found one.
   std::string fUpdateBoardNotReached;
   /// The extrusion a new feature of a side is built on: the board outline extrusion for the top,
   /// the record's boss for the bottom.

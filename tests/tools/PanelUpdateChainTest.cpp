@@ -2,7 +2,8 @@
 // built with every feature option on: with every box of the panel's PCB branch ticked, the update
 // of an unchanged PCB finds every document as the build wrote it and writes none of them, says so,
 // and a second identical update does the same. A rigid-flex model, whose board is one part per
-// region and so not a board document the update can reach, is refused once and the run fails.
+// region and so not a board document the update can reach, is refused by each update and the run
+// fails.
 // On the generated board, whose tracks hold shapes that do not close, a moved track is sketched as
 // a build of the changed PCB sketches it, and the same update again writes nothing.
 #include "platform/win/Files.h"
@@ -276,8 +277,10 @@ TEST_P(PanelUpdateChainTest, TheUpdateOfAnUnchangedPcbAfterTheBuildWritesNothing
       EXPECT_EQ(Out.find(Change), std::string::npos) << Change << "\n" << What;
     if (Row.Refused)
     {
-      // Said once, not once per box; the run fails with it and nothing is saved.
-      EXPECT_EQ(Occurrences(Out, std::string("[messages] Error | ") + Row.Refused), 1u) << What;
+      // Said by each of the nine updates the ticked boxes run (the board outline, the cut-outs,
+      // the pin holes' plated and non-plated, the copper once for its four boxes, each side's
+      // silkscreen and each side's silkscreen text); the run fails with it and nothing is saved.
+      EXPECT_EQ(Occurrences(Out, std::string("[messages] Error | ") + Row.Refused), 9u) << What;
       EXPECT_EQ(ExitCode, 1) << What;
       EXPECT_TRUE(InOrder(Out, {std::string("[panel] DoRovezavNew2014 failed: ") + Row.Refused,
                                 "[command] nothing saved after the failed panel"}))

@@ -10,6 +10,7 @@
 #include "platform/host/Application.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
 #include "ui/GetObjectInfo.h"
@@ -208,4 +209,8 @@ void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link)
   }
   if (LayerUpdates)
     Link.DisplayReportsInMessagePanel(Link.FProductName);
+  // An update that found no board document has said so (each ticked update the same): the run
+  // fails with that reason, so that no one takes it for done.
+  if (!Link.fUpdateBoardNotReached.empty())
+    throw Exception(Link.fUpdateBoardNotReached);
 }

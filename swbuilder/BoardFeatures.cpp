@@ -329,16 +329,9 @@ void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IM
 {
   if (aLists.IsEmpty())
     return;
-  TBoardOutlineObjectList::ScaleLists(aLists, FSwFactor);
-  TBoardOutlineObjectList Template;
-  Template.AddListProperties(*aLists.First());
+  TBoardOutlineObjectList Template, GapList;
+  PrepareCopperLists(aLists, Template, GapList);
   const std::string TemplateName = Template.ListName;
-
-  // Open shapes are set apart: reported, sketched on their own, never extruded.
-  TBoardOutlineObjectList GapList;
-  GapList.AddListProperties(Template);
-  GapList.GetGapElements(aLists);
-  SetOpenCopperShapesApart(aLists, GapList, TemplateName);
 
   if (!aLists.IsEmpty() && aLists.First()->IsVedidiPolygon)
     CreateCopperFeaturesPerNet(aLists, aDoc, aExtrusion);
@@ -355,10 +348,26 @@ void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IM
   }
   if (!GapList.IsEmpty())
   {
-    GapList.ListName = TemplateName + "_GapErrors";
+    GapList.ListName = GapSketchListName(TemplateName);
     if (auto Sketch = CopperShapeFeature(GapList, aDoc, aExtrusion, true))
       aFeatureList.push_back(Sketch);
   }
+}
+
+void TToSw::PrepareCopperLists(TOutlineLists& aLists, TBoardOutlineObjectList& aTemplate,
+                               TBoardOutlineObjectList& aGapList)
+{
+  TBoardOutlineObjectList::ScaleLists(aLists, FSwFactor);
+  aTemplate.AddListProperties(*aLists.First());
+  // Open shapes are set apart: reported, sketched on their own, never extruded.
+  aGapList.AddListProperties(aTemplate);
+  aGapList.GetGapElements(aLists);
+  SetOpenCopperShapesApart(aLists, aGapList, aTemplate.ListName);
+}
+
+std::string TToSw::GapSketchListName(const std::string& aBossName)
+{
+  return aBossName + "_GapErrors";
 }
 
 std::shared_ptr<IFeature> TToSw::CopperShapeFeature(TBoardOutlineObjectList& aList,

@@ -377,6 +377,64 @@ void TToSw::MergeListsForSketch(const TOutlineLists& aLists, TBoardOutlineObject
   aMerged.ApplyFactor(FSwFactor);
 }
 
+bool TToSw::UpdateCopperBoss(const std::shared_ptr<IModelDoc2>& aDoc,
+                             const std::shared_ptr<IFeature>& aBoss, TOutlineLists& aLists,
+                             int aIndex)
+{
+  // The same shapes as the build sketched: open ones apart, the boss holding the closed ones.
+  TBoardOutlineObjectList Template, GapList;
+  PrepareCopperLists(aLists, Template, GapList);
+  bool Changed = false;
+  // With every shape open the boss keeps its sketch: an empty one would leave no solid.
+  if (!aLists.IsEmpty())
+  {
+    TBoardOutlineObjectList Closed;
+    Closed.MoveObjectsFromLists(aLists);
+    Closed.AddListProperties(Template);
+    ReplaceFeatureSketchGeometry(aDoc, aBoss, Closed, &Changed);
+  }
+  return UpdateGapSketch(aDoc, Template.ListName, GapList, aIndex) || Changed;
+}
+
+bool TToSw::GapSketchHolds(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aBossName,
+                           TBoardOutlineObjectList& aGapList)
+{
+  const auto Feature = FindFeatureByName(aDoc, GapSketchListName(aBossName) + "Sketch");
+  if (!Feature)
+    return aGapList.IsEmpty();
+  const auto Sketch = std::dynamic_pointer_cast<ISketch>(Feature->GetSpecificFeature2());
+  if (!Sketch || aGapList.IsEmpty())
+    return false;
+  OrientListForSketch(aGapList, Sketch);
+  return SketchHoldsList(Sketch, aGapList);
+}
+
+bool TToSw::UpdateGapSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aBossName,
+                            TBoardOutlineObjectList& aGapList, int aIndex)
+{
+  const std::string Name = GapSketchListName(aBossName);
+  const auto Feature = FindFeatureByName(aDoc, Name + "Sketch");
+  if (Feature && !aGapList.IsEmpty())
+  {
+    bool Changed = false;
+    ReplaceSketchGeometry(aDoc, Feature, aGapList, &Changed);
+    return Changed;
+  }
+  if (Feature)
+    return DeleteFeaturesAndSketches(aDoc, TSwInterfaceList{}, TSwInterfaceList{Feature});
+  if (aGapList.IsEmpty())
+    return false;
+  const auto Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
+  if (!Extrusion)
+    return false;
+  aGapList.ListName = Name;
+  const auto Sketch = CopperShapeFeature(aGapList, aDoc, Extrusion, true);
+  if (Sketch)
+    fMultiLayerObjectList->GetLayerRecord(aIndex)->fFolderFeatures->push_back(
+        std::static_pointer_cast<void>(Sketch));
+  return Sketch != nullptr;
+}
+
 // ---- the board part to update
 
 namespace
@@ -494,8 +552,9 @@ std::shared_ptr<IModelDoc2> TToSw::SetUpForUpdate()
   }
   if (!Doc)
   {
-    FErrorReportList->Add(std::string("Failed to activate the Board Outline Part") + " : " +
-                          Wanted);
+    fUpdateBoardNotReached =
+        std::string("Failed to activate the Board Outline Part") + " : " + Wanted;
+    FErrorReportList->Add(fUpdateBoardNotReached);
     return nullptr;
   }
   FBoardDocumentPath = Doc->GetPathName();
@@ -939,22 +998,29 @@ void TToSw::UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool
   if (Boss)
   {
     if (HasLists)
-      ReplaceFeatureSketchFromLists(Doc, Boss, Lists);
+      UpdateCopperBoss(Doc, Boss, Lists, aMlIndex);
     return;
   }
-  // A build whose sketch could not be extruded left the sketch alone. One that still holds the
-  // PCB's silkscreen is left as it is (building it again fails alike and leaves a second sketch);
-  // one that does not is taken away before the silkscreen is built again.
+  // A build whose sketch could not be extruded left the sketch alone (and the sketch of the open
+  // shapes beside it). One that still holds the PCB's silkscreen is left as it is (building it
+  // again fails alike and leaves a second sketch); one that does not is taken away before the
+  // silkscreen is built again.
   if (const auto Left =
           HasLists ? FindFeatureByName(Doc, Lists.First()->ListName + "Sketch") : nullptr)
   {
     const auto Sketch = std::dynamic_pointer_cast<ISketch>(Left->GetSpecificFeature2());
-    TBoardOutlineObjectList Merged;
-    MergeListsForSketch(Lists, Merged);
-    OrientListForSketch(Merged, Sketch);
-    if (Sketch && SketchHoldsList(Sketch, Merged))
+    TBoardOutlineObjectList Template, GapList, Closed;
+    PrepareCopperLists(Lists, Template, GapList);
+    Closed.MoveObjectsFromLists(Lists);
+    Closed.AddListProperties(Template);
+    OrientListForSketch(Closed, Sketch);
+    if (Sketch && SketchHoldsList(Sketch, Closed) &&
+        GapSketchHolds(Doc, Template.ListName, GapList))
       return;
-    DeleteFeaturesAndSketches(Doc, TSwInterfaceList{}, TSwInterfaceList{Left});
+    TSwInterfaceList Sketches{Left};
+    if (const auto Gaps = FindFeatureByName(Doc, GapSketchListName(Template.ListName) + "Sketch"))
+      Sketches.push_back(Gaps);
+    DeleteFeaturesAndSketches(Doc, TSwInterfaceList{}, Sketches);
   }
   const int Last = fMultiLayerObjectList->Count() - 1;
   if (aTop && aMlIndex == 0)
@@ -1011,8 +1077,7 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
       TOutlineLists Lists(true);
       if (GetOutlineListsFromVedidi(aIndex, Action, Upper, false, true, Lists) && !Lists.IsEmpty())
       {
-        bool Changed = false;
-        ReplaceFeatureSketchFromLists(Doc, Boss, Lists, &Changed);
+        const bool Changed = UpdateCopperBoss(Doc, Boss, Lists, aIndex);
         FStatusReportList->Add((Changed ? "Updated " : "Unchanged ") + FeatureName + " in " + Part);
         continue;
       }

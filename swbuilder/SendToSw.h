@@ -889,10 +889,27 @@ public:
                                      TOutlineLists& aLists, bool* aChanged = nullptr);
   /// The lists (host units) as one list in metres, as a sketch of them is drawn.
   void MergeListsForSketch(const TOutlineLists& aLists, TBoardOutlineObjectList& aMerged);
+  /// A copper or silkscreen boss of stack-up record aIndex made to follow the PCB's lists of it
+  /// (host units, not empty), prepared as a build prepares them: the boss's sketch gets the closed
+  /// shapes, the sketch of open shapes beside it the open ones (made, replaced or deleted). A
+  /// sketch that already holds its shapes is not opened. True when anything changed.
+  bool UpdateCopperBoss(const std::shared_ptr<IModelDoc2>& aDoc,
+                        const std::shared_ptr<IFeature>& aBoss, TOutlineLists& aLists, int aIndex);
+  /// The sketch of a boss's open shapes (aGapList, metres) made to hold them: replaced, made on
+  /// the record's extrusion when missing, deleted when there are none. True when it changed.
+  bool UpdateGapSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aBossName,
+                       TBoardOutlineObjectList& aGapList, int aIndex);
+  /// Whether the sketch of a boss's open shapes holds aGapList (metres): present and holding it,
+  /// or missing with no open shapes.
+  bool GapSketchHolds(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aBossName,
+                      TBoardOutlineObjectList& aGapList);
   /// The board part an update works on: the active document, else the open board part file, or
   /// the document of its tagged board component; empty (with an error line) when none is open.
   /// Outside multi-layer mode the stack-up list is first reduced to one record.
   std::shared_ptr<IModelDoc2> SetUpForUpdate();
+  /// The error line of an update that found no board document to update; empty while every
+  /// update found one.
+  std::string fUpdateBoardNotReached;
   /// The extrusion a new feature of a side is built on: the board outline extrusion for the top,
   /// the record's boss for the bottom.
   std::shared_ptr<IFeature> GetLayerExtrusion(const std::shared_ptr<IModelDoc2>& aMdoc, bool aTop,
@@ -1137,6 +1154,13 @@ private:
                                                const std::shared_ptr<IModelDoc2>& aDoc,
                                                const std::shared_ptr<IFeature>& aExtrusion,
                                                bool aSketchOnly);
+  /// The copper or silkscreen lists of one boss (host units) as a build sketches them: scaled to
+  /// metres, aTemplate given the first list's properties, the open shapes set apart into aGapList
+  /// (SetOpenCopperShapesApart). aLists must not be empty.
+  void PrepareCopperLists(TOutlineLists& aLists, TBoardOutlineObjectList& aTemplate,
+                          TBoardOutlineObjectList& aGapList);
+  /// The name of the list (and, with "Sketch", of the sketch) that keeps a boss's open shapes.
+  static std::string GapSketchListName(const std::string& aBossName);
   /// Zero-length elements dropped from each list; the lists that do not close are reported, their
   /// elements added to aGapList and the lists removed, as are the empty ones.
   void SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectList& aGapList,

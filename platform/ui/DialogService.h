@@ -61,6 +61,8 @@ struct TShownDialog
   std::string Items;               // drop-down lists: the items joined by "|"
   std::string ScriptError;         // set by a service whose script does not fit what is shown: the
                                    // asking side raises EDialogScriptError with it
+  bool Unhandled = false; // a box: the error of an exception that escaped the system's handler of
+                          // an action on a panel (a form shown without a modal loop)
 };
 
 /// Raised when a script line does not fit what is shown (a button the box lacks, a pick for a

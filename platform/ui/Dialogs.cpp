@@ -45,9 +45,10 @@ TModalResult DefaultOf(TMsgDlgButtons Buttons)
 }
 
 TModalResult ShowBox(const std::string& Caption, const std::string& Text, TMsgDlgType Type,
-                     TMsgDlgButtons Buttons, TModalResult Default)
+                     TMsgDlgButtons Buttons, TModalResult Default, bool Unhandled = false)
 {
   TShownDialog D;
+  D.Unhandled = Unhandled;
   D.Kind = TShownDialog::dkMessage;
   D.Caption = Caption;
   D.Text = Text;
@@ -104,6 +105,11 @@ TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButt
                         int /*HelpCtx*/)
 {
   return ShowBox(CaptionOf(DlgType), Msg, DlgType, Buttons, DefaultOf(Buttons));
+}
+
+void ShowUnhandledActionError(const std::string& Msg)
+{
+  ShowBox(CaptionOf(mtError), Msg, mtError, TMsgDlgButtons{mbOK}, mrOk, true);
 }
 
 void ShowMessage(const std::string& Msg)

@@ -96,6 +96,9 @@ std::string ButtonCaption(TMsgDlgBtn B);
 /// pressed. Closing the box without a button gives mrCancel.
 TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                         int HelpCtx = 0);
+/// The error box of an exception that escaped the system's handler of an action on a panel: as
+/// MessageDlg with mtError and OK, marked for the host as the failure of that action.
+void ShowUnhandledActionError(const std::string& Msg);
 /// A plain box with Msg and an OK button, captioned with the application title.
 void ShowMessage(const std::string& Msg);
 /// ShowMessage of a formatted text.

@@ -389,7 +389,8 @@ void TForm::PlayAction(const std::string& aAction)
           return;
         }
         target.Perform(action);
-      });
+      },
+      !FModal);
   ProcessPostedKeys();
 }
 
@@ -446,7 +447,7 @@ void ProcessFormMessages()
     RunningForms().back()->PlayAction(dialog.ResultText);
 }
 
-void RunUserAction(const std::function<void()>& aAction)
+void RunUserAction(const std::function<void()>& aAction, bool aPanel)
 {
   try
   {
@@ -458,6 +459,9 @@ void RunUserAction(const std::function<void()>& aAction)
   }
   catch (const std::exception& error)
   {
-    MessageDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    if (aPanel)
+      ShowUnhandledActionError(error.what());
+    else
+      MessageDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
   }
 }

@@ -131,5 +131,6 @@ void ProcessPostedKeys();
 /// ("During" in a script) played on the form running the innermost loop.
 void ProcessFormMessages();
 /// Runs a user's action: an exception of the system's code becomes an error box; script errors
-/// (EDialogScriptError) pass.
-void RunUserAction(const std::function<void()>& aAction);
+/// (EDialogScriptError) pass. On a panel (aPanel: a form shown without a modal loop) the box is
+/// marked as the action's failure (ShowUnhandledActionError).
+void RunUserAction(const std::function<void()>& aAction, bool aPanel = false);

@@ -13,6 +13,7 @@
 #include "tests/support/cad/SwProbe.h"
 #include "tests/swbuilder/LinkFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -360,6 +361,29 @@ TEST_F(BoardPartTest, ALoneKeepoutTrackIsAnOpenSketch)
       << Panel;
 }
 
+/// A closed pad on Top and, with aOpenAt, an open track (two lines from (aOpenAt, 1000000)) in
+/// host units, as the copper readers give them.
+TOutlineLists PadAndOpenTrack(double aOpenAt)
+{
+  TOutlineLists Lists(true);
+  auto Pads = std::make_shared<TBoardOutlineObjectList>();
+  Pads->ListName = "BoardOutlineTopPads";
+  Pads->AttributeName = "BoardOutlineTopPads_Attribute";
+  Pads->ParameterValue = "Pads";
+  Pads->BodyHeight = 14000;
+  Pads->AddCircle(2000000, 2000000, 300000);
+  Lists.Add(Pads);
+  if (aOpenAt > 0)
+  {
+    auto Open = std::make_shared<TBoardOutlineObjectList>();
+    Open->AddListProperties(*Pads);
+    Open->AddLine(aOpenAt, 1000000, aOpenAt + 500000, 1000000);
+    Open->AddLine(aOpenAt + 500000, 1000000, aOpenAt + 500000, 1500000);
+    Lists.Add(Open);
+  }
+  return Lists;
+}
+
 TEST_F(BoardPartTest, OpenCopperIsSketchedApartAndAnEmptyOutlineEndsTheBuild)
 {
   UseBoard("rectangular-board.json");
@@ -374,20 +398,7 @@ TEST_F(BoardPartTest, OpenCopperIsSketchedApartAndAnEmptyOutlineEndsTheBuild)
   const auto Extrusion = Link->CreateLayerOutlineExtrusion(0, Part);
   ASSERT_TRUE(Extrusion);
 
-  // A closed pad and an open track in host units, as the copper readers give them.
-  TOutlineLists Lists(true);
-  auto Pads = std::make_shared<TBoardOutlineObjectList>();
-  Pads->ListName = "BoardOutlineTopPads";
-  Pads->AttributeName = "BoardOutlineTopPads_Attribute";
-  Pads->ParameterValue = "Pads";
-  Pads->BodyHeight = 14000;
-  Pads->AddCircle(2000000, 2000000, 300000);
-  auto Open = std::make_shared<TBoardOutlineObjectList>();
-  Open->AddListProperties(*Pads);
-  Open->AddLine(1000000, 1000000, 1500000, 1000000);
-  Open->AddLine(1500000, 1000000, 1500000, 1500000);
-  Lists.Add(Pads);
-  Lists.Add(Open);
+  auto Lists = PadAndOpenTrack(1000000);
   Link->CreateLayerCopperFeatures(Part, 0, Lists);
   EXPECT_EQ(Count(*Link->FErrorReportList, "Gap Error : BoardOutlineTopPads"), 1u);
   const auto Gaps = FindFeatureByName(Part, "BoardOutlineTopPads_GapErrorsSketch");
@@ -408,6 +419,67 @@ TEST_F(BoardPartTest, OpenCopperIsSketchedApartAndAnEmptyOutlineEndsTheBuild)
   const auto Panel = PanelTexts();
   EXPECT_EQ(std::count(Panel.begin(), Panel.end(), "Failed to get closed board shape"), 1);
   EXPECT_FALSE(FileExists("C:\\Designs\\EmptyOutLine.sldasm"));
+}
+
+TEST_F(BoardPartTest, AnUpdateFindsOpenCopperWhereTheBuildSketchedItAndFollowsItsChanges)
+{
+  UseBoard("rectangular-board.json");
+  ASSERT_TRUE(Link->ConnectToSolidWorks());
+  ASSERT_TRUE(Link->PrepareFor3dExport());
+  Link->SetScaleFactorAndThickness();
+  Link->fMultiLayerObjectList->SetUpForTopAndBottomMode();
+  ASSERT_TRUE(Link->GetBoardOutlineOnlyAndScale(Link->FSwFactor));
+  const auto Part = Link->NewBoardOutlinePart(Folder + "/Copper.sldprt");
+  ASSERT_TRUE(Part);
+  ASSERT_TRUE(Link->CreateLayerOutlineExtrusion(0, Part));
+
+  auto Built = PadAndOpenTrack(1000000);
+  Link->CreateLayerCopperFeatures(Part, 0, Built);
+  const auto Pad = FindFeatureByName(Part, "BoardOutlineTopPads");
+  ASSERT_TRUE(Pad);
+  const std::string GapName = "BoardOutlineTopPads_GapErrorsSketch";
+  // The x of every end of a sketch's segments, in mil from the board origin, sorted.
+  const auto Ends = [&](const std::shared_ptr<IFeature>& aFeature)
+  {
+    std::shared_ptr<ISketch> Sketch =
+        std::dynamic_pointer_cast<ISketch>(aFeature ? aFeature->GetSpecificFeature2() : nullptr);
+    if (!Sketch)
+      Sketch = std::dynamic_pointer_cast<ISketch>(GetProfileSketch(aFeature));
+    std::vector<long> Xs;
+    if (Sketch)
+      for (const auto& S : SwProbe::SegmentsInModel(Sketch))
+        for (const auto& P : {S.Start, S.End})
+          Xs.push_back(std::lround(P[0] / 2.54e-5));
+    std::sort(Xs.begin(), Xs.end());
+    return Xs;
+  };
+  const auto PadEnds = Ends(Pad);
+  ASSERT_EQ(Ends(FindFeatureByName(Part, GapName)), (std::vector<long>{100, 150, 150, 150}));
+
+  // The same copper again: the pad's boss holds its closed shape and the open track is where the
+  // build sketched it apart, so nothing changes and the part is not marked modified.
+  int SaveErrors = 0, SaveWarnings = 0;
+  ASSERT_TRUE(Part->Save3(swSaveAsOptions_Silent, SaveErrors, SaveWarnings));
+  ASSERT_FALSE(Part->GetSaveFlag());
+  auto Same = PadAndOpenTrack(1000000);
+  EXPECT_FALSE(Link->UpdateCopperBoss(Part, Pad, Same, 0));
+  EXPECT_FALSE(Part->GetSaveFlag());
+  EXPECT_EQ(Ends(Pad), PadEnds);
+
+  // The open track moved 100 mil right: its sketch follows, the boss stays as it was.
+  auto Moved = PadAndOpenTrack(2000000);
+  EXPECT_TRUE(Link->UpdateCopperBoss(Part, Pad, Moved, 0));
+  EXPECT_EQ(Ends(FindFeatureByName(Part, GapName)), (std::vector<long>{200, 250, 250, 250}));
+  EXPECT_EQ(Ends(Pad), PadEnds);
+  // Closed: the sketch of open shapes goes; opened again: it comes back.
+  auto Closed = PadAndOpenTrack(0);
+  EXPECT_TRUE(Link->UpdateCopperBoss(Part, Pad, Closed, 0));
+  EXPECT_FALSE(FindFeatureByName(Part, GapName));
+  auto Again = PadAndOpenTrack(1000000);
+  EXPECT_TRUE(Link->UpdateCopperBoss(Part, Pad, Again, 0));
+  EXPECT_EQ(Ends(FindFeatureByName(Part, GapName)), (std::vector<long>{100, 150, 150, 150}));
+  EXPECT_EQ(Ends(Pad), PadEnds);
+  Link->EndSwSession();
 }
 
 TEST_F(BoardPartTest, MultiLayerModeMakesOnePartPerRecordInTheBoardSubAssembly)

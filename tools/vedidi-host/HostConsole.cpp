@@ -657,6 +657,8 @@ void THostProgramClient::Show(TShownDialog& Dialog)
     ShowFileDialog(Dialog);
     return;
   case TShownDialog::dkMessage:
+    if (Dialog.Unhandled && FPanelActionError.empty())
+      FPanelActionError = Dialog.Text;
     break;
   }
   RunActivations();

@@ -113,6 +113,9 @@ public:
   void RunCadLines();
   /// The first script error of the run ("<file>:<line>: <message>"); empty when none.
   const std::string& ScriptError() const { return FScriptError; }
+  /// The error of the first exception that escaped an action on a panel (shown in an error box);
+  /// empty when none did.
+  const std::string& PanelActionError() const { return FPanelActionError; }
   /// The script lines nothing took, named for the user ("<file>: script lines 2-4 were not used:
   /// ..."); empty when the run used every line.
   std::string UnusedLinesError() const;
@@ -226,6 +229,7 @@ private:
   std::string FScriptFile;
   int FLastLine = 0;
   std::string FScriptError;
+  std::string FPanelActionError;
   /// The caption of the panel printed last (its view is printed once on opening).
   std::string FOpenPanel;
   std::shared_ptr<ISwServer> FSwServer;

@@ -457,7 +457,8 @@ std::string OpenBoards(TSimHost& Sim, const std::vector<std::string>& BoardFiles
 }
 
 /// The panel shown, worked from the script and hidden; hrFailure, with a line, when it threw.
-THostResult ShowPanel(TSimHost& Sim, const std::string& Panel, THostEventPrinter& Printer)
+THostResult ShowPanel(TSimHost& Sim, const std::string& Panel, THostEventPrinter& Printer,
+                      const THostProgramClient& Client)
 {
   THostResult Result = hrSuccess;
   try
@@ -472,6 +473,14 @@ THostResult ShowPanel(TSimHost& Sim, const std::string& Panel, THostEventPrinter
     Result = hrFailure;
   }
   Printer.Flush();
+  // An action whose exception the panel left to the window library (an error box) did not do
+  // what the user asked: the run fails as a failed command does.
+  if (Result == hrSuccess && !Client.PanelActionError().empty())
+  {
+    std::cout << "[panel] " << Panel << " failed: " << OneLineText(Client.PanelActionError())
+              << "\n";
+    Result = hrFailure;
+  }
   return Result;
 }
 
@@ -660,7 +669,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
     if (!Sim.PanelView(Options.Panel))
       return Fail(cExitBadArguments, "unknown panel " + Options.Panel + " (the extension " +
                                          Module->GetModuleName() + " has no such view)");
-    Result = ShowPanel(Sim, Options.Panel, Printer);
+    Result = ShowPanel(Sim, Options.Panel, Printer, *Client);
   }
   else
   {

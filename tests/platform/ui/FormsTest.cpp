@@ -176,3 +176,45 @@ TEST(FormsTest, ScriptedTicksChoicesAndRadioClicksReachTheControls)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(FormsTest, AnExceptionOfAnActionBecomesAnErrorBoxMarkedUnhandledOnlyOnAPanel)
+{
+  // A button whose handler throws: on a form shown without a modal loop (a docked panel) and on a
+  // modal form. Either way the form goes on after the error box.
+  TForm Form;
+  Form.Caption = "Panel";
+  TButton Fail;
+  Fail.Caption = "Fail";
+  Fail.OnClick = [](TObject*) { throw Exception("no board to update"); };
+  Form.AddButton(Fail);
+
+  TDialogSimScope Dialogs;
+  Form.Show();
+  Form.PlayAction("Click Fail");
+  ASSERT_EQ(Dialogs->Shown().size(), 1u);
+  EXPECT_EQ(Dialogs->Shown()[0].Kind, TShownDialog::dkMessage);
+  EXPECT_EQ(Dialogs->Shown()[0].DlgType, mtError);
+  EXPECT_EQ(Dialogs->Shown()[0].Text, "no board to update");
+  EXPECT_TRUE(Dialogs->Shown()[0].Unhandled);
+  Form.Close();
+
+  TDialogSimScope Modal;
+  TStringList Script;
+  Script.SetText("Click Fail\n");
+  Modal->QueueScript(Script);
+  EXPECT_EQ(Form.ShowModal(), mrCancel);
+  bool Box = false;
+  for (const auto& Shown : Modal->Shown())
+    if (Shown.Kind == TShownDialog::dkMessage)
+    {
+      Box = true;
+      EXPECT_EQ(Shown.Text, "no board to update");
+      EXPECT_FALSE(Shown.Unhandled) << "a modal form's error box is the form's own affair";
+    }
+  EXPECT_TRUE(Box);
+}
+
+} // namespace

@@ -1,0 +1,389 @@
+// The docked panel's Update right after a build, through the host program, on every example board
+// built with every feature option on: with every box of the panel's PCB branch ticked, the update
+// of an unchanged PCB finds every document as the build wrote it and writes none of them, says so,
+// and a second identical update does the same. A rigid-flex model, whose board is one part per
+// region and so not a board document the update can reach, is refused by each update and the run
+// fails.
+// On the generated board, whose tracks hold shapes that do not close, a moved track is sketched as
+// a build of the changed PCB sketches it, and the same update again writes nothing.
+#include "platform/win/Files.h"
+#include "tests/support/CadDocumentEdits.h"
+#include "tests/support/ExampleCopies.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/InOrder.h"
+#include "tests/support/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+/// One example board: its file, the settings file the examples give it, whether it is built one
+/// part per stack-up record, the panel boxes of its PCB branch (paths below "VST1 > PCB"), the rows
+/// the update must show, and for a model the update cannot reach the one row that refuses it.
+struct TChainBoard
+{
+  const char* Name;
+  const char* File;
+  const char* Settings;
+  bool MultiLayer;
+  std::vector<std::string> Boxes;
+  std::vector<std::string> Rows;
+  const char* Refused = nullptr;
+};
+
+void PrintTo(const TChainBoard& aBoard, std::ostream* aOut)
+{
+  *aOut << aBoard.Name;
+}
+
+/// Every feature option of the build on.
+const std::vector<std::string> cEveryFeature = {
+    "DoPads",        "DoVias",        "DoTracks",      "DoPolygons", "DoPlanes",   "DoOverlays",
+    "DoOverlayText", "DoAllPadHoles", "DoAllViaHoles", "DoCutOuts",  "DoKeepouts", "DoHeightRules"};
+
+/// The boxes of a one-part board's copper and silkscreen.
+std::vector<std::string> WithFeatures(std::vector<std::string> aBoxes)
+{
+  for (const char* Box : {"PCB Features > Pads", "PCB Features > Vias", "PCB Features > Traces",
+                          "PCB Features > Polygons", "Silk Screen", "Silk Screen Text"})
+    aBoxes.emplace_back(Box);
+  return aBoxes;
+}
+
+/// A board part (one-part board) that an update of the board part or of its copper left as it was.
+std::string Unchanged(const std::string& aPart)
+{
+  return "Outline part unchanged after update " + aPart;
+}
+
+std::string Unchanged(const std::string& aFeature, const std::string& aPart)
+{
+  return "Unchanged " + aFeature + " in " + aPart;
+}
+
+std::vector<TChainBoard> Boards()
+{
+  const std::vector<std::string> Holes = {"Holes > Pin Holes", "Holes > Mounting Holes",
+                                          "Holes > Via Holes"};
+  std::vector<std::string> RectBoxes = {"Board Outline", "Cut Outs"};
+  RectBoxes.insert(RectBoxes.end(), Holes.begin(), Holes.end());
+  RectBoxes = WithFeatures(RectBoxes);
+  // The rows of the rectangular example's part (the step-model and variant boards are copies of it
+  // under their own names): the board part, the copper of both sides and the bottom GND pour.
+  const auto RectRows = [](const std::string& aPart) -> std::vector<std::string>
+  {
+    return {Unchanged(aPart), Unchanged("BoardOutlineTopPads", aPart),
+            Unchanged("BoardOutlineTopTracks", aPart), Unchanged("BoardOutlineBottomTracks", aPart),
+            Unchanged("Bottom LayerGND", aPart)};
+  };
+  const std::string Round = "RoundOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string Generated = "GeneratedOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string Check = "OutlineToCheckOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string Outlining = "RectangularOutliningOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string Marked = "Holes To MarkOutLineTop Layer_CoreSubPart.sldprt";
+  std::vector<std::string> FourBoxes = {"Board Outline", "Holes > Mounting Holes",
+                                        "Holes > Via Holes", "Keepouts"};
+  for (const char* Layer : {"Top Layer", "Mid-Layer 1", "Bottom Layer"})
+    for (const char* Feature : {"Pads", "Vias", "Traces", "Polygons"})
+      FourBoxes.push_back(std::string("Layers > ") + Layer + " > " + Feature);
+  FourBoxes.insert(FourBoxes.end(), {"Silk Screen", "Silk Screen Text"});
+  const std::string FourTop = "FourLayerOutLineTop Layer_PrePregSubPart.sldprt";
+  const std::string FourCore = "FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt";
+  const std::string FourBottom = "FourLayerOutLineBottom Layer_PrePregSubPart.sldprt";
+  return {
+      {"Rectangular", "rectangular-board.json", "", false, RectBoxes,
+       RectRows("RectangularOutLineTop Layer_CoreSubPart.sldprt")},
+      {"Round",
+       "round-board.json",
+       "",
+       false,
+       WithFeatures({"Board Outline", Holes[0], Holes[1], Holes[2]}),
+       {Unchanged(Round), Unchanged("BoardOutlineTopPads", Round)}},
+      // 10,000 objects: the tracks of both sides (13,767 arcs) hold shapes that do not close,
+      // which the build sketches apart from the bosses.
+      {"Generated",
+       "generated-board.json",
+       "",
+       false,
+       WithFeatures({"Board Outline", Holes[0], Holes[2]}),
+       {Unchanged(Generated), Unchanged("BoardOutlineTopTracks", Generated),
+        Unchanged("BoardOutlineBottomTracks", Generated)}},
+      {"OutlineToCheck",
+       "outline-to-check.json",
+       "",
+       false,
+       WithFeatures({"Board Outline", Holes[0]}),
+       {Unchanged(Check)}},
+      {"HolesToMark",
+       "holes-to-mark.json",
+       "",
+       false,
+       WithFeatures({"Board Outline", "Cut Outs", Holes[0], Holes[1]}),
+       {Unchanged(Marked), Unchanged("BoardOutlineTopPads", Marked)}},
+      {"Outlining",
+       "outlining-pcb.json",
+       "",
+       false,
+       WithFeatures({"Board Outline"}),
+       {Unchanged(Outlining), Unchanged("BoardOutlineTopTracks", Outlining)}},
+      // One part per stack-up record, each record's copper updated in its own part.
+      {"FourLayerPerLayer",
+       "four-layer-board.json",
+       "",
+       true,
+       FourBoxes,
+       {Unchanged(FourTop), Unchanged(FourCore), Unchanged(FourBottom),
+        Unchanged("Top Layer_PrePregTopPads", FourTop),
+        Unchanged("Mid-Layer 1_CoreTopPads", FourCore),
+        Unchanged("Bottom Layer_PrePregBottomPads", FourBottom)}},
+      {"RigidFlex",
+       "rigid-flex-board.json",
+       "",
+       false,
+       WithFeatures({"Board Outline", "Cut Outs", Holes[0]}),
+       {},
+       "Failed to activate the Board Outline Part : C:\\Designs\\RigidFlexOutLine.sldasm"},
+      {"StepModel", "step-model-board.json", "step-models.json", false, RectBoxes,
+       RectRows("StepModelsOutLineTop Layer_CoreSubPart.sldprt")},
+      {"Variant", "variant-board.json", "variant.json", false, RectBoxes,
+       RectRows("VariantOutLineTop Layer_CoreSubPart.sldprt")},
+  };
+}
+
+/// The host program on the test's folder with the settings of a run.
+class TPanelUpdateTest : public TExampleCopiesTest
+{
+protected:
+  /// The settings file: every feature option on, the board built per stack-up record or not,
+  /// and the values of examples/settings/aSettings (none when empty).
+  void WriteSettings(bool aMultiLayer, const std::string& aSettings = "")
+  {
+    std::vector<std::pair<std::string, int>> Values;
+    for (const auto& Name : cEveryFeature)
+      Values.emplace_back(Name, 1);
+    Values.emplace_back("MultiLayerMode", aMultiLayer ? 1 : 0);
+    const std::string Registry = Folder + "/registry.json";
+    CadEdits::WriteSettings(Registry, Values);
+    if (aSettings.empty())
+      return;
+    auto Json = nlohmann::json::parse(Read(Registry));
+    const std::string Here = __FILE__;
+    const std::string Own =
+        Here.substr(0, Here.rfind("/tests/tools/")) + "/examples/settings/" + aSettings;
+    const auto OwnJson = nlohmann::json::parse(Read(Own));
+    for (const auto& Value : OwnJson["keys"][0]["values"])
+      Json["keys"][0]["values"].push_back(Value);
+    Write("registry.json", Json.dump(2));
+  }
+
+  /// The host program in aFolder (the test's folder when empty).
+  std::string Run(const std::string& aAnswering, const std::string& aArguments,
+                  const std::string& aFolder = "")
+  {
+    return RunHostInFolder(aFolder.empty() ? Folder : aFolder, aAnswering, aArguments, ExitCode);
+  }
+
+  int ExitCode = -1;
+};
+
+class PanelUpdateChainTest : public TPanelUpdateTest,
+                             public ::testing::WithParamInterface<TChainBoard>
+{
+};
+
+/// The paths whose entries differ between two folder maps (kept, changed, gone or new), one a
+/// line: the documents themselves are too large to print.
+std::string ChangedFiles(const std::map<std::string, std::string>& aBefore,
+                         const std::map<std::string, std::string>& aAfter)
+{
+  std::string Changed;
+  for (const auto& [Path, Bytes] : aBefore)
+    if (const auto At = aAfter.find(Path); At == aAfter.end() || At->second != Bytes)
+      Changed += Path + (At == aAfter.end() ? " gone\n" : " changed\n");
+  for (const auto& [Path, Bytes] : aAfter)
+    if (!aBefore.count(Path))
+      Changed += Path + " new\n";
+  return Changed;
+}
+
+/// The lines of the panel's last text view from its "PCB" node to the next node at that depth.
+std::vector<std::string> PcbBranchOfLastView(const std::string& aOutput)
+{
+  std::vector<std::string> Branch;
+  size_t At = aOutput.rfind("TVirtualStringTree VST1");
+  if (At == std::string::npos)
+    return Branch;
+  At = aOutput.find("] PCB\n", At);
+  if (At == std::string::npos)
+    return Branch;
+  const size_t Start = aOutput.rfind('\n', At) + 1;
+  const size_t Depth = aOutput.find('[', Start) - Start;
+  for (size_t Line = aOutput.find('\n', At) + 1; Line < aOutput.size();)
+  {
+    const size_t End = aOutput.find('\n', Line);
+    const std::string Text = aOutput.substr(Line, End - Line);
+    if (Text.find_first_not_of(' ') <= Depth)
+      break;
+    Branch.push_back(Text);
+    Line = End == std::string::npos ? aOutput.size() : End + 1;
+  }
+  return Branch;
+}
+
+TEST_P(PanelUpdateChainTest, TheUpdateOfAnUnchangedPcbAfterTheBuildWritesNothingTwice)
+{
+  const TChainBoard& Row = GetParam();
+  WriteSettings(Row.MultiLayer, Row.Settings);
+  const std::string Board = Example(Row.File);
+  const std::string Built = Run("--auto", "'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const std::string BuiltBoard = Read(Board);
+  const auto Model = Files("/c");
+  const auto Times = FolderSnapshot(Folder + "/c");
+  ASSERT_GT(Model.size(), 2u) << Built;
+
+  std::string Script = "Tick cbUpdateMode\n";
+  for (const auto& Box : Row.Boxes)
+    Script += "Tick VST1 > PCB > " + Box + "\n";
+  Script += "Click btnUpdate\n";
+  const std::string Arguments = "'" + Board + "' --panel DoRovezavNew2014";
+  const std::string Answering = "--script '" + Write("update.txt", Script) + "'";
+  for (const char* Pass : {"first update", "second update"})
+  {
+    const std::string Out = Run(Answering, Arguments);
+    const std::string What = std::string(Row.Name) + ", " + Pass + "\n" + Out;
+    // Every box of the PCB branch was ticked: the view after the update shows none unticked.
+    const auto Branch = PcbBranchOfLastView(Out);
+    EXPECT_GE(Branch.size(), Row.Boxes.size()) << What;
+    for (const auto& Line : Branch)
+      EXPECT_EQ(Line.find("[ ]"), std::string::npos) << Line << "\n" << What;
+    // Every CAD document of the drive as the build wrote it, none written again; the PCB as it was.
+    EXPECT_EQ(ChangedFiles(Model, Files("/c")), "") << What;
+    EXPECT_EQ(ChangedFiles(Times, FolderSnapshot(Folder + "/c")), "") << What;
+    EXPECT_EQ(Out.find("[cad] saved"), std::string::npos) << What;
+    EXPECT_EQ(Out.find("[board] saved"), std::string::npos) << What;
+    EXPECT_TRUE(Read(Board) == BuiltBoard) << "the board file changed\n" << What;
+    // No row tells of a change.
+    for (const char* Change : {"] Updated ", "] Added ", "] Removed ", "Saved outline part"})
+      EXPECT_EQ(Out.find(Change), std::string::npos) << Change << "\n" << What;
+    if (Row.Refused)
+    {
+      // Said by each of the nine updates the ticked boxes run (the board outline, the cut-outs,
+      // the pin holes' plated and non-plated, the copper once for its four boxes, each side's
+      // silkscreen and each side's silkscreen text); the run fails with it and nothing is saved.
+      EXPECT_EQ(Occurrences(Out, std::string("[messages] Error | ") + Row.Refused), 9u) << What;
+      EXPECT_EQ(ExitCode, 1) << What;
+      EXPECT_TRUE(InOrder(Out, {std::string("[panel] DoRovezavNew2014 failed: ") + Row.Refused,
+                                "[command] nothing saved after the failed panel"}))
+          << What;
+      continue;
+    }
+    EXPECT_EQ(ExitCode, 0) << What;
+    for (const auto& Expected : Row.Rows)
+      EXPECT_NE(Out.find("[messages] " + Expected + "\n"), std::string::npos) << Expected << "\n"
+                                                                              << What;
+  }
+}
+
+/// A part's features by name, each as its JSON (sketch and tag included).
+std::map<std::string, std::string> FeaturesOf(const std::string& aDocument)
+{
+  std::map<std::string, std::string> Features;
+  for (const auto& Feature : nlohmann::json::parse(aDocument).value("features", nlohmann::json()))
+    Features[Feature.value("name", "")] = Feature.dump();
+  return Features;
+}
+
+class GeneratedBoardUpdateTest : public TPanelUpdateTest
+{
+};
+
+TEST_F(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSketchesItThenLeft)
+{
+  // The generated board, whose tracks hold shapes that do not close, built with every option;
+  // then its first top track moved 3 mil right.
+  WriteSettings(false);
+  const std::string Board = Example("generated-board.json");
+  const std::string Built = Run("--auto", "'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const auto Model = Files("/c");
+  auto Json = nlohmann::json::parse(Read(Board));
+  bool Moved = false;
+  for (auto& Object : Json["objects"])
+    if (!Moved && Object.value("kind", "") == "track" && Object.value("layer", "") == "Top" &&
+        !Object.value("keepout", false))
+    {
+      Object["x1"] = Object["x1"].get<double>() + 3;
+      Object["x2"] = Object["x2"].get<double>() + 3;
+      Moved = true;
+    }
+  ASSERT_TRUE(Moved);
+  Write("generated-board.json", Json.dump(2));
+
+  // The reference: the changed PCB built afresh in a folder of its own.
+  const std::string Fresh = Folder + "/fresh";
+  std::filesystem::create_directories(Fresh);
+  std::filesystem::copy_file(Folder + "/registry.json", Fresh + "/registry.json");
+  std::filesystem::copy_file(Board, Fresh + "/generated-board.json");
+  const std::string Rebuilt =
+      Run("--auto", "'" + Fresh + "/generated-board.json' CreateSolidWorksAssembly", Fresh);
+  ASSERT_EQ(ExitCode, 0) << Rebuilt;
+  const std::string Part = "GeneratedOutLineTop Layer_CoreSubPart.sldprt";
+  const auto Reference = FeaturesOf(Read(Fresh + "/c/Designs/" + Part));
+
+  const std::string Script = "Tick cbUpdateMode\nTick VST1 > PCB > PCB Features > Traces\n"
+                             "Click btnUpdate\n";
+  const std::string Answering = "--script '" + Write("update.txt", Script) + "'";
+  const std::string Arguments = "'" + Board + "' --panel DoRovezavNew2014";
+  const std::string Out = Run(Answering, Arguments);
+  EXPECT_EQ(ExitCode, 0) << Out;
+  EXPECT_NE(Out.find("[messages] Updated BoardOutlineTopTracks in " + Part + "\n"),
+            std::string::npos)
+      << Out;
+  EXPECT_NE(Out.find("[messages] Unchanged BoardOutlineBottomTracks in " + Part + "\n"),
+            std::string::npos)
+      << Out;
+  // Only the board part is written; in it the top tracks' boss and the sketch of their open
+  // shapes are what a build of the changed PCB makes, and every other feature is as it was.
+  const auto Updated = Files("/c");
+  const std::string PartPath = Folder + "/c/Designs/" + Part;
+  for (const auto& [Path, Bytes] : Model)
+    if (Path != PartPath)
+      EXPECT_TRUE(Updated.count(Path) && Updated.at(Path) == Bytes) << Path << " changed";
+  const auto Before = FeaturesOf(Model.at(PartPath));
+  const auto After = FeaturesOf(Updated.at(PartPath));
+  ASSERT_TRUE(After.count("BoardOutlineTopTracks") && Reference.count("BoardOutlineTopTracks"));
+  EXPECT_NE(After.at("BoardOutlineTopTracks"), Before.at("BoardOutlineTopTracks"));
+  for (const auto& [Name, Feature] : After)
+  {
+    const bool Owned =
+        Name == "BoardOutlineTopTracks" || Name == "BoardOutlineTopTracks_GapErrorsSketch";
+    const auto& Expected = Owned ? Reference : Before;
+    EXPECT_TRUE(Expected.count(Name) && Expected.at(Name) == Feature)
+        << Name << (Owned ? " differs from the build's" : " changed");
+  }
+  EXPECT_EQ(After.size(), Before.size());
+
+  // The same update again: nothing written, the boss said unchanged.
+  const std::string Again = Run(Answering, Arguments);
+  EXPECT_EQ(ExitCode, 0) << Again;
+  EXPECT_EQ(ChangedFiles(Updated, Files("/c")), "") << Again;
+  EXPECT_EQ(Again.find("[cad] saved"), std::string::npos) << Again;
+  EXPECT_NE(Again.find("[messages] Unchanged BoardOutlineTopTracks in " + Part + "\n"),
+            std::string::npos)
+      << Again;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryExampleBoard, PanelUpdateChainTest, ::testing::ValuesIn(Boards()),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace

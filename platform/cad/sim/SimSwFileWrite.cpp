@@ -2,11 +2,11 @@
 // the canonical text written to a file one top-level feature at a time.
 #include "platform/cad/sim/SimSwFile.h"
 #include "platform/cad/sim/SimSwFileFormat.h"
+#include "platform/cad/sim/SimSwNumberTexts.h"
 #include "platform/rtl/FileIO.h"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -402,21 +402,6 @@ private:
   std::string FBlock;
 };
 
-/// Appends a number as the serializer writes it: the shortest text that reads back the same, ".0"
-/// after a whole number, null for what is not finite.
-void AppendNumber(std::string& aText, double aValue)
-{
-  if (!std::isfinite(aValue))
-  {
-    aText += "null";
-    return;
-  }
-  std::array<char, 64> Digits{};
-  const char* End =
-      nlohmann::detail::to_chars(Digits.data(), Digits.data() + Digits.size(), aValue);
-  aText.append(Digits.data(), static_cast<std::size_t>(End - Digits.data()));
-}
-
 /// Whether an entity is written straight out (AppendEntityText) rather than through a tree of its
 /// own: lines and arcs, most of a large sketch.
 bool WrittenStraight(const TSimSwEntity& E)
@@ -426,22 +411,23 @@ bool WrittenStraight(const TSimSwEntity& E)
 
 /// A line's or arc's text as the serializer lays out its tree (EntityJson) aIndent spaces in: the
 /// keys in order, each a line two spaces further in, each point's numbers a line further still.
-void AppendEntityText(std::string& aText, const TSimSwEntity& E, std::size_t aIndent)
+void AppendEntityText(std::string& aText, TNumberTexts& aNumbers, const TSimSwEntity& E,
+                      std::size_t aIndent)
 {
-  const std::string Key(aIndent + 2, ' ');
-  const std::string Value(aIndent + 4, ' ');
+  const std::size_t Key = aIndent + 2;
+  const std::size_t Value = aIndent + 4;
   const auto AppendPoint = [&](const char* aName, double aX, double aY)
   {
-    aText += Key;
+    aText.append(Key, ' ');
     aText += aName;
     aText += ": [\n";
-    aText += Value;
-    AppendNumber(aText, aX + 0.0);
+    aText.append(Value, ' ');
+    aNumbers.Append(aText, aX + 0.0);
     aText += ",\n";
-    aText += Value;
-    AppendNumber(aText, aY + 0.0);
+    aText.append(Value, ' ');
+    aNumbers.Append(aText, aY + 0.0);
     aText += "\n";
-    aText += Key;
+    aText.append(Key, ' ');
     aText += "]";
   };
   const bool Arc = E.Kind == sekArc;
@@ -453,19 +439,19 @@ void AppendEntityText(std::string& aText, const TSimSwEntity& E, std::size_t aIn
   }
   if (E.Construction)
   {
-    aText += Key;
+    aText.append(Key, ' ');
     aText += "\"construction\": true,\n";
   }
   if (Arc)
   {
-    aText += Key;
+    aText.append(Key, ' ');
     aText += "\"direction\": ";
     aText += std::to_string(E.Direction);
     aText += ",\n";
   }
   AppendPoint("\"end\"", E.X2, E.Y2);
   aText += ",\n";
-  aText += Key;
+  aText.append(Key, ' ');
   aText += Arc ? "\"kind\": \"arc\",\n" : "\"kind\": \"line\",\n";
   AppendPoint("\"start\"", E.X1, E.Y1);
   aText += "\n";
@@ -479,7 +465,7 @@ void AppendEntityText(std::string& aText, const TSimSwEntity& E, std::size_t aIn
 /// and dropped), laid out as the serializer lays out an array (one item a line, two spaces further
 /// in than the line of its key).
 void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
-                              const json& aFeature,
+                              TNumberTexts& aNumbers, const json& aFeature,
                               const std::vector<const TSimSwSketch*>& aSketches)
 {
   std::string Text;
@@ -508,7 +494,7 @@ void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer
       if (WrittenStraight(Segments[I]->E))
       {
         Line.clear();
-        AppendEntityText(Line, Segments[I]->E, Indent + 2);
+        AppendEntityText(Line, aNumbers, Segments[I]->E, Indent + 2);
         aBlock.write_characters(Line.data(), Line.size());
       }
       else
@@ -549,6 +535,7 @@ void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
   const auto Block = std::make_shared<TBlockOutput>(aOut);
   nlohmann::detail::serializer<json> Serializer(Block, ' ', json::error_handler_t::strict);
   Block->write_characters(Text.data(), ListAt);
+  TNumberTexts NumberTexts;
   if (aModel.Top.empty())
     Block->write_characters("[]", 2);
   else
@@ -564,7 +551,7 @@ void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
       if (Sketches.empty())
         Serializer.dump(Feature, true, false, 2, 4);
       else
-        WriteFeatureWithSketches(*Block, Serializer, Feature, Sketches);
+        WriteFeatureWithSketches(*Block, Serializer, NumberTexts, Feature, Sketches);
       if (I + 1 < aModel.Top.size())
         Block->write_characters(",\n", 2);
       else

@@ -1,0 +1,61 @@
+// The texts of numbers as the document serializer writes them, kept for numbers met again: a
+// large sketch writes each coordinate many times (a line's end is the next line's start, a row of
+// texts shares its heights), and finding a number's shortest text is most of writing it.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace SwFileFormat
+{
+
+/// Appends numbers as the serializer writes them: the shortest text that reads back the same,
+/// ".0" after a whole number, null for what is not finite. The text of each number is kept in a
+/// slot chosen by its bits (a newer number takes the slot over), so a number written again is
+/// copied rather than worked out anew; the texts are those worked out, whatever was kept.
+class TNumberTexts
+{
+public:
+  TNumberTexts() : FSlots(cSlotCount) {}
+
+  void Append(std::string& aText, double aValue)
+  {
+    if (!std::isfinite(aValue))
+    {
+      aText += "null";
+      return;
+    }
+    const auto Bits = std::bit_cast<std::uint64_t>(aValue);
+    TSlot& Slot = FSlots[(Bits * 0x9E3779B97F4A7C15ULL) >> (64 - cSlotBits)];
+    if (Slot.Bits != Bits)
+    {
+      const char* End =
+          nlohmann::detail::to_chars(Slot.Text.data(), Slot.Text.data() + Slot.Text.size(), aValue);
+      Slot.Size = static_cast<std::uint8_t>(End - Slot.Text.data());
+      Slot.Bits = Bits;
+    }
+    aText.append(Slot.Text.data(), Slot.Size);
+  }
+
+private:
+  static constexpr int cSlotBits = 13;
+  static constexpr std::size_t cSlotCount = std::size_t{1} << cSlotBits;
+  // The bits of a NaN: no finite number's, so an empty slot never answers.
+  static constexpr std::uint64_t cNoNumber = 0x7FF8000000000001ULL;
+  struct TSlot
+  {
+    std::uint64_t Bits = cNoNumber;
+    std::uint8_t Size = 0;
+    std::array<char, 32> Text{};
+  };
+  std::vector<TSlot> FSlots;
+};
+
+} // namespace SwFileFormat

@@ -3,6 +3,7 @@
 
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
+#include "geometry/TurnedPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,28 +290,14 @@ void TOutlineObject::SetArcDirection()
 void TOutlineObject::RotatePoint(double xi, double yi, double xo, double yo, double AngleInRadians,
                                  bool offset, double& x, double& y)
 {
-  const double c = std::cos(AngleInRadians);
-  const double s = std::sin(AngleInRadians);
-  const double dx = xi - xo;
-  const double dy = yi - yo;
-  x = c * dx - s * dy;
-  y = s * dx + c * dy;
-  if (offset)
-  {
-    x += xo;
-    y += yo;
-  }
+  TurnPoint(xi, yi, xo, yo, std::cos(AngleInRadians), std::sin(AngleInRadians), offset, x, y);
 }
 
 void TOutlineObject::RotateObjectWithTolerance(double axo, double ayo, double aAngleInDegrees,
                                                double aTol)
 {
   const double a = DegreesToRadians(aAngleInDegrees);
-  RotatePoint(X1, Y1, axo, ayo, a, true, X1, Y1);
-  RotatePoint(X2, Y2, axo, ayo, a, true, X2, Y2);
-  RotatePoint(xc, yc, axo, ayo, a, true, xc, yc);
-  if (Element == etArc)
-    CalculateArcAnglesUsingEndPointsWithTolerance(aTol);
+  TurnObject(*this, axo, ayo, std::cos(a), std::sin(a), aTol);
 }
 
 void TOutlineObject::RotateObject(double xo, double yo, double AngleInDegrees)

@@ -36,6 +36,36 @@ bool ChainsInPlace(const TBoardOutlineObjectList& aList)
   return true;
 }
 
+// Whether the list's own elements are one closed chain as they stand, which the chain pool would
+// grow element by element in list order: two or more lines and arcs each as its copy and held by
+// this list alone, each starting exactly where the one before ends, none but the last ending
+// within aTol of the first one's start, the last one doing so. (Growing from the first element,
+// the pool's first candidate is then always the next element, met at its start, with no gap to
+// close, and the chain closes at the last one.)
+bool IsOneClosedChainInOrder(const TBoardOutlineObjectList& aList, double aTol)
+{
+  const int n = aList.Count();
+  if (n < 2)
+    return false;
+  const TOutlineObject& First = *aList[0];
+  const TOutlineObject* Before = nullptr;
+  for (int i = 0; i < n; ++i)
+  {
+    const auto& Item = aList[i];
+    const TOutlineObject& e = *Item;
+    if ((e.Element != etLine && e.Element != etArc) || Item.use_count() != 1 || !CopiesAsItIs(e))
+      return false;
+    if (Before && !(e.X1 == Before->X2 && e.Y1 == Before->Y2))
+      return false;
+    const bool Closes =
+        TBoardOutlineObjectList::SamePointWithin(e.X2, e.Y2, First.X1, First.Y1, aTol);
+    if (Closes != (i == n - 1))
+      return false;
+    Before = &e;
+  }
+  return true;
+}
+
 // Copies of the elements, for operations that leave their input untouched.
 // The pool owns them until they join a chain.
 std::vector<TBoardOutlineObjectList::TElement> CopiesOf(const TBoardOutlineObjectList& aList)
@@ -204,6 +234,17 @@ bool TBoardOutlineObjectList::ChainShapesWithErrorList(double aTolerance, TOutli
 {
   if (IsEmpty())
     return false;
+  if (IsOneClosedChainInOrder(*this, aTolerance))
+  {
+    // The one closed shape the pool would grow: these elements, in this order, unchanged.
+    auto Shape = std::make_shared<TBoardOutlineObjectList>();
+    Shape->AddListProperties(*this);
+    Shape->FItems = std::move(FItems);
+    FItems.clear();
+    Shape->Closed = true;
+    Lists.Add(Shape);
+    return true;
+  }
   const TInPlace Result = GrowShapesInPlace(*this, aTolerance, SIZE_MAX,
                                             [&](const auto& aClosed, const auto& aLastOpen)
                                             {

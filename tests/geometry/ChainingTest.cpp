@@ -417,6 +417,61 @@ const TShapeCase cShapeCases[] = {
        L.AddArc(-100, -0.5, 100, -0.5, 0, -0.5, 100, 180, 360);
      },
      true, false},
+    // Lists whose elements already follow one another end to start, as a wide stroke's outline is
+    // made: taken whole where the chain would be, chained where it closes early or stays open.
+    {"a ten-sided outline in order",
+     [](TBoardOutlineObjectList& L)
+     {
+       const double P[11][2] = {{0, 10},  {100, 10}, {107, 7}, {110, 0}, {107, -7}, {100, -10},
+                                {0, -10}, {-7, -7},  {-10, 0}, {-7, 7},  {0, 10}};
+       for (int i = 0; i < 10; ++i)
+         L.AddLine(P[i][0], P[i][1], P[i + 1][0], P[i + 1][1]);
+     },
+     true, true},
+    {"in order, an arc among the lines, the last ending across a gap from the start",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddArc(100, 0, 0, 100, 0, 0, 100, 0, 90);
+       L.AddLine(0, 100, 0.5, 0.4);
+     },
+     true, true},
+    {"in order, closing at its third element, a fourth going on",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0, 50, 80);
+       L.AddLine(50, 80, 0.5, 0.5);
+       L.AddLine(0.5, 0.5, 300, 300);
+     },
+     false, true},
+    {"in order, its second element ending beside the start",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0, 0.5, 0);
+       L.AddLine(0.5, 0, 50, 80);
+       L.AddLine(50, 80, 0, 0);
+     },
+     false, true},
+    {"in order but never closing",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0, 50, 80);
+       L.AddLine(50, 80, 0, 50);
+     },
+     false, true},
+    {"in order, joints a hair apart, closing at the last",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0.25, 50, 80);
+       L.AddLine(50, 80, 0, 0);
+     },
+     true, true},
+    {"one line whose ends meet", [](TBoardOutlineObjectList& L) { L.AddLine(0, 0, 0.5, 0); }, false,
+     true},
 };
 } // namespace
 

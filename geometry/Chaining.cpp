@@ -4,18 +4,6 @@
 
 #include <vector>
 
-namespace
-{
-// Name of the list that carries the last chain CreateShapesWithErrorList could not close.
-const char* const cGapErrorsListName = "GapErrors";
-
-std::vector<TBoardOutlineObjectList::TElement> ItemsOf(const TBoardOutlineObjectList& aList)
-{
-  return {aList.begin(), aList.end()};
-}
-
-// Whether an element's copy (TOutlineObject::CreateFromRecord) equals it: a circle's copy, and
-// that of an arc given without its end points or without its radius and angles, completes them.
 bool CopiesAsItIs(const TOutlineObject& e)
 {
   if (e.Element == etCircle)
@@ -24,6 +12,16 @@ bool CopiesAsItIs(const TOutlineObject& e)
     return true;
   return !(e.X1 == 0 && e.Y1 == 0 && e.X2 == 0 && e.Y2 == 0) &&
          !(e.Rad == 0 && e.StartAngle == 0 && e.EndAngle == 0);
+}
+
+namespace
+{
+// Name of the list that carries the last chain CreateShapesWithErrorList could not close.
+const char* const cGapErrorsListName = "GapErrors";
+
+std::vector<TBoardOutlineObjectList::TElement> ItemsOf(const TBoardOutlineObjectList& aList)
+{
+  return {aList.begin(), aList.end()};
 }
 
 // Whether chains may be grown from the list's own elements instead of copies of them: no one
@@ -195,10 +193,22 @@ template <class TAccept>
 TInPlace GrowShapesInPlace(const TBoardOutlineObjectList& aList, double aTol, size_t aMaxClosed,
                            TAccept&& aAccept)
 {
-  if (!ChainsInPlace(aList))
-    return TInPlace::NeedsCopies;
   std::vector<std::shared_ptr<TBoardOutlineObjectList>> Closed;
   std::shared_ptr<TBoardOutlineObjectList> LastOpen;
+  if (IsOneClosedChainInOrder(aList, aTol))
+  {
+    // The one closed chain the pool would grow: these elements, in this order, unchanged.
+    auto Chain = std::make_shared<TBoardOutlineObjectList>();
+    Chain->AddListProperties(aList);
+    Chain->Reserve(aList.Count());
+    for (const auto& e : aList)
+      Chain->Add(e);
+    Chain->Closed = true;
+    Closed.push_back(Chain);
+    return aAccept(Closed, LastOpen) ? TInPlace::Made : TInPlace::Refused;
+  }
+  if (!ChainsInPlace(aList))
+    return TInPlace::NeedsCopies;
   TChainPool Pool(ItemsOf(aList), TChainFamily::cfShapes, aTol, true);
   Pool.HoldObjects();
   while (!Pool.IsEmpty() && Closed.size() <= aMaxClosed)
@@ -234,17 +244,6 @@ bool TBoardOutlineObjectList::ChainShapesWithErrorList(double aTolerance, TOutli
 {
   if (IsEmpty())
     return false;
-  if (IsOneClosedChainInOrder(*this, aTolerance))
-  {
-    // The one closed shape the pool would grow: these elements, in this order, unchanged.
-    auto Shape = std::make_shared<TBoardOutlineObjectList>();
-    Shape->AddListProperties(*this);
-    Shape->FItems = std::move(FItems);
-    FItems.clear();
-    Shape->Closed = true;
-    Lists.Add(Shape);
-    return true;
-  }
   const TInPlace Result = GrowShapesInPlace(*this, aTolerance, SIZE_MAX,
                                             [&](const auto& aClosed, const auto& aLastOpen)
                                             {

@@ -1,5 +1,6 @@
 // Lines back to arcs: runs of short chords of one circle replaced by arcs or one circle.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/ChainPool.h"
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
 
@@ -231,7 +232,12 @@ bool TBoardOutlineObjectList::LinesToArcs(double aTolerance, bool /*aTraces*/)
   if (!O.MakeShape(aTolerance))
     return false;
   ClearList();
-  AddDataFromList(O);
+  // The shape's elements are this list's own now; copies of them only where a copy would differ
+  // (a run gone all the way round, a circle).
+  if (std::all_of(O.begin(), O.end(), [](const TElement& e) { return CopiesAsItIs(*e); }))
+    MoveObjectsFromList(O);
+  else
+    AddDataFromList(O);
   MergeFirstAndLastArc(*this, aTolerance, true);
   return true;
 }

@@ -28,8 +28,14 @@ private:
 
   double FLow = 0;
   double FStep = 0;
-  /// The entities whose height spans each row.
-  std::vector<std::vector<const TSimSwEntity*>> FRows;
+  /// An entity filed in a row, with the furthest right its crossing with a ray may lie.
+  struct TFiled
+  {
+    double Right;
+    const TSimSwEntity* Entity;
+  };
+  /// The entities whose height spans each row, the one reaching furthest right first.
+  std::vector<std::vector<TFiled>> FRows;
   /// Entities without a finite height range, asked for every point.
   std::vector<const TSimSwEntity*> FEverywhere;
 };

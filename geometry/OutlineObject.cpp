@@ -3,6 +3,7 @@
 
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
+#include "geometry/RecyclingAllocator.h"
 #include "geometry/TurnedPoints.h"
 
 #include <algorithm>
@@ -62,8 +63,9 @@ std::shared_ptr<TOutlineObject> TOutlineObject::Create(TElementType aElement, do
                                                        double aStartAngle, double aEndAngle,
                                                        bool aIsCw)
 {
-  return std::make_shared<TOutlineObject>(aElement, aX1, aY1, aX2, aY2, aXC, aYC, aRad, aStartAngle,
-                                          aEndAngle, aIsCw);
+  return std::allocate_shared<TOutlineObject>(TRecyclingAllocator<TOutlineObject>(), aElement, aX1,
+                                              aY1, aX2, aY2, aXC, aYC, aRad, aStartAngle, aEndAngle,
+                                              aIsCw);
 }
 
 std::shared_ptr<TOutlineObject> TOutlineObject::CreateFromRecord(const TOutlineObject& aRec)

@@ -237,16 +237,23 @@ TSimVec3 TSimProfileInside::OutwardNormal(const TSimSwEntity& aLine) const
   return Clean(InsideAhead ? N * -1.0 : N);
 }
 
+void ArcStartAndSweep(const TSimSwEntity& E, double& aStart, double& aSweep)
+{
+  aStart = 0;
+  aSweep = 2 * M_PI;
+  if (E.Kind == sekArc && !(E.X1 == E.X2 && E.Y1 == E.Y2))
+  {
+    aStart = std::atan2(E.Y1 - E.YC, E.X1 - E.XC);
+    const double End = std::atan2(E.Y2 - E.YC, E.X2 - E.XC);
+    aSweep = E.Direction >= 0 ? Wrap(End - aStart) : -Wrap(aStart - End);
+  }
+}
+
 std::vector<TSimVec3> ArcPoints(const TSimSwEntity& E, int aSteps)
 {
   std::vector<TSimVec3> P;
-  double S = 0, Sweep = 2 * M_PI;
-  if (E.Kind == sekArc && !(E.X1 == E.X2 && E.Y1 == E.Y2))
-  {
-    S = std::atan2(E.Y1 - E.YC, E.X1 - E.XC);
-    const double End = std::atan2(E.Y2 - E.YC, E.X2 - E.XC);
-    Sweep = E.Direction >= 0 ? Wrap(End - S) : -Wrap(S - End);
-  }
+  double S = 0, Sweep = 0;
+  ArcStartAndSweep(E, S, Sweep);
   for (int I = 0; I <= aSteps; ++I)
   {
     const double A = S + Sweep * I / aSteps;

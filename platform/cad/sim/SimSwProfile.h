@@ -43,5 +43,8 @@ private:
 bool OnArcSweep(const TSimSwEntity& aArc, double aAngle);
 /// Points of an arc or circle at aSteps even steps along its sweep (ends included).
 std::vector<TSimVec3> ArcPoints(const TSimSwEntity& aArc, int aSteps);
+/// The angle ArcPoints starts an arc or circle at and the angle it sweeps (a whole turn for a
+/// circle or an arc whose ends meet; negative clockwise).
+void ArcStartAndSweep(const TSimSwEntity& aArc, double& aStart, double& aSweep);
 /// Extent [Low, High] of an extrusion or cut along its sketch normal (infinite for through all).
 void ExtrusionExtent(const TSimSwSolid& aSolid, bool aCut, double& aLow, double& aHigh);

@@ -182,8 +182,9 @@ void TBoardOutlineObjectList::MoveObjectsFromLists(TOutlineLists& aLists)
 
 void TBoardOutlineObjectList::ClearList()
 {
-  for (int i = Count() - 1; i >= 0; --i)
-    Delete(i);
+  // The last element first, as deleting them one by one from the end would.
+  while (!FItems.empty())
+    FItems.pop_back();
 }
 
 void TBoardOutlineObjectList::InsertList(const TBoardOutlineObjectList& aList)

@@ -7,8 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -411,52 +413,68 @@ bool WrittenStraight(const TSimSwEntity& E)
 
 /// A line's or arc's text as the serializer lays out its tree (EntityJson) aIndent spaces in: the
 /// keys in order, each a line two spaces further in, each point's numbers a line further still.
+/// Written straight into the end of aText, made long enough first.
 void AppendEntityText(std::string& aText, TNumberTexts& aNumbers, const TSimSwEntity& E,
                       std::size_t aIndent)
 {
   const std::size_t Key = aIndent + 2;
   const std::size_t Value = aIndent + 4;
-  const auto AppendPoint = [&](const char* aName, double aX, double aY)
+  // At most 17 lines, none longer than a number's indent, a number and a few characters.
+  const std::size_t From = aText.size();
+  aText.resize(From + 20 * (Value + TNumberTexts::cMaxSize + 8));
+  char* At = aText.data() + From;
+  const auto Put = [&At](std::string_view aPart)
   {
-    aText.append(Key, ' ');
-    aText += aName;
-    aText += ": [\n";
-    aText.append(Value, ' ');
-    aNumbers.Append(aText, aX + 0.0);
-    aText += ",\n";
-    aText.append(Value, ' ');
-    aNumbers.Append(aText, aY + 0.0);
-    aText += "\n";
-    aText.append(Key, ' ');
-    aText += "]";
+    std::memcpy(At, aPart.data(), aPart.size());
+    At += aPart.size();
+  };
+  const auto Pad = [&At](std::size_t aCount)
+  {
+    std::memset(At, ' ', aCount);
+    At += aCount;
+  };
+  const auto PutPoint = [&](std::string_view aName, double aX, double aY)
+  {
+    Pad(Key);
+    Put(aName);
+    Put(": [\n");
+    Pad(Value);
+    At = aNumbers.Put(At, aX + 0.0);
+    Put(",\n");
+    Pad(Value);
+    At = aNumbers.Put(At, aY + 0.0);
+    Put("\n");
+    Pad(Key);
+    Put("]");
   };
   const bool Arc = E.Kind == sekArc;
-  aText += "{\n";
+  Put("{\n");
   if (Arc)
   {
-    AppendPoint("\"centre\"", E.XC, E.YC);
-    aText += ",\n";
+    PutPoint("\"centre\"", E.XC, E.YC);
+    Put(",\n");
   }
   if (E.Construction)
   {
-    aText.append(Key, ' ');
-    aText += "\"construction\": true,\n";
+    Pad(Key);
+    Put("\"construction\": true,\n");
   }
   if (Arc)
   {
-    aText.append(Key, ' ');
-    aText += "\"direction\": ";
-    aText += std::to_string(E.Direction);
-    aText += ",\n";
+    Pad(Key);
+    Put("\"direction\": ");
+    At = std::to_chars(At, At + 12, E.Direction).ptr;
+    Put(",\n");
   }
-  AppendPoint("\"end\"", E.X2, E.Y2);
-  aText += ",\n";
-  aText.append(Key, ' ');
-  aText += Arc ? "\"kind\": \"arc\",\n" : "\"kind\": \"line\",\n";
-  AppendPoint("\"start\"", E.X1, E.Y1);
-  aText += "\n";
-  aText.append(aIndent, ' ');
-  aText += "}";
+  PutPoint("\"end\"", E.X2, E.Y2);
+  Put(",\n");
+  Pad(Key);
+  Put(Arc ? std::string_view("\"kind\": \"arc\",\n") : std::string_view("\"kind\": \"line\",\n"));
+  PutPoint("\"start\"", E.X1, E.Y1);
+  Put("\n");
+  Pad(aIndent);
+  Put("}");
+  aText.resize(static_cast<std::size_t>(At - aText.data()));
 }
 
 /// Writes a top-level feature whose tree holds the markers of deferred sketches (FeatureJson):

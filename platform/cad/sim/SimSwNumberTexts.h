@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,22 @@ class TNumberTexts
 public:
   TNumberTexts() : FSlots(cSlotCount) {}
 
+  /// The longest text of a number.
+  static constexpr std::size_t cMaxSize = 24;
+
   void Append(std::string& aText, double aValue)
+  {
+    std::array<char, cMaxSize> Text{};
+    aText.append(Text.data(), static_cast<std::size_t>(Put(Text.data(), aValue) - Text.data()));
+  }
+
+  /// Writes the number's text at aAt (room for cMaxSize characters); returns its end.
+  char* Put(char* aAt, double aValue)
   {
     if (!std::isfinite(aValue))
     {
-      aText += "null";
-      return;
+      std::memcpy(aAt, "null", 4);
+      return aAt + 4;
     }
     const auto Bits = std::bit_cast<std::uint64_t>(aValue);
     TSlot& Slot = FSlots[(Bits * 0x9E3779B97F4A7C15ULL) >> (64 - cSlotBits)];
@@ -41,7 +52,8 @@ public:
       Slot.Size = static_cast<std::uint8_t>(End - Slot.Text.data());
       Slot.Bits = Bits;
     }
-    aText.append(Slot.Text.data(), Slot.Size);
+    std::memcpy(aAt, Slot.Text.data(), Slot.Size);
+    return aAt + Slot.Size;
   }
 
 private:

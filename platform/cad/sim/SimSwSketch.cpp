@@ -737,8 +737,8 @@ std::shared_ptr<ISketch> TSimSwModel::ActiveSketch()
 std::shared_ptr<ISketchSegment> TSimSwModel::CreateLine(double aX1, double aY1, double, double aX2,
                                                         double aY2, double)
 {
-  if (Session->Enter("ISketchManager.CreateLine") != sfNone || !Active ||
-      (aX1 == aX2 && aY1 == aY2))
+  static const std::string cCall = "ISketchManager.CreateLine";
+  if (Session->Enter(cCall) != sfNone || !Active || (aX1 == aX2 && aY1 == aY2))
     return nullptr;
   TSimSwEntity E;
   E.Kind = sekLine;
@@ -753,7 +753,8 @@ std::shared_ptr<ISketchSegment> TSimSwModel::CreateArc(double aXC, double aYC, d
                                                        double aY1, double, double aX2, double aY2,
                                                        double, short aDirection)
 {
-  if (Session->Enter("ISketchManager.CreateArc") != sfNone || !Active)
+  static const std::string cCall = "ISketchManager.CreateArc";
+  if (Session->Enter(cCall) != sfNone || !Active)
     return nullptr;
   const double R = std::hypot(aX1 - aXC, aY1 - aYC);
   if (!(R > 0) || (aDirection != 1 && aDirection != -1))

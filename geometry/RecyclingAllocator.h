@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANTORI_ADDRESS_CHECKS 1
@@ -44,38 +43,30 @@ public:
 
   T* allocate(std::size_t aCount)
   {
-    if (aCount == 1 && !Ended())
+    TKept& Kept = ThisThread();
+    if (aCount == 1 && Kept.Count > 0)
     {
-      std::vector<T*>& Kept = Blocks().Kept;
-      if (!Kept.empty())
-      {
-        T* Block = Kept.back();
-        Kept.pop_back();
-        VANTORI_BLOCK_REUSED(Block);
-        return Block;
-      }
+      T* Block = Kept.Blocks[--Kept.Count];
+      VANTORI_BLOCK_REUSED(Block);
+      return Block;
     }
     return std::allocator<T>().allocate(aCount);
   }
 
   void deallocate(T* aBlock, std::size_t aCount) noexcept
   {
-    if (aCount == 1 && !Ended())
+    TKept& Kept = ThisThread();
+    if (aCount == 1 && !Kept.Ended && Kept.Count < cKeptBlocks && (Kept.Blocks || Start(Kept)))
     {
-      std::vector<T*>& Kept = Blocks().Kept;
-      if (Kept.size() < cKeptBlocks)
-      {
-        // Room for every kept block was made when the list was first used: no allocation here.
-        VANTORI_BLOCK_KEPT(aBlock);
-        Kept.push_back(aBlock);
-        return;
-      }
+      VANTORI_BLOCK_KEPT(aBlock);
+      Kept.Blocks[Kept.Count++] = aBlock;
+      return;
     }
     std::allocator<T>().deallocate(aBlock, aCount);
   }
 
   /// How many freed blocks this thread keeps now (for tests).
-  static std::size_t KeptCount() { return Ended() ? 0 : Blocks().Kept.size(); }
+  static std::size_t KeptCount() { return ThisThread().Count; }
 
   template <class U>
   bool operator==(const TRecyclingAllocator<U>&) const noexcept
@@ -84,32 +75,53 @@ public:
   }
 
 private:
-  struct TBlocks
+  /// A thread's kept blocks: plain data, so that each use is one look-up of the thread's copy.
+  struct TKept
   {
-    std::vector<T*> Kept;
-    TBlocks() { Kept.reserve(cKeptBlocks); }
-    ~TBlocks()
+    T** Blocks = nullptr; // room for cKeptBlocks, made on first use
+    std::size_t Count = 0;
+    bool Ended = false; // the thread is ending: nothing is kept any more
+  };
+  /// Gives the thread's kept blocks back to the heap when the thread ends.
+  struct TReturnAtEnd
+  {
+    TReturnAtEnd() = default;
+    TReturnAtEnd(const TReturnAtEnd&) = delete;
+    TReturnAtEnd& operator=(const TReturnAtEnd&) = delete;
+    ~TReturnAtEnd()
     {
-      for (T* Block : Kept)
+      TKept& Kept = ThisThread();
+      while (Kept.Count > 0)
       {
+        T* Block = Kept.Blocks[--Kept.Count];
         VANTORI_BLOCK_REUSED(Block);
         std::allocator<T>().deallocate(Block, 1);
       }
-      Kept.clear();
-      Ended() = true;
+      std::allocator<T*>().deallocate(Kept.Blocks, cKeptBlocks);
+      Kept.Blocks = nullptr;
+      Kept.Ended = true;
     }
-    TBlocks(const TBlocks&) = delete;
-    TBlocks& operator=(const TBlocks&) = delete;
   };
-  static TBlocks& Blocks()
+
+  static TKept& ThisThread() noexcept
   {
-    thread_local TBlocks tBlocks;
-    return tBlocks;
+    thread_local TKept tKept;
+    return tKept;
   }
-  /// Whether this thread's kept blocks are gone (the thread is ending).
-  static bool& Ended()
+
+  /// Makes the room for the thread's kept blocks and has it given back when the thread ends;
+  /// false (nothing kept) when there is no memory for it.
+  static bool Start(TKept& aKept) noexcept
   {
-    thread_local bool tEnded = false;
-    return tEnded;
+    try
+    {
+      thread_local TReturnAtEnd tReturn;
+      aKept.Blocks = std::allocator<T*>().allocate(cKeptBlocks);
+      return true;
+    }
+    catch (...)
+    {
+      return false;
+    }
   }
 };

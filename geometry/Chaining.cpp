@@ -2,6 +2,7 @@
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/ChainPool.h"
 
+#include <cmath>
 #include <vector>
 
 bool CopiesAsItIs(const TOutlineObject& e)
@@ -37,10 +38,11 @@ bool ChainsInPlace(const TBoardOutlineObjectList& aList)
 // Whether the list's own elements are one closed chain as they stand, which the chain pool would
 // grow element by element in list order: two or more lines and arcs each as its copy and held by
 // this list alone, each starting exactly where the one before ends, none but the last ending
-// within aTol of the first one's start, the last one doing so. (Growing from the first element,
-// the pool's first candidate is then always the next element, met at its start, with no gap to
-// close, and the chain closes at the last one.)
-bool IsOneClosedChainInOrder(const TBoardOutlineObjectList& aList, double aTol)
+// within aTol of the first one's start, the last one doing so (by SamePointWithin where the pool
+// closes gaps, else by PointsMatchWithin, on finite points only, as that test reports the others).
+// Growing from the first element, the pool's first candidate is then always the next element, met
+// at its start, with no gap to close, and the chain closes at the last one.
+bool IsOneClosedChainInOrder(const TBoardOutlineObjectList& aList, double aTol, bool aGapClosing)
 {
   const int n = aList.Count();
   if (n < 2)
@@ -55,8 +57,16 @@ bool IsOneClosedChainInOrder(const TBoardOutlineObjectList& aList, double aTol)
       return false;
     if (Before && !(e.X1 == Before->X2 && e.Y1 == Before->Y2))
       return false;
-    const bool Closes =
-        TBoardOutlineObjectList::SamePointWithin(e.X2, e.Y2, First.X1, First.Y1, aTol);
+    bool Closes = false;
+    if (aGapClosing)
+      Closes = TBoardOutlineObjectList::SamePointWithin(e.X2, e.Y2, First.X1, First.Y1, aTol);
+    else
+    {
+      if (!std::isfinite(e.X1) || !std::isfinite(e.Y1) || !std::isfinite(e.X2) ||
+          !std::isfinite(e.Y2) || std::isnan(aTol))
+        return false;
+      Closes = TBoardOutlineObjectList::PointsMatchWithin(e.X2, e.Y2, First.X1, First.Y1, aTol);
+    }
     if (Closes != (i == n - 1))
       return false;
     Before = &e;
@@ -195,7 +205,7 @@ TInPlace GrowShapesInPlace(const TBoardOutlineObjectList& aList, double aTol, si
 {
   std::vector<std::shared_ptr<TBoardOutlineObjectList>> Closed;
   std::shared_ptr<TBoardOutlineObjectList> LastOpen;
-  if (IsOneClosedChainInOrder(aList, aTol))
+  if (IsOneClosedChainInOrder(aList, aTol, true))
   {
     // The one closed chain the pool would grow: these elements, in this order, unchanged.
     auto Chain = std::make_shared<TBoardOutlineObjectList>();
@@ -269,6 +279,18 @@ bool TBoardOutlineObjectList::ChainShapesWithErrorList(double aTolerance, TOutli
 
 bool TBoardOutlineObjectList::ChainShapes(double aTolerance, TOutlineLists& Lists)
 {
+  if (IsOneClosedChainInOrder(*this, aTolerance, false))
+  {
+    // The one shape the pool would grow: these elements, in this order, unchanged.
+    auto Shape = std::make_shared<TBoardOutlineObjectList>();
+    Shape->AddListProperties(*this);
+    Shape->Reserve(Count());
+    for (const auto& e : *this)
+      Shape->Add(e);
+    Lists.Add(Shape);
+    ClearList();
+    return true;
+  }
   if (ChainsInPlace(*this))
   {
     std::vector<std::shared_ptr<TBoardOutlineObjectList>> Shapes;

@@ -615,6 +615,43 @@ TEST(Chaining, ChainShapesGivesTheShapesOfCreateShapes)
   }
 }
 
+TEST(Chaining, ChainShapesOfAListInOrderWithANumberThatIsNoneReportsAsCreateShapes)
+{
+  // A polygon's outline in order with one point not a number: such a list is chained, not taken
+  // whole, so the match tests that meet the point say so (OnInvalidPointTest) as the chaining of
+  // copies does, and the shapes are the same.
+  const auto Make = [](TBoardOutlineObjectList& L)
+  {
+    L.AddLine(0, 0, 100, 0);
+    L.AddLine(100, 0, 100, std::nan(""));
+    L.AddLine(100, std::nan(""), 0, 100);
+    L.AddLine(0, 100, 0, 0);
+  };
+  std::vector<std::string> Said;
+  TBoardOutlineObjectList::OnInvalidPointTest = [&](const std::string& aText)
+  { Said.push_back(aText); };
+  TBoardOutlineObjectList Reference;
+  Make(Reference);
+  TOutlineLists Expected(true);
+  const bool ExpectedResult = Reference.CreateShapes(1, 1, Expected);
+  const auto SaidByCopies = Said;
+  Said.clear();
+  TBoardOutlineObjectList L;
+  Make(L);
+  TOutlineLists Got(true);
+  const bool Result = L.ChainShapes(1, Got);
+  TBoardOutlineObjectList::OnInvalidPointTest = nullptr;
+  EXPECT_FALSE(SaidByCopies.empty());
+  EXPECT_FALSE(Said.empty());
+  for (const auto& Text : Said)
+    EXPECT_NE(std::find(SaidByCopies.begin(), SaidByCopies.end(), Text), SaidByCopies.end())
+        << Text;
+  EXPECT_EQ(Result, ExpectedResult);
+  ASSERT_EQ(Got.Count(), Expected.Count());
+  for (int i = 0; i < Got.Count(); ++i)
+    EXPECT_EQ(Geometry(*Got[i]), Geometry(*Expected[i])) << "list " << i;
+}
+
 // ---- Sorting -----------------------------------------------------------------------------------
 
 TEST(Chaining, SortShapesPutsOuterFirstCounterClockwise)

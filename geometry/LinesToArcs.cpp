@@ -3,6 +3,7 @@
 #include "geometry/ChainPool.h"
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
+#include "geometry/TurnedPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +21,10 @@ void TurnNextLineOntoXAxis(const TBoardOutlineObjectList& aList, int i, double a
   const TOutlineObject& Line = *aList.GetRecord(i);
   const TOutlineObject& Next = *aList.GetRecord(i + 1);
   const double Turn = DegreesToRadians(-Line.CalculateAngleOfLineExt(aAngleTol));
-  TOutlineObject::RotatePoint(Next.X1, Next.Y1, Line.X1, Line.Y1, Turn, true, aTurned.X1,
-                              aTurned.Y1);
-  TOutlineObject::RotatePoint(Next.X2, Next.Y2, Line.X1, Line.Y1, Turn, true, aTurned.X2,
-                              aTurned.Y2);
+  const double c = std::cos(Turn);
+  const double s = std::sin(Turn);
+  TurnPoint(Next.X1, Next.Y1, Line.X1, Line.Y1, c, s, true, aTurned.X1, aTurned.Y1);
+  TurnPoint(Next.X2, Next.Y2, Line.X1, Line.Y1, c, s, true, aTurned.X2, aTurned.Y2);
 }
 
 /// The open arc takes aLine's end point; its angles follow from its end points.

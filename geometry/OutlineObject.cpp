@@ -264,8 +264,10 @@ bool TOutlineObject::CalcEquationOfLineAtRightAngleThroughPoint(double px, doubl
   if (Element != etLine)
     return false;
   TOutlineObject Turned(etLine, 0, 0, 0, 0, 0, 0, 0, 0, 0, false);
-  RotatePoint(X1, Y1, px, py, std::numbers::pi / 2.0, true, Turned.X1, Turned.Y1);
-  RotatePoint(X2, Y2, px, py, std::numbers::pi / 2.0, true, Turned.X2, Turned.Y2);
+  double Cos = 0, Sin = 0;
+  QuarterTurn(Cos, Sin);
+  TurnPoint(X1, Y1, px, py, Cos, Sin, true, Turned.X1, Turned.Y1);
+  TurnPoint(X2, Y2, px, py, Cos, Sin, true, Turned.X2, Turned.Y2);
   return Turned.CalcEquationOfLine(m, c);
 }
 

@@ -4,6 +4,9 @@
 
 #include "geometry/OutlineObject.h"
 
+#include <cmath>
+#include <numbers>
+
 /// The point (xi, yi) turned counter-clockwise about (xo, yo) by the angle whose cosine and sine
 /// are c and s; (xo, yo) added back only when aOffset.
 inline void TurnPoint(double xi, double yi, double xo, double yo, double c, double s, bool aOffset,
@@ -29,4 +32,13 @@ inline void TurnObject(TOutlineObject& E, double xo, double yo, double c, double
   TurnPoint(E.xc, E.yc, xo, yo, c, s, true, E.xc, E.yc);
   if (E.Element == etArc)
     E.CalculateArcAnglesUsingEndPointsWithTolerance(aTol);
+}
+
+/// The cosine and sine of a quarter turn, worked out once (RotatePoint by pi / 2 gives the same).
+inline void QuarterTurn(double& c, double& s)
+{
+  static const double cCos = std::cos(std::numbers::pi / 2.0);
+  static const double cSin = std::sin(std::numbers::pi / 2.0);
+  c = cCos;
+  s = cSin;
 }

@@ -553,7 +553,8 @@ void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
   const auto Block = std::make_shared<TBlockOutput>(aOut);
   nlohmann::detail::serializer<json> Serializer(Block, ' ', json::error_handler_t::strict);
   Block->write_characters(Text.data(), ListAt);
-  TNumberTexts NumberTexts;
+  // A number's text is the same in every document: the texts kept go from one save to the next.
+  thread_local TNumberTexts NumberTexts;
   if (aModel.Top.empty())
     Block->write_characters("[]", 2);
   else

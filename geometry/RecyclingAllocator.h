@@ -1,11 +1,13 @@
-// An allocator that keeps the blocks of single objects freed by a thread for the next objects
-// that thread makes: outline elements are made and dropped by the hundred thousand a few hundred
+// An allocator that keeps the blocks of single objects freed for the next objects made: outline
+// elements are made and dropped by the hundred thousand a few hundred
 // at a time (a text's strokes, outlines and shapes), and the general heap costs more per block of
 // that size than the rest of making one.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANTORI_ADDRESS_CHECKS 1
@@ -25,9 +27,12 @@
 #define VANTORI_BLOCK_REUSED(aBlock) ((void)(aBlock))
 #endif
 
-/// Allocates one T at a time from the blocks this thread freed before (at most cKeptBlocks kept;
-/// the rest go back to the heap), anything else from std::allocator. The kept blocks go back to
-/// the heap when the thread ends; a block freed after that goes straight back too.
+/// Allocates one T at a time from the blocks freed before (at most cKeptBlocks kept; the rest go
+/// back to the heap), anything else from std::allocator. The kept blocks are the program's (the
+/// library's, when it is loaded as one), taken and given under a lock any thread may hold; they go
+/// back to the heap when the program ends or the library is unloaded, and a block freed after that
+/// goes straight back too. (Not kept per thread: a library unloaded while a thread holds data of
+/// its own in it leaves that data to the leak checker, which cannot read it.)
 template <class T>
 class TRecyclingAllocator
 {
@@ -43,30 +48,49 @@ public:
 
   T* allocate(std::size_t aCount)
   {
-    TKept& Kept = ThisThread();
-    if (aCount == 1 && Kept.Count > 0)
+    if (aCount == 1 && !sEnded)
     {
-      T* Block = Kept.Blocks[--Kept.Count];
-      VANTORI_BLOCK_REUSED(Block);
-      return Block;
+      TKept& Kept = Blocks();
+      Kept.Lock();
+      T* Block = Kept.Count > 0 ? Kept.Blocks[--Kept.Count] : nullptr;
+      Kept.Unlock();
+      if (Block)
+      {
+        VANTORI_BLOCK_REUSED(Block);
+        return Block;
+      }
     }
     return std::allocator<T>().allocate(aCount);
   }
 
   void deallocate(T* aBlock, std::size_t aCount) noexcept
   {
-    TKept& Kept = ThisThread();
-    if (aCount == 1 && !Kept.Ended && Kept.Count < cKeptBlocks && (Kept.Blocks || Start(Kept)))
+    if (aCount == 1 && !sEnded)
     {
-      VANTORI_BLOCK_KEPT(aBlock);
-      Kept.Blocks[Kept.Count++] = aBlock;
-      return;
+      TKept& Kept = Blocks();
+      Kept.Lock();
+      const bool Keep = Kept.Count < cKeptBlocks;
+      if (Keep)
+      {
+        VANTORI_BLOCK_KEPT(aBlock);
+        Kept.Blocks[Kept.Count++] = aBlock;
+      }
+      Kept.Unlock();
+      if (Keep)
+        return;
     }
     std::allocator<T>().deallocate(aBlock, aCount);
   }
 
-  /// How many freed blocks this thread keeps now (for tests).
-  static std::size_t KeptCount() { return ThisThread().Count; }
+  /// How many freed blocks are kept now (for tests).
+  static std::size_t KeptCount()
+  {
+    TKept& Kept = Blocks();
+    Kept.Lock();
+    const std::size_t Count = Kept.Count;
+    Kept.Unlock();
+    return Count;
+  }
 
   template <class U>
   bool operator==(const TRecyclingAllocator<U>&) const noexcept
@@ -75,53 +99,40 @@ public:
   }
 
 private:
-  /// A thread's kept blocks: plain data, so that each use is one look-up of the thread's copy.
   struct TKept
   {
-    T** Blocks = nullptr; // room for cKeptBlocks, made on first use
+    std::atomic_flag Busy; // clear when made
     std::size_t Count = 0;
-    bool Ended = false; // the thread is ending: nothing is kept any more
-  };
-  /// Gives the thread's kept blocks back to the heap when the thread ends.
-  struct TReturnAtEnd
-  {
-    TReturnAtEnd() = default;
-    TReturnAtEnd(const TReturnAtEnd&) = delete;
-    TReturnAtEnd& operator=(const TReturnAtEnd&) = delete;
-    ~TReturnAtEnd()
+    T* Blocks[cKeptBlocks] = {};
+
+    TKept() = default;
+    TKept(const TKept&) = delete;
+    TKept& operator=(const TKept&) = delete;
+    ~TKept()
     {
-      TKept& Kept = ThisThread();
-      while (Kept.Count > 0)
+      sEnded = true;
+      while (Count > 0)
       {
-        T* Block = Kept.Blocks[--Kept.Count];
+        T* Block = Blocks[--Count];
         VANTORI_BLOCK_REUSED(Block);
         std::allocator<T>().deallocate(Block, 1);
       }
-      std::allocator<T*>().deallocate(Kept.Blocks, cKeptBlocks);
-      Kept.Blocks = nullptr;
-      Kept.Ended = true;
     }
+    // Held for a few instructions at a time: a thread that finds it held yields until it is free.
+    void Lock() noexcept
+    {
+      while (Busy.test_and_set(std::memory_order_acquire))
+        std::this_thread::yield();
+    }
+    void Unlock() noexcept { Busy.clear(std::memory_order_release); }
   };
 
-  static TKept& ThisThread() noexcept
+  static TKept& Blocks() noexcept
   {
-    thread_local TKept tKept;
-    return tKept;
+    static TKept sKept;
+    return sKept;
   }
 
-  /// Makes the room for the thread's kept blocks and has it given back when the thread ends;
-  /// false (nothing kept) when there is no memory for it.
-  static bool Start(TKept& aKept) noexcept
-  {
-    try
-    {
-      thread_local TReturnAtEnd tReturn;
-      aKept.Blocks = std::allocator<T*>().allocate(cKeptBlocks);
-      return true;
-    }
-    catch (...)
-    {
-      return false;
-    }
-  }
+  /// Whether the kept blocks are gone (the program is ending or the library is being unloaded).
+  static inline bool sEnded = false;
 };

@@ -1,6 +1,6 @@
-// Blocks freed by a thread kept for its next objects: a kept block handed out again, never two
-// objects in one block, no more kept than the limit, each thread its own, and an element made in
-// a kept block made anew.
+// Freed blocks kept for the next objects: a kept block handed out again, never two objects in one
+// block (also with threads making and freeing at once), no more kept than the limit, and an
+// element made in a kept block made anew.
 #include "geometry/RecyclingAllocator.h"
 
 #include "geometry/OutlineObject.h"
@@ -66,22 +66,54 @@ TEST(RecyclingAllocatorTest, AFreedBlockIsHandedOutAgainAndLiveBlocksAreDistinct
   DropKept();
 }
 
-TEST(RecyclingAllocatorTest, EachThreadKeepsWhatItFreed)
+TEST(RecyclingAllocatorTest, ABlockFreedByAnotherThreadIsKeptForAll)
 {
   DropKept();
   TAllocator A;
-  // A block made here and freed by another thread is kept by that thread, not by this one.
   TBlockOf64* Made = A.allocate(1);
-  std::size_t KeptThere = 0;
-  std::thread Other(
-      [&]
-      {
-        TAllocator().deallocate(Made, 1);
-        KeptThere = TAllocator::KeptCount();
-      });
+  std::thread Other([&] { TAllocator().deallocate(Made, 1); });
   Other.join();
-  EXPECT_EQ(KeptThere, 1U);
-  EXPECT_EQ(TAllocator::KeptCount(), 0U);
+  EXPECT_EQ(TAllocator::KeptCount(), 1U);
+  EXPECT_EQ(A.allocate(1), Made);
+  A.deallocate(Made, 1);
+  DropKept();
+}
+
+TEST(RecyclingAllocatorTest, ThreadsMakingAndFreeingAtOnceNeverShareABlock)
+{
+  DropKept();
+  // Four threads each keep 200 blocks live at a time, writing their own mark into each and
+  // checking it before freeing it: a block handed out twice would show another thread's mark.
+  std::vector<std::thread> Threads;
+  std::vector<int> Wrong(4, 0);
+  for (int T = 0; T < 4; ++T)
+    Threads.emplace_back(
+        [T, &Wrong]
+        {
+          TAllocator A;
+          std::vector<TBlockOf64*> Live;
+          for (int Round = 0; Round < 200; ++Round)
+          {
+            for (int I = 0; I < 200; ++I)
+            {
+              TBlockOf64* P = A.allocate(1);
+              P->Bytes[0] = static_cast<char>('A' + T);
+              Live.push_back(P);
+            }
+            for (TBlockOf64* P : Live)
+            {
+              if (P->Bytes[0] != 'A' + T)
+                ++Wrong[static_cast<size_t>(T)];
+              A.deallocate(P, 1);
+            }
+            Live.clear();
+          }
+        });
+  for (auto& T : Threads)
+    T.join();
+  EXPECT_EQ(Wrong, std::vector<int>(4, 0));
+  EXPECT_LE(TAllocator::KeptCount(), TAllocator::cKeptBlocks);
+  DropKept();
 }
 
 TEST(RecyclingAllocatorTest, AnElementMadeWhereAnotherWasIsMadeAnew)

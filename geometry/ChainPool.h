@@ -16,6 +16,10 @@ enum class TChainFamily
   cfShapes
 };
 
+/// Whether an element's copy (TOutlineObject::CreateFromRecord) equals it: a circle's copy, and
+/// that of an arc given without its end points or without its radius and angles, completes them.
+bool CopiesAsItIs(const TOutlineObject& e);
+
 /// True when elements of kind aKind have end points that chain with their
 /// neighbours in the given family; the others are closed by themselves.
 bool IsChainableKind(TElementType aKind, TChainFamily aFamily);

@@ -2,7 +2,18 @@
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/ChainPool.h"
 
+#include <cmath>
 #include <vector>
+
+bool CopiesAsItIs(const TOutlineObject& e)
+{
+  if (e.Element == etCircle)
+    return false;
+  if (e.Element != etArc)
+    return true;
+  return !(e.X1 == 0 && e.Y1 == 0 && e.X2 == 0 && e.Y2 == 0) &&
+         !(e.Rad == 0 && e.StartAngle == 0 && e.EndAngle == 0);
+}
 
 namespace
 {
@@ -14,18 +25,6 @@ std::vector<TBoardOutlineObjectList::TElement> ItemsOf(const TBoardOutlineObject
   return {aList.begin(), aList.end()};
 }
 
-// Whether an element's copy (TOutlineObject::CreateFromRecord) equals it: a circle's copy, and
-// that of an arc given without its end points or without its radius and angles, completes them.
-bool CopiesAsItIs(const TOutlineObject& e)
-{
-  if (e.Element == etCircle)
-    return false;
-  if (e.Element != etArc)
-    return true;
-  return !(e.X1 == 0 && e.Y1 == 0 && e.X2 == 0 && e.Y2 == 0) &&
-         !(e.Rad == 0 && e.StartAngle == 0 && e.EndAngle == 0);
-}
-
 // Whether chains may be grown from the list's own elements instead of copies of them: no one
 // else holds any of them (no one sees them change), and each is what its copy would be.
 bool ChainsInPlace(const TBoardOutlineObjectList& aList)
@@ -33,6 +32,45 @@ bool ChainsInPlace(const TBoardOutlineObjectList& aList)
   for (const auto& e : aList)
     if (e.use_count() != 1 || !CopiesAsItIs(*e))
       return false;
+  return true;
+}
+
+// Whether the list's own elements are one closed chain as they stand, which the chain pool would
+// grow element by element in list order: two or more lines and arcs each as its copy and held by
+// this list alone, each starting exactly where the one before ends, none but the last ending
+// within aTol of the first one's start, the last one doing so (by SamePointWithin where the pool
+// closes gaps, else by PointsMatchWithin, on finite points only, as that test reports the others).
+// Growing from the first element, the pool's first candidate is then always the next element, met
+// at its start, with no gap to close, and the chain closes at the last one.
+bool IsOneClosedChainInOrder(const TBoardOutlineObjectList& aList, double aTol, bool aGapClosing)
+{
+  const int n = aList.Count();
+  if (n < 2)
+    return false;
+  const TOutlineObject& First = *aList[0];
+  const TOutlineObject* Before = nullptr;
+  for (int i = 0; i < n; ++i)
+  {
+    const auto& Item = aList[i];
+    const TOutlineObject& e = *Item;
+    if ((e.Element != etLine && e.Element != etArc) || Item.use_count() != 1 || !CopiesAsItIs(e))
+      return false;
+    if (Before && !(e.X1 == Before->X2 && e.Y1 == Before->Y2))
+      return false;
+    bool Closes = false;
+    if (aGapClosing)
+      Closes = TBoardOutlineObjectList::SamePointWithin(e.X2, e.Y2, First.X1, First.Y1, aTol);
+    else
+    {
+      if (!std::isfinite(e.X1) || !std::isfinite(e.Y1) || !std::isfinite(e.X2) ||
+          !std::isfinite(e.Y2) || std::isnan(aTol))
+        return false;
+      Closes = TBoardOutlineObjectList::PointsMatchWithin(e.X2, e.Y2, First.X1, First.Y1, aTol);
+    }
+    if (Closes != (i == n - 1))
+      return false;
+    Before = &e;
+  }
   return true;
 }
 
@@ -165,10 +203,22 @@ template <class TAccept>
 TInPlace GrowShapesInPlace(const TBoardOutlineObjectList& aList, double aTol, size_t aMaxClosed,
                            TAccept&& aAccept)
 {
-  if (!ChainsInPlace(aList))
-    return TInPlace::NeedsCopies;
   std::vector<std::shared_ptr<TBoardOutlineObjectList>> Closed;
   std::shared_ptr<TBoardOutlineObjectList> LastOpen;
+  if (IsOneClosedChainInOrder(aList, aTol, true))
+  {
+    // The one closed chain the pool would grow: these elements, in this order, unchanged.
+    auto Chain = std::make_shared<TBoardOutlineObjectList>();
+    Chain->AddListProperties(aList);
+    Chain->Reserve(aList.Count());
+    for (const auto& e : aList)
+      Chain->Add(e);
+    Chain->Closed = true;
+    Closed.push_back(Chain);
+    return aAccept(Closed, LastOpen) ? TInPlace::Made : TInPlace::Refused;
+  }
+  if (!ChainsInPlace(aList))
+    return TInPlace::NeedsCopies;
   TChainPool Pool(ItemsOf(aList), TChainFamily::cfShapes, aTol, true);
   Pool.HoldObjects();
   while (!Pool.IsEmpty() && Closed.size() <= aMaxClosed)
@@ -229,6 +279,18 @@ bool TBoardOutlineObjectList::ChainShapesWithErrorList(double aTolerance, TOutli
 
 bool TBoardOutlineObjectList::ChainShapes(double aTolerance, TOutlineLists& Lists)
 {
+  if (IsOneClosedChainInOrder(*this, aTolerance, false))
+  {
+    // The one shape the pool would grow: these elements, in this order, unchanged.
+    auto Shape = std::make_shared<TBoardOutlineObjectList>();
+    Shape->AddListProperties(*this);
+    Shape->Reserve(Count());
+    for (const auto& e : *this)
+      Shape->Add(e);
+    Lists.Add(Shape);
+    ClearList();
+    return true;
+  }
   if (ChainsInPlace(*this))
   {
     std::vector<std::shared_ptr<TBoardOutlineObjectList>> Shapes;

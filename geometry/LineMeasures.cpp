@@ -2,6 +2,7 @@
 // their circles meet.
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/GeometryNumbers.h"
+#include "geometry/TurnedPoints.h"
 
 #include <cmath>
 #include <numbers>
@@ -31,8 +32,10 @@ void TurnedAboutMidpoint(const TOutlineObject& e, double& ax, double& ay, double
 {
   const double mx = (e.X1 + e.X2) / 2.0;
   const double my = (e.Y1 + e.Y2) / 2.0;
-  TOutlineObject::RotatePoint(e.X1, e.Y1, mx, my, std::numbers::pi / 2.0, true, ax, ay);
-  TOutlineObject::RotatePoint(e.X2, e.Y2, mx, my, std::numbers::pi / 2.0, true, bx, by);
+  double c = 0, s = 0;
+  QuarterTurn(c, s);
+  TurnPoint(e.X1, e.Y1, mx, my, c, s, true, ax, ay);
+  TurnPoint(e.X2, e.Y2, mx, my, c, s, true, bx, by);
 }
 
 /// Where the circles of two arcs meet, in the frame that puts the first centre

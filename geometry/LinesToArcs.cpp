@@ -1,7 +1,9 @@
 // Lines back to arcs: runs of short chords of one circle replaced by arcs or one circle.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/ChainPool.h"
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
+#include "geometry/TurnedPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +21,10 @@ void TurnNextLineOntoXAxis(const TBoardOutlineObjectList& aList, int i, double a
   const TOutlineObject& Line = *aList.GetRecord(i);
   const TOutlineObject& Next = *aList.GetRecord(i + 1);
   const double Turn = DegreesToRadians(-Line.CalculateAngleOfLineExt(aAngleTol));
-  TOutlineObject::RotatePoint(Next.X1, Next.Y1, Line.X1, Line.Y1, Turn, true, aTurned.X1,
-                              aTurned.Y1);
-  TOutlineObject::RotatePoint(Next.X2, Next.Y2, Line.X1, Line.Y1, Turn, true, aTurned.X2,
-                              aTurned.Y2);
+  const double c = std::cos(Turn);
+  const double s = std::sin(Turn);
+  TurnPoint(Next.X1, Next.Y1, Line.X1, Line.Y1, c, s, true, aTurned.X1, aTurned.Y1);
+  TurnPoint(Next.X2, Next.Y2, Line.X1, Line.Y1, c, s, true, aTurned.X2, aTurned.Y2);
 }
 
 /// The open arc takes aLine's end point; its angles follow from its end points.
@@ -231,7 +233,12 @@ bool TBoardOutlineObjectList::LinesToArcs(double aTolerance, bool /*aTraces*/)
   if (!O.MakeShape(aTolerance))
     return false;
   ClearList();
-  AddDataFromList(O);
+  // The shape's elements are this list's own now; copies of them only where a copy would differ
+  // (a run gone all the way round, a circle).
+  if (std::all_of(O.begin(), O.end(), [](const TElement& e) { return CopiesAsItIs(*e); }))
+    MoveObjectsFromList(O);
+  else
+    AddDataFromList(O);
   MergeFirstAndLastArc(*this, aTolerance, true);
   return true;
 }

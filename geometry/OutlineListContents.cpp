@@ -2,6 +2,7 @@
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
+#include "geometry/TurnedPoints.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -181,8 +182,9 @@ void TBoardOutlineObjectList::MoveObjectsFromLists(TOutlineLists& aLists)
 
 void TBoardOutlineObjectList::ClearList()
 {
-  for (int i = Count() - 1; i >= 0; --i)
-    Delete(i);
+  // The last element first, as deleting them one by one from the end would.
+  while (!FItems.empty())
+    FItems.pop_back();
 }
 
 void TBoardOutlineObjectList::InsertList(const TBoardOutlineObjectList& aList)
@@ -417,8 +419,11 @@ int TBoardOutlineObjectList::FindZeroLengthLines(double MaxLength)
 void TBoardOutlineObjectList::RotateAroundPointWithTolerance(double aAngleInDegress, double axo,
                                                              double ayo, double aTol)
 {
+  const double a = DegreesToRadians(aAngleInDegress);
+  const double c = std::cos(a);
+  const double s = std::sin(a);
   for (const auto& Obj : FItems)
-    Obj->RotateObjectWithTolerance(axo, ayo, aAngleInDegress, aTol);
+    TurnObject(*Obj, axo, ayo, c, s, aTol);
 }
 
 void TBoardOutlineObjectList::RotateAroundPoint(double AngleInDegress, double xo, double yo)

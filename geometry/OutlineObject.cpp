@@ -3,6 +3,8 @@
 
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
+#include "geometry/RecyclingAllocator.h"
+#include "geometry/TurnedPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +63,9 @@ std::shared_ptr<TOutlineObject> TOutlineObject::Create(TElementType aElement, do
                                                        double aStartAngle, double aEndAngle,
                                                        bool aIsCw)
 {
-  return std::make_shared<TOutlineObject>(aElement, aX1, aY1, aX2, aY2, aXC, aYC, aRad, aStartAngle,
-                                          aEndAngle, aIsCw);
+  return std::allocate_shared<TOutlineObject>(TRecyclingAllocator<TOutlineObject>(), aElement, aX1,
+                                              aY1, aX2, aY2, aXC, aYC, aRad, aStartAngle, aEndAngle,
+                                              aIsCw);
 }
 
 std::shared_ptr<TOutlineObject> TOutlineObject::CreateFromRecord(const TOutlineObject& aRec)
@@ -261,8 +264,10 @@ bool TOutlineObject::CalcEquationOfLineAtRightAngleThroughPoint(double px, doubl
   if (Element != etLine)
     return false;
   TOutlineObject Turned(etLine, 0, 0, 0, 0, 0, 0, 0, 0, 0, false);
-  RotatePoint(X1, Y1, px, py, std::numbers::pi / 2.0, true, Turned.X1, Turned.Y1);
-  RotatePoint(X2, Y2, px, py, std::numbers::pi / 2.0, true, Turned.X2, Turned.Y2);
+  double Cos = 0, Sin = 0;
+  QuarterTurn(Cos, Sin);
+  TurnPoint(X1, Y1, px, py, Cos, Sin, true, Turned.X1, Turned.Y1);
+  TurnPoint(X2, Y2, px, py, Cos, Sin, true, Turned.X2, Turned.Y2);
   return Turned.CalcEquationOfLine(m, c);
 }
 
@@ -289,28 +294,14 @@ void TOutlineObject::SetArcDirection()
 void TOutlineObject::RotatePoint(double xi, double yi, double xo, double yo, double AngleInRadians,
                                  bool offset, double& x, double& y)
 {
-  const double c = std::cos(AngleInRadians);
-  const double s = std::sin(AngleInRadians);
-  const double dx = xi - xo;
-  const double dy = yi - yo;
-  x = c * dx - s * dy;
-  y = s * dx + c * dy;
-  if (offset)
-  {
-    x += xo;
-    y += yo;
-  }
+  TurnPoint(xi, yi, xo, yo, std::cos(AngleInRadians), std::sin(AngleInRadians), offset, x, y);
 }
 
 void TOutlineObject::RotateObjectWithTolerance(double axo, double ayo, double aAngleInDegrees,
                                                double aTol)
 {
   const double a = DegreesToRadians(aAngleInDegrees);
-  RotatePoint(X1, Y1, axo, ayo, a, true, X1, Y1);
-  RotatePoint(X2, Y2, axo, ayo, a, true, X2, Y2);
-  RotatePoint(xc, yc, axo, ayo, a, true, xc, yc);
-  if (Element == etArc)
-    CalculateArcAnglesUsingEndPointsWithTolerance(aTol);
+  TurnObject(*this, axo, ayo, std::cos(a), std::sin(a), aTol);
 }
 
 void TOutlineObject::RotateObject(double xo, double yo, double AngleInDegrees)

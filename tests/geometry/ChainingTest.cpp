@@ -417,6 +417,61 @@ const TShapeCase cShapeCases[] = {
        L.AddArc(-100, -0.5, 100, -0.5, 0, -0.5, 100, 180, 360);
      },
      true, false},
+    // Lists whose elements already follow one another end to start, as a wide stroke's outline is
+    // made: taken whole where the chain would be, chained where it closes early or stays open.
+    {"a ten-sided outline in order",
+     [](TBoardOutlineObjectList& L)
+     {
+       const double P[11][2] = {{0, 10},  {100, 10}, {107, 7}, {110, 0}, {107, -7}, {100, -10},
+                                {0, -10}, {-7, -7},  {-10, 0}, {-7, 7},  {0, 10}};
+       for (int i = 0; i < 10; ++i)
+         L.AddLine(P[i][0], P[i][1], P[i + 1][0], P[i + 1][1]);
+     },
+     true, true},
+    {"in order, an arc among the lines, the last ending across a gap from the start",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddArc(100, 0, 0, 100, 0, 0, 100, 0, 90);
+       L.AddLine(0, 100, 0.5, 0.4);
+     },
+     true, true},
+    {"in order, closing at its third element, a fourth going on",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0, 50, 80);
+       L.AddLine(50, 80, 0.5, 0.5);
+       L.AddLine(0.5, 0.5, 300, 300);
+     },
+     false, true},
+    {"in order, its second element ending beside the start",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0, 0.5, 0);
+       L.AddLine(0.5, 0, 50, 80);
+       L.AddLine(50, 80, 0, 0);
+     },
+     false, true},
+    {"in order but never closing",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0, 50, 80);
+       L.AddLine(50, 80, 0, 50);
+     },
+     false, true},
+    {"in order, joints a hair apart, closing at the last",
+     [](TBoardOutlineObjectList& L)
+     {
+       L.AddLine(0, 0, 100, 0);
+       L.AddLine(100, 0.25, 50, 80);
+       L.AddLine(50, 80, 0, 0);
+     },
+     true, true},
+    {"one line whose ends meet", [](TBoardOutlineObjectList& L) { L.AddLine(0, 0, 0.5, 0); }, false,
+     true},
 };
 } // namespace
 
@@ -558,6 +613,43 @@ TEST(Chaining, ChainShapesGivesTheShapesOfCreateShapes)
         EXPECT_TRUE(L.IsEmpty()) << "its elements went to the shapes";
     }
   }
+}
+
+TEST(Chaining, ChainShapesOfAListInOrderWithANumberThatIsNoneReportsAsCreateShapes)
+{
+  // A polygon's outline in order with one point not a number: such a list is chained, not taken
+  // whole, so the match tests that meet the point say so (OnInvalidPointTest) as the chaining of
+  // copies does, and the shapes are the same.
+  const auto Make = [](TBoardOutlineObjectList& L)
+  {
+    L.AddLine(0, 0, 100, 0);
+    L.AddLine(100, 0, 100, std::nan(""));
+    L.AddLine(100, std::nan(""), 0, 100);
+    L.AddLine(0, 100, 0, 0);
+  };
+  std::vector<std::string> Said;
+  TBoardOutlineObjectList::OnInvalidPointTest = [&](const std::string& aText)
+  { Said.push_back(aText); };
+  TBoardOutlineObjectList Reference;
+  Make(Reference);
+  TOutlineLists Expected(true);
+  const bool ExpectedResult = Reference.CreateShapes(1, 1, Expected);
+  const auto SaidByCopies = Said;
+  Said.clear();
+  TBoardOutlineObjectList L;
+  Make(L);
+  TOutlineLists Got(true);
+  const bool Result = L.ChainShapes(1, Got);
+  TBoardOutlineObjectList::OnInvalidPointTest = nullptr;
+  EXPECT_FALSE(SaidByCopies.empty());
+  EXPECT_FALSE(Said.empty());
+  for (const auto& Text : Said)
+    EXPECT_NE(std::find(SaidByCopies.begin(), SaidByCopies.end(), Text), SaidByCopies.end())
+        << Text;
+  EXPECT_EQ(Result, ExpectedResult);
+  ASSERT_EQ(Got.Count(), Expected.Count());
+  for (int i = 0; i < Got.Count(); ++i)
+    EXPECT_EQ(Geometry(*Got[i]), Geometry(*Expected[i])) << "list " << i;
 }
 
 // ---- Sorting -----------------------------------------------------------------------------------

@@ -92,6 +92,31 @@ TEST(LineMeasures, BisectorsOfRectangleSidesMeetAtItsCentre)
   EXPECT_NEAR(yi, 3.0, 1e-6);
 }
 
+TEST(LineMeasures, BisectorIsTheLineTurnedAQuarterAboutItsMidpoint)
+{
+  // The bisector's equation is that of the line turned by a quarter turn about its midpoint, the
+  // points turned as RotatePoint turns them: the very same numbers.
+  const double Lines[][4] = {
+      {0.1, 0.2, 3.7, -1.3}, {-5, 2, -5.0000001, 9}, {1e-3, 2e-3, 4e-3, 2e-3}, {7, 7, -2, 11.5}};
+  for (const auto& P : Lines)
+  {
+    const auto L = TOutlineObject::Create(etLine, P[0], P[1], P[2], P[3], 0, 0, 0, 0, 0, false);
+    double m = 0, c = 0;
+    const bool Made = L->CalcEquationOfBisector(m, c);
+    const double mx = (P[0] + P[2]) / 2.0;
+    const double my = (P[1] + P[3]) / 2.0;
+    TOutlineObject Turned(etLine, 0, 0, 0, 0, 0, 0, 0, 0, 0, false);
+    TOutlineObject::RotatePoint(P[0], P[1], mx, my, std::numbers::pi / 2.0, true, Turned.X1,
+                                Turned.Y1);
+    TOutlineObject::RotatePoint(P[2], P[3], mx, my, std::numbers::pi / 2.0, true, Turned.X2,
+                                Turned.Y2);
+    double mWant = 0, cWant = 0;
+    EXPECT_EQ(Made, Turned.CalcEquationOfLine(mWant, cWant)) << P[0];
+    EXPECT_EQ(m, mWant) << P[0];
+    EXPECT_EQ(c, cWant) << P[0];
+  }
+}
+
 TEST(LineMeasures, ParallelLinesLeaveTheOutputsUntouched)
 {
   TBoardOutlineObjectList L;

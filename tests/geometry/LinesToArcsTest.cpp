@@ -86,6 +86,42 @@ TEST(LinesToArcsTest, StrokedRoundedRectangleGetsItsArcsBack)
   }
 }
 
+TEST(LinesToArcsTest, TheElementsLeftAreWhatTheirCopiesWouldBe)
+{
+  // The walk's elements go back into the list as they are where a copy of each would be the same,
+  // and as copies where not (a run gone all the way round becomes a circle): either way every
+  // element left must read as its copy does.
+  const auto Check = [](TBoardOutlineObjectList& L, int aCount)
+  {
+    ASSERT_TRUE(L.LinesToArcs(Tol, false));
+    ASSERT_EQ(L.Count(), aCount);
+    for (const auto& e : L)
+    {
+      const auto Copy = TOutlineObject::CreateFromRecord(*e);
+      EXPECT_EQ(e->Element, Copy->Element);
+      EXPECT_EQ(e->X1, Copy->X1);
+      EXPECT_EQ(e->Y1, Copy->Y1);
+      EXPECT_EQ(e->X2, Copy->X2);
+      EXPECT_EQ(e->Y2, Copy->Y2);
+      EXPECT_EQ(e->xc, Copy->xc);
+      EXPECT_EQ(e->yc, Copy->yc);
+      EXPECT_EQ(e->Rad, Copy->Rad);
+      EXPECT_EQ(e->StartAngle, Copy->StartAngle);
+      EXPECT_EQ(e->EndAngle, Copy->EndAngle);
+      EXPECT_EQ(e->IsCW, Copy->IsCW);
+      EXPECT_EQ(e.use_count(), 1) << "held by the list alone";
+    }
+  };
+  TBoardOutlineObjectList Rounded;
+  AddRoundedRectangle(Rounded, 0, 0, 3000000, 2000000, 400000, 20);
+  ASSERT_TRUE(Rounded.StrokeArcs(Tol));
+  Check(Rounded, 8);
+  TBoardOutlineObjectList Circle;
+  AddPolygon(Circle, RegularPolygon(72, 0, 0, 1000000));
+  Check(Circle, 1);
+  EXPECT_EQ(Circle.GetRecord(0)->Element, etCircle);
+}
+
 TEST(LinesToArcsTest, RectangleAndSingleElementAreLeftAlone)
 {
   TBoardOutlineObjectList Rect;

@@ -1,5 +1,6 @@
 // Outline list contents: copy versus move, measures with their quirks, per-element updates,
 // transforms.
+#include "geometry/MathUtils.h"
 #include "geometry/PcbObjectList.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -279,6 +280,43 @@ TEST(OutlineListContentsTest, PerElementUpdates)
   L.AddTextToList(Texts);
   ASSERT_EQ(Texts.Count(), 2);
   EXPECT_NE(Texts.GetRecord(0), L.GetRecord(3));
+}
+
+TEST(OutlineListContentsTest, AListTurnedAsAWholeIsEachElementTurnedByItself)
+{
+  // The angle's cosine and sine are worked out once for the list: every point must still be the
+  // very number the element's own turn gives, and each point the turn of that point alone.
+  TBoardOutlineObjectList L;
+  L.AddLine(1.25, -3.5, 7.75, 0.125);
+  L.AddArc(10, 0, 0, 10, 0, 0, 10, 0, 90);
+  L.AddLine(-0.3, 0.7, 0.1, -0.9);
+  for (const double Angle : {90.0, -33.3, 1e-7, 181.5})
+  {
+    TBoardOutlineObjectList Turned;
+    Turned.InsertList(L);
+    Turned.RotateAroundPointWithTolerance(Angle, 0.5, -1.5, 0.001);
+    ASSERT_EQ(Turned.Count(), L.Count());
+    for (int i = 0; i < L.Count(); ++i)
+    {
+      TOutlineObject One(*L.GetRecord(i));
+      One.RotateObjectWithTolerance(0.5, -1.5, Angle, 0.001);
+      const auto& T = *Turned.GetRecord(i);
+      EXPECT_EQ(T.X1, One.X1) << Angle << " " << i;
+      EXPECT_EQ(T.Y1, One.Y1) << Angle << " " << i;
+      EXPECT_EQ(T.X2, One.X2) << Angle << " " << i;
+      EXPECT_EQ(T.Y2, One.Y2) << Angle << " " << i;
+      EXPECT_EQ(T.xc, One.xc) << Angle << " " << i;
+      EXPECT_EQ(T.yc, One.yc) << Angle << " " << i;
+      EXPECT_EQ(T.StartAngle, One.StartAngle) << Angle << " " << i;
+      EXPECT_EQ(T.EndAngle, One.EndAngle) << Angle << " " << i;
+      double X = 0;
+      double Y = 0;
+      TOutlineObject::RotatePoint(L.GetRecord(i)->X2, L.GetRecord(i)->Y2, 0.5, -1.5,
+                                  DegreesToRadians(Angle), true, X, Y);
+      EXPECT_EQ(T.X2, X) << Angle << " " << i;
+      EXPECT_EQ(T.Y2, Y) << Angle << " " << i;
+    }
+  }
 }
 
 TEST(OutlineListContentsTest, RotationMirrorAndBottomSide)

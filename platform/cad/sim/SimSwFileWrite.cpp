@@ -2,13 +2,15 @@
 // the canonical text written to a file one top-level feature at a time.
 #include "platform/cad/sim/SimSwFile.h"
 #include "platform/cad/sim/SimSwFileFormat.h"
+#include "platform/cad/sim/SimSwNumberTexts.h"
 #include "platform/rtl/FileIO.h"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -402,21 +404,6 @@ private:
   std::string FBlock;
 };
 
-/// Appends a number as the serializer writes it: the shortest text that reads back the same, ".0"
-/// after a whole number, null for what is not finite.
-void AppendNumber(std::string& aText, double aValue)
-{
-  if (!std::isfinite(aValue))
-  {
-    aText += "null";
-    return;
-  }
-  std::array<char, 64> Digits{};
-  const char* End =
-      nlohmann::detail::to_chars(Digits.data(), Digits.data() + Digits.size(), aValue);
-  aText.append(Digits.data(), static_cast<std::size_t>(End - Digits.data()));
-}
-
 /// Whether an entity is written straight out (AppendEntityText) rather than through a tree of its
 /// own: lines and arcs, most of a large sketch.
 bool WrittenStraight(const TSimSwEntity& E)
@@ -426,51 +413,68 @@ bool WrittenStraight(const TSimSwEntity& E)
 
 /// A line's or arc's text as the serializer lays out its tree (EntityJson) aIndent spaces in: the
 /// keys in order, each a line two spaces further in, each point's numbers a line further still.
-void AppendEntityText(std::string& aText, const TSimSwEntity& E, std::size_t aIndent)
+/// Written straight into the end of aText, made long enough first.
+void AppendEntityText(std::string& aText, TNumberTexts& aNumbers, const TSimSwEntity& E,
+                      std::size_t aIndent)
 {
-  const std::string Key(aIndent + 2, ' ');
-  const std::string Value(aIndent + 4, ' ');
-  const auto AppendPoint = [&](const char* aName, double aX, double aY)
+  const std::size_t Key = aIndent + 2;
+  const std::size_t Value = aIndent + 4;
+  // At most 17 lines, none longer than a number's indent, a number and a few characters.
+  const std::size_t From = aText.size();
+  aText.resize(From + 20 * (Value + TNumberTexts::cMaxSize + 8));
+  char* At = aText.data() + From;
+  const auto Put = [&At](std::string_view aPart)
   {
-    aText += Key;
-    aText += aName;
-    aText += ": [\n";
-    aText += Value;
-    AppendNumber(aText, aX + 0.0);
-    aText += ",\n";
-    aText += Value;
-    AppendNumber(aText, aY + 0.0);
-    aText += "\n";
-    aText += Key;
-    aText += "]";
+    std::memcpy(At, aPart.data(), aPart.size());
+    At += aPart.size();
+  };
+  const auto Pad = [&At](std::size_t aCount)
+  {
+    std::memset(At, ' ', aCount);
+    At += aCount;
+  };
+  const auto PutPoint = [&](std::string_view aName, double aX, double aY)
+  {
+    Pad(Key);
+    Put(aName);
+    Put(": [\n");
+    Pad(Value);
+    At = aNumbers.Put(At, aX + 0.0);
+    Put(",\n");
+    Pad(Value);
+    At = aNumbers.Put(At, aY + 0.0);
+    Put("\n");
+    Pad(Key);
+    Put("]");
   };
   const bool Arc = E.Kind == sekArc;
-  aText += "{\n";
+  Put("{\n");
   if (Arc)
   {
-    AppendPoint("\"centre\"", E.XC, E.YC);
-    aText += ",\n";
+    PutPoint("\"centre\"", E.XC, E.YC);
+    Put(",\n");
   }
   if (E.Construction)
   {
-    aText += Key;
-    aText += "\"construction\": true,\n";
+    Pad(Key);
+    Put("\"construction\": true,\n");
   }
   if (Arc)
   {
-    aText += Key;
-    aText += "\"direction\": ";
-    aText += std::to_string(E.Direction);
-    aText += ",\n";
+    Pad(Key);
+    Put("\"direction\": ");
+    At = std::to_chars(At, At + 12, E.Direction).ptr;
+    Put(",\n");
   }
-  AppendPoint("\"end\"", E.X2, E.Y2);
-  aText += ",\n";
-  aText += Key;
-  aText += Arc ? "\"kind\": \"arc\",\n" : "\"kind\": \"line\",\n";
-  AppendPoint("\"start\"", E.X1, E.Y1);
-  aText += "\n";
-  aText.append(aIndent, ' ');
-  aText += "}";
+  PutPoint("\"end\"", E.X2, E.Y2);
+  Put(",\n");
+  Pad(Key);
+  Put(Arc ? std::string_view("\"kind\": \"arc\",\n") : std::string_view("\"kind\": \"line\",\n"));
+  PutPoint("\"start\"", E.X1, E.Y1);
+  Put("\n");
+  Pad(aIndent);
+  Put("}");
+  aText.resize(static_cast<std::size_t>(At - aText.data()));
 }
 
 /// Writes a top-level feature whose tree holds the markers of deferred sketches (FeatureJson):
@@ -479,7 +483,7 @@ void AppendEntityText(std::string& aText, const TSimSwEntity& E, std::size_t aIn
 /// and dropped), laid out as the serializer lays out an array (one item a line, two spaces further
 /// in than the line of its key).
 void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
-                              const json& aFeature,
+                              TNumberTexts& aNumbers, const json& aFeature,
                               const std::vector<const TSimSwSketch*>& aSketches)
 {
   std::string Text;
@@ -508,7 +512,7 @@ void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer
       if (WrittenStraight(Segments[I]->E))
       {
         Line.clear();
-        AppendEntityText(Line, Segments[I]->E, Indent + 2);
+        AppendEntityText(Line, aNumbers, Segments[I]->E, Indent + 2);
         aBlock.write_characters(Line.data(), Line.size());
       }
       else
@@ -549,6 +553,8 @@ void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
   const auto Block = std::make_shared<TBlockOutput>(aOut);
   nlohmann::detail::serializer<json> Serializer(Block, ' ', json::error_handler_t::strict);
   Block->write_characters(Text.data(), ListAt);
+  // A number's text is the same in every document: the texts kept go from one save to the next.
+  thread_local TNumberTexts NumberTexts;
   if (aModel.Top.empty())
     Block->write_characters("[]", 2);
   else
@@ -564,7 +570,7 @@ void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
       if (Sketches.empty())
         Serializer.dump(Feature, true, false, 2, 4);
       else
-        WriteFeatureWithSketches(*Block, Serializer, Feature, Sketches);
+        WriteFeatureWithSketches(*Block, Serializer, NumberTexts, Feature, Sketches);
       if (I + 1 < aModel.Top.size())
         Block->write_characters(",\n", 2);
       else

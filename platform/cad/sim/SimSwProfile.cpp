@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 std::vector<const TSimSwEntity*> ProfileEntities(const TSimSwSketch& aSketch, int aSkipSegment)
 {
@@ -124,6 +125,27 @@ void HeightRange(const TSimSwEntity& E, double& aLow, double& aHigh)
   aHigh = E.YC + std::fabs(E.R) + Hair;
 }
 
+/// The furthest right an entity's crossing with a ray may lie, widened by a hair as HeightRange
+/// widens the heights; +inf where that is not known (a number that is no number), so that such an
+/// entity is always asked.
+double RightmostCrossing(const TSimSwEntity& E)
+{
+  double Right = 0;
+  double Hair = 0;
+  if (E.Kind == sekLine)
+  {
+    Right = std::max(E.X1, E.X2);
+    Hair = 1e-9 * (std::fabs(E.X1) + std::fabs(E.X2)) + 1e-300;
+  }
+  else
+  {
+    Right = E.XC + std::fabs(E.R);
+    Hair = 1e-9 * (std::fabs(E.XC) + std::fabs(E.R)) + 1e-300;
+  }
+  const double Result = Right + Hair;
+  return std::isnan(Result) ? std::numeric_limits<double>::infinity() : Result;
+}
+
 /// Rows filed per entity at most on average: tall entities crossing many rows make fewer rows.
 constexpr size_t cRowEntriesPerEntity = 16;
 
@@ -167,7 +189,12 @@ TSimProfileInside::TSimProfileInside(const std::vector<const TSimSwEntity*>& aPr
   }
   for (size_t I = 0; I < Filed.size(); ++I)
     for (size_t Row = RowOf(Ranges[I].first), Last = RowOf(Ranges[I].second); Row <= Last; ++Row)
-      FRows[Row].push_back(Filed[I]);
+      FRows[Row].push_back({RightmostCrossing(*Filed[I]), Filed[I]});
+  // Each row from the entity reaching furthest right down: a ray from a point meets only those
+  // reaching beyond it, the first ones of its row.
+  for (auto& Row : FRows)
+    std::stable_sort(Row.begin(), Row.end(),
+                     [](const TFiled& A, const TFiled& B) { return A.Right > B.Right; });
 }
 
 size_t TSimProfileInside::RowOf(double aY) const
@@ -185,8 +212,13 @@ size_t TSimProfileInside::RowOf(double aY) const
 bool TSimProfileInside::Inside(double aX, double aY) const
 {
   bool In = false;
-  for (const TSimSwEntity* E : FRows[RowOf(aY)])
-    FlipAtCrossings(*E, aX, aY, In);
+  for (const TFiled& F : FRows[RowOf(aY)])
+  {
+    // The crossings of this entity and of every one after it lie at aX or left of it.
+    if (!(F.Right > aX))
+      break;
+    FlipAtCrossings(*F.Entity, aX, aY, In);
+  }
   for (const TSimSwEntity* E : FEverywhere)
     FlipAtCrossings(*E, aX, aY, In);
   return In;
@@ -205,16 +237,23 @@ TSimVec3 TSimProfileInside::OutwardNormal(const TSimSwEntity& aLine) const
   return Clean(InsideAhead ? N * -1.0 : N);
 }
 
+void ArcStartAndSweep(const TSimSwEntity& E, double& aStart, double& aSweep)
+{
+  aStart = 0;
+  aSweep = 2 * M_PI;
+  if (E.Kind == sekArc && !(E.X1 == E.X2 && E.Y1 == E.Y2))
+  {
+    aStart = std::atan2(E.Y1 - E.YC, E.X1 - E.XC);
+    const double End = std::atan2(E.Y2 - E.YC, E.X2 - E.XC);
+    aSweep = E.Direction >= 0 ? Wrap(End - aStart) : -Wrap(aStart - End);
+  }
+}
+
 std::vector<TSimVec3> ArcPoints(const TSimSwEntity& E, int aSteps)
 {
   std::vector<TSimVec3> P;
-  double S = 0, Sweep = 2 * M_PI;
-  if (E.Kind == sekArc && !(E.X1 == E.X2 && E.Y1 == E.Y2))
-  {
-    S = std::atan2(E.Y1 - E.YC, E.X1 - E.XC);
-    const double End = std::atan2(E.Y2 - E.YC, E.X2 - E.XC);
-    Sweep = E.Direction >= 0 ? Wrap(End - S) : -Wrap(S - End);
-  }
+  double S = 0, Sweep = 0;
+  ArcStartAndSweep(E, S, Sweep);
   for (int I = 0; I <= aSteps; ++I)
   {
     const double A = S + Sweep * I / aSteps;

@@ -28,8 +28,14 @@ private:
 
   double FLow = 0;
   double FStep = 0;
-  /// The entities whose height spans each row.
-  std::vector<std::vector<const TSimSwEntity*>> FRows;
+  /// An entity filed in a row, with the furthest right its crossing with a ray may lie.
+  struct TFiled
+  {
+    double Right;
+    const TSimSwEntity* Entity;
+  };
+  /// The entities whose height spans each row, the one reaching furthest right first.
+  std::vector<std::vector<TFiled>> FRows;
   /// Entities without a finite height range, asked for every point.
   std::vector<const TSimSwEntity*> FEverywhere;
 };
@@ -37,5 +43,8 @@ private:
 bool OnArcSweep(const TSimSwEntity& aArc, double aAngle);
 /// Points of an arc or circle at aSteps even steps along its sweep (ends included).
 std::vector<TSimVec3> ArcPoints(const TSimSwEntity& aArc, int aSteps);
+/// The angle ArcPoints starts an arc or circle at and the angle it sweeps (a whole turn for a
+/// circle or an arc whose ends meet; negative clockwise).
+void ArcStartAndSweep(const TSimSwEntity& aArc, double& aStart, double& aSweep);
 /// Extent [Low, High] of an extrusion or cut along its sketch normal (infinite for through all).
 void ExtrusionExtent(const TSimSwSolid& aSolid, bool aCut, double& aLow, double& aHigh);

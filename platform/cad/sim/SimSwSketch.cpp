@@ -21,17 +21,47 @@ TSimSwFaultKind EnterOn(TSimSldWorks* aSession, const std::string& aCall,
   return aSession ? aSession->Enter(aCall, aDetail) : sfException;
 }
 
+/// Steps of an arc's sweep in the shoelace term (TwiceSweptArea).
+constexpr int cAreaSteps = 64;
+
 /// Twice the signed area a line or arc sweeps from the origin when run from its first end to its
 /// second (the shoelace term; an arc through its points along the sweep).
 double TwiceSweptArea(const TSimSwEntity& aEntity)
 {
   if (aEntity.Kind != sekArc)
     return aEntity.X1 * aEntity.Y2 - aEntity.X2 * aEntity.Y1;
-  const std::vector<TSimVec3> P = ArcPoints(aEntity, 64);
+  const std::vector<TSimVec3> P = ArcPoints(aEntity, cAreaSteps);
   double A = 0;
   for (size_t I = 1; I < P.size(); ++I)
     A += P[I - 1].X * P[I].Y - P[I].X * P[I - 1].Y;
   return A;
+}
+
+/// TwiceSweptArea worked out without the arc's points: the same sum over the arc's points in
+/// closed form (the chords between its inner points telescope: about the centre C each adds
+/// R x (C, u(b) - u(a)) and R^2 sin(sweep / steps)), equal to it up to rounding, and in
+/// aMagnitude a bound of the sum's terms taken whole, whose small part bounds that rounding.
+double TwiceSweptAreaNear(const TSimSwEntity& E, double& aMagnitude)
+{
+  if (E.Kind != sekArc)
+  {
+    aMagnitude = std::fabs(E.X1 * E.Y2) + std::fabs(E.X2 * E.Y1);
+    return E.X1 * E.Y2 - E.X2 * E.Y1;
+  }
+  double S = 0, Sweep = 0;
+  ArcStartAndSweep(E, S, Sweep);
+  const double A1 = S + Sweep / cAreaSteps;
+  const double ALast = S + Sweep * (cAreaSteps - 1) / cAreaSteps;
+  const double U1x = std::cos(A1), U1y = std::sin(A1);
+  const double ULx = std::cos(ALast), ULy = std::sin(ALast);
+  const double Q1x = E.XC + E.R * U1x, Q1y = E.YC + E.R * U1y;
+  const double QLx = E.XC + E.R * ULx, QLy = E.YC + E.R * ULy;
+  const double Inner = E.R * (E.XC * (ULy - U1y) - E.YC * (ULx - U1x)) +
+                       (cAreaSteps - 2) * E.R * E.R * std::sin(Sweep / cAreaSteps);
+  const double Reach = std::fabs(E.XC) + std::fabs(E.YC) + 2 * std::fabs(E.R);
+  aMagnitude = cAreaSteps * Reach * Reach +
+               (std::fabs(E.X1) + std::fabs(E.Y1) + std::fabs(E.X2) + std::fabs(E.Y2)) * Reach;
+  return (E.X1 * Q1y - Q1x * E.Y1) + Inner + (QLx * E.Y2 - E.X2 * QLy);
 }
 
 } // namespace
@@ -352,18 +382,18 @@ template <class TSegments>
 bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSegments& Segments)
 {
   std::vector<bool> Walked(Ends.size() / 2, false);
+  std::vector<size_t> Loop; // the ends the walk entered each segment of the loop by
   for (size_t Start = 0; Start < Ends.size(); Start += 2)
   {
     if (Walked[Start / 2])
       continue;
-    double TwiceArea = 0;
+    Loop.clear();
     size_t In = Start; // the end the walk entered the current segment by
     bool Closed = false;
     for (size_t Steps = 0; Steps <= Walked.size(); ++Steps)
     {
       Walked[In / 2] = true;
-      const TSimSwEntity& E = Segments[Ends[In].Segment]->E;
-      TwiceArea += In % 2 == 0 ? TwiceSweptArea(E) : -TwiceSweptArea(E);
+      Loop.push_back(In);
       const size_t Next = Ends[In ^ 1].Partner;
       if (Next / 2 == Start / 2)
       {
@@ -374,7 +404,30 @@ bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSegments& Segments
         break; // a branching contour: its area is not judged here
       In = Next;
     }
-    if (Closed && std::fabs(TwiceArea) / 2 <= cContourJoin * cContourJoin)
+    if (!Closed)
+      continue;
+    // Most loops enclose far more than the limit: the closed form tells so without the arcs'
+    // points, with a margin far above its rounding and the sum's. Only a loop it cannot tell is
+    // summed term by term, as the limit is judged on that sum.
+    double Near = 0, Magnitude = 0;
+    for (const size_t I : Loop)
+    {
+      double M = 0;
+      const double T = TwiceSweptAreaNear(Segments[Ends[I].Segment]->E, M);
+      Near += I % 2 == 0 ? T : -T;
+      Magnitude += M;
+    }
+    const double Margin = (1e-11 + 1e-15 * static_cast<double>(Loop.size())) * Magnitude;
+    if (std::isfinite(Near) && std::isfinite(Margin) &&
+        std::fabs(Near) / 2 > cContourJoin * cContourJoin + Margin)
+      continue;
+    double TwiceArea = 0;
+    for (const size_t I : Loop)
+    {
+      const TSimSwEntity& E = Segments[Ends[I].Segment]->E;
+      TwiceArea += I % 2 == 0 ? TwiceSweptArea(E) : -TwiceSweptArea(E);
+    }
+    if (std::fabs(TwiceArea) / 2 <= cContourJoin * cContourJoin)
       return true;
   }
   return false;
@@ -684,8 +737,8 @@ std::shared_ptr<ISketch> TSimSwModel::ActiveSketch()
 std::shared_ptr<ISketchSegment> TSimSwModel::CreateLine(double aX1, double aY1, double, double aX2,
                                                         double aY2, double)
 {
-  if (Session->Enter("ISketchManager.CreateLine") != sfNone || !Active ||
-      (aX1 == aX2 && aY1 == aY2))
+  static const std::string cCall = "ISketchManager.CreateLine";
+  if (Session->Enter(cCall) != sfNone || !Active || (aX1 == aX2 && aY1 == aY2))
     return nullptr;
   TSimSwEntity E;
   E.Kind = sekLine;
@@ -700,7 +753,8 @@ std::shared_ptr<ISketchSegment> TSimSwModel::CreateArc(double aXC, double aYC, d
                                                        double aY1, double, double aX2, double aY2,
                                                        double, short aDirection)
 {
-  if (Session->Enter("ISketchManager.CreateArc") != sfNone || !Active)
+  static const std::string cCall = "ISketchManager.CreateArc";
+  if (Session->Enter(cCall) != sfNone || !Active)
     return nullptr;
   const double R = std::hypot(aX1 - aXC, aY1 - aYC);
   if (!(R > 0) || (aDirection != 1 && aDirection != -1))

@@ -112,6 +112,38 @@ TEST_F(SwSketchTest, CheckAnswersByContour)
        6},
       {"thin but real triangle",
        [](TSwPartBuilder& B) { B.Line(0, 0, 1, 0).Line(1, 0, 0, 1e-4).Line(0, 1e-4, 0, 0); }, 0},
+      // Half discs near the limit of 1e-16 square metres (pi r^2 / 2): 1.57e-16 at r 1e-8,
+      // 7.7e-17 at r 7e-9; at the origin and a millimetre out.
+      {"half disc of radius 1e-8",
+       [](TSwPartBuilder& B) { B.Arc(0, 0, 1e-8, 0, -1e-8, 0, 1).Line(-1e-8, 0, 1e-8, 0); }, 0},
+      {"half disc of radius 7e-9",
+       [](TSwPartBuilder& B) { B.Arc(0, 0, 7e-9, 0, -7e-9, 0, 1).Line(-7e-9, 0, 7e-9, 0); }, 6},
+      // Two per cent either side of the limit: 9.80e-17 at r 7.9e-9, 1.03e-16 at r 8.1e-9.
+      {"half disc of radius 7.9e-9",
+       [](TSwPartBuilder& B) { B.Arc(0, 0, 7.9e-9, 0, -7.9e-9, 0, 1).Line(-7.9e-9, 0, 7.9e-9, 0); },
+       6},
+      {"half disc of radius 8.1e-9",
+       [](TSwPartBuilder& B) { B.Arc(0, 0, 8.1e-9, 0, -8.1e-9, 0, 1).Line(-8.1e-9, 0, 8.1e-9, 0); },
+       0},
+      {"half disc of radius 1e-8 a millimetre out",
+       [](TSwPartBuilder& B)
+       { B.Arc(1e-3, 0, 1e-3 + 1e-8, 0, 1e-3 - 1e-8, 0, 1).Line(1e-3 - 1e-8, 0, 1e-3 + 1e-8, 0); },
+       0},
+      {"half disc of radius 7e-9 a millimetre out",
+       [](TSwPartBuilder& B)
+       { B.Arc(1e-3, 0, 1e-3 + 7e-9, 0, 1e-3 - 7e-9, 0, 1).Line(1e-3 - 7e-9, 0, 1e-3 + 7e-9, 0); },
+       6},
+      {"half disc of a text's size half a metre out",
+       [](TSwPartBuilder& B)
+       { B.Arc(0.5, 0.5, 0.5001, 0.5, 0.4999, 0.5, 1).Line(0.4999, 0.5, 0.5001, 0.5); },
+       0},
+      {"a lens of two arcs about different centres",
+       [](TSwPartBuilder& B)
+       {
+         // A lens: the upper arc about (0.3, 0.2 - 0.001), the lower about (0.3, 0.2 + 0.001).
+         B.Arc(0.3, 0.199, 0.299, 0.2, 0.301, 0.2, -1).Arc(0.3, 0.201, 0.301, 0.2, 0.299, 0.2, -1);
+       },
+       0},
   };
   for (const TCase& C : Cases)
   {

@@ -201,8 +201,12 @@ TEST_F(SwStepChildStartTest, TheReaderProcessHoldsNoFileOfTheProgram)
   // A file locked while the reader process is forked: once the program closes it, another
   // opening takes the lock at once, which a copy of the descriptor kept by the reader would stop.
   const std::string Locked = Folder + "/settings.lock";
-  const int Held = ::open(Locked.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-  ASSERT_GE(Held, 0);
+  // Far from the descriptors the reader process's socket may take.
+  const int Opened = ::open(Locked.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  ASSERT_GE(Opened, 0);
+  const int Held = ::fcntl(Opened, F_DUPFD_CLOEXEC, 64);
+  ::close(Opened);
+  ASSERT_GE(Held, 64);
   ASSERT_EQ(::flock(Held, LOCK_EX), 0);
   EXPECT_EQ(SimReadInChild(MarkingWork, Mark(), cRefusals), "");
   EXPECT_GT(MarkedReader(), 0);

@@ -2,9 +2,10 @@
 // feature's stored STEP text are refused with one line naming the file, or give a document whose
 // features, bodies and export summary can be walked; nothing but the program's own error may
 // escape. The kernel's reading runs in a child process first, so a file that trips the kernel
-// ends the child, never this run (a few executions per second). The child is only made while the
-// process has one thread: a reading refused for want of it reaches nothing of the kernel, and ends
-// the run (libFuzzer's RSS limit runs a thread of its own; scripts/fuzz turns it off here).
+// ends the child, never this run. The children are forked by a reader process, which the first
+// reading forks only while the process has one thread: a reading refused for want of it reaches
+// nothing of the kernel, and ends the run (libFuzzer's RSS limit runs a thread of its own, started
+// before any input; scripts/fuzz turns it off here).
 #include "fuzz/FuzzTarget.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwModel.h"

@@ -1,5 +1,6 @@
-// The STEP reader's child process: how each way it can end is told to the user, and that a child
-// is never forked beside another thread.
+// The STEP reader's child process: how each way it can end is told to the user, that a child is
+// never forked beside another thread, and that the reader process making the children is made
+// once, stays single-threaded and holds none of the program's files.
 #include "platform/cad/sim/kernel/SimSwChild.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/win/Environment.h"
@@ -9,11 +10,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -25,7 +30,7 @@ const std::map<int, std::string> cRefusals = {{2, "not a readable STEP file"},
 struct TChildCase
 {
   const char* Name;
-  std::function<int()> Work;
+  TSimChildWork Work;
   const char* Expected;
 };
 
@@ -34,19 +39,24 @@ TEST(SwStepChildTest, EachEndOfTheReaderHasItsOwnText)
   // A short limit, so that the slow reader is stopped at once.
   const TEnvironmentScope Limit("VANTORI_STEP_READ_SECONDS", "0.5");
   const TChildCase Cases[] = {
-      {"read through", [] { return 0; }, ""},
-      {"refused as named", [] { return 3; }, "the file holds no shape"},
-      {"slow", [] { return std::this_thread::sleep_for(std::chrono::seconds(30)), 0; },
+      {"read through", [](const std::string&) { return 0; }, ""},
+      {"refused as named", [](const std::string&) { return 3; }, "the file holds no shape"},
+      {"slow",
+       [](const std::string&) { return std::this_thread::sleep_for(std::chrono::seconds(30)), 0; },
        "took longer than 0.5 s to read"},
-      {"crashed", [] { return std::raise(SIGSEGV), 0; }, "the reader failed on it"},
-      {"aborted", []() -> int { std::abort(); }, "the reader failed on it"},
-      {"an unnamed result", [] { return 9; }, "the reader failed on it"},
+      {"crashed", [](const std::string&) { return std::raise(SIGSEGV), 0; },
+       "the reader failed on it"},
+      {"aborted", [](const std::string&) -> int { std::abort(); }, "the reader failed on it"},
+      {"an unnamed result", [](const std::string&) { return 9; }, "the reader failed on it"},
+      {"given the input",
+       [](const std::string& aInput) { return aInput == "ISO-10303-21;" ? 3 : 0; },
+       "the file holds no shape"},
   };
   for (const TChildCase& Case : Cases)
   {
     SCOPED_TRACE(Case.Name);
     const auto Start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SimReadInChild(Case.Work, cRefusals), Case.Expected);
+    EXPECT_EQ(SimReadInChild(Case.Work, "ISO-10303-21;", cRefusals), Case.Expected);
     // The slow child is killed at its limit, not waited for.
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(10));
   }
@@ -69,21 +79,58 @@ TEST(SwStepChildTest, TheLimitIsSixtySecondsUnlessTheSettingGivesAnother)
   }
 }
 
-/// The child's work leaves a mark, so that a test sees whether it ran.
+/// Writes the process id of the child's parent (the reader process) into the file its input
+/// names, so that a test sees whether and where it ran.
+int MarkingWork(const std::string& aMark)
+{
+  std::ofstream(aMark) << ::getppid();
+  return 0;
+}
+
+/// Writes its own and its parent's process ids into the file its input names, then sleeps past
+/// any test's patience.
+int SlowMarkingWork(const std::string& aMark)
+{
+  std::ofstream(aMark + ".part") << ::getpid() << ' ' << ::getppid();
+  std::filesystem::rename(aMark + ".part", aMark);
+  std::this_thread::sleep_for(std::chrono::seconds(50));
+  return 0;
+}
+
+/// Whether the process has ended (gone, or a zombie no one has reaped yet).
+bool Ended(pid_t aProcess)
+{
+  std::ifstream Stat("/proc/" + std::to_string(aProcess) + "/stat");
+  std::string Line;
+  if (!std::getline(Stat, Line))
+    return true;
+  const size_t Name = Line.rfind(')');
+  return Name != std::string::npos && Line.compare(Name, 3, ") Z") == 0;
+}
+
+/// Each test starts without a reader process, as a program's first reading does.
 class SwStepChildStartTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { Folder = CreateUniqueTempDir("step-child-"); }
-  void TearDown() override { DeleteTree(Folder); }
-  std::function<int()> MarkingWork() const
+  void SetUp() override
   {
-    return [Mark = Mark()]
-    {
-      std::ofstream(Mark) << "ran";
-      return 0;
-    };
+    SimEndChildReader();
+    Folder = CreateUniqueTempDir("step-child-");
+  }
+  void TearDown() override
+  {
+    SimEndChildReader();
+    DeleteTree(Folder);
   }
   std::string Mark() const { return Folder + "/ran"; }
+  /// The reader process that made the last child, 0 when none ran.
+  pid_t MarkedReader() const
+  {
+    pid_t Reader = 0;
+    std::ifstream(Mark()) >> Reader;
+    std::filesystem::remove(Mark());
+    return Reader;
+  }
   std::string Folder;
 };
 
@@ -91,25 +138,110 @@ TEST_F(SwStepChildStartTest, AFailedForkIsCouldNotStartTheReader)
 {
   TFaultScope Faults;
   Faults.Arm("Fork");
-  EXPECT_EQ(SimReadInChild(MarkingWork(), cRefusals), "could not start the reader");
-  EXPECT_FALSE(std::filesystem::exists(Mark()));
+  EXPECT_EQ(SimReadInChild(MarkingWork, Mark(), cRefusals), "could not start the reader");
+  EXPECT_EQ(MarkedReader(), 0);
   // The next reading starts its child again.
-  EXPECT_EQ(SimReadInChild(MarkingWork(), cRefusals), "");
-  EXPECT_TRUE(std::filesystem::exists(Mark()));
+  EXPECT_EQ(SimReadInChild(MarkingWork, Mark(), cRefusals), "");
+  EXPECT_NE(MarkedReader(), 0);
 }
 
-TEST_F(SwStepChildStartTest, NoChildIsForkedWhileAnotherThreadRuns)
+TEST_F(SwStepChildStartTest, NoReaderIsForkedWhileAnotherThreadRuns)
 {
   std::promise<void> Release;
   std::thread Other([Wait = Release.get_future()]() mutable { Wait.wait(); });
-  const std::string Unread = SimReadInChild(MarkingWork(), cRefusals);
+  const std::string Unread = SimReadInChild(MarkingWork, Mark(), cRefusals);
   Release.set_value();
   Other.join();
   EXPECT_EQ(Unread, "could not start the reader");
-  EXPECT_FALSE(std::filesystem::exists(Mark()));
+  EXPECT_EQ(MarkedReader(), 0);
   // With the thread gone the reader starts.
-  EXPECT_EQ(SimReadInChild(MarkingWork(), cRefusals), "");
-  EXPECT_TRUE(std::filesystem::exists(Mark()));
+  EXPECT_EQ(SimReadInChild(MarkingWork, Mark(), cRefusals), "");
+  EXPECT_NE(MarkedReader(), 0);
+}
+
+TEST_F(SwStepChildStartTest, OneReaderProcessMakesEveryChildAndOutlivesTheirFaults)
+{
+  EXPECT_EQ(SimReadInChild(MarkingWork, Mark(), cRefusals), "");
+  const pid_t Reader = MarkedReader();
+  ASSERT_GT(Reader, 0);
+  EXPECT_NE(Reader, ::getpid()); // the children are not forks of this program
+  // A crashed child leaves the reader process as it was.
+  EXPECT_EQ(
+      SimReadInChild([](const std::string&) { return std::raise(SIGSEGV), 0; }, "", cRefusals),
+      "the reader failed on it");
+  // The reader process has a single thread whatever this program runs: a thread started here
+  // does not stop the reading once the reader process is there.
+  std::promise<void> Release;
+  std::thread Other([Wait = Release.get_future()]() mutable { Wait.wait(); });
+  const std::string Unread = SimReadInChild(MarkingWork, Mark(), cRefusals);
+  Release.set_value();
+  Other.join();
+  EXPECT_EQ(Unread, "");
+  EXPECT_EQ(MarkedReader(), Reader);
+}
+
+TEST_F(SwStepChildStartTest, AReaderProcessKilledIsMadeAnew)
+{
+  EXPECT_EQ(SimReadInChild(MarkingWork, Mark(), cRefusals), "");
+  const pid_t Reader = MarkedReader();
+  ASSERT_GT(Reader, 0);
+  ASSERT_EQ(::kill(Reader, SIGKILL), 0);
+  // Gone before the next reading (waited for, but left for the program to reap), which makes a
+  // new reader process rather than failing.
+  siginfo_t Ended{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(Reader), &Ended, WEXITED | WNOWAIT), 0);
+  EXPECT_EQ(SimReadInChild(MarkingWork, Mark(), cRefusals), "");
+  const pid_t Again = MarkedReader();
+  EXPECT_GT(Again, 0);
+  EXPECT_NE(Again, Reader);
+}
+
+TEST_F(SwStepChildStartTest, TheReaderProcessHoldsNoFileOfTheProgram)
+{
+  // A file locked while the reader process is forked: once the program closes it, another
+  // opening takes the lock at once, which a copy of the descriptor kept by the reader would stop.
+  const std::string Locked = Folder + "/settings.lock";
+  // Far from the descriptors the reader process's socket may take.
+  const int Opened = ::open(Locked.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  ASSERT_GE(Opened, 0);
+  const int Held = ::fcntl(Opened, F_DUPFD_CLOEXEC, 64);
+  ::close(Opened);
+  ASSERT_GE(Held, 64);
+  ASSERT_EQ(::flock(Held, LOCK_EX), 0);
+  EXPECT_EQ(SimReadInChild(MarkingWork, Mark(), cRefusals), "");
+  EXPECT_GT(MarkedReader(), 0);
+  ::close(Held);
+  const int Other = ::open(Locked.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(Other, 0);
+  EXPECT_EQ(::flock(Other, LOCK_EX | LOCK_NB), 0);
+  ::close(Other);
+}
+
+TEST_F(SwStepChildStartTest, AKilledProgramTakesItsReaderAndChildWithIt)
+{
+  // A program (a fork of this test) killed while its child reads: neither the reader process nor
+  // the child lives on (they would hold the program's output open for the child's whole time).
+  const pid_t Program = ::fork();
+  ASSERT_GE(Program, 0);
+  if (Program == 0)
+  {
+    SimReadInChild(SlowMarkingWork, Mark(), cRefusals);
+    std::_Exit(0);
+  }
+  pid_t Child = 0;
+  pid_t Reader = 0;
+  for (int Tries = 0; Tries < 1000 && !std::filesystem::exists(Mark()); ++Tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream(Mark()) >> Child >> Reader;
+  ::kill(Program, SIGKILL);
+  ::waitpid(Program, nullptr, 0);
+  ASSERT_GT(Child, 0);
+  ASSERT_GT(Reader, 0);
+  EXPECT_NE(Reader, Program);
+  for (int Tries = 0; Tries < 500 && !(Ended(Reader) && Ended(Child)); ++Tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Ended(Reader));
+  EXPECT_TRUE(Ended(Child));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
 #include <RWGltf_CafWriter.hxx>
+#include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
@@ -43,7 +44,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <gp_Mat.hxx>
 #include <gp_Trsf.hxx>
 #include <map>
@@ -688,23 +688,80 @@ constexpr int cStepNotReadable = 2;
 constexpr int cStepNoShape = 3;
 constexpr int cStepKernelFailure = 4;
 
-/// The kernel's reading and transfer of a STEP text first run in a child process (aRead gives
-/// 0 or one of the results above): some damaged files make the reader follow null references,
-/// which would end this program. Empty when the child read the text through, else why not.
-std::string ReadInChild(const std::function<int()>& aRead)
+/// A STEP file's bytes read into a document of the kernel's document framework (names and
+/// colours with the shapes); false when they are no readable STEP text.
+bool ReadStepBytes(const std::string& aBytes, STEPCAFControl_Reader& aReader)
 {
+  aReader.SetColorMode(true);
+  aReader.SetNameMode(true);
+  std::istringstream In(aBytes);
+  return aReader.ChangeReader().ReadStream("model", In) == IFSelect_RetDone;
+}
+
+/// The child's reading of a STEP file's bytes: read and transferred into a document.
+int ReadStepFileInChild(const std::string& aBytes)
+{
+  Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) Doc;
+  App->NewDocument("MDTV-XCAF", Doc);
+  STEPCAFControl_Reader Reader;
+  if (!ReadStepBytes(aBytes, Reader))
+    return cStepNotReadable;
+  return Reader.Transfer(Doc) ? 0 : cStepNoShape;
+}
+
+/// The child's reading of a part's stored STEP text: read and its roots transferred.
+int ReadStoredStepInChild(const std::string& aText)
+{
+  STEPControl_Reader Reader;
+  std::istringstream In(aText);
+  if (Reader.ReadStream("imported", In) != IFSelect_RetDone)
+    return cStepNotReadable;
+  Reader.TransferRoots();
+  return Reader.NbShapes() > 0 ? 0 : cStepNoShape;
+}
+
+/// A child's reading whose kernel exceptions are a result of their own.
+template <int (*Read)(const std::string&)>
+int KernelFailureAsResult(const std::string& aInput)
+{
+  try
+  {
+    return Read(aInput);
+  }
+  catch (const Standard_Failure&)
+  {
+    return cStepKernelFailure;
+  }
+}
+
+/// The kernel's one-time set-up of its STEP readers (protocols, units, the document framework's
+/// formats), done in the program before its reader process is forked, so that each child starts
+/// from it instead of making it anew.
+void PrepareStepReading()
+{
+  static const bool Prepared = []
+  {
+    STEPCAFControl_Controller::Init();
+    Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) Doc;
+    App->NewDocument("MDTV-XCAF", Doc);
+    App->Close(Doc);
+    return true;
+  }();
+  (void)Prepared;
+}
+
+/// The kernel's reading and transfer of a STEP text (aInput) first run in a child process (aRead
+/// gives 0 or one of the results above): some damaged files make the reader follow null
+/// references, which would end this program. Empty when the child read the text through, else why
+/// not.
+template <int (*Read)(const std::string&)>
+std::string ReadInChild(const std::string& aInput)
+{
+  PrepareStepReading();
   return SimReadInChild(
-      [&aRead]
-      {
-        try
-        {
-          return aRead();
-        }
-        catch (const Standard_Failure&)
-        {
-          return cStepKernelFailure;
-        }
-      },
+      KernelFailureAsResult<Read>, aInput,
       {{cStepNotReadable, "not a readable STEP file"}, {cStepNoShape, "the file holds no shape"}});
 }
 
@@ -732,24 +789,7 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
   std::string Bytes;
   if (!ReadFileBytes(NativePath(aFileName), Bytes))
     return Fail("the file cannot be read");
-  const auto ReadBytes = [&Bytes](STEPCAFControl_Reader& aReader)
-  {
-    aReader.SetColorMode(true);
-    aReader.SetNameMode(true);
-    std::istringstream In(Bytes);
-    return aReader.ChangeReader().ReadStream("model", In) == IFSelect_RetDone;
-  };
-  const std::string Unread = ReadInChild(
-      [&ReadBytes]
-      {
-        Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
-        Handle(TDocStd_Document) Doc;
-        App->NewDocument("MDTV-XCAF", Doc);
-        STEPCAFControl_Reader Reader;
-        if (!ReadBytes(Reader))
-          return cStepNotReadable;
-        return Reader.Transfer(Doc) ? 0 : cStepNoShape;
-      });
+  const std::string Unread = ReadInChild<ReadStepFileInChild>(Bytes);
   if (!Unread.empty())
     return Fail(Unread);
   if (aSession.OnStepReadInChild)
@@ -766,7 +806,7 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
   try
   {
     STEPCAFControl_Reader Reader;
-    if (!ReadBytes(Reader))
+    if (!ReadStepBytes(Bytes, Reader))
       return Fail("not a readable STEP file");
     if (!Reader.Transfer(Doc))
       return Fail("the file holds no shape");
@@ -816,17 +856,7 @@ bool KernelReadImported(TSimSwImported& aImported, std::string& aError)
 {
   KernelQuiet();
   const std::string& Step = aImported.Step;
-  if (const std::string Unread = ReadInChild(
-          [&Step]
-          {
-            STEPControl_Reader Reader;
-            std::istringstream In(Step);
-            if (Reader.ReadStream("imported", In) != IFSelect_RetDone)
-              return cStepNotReadable;
-            Reader.TransferRoots();
-            return Reader.NbShapes() > 0 ? 0 : cStepNoShape;
-          });
-      !Unread.empty())
+  if (const std::string Unread = ReadInChild<ReadStoredStepInChild>(Step); !Unread.empty())
   {
     aError = Unread == "not a readable STEP file" ? "the imported shapes are not readable STEP text"
              : Unread == "the file holds no shape" ? "the imported shapes hold no shape"

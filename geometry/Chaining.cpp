@@ -74,6 +74,17 @@ bool IsOneClosedChainInOrder(const TBoardOutlineObjectList& aList, double aTol, 
   return true;
 }
 
+// The list's own elements, in order, as one shape carrying the list's properties.
+std::shared_ptr<TBoardOutlineObjectList> WholeListAsShape(const TBoardOutlineObjectList& aList)
+{
+  auto Shape = std::make_shared<TBoardOutlineObjectList>();
+  Shape->AddListProperties(aList);
+  Shape->Reserve(aList.Count());
+  for (const auto& e : aList)
+    Shape->Add(e);
+  return Shape;
+}
+
 // Copies of the elements, for operations that leave their input untouched.
 // The pool owns them until they join a chain.
 std::vector<TBoardOutlineObjectList::TElement> CopiesOf(const TBoardOutlineObjectList& aList)
@@ -208,11 +219,7 @@ TInPlace GrowShapesInPlace(const TBoardOutlineObjectList& aList, double aTol, si
   if (IsOneClosedChainInOrder(aList, aTol, true))
   {
     // The one closed chain the pool would grow: these elements, in this order, unchanged.
-    auto Chain = std::make_shared<TBoardOutlineObjectList>();
-    Chain->AddListProperties(aList);
-    Chain->Reserve(aList.Count());
-    for (const auto& e : aList)
-      Chain->Add(e);
+    auto Chain = WholeListAsShape(aList);
     Chain->Closed = true;
     Closed.push_back(Chain);
     return aAccept(Closed, LastOpen) ? TInPlace::Made : TInPlace::Refused;
@@ -282,12 +289,7 @@ bool TBoardOutlineObjectList::ChainShapes(double aTolerance, TOutlineLists& List
   if (IsOneClosedChainInOrder(*this, aTolerance, false))
   {
     // The one shape the pool would grow: these elements, in this order, unchanged.
-    auto Shape = std::make_shared<TBoardOutlineObjectList>();
-    Shape->AddListProperties(*this);
-    Shape->Reserve(Count());
-    for (const auto& e : *this)
-      Shape->Add(e);
-    Lists.Add(Shape);
+    Lists.Add(WholeListAsShape(*this));
     ClearList();
     return true;
   }

@@ -173,6 +173,17 @@ std::vector<TChainBoard> Boards()
   };
 }
 
+using TFeatures = std::map<std::string, std::string>;
+
+/// A part's features by name, each as its JSON (sketch and tag included).
+TFeatures FeaturesOf(const std::string& aDocument)
+{
+  TFeatures Features;
+  for (const auto& Feature : nlohmann::json::parse(aDocument).value("features", nlohmann::json()))
+    Features[Feature.value("name", "")] = Feature.dump();
+  return Features;
+}
+
 /// The host program on the test's folder with the settings of a run.
 class TPanelUpdateTest : public TExampleCopiesTest
 {
@@ -207,6 +218,29 @@ protected:
                   const std::string& aFolder = "")
   {
     return RunHostInFolder(aFolder.empty() ? Folder : aFolder, aAnswering, aArguments, ExitCode);
+  }
+
+  /// The part's features as a build of aBoard's text in a folder of its own makes them.
+  TFeatures BuiltFrom(const std::string& aBoard, const std::string& aPart)
+  {
+    const std::string Fresh = Folder + "/fresh";
+    std::filesystem::remove_all(Fresh);
+    std::filesystem::create_directories(Fresh);
+    std::filesystem::copy_file(Folder + "/registry.json", Fresh + "/registry.json");
+    const std::string Copy = Fresh + "/" + std::filesystem::path(aBoard).filename().string();
+    std::filesystem::copy_file(aBoard, Copy);
+    const std::string Built = Run("--auto", "'" + Copy + "' CreateSolidWorksAssembly", Fresh);
+    EXPECT_EQ(ExitCode, 0) << Built;
+    return FeaturesOf(Read(Fresh + "/c/Designs/" + aPart));
+  }
+
+  /// The panel's Update of the traces alone on aBoard; the host program's output.
+  std::string UpdateTraces(const std::string& aBoard)
+  {
+    const std::string Script = "Tick cbUpdateMode\nTick VST1 > PCB > PCB Features > Traces\n"
+                               "Click btnUpdate\n";
+    return Run("--script '" + Write("update.txt", Script) + "'",
+               "'" + aBoard + "' --panel DoRovezavNew2014");
   }
 
   int ExitCode = -1;
@@ -311,17 +345,6 @@ TEST_P(PanelUpdateChainTest, TheUpdateOfAnUnchangedPcbAfterTheBuildWritesNothing
   }
 }
 
-/// A part's features by name, each as its JSON (sketch and tag included).
-std::map<std::string, std::string> FeaturesOf(const std::string& aDocument)
-{
-  std::map<std::string, std::string> Features;
-  for (const auto& Feature : nlohmann::json::parse(aDocument).value("features", nlohmann::json()))
-    Features[Feature.value("name", "")] = Feature.dump();
-  return Features;
-}
-
-using TFeatures = std::map<std::string, std::string>;
-
 /// Whether a feature belongs to the top tracks: their boss, or each pack's, and the sketch of their
 /// open shapes.
 bool OfTopTracks(const std::string& aName)
@@ -401,21 +424,10 @@ TEST_P(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSke
   Write("generated-board.json", Json.dump(2));
 
   // The reference: the changed PCB built afresh in a folder of its own.
-  const std::string Fresh = Folder + "/fresh";
-  std::filesystem::create_directories(Fresh);
-  std::filesystem::copy_file(Folder + "/registry.json", Fresh + "/registry.json");
-  std::filesystem::copy_file(Board, Fresh + "/generated-board.json");
-  const std::string Rebuilt =
-      Run("--auto", "'" + Fresh + "/generated-board.json' CreateSolidWorksAssembly", Fresh);
-  ASSERT_EQ(ExitCode, 0) << Rebuilt;
   const std::string Part = "GeneratedOutLineTop Layer_CoreSubPart.sldprt";
-  const auto Reference = FeaturesOf(Read(Fresh + "/c/Designs/" + Part));
+  const auto Reference = BuiltFrom(Board, Part);
 
-  const std::string Script = "Tick cbUpdateMode\nTick VST1 > PCB > PCB Features > Traces\n"
-                             "Click btnUpdate\n";
-  const std::string Answering = "--script '" + Write("update.txt", Script) + "'";
-  const std::string Arguments = "'" + Board + "' --panel DoRovezavNew2014";
-  const std::string Out = Run(Answering, Arguments);
+  const std::string Out = UpdateTraces(Board);
   EXPECT_EQ(ExitCode, 0) << Out;
   EXPECT_NE(Out.find("[messages] Updated BoardOutlineTopTracks in " + Part + "\n"),
             std::string::npos)
@@ -445,7 +457,7 @@ TEST_P(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSke
   EXPECT_NE(After, Before);
 
   // The same update again: nothing written, the boss said unchanged.
-  const std::string Again = Run(Answering, Arguments);
+  const std::string Again = UpdateTraces(Board);
   EXPECT_EQ(ExitCode, 0) << Again;
   EXPECT_EQ(ChangedFiles(Updated, Files("/c")), "") << Again;
   EXPECT_EQ(Again.find("[cad] saved"), std::string::npos) << Again;
@@ -456,20 +468,6 @@ TEST_P(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSke
 
 class GeneratedBoardPacksTest : public TPanelUpdateTest
 {
-protected:
-  /// The part's features as a build of aBoard's text in a folder of its own makes them.
-  TFeatures BuiltFrom(const std::string& aBoard, const std::string& aPart)
-  {
-    const std::string Fresh = Folder + "/fresh";
-    std::filesystem::remove_all(Fresh);
-    std::filesystem::create_directories(Fresh);
-    std::filesystem::copy_file(Folder + "/registry.json", Fresh + "/registry.json");
-    std::filesystem::copy_file(aBoard, Fresh + "/generated-board.json");
-    const std::string Built =
-        Run("--auto", "'" + Fresh + "/generated-board.json' CreateSolidWorksAssembly", Fresh);
-    EXPECT_EQ(ExitCode, 0) << Built;
-    return FeaturesOf(Read(Fresh + "/c/Designs/" + aPart));
-  }
 };
 
 TEST_F(GeneratedBoardPacksTest, PacksAreMadeAndDeletedAsTheTracksNeedThem)
@@ -505,11 +503,7 @@ TEST_F(GeneratedBoardPacksTest, PacksAreMadeAndDeletedAsTheTracksNeedThem)
   Write("generated-board.json", Json.dump(2));
   const auto Fewer = BuiltFrom(Board, Part);
 
-  const std::string Script = "Tick cbUpdateMode\nTick VST1 > PCB > PCB Features > Traces\n"
-                             "Click btnUpdate\n";
-  const std::string Answering = "--script '" + Write("update.txt", Script) + "'";
-  const std::string Arguments = "'" + Board + "' --panel DoRovezavNew2014";
-  const std::string Out = Run(Answering, Arguments);
+  const std::string Out = UpdateTraces(Board);
   EXPECT_EQ(ExitCode, 0) << Out;
   EXPECT_NE(Out.find("[messages] Updated BoardOutlineTopTracks in " + Part + "\n"),
             std::string::npos)
@@ -527,7 +521,7 @@ TEST_F(GeneratedBoardPacksTest, PacksAreMadeAndDeletedAsTheTracksNeedThem)
 
   // The whole board again: the further packs are made as the build made them.
   Write("generated-board.json", Whole);
-  const std::string Again = Run(Answering, Arguments);
+  const std::string Again = UpdateTraces(Board);
   EXPECT_EQ(ExitCode, 0) << Again;
   EXPECT_NE(Again.find("[messages] Updated BoardOutlineTopTracks in " + Part + "\n"),
             std::string::npos)

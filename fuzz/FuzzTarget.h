@@ -14,6 +14,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize);
 
+/// Whether the fuzzing engine runs the target (not the replay driver): a target that splits its
+/// work between inputs under the engine does all of it for each input replayed.
+#ifdef VANTORI_FUZZ_ENGINE
+inline constexpr bool FuzzUnderEngine = true;
+#else
+inline constexpr bool FuzzUnderEngine = false;
+#endif
+
 /// Ends the run with a message when aCondition fails: the engine keeps the input as a finding.
 #define FUZZ_CHECK(aCondition, aWhat)                                                              \
   do                                                                                               \

@@ -481,12 +481,18 @@ void TToSw::CreateCopperFeaturesInPacks(TOutlineLists& aLists,
   for (int k = 0; k < Packs.Count(); ++k)
   {
     auto& Pack = *Packs[k];
-    Pack.AddListProperties(aTemplate);
-    Pack.ListName = aTemplate.ListName + "_" + IntToStr(k);
-    Pack.AttributeName = Pack.ListName + "_" + "Attribute";
+    NameCopperPack(Pack, aTemplate, k);
     if (auto Feature = CopperShapeFeature(Pack, aDoc, aExtrusion, FSketchOnly))
       aFeatureList.push_back(Feature);
   }
+}
+
+void TToSw::NameCopperPack(TBoardOutlineObjectList& aPack, const TBoardOutlineObjectList& aTemplate,
+                           int aNumber)
+{
+  aPack.AddListProperties(aTemplate);
+  aPack.ListName = aTemplate.ListName + "_" + IntToStr(aNumber);
+  aPack.AttributeName = aPack.ListName + "_" + "Attribute";
 }
 
 void TToSw::CreateLayerPlaneFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,

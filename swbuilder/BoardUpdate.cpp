@@ -381,12 +381,16 @@ bool TToSw::UpdateCopperBoss(const std::shared_ptr<IModelDoc2>& aDoc,
                              const std::shared_ptr<IFeature>& aBoss, TOutlineLists& aLists,
                              int aIndex)
 {
-  // The same shapes as the build sketched: open ones apart, the boss holding the closed ones.
+  // The same shapes as the build sketched: open ones apart, the boss holding the closed ones. The
+  // depth is already in metres, as the build takes it (scaling the lists scales it too).
+  aLists.First()->BodyHeight /= FSwFactor;
   TBoardOutlineObjectList Template, GapList;
   PrepareCopperLists(aLists, Template, GapList);
   bool Changed = false;
   // With every shape open the boss keeps its sketch: an empty one would leave no solid.
-  if (!aLists.IsEmpty())
+  if (!aLists.IsEmpty() && IsCopperPackName(aBoss->Name(), Template.ListName))
+    Changed = UpdateCopperPacks(aDoc, Template, aLists, aIndex);
+  else if (!aLists.IsEmpty())
   {
     TBoardOutlineObjectList Closed;
     Closed.MoveObjectsFromLists(aLists);
@@ -394,6 +398,67 @@ bool TToSw::UpdateCopperBoss(const std::shared_ptr<IModelDoc2>& aDoc,
     ReplaceFeatureSketchGeometry(aDoc, aBoss, Closed, &Changed);
   }
   return UpdateGapSketch(aDoc, Template.ListName, GapList, aIndex) || Changed;
+}
+
+bool TToSw::IsCopperPackName(const std::string& aName, const std::string& aTemplateName)
+{
+  if (aName.size() <= aTemplateName.size() + 1 ||
+      aName.compare(0, aTemplateName.size(), aTemplateName) != 0 ||
+      aName[aTemplateName.size()] != '_')
+    return false;
+  return std::all_of(aName.begin() + static_cast<std::ptrdiff_t>(aTemplateName.size()) + 1,
+                     aName.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool TToSw::UpdateCopperPacks(const std::shared_ptr<IModelDoc2>& aDoc,
+                              const TBoardOutlineObjectList& aTemplate, TOutlineLists& aLists,
+                              int aIndex)
+{
+  // The shapes packed as the build packs them; each pack's boss is known by the pack's name.
+  TOutlineLists Packs(true);
+  TBoardOutlineObjectList::ListsToMultipleLists(fShapesPerFeature, aLists, Packs);
+  bool Changed = false;
+  std::shared_ptr<IFeature> Extrusion;
+  for (int k = 0; k < Packs.Count(); ++k)
+  {
+    auto& Pack = *Packs[k];
+    NameCopperPack(Pack, aTemplate, k);
+    if (const auto Boss = FindFeatureByName(aDoc, Pack.ListName))
+    {
+      bool PackChanged = false;
+      ReplaceFeatureSketchGeometry(aDoc, Boss, Pack, &PackChanged);
+      Changed = Changed || PackChanged;
+      continue;
+    }
+    // More shapes than the bosses hold: the further pack is made as the build makes it.
+    if (!Extrusion)
+      Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
+    if (!Extrusion)
+      break;
+    if (const auto Feature = CopperShapeFeature(Pack, aDoc, Extrusion, FSketchOnly))
+    {
+      fMultiLayerObjectList->GetLayerRecord(aIndex)->fFolderFeatures->push_back(
+          std::static_pointer_cast<void>(Feature));
+      Changed = true;
+    }
+  }
+  // Packs the PCB's shapes no longer fill go, with their sketches.
+  for (int k = Packs.Count();; ++k)
+  {
+    const auto Boss = FindFeatureByName(aDoc, aTemplate.ListName + "_" + IntToStr(k));
+    if (!Boss)
+      break;
+    TSwInterfaceList Sketches;
+    if (auto Sketch = GetProfileSketchFeature(Boss))
+      Sketches.push_back(Sketch);
+    if (!DeleteFeaturesAndSketches(aDoc, TSwInterfaceList{Boss}, Sketches))
+    {
+      FErrorReportList->Add("Failed to remove " + Boss->Name());
+      break;
+    }
+    Changed = true;
+  }
+  return Changed;
 }
 
 bool TToSw::GapSketchHolds(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aBossName,

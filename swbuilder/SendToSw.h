@@ -895,6 +895,16 @@ public:
   /// sketch that already holds its shapes is not opened. True when anything changed.
   bool UpdateCopperBoss(const std::shared_ptr<IModelDoc2>& aDoc,
                         const std::shared_ptr<IFeature>& aBoss, TOutlineLists& aLists, int aIndex);
+  /// Whether aName is one of the packs a large design's build makes of aTemplateName's tracks
+  /// (aTemplateName, "_", the pack's number).
+  static bool IsCopperPackName(const std::string& aName, const std::string& aTemplateName);
+  /// The closed shapes of a large design's tracks (metres) made to follow the PCB, pack by pack as
+  /// the build packs them: each pack's boss gets its pack's shapes (a sketch that holds them is not
+  /// opened), a further pack is made on the record's extrusion, a pack left empty is deleted with
+  /// its sketch. True when anything changed.
+  bool UpdateCopperPacks(const std::shared_ptr<IModelDoc2>& aDoc,
+                         const TBoardOutlineObjectList& aTemplate, TOutlineLists& aLists,
+                         int aIndex);
   /// The sketch of a boss's open shapes (aGapList, metres) made to hold them: replaced, made on
   /// the record's extrusion when missing, deleted when there are none. True when it changed.
   bool UpdateGapSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aBossName,
@@ -1181,6 +1191,10 @@ private:
                                    const std::shared_ptr<IModelDoc2>& aDoc,
                                    TSwInterfaceList& aFeatureList,
                                    const std::shared_ptr<IFeature>& aExtrusion);
+  /// Pack aNumber of a large design's tracks: the template's properties, named after the template
+  /// with the pack's number, and tagged by that name.
+  static void NameCopperPack(TBoardOutlineObjectList& aPack,
+                             const TBoardOutlineObjectList& aTemplate, int aNumber);
   // Steps of UpdateAssemblyPlacementFromPcb (PlacementSync.cpp).
   /// The bottom-move rule: a build places bottom parts at -(board + copper thickness); when the
   /// assembly's first bottom part is elsewhere, every bottom record without an action is marked to

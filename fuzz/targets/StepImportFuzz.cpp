@@ -6,6 +6,10 @@
 // reading forks only while the process has one thread: a reading refused for want of it reaches
 // nothing of the kernel, and ends the run (libFuzzer's RSS limit runs a thread of its own, started
 // before any input; scripts/fuzz turns it off here).
+// Both ways reach the same kernel reading, each with a child's reading and the program's: under
+// the fuzzing engine an input of even length goes the file's way and one of odd length the stored
+// text's (half the readings, twice the inputs a second; a mutation that adds or drops a byte
+// crosses over); the replay of the seeds and regression inputs takes every input both ways.
 #include "fuzz/FuzzTarget.h"
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwModel.h"
@@ -47,12 +51,10 @@ void Walk(const std::shared_ptr<IModelDoc2>& aDocument)
   SimSwExportSummary(*std::dynamic_pointer_cast<TSimSwModel>(aDocument));
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+/// The text as a STEP file the CAD program opens, its document walked.
+void ReadAsAFile(const std::string& aText)
 {
-  const std::string text = FuzzText(aData, aSize);
-  const std::string file = FuzzWriteFile("model.step", text);
+  const std::string file = FuzzWriteFile("model.step", aText);
   auto session = std::make_shared<TSimSldWorks>();
   session->CallLog.Logging = false;
   try
@@ -73,9 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   catch (const ESwError&)
   {
   }
-  // The same text as the stored STEP text of an imported feature (a part document's).
+}
+
+/// The text as the stored STEP text of an imported feature (a part document's).
+void ReadAsAStoredText(const std::string& aText)
+{
   TSimSwImported imported;
-  imported.Step = text;
+  imported.Step = aText;
   std::string error;
   if (!SimSwReadImported(imported, error))
   {
@@ -84,5 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
   }
   else
     FUZZ_CHECK(!imported.Shapes.empty(), "read without shapes");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+{
+  const std::string text = FuzzText(aData, aSize);
+  if (!FuzzUnderEngine || aSize % 2 == 0)
+    ReadAsAFile(text);
+  if (!FuzzUnderEngine || aSize % 2 == 1)
+    ReadAsAStoredText(text);
   return 0;
 }

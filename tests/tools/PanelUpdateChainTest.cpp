@@ -5,7 +5,8 @@
 // region and so not a board document the update can reach, is refused by each update and the run
 // fails.
 // On the generated board, whose tracks hold shapes that do not close, a moved track is sketched as
-// a build of the changed PCB sketches it, and the same update again writes nothing.
+// a build of the changed PCB sketches it, and the same update again writes nothing; so too with
+// large design mode, whose build packs the tracks into several bosses.
 #include "platform/win/Files.h"
 #include "tests/support/CadDocumentEdits.h"
 #include "tests/support/ExampleCopies.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -28,7 +30,8 @@ namespace
 
 /// One example board: its file, the settings file the examples give it, whether it is built one
 /// part per stack-up record, the panel boxes of its PCB branch (paths below "VST1 > PCB"), the rows
-/// the update must show, and for a model the update cannot reach the one row that refuses it.
+/// the update must show, for a model the update cannot reach the one row that refuses it, and
+/// whether it is built in large design mode.
 struct TChainBoard
 {
   const char* Name;
@@ -38,6 +41,7 @@ struct TChainBoard
   std::vector<std::string> Boxes;
   std::vector<std::string> Rows;
   const char* Refused = nullptr;
+  bool LargeDesign = false;
 };
 
 void PrintTo(const TChainBoard& aBoard, std::ostream* aOut)
@@ -117,6 +121,16 @@ std::vector<TChainBoard> Boards()
        WithFeatures({"Board Outline", Holes[0], Holes[2]}),
        {Unchanged(Generated), Unchanged("BoardOutlineTopTracks", Generated),
         Unchanged("BoardOutlineBottomTracks", Generated)}},
+      // Large design mode: the tracks of each side in packs of 500 shapes, a boss each.
+      {"GeneratedInPacks",
+       "generated-board.json",
+       "",
+       false,
+       WithFeatures({"Board Outline", Holes[0], Holes[2]}),
+       {Unchanged(Generated), Unchanged("BoardOutlineTopTracks", Generated),
+        Unchanged("BoardOutlineBottomTracks", Generated)},
+       nullptr,
+       true},
       {"OutlineToCheck",
        "outline-to-check.json",
        "",
@@ -159,18 +173,32 @@ std::vector<TChainBoard> Boards()
   };
 }
 
+using TFeatures = std::map<std::string, std::string>;
+
+/// A part's features by name, each as its JSON (sketch and tag included).
+TFeatures FeaturesOf(const std::string& aDocument)
+{
+  TFeatures Features;
+  for (const auto& Feature : nlohmann::json::parse(aDocument).value("features", nlohmann::json()))
+    Features[Feature.value("name", "")] = Feature.dump();
+  return Features;
+}
+
 /// The host program on the test's folder with the settings of a run.
 class TPanelUpdateTest : public TExampleCopiesTest
 {
 protected:
-  /// The settings file: every feature option on, the board built per stack-up record or not,
-  /// and the values of examples/settings/aSettings (none when empty).
-  void WriteSettings(bool aMultiLayer, const std::string& aSettings = "")
+  /// The settings file: every feature option on, the board built per stack-up record or not, in
+  /// large design mode (packs of 500 shapes) or not, and the values of examples/settings/aSettings
+  /// (none when empty).
+  void WriteSettings(bool aMultiLayer, const std::string& aSettings = "", bool aLargeDesign = false)
   {
     std::vector<std::pair<std::string, int>> Values;
     for (const auto& Name : cEveryFeature)
       Values.emplace_back(Name, 1);
     Values.emplace_back("MultiLayerMode", aMultiLayer ? 1 : 0);
+    Values.emplace_back("LargeDesignMode", aLargeDesign ? 1 : 0);
+    Values.emplace_back("ShapesPerFeature", 500);
     const std::string Registry = Folder + "/registry.json";
     CadEdits::WriteSettings(Registry, Values);
     if (aSettings.empty())
@@ -190,6 +218,29 @@ protected:
                   const std::string& aFolder = "")
   {
     return RunHostInFolder(aFolder.empty() ? Folder : aFolder, aAnswering, aArguments, ExitCode);
+  }
+
+  /// The part's features as a build of aBoard's text in a folder of its own makes them.
+  TFeatures BuiltFrom(const std::string& aBoard, const std::string& aPart)
+  {
+    const std::string Fresh = Folder + "/fresh";
+    std::filesystem::remove_all(Fresh);
+    std::filesystem::create_directories(Fresh);
+    std::filesystem::copy_file(Folder + "/registry.json", Fresh + "/registry.json");
+    const std::string Copy = Fresh + "/" + std::filesystem::path(aBoard).filename().string();
+    std::filesystem::copy_file(aBoard, Copy);
+    const std::string Built = Run("--auto", "'" + Copy + "' CreateSolidWorksAssembly", Fresh);
+    EXPECT_EQ(ExitCode, 0) << Built;
+    return FeaturesOf(Read(Fresh + "/c/Designs/" + aPart));
+  }
+
+  /// The panel's Update of the traces alone on aBoard; the host program's output.
+  std::string UpdateTraces(const std::string& aBoard)
+  {
+    const std::string Script = "Tick cbUpdateMode\nTick VST1 > PCB > PCB Features > Traces\n"
+                               "Click btnUpdate\n";
+    return Run("--script '" + Write("update.txt", Script) + "'",
+               "'" + aBoard + "' --panel DoRovezavNew2014");
   }
 
   int ExitCode = -1;
@@ -242,7 +293,7 @@ std::vector<std::string> PcbBranchOfLastView(const std::string& aOutput)
 TEST_P(PanelUpdateChainTest, TheUpdateOfAnUnchangedPcbAfterTheBuildWritesNothingTwice)
 {
   const TChainBoard& Row = GetParam();
-  WriteSettings(Row.MultiLayer, Row.Settings);
+  WriteSettings(Row.MultiLayer, Row.Settings, Row.LargeDesign);
   const std::string Board = Example(Row.File);
   const std::string Built = Run("--auto", "'" + Board + "' CreateSolidWorksAssembly");
   ASSERT_EQ(ExitCode, 0) << Built;
@@ -294,24 +345,67 @@ TEST_P(PanelUpdateChainTest, TheUpdateOfAnUnchangedPcbAfterTheBuildWritesNothing
   }
 }
 
-/// A part's features by name, each as its JSON (sketch and tag included).
-std::map<std::string, std::string> FeaturesOf(const std::string& aDocument)
+/// Whether a feature belongs to the top tracks: their boss, or each pack's, and the sketch of their
+/// open shapes.
+bool OfTopTracks(const std::string& aName)
 {
-  std::map<std::string, std::string> Features;
-  for (const auto& Feature : nlohmann::json::parse(aDocument).value("features", nlohmann::json()))
-    Features[Feature.value("name", "")] = Feature.dump();
-  return Features;
+  return aName.rfind("BoardOutlineTopTracks", 0) == 0;
 }
 
-class GeneratedBoardUpdateTest : public TPanelUpdateTest
+/// The folder of the board part's features, which holds the top tracks' bosses.
+const std::string cFeatureFolder = "BoardOutline_Folder";
+
+/// Whether two features are alike: a folder holding the same features in any order (an update
+/// puts a feature it makes at the folder's end), any other feature byte-equal.
+bool SameFeature(const std::string& aOne, const std::string& aOther)
+{
+  if (aOne == aOther)
+    return true;
+  auto One = nlohmann::json::parse(aOne), Other = nlohmann::json::parse(aOther);
+  if (One.value("type", "") != "FtrFolder" || !One.contains("members") ||
+      !Other.contains("members"))
+    return false;
+  for (auto* Folder : {&One, &Other})
+    std::sort((*Folder)["members"].begin(), (*Folder)["members"].end());
+  return One == Other;
+}
+
+/// How a part's features after an update differ from a build of the PCB (aBuilt) for the top
+/// tracks and the folder holding them, and from the part before the update (aBefore) for every
+/// other feature, a line each;
+/// aBosses: the top tracks' bosses after the update, by name.
+std::string TopTracksDifferences(const TFeatures& aAfter, const TFeatures& aBuilt,
+                                 const TFeatures& aBefore, std::vector<std::string>& aBosses)
+{
+  std::string Differences;
+  aBosses.clear();
+  for (const auto& [Name, Feature] : aAfter)
+  {
+    if (OfTopTracks(Name) && Name != "BoardOutlineTopTracks_GapErrorsSketch")
+      aBosses.push_back(Name);
+    const auto& Expected = OfTopTracks(Name) || Name == cFeatureFolder ? aBuilt : aBefore;
+    if (!Expected.count(Name) || !SameFeature(Expected.at(Name), Feature))
+      Differences += Name + (OfTopTracks(Name) ? " differs from the build's\n" : " changed\n");
+  }
+  for (const auto& [Name, Feature] : aBuilt)
+    if (OfTopTracks(Name) && !aAfter.count(Name))
+      Differences += Name + " of the build missing\n";
+  for (const auto& [Name, Feature] : aBefore)
+    if (!OfTopTracks(Name) && Name != cFeatureFolder && !aAfter.count(Name))
+      Differences += Name + " gone\n";
+  return Differences;
+}
+
+/// Built in large design mode or not.
+class GeneratedBoardUpdateTest : public TPanelUpdateTest, public ::testing::WithParamInterface<bool>
 {
 };
 
-TEST_F(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSketchesItThenLeft)
+TEST_P(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSketchesItThenLeft)
 {
   // The generated board, whose tracks hold shapes that do not close, built with every option;
   // then its first top track moved 3 mil right.
-  WriteSettings(false);
+  WriteSettings(false, "", GetParam());
   const std::string Board = Example("generated-board.json");
   const std::string Built = Run("--auto", "'" + Board + "' CreateSolidWorksAssembly");
   ASSERT_EQ(ExitCode, 0) << Built;
@@ -330,21 +424,10 @@ TEST_F(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSke
   Write("generated-board.json", Json.dump(2));
 
   // The reference: the changed PCB built afresh in a folder of its own.
-  const std::string Fresh = Folder + "/fresh";
-  std::filesystem::create_directories(Fresh);
-  std::filesystem::copy_file(Folder + "/registry.json", Fresh + "/registry.json");
-  std::filesystem::copy_file(Board, Fresh + "/generated-board.json");
-  const std::string Rebuilt =
-      Run("--auto", "'" + Fresh + "/generated-board.json' CreateSolidWorksAssembly", Fresh);
-  ASSERT_EQ(ExitCode, 0) << Rebuilt;
   const std::string Part = "GeneratedOutLineTop Layer_CoreSubPart.sldprt";
-  const auto Reference = FeaturesOf(Read(Fresh + "/c/Designs/" + Part));
+  const auto Reference = BuiltFrom(Board, Part);
 
-  const std::string Script = "Tick cbUpdateMode\nTick VST1 > PCB > PCB Features > Traces\n"
-                             "Click btnUpdate\n";
-  const std::string Answering = "--script '" + Write("update.txt", Script) + "'";
-  const std::string Arguments = "'" + Board + "' --panel DoRovezavNew2014";
-  const std::string Out = Run(Answering, Arguments);
+  const std::string Out = UpdateTraces(Board);
   EXPECT_EQ(ExitCode, 0) << Out;
   EXPECT_NE(Out.find("[messages] Updated BoardOutlineTopTracks in " + Part + "\n"),
             std::string::npos)
@@ -352,8 +435,9 @@ TEST_F(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSke
   EXPECT_NE(Out.find("[messages] Unchanged BoardOutlineBottomTracks in " + Part + "\n"),
             std::string::npos)
       << Out;
-  // Only the board part is written; in it the top tracks' boss and the sketch of their open
-  // shapes are what a build of the changed PCB makes, and every other feature is as it was.
+  // Only the board part is written; in it the top tracks' bosses (one, or each pack) and the
+  // sketch of their open shapes are what a build of the changed PCB makes, and every other
+  // feature is as it was.
   const auto Updated = Files("/c");
   const std::string PartPath = Folder + "/c/Designs/" + Part;
   for (const auto& [Path, Bytes] : Model)
@@ -361,20 +445,19 @@ TEST_F(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSke
       EXPECT_TRUE(Updated.count(Path) && Updated.at(Path) == Bytes) << Path << " changed";
   const auto Before = FeaturesOf(Model.at(PartPath));
   const auto After = FeaturesOf(Updated.at(PartPath));
-  ASSERT_TRUE(After.count("BoardOutlineTopTracks") && Reference.count("BoardOutlineTopTracks"));
-  EXPECT_NE(After.at("BoardOutlineTopTracks"), Before.at("BoardOutlineTopTracks"));
-  for (const auto& [Name, Feature] : After)
-  {
-    const bool Owned =
-        Name == "BoardOutlineTopTracks" || Name == "BoardOutlineTopTracks_GapErrorsSketch";
-    const auto& Expected = Owned ? Reference : Before;
-    EXPECT_TRUE(Expected.count(Name) && Expected.at(Name) == Feature)
-        << Name << (Owned ? " differs from the build's" : " changed");
-  }
+  std::vector<std::string> Bosses;
+  EXPECT_EQ(TopTracksDifferences(After, Reference, Before, Bosses), "");
+  // Three packs of at most 500 shapes in large design mode, one boss otherwise.
+  const std::vector<std::string> Expected =
+      GetParam() ? std::vector<std::string>{"BoardOutlineTopTracks_0", "BoardOutlineTopTracks_1",
+                                            "BoardOutlineTopTracks_2"}
+                 : std::vector<std::string>{"BoardOutlineTopTracks"};
+  EXPECT_EQ(Bosses, Expected);
   EXPECT_EQ(After.size(), Before.size());
+  EXPECT_NE(After, Before);
 
   // The same update again: nothing written, the boss said unchanged.
-  const std::string Again = Run(Answering, Arguments);
+  const std::string Again = UpdateTraces(Board);
   EXPECT_EQ(ExitCode, 0) << Again;
   EXPECT_EQ(ChangedFiles(Updated, Files("/c")), "") << Again;
   EXPECT_EQ(Again.find("[cad] saved"), std::string::npos) << Again;
@@ -383,7 +466,75 @@ TEST_F(GeneratedBoardUpdateTest, AMovedTrackIsSketchedAsABuildOfTheChangedPcbSke
       << Again;
 }
 
+class GeneratedBoardPacksTest : public TPanelUpdateTest
+{
+};
+
+TEST_F(GeneratedBoardPacksTest, PacksAreMadeAndDeletedAsTheTracksNeedThem)
+{
+  // The generated board built in large design mode (three packs of top tracks); then two thirds of
+  // its top tracks, arcs and fills deleted, updated, and put back, updated again.
+  WriteSettings(false, "", true);
+  const std::string Board = Example("generated-board.json");
+  const std::string Built = Run("--auto", "'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const std::string Whole = Read(Board);
+  const std::string Part = "GeneratedOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string PartPath = Folder + "/c/Designs/" + Part;
+  const auto Full = FeaturesOf(Read(PartPath));
+  auto Json = nlohmann::json::parse(Whole);
+  auto& Objects = Json["objects"];
+  // The shapes of the top tracks: tracks, arcs and fills of the top layer.
+  const auto TopShape = [](const nlohmann::json& aObject)
+  {
+    const std::string Kind = aObject.value("kind", "");
+    return (Kind == "track" || Kind == "arc" || Kind == "fill") &&
+           aObject.value("layer", "") == "Top" && !aObject.value("keepout", false);
+  };
+  int TopShapes = 0;
+  for (const auto& Object : Objects)
+    TopShapes += TopShape(Object);
+  int Seen = 0;
+  for (auto Object = Objects.begin(); Object != Objects.end();)
+    if (TopShape(*Object) && ++Seen > TopShapes / 3)
+      Object = Objects.erase(Object);
+    else
+      ++Object;
+  Write("generated-board.json", Json.dump(2));
+  const auto Fewer = BuiltFrom(Board, Part);
+
+  const std::string Out = UpdateTraces(Board);
+  EXPECT_EQ(ExitCode, 0) << Out;
+  EXPECT_NE(Out.find("[messages] Updated BoardOutlineTopTracks in " + Part + "\n"),
+            std::string::npos)
+      << Out;
+  // The packs the fewer shapes no longer fill are gone with their sketches; the rest as built.
+  const auto Reduced = FeaturesOf(Read(PartPath));
+  std::vector<std::string> Bosses, FewerBosses, AllBosses;
+  EXPECT_EQ(TopTracksDifferences(Reduced, Fewer, Full, Bosses), "");
+  TopTracksDifferences(Fewer, Fewer, Fewer, FewerBosses);
+  TopTracksDifferences(Full, Full, Full, AllBosses);
+  EXPECT_EQ(Bosses, FewerBosses);
+  ASSERT_EQ(AllBosses.size(), 3u);
+  EXPECT_EQ(Bosses,
+            (std::vector<std::string>{"BoardOutlineTopTracks_0", "BoardOutlineTopTracks_1"}));
+
+  // The whole board again: the further packs are made as the build made them.
+  Write("generated-board.json", Whole);
+  const std::string Again = UpdateTraces(Board);
+  EXPECT_EQ(ExitCode, 0) << Again;
+  EXPECT_NE(Again.find("[messages] Updated BoardOutlineTopTracks in " + Part + "\n"),
+            std::string::npos)
+      << Again;
+  EXPECT_EQ(TopTracksDifferences(FeaturesOf(Read(PartPath)), Full, Reduced, Bosses), "");
+  EXPECT_EQ(Bosses, AllBosses);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryExampleBoard, PanelUpdateChainTest, ::testing::ValuesIn(Boards()),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(LargeDesignOrNot, GeneratedBoardUpdateTest, ::testing::Bool(),
+                         [](const auto& aInfo)
+                         { return std::string(aInfo.param ? "InPacks" : "OneBoss"); });
 
 } // namespace

@@ -441,7 +441,8 @@ TEST_F(VaultHostTest, TheToolRefusesWhatItCannotDo)
   };
   const TCase Cases[] = {
       {"user " + V + " ann pw", "vantori-vault: No vault in"},
-      {"init " + V, "usage: vantori-vault"},
+      {"init " + V, "vantori-vault: wrong arguments for init\nusage: vantori-vault"},
+      {"lsit " + V, "vantori-vault: unknown command lsit\nusage: vantori-vault"},
       {"init " + V + " SRV", ""},
       {"init " + V + " SRV", "vantori-vault: There is a vault in"},
       {"project " + V + " A --parent Nope", "vantori-vault: No project Nope"},

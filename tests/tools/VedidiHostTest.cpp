@@ -253,7 +253,9 @@ TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus)
     const char* Message;
   };
   const TCase Cases[] = {
-      {"unknown command", WithRegistry("--auto NoSuchCommand"), 2, "unknown command NoSuchCommand"},
+      {"unknown command", WithRegistry("--auto NoSuchCommand"), 2,
+       "unknown command NoSuchCommand (the extension Ze2014RuzevuvAr14 has no such command)\nTry "
+       "'vedidi-host --help'."},
       {"missing library", WithRegistry("--library '" + Folder + "/none.so' --auto AboutDoRovezav"),
        3, "cannot load the extension library"},
       {"unknown option", "--frobnicate AboutDoRovezav", 2, "unknown option --frobnicate"},
@@ -968,7 +970,10 @@ TEST_F(VedidiHostTest, APanelIsShownWorkedAndHidden)
 
   const TRun Unknown = Run(WithRegistry("--auto '" + Board + "' --panel Nothing"));
   EXPECT_EQ(Unknown.ExitCode, 2) << Unknown.Output;
-  EXPECT_NE(Unknown.Output.find("unknown panel Nothing"), std::string::npos) << Unknown.Output;
+  // The refusal names the views there are, and where the rest is explained.
+  EXPECT_TRUE(InOrder(Unknown.Output, {"unknown panel Nothing", "its views: DoRovezavNew2014",
+                                       "PcbLibDoRovezav2014", "Try 'vedidi-host --help'."}))
+      << Unknown.Output;
 
   // A line the panel cannot take ends the run naming the script line.
   const std::string Script = WriteFile("panel.txt", "# the panel\nShow\nClick Nowhere\n");
@@ -1001,9 +1006,11 @@ TEST_F(VedidiHostTest, HelpExplainsTheUsage)
 {
   const TRun R = Run("--help");
   EXPECT_EQ(R.ExitCode, 0);
-  EXPECT_TRUE(InOrder(R.Output, {"Usage: vedidi-host", "--panel VIEW", "--registry FILE",
-                                 "--script FILE", "Pick <path>", "Input <text>",
-                                 "Edit <tree or grid>", "--auto", "--cad FILE", "Exit status"}));
+  EXPECT_TRUE(InOrder(
+      R.Output,
+      {"Usage: vedidi-host", "--panel VIEW", "--registry FILE", "--script FILE", "Pick <path>",
+       "Input <text>", "Edit <tree or grid>", "the views: DoRovezavNew2014 (the PCB panel",
+       "PcbLibDoRovezav2014 (the PCB library panel", "--auto", "--cad FILE", "Exit status"}));
 }
 
 std::string FileText(const std::string& aPath)
@@ -1448,9 +1455,10 @@ TEST_F(VedidiHostTest, ABoardWithoutAFolderBuildsNothingOutsideTheDriveFolders)
           Run(WithRegistry("--auto '" + BoardNamed(C.FileName) + "' " + std::string(Command)));
       EXPECT_EQ(R.ExitCode, 1) << R.Output;
       EXPECT_NE(R.Output.find(C.Error), std::string::npos) << R.Output;
-      EXPECT_TRUE(InOrder(R.Output, {std::string("[command] ") + Command + " failed (code ",
-                                     std::string("): ") + C.Error,
-                                     "[command] nothing saved after the failed command"}))
+      EXPECT_TRUE(
+          InOrder(R.Output, {std::string("[command] ") + Command +
+                                 " failed (an error stopped the command, 0x8000FFFF): " + C.Error,
+                             "[command] nothing saved after the failed command"}))
           << R.Output;
       EXPECT_EQ(R.Output.find("[cad] saved"), std::string::npos) << R.Output;
     }

@@ -21,15 +21,32 @@ constexpr const char* cUsage =
     "       vantori-vault list FOLDER\n"
     "       vantori-vault --version\n";
 
+/// A command line that fits no command: what is wrong with it, printed before the usage.
 struct EUsage
 {
+  std::string Why;
 };
+
+/// The commands the program knows, for telling a mistyped word from wrong arguments.
+const char* const cCommands[] = {"init", "user", "project", "checkin", "property", "list"};
+
+/// The refusal of a command line that fits none: the word it did not know, or the command whose
+/// arguments are wrong.
+EUsage UsageError(const std::vector<std::string>& A)
+{
+  if (A.empty())
+    return {"no command given"};
+  for (const char* Known : cCommands)
+    if (A[0] == Known)
+      return {"wrong arguments for " + A[0]};
+  return {"unknown command " + OneLineText(A[0])};
+}
 
 /// Runs one command; raises EUsage for a command line that fits none.
 void Run(const std::vector<std::string>& A)
 {
   if (A.size() < 2)
-    throw EUsage();
+    throw UsageError(A);
   const std::string& Command = A[0];
   const std::string& Folder = A[1];
   if (Command == "init" && A.size() == 3)
@@ -55,7 +72,7 @@ void Run(const std::vector<std::string>& A)
     for (size_t i = 4; i < A.size(); i += 2)
     {
       if (A[i] != "--config" || i + 1 >= A.size())
-        throw EUsage();
+        throw UsageError(A);
       Configurations.push_back(A[i + 1]);
     }
     const int Revision = TSimVaultStore(Folder).CheckIn(A[2], A[3], Configurations);
@@ -84,7 +101,7 @@ void Run(const std::vector<std::string>& A)
     }
     return;
   }
-  throw EUsage();
+  throw UsageError(A);
 }
 
 } // namespace
@@ -107,9 +124,9 @@ int main(int argc, char** argv)
     Run(Args);
     return 0;
   }
-  catch (const EUsage&)
+  catch (const EUsage& E)
   {
-    std::cerr << cUsage;
+    std::cerr << "vantori-vault: " << E.Why << "\n" << cUsage;
   }
   catch (const std::exception& E)
   {

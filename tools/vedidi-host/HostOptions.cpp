@@ -1,6 +1,7 @@
 // Command line of the substitute host program.
 #include "HostOptions.h"
 
+#include "core/ProductConstants.h"
 #include "entry/CommandList.h"
 
 #include <algorithm>
@@ -77,7 +78,13 @@ std::string HostUsageText()
          "                   lines the run did not use are named at its end, exit status 1)\n"
          "  --panel VIEW     in place of COMMAND: shows that panel beside the board in front,\n"
          "                   plays the script's lines on it, hides it and saves as after a "
-         "command\n"
+         "command;\n"
+         "                   the views: " +
+         std::string(cPcbPanelViewName) +
+         " (the PCB panel, beside a board) and\n"
+         "                   " +
+         std::string(cPcbLibPanelViewName) +
+         " (the PCB library panel, beside a library)\n"
          "  --auto           answer every message box with its default button\n"
          "  --cad FILE       before the command, start the CAD program as a user's running one "
          "and open\n"

@@ -16,6 +16,7 @@
 #include "platform/win/Files.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
@@ -129,6 +130,38 @@ int Fail(int Code, const std::string& Message)
 {
   std::cerr << "vedidi-host: " << OneLineText(Message) << "\n";
   return Code;
+}
+
+/// A usage error found once the extension is loaded: as Fail, with the pointer to the help that
+/// every other usage error gives.
+int FailUsage(const std::string& Message)
+{
+  Fail(cExitBadArguments, Message);
+  std::cerr << "Try 'vedidi-host --help'.\n";
+  return cExitBadArguments;
+}
+
+/// The names of the panel views the extension offers, joined by ", ".
+std::string PanelViewNames(const TSimClient& aClient)
+{
+  std::string Names;
+  for (const auto& View : aClient.PanelViews)
+    Names += (Names.empty() ? "" : ", ") + View->GetViewName();
+  return Names.empty() ? "none" : Names;
+}
+
+/// What a failed command's result code means, for the line that reports it.
+std::string HostResultText(THostResult aResult)
+{
+  char Code[16];
+  std::snprintf(Code, sizeof Code, "0x%08X", static_cast<unsigned>(aResult));
+  if (aResult == hrException)
+    return std::string("an error stopped the command, ") + Code;
+  if (aResult == hrNotFound)
+    return std::string("no such command or object, ") + Code;
+  if (aResult == hrFailure)
+    return std::string("the command reported a failure, ") + Code;
+  return std::string("result ") + Code;
 }
 
 /// The document type the CAD program opens a file as, by its extension; 0 for any other file.
@@ -495,7 +528,7 @@ THostResult LaunchCommand(TSimHost& Sim, const THostOptions& Options, const std:
   if (Result != hrSuccess)
   {
     const std::string Why = Sim.LastCommandError();
-    std::cout << "[command] " << Options.Command << " failed (code " << IntToStr(Result) << ")"
+    std::cout << "[command] " << Options.Command << " failed (" << HostResultText(Result) << ")"
               << (Why.empty() ? "" : ": " + OneLineText(Why)) << "\n";
   }
   else
@@ -667,15 +700,16 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   {
     // The panel beside the board in front: shown, worked from the script, hidden.
     if (!Sim.PanelView(Options.Panel))
-      return Fail(cExitBadArguments, "unknown panel " + Options.Panel + " (the extension " +
-                                         Module->GetModuleName() + " has no such view)");
+      return FailUsage("unknown panel " + Options.Panel + " (the extension " +
+                       Module->GetModuleName() +
+                       " has no such view; its views: " + PanelViewNames(Sim.SimClient()) + ")");
     Result = ShowPanel(Sim, Options.Panel, Printer, *Client);
   }
   else
   {
     if (!HasCommand(*Module, Options))
-      return Fail(cExitBadArguments, "unknown command " + Options.Command + " (the extension " +
-                                         Module->GetModuleName() + " has no such command)");
+      return FailUsage("unknown command " + Options.Command + " (the extension " +
+                       Module->GetModuleName() + " has no such command)");
 
     Result = LaunchCommand(Sim, Options, Module->GetModuleName(), Printer);
   }

@@ -1337,9 +1337,21 @@ bool BoardFileFormat::ReadFileHead(const TJson& aRoot, const std::string& aForma
     TReader::Fail("$.format", "expected \"" + aFormat + "\"");
   }
   TReader::NoUnknownKeys(aRoot, "$", aKnownKeys);
-  if (auto it = aRoot.find("version");
-      it != aRoot.end() && TReader::Integer(*it, "$.version") != aVersion)
-    TReader::Fail("$.version", "expected " + std::to_string(aVersion));
+  if (auto it = aRoot.find("version"); it != aRoot.end())
+  {
+    const int64_t version = TReader::Integer(*it, "$.version");
+    // A newer file is the common case: say so, and which version this program reads.
+    if (version > aVersion)
+      TReader::Fail("$.version", "version " + std::to_string(version) +
+                                     ", written by a newer version of the program; this one "
+                                     "reads version " +
+                                     std::to_string(aVersion));
+    if (version != aVersion)
+      TReader::Fail("$.version", "version " + std::to_string(version) +
+                                     " is not a version of this format; this program reads "
+                                     "version " +
+                                     std::to_string(aVersion));
+  }
   auto unitsIt = aRoot.find("units");
   if (unitsIt == aRoot.end())
     TReader::Fail("$.units", "missing (expected \"mil\" or \"mm\")");

@@ -41,6 +41,9 @@ inline constexpr double cMaxAngle = 1e9;
 /// Warnings listed one by one before the rest are only counted.
 inline constexpr size_t cMaxListedWarnings = 20;
 
+/// The longest name a refusal quotes whole (characters); a longer one is cut with "...".
+inline constexpr size_t cMaxQuotedName = 64;
+
 /// A refusal of the file: the JSON path and what is wrong there.
 struct TFileError
 {
@@ -271,8 +274,11 @@ public:
   static TV7_Layer Layer(const TJson& aValue, const TPathRef& aPath)
   {
     TV7_Layer layer = 0;
-    if (!BoardFileLayerFromName(String(aValue, aPath), layer))
-      Fail(aPath, "unknown layer name");
+    const std::string name = String(aValue, aPath);
+    // The name as given, cut short so that a hostile file cannot make the message endless.
+    if (!BoardFileLayerFromName(name, layer))
+      Fail(aPath, "unknown layer name \"" + name.substr(0, cMaxQuotedName) +
+                      (name.size() > cMaxQuotedName ? "...\"" : "\""));
     return layer;
   }
   TCoord Length(const TJson& aValue, const TPathRef& aPath) const

@@ -303,7 +303,13 @@ TEST(BoardFileTest, MalformedFileIsRefusedWithOneErrorNamingItsJsonPath)
       {"UnknownKind", R"("objects": [{"kind": "coil"}]})",
        "bad.json: $.objects[0].kind: expected one of"},
       {"UnknownLayer", R"("objects": [{"kind": "fill", "layer": "Top Layer"}]})",
-       "bad.json: $.objects[0].layer: unknown layer name"},
+       "bad.json: $.objects[0].layer: unknown layer name \"Top Layer\""},
+      {"NewerVersion", R"({"format": "vedidi-board", "version": 2, "units": "mil"})",
+       "bad.json: $.version: version 2, written by a newer version of the program; this one "
+       "reads version 1"},
+      {"NoSuchVersion", R"({"format": "vedidi-board", "version": 0, "units": "mil"})",
+       "bad.json: $.version: version 0 is not a version of this format; this program reads "
+       "version 1"},
       {"BadChild",
        R"("objects": [{"kind": "component", "children": [{"kind": "pad", "shape": "star"}]}]})",
        "bad.json: $.objects[0].children[0].shape: expected one of"},

@@ -1374,7 +1374,11 @@ TEST_F(VedidiHostTest, OpensCadDocumentsBeforeTheCommand)
   const TCase Cases[] = {
       {"missing",
        "C:\\Designs\\None.sldprt",
-       {"vedidi-host: no CAD document C:\\Designs\\None.sldprt"}},
+       // Where C: lies on this machine, so that a run without the drive variable an earlier run
+       // used can be told why the document is not there.
+       {"vedidi-host: no CAD document C:\\Designs\\None.sldprt (looked for as " + Folder +
+        "/c/Designs/None.sldprt; C: is the folder VANTORI_DRIVE_C names, else the default "
+        "one: give it the folder an earlier run used)"}},
       {"broken",
        "C:\\Designs\\Broken.sldprt",
        {"vedidi-host: cannot open the CAD document: C:\\Designs\\Broken.sldprt: $.features[",

@@ -175,6 +175,17 @@ int CadDocumentType(const std::string& aFile)
   return swDocNONE;
 }
 
+/// For a missing document named on a drive ("C:\\..."): where it was looked for on this machine
+/// and how to point the drive elsewhere; empty for a native path.
+std::string WhereDriveFileWasSought(const std::string& aFile)
+{
+  if (aFile.size() < 2 || aFile[1] != ':' || !std::isalpha(static_cast<unsigned char>(aFile[0])))
+    return "";
+  const std::string Drive(1, static_cast<char>(std::toupper(static_cast<unsigned char>(aFile[0]))));
+  return " (looked for as " + NativePath(aFile) + "; " + Drive + ": is the folder VANTORI_DRIVE_" +
+         Drive + " names, else the default one: give it the folder an earlier run used)";
+}
+
 /// Starts the CAD program as the user's running one (visible and under the user's control, so
 /// that the extension leaves it running) and opens the documents in order, the last one active.
 /// Empty, or the message of the first document that cannot be opened.
@@ -193,7 +204,7 @@ std::string OpenCadDocuments(TSimSwServer& aCad, const std::vector<std::string>&
     if (!Doc)
     {
       if (Errors & swFileNotFoundError)
-        return "no CAD document " + File;
+        return "no CAD document " + File + WhereDriveFileWasSought(File);
       std::string Why = Session->LastLoadError;
       if (Why.empty())
         Why = Errors & swInvalidFileTypeError

@@ -197,6 +197,9 @@ void TForm::RunServiceActions(TShownDialog::TKind aKind)
       report.Caption = Caption;
       report.Text = error.Message();
       GetDialogService()->Show(report);
+      // A line the user typed is refused and asked again; a script's line ends the run.
+      if (report.Result == mrRetry)
+        continue;
       throw EReportedScriptError(error.Message());
     }
   }

@@ -338,6 +338,24 @@ TEST_F(VedidiHostTest, ConsoleTakesOnlyAnswersTheBoxOffers)
   EXPECT_TRUE(InOrder(Silent.Output, {"answer (default Yes)?", "-> Yes"})) << Silent.Output;
 }
 
+TEST_F(VedidiHostTest, ConsoleRefusesAFormActionTheFormCannotTakeAndAsksAgain)
+{
+  // A mistyped action once ended the command as a script error ("script:0: The form ...").
+  const std::string Board = Folder + "/board.json";
+  ASSERT_EQ(
+      std::system(
+          ("cp '" + SourceRoot() + "/examples/rectangular-board.json' '" + Board + "'").c_str()),
+      0);
+  const TRun R =
+      Run(WithRegistry("'" + Board + "' DoRovezavPrefs"), "Click Nowhere\\nClick Cancel\\n");
+  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_TRUE(InOrder(R.Output, {"action (empty closes)?",
+                                 "-> refused: The form \"Preferences\" cannot do \"Click Nowhere\"",
+                                 "action (empty closes)?", "[command] DoRovezavPrefs done"}))
+      << R.Output;
+  EXPECT_EQ(R.Output.find("script:0"), std::string::npos) << R.Output;
+}
+
 namespace
 {
 /// Each command of the extension's table, in the order of registration, with what its body leaves

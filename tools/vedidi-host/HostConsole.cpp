@@ -641,6 +641,14 @@ void THostProgramClient::Show(TShownDialog& Dialog)
          << (Dialog.ResultText.empty() ? std::string("closed") : Dialog.ResultText) << "\n";
     return;
   case TShownDialog::dkScriptError:
+    if (FAnswering == TBoxAnswering::Console)
+    {
+      // A typed action the form cannot take is refused and asked again, as a typed box answer
+      // is: a typo does not end the command.
+      FOut << "  -> refused: " << OneLineText(Dialog.Text) << "\n" << std::flush;
+      Dialog.Result = mrRetry;
+      return;
+    }
     if (FScriptError.empty())
       Fail(Dialog, Dialog.Text);
     Dialog.ScriptError.clear(); // the form raises it already

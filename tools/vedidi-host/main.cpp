@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vault/sim/SimVaultClient.h"
 #include "platform/win/Files.h"
+#include "platform/win/RegistryStore.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -596,6 +597,22 @@ int EndRun(TSimHost& Sim, TSimSwServer& Cad, const THostOptions& Options,
   return cExitDone;
 }
 
+/// Without a home folder the program keeps drive C: and the settings in folders of the user's
+/// under the temporary folder: says which, and why when another user held the usual name, so
+/// that the user finds the documents and settings of the run again.
+void ShowFallbackFolders()
+{
+  const std::string DriveC = NativePath("C:\\");
+  const std::string Settings = DefaultRegistryFileName();
+  const std::vector<std::string> Notes = FallbackFolderNotes();
+  if (Notes.empty())
+    return;
+  for (const std::string& Note : Notes)
+    std::cerr << "vedidi-host: " << Note << "\n";
+  std::cerr << "vedidi-host: drive C: is " << DriveC << " and the settings are kept in " << Settings
+            << "\n";
+}
+
 /// Runs the command with the loaded library; returns the exit code.
 int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile)
 {
@@ -726,6 +743,7 @@ int main(int argc, char** argv)
   // The library reads the user's registry from this file (it looks at the variable on first use).
   if (!Options.RegistryFile.empty())
     setenv("VANTORI_REGISTRY", Options.RegistryFile.c_str(), 1);
+  ShowFallbackFolders();
 
   const std::string LibraryFile =
       Options.LibraryFile.empty() ? DefaultLibraryPath() : Options.LibraryFile;

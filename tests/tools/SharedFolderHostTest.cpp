@@ -110,6 +110,60 @@ TEST_F(SharedFolderHostTest, TwoBoardsWhoseNamesNestNeverReplaceEachOthersDocume
   }
 }
 
+TEST_F(SharedFolderHostTest, AHandMadeDocumentAtTheBoardsNameIsReplacedOnlyWhenTheUserSaysSo)
+{
+  // The user's own assembly, made by hand and not from any PCB, that happens to bear the name the
+  // build of "Rectangular" gives its board: "RectangularOutLine.sldasm".
+  std::filesystem::create_directories(Folder + "/cad");
+  for (const char* File : {"hand-made-connector.sldprt", "hand-made-chip.sldprt"})
+    Write(std::string("c/Designs/") + File, Read(Example(std::string("cad/") + File)));
+  const std::string HandMade = Read(Example("cad/hand-made-assembly.sldasm"));
+  const std::string Taken = "RectangularOutLine.sldasm";
+  const std::string Row = "[messages] Error | The document C:\\Designs\\" + Taken +
+                          " was not made from a PCB, it is kept : nothing saved";
+  struct TCase
+  {
+    const char* Name;
+    const char* Answers; // the script's answer to the question, or none: --auto
+    bool Replaced;
+  };
+  const TCase Cases[] = {
+      {"the default answer", nullptr, false},
+      {"No", "No\n", false},
+      {"Yes", "Yes\n", true},
+  };
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/c/Designs"))
+      if (Entry.path().filename() != "hand-made-connector.sldprt" &&
+          Entry.path().filename() != "hand-made-chip.sldprt")
+        std::filesystem::remove_all(Entry.path());
+    Write("c/Designs/" + Taken, HandMade);
+    const auto Before = FolderSnapshot(Folder + "/c/Designs");
+    const std::string Answering =
+        Case.Answers ? "--script '" + Write("answers.txt", Case.Answers) + "'" : "--auto";
+    const std::string Output =
+        Host(Answering + " '" + BoardNamed("Rectangular") + "' CreateSolidWorksAssembly");
+    EXPECT_EQ(
+        Occurrences(Output, "was not made from a PCB. Replace it with the model of this PCB?"), 1u)
+        << Output;
+    if (Case.Replaced)
+    {
+      EXPECT_EQ(ExitCode, 0) << Output;
+      EXPECT_NE(Output.find("[cad] saved C:\\Designs\\" + Taken), std::string::npos) << Output;
+      EXPECT_NE(Read(Folder + "/c/Designs/" + Taken), HandMade);
+      EXPECT_EQ(Output.find(Row), std::string::npos) << Output;
+      continue;
+    }
+    EXPECT_EQ(ExitCode, 1) << Output;
+    EXPECT_EQ(Occurrences(Output, Row), 1u) << Output;
+    EXPECT_EQ(Occurrences(Output, "[messages] Error"), 1u) << Output;
+    EXPECT_EQ(Output.find("[cad] saved"), std::string::npos) << Output;
+    EXPECT_EQ(FolderSnapshot(Folder + "/c/Designs"), Before);
+  }
+}
+
 TEST_F(SharedFolderHostTest, LinksPlantedInTheTemporaryFolderAreNeitherWrittenThroughNorUsed)
 {
   // Another user's files, and the links that user planted under the names this program would

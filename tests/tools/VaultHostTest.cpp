@@ -431,6 +431,57 @@ TEST_F(VaultHostTest, AnEmptyDocumentIsCopiedAsAnEmptyFile)
   EXPECT_EQ(std::filesystem::file_size(Copy), 0u);
 }
 
+TEST_F(VaultHostTest, ACheckInWritesThroughNoLinkPlantedInASharedVault)
+{
+  const std::string V = Folder + "/vault";
+  for (const std::string& Line :
+       {"init '" + V + "' SRV", "user '" + V + "' ann pw", "project '" + V + "' Boards"})
+  {
+    const std::string Output = Vault(Line);
+    ASSERT_EQ(ExitCode, 0) << Line << "\n" << Output;
+  }
+  std::filesystem::create_directories(Folder + "/mine");
+  std::filesystem::create_directories(Folder + "/victim");
+  const std::string Document = Write("mine/0805.sldprt", "the user's part\n");
+  const std::string Victim = Write("victim/private.txt", "the user's private file\n");
+  // Another user of the vault's folder links the names a check-in of the first document might
+  // write through to the user's private file: the temporary beside the revision's file, the
+  // revision's file itself, and the first temporaries of the process ($$ is the tool's, exec'd).
+  std::filesystem::create_directories(V + "/files/1/1");
+  std::filesystem::create_directories(V + "/incoming");
+  std::filesystem::create_symlink(Victim, V + "/files/1/1/0805.sldprt.checkin-tmp");
+  std::filesystem::create_symlink(Victim, V + "/files/1/1/0805.sldprt");
+  std::string Plant;
+  for (int I = 0; I < 4; ++I)
+    Plant +=
+        "ln -s '" + Victim + "' \"" + V + "/incoming/checkin.tmp-$$-" + std::to_string(I) + "\"; ";
+  // The temporary of a check-in killed midway: its process is gone.
+  const std::string Dead = RunCommandLine("sh -c 'echo $$'", ExitCode);
+  const std::string Left =
+      Write("vault/incoming/checkin.tmp-" + Dead.substr(0, Dead.find('\n')) + "-0", "half a copy");
+  const std::string Output =
+      RunCommandLine("sh -c '" + Plant + "exec \"$0\" \"$@\"' '" + VANTORI_VAULT_PROGRAM +
+                         "' checkin '" + V + "' Boards '" + Document + "' --config Default 2>&1",
+                     ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output, "0805.sldprt checked in as revision 1\n");
+  EXPECT_EQ(Read(Victim), "the user's private file\n");
+  // The revision holds the document itself, no link.
+  const std::string Stored = V + "/files/1/1/0805.sldprt";
+  EXPECT_FALSE(std::filesystem::is_symlink(Stored));
+  EXPECT_EQ(Read(Stored), "the user's part\n");
+  // Nothing of the check-in is left in the folder of temporaries, nor the killed one's copy; the
+  // planted links stay as they were.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Left)));
+  size_t Entries = 0;
+  for (const auto& Entry : std::filesystem::directory_iterator(V + "/incoming"))
+  {
+    ++Entries;
+    EXPECT_TRUE(Entry.is_symlink()) << Entry.path();
+  }
+  EXPECT_EQ(Entries, 4u);
+}
+
 TEST_F(VaultHostTest, TheToolRefusesWhatItCannotDo)
 {
   const std::string V = "'" + Folder + "/vault'";

@@ -6,6 +6,7 @@
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwStep.h"
 #include "platform/host/sim/SimHost.h"
+#include "platform/host/sim/SimLibraryFile.h"
 #include "platform/host/sim/SimWorkspace.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/FolderListing.h"
@@ -439,17 +440,23 @@ std::shared_ptr<TSimSwServer> MakeCadServer(THostEventPrinter& Printer,
 
 /// Opens the boards inside a project, as the real host does (named after the first board), which
 /// is what lets a command make documents of its own, such as the outliner's temporary boards; the
-/// board in front is then announced to the extension. The open error, empty when all opened.
+/// board in front is then announced to the extension. The open error ("cannot open the board: ..."
+/// or "cannot open the PCB library: ..."), empty when all opened.
 std::string OpenBoards(TSimHost& Sim, const std::vector<std::string>& BoardFiles,
                        THostEventPrinter& Printer)
 {
   const auto Project = Sim.addProject(ChangeFileExt(BoardFiles.front(), ".PrjPcb"));
   for (const std::string& Board : BoardFiles)
     Project->DM_AddSourceDocument(Board);
-  const std::string Error = Sim.OpenBoardFiles(BoardFiles);
+  for (const std::string& Board : BoardFiles)
+    if (const std::string Error = Sim.OpenBoardFiles({Board}); !Error.empty())
+    {
+      Printer.Flush();
+      // A PCB library opens beside the boards; one that cannot be read is called what it is.
+      return (IsLibraryFile(Board) ? "cannot open the PCB library: " : "cannot open the board: ") +
+             Error;
+    }
   Printer.Flush();
-  if (!Error.empty())
-    return Error;
   MakeBoardFolders(Sim);
   // As the host does when a document comes to the front: the extension hears of it.
   const std::shared_ptr<IServerDocumentView> View = Sim.Client()->GetCurrentView();
@@ -657,7 +664,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   {
     const std::string Error = OpenBoards(Sim, Options.BoardFiles, Printer);
     if (!Error.empty())
-      return Fail(cExitBadArguments, "cannot open the board: " + Error);
+      return Fail(cExitBadArguments, Error);
   }
 
   Client->OnActivate = [&Sim](const std::string& Board) { return Sim.ActivateBoard(Board); };

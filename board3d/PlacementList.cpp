@@ -4,6 +4,7 @@
 #include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/HostDocuments.h"
+#include "geometry/MathUtils.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/ComponentLists.h"
 #include "platform/host/StatusBar.h"
@@ -149,7 +150,8 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
       const auto record = TIdfPartPlacementObject::Create<TPartPlacementObject>(
           des, comp->GetState_Pattern(), CommentTextOf(comp),
           static_cast<double>(comp->GetState_XLocation()),
-          static_cast<double>(comp->GetState_YLocation()), comp->GetState_Rotation(),
+          static_cast<double>(comp->GetState_YLocation()),
+          RotationWithinTurn(comp->GetState_Rotation()),
           comp->GetState_V7Layer() != BottomLayerV7());
       FPartPlacementList->Add(record);
       record->fComp = comp;
@@ -299,8 +301,8 @@ void TCommonPcb3DFormAdV8::GetComponentDataFromVedidiExt(TPartObjectList& List,
     List.Add(std::make_shared<TPartObject>(
         des, comp->GetState_Pattern(), CommentTextOf(comp),
         static_cast<double>(comp->GetState_XLocation()) - xOrigin,
-        static_cast<double>(comp->GetState_YLocation()) - yOrigin, comp->GetState_Rotation(),
-        comp->GetState_V7Layer() == TopLayerV7(), "",
+        static_cast<double>(comp->GetState_YLocation()) - yOrigin,
+        RotationWithinTurn(comp->GetState_Rotation()), comp->GetState_V7Layer() == TopLayerV7(), "",
         uniqueId.empty() ? des + "_" + des : uniqueId));
   }
 }
@@ -312,7 +314,7 @@ void TCommonPcb3DFormAdV8::UpdatePlaceListRotationsForIdf()
     const auto record = FPartPlacementList->GetPcbRecord(i);
     if (!record || !record->fComp)
       continue;
-    const double rotation = record->fComp->GetState_Rotation();
+    const double rotation = RotationWithinTurn(record->fComp->GetState_Rotation());
     record->FRotation =
         record->fComp->GetState_V7Layer() == BottomLayerV7() ? 180 - rotation : rotation;
   }

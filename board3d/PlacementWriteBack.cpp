@@ -4,6 +4,7 @@
 #include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "core/HostProcesses.h"
+#include "geometry/MathUtils.h"
 #include "pcbaccess/ComponentBodies.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
@@ -129,7 +130,8 @@ void TCommonPcb3DFormAdV8::MoveComponentByPlaceIndex(int aIndex)
   SendBeginModify(comp);
   comp->SetState_XLocation(ToHostCoord(record->FX));
   comp->SetState_YLocation(ToHostCoord(record->FY));
-  if (std::fabs(comp->GetState_Rotation() - record->FRotation) >
+  // Whole turns apart is not turned: a component at 1e9 degrees keeps its rotation as given.
+  if (RotationsApart(comp->GetState_Rotation(), record->FRotation) >
       cWriteBackRotationToleranceInDegrees)
     comp->SetState_Rotation(record->FRotation);
   SendEndModify(comp);

@@ -164,6 +164,22 @@ double SignedAngleBetweenVectors(const TPointD& p1, const TPointD& p2, const TPo
   return dir * (360.0 - x);
 }
 
+double RotationWithinTurn(double aDegrees)
+{
+  if (!std::isfinite(aDegrees))
+    return aDegrees;
+  double R = std::fmod(aDegrees, 360.0); // exact
+  if (R < 0)
+    R += 360.0;
+  return R >= 360.0 || R == 0 ? 0.0 : R; // a tiny negative rounds up to a whole turn; no -0
+}
+
+double RotationsApart(double aDegrees1, double aDegrees2)
+{
+  return std::fabs(
+      std::remainder(RotationWithinTurn(aDegrees1) - RotationWithinTurn(aDegrees2), 360.0));
+}
+
 int SignOf(double x)
 {
   return x >= 0 ? 1 : -1;

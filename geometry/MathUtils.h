@@ -38,6 +38,13 @@ bool SameValue(double a, double b, double tol = 0.0);
 /// Both coordinates equal within tol (a square window, not a circle).
 bool PointsCoincide(double x1, double y1, double x2, double y2, double tol);
 
+/// A rotation in degrees as the same turn within [0, 360): any whole number of turns is a legal
+/// rotation (1e9 degrees), and a turn computed from the angle in range is exact to the last
+/// digits where one of the angle as given is not. A rotation that is no number is given back.
+double RotationWithinTurn(double aDegrees);
+/// How far two rotations in degrees are apart, whole turns left out: 0 to 180.
+double RotationsApart(double aDegrees1, double aDegrees2);
+
 /// Distance from (x1, y1) to (x2, y2): sqrt(dx * dx + dy * dy) of the absolute differences.
 double PointDistance(double x1, double y1, double x2, double y2);
 

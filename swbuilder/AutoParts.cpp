@@ -509,7 +509,10 @@ bool TToSw::CreatePartFromStepModel(int aIndex)
     return false;
   const std::string TmpAssy = TemporaryAssemblyName(Scratch.Path(), PartFile);
   std::shared_ptr<IModelDoc2> Doc;
-  SaveStepFileAsSwPart(StepFile, TmpAssy, Doc, false, PartFile);
+  // Rows name the model as the PCB gives it, not the copy in the conversion's folder.
+  const std::string Model = Record->fStepFileName;
+  SaveStepFileAsSwPart(StepFile, TmpAssy, Doc, false, PartFile,
+                       Model.empty() ? ExtractFileName(StepFile) : Model);
   if (!Doc)
   {
     FErrorReportList->Add("Failed to create part from step model conversion : " + PartFile);

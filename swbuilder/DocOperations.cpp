@@ -431,8 +431,21 @@ void TToSw::RequireBoardDocumentsOfThisPcb(bool aWithAssembly)
     const std::string Source = SourcePcbOfBoardDocument(Board);
     if (Doc && !WasOpen)
       CloseSwDoc(File);
-    if (Source.empty() || SameText(Source, ThisPcb))
+    if (SameText(Source, ThisPcb))
       continue;
+    // A document that holds no board of any PCB was not made by a build (a hand-made one that
+    // happens to have the name): it is replaced only when the user says so.
+    if (Source.empty())
+    {
+      if (MessageBox("The document " + File +
+                         " was not made from a PCB. Replace it with the model of this PCB?",
+                     FProductName, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+        continue;
+      const std::string Kept =
+          "The document " + File + " was not made from a PCB, it is kept : nothing saved";
+      FErrorReportList->Add(Kept);
+      throw Exception(Kept);
+    }
     const std::string Refusal = "The document " + File + " belongs to the PCB " + Source +
                                 ", not to this PCB " + ThisPcb + " : nothing saved";
     FErrorReportList->Add(Refusal);

@@ -606,15 +606,17 @@ public:
 
   // ---- STEP conversion: StepConversion.cpp
   /// Imports a STEP file (the STEP protocol preference set to AP214 first); aDoc the new document,
-  /// else empty with the open error line.
-  void OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IModelDoc2>& aDoc);
+  /// else empty with the open error line, which names the file as aShownName when one is given (the
+  /// model the user gave, not the conversion's private copy of it).
+  void OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IModelDoc2>& aDoc,
+                    const std::string& aShownName = "");
   /// The STEP file as the part aPartName: a file of one product imports as a part and is saved
   /// under aPartName; a product structure is saved as the temporary assembly aTmpAssyName and the
   /// file of its first component saved under aPartName. aDoc the part, else empty. aCloseDoc is
-  /// not used.
+  /// not used; an open error names the file as aShownName when one is given (OpenStepFile).
   void SaveStepFileAsSwPart(const std::string& aStepFileName, const std::string& aTmpAssyName,
                             std::shared_ptr<IModelDoc2>& aDoc, bool aCloseDoc,
-                            const std::string& aPartName);
+                            const std::string& aPartName, const std::string& aShownName = "");
   /// The temporary assembly a product structure is saved as on its way to the part aPartName: in
   /// aFolder (the conversion's own, with a trailing delimiter), named after the part.
   std::string TemporaryAssemblyName(const std::string& aFolder, const std::string& aPartName) const;

@@ -40,8 +40,10 @@ void TToSw::SetSketchRoundingValue()
     return;
   if (Answer.size() == 1 && Answer[0] >= '1' && Answer[0] <= '9')
   {
-    if (FReg)
-      FReg->SetIntegerInRegistry(cSketchRoundingValueName, Answer[0] - '0');
+    // A value the settings did not take is not there for the next rounding: the command fails.
+    if (FReg && !FReg->SetIntegerInRegistry(cSketchRoundingValueName, Answer[0] - '0'))
+      throw Exception("The sketch rounding value " + Answer +
+                      " was not stored: the settings could not be written");
   }
   else
     ShowMessage("Invalid input - must be a number between 1 and 9");

@@ -25,7 +25,8 @@ int DocTypeOfFile(const std::string& aFile, const std::string& aAssemblyExt)
 
 } // namespace
 
-void TToSw::OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IModelDoc2>& aDoc)
+void TToSw::OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IModelDoc2>& aDoc,
+                         const std::string& aShownName)
 {
   aDoc = nullptr;
   if (!FSwApp)
@@ -37,8 +38,15 @@ void TToSw::OpenStepFile(const std::string& aStepFileName, std::shared_ptr<IMode
   {
     std::string Text;
     GetLoadErrorText(Errors, Text);
-    FErrorReportList->Add(
-        WithLoadReason("Step file open error: " + Text + "; Filename " + aStepFileName));
+    std::string Row =
+        WithLoadReason("Step file open error: " + Text + "; Filename " + aStepFileName);
+    // A copy in a folder of the conversion's own, gone once the row is read, is named as the
+    // model it is a copy of.
+    if (!aShownName.empty())
+      for (size_t At = Row.find(aStepFileName); At != std::string::npos;
+           At = Row.find(aStepFileName, At + aShownName.size()))
+        Row.replace(At, aStepFileName.size(), aShownName);
+    FErrorReportList->Add(Row);
     return;
   }
   aDoc = Doc;
@@ -52,11 +60,11 @@ std::string TToSw::TemporaryAssemblyName(const std::string& aFolder,
 
 void TToSw::SaveStepFileAsSwPart(const std::string& aStepFileName, const std::string& aTmpAssyName,
                                  std::shared_ptr<IModelDoc2>& aDoc, bool,
-                                 const std::string& aPartName)
+                                 const std::string& aPartName, const std::string& aShownName)
 {
   aDoc = nullptr;
   std::shared_ptr<IModelDoc2> Imported;
-  OpenStepFile(aStepFileName, Imported);
+  OpenStepFile(aStepFileName, Imported, aShownName);
   if (!Imported)
     return;
   // A file of one product imports as a part: it is the part wanted.

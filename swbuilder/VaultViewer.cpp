@@ -16,7 +16,8 @@ namespace
 /// The ports the vault client logs in through.
 constexpr int cRequestPort = 40000;
 constexpr int cDataPort = 30000;
-/// The deepest chain of projects the viewer walks: a vault nesting deeper is said, not walked.
+/// The most levels of sub-projects below the project a walk starts from: a vault nesting deeper is
+/// said, not walked.
 constexpr size_t cMaxProjectDepth = 1000;
 /// The access level that lets a user check documents into a project.
 constexpr int cWriteAccess = 2;
@@ -210,14 +211,15 @@ void TVaultViewer::DisplayPartsFromProject(const std::shared_ptr<IPDMWProject>& 
   };
   std::vector<TFrame> Stack{{aProject, 0}};
   std::vector<std::string> Chain;
-  std::unordered_set<std::string> Walked;
+  // By identity: two projects of one name under different parents are two projects.
+  std::unordered_set<int64_t> Walked;
   while (!Stack.empty())
   {
     TFrame Frame = std::move(Stack.back());
     Stack.pop_back();
     Chain.resize(Frame.Depth);
     Chain.push_back(Frame.Project->Name());
-    if (!Walked.insert(UpperCase(Chain.back())).second)
+    if (!Walked.insert(Frame.Project->Id()).second)
     {
       std::string Text;
       for (const std::string& Name : Chain)
@@ -225,7 +227,7 @@ void TVaultViewer::DisplayPartsFromProject(const std::shared_ptr<IPDMWProject>& 
       FProjectCycles.Add(Text);
       continue;
     }
-    if (Chain.size() > cMaxProjectDepth)
+    if (Chain.size() - 1 > cMaxProjectDepth) // the levels below the first
     {
       NoteTooDeep(Chain);
       return;
@@ -313,7 +315,7 @@ void TVaultViewer::LoadProjectsinVault()
     if (!Project || !Project->Parent().empty())
       continue;
     TTreeNode* Node = TreeView1.Items.AddChildFirst(nullptr, Project->Name());
-    FNodesWalked = {UpperCase(Project->Name())};
+    FNodesWalked = {Project->Id()};
     // The sub-projects to any depth through a stack of our own (first sub-project first); the
     // chain of names leads from the top-level project to the node being added.
     struct TFrame
@@ -338,11 +340,11 @@ void TVaultViewer::LoadProjectsinVault()
       Stack.pop_back();
       const auto Sub = std::dynamic_pointer_cast<IPDMWProject>(Frame.Item);
       // A project met again (a cycle in the vault) gets no second node.
-      if (!Sub || !FNodesWalked.insert(UpperCase(Sub->Name())).second)
+      if (!Sub || !FNodesWalked.insert(Sub->Id()).second)
         continue;
       Chain.resize(Frame.Depth);
       Chain.push_back(Sub->Name());
-      if (Chain.size() > cMaxProjectDepth)
+      if (Chain.size() - 1 > cMaxProjectDepth) // the levels below the first
       {
         NoteTooDeep(Chain);
         break;
@@ -436,24 +438,24 @@ bool TVaultViewer::GrantWriteAccess(const std::shared_ptr<IPDMWProject>& aProjec
 }
 
 void TVaultViewer::ListProjectWithSubProjects(const std::shared_ptr<IPDMWProject>& aProject,
-                                              std::unordered_set<std::string>& aListed)
+                                              std::unordered_set<int64_t>& aListed)
 {
   TTreeNode* Root = TreeView1.Items.AddChild(nullptr, aProject->Name());
-  aListed.insert(UpperCase(aProject->Name()));
+  aListed.insert(aProject->Id());
   for (const auto& Sub : ProjectsOf(aProject->SubProjects()))
   {
     DisplayProjectInTree(Root, Sub);
-    aListed.insert(UpperCase(Sub->Name()));
+    aListed.insert(Sub->Id());
   }
 }
 
 void TVaultViewer::ListProjectsNotListed(
     const std::vector<std::shared_ptr<IPDMWProject>>& aProjects,
-    std::unordered_set<std::string>& aListed)
+    std::unordered_set<int64_t>& aListed)
 {
   for (const auto& Project : aProjects)
   {
-    if (!aListed.insert(UpperCase(Project->Name())).second)
+    if (!aListed.insert(Project->Id()).second)
       continue;
     TTreeNode* Root = TreeView1.Items.AddChild(nullptr, Project->Name());
     const auto Documents = Project->Documents();
@@ -465,7 +467,7 @@ void TVaultViewer::ListProjectsNotListed(
 void TVaultViewer::LoadPartsFromAllProjectsInVault()
 {
   const auto Projects = ProjectsOf(FPdmwConn->GetProjects());
-  std::unordered_set<std::string> Listed;
+  std::unordered_set<int64_t> Listed;
   for (const auto& Project : Projects)
     if (Project->SubProjects()->Count() > 0)
       ListProjectWithSubProjects(Project, Listed);
@@ -475,7 +477,7 @@ void TVaultViewer::LoadPartsFromAllProjectsInVault()
 void TVaultViewer::LoadPartsFromProjectInVault(const std::string& aProjectName)
 {
   const auto Projects = ProjectsOf(FPdmwConn->GetProjects());
-  std::unordered_set<std::string> Listed;
+  std::unordered_set<int64_t> Listed;
   const std::string Wanted = UpperCase(aProjectName);
   for (const auto& Project : Projects)
     if (UpperCase(Project->Name()) == Wanted)

@@ -10,6 +10,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/vault/PDMWorks.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -134,13 +135,13 @@ public:
 private:
   /// Notes the chain a walk stopped at for nesting too deep (ProjectTooDeep).
   void NoteTooDeep(const std::vector<std::string>& aChain);
-  /// A root node for the project with each sub-project and its documents below it; the names
-  /// listed go into aListed (upper-cased).
+  /// A root node for the project with each sub-project and its documents below it; the projects
+  /// listed go into aListed (by identity).
   void ListProjectWithSubProjects(const std::shared_ptr<IPDMWProject>& aProject,
-                                  std::unordered_set<std::string>& aListed);
+                                  std::unordered_set<int64_t>& aListed);
   /// A root node with its documents for each project not in aListed.
   void ListProjectsNotListed(const std::vector<std::shared_ptr<IPDMWProject>>& aProjects,
-                             std::unordered_set<std::string>& aListed);
+                             std::unordered_set<int64_t>& aListed);
 
   std::string FSelectedPartName;
   std::string FSelectedConfig;
@@ -156,5 +157,5 @@ private:
   TStringList FProjectCycles;
   std::string FProjectTooDeep;
   /// The projects LoadProjectsinVault has given a node under the top-level project it walks.
-  std::unordered_set<std::string> FNodesWalked;
+  std::unordered_set<int64_t> FNodesWalked;
 };

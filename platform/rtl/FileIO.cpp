@@ -303,16 +303,22 @@ VantoriFolderListingCallsV1()
 namespace
 {
 
+/// The table of calls of the first copy of this layer the dynamic linker finds exporting aEntry
+/// (the program's), else this copy's own (aOwn).
+template <class TCalls>
+const TCalls* FirstCopyCalls(const char* aEntry, const TCalls* (*aOwn)())
+{
+  using TEntry = const TCalls* (*)();
+  void* const First = ::dlsym(RTLD_DEFAULT, aEntry);
+  return First ? reinterpret_cast<TEntry>(First)() : aOwn();
+}
+
 /// The listings the process uses: those of the first copy of this layer the dynamic linker finds
 /// (the program's, which exports its entry), else this copy's own.
 const TFolderListingCalls& FolderListings()
 {
-  static const TFolderListingCalls* const Calls = []()
-  {
-    using TEntry = const TFolderListingCalls* (*)();
-    void* const First = ::dlsym(RTLD_DEFAULT, "VantoriFolderListingCallsV1");
-    return First ? reinterpret_cast<TEntry>(First)() : VantoriFolderListingCallsV1();
-  }();
+  static const TFolderListingCalls* const Calls =
+      FirstCopyCalls("VantoriFolderListingCallsV1", VantoriFolderListingCallsV1);
   return *Calls;
 }
 
@@ -457,32 +463,106 @@ bool IsNetworkName(const std::string& Path)
   return Path.size() > 1 && Path[0] == '\\' && (Path[1] == '\\' || Path[1] == '/');
 }
 
-/// A folder of this user's under the shared temporary folder: aBase when it is the user's own
-/// folder (no link) that only the user can write into, given mode 700, and made so when missing;
-/// else, as another user may have made that name first, a folder of a fresh name beside it (made
-/// once per program).
-std::string PrivateFallbackFolder(const std::string& aBase)
+/// How many names beside a fallback folder's own name ("<name>-1", "<name>-2", ...) are tried, in
+/// order, when another user holds it: the first one of the user's own is found again by every run.
+constexpr int cFallbackFolderNames = 16;
+
+/// Whether Folder is a folder (no link) of this user's that no one else can write into, given
+/// mode 700; made so when missing. One an earlier version made 755 is closed to others and kept,
+/// with the settings it holds.
+bool OwnPrivateFolder(const std::string& Folder)
 {
-  static std::mutex Lock;
-  static std::map<std::string, std::string> Made;
-  const std::lock_guard<std::mutex> Guard(Lock);
-  const auto Known = Made.find(aBase);
-  if (Known != Made.end())
-    return Known->second;
-  ::mkdir(aBase.c_str(), 0700);
+  ::mkdir(Folder.c_str(), 0700);
   struct stat St;
-  std::string Folder = aBase;
-  // A folder of the user's own that no one else can write into (one an earlier version made
-  // 755) is closed to others and kept, with the settings it holds.
-  const bool Own = ::lstat(aBase.c_str(), &St) == 0 && S_ISDIR(St.st_mode) &&
+  const bool Own = ::lstat(Folder.c_str(), &St) == 0 && S_ISDIR(St.st_mode) &&
                    St.st_uid == ::getuid() && (St.st_mode & 022) == 0;
-  if (!Own || ((St.st_mode & 0777) != 0700 && ::chmod(aBase.c_str(), 0700) != 0))
+  return Own && ((St.st_mode & 0777) == 0700 || ::chmod(Folder.c_str(), 0700) == 0);
+}
+
+/// The fallback folders this process took, by their own names, and what was said of them.
+struct TFallbackFolders
+{
+  std::mutex Lock;
+  std::map<std::string, std::string> Made;
+  std::vector<std::string> Notes;
+};
+
+TFallbackFolders& OwnFallbackFolders()
+{
+  static TFallbackFolders F;
+  return F;
+}
+
+/// A folder of this user's under the shared temporary folder for aWhat ("data", "settings"):
+/// aBase when it is the user's own private folder (see OwnPrivateFolder); else, as another user
+/// may have made that name first, the first of the names beside it that is, so that the next run
+/// finds the same folder; a folder of a fresh name only when all are taken. Made once per process.
+std::string TakeFallbackFolder(const std::string& aBase, const std::string& aWhat)
+{
+  TFallbackFolders& F = OwnFallbackFolders();
+  const std::lock_guard<std::mutex> Guard(F.Lock);
+  const auto Known = F.Made.find(aBase);
+  if (Known != F.Made.end())
+    return Known->second;
+  std::string Folder;
+  for (int I = 0; I <= cFallbackFolderNames && Folder.empty(); ++I)
+  {
+    const std::string Name = I == 0 ? aBase : aBase + "-" + std::to_string(I);
+    if (OwnPrivateFolder(Name))
+      Folder = Name;
+  }
+  if (Folder.empty())
   {
     std::string Pattern = aBase + "-XXXXXX";
     Folder = ::mkdtemp(Pattern.data()) ? Pattern : aBase;
   }
-  Made.emplace(aBase, Folder);
+  std::string Note = "HOME is not set: the " + aWhat + " folder is " + Folder;
+  if (Folder != aBase)
+    Note += ", as " + aBase + " is not a folder of this user's that only this user can write into";
+  F.Notes.push_back(Note);
+  F.Made.emplace(aBase, Folder);
   return Folder;
+}
+
+std::vector<std::string> TakenFallbackNotes()
+{
+  TFallbackFolders& F = OwnFallbackFolders();
+  const std::lock_guard<std::mutex> Guard(F.Lock);
+  return F.Notes;
+}
+
+} // namespace
+
+/// The fallback folders of a copy of this layer. The library links a copy of its own beside the
+/// program's; both must use one folder, else the program's drive C: and the library's are two
+/// folders and the settings one writes the other never finds. Found by name as the listings are.
+struct TFallbackFolderCalls
+{
+  std::string (*Take)(const std::string& aBase, const std::string& aWhat);
+  std::vector<std::string> (*Notes)();
+};
+
+extern "C" __attribute__((visibility("default"))) const TFallbackFolderCalls*
+VantoriFallbackFolderCallsV1()
+{
+  static const TFallbackFolderCalls Calls{TakeFallbackFolder, TakenFallbackNotes};
+  return &Calls;
+}
+
+namespace
+{
+
+/// The fallback folders the process uses: those of its first copy of this layer.
+const TFallbackFolderCalls& FallbackFolders()
+{
+  static const TFallbackFolderCalls* const Calls =
+      FirstCopyCalls("VantoriFallbackFolderCallsV1", VantoriFallbackFolderCallsV1);
+  return *Calls;
+}
+
+std::string PrivateFallbackFolder(const std::string& aBase, const std::string& aWhat)
+{
+  return FallbackFolders().Take(aBase, aWhat);
 }
 
 } // namespace
@@ -495,7 +575,8 @@ std::string UserDataFolder()
   const std::string Home = EnvOrEmpty("HOME");
   if (!Home.empty() && Home[0] == '/' && Home != "/")
     return ExcludeTrailingPathDelimiter(Home) + "/.local/share";
-  return PrivateFallbackFolder(TempFolder() + "/vantori-data-" + std::to_string(::getuid()));
+  return PrivateFallbackFolder(TempFolder() + "/vantori-data-" + std::to_string(::getuid()),
+                               "data");
 }
 
 std::string UserConfigFolder()
@@ -506,7 +587,13 @@ std::string UserConfigFolder()
   const std::string Home = EnvOrEmpty("HOME");
   if (!Home.empty() && Home[0] == '/' && Home != "/")
     return ExcludeTrailingPathDelimiter(Home) + "/.config";
-  return PrivateFallbackFolder(TempFolder() + "/vantori-config-" + std::to_string(::getuid()));
+  return PrivateFallbackFolder(TempFolder() + "/vantori-config-" + std::to_string(::getuid()),
+                               "settings");
+}
+
+std::vector<std::string> FallbackFolderNotes()
+{
+  return FallbackFolders().Notes();
 }
 
 void SetDriveRoot(const std::string& Drive, const std::string& Root)

@@ -97,3 +97,6 @@ int RemoveStaleTemporaries(const std::string& Path);
 std::string UserDataFolder();
 /// Per-user configuration folder (XDG_CONFIG_HOME, else $HOME/.config, else the temporary folder).
 std::string UserConfigFolder();
+/// One line for each fallback folder under the temporary folder the process took (HOME not set):
+/// which folder, and why when it is not the folder's own name (another user holds that).
+std::vector<std::string> FallbackFolderNotes();

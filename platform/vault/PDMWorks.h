@@ -5,6 +5,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,8 @@ class IPDMWProject : public virtual IPDMWDispatch
 {
 public:
   virtual std::string Name() = 0;
+  /// The project's identity in its vault: no two of its projects share it, whatever their names.
+  virtual int64_t Id() = 0;
   /// The parent project's name; empty for a top-level project.
   virtual std::string Parent() = 0;
   virtual std::shared_ptr<IPDMWDocuments> Documents() = 0;

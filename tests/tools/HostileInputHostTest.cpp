@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -36,6 +37,12 @@ protected:
     return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " +
                               aArguments + " 2>&1 < /dev/null",
                           ExitCode);
+  }
+  /// The examples folder of the source tree.
+  static std::string SourceExamples()
+  {
+    const std::string Here = __FILE__;
+    return Here.substr(0, Here.rfind("/tests/tools/")) + "/examples/";
   }
   /// The settings file with the footprint cross-reference file C:\Designs\parts.xrf.
   std::string XrefSettings()
@@ -71,6 +78,75 @@ protected:
 
   int ExitCode = -1;
 };
+
+TEST_F(HostileInputHostTest, ADeviceOrPipeIsNeverReadAsADocument)
+{
+  // A device that gives bytes without end and a pipe no one writes into, met as the file of a
+  // component of an assembly and as a document given to the CAD program.
+  const std::string Designs = Folder + "/c/Designs";
+  for (const char* File : {"hand-made-connector.sldprt", "hand-made-chip.sldprt"})
+    std::filesystem::copy_file(SourceExamples() + "cad/" + File, Designs + "/" + File);
+  const std::string Pipe = Designs + "/pipe.sldprt";
+  ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", Designs + "/zero.sldprt");
+  const std::string Assembly = Read(SourceExamples() + "cad/hand-made-assembly.sldasm");
+  const std::string Component = "\"file\": \"hand-made-connector.sldprt\"";
+  ASSERT_NE(Assembly.find(Component), std::string::npos);
+  const std::string NotRead =
+      ": not a regular file (a device, pipe or socket is not read as a document)";
+  // An assembly whose component cannot be read is not opened: the program says which and why.
+  const std::string InAssembly =
+      "vedidi-host: cannot open the CAD document: C:\\Designs\\asm.sldasm: "
+      "$.features[3].component.file: ";
+  struct TCase
+  {
+    const char* Name;
+    std::string ComponentFile; // the assembly's first component's file; empty: no assembly
+    std::string Cad;           // the document given to the CAD program
+    std::vector<std::string> Lines;
+  };
+  const TCase Cases[] = {
+      {"a component file /dev/zero",
+       "/dev/zero",
+       "C:\\Designs\\asm.sldasm",
+       {"[cad] not opened /dev/zero" + NotRead, InAssembly + "/dev/zero" + NotRead}},
+      {"a component file that is a pipe",
+       Pipe,
+       "C:\\Designs\\asm.sldasm",
+       {"[cad] not opened " + Pipe + NotRead, InAssembly + Pipe + NotRead}},
+      {"a part that is a pipe",
+       "",
+       "C:\\Designs\\pipe.sldprt",
+       {"vedidi-host: cannot open the CAD document: C:\\Designs\\pipe.sldprt" + NotRead}},
+      {"a part that is /dev/zero",
+       "",
+       "C:\\Designs\\zero.sldprt",
+       {"vedidi-host: cannot open the CAD document: C:\\Designs\\zero.sldprt" + NotRead}},
+  };
+  const std::string Board = Example("rectangular-board.json");
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    std::filesystem::remove(Designs + "/asm.sldasm");
+    if (!Case.ComponentFile.empty())
+    {
+      std::string Text = Assembly;
+      Text.replace(Text.find(Component), Component.size(),
+                   "\"file\": \"" + Case.ComponentFile + "\"");
+      Write("c/Designs/asm.sldasm", Text);
+    }
+    const std::string Before = Read(Board);
+    const std::string Output =
+        Host("--auto --cad '" + Case.Cad + "' '" + Board + "' ShowPlacementDifferences");
+    EXPECT_EQ(ExitCode, 2) << Output;
+    for (const std::string& Line : Case.Lines)
+      EXPECT_EQ(Occurrences(Output, Line), 1u) << Line << "\n" << Output;
+    EXPECT_EQ(Output.find("[command]"), std::string::npos) << Output;
+    EXPECT_EQ(Output.find("bad_alloc"), std::string::npos) << Output;
+    EXPECT_EQ(Read(Board), Before);
+    EXPECT_TRUE(std::filesystem::is_fifo(Pipe));
+  }
+}
 
 TEST_F(HostileInputHostTest, AnEditLineWithoutARowIsRefusedWithItsLine)
 {

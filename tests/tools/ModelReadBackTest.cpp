@@ -126,6 +126,46 @@ bool NearlyEqual(const json& aA, const json& aB)
   return aA == aB;
 }
 
+TEST_F(ModelReadBackTest, AComponentTurnedManyWholeTurnsReadsBackUnchanged)
+{
+  // Legal rotations far beyond one turn: a part on each side, 1e9 degrees being 280 degrees.
+  struct TCase
+  {
+    const char* Pattern;
+    double Rotation;
+  };
+  const TCase Cases[] = {{"0805", 1e9}, {"RADIAL-5MM", -1e9}, {"SOIC8", 360.0 * 1e6 + 90}};
+  auto Board = json::parse(Read(Example("rectangular-board.json")));
+  for (const TCase& Case : Cases)
+  {
+    int Turned = 0;
+    for (auto& Object : Board["objects"])
+      if (Object.value("kind", "") == "component" && Object["pattern"] == Case.Pattern)
+      {
+        Object["rotation"] = Case.Rotation;
+        ++Turned;
+      }
+    ASSERT_EQ(Turned, 1) << Case.Pattern;
+  }
+  const std::string File = Write("turned-board.json", Board.dump(2));
+  const std::string Built = Run("'" + File + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const auto Before = Files();
+  const std::vector<std::pair<std::string, std::string>> Commands = {
+      {"ShowPlacementDifferences", "No Placement Differences"},
+      {"UpdateComponentLocationsFromSW", "No placement differences between Assembly and PCB"},
+      {"SynchSwComponentLocations", "No placement differences between Assembly and PCB"}};
+  for (const auto& [Command, Row] : Commands)
+  {
+    const std::string Out = RunOn(File, "C:\\Designs\\Rectangular.sldasm", Command);
+    EXPECT_EQ(ExitCode, 0) << Command << "\n" << Out;
+    EXPECT_NE(Out.find(Row), std::string::npos) << Command << "\n" << Out;
+    EXPECT_EQ(Out.find(" Moved "), std::string::npos) << Command << "\n" << Out;
+    // The board file and every CAD document byte for byte as the build left them.
+    EXPECT_EQ(Files(), Before) << Command << "\n" << Out;
+  }
+}
+
 // ---- the rigid-flex model
 
 const char* const cRigidFlexAssembly = "C:\\Designs\\RigidFlex.sldasm";

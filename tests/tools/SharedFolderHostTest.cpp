@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -45,6 +47,27 @@ protected:
     const std::string Old = "Rectangular.PcbDoc";
     Text.replace(Text.find(Old), Old.size(), aName + ".PcbDoc");
     return Write(aName + ".json", Text);
+  }
+  /// The host program with aArguments (quoted already) run without a home folder: no HOME, no
+  /// XDG folders, no settings file and no drive C: given; the test's own temporary folder.
+  std::string HostWithoutHome(const std::string& aArguments)
+  {
+    return RunCommandLine("env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u APPDATA -u "
+                          "VANTORI_REGISTRY -u VANTORI_DRIVE_C TMPDIR='" +
+                              Folder + "/tmp' '" + VEDIDI_HOST_PROGRAM + "' " + aArguments +
+                              " 2>&1 < /dev/null",
+                          ExitCode);
+  }
+  /// The value aName of the extension's key in the settings file aFile; null when it is not there.
+  static nlohmann::json SettingsValue(const std::string& aFile, const std::string& aName)
+  {
+    const auto Settings = nlohmann::json::parse(Read(aFile));
+    for (const auto& Key : Settings["keys"])
+      if (Key["key"] == "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks")
+        for (const auto& Value : Key["values"])
+          if (Value["name"] == aName)
+            return Value["data"];
+    return nullptr;
   }
   int ExitCode = -1;
 };
@@ -84,6 +107,60 @@ TEST_F(SharedFolderHostTest, TwoBoardsWhoseNamesNestNeverReplaceEachOthersDocume
     EXPECT_EQ(Output.find("[cad] saved"), std::string::npos) << Output;
     // The first board's documents are as it left them, and no document of the second is made.
     EXPECT_EQ(FolderSnapshot(Folder + "/c/Designs"), Built);
+  }
+}
+
+TEST_F(SharedFolderHostTest, AHandMadeDocumentAtTheBoardsNameIsReplacedOnlyWhenTheUserSaysSo)
+{
+  // The user's own assembly, made by hand and not from any PCB, that happens to bear the name the
+  // build of "Rectangular" gives its board: "RectangularOutLine.sldasm".
+  std::filesystem::create_directories(Folder + "/cad");
+  for (const char* File : {"hand-made-connector.sldprt", "hand-made-chip.sldprt"})
+    Write(std::string("c/Designs/") + File, Read(Example(std::string("cad/") + File)));
+  const std::string HandMade = Read(Example("cad/hand-made-assembly.sldasm"));
+  const std::string Taken = "RectangularOutLine.sldasm";
+  const std::string Row = "[messages] Error | The document C:\\Designs\\" + Taken +
+                          " was not made from a PCB, it is kept : nothing saved";
+  struct TCase
+  {
+    const char* Name;
+    const char* Answers; // the script's answer to the question, or none: --auto
+    bool Replaced;
+  };
+  const TCase Cases[] = {
+      {"the default answer", nullptr, false},
+      {"No", "No\n", false},
+      {"Yes", "Yes\n", true},
+  };
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/c/Designs"))
+      if (Entry.path().filename() != "hand-made-connector.sldprt" &&
+          Entry.path().filename() != "hand-made-chip.sldprt")
+        std::filesystem::remove_all(Entry.path());
+    Write("c/Designs/" + Taken, HandMade);
+    const auto Before = FolderSnapshot(Folder + "/c/Designs");
+    const std::string Answering =
+        Case.Answers ? "--script '" + Write("answers.txt", Case.Answers) + "'" : "--auto";
+    const std::string Output =
+        Host(Answering + " '" + BoardNamed("Rectangular") + "' CreateSolidWorksAssembly");
+    EXPECT_EQ(
+        Occurrences(Output, "was not made from a PCB. Replace it with the model of this PCB?"), 1u)
+        << Output;
+    if (Case.Replaced)
+    {
+      EXPECT_EQ(ExitCode, 0) << Output;
+      EXPECT_NE(Output.find("[cad] saved C:\\Designs\\" + Taken), std::string::npos) << Output;
+      EXPECT_NE(Read(Folder + "/c/Designs/" + Taken), HandMade);
+      EXPECT_EQ(Output.find(Row), std::string::npos) << Output;
+      continue;
+    }
+    EXPECT_EQ(ExitCode, 1) << Output;
+    EXPECT_EQ(Occurrences(Output, Row), 1u) << Output;
+    EXPECT_EQ(Occurrences(Output, "[messages] Error"), 1u) << Output;
+    EXPECT_EQ(Output.find("[cad] saved"), std::string::npos) << Output;
+    EXPECT_EQ(FolderSnapshot(Folder + "/c/Designs"), Before);
   }
 }
 
@@ -145,6 +222,90 @@ TEST_F(SharedFolderHostTest, LinksPlantedInTheTemporaryFolderAreNeitherWrittenTh
   EXPECT_EQ(ExitCode, 0) << Output;
   EXPECT_EQ(Occurrences(Output, "Part created from Step Model : "), 2u) << Output;
   EXPECT_EQ(FolderSnapshot(Victim), Before) << Output;
+}
+
+TEST_F(SharedFolderHostTest, WithoutHomeAndTheFallbackFoldersTakenOneFolderServesEveryRun)
+{
+  // Another user made the folders this user's runs take without a home folder first. (Run as
+  // root, the test hands them to another owner; else a folder open to everyone is as foreign.)
+  const std::string Uid = std::to_string(::getuid());
+  const std::string Tmp = Folder + "/tmp";
+  for (const char* Kind : {"data", "config"})
+  {
+    const std::string Taken = Tmp + "/vantori-" + Kind + "-" + Uid;
+    std::filesystem::create_directories(Taken);
+    if (::chown(Taken.c_str(), 65534, 65534) != 0)
+      std::filesystem::permissions(Taken, std::filesystem::perms::all);
+  }
+  const std::string Data = Tmp + "/vantori-data-" + Uid + "-1";
+  const std::string Config = Tmp + "/vantori-config-" + Uid + "-1";
+  const std::string Settings = Config + "/vantori/registry.json";
+  const std::vector<std::string> Rows = {
+      "vedidi-host: HOME is not set: the data folder is " + Data + ", as " + Tmp +
+          "/vantori-data-" + Uid +
+          " is not a folder of this user's that only this user can write into",
+      "vedidi-host: HOME is not set: the settings folder is " + Config + ", as " + Tmp +
+          "/vantori-config-" + Uid +
+          " is not a folder of this user's that only this user can write into",
+      "vedidi-host: drive C: is " + Data + "/vantori/drives/c/ and the settings are kept in " +
+          Settings};
+
+  // The build saves its documents on drive C: of the program and of the library alike.
+  std::string Output = HostWithoutHome("--auto '" + Example("rectangular-board.json") +
+                                       "' CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(Output, Rows)) << Output;
+  EXPECT_EQ(Output.find("[cad] not saved"), std::string::npos) << Output;
+  EXPECT_NE(Output.find("[cad] saved C:\\Designs\\Rectangular.sldasm"), std::string::npos)
+      << Output;
+  EXPECT_TRUE(FileExists(Data + "/vantori/drives/c/Designs/Rectangular.sldasm")) << Output;
+
+  // Two runs that each store a setting: the second finds the first one's in the same file.
+  Output = HostWithoutHome("--script '" +
+                           Write("prefs.txt", "Select jvstvSettingsCategories > PDM Works\n"
+                                              "Tick Use PDMWorks Vault\nClick OK\n") +
+                           "' '" + Example("rectangular-board.json") + "' DoRovezavPrefs");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(Output, Rows)) << Output;
+  Output = HostWithoutHome("--script '" + Write("rounding.txt", "Input 4\n") + "' '" +
+                           Example("rectangular-board.json") + "' SetSketchRounding");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  ASSERT_TRUE(FileExists(Settings)) << Output;
+  EXPECT_EQ(SettingsValue(Settings, "UsePdmWorksVault"), 1) << Read(Settings);
+  EXPECT_EQ(SettingsValue(Settings, "SketchRoundingValue"), 4) << Read(Settings);
+
+  // One folder of each kind beside the taken ones, and nothing put into those.
+  std::vector<std::string> Made;
+  for (const auto& Entry : std::filesystem::directory_iterator(Tmp))
+    Made.push_back(Entry.path().filename().string());
+  std::sort(Made.begin(), Made.end());
+  const std::vector<std::string> Expected = {"vantori-config-" + Uid,
+                                             "vantori-config-" + Uid + "-1", "vantori-data-" + Uid,
+                                             "vantori-data-" + Uid + "-1"};
+  EXPECT_EQ(Made, Expected);
+  EXPECT_TRUE(FolderSnapshot(Tmp + "/vantori-data-" + Uid).empty());
+  EXPECT_TRUE(FolderSnapshot(Tmp + "/vantori-config-" + Uid).empty());
+}
+
+TEST_F(SharedFolderHostTest, ASettingThatCannotBeStoredFailsTheCommand)
+{
+  // The home folder's ".config" is a file: no settings folder can be made below it.
+  std::filesystem::create_directories(Folder + "/home");
+  Write("home/.config", "a file where the settings folder would be\n");
+  const std::string Output =
+      RunCommandLine("env -u XDG_CONFIG_HOME -u VANTORI_REGISTRY HOME='" + Folder +
+                         "/home' VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
+                         "' --script '" + Write("rounding.txt", "Input 4\n") + "' '" +
+                         Example("rectangular-board.json") + "' SetSketchRounding 2>&1 < /dev/null",
+                     ExitCode);
+  EXPECT_EQ(ExitCode, 1) << Output;
+  EXPECT_NE(Output.find("[command] SetSketchRounding failed (code "), std::string::npos) << Output;
+  EXPECT_NE(Output.find(": The sketch rounding value 4 was not stored: the settings could not be "
+                        "written"),
+            std::string::npos)
+      << Output;
+  EXPECT_EQ(Output.find("[command] SetSketchRounding done"), std::string::npos) << Output;
+  EXPECT_EQ(Read(Folder + "/home/.config"), "a file where the settings folder would be\n");
 }
 
 TEST_F(SharedFolderHostTest, SettingsWarningsReachTheTerminalOnOneLine)

@@ -270,33 +270,52 @@ std::string ExampleModel(const std::string& aFolder)
 TEST_F(StepModelCommandsTest, AStepModelPlacingMoreThanAHundredThousandPartsIsRefused)
 {
   WriteSettings(true);
-  // A product structure six levels deep, nine copies a level: 531,441 parts in a few kilobytes.
   const std::string Cylinder = ExampleModel(Folder);
   std::ofstream(Folder + "/cylinder.step") << Cylinder;
-  const std::string Nested = NestedStepText(Folder + "/cylinder.step", 6, 9);
-  ASSERT_FALSE(Nested.empty());
-  EXPECT_LT(Nested.size(), 100000u);
-  const std::string Board = BoardWithModels(Folder, [&](const std::string&) { return Nested; });
-  const auto Outside = FolderSnapshot(Folder + "/examples");
-  const std::string Output = Run(Board + " CreateSolidWorksAssembly");
-  EXPECT_EQ(ExitCode, 0) << Output;
-  size_t Refused = 0;
-  for (size_t At = Output.find("[messages] Error | Step file open error: Generic Error; Filename ");
-       At != std::string::npos; At = Output.find("[messages] Error | Step file open error", At + 1))
+  struct TCase
   {
-    const std::string Row = Output.substr(At, Output.find('\n', At) - At);
-    EXPECT_NE(Row.find("the STEP model holds more than 100000 components"), std::string::npos)
-        << Row;
-    ++Refused;
+    const char* Name;
+    int Levels;
+    int Copies;
+  };
+  // Product structures of a few kilobytes: the second one's whole transfer alone would take the
+  // reader past its time, so it is refused from its product structure before any transfer.
+  const TCase Cases[] = {{"six levels of nine copies: 531,441 parts", 6, 9},
+                         {"five levels of eighteen copies: 1,889,568 parts", 5, 18}};
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    const std::string Nested = NestedStepText(Folder + "/cylinder.step", Case.Levels, Case.Copies);
+    ASSERT_FALSE(Nested.empty());
+    EXPECT_LT(Nested.size(), 100000u);
+    const std::string Board = BoardWithModels(Folder, [&](const std::string&) { return Nested; });
+    const auto Outside = FolderSnapshot(Folder + "/examples");
+    const std::string Output = Run(Board + " CreateSolidWorksAssembly");
+    EXPECT_EQ(ExitCode, 0) << Output;
+    size_t Refused = 0;
+    for (size_t At =
+             Output.find("[messages] Error | Step file open error: Generic Error; Filename ");
+         At != std::string::npos;
+         At = Output.find("[messages] Error | Step file open error", At + 1))
+    {
+      const std::string Row = Output.substr(At, Output.find('\n', At) - At);
+      EXPECT_NE(Row.find("the STEP model holds more than 100000 components"), std::string::npos)
+          << Row;
+      // The row names the model the PCB gives, not the conversion's removed copy of it.
+      EXPECT_NE(Row.find("Filename C:\\Models\\cap-d5.step"), std::string::npos) << Row;
+      EXPECT_EQ(Row.find("vantori-step-"), std::string::npos) << Row;
+      ++Refused;
+    }
+    EXPECT_EQ(Refused, 2u) << Output;
+    EXPECT_EQ(Output.find("Part created from Step Model"), std::string::npos) << Output;
+    EXPECT_NE(Output.find("[cad] saved C:\\Designs\\StepModels.sldasm"), std::string::npos)
+        << Output;
+    // Nothing of the conversion is left: no STEP file, no assembly, no part in the user's data
+    // folder or the temporary folder.
+    EXPECT_TRUE(FolderSnapshot(Folder + "/appdata").empty());
+    EXPECT_TRUE(FolderSnapshot(Folder + "/tmp").empty());
+    EXPECT_EQ(FolderSnapshot(Folder + "/examples"), Outside);
   }
-  EXPECT_EQ(Refused, 2u) << Output;
-  EXPECT_EQ(Output.find("Part created from Step Model"), std::string::npos) << Output;
-  EXPECT_NE(Output.find("[cad] saved C:\\Designs\\StepModels.sldasm"), std::string::npos) << Output;
-  // Nothing of the conversion is left: no STEP file, no assembly, no part in the user's data
-  // folder or the temporary folder.
-  EXPECT_TRUE(FolderSnapshot(Folder + "/appdata").empty());
-  EXPECT_TRUE(FolderSnapshot(Folder + "/tmp").empty());
-  EXPECT_EQ(FolderSnapshot(Folder + "/examples"), Outside);
 }
 
 TEST_F(StepModelCommandsTest, AnAssemblyModelIsConvertedWithoutLeavingItsFiles)

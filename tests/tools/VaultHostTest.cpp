@@ -333,7 +333,7 @@ TEST_F(VaultHostTest, ProjectsNestedFortyThousandDeepStopBothWalksWithOneErrorRo
   // The build: the walk stops a thousand levels down with one row, and the build goes on with
   // the parts it found (those of Boards itself).
   const std::string Chain = "PDMWorks projects nest more than 1000 deep, walk stopped : "
-                            "Boards > ... > Level1000";
+                            "Boards > ... > Level1001";
   std::string Output = Host("--vault SRV=" + V, "CreateSolidWorksAssembly");
   EXPECT_EQ(ExitCode, 0) << Output.substr(0, 4000);
   EXPECT_EQ(Occurrences(Output, "[messages] Error | " + Chain), 1u) << Output.substr(0, 4000);
@@ -357,6 +357,109 @@ TEST_F(VaultHostTest, ProjectsNestedFortyThousandDeepStopBothWalksWithOneErrorRo
                                "-> DoubleClick TreeView1 > Boards"}))
       << Output.substr(0, 4000);
   EXPECT_EQ(FolderSnapshot(Folder + "/vault/files"), Vault) << "the vault's files are as they were";
+}
+
+TEST_F(VaultHostTest, TwoProjectsOfOneNameUnderDifferentParentsAreBothWalked)
+{
+  // Boards > A > Common holds SOIC8, Boards > B > Common holds 0805: two projects that share a
+  // name, as a vault made elsewhere may hold them (this tool keeps names unique; the index is
+  // changed afterwards).
+  const std::string Parts = Folder + "/parts";
+  std::filesystem::create_directories(Parts);
+  {
+    const std::string Output = Host("", "CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Output;
+    for (const char* Part : {"SOIC8", "0805"})
+      std::filesystem::copy_file(Folder + "/c/Designs/RectangularAutoParts/" + Part + ".sldprt",
+                                 Parts + "/" + Part + ".sldprt");
+    ASSERT_TRUE(DeleteTree(Folder + "/c"));
+  }
+  const std::string V = "'" + Folder + "/vault'";
+  for (const std::string& Line :
+       {"init " + V + " SRV", "user " + V + " ann pw", "project " + V + " Boards",
+        "project " + V + " A --parent Boards", "project " + V + " B --parent Boards",
+        "project " + V + " CommonA --parent A", "project " + V + " CommonB --parent B",
+        "checkin " + V + " CommonA '" + Parts + "/SOIC8.sldprt' --config Default",
+        "checkin " + V + " CommonB '" + Parts + "/0805.sldprt' --config Default"})
+  {
+    const std::string Output = Vault(Line);
+    ASSERT_EQ(ExitCode, 0) << Line << "\n" << Output;
+  }
+  ChangeVaultIndex(Folder + "/vault",
+                   "PRAGMA legacy_alter_table = ON; ALTER TABLE projects RENAME TO old_projects; "
+                   "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL COLLATE "
+                   "NOCASE, parent INTEGER, description TEXT NOT NULL DEFAULT ''); "
+                   "INSERT INTO projects SELECT id, name, parent, description FROM old_projects; "
+                   "DROP TABLE old_projects; CREATE INDEX projects_by_parent ON projects "
+                   "(parent, id); UPDATE projects SET name = 'Common' WHERE name LIKE 'Common_'");
+  WriteVaultSettings();
+
+  // The build's walk copies the parts of both, and sees no project under itself.
+  std::string Output = Host("--vault SRV=" + V, "CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output.find("own sub-project"), std::string::npos) << Output;
+  for (const char* Part : {"SOIC8", "0805"})
+  {
+    EXPECT_EQ(Occurrences(Output, std::string("Part copied to Working Folder C:\\Vault\\") + Part +
+                                      ".sldprt"),
+              1u)
+        << Part << "\n"
+        << Output;
+    EXPECT_EQ(Read(Folder + "/c/Vault/" + Part + ".sldprt"), Read(Parts + "/" + Part + ".sldprt"));
+  }
+
+  // The preferences' project browse gives each its node: the second Common is offered under B.
+  std::ofstream(Folder + "/script.txt") << "Select jvstvSettingsCategories > PDM Works\n"
+                                           "Click btnPdmProject\n"
+                                           "DoubleClick TreeView1 > Boards > B > Common\n"
+                                           "Click OK\n";
+  Output = RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
+                              "' --script '" + Folder + "/script.txt' --registry '" + Folder +
+                              "/registry.json' --vault SRV=" + V + " '" + Board +
+                              "' DoRovezavPrefs 2>&1 < /dev/null",
+                          ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_NE(Read(Folder + "/registry.json").find("\"Common\""), std::string::npos) << Output;
+}
+
+TEST_F(VaultHostTest, AThousandLevelsOfSubProjectsAreWalkedAndOneMoreIsSaid)
+{
+  MakeVaultWithTheExampleParts();
+  WriteVaultSettings();
+  const std::string V = "'" + Folder + "/vault'";
+  struct TCase
+  {
+    const char* Name;
+    int Levels; // sub-projects, each under the one before, below Boards
+    std::string Row;
+  };
+  const TCase Cases[] = {
+      {"exactly the limit", 1000, ""},
+      {"one level more", 1001,
+       "PDMWorks projects nest more than 1000 deep, walk stopped : Boards > ... > Level1001"},
+  };
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    ChangeVaultIndex(Folder + "/vault",
+                     "DELETE FROM projects WHERE name LIKE 'Level%'; WITH RECURSIVE c(i) AS "
+                     "(SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " +
+                         std::to_string(Case.Levels) +
+                         ") INSERT INTO projects (id, name, parent, description) SELECT 1000 + i, "
+                         "'Level' || i, CASE WHEN i = 1 THEN (SELECT id FROM projects WHERE name "
+                         "= 'Boards') ELSE 999 + i END, '' FROM c");
+    ASSERT_TRUE(DeleteTree(Folder + "/c"));
+    const std::string Output = Host("--vault SRV=" + V, "CreateSolidWorksAssembly");
+    EXPECT_EQ(ExitCode, 0) << Output.substr(0, 4000);
+    EXPECT_EQ(Occurrences(Output, "nest more than"), Case.Row.empty() ? 0u : 1u)
+        << Output.substr(0, 4000);
+    if (!Case.Row.empty())
+      EXPECT_EQ(Occurrences(Output, "[messages] Error | " + Case.Row), 1u)
+          << Output.substr(0, 4000);
+    EXPECT_NE(Output.find("Part copied to Working Folder C:\\Vault\\SOIC8.sldprt"),
+              std::string::npos)
+        << Output.substr(0, 4000);
+  }
 }
 
 TEST_F(VaultHostTest, AStoredNameOutsideTheVaultIsRefusedAndNothingIsCopied)
@@ -429,6 +532,57 @@ TEST_F(VaultHostTest, AnEmptyDocumentIsCopiedAsAnEmptyFile)
   const std::string Copy = Folder + "/c/Vault/0805.sldprt";
   ASSERT_TRUE(std::filesystem::exists(Copy)) << Output;
   EXPECT_EQ(std::filesystem::file_size(Copy), 0u);
+}
+
+TEST_F(VaultHostTest, ACheckInWritesThroughNoLinkPlantedInASharedVault)
+{
+  const std::string V = Folder + "/vault";
+  for (const std::string& Line :
+       {"init '" + V + "' SRV", "user '" + V + "' ann pw", "project '" + V + "' Boards"})
+  {
+    const std::string Output = Vault(Line);
+    ASSERT_EQ(ExitCode, 0) << Line << "\n" << Output;
+  }
+  std::filesystem::create_directories(Folder + "/mine");
+  std::filesystem::create_directories(Folder + "/victim");
+  const std::string Document = Write("mine/0805.sldprt", "the user's part\n");
+  const std::string Victim = Write("victim/private.txt", "the user's private file\n");
+  // Another user of the vault's folder links the names a check-in of the first document might
+  // write through to the user's private file: the temporary beside the revision's file, the
+  // revision's file itself, and the first temporaries of the process ($$ is the tool's, exec'd).
+  std::filesystem::create_directories(V + "/files/1/1");
+  std::filesystem::create_directories(V + "/incoming");
+  std::filesystem::create_symlink(Victim, V + "/files/1/1/0805.sldprt.checkin-tmp");
+  std::filesystem::create_symlink(Victim, V + "/files/1/1/0805.sldprt");
+  std::string Plant;
+  for (int I = 0; I < 4; ++I)
+    Plant +=
+        "ln -s '" + Victim + "' \"" + V + "/incoming/checkin.tmp-$$-" + std::to_string(I) + "\"; ";
+  // The temporary of a check-in killed midway: its process is gone.
+  const std::string Dead = RunCommandLine("sh -c 'echo $$'", ExitCode);
+  const std::string Left =
+      Write("vault/incoming/checkin.tmp-" + Dead.substr(0, Dead.find('\n')) + "-0", "half a copy");
+  const std::string Output =
+      RunCommandLine("sh -c '" + Plant + "exec \"$0\" \"$@\"' '" + VANTORI_VAULT_PROGRAM +
+                         "' checkin '" + V + "' Boards '" + Document + "' --config Default 2>&1",
+                     ExitCode);
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output, "0805.sldprt checked in as revision 1\n");
+  EXPECT_EQ(Read(Victim), "the user's private file\n");
+  // The revision holds the document itself, no link.
+  const std::string Stored = V + "/files/1/1/0805.sldprt";
+  EXPECT_FALSE(std::filesystem::is_symlink(Stored));
+  EXPECT_EQ(Read(Stored), "the user's part\n");
+  // Nothing of the check-in is left in the folder of temporaries, nor the killed one's copy; the
+  // planted links stay as they were.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Left)));
+  size_t Entries = 0;
+  for (const auto& Entry : std::filesystem::directory_iterator(V + "/incoming"))
+  {
+    ++Entries;
+    EXPECT_TRUE(Entry.is_symlink()) << Entry.path();
+  }
+  EXPECT_EQ(Entries, 4u);
 }
 
 TEST_F(VaultHostTest, TheToolRefusesWhatItCannotDo)

@@ -241,6 +241,19 @@ TEST_F(VedidiHostTest, OpensTheBoardGivenBeforeTheCommand)
       Run(WithRegistry("--auto '" + WriteFile("bad.json", "{\"format\": 3}") + "' UtilityCommand"));
   EXPECT_EQ(Bad.ExitCode, 2) << Bad.Output;
   EXPECT_TRUE(InOrder(Bad.Output, {"cannot open the board: ", "bad.json"}));
+  // A PCB library that cannot be read is called a library, not a board.
+  const TRun BadLibrary = Run(WithRegistry(
+      "--auto '" + Board + "' '" +
+      WriteFile("bad-lib.json", "{\"format\": \"vedidi-pcblib\", \"version\": 1, \"units\": "
+                                "\"mil\", \"fileName\": \"C:\\\\Designs\\\\Bad.PcbLib\", "
+                                "\"footprints\": [{\"pattern\": 3}]}") +
+      "' UtilityCommand"));
+  EXPECT_EQ(BadLibrary.ExitCode, 2) << BadLibrary.Output;
+  EXPECT_TRUE(
+      InOrder(BadLibrary.Output, {"vedidi-host: cannot open the PCB library: ", "bad-lib.json"}))
+      << BadLibrary.Output;
+  EXPECT_EQ(BadLibrary.Output.find("cannot open the board"), std::string::npos)
+      << BadLibrary.Output;
 }
 
 TEST_F(VedidiHostTest, RefusesBadInputWithAClearMessageAndANonZeroStatus)

@@ -6,6 +6,7 @@
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwStep.h"
 #include "platform/host/sim/SimHost.h"
+#include "platform/host/sim/SimLibraryFile.h"
 #include "platform/host/sim/SimWorkspace.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/FolderListing.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vault/sim/SimVaultClient.h"
 #include "platform/win/Files.h"
+#include "platform/win/RegistryStore.h"
 
 #include <cctype>
 #include <cstdio>
@@ -482,17 +484,23 @@ std::shared_ptr<TSimSwServer> MakeCadServer(THostEventPrinter& Printer,
 
 /// Opens the boards inside a project, as the real host does (named after the first board), which
 /// is what lets a command make documents of its own, such as the outliner's temporary boards; the
-/// board in front is then announced to the extension. The open error, empty when all opened.
+/// board in front is then announced to the extension. The open error ("cannot open the board: ..."
+/// or "cannot open the PCB library: ..."), empty when all opened.
 std::string OpenBoards(TSimHost& Sim, const std::vector<std::string>& BoardFiles,
                        THostEventPrinter& Printer)
 {
   const auto Project = Sim.addProject(ChangeFileExt(BoardFiles.front(), ".PrjPcb"));
   for (const std::string& Board : BoardFiles)
     Project->DM_AddSourceDocument(Board);
-  const std::string Error = Sim.OpenBoardFiles(BoardFiles);
+  for (const std::string& Board : BoardFiles)
+    if (const std::string Error = Sim.OpenBoardFiles({Board}); !Error.empty())
+    {
+      Printer.Flush();
+      // A PCB library opens beside the boards; one that cannot be read is called what it is.
+      return (IsLibraryFile(Board) ? "cannot open the PCB library: " : "cannot open the board: ") +
+             Error;
+    }
   Printer.Flush();
-  if (!Error.empty())
-    return Error;
   MakeBoardFolders(Sim);
   // As the host does when a document comes to the front: the extension hears of it.
   const std::shared_ptr<IServerDocumentView> View = Sim.Client()->GetCurrentView();
@@ -640,6 +648,22 @@ int EndRun(TSimHost& Sim, TSimSwServer& Cad, const THostOptions& Options,
   return cExitDone;
 }
 
+/// Without a home folder the program keeps drive C: and the settings in folders of the user's
+/// under the temporary folder: says which, and why when another user held the usual name, so
+/// that the user finds the documents and settings of the run again.
+void ShowFallbackFolders()
+{
+  const std::string DriveC = NativePath("C:\\");
+  const std::string Settings = DefaultRegistryFileName();
+  const std::vector<std::string> Notes = FallbackFolderNotes();
+  if (Notes.empty())
+    return;
+  for (const std::string& Note : Notes)
+    std::cerr << "vedidi-host: " << Note << "\n";
+  std::cerr << "vedidi-host: drive C: is " << DriveC << " and the settings are kept in " << Settings
+            << "\n";
+}
+
 /// Runs the command with the loaded library; returns the exit code.
 int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::string& LibraryFile)
 {
@@ -684,7 +708,7 @@ int RunHost(const THostOptions& Options, TPluginFactoryProc Factory, const std::
   {
     const std::string Error = OpenBoards(Sim, Options.BoardFiles, Printer);
     if (!Error.empty())
-      return Fail(cExitBadArguments, "cannot open the board: " + Error);
+      return Fail(cExitBadArguments, Error);
   }
 
   Client->OnActivate = [&Sim](const std::string& Board) { return Sim.ActivateBoard(Board); };
@@ -771,6 +795,7 @@ int main(int argc, char** argv)
   // The library reads the user's registry from this file (it looks at the variable on first use).
   if (!Options.RegistryFile.empty())
     setenv("VANTORI_REGISTRY", Options.RegistryFile.c_str(), 1);
+  ShowFallbackFolders();
 
   const std::string LibraryFile =
       Options.LibraryFile.empty() ? DefaultLibraryPath() : Options.LibraryFile;

@@ -18,6 +18,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace SwFileFormat;
@@ -307,6 +308,26 @@ std::shared_ptr<TSimSwModel> ReadWholeDocument(TSimSldWorks& aSession, const std
 /// templates) is read whole.
 constexpr int64_t cReadInPartsFrom = 256 * 1024;
 
+/// No document file is larger: a longer one is refused before its first byte is read.
+constexpr int64_t cLargestDocumentFile = int64_t{2} * 1024 * 1024 * 1024;
+
+/// Why aPath is no file a document is read from, or empty: a device, pipe or socket is never read
+/// (one gives bytes without end, another blocks the read for ever), nor a file above the bound.
+/// Asked of the file's status only, so that nothing is opened that blocks on opening. A file that
+/// is not there or a folder is left to the read, which says it cannot be read.
+std::string NoDocumentFile(const std::string& aPath)
+{
+  struct stat St;
+  if (::stat(NativePath(aPath).c_str(), &St) != 0 || S_ISDIR(St.st_mode))
+    return "";
+  if (!S_ISREG(St.st_mode))
+    return "not a regular file (a device, pipe or socket is not read as a document)";
+  if (St.st_size > cLargestDocumentFile)
+    return "a file of " + std::to_string(St.st_size) + " bytes, larger than any document (" +
+           std::to_string(cLargestDocumentFile) + " bytes at most)";
+  return "";
+}
+
 } // namespace
 
 std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const std::string& aText,
@@ -330,6 +351,11 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const st
 std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const std::string& aPath,
                                                 std::string& aError)
 {
+  if (const std::string Why = NoDocumentFile(aPath); !Why.empty())
+  {
+    aError = aPath + ": " + Why;
+    return nullptr;
+  }
   if (GetFileSize(aPath) < cReadInPartsFrom)
   {
     std::string Text;

@@ -117,6 +117,7 @@ public:
   {
   }
   std::string Name() override { return FProject.Name; }
+  int64_t Id() override { return FProject.Id; }
   std::string Parent() override { return FProject.Parent; }
   std::shared_ptr<IPDMWDocuments> Documents() override
   {

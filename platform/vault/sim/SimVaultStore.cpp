@@ -2,13 +2,16 @@
 #include "platform/vault/sim/SimVaultStore.h"
 
 #include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/vault/PDMWorks.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -182,20 +185,55 @@ bool IsPlainFileName(const std::string& aName)
          aName.find_first_of("/\\") == std::string::npos && aName.find('\0') == std::string::npos;
 }
 
-/// Copies aSource to aTarget through a flushed temporary beside it; removes the temporary and
-/// raises on failure.
-void CopyFlushed(const std::string& aSource, const std::string& aTarget)
+/// How many fresh names a check-in tries for its temporary when another's entry holds one.
+constexpr unsigned cTemporaryNameTries = 64;
+
+/// Opens a new temporary in the vault's folder of check-ins in progress ("incoming"), made only
+/// by this process (exclusive create, no link followed, "checkin.tmp-<pid>-<n>" as the file layer
+/// names its temporaries): what another user of a shared vault planted there is never written
+/// through. The temporaries a killed check-in left there go first. The descriptor; raises.
+int OpenCheckInTemporary(const std::string& aVaultFolder, std::string& aTemp)
 {
-  const std::string Temp = aTarget + ".checkin-tmp";
+  static std::atomic<unsigned> Counter{0};
+  const std::string Incoming = (fs::path(aVaultFolder) / "incoming").string();
+  ::mkdir(Incoming.c_str(), 0777);
+  struct stat St;
+  if (::lstat(Incoming.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))
+    throw EPDMWError("Cannot write into " + Incoming + ": not a folder");
+  const std::string Base = Incoming + "/checkin";
+  RemoveStaleTemporaries(Base);
+  int Out = -1;
+  for (unsigned Try = 0; Out < 0 && Try < cTemporaryNameTries; ++Try)
+  {
+    aTemp = Base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++);
+    Out = ::open(aTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (Out < 0 && errno != EEXIST)
+      break;
+  }
+  if (Out < 0)
+    throw EPDMWError("Cannot write " + aTemp + ": " + std::strerror(errno));
+  return Out;
+}
+
+/// Copies aSource to aTarget through a flushed temporary of the vault's folder aVaultFolder;
+/// removes the temporary and raises on failure. The rename puts the copy in place of whatever
+/// stands at aTarget, a link included, and follows none.
+void CopyFlushed(const std::string& aSource, const std::string& aTarget,
+                 const std::string& aVaultFolder)
+{
   const int In = ::open(aSource.c_str(), O_RDONLY | O_CLOEXEC);
   if (In < 0)
     throw EPDMWError("Cannot read " + aSource + ": " + std::strerror(errno));
-  const int Out = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (Out < 0)
+  std::string Temp;
+  int Out = -1;
+  try
   {
-    const int E = errno;
+    Out = OpenCheckInTemporary(aVaultFolder, Temp);
+  }
+  catch (...)
+  {
     ::close(In);
-    throw EPDMWError("Cannot write " + Temp + ": " + std::strerror(E));
+    throw;
   }
   char Buffer[65536];
   bool Ok = true;
@@ -480,7 +518,7 @@ int TSimVaultStore::CheckIn(const std::string& aProject, const std::string& aSou
     fs::create_directories(Dir, Error);
     if (Error)
       throw EPDMWError("Cannot make " + Dir.string() + ": " + Error.message());
-    CopyFlushed(aSourceFile, Target.string());
+    CopyFlushed(aSourceFile, Target.string(), FFolder);
     TStmt(FDb, "INSERT INTO revisions (document, revision, stored) VALUES (?, ?, ?)")
         .Bind(1, Document)
         .Bind(2, int64_t{Revision})

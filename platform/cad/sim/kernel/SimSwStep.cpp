@@ -25,6 +25,9 @@
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_StepModelType.hxx>
 #include <STEPControl_Writer.hxx>
+#include <StepBasic_ProductDefinition.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepRepr_NextAssemblyUsageOccurrence.hxx>
 #include <TColStd_IndexedDataMapOfStringString.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_Label.hxx>
@@ -50,6 +53,8 @@
 #include <set>
 #include <sstream>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -613,6 +618,16 @@ constexpr size_t cMaxStepComponents = 100000;
 /// own).
 constexpr size_t cMaxStepDepth = 1000;
 
+std::string StepNestedTooDeep()
+{
+  return "the STEP model nests its products more than " + std::to_string(cMaxStepDepth) + " deep";
+}
+
+std::string StepTooManyComponents()
+{
+  return "the STEP model holds more than " + std::to_string(cMaxStepComponents) + " components";
+}
+
 /// Why a STEP model's product structure is refused (empty when it is not): too many parts placed,
 /// counted through its sub-assemblies (each counted once and its count reused), or products nested
 /// too deep.
@@ -633,8 +648,7 @@ std::string StepStructureRefusal(const TDF_Label& aAssembly)
   while (!Stack.empty())
   {
     if (OnStack.size() > cMaxStepDepth) // the labels being expanded: the chain down to here
-      return "the STEP model nests its products more than " + std::to_string(cMaxStepDepth) +
-             " deep";
+      return StepNestedTooDeep();
     auto [Label, Expanded] = Stack.back();
     const std::string Entry = EntryOf(Label);
     if (!Expanded && Counted.count(Entry))
@@ -679,7 +693,7 @@ std::string StepStructureRefusal(const TDF_Label& aAssembly)
     Counted[Entry] = Count;
   }
   if (Counted[EntryOf(aAssembly)] > cMaxStepComponents)
-    return "the STEP model holds more than " + std::to_string(cMaxStepComponents) + " components";
+    return StepTooManyComponents();
   return "";
 }
 
@@ -687,6 +701,68 @@ std::string StepStructureRefusal(const TDF_Label& aAssembly)
 constexpr int cStepNotReadable = 2;
 constexpr int cStepNoShape = 3;
 constexpr int cStepKernelFailure = 4;
+constexpr int cStepTooManyComponents = 5;
+constexpr int cStepNestedTooDeep = 6;
+
+/// What the product structure of a STEP text read but not yet transferred places: the uses of
+/// products by products (its assembly usage occurrences), counted down from each product that no
+/// other uses, every sub-assembly once and its count reused. Read from the entities alone, so that
+/// a small file placing its parts millions of times is refused before the transfer makes any of
+/// it. 0, cStepTooManyComponents or cStepNestedTooDeep, with the limits of the transferred model.
+int StepEntityStructureCheck(const Handle(StepData_StepModel) & aModel)
+{
+  using TKey = const Standard_Transient*;
+  std::unordered_map<TKey, std::vector<TKey>> Uses;
+  std::unordered_set<TKey> Used;
+  for (Standard_Integer I = 1, N = aModel.IsNull() ? 0 : aModel->NbEntities(); I <= N; ++I)
+  {
+    const auto Use = Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(aModel->Value(I));
+    if (Use.IsNull() || Use->RelatingProductDefinition().IsNull() ||
+        Use->RelatedProductDefinition().IsNull())
+      continue;
+    Uses[Use->RelatingProductDefinition().get()].push_back(Use->RelatedProductDefinition().get());
+    Used.insert(Use->RelatedProductDefinition().get());
+  }
+  std::unordered_map<TKey, size_t> Counted;
+  std::unordered_set<TKey> OnStack;
+  for (const auto& [Top, TopUses] : Uses)
+  {
+    if (Used.count(Top))
+      continue;
+    // Depth-first without recursion: a product is counted once all it uses are.
+    std::vector<std::pair<TKey, bool>> Stack{{Top, false}};
+    while (!Stack.empty())
+    {
+      if (OnStack.size() > cMaxStepDepth)
+        return cStepNestedTooDeep;
+      const auto [Product, Expanded] = Stack.back();
+      const auto Found = Uses.find(Product);
+      if (!Expanded)
+      {
+        Stack.back().second = true;
+        OnStack.insert(Product);
+        for (const TKey Sub : Found->second)
+          if (Uses.count(Sub) && !Counted.count(Sub) && !OnStack.count(Sub))
+            Stack.push_back({Sub, false});
+        continue;
+      }
+      Stack.pop_back();
+      OnStack.erase(Product);
+      size_t Count = 0;
+      for (const TKey Sub : Found->second)
+      {
+        const auto Known = Counted.find(Sub);
+        // a part places itself; a product under itself places nothing more
+        const size_t Adds = !Uses.count(Sub) ? 1 : Known == Counted.end() ? 0 : Known->second;
+        Count = std::min(Count + Adds, cMaxStepComponents + 1);
+      }
+      Counted[Product] = Count;
+    }
+    if (Counted[Top] > cMaxStepComponents)
+      return cStepTooManyComponents;
+  }
+  return 0;
+}
 
 /// A STEP file's bytes read into a document of the kernel's document framework (names and
 /// colours with the shapes); false when they are no readable STEP text.
@@ -707,6 +783,8 @@ int ReadStepFileInChild(const std::string& aBytes)
   STEPCAFControl_Reader Reader;
   if (!ReadStepBytes(aBytes, Reader))
     return cStepNotReadable;
+  if (const int Refused = StepEntityStructureCheck(Reader.ChangeReader().StepModel()))
+    return Refused;
   return Reader.Transfer(Doc) ? 0 : cStepNoShape;
 }
 
@@ -760,9 +838,11 @@ template <int (*Read)(const std::string&)>
 std::string ReadInChild(const std::string& aInput)
 {
   PrepareStepReading();
-  return SimReadInChild(
-      KernelFailureAsResult<Read>, aInput,
-      {{cStepNotReadable, "not a readable STEP file"}, {cStepNoShape, "the file holds no shape"}});
+  return SimReadInChild(KernelFailureAsResult<Read>, aInput,
+                        {{cStepNotReadable, "not a readable STEP file"},
+                         {cStepNoShape, "the file holds no shape"},
+                         {cStepTooManyComponents, StepTooManyComponents()},
+                         {cStepNestedTooDeep, StepNestedTooDeep()}});
 }
 
 } // namespace
@@ -808,6 +888,15 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
     STEPCAFControl_Reader Reader;
     if (!ReadStepBytes(Bytes, Reader))
       return Fail("not a readable STEP file");
+    switch (StepEntityStructureCheck(Reader.ChangeReader().StepModel()))
+    {
+    case cStepTooManyComponents:
+      return Fail(StepTooManyComponents());
+    case cStepNestedTooDeep:
+      return Fail(StepNestedTooDeep());
+    default:
+      break;
+    }
     if (!Reader.Transfer(Doc))
       return Fail("the file holds no shape");
     const Handle(XCAFDoc_ShapeTool) Shapes = XCAFDoc_DocumentTool::ShapeTool(Doc->Main());

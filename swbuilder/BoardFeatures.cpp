@@ -561,8 +561,9 @@ void TToSw::SidesOfRecord(int aIndex, bool& aTop, bool& aBottom) const
     aTop = aBottom = true;
     return;
   }
+  // A one-record stack (a two-layer board) holds both sides in its one part.
   aTop = aIndex == 0;
-  aBottom = aIndex == Last && !(aIndex == 0 && Last == 0);
+  aBottom = aIndex == Last;
 }
 
 void TToSw::CreateLayerKeepoutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
@@ -941,12 +942,12 @@ void TToSw::UpdateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool a
       New.Add(Item);
       continue;
     }
-    // The replacement orients its list for the sketch: it works on a copy.
+    // The replacement fits its list to the sketch: it works on a copy.
     TBoardOutlineObjectList Copy;
     Copy.AddListProperties(List);
     Copy.AddFromList(List);
     bool SketchChanged = false;
-    ReplaceFeatureSketchGeometry(aDoc, Found->second, Copy, &SketchChanged);
+    ReplaceFeatureSketchGeometry(aDoc, Found->second, Copy, &SketchChanged, TSketchWriting::Cut);
     Changed = Changed || SketchChanged;
     ByTag.erase(Found);
   }

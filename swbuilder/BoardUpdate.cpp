@@ -290,7 +290,8 @@ bool TToSw::DeleteAllSketchSegments(const std::shared_ptr<IModelDoc2>& aDoc,
 
 void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                                   const std::shared_ptr<IFeature>& aSketchFeature,
-                                  TBoardOutlineObjectList& aList, bool* aChanged)
+                                  TBoardOutlineObjectList& aList, bool* aChanged,
+                                  TSketchWriting aWriting)
 {
   if (aChanged)
     *aChanged = false;
@@ -301,7 +302,7 @@ void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
   const auto Current = std::dynamic_pointer_cast<ISketch>(aSketchFeature->GetSpecificFeature2());
   if (Current)
   {
-    OrientListForSketch(aList, Current);
+    FitListForSketch(aList, Current, aWriting);
     if (SketchHoldsList(Current, aList))
       return;
   }
@@ -335,7 +336,7 @@ void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
   if (DeleteAllSketchSegments(aDoc, Sketch))
   {
     if (!Current)
-      OrientListForSketch(aList, Sketch);
+      FitListForSketch(aList, Sketch, aWriting);
     PlaceSketchElements(aDoc, aList, true);
     Adding.On();
     if (!aDoc->ForceRebuild3(false))
@@ -348,14 +349,15 @@ void TToSw::ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
 
 bool TToSw::ReplaceFeatureSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                                          const std::shared_ptr<IFeature>& aFeature,
-                                         TBoardOutlineObjectList& aList, bool* aChanged)
+                                         TBoardOutlineObjectList& aList, bool* aChanged,
+                                         TSketchWriting aWriting)
 {
   if (aChanged)
     *aChanged = false;
   const auto Sketch = GetProfileSketchFeature(aFeature);
   if (!Sketch)
     return false;
-  ReplaceSketchGeometry(aDoc, Sketch, aList, aChanged);
+  ReplaceSketchGeometry(aDoc, Sketch, aList, aChanged, aWriting);
   return true;
 }
 
@@ -742,7 +744,7 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
         CloseSwDoc(File);
       return;
     }
-    ReplaceFeatureSketchGeometry(aBoard, Cut, Holes, &Changed);
+    ReplaceFeatureSketchGeometry(aBoard, Cut, Holes, &Changed, TSketchWriting::Cut);
   }
   SaveAndCloseUpdatedBoardPart(aBoard, Changed);
 }
@@ -844,7 +846,7 @@ void TToSw::UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
       Profile.AddListProperties(*Stack.fPcbProfile);
       Profile.AddFromList(*Stack.fPcbProfile);
       if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(aBoard))
-        ReplaceFeatureSketchGeometry(aBoard, Extrusion, Profile, &Changed);
+        ReplaceFeatureSketchGeometry(aBoard, Extrusion, Profile, &Changed, TSketchWriting::ByKind);
     }
     SaveAndCloseUpdatedBoardPart(aBoard, Changed);
     break;
@@ -983,10 +985,18 @@ void TToSw::UpdateKeepoutFeatures(const std::string& aDocName, bool aTop, int aM
                                                       aTop ? "SwTopKeepout" : "SwBottomKeepout");
   if (Boss)
   {
-    // Without keep-outs in the PCB the boss keeps its sketch: an empty one would leave no solid.
+    const std::string Part = ExtractFileName(aDocName), BossName = Boss->Name();
     TBoardOutlineObjectList Keepouts;
     if (GetKeepoutLists(aTop, Keepouts))
-      ReplaceFeatureSketchGeometry(Doc, Boss, Keepouts);
+    {
+      bool Changed = false;
+      ReplaceFeatureSketchGeometry(Doc, Boss, Keepouts, &Changed);
+      FStatusReportList->Add((Changed ? "Updated " : "Unchanged ") + BossName + " in " + Part);
+    }
+    else
+      // The side has no keep-out left: the boss goes, with its sketch, rather than keep a
+      // keep-out the PCB no longer has.
+      RemoveBossOfUpdate(Doc, Boss, Part, "keep-outs left on " + SideLayerName(aTop, aMlIndex));
   }
   else if (const auto Extrusion = GetLayerExtrusion(Doc, aTop, aMlIndex))
   {
@@ -995,6 +1005,28 @@ void TToSw::UpdateKeepoutFeatures(const std::string& aDocName, bool aTop, int aM
     // The boss stays where it was built: a later folder step of this link must not take it.
     fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fKeepOutsFolderFeatures->clear();
   }
+}
+
+std::string TToSw::SideLayerName(bool aTop, int aMlIndex) const
+{
+  if (aMlIndex < 0 || aMlIndex >= fMultiLayerObjectList->Count())
+    return aTop ? "Top" : "Bottom";
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aMlIndex);
+  return aTop ? Record->fUpperLayerName : Record->fLowerLayerName;
+}
+
+void TToSw::RemoveBossOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc,
+                               const std::shared_ptr<IFeature>& aBoss, const std::string& aPart,
+                               const std::string& aNoneLeft)
+{
+  const std::string BossName = aBoss->Name();
+  TSwInterfaceList Sketches;
+  if (auto Sketch = GetProfileSketchFeature(aBoss))
+    Sketches.push_back(Sketch);
+  if (DeleteFeaturesAndSketches(aDoc, TSwInterfaceList{aBoss}, Sketches))
+    FStatusReportList->Add("Removed " + BossName + " from " + aPart + ": no " + aNoneLeft);
+  else
+    FErrorReportList->Add("Failed to remove " + BossName + " from " + aPart);
 }
 
 void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int aMlIndex)
@@ -1012,7 +1044,16 @@ void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int
       if (const auto Tag = FindEntityAttribute(FAttDef, Boss))
         ByTag.try_emplace(UpperCase(Tag->GetName()), Boss);
   TOutlineLists Rules(true);
-  HeightRulesToObjectList(Rules);
+  {
+    // The reader names every room it reads as if a feature were made of it; the update reports
+    // what it does with each rule's boss instead.
+    const int Rows = FStatusReportList->Count();
+    HeightRulesToObjectList(Rules);
+    while (FStatusReportList->Count() > Rows)
+      FStatusReportList->Delete(FStatusReportList->Count() - 1);
+  }
+  const std::string Part = ExtractFileName(aDocName);
+  RemoveHeightRuleBossesWithoutRule(Doc, Bosses, ByTag, Rules, Part);
   std::shared_ptr<IFeature> Extrusion;
   bool ExtrusionSought = false;
   for (const auto& Rule : Rules)
@@ -1023,9 +1064,15 @@ void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int
     const auto Found = ByTag.find(UpperCase(Rule->AttributeName));
     if (Found != ByTag.end())
     {
-      ReplaceFeatureSketchGeometry(Doc, Found->second, *Rule);
+      bool Changed = false;
+      ReplaceFeatureSketchGeometry(Doc, Found->second, *Rule, &Changed);
       if (OnGrid(GetExtrusionDepth(Found->second)) != OnGrid(Rule->BodyHeight))
+      {
         SetExtrusionDepth(Doc, Found->second, Rule->BodyHeight);
+        Changed = true;
+      }
+      FStatusReportList->Add((Changed ? "Updated " : "Unchanged ") + Found->second->Name() +
+                             " in " + Part);
     }
     else if (!Rule->IsEmpty())
     {
@@ -1041,6 +1088,34 @@ void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int
   // them.
   if (Extrusion)
     fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fHeightRuleFolderFeatures->clear();
+}
+
+void TToSw::RemoveHeightRuleBossesWithoutRule(
+    const std::shared_ptr<IModelDoc2>& aDoc, const TSwInterfaceList& aBosses,
+    std::unordered_map<std::string, std::shared_ptr<IFeature>>& aByTag, const TOutlineLists& aRules,
+    const std::string& aPart)
+{
+  // A boss whose rule one side of the PCB still has is kept (also by the other side's update).
+  std::unordered_set<std::string> Held;
+  for (const auto& Rule : aRules)
+    Held.insert(UpperCase(Rule->ListName + "_" + "SwHeightRule"));
+  const std::string Suffix = "_SwHeightRule";
+  // In the order of the feature tree, so that the rows come in the same order every time.
+  for (const auto& Entry : aBosses)
+  {
+    const auto Boss = std::dynamic_pointer_cast<IFeature>(Entry);
+    const auto Tag = Boss ? FindEntityAttribute(FAttDef, Boss) : nullptr;
+    if (!Tag)
+      continue;
+    const std::string Name = Tag->GetName();
+    const auto Found = aByTag.find(UpperCase(Name));
+    if (Found == aByTag.end() || Found->second != Boss || Held.count(Found->first) ||
+        !Found->first.ends_with(UpperCase(Suffix)))
+      continue;
+    aByTag.erase(Found);
+    RemoveBossOfUpdate(aDoc, Boss, aPart,
+                       "height rule " + Name.substr(0, Name.size() - Suffix.size()) + " left");
+  }
 }
 
 void TToSw::UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool aText,
@@ -1148,16 +1223,9 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
       }
       // The layer has none of that copper left: the boss goes, with its sketch, rather than keep
       // copper the PCB no longer has.
-      const std::string BossName = Boss->Name();
-      TSwInterfaceList Sketches;
-      if (auto Sketch = GetProfileSketchFeature(Boss))
-        Sketches.push_back(Sketch);
-      if (DeleteFeaturesAndSketches(Doc, TSwInterfaceList{Boss}, Sketches))
-        FStatusReportList->Add("Removed " + BossName + " from " + Part + ": no " +
-                               CopperKindOf(Name) + " left on " +
-                               (Upper ? Record->fUpperLayerName : Record->fLowerLayerName));
-      else
-        FErrorReportList->Add("Failed to remove " + BossName + " from " + Part);
+      RemoveBossOfUpdate(Doc, Boss, Part,
+                         CopperKindOf(Name) + " left on " +
+                             (Upper ? Record->fUpperLayerName : Record->fLowerLayerName));
     }
     CreateLayerFeatureFolders(Doc, aIndex);
     Record->fFolderFeatures->clear();

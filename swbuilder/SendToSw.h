@@ -213,6 +213,20 @@ public:
   void GetCylinderSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign, int& ySign);
   /// Reverses a top list's arcs, or mirrors a bottom list, for the sketch it goes into.
   void OrientListForSketch(TBoardOutlineObjectList& aList, const std::shared_ptr<ISketch>& aSketch);
+  /// How a builder writes a feature's sketch: a boss on a face (the list oriented for the sketch,
+  /// then PlaceSketchElements), a cut (the list as it is), or an extrusion on a base plane
+  /// (PlaceSketchElementsByKind with the sketch's axis signs). An update writes a sketch as its
+  /// feature's builder wrote it, so that an unchanged PCB gives the same entities.
+  enum class TSketchWriting
+  {
+    Shape,
+    Cut,
+    ByKind,
+  };
+  /// The list made ready for PlaceSketchElements to write the entities aWriting's builder writes
+  /// into aSketch.
+  void FitListForSketch(TBoardOutlineObjectList& aList, const std::shared_ptr<ISketch>& aSketch,
+                        TSketchWriting aWriting);
   /// Chains a line-only list into closed shapes; false (the list unchanged) when a gap stays.
   bool CloseGapsBeforeSketch(TBoardOutlineObjectList& aList);
 
@@ -870,13 +884,15 @@ public:
   /// line each) when a segment cannot be selected or the deletion fails.
   bool DeleteAllSketchSegments(const std::shared_ptr<IModelDoc2>& aDoc,
                                const std::shared_ptr<ISketch>& aSketch);
-  /// The entities of a sketch replaced by a list in metres (oriented for the sketch first), the
-  /// document rebuilt; when the old entities cannot all be deleted the sketch is left as it was.
-  /// A sketch that already holds the list is not opened at all, so its document stays unmodified.
-  /// aChanged, when given, tells whether the sketch's geometry differs afterwards.
+  /// The entities of a sketch replaced by a list in metres (fitted for the sketch first, as
+  /// aWriting's builder fits it), the document rebuilt; when the old entities cannot all be
+  /// deleted the sketch is left as it was. A sketch that already holds the list is not opened at
+  /// all, so its document stays unmodified. aChanged, when given, tells whether the sketch's
+  /// geometry differs afterwards.
   void ReplaceSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                              const std::shared_ptr<IFeature>& aSketchFeature,
-                             TBoardOutlineObjectList& aList, bool* aChanged = nullptr);
+                             TBoardOutlineObjectList& aList, bool* aChanged = nullptr,
+                             TSketchWriting aWriting = TSketchWriting::Shape);
   /// Whether a sketch already holds exactly the entities a list (metres, oriented for that sketch)
   /// would be placed as, so that an update can leave it untouched.
   bool SketchHoldsList(const std::shared_ptr<ISketch>& aSketch,
@@ -884,7 +900,8 @@ public:
   /// ReplaceSketchGeometry on the feature's profile sketch; false when it has none.
   bool ReplaceFeatureSketchGeometry(const std::shared_ptr<IModelDoc2>& aDoc,
                                     const std::shared_ptr<IFeature>& aFeature,
-                                    TBoardOutlineObjectList& aList, bool* aChanged = nullptr);
+                                    TBoardOutlineObjectList& aList, bool* aChanged = nullptr,
+                                    TSketchWriting aWriting = TSketchWriting::Shape);
   /// The lists (host units) merged and scaled to metres, then ReplaceFeatureSketchGeometry.
   bool ReplaceFeatureSketchFromLists(const std::shared_ptr<IModelDoc2>& aDoc,
                                      const std::shared_ptr<IFeature>& aFeature,
@@ -945,11 +962,25 @@ public:
   /// A whole request: keep-outs, height rules, copper or silkscreen of the board's layer
   /// documents made to follow the PCB; the reports are left to the caller.
   void UpdatePcbFeatures(FeatureUpdate::TUpdateAction aAction);
-  /// The top or bottom keep-out boss of one layer document (built when missing).
+  /// The top or bottom keep-out boss of one layer document: made to follow the PCB, built when
+  /// missing, deleted when the side has no keep-out left; one row says which.
   void UpdateKeepoutFeatures(const std::string& aDocName, bool aTop, int aMlIndex);
+  /// The name of a side's signal layer as stack-up record aMlIndex gives it.
+  std::string SideLayerName(bool aTop, int aMlIndex) const;
+  /// A boss of a layer document the PCB no longer draws deleted with its sketch; the row says so
+  /// ("Removed <boss> from <part>: no " + aNoneLeft), or the error row that it could not be.
+  void RemoveBossOfUpdate(const std::shared_ptr<IModelDoc2>& aDoc,
+                          const std::shared_ptr<IFeature>& aBoss, const std::string& aPart,
+                          const std::string& aNoneLeft);
   /// The height-rule bosses of one side of a layer document: outline and depth of each rule's
-  /// boss; the rules without one built.
+  /// boss; the rules without one built; a boss whose rule the PCB no longer has deleted.
   void UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int aMlIndex);
+  /// The height-rule bosses (by their tag, upper-cased) whose rule no side of the PCB has any
+  /// more deleted from the document and from aByTag, a row each.
+  void RemoveHeightRuleBossesWithoutRule(
+      const std::shared_ptr<IModelDoc2>& aDoc, const TSwInterfaceList& aBosses,
+      std::unordered_map<std::string, std::shared_ptr<IFeature>>& aByTag,
+      const TOutlineLists& aRules, const std::string& aPart);
   /// The silkscreen (or silkscreen text) boss of one side of a layer document.
   void UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool aText, int aMlIndex);
   /// Every copper feature selected for update on both layers of stack-up record aIndex.
@@ -1102,7 +1133,7 @@ private:
                                        TBoardOutlineObjectList& aList);
 
   /// The keep-out and height-rule sides of a record: both without multi-layer mode, else the top
-  /// on the first record and the bottom on the last (a one-record stack only the top).
+  /// on the first record and the bottom on the last (a one-record stack both).
   void SidesOfRecord(int aIndex, bool& aTop, bool& aBottom) const;
   /// The split-plane lists of a record's side (its plane layer), relative to the board origin.
   bool SplitPlaneOutlineLists(int aIndex, bool aUpper, TOutlineLists& aLists);

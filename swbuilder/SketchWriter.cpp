@@ -321,6 +321,31 @@ void TToSw::OrientListForSketch(TBoardOutlineObjectList& aList,
     aList.Mirror(true, false, false);
 }
 
+void TToSw::FitListForSketch(TBoardOutlineObjectList& aList,
+                             const std::shared_ptr<ISketch>& aSketch, TSketchWriting aWriting)
+{
+  switch (aWriting)
+  {
+  case TSketchWriting::Shape:
+    OrientListForSketch(aList, aSketch);
+    break;
+  case TSketchWriting::Cut:
+    // A cut's builder writes its list as it is.
+    break;
+  case TSketchWriting::ByKind:
+  {
+    // The writer by kind multiplies the coordinates by the axis signs and gives each arc the
+    // opposite direction flag to PlaceSketchElements: the same done to the list beforehand makes
+    // PlaceSketchElements write the same entities.
+    int xSign = 1, ySign = 1;
+    GetSketchAxisSigns(aSketch, xSign, ySign);
+    aList.Mirror(xSign < 0, ySign < 0, false);
+    aList.ReverseArcs();
+    break;
+  }
+  }
+}
+
 bool TToSw::CloseGapsBeforeSketch(TBoardOutlineObjectList& aList)
 {
   if (aList.Count() == 0 || !aList.ContainsLinesOnly())

@@ -663,9 +663,12 @@ void TAdPcbPanel::AddTreeNodes(bool aApplyOptions)
     AddPanelTreeNode(1, pkCutOuts, Pcb, VST1, &fCutOutList);
   if (!fHoleList.IsEmpty())
     AddPanelTreeNode(1, pkHoles, Pcb, VST1, &fHoleList);
-  if (!fKeepoutList.IsEmpty())
+  // Updating the model, keep-outs and height rules are offered also when the PCB has none left:
+  // their update takes away the bosses the model still has.
+  const bool Updating = cbUpdateMode.Checked() && !fAssemblyView;
+  if (!fKeepoutList.IsEmpty() || Updating)
     AddPanelTreeNode(1, pkKeepouts, Pcb, VST1, &fKeepoutList);
-  if (!fRulesList.IsEmpty())
+  if (!fRulesList.IsEmpty() || Updating)
     AddPanelTreeNode(1, pkHeightRules, Pcb, VST1, &fRulesList);
   if (fAssemblyView)
     VST1.SetExpanded(Pcb, true);

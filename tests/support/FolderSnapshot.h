@@ -29,3 +29,18 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::string& aFol
   }
   return Entries;
 }
+
+/// The paths whose entries differ between two folder maps (kept, changed, gone or new), one a
+/// line: the documents themselves are too large to print.
+inline std::string ChangedFiles(const std::map<std::string, std::string>& aBefore,
+                                const std::map<std::string, std::string>& aAfter)
+{
+  std::string Changed;
+  for (const auto& [Path, Bytes] : aBefore)
+    if (const auto At = aAfter.find(Path); At == aAfter.end() || At->second != Bytes)
+      Changed += Path + (At == aAfter.end() ? " gone\n" : " changed\n");
+  for (const auto& [Path, Bytes] : aAfter)
+    if (!aBefore.count(Path))
+      Changed += Path + " new\n";
+  return Changed;
+}

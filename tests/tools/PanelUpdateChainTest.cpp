@@ -54,11 +54,13 @@ const std::vector<std::string> cEveryFeature = {
     "DoPads",        "DoVias",        "DoTracks",      "DoPolygons", "DoPlanes",   "DoOverlays",
     "DoOverlayText", "DoAllPadHoles", "DoAllViaHoles", "DoCutOuts",  "DoKeepouts", "DoHeightRules"};
 
-/// The boxes of a one-part board's copper and silkscreen.
+/// The boxes of a one-part board's keep-outs, height rules (offered in update mode also to a
+/// board without any), copper and silkscreen.
 std::vector<std::string> WithFeatures(std::vector<std::string> aBoxes)
 {
-  for (const char* Box : {"PCB Features > Pads", "PCB Features > Vias", "PCB Features > Traces",
-                          "PCB Features > Polygons", "Silk Screen", "Silk Screen Text"})
+  for (const char* Box :
+       {"Keepouts", "Height Rules", "PCB Features > Pads", "PCB Features > Vias",
+        "PCB Features > Traces", "PCB Features > Polygons", "Silk Screen", "Silk Screen Text"})
     aBoxes.emplace_back(Box);
   return aBoxes;
 }
@@ -95,7 +97,7 @@ std::vector<TChainBoard> Boards()
   const std::string Outlining = "RectangularOutliningOutLineTop Layer_CoreSubPart.sldprt";
   const std::string Marked = "Holes To MarkOutLineTop Layer_CoreSubPart.sldprt";
   std::vector<std::string> FourBoxes = {"Board Outline", "Holes > Mounting Holes",
-                                        "Holes > Via Holes", "Keepouts"};
+                                        "Holes > Via Holes", "Keepouts", "Height Rules"};
   for (const char* Layer : {"Top Layer", "Mid-Layer 1", "Bottom Layer"})
     for (const char* Feature : {"Pads", "Vias", "Traces", "Polygons"})
       FourBoxes.push_back(std::string("Layers > ") + Layer + " > " + Feature);
@@ -251,21 +253,6 @@ class PanelUpdateChainTest : public TPanelUpdateTest,
 {
 };
 
-/// The paths whose entries differ between two folder maps (kept, changed, gone or new), one a
-/// line: the documents themselves are too large to print.
-std::string ChangedFiles(const std::map<std::string, std::string>& aBefore,
-                         const std::map<std::string, std::string>& aAfter)
-{
-  std::string Changed;
-  for (const auto& [Path, Bytes] : aBefore)
-    if (const auto At = aAfter.find(Path); At == aAfter.end() || At->second != Bytes)
-      Changed += Path + (At == aAfter.end() ? " gone\n" : " changed\n");
-  for (const auto& [Path, Bytes] : aAfter)
-    if (!aBefore.count(Path))
-      Changed += Path + " new\n";
-  return Changed;
-}
-
 /// The lines of the panel's last text view from its "PCB" node to the next node at that depth.
 std::vector<std::string> PcbBranchOfLastView(const std::string& aOutput)
 {
@@ -328,10 +315,11 @@ TEST_P(PanelUpdateChainTest, TheUpdateOfAnUnchangedPcbAfterTheBuildWritesNothing
       EXPECT_EQ(Out.find(Change), std::string::npos) << Change << "\n" << What;
     if (Row.Refused)
     {
-      // Said by each of the nine updates the ticked boxes run (the board outline, the cut-outs,
-      // the pin holes' plated and non-plated, the copper once for its four boxes, each side's
-      // silkscreen and each side's silkscreen text); the run fails with it and nothing is saved.
-      EXPECT_EQ(Occurrences(Out, std::string("[messages] Error | ") + Row.Refused), 9u) << What;
+      // Said by each of the eleven updates the ticked boxes run (the board outline, the
+      // cut-outs, the pin holes' plated and non-plated, the keep-outs, the height rules, the
+      // copper once for its four boxes, each side's silkscreen and each side's silkscreen text);
+      // the run fails with it and nothing is saved.
+      EXPECT_EQ(Occurrences(Out, std::string("[messages] Error | ") + Row.Refused), 11u) << What;
       EXPECT_EQ(ExitCode, 1) << What;
       EXPECT_TRUE(InOrder(Out, {std::string("[panel] DoRovezavNew2014 failed: ") + Row.Refused,
                                 "[command] nothing saved after the failed panel"}))

@@ -6,6 +6,7 @@
 #include "tests/support/CadDocumentEdits.h"
 #include "tests/support/ExampleCopies.h"
 #include "tests/support/InOrder.h"
+#include "tests/support/RoundTripCompare.h"
 #include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -542,20 +543,6 @@ TEST_F(ImportRoundTripTest, AHandTaggedPartImportsInFrontAndPlacedInItsAssembly)
 
 namespace
 {
-
-/// Every CAD document on the test's drive C:, by path, with its bytes.
-std::map<std::string, std::string> CadDocuments(const std::string& aDriveC)
-{
-  std::map<std::string, std::string> Documents;
-  for (const auto& Entry : std::filesystem::recursive_directory_iterator(aDriveC))
-  {
-    const std::string Path = Entry.path().string();
-    const std::string Extension = Entry.path().extension().string();
-    if (Entry.is_regular_file() && (Extension == ".sldprt" || Extension == ".sldasm"))
-      EXPECT_TRUE(ReadFileBytes(Path, Documents[Path])) << Path;
-  }
-  return Documents;
-}
 
 /// Expects two board files to hold the same objects, each compared whole (every key of every
 /// object, in board order), then the same bytes; aWhat names the step.

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -318,6 +319,31 @@ void TToSw::GetSortedDocListForBoardOutlineAssembly(const std::shared_ptr<IModel
   }
 }
 
+void TToSw::LayerDocumentsOfBoard(const std::shared_ptr<IModelDoc2>& aBoard,
+                                  TSwInterfaceList& aDocs)
+{
+  if (!aBoard || aBoard->GetType() != swDocASSEMBLY)
+    return;
+  TSwInterfaceList Attributes;
+  GetModelAttributes(aBoard, Attributes);
+  // Each layer document counts once, however often it is placed or tagged: a panel places one
+  // board several times.
+  std::unordered_set<std::string> Seen;
+  for (const auto& Entry : Attributes)
+  {
+    const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry);
+    const auto Component =
+        Attribute ? std::dynamic_pointer_cast<IComponent2>(Attribute->GetEntity()) : nullptr;
+    if (!Component || !Seen.insert(UpperCase(Component->GetPathName())).second)
+      continue;
+    std::shared_ptr<IModelDoc2> Doc = Component->GetModelDoc();
+    if (!Doc)
+      SwOpenExt(Component->GetPathName(), Doc);
+    if (Doc)
+      aDocs.push_back(Doc);
+  }
+}
+
 std::shared_ptr<IFeature>
 TToSw::GetBoardOutlineFeatureUsingPregpregOrCoreParam(const std::shared_ptr<IModelDoc2>& aMdoc)
 {
@@ -380,10 +406,10 @@ void SetStackupFromModel(const std::shared_ptr<IPCB_Board>& aBoard, double aBoar
 void TToSw::ReadThicknessFrom3D(const std::shared_ptr<IModelDoc2>& aBoard,
                                 const std::shared_ptr<IModelDoc2>& aPart)
 {
+  // The whole board's depth, whatever the PCB's own stack-up: every layer part a board assembly
+  // places (one per core or prepreg of a board built per layer), else the board part alone.
   TSwInterfaceList Docs;
-  GetSortedDocListForBoardOutlineAssembly(aBoard, Docs);
-  // A PCB whose stack-up names none of the model's layer documents (a new PCB for a model built
-  // from another stack-up) reads the board part's own extrusion.
+  LayerDocumentsOfBoard(aBoard, Docs);
   if (Docs.empty() && aPart)
     Docs.push_back(aPart);
   double Thickness = 0;
@@ -448,6 +474,10 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
       FStatusReportList->Add("Board outline unchanged");
     else
       UpdateBoardOutlineInVedidi(Outline, true, false);
+    // A new PCB had no outline to update: its row says the outline was made.
+    if (const int Last = FStatusReportList->Count() - 1;
+        fNewPcbRequest && Last >= 0 && (*FStatusReportList)[Last] == "Board Outline Updated")
+      FStatusReportList->Put(Last, "Board outline made");
   }
   // Without the outline extrusion no hole was read: the PCB's mounting holes are left as they are
   // rather than deleted for nothing.
@@ -486,7 +516,9 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
     UpdateBoardOutlineInVedidi(NonPlatedHoles, false, false, &Recorded);
   }
   GiveRingsBack(FBoard, MountingHolePrefix(), Rings);
-  FStatusReportList->Add("Mounting holes : " + IntToStr(Holes - Count) + " unchanged");
+  // A new PCB had no hole to keep: the row naming the new PCB counts the holes made.
+  if (!fNewPcbRequest)
+    FStatusReportList->Add("Mounting holes : " + IntToStr(Holes - Count) + " unchanged");
 }
 
 void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
@@ -555,8 +587,16 @@ void TToSw::ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHol
   FOrientationIsFront = OrientationFromBoardPart(Part);
   ReadThicknessFrom3D(Board, Part);
   if (aCreateNewPcb)
+  {
     SetStackupFromModel(FBoard, fBoardThicknessFrom3D / FSwFactor,
                         fCopperThicknessFrom3D / FSwFactor);
+    // The parts stand on the model's board, not on the one the link was opened with: a part
+    // underneath is as high as it reaches below that board's depth and copper.
+    if (fBoardThicknessFrom3D > 0)
+      FBoardThickness = fBoardThicknessFrom3D;
+    if (fCopperThicknessFrom3D > 0 && FCopperThickness > 0)
+      FCopperThickness = fCopperThicknessFrom3D;
+  }
   if ((aBoardOutline || aMountingHoles) && !FindBoardOutlineExtrusion(FAttDef, Part))
     FErrorReportList->Add("No Board Outline feature found in : " + Part->GetTitle());
   if (aBoardOutline || aMountingHoles)

@@ -90,6 +90,9 @@ void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles
   const TScopeExit Close(
       [this, Start]
       {
+        if (fNewPcbRequest)
+          ReportNewPcb();
+        fNewPcbRequest = false;
         FSyncAssembly = nullptr;
         EndSwSession();
         fStartTime = Start;
@@ -98,17 +101,9 @@ void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles
         DisplayReportsInMessagePanel(FProductName);
       });
 
-  if (!InitialiseSettings(true))
+  if (CreateNewPcb ? !InitialiseNewPcbRequest() : !InitialiseSettings(true))
     return;
-  if (CreateNewPcb)
-  {
-    if (!GetSwDocAndNameNewPcb(false))
-      return;
-    // The board and its folders changed: the part folders are read again for the new board.
-    if (FPartLibSearchPathList)
-      FPartLibSearchPathList->Clear();
-    SwGetRegSettings();
-  }
+  fNewPcbRequest = CreateNewPcb;
   if (const auto Active = FSwApp->IActiveDoc2())
     FStatusReportList->Add("Active Sw Document : " + Active->GetTitle());
   if (BoardOutline || MountingHoles || CutOuts)

@@ -181,8 +181,10 @@ void TToSw::UpdatePcbPlacementFromAssembly()
   LoadPlaceListsForCompare(abOffPcb);
   if (StopCheck())
     return;
-  if (!FPartPlacementList->ComparePlacementListsForVedidi(
-          *fSwPartPlacementList, cPlacementToleranceInMetres, true, !FExportAllComponents))
+  if (fNewPcbRequest)
+    PlaceEveryAssemblyComponent();
+  else if (!FPartPlacementList->ComparePlacementListsForVedidi(
+               *fSwPartPlacementList, cPlacementToleranceInMetres, true, !FExportAllComponents))
   {
     FStatusReportList->Add("No placement differences between Assembly and PCB");
     return;
@@ -197,6 +199,20 @@ void TToSw::UpdatePcbPlacementFromAssembly()
   FPartPlacementList->ApplyScaleFactorToOutlines(ToHost);
   FPartPlacementList->fUnits = suVedidiPcbUnits;
   ApplyUpdatePlacementFromAssembly();
+}
+
+void TToSw::PlaceEveryAssemblyComponent()
+{
+  for (int k = 0; k < fSwPartPlacementList->Count(); ++k)
+  {
+    const auto& Assembled = *(*fSwPartPlacementList)[k];
+    const int n = FPartPlacementList->AddFromRecord(Assembled);
+    if (n < 0)
+      continue;
+    auto& Made = *FPartPlacementList->GetPartRecord(n);
+    Made.FHeight = Assembled.FHeight;
+    Made.FUpdateAction = Placement::uaPLACE;
+  }
 }
 
 void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aAssembly)

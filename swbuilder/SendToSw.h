@@ -715,6 +715,17 @@ public:
   /// else the document's), its origin at 10000 mil, made the link's board; false (with a box)
   /// without a part or assembly in front or when no board is made. Browse is not offered.
   bool GetSwDocAndNameNewPcb(bool Browse);
+  /// The file a new PCB is saved as: aFile when no PCB of that name is on disk or open in the
+  /// host; a free name ("_1", "_2" ... before the extension) for one open in the host; for one on
+  /// disk the user is asked (default No): Yes replaces it, No takes a free name, Cancel makes no
+  /// PCB (false).
+  bool ChooseNewPcbFile(std::string& aFile);
+  /// The opening of a request that makes a new PCB: connection, the new PCB made the link's
+  /// board, and the request's names, settings and rows taken from it; the model read stays the
+  /// document in front. False when any of it fails or the user declines.
+  bool InitialiseNewPcbRequest();
+  /// The row naming the new PCB's file and what it holds.
+  void ReportNewPcb();
   /// Fills the lists with the names of what an import would read, without touching the PCB:
   /// the outline list, keep-out lists, height-rule features, mounting-hole lists and the
   /// assembly's components (designator=footprint); aSwisAssy tells whether the active document
@@ -787,6 +798,9 @@ public:
   void ShowAssemblyPlacementDiffs();
   /// Compares the two lists and changes the PCB to match the assembly.
   void UpdatePcbPlacementFromAssembly();
+  /// For a new PCB, which has no component to pair with: every component of the assembly is
+  /// made, those that share a designator each of its own.
+  void PlaceEveryAssemblyComponent();
   /// Compares the two lists and changes the assembly to match the PCB: moves, insertions,
   /// part file changes and (when all components take part) deletions; then checks the moves.
   void UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aAssembly);
@@ -1064,9 +1078,12 @@ private:
   /// PCB, keep-outs and height rules. aFailed when the board part or its sub-part is missing.
   void ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHoles, bool aCreateNewPcb,
                        bool& aFailed);
-  /// fBoardThicknessFrom3D from the layer documents, fCopperThicknessFrom3D from the copper bosses.
+  /// fBoardThicknessFrom3D, the whole board's depth: the cores and prepregs of every layer part of
+  /// the board assembly, else of the board part; fCopperThicknessFrom3D from the copper bosses.
   void ReadThicknessFrom3D(const std::shared_ptr<IModelDoc2>& aBoard,
                            const std::shared_ptr<IModelDoc2>& aPart);
+  /// The documents of the tagged components of a board assembly, each once; nothing for a part.
+  void LayerDocumentsOfBoard(const std::shared_ptr<IModelDoc2>& aBoard, TSwInterfaceList& aDocs);
   void ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart, bool aBoardOutline,
                                   bool aMountingHoles);
   /// Whether an outline read back (board-origin relative) is the board's shape, or its shape with
@@ -1170,6 +1187,8 @@ private:
   /// The product assembly of the running request, once found: the placement list is read from
   /// it, so the user is never asked twice for the same assembly.
   std::shared_ptr<IModelDoc2> FSyncAssembly;
+  /// Set while a request makes a new PCB from the model.
+  bool fNewPcbRequest = false;
   // Steps of CreateShapeFeature (FeaturePrimitives.cpp).
   /// Selects the face of aFaceOwner on the list's side (or the base plane for a list sketched on
   /// the plane), with its status or error line; true when selected.

@@ -144,6 +144,49 @@ std::vector<std::string> HolesOf(const nlohmann::json& aBoard)
   return Result;
 }
 
+/// Each component of a board file as text (designator, footprint, place from the origin, rotation,
+/// side and height, mil), sorted: components that share a designator each count.
+std::vector<std::string> ComponentPlacesOf(const nlohmann::json& aBoard)
+{
+  const double XO = Mils(aBoard, aBoard["origin"]["x"]), YO = Mils(aBoard, aBoard["origin"]["y"]);
+  std::vector<std::string> Result;
+  for (const auto& Object : aBoard["objects"])
+    if (Object.value("kind", "") == "component")
+      Result.push_back(
+          Object["designator"]["text"].get<std::string>() + " " + Object.value("pattern", "") +
+          " at " + Rounded(Mils(aBoard, Object["x"]) - XO) + ", " +
+          Rounded(Mils(aBoard, Object["y"]) - YO) + " turned " +
+          Rounded(Object.value("rotation", 0.0)) + " on " + Object.value("layer", "Top") +
+          " height " + Rounded(Object.value("height", 0.0) * MilsPerUnit(aBoard)));
+  std::sort(Result.begin(), Result.end());
+  return Result;
+}
+
+/// A copy of a board file's component moved by (aDX, aDY) mil, its texts and primitives with it,
+/// named aDesignator.
+nlohmann::json MovedComponent(nlohmann::json aComponent, double aDX, double aDY,
+                              const std::string& aDesignator)
+{
+  const std::function<void(nlohmann::json&)> Move = [&](nlohmann::json& aObject)
+  {
+    for (const auto& [X, Y] : {std::pair{"x", "y"}, std::pair{"x1", "y1"}, std::pair{"x2", "y2"}})
+      if (aObject.contains(X) && aObject[X].is_number())
+      {
+        aObject[X] = aObject[X].get<double>() + aDX;
+        aObject[Y] = aObject[Y].get<double>() + aDY;
+      }
+    for (const char* Text : {"designator", "comment"})
+      if (aObject.contains(Text))
+        Move(aObject[Text]);
+    if (aObject.contains("children"))
+      for (auto& Child : aObject["children"])
+        Move(Child);
+  };
+  Move(aComponent);
+  aComponent["designator"]["text"] = aDesignator;
+  return aComponent;
+}
+
 // ---- the model
 
 /// A sketch as its kinds of segment (sorted) and the box of its points (metres).
@@ -210,6 +253,31 @@ std::vector<TSketchFacts> SketchesOf(const std::shared_ptr<IModelDoc2>& aPart)
   return Result;
 }
 
+/// The summed depths of a part's extrusions tagged as a core or prepreg of the board (metres).
+double DielectricDepthOf(const std::shared_ptr<IModelDoc2>& aPart)
+{
+  double Depth = 0;
+  const auto Add = [&](const std::shared_ptr<IFeature>& aFeature)
+  {
+    if (!SameText(aFeature->GetTypeName(), "Attribute"))
+      return;
+    const auto Tag = std::dynamic_pointer_cast<IAttribute>(aFeature->GetSpecificFeature2());
+    const auto Type = Tag ? Tag->GetParameter("SwMultiLayerFeatureType") : nullptr;
+    if (!Type || (Type->GetStringValue() != "Prepreg" && Type->GetStringValue() != "Core"))
+      return;
+    if (const auto Owner = std::dynamic_pointer_cast<IFeature>(Tag->GetEntity()))
+      if (const auto Data = std::dynamic_pointer_cast<IExtrudeFeatureData2>(Owner->GetDefinition()))
+        Depth += Data->GetDepth(true);
+  };
+  for (auto Feature = aPart->FirstFeature(); Feature; Feature = Feature->GetNextFeature())
+  {
+    Add(Feature);
+    for (auto Sub = Feature->GetFirstSubFeature(); Sub; Sub = Sub->GetNextSubFeature())
+      Add(Sub);
+  }
+  return Depth;
+}
+
 /// The facts of the model under aRoot (drive C:) whose product assembly is aAssembly.
 TModelFacts ReadModel(const std::string& aRoot, const std::string& aAssembly)
 {
@@ -231,13 +299,10 @@ TModelFacts ReadModel(const std::string& aRoot, const std::string& aAssembly)
     const std::string Name = Component->Name2();
     if (Component->GetPathName().ends_with(".sldasm"))
     {
-      // The board: the depths of the outline extrusions of its parts.
+      // The board: the depths of the cores and prepregs of all its parts.
       for (const auto& Layer : Component->GetChildren())
         if (const auto Doc = Layer->GetModelDoc())
-          if (const auto Outline = SwProbe::FeatureByTag(Doc, "SwBoardOutlineExtrudeAttribute"))
-            if (const auto Data =
-                    std::dynamic_pointer_cast<IExtrudeFeatureData2>(Outline->GetDefinition()))
-              Facts.BoardDepth += Data->GetDepth(true);
+          Facts.BoardDepth += DielectricDepthOf(Doc);
       continue;
     }
     const std::string Des = Name.substr(0, Name.rfind('-'));
@@ -360,11 +425,17 @@ protected:
   void SetUp() override
   {
     TExampleCopiesTest::SetUp();
-    // Every feature the builder can make.
+    WriteSettings({});
+  }
+  /// Settings for every feature the builder can make, and aOthers.
+  void WriteSettings(const std::vector<const char*>& aOthers)
+  {
     std::vector<std::pair<std::string, int>> Values;
     for (const char* Name : {"DoCutOuts", "DoKeepouts", "DoHeightRules", "DoPads", "DoTracks",
                              "DoVias", "DoPolygons", "DoOverlays", "DoAllPadHoles", "DoAllViaHoles",
                              "UseBodiesForAutoParts", "UseLayerStackManager"})
+      Values.emplace_back(Name, 1);
+    for (const char* Name : aOthers)
       Values.emplace_back(Name, 1);
     CadEdits::WriteSettings(Folder + "/registry.json", Values);
   }
@@ -374,11 +445,13 @@ protected:
     TExampleCopiesTest::TearDown();
   }
 
-  std::string Run(const std::string& aArguments)
+  std::string Run(const std::string& aArguments) { return RunAnswering("--auto", aArguments); }
+  /// Runs the host program answering its boxes as aAnswers ("--auto", or "--script FILE").
+  std::string RunAnswering(const std::string& aAnswers, const std::string& aArguments)
   {
-    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM +
-                              "' --auto --registry '" + Folder + "/registry.json' " + aArguments +
-                              " 2>&1 < /dev/null",
+    return RunCommandLine("VANTORI_DRIVE_C='" + Folder + "/c' '" + VEDIDI_HOST_PROGRAM + "' " +
+                              aAnswers + " --registry '" + Folder + "/registry.json' " +
+                              aArguments + " 2>&1 < /dev/null",
                           ExitCode);
   }
   /// A file on drive C: ("C:\Designs\...") in the test's folder.
@@ -674,6 +747,167 @@ TEST_F(NewPcbRoundTripTest, AComponentOnlyInTheAssemblyIsDrawnOverItsPart)
         << Des << ": outline " << Text(At->second.Outline) << ", was "
         << Text(Kept.at(Des).Outline);
   }
+}
+
+TEST_F(NewPcbRoundTripTest, ABoardComesBackAsDeepAsItWasWithItsPartsHeights)
+{
+  // The rectangular example as a board of 62.2 mil (1.58 mm: a core of 59.4 mil, copper of 1.4),
+  // with a part underneath 10 mil high beside its 450 mil one; and the four-layer example built
+  // one part per core and prepreg, with a part on top.
+  const auto Rectangular = nlohmann::json::parse(Read(Example("rectangular-board.json")));
+  std::map<std::string, nlohmann::json> Parts;
+  for (const auto& Object : Rectangular["objects"])
+    if (Object.value("kind", "") == "component")
+      Parts[Object["designator"]["text"].get<std::string>()] = Object;
+  auto Thick = Rectangular;
+  Thick["layers"].push_back(
+      {{"layer", "Dielectric1"}, {"name", "Core"}, {"type", "core"}, {"height", 59.4}});
+  Thick["stackup"] = {{"name", "Two Layer"},
+                      {"id", "LS2"},
+                      {"style", "layerPairs"},
+                      {"layers",
+                       {{{"layer", "Top"}, {"copper", 1.4}, {"dielectric", "Dielectric1"}},
+                        {{"layer", "Bottom"}, {"copper", 1.4}}}}};
+  auto Low = MovedComponent(Parts["C1"], -2600, -1600, "C2");
+  Low["height"] = 10;
+  Low["pattern"] = "RADIAL-LOW";
+  Thick["objects"].push_back(Low);
+  auto FourLayer = nlohmann::json::parse(Read(Example("four-layer-board.json")));
+  FourLayer["objects"].push_back(MovedComponent(Parts["U1"], -1000, -800, "U1"));
+  const struct
+  {
+    const char* Name;
+    nlohmann::json Board;
+    std::vector<const char*> Settings;
+  } Boards[] = {{"1.58 mm", Thick, {}},
+                {"four layers, one part each", FourLayer, {"MultiLayerMode"}}};
+  for (const auto& Board : Boards)
+  {
+    SCOPED_TRACE(Board.Name);
+    WriteSettings(Board.Settings);
+    // Every component with its height, and the board as deep in the model built from the new
+    // PCB as in the first.
+    int RectangleParts = 0;
+    RoundTrip(Board.Board.dump(2), RectangleParts);
+  }
+}
+
+TEST_F(NewPcbRoundTripTest, ANewPcbNeverReplacesAFileUnasked)
+{
+  // The main job on the rectangular example, its board then closed: the designer's PCB lies beside
+  // its model under the name a new PCB from that model takes.
+  const std::string Board = Build(Read(Example("rectangular-board.json")));
+  ASSERT_FALSE(Board.empty());
+  const std::string Designers = Read(Board);
+  ASSERT_TRUE(WriteFileAtomically(OnDriveC("C:\\Designs\\Rectangular.PcbDoc"), Designers));
+  std::filesystem::copy(Folder + "/c", Folder + "/built", std::filesystem::copy_options::recursive);
+  const std::string Asked = "The PCB C:\\Designs\\Rectangular.PcbDoc exists. Replace it with a new "
+                            "PCB made from Rectangular.sldasm?";
+  const std::string Holds = " from Rectangular.sldasm | board outline of 4 segments, 4 mounting "
+                            "holes, 1 cut-outs, 3 components";
+  // The same PCB open in the host, in its project's folder, where a new PCB goes.
+  auto Open = nlohmann::json::parse(Designers);
+  Open["fileName"] = Folder + "/Rectangular.PcbDoc";
+  const std::string Opened = Write("open.json", Open.dump(2));
+  const struct
+  {
+    const char* Name;
+    std::string Answer;
+    bool FirstFreeNameTaken, Open;
+    std::string Made;
+  } Cases[] = {
+      {"No, the default: a free name", "No", false, false, "C:\\Designs\\Rectangular_1.PcbDoc"},
+      {"No, the first free name taken", "No", true, false, "C:\\Designs\\Rectangular_2.PcbDoc"},
+      {"Yes: the PCB replaced", "Yes", false, false, "C:\\Designs\\Rectangular.PcbDoc"},
+      {"Cancel: nothing made", "Cancel", false, false, ""},
+      {"open in the host: a free name, unasked", "", false, true,
+       Folder + "/Rectangular_1.PcbDoc"}};
+  // The objects of the first new PCB: the others hold the same, whatever their name.
+  std::string FirstMade;
+  for (const auto& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    DeleteTree(Folder + "/c");
+    std::filesystem::copy(Folder + "/built", Folder + "/c",
+                          std::filesystem::copy_options::recursive);
+    if (Case.FirstFreeNameTaken)
+      ASSERT_TRUE(WriteFileAtomically(OnDriveC("C:\\Designs\\Rectangular_1.PcbDoc"), Designers));
+    const auto Before = Files("/c");
+    const std::string Script =
+        Write("answers.txt", Case.Answer.empty() ? std::string() : Case.Answer + "\n");
+    const std::string Out =
+        RunAnswering("--script '" + Script + "'", "--cad 'C:\\Designs\\Rectangular.sldasm' " +
+                                                      (Case.Open ? "'" + Opened + "' " : "") +
+                                                      "NewPcbFromSolidWorks");
+    EXPECT_EQ(ExitCode, 0) << Out;
+    if (Case.Answer.empty())
+      EXPECT_EQ(Out.find("[box"), std::string::npos) << Out;
+    else
+      EXPECT_TRUE(InOrder(Out, {Asked, "-> " + Case.Answer}));
+    auto Expected = Before;
+    if (!Case.Made.empty())
+    {
+      // The rows say what was made, under the name it was made with.
+      const std::string File = Case.Made.substr(Case.Made.find_last_of("\\/") + 1);
+      EXPECT_TRUE(InOrder(Out, {"PCB Filename : " + File, "Board outline made",
+                                "New PCB : " + Case.Made + Holds, "[board] saved " + Case.Made}));
+      for (const char* Row : {"NewSwPcb", "Board Outline Updated", "Mounting holes :"})
+        EXPECT_EQ(Out.find(Row), std::string::npos) << Row << "\n" << Out;
+      const std::string Path = Case.Open ? Case.Made : OnDriveC(Case.Made);
+      const std::string Text = Read(Path);
+      if (!Case.Open)
+        Expected[Path] = Text;
+      const auto Made = nlohmann::json::parse(Text);
+      EXPECT_EQ(Made["fileName"], Case.Made);
+      EXPECT_EQ(ComponentPlacesOf(Made), ComponentPlacesOf(nlohmann::json::parse(Designers)));
+      EXPECT_EQ(HolesOf(Made), HolesOf(nlohmann::json::parse(Designers)));
+      if (FirstMade.empty())
+        FirstMade = Made["objects"].dump(1);
+      else
+        EXPECT_EQ(Made["objects"].dump(1), FirstMade);
+    }
+    else
+    {
+      EXPECT_TRUE(InOrder(Out, {"No new PCB made, C:\\Designs\\Rectangular.PcbDoc is kept"}));
+      EXPECT_EQ(Out.find("[board] saved"), std::string::npos) << Out;
+    }
+    // Every other file as it was: the designer's PCB byte-equal unless the user said Yes.
+    EXPECT_EQ(Files("/c"), Expected);
+    EXPECT_EQ(Read(Board), Designers);
+    EXPECT_EQ(Read(Opened), Open.dump(2));
+  }
+}
+
+TEST_F(NewPcbRoundTripTest, ComponentsThatShareADesignatorAreEachMade)
+{
+  // The rectangular example's components replaced by four footprints all called U1, each at a
+  // place of its own, and two R1 of different footprints on opposite sides.
+  auto Json = nlohmann::json::parse(Read(Example("rectangular-board.json")));
+  Json["fileName"] = "C:\\Designs\\Repeated.PcbDoc";
+  auto& Objects = Json["objects"];
+  std::map<std::string, nlohmann::json> Example;
+  for (const auto& Object : Objects)
+    if (Object.value("kind", "") == "component")
+      Example[Object["designator"]["text"].get<std::string>()] = Object;
+  ASSERT_EQ(Example.size(), 3u);
+  Objects.erase(std::remove_if(Objects.begin(), Objects.end(),
+                               [](const nlohmann::json& aObject)
+                               { return aObject.value("kind", "") == "component"; }),
+                Objects.end());
+  for (const auto& [DX, DY] : {std::pair{0.0, 0.0}, std::pair{-1200.0, 0.0},
+                               std::pair{-1200.0, -1100.0}, std::pair{600.0, -1100.0}})
+    Objects.push_back(MovedComponent(Example["U1"], DX, DY, "U1"));
+  Objects.push_back(Example["R1"]);
+  Objects.push_back(MovedComponent(Example["C1"], -2200, -300, "R1"));
+  const std::string Built = Json.dump(2);
+  ASSERT_FALSE(Build(Built).empty());
+
+  const std::string Out = Run("--cad 'C:\\Designs\\Repeated.sldasm' NewPcbFromSolidWorks");
+  ASSERT_EQ(ExitCode, 0) << Out;
+  const auto Made = nlohmann::json::parse(Read(OnDriveC("C:\\Designs\\Repeated.PcbDoc")));
+  // Each component where the board had it, none stacked on another.
+  EXPECT_EQ(ComponentPlacesOf(Made), ComponentPlacesOf(nlohmann::json::parse(Built))) << Out;
+  EXPECT_TRUE(InOrder(Out, {"4 mounting holes, 1 cut-outs, 6 components"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// A placement list. It does not own its records (OwnsObjects false): removing
 /// or clearing lets go of them only. The PCB and SolidWorks lists derive from
@@ -169,14 +170,19 @@ public:
 
   // ---- Comparison of two placement lists
 
-  /// Marks every record of this (PCB) list against aAssemblyList (matched by
-  /// exact designator) and appends base-class copies of assembly records it
-  /// lacks. With aHaveSelectedComponents (this list holds only the selection)
-  /// no copies are appended. True when any action other than uaNONE was set or
+  /// Marks every record of this (PCB) list against aAssemblyList (paired by the tag name the
+  /// build recorded, else by exact designator where it is unique: PairPlacementRecords) and appends
+  /// base-class copies of assembly records it lacks. With aHaveSelectedComponents (this list holds
+  /// only the selection) no copies are appended. True when any action other than uaNONE was set or
   /// a record appended. Positions and aTolerance share one unit; rotations degrees.
   bool ComparePlacementListsForVedidi(const TIdfPartPlacementObjectList& aAssemblyList,
                                       double aTolerance, bool aUpdatePcbFromAssembly,
                                       bool aHaveSelectedComponents);
+  /// After ComparePlacementListsForVedidi: the index in the assembly list of the record that
+  /// stands for record index of this list (for an appended copy, the record it copies), or
+  /// Placement::cNoPair, or Placement::cUntold for a component of a repeated designator that could
+  /// not be told apart (left as it is: no action).
+  int PairedIndex(int index) const;
   /// True when record index and PlacementObject agree in position, stand-off,
   /// rotation and side; otherwise the reasons go into the record's Comment.
   bool CompareObjects(int index, const TIdfPartPlacementObject& PlacementObject, double Tolerance);
@@ -201,6 +207,7 @@ public:
   TStringList& AutoPartLog() const { return *fAutoPartLog; }
 
 private:
+  std::vector<int> fPairedWith; ///< PairedIndex, per record, set by the comparison
   /// The first record of that designator; nullptr when none.
   const TIdfPartPlacementObject* RecordForDes(const std::string& aDes) const;
   void PopulateDesLists(bool aByFootprint);

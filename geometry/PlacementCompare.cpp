@@ -1,6 +1,7 @@
 // Comparison of a PCB placement list with an assembly list: the actions, move reasons and reports.
 #include "geometry/GeometryNumbers.h"
 #include "geometry/IdfPartPlacementList.h"
+#include "geometry/PlacementPairing.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 using namespace Placement;
@@ -180,26 +182,27 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
 {
   const bool u = aUpdatePcbFromAssembly;
   bool r = false;
-  std::vector<int> FirstOf;
-  const TDesIndex AssemblyIndex(aAssemblyList, FirstOf);
-  // OnPcb[j]: the designator of assembly record j (a first record) is on the PCB
-  // side. It stands for a PCB-side designator map: a PCB record shares a
-  // designator with assembly record k exactly when it shares it with
-  // FirstOf[k], so step 3 needs neither a second map nor a rescan.
-  std::vector<char> OnPcb(static_cast<size_t>(aAssemblyList.Count()), 0);
+  // Boards repeat designators: each PCB record meets the assembly record of its own component.
+  TPlacementPairs Pairs = PairPlacementRecords(*this, aAssemblyList);
+  fPairedWith = std::move(Pairs.AssemblyOf);
 
   const int PcbCount = Count();
   for (int i = 0; i < PcbCount; ++i)
   {
     auto& P = *FItems[static_cast<size_t>(i)];
-    const int j = AssemblyIndex.Find(P.FDes);
-    if (j < 0)
+    const int j = fPairedWith[static_cast<size_t>(i)];
+    if (j == cUntold)
+    {
+      // Which of the model's components is this one is not known: nothing is done with it.
+      P.FUpdateAction = uaNONE;
+      continue;
+    }
+    if (j == cNoPair)
     {
       P.FUpdateAction = u ? uaDELETE : uaPLACE;
       r = true;
       continue;
     }
-    OnPcb[static_cast<size_t>(j)] = 1;
     const auto& A = *aAssemblyList[j];
     P.FUpdateAction = uaNONE;
     if (!CompareDesAndFootprint(i, A))
@@ -230,18 +233,21 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
   if (aHaveSelectedComponents)
     return r;
 
+  // Components the build tagged apart are appended each; records of one designator that carry
+  // no tag name of their own are one component read twice, appended once.
+  std::unordered_set<std::string> Appended;
   for (int k = 0; k < aAssemblyList.Count(); ++k)
   {
-    char& Present = OnPcb[static_cast<size_t>(FirstOf[static_cast<size_t>(k)])];
-    if (Present)
+    if (Pairs.Accounted[static_cast<size_t>(k)])
       continue;
     const auto& A = *aAssemblyList[k];
+    if (!Appended.insert(A.FDes.Str() + '\0' + A.FAttributeName.Str()).second)
+      continue;
     const int n = AddFromRecord(A);
     if (n < 0)
       continue;
-    // The copy is on the PCB side from now on, so a designator repeated in the
-    // assembly is appended once.
-    Present = 1;
+    fPairedWith.resize(static_cast<size_t>(Count()), cNoPair);
+    fPairedWith[static_cast<size_t>(n)] = k;
     r = true;
     auto& Copy = *FItems[static_cast<size_t>(n)];
     if (u)
@@ -253,6 +259,13 @@ bool TIdfPartPlacementObjectList::ComparePlacementListsForVedidi(
       Copy.FUpdateAction = uaDELETE;
   }
   return r;
+}
+
+int TIdfPartPlacementObjectList::PairedIndex(int index) const
+{
+  return index >= 0 && static_cast<size_t>(index) < fPairedWith.size()
+             ? fPairedWith[static_cast<size_t>(index)]
+             : cNoPair;
 }
 
 void TIdfPartPlacementObjectList::ComparePlacementLists(

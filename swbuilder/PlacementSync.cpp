@@ -3,13 +3,13 @@
 // PCB moved to match the assembly, the part heights copied into the PCB, and the components named
 // in the assembly's feature tree.
 #include "board3d/Board3dNumbers.h"
+#include "geometry/PlacementPairing.h"
 #include "pcbaccess/HostCoords.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
-#include "swbuilder/DesignatorIndex.h"
 #include "swbuilder/SendToSw.h"
 #include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SwAttributeLookup.h"
@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -34,6 +36,49 @@ std::shared_ptr<IAttribute> TagOfRecord(const TSwPartPlacementObject& aRecord,
     return Tag;
   const auto Def = Tag->GetDefinition();
   return Def && SameText(Def->GetName(), aDef->GetName()) ? Tag : nullptr;
+}
+
+/// The height each record's part was built to: its own, but an automatic part is made once for
+/// all records of its part file, to the height of the first of them.
+std::vector<double> HeightsPartsWereBuiltTo(const TIdfPartPlacementObjectList& aList)
+{
+  std::vector<double> Heights(static_cast<size_t>(aList.Count()));
+  std::unordered_map<std::string, double> FirstOfPart;
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    const auto& Record = *aList.GetPartRecord(i);
+    Heights[static_cast<size_t>(i)] =
+        Record.FAutoPart
+            ? FirstOfPart.try_emplace(UpperCase(Record.FActualPart), Record.FHeight).first->second
+            : Record.FHeight;
+  }
+  return Heights;
+}
+
+/// The inverse of the place of the board component of the product assembly (the owner of its
+/// board tag), by which the parts' places are read against the board; empty when the board sits at
+/// the assembly's origin, as a build puts it, or there is none.
+std::shared_ptr<IMathTransform> BoardFrameOf(const std::shared_ptr<IModelDoc2>& aAssembly)
+{
+  TSwInterfaceList Attributes;
+  GetModelAttributes(aAssembly, Attributes);
+  for (const auto& Entry : Attributes)
+  {
+    const auto Attribute = std::dynamic_pointer_cast<IAttribute>(Entry);
+    if (!Attribute || !SameText(Attribute->GetName(), "SwBoardOutlinePartAttribute"))
+      continue;
+    const auto Board = std::dynamic_pointer_cast<IComponent2>(Attribute->GetEntity());
+    const auto Place = Board ? Board->Transform2() : nullptr;
+    if (!Place)
+      return nullptr;
+    const TSwDoubles Values = Place->ArrayData();
+    static const TSwDoubles cIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    bool AtOrigin = Values.size() >= cIdentity.size();
+    for (size_t k = 0; AtOrigin && k < cIdentity.size(); ++k)
+      AtOrigin = std::fabs(Values[k] - cIdentity[k]) <= cPlacementToleranceInMetres;
+    return AtOrigin ? nullptr : Place->Inverse();
+  }
+  return nullptr;
 }
 
 } // namespace
@@ -54,6 +99,42 @@ void TToSw::ReportPlacementRow(int aIndex, const std::string& aText)
   {
     fMessagePanelMgr->AddEntry("Error", "", 4, Text + " Failed " + E.what());
   }
+}
+
+void TToSw::ReportUntoldComponents(const std::vector<int>& aPairOf)
+{
+  // Designator -> number of its untold records and the first of them, in the PCB list's order.
+  std::unordered_map<std::string_view, std::pair<int, int>> Untold;
+  std::vector<std::string_view> Order;
+  for (size_t i = 0; i < aPairOf.size(); ++i)
+    if (aPairOf[i] == Placement::cUntold)
+    {
+      const std::string& Des = FPartPlacementList->GetPartRecord(static_cast<int>(i))->FDes;
+      auto [It, IsNew] = Untold.try_emplace(Des, 0, static_cast<int>(i));
+      ++It->second.first;
+      if (IsNew)
+        Order.push_back(Des);
+    }
+  for (const std::string_view Des : Order)
+  {
+    const auto [Count, First] = Untold[Des];
+    const std::string Text = std::string(Des) + " : " + IntToStr(Count) +
+                             " components of this designator that the model does not tell "
+                             "apart; left as they are";
+    const auto PcbRecord = FPartPlacementList->GetPcbRecord(First);
+    if (PcbRecord && PcbRecord->fComp)
+      fMessagePanelMgr->AddWithPcbObjectZoom("Report", "", Text, 12, PcbRecord->fComp, -1);
+    else
+      fMessagePanelMgr->AddEntry("Report", "", 3, Text);
+  }
+}
+
+void TToSw::ReportUntoldComponents()
+{
+  std::vector<int> PairOf(static_cast<size_t>(FPartPlacementList->Count()));
+  for (int i = 0; i < FPartPlacementList->Count(); ++i)
+    PairOf[static_cast<size_t>(i)] = FPartPlacementList->PairedIndex(i);
+  ReportUntoldComponents(PairOf);
 }
 
 void TToSw::GetAssemblyPlaceList(TAssemblyBoxes aBoxes)
@@ -79,7 +160,9 @@ void TToSw::GetAssemblyPlaceList(TAssemblyBoxes aBoxes)
     const auto Features = Assembly->FeatureManager();
     EnableFeatureTreeUpdate(Assembly, Features, true);
     const TScopeExit TreeBackOn([&] { EnableFeatureTreeUpdate(Assembly, Features, false); });
-    AddAssemblyPlaceRecords(Assembly, nullptr, BoxFor);
+    // A board moved in the product assembly with its parts moves nothing on it; the board moved
+    // alone moves every part against it.
+    AddAssemblyPlaceRecords(Assembly, nullptr, BoxFor, BoardFrameOf(Assembly));
   }
   fEndTime = Now();
   AddElapsedTimeToStatusReport("Assembly Placelist");
@@ -87,7 +170,8 @@ void TToSw::GetAssemblyPlaceList(TAssemblyBoxes aBoxes)
 
 void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly,
                                     const std::shared_ptr<IMathTransform>& aParent,
-                                    const std::function<bool(const std::string&)>& aBoxFor)
+                                    const std::function<bool(const std::string&)>& aBoxFor,
+                                    const std::shared_ptr<IMathTransform>& aBoardFrame)
 {
   TSwInterfaceList Attributes;
   GetAttributesExceptBoardOutlinePart(aAssembly, Attributes);
@@ -111,8 +195,8 @@ void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly
     case TTaggedComponentRole::tcRegion:
     {
       auto Place = Owner->Transform2();
-      if (Place && aParent)
-        Place = Place->Multiply(aParent);
+      if (const auto& Holder = aParent ? aParent : aBoardFrame; Place && Holder)
+        Place = Place->Multiply(Holder);
       if (const auto Region = Owner->GetModelDoc())
         AddAssemblyPlaceRecords(Region, Place, aBoxFor);
       continue;
@@ -123,6 +207,7 @@ void TToSw::AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly
     auto Record = TIdfPartPlacementObject::CreateEmpty<TSwPartPlacementObject>();
     Record->FTop = true;
     Record->fParentTransform = aParent;
+    Record->fBoardFrame = aBoardFrame;
     Record->fOwnerAssembly = aAssembly;
     if (!AssignSwPlacementFromAttribute(*Record, Attribute, FOrientationIsFront,
                                         aParent ? 0.0 : FBoardThickness, aBoxFor))
@@ -171,6 +256,7 @@ void TToSw::ShowAssemblyPlacementDiffs()
       *fSwPartPlacementList, cPlacementToleranceInMetres, false, !FExportAllComponents);
   ReleaseAssemblyPlaceList();
   ReportPlacementDifferences();
+  ReportUntoldComponents();
 }
 
 void TToSw::UpdatePcbPlacementFromAssembly()
@@ -181,10 +267,16 @@ void TToSw::UpdatePcbPlacementFromAssembly()
   LoadPlaceListsForCompare(abOffPcb);
   if (StopCheck())
     return;
+  bool Differ = true;
   if (fNewPcbRequest)
     PlaceEveryAssemblyComponent();
-  else if (!FPartPlacementList->ComparePlacementListsForVedidi(
-               *fSwPartPlacementList, cPlacementToleranceInMetres, true, !FExportAllComponents))
+  else
+  {
+    Differ = FPartPlacementList->ComparePlacementListsForVedidi(
+        *fSwPartPlacementList, cPlacementToleranceInMetres, true, !FExportAllComponents);
+    ReportUntoldComponents();
+  }
+  if (!Differ)
   {
     FStatusReportList->Add("No placement differences between Assembly and PCB");
     return;
@@ -224,6 +316,7 @@ void TToSw::UpdateAssemblyPlacementFromPcb(const std::shared_ptr<IModelDoc2>& aA
   FStatusReportList->Add("PCB and Sw Placelists Populated");
   bool Differ = FPartPlacementList->ComparePlacementListsForVedidi(
       *fSwPartPlacementList, cPlacementToleranceInMetres, false, !FExportAllComponents);
+  ReportUntoldComponents();
   if (MarkBottomPartsForMove())
     Differ = true;
   if (FPdmSupport && FDoCopyPartsForPdmSupport)
@@ -258,7 +351,8 @@ bool TToSw::MarkBottomPartsForMove()
   {
     for (int i = 0; i < FPartPlacementList->Count(); ++i)
       if (auto& Record = *FPartPlacementList->GetPartRecord(i);
-          !Record.FTop && Record.FUpdateAction == Placement::uaNONE)
+          !Record.FTop && Record.FUpdateAction == Placement::uaNONE &&
+          FPartPlacementList->PairedIndex(i) != Placement::cUntold)
         Record.FUpdateAction = Placement::uaMOVE;
     return true;
   }
@@ -273,6 +367,10 @@ TToSw::ComponentTransformFor(const TSwPartPlacementObject& aAssembled, const TSw
   if (Result && aAssembled.fParentTransform)
     if (const auto FromProduct = aAssembled.fParentTransform->Inverse())
       Result = Result->Multiply(FromProduct);
+  // A place against the board, put back into the product assembly where the board stands.
+  if (Result && !aAssembled.fParentTransform && aAssembled.fBoardFrame)
+    if (const auto ToProduct = aAssembled.fBoardFrame->Inverse())
+      Result = Result->Multiply(ToProduct);
   if (Result && aAssembled.fThroughEcad)
     if (const auto Ecad = EcadTransformOf(aAssembled.fSwComp))
       Result = Result->Multiply(Ecad);
@@ -292,10 +390,11 @@ double TToSw::MoveHeightOf(const TIdfPartPlacementObject& aRecord,
 void TToSw::ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
                                        TComponentDeletions& aDeletions)
 {
-  const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
-  auto AssembledOf = [&](const std::string& aDes)
+  // The assembly record the comparison paired with PCB record i: its own component, also where
+  // designators repeat.
+  auto AssembledOf = [&](int i)
   {
-    const int j = IndexOfDes(AssemblyIndex, aDes);
+    const int j = FPartPlacementList->PairedIndex(i);
     return j < 0 ? nullptr : fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
   };
   BeginProgress("Applying Changes to Assembly", FPartPlacementList->Count());
@@ -307,7 +406,7 @@ void TToSw::ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
     switch (Record.FUpdateAction)
     {
     case Placement::uaMOVE:
-      if (const auto Assembled = AssembledOf(Record.FDes); Assembled && Assembled->fSwComp)
+      if (const auto Assembled = AssembledOf(i); Assembled && Assembled->fSwComp)
       {
         const auto Current = Assembled->fSwComp->Transform2();
         TSwDoubles Transform = Current ? Current->ArrayData() : TSwDoubles{};
@@ -333,7 +432,7 @@ void TToSw::ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
       ReportPlacementRow(i, "added to Assembly");
       break;
     case Placement::uaDELETE:
-      if (const auto Assembled = AssembledOf(Record.FDes); Assembled && Assembled->fSwComp)
+      if (const auto Assembled = AssembledOf(i); Assembled && Assembled->fSwComp)
       {
         auto Group = std::find_if(aDeletions.begin(), aDeletions.end(),
                                   [&](const auto& aGroup)
@@ -347,7 +446,7 @@ void TToSw::ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
       break;
     case Placement::uaCHANGE:
     {
-      const auto Assembled = AssembledOf(Record.FDes);
+      const auto Assembled = AssembledOf(i);
       if (!Assembled)
       {
         try
@@ -426,7 +525,6 @@ void TToSw::DeleteAssemblyComponents(const TComponentDeletions& aDeletions)
 
 void TToSw::CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>&)
 {
-  const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
   TSwPartPlacementObject Scratch;
   bool AllPassed = true;
   BeginProgress("Checking ", FPartPlacementList->Count());
@@ -437,13 +535,14 @@ void TToSw::CheckAssemblyMoves(const std::shared_ptr<IModelDoc2>&)
     const auto& Record = *FPartPlacementList->GetPartRecord(i);
     if (Record.FUpdateAction != Placement::uaMOVE)
       continue;
-    const int j = IndexOfDes(AssemblyIndex, Record.FDes);
+    const int j = FPartPlacementList->PairedIndex(i);
     const auto Assembled =
         j < 0 ? nullptr : fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
     const auto Tag = Assembled && Assembled->fSwComp ? TagOfRecord(*Assembled, FAttDef) : nullptr;
     if (!Tag)
       continue;
     Scratch.fParentTransform = Assembled->fParentTransform;
+    Scratch.fBoardFrame = Assembled->fBoardFrame;
     // The scratch record is filled anew for every component: its outline starts empty.
     if (Scratch.FOutlineList())
       Scratch.FOutlineList()->ClearList();
@@ -491,7 +590,10 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
   const double ToHost = 1 / FSwFactor;
   FPartPlacementList->ApplyFactor(ToHost);
   fSwPartPlacementList->ApplyFactor(ToHost);
-  const auto AssemblyIndex = DesignatorIndex(*fSwPartPlacementList);
+  // Each component takes the height of its own part, also where designators repeat.
+  const auto Pairs = Placement::PairPlacementRecords(*FPartPlacementList, *fSwPartPlacementList);
+  ReportUntoldComponents(Pairs.AssemblyOf);
+  const std::vector<double> BuiltTo = HeightsPartsWereBuiltTo(*FPartPlacementList);
   // Only components the assembly holds take a height, and only those whose height changes are
   // written: an unchanged board stays unmodified.
   std::vector<int> Changed;
@@ -499,7 +601,7 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
   {
     auto& Record = *FPartPlacementList->GetPartRecord(i);
-    const int j = IndexOfDes(AssemblyIndex, Record.FDes);
+    const int j = Pairs.AssemblyOf[static_cast<size_t>(i)];
     if (j < 0)
       continue;
     ++Held;
@@ -507,11 +609,14 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
     const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
     // A part's height is read from its body's box: a hair off the PCB's figure is the same. A
     // component without a height was built to the default one: finding that is finding nothing.
+    // Nor is finding the height of the component an automatic part shared with was built to.
     if (!PcbRecord || !PcbRecord->fComp)
       continue;
     const double Height = double(PcbRecord->fComp->GetState_Height());
     const double Built = Height == 0 ? cDefaultComponentHeightInHostUnits : Height;
-    if (!(std::fabs(Built - Record.FHeight) <= cSameHeightReadBackToleranceInHostUnits))
+    const auto Same = [&Record](double aBuilt)
+    { return std::fabs(aBuilt - Record.FHeight) <= cSameHeightReadBackToleranceInHostUnits; };
+    if (!Same(Built) && !Same(BuiltTo[static_cast<size_t>(i)]))
       Changed.push_back(i);
   }
   if (!Changed.empty())

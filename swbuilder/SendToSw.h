@@ -786,10 +786,12 @@ public:
   void GetAssemblyPlaceList(TAssemblyBoxes aBoxes = abAll);
   /// The records of the components tagged in aAssembly (placed in the product assembly through
   /// aParent), those whose designator aBoxFor accepts with their box; a board region's assembly is
-  /// walked into, a board is never a component.
+  /// walked into, a board is never a component. aBoardFrame (the product assembly only): the
+  /// inverse of the board's place, through which places are read against the board.
   void AddAssemblyPlaceRecords(const std::shared_ptr<IModelDoc2>& aAssembly,
                                const std::shared_ptr<IMathTransform>& aParent,
-                               const std::function<bool(const std::string&)>& aBoxFor);
+                               const std::function<bool(const std::string&)>& aBoxFor,
+                               const std::shared_ptr<IMathTransform>& aBoardFrame = nullptr);
   /// Both placement lists (the PCB's first), then the status line of their counts.
   void LoadPlaceListsForCompare(TAssemblyBoxes aBoxes = abAll);
   /// Empties fSwPartPlacementList once a command has compared it and reads it no more.
@@ -1276,6 +1278,11 @@ private:
   /// A Messages-panel row of PCB record aIndex: designator + " " + aText, zooming to its component
   /// when it has one.
   void ReportPlacementRow(int aIndex, const std::string& aText);
+  /// One row per designator whose PCB records aPairOf marks untold (Placement::cUntold: several
+  /// components of one designator the model does not tell apart), zooming to the first of them.
+  void ReportUntoldComponents(const std::vector<int>& aPairOf);
+  /// The same for the pairs the last comparison left in the PCB list.
+  void ReportUntoldComponents();
 };
 
 /// Prepares a link object for this product, in this order: release "2014", the request's set-up

@@ -319,8 +319,9 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   ReadAttributeParameters(aAttribute, Element, aRecord.FDes.Out(), aRecord.fFootprint.Out(),
                           aRecord.FPackageName.Out(), aRecord.FComment.Out(),
                           aRecord.fUniqueId.Out(), Type2, aRecord.FAttributeName.Out());
-  const TSwComponentPlacement P = GetComponentPlacement(
-      Component, aFront, aHeightAllowance, aRecord.fParentTransform, &aRecord.fThroughEcad);
+  const auto& Frame = aRecord.fParentTransform ? aRecord.fParentTransform : aRecord.fBoardFrame;
+  const TSwComponentPlacement P =
+      GetComponentPlacement(Component, aFront, aHeightAllowance, Frame, &aRecord.fThroughEcad);
   aRecord.FX = P.X;
   aRecord.FY = P.Y;
   aRecord.FZ = P.Z;
@@ -342,7 +343,7 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   bool OwnBox = false;
   try
   {
-    OwnBox = AddOwnPartFootprint(Component, aFront, P, aRecord.fParentTransform, Outline);
+    OwnBox = AddOwnPartFootprint(Component, aFront, P, Frame, Outline);
   }
   catch (const std::exception&)
   {

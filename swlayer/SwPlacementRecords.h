@@ -23,6 +23,9 @@ public:
   /// Where the assembly that holds the component sits in the product assembly (a board region's
   /// assembly); empty for a component of the product assembly itself.
   std::shared_ptr<IMathTransform> fParentTransform;
+  /// For a component of the product assembly itself: the inverse of the board's place there, so
+  /// that its place is read against the board; empty when the board sits at the origin.
+  std::shared_ptr<IMathTransform> fBoardFrame;
   /// The assembly document that holds the component (the product's or a region's).
   std::shared_ptr<IModelDoc2> fOwnerAssembly;
   /// The component's model has an "Ecad" coordinate system: its place was read through it.
@@ -72,9 +75,10 @@ std::shared_ptr<IMathTransform> EcadTransformOf(const std::shared_ptr<IComponent
 
 /// Fills a record from a component's tag; false without a tag or an owner component. The place
 /// is taken through the record's fParentTransform (set by the caller for a component of a region
-/// assembly) and the part's "Ecad" coordinate system. With aWithBox the record's outline gets the
-/// four lines of the component's box about its origin, in the product assembly as its place is
-/// (what a component made on the PCB from the record is drawn with); without, no outline list.
+/// assembly), else its fBoardFrame, and the part's "Ecad" coordinate system. With aWithBox the
+/// record's outline gets the four lines of the component's box about its origin, in the product
+/// assembly as its place is (what a component made on the PCB from the record is drawn with);
+/// without, no outline list.
 bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
                                     const std::shared_ptr<IAttribute>& aAttribute, bool aFront,
                                     double aHeightAllowance, bool aWithBox = true);

@@ -1,10 +1,12 @@
 // Placement comparison: actions in both directions, move reasons, copied placements, the older
 // reports.
 #include "geometry/IdfPartPlacementObject.h"
+#include "geometry/PlacementPairing.h"
 #include "tests/geometry/PlacementTestRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace placement_test;
@@ -21,7 +23,8 @@ struct TRow
   double X = 0, Y = 0, Rot = 0;
   bool Top = true;
   std::string Comment = "c";
-  double RawRot = 1e9; ///< stored after creation, bypassing the constructor's normalisation
+  double RawRot = 1e9;  ///< stored after creation, bypassing the constructor's normalisation
+  std::string Tag = ""; ///< the tag name the build gave the component
 };
 
 void Fill(TIdfPartPlacementObjectList& L, const std::vector<TRow>& Rows)
@@ -31,6 +34,7 @@ void Fill(TIdfPartPlacementObjectList& L, const std::vector<TRow>& Rows)
     auto R = TIdfPartPlacementObject::Create(S.Des, S.Fp, S.Comment, S.X, S.Y, S.Rot, S.Top);
     if (S.RawRot != 1e9)
       R->FRotation = S.RawRot;
+    R->FAttributeName = S.Tag;
     L.Add(R);
   }
 }
@@ -49,6 +53,12 @@ struct TCase
   bool UpdatePcb, Selected, Result;
   std::vector<TExpect> After;
 };
+
+/// Four components of one designator, tagged apart by the build.
+const std::vector<TRow> cFourR1 = {{.Des = "R1", .X = 0, .Tag = "a"},
+                                   {.Des = "R1", .X = 1, .Tag = "b"},
+                                   {.Des = "R1", .X = 2, .Tag = "c"},
+                                   {.Des = "R1", .X = 3, .Tag = "d"}};
 
 const TCase cCases[] = {
     {"both empty, PCB direction", {}, {}, true, false, false, {}},
@@ -169,6 +179,71 @@ const TCase cCases[] = {
      false,
      true,
      {{"R1", uaPLACE}}},
+    // Boards repeat designators: the tag name the build gave each component tells them apart.
+    {"four of one designator, each meets its own by tag",
+     cFourR1,
+     {{.Des = "R1", .X = 3, .Tag = "d"},
+      {.Des = "R1", .X = 0, .Tag = "a"},
+      {.Des = "R1", .X = 2, .Tag = "c"},
+      {.Des = "R1", .X = 1, .Tag = "b"}},
+     true,
+     false,
+     false,
+     {{"R1", uaNONE}, {"R1", uaNONE}, {"R1", uaNONE}, {"R1", uaNONE}}},
+    {"four of one designator, one moved, moves alone",
+     cFourR1,
+     {{.Des = "R1", .X = 3, .Tag = "d"},
+      {.Des = "R1", .X = 0, .Tag = "a"},
+      {.Des = "R1", .X = 2, .Tag = "c"},
+      {.Des = "R1", .X = 5, .Tag = "b"}},
+     false,
+     false,
+     true,
+     {{"R1", uaNONE}, {"R1", uaMOVE, " | Co-ordinates"}, {"R1", uaNONE}, {"R1", uaNONE}}},
+    {"two of one designator on opposite sides",
+     {{.Des = "R1", .X = 1, .Top = true, .Tag = "a"},
+      {.Des = "R1", .X = 1, .Top = false, .Tag = "b"}},
+     {{.Des = "R1", .X = 1, .Top = false, .Tag = "b"},
+      {.Des = "R1", .X = 1, .Top = true, .Tag = "a"}},
+     true,
+     false,
+     false,
+     {{"R1", uaNONE}, {"R1", uaNONE}}},
+    {"two of one designator, other footprints",
+     {{.Des = "R1", .Fp = "0603", .Tag = "a"}, {.Des = "R1", .Fp = "0805", .X = 1, .Tag = "b"}},
+     {{.Des = "R1", .Fp = "0805", .X = 1, .Tag = "b"}, {.Des = "R1", .Fp = "0603", .Tag = "a"}},
+     true,
+     false,
+     false,
+     {{"R1", uaNONE}, {"R1", uaNONE}}},
+    {"repeated designator without tags is left as it is",
+     {{.Des = "R1", .X = 0}, {.Des = "R1", .X = 1}},
+     {{.Des = "R1", .X = 1}, {.Des = "R1", .X = 0}},
+     true,
+     false,
+     false,
+     {{"R1", uaNONE}, {"R1", uaNONE}}},
+    {"the one left of a repeated designator meets the one left in the assembly",
+     {{.Des = "R1", .X = 0, .Tag = "a"}, {.Des = "R1", .X = 1, .Tag = "p"}},
+     {{.Des = "R1", .X = 0, .Tag = "a"}, {.Des = "R1", .X = 5, .Tag = "q"}},
+     true,
+     false,
+     true,
+     {{"R1", uaNONE}, {"R1", uaMOVE, " | Co-ordinates"}}},
+    {"a tag of another designator pairs nothing",
+     {{.Des = "R2", .Tag = "a"}},
+     {{.Des = "R1", .Tag = "a"}},
+     true,
+     false,
+     true,
+     {{"R2", uaDELETE}, {"R1", uaPLACE}}},
+    {"tagged components of one designator missing from the PCB are appended each",
+     {},
+     {{.Des = "R1", .X = 0, .Tag = "a"}, {.Des = "R1", .X = 5, .Tag = "b"}},
+     true,
+     false,
+     true,
+     {{"R1", uaPLACE}, {"R1", uaPLACE}}},
     {"appended copies carry the other action",
      {{"R1"}},
      {{"R2"}, {"R1"}, {"C1"}},
@@ -198,6 +273,33 @@ TEST(PlacementCompare, ActionsInBothDirections)
     }
     EXPECT_EQ(Assembly.Count(), static_cast<int>(Case.Assembly.size()));
   }
+}
+
+TEST(PlacementCompare, EachPcbRecordIsPairedWithItsOwnComponent)
+{
+  TIdfPartPlacementObjectList Pcb, Assembly;
+  Fill(Pcb, {{.Des = "U1", .Tag = "u"},
+             {.Des = "R1", .X = 0, .Tag = "a"},
+             {.Des = "R1", .X = 1, .Tag = "b"},
+             {.Des = "C1", .X = 0},
+             {.Des = "C1", .X = 1},
+             {.Des = "J1"}});
+  Fill(Assembly, {{.Des = "R1", .X = 1, .Tag = "b"},
+                  {.Des = "C1", .X = 1},
+                  {.Des = "U1", .Tag = "hand-made"},
+                  {.Des = "C1", .X = 0},
+                  {.Des = "R1", .X = 0, .Tag = "a"},
+                  {.Des = "C1", .X = 7}});
+  EXPECT_TRUE(Pcb.ComparePlacementListsForVedidi(Assembly, cTol, true, false));
+  // U1 by its designator (its tag was named by hand), R1 by tags, the three C1 of the model
+  // against two on the PCB: none told apart; J1 missing from the model; nothing appended.
+  const std::vector<int> Expected = {2, 4, 0, cUntold, cUntold, cNoPair};
+  ASSERT_EQ(Pcb.Count(), static_cast<int>(Expected.size()));
+  for (int i = 0; i < Pcb.Count(); ++i)
+    EXPECT_EQ(Pcb.PairedIndex(i), Expected[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(Pcb[3]->FX, 0) << "an untold record takes no place";
+  EXPECT_EQ(Pcb[4]->FX, 1);
+  EXPECT_EQ(Pcb[5]->FUpdateAction, uaDELETE);
 }
 
 TEST(PlacementCompare, PcbDirectionCopiesTheAssemblyPlacement)
@@ -316,17 +418,80 @@ TEST(PlacementCompare, CompareObjectsNotesAnOffsetThatDiffers)
 
 // ---- Cross-check against the plain scan, on seeded random lists -------------------------------
 
-/// The comparison as a plain rescan with GetIndexOfDes, with a selection skipping
-/// the appending step in both directions.
+/// The pairing by plain scans: a tag name held once in the assembly pairs the records of one
+/// designator that carry it; then a designator left once on each side pairs; where more are left
+/// on a side and the other holds some, none of them pairs and the assembly's are accounted for.
+std::vector<int> PlainPairs(const TIdfPartPlacementObjectList& P,
+                            const TIdfPartPlacementObjectList& A, std::vector<char>& Accounted)
+{
+  const int n = P.Count(), m = A.Count();
+  std::vector<int> Pairs(static_cast<size_t>(n), cNoPair);
+  Accounted.assign(static_cast<size_t>(m), 0);
+  for (int i = 0; i < n; ++i)
+  {
+    if (P[i]->FAttributeName.Str().empty())
+      continue;
+    int Found = -1, Holders = 0;
+    for (int j = 0; j < m; ++j)
+      if (A[j]->FAttributeName == P[i]->FAttributeName)
+        ++Holders, Found = j;
+    if (Holders == 1 && !Accounted[static_cast<size_t>(Found)] && A[Found]->FDes == P[i]->FDes)
+    {
+      Pairs[static_cast<size_t>(i)] = Found;
+      Accounted[static_cast<size_t>(Found)] = 1;
+    }
+  }
+  std::vector<int> LeftOnPcb(static_cast<size_t>(n)), LeftInAssembly(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < std::max(n, m); ++k)
+    {
+      if (k < n && Pairs[static_cast<size_t>(k)] == cNoPair && P[k]->FDes == P[i]->FDes)
+        ++LeftOnPcb[static_cast<size_t>(i)];
+      if (k < m && !Accounted[static_cast<size_t>(k)] && A[k]->FDes == P[i]->FDes)
+        ++LeftInAssembly[static_cast<size_t>(i)];
+    }
+  for (int i = 0; i < n; ++i)
+  {
+    if (Pairs[static_cast<size_t>(i)] != cNoPair || LeftInAssembly[static_cast<size_t>(i)] == 0)
+      continue;
+    if (LeftOnPcb[static_cast<size_t>(i)] > 1 || LeftInAssembly[static_cast<size_t>(i)] > 1)
+    {
+      Pairs[static_cast<size_t>(i)] = cUntold;
+      continue;
+    }
+    for (int j = 0; j < m; ++j)
+      if (!Accounted[static_cast<size_t>(j)] && A[j]->FDes == P[i]->FDes)
+      {
+        Pairs[static_cast<size_t>(i)] = j;
+        Accounted[static_cast<size_t>(j)] = 1;
+        break;
+      }
+  }
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < n; ++i)
+      if (Pairs[static_cast<size_t>(i)] == cUntold && P[i]->FDes == A[j]->FDes)
+        Accounted[static_cast<size_t>(j)] = 1;
+  return Pairs;
+}
+
+/// The comparison as plain rescans over PlainPairs, with a selection skipping the appending step
+/// in both directions.
 bool PlainCompare(TIdfPartPlacementObjectList& P, const TIdfPartPlacementObjectList& A, double t,
                   bool u, bool s)
 {
   bool r = false;
   const int n = P.Count();
+  std::vector<char> Accounted;
+  const std::vector<int> Pairs = PlainPairs(P, A, Accounted);
   for (int i = 0; i < n; ++i)
   {
     auto& p = *P[i];
-    const int j = A.GetIndexOfDes(p.FDes);
+    const int j = Pairs[static_cast<size_t>(i)];
+    if (j == cUntold)
+    {
+      p.FUpdateAction = uaNONE;
+      continue;
+    }
     if (j == -1)
     {
       p.FUpdateAction = u ? uaDELETE : uaPLACE;
@@ -363,7 +528,13 @@ bool PlainCompare(TIdfPartPlacementObjectList& P, const TIdfPartPlacementObjectL
     return r;
   for (int k = 0; k < A.Count(); ++k)
   {
-    if (P.GetIndexOfDes(A[k]->FDes) != -1)
+    if (Accounted[static_cast<size_t>(k)])
+      continue;
+    // Records of one designator and one tag name (or none) are appended once.
+    bool Appended = false;
+    for (int c = n; c < P.Count() && !Appended; ++c)
+      Appended = P[c]->FDes == A[k]->FDes && P[c]->FAttributeName == A[k]->FAttributeName;
+    if (Appended)
       continue;
     const int c = P.AddFromRecord(*A[k]);
     r = true;
@@ -388,6 +559,9 @@ void RandomLists(uint32_t Seed, TIdfPartPlacementObjectList& Pcb,
           Des, Fps[Rng() % 3], "c", static_cast<double>(Rng() % 3) * 1e-6 * 0.9,
           static_cast<double>(Rng() % 2), (Rng() % 3) * 45.0, Rng() % 4 != 0);
       R->FHeight = Rng() % 5;
+      // Tag names as a build gives them (one per component of a designator), some missing.
+      if (Rng() % 4 != 0)
+        R->FAttributeName = Des + "_" + std::to_string(Rng() % 3);
       L.Add(R);
     }
   };

@@ -1,5 +1,6 @@
-// Edits of saved CAD documents and settings files as the tests of the host program make them: a
-// user moving sketch geometry or a placed part in the CAD program, or storing settings.
+// Edits of saved CAD documents, board files and settings files as the tests of the host program
+// make them: a user moving sketch geometry or a placed part in the CAD program, a component in the
+// PCB, or storing settings.
 #pragma once
 
 #include "platform/rtl/FileIO.h"
@@ -118,6 +119,26 @@ inline int MoveComponent(const std::string& aAssemblyFile, const std::string& aC
     }
   WriteDocument(aAssemblyFile, Doc);
   return Moved;
+}
+
+/// Moves every X of a board file's object (its children, designator and comment texts too) by
+/// aDx in the board's unit, as a user moves it in the PCB.
+inline void ShiftBoardObjectX(nlohmann::json& aNode, double aDx)
+{
+  if (aNode.is_object())
+  {
+    for (auto& [Key, Value] : aNode.items())
+      if ((Key == "x" || Key == "x1" || Key == "x2" || Key == "cx") && Value.is_number())
+        Value = Value.get<double>() + aDx;
+      else if (Key == "points")
+        for (auto& P : Value)
+          P[0] = P[0].get<double>() + aDx;
+      else
+        ShiftBoardObjectX(Value, aDx);
+  }
+  else if (aNode.is_array())
+    for (auto& Item : aNode)
+      ShiftBoardObjectX(Item, aDx);
 }
 
 /// Writes a settings file holding these integer values of the product's key.

@@ -66,28 +66,11 @@ protected:
     for (auto& Object : Board["objects"])
       if (Object.value("kind", "") == "component" && Object["designator"]["text"] == aDesignator)
       {
-        Shift(Object, aDx);
+        CadEdits::ShiftBoardObjectX(Object, aDx);
         ++Moved;
       }
     ASSERT_EQ(Moved, 1) << aDesignator;
     Write(aBoard.substr(Folder.size() + 1), Board.dump(2));
-  }
-  static void Shift(json& aNode, double aDx)
-  {
-    if (aNode.is_object())
-    {
-      for (auto& [Key, Value] : aNode.items())
-        if ((Key == "x" || Key == "x1" || Key == "x2" || Key == "cx") && Value.is_number())
-          Value = Value.get<double>() + aDx;
-        else if (Key == "points")
-          for (auto& P : Value)
-            P[0] = P[0].get<double>() + aDx;
-        else
-          Shift(Value, aDx);
-    }
-    else if (aNode.is_array())
-      for (auto& Item : aNode)
-        Shift(Item, aDx);
   }
 
   int ExitCode = -1;
@@ -241,7 +224,7 @@ TEST_F(ModelReadBackTest, AComponentNewInARigidFlexPcbIsNotPutBesideTheRegions)
       Copy = Object;
   ASSERT_FALSE(Copy.is_null());
   Copy["designator"]["text"] = "U2";
-  Shift(Copy, 10);
+  CadEdits::ShiftBoardObjectX(Copy, 10);
   Pcb["objects"].push_back(Copy);
   Write("rigid-flex-board.json", Pcb.dump(2));
   const auto Documents = Files("/c");

@@ -509,10 +509,11 @@ bool TToSw::CreatePartFromStepModel(int aIndex)
     return false;
   const std::string TmpAssy = TemporaryAssemblyName(Scratch.Path(), PartFile);
   std::shared_ptr<IModelDoc2> Doc;
-  // Rows name the model as the PCB gives it, not the copy in the conversion's folder.
+  // Rows name the model by its footprint's name and as the PCB gives it, not as the copy in the
+  // conversion's folder, gone once the row is read.
   const std::string Model = Record->fStepFileName;
   SaveStepFileAsSwPart(StepFile, TmpAssy, Doc, false, PartFile,
-                       Model.empty() ? ExtractFileName(StepFile) : Model);
+                       ExtractFileName(StepFile) + (Model.empty() ? "" : " (" + Model + ")"));
   if (!Doc)
   {
     FErrorReportList->Add("Failed to create part from step model conversion : " + PartFile);

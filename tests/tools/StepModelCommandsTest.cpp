@@ -285,6 +285,8 @@ TEST_F(StepModelCommandsTest, AStepModelPlacingMoreThanAHundredThousandPartsIsRe
   for (const TCase& Case : Cases)
   {
     SCOPED_TRACE(Case.Name);
+    // Each case builds anew: no part of the case before is reused.
+    ASSERT_TRUE(DeleteTree(Folder + "/c"));
     const std::string Nested = NestedStepText(Folder + "/cylinder.step", Case.Levels, Case.Copies);
     ASSERT_FALSE(Nested.empty());
     EXPECT_LT(Nested.size(), 100000u);
@@ -302,7 +304,8 @@ TEST_F(StepModelCommandsTest, AStepModelPlacingMoreThanAHundredThousandPartsIsRe
       EXPECT_NE(Row.find("the STEP model holds more than 100000 components"), std::string::npos)
           << Row;
       // The row names the model the PCB gives, not the conversion's removed copy of it.
-      EXPECT_NE(Row.find("Filename C:\\Models\\cap-d5.step"), std::string::npos) << Row;
+      EXPECT_NE(Row.find(".step (C:\\Models\\cap-d5.step): the STEP model"), std::string::npos)
+          << Row;
       EXPECT_EQ(Row.find("vantori-step-"), std::string::npos) << Row;
       ++Refused;
     }

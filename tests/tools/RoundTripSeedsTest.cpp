@@ -37,7 +37,7 @@ void PrintTo(const TCiSeed& aSeed, std::ostream* aOut)
 }
 
 /// The seeds CI runs: each passes every property below, and together they make every kind.
-const std::vector<TCiSeed> cCiSeeds = {{18, 6}, {42, 6}};
+const std::vector<TCiSeed> cCiSeeds = {{18, 6}, {25, 6}, {42, 6}};
 
 /// Seeds whose boards a round trip does not yet survive, each with the fault it meets (recorded
 /// in the findings); they join the CI seeds once their fault is mended. Their boards load and

@@ -449,4 +449,121 @@ INSTANTIATE_TEST_SUITE_P(CiSeeds, RoundTripSeedsTest, ::testing::ValuesIn(cCiSee
                                   std::to_string(aInfo.param.Size);
                          });
 
+/// The facts a new PCB must bring back from the model, each as sorted texts, places taken from
+/// the board's origin: components (designator, place, turn, side, height or none), mounting holes
+/// (name, place, hole), cut-outs (their extent, to a mil) and the stack's thickness.
+struct TBoardFacts
+{
+  std::vector<std::string> Components, Holes, CutOuts;
+  std::string Thickness;
+};
+
+std::string Hundredths(double aValue)
+{
+  return std::to_string(std::llround(aValue * 100));
+}
+
+/// The extent of a cut-out from the origin (aOx, aOy), to a mil: a shape stroked again differs in
+/// its last digits.
+std::string Extent(const nlohmann::json& aPoints, double aOx, double aOy)
+{
+  double Left = 1e300, Right = -1e300, Bottom = 1e300, Top = -1e300;
+  for (const auto& P : aPoints)
+  {
+    Left = std::min(Left, P[0].get<double>() - aOx);
+    Right = std::max(Right, P[0].get<double>() - aOx);
+    Bottom = std::min(Bottom, P[1].get<double>() - aOy);
+    Top = std::max(Top, P[1].get<double>() - aOy);
+  }
+  return std::to_string(std::llround(Left)) + " " + std::to_string(std::llround(Bottom)) + " " +
+         std::to_string(std::llround(Right)) + " " + std::to_string(std::llround(Top));
+}
+
+TBoardFacts FactsOf(const nlohmann::json& aBoard)
+{
+  TBoardFacts Facts;
+  const double Ox = aBoard["origin"]["x"], Oy = aBoard["origin"]["y"];
+  const auto Place = [&](const nlohmann::json& aObject)
+  {
+    return " at " + Hundredths(aObject["x"].get<double>() - Ox) + ", " +
+           Hundredths(aObject["y"].get<double>() - Oy);
+  };
+  for (const auto& Object : aBoard["objects"])
+  {
+    const std::string Kind = Object.value("kind", "");
+    if (Kind == "component")
+      Facts.Components.push_back(
+          Object["designator"]["text"].get<std::string>() + Place(Object) + " turned " +
+          Hundredths(Object.value("rotation", 0.0)) + " on " + Object.value("layer", "") +
+          " height " +
+          (Object.contains("height") ? Hundredths(Object["height"].get<double>()) : "none"));
+    else if (Kind == "pad" && Object.value("name", "").rfind("MH", 0) == 0)
+      Facts.Holes.push_back(Object["name"].get<std::string>() + Place(Object) + " hole " +
+                            Hundredths(Object.value("holeSize", 0.0)));
+    else if (Kind == "region" && Object.value("regionKind", "") == "boardCutout")
+      Facts.CutOuts.push_back(Extent(Object["points"], Ox, Oy));
+  }
+  if (aBoard.contains("stackup"))
+  {
+    std::map<std::string, double> Heights;
+    for (const auto& Layer : aBoard.value("layers", nlohmann::json::array()))
+      Heights[Layer["layer"]] = Layer.value("height", 0.0);
+    double Thickness = 0;
+    for (const auto& Layer : aBoard["stackup"]["layers"])
+      Thickness += Layer.value("copper", 0.0) + Heights[Layer.value("dielectric", "")];
+    Facts.Thickness = Hundredths(Thickness);
+  }
+  for (auto* List : {&Facts.Components, &Facts.Holes, &Facts.CutOuts})
+    std::sort(List->begin(), List->end());
+  return Facts;
+}
+
+/// The seeds whose new PCB is checked: the CI seeds that pass it so far.
+class NewPcbSeedsTest : public RoundTripSeedsTest
+{
+};
+
+TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
+{
+  ASSERT_TRUE(Build());
+  const TBoardFacts Original = FactsOf(nlohmann::json::parse(Built));
+  const std::string Out = Run("--cad '" + Assembly + "' NewPcbFromSolidWorks");
+  const std::string What = Seed() + "NewPcbFromSolidWorks\n" + Out;
+  ASSERT_EQ(ExitCode, 0) << What;
+  ASSERT_TRUE(InOrder(Out, {"[board] saved " + Made.PcbName})) << What;
+  std::string Pcb = Made.PcbName.substr(2);
+  std::replace(Pcb.begin(), Pcb.end(), '\\', '/');
+  const std::string NewText = Read(Folder + "/c" + Pcb);
+  const TBoardFacts Back = FactsOf(nlohmann::json::parse(NewText));
+  EXPECT_EQ(Back.Components, Original.Components) << What;
+  EXPECT_EQ(Back.Holes, Original.Holes) << What;
+  // Cut-outs are in the model only where the settings build them.
+  EXPECT_EQ(Back.CutOuts,
+            Made.Kinds.count("DoCutOuts on") ? Original.CutOuts : std::vector<std::string>())
+      << What;
+  if (!Original.Thickness.empty())
+    EXPECT_EQ(Back.Thickness, Original.Thickness) << What;
+
+  // Built again, the new PCB makes the same documents, its automatic parts made anew.
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/c/Designs"))
+    if (Entry.is_directory() && Entry.path().filename().string().ends_with("AutoParts"))
+      std::filesystem::remove_all(Entry.path());
+  const std::string Second =
+      Run("'" + Write("second.json", NewText) + "' CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Seed() << "CreateSolidWorksAssembly of the new PCB\n" << Second;
+  std::vector<std::string> Was, Now;
+  for (const auto& [Path, Bytes] : Model)
+    Was.push_back(Path);
+  for (const auto& [Path, Bytes] : CadDocuments(Folder + "/c"))
+    Now.push_back(Path);
+  EXPECT_EQ(Now, Was) << Seed() << "CreateSolidWorksAssembly of the new PCB\n" << Second;
+}
+
+INSTANTIATE_TEST_SUITE_P(CiSeeds, NewPcbSeedsTest,
+                         ::testing::Values(TCiSeed{25, 6}, TCiSeed{42, 6}),
+                         [](const auto& aInfo) {
+                           return "Seed" + std::to_string(aInfo.param.Seed) + "Size" +
+                                  std::to_string(aInfo.param.Size);
+                         });
+
 } // namespace

@@ -1,0 +1,569 @@
+// The round trips on seeded awkward boards, through the host program as a user runs the commands:
+// each board is built, then every read-back command runs on the unchanged model, every box of the
+// update dialog and the panel's Update run on the unchanged PCB, and nothing may change: the board
+// file object for object, every CAD document byte for byte, nothing saved. The generator's boards
+// are checked too: the same seed the same bytes, and over the CI seeds every kind made.
+#include "platform/host/sim/SimAwkwardBoard.h"
+#include "platform/host/sim/SimBoardFile.h"
+#include "tests/support/ExampleCopies.h"
+#include "tests/support/InOrder.h"
+#include "tests/support/RoundTripCompare.h"
+#include "tests/support/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+/// A seed CI runs and the size of its board (objects besides the outline).
+struct TCiSeed
+{
+  uint32_t Seed;
+  int Size;
+};
+
+void PrintTo(const TCiSeed& aSeed, std::ostream* aOut)
+{
+  *aOut << "seed " << aSeed.Seed << " size " << aSeed.Size;
+}
+
+/// The seeds CI runs: each passes every property below, and together they make every kind.
+const std::vector<TCiSeed> cCiSeeds = {{18, 6}, {25, 6}, {42, 6}};
+
+/// Seeds whose boards a round trip does not yet survive, each with the fault it meets (recorded
+/// in the findings); they join the CI seeds once their fault is mended. Their boards load and
+/// build, and with the CI seeds they make every kind.
+struct TWaitingSeed
+{
+  uint32_t Seed;
+  int Size;
+  const char* Fault;
+};
+
+const TWaitingSeed cWaitingSeeds[] = {
+    {41, 6, "concave outline arc drawn anticlockwise: Board Outline Updated on an unchanged model"},
+    {20, 6, "MultiLayerMode: the panel's Polygons update drops the bosses of all nets but one"},
+    {5, 6, "repeated designator: components paired by designator and moved"},
+    {23, 6, "slot mounting hole not recognised: asked to delete it"},
+    {33, 6, "slot mounting hole not recognised: asked to delete it"},
+    {4, 6, "a component without height given one by UpdateHeightsFromSW"},
+    {12, 6, "four-layer board: the panel's update of the unchanged PCB rewrites a layer part"},
+    {40, 6, "repeated designator: components paired by designator and moved"},
+    {43, 6, "slot mounting hole not recognised: asked to delete it"}};
+
+/// What the generator must make over the CI and waiting seeds, one name per kind and way of drawing
+/// the round trips have to survive.
+const char* const cEveryKind[] = {"outline convex arc",
+                                  "outline concave arc",
+                                  "outline chamfer",
+                                  "outline arcs stroked",
+                                  "outline clockwise",
+                                  "outline anticlockwise",
+                                  "outline on a mechanical layer",
+                                  "cut-out rectangle",
+                                  "cut-out circle",
+                                  "cut-out obround",
+                                  "cut-out rounded rectangle",
+                                  "cut-out polygon",
+                                  "cut-out stroked arcs",
+                                  "cut-out near the edge",
+                                  "hole round plated mounting",
+                                  "hole round non-plated mounting",
+                                  "hole slot plated mounting",
+                                  "hole slot non-plated mounting",
+                                  "hole with net",
+                                  "hole slot turned",
+                                  "via",
+                                  "pad round top",
+                                  "pad round bottom",
+                                  "pad rectangle top",
+                                  "pad rectangle bottom",
+                                  "pad octagon top",
+                                  "pad roundRect bottom",
+                                  "pad rotatedRect top",
+                                  "track Top",
+                                  "track Bottom",
+                                  "track inner",
+                                  "arc Top",
+                                  "text overlay",
+                                  "text copper",
+                                  "polygons of 1 nets on one layer",
+                                  "polygons of 2 nets on one layer",
+                                  "polygons of 3 nets on one layer",
+                                  "keep-out ring of tracks",
+                                  "keep-out ring of tracks and arcs",
+                                  "keep-out ring of arcs",
+                                  "keep-out open track",
+                                  "keep-out fill",
+                                  "keep-out region",
+                                  "keep-out on Top",
+                                  "keep-out on Bottom",
+                                  "keep-out on inner",
+                                  "keep-out on KeepOut",
+                                  "room with height rule top",
+                                  "room with height rule bottom",
+                                  "component top",
+                                  "component bottom",
+                                  "component at a right angle",
+                                  "component at 45 degrees",
+                                  "component at another angle",
+                                  "component body off its origin",
+                                  "component with height",
+                                  "component without height",
+                                  "designator repeated",
+                                  "footprint with several heights",
+                                  "board with one component",
+                                  "board without components",
+                                  "board with several components",
+                                  "stack none",
+                                  "stack one record",
+                                  "stack 2 copper",
+                                  "stack 4 copper",
+                                  "stack 6 copper",
+                                  "board over 62 mil",
+                                  "board up to 62 mil",
+                                  "board over 62 mil with bottom parts",
+                                  "MultiLayerMode on",
+                                  "MultiLayerMode off",
+                                  "OrientationIsFront on",
+                                  "OrientationIsFront off",
+                                  "DoCutOuts on",
+                                  "DoCutOuts off",
+                                  "DoPads on",
+                                  "DoPads off",
+                                  "DoKeepouts on",
+                                  "DoKeepouts off",
+                                  "DoHeightRules on",
+                                  "DoHeightRules off"};
+
+TEST(AwkwardBoardTest, TheSameSeedGivesTheSameBytesAndEachSeedItsOwnBoard)
+{
+  for (const uint32_t Seed : {0u, 7u, 4000000000u})
+  {
+    const TAwkwardBoard First = GenerateAwkwardBoard(Seed, 25),
+                        Again = GenerateAwkwardBoard(Seed, 25);
+    EXPECT_EQ(First.Board, Again.Board) << Seed;
+    EXPECT_EQ(First.Settings, Again.Settings) << Seed;
+    EXPECT_EQ(First.Kinds, Again.Kinds) << Seed;
+    EXPECT_NE(First.Board, GenerateAwkwardBoard(Seed + 1, 25).Board) << Seed;
+  }
+}
+
+TEST(AwkwardBoardTest, EveryBoardLoadsAndHoldsItsObjectsInsideTheOutline)
+{
+  std::vector<TCiSeed> Seeds = cCiSeeds;
+  for (const auto& Waiting : cWaitingSeeds)
+    Seeds.push_back({Waiting.Seed, Waiting.Size});
+  for (const auto& [Seed, Size] : Seeds)
+  {
+    const TAwkwardBoard Made = GenerateAwkwardBoard(Seed, Size);
+    const TBoardFileRead Read = ReadBoardJson(Made.Board, "seed", nullptr);
+    ASSERT_TRUE(Read.Board) << Seed << ": " << Read.Error;
+    EXPECT_TRUE(Read.Warnings.empty()) << Seed;
+    // Saved again, the text is the same: the generator writes what a save writes.
+    EXPECT_EQ(WriteBoardJson(*Read.Board), Made.Board) << Seed;
+    const auto Board = nlohmann::json::parse(Made.Board);
+    double Left = 1e9, Right = -1e9, Bottom = 1e9, Top = -1e9;
+    for (const auto& Segment : Board["outline"]["segments"])
+    {
+      Left = std::min(Left, Segment["x"].get<double>());
+      Right = std::max(Right, Segment["x"].get<double>());
+      Bottom = std::min(Bottom, Segment["y"].get<double>());
+      Top = std::max(Top, Segment["y"].get<double>());
+    }
+    for (const auto& Object : Board["objects"])
+      if (Object.contains("x") && Object.contains("y"))
+      {
+        EXPECT_GT(Object["x"].get<double>(), Left) << Seed << ": " << Object.dump();
+        EXPECT_LT(Object["x"].get<double>(), Right) << Seed << ": " << Object.dump();
+        EXPECT_GT(Object["y"].get<double>(), Bottom) << Seed << ": " << Object.dump();
+        EXPECT_LT(Object["y"].get<double>(), Top) << Seed << ": " << Object.dump();
+      }
+    EXPECT_NE(Made.Settings.find("vantori-registry"), std::string::npos);
+  }
+}
+
+TEST(AwkwardBoardTest, EveryKindIsMadeOverTheCiAndWaitingSeeds)
+{
+  std::map<std::string, int> Total;
+  for (const auto& [Seed, Size] : cCiSeeds)
+    for (const auto& [Kind, Count] : GenerateAwkwardBoard(Seed, Size).Kinds)
+      Total[Kind] += Count;
+  for (const auto& [Seed, Size, Fault] : cWaitingSeeds)
+    for (const auto& [Kind, Count] : GenerateAwkwardBoard(Seed, Size).Kinds)
+      Total[Kind] += Count;
+  for (const auto& [Kind, Count] : Total)
+    std::cout << "  " << Kind << ": " << Count << "\n";
+  for (const char* Kind : cEveryKind)
+    EXPECT_GT(Total[Kind], 0) << Kind;
+}
+
+/// One CI seed's board built in a folder of the test's own.
+class RoundTripSeedsTest : public TExampleCopiesTest, public ::testing::WithParamInterface<TCiSeed>
+{
+protected:
+  void SetUp() override
+  {
+    TExampleCopiesTest::SetUp();
+    Made = GenerateAwkwardBoard(GetParam().Seed, GetParam().Size);
+    Write("registry.json", Made.Settings);
+    BoardFile = Write("board.json", Made.Board);
+    Assembly = Made.PcbName.substr(0, Made.PcbName.rfind('.')) + ".sldasm";
+  }
+
+  /// The host program on the seed's folder, boxes answered from aScript (else their defaults).
+  std::string Run(const std::string& aArguments, const std::string& aScript = "")
+  {
+    const std::string Answering =
+        aScript.empty() ? std::string("--auto") : "--script '" + Write("script.txt", aScript) + "'";
+    return RunHostInFolder(Folder, Answering, aArguments, ExitCode);
+  }
+
+  /// Builds the model; false (with a failure) when the build fails.
+  bool Build()
+  {
+    const std::string Out = Run("'" + BoardFile + "' CreateSolidWorksAssembly");
+    EXPECT_EQ(ExitCode, 0) << Seed() << "CreateSolidWorksAssembly\n" << Out;
+    Built = Read(BoardFile);
+    Model = CadDocuments(Folder + "/c");
+    EXPECT_GT(Model.size(), 1u) << Seed() << "CreateSolidWorksAssembly\n" << Out;
+    return ExitCode == 0 && Model.size() > 1;
+  }
+
+  /// After a command that must change nothing: the board file and every CAD document as built,
+  /// nothing saved; the board put back for the next command.
+  void ExpectNothingChanged(const std::string& aCommand, const std::string& aOut)
+  {
+    const std::string What = Seed() + aCommand + "\n" + aOut;
+    EXPECT_EQ(FirstBoardDifference(Built, Read(BoardFile)), "") << What;
+    EXPECT_EQ(FirstDocumentDifference(Model, CadDocuments(Folder + "/c")), "") << What;
+    EXPECT_EQ(aOut.find("[board] saved"), std::string::npos) << What;
+    EXPECT_EQ(aOut.find("[cad] saved"), std::string::npos) << What;
+    Write("board.json", Built);
+  }
+
+  std::string Seed() const
+  {
+    return "seed " + std::to_string(GetParam().Seed) + " size " + std::to_string(GetParam().Size) +
+           ", ";
+  }
+
+  TAwkwardBoard Made;
+  std::string BoardFile, Assembly, Built;
+  std::map<std::string, std::string> Model;
+  int ExitCode = -1;
+};
+
+TEST_P(RoundTripSeedsTest, EveryReadBackOfTheUnchangedModelChangesNothing)
+{
+  ASSERT_TRUE(Build());
+  const std::string NoDifferences = "No placement differences between Assembly and PCB";
+  // Each command and the rows that tell it found nothing to change.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> Commands = {
+      {"ImportFromSolidWorks", {"Board outline unchanged", NoDifferences}},
+      {"ImportBoardOutlineFromSW", {"Board outline unchanged"}},
+      {"ImportMountingHolesFromSW", {"Mounting holes : "}},
+      {"ImportTopPads", {}},
+      {"ImportBottomPads", {}},
+      {"ImportKeepoutsFromAssembly", {}},
+      {"ImportHeightRulesFromAssembly", {}},
+      {"ShowPlacementDifferences", {"Report | No Placement Differences"}},
+      {"UpdateComponentLocationsFromSW", {NoDifferences}},
+      {"UpdateHeightsFromSW", {"Heights : "}},
+      {"SynchSwComponentLocations", {NoDifferences}}};
+  for (const auto& [Command, Rows] : Commands)
+  {
+    const std::string Out = Run("--cad '" + Assembly + "' '" + BoardFile + "' " + Command);
+    EXPECT_EQ(ExitCode, 0) << Seed() << Command << "\n" << Out;
+    EXPECT_TRUE(InOrder(Out, Rows)) << Seed() << Command << "\n" << Out;
+    ExpectNothingChanged(Command, Out);
+  }
+  // The SolidWorks tab of the panel: its Update reads the model back.
+  const std::string Out =
+      Run("--cad '" + Assembly + "' '" + BoardFile + "' --panel DoRovezavNew2014",
+          "Select tcViews > SolidWorks\nClick btnUpdate\n");
+  EXPECT_EQ(ExitCode, 0) << Seed() << "panel SolidWorks tab Update\n" << Out;
+  ExpectNothingChanged("panel SolidWorks tab Update", Out);
+}
+
+/// The boxes of the update dialog, by caption, each ticked alone, with the option the feature it
+/// updates is built under (none: always built): a box whose feature the settings left out of the
+/// build rightly adds it, so it is not a box of an unchanged model.
+const std::pair<const char*, const char*> cDialogBoxes[] = {
+    {"Board Outline", nullptr},
+    {"Keepouts", "DoKeepouts"},
+    {"Height Rules", "DoHeightRules"},
+    {"Board Thickness", nullptr},
+    {"Copper Thickness", nullptr},
+    {"Plated", "DoAllPadHoles"},
+    {"Non-Plated", "DoAllPadHoles"},
+    {"Plated Mounting", nullptr},
+    {"Non-Plated Mounting", nullptr},
+    {"ViaHoles", "DoAllViaHoles"},
+    {"Top Pads", "DoPads"},
+    {"Bottom Pads", "DoPads"},
+    {"Via Pads", "DoVias"},
+    {"Top Tracks", "DoTracks"},
+    {"Bottom Tracks", "DoTracks"},
+    {"Top Polygons", "DoPolygons"},
+    {"Bottom Polygons", "DoPolygons"},
+    {"Top Silk Screen", "DoOverlays"},
+    {"Bottom Silk Screen", "DoOverlays"},
+    {"Top Silk Screen Text", "DoOverlayText"},
+    {"Bottom Silk Screen Text", "DoOverlayText"}};
+
+/// The panel's boxes by their own name (the last of their path), with the option the feature each
+/// updates is built under (none: always built).
+const std::map<std::string, const char*> cPanelBoxOptions = {{"Board Outline", nullptr},
+                                                             {"Cut Outs", "DoCutOuts"},
+                                                             {"Pin Holes", "DoAllPadHoles"},
+                                                             {"Mounting Holes", nullptr},
+                                                             {"Via Holes", "DoAllViaHoles"},
+                                                             {"Keepouts", "DoKeepouts"},
+                                                             {"Height Rules", "DoHeightRules"},
+                                                             {"Pads", "DoPads"},
+                                                             {"Vias", "DoVias"},
+                                                             {"Traces", "DoTracks"},
+                                                             {"Polygons", "DoPolygons"},
+                                                             {"Planes", "DoPlanes"},
+                                                             {"Silk Screen", "DoOverlays"},
+                                                             {"Silk Screen Text", "DoOverlayText"}};
+
+/// The paths below "PCB" of every box of the PCB branch of the panel's last view ("Cut Outs",
+/// "Holes > Pin Holes", "PCB Features > Pads").
+std::vector<std::string> PcbBranchBoxes(const std::string& aOutput)
+{
+  std::vector<std::string> Boxes;
+  size_t At = aOutput.rfind("TVirtualStringTree VST1");
+  At = At == std::string::npos ? At : aOutput.find("] PCB\n", At);
+  if (At == std::string::npos)
+    return Boxes;
+  const size_t Start = aOutput.rfind('\n', At) + 1;
+  const size_t Depth = aOutput.find_first_not_of(' ', Start) - Start;
+  // The names of the nodes above the line read, by depth below "PCB".
+  std::vector<std::string> Path;
+  for (size_t Line = aOutput.find('\n', At) + 1; Line < aOutput.size();)
+  {
+    const size_t End = std::min(aOutput.find('\n', Line), aOutput.size());
+    const std::string Text = aOutput.substr(Line, End - Line);
+    Line = End + 1;
+    const size_t Indent = Text.find_first_not_of(' ');
+    if (Indent == std::string::npos || Indent <= Depth)
+      break;
+    const size_t Level = (Indent - Depth) / 2 - 1;
+    const bool Box = Text.compare(Indent, 4, "[ ] ") == 0 || Text.compare(Indent, 4, "[x] ") == 0;
+    Path.resize(Level);
+    Path.push_back(Text.substr(Indent + (Box ? 4 : 0)));
+    if (!Box)
+      continue;
+    std::string Joined;
+    for (const auto& Name : Path)
+      Joined += (Joined.empty() ? "" : " > ") + Name;
+    Boxes.push_back(Joined);
+  }
+  return Boxes;
+}
+
+TEST_P(RoundTripSeedsTest, EveryUpdateOfTheUnchangedPcbChangesNothing)
+{
+  ASSERT_TRUE(Build());
+  for (const auto& [Box, Option] : cDialogBoxes)
+  {
+    if (Option && Made.Kinds.count(std::string(Option) + " on") == 0)
+      continue;
+    const std::string Command = std::string("UpdateOutlinePart, box ") + Box;
+    const std::string Out = Run("--cad '" + Assembly + "' '" + BoardFile + "' UpdateOutlinePart",
+                                std::string("Tick ") + Box + "\nClick OK\n");
+    EXPECT_EQ(ExitCode, 0) << Seed() << Command << "\n" << Out;
+    ExpectNothingChanged(Command, Out);
+  }
+  // The panel's PCB tab with every box of its PCB branch that the settings tick, twice: the boxes
+  // as the panel shows them once update mode is on (the settings file put back: the panel stores
+  // its boxes).
+  const std::string Settings = Read(Folder + "/registry.json");
+  const std::string Shown =
+      Run("'" + BoardFile + "' --panel DoRovezavNew2014", "Tick cbUpdateMode\n");
+  Write("registry.json", Settings);
+  std::string Script = "Tick cbUpdateMode\n";
+  const auto Boxes = PcbBranchBoxes(Shown);
+  ASSERT_FALSE(Boxes.empty()) << Seed() << "the panel's PCB branch\n" << Shown;
+  for (const auto& Box : Boxes)
+  {
+    // The box of a feature the settings left out would rightly add it.
+    const size_t Last = Box.rfind(" > ");
+    const auto Option =
+        cPanelBoxOptions.find(Last == std::string::npos ? Box : Box.substr(Last + 3));
+    if (Option == cPanelBoxOptions.end() || !Option->second ||
+        Made.Kinds.count(std::string(Option->second) + " on"))
+      Script += "Tick VST1 > PCB > " + Box + "\n";
+  }
+  Script += "Click btnUpdate\n";
+  for (const char* Pass : {"first", "second"})
+  {
+    const std::string Command = std::string("panel PCB tab Update, ") + Pass;
+    const std::string Out = Run("'" + BoardFile + "' --panel DoRovezavNew2014", Script);
+    EXPECT_EQ(ExitCode, 0) << Seed() << Command << "\n" << Out;
+    for (const char* Change : {"] Updated ", "] Added ", "] Removed ", "Saved outline part"})
+      EXPECT_EQ(Out.find(Change), std::string::npos) << Seed() << Command << "\n" << Out;
+    ExpectNothingChanged(Command, Out);
+    Write("registry.json", Settings);
+  }
+}
+
+/// The host program on the waiting seeds' boards: each builds, with no error row.
+class WaitingSeedsTest : public TExampleCopiesTest
+{
+};
+
+TEST_F(WaitingSeedsTest, EveryWaitingSeedBuilds)
+{
+  for (const auto& [Seed, Size, Fault] : cWaitingSeeds)
+  {
+    const TAwkwardBoard Made = GenerateAwkwardBoard(Seed, Size);
+    Write("registry.json", Made.Settings);
+    const std::string Board = Write("seed.json", Made.Board);
+    int ExitCode = -1;
+    const std::string Out =
+        RunHostInFolder(Folder, "--auto", "'" + Board + "' CreateSolidWorksAssembly", ExitCode);
+    const std::string What = "seed " + std::to_string(Seed) + " (" + Fault + ")\n" + Out;
+    EXPECT_EQ(ExitCode, 0) << What;
+    EXPECT_EQ(Out.find("[messages] Error"), std::string::npos) << What;
+    std::string Assembly = Made.PcbName.substr(2, Made.PcbName.rfind('.') - 2) + ".sldasm";
+    std::replace(Assembly.begin(), Assembly.end(), '\\', '/');
+    EXPECT_TRUE(std::filesystem::exists(Folder + "/c" + Assembly)) << What;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CiSeeds, RoundTripSeedsTest, ::testing::ValuesIn(cCiSeeds),
+                         [](const auto& aInfo) {
+                           return "Seed" + std::to_string(aInfo.param.Seed) + "Size" +
+                                  std::to_string(aInfo.param.Size);
+                         });
+
+/// The facts a new PCB must bring back from the model, each as sorted texts, places taken from
+/// the board's origin: components (designator, place, turn, side, height or none), mounting holes
+/// (name, place, hole), cut-outs (their extent, to a mil) and the stack's thickness.
+struct TBoardFacts
+{
+  std::vector<std::string> Components, Holes, CutOuts;
+  std::string Thickness;
+};
+
+std::string Hundredths(double aValue)
+{
+  return std::to_string(std::llround(aValue * 100));
+}
+
+/// The extent of a cut-out from the origin (aOx, aOy), to a mil: a shape stroked again differs in
+/// its last digits.
+std::string Extent(const nlohmann::json& aPoints, double aOx, double aOy)
+{
+  double Left = 1e300, Right = -1e300, Bottom = 1e300, Top = -1e300;
+  for (const auto& P : aPoints)
+  {
+    Left = std::min(Left, P[0].get<double>() - aOx);
+    Right = std::max(Right, P[0].get<double>() - aOx);
+    Bottom = std::min(Bottom, P[1].get<double>() - aOy);
+    Top = std::max(Top, P[1].get<double>() - aOy);
+  }
+  return std::to_string(std::llround(Left)) + " " + std::to_string(std::llround(Bottom)) + " " +
+         std::to_string(std::llround(Right)) + " " + std::to_string(std::llround(Top));
+}
+
+TBoardFacts FactsOf(const nlohmann::json& aBoard)
+{
+  TBoardFacts Facts;
+  const double Ox = aBoard["origin"]["x"], Oy = aBoard["origin"]["y"];
+  const auto Place = [&](const nlohmann::json& aObject)
+  {
+    return " at " + Hundredths(aObject["x"].get<double>() - Ox) + ", " +
+           Hundredths(aObject["y"].get<double>() - Oy);
+  };
+  for (const auto& Object : aBoard["objects"])
+  {
+    const std::string Kind = Object.value("kind", "");
+    if (Kind == "component")
+      Facts.Components.push_back(
+          Object["designator"]["text"].get<std::string>() + Place(Object) + " turned " +
+          Hundredths(Object.value("rotation", 0.0)) + " on " + Object.value("layer", "") +
+          " height " +
+          (Object.contains("height") ? Hundredths(Object["height"].get<double>()) : "none"));
+    else if (Kind == "pad" && Object.value("name", "").rfind("MH", 0) == 0)
+      Facts.Holes.push_back(Object["name"].get<std::string>() + Place(Object) + " hole " +
+                            Hundredths(Object.value("holeSize", 0.0)));
+    else if (Kind == "region" && Object.value("regionKind", "") == "boardCutout")
+      Facts.CutOuts.push_back(Extent(Object["points"], Ox, Oy));
+  }
+  if (aBoard.contains("stackup"))
+  {
+    std::map<std::string, double> Heights;
+    for (const auto& Layer : aBoard.value("layers", nlohmann::json::array()))
+      Heights[Layer["layer"]] = Layer.value("height", 0.0);
+    double Thickness = 0;
+    for (const auto& Layer : aBoard["stackup"]["layers"])
+      Thickness += Layer.value("copper", 0.0) + Heights[Layer.value("dielectric", "")];
+    Facts.Thickness = Hundredths(Thickness);
+  }
+  for (auto* List : {&Facts.Components, &Facts.Holes, &Facts.CutOuts})
+    std::sort(List->begin(), List->end());
+  return Facts;
+}
+
+/// The seeds whose new PCB is checked: the CI seeds that pass it so far.
+class NewPcbSeedsTest : public RoundTripSeedsTest
+{
+};
+
+TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
+{
+  ASSERT_TRUE(Build());
+  const TBoardFacts Original = FactsOf(nlohmann::json::parse(Built));
+  const std::string Out = Run("--cad '" + Assembly + "' NewPcbFromSolidWorks");
+  const std::string What = Seed() + "NewPcbFromSolidWorks\n" + Out;
+  ASSERT_EQ(ExitCode, 0) << What;
+  ASSERT_TRUE(InOrder(Out, {"[board] saved " + Made.PcbName})) << What;
+  std::string Pcb = Made.PcbName.substr(2);
+  std::replace(Pcb.begin(), Pcb.end(), '\\', '/');
+  const std::string NewText = Read(Folder + "/c" + Pcb);
+  const TBoardFacts Back = FactsOf(nlohmann::json::parse(NewText));
+  EXPECT_EQ(Back.Components, Original.Components) << What;
+  EXPECT_EQ(Back.Holes, Original.Holes) << What;
+  // Cut-outs are in the model only where the settings build them.
+  EXPECT_EQ(Back.CutOuts,
+            Made.Kinds.count("DoCutOuts on") ? Original.CutOuts : std::vector<std::string>())
+      << What;
+  if (!Original.Thickness.empty())
+    EXPECT_EQ(Back.Thickness, Original.Thickness) << What;
+
+  // Built again, the new PCB makes the same documents, its automatic parts made anew.
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/c/Designs"))
+    if (Entry.is_directory() && Entry.path().filename().string().ends_with("AutoParts"))
+      std::filesystem::remove_all(Entry.path());
+  const std::string Second =
+      Run("'" + Write("second.json", NewText) + "' CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << Seed() << "CreateSolidWorksAssembly of the new PCB\n" << Second;
+  std::vector<std::string> Was, Now;
+  for (const auto& [Path, Bytes] : Model)
+    Was.push_back(Path);
+  for (const auto& [Path, Bytes] : CadDocuments(Folder + "/c"))
+    Now.push_back(Path);
+  EXPECT_EQ(Now, Was) << Seed() << "CreateSolidWorksAssembly of the new PCB\n" << Second;
+}
+
+INSTANTIATE_TEST_SUITE_P(CiSeeds, NewPcbSeedsTest,
+                         ::testing::Values(TCiSeed{25, 6}, TCiSeed{42, 6}),
+                         [](const auto& aInfo) {
+                           return "Seed" + std::to_string(aInfo.param.Seed) + "Size" +
+                                  std::to_string(aInfo.param.Size);
+                         });
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "board3d/Pcb3dData.h"
 
 #include "board3d/Board3dNumbers.h"
+#include "board3d/SettingDefaults.h"
 #include "core/DesignatorColours.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "pcbaccess/PcbEditorAccess.h"
@@ -181,15 +182,18 @@ TColor TCommonPcb3DFormAdV8::GetColourFromReg(const std::string& aColourStr)
 
 void TCommonPcb3DFormAdV8::GetPcbOutlineColours()
 {
-  auto read = [this](const char* aName, const char* aDefault)
-  { return ColourOrRed(FReg ? FReg->GetStringFromRegistryExt(aName, aDefault) : aDefault); };
-  fPcbColour = read("PcbColour", "clGreen");
-  fPrePregColour = read("PrePregColour", "clMoneyGreen");
-  fCopperColour = read("CopperColour", "clSilver");
-  fOverlayColour = read("SilkScreenColour", "clWhite");
-  fKeepoutColour = read("KeepoutColour", "clRed");
-  fHeightRuleColour = read("RulesColour", "clSkyBlue");
-  fFlexColour = read("FlexPcbColour", "clTeal");
+  auto read = [this](const char* aName)
+  {
+    const char* Default = ColourSettingDefault(aName);
+    return ColourOrRed(FReg ? FReg->GetStringFromRegistryExt(aName, Default) : Default);
+  };
+  fPcbColour = read("PcbColour");
+  fPrePregColour = read("PrePregColour");
+  fCopperColour = read("CopperColour");
+  fOverlayColour = read("SilkScreenColour");
+  fKeepoutColour = read("KeepoutColour");
+  fHeightRuleColour = read("RulesColour");
+  fFlexColour = read("FlexPcbColour");
 }
 
 void TCommonPcb3DFormAdV8::GetColoursFromViewConfiguration()

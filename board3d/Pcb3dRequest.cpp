@@ -135,7 +135,7 @@ bool TCommonPcb3DFormAdV8::PrepareFor3dExport()
     fMessagePanelMgr->ClearMessagePanel();
   const std::string pcbFile = FBoard->GetState_FileName();
   const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(pcbFile));
-  FStatusReportList->Add("PCB Folder" + folder);
+  FStatusReportList->Add("PCB Folder : " + folder);
   fMessagePanelMgr->AddWithOpenTextDocument("PCB Folder", folder, "", "Double click to Open", 12);
   FStatusReportList->Add("PCB Filename : " + ExtractFileName(pcbFile));
   SetupFileNames();

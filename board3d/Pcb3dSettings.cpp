@@ -1,11 +1,13 @@
 // The board 3D data object's settings: every export setting read in order with its default, the
 // write-backs, relative and listed part folders, and the settings summary.
 #include "board3d/Pcb3dData.h"
+#include "board3d/SettingDefaults.h"
 #include "core/ProductConstants.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/OutliningNames.h"
 #include "pcbaccess/PcbEditorAccess.h"
+#include "platform/rtl/PathUtils.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Files.h"
@@ -37,6 +39,10 @@ std::string TCommonPcb3DFormAdV8::CheckIfFolderRelative(const std::string& aFold
     return "";
   if (aFolder[0] == '.')
     return CurrentPcbFolder() + aFolder.substr(1);
+  // A folder without a drive or share lies under the PCB's folder, never in whatever folder the
+  // program happens to run in.
+  if (ExtractFileDrive(aFolder).empty() && !IsPathDelimiter(aFolder[0]))
+    return IncludeTrailingPathDelimiter(CurrentPcbFolder()) + aFolder;
   return aFolder;
 }
 
@@ -58,7 +64,8 @@ void TCommonPcb3DFormAdV8::GetRegSettings()
     return;
   }
   auto& reg = *FReg;
-  fAssemblyPathFromPcb = reg.GetBooleanFromRegistryExt("AssemblyPathFromPcb", true);
+  fAssemblyPathFromPcb = reg.GetBooleanFromRegistryExt(
+      "AssemblyPathFromPcb", BooleanSettingDefault("AssemblyPathFromPcb"));
   FRunRemote = reg.GetBooleanFromRegistry("RunRemote");
   FRemoteComputerName = reg.GetStringFromRegistry("RemoteComputerName");
   if (fAssemblyPathFromPcb)
@@ -92,7 +99,8 @@ void TCommonPcb3DFormAdV8::GetRegSettings()
           ? CompOutlineLayerFromStored(reg.GetIntegerFromRegistry("CompOutlineLayer"))
           : MechanicalLayerV7(10);
   FMountingHolePrefix = reg.GetStringFromRegistryExt("MountingHolePrefix", "MH");
-  FReUseCreatedParts = reg.GetBooleanFromRegistryExt("ReUseCreatedParts", true);
+  FReUseCreatedParts = reg.GetBooleanFromRegistryExt("ReUseCreatedParts",
+                                                     BooleanSettingDefault("ReUseCreatedParts"));
   FReUsePcbPart = reg.GetBooleanFromRegistry("ReUsePcbPart");
   FDoPads = reg.GetBooleanFromRegistry("DoPads");
   FOutlinePads = reg.GetBooleanFromRegistry("OutlinePads");
@@ -111,7 +119,8 @@ void TCommonPcb3DFormAdV8::GetRegSettings()
   FDoRooms = reg.GetBooleanFromRegistry("DoRooms");
   if (!FDoRooms)
     reg.SetBooleanInRegistry("DoRooms", false);
-  FDoCompOutlines = reg.GetBooleanFromRegistryExt("DoCompOutlines", true);
+  FDoCompOutlines =
+      reg.GetBooleanFromRegistryExt("DoCompOutlines", BooleanSettingDefault("DoCompOutlines"));
   FSketchOnly = reg.GetBooleanFromRegistry("SketchOnly");
   FMultiLayerMode = reg.GetBooleanFromRegistry("MultiLayerMode");
   FUseLsm = reg.GetBooleanFromRegistryExt("UseLayerStackManager", true);
@@ -150,17 +159,23 @@ void TCommonPcb3DFormAdV8::GetRegSettings()
                   std::string::npos;
   FStrokeTtFonts = reg.GetBooleanFromRegistryExt("StrokeTtFonts", true);
   fRetractTracesFromHoles = reg.GetBooleanFromRegistryExt("RetractTraces", false);
-  fUseBodiesForAutoParts = reg.GetBooleanFromRegistryExt("UseBodiesForAutoParts", true);
+  fUseBodiesForAutoParts = reg.GetBooleanFromRegistryExt(
+      "UseBodiesForAutoParts", BooleanSettingDefault("UseBodiesForAutoParts"));
   fCreatePartsFromEmbeddedStepModels =
-      reg.GetBooleanFromRegistryExt("CreatePartsFromEmbeddedStepModels", false);
-  fUseAutoPartsOnly = reg.GetBooleanFromRegistryExt("UseAutoPartsOnly", false);
+      reg.GetBooleanFromRegistryExt("CreatePartsFromEmbeddedStepModels",
+                                    BooleanSettingDefault("CreatePartsFromEmbeddedStepModels"));
+  fUseAutoPartsOnly =
+      reg.GetBooleanFromRegistryExt("UseAutoPartsOnly", BooleanSettingDefault("UseAutoPartsOnly"));
   fUseSketchText = reg.GetBooleanFromRegistry("UseSketchText");
   FUsePartConfigs = reg.GetBooleanFromRegistry("UsePartConfigs");
   FDoCopyPartsForPdmSupport = reg.GetBooleanFromRegistry("CopyPartsForPdmSupport");
-  fUseVedidiViewConfigs = reg.GetBooleanFromRegistryExt("UseVedidiViewConfigs", false);
+  fUseVedidiViewConfigs = reg.GetBooleanFromRegistryExt(
+      "UseVedidiViewConfigs", BooleanSettingDefault("UseVedidiViewConfigs"));
   fFormatDesList = reg.GetBooleanFromRegistry("FormatDesList");
-  FBoardOutlineAsAssembly = reg.GetBooleanFromRegistryExt("MultiLayerBoardAsAssembly", false);
-  fLargeDesignMode = reg.GetBooleanFromRegistryExt("LargeDesignMode", false);
+  FBoardOutlineAsAssembly = reg.GetBooleanFromRegistryExt(
+      "MultiLayerBoardAsAssembly", BooleanSettingDefault("MultiLayerBoardAsAssembly"));
+  fLargeDesignMode =
+      reg.GetBooleanFromRegistryExt("LargeDesignMode", BooleanSettingDefault("LargeDesignMode"));
   fAddLayerConfigurations = reg.GetBooleanFromRegistryExt("AddLayerConfigs", true);
   const bool shapesStored = reg.EntryExists("ShapesPerFeature");
   fShapesPerFeature = reg.GetIntegerFromRegistryExt("ShapesPerFeature", cDefaultShapesPerPack);

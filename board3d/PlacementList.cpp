@@ -74,7 +74,7 @@ void TCommonPcb3DFormAdV8::GetComponentsToProcess(TInterfaceList& aList)
   std::unordered_set<std::string> tickedKeys;
   for (const std::string& name : ticked)
     tickedKeys.insert(UpperCase(name));
-  std::string notPlaced;
+  std::string notPlaced, unticked;
   for (int i = 0; i < components.Count(); ++i)
   {
     const auto comp = components.ItemAs<IPCB_Component>(i);
@@ -85,6 +85,9 @@ void TCommonPcb3DFormAdV8::GetComponentsToProcess(TInterfaceList& aList)
         (!tickedKeys.empty() &&
          tickedKeys.count(UpperCase(BuildFeatureTreeNameForComponents(comp))) > 0) ||
         comp->GetState_Selected();
+    // Left out by the panel's stored ticks: named, so that no one misses them in the model.
+    if (!wanted && !tickedKeys.empty())
+      unticked += (unticked.empty() ? "" : ", ") + BuildFeatureTreeNameForComponents(comp);
     if (!wanted)
       continue;
     if (DoPlaceCheck(comp))
@@ -96,6 +99,8 @@ void TCommonPcb3DFormAdV8::GetComponentsToProcess(TInterfaceList& aList)
   }
   if (!notPlaced.empty())
     AddStatusLineOnce("Components not placed : " + notPlaced);
+  if (!unticked.empty())
+    AddStatusLineOnce("Components not ticked in the panel, left out : " + unticked);
 }
 
 void TCommonPcb3DFormAdV8::AddStatusLineOnce(const std::string& aLine)
@@ -129,10 +134,11 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
   IndexXrefLines(true);
   const TScopeExit dropIndex([this] { IndexXrefLines(false); });
 
-  // Attribute names in use, so that each record's check is a look-up.
+  // Attribute names in use, so that each record's check is a look-up; upper-cased, as the model
+  // compares feature names without regard to case ("R1" and "r1" would share a tag).
   std::unordered_set<std::string> attributeNames;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
-    attributeNames.insert(FPartPlacementList->GetPartRecord(i)->FAttributeName);
+    attributeNames.insert(UpperCase(FPartPlacementList->GetPartRecord(i)->FAttributeName));
 
   // Repeated unique ids (a board of one designator repeated thousands of times) give one row.
   std::unordered_map<std::string, int> lastNumberOf;
@@ -160,14 +166,14 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
       record->FPdmKey = comp->GetState_SourceLibReference();
       const std::string uniqueId = comp->GetState_SourceUniqueId();
       std::string attributeName = uniqueId.empty() ? des + "_" + des : uniqueId;
-      if (attributeNames.count(attributeName) > 0)
+      if (attributeNames.count(UpperCase(attributeName)) > 0)
       {
         // A tag name exists once in an assembly: a repeated one takes the designator and, while
         // still taken, the next number of its own, so that every placed component is tagged.
         const std::string base = attributeName + "_" + des;
         attributeName = base;
-        int& number = lastNumberOf[base];
-        while (attributeNames.count(attributeName) > 0)
+        int& number = lastNumberOf[UpperCase(base)];
+        while (attributeNames.count(UpperCase(attributeName)) > 0)
           attributeName = base + "_" + IntToStr(++number);
         if (!firstDuplicate)
           firstDuplicate = comp;
@@ -176,7 +182,7 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
         ++duplicateCount;
       }
       record->FAttributeName = attributeName;
-      attributeNames.insert(attributeName);
+      attributeNames.insert(UpperCase(attributeName));
       const double height = static_cast<double>(comp->GetState_Height());
       record->FHeight = height == 0 ? cDefaultComponentHeightInHostUnits : height;
       record->fUniqueId = uniqueId;

@@ -83,5 +83,6 @@ inline constexpr std::array<TDoRovezavCommandInfo, 64> cDoRovezavCommandList = {
     {"CheckTopAssemblyData", "nothing"},
     {"CheckBottomAssemblyData", "nothing"},
     {"SetSketchRounding", "asks for and stores the sketch rounding value"},
-    {"RoundSketchCoords", "rounds the sketch coordinates of the active part"},
+    {"RoundSketchCoords",
+     "rounds the positions of the product assembly's components to the stored decimals"},
 }};

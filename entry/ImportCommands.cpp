@@ -20,6 +20,10 @@
 namespace
 {
 
+/// The row of a panel Update with nothing ticked.
+constexpr const char* cNothingToUpdate =
+    "Nothing to update: no feature or component is ticked in the panel";
+
 /// Runs a body on a new link set up for the command aName; the status bar is cleared afterwards,
 /// also after an exception.
 template <class TWork>
@@ -165,6 +169,15 @@ void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link)
   bool PinHoles = false, ViaHoles = false;
   if (GlobalReg)
     ReadUpdateHoleSettings(*GlobalReg, PinHoles, ViaHoles);
+  if (!(BoardOutline || CutOuts || AllMountingHoles || Keepouts || HeightRules || AllComponents ||
+        Pads || Vias || Tracks || Polygons || Planes || Overlays || OverlayText || PinHoles ||
+        ViaHoles))
+  {
+    // Nothing ticked: the user hears so rather than a run that silently did nothing.
+    Link.FStatusReportList->Add(cNothingToUpdate);
+    Link.DisplayReportsInMessagePanel(Link.FProductName);
+    return;
+  }
   if (AllComponents)
     Link.ImportDataFromSw(false, false, false, false, true, false, false);
   if (BoardOutline)

@@ -45,6 +45,13 @@ void RunReviewHeightsInPCB()
 
 void RunDoRovezavPrefs()
 {
+  // The dialog reads and writes the settings beside a PCB only; elsewhere it would show empty
+  // fields and its OK would store nothing, so the user is told instead.
+  if (!IsFocusedDocumentPcb())
+  {
+    ShowMessage("The preferences are changed with a PCB document in front");
+    return;
+  }
   // Freed however the dialog ends; it never frees the shared store.
   auto dialog = std::make_unique<TfrmVEVAPreferences>();
   dialog->FProductHelpFileName = cHelpFileName;

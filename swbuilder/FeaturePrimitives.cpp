@@ -392,10 +392,13 @@ std::shared_ptr<IFeature> TToSw::CreateCutFromOutlines(const std::shared_ptr<IMo
   fEndTime = Now();
   if (Cut)
   {
-    // Holes of every kind share their row's name; a cut-out is named as one.
-    const bool CutOut = aList.ParameterValue.starts_with("SwCutOut");
-    AddElapsedTimeToStatusReport(std::string("Elapsed Time for ") +
-                                 (CutOut ? "Cut Outs" : "Via Holes") + " : " + Cut->Name() + " :");
+    // A cut-out and a mounting-hole cut are named as such; the other hole cuts share one name.
+    const std::string& Kind = aList.ParameterValue;
+    const char* Row = Kind.starts_with("SwCutOut")                      ? "Cut Outs"
+                      : Kind.find("MountingHoles") != std::string::npos ? "Mounting Holes"
+                                                                        : "Via Holes";
+    AddElapsedTimeToStatusReport(std::string("Elapsed Time for ") + Row + " : " + Cut->Name() +
+                                 " :");
     return Cut;
   }
   FErrorReportList->Add("Cut feature not created for " + aList.ParameterValue);

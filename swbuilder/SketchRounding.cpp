@@ -77,6 +77,7 @@ void TToSw::RoundPartCoordinates()
   const int Count = fSwPartPlacementList->Count();
   BeginProgress("Applying Rounding", Count);
   const TScopeExit End([] { EndProgress(); });
+  int Rounded = 0;
   for (int i = 0; i < Count; ++i)
   {
     StepProgress();
@@ -101,7 +102,12 @@ void TToSw::RoundPartCoordinates()
     }
     if (!Moved)
       FErrorReportList->Add("Failed to round : " + Record->FDes);
+    else
+      ++Rounded;
   }
+  // The whole assembly moves: the user is told how much of it.
+  FStatusReportList->Add("Rounded the positions of " + IntToStr(Rounded) + " components to " +
+                         IntToStr(Decimals) + " decimals of a metre");
 }
 
 void TToSw::GetSelectedSketchElement()

@@ -1,4 +1,5 @@
 // The SolidWorks link's own settings.
+#include "board3d/SettingDefaults.h"
 #include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
 
@@ -25,10 +26,12 @@ void TToSw::SwGetRegSettings()
   if (!FReg)
     return;
   auto& reg = *FReg;
-  FUseBulkPlacement = reg.GetBooleanFromRegistryExt("UseBulkPlacement", true);
+  FUseBulkPlacement =
+      reg.GetBooleanFromRegistryExt("UseBulkPlacement", BooleanSettingDefault("UseBulkPlacement"));
   FFeatureTreeDisplay =
       FeatureTreeDisplayOf(reg.GetIntegerFromRegistryExt("FeatureTreeDisplayIndex", 0));
-  FOrientationIsFront = reg.GetBooleanFromRegistryExt("OrientationIsFront", true);
+  FOrientationIsFront = reg.GetBooleanFromRegistryExt("OrientationIsFront",
+                                                      BooleanSettingDefault("OrientationIsFront"));
   FUseConfigs = reg.GetBooleanFromRegistry("UseConfigsForPdmSupport");
   FFixParts = reg.GetBooleanFromRegistry("FixParts");
   FDoAssemblyConfigs = reg.GetBooleanFromRegistry("DoAssemblyConfigs");

@@ -385,15 +385,18 @@ void TPcbToolsFunctions::ApplyPartDataRow(const std::shared_ptr<IModelDoc2>& aMo
       UpperCase(aRow.Type) == UpperCase(aRecord.IsElectricalAsString()) &&
       aRow.PackageName == ShownPackageName)
     return;
+  // The messages name the component of the row (its name in the assembly), as several rows may
+  // show one part.
+  const std::string Component = aRecord.fSwComp ? aRecord.fSwComp->Name2() : aRecord.FPartName;
   if (aRow.Designator.empty())
   {
-    ShowMessage("Designator not assigned");
+    ShowMessage("Designator not assigned : " + Component);
     return;
   }
   // The package name becomes the PCB component's footprint at the next synchronisation.
   if (aRow.PackageName.empty())
   {
-    ShowMessage("Package Name not assigned");
+    ShowMessage("Package Name not assigned : " + aRow.Designator + " (" + Component + ")");
     return;
   }
   aRecord.FDes = aRow.Designator;

@@ -309,7 +309,10 @@ void TAdPcbPanel::BindTreeEvents()
     aLink = FOutlineEditLink;
   };
   VST1.OnEdited = [this](TBaseVirtualTree* aSender, PVirtualNode aNode, TColumnIndex)
-  { fOutlineLayerName = PanelNodeCaption(*aSender, aNode); };
+  {
+    fOutlineLayerName = PanelNodeCaption(*aSender, aNode);
+    fOutlineLayerEdited = true;
+  };
   VST1.OnGetPopupMenu = [this](TBaseVirtualTree* aSender, PVirtualNode aNode, TColumnIndex aColumn,
                                bool&, TPopupMenu*& aMenu)
   {
@@ -436,9 +439,15 @@ void TAdPcbPanel::ApplyOptionsToTree()
   }
   SetTicksFromCaptions(VST1, Captions);
   // For Export the Components root shows what its designators show, and Export reads the root:
-  // so what is shown ticked is what is exported.
+  // so what is shown ticked is what is exported. For Update the root holds the choice, and its
+  // designators show the same, so that an unticked root is not shown over ticked designators.
+  PVirtualNode Components = FindRoot(cComponentsRootCaption);
   if (!cbUpdateMode.Checked())
-    SetTriStateFromChildren(VST1, FindRoot(cComponentsRootCaption));
+    SetTriStateFromChildren(VST1, Components);
+  else if (Components && VST1.CheckState(Components) == csUncheckedNormal)
+    for (PVirtualNode Node = VST1.GetNext(Components); Node && VST1.GetNodeLevel(Node) > 0;
+         Node = VST1.GetNext(Node))
+      VST1.SetCheckState(Node, csUncheckedNormal);
 }
 
 std::string TAdPcbPanel::OptionSetFolder() const
@@ -460,13 +469,15 @@ void TAdPcbPanel::SaveOptionSet()
   SaveLayerFeatureSet();
   SaveRootOptions();
   fReg->SetBooleanInRegistry(cMultiLayerMode, fMultiLayer);
-  // The outline layer by its classic number; "Board Shape" or a name that is no enabled
-  // mechanical layer is 0.
+  // The outline layer the user chose, by its classic number; "Board Shape" or a name that is no
+  // enabled mechanical layer is 0.
   TV6_Layer Layer = 0;
   const std::shared_ptr<IPCB_Board> Board = CurrentBoard();
   if (!Board || !FindMechanicalLayerByName(fOutlineLayerName, Board, Layer))
     Layer = 0;
-  fReg->SetIntegerInRegistry("OutlineLayer", static_cast<int32_t>(Layer));
+  if (fOutlineLayerEdited)
+    fReg->SetIntegerInRegistry("OutlineLayer", static_cast<int32_t>(Layer));
+  fOutlineLayerEdited = false;
   fReg->SetBooleanInRegistry("DoAllHoles", fDoAllHoles);
   fReg->SetBooleanInRegistry("DoAllComponentMountingHoles", fDoAllCompMtgHoles);
 }
@@ -687,7 +698,8 @@ void TAdPcbPanel::AddTreeNodes(bool aApplyOptions)
     AddPanelTreeNode(1, pkSilkScreen, Pcb, VST1, nullptr);
     AddPanelTreeNode(1, pkSilkScreenText, Pcb, VST1, nullptr);
   }
-  if (fComponentList.Count() >= 2)
+  // One line per component: a board with a single component has the node too.
+  if (!fComponentList.IsEmpty())
     AddPanelTreeNode(0, pkComponentsRoot, nullptr, VST1, &fComponentList);
   if (aApplyOptions)
     ApplyOptionsToTree();

@@ -105,6 +105,9 @@ public:
   bool fAssemblyView = false;
   std::string fDesignName;
   std::string fOutlineLayerName;
+  /// The user chose the outline layer in the tree; only then is the choice stored, so a board
+  /// without the stored layer does not reset it.
+  bool fOutlineLayerEdited = false;
   /// The ticked copper features as settings lines, collected on Export and Update.
   TStringList fPcbFeaturesNodeSettings;
 

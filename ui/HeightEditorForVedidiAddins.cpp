@@ -501,11 +501,13 @@ bool THeightEditor::UpdatePcb()
   // height changes.
   const size_t rowCount = FComponentOfRow.size();
   std::vector<std::optional<TCoord>> heights(rowCount);
+  std::vector<TGridValue> texts(rowCount);
   for (size_t i = 0; i < rowCount && i < FNodeOfRow.size(); ++i)
   {
     const TGridRowData* shown = vtvAutoParts.GetNodeData<TGridRowData>(FNodeOfRow[i]);
     if (!shown || shown->Value[cHeightColumn] == FShownHeight[i])
       continue;
+    texts[i] = shown->Value[cHeightColumn];
     TDataHolderLine& row = *fHgtDataHolder.GetRecord(static_cast<int>(i));
     row.GetRecord(cWorkingCell)->SetVal(vtvAutoParts.Text(FNodeOfRow[i], cHeightColumn));
     try
@@ -538,6 +540,10 @@ bool THeightEditor::UpdatePcb()
       SendEndModify(component);
       FDocumentChangedFlag = true;
     }
+    // The board now holds what the row shows: a later edit is compared with that, so typing
+    // the row back to its first height is written too.
+    if (heights[i])
+      FShownHeight[i] = texts[i];
     StepProgress();
   }
   return true;

@@ -3,6 +3,7 @@
 // colour grid.
 #include "ui/VeVaPreferences.h"
 
+#include "board3d/SettingDefaults.h"
 #include "core/HostDocuments.h"
 #include "core/UiHelpers.h"
 #include "pcbaccess/ComponentLists.h"
@@ -391,27 +392,27 @@ TfrmVEVAPreferences::~TfrmVEVAPreferences()
 
 std::vector<TfrmVEVAPreferences::TBoxSetting> TfrmVEVAPreferences::BoxSettings()
 {
-  return {{"ReUseCreatedParts", &cbReUseAutoParts, false},
-          {"ReUsePcbPart", &cbReUsePcbPart, false},
-          {"DoCompOutlines", &cbUseCompOutlines, false},
-          {"AssemblyPathFromPcb", &cbUsePcbFolder, true},
-          {"UseBulkPlacement", &cbFastPartPlacement, true},
-          {"ClearMessagePanel", &cbClearMessagesPanel, false},
-          {"CopyPartsForPdmSupport", &cbCopyParts, false},
-          {"UseConfigsForPdmSupport", &cbUseConfigs, false},
-          {"FixParts", &cbFixParts, false},
-          {"UseAutoPartsOnly", &cbAutoPartsOnly, false},
-          {"PdmSupport", &cbPdmSupport, false},
-          {"UseBodiesForAutoParts", &cbUseBodies, false},
-          {"CreatePartsFromEmbeddedStepModels", &cbCreatePartsFromStep, false},
-          {"UsePartConfigs", &cbUsePartConfigs, false},
-          {"UseVedidiViewConfigs", &cbColorsFromVedidi, false},
-          {"UsePdmWorksVault", &cbUsePdmWorksVault, false},
-          {"MultiLayerBoardAsAssembly", &cbBoardOutlineAsAssembly, false},
-          {"LargeDesignMode", &cbLargeDesignMode, false},
-          {"MergeCopperFeatures", &cbMergeCopper, false},
-          {"UseSketchText", &cbUseSketchText, false},
-          {"KeepTempPcb", &cbKeepTempPcb, false}};
+  return {{"ReUseCreatedParts", &cbReUseAutoParts},
+          {"ReUsePcbPart", &cbReUsePcbPart},
+          {"DoCompOutlines", &cbUseCompOutlines},
+          {"AssemblyPathFromPcb", &cbUsePcbFolder},
+          {"UseBulkPlacement", &cbFastPartPlacement},
+          {"ClearMessagePanel", &cbClearMessagesPanel},
+          {"CopyPartsForPdmSupport", &cbCopyParts},
+          {"UseConfigsForPdmSupport", &cbUseConfigs},
+          {"FixParts", &cbFixParts},
+          {"UseAutoPartsOnly", &cbAutoPartsOnly},
+          {"PdmSupport", &cbPdmSupport},
+          {"UseBodiesForAutoParts", &cbUseBodies},
+          {"CreatePartsFromEmbeddedStepModels", &cbCreatePartsFromStep},
+          {"UsePartConfigs", &cbUsePartConfigs},
+          {"UseVedidiViewConfigs", &cbColorsFromVedidi},
+          {"UsePdmWorksVault", &cbUsePdmWorksVault},
+          {"MultiLayerBoardAsAssembly", &cbBoardOutlineAsAssembly},
+          {"LargeDesignMode", &cbLargeDesignMode},
+          {"MergeCopperFeatures", &cbMergeCopper},
+          {"UseSketchText", &cbUseSketchText},
+          {"KeepTempPcb", &cbKeepTempPcb}};
 }
 
 std::vector<std::pair<const char*, TColorBox*>> TfrmVEVAPreferences::ColourSettings()
@@ -496,7 +497,7 @@ void TfrmVEVAPreferences::ShowColour(TColorBox& aBox, const char* aName)
   TColor colour = clBlack;
   const std::string stored = ShownString(aName);
   if (stored.empty() || !TryStringToColor(stored, colour))
-    colour = StringToColor(GetDefaultColourName(aName));
+    colour = StringToColor(ColourSettingDefault(aName)); // what the build then uses
   aBox.SetSelected(colour);
 }
 
@@ -508,15 +509,17 @@ void TfrmVEVAPreferences::UpdateControlsFromReg()
   FLoading = true;
   TGetInfoFromRegistry& reg = *fReg;
   for (const TBoxSetting& setting : BoxSettings())
-    setting.Box->SetChecked(ShownBoolean(setting.Name, setting.Shown));
+    setting.Box->SetChecked(ShownBoolean(setting.Name, BooleanSettingDefault(setting.Name)));
 
   if (const std::shared_ptr<IPCB_Board> board = GetCurrentPcbBoard())
   {
     cbBoardOutline.Clear();
-    // A pending default (0, the board shape) is what the combo shows without a store.
-    FillBoardOutlineLayerCombo(board, FPending.count(cOutlineLayerSetting) ? nullptr : fReg.get(),
-                               cbBoardOutline);
+    FillBoardOutlineLayerCombo(board, fReg.get(), cbBoardOutline);
+    // Nothing stored, or a pending default, is the board shape the build then uses.
+    if (FPending.count(cOutlineLayerSetting) || !reg.EntryExists(cOutlineLayerSetting))
+      cbBoardOutline.SetItemIndex(0);
   }
+  FShownOutline = cbBoardOutline.Text();
   cbUseCompOutlinesClick(this);
 
   const auto radio = [&](TRadioGroup& aGroup, const char* aName, int aShown)
@@ -524,7 +527,8 @@ void TfrmVEVAPreferences::UpdateControlsFromReg()
   radio(rgPartSelection, "PartSelectionIndex", 0);
   radio(rgFeatureManager, "FeatureTreeDisplayIndex", 0);
   radio(rgOutliningOptions, "OutliningMethodIndex", cDefaultOutliningMethod);
-  rgOrientation.SetItemIndex(ShownBoolean("OrientationIsFront", true) ? 0 : 1);
+  rgOrientation.SetItemIndex(
+      ShownBoolean("OrientationIsFront", BooleanSettingDefault("OrientationIsFront")) ? 0 : 1);
 
   ShowPage(reg.GetIntegerFromRegistryExt("ActivePrefsPage", cDefaultPage));
   std::string prefix = reg.GetStringFromRegistry("MountingHolePrefix");
@@ -592,10 +596,11 @@ bool TfrmVEVAPreferences::WritePrefsToReg()
   if (!cbUsePcbFolder.Checked())
     reg.SetStringInRegistry("AssemblyDirectory", edtAssemblyFolder.Text());
   reg.SetStringInRegistry("FootprintXrefFile", edtPartXref.Text());
-  reg.SetIntegerInRegistry(cOutlineLayerSetting,
-                           cbBoardOutline.GetItemIndex() <= 0
-                               ? 0
-                               : EnabledMechanicalLayerNumber(board, cbBoardOutline.Text()));
+  if (cbBoardOutline.Text() != FShownOutline)
+    reg.SetIntegerInRegistry(cOutlineLayerSetting,
+                             cbBoardOutline.GetItemIndex() <= 0
+                                 ? 0
+                                 : EnabledMechanicalLayerNumber(board, cbBoardOutline.Text()));
   if (cbUseCompOutlines.Checked())
   {
     const int layer = static_cast<int>(GetLayerByName(board, cbCompOutlineLayer.Text()));

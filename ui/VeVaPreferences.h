@@ -239,12 +239,12 @@ private:
   void SetUpOutliningOptionsPage();
   /// The page "BOM Data to SolidWorks".
   void SetUpBomDataPage();
-  /// A check box with its setting and what the dialog shows when the setting is missing.
+  /// A check box with its setting; a missing setting shows as the build reads it
+  /// (BooleanSettingDefault).
   struct TBoxSetting
   {
     const char* Name;
     TCheckBox* Box;
-    bool Shown;
   };
   /// The check boxes in the table's order.
   std::vector<TBoxSetting> BoxSettings();
@@ -274,4 +274,7 @@ private:
   /// The window place read on show, so that destruction stores only a place the user changed.
   int FShownPlace[4] = {0, 0, 0, 0};
   bool FPlaceRead = false;
+  /// The "Board Outline" item shown when the controls were filled: OK stores the outline layer
+  /// only when the user chose another, so a choice this board has no layer for is kept.
+  std::string FShownOutline;
 };

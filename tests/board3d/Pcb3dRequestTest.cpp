@@ -144,7 +144,7 @@ TEST_F(Pcb3dRequestTest, OutlineLayerCheck)
   data->PrepareFor3dExport();
   const auto status = Status(*data);
   const std::vector<std::string> expected = {
-      "PCB FolderD:\\Job", "PCB Filename : M.PcbDoc",
+      "PCB Folder : D:\\Job", "PCB Filename : M.PcbDoc",
       "Warning - OutlineLayer not enabled : " + std::to_string(missing), "Using Board Shape"};
   EXPECT_EQ(status, expected);
   EXPECT_EQ(data->FOutlineLayer, 0u);
@@ -182,7 +182,7 @@ TEST_F(Pcb3dRequestTest, ReportsComeInOrderWithHeaderStatusErrorsThenOtherEntrie
   EXPECT_EQ(rows[0].MessageText, "SolidWorks Vantori Status Log");
   EXPECT_EQ(rows[0].MessageSource, "Main.PcbDoc");
   EXPECT_EQ(rows[0].ImageIndex, 37);
-  EXPECT_EQ(rows[1].MessageText, "PCB FolderD:\\Job");
+  EXPECT_EQ(rows[1].MessageText, "PCB Folder : D:\\Job");
   EXPECT_EQ(rows[1].ImageIndex, 56);
   EXPECT_EQ(rows[2].MessageText, "PCB Filename : Main.PcbDoc");
   EXPECT_EQ(rows[3].MessageClass, "Error");

@@ -141,6 +141,10 @@ TEST_F(Pcb3dSettingsTest, RelativeFolders)
   EXPECT_EQ(data->CheckIfFolderRelative(".\\Models"), "D:\\Job\\Models");
   EXPECT_EQ(data->CheckIfFolderRelative("E:\\Models"), "E:\\Models");
   EXPECT_EQ(data->CheckIfFolderRelative(""), "");
+  // Without a drive the folder lies under the PCB's, not in the program's current folder.
+  EXPECT_EQ(data->CheckIfFolderRelative("Models"), "D:\\Job\\Models");
+  EXPECT_EQ(data->CheckIfFolderRelative("Out\\Models"), "D:\\Job\\Out\\Models");
+  EXPECT_EQ(data->CheckIfFolderRelative("\\\\server\\models"), "\\\\server\\models");
 
   GlobalReg->SetBooleanInRegistry("AssemblyPathFromPcb", false);
   GlobalReg->SetStringInRegistry("AssemblyDirectory", ".\\Models");

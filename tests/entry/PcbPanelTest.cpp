@@ -374,9 +374,15 @@ TEST_F(PcbPanelTest, TheOutlineLayerIsPickedInTheTreeAndStoredByNumberOnExport)
   Panel->fAssemblyView = true;
   EXPECT_FALSE(Panel->VST1.EditNode(Node({"PCB", "Board Outline", "Assembly Top"}), 0));
   Panel->fAssemblyView = false;
-  Panel->fOutlineLayerName = "Board Shape";
+  Panel->PlayAction("Edit VST1 > PCB > Board Outline > Assembly Top > #0 = Board Shape");
   Panel->SaveOptionSet();
   EXPECT_EQ(Panel->fReg->GetIntegerFromRegistryExt("OutlineLayer", -1), 0);
+  // Saved without a choice in the tree (shown beside a board that lacks the stored layer), the
+  // stored layer is kept.
+  Panel->fReg->SetIntegerInRegistry("OutlineLayer", 71);
+  Panel->fOutlineLayerName = "Board Shape";
+  Panel->SaveOptionSet();
+  EXPECT_EQ(Panel->fReg->GetIntegerFromRegistryExt("OutlineLayer", -1), 71);
 }
 
 /// Bodies of the command table that record which ran on which link.

@@ -144,6 +144,26 @@ TEST_F(FeaturePrimitivesTest, LargeDesignModePacksShapesIntoFeatures)
       EXPECT_NEAR(Written[i][a], Original[i][a], 1e-12) << i;
 }
 
+TEST_F(FeaturePrimitivesTest, AMountingHoleCutIsTimedAsMountingHoles)
+{
+  auto Holes = std::make_shared<TBoardOutlineObjectList>();
+  Holes->ListName = "PlatedMountingHoles";
+  Holes->AttributeName = "Board_SwPthMhCutAttribute";
+  Holes->ParameterValue = "PlatedMountingHoles";
+  Holes->AddCircle(0.05, 0.02, 0.0015);
+  TSwInterfaceList Features;
+  Link->CreateHoleCut(B->Doc, Board, *Holes, true, Features);
+  ASSERT_EQ(Features.size(), 1u);
+  const auto& Rows = *Link->FStatusReportList;
+  EXPECT_TRUE(std::any_of(
+      Rows.begin(), Rows.end(),
+      [](const std::string& L)
+      { return L.rfind("Elapsed Time for Mounting Holes : PlatedMountingHoles :", 0) == 0; }));
+  EXPECT_FALSE(std::any_of(Rows.begin(), Rows.end(),
+                           [](const std::string& L)
+                           { return L.rfind("Elapsed Time for Via Holes", 0) == 0; }));
+}
+
 TEST_F(FeaturePrimitivesTest, HoleCutsGoBothWaysOnlyWhereABossIsStacked)
 {
   auto Holes = std::make_shared<TBoardOutlineObjectList>();

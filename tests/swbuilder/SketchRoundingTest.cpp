@@ -91,6 +91,8 @@ TEST_F(RoundPartCoordinatesTest, PositionsAreRoundedAndRotationsKept)
   EXPECT_DOUBLE_EQ(Bottom[10], 0.01);
   EXPECT_TRUE(Link->FErrorReportList->Text().empty()) << Link->FErrorReportList->Text();
   EXPECT_TRUE(PanelHas("SolidWorks Vantori Status Log")) << ::testing::PrintToString(PanelTexts());
+  EXPECT_TRUE(PanelHas("Rounded the positions of 2 components to 3 decimals of a metre"))
+      << ::testing::PrintToString(PanelTexts());
 }
 
 TEST_F(RoundPartCoordinatesTest, MoreDecimalsKeepMoreAndZIsTheRoundedCopper)
@@ -121,6 +123,8 @@ TEST_F(RoundPartCoordinatesTest, AFailedMoveIsReportedAndTheOthersAreStillRounde
   Sw()->CallLog.Arm("IComponent2.SetTransform2", 1, sfException);
   Link->RoundPartCoordinates();
   EXPECT_TRUE(PanelHas("Failed to round : R1")) << ::testing::PrintToString(PanelTexts());
+  EXPECT_TRUE(PanelHas("Rounded the positions of 1 components to 3 decimals of a metre"))
+      << ::testing::PrintToString(PanelTexts());
   EXPECT_DOUBLE_EQ(TransformOf(R2)[9], 0.032);
 }
 

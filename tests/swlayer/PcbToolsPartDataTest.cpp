@@ -249,7 +249,18 @@ TEST_F(PcbToolsPartDataTest, GridRecordsAndRowsWrittenBack)
   TPartDataRow NoDesignator = Row(*Record(List, 1));
   NoDesignator.PartNumber = "PN-7";
   Tools.ApplyPartDataRow(Doc, NoDesignator, *Record(List, 1));
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Designator not assigned"}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"Designator not assigned : " + Placed[1]->Name2()}));
+  EXPECT_FALSE(TagOf(Doc, Placed[1]));
+
+  // A designator without a package name: the message names the row's component too.
+  Dialogs.Sim().ClearRecord();
+  TPartDataRow NoPackage = Row(*Record(List, 1));
+  NoPackage.Designator = "R7";
+  NoPackage.PackageName = "";
+  Tools.ApplyPartDataRow(Doc, NoPackage, *Record(List, 1));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Package Name not assigned : R7 (" +
+                                                  Placed[1]->Name2() + ")"}));
   EXPECT_FALSE(TagOf(Doc, Placed[1]));
 
   // The tagged component's part number changed: its tag rewritten, its type kept, named R1.

@@ -64,6 +64,23 @@ protected:
     std::ofstream(Board, std::ios::trunc) << board.dump(2);
   }
   json BoardJson() { return json::parse(Read(Board)); }
+  /// The board's outline drawn on "3DOutline" (mechanical layer 13) as well.
+  void DrawOutlineOn3DOutlineLayer()
+  {
+    EditBoard(
+        [](json& aBoard)
+        {
+          const int corners[][2] = {{1000, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}};
+          for (int i = 0; i < 4; ++i)
+            aBoard["objects"].push_back({{"kind", "track"},
+                                         {"layer", "Mech13"},
+                                         {"x1", corners[i][0]},
+                                         {"y1", corners[i][1]},
+                                         {"x2", corners[(i + 1) % 4][0]},
+                                         {"y2", corners[(i + 1) % 4][1]},
+                                         {"width", 10}});
+        });
+  }
   /// Adds aCount copies of R1 over the board, copy i aHeight(i) mil high.
   void AddCopiesOfR1(int aCount, const std::function<int(int)>& aHeight)
   {
@@ -217,20 +234,7 @@ TEST_F(FormChoicesHostTest, ANegativeHeightInAHeightFileIsNamedAndNotImported)
 
 TEST_F(FormChoicesHostTest, TheChosenOutlineLayerStaysChosenAndReachesTheBuild)
 {
-  // The board's outline drawn on "3DOutline" (mechanical layer 13) as well.
-  EditBoard(
-      [](json& aBoard)
-      {
-        const int corners[][2] = {{1000, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}};
-        for (int i = 0; i < 4; ++i)
-          aBoard["objects"].push_back({{"kind", "track"},
-                                       {"layer", "Mech13"},
-                                       {"x1", corners[i][0]},
-                                       {"y1", corners[i][1]},
-                                       {"x2", corners[(i + 1) % 4][0]},
-                                       {"y2", corners[(i + 1) % 4][1]},
-                                       {"width", 10}});
-      });
+  DrawOutlineOn3DOutlineLayer();
   Store({{"OutlineLayer", 0}});
   const std::string chosen = Run("Choose cbBoardOutline > 3DOutline\nClick OK\n", "DoRovezavPrefs");
   EXPECT_EQ(ExitCode, 0) << chosen;
@@ -273,6 +277,108 @@ TEST_F(FormChoicesHostTest, TheChosenOutlineLayerStaysChosenAndReachesTheBuild)
   const std::string built = Run("", "CreateBoardOutlinePart");
   EXPECT_NE(built.find("Using Board Shape to create the Board Outline"), std::string::npos)
       << built;
+}
+
+TEST_F(FormChoicesHostTest, TheOutlineLayerChoiceIsKeptBesideABoardWithoutThatLayer)
+{
+  DrawOutlineOn3DOutlineLayer();
+  const std::string rectangular = Board;
+  Store({{"OutlineLayer", 69}});
+  // The round example has no mechanical layer: both forms show the board shape and keep the choice.
+  Board = Example("round-board.json");
+  const std::string prefs = Run("Show\nClick OK\n", "DoRovezavPrefs");
+  EXPECT_EQ(ExitCode, 0) << prefs;
+  EXPECT_NE(prefs.find("TComboBox cbBoardOutline \"\" = Board Shape"), std::string::npos) << prefs;
+  EXPECT_EQ(Setting("OutlineLayer"), "69") << prefs;
+  const std::string panel = Run("Show\n", "--panel DoRovezavNew2014");
+  EXPECT_EQ(ExitCode, 0) << panel;
+  EXPECT_TRUE(InOrder(panel, {"Board Outline", "Board Shape"})) << panel;
+  EXPECT_EQ(Setting("OutlineLayer"), "69") << panel;
+  // Built there, the round board says it has no such layer.
+  const std::string round = Run("", "CreateBoardOutlinePart");
+  EXPECT_EQ(ExitCode, 0) << round;
+  EXPECT_TRUE(InOrder(round, {"Warning - OutlineLayer not enabled", "Using Board Shape"})) << round;
+  EXPECT_EQ(Setting("OutlineLayer"), "69");
+
+  // Back on the first board the build uses the chosen layer.
+  Board = rectangular;
+  DeleteTree(Folder + "/c");
+  const std::string built = Run("", "CreateBoardOutlinePart");
+  EXPECT_EQ(ExitCode, 0) << built;
+  EXPECT_NE(built.find(" Using 3DOutline to create the Board Outline"), std::string::npos) << built;
+  EXPECT_EQ(built.find("OutlineLayer not enabled"), std::string::npos) << built;
+}
+
+// ---- repeated designators
+
+TEST_F(FormChoicesHostTest, RepeatedDesignatorsAreEachPlacedTaggedAndNamedWhenLeftOut)
+{
+  struct TCase
+  {
+    const char* Name;
+    const char* Layer;    // of the copy of R1
+    const char* Original; // R1's designator
+    const char* Copy;     // the copy's designator
+  };
+  const TCase cases[] = {
+      {"two R1 on one side", "Top", "R1", "R1"},
+      {"R1 on both sides", "Bottom", "R1", "R1"},
+      {"R1 and r1", "Top", "R1", "r1"},
+      {"two without designator", "Top", "", ""},
+  };
+  const std::string pristine = Read(Board);
+  for (const TCase& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    DeleteTree(Folder + "/c");
+    std::remove((Folder + "/registry.json").c_str());
+    Write("rectangular-board.json", pristine);
+    EditBoard(
+        [&](json& aBoard)
+        {
+          json copy;
+          for (auto& object : aBoard["objects"])
+            if (object.value("kind", "") == "component" && object["designator"]["text"] == "R1")
+            {
+              object["designator"]["text"] = c.Original;
+              copy = object;
+            }
+          copy["x"] = 2000;
+          copy["layer"] = c.Layer;
+          copy["designator"]["text"] = c.Copy;
+          aBoard["objects"].push_back(copy);
+        });
+    const std::string built = Run("", "CreateSolidWorksAssembly");
+    EXPECT_EQ(ExitCode, 0) << built;
+    EXPECT_EQ(built.find("Attribute name is used"), std::string::npos) << built;
+    // Four components on the board: four placed, each with a tag of its own (the model compares
+    // names without regard to case).
+    const json assembly = json::parse(Read(Folder + "/c/Designs/Rectangular.sldasm"));
+    int placed = 0;
+    std::set<std::string> tags;
+    for (const auto& feature : assembly["features"])
+      if (feature["type"] == "Reference" && feature["name"].get<std::string>().rfind("PCB", 0) != 0)
+        ++placed;
+      else if (feature["type"] == "Attribute" && feature["name"] != "SwBoardOutlinePartAttribute")
+      {
+        std::string tag = feature["name"];
+        std::transform(tag.begin(), tag.end(), tag.begin(), ::toupper);
+        tags.insert(tag);
+      }
+    EXPECT_EQ(placed, 4) << built;
+    EXPECT_EQ(tags.size(), 4u) << built;
+  }
+
+  // Designators unticked in a panel and still stored: a build from the menu names what it leaves
+  // out.
+  DeleteTree(Folder + "/c");
+  Write("rectangular-board.json", pristine);
+  Store({{"CheckedComponentsOnPanel", "U1,C1"}});
+  const std::string built = Run("", "CreateSolidWorksAssembly");
+  EXPECT_EQ(ExitCode, 0) << built;
+  EXPECT_NE(built.find("Components not ticked in the panel, left out : R1"), std::string::npos)
+      << built;
+  EXPECT_EQ(Read(Folder + "/c/Designs/Rectangular.sldasm").find("R1-1"), std::string::npos);
 }
 
 // ---- the docked panel

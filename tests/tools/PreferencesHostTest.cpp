@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -25,6 +29,46 @@ protected:
   }
   std::string Settings() { return Read(Folder + "/registry.json"); }
   int ExitCode = -1;
+
+  /// What the main job left: every document on drive C: by its path there, and the rows it
+  /// printed (times left out).
+  struct TBuilt
+  {
+    std::map<std::string, std::string> Documents;
+    std::vector<std::string> Rows;
+  };
+  /// The main job on a copy of the example aBoard in a fresh folder aTag with a fresh settings
+  /// file; before it, the preferences worked with aPrefsScript unless that is empty.
+  TBuilt BuildWithFreshSettings(const std::string& aTag, const std::string& aBoard,
+                                const std::string& aPrefsScript)
+  {
+    const std::string Here = Folder + "/" + aTag;
+    std::filesystem::create_directories(Here);
+    const std::string Board = Here + "/" + aBoard;
+    std::filesystem::copy_file(Example(aBoard), Board);
+    int Code = -1;
+    if (!aPrefsScript.empty())
+    {
+      const std::string Script = Write(aTag + "-prefs.txt", aPrefsScript);
+      const std::string Prefs = RunHostInFolder(Here, "--script '" + Script + "'",
+                                                "'" + Board + "' DoRovezavPrefs", Code);
+      EXPECT_EQ(Code, 0) << Prefs;
+      EXPECT_NE(Prefs.find("-> Click OK"), std::string::npos) << Prefs;
+    }
+    TBuilt Built;
+    std::istringstream Output(
+        RunHostInFolder(Here, "--auto", "'" + Board + "' CreateSolidWorksAssembly", Code));
+    EXPECT_EQ(Code, 0);
+    for (std::string Row; std::getline(Output, Row);)
+      if (Row.find("Elapsed") == std::string::npos && Row.find("Time") == std::string::npos &&
+          Row.rfind("  C: is ", 0) != 0)
+        Built.Rows.push_back(Row);
+    const std::string Drive = Here + "/c";
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Drive))
+      if (Entry.is_regular_file())
+        Built.Documents[Entry.path().string().substr(Drive.size())] = Read(Entry.path().string());
+    return Built;
+  }
 };
 
 /// The data of a value in the product's key as the settings file holds it (the store writes each
@@ -91,6 +135,49 @@ TEST_F(PreferencesHostTest, AnsweredWithDefaultsTheDialogIsCancelledAndWritesNot
   EXPECT_EQ(ExitCode, 0) << Output;
   EXPECT_EQ(Output.find("is not available"), std::string::npos) << Output;
   EXPECT_EQ(Settings(), Before);
+}
+
+TEST_F(PreferencesHostTest, WithoutAPcbInFrontTheDialogSaysWhyAndWritesNothing)
+{
+  Write("registry.json",
+        R"({"format": "vantori-registry", "version": 1, "keys": [{"key": )"
+        R"("HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", )"
+        R"("values": [{"name": "ReUseCreatedParts", "type": "REG_DWORD", "data": 1}]}]})");
+  const std::string Before = Settings();
+  const std::string Output = Run("--auto DoRovezavPrefs");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(
+      Output, {"[box Message]", "The preferences are changed with a PCB document in front"}))
+      << Output;
+  EXPECT_EQ(Output.find("[form] Preferences"), std::string::npos) << "no empty dialog";
+  EXPECT_EQ(Settings(), Before);
+}
+
+/// The example boards the main job builds.
+const char* const cExampleBoards[] = {"rectangular-board.json", "round-board.json",
+                                      "four-layer-board.json",  "rigid-flex-board.json",
+                                      "step-model-board.json",  "variant-board.json",
+                                      "holes-to-mark.json",     "outline-to-check.json",
+                                      "outlining-pcb.json",     "generated-board.json"};
+
+TEST_F(PreferencesHostTest, APlainOkInAFreshDialogChangesNothingTheMainJobWrites)
+{
+  for (const char* Board : cExampleBoards)
+  {
+    SCOPED_TRACE(Board);
+    const TBuilt Plain = BuildWithFreshSettings(std::string("plain-") + Board, Board, "");
+    const TBuilt AfterOk =
+        BuildWithFreshSettings(std::string("ok-") + Board, Board, "Show\nClick OK\n");
+    EXPECT_FALSE(Plain.Documents.empty());
+    EXPECT_EQ(AfterOk.Rows, Plain.Rows);
+    ASSERT_EQ(AfterOk.Documents.size(), Plain.Documents.size());
+    for (const auto& [Path, Bytes] : Plain.Documents)
+    {
+      const auto Other = AfterOk.Documents.find(Path);
+      ASSERT_NE(Other, AfterOk.Documents.end()) << Path;
+      EXPECT_TRUE(Other->second == Bytes) << Path << " differs after the dialog";
+    }
+  }
 }
 
 } // namespace

@@ -1084,7 +1084,8 @@ TEST_F(VedidiHostTest, HelpEndsWithEveryCommandAndWhatItDoes)
   const std::map<std::string, std::string> Stated = {
       {"CreateSolidWorksAssembly", "builds the board part and the product assembly in SolidWorks"},
       {"ExportSolidWorksThread", "shows the message \"Command not yet implemented\""},
-      {"RoundSketchCoords", "rounds the sketch coordinates of the active part"}};
+      {"RoundSketchCoords",
+       "rounds the positions of the product assembly's components to the stored decimals"}};
   for (const auto& [Name, Purpose] : Listed)
     if (Stated.count(Name))
       EXPECT_EQ(Purpose, Stated.at(Name));

@@ -157,6 +157,17 @@ TEST_F(HeightEditorTest, AnEditChangesEveryComponentOfTheFootprintAndOkWritesThe
   EXPECT_EQ(Sim.Script().Uses("IPCB_Board.AddPCBObject"), 1);
 }
 
+TEST_F(HeightEditorTest, ARowTypedBackAfterUpdatePcbIsWrittenOnOk)
+{
+  // U1 is 69 mil when the dialog opens; "Update pcb" makes it 70, then the row is typed back.
+  auto editor = Editor({"Edit vtvAutoParts > U1 > Height(mil) = 70", "Click Update pcb",
+                        "Edit vtvAutoParts > U1 > Height(mil) = 69", "Click OK"});
+  EXPECT_EQ(editor->ShowModal(), mrOk);
+  EXPECT_EQ(Component("U1")->GetState_Height(), 69 * cMil) << "the board as the row shows it";
+  EXPECT_TRUE(editor->FDocumentChangedFlag);
+  EXPECT_EQ(Component("R1")->GetState_Height(), 20 * cMil) << "rows not edited keep theirs";
+}
+
 TEST_F(HeightEditorTest, RowsWithoutDesignatorsWriteTheirOwnComponents)
 {
   // R1 (0805, 20 mil) and C1 (RADIAL-5MM, 450 mil) both without a designator.

@@ -75,6 +75,7 @@ TEST_F(PreferencesTest, WithoutStoredValuesItOpensOnOptionsAndCancelWritesNothin
   auto dialog = Run({"Select jvstvSettingsCategories > Outlining Options", "Click Cancel"});
   EXPECT_EQ(Settings(), before) << "neither showing nor Cancel writes";
   auto fresh = Dialog({});
+  EXPECT_EQ(fresh->cbCompOutlineLayer.Items[10], "Mechanicall11") << "the design-time items";
   fresh->Show();
   EXPECT_EQ(fresh->jvplSettingsPages.ActivePageIndex(), ppOptions);
   EXPECT_EQ(fresh->jvstvSettingsCategories.Items[fresh->jvstvSettingsCategories.ItemIndex()],
@@ -82,18 +83,21 @@ TEST_F(PreferencesTest, WithoutStoredValuesItOpensOnOptionsAndCancelWritesNothin
   EXPECT_EQ(fresh->edtMountingHolePrefix.Text(), "MH");
   EXPECT_TRUE(fresh->cbFastPartPlacement.Checked());
   EXPECT_TRUE(fresh->cbUsePcbFolder.Checked());
-  EXPECT_FALSE(fresh->cbUseBodies.Checked());
+  EXPECT_TRUE(fresh->cbUseBodies.Checked()) << "as the build reads it when nothing is stored";
+  EXPECT_TRUE(fresh->cbReUseAutoParts.Checked());
+  EXPECT_TRUE(fresh->cbUseCompOutlines.Checked());
   EXPECT_EQ(fresh->edtShapesPerFeature.Text(), "100");
   EXPECT_FALSE(fresh->edtShapesPerFeature.Visible);
   fresh->cbLargeDesignMode.SetChecked(true);
   EXPECT_TRUE(fresh->edtShapesPerFeature.Visible);
-  EXPECT_EQ(fresh->cbBoardOutline.Text(), "3DOutline");
+  EXPECT_EQ(fresh->cbBoardOutline.Text(), "Board Shape")
+      << "nothing stored: the build uses the board shape, not the empty 3DOutline layer";
   EXPECT_EQ(fresh->rgOutliningOptions.ItemIndex(), 1);
   EXPECT_EQ(fresh->cbPcbColour.Text(), "clGreen");
   EXPECT_EQ(fresh->cbRulesColour.Text(), "clSkyBlue");
   EXPECT_EQ(fresh->edtParameterName.Text(), "Solid_Model");
   EXPECT_FALSE(fresh->edtParameterName.Visible);
-  EXPECT_EQ(fresh->cbCompOutlineLayer.Items[10], "Mechanicall11");
+  EXPECT_EQ(fresh->cbCompOutlineLayer.Text(), "Mechanical 10");
   EXPECT_EQ(fresh->gbPdmWorks.Caption, "PDM  Works");
   EXPECT_FALSE(fresh->gbPdmWorks.Enabled);
   ASSERT_EQ(fresh->StatusBar1.Panels.size(), 2u);
@@ -148,7 +152,6 @@ TEST_F(PreferencesTest, OkWritesTheTable)
        { d.cbBoardOutline.SetItemIndex(d.cbBoardOutline.Items.Add("Mechanical 9")); },
        "OutlineLayer",
        "0"},
-      {"board shape", {"Choose cbBoardOutline > Board Shape"}, nullptr, "OutlineLayer", "0"},
       {"component outline layer",
        {"Select jvstvSettingsCategories > Auto Parts", "Tick Use Component Outlines",
         "Choose cbCompOutlineLayer > Mechanical 2"},
@@ -161,7 +164,11 @@ TEST_F(PreferencesTest, OkWritesTheTable)
        { d.cbCompOutlineLayer.SetItemIndex(d.cbCompOutlineLayer.Items.Add("Nowhere")); },
        "CompOutlineLayer",
        "67"},
-      {"component outline layer while unticked", {}, nullptr, "CompOutlineLayer", ""},
+      {"component outline layer while unticked",
+       {"Select jvstvSettingsCategories > Auto Parts", "Untick Use Component Outlines"},
+       nullptr,
+       "CompOutlineLayer",
+       ""},
       {"Use PCB Folder keeps the stored folder", {}, nullptr, "AssemblyDirectory", "C:\\Assy"},
       {"Assembly Folder while Use PCB Folder is off",
        {"Select jvstvSettingsCategories > Document Locations", "Untick Use PCB Folder",
@@ -204,6 +211,77 @@ TEST_F(PreferencesTest, OkWritesTheTable)
       };
     EXPECT_EQ(dialog->ShowModal(), mrOk);
     EXPECT_EQ(Value(c.Setting), c.Expected);
+  }
+}
+
+TEST_F(PreferencesTest, APlainOkStoresOnlyWhatTheBuildReadsWhenNothingIsStored)
+{
+  // What a build takes for each of these when the settings file does not hold it.
+  const std::vector<std::pair<std::string, std::string>> buildReads = {
+      {"ReUseCreatedParts", "1"},
+      {"UseBodiesForAutoParts", "1"},
+      {"DoCompOutlines", "1"},
+      {"CompOutlineLayer", "66"},
+      {"AssemblyPathFromPcb", "1"},
+      {"UseBulkPlacement", "1"},
+      {"OrientationIsFront", "1"},
+      {"CreatePartsFromEmbeddedStepModels", "0"},
+      {"UseAutoPartsOnly", "0"},
+      {"LargeDesignMode", "0"},
+      {"MultiLayerBoardAsAssembly", "0"},
+      {"ShapesPerFeature", "100"},
+      {"MountingHolePrefix", "MH"},
+      {"PcbColour", "clGreen"},
+      {"RulesColour", "clSkyBlue"},
+      {"FlexPcbColour", "clTeal"},
+  };
+  auto dialog = Run({"Click OK"});
+  EXPECT_EQ(dialog->ModalResult, mrOk);
+  for (const auto& [name, expected] : buildReads)
+    EXPECT_EQ(Value(name), expected) << name;
+  EXPECT_FALSE(GlobalReg->EntryExists("OutlineLayer")) << "the board shape stays the build's";
+}
+
+TEST_F(PreferencesTest, OkStoresTheBoardOutlineOnlyWhenTheUserChoseAnother)
+{
+  struct TCase
+  {
+    const char* Name;
+    int Stored; // -1: nothing stored
+    std::vector<std::string> Actions;
+    const char* Shown;
+    std::string Expected; // "" : still not stored
+  };
+  // On the rectangular example: mechanical 1 (57) and "3DOutline" (mechanical 13, 69) enabled,
+  // mechanical 9 (65) not there.
+  const std::vector<TCase> cases = {
+      {"nothing stored, plain OK", -1, {}, "Board Shape", ""},
+      {"mechanical 1 stored, plain OK", 57, {}, "Mechanical 1", "57"},
+      {"3DOutline stored, plain OK", 69, {}, "3DOutline", "69"},
+      {"a layer this board lacks is kept", 65, {}, "Board Shape", "65"},
+      {"the board shape chosen over mechanical 1",
+       57,
+       {"Choose cbBoardOutline > Board Shape"},
+       "Board Shape",
+       "0"},
+      {"3DOutline chosen with nothing stored",
+       -1,
+       {"Choose cbBoardOutline > 3DOutline"},
+       "3DOutline",
+       "69"},
+      {"after Set to Default", 69, {"Click Set to Default"}, "Board Shape", "0"},
+  };
+  for (const TCase& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    Registry.Store().Clear();
+    if (c.Stored >= 0)
+      GlobalReg->SetIntegerInRegistry("OutlineLayer", c.Stored);
+    std::vector<std::string> actions = c.Actions;
+    actions.push_back("Click OK");
+    auto dialog = Run(actions);
+    EXPECT_EQ(dialog->cbBoardOutline.Text(), c.Shown);
+    EXPECT_EQ(Value("OutlineLayer"), c.Expected);
   }
 }
 

@@ -145,9 +145,17 @@ inline constexpr double cSameHeightToleranceInHostUnits = 0.5;
 /// How far a model's outline, hole or pad may lie from the PCB's and still count as the same when
 /// it is read back (0.01 mil): an unchanged model leaves the PCB's objects as they are.
 inline constexpr double cSameGeometryToleranceInHostUnits = 100;
+/// A slot read back this close to an axis (degrees) lies along it.
+inline constexpr double cSlotAxisSnapInDegrees = 1e-6;
+/// Directions of a slot this close (degrees) are the same: the model's slot is the PCB's.
+inline constexpr double cSameSlotDirectionInDegrees = 0.01;
 
 // ---- ShapeCover.h
 /// How far an outline read back from a model (board outline, keep-out, room) may lie from the
 /// PCB's shape and still be that shape (0.05 mil): arcs the model drew from finely stroked lines
 /// come back a few tenths of a micrometre off.
 inline constexpr double cSameShapeToleranceInHostUnits = 500;
+
+// ---- RecordedHoles.cpp
+/// Steps of a degree in which a slot's rotations are recorded.
+inline constexpr double cRecordedStepsPerDegreeFactor = 1e6;

@@ -5,6 +5,7 @@
 #include "board3d/OutlineListIndex.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReadBackMatching.h"
+#include "board3d/ShapeCover.h"
 #include "core/HostProcesses.h"
 #include "geometry/MathUtils.h"
 #include "pcbaccess/BoardCollectors.h"
@@ -24,8 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -201,6 +204,45 @@ bool CopperPadOfLoop(TBoardOutlineObjectList& aLoop, TCopperPadShape& aPad)
   return aLoop.Count() == 8 &&
          aLoop.RoundedRectangleTest(cShapeTestToleranceInHostUnits, aPad.X, aPad.Y, aPad.XSize,
                                     aPad.YSize, aPad.Rotation, radius);
+}
+
+bool ClosedLoopsOf(const TBoardOutlineObjectList& aList, double aTol,
+                   std::vector<std::shared_ptr<TBoardOutlineObjectList>>& aLoops)
+{
+  aLoops.clear();
+  TBoardOutlineObjectList chained;
+  if (!BuildLoops(aList, aTol, chained))
+    return false;
+  aLoops = SplitIntoLoops(chained, chained.CountLoops());
+  return true;
+}
+
+bool SlotOfLoop(TBoardOutlineObjectList& aLoop, TSlotHole& aSlot)
+{
+  aSlot = TSlotHole{};
+  double angle = 0;
+  if (aLoop.Count() != 4 || !aLoop.SlottedHoleTest(cShapeTestToleranceInHostUnits, aSlot.X, aSlot.Y,
+                                                   aSlot.Width, aSlot.Length, angle))
+    return false;
+  // The test takes the direction from a side's gradient, which along the Y axis is only nearly
+  // a right angle; the ends' centres give it exactly.
+  const TOutlineObject* ends[2] = {};
+  for (int i = 0, k = 0; i < aLoop.Count() && k < 2; ++i)
+    if (aLoop.GetRecord(i)->Element == etArc)
+      ends[k++] = aLoop.GetRecord(i).get();
+  angle = std::atan2(ends[1]->yc - ends[0]->yc, ends[1]->xc - ends[0]->xc) * 180 / std::numbers::pi;
+  angle = std::fmod(std::fmod(angle, 180) + 180, 180);
+  for (const double quarter : {0.0, 90.0, 180.0})
+    if (std::fabs(angle - quarter) <= cSlotAxisSnapInDegrees)
+      angle = quarter == 180 ? 0 : quarter;
+  aSlot.Angle = angle;
+  return true;
+}
+
+bool SameSlotDirection(double aA, double aB, double aTol)
+{
+  const double apart = std::fmod(std::fmod(aA - aB, 180) + 180, 180);
+  return apart <= aTol || 180 - apart <= aTol;
 }
 
 bool CutOutRunsToArcs(TBoardOutlineObjectList& aList)
@@ -404,15 +446,18 @@ void TCommonPcb3DFormAdV8::PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoop
   // The holes the model recorded keep their names and pads; their names are taken first, so that
   // no hole named in reading order gets one of them.
   std::vector<const TRecordedHole*> recorded(loops.size(), nullptr);
+  std::vector<TSlotHole> slots(loops.size());
   if (aRecorded && !aRecorded->IsEmpty())
     for (size_t i = 0; i < loops.size(); ++i)
     {
-      if (loops[i]->Count() != 1 || !IsRound(*loops[i]->GetRecord(0)))
-        continue;
-      const auto& hole = *loops[i]->GetRecord(0);
-      // A recorded name another hole of the board has already is not given twice.
-      recorded[i] = aRecorded->At(hole.xc, hole.yc);
-      if (recorded[i] && !aNames.Use(recorded[i]->Name))
+      const bool round = loops[i]->Count() == 1 && IsRound(*loops[i]->GetRecord(0));
+      if (round)
+        recorded[i] = aRecorded->At(loops[i]->GetRecord(0)->xc, loops[i]->GetRecord(0)->yc);
+      else if (SlotOfLoop(*loops[i], slots[i]))
+        recorded[i] = aRecorded->At(slots[i].X, slots[i].Y);
+      // A hole recorded of the other kind is another hole; a recorded name another hole of the
+      // board has already is not given twice.
+      if (recorded[i] && (recorded[i]->Slot == round || !aNames.Use(recorded[i]->Name)))
         recorded[i] = nullptr;
     }
   for (size_t i = 0; i < loops.size(); ++i)
@@ -421,7 +466,9 @@ void TCommonPcb3DFormAdV8::PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoop
     const auto& loop = loops[i];
     if (loop->IsEmpty())
       continue;
-    if (recorded[i])
+    if (recorded[i] && recorded[i]->Slot)
+      PlaceRecordedSlot(slots[i], *recorded[i], aPlated);
+    else if (recorded[i])
     {
       const auto& hole = *loop->GetRecord(0);
       if (const auto pad =
@@ -430,11 +477,41 @@ void TCommonPcb3DFormAdV8::PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoop
                             recorded[i]->YSize, ToHostCoord(2 * hole.Rad), 0, MultiLayerV7(),
                             nullptr, eRounded, aPlated, true, recorded[i]->Name))
         pad->SetState_HoleType(eRoundHole);
-      continue;
     }
-    if (PlaceHolePadsFromSortedList(*loop, MultiLayerV7(), aPlated, aNames.Next()))
+    else if (PlaceHolePadsFromSortedList(*loop, MultiLayerV7(), aPlated, aNames.Next()))
       aNames.Made();
   }
+}
+
+void TCommonPcb3DFormAdV8::PlaceRecordedSlot(const TSlotHole& aSlot, const TRecordedHole& aHole,
+                                             bool aPlated)
+{
+  // The slot keeps the pad it was built from, turned as it was; a slot the model turned about its
+  // centre turns its pad with it.
+  double rotation = aHole.Rotation;
+  if (!SameSlotDirection(aHole.Rotation + aHole.HoleRotation, aSlot.Angle,
+                         cSameSlotDirectionInDegrees))
+    rotation = aSlot.Angle - aHole.HoleRotation;
+  AddSlotPad(aSlot, aHole.XSize, aHole.YSize, rotation, aHole.HoleRotation, aPlated, aHole.Name);
+}
+
+std::shared_ptr<IPCB_Pad> TCommonPcb3DFormAdV8::AddSlotPad(const TSlotHole& aSlot, double aXSize,
+                                                           double aYSize, double aRotation,
+                                                           double aHoleRotation, bool aPlated,
+                                                           const std::string& aName)
+{
+  const TCoord width = ToHostCoord(aSlot.Width);
+  const auto pad = AddPadToBoard(FBoard, ToHostCoord(FBoard->GetState_XOrigin() + aSlot.X),
+                                 ToHostCoord(FBoard->GetState_YOrigin() + aSlot.Y),
+                                 ToHostCoord(aXSize), ToHostCoord(aYSize), width, aRotation,
+                                 MultiLayerV7(), nullptr, eRounded, aPlated, true, aName);
+  if (!pad)
+    return nullptr;
+  pad->SetState_HoleType(eSlotHole);
+  pad->SetState_HoleSize(width);
+  pad->SetState_HoleWidth(ToHostCoord(aSlot.Length));
+  pad->SetState_HoleRotation(aHoleRotation);
+  return pad;
 }
 
 void TCommonPcb3DFormAdV8::PlaceElementsOneByOne(TBoardOutlineObjectList& aList, TCoord aWidth,
@@ -482,19 +559,15 @@ TCommonPcb3DFormAdV8::PlaceHolePadsFromSortedList(TBoardOutlineObjectList& List,
   }
   if (List.Count() != 4)
     return nullptr;
-  double xc = 0, yc = 0, size = 0, length = 0, angle = 0;
+  double xc = 0, yc = 0, size = 0, angle = 0;
   // The pad adder makes hole and pad twice the element's radius: half the side gives a hole of
   // the square's own size.
   if (List.SquareTest(cShapeTestToleranceInHostUnits, xc, yc, size, angle))
     return AddPadFromOutline(FBoard, CentredElement(etSquare, xc, yc, size / 2, angle), Layer, 1,
                              Plated, Des);
-  if (List.SlottedHoleTest(cShapeTestToleranceInHostUnits, xc, yc, size, length, angle))
-  {
-    auto slot = CentredElement(etSlot, xc, yc, size, angle);
-    slot.X1 = length;
-    slot.Y1 = size;
-    return AddPadFromOutline(FBoard, slot, Layer, 2, Plated, Des);
-  }
+  // A slot's pad is the slot itself: an oblong as long and as wide, turned along it.
+  if (TSlotHole slot; SlotOfLoop(List, slot))
+    return AddSlotPad(slot, slot.Length, slot.Width, slot.Angle, 0, Plated, Des);
   return nullptr;
 }
 
@@ -546,17 +619,39 @@ void TCommonPcb3DFormAdV8::UpdateCutOutsInVedidi(TOutlineLists& aLists)
   // points and name (the model holds its runs of lines as arcs, which would come back otherwise).
   // Each region takes the first such list not taken yet, found through the lists' cells.
   TOutlineListIndex unchanged(aLists, cSameGeometryToleranceInHostUnits);
+  std::vector<std::pair<int, std::shared_ptr<TBoardOutlineObjectList>>> pending;
   TInterfaceList replaced;
   for (int r = 0; r < regions.Count(); ++r)
   {
     const auto built = CutOutListAsBuilt(FBoard, regions.ItemAs<IPCB_Region>(r));
-    if (!built || unchanged.TakeFirstSame(*built) < 0)
+    if (!built)
+      replaced.Add(regions.Items(r));
+    else if (unchanged.TakeFirstSame(*built) < 0)
+      pending.emplace_back(r, built);
+  }
+  // A region the model holds with its arcs split or stroked another way, or run from another
+  // point, is still the same shape: it stays as it is too.
+  std::vector<bool> sameShape(static_cast<size_t>(aLists.Count()), false);
+  const auto kept = [&](int aIndex)
+  { return unchanged.Taken(aIndex) || sameShape[static_cast<size_t>(aIndex)]; };
+  for (const auto& [r, built] : pending)
+  {
+    // Its arcs as they run, not turned as the model takes them.
+    built->ReverseArcs();
+    int found = -1;
+    for (int i = 0; i < aLists.Count() && found < 0; ++i)
+      if (!kept(i) && SameShape(*built, *aLists.Items(i), cSameShapeToleranceInHostUnits))
+        found = i;
+    if (found >= 0)
+      sameShape[static_cast<size_t>(found)] = true;
+    else
       replaced.Add(regions.Items(r));
   }
+  ReportCutOutsDeleted(replaced, aLists, kept);
   DeletePrimitivesFromBoard(FBoard, replaced);
   for (int i = 0; i < aLists.Count(); ++i)
   {
-    if (unchanged.Taken(i))
+    if (kept(i))
       continue;
     // The lists are relative to the board origin, as the keepouts and holes written beside them.
     auto& list = *aLists.Items(i);
@@ -567,6 +662,22 @@ void TCommonPcb3DFormAdV8::UpdateCutOutsInVedidi(TOutlineLists& aLists)
     region->SetState_Kind(eRegionKind_BoardCutout);
     region->SetState_Name(list.ListName.empty() ? "CutOuts_" + IntToStr(i) : list.ListName);
   }
+}
+
+void TCommonPcb3DFormAdV8::ReportCutOutsDeleted(const TInterfaceList& aReplaced,
+                                                const TOutlineLists& aLists,
+                                                const std::function<bool(int)>& aKept)
+{
+  // The model's cut-outs carry the names of the regions they were built from: a region replaced
+  // by none of the new ones was deleted in the model.
+  std::unordered_set<std::string> made;
+  for (int i = 0; i < aLists.Count(); ++i)
+    if (!aKept(i))
+      made.insert(UpperCase(aLists.Items(i)->ListName));
+  for (int r = 0; r < aReplaced.Count(); ++r)
+    if (const auto region = aReplaced.ItemAs<IPCB_Region>(r);
+        region && made.count(UpperCase(region->GetState_Name())) == 0)
+      FStatusReportList->Add("Cut-out deleted in the model : " + region->GetState_Name());
 }
 
 void TCommonPcb3DFormAdV8::UpdateKeepouts(TBoardOutlineObjectList& List, TV7_Layer Layer)

@@ -19,6 +19,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -60,6 +61,7 @@ struct TBoardDocumentNames
 };
 
 class TCommonPcb3DFormAdV8;
+struct TSlotHole;
 /// Prepares a request object for this product, in this order: the global settings store, the
 /// part-folder value "Sw" + aSwRelease + "PartsFolder", the part, assembly and STEP extensions and
 /// the target "SolidWorks", the common settings, then the product and server names. The link's
@@ -103,6 +105,9 @@ public:
   // ---- settings: Pcb3dSettings.cpp
   void GetRegSettings();
   void ReportPrefSettings();
+  /// A length in host units as the board shows lengths: mm to 0.01 on a metric board, else mil
+  /// to 0.1, with the unit.
+  std::string ShownLength(double aUnits) const;
   std::string CheckIfFolderRelative(const std::string& aFolder) const;
   void CheckFolderSearchList();
 
@@ -653,8 +658,8 @@ public:
   // ---- writing into the PCB: ModelDataWriting.cpp, PlacementWriteBack.cpp
   /// The board outline (Outline) or the mounting holes from List (board-origin relative); the
   /// outline goes to the layer "Updated3DOutline" when the board has one, else to the outline
-  /// layer, or becomes the board shape without either. A round hole that aRecorded holds at its
-  /// centre takes the recorded name and pad size.
+  /// layer, or becomes the board shape without either. A round or slot hole that aRecorded holds
+  /// at its centre takes the recorded name and pad.
   void UpdateBoardOutlineInVedidi(TBoardOutlineObjectList& List, bool Outline, bool Plated,
                                   const TRecordedHoles* aRecorded = nullptr);
   /// Asks before the objects of the outline layer are replaced; false when the user chose to stop.
@@ -662,8 +667,13 @@ public:
   /// The width of the first track or arc on the layer; 50000 when there is none.
   TCoord GetWidthOfFirstTrackOrArcOnLayer(TV7_Layer Layer);
   /// Replaces the board's simple cut-out regions (except one named as a default) by one region
-  /// per list.
+  /// per list; a region whose shape a list draws stays as it is. A region no list replaces under
+  /// its name is said to be deleted, one row each.
   void UpdateCutOutsInVedidi(TOutlineLists& aLists);
+  /// The rows of the regions of aReplaced that no list made anew (aKept false) carries the name
+  /// of.
+  void ReportCutOutsDeleted(const TInterfaceList& aReplaced, const TOutlineLists& aLists,
+                            const std::function<bool(int)>& aKept);
   /// Keep-out primitives on the layer from List (board-origin relative; moved absolute).
   void UpdateKeepouts(TBoardOutlineObjectList& List, TV7_Layer Layer);
   /// One primitive per loop: a circle, a fill, a region, else tracks and arcs.
@@ -917,6 +927,13 @@ private:
   /// One hole pad per closed loop (absolute), each named by aNames.
   void PlaceMountingHoleLoops(TBoardOutlineObjectList& aLoops, bool aPlated, THoleNamer& aNames,
                               const TRecordedHoles* aRecorded);
+  /// A slot the model recorded made again with its name and pad.
+  void PlaceRecordedSlot(const TSlotHole& aSlot, const TRecordedHole& aHole, bool aPlated);
+  /// A slot-hole pad (multi-layer, round-ended) at the slot's centre: the pad's sizes and
+  /// rotation, the slot's rotation within it (degrees), its width and length the slot's.
+  std::shared_ptr<IPCB_Pad> AddSlotPad(const TSlotHole& aSlot, double aXSize, double aYSize,
+                                       double aRotation, double aHoleRotation, bool aPlated,
+                                       const std::string& aName);
   /// Elements that do not close placed one by one: lines, arcs and circles as tracks of aWidth on
   /// aTarget, circular pads as hole pads named by aNames.
   void PlaceElementsOneByOne(TBoardOutlineObjectList& aList, TCoord aWidth, TV7_Layer aTarget,

@@ -201,6 +201,14 @@ void TCommonPcb3DFormAdV8::GetRegSettings()
   fOutliningMethodIndex = reg.GetIntegerFromRegistryExt("OutliningMethodIndex", 1);
 }
 
+std::string TCommonPcb3DFormAdV8::ShownLength(double aUnits) const
+{
+  const bool metric = FBoard && FBoard->GetState_DisplayUnit() == eMetric;
+  const double units = static_cast<double>(Round(aUnits));
+  return metric ? FormatFloat("0.00", HostUnitsToMillimetres(units)) + " mm"
+                : FormatFloat("0.0", HostUnitsToMils(units)) + " mil";
+}
+
 void TCommonPcb3DFormAdV8::ReportPrefSettings()
 {
   auto& status = *FStatusReportList;
@@ -243,14 +251,7 @@ void TCommonPcb3DFormAdV8::ReportPrefSettings()
                                               "Double click to Open", 12);
   status.Add(FUseSolidPolygonsForOutlining ? "Outlining Method : Lines only"
                                            : "Outlining Method : Lines and Arcs");
-  const bool metric = FBoard && FBoard->GetState_DisplayUnit() == eMetric;
-  auto shown = [&](double aUnits)
-  {
-    const double units = static_cast<double>(Round(aUnits));
-    return metric ? FormatFloat("0.00", HostUnitsToMillimetres(units)) + " mm"
-                  : FormatFloat("0.0", HostUnitsToMils(units)) + " mil";
-  };
-  status.Add("Board Thickness : " + shown(board) + " | " + "Copper : " + shown(copper));
+  status.Add("Board Thickness : " + ShownLength(board) + " | " + "Copper : " + ShownLength(copper));
   if (fUseBodiesForAutoParts)
     status.Add("Bodies for Auto Parts is on");
   if (FDoCompOutlines)

@@ -21,6 +21,11 @@ bool SameOutlineElements(const TBoardOutlineObjectList& aA, const TBoardOutlineO
 std::vector<std::shared_ptr<TBoardOutlineObjectList>>
 SplitIntoLoops(const TBoardOutlineObjectList& aList, int aCount);
 
+/// The closed loops of a copy of aList chained within aTol (aList is left as it is); false, with
+/// none, when its elements do not close into loops.
+bool ClosedLoopsOf(const TBoardOutlineObjectList& aList, double aTol,
+                   std::vector<std::shared_ptr<TBoardOutlineObjectList>>& aLoops);
+
 /// The copper pad a closed loop of a model's pad sketch stands for: its kind, centre (relative to
 /// the board origin), sizes and rotation in degrees; an oblong's X size runs along its rotation.
 struct TCopperPadShape
@@ -43,6 +48,19 @@ struct TCopperPadShape
 /// The copper pad one loop stands for: a circle gives a round pad, four lines a square or
 /// rectangle, a slot an oblong, eight elements a rounded rectangle; false for any other loop.
 bool CopperPadOfLoop(TBoardOutlineObjectList& aLoop, TCopperPadShape& aPad);
+
+/// A slot hole one closed loop of a model's hole sketch draws (two half circles joined by two
+/// lines): its centre (relative to the board origin), width, length and the direction of its
+/// length in degrees from 0 to below 180, taken from the centres of its ends so that a slot
+/// along an axis lies exactly along it; false for any other loop.
+struct TSlotHole
+{
+  double X = 0, Y = 0, Width = 0, Length = 0, Angle = 0;
+};
+bool SlotOfLoop(TBoardOutlineObjectList& aLoop, TSlotHole& aSlot);
+
+/// Whether two directions of a slot (degrees) are the same within aTol, half turns apart or not.
+bool SameSlotDirection(double aA, double aB, double aTol);
 
 /// A cut-out list's runs of lines turned into arcs as the model takes them (arcs reversed); false
 /// when that fails, the lines then left as they were.

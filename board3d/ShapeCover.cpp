@@ -26,12 +26,15 @@ bool IsCoverable(const TOutlineObject& aElement)
   return aElement.Element == etLine || aElement.Element == etArc || IsRoundElement(aElement);
 }
 
-/// An arc's start angle and its sweep, counter-clockwise, in radians (a full turn for none).
+/// The angle, in radians, from which an arc sweeps counter-clockwise, and the sweep (a full turn
+/// for none). A clockwise arc runs from its start angle back to its end angle: it covers the
+/// points counter-clockwise from its end angle, as the host draws it.
 std::pair<double, double> ArcSweep(const TOutlineObject& aArc)
 {
-  const double degrees = std::fmod(std::fmod(aArc.EndAngle - aArc.StartAngle, 360) + 360, 360);
-  return {aArc.StartAngle * std::numbers::pi / 180,
-          (degrees == 0 ? 360 : degrees) * std::numbers::pi / 180};
+  const double from = aArc.IsCW ? aArc.EndAngle : aArc.StartAngle;
+  const double to = aArc.IsCW ? aArc.StartAngle : aArc.EndAngle;
+  const double degrees = std::fmod(std::fmod(to - from, 360) + 360, 360);
+  return {from * std::numbers::pi / 180, (degrees == 0 ? 360 : degrees) * std::numbers::pi / 180};
 }
 
 /// The point at aT (0 to 1) along an element.

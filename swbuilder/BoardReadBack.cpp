@@ -54,9 +54,10 @@ constexpr const char* cCopperBossTags[] = {"SwTopPadsBoss",     "SwBottomPadsBos
                                            "SwTopTracksBoss",   "SwBottomTracksBoss",
                                            "SwTopPolygonsBoss", "SwBottomPolygonsBoss"};
 
-/// Takes out of aHoles (one plating) each round hole that a pad of aPads has at its place with its
-/// diameter and plating (within 0.01 mil), and that pad out of aPads: what is left are the model's
-/// new holes and the pads of the holes the model no longer has.
+/// Takes out of aHoles (one plating) each hole that a pad of aPads has at its place with its
+/// plating: a round hole of its diameter, a slot of its width, length and direction (within 0.01
+/// mil); and that pad out of aPads: what is left are the model's new holes and the pads of the
+/// holes the model no longer has.
 void KeepHolesThePcbHas(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutlineObjectList& aHoles,
                         bool aPlated, TInterfaceList& aPads)
 {
@@ -64,27 +65,47 @@ void KeepHolesThePcbHas(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutline
     return;
   const double XOrigin = aBoard->GetState_XOrigin(), YOrigin = aBoard->GetState_YOrigin();
   const double Tol = cSameGeometryToleranceInHostUnits;
-  const auto SameHole = [&](const TOutlineObject& aHole, IPCB_Pad& aPad)
+  const auto SamePlace = [&](IPCB_Pad& aPad, double aX, double aY, TExtendedHoleType aType)
   {
-    return aPad.GetState_Plated() == aPlated &&
-           std::fabs(double(aPad.GetState_XLocation()) - XOrigin - aHole.xc) <= Tol &&
-           std::fabs(double(aPad.GetState_YLocation()) - YOrigin - aHole.yc) <= Tol &&
-           std::fabs(double(aPad.GetState_HoleSize()) - 2 * aHole.Rad) <= Tol;
+    return aPad.GetState_Plated() == aPlated && aPad.GetState_HoleType() == aType &&
+           std::fabs(double(aPad.GetState_XLocation()) - XOrigin - aX) <= Tol &&
+           std::fabs(double(aPad.GetState_YLocation()) - YOrigin - aY) <= Tol;
   };
-  TBoardOutlineObjectList New;
-  for (int i = 0; i < aHoles.Count(); ++i)
+  const auto SameHole = [&](TBoardOutlineObjectList& aLoop, IPCB_Pad& aPad)
   {
-    const auto& Hole = *aHoles.GetRecord(i);
+    const auto& Hole = *aLoop.GetRecord(0);
+    if (aLoop.Count() == 1)
+      return (Hole.Element == etCircularPad || Hole.Element == etCircle) &&
+             SamePlace(aPad, Hole.xc, Hole.yc, eRoundHole) &&
+             std::fabs(double(aPad.GetState_HoleSize()) - 2 * Hole.Rad) <= Tol;
+    TSlotHole Slot;
+    return SlotOfLoop(aLoop, Slot) && SamePlace(aPad, Slot.X, Slot.Y, eSlotHole) &&
+           std::fabs(double(aPad.GetState_HoleSize()) - Slot.Width) <= Tol &&
+           std::fabs(double(aPad.GetState_HoleWidth()) - Slot.Length) <= Tol &&
+           SameSlotDirection(aPad.GetState_Rotation() + aPad.GetState_HoleRotation(), Slot.Angle,
+                             cSameSlotDirectionInDegrees);
+  };
+  // The holes as the import makes them, one closed loop each (a slot is four elements); a list
+  // that does not close is taken element by element.
+  std::vector<std::shared_ptr<TBoardOutlineObjectList>> Loops;
+  if (!ClosedLoopsOf(aHoles, cOutlineLoopToleranceInHostUnits, Loops))
+    for (int i = 0; i < aHoles.Count(); ++i)
+    {
+      Loops.push_back(std::make_shared<TBoardOutlineObjectList>());
+      Loops.back()->AddFromRecord(*aHoles.GetRecord(i));
+    }
+  TBoardOutlineObjectList New;
+  for (const auto& Loop : Loops)
+  {
     bool Known = false;
-    if (Hole.Element == etCircularPad || Hole.Element == etCircle)
-      for (int p = 0; p < aPads.Count() && !Known; ++p)
-        if (const auto Pad = aPads.ItemAs<IPCB_Pad>(p); Pad && SameHole(Hole, *Pad))
-        {
-          aPads.Delete(p);
-          Known = true;
-        }
+    for (int p = 0; p < aPads.Count() && !Known && !Loop->IsEmpty(); ++p)
+      if (const auto Pad = aPads.ItemAs<IPCB_Pad>(p); Pad && SameHole(*Loop, *Pad))
+      {
+        aPads.Delete(p);
+        Known = true;
+      }
     if (!Known)
-      New.AddFromRecord(Hole);
+      New.AddDataFromList(*Loop);
   }
   aHoles.ClearList();
   aHoles.AddDataFromList(New);
@@ -99,6 +120,9 @@ struct THoleRing
   TShape Shape = eRounded;
   bool Plated = false;
   std::shared_ptr<IPCB_Net> Net;
+  /// A slot's pad rotation and the slot's within it (degrees).
+  bool Slot = false;
+  double Rotation = 0, HoleRotation = 0;
 };
 
 /// The rings of aPads by upper-cased name.
@@ -107,9 +131,14 @@ std::unordered_map<std::string, THoleRing> RingsByName(const TInterfaceList& aPa
   std::unordered_map<std::string, THoleRing> Rings;
   for (int i = 0; i < aPads.Count(); ++i)
     if (const auto Pad = aPads.ItemAs<IPCB_Pad>(i))
-      Rings[UpperCase(Pad->GetState_Name())] = {Pad->GetState_TopXSize(), Pad->GetState_TopYSize(),
-                                                Pad->GetState_TopShape(), Pad->GetState_Plated(),
-                                                Pad->GetNet()};
+      Rings[UpperCase(Pad->GetState_Name())] = {Pad->GetState_TopXSize(),
+                                                Pad->GetState_TopYSize(),
+                                                Pad->GetState_TopShape(),
+                                                Pad->GetState_Plated(),
+                                                Pad->GetNet(),
+                                                Pad->GetState_HoleType() == eSlotHole,
+                                                Pad->GetState_Rotation(),
+                                                Pad->GetState_HoleRotation()};
   return Rings;
 }
 
@@ -138,11 +167,40 @@ int GiveRingsBack(const std::shared_ptr<IPCB_Board>& aBoard, const std::string& 
     Pad->SetState_TopShape(Ring.Shape);
     Pad->SetState_TopXSize(std::max(Ring.XSize, Hole));
     Pad->SetState_TopYSize(std::max(Ring.YSize, Hole));
+    // A moved slot lying as it lay keeps its pad turned as it was.
+    if (Ring.Slot && Pad->GetState_HoleType() == eSlotHole &&
+        SameSlotDirection(Ring.Rotation + Ring.HoleRotation,
+                          Pad->GetState_Rotation() + Pad->GetState_HoleRotation(),
+                          cSameSlotDirectionInDegrees))
+    {
+      Pad->SetState_Rotation(Ring.Rotation);
+      Pad->SetState_HoleRotation(Ring.HoleRotation);
+    }
     Pad->SetNet(Ring.Net);
     SendEndModify(Pad);
     ++Given;
   }
   return Given;
+}
+
+/// A sketch's elements mirrored onto the board's axes. Each arc stays counter-clockwise: mirrored
+/// along one axis it runs the other way, so its ends are exchanged; its angles are taken from its
+/// mirrored ends.
+void TurnOntoBoard(TBoardOutlineObjectList& aList, bool aAlongX, bool aAlongY)
+{
+  aList.Mirror(aAlongX, aAlongY, false);
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    auto& Arc = *aList.GetRecord(i);
+    if (Arc.Element != etArc)
+      continue;
+    if (aAlongX != aAlongY)
+    {
+      std::swap(Arc.X1, Arc.X2);
+      std::swap(Arc.Y1, Arc.Y2);
+    }
+    Arc.CalculateArcAnglesUsingEndPoints();
+  }
 }
 
 /// A document's file name, or its title when it has no file yet.
@@ -156,13 +214,21 @@ std::string DocumentNameOf(const std::shared_ptr<IModelDoc2>& aDoc)
 
 // ---- sketches into outline lists
 
-void TToSw::ReadSketchOutlines(const std::shared_ptr<ISketch>& aSketch,
-                               TBoardOutlineObjectList& aList, bool aHoles)
+bool TToSw::ReadSketchOutlines(const std::shared_ptr<ISketch>& aSketch,
+                               TBoardOutlineObjectList& aList, bool aHoles, bool aOnBoard)
 {
   if (!aSketch)
-    return;
-  int FirstSide = 1, SecondSide = 1;
-  IsSketchTransformFlipped(aSketch, FOrientationIsFront, FirstSide, SecondSide);
+    return true;
+  const auto Feature = aSketch->GetFeature();
+  const std::string Name = Feature ? Feature->Name() : std::string();
+  int XSign = 1, YSign = 1;
+  if (!aOnBoard)
+    IsSketchTransformFlipped(aSketch, FOrientationIsFront, XSign, YSign);
+  else if (!SketchAxesOnBoard(aSketch, FOrientationIsFront, XSign, YSign))
+  {
+    FErrorReportList->Add("Not read : the sketch of " + Name + " does not lie along the board");
+    return false;
+  }
   // The elements of this sketch alone are mirrored and scaled: the list may hold earlier ones.
   TBoardOutlineObjectList Read;
   try
@@ -189,28 +255,26 @@ void TToSw::ReadSketchOutlines(const std::shared_ptr<ISketch>& aSketch,
   {
     FErrorReportList->Add(std::string("Exception getting Spline data from Sketch | ") + E.what());
   }
-  if (FirstSide == -1)
-    Read.Mirror(true, false, false);
-  if (SecondSide == -1)
-    Read.Mirror(false, true, false);
+  if (aOnBoard && (XSign == -1 || YSign == -1))
+    TurnOntoBoard(Read, XSign == -1, YSign == -1);
+  else
+    Read.Mirror(XSign == -1, YSign == -1, false);
   Read.ApplyFactor(1 / FSwFactor);
   aList.MoveObjectsFromList(Read);
 
-  const auto Feature = aSketch->GetFeature();
-  const std::string Name = Feature ? Feature->Name() : std::string();
   if (aSketch->GetParabolaCount() > 0)
     FErrorReportList->Add("Sketch contains an unsupported element : Parabola | " + Name);
   if (aSketch->GetPolylineCount() > 0)
     FErrorReportList->Add("Sketch contains an unsupported element : Polyline | " + Name);
   if (aSketch->GetEllipseCount() > 0)
     FErrorReportList->Add("Sketch contains an unsupported element : Ellipse | " + Name);
+  return true;
 }
 
-void TToSw::ReadFeatureSketch(const std::shared_ptr<IFeature>& aFeature,
+bool TToSw::ReadFeatureSketch(const std::shared_ptr<IFeature>& aFeature,
                               TBoardOutlineObjectList& aList, bool aHoles)
 {
-  if (aFeature)
-    ReadSketchOutlines(GetProfileSketch(aFeature), aList, aHoles);
+  return !aFeature || ReadSketchOutlines(GetProfileSketch(aFeature), aList, aHoles);
 }
 
 // ---- the board document and the layer documents of a board assembly
@@ -429,6 +493,16 @@ void TToSw::ReadThicknessFrom3D(const std::shared_ptr<IModelDoc2>& aBoard,
     }
 }
 
+void TToSw::ReportThicknessOfModel()
+{
+  // The stack-up is the designer's: a board made thicker or thinner in the model is said, and
+  // the PCB keeps its own thickness until the designer changes its stack-up.
+  const double Model = fBoardThicknessFrom3D / FSwFactor;
+  if (Model > 0 && std::fabs(Model - fBoardThicknessInPcbUnits) > cSameGeometryToleranceInHostUnits)
+    FStatusReportList->Add("Board thickness changed in the model : " + ShownLength(Model) +
+                           " | the PCB keeps " + ShownLength(fBoardThicknessInPcbUnits));
+}
+
 // ---- outline, mounting holes and cut-outs into the PCB
 
 std::shared_ptr<IFeature> TToSw::MountingHoleCutOf(const std::shared_ptr<IModelDoc2>& aPart,
@@ -461,12 +535,13 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
   const auto Extrusion = FindBoardOutlineExtrusion(FAttDef, aPart);
   ReadFeatureSketch(Extrusion, Outline, false);
   std::shared_ptr<IFeature> PlatedCut, NonPlatedCut;
+  bool HolesRead = true;
   if (Extrusion)
   {
     PlatedCut = MountingHoleCutOf(aPart, true);
     NonPlatedCut = MountingHoleCutOf(aPart, false);
-    ReadFeatureSketch(PlatedCut, PlatedHoles, true);
-    ReadFeatureSketch(NonPlatedCut, NonPlatedHoles, true);
+    HolesRead = ReadFeatureSketch(PlatedCut, PlatedHoles, true);
+    HolesRead = ReadFeatureSketch(NonPlatedCut, NonPlatedHoles, true) && HolesRead;
   }
   if (aBoardOutline && !Outline.IsEmpty())
   {
@@ -479,9 +554,9 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
         fNewPcbRequest && Last >= 0 && (*FStatusReportList)[Last] == "Board Outline Updated")
       FStatusReportList->Put(Last, "Board outline made");
   }
-  // Without the outline extrusion no hole was read: the PCB's mounting holes are left as they are
-  // rather than deleted for nothing.
-  if (!aMountingHoles || !Extrusion)
+  // Without the outline extrusion, or with a hole sketch that could not be read, no hole was
+  // read: the PCB's mounting holes are left as they are rather than deleted for nothing.
+  if (!aMountingHoles || !Extrusion || !HolesRead)
     return;
   // A hole the model has where the PCB has it (place, diameter, plating) leaves its pad as it is,
   // name, pad size and net included; only the pads of holes the model no longer has are offered
@@ -540,7 +615,9 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
     if (!BuilderPrefix.empty() && List->ListName.size() > BuilderPrefix.size() &&
         List->ListName.compare(0, BuilderPrefix.size(), BuilderPrefix) == 0)
       List->ListName.erase(0, BuilderPrefix.size());
-    ReadFeatureSketch(Cut, *List, false);
+    // The cut-outs are replaced all together: one that cannot be read leaves them all as they are.
+    if (!ReadFeatureSketch(Cut, *List, false))
+      return;
     if (List->MakeShape(cCutOutShapeToleranceInHostUnits))
       Kept.Add(List);
     else
@@ -597,6 +674,8 @@ void TToSw::ImportBoardPart(bool aBoardOutline, bool aCutOuts, bool aMountingHol
     if (fCopperThicknessFrom3D > 0 && FCopperThickness > 0)
       FCopperThickness = fCopperThicknessFrom3D;
   }
+  else
+    ReportThicknessOfModel();
   if ((aBoardOutline || aMountingHoles) && !FindBoardOutlineExtrusion(FAttDef, Part))
     FErrorReportList->Add("No Board Outline feature found in : " + Part->GetTitle());
   if (aBoardOutline || aMountingHoles)

@@ -146,7 +146,7 @@ bool TToSw::ReadPartBodies(const std::shared_ptr<IModelDoc2>& aPart, TPartPlacem
     if (!Sketch)
       continue;
     TBoardOutlineObjectList Loops;
-    ReadSketchOutlines(Sketch, Loops, false);
+    ReadSketchOutlines(Sketch, Loops, false, false);
     Loops.ApplyFactor(FSwFactor);
     Loops.BodyHeight = GetExtrusionDepth(Feature);
     Loops.offset = GetExtrusionStartOffset(Feature);

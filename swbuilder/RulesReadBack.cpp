@@ -175,12 +175,12 @@ private:
 
 // ---- keep-outs
 
-void TToSw::ReadKeepoutSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTag,
+bool TToSw::ReadKeepoutSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTag,
                               bool aProfileFeature, TBoardOutlineObjectList& aList)
 {
-  ReadSketchOutlines(GetFeatureSketchByTypeAndAttribute(
-                         aDoc, FAttDef, aProfileFeature ? "ProfileFeature" : "Boss", aTag),
-                     aList, false);
+  return ReadSketchOutlines(GetFeatureSketchByTypeAndAttribute(
+                                aDoc, FAttDef, aProfileFeature ? "ProfileFeature" : "Boss", aTag),
+                            aList, false);
 }
 
 void TToSw::ImportKeepoutsOf(const std::shared_ptr<IModelDoc2>& aDoc)
@@ -193,12 +193,15 @@ void TToSw::ImportKeepoutsOf(const std::shared_ptr<IModelDoc2>& aDoc)
     // hand "SwTopKeepoutBoss".
     const std::string Tag = Top ? "SwTopKeepout" : "SwBottomKeepout";
     List.ClearList();
-    ReadKeepoutSketch(aDoc, Tag, false, List);
-    if (List.IsEmpty())
-      ReadKeepoutSketch(aDoc, Tag + "Boss", false, List);
-    if (List.IsEmpty())
+    bool Read = ReadKeepoutSketch(aDoc, Tag, false, List);
+    if (Read && List.IsEmpty())
+      Read = ReadKeepoutSketch(aDoc, Tag + "Boss", false, List);
+    if (Read && List.IsEmpty())
       continue;
     ++Found;
+    // A keep-out sketch that cannot be read leaves that side's keep-outs as they are.
+    if (!Read)
+      continue;
     const auto [New, Kept] = KeepLoopsThePcbHas(List, Top ? TopLayerV7() : BottomLayerV7());
     Made += New;
     Already += Kept;
@@ -221,14 +224,8 @@ std::pair<int, int> TToSw::KeepLoopsThePcbHas(TBoardOutlineObjectList& aList, TV
   TBoardOutlineObjectList Absolute;
   Absolute.AddDataFromList(aList);
   Absolute.AddOffsetToList(XOrigin, YOrigin);
-  // The chaining takes the elements out of its source: it works on a copy.
-  TBoardOutlineObjectList Source, Chained;
-  Source.AddDataFromList(Absolute);
   std::vector<std::shared_ptr<TBoardOutlineObjectList>> Loops;
-  if (Chained.MakeListWithTolerance(Source, cKeepoutLoopToleranceInHostUnits,
-                                    cKeepoutLoopToleranceInHostUnits))
-    Loops = SplitIntoLoops(Chained, Chained.CountLoops());
-  else
+  if (!ClosedLoopsOf(Absolute, cKeepoutLoopToleranceInHostUnits, Loops))
     Loops.push_back(std::make_shared<TBoardOutlineObjectList>(Absolute));
 
   const auto Keepouts = KeepoutsOnLayer(FBoard, V7LayerToV6Layer(aLayer));
@@ -292,7 +289,13 @@ void TToSw::ImportHeightRulesOf(const std::shared_ptr<IModelDoc2>& aDoc, bool aL
     const TV7_Layer Layer =
         WhollyBelowBoard(Feature, FOrientationIsFront) ? BottomLayerV7() : TopLayerV7();
     List.ClearList();
-    ReadSketchOutlines(GetProfileSketch(Feature), List, false);
+    // A rule whose sketch cannot be read is left as the PCB has it.
+    if (!ReadSketchOutlines(GetProfileSketch(Feature), List, false))
+    {
+      ++Found;
+      ++Unchanged;
+      continue;
+    }
     if (List.IsEmpty())
       continue;
     if (FBoard)
@@ -388,7 +391,8 @@ void TToSw::ImportPadsFromSw(bool Top)
   }
   const TV7_Layer Layer = Top ? TopLayerV7() : BottomLayerV7();
   TBoardOutlineObjectList List;
-  ReadSketchOutlines(GetProfileSketch(Boss), List, true);
+  if (!ReadSketchOutlines(GetProfileSketch(Boss), List, true))
+    return;
   int Made = 0, Already = 0;
   TBoardOutlineObjectList Loops;
   if (!List.IsEmpty() &&

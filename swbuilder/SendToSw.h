@@ -737,13 +737,19 @@ public:
 
   // ---- the board part read back: BoardReadBack.cpp, RulesReadBack.cpp
   /// Appends the sketch's lines, arcs and circles (pads with aHoles) and spline segments to
-  /// aList in host units (divided by FSwFactor, mirrored when the sketch is seen from behind).
-  /// A reading that raises is reported and the next one runs; parabolas, polylines and ellipses
-  /// are reported by kind and left out.
-  void ReadSketchOutlines(const std::shared_ptr<ISketch>& aSketch, TBoardOutlineObjectList& aList,
-                          bool aHoles);
-  /// ReadSketchOutlines of the feature's profile sketch; nothing without a feature.
-  void ReadFeatureSketch(const std::shared_ptr<IFeature>& aFeature, TBoardOutlineObjectList& aList,
+  /// aList in host units (divided by FSwFactor). A sketch of the board (aOnBoard) is turned onto
+  /// the board's axes in the model's orientation (a sketch seen from below is mirrored, its arcs
+  /// kept counter-clockwise); one that does not lie along the board is not read: one error row,
+  /// and false. Another sketch is only mirrored when seen from behind the front plane. A reading
+  /// that raises is reported and the next one runs; parabolas, polylines and ellipses are
+  /// reported by kind and left out.
+  bool ReadSketchOutlines(const std::shared_ptr<ISketch>& aSketch, TBoardOutlineObjectList& aList,
+                          bool aHoles, bool aOnBoard = true);
+  /// One row when the board part is thicker or thinner than the PCB's stack-up makes it (after
+  /// ReadThicknessFrom3D); the PCB is left as it is.
+  void ReportThicknessOfModel();
+  /// ReadSketchOutlines of the feature's profile sketch; nothing (and true) without a feature.
+  bool ReadFeatureSketch(const std::shared_ptr<IFeature>& aFeature, TBoardOutlineObjectList& aList,
                          bool aHoles);
   /// The board document to read: the active part, or the board (or panel) part of the active
   /// assembly (the assembly itself when it holds none), or the board part file opened for any
@@ -766,8 +772,9 @@ public:
   /// loop the PCB's keep-outs of the layer already draw is left as they are, the others written;
   /// the layer's keep-outs the model no longer draws are removed. The loops written and kept.
   std::pair<int, int> KeepLoopsThePcbHas(TBoardOutlineObjectList& aList, TV7_Layer aLayer);
-  /// The keep-out sketch of a boss tagged aTag (or of a sketch feature so tagged) into aList.
-  void ReadKeepoutSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTag,
+  /// The keep-out sketch of a boss tagged aTag (or of a sketch feature so tagged) into aList;
+  /// false when the sketch could not be read.
+  bool ReadKeepoutSketch(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aTag,
                          bool aProfileFeature, TBoardOutlineObjectList& aList);
   /// Each height-rule boss of the document made or updated as a room height rule on the side it
   /// lies on; with aListOnly the bosses are only appended to aFeatures.

@@ -182,7 +182,7 @@ void TToSw::RoundCoordsInSketchElementsUsingList(const std::shared_ptr<IModelDoc
   const auto Sketches = aMdoc->SketchManager();
   TDirectAdding Adding(Sketches);
   TBoardOutlineObjectList List;
-  ReadSketchOutlines(aSketch, List, false);
+  ReadSketchOutlines(aSketch, List, false, false);
   List.ApplyFactor(FSwFactor);
   List.ApplyPrecision(cSketchRewritePrecision);
   // A sketch whose segments could not all be deleted keeps its geometry as it was.

@@ -186,6 +186,34 @@ bool IsSketchTransformFlipped(const std::shared_ptr<ISketch>& aSketch, bool aFro
   return false;
 }
 
+bool SketchAxesOnBoard(const std::shared_ptr<ISketch>& aSketch, bool aFront, int& aXSign,
+                       int& aYSign)
+{
+  aXSign = aYSign = 1;
+  const TSwDoubles T = SketchTransformArray(aSketch);
+  if (T.size() < 9)
+    return true;
+  // The board plane's model-to-sketch rotation: the front plane in the Default orientation, the
+  // top plane (the board's Y along the model's -Z) in the Classic one.
+  static constexpr double cFront[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  static constexpr double cClassic[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+  const double* Board = aFront ? cFront : cClassic;
+  // Points are rows: the sketch's axis i is column i of its rotation in the model, and lies on
+  // the board along that times the board's rotation.
+  double A[2][2] = {};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      for (int k = 0; k < 3; ++k)
+        A[i][j] += T[3 * k + i] * Board[3 * k + j];
+  const auto Zero = [](double aValue) { return std::fabs(aValue) <= cSketchAxisToleranceRatio; };
+  const auto Unit = [&](double aValue) { return Zero(std::fabs(aValue) - 1); };
+  if (!Unit(A[0][0]) || !Unit(A[1][1]) || !Zero(A[0][1]) || !Zero(A[1][0]))
+    return false;
+  aXSign = A[0][0] < 0 ? -1 : 1;
+  aYSign = A[1][1] < 0 ? -1 : 1;
+  return true;
+}
+
 // ---- faces
 
 std::shared_ptr<IFace2> FaceHasOrientationNormal(const std::shared_ptr<IFace2>& aFace, bool aTop,

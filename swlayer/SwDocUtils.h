@@ -55,6 +55,12 @@ std::shared_ptr<IMathTransform> CombineTransformArrays(const std::shared_ptr<ISl
 /// without touching aSide and aDone.
 bool IsSketchTransformFlipped(const std::shared_ptr<ISketch>& aSketch, bool aFront, int& aSide,
                               int& aDone);
+/// How a sketch's axes lie on the board of a model built in the Default (aFront) or Classic
+/// orientation: aXSign and aYSign -1 where the sketch's axis runs against the board's (a sketch
+/// seen from below), else 1. False, with both 1, when the sketch does not lie parallel to the
+/// board with its axes along the board's; a sketch without a transform lies as the board does.
+bool SketchAxesOnBoard(const std::shared_ptr<ISketch>& aSketch, bool aFront, int& aXSign,
+                       int& aYSign);
 
 // ---- faces
 

@@ -24,6 +24,9 @@ inline constexpr double cMillimetresPerMetre = 1000.0;
 inline constexpr double cStackToleranceInMetres = 1e-5;
 /// Offsets up to this size sketch on the base plane itself.
 inline constexpr double cOffsetPlaneToleranceInMetres = 1e-5;
+/// How far a value of a sketch's rotation may be from 0 or 1 for its axes to lie along the
+/// board's.
+inline constexpr double cSketchAxisToleranceRatio = 1e-9;
 
 // ---- SwPlacementRecords.cpp
 /// Box heights used when a component's box cannot be read (also the height along the board

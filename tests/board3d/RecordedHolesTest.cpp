@@ -42,4 +42,24 @@ TEST(RecordedHolesTest, HolesAreFoundByTheirCentres)
   EXPECT_TRUE(TRecordedHoles::FromText(";;,;").IsEmpty());
 }
 
+TEST(RecordedHolesTest, ASlotIsFoundWithItsTurnsAndARoundHoleWithout)
+{
+  const auto Holes = TRecordedHoles::FromText(
+      "MH5,10,20,2000000,1000000,90000000,-30500000;MH1,1,2,300,400;MH6,5,6,7,8,9;MH7,7,8,9,9,x,0");
+  const TRecordedHole* Slot = Holes.At(10, 20);
+  ASSERT_NE(Slot, nullptr);
+  EXPECT_EQ(Slot->Name, "MH5");
+  EXPECT_TRUE(Slot->Slot);
+  EXPECT_EQ(Slot->XSize, 2000000);
+  EXPECT_EQ(Slot->YSize, 1000000);
+  EXPECT_DOUBLE_EQ(Slot->Rotation, 90);
+  EXPECT_DOUBLE_EQ(Slot->HoleRotation, -30.5);
+  const TRecordedHole* Round = Holes.At(1, 2);
+  ASSERT_NE(Round, nullptr);
+  EXPECT_FALSE(Round->Slot);
+  // Six fields, and a turn that is no number, are no entry.
+  EXPECT_EQ(Holes.At(5, 6), nullptr);
+  EXPECT_EQ(Holes.At(7, 8), nullptr);
+}
+
 } // namespace

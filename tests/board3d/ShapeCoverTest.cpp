@@ -101,6 +101,96 @@ TEST(ShapeCoverTest, SameShapesReadAnotherWayAndShapesThatDiffer)
   }
 }
 
+/// An arc of radius 100 mil round (aXC, aYC) mil from the angle aFrom to aTo (degrees), its
+/// ends on the circle; clockwise when aClockwise, as a chain that reached it from its end leaves
+/// it.
+std::shared_ptr<TOutlineObject> Arc(double aXC, double aYC, double aFrom, double aTo,
+                                    bool aClockwise)
+{
+  const double R = 100, F = aFrom * std::numbers::pi / 180, T = aTo * std::numbers::pi / 180;
+  return TOutlineObject::Create(etArc, (aXC + R * std::cos(F)) * cMil,
+                                (aYC + R * std::sin(F)) * cMil, (aXC + R * std::cos(T)) * cMil,
+                                (aYC + R * std::sin(T)) * cMil, aXC * cMil, aYC * cMil, R * cMil,
+                                aFrom, aTo, aClockwise);
+}
+
+/// The 1000 x 600 mil rectangle from (0, 0) with its top right corner rounded (radius 100 mil):
+/// convex round (900, 500), or concave round the corner (1000, 600). Drawn counter-clockwise,
+/// or clockwise from the top side, whose first element is a line; the arc as the sketch gives it
+/// (counter-clockwise, its ends exchanged where it runs the other way) or as the chain leaves it
+/// (clockwise where it runs clockwise).
+TBoardOutlineObjectList RoundedCorner(bool aConcave, bool aClockwise, bool aChained)
+{
+  TBoardOutlineObjectList List;
+  const auto Line = [&](double aX1, double aY1, double aX2, double aY2)
+  { List.AddLine(aX1 * cMil, aY1 * cMil, aX2 * cMil, aY2 * cMil); };
+  // Along the shape counter-clockwise the convex arc turns left (0 to 90 degrees), the concave
+  // one right (270 back to 180 degrees).
+  const bool ArcClockwise = aConcave != aClockwise;
+  double From = aConcave ? 270 : 0, To = aConcave ? 180 : 90;
+  if (aClockwise)
+    std::swap(From, To);
+  if (!aChained && ArcClockwise)
+    std::swap(From, To);
+  const auto Corner =
+      Arc(aConcave ? 1000 : 900, aConcave ? 600 : 500, From, To, aChained && ArcClockwise);
+  if (!aClockwise)
+  {
+    Line(0, 0, 1000, 0);
+    Line(1000, 0, 1000, 500);
+    List.Add(Corner);
+    Line(900, 600, 0, 600);
+    Line(0, 600, 0, 0);
+  }
+  else
+  {
+    Line(0, 600, 900, 600);
+    List.Add(Corner);
+    Line(1000, 500, 1000, 0);
+    Line(1000, 0, 0, 0);
+    Line(0, 0, 0, 600);
+  }
+  return List;
+}
+
+TEST(ShapeCoverTest, ArcsAreTheCurvesTheyDrawWhicheverWayTheyRun)
+{
+  struct TCase
+  {
+    const char* Name;
+    TBoardOutlineObjectList A, B;
+    bool Same;
+  };
+  const TCase Cases[] = {
+      {"a convex corner drawn clockwise, first a line", RoundedCorner(false, false, false),
+       RoundedCorner(false, true, true), true},
+      {"a concave corner drawn counter-clockwise", RoundedCorner(true, false, false),
+       RoundedCorner(true, false, true), true},
+      {"a concave corner drawn clockwise", RoundedCorner(true, false, false),
+       RoundedCorner(true, true, true), true},
+      {"a concave corner as the sketch gives it clockwise", RoundedCorner(true, true, false),
+       RoundedCorner(true, false, true), true},
+      {"a convex corner for a concave one", RoundedCorner(false, false, false),
+       RoundedCorner(true, false, false), false},
+      {"a concave corner for a convex one, chained", RoundedCorner(true, true, true),
+       RoundedCorner(false, true, true), false},
+  };
+  for (const auto& Case : Cases)
+  {
+    EXPECT_EQ(SameShape(Case.A, Case.B, cSameShapeToleranceInHostUnits), Case.Same) << Case.Name;
+    EXPECT_EQ(SameShape(Case.B, Case.A, cSameShapeToleranceInHostUnits), Case.Same)
+        << Case.Name << ", turned about";
+  }
+  // A clockwise quarter arc covers its quarter of the circle, not the three others.
+  TBoardOutlineObjectList Quarter;
+  Quarter.Add(Arc(0, 0, 90, 0, true));
+  const TShapeCover Cover(Quarter, cSameShapeToleranceInHostUnits);
+  EXPECT_TRUE(
+      Cover.CoversPoint(100 / std::numbers::sqrt2 * cMil, 100 / std::numbers::sqrt2 * cMil));
+  EXPECT_FALSE(Cover.CoversPoint(-100 * cMil, 0));
+  EXPECT_FALSE(Cover.CoversPoint(0, -100 * cMil));
+}
+
 TEST(ShapeCoverTest, APartOfAShapeIsCoveredAndOnlyThatPart)
 {
   const TShapeCover Cover(Rectangle(0, 1), cSameShapeToleranceInHostUnits);

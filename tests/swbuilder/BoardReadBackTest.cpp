@@ -36,9 +36,9 @@ TEST_F(BoardReadBackTest, AClassicModelGivesTheSameOutline)
   const auto Texts = Import(true, false, false);
   EXPECT_EQ(OutlineMil(), cWidened);
   EXPECT_TRUE(Has(Texts, "Orientation read from Board Outline : Classic"));
-  // The flip test does not judge the Classic plane; it says so for each sketch read: the outline
-  // and the two hole cuts.
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, "Top Orienttion not yet supported"));
+  // The sketches are read on the board's axes in the Classic orientation as in the Default one:
+  // nothing to ask or warn of.
+  EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST_F(BoardReadBackTest, MovedMountingHolesArriveAtTheirCentresAndNoKeepsTheOldOnes)

@@ -180,6 +180,43 @@ TEST_F(SwDocUtilsTest, ProfileSketchPlaneAndTopSide)
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Top Orienttion not yet supported"}));
 }
 
+TEST_F(SwDocUtilsTest, SketchAxesOnBoardInEitherOrientation)
+{
+  const auto SketchOf = [](const std::shared_ptr<IFeature>& aFeature)
+  {
+    return std::dynamic_pointer_cast<ISketch>(
+        GetProfileSketchFeature(aFeature)->GetSpecificFeature2());
+  };
+  for (const bool Front : {true, false})
+  {
+    TSwPartBuilder B(NewPart());
+    const auto Board = this->Board(B, Front);
+    ASSERT_TRUE(Board) << Front;
+    // Seen from below, the board's bottom face mirrors the board along one of its axes.
+    B.SketchOn(FaceWithNormal(Board, 0, Front ? 0 : -1, Front ? -1 : 0))
+        .Rectangle(0.05, 0.01, 0.06, 0.02);
+    const auto Below = B.Extrude(0.001);
+    ASSERT_TRUE(Below) << Front;
+    B.SketchOn("Right Plane").Rectangle(0.001, 0.001, 0.002, 0.002);
+    const auto Across = B.Extrude(0.001);
+    ASSERT_TRUE(Across) << Front;
+    int X = 0, Y = 0;
+    EXPECT_TRUE(SketchAxesOnBoard(SketchOf(Board), Front, X, Y)) << Front;
+    EXPECT_EQ(std::pair(X, Y), std::pair(1, 1)) << Front;
+    EXPECT_TRUE(SketchAxesOnBoard(SketchOf(Below), Front, X, Y)) << Front;
+    EXPECT_EQ(X * Y, -1) << Front;
+    // A sketch across the board is not on it; read in the other orientation the board's own
+    // sketch is not either.
+    EXPECT_FALSE(SketchAxesOnBoard(SketchOf(Across), Front, X, Y)) << Front;
+    EXPECT_EQ(std::pair(X, Y), std::pair(1, 1)) << Front;
+    EXPECT_FALSE(SketchAxesOnBoard(SketchOf(Board), !Front, X, Y)) << Front;
+  }
+  int X = 0, Y = 0;
+  EXPECT_TRUE(SketchAxesOnBoard(nullptr, false, X, Y));
+  EXPECT_EQ(std::pair(X, Y), std::pair(1, 1));
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(SwDocUtilsTest, SketchOnOffsetPlaneUsesTheBasePlaneForTinyOffsets)
 {
   auto Part = NewPart();

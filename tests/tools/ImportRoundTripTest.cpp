@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <string>
@@ -631,6 +632,116 @@ std::string KeepoutsAndRulesBoard(const std::string& aRectangular)
   return Board.dump(2);
 }
 
+/// A keep-out track or arc of the test's boards on aLayer.
+nlohmann::json KeepoutTrack(const char* aLayer, double aX1, double aY1, double aX2, double aY2)
+{
+  return {{"kind", "track"}, {"layer", aLayer}, {"keepout", true}, {"x1", aX1},
+          {"y1", aY1},       {"x2", aX2},       {"y2", aY2},       {"width", 10}};
+}
+nlohmann::json KeepoutArc(const char* aLayer, double aCx, double aCy, double aRadius, double aFrom,
+                          double aTo)
+{
+  return {{"kind", "arc"},     {"layer", aLayer},     {"keepout", true}, {"cx", aCx},  {"cy", aCy},
+          {"radius", aRadius}, {"startAngle", aFrom}, {"endAngle", aTo}, {"width", 10}};
+}
+
+/// Board outline segments: lines from the points aBefore, an arc of radius 200 mil from (aX, aY)
+/// round (aCx, aCy) over the angles aFrom to aTo, lines from the points aAfter.
+nlohmann::json OutlineWithCorner(const std::vector<std::pair<double, double>>& aBefore, double aX,
+                                 double aY, double aCx, double aCy, double aFrom, double aTo,
+                                 const std::vector<std::pair<double, double>>& aAfter)
+{
+  nlohmann::json Segments = nlohmann::json::array();
+  for (const auto& [X, Y] : aBefore)
+    Segments.push_back({{"kind", "line"}, {"x", X}, {"y", Y}});
+  Segments.push_back({{"kind", "arc"},
+                      {"x", aX},
+                      {"y", aY},
+                      {"cx", aCx},
+                      {"cy", aCy},
+                      {"radius", 200},
+                      {"angle1", aFrom},
+                      {"angle2", aTo}});
+  for (const auto& [X, Y] : aAfter)
+    Segments.push_back({{"kind", "line"}, {"x", X}, {"y", Y}});
+  return Segments;
+}
+
+/// The rectangular example with shapes drawn with arcs: a concave 200 mil arc for the outline's
+/// top right corner, the outline drawn counter-clockwise; on Top and on Bottom a keep-out loop of
+/// tracks and arcs round a slot and one round a rectangle with a concave corner; a second cut-out,
+/// a rounded rectangle stroked every 5 degrees.
+std::string ArcShapesBoard(const std::string& aRectangular)
+{
+  auto Board = nlohmann::json::parse(aRectangular);
+  Board["fileName"] = "C:\\Designs\\ArcShapes.PcbDoc";
+  Board["outline"]["segments"] = OutlineWithCorner({{1000, 1000}, {5000, 1000}}, 5000, 3800, 5000,
+                                                   4000, 180, 270, {{4800, 4000}, {1000, 4000}});
+  auto& Objects = Board["objects"];
+  for (const auto& [Layer, Dy] : {std::pair{"Top", 0.0}, std::pair{"Bottom", 1200.0}})
+  {
+    for (const auto& Object : {KeepoutTrack(Layer, 3500, 1400 + Dy, 3800, 1400 + Dy),
+                               KeepoutArc(Layer, 3800, 1550 + Dy, 150, 270, 90),
+                               KeepoutTrack(Layer, 3800, 1700 + Dy, 3500, 1700 + Dy),
+                               KeepoutArc(Layer, 3500, 1550 + Dy, 150, 90, 270),
+                               KeepoutTrack(Layer, 4100, 1400 + Dy, 4600, 1400 + Dy),
+                               KeepoutTrack(Layer, 4600, 1400 + Dy, 4600, 1700 + Dy),
+                               KeepoutArc(Layer, 4600, 1800 + Dy, 100, 180, 270),
+                               KeepoutTrack(Layer, 4500, 1800 + Dy, 4100, 1800 + Dy),
+                               KeepoutTrack(Layer, 4100, 1800 + Dy, 4100, 1400 + Dy)})
+      Objects.push_back(Object);
+  }
+  Objects.push_back({{"kind", "region"},
+                     {"layer", "MultiLayer"},
+                     {"regionKind", "boardCutout"},
+                     {"name", "CutOut_2"},
+                     {"points", StrokedRoundedRectangle(2900, 1300, 3300, 1900, 120, 5)}});
+  return Board.dump(2);
+}
+
+/// The rectangular example outlined clockwise from its left side, its top right corner rounded
+/// (radius 200 mil): the first segment a line, the arc run the other way round.
+std::string ClockwiseRoundedCornerBoard(const std::string& aRectangular)
+{
+  auto Board = nlohmann::json::parse(aRectangular);
+  Board["fileName"] = "C:\\Designs\\ClockwiseCorner.PcbDoc";
+  Board["outline"]["segments"] = OutlineWithCorner({{1000, 1000}, {1000, 4000}}, 4800, 4000, 4800,
+                                                   3800, 0, 90, {{5000, 3800}, {5000, 1000}});
+  return Board.dump(2);
+}
+
+/// The rectangular example with slot mounting holes: MH5 and MH6 plated 200 x 100 mil oblongs
+/// round 160 x 60 mil slots on GND and VCC, MH7 the same turned upright on OUT, MH8 an unplated
+/// slot turned 30 degrees within its pad.
+std::string SlotsBoard(const std::string& aRectangular)
+{
+  auto Board = nlohmann::json::parse(aRectangular);
+  Board["fileName"] = "C:\\Designs\\Slots.PcbDoc";
+  const auto Slot = [](const char* aName, double aX, double aY, double aRotation, const char* aNet)
+  {
+    nlohmann::json Pad = {
+        {"kind", "pad"},  {"layer", "MultiLayer"}, {"name", aName},   {"x", aX},
+        {"y", aY},        {"xSize", 200},          {"ySize", 100},    {"shape", "round"},
+        {"holeSize", 60}, {"holeType", "slot"},    {"holeWidth", 160}};
+    if (aRotation != 0)
+      Pad["rotation"] = aRotation;
+    if (*aNet)
+      Pad["net"] = aNet;
+    return Pad;
+  };
+  auto& Objects = Board["objects"];
+  Objects.push_back(Slot("MH5", 2000, 1500, 0, "GND"));
+  Objects.push_back(Slot("MH6", 3000, 1500, 0, "VCC"));
+  Objects.push_back(Slot("MH7", 4500, 2500, 90, "OUT"));
+  auto Unplated = Slot("MH8", 1500, 2500, 0, "");
+  Unplated["plated"] = false;
+  Unplated["xSize"] = 220;
+  Unplated["ySize"] = 220;
+  Unplated["holeRotation"] = 30;
+  Objects.push_back(Unplated);
+  return Board.dump(2);
+}
+
 /// One board of the round trip: its file (an example's name, or empty for the test's own board),
 /// the settings file the examples give it, its mounting holes and components, whether it has
 /// copper pads, and the rows its keep-out and height-rule reads end with.
@@ -646,6 +757,10 @@ struct TUnchangedBoard
   /// The one error row of a model whose board part is not read (a rigid-flex model's board is one
   /// part per region): each command that reads it refuses, changes nothing and exits 1.
   const char* BoardPartRefused = nullptr;
+  /// The test's own board, made from the rectangular example, when File is empty.
+  std::string (*Make)(const std::string&) = KeepoutsAndRulesBoard;
+  /// Settings besides every feature: the model built in the Classic orientation.
+  bool Classic = false;
 };
 
 void PrintTo(const TUnchangedBoard& aBoard, std::ostream* aOut)
@@ -675,6 +790,20 @@ const TUnchangedBoard cUnchangedBoards[] = {
     {"KeepoutsAndRules", "", "", 4, 3, true,
      "Keepouts imported from SolidWorks : 0 | already in the PCB : 2",
      "Height Rules imported from SolidWorks : 0 | unchanged : 1"},
+    // The same built in the Classic orientation: the bottom keep-out and pads read on their side.
+    {"KeepoutsAndRulesClassic", "", "", 4, 3, true,
+     "Keepouts imported from SolidWorks : 0 | already in the PCB : 2",
+     "Height Rules imported from SolidWorks : 0 | unchanged : 1", nullptr, KeepoutsAndRulesBoard,
+     true},
+    {"ArcShapes", "", "", 4, 3, true,
+     "Keepouts imported from SolidWorks : 0 | already in the PCB : 4", cNoHeightRules, nullptr,
+     ArcShapesBoard},
+    {"ArcShapesClassic", "", "", 4, 3, true,
+     "Keepouts imported from SolidWorks : 0 | already in the PCB : 4", cNoHeightRules, nullptr,
+     ArcShapesBoard, true},
+    {"ClockwiseRoundedCorner", "", "", 4, 3, true, cNoKeepouts, cNoHeightRules, nullptr,
+     ClockwiseRoundedCornerBoard},
+    {"Slots", "", "", 8, 3, true, cNoKeepouts, cNoHeightRules, nullptr, SlotsBoard},
 };
 
 /// Every option of the model built on, with the values of the board's own settings file.
@@ -686,16 +815,21 @@ class UnchangedModelTest : public ImportRoundTripTest,
                            public ::testing::WithParamInterface<TUnchangedBoard>
 {
 protected:
-  /// The settings file: every feature on, and the values of examples/settings/aSettings.
-  void SetEveryFeature(const std::string& aSettings)
+  /// The settings file: every feature on, the values of examples/settings/aSettings, and the
+  /// Classic orientation with aClassic.
+  void SetEveryFeature(const std::string& aSettings, bool aClassic = false)
   {
     SetOptions(cEveryFeature);
-    if (aSettings.empty())
-      return;
     auto Registry = Json(Folder + "/registry.json");
-    const auto Own = Json(SourceExamples() + "settings/" + aSettings);
-    for (const auto& Value : Own["keys"][0]["values"])
-      Registry["keys"][0]["values"].push_back(Value);
+    if (!aSettings.empty())
+    {
+      const auto Own = Json(SourceExamples() + "settings/" + aSettings);
+      for (const auto& Value : Own["keys"][0]["values"])
+        Registry["keys"][0]["values"].push_back(Value);
+    }
+    if (aClassic)
+      Registry["keys"][0]["values"].push_back(
+          {{"name", "OrientationIsFront"}, {"type", "REG_DWORD"}, {"data", 0}});
     Write("registry.json", Registry.dump(2));
   }
 };
@@ -703,10 +837,9 @@ protected:
 TEST_P(UnchangedModelTest, EveryReadLeavesBoardAndModelAsBuilt)
 {
   const TUnchangedBoard& Row = GetParam();
-  SetEveryFeature(Row.Settings);
-  const std::string Text = *Row.File
-                               ? Read(SourceExamples() + Row.File)
-                               : KeepoutsAndRulesBoard(Read(Example("rectangular-board.json")));
+  SetEveryFeature(Row.Settings, Row.Classic);
+  const std::string Text = *Row.File ? Read(SourceExamples() + Row.File)
+                                     : Row.Make(Read(Example("rectangular-board.json")));
   const std::string Board = Write("board.json", Text);
   const std::string Built = Run("'" + Board + "' CreateSolidWorksAssembly");
   ASSERT_EQ(ExitCode, 0) << Built;
@@ -774,6 +907,265 @@ TEST_P(UnchangedModelTest, EveryReadLeavesBoardAndModelAsBuilt)
 INSTANTIATE_TEST_SUITE_P(EveryExampleBoard, UnchangedModelTest,
                          ::testing::ValuesIn(cUnchangedBoards),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+/// A value with every number as a floating-point one: 30 and 30.0 read the same.
+nlohmann::json NumbersAsFloats(const nlohmann::json& aValue)
+{
+  if (aValue.is_number())
+    return aValue.get<double>();
+  nlohmann::json Result = aValue;
+  if (aValue.is_structured())
+    for (auto It = Result.begin(); It != Result.end(); ++It)
+      *It = NumbersAsFloats(*It);
+  return Result;
+}
+
+/// An object as the host saves it: a polygon's default solid hatch left out, its pieces marked
+/// as the polygon's; what a saved board differs in from one written by hand.
+nlohmann::json AsSaved(nlohmann::json aObject)
+{
+  if (aObject.value("kind", "") != "polygon")
+    return aObject;
+  if (aObject.value("hatchStyle", "") == "solid")
+    aObject.erase("hatchStyle");
+  for (auto& Piece : aObject["pieces"])
+    Piece["inPolygon"] = true;
+  return aObject;
+}
+
+/// Every object of a board file as its text, sorted: the same objects whatever their order.
+std::vector<std::string> SortedObjects(const nlohmann::json& aBoard)
+{
+  std::vector<std::string> Texts;
+  for (const auto& Object : aBoard["objects"])
+    Texts.push_back(NumbersAsFloats(AsSaved(Object)).dump());
+  std::sort(Texts.begin(), Texts.end());
+  return Texts;
+}
+
+/// Sets the depth of the extrusion named aFeature of a part file to aMil; the number set.
+int SetExtrusionDepth(const std::string& aPart, const std::string& aFeature, double aMil)
+{
+  auto Doc = CadEdits::ReadDocument(aPart);
+  int Set = 0;
+  for (auto& Feature : Doc["features"])
+    if (Feature.value("name", "") == aFeature && Feature.contains("solid"))
+    {
+      Feature["solid"]["depth1"] = aMil * CadEdits::cMetresPerMil;
+      ++Set;
+    }
+  CadEdits::WriteDocument(aPart, Doc);
+  return Set;
+}
+
+/// Deletes the feature named aFeature from a part file, and from the folder that holds it, as a
+/// user deletes it; the number deleted.
+int DeleteFeature(const std::string& aPart, const std::string& aFeature)
+{
+  auto Doc = CadEdits::ReadDocument(aPart);
+  auto& Features = Doc["features"];
+  const auto Before = Features.size();
+  Features.erase(std::remove_if(Features.begin(), Features.end(),
+                                [&](const auto& aOne)
+                                { return aOne.value("name", "") == aFeature; }),
+                 Features.end());
+  for (auto& Feature : Features)
+    if (Feature.contains("members"))
+    {
+      auto& Members = Feature["members"];
+      Members.erase(std::remove(Members.begin(), Members.end(), aFeature), Members.end());
+    }
+  CadEdits::WriteDocument(aPart, Doc);
+  return static_cast<int>(Before - Features.size());
+}
+
+/// Moves by aDx mil along X the sketch entities of a part file that lie wholly within the box
+/// (mil from the board origin), as a user drags a slot; the number moved.
+int MoveEntitiesWithin(const std::string& aPart, double aX1, double aY1, double aX2, double aY2,
+                       double aDx)
+{
+  auto Doc = CadEdits::ReadDocument(aPart);
+  const double M = CadEdits::cMetresPerMil;
+  const auto Inside = [&](const nlohmann::json& aPoint)
+  {
+    const double X = aPoint[0].get<double>() / M, Y = aPoint[1].get<double>() / M;
+    return X >= aX1 && X <= aX2 && Y >= aY1 && Y <= aY2;
+  };
+  int Moved = 0;
+  for (auto& Feature : Doc["features"])
+  {
+    if (!Feature.contains("subFeatures"))
+      continue;
+    for (auto& Sub : Feature["subFeatures"])
+    {
+      if (!Sub.contains("sketch"))
+        continue;
+      for (auto& Entity : Sub["sketch"]["entities"])
+      {
+        bool All = true;
+        for (const char* Point : {"start", "end", "centre"})
+          if (Entity.contains(Point) && !Inside(Entity[Point]))
+            All = false;
+        if (!All)
+          continue;
+        for (const char* Point : {"start", "end", "centre"})
+          if (Entity.contains(Point))
+            Entity[Point][0] = Entity[Point][0].get<double>() + aDx * M;
+        ++Moved;
+      }
+    }
+  }
+  CadEdits::WriteDocument(aPart, Doc);
+  return Moved;
+}
+
+/// Turns the sketch of the feature named aFeature of a part file onto a plane across the board
+/// (its axes along the model's Y and Z); the number turned.
+int TurnSketchAcross(const std::string& aPart, const std::string& aFeature)
+{
+  auto Doc = CadEdits::ReadDocument(aPart);
+  int Turned = 0;
+  for (auto& Feature : Doc["features"])
+    if (Feature.value("name", "") == aFeature)
+      for (auto& Sub : Feature["subFeatures"])
+        if (Sub.contains("sketch"))
+        {
+          Sub["sketch"]["frame"]["u"] = {0.0, 1.0, 0.0};
+          Sub["sketch"]["frame"]["v"] = {0.0, 0.0, 1.0};
+          ++Turned;
+        }
+  CadEdits::WriteDocument(aPart, Doc);
+  return Turned;
+}
+
+TEST_F(ImportRoundTripTest, ChangesMadeInTheModelAreBroughtBackAndSaid)
+{
+  SetOptions({"DoCutOuts", "DoKeepouts"});
+  // The board, the edit a mechanical engineer makes to its board part, the command and the
+  // answers given, what the board then holds (from the built board) and the rows that say so.
+  struct TCase
+  {
+    const char* Name;
+    std::string (*Make)(const std::string&);
+    /// The edit of the board part file, or of the board; the number of entities it changed.
+    std::function<int(const std::string& aPart, nlohmann::json& aBoard)> Edit;
+    int Edited;
+    const char* Command;
+    const char* Script;
+    std::function<void(nlohmann::json& aBoard)> Expected;
+    std::vector<std::string> Rows;
+  };
+  const auto Same = [](nlohmann::json&) {};
+  const auto Rectangular = [](const std::string& aText) { return aText; };
+  const auto Pad = [](nlohmann::json& aBoard, const std::string& aName) -> nlohmann::json&
+  {
+    for (auto& Object : aBoard["objects"])
+      if (Object.value("kind", "") == "pad" && Object.value("name", "") == aName)
+        return Object;
+    ADD_FAILURE() << aName;
+    return aBoard;
+  };
+  const TCase Cases[] = {
+      {"board made 70 mil thick",
+       Rectangular,
+       [](const std::string& aPart, nlohmann::json&)
+       { return SetExtrusionDepth(aPart, "BoardOutline", 70); },
+       1,
+       "ImportFromSolidWorks",
+       "",
+       Same,
+       {"Board thickness changed in the model : 70.0 mil | the PCB keeps 62.0 mil"}},
+      // A keep-out sketch the reader cannot lay on the board: that side is not read, its keep-out
+      // stays, and one row says why.
+      {"bottom keep-out sketch across the board",
+       KeepoutsAndRulesBoard,
+       [](const std::string& aPart, nlohmann::json&)
+       { return TurnSketchAcross(aPart, "BottomKeepouts"); },
+       1,
+       "ImportKeepoutsFromAssembly",
+       "",
+       Same,
+       {"Keepouts imported from SolidWorks : 0 | already in the PCB : 1",
+        "Error | Not read : the sketch of BottomKeepoutsSketch does not lie along the board"}},
+      {"one of two cut-outs deleted",
+       RoundedCutOutsBoard,
+       [](const std::string& aPart, nlohmann::json&)
+       { return DeleteFeature(aPart, "BoardOutline_CutOut_2"); },
+       1,
+       "ImportFromSolidWorks",
+       "",
+       [](nlohmann::json& aBoard)
+       {
+         auto& Objects = aBoard["objects"];
+         Objects.erase(std::remove_if(Objects.begin(), Objects.end(),
+                                      [](const auto& aObject)
+                                      { return aObject.value("name", "") == "CutOut_2"; }),
+                       Objects.end());
+       },
+       {"Cut-out deleted in the model : CutOut_2"}},
+      // The upright slot MH7 (at 3500, 1500 from the origin) dragged 100 mil to the right.
+      {"an upright slot moved",
+       SlotsBoard,
+       [](const std::string& aPart, nlohmann::json&)
+       { return MoveEntitiesWithin(aPart, 3400, 1350, 3600, 1650, 100); },
+       4,
+       "ImportMountingHolesFromSW",
+       "Yes\n",
+       [&](nlohmann::json& aBoard) { Pad(aBoard, "MH7")["x"] = 4600.0; },
+       {"There are 1 Mounting Holes, do you want to delete them?", "Mounting holes : 7 unchanged"}},
+      // The slots' pads deleted in the PCB: the model's slots come back with the names, pads and
+      // turns the build recorded (their nets went with the pads).
+      {"slot pads deleted in the PCB",
+       SlotsBoard,
+       [](const std::string&, nlohmann::json& aBoard)
+       {
+         auto& Objects = aBoard["objects"];
+         const auto Before = Objects.size();
+         Objects.erase(std::remove_if(Objects.begin(), Objects.end(),
+                                      [](const auto& aObject)
+                                      { return aObject.value("holeType", "") == "slot"; }),
+                       Objects.end());
+         return static_cast<int>(Before - Objects.size());
+       },
+       4,
+       "ImportMountingHolesFromSW",
+       "",
+       [&](nlohmann::json& aBoard)
+       {
+         for (const char* Name : {"MH5", "MH6", "MH7"})
+           Pad(aBoard, Name).erase("net");
+       },
+       {"Updating Plated Mounting Holes", "Updating Non-Plated Mounting Holes",
+        "Mounting holes : 4 unchanged"}},
+  };
+  for (const auto& Case : Cases)
+  {
+    const std::string Text = Case.Make(Read(Example("rectangular-board.json")));
+    const std::string Board = Write("changed.json", Text);
+    std::string Out = Run("'" + Board + "' CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Case.Name << "\n" << Out;
+    auto Expected = Json(Board);
+    const std::string Pcb = Expected["fileName"];
+    const std::string Name = Pcb.substr(Pcb.rfind('\\') + 1, Pcb.rfind('.') - Pcb.rfind('\\') - 1);
+    const std::string Part =
+        OnDriveC("C:\\Designs\\" + Name + "OutLineTop Layer_CoreSubPart.sldprt");
+    auto Edited = Expected;
+    ASSERT_EQ(Case.Edit(Part, Edited), Case.Edited) << Case.Name;
+    if (Edited != Expected)
+      Write("changed.json", Edited.dump(2));
+    Case.Expected(Expected);
+    Out = RunOn(Board, AssemblyOf(Text), Case.Command, Case.Script);
+    EXPECT_EQ(ExitCode, 0) << Case.Name << "\n" << Out;
+    EXPECT_TRUE(InOrder(Out, Case.Rows)) << Case.Name << "\n" << Out;
+    auto Now = Json(Board);
+    EXPECT_EQ(SortedObjects(Now), SortedObjects(Expected)) << Case.Name << "\n" << Out;
+    // The host saves where its cursor stood.
+    Now.erase("objects");
+    Now.erase("cursor");
+    Expected.erase("objects");
+    EXPECT_EQ(Now, Expected) << Case.Name;
+  }
+}
 
 } // namespace
 

@@ -235,7 +235,22 @@ void TCommonPcb3DFormAdV8::ReportPrefSettings()
     return metric ? FormatFloat("0.00", HostUnitsToMillimetres(units)) + " mm"
                   : FormatFloat("0.0", HostUnitsToMils(units)) + " mil";
   };
-  status.Add("Board Thickness : " + shown(board) + " | " + "Copper : " + shown(copper));
+  if (!fIsRigidFlexPcb || !fStacks || fStacks->Count() == 0)
+    status.Add("Board Thickness : " + shown(board) + " | " + "Copper : " + shown(copper));
+  else
+    // A rigid-flex board has no one thickness: each sub-stack says its own, summed from its
+    // records, and its common copper (else its top layer's).
+    for (const auto& stack : *fStacks)
+    {
+      const double toHostUnits = PlyvaneUnitsFactor(stack->fUnitsFlag, suVedidiPcbUnits);
+      double substrate = 0, total = 0;
+      stack->CalcBoardThickness(substrate, total);
+      double stackCopper = stack->fCommonCopperThickness;
+      if (stackCopper == 0 && stack->Count() > 0)
+        stackCopper = stack->GetLayerRecord(0)->fUpperLayerThickness;
+      status.Add("Board Thickness : " + shown(substrate * toHostUnits) + " | " + "Copper : " +
+                 shown(stackCopper * toHostUnits) + " | " + "Stack : " + stack->fName);
+    }
   if (fUseBodiesForAutoParts)
     status.Add("Bodies for Auto Parts is on");
   if (FDoCompOutlines)

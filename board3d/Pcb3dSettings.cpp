@@ -251,7 +251,23 @@ void TCommonPcb3DFormAdV8::ReportPrefSettings()
                                               "Double click to Open", 12);
   status.Add(FUseSolidPolygonsForOutlining ? "Outlining Method : Lines only"
                                            : "Outlining Method : Lines and Arcs");
-  status.Add("Board Thickness : " + ShownLength(board) + " | " + "Copper : " + ShownLength(copper));
+  if (!fIsRigidFlexPcb || !fStacks || fStacks->Count() == 0)
+    status.Add("Board Thickness : " + ShownLength(board) + " | " +
+               "Copper : " + ShownLength(copper));
+  else
+    // A rigid-flex board has no one thickness: each sub-stack says its own, summed from its
+    // records, and its common copper (else its top layer's).
+    for (const auto& stack : *fStacks)
+    {
+      const double toHostUnits = PlyvaneUnitsFactor(stack->fUnitsFlag, suVedidiPcbUnits);
+      double substrate = 0, total = 0;
+      stack->CalcBoardThickness(substrate, total);
+      double stackCopper = stack->fCommonCopperThickness;
+      if (stackCopper == 0 && stack->Count() > 0)
+        stackCopper = stack->GetLayerRecord(0)->fUpperLayerThickness;
+      status.Add("Board Thickness : " + ShownLength(substrate * toHostUnits) + " | " + "Copper : " +
+                 ShownLength(stackCopper * toHostUnits) + " | " + "Stack : " + stack->fName);
+    }
   if (fUseBodiesForAutoParts)
     status.Add("Bodies for Auto Parts is on");
   if (FDoCompOutlines)

@@ -92,6 +92,12 @@ void RunUpdateOutlinePart()
   SetUpSwLink(*Link, "Update Board Outline Part");
   if (!Link->GetBoardPartForUpdate())
   {
+    // A model the update refuses says why, and the command fails with it.
+    if (!Link->fUpdateBoardNotReached.empty())
+    {
+      Link->DisplayReportsInMessagePanel(Link->FProductName);
+      throw Exception(Link->fUpdateBoardNotReached);
+    }
     MessageDlg("Failed to Open Board Outline Part", mtError, TMsgDlgButtons{mbOK});
     return;
   }
@@ -101,6 +107,9 @@ void RunUpdateOutlinePart()
   Dialog->fReg = GlobalReg;
   Dialog->Caption = "Update PCB Part";
   Dialog->ShowModal();
+  // An update that reached no board part has said so; the command fails with it.
+  if (!Link->fUpdateBoardNotReached.empty())
+    throw Exception(Link->fUpdateBoardNotReached);
 }
 void RunUpdateHeightsFromSW()
 {

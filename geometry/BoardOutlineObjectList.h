@@ -249,6 +249,10 @@ public:
   /// last of them appended as a final list "GapErrors" when Lists is not
   /// empty. False for an empty list or when Lists ends empty.
   bool CreateShapesWithErrorList(double aTolerance, TOutlineLists& Lists);
+  /// The chains of CreateShapesWithErrorList, every one kept: each closed shape (marked Closed)
+  /// appended to aClosed, each chain that does not close to aOpen, both of copies with this list's
+  /// properties; this list is not changed. False for an empty list.
+  bool SeparateShapes(double aTolerance, TOutlineLists& aClosed, TOutlineLists& aOpen) const;
   /// CreateShapesWithErrorList made of this list's own elements instead of copies, for a list
   /// whose elements are given away: when it is true the list is left empty, its elements the
   /// shapes' (those of chains dropped are gone); when false the list is unchanged.
@@ -334,6 +338,12 @@ public:
   bool AppendFromList(const TBoardOutlineObjectList& aList, double aTol);
   bool PopulateFromObjectLists(const TOutlineLists& aLists, double aTol);
 
+  /// The area a closed shape encloses, signed by its direction (counter-clockwise positive), in
+  /// the list's units squared: lines and arcs (an arc runs clockwise from its start to its end
+  /// when IsCW, else counter-clockwise), a circle whole; other kinds add nothing.
+  double SignedShapeArea() const;
+  /// The summed length of the lines, arcs and circles.
+  double OutlineLength() const;
   /// Gradient of a line element, 1e8 when vertical (dx within 1e-6) or not a line.
   double CalcGradientOfLine(int index) const;
   /// Length of a line element; 0 for other kinds.

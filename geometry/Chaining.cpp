@@ -196,6 +196,22 @@ bool TBoardOutlineObjectList::CreateShapesWithErrorList(double aTolerance, TOutl
   return Result;
 }
 
+bool TBoardOutlineObjectList::SeparateShapes(double aTolerance, TOutlineLists& aClosed,
+                                             TOutlineLists& aOpen) const
+{
+  if (IsEmpty())
+    return false;
+  TChainPool Pool(CopiesOf(*this), TChainFamily::cfShapes, aTolerance, true);
+  while (!Pool.IsEmpty())
+  {
+    auto Shape = std::make_shared<TBoardOutlineObjectList>();
+    Shape->AddListProperties(*this);
+    Shape->Closed = Pool.GrowChain(aTolerance, *Shape);
+    (Shape->Closed ? aClosed : aOpen).Add(Shape);
+  }
+  return true;
+}
+
 namespace
 {
 // What growing the chains from a list's own elements came to.

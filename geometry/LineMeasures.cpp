@@ -153,6 +153,69 @@ double TBoardOutlineObjectList::CalcLengthOfLine(int index) const
   return std::sqrt((e.X2 - e.X1) * (e.X2 - e.X1) + (e.Y2 - e.Y1) * (e.Y2 - e.Y1));
 }
 
+namespace
+{
+
+/// The signed angle an arc sweeps from its start to its end: counter-clockwise positive, in
+/// (0, 2 pi], clockwise negative when IsCW; an arc back at its start sweeps the whole turn.
+double ArcSweep(const TOutlineObject& e)
+{
+  constexpr double Turn = 2 * std::numbers::pi;
+  if (e.X1 == e.X2 && e.Y1 == e.Y2)
+    return e.IsCW ? -Turn : Turn;
+  double Sweep = std::atan2(e.Y2 - e.yc, e.X2 - e.xc) - std::atan2(e.Y1 - e.yc, e.X1 - e.xc);
+  if (e.IsCW)
+    Sweep = -Sweep;
+  Sweep = std::fmod(Sweep, Turn);
+  if (Sweep <= 0)
+    Sweep += Turn;
+  return e.IsCW ? -Sweep : Sweep;
+}
+
+/// The radius of an arc: its own, else the distance of its start from its centre.
+double ArcRadius(const TOutlineObject& e)
+{
+  return e.Rad > 0 ? e.Rad : std::hypot(e.X1 - e.xc, e.Y1 - e.yc);
+}
+
+} // namespace
+
+double TBoardOutlineObjectList::SignedShapeArea() const
+{
+  double Area = 0;
+  for (const auto& Item : *this)
+  {
+    const TOutlineObject& e = *Item;
+    if (e.Element == etCircle)
+      Area += std::numbers::pi * e.Rad * e.Rad;
+    else if (e.Element == etLine || e.Element == etArc)
+      Area += (e.X1 * e.Y2 - e.X2 * e.Y1) / 2;
+    if (e.Element == etArc)
+    {
+      // The circular segment between the chord and the arc.
+      const double Sweep = ArcSweep(e), Radius = ArcRadius(e);
+      Area += Radius * Radius * (Sweep - std::sin(Sweep)) / 2;
+    }
+  }
+  return Area;
+}
+
+double TBoardOutlineObjectList::OutlineLength() const
+{
+  double Length = 0;
+  for (const auto& Item : *this)
+  {
+    const TOutlineObject& e = *Item;
+    if (e.Element == etLine)
+      Length += std::hypot(e.X2 - e.X1, e.Y2 - e.Y1);
+    else if (e.Element == etArc)
+      Length += ArcRadius(e) * std::fabs(ArcSweep(e));
+    else if (e.Element == etCircle)
+      Length += 2 * std::numbers::pi * e.Rad;
+  }
+  return Length;
+}
+
 void TBoardOutlineObjectList::GetIntersectionOfLineBiSectorsByIndex(int i1, int i2, double& xi,
                                                                     double& yi) const
 {

@@ -400,6 +400,9 @@ void TToSw::SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectL
         aGapList.AddDataFromList(List);
         Open.push_back(i);
       }
+      // A closed sliver (two edges over each other) would spoil the whole boss: it is left out.
+      else if (!List.IsEmpty() && ShapeWithoutArea(List, aTemplateName))
+        Open.push_back(i);
     }
     catch (const std::exception& E)
     {
@@ -536,7 +539,10 @@ bool TToSw::GetKeepoutLists(bool aTop, TBoardOutlineObjectList& aList)
   aList.ExtrudeSingleDir = true;
   aList.ReverseExtrudeDir = false;
   aList.ApplyFactor(FSwFactor);
-  return true;
+  // An open keep-out track or a shape of no area would spoil the whole side's boss: each is left
+  // out with a row, the closed shapes built.
+  KeepShapesWithArea(aList, aList.ListName);
+  return !aList.IsEmpty();
 }
 
 void TToSw::CreateKeepoutFeature(const std::shared_ptr<IModelDoc2>& aDoc, bool aTop,

@@ -597,6 +597,16 @@ const char* const cBuiltViaHoleCutTag = "SwPthViaHoleCutAttribute";
 
 std::shared_ptr<IModelDoc2> TToSw::SetUpForUpdate()
 {
+  // A rigid-flex model's board is one part per board region, which the PCB's one board outline,
+  // holes and copper do not update: nothing is touched, and the request fails with the reason, as
+  // the read-back of such a model does.
+  if (fIsRigidFlexPcb)
+  {
+    fUpdateBoardNotReached = "Not updated : " + ExtractFileName(FPcbAssemblyFileName) +
+                             " is a rigid-flex model, its board is one part per board region";
+    FErrorReportList->Add(fUpdateBoardNotReached);
+    return nullptr;
+  }
   auto& Stack = *fMultiLayerObjectList;
   const bool PerRecord = FMultiLayerMode && Stack.Count() > 1;
   if (Stack.Count() > 0 && !PerRecord)
@@ -617,6 +627,10 @@ std::shared_ptr<IModelDoc2> TToSw::SetUpForUpdate()
     StatusBar_SetText(2, ExtractFileName(Wanted));
     SwOpenExt(Wanted, Doc);
   }
+  // Board documents renamed in the model are reached through the product assembly by their tags,
+  // as the read-back reaches them.
+  if (!Doc && FileExists(FPcbAssemblyFileName))
+    SwOpen(FPcbAssemblyFileName, swDocASSEMBLY, Doc);
   if (!Doc)
   {
     fUpdateBoardNotReached =
@@ -845,8 +859,19 @@ void TToSw::UpdateOneBoardPart(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
       TBoardOutlineObjectList Profile;
       Profile.AddListProperties(*Stack.fPcbProfile);
       Profile.AddFromList(*Stack.fPcbProfile);
-      if (const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(aBoard))
-        ReplaceFeatureSketchGeometry(aBoard, Extrusion, Profile, &Changed, TSketchWriting::ByKind);
+      const auto Extrusion = GetBoardOutlineFeatureUsingPregpregOrCoreParam(aBoard);
+      if (!Extrusion)
+      {
+        // A document without the board's extrusion is no board part: nothing was updated, and
+        // the request fails with the reason rather than call it unchanged.
+        fUpdateBoardNotReached =
+            "Not updated : no board outline extrusion in " + ExtractFileName(aBoard->GetPathName());
+        FErrorReportList->Add(fUpdateBoardNotReached);
+        if (!FUpdatingLayerParts)
+          CloseSwDoc(aBoard->GetPathName());
+        break;
+      }
+      ReplaceFeatureSketchGeometry(aBoard, Extrusion, Profile, &Changed, TSketchWriting::ByKind);
     }
     SaveAndCloseUpdatedBoardPart(aBoard, Changed);
     break;
@@ -904,6 +929,18 @@ private:
   std::string FName;
   std::shared_ptr<IModelDoc2> FDoc;
 };
+
+/// The names of a part's bosses, in the order of its feature tree.
+std::vector<std::string> BossNamesOf(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  TSwInterfaceList Found;
+  GetFeaturesByTypeName(aDoc, "Boss", Found);
+  std::vector<std::string> Names;
+  for (const auto& Entry : Found)
+    if (const auto Boss = std::dynamic_pointer_cast<IFeature>(Entry))
+      Names.push_back(Boss->Name());
+  return Names;
+}
 
 /// The kind of copper an update attribute name stands for, as a row names it ("tracks", "pads",
 /// ...): the name without its side and "_Attribute", lower-cased.
@@ -1208,10 +1245,13 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
         continue;
       if (!Boss)
       {
-        // A side without that kind of copper builds nothing, and nothing is said to be added.
+        // A side without that kind of copper builds nothing, and nothing is said to be added; each
+        // boss built is named as it is called (pours are one boss per net, named after it).
+        const auto Before = BossNamesOf(Doc);
         GetLayerFeatureOutlines(Doc, aIndex, false, Upper, Action);
-        if (FindFeatureByTypeAndAttributeNamePart(FAttDef, Doc, "Boss", FeatureName))
-          FStatusReportList->Add("Added " + FeatureName + " to " + Part);
+        for (const auto& Name : BossNamesOf(Doc))
+          if (std::find(Before.begin(), Before.end(), Name) == Before.end())
+            FStatusReportList->Add("Added " + Name + " to " + Part);
         continue;
       }
       TOutlineLists Lists(true);

@@ -183,6 +183,15 @@ void TToSw::DoConfigurations(bool aAssemblyConfigs)
   const auto BoardParts = [&] { CreateBoardConfigurations(Board, aAssemblyConfigs); };
   if (aAssemblyConfigs)
   {
+    // "PcbOnly" is made again ahead of the kinds' configurations, which are made again after it:
+    // a second run leaves them in the order the first made them.
+    if (Assembly->GetConfigurationByName("PcbOnly"))
+    {
+      Assembly->ShowConfiguration2("Default");
+      for (const char* Kind : cKindConfigurations)
+        if (Assembly->GetConfigurationByName(Kind))
+          Assembly->DeleteConfiguration2(Kind);
+    }
     CreateAssemblyConfigurations(Assembly);
     if (Board)
     {

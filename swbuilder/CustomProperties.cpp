@@ -49,6 +49,19 @@ std::string FootprintConfigKey(const TIdfPartPlacementObject& aRecord)
   return UpperCase(aRecord.fFootprint) + '\n' + UpperCase(aRecord.FPartConfig);
 }
 
+/// Whether the manager holds the text property aName (any case) with the value aValue already.
+bool HoldsTextProperty(const std::shared_ptr<ICustomPropertyManager>& aManager,
+                       const std::string& aName, const std::string& aValue)
+{
+  TStringList Properties;
+  GetCustomTextProperties(aManager, Properties);
+  for (const auto& Property : Properties)
+    if (const size_t Equals = Property.find('=');
+        Equals != std::string::npos && SameText(Property.substr(0, Equals), aName))
+      return Property.substr(Equals + 1) == aValue;
+  return false;
+}
+
 } // namespace
 
 void TToSw::IndexPcbDesignators()
@@ -206,6 +219,10 @@ bool TToSw::WritePartCustomProperty(const std::shared_ptr<IModelDoc2>& aPart,
 {
   const std::string Title = aPart->GetTitle();
   const auto Manager = aPart->Extension()->CustomPropertyManager(aConfigName);
+  // A value the part holds already is left as it is: nothing is written, and the part is not
+  // saved for it.
+  if (Manager && HoldsTextProperty(Manager, aName, aValue))
+    return false;
   if (Manager && CustomPropertyExists(Manager, aName) && !DeleteCustomProperty(Manager, aName))
   {
     ReportComponentProblem("Problem deleting custom info from " + aDes + " | " + Title +

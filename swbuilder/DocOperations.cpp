@@ -103,6 +103,10 @@ void TToSw::SwOpen(const std::string& aFileName, int aDocType, std::shared_ptr<I
     GetLoadErrorText(Errors, Text);
     FErrorReportList->Add("Sw Open Error: " + WithReason(FSwApp, Text) + "; Filename " + aFileName);
   }
+  // A document open already is handed back as it is: nothing a row need warn of, least of all
+  // for one this link has just built and saved itself.
+  if (aDoc)
+    Warnings &= ~swFileLoadWarning_AlreadyOpen;
   if (Warnings != 0)
   {
     std::string Text;
@@ -481,6 +485,9 @@ bool TToSw::GetBoardPartForUpdate()
 {
   if (!InitialiseSettings(true))
     return false;
+  // A rigid-flex model is refused before any update is asked for, as every update refuses it.
+  if (fIsRigidFlexPcb)
+    return SetUpForUpdate() != nullptr;
   std::shared_ptr<IModelDoc2> Doc;
   GetBoardPartDoc(Doc);
   return Doc != nullptr;

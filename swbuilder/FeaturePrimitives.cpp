@@ -171,6 +171,82 @@ std::shared_ptr<IFeature> TToSw::GetRefPlaneForBodyPlaneId(const std::shared_ptr
   return nullptr;
 }
 
+// ---- shapes a solid cannot be made of
+
+namespace
+{
+
+/// A point of a list in metres as a row shows it: millimetres from the board origin.
+std::string MillimetrePoint(double aX, double aY)
+{
+  return "(" + FormatFloat("0.000", aX * 1000) + ", " + FormatFloat("0.000", aY * 1000) + ")";
+}
+
+} // namespace
+
+void TToSw::ReportElementLeftOut(const TOutlineObject& aElement, const std::string& aFeature,
+                                 const std::string& aWhy)
+{
+  std::string Element;
+  if (aElement.Element == etLine)
+    Element = "line " + MillimetrePoint(aElement.X1, aElement.Y1) + " to " +
+              MillimetrePoint(aElement.X2, aElement.Y2);
+  else if (aElement.Element == etArc)
+    Element = "arc " + MillimetrePoint(aElement.X1, aElement.Y1) + " to " +
+              MillimetrePoint(aElement.X2, aElement.Y2) + " about " +
+              MillimetrePoint(aElement.xc, aElement.yc);
+  else
+    Element = "element at " + MillimetrePoint(aElement.xc, aElement.yc);
+  FErrorReportList->Add("Left out of " + aFeature + ", " + aWhy + " : " + Element + " mm");
+}
+
+bool TToSw::ShapeWithoutArea(const TBoardOutlineObjectList& aShape, const std::string& aFeature)
+{
+  if (std::fabs(aShape.SignedShapeArea()) > aShape.OutlineLength() * cNoAreaWidthInMetres)
+    return false;
+  for (const auto& Element : aShape)
+    ReportElementLeftOut(*Element, aFeature, "its shape encloses no area");
+  return true;
+}
+
+int TToSw::KeepShapesWithArea(TBoardOutlineObjectList& aList, const std::string& aFeature)
+{
+  TOutlineLists Closed(true), Open(true);
+  if (!aList.SeparateShapes(cShapeToleranceInMetres, Closed, Open))
+    return 0;
+  int LeftOut = 0;
+  for (const auto& Chain : Open)
+  {
+    // An arc back at its start is a whole circle, closed by itself.
+    const auto& First = *Chain->First();
+    if (Chain->Count() == 1 && First.Element == etArc &&
+        std::hypot(First.X2 - First.X1, First.Y2 - First.Y1) <= cShapeToleranceInMetres)
+    {
+      Closed.Add(Chain);
+      continue;
+    }
+    for (const auto& Element : *Chain)
+    {
+      ReportElementLeftOut(*Element, aFeature, "its shape does not close");
+      ++LeftOut;
+    }
+  }
+  for (int i = Closed.Count() - 1; i >= 0; --i)
+    if (ShapeWithoutArea(*Closed[i], aFeature))
+    {
+      LeftOut += Closed[i]->Count();
+      Closed.Delete(i);
+    }
+  // A list of closed shapes only is sketched as it came, element for element.
+  if (LeftOut == 0)
+    return 0;
+  TBoardOutlineObjectList Kept;
+  Kept.MoveObjectsFromLists(Closed);
+  aList.ClearList();
+  aList.AddFromList(Kept);
+  return LeftOut;
+}
+
 std::shared_ptr<IFeature> TToSw::CreateShapeFeature(TBoardOutlineObjectList& aList,
                                                     const std::shared_ptr<IModelDoc2>& aDoc,
                                                     const std::shared_ptr<IFeature>& aFaceOwner,

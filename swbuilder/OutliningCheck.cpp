@@ -7,6 +7,7 @@
 #include "outliner/TempPcbOutliner.h"
 #include "platform/host/PcbLayers.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
@@ -92,6 +93,19 @@ void TToSw::CheckForOutlining()
         CreateMultiLayerOutliningFeatures(true, true);
       else
         CreateOutliningFeatures(nullptr, true);
+      // The keep-outs the build would leave out are named by the same rows (in metres, as the
+      // build takes them, though the check never connects).
+      if (FDoKeepouts)
+      {
+        const double Factor = FSwFactor;
+        const TScopeExit Restore([this, Factor] { FSwFactor = Factor; });
+        FSwFactor = cMetresPerHostUnit;
+        for (const bool Top : {true, false})
+        {
+          TBoardOutlineObjectList Keepouts;
+          GetKeepoutLists(Top, Keepouts);
+        }
+      }
       bool Problems = fOutliningCheckProblems > 0 || FErrorReportList->Count() > FirstError;
       for (int i = FirstStatus; i < FStatusReportList->Count() && !Problems; ++i)
         Problems = IsOutliningProblemLine((*FStatusReportList)[i]);
@@ -144,13 +158,28 @@ void TToSw::CreateOutliningBosses(const std::shared_ptr<IModelDoc2>& aDoc, TOutl
     GetOutlineListPolygonClipper(aAction, aVerify, List);
   else
     GetOutlineDataFromPcb(aAction, aVerify, List);
-  // Verify mode only checks and reports.
+  // Verify mode only checks and reports, the shapes of no area the build leaves out too.
   if (aVerify)
+  {
+    CheckShapesForArea(List, CheckedActionCaption(aAction));
     FStatusReportList->Add(cCheckedLine + CheckedActionCaption(aAction));
+  }
   if (aVerify || !aDoc || List.IsEmpty())
     return;
   if (auto Boss = CreateBossFromOutlines(List, aDoc))
     aFeatureList.push_back(Boss);
+}
+
+void TToSw::CheckShapesForArea(const TBoardOutlineObjectList& aList, const std::string& aFeature)
+{
+  TOutlineLists Closed(true), Open(true);
+  if (!aList.SeparateShapes(cShapeToleranceInMetres / cMetresPerHostUnit, Closed, Open))
+    return;
+  for (const auto& Shape : Closed)
+  {
+    Shape->ApplyFactor(cMetresPerHostUnit);
+    ShapeWithoutArea(*Shape, aFeature);
+  }
 }
 
 void TToSw::CreateAssemblyDataFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aVerify,

@@ -831,6 +831,9 @@ public:
   void CreateOutliningFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool aVerify);
   /// The outline list of one side action by the clipper or the outliner; with aVerify only
   /// checked and reported, else a boss in aDoc appended to aFeatureList.
+  /// The closed shapes of an outlined list (host units) that enclose no area, which a build leaves
+  /// out, each element named in an error row with aFeature; the list is not changed.
+  void CheckShapesForArea(const TBoardOutlineObjectList& aList, const std::string& aFeature);
   void CreateOutliningBosses(const std::shared_ptr<IModelDoc2>& aDoc, TOutliningAction aAction,
                              TSwInterfaceList& aFeatureList, bool aPolygonClipping, bool aVerify);
   /// The two assembly-data actions when "CustomAssemblyData" is on; an exception is swallowed.
@@ -959,8 +962,8 @@ public:
   /// the document of its tagged board component; empty (with an error line) when none is open.
   /// Outside multi-layer mode the stack-up list is first reduced to one record.
   std::shared_ptr<IModelDoc2> SetUpForUpdate();
-  /// The error line of an update that found no board document to update; empty while every
-  /// update found one.
+  /// The error line of an update that found no board document to update, or refused the one it
+  /// found (a rigid-flex model); empty while every update found one.
   std::string fUpdateBoardNotReached;
   /// The extrusion a new feature of a side is built on: the board outline extrusion for the top,
   /// the record's boss for the bottom.
@@ -1232,8 +1235,19 @@ private:
                           TBoardOutlineObjectList& aGapList);
   /// The name of the list (and, with "Sketch", of the sketch) that keeps a boss's open shapes.
   static std::string GapSketchListName(const std::string& aBossName);
+  /// Keeps of aList (metres) the closed shapes that enclose an area: every element of a chain that
+  /// does not close, or of a shape of no area, is taken out with an error row naming it and
+  /// aFeature. The list is left as it is when nothing is taken out; the number taken out.
+  int KeepShapesWithArea(TBoardOutlineObjectList& aList, const std::string& aFeature);
+  /// Whether a closed shape (metres) encloses no area that a solid could be made of; each of its
+  /// elements is then named in an error row with aFeature.
+  bool ShapeWithoutArea(const TBoardOutlineObjectList& aShape, const std::string& aFeature);
+  /// The error row of one element aFeature is built without, and why.
+  void ReportElementLeftOut(const TOutlineObject& aElement, const std::string& aFeature,
+                            const std::string& aWhy);
   /// Zero-length elements dropped from each list; the lists that do not close are reported, their
-  /// elements added to aGapList and the lists removed, as are the empty ones.
+  /// elements added to aGapList and the lists removed, as are the empty ones; a closed list of no
+  /// area is reported element by element and removed.
   void SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectList& aGapList,
                                 const std::string& aTemplateName);
   /// Host polygons: one feature per net, named after the layer and the net, in a folder

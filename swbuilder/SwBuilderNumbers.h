@@ -9,6 +9,9 @@
 inline constexpr double cShapeToleranceInMetres = 1e-6;
 /// Zero-length elements up to this length are dropped from copper lists (metres).
 inline constexpr double cCopperZeroLengthInMetres = 5e-7;
+/// A closed shape whose area is no more than its outline's length times this width encloses
+/// nothing a solid can be made of (metres): two edges drawn over each other.
+inline constexpr double cNoAreaWidthInMetres = 1e-7;
 /// Transparency of keep-out and height-rule bosses.
 inline constexpr double cRuleTransparencyRatio = 0.8;
 

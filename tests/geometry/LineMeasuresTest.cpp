@@ -304,3 +304,66 @@ TEST(LineMeasures, OlderArcJoinMovesNearestEndsToMeetingPointOnTheirSide)
   EXPECT_NEAR(L[1]->X1, 75, 1e-9);
   EXPECT_NEAR(L[1]->Y1, h, 1e-9);
 }
+
+namespace
+{
+
+/// An obround 10 long between the centres of its half-circle ends of radius 2 (centres (0, 0) and
+/// (10, 0)), counter-clockwise, or clockwise reversed; its area is 2 r L + pi r^2.
+TBoardOutlineObjectList Obround(bool aClockwise)
+{
+  TBoardOutlineObjectList List;
+  if (!aClockwise)
+  {
+    List.AddLine(0, -2, 10, -2);
+    List.Add(Arc(10, 0, 2, -90, 90));
+    List.AddLine(10, 2, 0, 2);
+    List.Add(Arc(0, 0, 2, 90, 270));
+  }
+  else
+  {
+    List.Add(Arc(0, 0, 2, 270, 90, true));
+    List.AddLine(0, 2, 10, 2);
+    List.Add(Arc(10, 0, 2, 90, -90, true));
+    List.AddLine(10, -2, 0, -2);
+  }
+  return List;
+}
+
+} // namespace
+
+TEST(LineMeasures, ShapeAreaCountsArcsByTheWayTheyRun)
+{
+  const double Area = 2 * 2 * 10 + std::numbers::pi * 2 * 2;
+  EXPECT_NEAR(Obround(false).SignedShapeArea(), Area, 1e-9);
+  EXPECT_NEAR(Obround(true).SignedShapeArea(), -Area, 1e-9);
+  EXPECT_NEAR(Obround(false).OutlineLength(), 2 * 10 + 2 * std::numbers::pi * 2, 1e-9);
+  // A line drawn out and back along itself encloses nothing; a circle its whole disc.
+  TBoardOutlineObjectList Sliver;
+  Sliver.AddLine(0, 0, 10, 0);
+  Sliver.AddLine(10, 0, 0, 0);
+  EXPECT_EQ(Sliver.SignedShapeArea(), 0);
+  TBoardOutlineObjectList Circle;
+  Circle.AddCircle(5, 5, 3);
+  EXPECT_NEAR(Circle.SignedShapeArea(), std::numbers::pi * 9, 1e-9);
+}
+
+TEST(LineMeasures, SeparateShapesKeepsEveryOpenChainApart)
+{
+  // A closed square, an open line beside it and a second open line far away.
+  TBoardOutlineObjectList List;
+  List.AddLine(0, 0, 10, 0);
+  List.AddLine(20, 0, 30, 0);
+  List.AddLine(10, 0, 10, 10);
+  List.AddLine(10, 10, 0, 10);
+  List.AddLine(0, 10, 0, 0);
+  List.AddLine(50, 50, 60, 60);
+  TOutlineLists Closed(true), Open(true);
+  ASSERT_TRUE(List.SeparateShapes(1e-6, Closed, Open));
+  ASSERT_EQ(Closed.Count(), 1);
+  EXPECT_EQ(Closed[0]->Count(), 4);
+  EXPECT_TRUE(Closed[0]->Closed);
+  ASSERT_EQ(Open.Count(), 2);
+  EXPECT_EQ(Open[0]->Count() + Open[1]->Count(), 2);
+  EXPECT_EQ(List.Count(), 6); // the list itself is not changed
+}

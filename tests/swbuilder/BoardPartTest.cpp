@@ -334,7 +334,7 @@ TEST_F(BoardPartTest, ARoomHeightRuleBecomesATaggedBossOnItsSide)
             1);
 }
 
-TEST_F(BoardPartTest, ALoneKeepoutTrackIsAnOpenSketch)
+TEST_F(BoardPartTest, ALoneKeepoutTrackIsLeftOutWithARow)
 {
   Set("DoKeepouts", true);
   ASSERT_TRUE(OpenBoardText(Sim, R"({"format": "vedidi-board", "version": 1, "units": "mil",
@@ -348,17 +348,18 @@ TEST_F(BoardPartTest, ALoneKeepoutTrackIsAnOpenSketch)
   Link->CreateOutlinePartOnly();
   const auto Part = BoardPart();
   ASSERT_TRUE(Part);
-  const auto Sketch = FindFeatureByName(Part, "TopKeepoutsSketch");
-  ASSERT_TRUE(Sketch);
-  const auto Segments =
-      SwProbe::SegmentsInModel(std::dynamic_pointer_cast<ISketch>(Sketch->GetSpecificFeature2()));
-  EXPECT_EQ(Segments.size(), 1u);
+  // A track that closes no shape makes no keep-out: no sketch to fail, one row naming it (in mm:
+  // 200 and 800 mil along, 200 and 500 mil up).
+  EXPECT_FALSE(FindFeatureByName(Part, "TopKeepoutsSketch"));
+  EXPECT_FALSE(FindFeatureByName(Part, "TopKeepouts"));
   std::string Panel;
   for (const auto& Text : PanelTexts())
     Panel += Text + "\n";
-  EXPECT_TRUE(InOrder(Panel, {"SolidWorks reports the sketch for TopKeepouts is unsuitable for "
-                              "extrusion\nReason : "}))
+  EXPECT_NE(Panel.find("Left out of TopKeepouts, its shape does not close : line (5.080, 5.080) "
+                       "to (20.320, 12.700) mm"),
+            std::string::npos)
       << Panel;
+  EXPECT_EQ(Panel.find("unsuitable for extrusion"), std::string::npos) << Panel;
 }
 
 /// A closed pad on Top and, with aOpenAt, an open track (two lines from (aOpenAt, 1000000)) in

@@ -70,7 +70,9 @@ TEST_F(ModelCommandsTest, VariantAndBillOfMaterialsReachTheSavedAssemblyAndParts
       << Variants;
   const std::string Bom = Run("AddBomConfigurations");
   EXPECT_EQ(ExitCode, 0) << Bom;
-  EXPECT_NE(Bom.find("Custom Properties added to 2 parts"), std::string::npos) << Bom;
+  // The build wrote the parameters into the parts already: nothing is written, or saved, again.
+  EXPECT_EQ(Bom.find("Custom Properties added"), std::string::npos) << Bom;
+  EXPECT_EQ(Bom.find("[cad] saved"), std::string::npos) << Bom;
   EXPECT_EQ(Bom.find("is not available in this build"), std::string::npos) << Bom;
 
   const auto Assembly = Document("C:\\Designs\\Variant.sldasm");

@@ -167,7 +167,8 @@ std::vector<TChainBoard> Boards()
        false,
        WithFeatures({"Board Outline", "Cut Outs", Holes[0]}),
        {},
-       "Failed to activate the Board Outline Part : C:\\Designs\\RigidFlexOutLine.sldasm"},
+       "Not updated : RigidFlex.sldasm is a rigid-flex model, its board is one part per board "
+       "region"},
       {"StepModel", "step-model-board.json", "step-models.json", false, RectBoxes,
        RectRows("StepModelsOutLineTop Layer_CoreSubPart.sldprt")},
       {"Variant", "variant-board.json", "variant.json", false, RectBoxes,

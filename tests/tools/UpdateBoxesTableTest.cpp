@@ -351,6 +351,15 @@ std::vector<TBoxRow> Rows()
       };
       R.back().Tags = {{"Mid-Layer 1_CoreTopPolygons_Attribute", "Mid-Layer 1GND"},
                        {"Mid-Layer 1VCC_Attribute", "Mid-Layer 1VCC"}};
+      // The first pour on Bottom, of VCC (its corner (2000, 1200)): the bottom prepreg's part
+      // gets the net's boss, in a folder of the layer's polygons, and the row names that boss.
+      Panel(
+          "FourPanelPolygonsFirstOnLayer", Board, "VST1 > PCB > Layers > Bottom Layer > Polygons",
+          [](nlohmann::json& aBoard) {
+            aBoard["objects"].push_back(Pour("VCC pour", "Bottom", "VCC", 2000, 1200, 2400, 1600));
+          },
+          "Bottom LayerVCC|Bottom Layer_Polygons", exPointAt, {1000, 200},
+          "Added Bottom LayerVCC to " + Part);
     }
     if (Rect)
     {

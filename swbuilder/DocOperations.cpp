@@ -433,9 +433,13 @@ void TToSw::RequireBoardDocumentsOfThisPcb(bool aWithAssembly)
       if (const auto Placed = GetBoardOutlinePartDocFromAttributes(Doc))
         Board = Placed;
     const std::string Source = SourcePcbOfBoardDocument(Board);
+    // A layer part of a board built per layer holds its layer's extrusion, not the board's
+    // outline: the board document beside it names the PCB it was made from.
+    const bool LayerPart =
+        Source.empty() && Board && GetBoardOutlineFeatureUsingPregpregOrCoreParam(Board);
     if (Doc && !WasOpen)
       CloseSwDoc(File);
-    if (SameText(Source, ThisPcb))
+    if (SameText(Source, ThisPcb) || LayerPart)
       continue;
     // A document that holds no board of any PCB was not made by a build (a hand-made one that
     // happens to have the name): it is replaced only when the user says so.

@@ -299,7 +299,10 @@ TEST_F(SharedFolderHostTest, ASettingThatCannotBeStoredFailsTheCommand)
                          Example("rectangular-board.json") + "' SetSketchRounding 2>&1 < /dev/null",
                      ExitCode);
   EXPECT_EQ(ExitCode, 1) << Output;
-  EXPECT_NE(Output.find("[command] SetSketchRounding failed (code "), std::string::npos) << Output;
+  EXPECT_NE(
+      Output.find("[command] SetSketchRounding failed (an error stopped the command, 0x8000FFFF)"),
+      std::string::npos)
+      << Output;
   EXPECT_NE(Output.find(": The sketch rounding value 4 was not stored: the settings could not be "
                         "written"),
             std::string::npos)

@@ -265,6 +265,89 @@ struct TSketchEnd
   size_t Partner = SIZE_MAX; // the first end of another segment it joins
 };
 
+/// Ends that can join lie in neighbouring cells of a grid twice the joining distance wide. The ends
+/// are filed by cell in a hash table (each cell the head of a chain of its ends), and each end
+/// looks only at the nine cells around it: ends sharing one X (a column of a grid) are not all
+/// compared with each other.
+class TSketchEndGrid
+{
+public:
+  explicit TSketchEndGrid(const std::vector<TSketchEnd>& aEnds)
+      : FNext(aEnds.size(), SIZE_MAX), FCell(aEnds.size())
+  {
+    size_t Slots = 16;
+    while (Slots < 2 * aEnds.size())
+      Slots *= 2;
+    FTable.resize(Slots);
+    for (size_t I = aEnds.size(); I-- > 0;)
+    {
+      FCell[I] = {CellOf(aEnds[I].X), CellOf(aEnds[I].Y)};
+      TCell& C = FTable[Slot(FCell[I].first, FCell[I].second)];
+      C.X = FCell[I].first;
+      C.Y = FCell[I].second;
+      FNext[I] = C.First;
+      C.First = I;
+    }
+  }
+
+  /// Calls aVisit with each end filed in the nine cells around end aEnd's, aEnd included.
+  template <class TVisit>
+  void ForEachNear(size_t aEnd, TVisit aVisit) const
+  {
+    for (const int DX : {-1, 0, 1})
+      for (const int DY : {-1, 0, 1})
+      {
+        const auto X = Around(FCell[aEnd].first, DX), Y = Around(FCell[aEnd].second, DY);
+        if (!X || !Y)
+          continue;
+        for (size_t J = FTable[Slot(*X, *Y)].First; J != SIZE_MAX; J = FNext[J])
+          aVisit(J);
+      }
+  }
+
+private:
+  struct TCell
+  {
+    int64_t X = 0, Y = 0;
+    size_t First = SIZE_MAX; // the cell's first end; SIZE_MAX for an unused slot
+  };
+
+  static int64_t CellOf(double aValue)
+  {
+    constexpr double cLimit = 4e18;
+    const double C = std::floor(aValue / (2 * cContourJoin));
+    return C >= -cLimit && C <= cLimit ? static_cast<int64_t>(C)
+                                       : (C > 0 ? INT64_MAX : INT64_MIN); // NaN lands low too
+  }
+
+  /// The cells before and after, kept inside the range (the outermost cells hold what lies beyond).
+  static std::optional<int64_t> Around(int64_t aCell, int aStep)
+  {
+    if (aStep < 0)
+      return aCell == INT64_MIN ? std::optional<int64_t>() : std::optional(aCell - 1);
+    if (aStep > 0)
+      return aCell == INT64_MAX ? std::optional<int64_t>() : std::optional(aCell + 1);
+    return std::optional(aCell);
+  }
+
+  /// The table slot of cell (aX, aY): the cell's own, or the free slot it would take.
+  size_t Slot(int64_t aX, int64_t aY) const
+  {
+    size_t H = static_cast<size_t>(aX) * 0x9E3779B97F4A7C15ull ^
+               (static_cast<size_t>(aY) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    for (H ^= H >> 29;; ++H)
+    {
+      const TCell& C = FTable[H & (FTable.size() - 1)];
+      if (C.First == SIZE_MAX || (C.X == aX && C.Y == aY))
+        return H & (FTable.size() - 1);
+    }
+  }
+
+  std::vector<TCell> FTable;
+  std::vector<size_t> FNext; // the next end of the same cell
+  std::vector<std::pair<int64_t, int64_t>> FCell;
+};
+
 /// Each end joined to the joinable end of another segment that comes first in the order of the
 /// ends sorted by X (the two ends of a segment neighbours before the sort).
 void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
@@ -293,77 +376,22 @@ void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
     for (size_t K = 0; K < Order.size(); ++K)
       Rank[Order[K]] = K;
   };
-  // Ends that can join lie in neighbouring cells of a grid twice the joining distance wide. The
-  // ends are filed by cell in a hash table (each cell the head of a chain of its ends), and each
-  // end looks only at the nine cells around it: ends sharing one X (a column of a grid) are not
-  // all compared with each other.
-  const auto CellOf = [](double aValue)
-  {
-    constexpr double cLimit = 4e18;
-    const double C = std::floor(aValue / (2 * cContourJoin));
-    return C >= -cLimit && C <= cLimit ? static_cast<int64_t>(C)
-                                       : (C > 0 ? INT64_MAX : INT64_MIN); // NaN lands low too
-  };
-  struct TCell
-  {
-    int64_t X = 0, Y = 0;
-    size_t First = SIZE_MAX; // the cell's first end; SIZE_MAX for an unused slot
-  };
-  size_t Slots = 16;
-  while (Slots < 2 * Ends.size())
-    Slots *= 2;
-  std::vector<TCell> Table(Slots);
-  std::vector<size_t> Next(Ends.size(), SIZE_MAX); // the next end of the same cell
-  std::vector<std::pair<int64_t, int64_t>> Cell(Ends.size());
-  const auto Slot = [&](int64_t aX, int64_t aY)
-  {
-    size_t H = static_cast<size_t>(aX) * 0x9E3779B97F4A7C15ull ^
-               (static_cast<size_t>(aY) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-    for (H ^= H >> 29;; ++H)
-    {
-      TCell& C = Table[H & (Slots - 1)];
-      if (C.First == SIZE_MAX || (C.X == aX && C.Y == aY))
-        return &C;
-    }
-  };
-  for (size_t I = Ends.size(); I-- > 0;)
-  {
-    Cell[I] = {CellOf(Ends[I].X), CellOf(Ends[I].Y)};
-    TCell& C = *Slot(Cell[I].first, Cell[I].second);
-    C.X = Cell[I].first;
-    C.Y = Cell[I].second;
-    Next[I] = C.First;
-    C.First = I;
-  }
-  // The cells before and after, kept inside the range (the outermost cells hold what lies beyond).
-  const auto Around = [](int64_t aCell, int aStep)
-  {
-    if (aStep < 0)
-      return aCell == INT64_MIN ? std::optional<int64_t>() : std::optional(aCell - 1);
-    if (aStep > 0)
-      return aCell == INT64_MAX ? std::optional<int64_t>() : std::optional(aCell + 1);
-    return std::optional(aCell);
-  };
+  const TSketchEndGrid Grid(Ends);
   const auto JoinEach = [&]
   {
     for (size_t I = 0; I < Ends.size() && !(Tied && Rank.empty()); ++I)
     {
       TSketchEnd& A = Ends[I];
       size_t Best = SIZE_MAX;
-      for (const int DX : {-1, 0, 1})
-        for (const int DY : {-1, 0, 1})
-        {
-          const auto X = Around(Cell[I].first, DX), Y = Around(Cell[I].second, DY);
-          if (!X || !Y)
-            continue;
-          for (size_t J = Slot(*X, *Y)->First; J != SIZE_MAX; J = Next[J])
-          {
-            const TSketchEnd& B = Ends[J];
-            if (B.Segment != A.Segment && std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
-                (Best == SIZE_MAX || Before(J, Best)))
-              Best = J;
-          }
-        }
+      Grid.ForEachNear(I,
+                       [&](size_t J)
+                       {
+                         const TSketchEnd& B = Ends[J];
+                         if (B.Segment != A.Segment &&
+                             std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
+                             (Best == SIZE_MAX || Before(J, Best)))
+                           Best = J;
+                       });
       A.Joined = Best != SIZE_MAX;
       A.Partner = Best;
     }

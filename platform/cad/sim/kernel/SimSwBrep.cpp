@@ -162,59 +162,50 @@ bool BoxesOverlap(const TSimBox& A, const TSimBox& B)
   return A.Low.X <= B.High.X && B.Low.X <= A.High.X && A.Low.Y <= B.High.Y && B.Low.Y <= A.High.Y;
 }
 
-/// Chains contour entities into loops in drawing order (ends meet within cJoinTolerance).
-std::vector<TLoop> ChainLoops(const std::vector<TSimSwEntity>& aEntities)
+/// Whether two ends meet (within cJoinTolerance).
+bool EndsMeet(double aX1, double aY1, double aX2, double aY2)
 {
-  std::vector<TLoop> Loops;
-  const double Cell = 1e-6;
-  // Unsigned arithmetic: the products wrap, as a hash may, instead of overflowing.
-  auto Key = [](long long aX, long long aY)
+  return std::hypot(aX1 - aX2, aY1 - aY2) <= cJoinTolerance;
+}
+
+/// The ends of contour entities (a circle has none) filed by cell in a hash table, so that the
+/// entity with an end at a point is looked for in the nine cells around it.
+class TEntityEnds
+{
+public:
+  explicit TEntityEnds(const std::vector<TSimSwEntity>& aEntities) : FEntities(aEntities)
   {
-    return (static_cast<unsigned long long>(aX) * 73856093ULL) ^
-           (static_cast<unsigned long long>(aY) * 19349663ULL);
-  };
-  std::unordered_multimap<unsigned long long, size_t> Ends; // cell -> entity
-  // A cell number held well inside the integers (a neighbour's too), however far the point lies:
-  // points that far out share the outermost cells and are still told apart by their distance.
-  auto CellOf = [&](double V)
-  {
-    constexpr double cOutermost = 4e18;
-    const double C = std::floor(V / Cell);
-    return static_cast<long long>(!(C >= -cOutermost) ? -cOutermost
-                                  : C > cOutermost    ? cOutermost
-                                                      : C);
-  };
-  for (size_t I = 0; I < aEntities.size(); ++I)
-    if (aEntities[I].Kind != sekCircle)
-    {
-      const TSimSwEntity& E = aEntities[I];
-      Ends.emplace(Key(CellOf(E.X1), CellOf(E.Y1)), I);
-      Ends.emplace(Key(CellOf(E.X2), CellOf(E.Y2)), I);
-    }
-  std::vector<char> Used(aEntities.size(), 0);
-  auto Near = [](double aX1, double aY1, double aX2, double aY2)
-  { return std::hypot(aX1 - aX2, aY1 - aY2) <= cJoinTolerance; };
-  // The first unused entity with an end at (X, Y): its index and whether the match is its end.
-  auto FindAt = [&](double aX, double aY, bool& aAtEnd) -> long long
+    for (size_t I = 0; I < aEntities.size(); ++I)
+      if (aEntities[I].Kind != sekCircle)
+      {
+        const TSimSwEntity& E = aEntities[I];
+        FEnds.emplace(Key(CellOf(E.X1), CellOf(E.Y1)), I);
+        FEnds.emplace(Key(CellOf(E.X2), CellOf(E.Y2)), I);
+      }
+  }
+
+  /// The first entity not marked in aUsed with an end at (aX, aY), -1 for none; aAtEnd says
+  /// whether the match is its second end.
+  long long FindAt(double aX, double aY, const std::vector<char>& aUsed, bool& aAtEnd) const
   {
     long long Best = -1;
     const long long CX = CellOf(aX), CY = CellOf(aY);
     for (long long DX = -1; DX <= 1; ++DX)
       for (long long DY = -1; DY <= 1; ++DY)
       {
-        const auto Range = Ends.equal_range(Key(CX + DX, CY + DY));
+        const auto Range = FEnds.equal_range(Key(CX + DX, CY + DY));
         for (auto It = Range.first; It != Range.second; ++It)
         {
           const size_t J = It->second;
-          if (Used[J] || (Best >= 0 && static_cast<long long>(J) >= Best))
+          if (aUsed[J] || (Best >= 0 && static_cast<long long>(J) >= Best))
             continue;
-          const TSimSwEntity& E = aEntities[J];
-          if (Near(E.X1, E.Y1, aX, aY))
+          const TSimSwEntity& E = FEntities[J];
+          if (EndsMeet(E.X1, E.Y1, aX, aY))
           {
             Best = static_cast<long long>(J);
             aAtEnd = false;
           }
-          else if (Near(E.X2, E.Y2, aX, aY))
+          else if (EndsMeet(E.X2, E.Y2, aX, aY))
           {
             Best = static_cast<long long>(J);
             aAtEnd = true;
@@ -222,7 +213,41 @@ std::vector<TLoop> ChainLoops(const std::vector<TSimSwEntity>& aEntities)
         }
       }
     return Best;
-  };
+  }
+
+private:
+  // Unsigned arithmetic: the products wrap, as a hash may, instead of overflowing.
+  static unsigned long long Key(long long aX, long long aY)
+  {
+    return (static_cast<unsigned long long>(aX) * 73856093ULL) ^
+           (static_cast<unsigned long long>(aY) * 19349663ULL);
+  }
+
+  // A cell number held well inside the integers (a neighbour's too), however far the point lies:
+  // points that far out share the outermost cells and are still told apart by their distance.
+  static long long CellOf(double V)
+  {
+    const double Cell = 1e-6;
+    constexpr double cOutermost = 4e18;
+    const double C = std::floor(V / Cell);
+    return static_cast<long long>(!(C >= -cOutermost) ? -cOutermost
+                                  : C > cOutermost    ? cOutermost
+                                                      : C);
+  }
+
+  const std::vector<TSimSwEntity>& FEntities;
+  std::unordered_multimap<unsigned long long, size_t> FEnds; // cell -> entity
+};
+
+/// Chains contour entities into loops in drawing order (ends meet within cJoinTolerance).
+std::vector<TLoop> ChainLoops(const std::vector<TSimSwEntity>& aEntities)
+{
+  std::vector<TLoop> Loops;
+  const TEntityEnds Ends(aEntities);
+  std::vector<char> Used(aEntities.size(), 0);
+  // The first unused entity with an end at (X, Y): its index and whether the match is its end.
+  auto FindAt = [&](double aX, double aY, bool& aAtEnd)
+  { return Ends.FindAt(aX, aY, Used, aAtEnd); };
   for (size_t I = 0; I < aEntities.size(); ++I)
   {
     if (Used[I])
@@ -239,7 +264,7 @@ std::vector<TLoop> ChainLoops(const std::vector<TSimSwEntity>& aEntities)
       continue;
     }
     double SX = E.X1, SY = E.Y1, CX = E.X2, CY = E.Y2;
-    while (!Near(SX, SY, CX, CY))
+    while (!EndsMeet(SX, SY, CX, CY))
     {
       bool AtEnd = false;
       const long long J = FindAt(CX, CY, AtEnd);
@@ -251,7 +276,7 @@ std::vector<TLoop> ChainLoops(const std::vector<TSimSwEntity>& aEntities)
       CX = AtEnd ? N.X1 : N.X2;
       CY = AtEnd ? N.Y1 : N.Y2;
     }
-    if (!Near(SX, SY, CX, CY))
+    if (!EndsMeet(SX, SY, CX, CY))
       for (;;)
       {
         bool AtEnd = false;
@@ -264,7 +289,7 @@ std::vector<TLoop> ChainLoops(const std::vector<TSimSwEntity>& aEntities)
         SX = AtEnd ? N.X1 : N.X2;
         SY = AtEnd ? N.Y1 : N.Y2;
       }
-    L.Closed = Near(SX, SY, CX, CY) && !(L.Edges.size() == 1 && E.Kind == sekLine);
+    L.Closed = EndsMeet(SX, SY, CX, CY) && !(L.Edges.size() == 1 && E.Kind == sekLine);
     FinishLoop(L);
     Loops.push_back(std::move(L));
   }

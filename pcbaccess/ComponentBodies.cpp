@@ -60,6 +60,29 @@ std::shared_ptr<IPCB_ComponentBody> AddModelBody(const std::shared_ptr<IPCB_Comp
   return body;
 }
 
+/// An extruded body over the loop or shape in aWork, as high as the list's height plus its offset
+/// and standing on the offset, in the list's colour and named by it; empty when the host makes no
+/// body or no model.
+std::shared_ptr<IPCB_ComponentBody> NewExtrudedBody(TBoardOutlineObjectList& aWork,
+                                                    const TBoardOutlineObjectList& aList)
+{
+  aWork.ListName = aList.ListName;
+  auto body = NewBody();
+  auto model = body ? body->ModelFactory_CreateExtruded(0, OverallHeight(aList), 0) : nullptr;
+  if (!body || !model)
+    return nullptr;
+  const TCoord standoff = Standoff(aList);
+  model->SetState(0, 0, 0, standoff);
+  OutlineListToContour(aWork, body->MainContour());
+  // The body's own height is what a reader of the body takes; the model's alone is not read.
+  body->SetOverallHeight(OverallHeight(aList));
+  body->SetModel(model);
+  body->SetStandoffHeight(standoff);
+  body->SetBodyColor3D(BodyColour(aList));
+  body->SetState_Identifier(aWork.ListName);
+  return body;
+}
+
 /// True when the body's model is of aType and its identifier equals the list's name exactly.
 bool BodyMatches(const std::shared_ptr<IPCB_ComponentBody>& aBody,
                  const TBoardOutlineObjectList& aList, T3DModelType aType)
@@ -140,26 +163,15 @@ AddExtrudedBodyToComponent(const std::shared_ptr<IPCB_Component>& aComponent,
     return nullptr;
 
   std::shared_ptr<IPCB_ComponentBody> result;
-  const TCoord standoff = Standoff(aList);
   for (const auto& shape : shapes)
   {
     TBoardOutlineObjectList work;
     work.AddFromList(*shape);
     if (work.Count() == 0)
       continue;
-    work.ListName = aList.ListName;
-    auto body = NewBody();
-    auto model = body ? body->ModelFactory_CreateExtruded(0, OverallHeight(aList), 0) : nullptr;
-    if (!body || !model)
+    auto body = NewExtrudedBody(work, aList);
+    if (!body)
       continue;
-    model->SetState(0, 0, 0, standoff);
-    OutlineListToContour(work, body->MainContour());
-    // The body's own height is what a reader of the body takes; the model's alone is not read.
-    body->SetOverallHeight(OverallHeight(aList));
-    body->SetModel(model);
-    body->SetStandoffHeight(standoff);
-    body->SetBodyColor3D(BodyColour(aList));
-    body->SetState_Identifier(work.ListName);
     aComponent->AddPCBObject(body);
     result = body;
   }
@@ -177,7 +189,6 @@ AddExtrudedBodyToLibComponent(const std::shared_ptr<IPCB_LibComponent>& aCompone
     return nullptr;
 
   std::shared_ptr<IPCB_ComponentBody> result;
-  const TCoord standoff = Standoff(aList);
   const int loops = aList.CountLoops();
   for (int p = 0; p < loops; ++p)
   {
@@ -185,20 +196,9 @@ AddExtrudedBodyToLibComponent(const std::shared_ptr<IPCB_LibComponent>& aCompone
     aList.GetLoopByIndex(p, work);
     if (work.Count() == 0)
       continue;
-    work.ListName = aList.ListName;
-    auto body = NewBody();
-    auto model =
-        body ? body->ModelFactory_CreateExtruded(0, ToHostCoord(work.BodyHeight + aList.offset), 0)
-             : nullptr;
-    if (!body || !model)
+    auto body = NewExtrudedBody(work, aList);
+    if (!body)
       continue;
-    model->SetState(0, 0, 0, standoff);
-    OutlineListToContour(work, body->MainContour());
-    body->SetOverallHeight(OverallHeight(aList));
-    body->SetModel(model);
-    body->SetStandoffHeight(standoff);
-    body->SetBodyColor3D(BodyColour(aList));
-    body->SetState_Identifier(work.ListName);
     aComponent->AddPCBObject(body);
     result = body;
     try

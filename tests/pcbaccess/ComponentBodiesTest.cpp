@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace
 {
@@ -246,6 +247,46 @@ TEST_F(ComponentBodiesTest, LibraryBodiesPerLoopGoOnAfterAFailedAnnouncement)
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].Fields[1], "2");
   EXPECT_TRUE(LibraryDocument->GetModified());
+}
+
+TEST_F(ComponentBodiesTest, BoardAndLibraryBodiesGetTheSameExtrudedModel)
+{
+  // Round(BodyHeight + offset) = round(20500.5) = 20500 high, standing on round(500.5) = 500.
+  auto footprint = OpenLibrary();
+  const struct
+  {
+    const char* Name;
+    std::function<std::vector<std::shared_ptr<TSimPrimitive>>(TBoardOutlineObjectList&)> Make;
+  } rows[] = {{"board component",
+               [&](TBoardOutlineObjectList& aList)
+               {
+                 AddExtrudedBodyToComponent(Component, aList);
+                 return BodiesOf(Component->Children);
+               }},
+              {"library component", [&](TBoardOutlineObjectList& aList)
+               {
+                 AddExtrudedBodyToLibComponent(footprint, aList);
+                 return BodiesOf(footprint->Children);
+               }}};
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.Name);
+    TBoardOutlineObjectList list;
+    AddSquare(list, 0, 0, 10000);
+    SetBodyProperties(list, "Pins");
+    const auto bodies = row.Make(list);
+    ASSERT_EQ(bodies.size(), 1u);
+    auto body = std::dynamic_pointer_cast<IPCB_ComponentBody>(bodies[0]);
+    EXPECT_EQ(body->GetOverallHeight(), 20500);
+    EXPECT_EQ(body->GetStandoffHeight(), 500);
+    EXPECT_EQ(body->GetBodyColor3D(), 0x00336699u);
+    auto model = std::dynamic_pointer_cast<TSimModel>(body->Model());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->ModelType, e3DModelType_Extruded);
+    EXPECT_EQ(model->MinZ, 0);
+    EXPECT_EQ(model->MaxZ, 20500);
+    EXPECT_EQ(model->Dz, 500);
+  }
 }
 
 TEST_F(ComponentBodiesTest, LibraryBodiesNeedAnEditorAndACurrentBoard)

@@ -67,6 +67,14 @@ inline constexpr double cKeepoutLoopToleranceInHostUnits = 1000;
 /// Tolerance of the shape tests of a loop.
 inline constexpr int cShapeTestToleranceInHostUnits = 1;
 
+// ---- OutlineListIndex.cpp
+/// Cells of the outline-list index are this many tolerances wide: a list moved within the
+/// tolerance stays in its own cell or a neighbouring one.
+inline constexpr double cOutlineIndexTolerancesPerCell = 16;
+/// Lists whose lowest corner lies more than this many cell widths from the origin are not filed
+/// (their cell number would not fit).
+inline constexpr double cOutlineIndexFarthestCellRatio = 1e15;
+
 // ---- PadAndHoleShapes.cpp
 /// Tolerance of the rotations of rectangles, octagons and rounded rectangles.
 inline constexpr double cArcEndToleranceInHostUnits = 1000;

@@ -5,6 +5,7 @@
 // in its own cell or a neighbouring one.
 #include "board3d/OutlineListIndex.h"
 
+#include "board3d/Board3dNumbers.h"
 #include "board3d/ReadBackMatching.h"
 
 #include <algorithm>
@@ -14,11 +15,6 @@
 
 namespace
 {
-
-/// Cells this many tolerances wide: a list moved within the tolerance stays in a neighbouring cell.
-constexpr double cCellInTolerances = 16;
-/// Cells further out than this from the origin are not filed (their number would not fit).
-constexpr double cFarthestCell = 1e15;
 
 bool IsCentred(const TOutlineObject& aElement)
 {
@@ -36,7 +32,7 @@ size_t TOutlineListIndex::TKeyHash::operator()(const TKey& aKey) const
 }
 
 TOutlineListIndex::TOutlineListIndex(const TOutlineLists& aLists, double aTol)
-    : FLists(aLists), FTol(aTol), FCell(std::max(cCellInTolerances * aTol, 1.0)),
+    : FLists(aLists), FTol(aTol), FCell(std::max(cOutlineIndexTolerancesPerCell * aTol, 1.0)),
       FTaken(static_cast<size_t>(aLists.Count()), false)
 {
   for (int i = 0; i < aLists.Count(); ++i)
@@ -71,7 +67,8 @@ bool TOutlineListIndex::KeyOf(const TBoardOutlineObjectList& aList, TKey& aKey) 
     }
   }
   const double cx = std::floor(x / FCell), cy = std::floor(y / FCell);
-  if (!(std::fabs(cx) < cFarthestCell && std::fabs(cy) < cFarthestCell))
+  if (!(std::fabs(cx) < cOutlineIndexFarthestCellRatio &&
+        std::fabs(cy) < cOutlineIndexFarthestCellRatio))
     return false;
   aKey = TKey{aList.Count(), static_cast<int64_t>(cx), static_cast<int64_t>(cy)};
   return true;

@@ -66,7 +66,7 @@ void BM_UpdateComponentLocationsFromSW(benchmark::State& aState)
     Sync.World.Host.Messages()->Rows.clear();
     const auto Start = std::chrono::steady_clock::now();
     Sync.World.MakeLink("Update PCB component Locations from SolidWorks")
-        ->ImportDataFromSw(false, false, false, true, false, false, false);
+        ->ImportDataFromSw({.ComponentsFromSw = true});
     const double Seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     aState.SetIterationTime(Seconds);

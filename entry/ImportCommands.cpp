@@ -45,33 +45,34 @@ void RunImportFromSolidWorks()
                {
                  // Outline, cut-outs and holes first; then the component positions on the same
                  // link.
-                 Link.ImportDataFromSw(true, true, true, false, false, false, false);
-                 Link.ImportDataFromSw(false, false, false, true, false, false, false);
+                 Link.ImportDataFromSw(
+                     {.BoardOutline = true, .CutOuts = true, .MountingHoles = true});
+                 Link.ImportDataFromSw({.ComponentsFromSw = true});
                });
 }
 void RunImportBoardOutlineFromSW()
 {
   ShowSwConnectStatus();
   StatusBar_SetText(3, "Importing Board Outline From SolidWorks");
-  RunOnNewLink("Import Board Outline from SolidWorks", [](TToSw& Link)
-               { Link.ImportDataFromSw(true, false, false, false, false, false, false); });
+  RunOnNewLink("Import Board Outline from SolidWorks",
+               [](TToSw& Link) { Link.ImportDataFromSw({.BoardOutline = true}); });
 }
 void RunImportMountingHolesFromSW()
 {
   ShowSwConnectStatus();
   StatusBar_SetText(3, "Importing Mounting Holes From SolidWorks");
-  RunOnNewLink("Import Mounting Holes from SolidWorks", [](TToSw& Link)
-               { Link.ImportDataFromSw(false, false, true, false, false, false, false); });
+  RunOnNewLink("Import Mounting Holes from SolidWorks",
+               [](TToSw& Link) { Link.ImportDataFromSw({.MountingHoles = true}); });
 }
 void RunUpdateComponentLocationsFromSW()
 {
-  RunOnNewLink("Update PCB component Locations from SolidWorks", [](TToSw& Link)
-               { Link.ImportDataFromSw(false, false, false, true, false, false, false); });
+  RunOnNewLink("Update PCB component Locations from SolidWorks",
+               [](TToSw& Link) { Link.ImportDataFromSw({.ComponentsFromSw = true}); });
 }
 void RunSynchSwComponentLocations()
 {
-  RunOnNewLink("UPdating SolidWorks parts from PCB", [](TToSw& Link)
-               { Link.ImportDataFromSw(false, false, false, false, true, false, false); });
+  RunOnNewLink("UPdating SolidWorks parts from PCB",
+               [](TToSw& Link) { Link.ImportDataFromSw({.ComponentsToSw = true}); });
 }
 void RunShowPlacementDifferences()
 {
@@ -82,7 +83,7 @@ void ShowPlacementDifferencesOnLink(TToSw& Link)
 {
   const TScopeExit Clear([] { StatusBar_Clear(); });
   SetUpSwLink(Link, "Show Placement Differences");
-  Link.ImportDataFromSw(false, false, false, false, false, true, false);
+  Link.ImportDataFromSw({.ShowPlacementDiffs = true});
 }
 void RunUpdateOutlinePart()
 {
@@ -127,7 +128,11 @@ void RunNewPcbFromSolidWorks()
     return;
   {
     const auto Link = NewSwLink("New PCB from SW");
-    Link->ImportDataFromSw(true, true, true, true, false, false, true);
+    Link->ImportDataFromSw({.BoardOutline = true,
+                            .CutOuts = true,
+                            .MountingHoles = true,
+                            .ComponentsFromSw = true,
+                            .CreateNewPcb = true});
   }
   CloseDocumentAndCheck(Placeholder);
 }
@@ -156,7 +161,10 @@ void RunPanelUpdateFromSolidWorks(TToSw& Link)
     ReadUpdateFrom3dSettings(*GlobalReg, BoardOutline, CutOuts, MountingHoles, Keepouts,
                              HeightRules, Components);
   if (BoardOutline || CutOuts || MountingHoles || Components)
-    Link.ImportDataFromSw(BoardOutline, CutOuts, MountingHoles, Components, false, false, false);
+    Link.ImportDataFromSw({.BoardOutline = BoardOutline,
+                           .CutOuts = CutOuts,
+                           .MountingHoles = MountingHoles,
+                           .ComponentsFromSw = Components});
   if (Keepouts)
     Link.ImportKeepouts();
   if (HeightRules)
@@ -188,7 +196,7 @@ void RunPanelUpdateSwFeaturesFromPcb(TToSw& Link)
     return;
   }
   if (AllComponents)
-    Link.ImportDataFromSw(false, false, false, false, true, false, false);
+    Link.ImportDataFromSw({.ComponentsToSw = true});
   if (BoardOutline)
     Link.UpdateOutlinePartExt(uaBOARDOUTLINE);
   if (CutOuts)

@@ -78,9 +78,7 @@ bool TToSw::OrientationFromAssembly(const std::shared_ptr<IModelDoc2>& aAssembly
   return Front;
 }
 
-void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles,
-                             bool ComponentsFromSw, bool ComponentsToSw, bool ShowPlacementDiffs,
-                             bool CreateNewPcb)
+void TToSw::ImportDataFromSw(const TSwImportOptions& aOptions)
 {
   // The user declined to read the model in front: the request's later steps read nothing either.
   if (fModelReadDeclined)
@@ -101,20 +99,21 @@ void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles
         DisplayReportsInMessagePanel(FProductName);
       });
 
-  if (CreateNewPcb ? !InitialiseNewPcbRequest() : !InitialiseSettings(true))
+  if (aOptions.CreateNewPcb ? !InitialiseNewPcbRequest() : !InitialiseSettings(true))
     return;
-  fNewPcbRequest = CreateNewPcb;
+  fNewPcbRequest = aOptions.CreateNewPcb;
   if (const auto Active = FSwApp->IActiveDoc2())
     FStatusReportList->Add("Active Sw Document : " + Active->GetTitle());
-  if (BoardOutline || MountingHoles || CutOuts)
+  if (aOptions.BoardOutline || aOptions.MountingHoles || aOptions.CutOuts)
   {
     bool Failed = false;
-    ImportBoardPart(BoardOutline, CutOuts, MountingHoles, CreateNewPcb, Failed);
+    ImportBoardPart(aOptions.BoardOutline, aOptions.CutOuts, aOptions.MountingHoles,
+                    aOptions.CreateNewPcb, Failed);
     if (Failed)
       return;
   }
 
-  if (!ComponentsFromSw && !ComponentsToSw && !ShowPlacementDiffs)
+  if (!aOptions.ComponentsFromSw && !aOptions.ComponentsToSw && !aOptions.ShowPlacementDiffs)
     return;
   std::shared_ptr<IModelDoc2> Assembly;
   GetAssemblyDoc(false, Assembly);
@@ -128,9 +127,9 @@ void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles
   FSyncAssembly = Assembly;
   FOrientationIsFront = OrientationFromAssembly(Assembly);
 
-  if (ComponentsFromSw)
+  if (aOptions.ComponentsFromSw)
     UpdatePcbPlacementFromAssembly();
-  else if (ComponentsToSw)
+  else if (aOptions.ComponentsToSw)
   {
     if (!PrepareFor3dExport())
       return;

@@ -50,6 +50,20 @@ enum TAssemblyBoxes
 
 class TVaultViewer;
 
+/// What one request that reads the model back reads: the board part's outline, cut-outs and
+/// mounting holes, and the placement step of the first of ComponentsFromSw, ComponentsToSw and
+/// ShowPlacementDiffs that is set; CreateNewPcb makes a new PCB to read into first.
+struct TSwImportOptions
+{
+  bool BoardOutline = false;
+  bool CutOuts = false;
+  bool MountingHoles = false;
+  bool ComponentsFromSw = false;
+  bool ComponentsToSw = false;
+  bool ShowPlacementDiffs = false;
+  bool CreateNewPcb = false;
+};
+
 /// Copies of a sketch's line and arc records (GetLines2, GetArcs2) with rounded coordinates.
 struct TSketchRoundedData
 {
@@ -702,8 +716,7 @@ public:
   /// One whole request that reads the model back: the placement step of the first of
   /// ComponentsFromSw, ComponentsToSw and ShowPlacementDiffs that is set runs on the product
   /// assembly. The session is ended and the reports shown however the request ends.
-  void ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles, bool ComponentsFromSw,
-                        bool ComponentsToSw, bool ShowPlacementDiffs, bool CreateNewPcb);
+  void ImportDataFromSw(const TSwImportOptions& aOptions);
   /// A whole request: the board part's keep-outs into the PCB's top and bottom keep-outs.
   void ImportKeepouts();
   /// A whole request: the board part's height-rule bosses into room height rules.

@@ -223,7 +223,7 @@ TEST_F(BoardReadBackTest, TheImportRecordsTheThicknessTheModelHas)
 {
   ASSERT_TRUE(Build());
   const auto L = MakeLink();
-  L->ImportDataFromSw(true, false, false, false, false, false, false);
+  L->ImportDataFromSw({.BoardOutline = true});
   // The one core of the example, 62 mil; no copper boss was built.
   EXPECT_NEAR(L->fBoardThicknessFrom3D, 62 * cMil * cMetresPerUnit, 1e-9);
   EXPECT_EQ(L->fCopperThicknessFrom3D, 0);

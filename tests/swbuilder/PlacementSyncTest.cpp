@@ -12,15 +12,15 @@ namespace
 /// The requests as the command bodies run them, each on a new link.
 void RunUpdateComponentLocationsFromSW()
 {
-  MakeSetUpLink()->ImportDataFromSw(false, false, false, true, false, false, false);
+  MakeSetUpLink()->ImportDataFromSw({.ComponentsFromSw = true});
 }
 void RunSynchSwComponentLocations()
 {
-  MakeSetUpLink()->ImportDataFromSw(false, false, false, false, true, false, false);
+  MakeSetUpLink()->ImportDataFromSw({.ComponentsToSw = true});
 }
 void RunShowPlacementDifferences()
 {
-  MakeSetUpLink()->ImportDataFromSw(false, false, false, false, false, true, false);
+  MakeSetUpLink()->ImportDataFromSw({.ShowPlacementDiffs = true});
 }
 void RunUpdateHeightsFromSW()
 {
@@ -106,7 +106,7 @@ TEST_F(PlacementSyncTest, AStopAskedForEndsTheRequestOnceBothListsAreLoaded)
   const auto L = MakeSetUpLink();
   L->FAllowStop = true;
   L->FStopRequest = true;
-  L->ImportDataFromSw(false, false, false, true, false, false, false);
+  L->ImportDataFromSw({.ComponentsFromSw = true});
   EXPECT_TRUE(PanelHas("Part Counts: Assembly > 3 | PCB > 3"));
   EXPECT_EQ(R1->X, 1000 * cMil) << "nothing moved";
   EXPECT_FALSE(PanelHas("R1  Moved "));

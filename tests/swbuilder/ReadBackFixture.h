@@ -65,7 +65,8 @@ protected:
   std::vector<std::string> Import(bool aOutline, bool aCutOuts, bool aHoles)
   {
     Sim.Messages()->Rows.clear();
-    MakeLink()->ImportDataFromSw(aOutline, aCutOuts, aHoles, false, false, false, false);
+    MakeLink()->ImportDataFromSw(
+        {.BoardOutline = aOutline, .CutOuts = aCutOuts, .MountingHoles = aHoles});
     return PanelTexts();
   }
   /// The board shape's vertices relative to the board origin, in mil.

@@ -39,7 +39,8 @@ protected:
   void Sync(bool aFromAssembly)
   {
     Sim.Messages()->Rows.clear();
-    MakeLink()->ImportDataFromSw(false, false, false, aFromAssembly, !aFromAssembly, false, false);
+    MakeLink()->ImportDataFromSw(
+        {.ComponentsFromSw = aFromAssembly, .ComponentsToSw = !aFromAssembly});
   }
   /// The assembly component tagged with the designator; nullptr when none.
   std::shared_ptr<IComponent2> Part(const std::shared_ptr<IModelDoc2>& aAssembly,
@@ -252,7 +253,8 @@ TEST_F(SyncRoundTripTest, TheBoardPartIsReadBeforeThePlacement)
   ASSERT_TRUE(Assembly);
   // Asked for with the components: the board part is read, then the placement runs.
   Sim.Messages()->Rows.clear();
-  MakeLink()->ImportDataFromSw(true, true, true, true, false, false, false);
+  MakeLink()->ImportDataFromSw(
+      {.BoardOutline = true, .CutOuts = true, .MountingHoles = true, .ComponentsFromSw = true});
   EXPECT_EQ(PanelStarting("Reading the board part").size(), 0u);
   // The model's outline is the board's: read, found unchanged and left as it is.
   EXPECT_EQ(Rows("Board outline unchanged"), 1u);

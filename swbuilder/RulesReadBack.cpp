@@ -171,6 +171,21 @@ private:
   std::unordered_map<uint64_t, std::vector<TCopperPadShape>> FCells;
 };
 
+/// The boss of the board part that holds the pads of aSide ("Top" or "Bottom"); empty when none.
+/// The PCB Tools tag a pad boss "SwTopPadsBoss"; the builder tags its own after the board's
+/// extrusion ("BoardOutlineTopPads_Attribute"), a tag saved models and updates keep.
+std::shared_ptr<IFeature> PadsBossOfPart(const std::shared_ptr<IAttributeDef>& aAttDef,
+                                         const std::shared_ptr<IModelDoc2>& aPart,
+                                         const std::string& aSide)
+{
+  if (!aPart)
+    return nullptr;
+  if (auto Boss =
+          FindFeatureByTypeAndAttributeName(aAttDef, aPart, "Boss", "Sw" + aSide + "PadsBoss"))
+    return Boss;
+  return FindFeatureByTypeAndAttributeNamePart(aAttDef, aPart, "Boss", aSide + "Pads_Attribute");
+}
+
 } // namespace
 
 // ---- keep-outs
@@ -376,13 +391,7 @@ void TToSw::ImportPadsFromSw(bool Top)
   FOrientationIsFront = OrientationFromBoardPart(Board);
   const auto Part = BoardPartOfBoardDoc(Board);
   const std::string Side = Top ? "Top" : "Bottom";
-  // The PCB Tools tag a pad boss "SwTopPadsBoss"; the builder tags its own after the board's
-  // extrusion ("BoardOutlineTopPads_Attribute"), a tag saved models and updates keep.
-  auto Boss =
-      Part ? FindFeatureByTypeAndAttributeName(FAttDef, Part, "Boss", "Sw" + Side + "PadsBoss")
-           : nullptr;
-  if (!Boss && Part)
-    Boss = FindFeatureByTypeAndAttributeNamePart(FAttDef, Part, "Boss", Side + "Pads_Attribute");
+  const auto Boss = PadsBossOfPart(FAttDef, Part, Side);
   if (!Boss)
   {
     FStatusReportList->Add("No " + Side +

@@ -180,6 +180,49 @@ TSimFrame ReadFrame(const json& J, const std::string& aPath)
   return TSimFrame::Make(Vec(Need(J, "origin", aPath), aPath + ".origin", 3), U, V);
 }
 
+namespace
+{
+
+/// The "points" of a spline, ellipse, parabola or polyline: at least two.
+std::vector<TSimVec3> ReadEntityPoints(const json& J, const std::string& aPath)
+{
+  const json& Points = Need(J, "points", aPath);
+  if (!Points.is_array() || Points.size() < 2)
+    Fail(aPath + ".points", "an array of at least two points expected");
+  std::vector<TSimVec3> List;
+  for (size_t I = 0; I < Points.size(); ++I)
+    List.push_back(Vec(Points[I], aPath + ".points[" + std::to_string(I) + "]", 2));
+  return List;
+}
+
+/// A sketch text's keys: its baseline, text, layout and format.
+void ReadTextEntity(const json& J, const std::string& aPath, TSimSwEntity& E)
+{
+  Keys(J, aPath,
+       {"kind", "at", "towards", "text", "alignment", "flip", "mirror", "widthPercent", "spacing",
+        "format", "construction"});
+  const TSimVec3 A = Vec(Need(J, "at", aPath), aPath + ".at", 2);
+  const TSimVec3 B = Vec(Need(J, "towards", aPath), aPath + ".towards", 2);
+  E.Kind = sekText;
+  SetEnds(E, A, B);
+  E.Text = Str(Need(J, "text", aPath), aPath + ".text");
+  E.Alignment = Int(Need(J, "alignment", aPath), aPath + ".alignment");
+  E.Flip = Int(Need(J, "flip", aPath), aPath + ".flip");
+  E.Mirror = Int(Need(J, "mirror", aPath), aPath + ".mirror");
+  E.WidthPercent = Int(Need(J, "widthPercent", aPath), aPath + ".widthPercent");
+  E.Spacing = Int(Need(J, "spacing", aPath), aPath + ".spacing");
+  const std::string FP = aPath + ".format";
+  const json& F = Need(J, "format", aPath);
+  Keys(F, FP, {"charHeight", "typeFace", "widthFactor", "bold", "italic"});
+  E.Format.CharHeight = Len(Need(F, "charHeight", FP), FP + ".charHeight");
+  E.Format.TypeFaceName = Str(Need(F, "typeFace", FP), FP + ".typeFace");
+  E.Format.WidthFactor = Num(Need(F, "widthFactor", FP), FP + ".widthFactor");
+  E.Format.Bold = Bool(Need(F, "bold", FP), FP + ".bold");
+  E.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
+}
+
+} // namespace
+
 TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
 {
   TSimSwEntity E;
@@ -231,49 +274,18 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
   else if (Kind == "spline")
   {
     Keys(J, aPath, {"kind", "points", "construction"});
-    const json& Points = Need(J, "points", aPath);
-    if (!Points.is_array() || Points.size() < 2)
-      Fail(aPath + ".points", "an array of at least two points expected");
-    std::vector<TSimVec3> List;
-    for (size_t I = 0; I < Points.size(); ++I)
-      List.push_back(Vec(Points[I], aPath + ".points[" + std::to_string(I) + "]", 2));
-    E = TSimSwEntity::Spline(List, E.Construction);
+    E = TSimSwEntity::Spline(ReadEntityPoints(J, aPath), E.Construction);
   }
   else if (Kind == "ellipse" || Kind == "parabola" || Kind == "polyline")
   {
     Keys(J, aPath, {"kind", "points", "construction"});
-    const json& Points = Need(J, "points", aPath);
-    if (!Points.is_array() || Points.size() < 2)
-      Fail(aPath + ".points", "an array of at least two points expected");
+    const std::vector<TSimVec3> Points = ReadEntityPoints(J, aPath);
     E.Kind = Kind == "ellipse" ? sekEllipse : Kind == "parabola" ? sekParabola : sekPolyline;
-    for (size_t I = 0; I < Points.size(); ++I)
-      E.Points.push_back(Vec(Points[I], aPath + ".points[" + std::to_string(I) + "]", 2));
+    E.Points.insert(E.Points.end(), Points.begin(), Points.end());
     SetEnds(E, E.Points.front(), E.Points.back());
   }
   else if (Kind == "text")
-  {
-    Keys(J, aPath,
-         {"kind", "at", "towards", "text", "alignment", "flip", "mirror", "widthPercent", "spacing",
-          "format", "construction"});
-    const TSimVec3 A = Vec(Need(J, "at", aPath), aPath + ".at", 2);
-    const TSimVec3 B = Vec(Need(J, "towards", aPath), aPath + ".towards", 2);
-    E.Kind = sekText;
-    SetEnds(E, A, B);
-    E.Text = Str(Need(J, "text", aPath), aPath + ".text");
-    E.Alignment = Int(Need(J, "alignment", aPath), aPath + ".alignment");
-    E.Flip = Int(Need(J, "flip", aPath), aPath + ".flip");
-    E.Mirror = Int(Need(J, "mirror", aPath), aPath + ".mirror");
-    E.WidthPercent = Int(Need(J, "widthPercent", aPath), aPath + ".widthPercent");
-    E.Spacing = Int(Need(J, "spacing", aPath), aPath + ".spacing");
-    const std::string FP = aPath + ".format";
-    const json& F = Need(J, "format", aPath);
-    Keys(F, FP, {"charHeight", "typeFace", "widthFactor", "bold", "italic"});
-    E.Format.CharHeight = Len(Need(F, "charHeight", FP), FP + ".charHeight");
-    E.Format.TypeFaceName = Str(Need(F, "typeFace", FP), FP + ".typeFace");
-    E.Format.WidthFactor = Num(Need(F, "widthFactor", FP), FP + ".widthFactor");
-    E.Format.Bold = Bool(Need(F, "bold", FP), FP + ".bold");
-    E.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
-  }
+    ReadTextEntity(J, aPath, E);
   else
     Fail(aPath + ".kind",
          "\"line\", \"arc\", \"circle\", \"spline\", \"text\", \"ellipse\", \"parabola\" or "

@@ -226,11 +226,27 @@ bool KeysAfterObjects(const TJson& aRoot)
   }
   return otherAfterObjects;
 }
+
 /// The root's "format" text; "" when the root is no object or holds no such text.
 std::string FormatText(const TJson& aRoot)
 {
   const auto format = aRoot.is_object() ? aRoot.find("format") : aRoot.end();
   return format != aRoot.end() && format->is_string() ? format->get<std::string>() : "";
+}
+
+/// Whether the keys of the head, read again from the parsed document (which holds no objects),
+/// refuse the file; the refusal is then in aResult.
+bool HeadRefused(const TJson& aRoot, const std::string& aSourceName, const TSimContextPtr& aCtx,
+                 TBoardFileRead& aResult)
+{
+  std::vector<std::string> warnings;
+  const auto head = ReadParsedFile<TSimBoard>(
+      aSourceName, aResult.Error, warnings,
+      [&] { return TBoardLoad(aRoot, aSourceName, aCtx, warnings).Board; });
+  if (head)
+    return false;
+  aResult.Warnings.clear();
+  return true;
 }
 
 } // namespace
@@ -307,18 +323,8 @@ bool BoardFileFormat::ReadBoardStreamed(const std::string& aText, const std::str
   {
     // Keys after the objects that a whole reading reads before them are read now (the document
     // holds no objects): a fault among them comes first.
-    if (otherAfterObjects)
-    {
-      std::vector<std::string> warnings;
-      const auto head = ReadParsedFile<TSimBoard>(
-          aSourceName, aResult.Error, warnings,
-          [&] { return TBoardLoad(root, aSourceName, aCtx, warnings).Board; });
-      if (!head)
-      {
-        aResult.Warnings.clear();
-        return true;
-      }
-    }
+    if (otherAfterObjects && HeadRefused(root, aSourceName, aCtx, aResult))
+      return true;
     return refuse(refused->Path + ": " + refused->Message);
   }
   if (otherAfterObjects)

@@ -1272,26 +1272,82 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
   }
 }
 
-bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aUpper,
-                                   const std::string& aFeatureName, const std::string& aPart)
+/// The polygon bosses of one layer of a layer document by net.
+struct TToSw::TPolygonNetBosses
 {
-  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
-  const std::string LayerName = aUpper ? Record->fUpperLayerName : Record->fLowerLayerName;
-  const std::string OtherSide = Record->BuildBossName(!aUpper, !FMultiLayerMode, "Polygons");
-  const std::string UpperLayer = UpperCase(LayerName);
-  const std::string Suffix = "_ATTRIBUTE";
-
-  // The layer's polygon bosses by net (upper-cased). The boss holding the layer's polygon tag
-  // tells its net by its name; each further net's boss by its own tag.
   struct TNetBoss
   {
     std::shared_ptr<IFeature> Boss;
     std::string Net;
   };
   std::vector<TNetBoss> Bosses;
+  /// Each net's place in Bosses, by the net's name upper-cased.
   std::unordered_map<std::string, size_t> ByNet;
-  std::shared_ptr<IFeature> Unnamed; // the polygon tag's boss, renamed so that its net is unknown
+  /// The boss of the layer's polygon tag whose name does not tell its net (renamed).
+  std::shared_ptr<IFeature> Unnamed;
+  /// Whether a boss holds the layer's polygon tag: a net added then is tagged after its own boss.
   bool FirstTagHeld = false;
+
+  /// aBoss as the boss of aNet, unless the net has one already.
+  void Add(const std::shared_ptr<IFeature>& aBoss, const std::string& aNet)
+  {
+    if (ByNet.try_emplace(UpperCase(aNet), Bosses.size()).second)
+      Bosses.push_back({aBoss, aNet});
+  }
+};
+
+bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aUpper,
+                                   const std::string& aFeatureName, const std::string& aPart)
+{
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  const std::string LayerName = aUpper ? Record->fUpperLayerName : Record->fLowerLayerName;
+  TPolygonNetBosses Bosses;
+  CollectPolygonNetBosses(aDoc, aIndex, aUpper, aFeatureName, Bosses);
+  // A layer without polygon bosses is built as a build makes it.
+  if (Bosses.Bosses.empty() && !Bosses.Unnamed)
+    return false;
+  TOutlineLists Lists(true);
+  if (!PolygonPoursPerNet(aIndex, aUpper, aFeatureName, Lists))
+    return false;
+  // The polygon tag's boss whose name does not tell its net stands for the first net without a
+  // boss of its own.
+  if (Bosses.Unnamed)
+  {
+    for (const auto& Net : Lists)
+      if (!Bosses.ByNet.count(UpperCase(PolygonNetOf(*Net, LayerName))))
+      {
+        Bosses.Add(Bosses.Unnamed, PolygonNetOf(*Net, LayerName));
+        Bosses.Unnamed = nullptr;
+        break;
+      }
+    if (Bosses.Unnamed)
+      Bosses.Bosses.push_back({Bosses.Unnamed, ""});
+  }
+  RemoveBossesOfNetsNotPoured(aDoc, Bosses, Lists, aFeatureName, LayerName, aPart);
+  UpdateOrAddNetBosses(aDoc, aIndex, Bosses, Lists, LayerName, aPart);
+  return true;
+}
+
+std::string TToSw::PolygonNetOf(const TBoardOutlineObjectList& aList, const std::string& aLayerName)
+{
+  return aList.ListName.substr(std::min(aLayerName.size(), aList.ListName.size()));
+}
+
+void TToSw::CollectPolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                    bool aUpper, const std::string& aFeatureName,
+                                    TPolygonNetBosses& aBosses)
+{
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  const std::string LayerName = aUpper ? Record->fUpperLayerName : Record->fLowerLayerName;
+  // A side without a copper layer of its own (the lower side of a one-record stack) pours nothing
+  // and holds no boss: every tag would seem to start with its empty name.
+  if (LayerName.empty())
+    return;
+  const std::string OtherSide = Record->BuildBossName(!aUpper, !FMultiLayerMode, "Polygons");
+  const std::string UpperLayer = UpperCase(LayerName);
+  const std::string Suffix = "_ATTRIBUTE";
+  // The boss holding the layer's polygon tag tells its net by its name; each further net's boss
+  // by its own tag.
   TSwInterfaceList Found;
   GetFeaturesByTypeName(aDoc, "Boss", Found);
   for (const auto& Entry : Found)
@@ -1304,11 +1360,11 @@ bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int 
     std::string Net;
     if (Name.find(UpperCase(aFeatureName)) != std::string::npos)
     {
-      FirstTagHeld = true;
+      aBosses.FirstTagHeld = true;
       const std::string BossName = Boss->Name();
       if (!UpperCase(BossName).starts_with(UpperLayer))
       {
-        Unnamed = Boss;
+        aBosses.Unnamed = Boss;
         continue;
       }
       Net = BossName.substr(LayerName.size());
@@ -1320,55 +1376,42 @@ bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int 
           Tag->GetName().substr(LayerName.size(), Name.size() - UpperLayer.size() - Suffix.size());
     else
       continue;
-    if (ByNet.try_emplace(UpperCase(Net), Bosses.size()).second)
-      Bosses.push_back({Boss, Net});
+    aBosses.Add(Boss, Net);
   }
-  // A layer without polygon bosses is built as a build makes it.
-  if (Bosses.empty() && !Unnamed)
-    return false;
+}
 
-  // The PCB's pours of the layer, one list per net in metres, as the builder sketches them.
-  TOutlineLists Lists(true);
-  GetOutlineListsFromVedidi(aIndex, olPOLYGONS, aUpper, false, true, Lists);
+bool TToSw::PolygonPoursPerNet(int aIndex, bool aUpper, const std::string& aFeatureName,
+                               TOutlineLists& aLists)
+{
+  GetOutlineListsFromVedidi(aIndex, olPOLYGONS, aUpper, false, true, aLists);
+  if (aLists.IsEmpty())
+    return true;
   // Outlines not made from host polygons are one boss for the layer, as a build makes them.
-  if (!Lists.IsEmpty() && !Lists.First()->IsVedidiPolygon)
+  if (!aLists.First()->IsVedidiPolygon)
     return false;
-  if (!Lists.IsEmpty())
-  {
-    const std::string FirstTag = Lists.First()->AttributeName;
-    Lists.First()->BodyHeight /= FSwFactor;
-    TBoardOutlineObjectList::ScaleLists(Lists, FSwFactor);
-    TBoardOutlineObjectList GapList;
-    GapList.AddListProperties(*Lists.First());
-    GapList.GetGapElements(Lists);
-    SetOpenCopperShapesApart(Lists, GapList, aFeatureName);
-    ListsOfPolygonNets(Lists);
-    for (auto& Net : Lists)
-      Net->AttributeName = FirstTag;
-  }
-  const auto NetOf = [&](const TBoardOutlineObjectList& aList)
-  { return aList.ListName.substr(std::min(LayerName.size(), aList.ListName.size())); };
-  std::unordered_set<std::string> Poured;
-  for (const auto& Net : Lists)
-    Poured.insert(UpperCase(NetOf(*Net)));
-  // The polygon tag's boss whose name does not tell its net stands for the first net without a
-  // boss of its own.
-  if (Unnamed)
-  {
-    for (const auto& Net : Lists)
-      if (!ByNet.count(UpperCase(NetOf(*Net))))
-      {
-        ByNet.try_emplace(UpperCase(NetOf(*Net)), Bosses.size());
-        Bosses.push_back({Unnamed, NetOf(*Net)});
-        Unnamed = nullptr;
-        break;
-      }
-    if (Unnamed)
-      Bosses.push_back({Unnamed, ""});
-  }
+  const std::string FirstTag = aLists.First()->AttributeName;
+  aLists.First()->BodyHeight /= FSwFactor;
+  TBoardOutlineObjectList::ScaleLists(aLists, FSwFactor);
+  TBoardOutlineObjectList GapList;
+  GapList.AddListProperties(*aLists.First());
+  GapList.GetGapElements(aLists);
+  SetOpenCopperShapesApart(aLists, GapList, aFeatureName);
+  ListsOfPolygonNets(aLists);
+  for (auto& Net : aLists)
+    Net->AttributeName = FirstTag;
+  return true;
+}
 
+void TToSw::RemoveBossesOfNetsNotPoured(const std::shared_ptr<IModelDoc2>& aDoc,
+                                        TPolygonNetBosses& aBosses, const TOutlineLists& aLists,
+                                        const std::string& aFeatureName,
+                                        const std::string& aLayerName, const std::string& aPart)
+{
+  std::unordered_set<std::string> Poured;
+  for (const auto& Net : aLists)
+    Poured.insert(UpperCase(PolygonNetOf(*Net, aLayerName)));
   // The boss of a net no longer poured there goes first: its tag is free for a net that comes.
-  for (auto& Net : Bosses)
+  for (auto& Net : aBosses.Bosses)
   {
     if (Poured.count(UpperCase(Net.Net)))
       continue;
@@ -1384,21 +1427,26 @@ bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int 
       FErrorReportList->Add("Failed to remove " + BossName + " from " + aPart);
       continue;
     }
-    FirstTagHeld = FirstTagHeld && !HeldFirstTag;
-    FStatusReportList->Add("Removed " + BossName + " from " + aPart + ": no polygons" +
-                           (Lists.IsEmpty() || Net.Net.empty() ? std::string() : " of " + Net.Net) +
-                           " left on " + LayerName);
+    aBosses.FirstTagHeld = aBosses.FirstTagHeld && !HeldFirstTag;
+    FStatusReportList->Add(
+        "Removed " + BossName + " from " + aPart + ": no polygons" +
+        (aLists.IsEmpty() || Net.Net.empty() ? std::string() : " of " + Net.Net) + " left on " +
+        aLayerName);
   }
+}
 
-  // Each poured net: its boss follows the pour, or a boss is built for it.
+void TToSw::UpdateOrAddNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                 TPolygonNetBosses& aBosses, TOutlineLists& aLists,
+                                 const std::string& aLayerName, const std::string& aPart)
+{
   std::shared_ptr<IFeature> Extrusion;
   TSwInterfaceList Added;
-  for (const auto& Net : Lists)
+  for (const auto& Net : aLists)
   {
-    const auto It = ByNet.find(UpperCase(NetOf(*Net)));
-    if (It != ByNet.end())
+    const auto It = aBosses.ByNet.find(UpperCase(PolygonNetOf(*Net, aLayerName)));
+    if (It != aBosses.ByNet.end())
     {
-      const auto& Boss = Bosses[It->second].Boss;
+      const auto& Boss = aBosses.Bosses[It->second].Boss;
       bool Changed = false;
       ReplaceFeatureSketchGeometry(aDoc, Boss, *Net, &Changed);
       FStatusReportList->Add((Changed ? "Updated " : "Unchanged ") + Boss->Name() + " in " + aPart);
@@ -1408,12 +1456,12 @@ bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int 
       Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
     if (!Extrusion)
       break;
-    if (FirstTagHeld)
+    if (aBosses.FirstTagHeld)
       Net->AttributeName = PolygonNetTag(Net->ListName);
     const std::string BossName = Net->ListName;
     if (auto Feature = CopperShapeFeature(*Net, aDoc, Extrusion, FSketchOnly))
     {
-      FirstTagHeld = true;
+      aBosses.FirstTagHeld = true;
       Added.push_back(Feature);
       FStatusReportList->Add("Added " + BossName + " to " + aPart);
     }
@@ -1421,9 +1469,8 @@ bool TToSw::UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int 
   if (!Added.empty())
   {
     std::shared_ptr<IFeature> Folder;
-    CreateFeatureFolder(aDoc, LayerName + "_Polygons", Added, Folder);
+    CreateFeatureFolder(aDoc, aLayerName + "_Polygons", Added, Folder);
   }
-  return true;
 }
 
 // ---- the outlines of an outlining PCB into the board part

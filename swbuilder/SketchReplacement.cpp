@@ -15,6 +15,7 @@
 #include "platform/win/Files.h"
 #include "swbuilder/DirectAdding.h"
 #include "swbuilder/SendToSw.h"
+#include "swbuilder/SwBuilderNumbers.h"
 #include "swbuilder/UpdateFeatureTags.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
@@ -91,9 +92,6 @@ long long OnGrid(double aMetres)
   return std::llround(aMetres * 1e9);
 }
 
-/// A factor (a text's width factor) kept to a thousandth on the same grid.
-constexpr double cFactorOnGrid = 1e-6;
-
 TEntityKey EntityKey(TEntityKind aKind, bool aConstruction, std::initializer_list<double> aValues,
                      std::string aText = {})
 {
@@ -160,10 +158,10 @@ bool SketchKeysOf(const std::shared_ptr<ISketch>& aSketch, std::vector<TEntityKe
       if (!At)
         return false;
       const TSwTextFormat Format = Text->GetTextFormat();
-      aKeys.push_back(
-          EntityKey(ekText, Construction,
-                    {At->X(), At->Y(), Format.CharHeight, Format.WidthFactor * cFactorOnGrid},
-                    Text->GetText() + '\n' + Format.TypeFaceName));
+      aKeys.push_back(EntityKey(
+          ekText, Construction,
+          {At->X(), At->Y(), Format.CharHeight, Format.WidthFactor * cTextWidthOnGridFactor},
+          Text->GetText() + '\n' + Format.TypeFaceName));
     }
     else
       return false;
@@ -226,9 +224,10 @@ bool TToSw::SketchHoldsList(const std::shared_ptr<ISketch>& aSketch,
         break;
       Placed.push_back(LineKey(true, Text.X1, Text.Y1, Text.X2, Text.Y2));
       if (!E.Comment.empty())
-        Placed.push_back(EntityKey(
-            ekText, false, {Text.X1, Text.Y1, Text.Height, E.TextWidthFactor * cFactorOnGrid},
-            E.Comment + '\n' + E.FontName));
+        Placed.push_back(
+            EntityKey(ekText, false,
+                      {Text.X1, Text.Y1, Text.Height, E.TextWidthFactor * cTextWidthOnGridFactor},
+                      E.Comment + '\n' + E.FontName));
       break;
     }
     default:

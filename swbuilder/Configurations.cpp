@@ -156,6 +156,126 @@ std::vector<std::shared_ptr<IModelDoc2>> LayerPartsOf(const std::shared_ptr<IMod
 /// The configurations per feature kind, in the order they are made.
 const char* const cKindConfigurations[] = {"Tracks", "Overlays", "Polygons", "Pads"};
 
+/// One configuration as a run makes it: its name, comment and alternate name.
+struct TMadeConfiguration
+{
+  std::string Name, Comment, AlternateName;
+};
+
+/// Whether a document already holds the configurations a run would make, as the run makes them:
+/// "Default" shown, and of the names the run owns (aOwned: those it deletes before it adds) just
+/// the made ones, in the run's order, with its comments and alternate names. Configurations of
+/// other names (a variant's) may stand between them.
+bool HoldsMadeConfigurations(const std::shared_ptr<IModelDoc2>& aDoc,
+                             const std::vector<TMadeConfiguration>& aMade,
+                             const std::vector<std::string>& aOwned)
+{
+  const auto Active = aDoc ? aDoc->GetActiveConfiguration() : nullptr;
+  if (!Active || !SameText(Active->GetName(), "Default"))
+    return false;
+  size_t Next = 0;
+  for (const auto& Name : aDoc->GetConfigurationNames())
+  {
+    if (std::none_of(aOwned.begin(), aOwned.end(),
+                     [&Name](const std::string& aOwn) { return SameText(Name, aOwn); }))
+      continue;
+    const auto Held = aDoc->GetConfigurationByName(Name);
+    if (Next == aMade.size() || !Held || Held->GetName() != aMade[Next].Name ||
+        Held->Comment() != aMade[Next].Comment ||
+        Held->AlternateName() != aMade[Next].AlternateName)
+      return false;
+    ++Next;
+  }
+  return Next == aMade.size();
+}
+
+/// The names of the configurations per feature kind.
+std::vector<std::string> KindConfigurationNames()
+{
+  return {std::begin(cKindConfigurations), std::end(cKindConfigurations)};
+}
+
+/// The configurations per feature kind a run makes of a board document, aPresent in order.
+std::vector<TMadeConfiguration> OutlinesConfigurations(const std::vector<const char*>& aPresent)
+{
+  std::vector<TMadeConfiguration> Made;
+  for (const char* Kind : aPresent)
+    Made.push_back({Kind, std::string(Kind) + " Outlines", ""});
+  return Made;
+}
+
+/// Whether the product assembly already holds "PcbOnly" and the configurations of aKinds as a run
+/// makes them, so that the run leaves it as it is.
+bool AssemblyHoldsItsConfigurations(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                    const std::vector<const char*>& aKinds)
+{
+  std::vector<TMadeConfiguration> Made = {
+      {"PcbOnly", "PCB Only", "View of Pcb Without Components"}};
+  for (const char* Kind : aKinds)
+    Made.push_back({Kind, "Assembly with " + std::string(Kind), Kind});
+  auto Owned = KindConfigurationNames();
+  Owned.emplace_back("PcbOnly");
+  return HoldsMadeConfigurations(aAssembly, Made, Owned);
+}
+
+/// A board part's bosses and cuts by kind, and the sides each kind is on.
+struct TPartKinds
+{
+  static constexpr int cKinds = static_cast<int>(TFeatureKind::None);
+  std::vector<std::string> Features[cKinds];
+  bool Top[cKinds] = {}, Bottom[cKinds] = {};
+
+  /// The features the configuration of a kind suppresses: the kinds it does not show.
+  std::vector<std::string> SuppressedIn(const std::string& aConfiguration) const
+  {
+    using enum TFeatureKind;
+    static const std::pair<const char*, std::vector<TFeatureKind>> cHidden[] = {
+        {"Tracks", {Polygons, OverlayText, Overlay}},
+        {"Overlays", {Tracks, Polygons, Holes, Pads, Vias}},
+        {"Polygons", {OverlayText, Overlay, Tracks}},
+        {"Pads", {Tracks, Polygons, OverlayText, Overlay}}};
+    std::vector<std::string> Names;
+    for (const auto& [Name, Hidden] : cHidden)
+      if (aConfiguration == Name)
+        for (const TFeatureKind Kind : Hidden)
+          for (const auto& Feature : Features[static_cast<int>(Kind)])
+            Names.push_back(Feature);
+    return Names;
+  }
+};
+
+/// Each boss and cut of a part by its kind: a tagged feature by its tag's element name and side,
+/// any other by its exact name.
+TPartKinds KindsOfPart(const std::shared_ptr<IAttributeDef>& aDef,
+                       const std::shared_ptr<IModelDoc2>& aPart)
+{
+  TPartKinds Kinds;
+  for (auto Feature = aPart->FirstFeature(); Feature; Feature = Feature->GetNextFeature())
+  {
+    const std::string Type = Feature->GetTypeName();
+    const bool Cut = SameText(Type, "Cut");
+    if (!Cut && !SameText(Type, "Boss"))
+      continue;
+    TFeatureKind Kind = TFeatureKind::None;
+    bool IsTop = true;
+    if (const auto Tag = FindEntityAttribute(aDef, Feature))
+    {
+      const std::string Element = GetAttributeParameterValue(Tag, "SwElementName");
+      Kind = Cut ? KindOfCutElementName(Element) : KindOfElementName(Element);
+      const std::string Name = Tag->GetName() + " " + Element;
+      IsTop = Name.find("Bottom") == std::string::npos;
+    }
+    if (Kind == TFeatureKind::None)
+      Kind = KindOfExactName(Feature->Name(), Cut, IsTop);
+    if (Kind == TFeatureKind::None)
+      continue;
+    const auto k = static_cast<int>(Kind);
+    Kinds.Features[k].push_back(Feature->Name());
+    (IsTop ? Kinds.Top : Kinds.Bottom)[k] = true;
+  }
+  return Kinds;
+}
+
 } // namespace
 
 void TToSw::DoConfigurations(bool aAssemblyConfigs)
@@ -183,8 +303,15 @@ void TToSw::DoConfigurations(bool aAssemblyConfigs)
   const auto BoardParts = [&] { CreateBoardConfigurations(Board, aAssemblyConfigs); };
   if (aAssemblyConfigs)
   {
+    // The board's documents first: they say which kinds the assembly shows. An assembly that
+    // already holds what this run makes is left as it is (a second run writes nothing).
+    if (Board)
+      BoardParts();
+    if (AssemblyHoldsItsConfigurations(Assembly, Board ? KindConfigurationsPresent()
+                                                       : std::vector<const char*>{}))
+      return;
     // "PcbOnly" is made again ahead of the kinds' configurations, which are made again after it:
-    // a second run leaves them in the order the first made them.
+    // a run leaves them in the order the first made them.
     if (Assembly->GetConfigurationByName("PcbOnly"))
     {
       Assembly->ShowConfiguration2("Default");
@@ -194,10 +321,7 @@ void TToSw::DoConfigurations(bool aAssemblyConfigs)
     }
     CreateAssemblyConfigurations(Assembly);
     if (Board)
-    {
-      BoardParts();
       CreatePcbPartConfigurations(Assembly);
-    }
     return;
   }
   if (Board)
@@ -246,7 +370,12 @@ void TToSw::CreateBoardConfigurations(const std::shared_ptr<IModelDoc2>& aBoard,
   if (!aBoard || aBoard->GetType() != swDocASSEMBLY)
     return;
   // The sub-assembly gets the same configurations, each showing its layer parts' configuration
-  // of that name, so that the product assembly's "PCB" can refer to them.
+  // of that name, so that the product assembly's "PCB" can refer to them; one that holds them
+  // already is left as it is.
+  if (aClearFirst &&
+      HoldsMadeConfigurations(aBoard, OutlinesConfigurations(KindConfigurationsPresent()),
+                              KindConfigurationNames()))
+    return;
   if (aClearFirst)
   {
     aBoard->ShowConfiguration2("Default");
@@ -275,6 +404,28 @@ void TToSw::CreateBoardPartConfigurations(const std::shared_ptr<IModelDoc2>& aPa
 {
   if (!aPart)
     return;
+  const TPartKinds Kinds = KindsOfPart(FAttDef, aPart);
+  const auto Of = [](TFeatureKind aKind) { return static_cast<int>(aKind); };
+  FTopPadsExist = Kinds.Top[Of(TFeatureKind::Pads)];
+  FBottomPadsExist = Kinds.Bottom[Of(TFeatureKind::Pads)];
+  FTopTracksExist = Kinds.Top[Of(TFeatureKind::Tracks)];
+  FBottomTracksExist = Kinds.Bottom[Of(TFeatureKind::Tracks)];
+  FTopOverlaysExist = Kinds.Top[Of(TFeatureKind::Overlay)];
+  FBottomOverlaysExist = Kinds.Bottom[Of(TFeatureKind::Overlay)];
+  FTopOverlayTextExist = Kinds.Top[Of(TFeatureKind::OverlayText)];
+  FBottomOverlayTextExist = Kinds.Bottom[Of(TFeatureKind::OverlayText)];
+  FTopPolygonsExist = Kinds.Top[Of(TFeatureKind::Polygons)];
+  FBottomPolygonsExist = Kinds.Bottom[Of(TFeatureKind::Polygons)];
+  FViasExist = Kinds.Top[Of(TFeatureKind::Vias)] || Kinds.Bottom[Of(TFeatureKind::Vias)];
+  // Each configuration the kinds ask for, with the features it suppresses.
+  std::vector<std::pair<const char*, std::vector<std::string>>> Wanted;
+  for (const char* Kind : KindConfigurationsPresent())
+    Wanted.emplace_back(Kind, Kinds.SuppressedIn(Kind));
+  // A part that already holds them is left as it is.
+  if (aClearFirst &&
+      HoldsMadeConfigurations(aPart, OutlinesConfigurations(KindConfigurationsPresent()),
+                              KindConfigurationNames()))
+    return;
   if (aClearFirst)
     if (const auto Default = aPart->GetConfigurationByName("Default");
         Default && UpperCase(Default->GetName()) == "DEFAULT")
@@ -283,62 +434,10 @@ void TToSw::CreateBoardPartConfigurations(const std::shared_ptr<IModelDoc2>& aPa
       for (const char* Name : cKindConfigurations)
         aPart->DeleteConfiguration2(Name);
     }
-  // Each boss and cut by its kind: a tagged feature by its tag's element name and side, any
-  // other by its exact name.
-  std::vector<std::string> Features[static_cast<int>(TFeatureKind::None)];
-  bool Top[static_cast<int>(TFeatureKind::None)] = {},
-       Bottom[static_cast<int>(TFeatureKind::None)] = {};
-  for (auto Feature = aPart->FirstFeature(); Feature; Feature = Feature->GetNextFeature())
-  {
-    const std::string Type = Feature->GetTypeName();
-    const bool Cut = SameText(Type, "Cut");
-    if (!Cut && !SameText(Type, "Boss"))
-      continue;
-    TFeatureKind Kind = TFeatureKind::None;
-    bool IsTop = true;
-    if (const auto Tag = FindEntityAttribute(FAttDef, Feature))
-    {
-      const std::string Element = GetAttributeParameterValue(Tag, "SwElementName");
-      Kind = Cut ? KindOfCutElementName(Element) : KindOfElementName(Element);
-      const std::string Name = Tag->GetName() + " " + Element;
-      IsTop = Name.find("Bottom") == std::string::npos;
-    }
-    if (Kind == TFeatureKind::None)
-      Kind = KindOfExactName(Feature->Name(), Cut, IsTop);
-    if (Kind == TFeatureKind::None)
-      continue;
-    const auto k = static_cast<int>(Kind);
-    Features[k].push_back(Feature->Name());
-    (IsTop ? Top : Bottom)[k] = true;
-  }
-  const auto Of = [](TFeatureKind aKind) { return static_cast<int>(aKind); };
-  FTopPadsExist = Top[Of(TFeatureKind::Pads)];
-  FBottomPadsExist = Bottom[Of(TFeatureKind::Pads)];
-  FTopTracksExist = Top[Of(TFeatureKind::Tracks)];
-  FBottomTracksExist = Bottom[Of(TFeatureKind::Tracks)];
-  FTopOverlaysExist = Top[Of(TFeatureKind::Overlay)];
-  FBottomOverlaysExist = Bottom[Of(TFeatureKind::Overlay)];
-  FTopOverlayTextExist = Top[Of(TFeatureKind::OverlayText)];
-  FBottomOverlayTextExist = Bottom[Of(TFeatureKind::OverlayText)];
-  FTopPolygonsExist = Top[Of(TFeatureKind::Polygons)];
-  FBottomPolygonsExist = Bottom[Of(TFeatureKind::Polygons)];
-  FViasExist = Top[Of(TFeatureKind::Vias)] || Bottom[Of(TFeatureKind::Vias)];
-
-  const auto Suppress = [&](std::initializer_list<TFeatureKind> aKinds)
-  {
-    for (const TFeatureKind Kind : aKinds)
-      for (const auto& Name : Features[Of(Kind)])
+  for (const auto& [Kind, Suppressed] : Wanted)
+    if (AddOutlinesConfiguration(aPart, Kind))
+      for (const auto& Name : Suppressed)
         SuppressNamedFeature(aPart, Name);
-  };
-  using enum TFeatureKind;
-  if ((FTopTracksExist || FBottomTracksExist) && AddOutlinesConfiguration(aPart, "Tracks"))
-    Suppress({Polygons, OverlayText, Overlay});
-  if ((FTopOverlaysExist || FBottomOverlaysExist) && AddOutlinesConfiguration(aPart, "Overlays"))
-    Suppress({Tracks, Polygons, Holes, Pads, Vias});
-  if ((FTopPolygonsExist || FBottomPolygonsExist) && AddOutlinesConfiguration(aPart, "Polygons"))
-    Suppress({OverlayText, Overlay, Tracks});
-  if ((FTopPadsExist || FBottomPadsExist) && AddOutlinesConfiguration(aPart, "Pads"))
-    Suppress({Tracks, Polygons, OverlayText, Overlay});
   aPart->ShowConfiguration2("Default");
 }
 

@@ -1029,6 +1029,29 @@ public:
   /// there goes. False (nothing done) when the layer has no polygon boss yet.
   bool UpdatePolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aUpper,
                               const std::string& aFeatureName, const std::string& aPart);
+  /// The polygon bosses of one layer of a layer document by net.
+  struct TPolygonNetBosses;
+  /// The net of a list of a layer's pours: its name without the layer's name.
+  static std::string PolygonNetOf(const TBoardOutlineObjectList& aList,
+                                  const std::string& aLayerName);
+  /// The polygon bosses of one layer of stack-up record aIndex in a layer document, by net;
+  /// aFeatureName names the layer's polygon tag.
+  void CollectPolygonNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aUpper,
+                               const std::string& aFeatureName, TPolygonNetBosses& aBosses);
+  /// The PCB's pours of one layer of stack-up record aIndex, one list per net in metres, as the
+  /// builder sketches them; false when they are not made from host polygons (one boss then).
+  bool PolygonPoursPerNet(int aIndex, bool aUpper, const std::string& aFeatureName,
+                          TOutlineLists& aLists);
+  /// The bosses of the nets aLists no longer pours deleted, a row each.
+  void RemoveBossesOfNetsNotPoured(const std::shared_ptr<IModelDoc2>& aDoc,
+                                   TPolygonNetBosses& aBosses, const TOutlineLists& aLists,
+                                   const std::string& aFeatureName, const std::string& aLayerName,
+                                   const std::string& aPart);
+  /// Each net of aLists: its boss's sketch follows the pour, or a boss is built for it (the new
+  /// ones in a folder of the layer's); a row each.
+  void UpdateOrAddNetBosses(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                            TPolygonNetBosses& aBosses, TOutlineLists& aLists,
+                            const std::string& aLayerName, const std::string& aPart);
   /// A whole request: the outlines of the current outlining PCB added to the board part it names.
   void AddOutlineFromCurrentPcbToAssembly();
   /// The same with the outline data read by GetDataFromTempOutlinePcb.

@@ -35,6 +35,11 @@ inline constexpr double cPlacementToleranceInMetres = 1e-6;
 /// which the PCB's figure rounds.
 inline constexpr double cSameHeightReadBackToleranceInHostUnits = 1000;
 
+// ---- SketchReplacement.cpp
+/// A text's width factor times this lies on the nanometre grid of the sketch comparison: the
+/// factor kept to a thousandth.
+inline constexpr double cTextWidthOnGridFactor = 1e-6;
+
 // ---- SketchWriter.cpp
 /// Chaining and gap tolerance of a line-only list before it is sketched (metres).
 inline constexpr double cSketchChainToleranceInMetres = 1e-6;

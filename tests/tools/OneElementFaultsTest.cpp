@@ -130,8 +130,8 @@ std::set<std::vector<long>> LinesInMil(const std::vector<json>& aEntities)
   return Lines;
 }
 
-class OneElementFaultsTest : public TExampleCopiesTest,
-                             public ::testing::WithParamInterface<TFaultRow>
+/// The host program on the test's folder.
+class THostRunTest : public TExampleCopiesTest
 {
 protected:
   std::string Run(const std::string& aBoard, const TStep& aStep)
@@ -157,6 +157,10 @@ protected:
   }
 
   int ExitCode = -1;
+};
+
+class OneElementFaultsTest : public THostRunTest, public ::testing::WithParamInterface<TFaultRow>
+{
 };
 
 TEST_P(OneElementFaultsTest, TheStepLeavesTheDocumentsAndRowsOfItsRow)
@@ -505,7 +509,23 @@ std::vector<TFaultRow> Rows()
 INSTANTIATE_TEST_SUITE_P(Faults, OneElementFaultsTest, ::testing::ValuesIn(Rows()),
                          [](const auto& aInfo) { return aInfo.param.Name; });
 
-using AssemblyConfigurationsTest = OneElementFaultsTest;
+/// A board whose configurations a second "SetSwAssemblyConfigurations" must leave as the first
+/// made them: the settings, the steps between the two runs, and the product assembly's
+/// configurations after the first run's steps.
+struct TConfigurationsRow
+{
+  std::string Name;
+  const char* Board;
+  std::vector<std::pair<std::string, int>> Settings;
+  std::string SettingsFile;
+  std::vector<TStep> Between;
+  std::vector<std::string> Configurations;
+};
+
+void PrintTo(const TConfigurationsRow& aRow, std::ostream* aOut)
+{
+  *aOut << aRow.Name;
+}
 
 /// The configurations of a document, in order.
 std::vector<std::string> ConfigurationsOf(const std::string& aDocument)
@@ -516,26 +536,75 @@ std::vector<std::string> ConfigurationsOf(const std::string& aDocument)
   return Names;
 }
 
-TEST_F(AssemblyConfigurationsTest, ASecondRunLeavesTheConfigurationsAsTheFirstMadeThem)
+class AssemblyConfigurationsTableTest : public THostRunTest,
+                                        public ::testing::WithParamInterface<TConfigurationsRow>
 {
-  CadEdits::WriteSettings(Folder + "/registry.json", EveryFeature());
-  const std::string Board = Example(cRect);
+};
+
+TEST_P(AssemblyConfigurationsTableTest, ASecondRunLeavesTheConfigurationsAsTheFirstMadeThem)
+{
+  const TConfigurationsRow& Row = GetParam();
+  CadEdits::WriteSettings(Folder + "/registry.json", Row.Settings);
+  if (!Row.SettingsFile.empty())
+  {
+    auto Settings = json::parse(Read(Folder + "/registry.json"));
+    const auto More = json::parse(SettingsExample(Row.SettingsFile));
+    for (const auto& Value : More["keys"][0]["values"])
+      Settings["keys"][0]["values"].push_back(Value);
+    Write("registry.json", Settings.dump(2));
+  }
+  const std::string Board = Example(Row.Board);
   const std::string Built = Run(Board, {"--auto", "CreateSolidWorksAssembly"});
   ASSERT_EQ(ExitCode, 0) << Built;
   const std::string First = Run(Board, {"--auto", "SetSwAssemblyConfigurations"});
   ASSERT_EQ(ExitCode, 0) << First;
+  for (const auto& Step : Row.Between)
+  {
+    const std::string Out = Run(Board, Step);
+    ASSERT_EQ(ExitCode, 0) << Out;
+  }
   const auto Made = Files("/c");
-  // "PcbOnly", then one configuration per copper kind the board part was built with.
-  EXPECT_EQ(
-      ConfigurationsOf(DocumentNamed(Made, "/Designs/Rectangular.sldasm")),
-      (std::vector<std::string>{"Default", "PcbOnly", "Tracks", "Overlays", "Polygons", "Pads"}))
+  EXPECT_EQ(ConfigurationsOf(DocumentNamed(Made, "/Designs/" + Row.Name + ".sldasm")),
+            Row.Configurations)
       << First;
+  // The second run finds every configuration made: every document byte-equal, none written.
+  const auto Times = FolderSnapshot(Folder + "/c");
   const std::string Second = Run(Board, {"--auto", "SetSwAssemblyConfigurations"});
   EXPECT_EQ(ExitCode, 0) << Second;
-  const auto Again = Files("/c");
-  EXPECT_EQ(Again.size(), Made.size()) << Second;
-  for (const auto& [Path, Text] : Made)
-    EXPECT_TRUE(Again.count(Path) && Again.at(Path) == Text) << Path << "\n" << Second;
+  EXPECT_EQ(ChangedFiles(Made, Files("/c")), "") << Second;
+  EXPECT_EQ(ChangedFiles(Times, FolderSnapshot(Folder + "/c")), "") << Second;
+  EXPECT_EQ(Second.find("[cad] saved"), std::string::npos) << Second;
 }
+
+std::vector<TConfigurationsRow> ConfigurationsRows()
+{
+  // "PcbOnly", then one configuration per copper kind the board part was built with.
+  const std::vector<std::string> Kinds = {"Default",  "PcbOnly",  "Tracks",
+                                          "Overlays", "Polygons", "Pads"};
+  std::vector<std::string> WithVariant = Kinds;
+  WithVariant.emplace_back("NoR1");
+  return {
+      {"Rectangular", cRect, EveryFeature(), "", {}, Kinds},
+      // One part per stack-up record and the sub-assembly over them; its copper is pads and vias
+      // (its top tracks are a keep-out), and vias have no configuration of their own.
+      {"FourLayer",
+       cFour,
+       EveryFeature({{"MultiLayerMode", 1}}),
+       "",
+       {},
+       {"Default", "PcbOnly", "Pads"}},
+      // A variant's configuration made after the run: it stays where it is, so do the run's.
+      {"Variant",
+       "variant-board.json",
+       EveryFeature(),
+       "variant.json",
+       {{"--auto", "CreateVariantConfigurations"}},
+       WithVariant},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, AssemblyConfigurationsTableTest,
+                         ::testing::ValuesIn(ConfigurationsRows()),
+                         [](const auto& aInfo) { return aInfo.param.Name; });
 
 } // namespace

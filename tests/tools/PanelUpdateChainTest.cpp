@@ -7,6 +7,7 @@
 // On the generated board, whose tracks hold shapes that do not close, a moved track is sketched as
 // a build of the changed PCB sketches it, and the same update again writes nothing; so too with
 // large design mode, whose build packs the tracks into several bosses.
+#include "platform/host/sim/SimAwkwardBoard.h"
 #include "platform/win/Files.h"
 #include "tests/support/CadDocumentEdits.h"
 #include "tests/support/ExampleCopies.h"
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -518,6 +520,80 @@ TEST_F(GeneratedBoardPacksTest, PacksAreMadeAndDeletedAsTheTracksNeedThem)
   EXPECT_EQ(TopTracksDifferences(FeaturesOf(Read(PartPath)), Full, Reduced, Bosses), "");
   EXPECT_EQ(Bosses, AllBosses);
 }
+
+/// A seeded board whose pours of several nets lie on its top layer, beside a layer record with one
+/// side only (a stack of one record, or the top prepreg of a board built per record): the seed,
+/// its size, the panel box of those pours, the part holding them and the nets poured.
+struct TPourSeed
+{
+  uint32_t Seed;
+  int Size;
+  const char* Box;
+  const char* Part;
+  std::vector<std::string> Nets;
+};
+
+void PrintTo(const TPourSeed& aSeed, std::ostream* aOut)
+{
+  *aOut << "seed " << aSeed.Seed;
+}
+
+class PourSeedsPanelUpdateTest : public TPanelUpdateTest,
+                                 public ::testing::WithParamInterface<TPourSeed>
+{
+};
+
+TEST_P(PourSeedsPanelUpdateTest, EachNetsBossOfTheUnchangedPcbIsLeftAsBuiltTwice)
+{
+  const TPourSeed& Row = GetParam();
+  const TAwkwardBoard Made = GenerateAwkwardBoard(Row.Seed, Row.Size);
+  Write("registry.json", Made.Settings);
+  const std::string Board = Write("board.json", Made.Board);
+  const std::string Built = Run("--auto", "'" + Board + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  const auto Model = Files("/c");
+  const auto Times = FolderSnapshot(Folder + "/c");
+  const std::string Part = "Seed" + std::to_string(Row.Seed) + "OutLine" + Row.Part;
+  const std::string Script =
+      "Tick cbUpdateMode\nTick VST1 > PCB > " + std::string(Row.Box) + "\nClick btnUpdate\n";
+  const std::string Answering = "--script '" + Write("update.txt", Script) + "'";
+  for (const char* Pass : {"first update", "second update"})
+  {
+    const std::string Out = Run(Answering, "'" + Board + "' --panel DoRovezavNew2014");
+    const std::string What = std::string(Pass) + "\n" + Out;
+    EXPECT_EQ(ExitCode, 0) << What;
+    // Each net's boss found as built and left; the record's side without a layer takes none of
+    // them for its own.
+    for (const auto& Net : Row.Nets)
+      EXPECT_EQ(Occurrences(Out, "[messages] " + Unchanged("Top Layer" + Net, Part) + "\n"), 1u)
+          << Net << "\n"
+          << What;
+    EXPECT_EQ(Out.find("] Removed "), std::string::npos) << What;
+    EXPECT_EQ(Out.find("] Added "), std::string::npos) << What;
+    EXPECT_EQ(ChangedFiles(Model, Files("/c")), "") << What;
+    EXPECT_EQ(ChangedFiles(Times, FolderSnapshot(Folder + "/c")), "") << What;
+    EXPECT_EQ(Out.find("[cad] saved"), std::string::npos) << What;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneSidedRecord, PourSeedsPanelUpdateTest,
+    ::testing::Values(
+        // "MultiLayerMode", a stack of one record.
+        TPourSeed{6,
+                  6,
+                  "Layers > Top Layer > Polygons",
+                  "Top Layer_CoreSubPart.sldprt",
+                  {"GND", "N1", "VCC"}},
+        // Top and bottom mode, a stack of one record.
+        TPourSeed{61, 6, "PCB Features > Polygons", "Top Layer_CoreSubPart.sldprt", {"GND", "VCC"}},
+        // "MultiLayerMode", four copper layers: the top prepreg's record has no lower layer.
+        TPourSeed{134,
+                  6,
+                  "Layers > Top Layer > Polygons",
+                  "Top Layer_PrePregSubPart.sldprt",
+                  {"GND", "N1", "VCC"}}),
+    [](const auto& aInfo) { return "Seed" + std::to_string(aInfo.param.Seed); });
 
 INSTANTIATE_TEST_SUITE_P(EveryExampleBoard, PanelUpdateChainTest, ::testing::ValuesIn(Boards()),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });

@@ -840,6 +840,8 @@ bool TSimSwModel::ShowConfiguration2(const std::string& aName)
   const TSimSwConfiguration* C = FindConfiguration(aName);
   if (!C)
     return false;
+  // Showing the configuration already shown changes nothing; showing another one changes the
+  // document (the configuration shown is saved with it).
   if (!SameText(C->ConfigName, ActiveConfigurationName))
   {
     KeepConfigState(ActiveConfigurationName);
@@ -847,7 +849,6 @@ bool TSimSwModel::ShowConfiguration2(const std::string& aName)
     Changed();
   }
   ActiveConfigurationName = C->ConfigName;
-  Dirty = true;
   return true;
 }
 

@@ -46,7 +46,7 @@ PVirtualNode ParentOf(TBaseVirtualTree& aTree, PVirtualNode aNode)
 
 PVirtualNode AddRoot(TBaseVirtualTree& aTree, const std::string& aCaption, int aImageIndex)
 {
-  PVirtualNode Node = aTree.AddChild(nullptr, TPanelNodeData{aCaption, "", "", aImageIndex, 0});
+  PVirtualNode Node = aTree.AddChild(nullptr, TPanelNodeData{aCaption, "", "", aImageIndex, 0, ""});
   aTree.SetCheckType(Node, ctTriStateCheckBox);
   aTree.SetCheckState(Node, csCheckedNormal);
   return Node;
@@ -98,7 +98,7 @@ PVirtualNode AddPanelChildNode(const TPanelNodeData* aParentData, PVirtualNode a
 {
   const int32_t Level = aParentData ? aParentData->Level + 1 : 0;
   PVirtualNode Node =
-      aTree.AddChild(aParentNode, TPanelNodeData{aCaption, "", "", aImageIndex, Level});
+      aTree.AddChild(aParentNode, TPanelNodeData{aCaption, "", "", aImageIndex, Level, ""});
   if (aWithCheckBox)
   {
     aTree.SetCheckType(Node, ctCheckBox);

@@ -2,7 +2,10 @@
 // projects (N = 3,000 or 30,000, as a vault whose projects lost their parent lists them), beside a
 // plain pass reading the same projects and their sub-projects through the vault client; and the
 // tree it fills alone: N top-level nodes each added first (as the choice adds each project),
-// beside the same nodes each added last (N = 10,000 or 100,000).
+// beside the same nodes each added last (N = 10,000 or 100,000). And one project of N
+// sub-projects (N = 20,000 or 200,000): the build's walk (DisplayPartsFromProject) and the project
+// choice (LoadProjectsinVault), each beside a plain pass reading the same projects, their
+// sub-projects and documents through the vault client.
 #include "bench/support/AssemblyWorld.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/ui/TreeView.h"
@@ -25,30 +28,33 @@ namespace
 {
 
 /// A vault of server SRV (user "ann", password "pw") holding aProjects top-level projects
-/// ("P1" ...), made once per size and installed as the vault client's.
+/// ("P1" ...), or with aUnderOne one project "Top" holding aProjects sub-projects ("S1" ...); made
+/// once per size and kind and installed as the vault client's.
 class TProjectsVault
 {
 public:
-  explicit TProjectsVault(int aProjects)
+  TProjectsVault(int aProjects, bool aUnderOne)
   {
     const std::string Vault = FFolder + "/vault";
     TSimVaultStore::Create(Vault, "SRV");
     TSimVaultStore Store(Vault);
     Store.SetUser("ann", "pw", false);
+    if (aUnderOne)
+      Store.AddProject("Top", "", "");
     for (int i = 1; i <= aProjects; ++i)
-      Store.AddProject("P" + std::to_string(i), "", "");
+      Store.AddProject((aUnderOne ? "S" : "P") + std::to_string(i), aUnderOne ? "Top" : "", "");
     FClient->AddVault("SRV", Vault);
   }
   ~TProjectsVault() { DeleteTree(FFolder); }
   TProjectsVault(const TProjectsVault&) = delete;
   TProjectsVault& operator=(const TProjectsVault&) = delete;
 
-  static TProjectsVault& Of(int aProjects)
+  static TProjectsVault& Of(int aProjects, bool aUnderOne = false)
   {
-    static std::map<int, std::unique_ptr<TProjectsVault>> Vaults;
-    auto& Made = Vaults[aProjects];
+    static std::map<std::pair<int, bool>, std::unique_ptr<TProjectsVault>> Vaults;
+    auto& Made = Vaults[{aProjects, aUnderOne}];
     if (!Made)
-      Made = std::make_unique<TProjectsVault>(aProjects);
+      Made = std::make_unique<TProjectsVault>(aProjects, aUnderOne);
     ExchangeVaultClient(Made->FClient);
     return *Made;
   }
@@ -57,6 +63,24 @@ private:
   std::string FFolder = CreateUniqueTempDir("vault-viewer-bench-");
   std::shared_ptr<TSimVaultClient> FClient = std::make_shared<TSimVaultClient>();
 };
+
+/// A viewer logged into the bench vault.
+std::unique_ptr<TVaultViewer> LoggedInViewer()
+{
+  auto Viewer = std::make_unique<TVaultViewer>();
+  if (!Viewer->PdmwConn() || Viewer->PdmwConn()->Login("ann", "pw", "SRV", 40000, 30000) != 0)
+    throw std::runtime_error("no login to the bench vault");
+  return Viewer;
+}
+
+/// A connection of the vault client logged into the bench vault.
+std::shared_ptr<IPDMWConnection> LoggedInConnection()
+{
+  auto Connection = GetVaultClient()->CreateConnection();
+  if (Connection->Login("ann", "pw", "SRV", 40000, 30000) != 0)
+    throw std::runtime_error("no login to the bench vault");
+  return Connection;
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point aStart)
 {
@@ -70,16 +94,14 @@ void BM_LoadProjectsinVault(benchmark::State& aState)
   double Total = 0;
   for (auto _ : aState)
   {
-    TVaultViewer Viewer;
-    if (!Viewer.PdmwConn() || Viewer.PdmwConn()->Login("ann", "pw", "SRV", 40000, 30000) != 0)
-      throw std::runtime_error("no login to the bench vault");
+    const auto Viewer = LoggedInViewer();
     const auto Start = std::chrono::steady_clock::now();
-    Viewer.LoadProjectsinVault();
+    Viewer->LoadProjectsinVault();
     const double Seconds = SecondsSince(Start);
     aState.SetIterationTime(Seconds);
     Total += Seconds;
-    if (Viewer.TreeView1.Items.Count() != Projects ||
-        Viewer.TreeView1.Items.Item(0)->Text != "P" + std::to_string(Projects))
+    if (Viewer->TreeView1.Items.Count() != Projects ||
+        Viewer->TreeView1.Items.Item(0)->Text != "P" + std::to_string(Projects))
       throw std::runtime_error("the projects are not listed last made first");
   }
   ReportGrowthPerTenfold(aState, "viewer", Total);
@@ -94,9 +116,7 @@ void BM_VaultProjectsPlainPass(benchmark::State& aState)
   double Total = 0;
   for (auto _ : aState)
   {
-    const auto Connection = GetVaultClient()->CreateConnection();
-    if (Connection->Login("ann", "pw", "SRV", 40000, 30000) != 0)
-      throw std::runtime_error("no login to the bench vault");
+    const auto Connection = LoggedInConnection();
     const auto Start = std::chrono::steady_clock::now();
     std::vector<std::string> Names;
     const auto All = Connection->GetProjects();
@@ -114,6 +134,78 @@ void BM_VaultProjectsPlainPass(benchmark::State& aState)
       throw std::runtime_error("the plain pass missed projects");
   }
   ReportGrowthPerTenfold(aState, "plain", Total);
+}
+
+/// Times the build's walk (aWalk) or the project choice over "Top" and its sub-projects.
+void TimeSubProjects(benchmark::State& aState, bool aWalk)
+{
+  const int SubProjects = static_cast<int>(aState.range(0));
+  TProjectsVault::Of(SubProjects, true);
+  double Total = 0;
+  for (auto _ : aState)
+  {
+    const auto Viewer = LoggedInViewer();
+    const auto Start = std::chrono::steady_clock::now();
+    if (aWalk)
+    {
+      const auto All = Viewer->PdmwConn()->GetProjects();
+      Viewer->DisplayPartsFromProject(std::dynamic_pointer_cast<IPDMWProject>(All->Item(0)));
+    }
+    else
+      Viewer->LoadProjectsinVault();
+    const double Seconds = SecondsSince(Start);
+    aState.SetIterationTime(Seconds);
+    Total += Seconds;
+    // The walk gives each project a root node (the last walked first), the choice one node below
+    // "Top" each.
+    const auto& Items = Viewer->TreeView1.Items;
+    const bool Whole = aWalk ? Items.Count() == SubProjects + 1 &&
+                                   Items.Item(0)->Text == "S" + std::to_string(SubProjects)
+                             : Items.Count() == 1 && Items.Item(0)->Count() == SubProjects;
+    if (!Whole)
+      throw std::runtime_error("the projects are not all listed");
+  }
+  ReportGrowthPerTenfold(aState, aWalk ? "walk" : "choice", Total);
+}
+
+void BM_WalkProjectOfSubProjects(benchmark::State& aState)
+{
+  TimeSubProjects(aState, true);
+}
+
+void BM_ChooseAmongSubProjects(benchmark::State& aState)
+{
+  TimeSubProjects(aState, false);
+}
+
+/// Baseline: "Top" and each of its sub-projects read through the client, with their documents
+/// and sub-projects, names kept in a list.
+void BM_SubProjectsPlainPass(benchmark::State& aState)
+{
+  const int SubProjects = static_cast<int>(aState.range(0));
+  TProjectsVault::Of(SubProjects, true);
+  double Total = 0;
+  for (auto _ : aState)
+  {
+    const auto Connection = LoggedInConnection();
+    const auto Start = std::chrono::steady_clock::now();
+    std::vector<std::string> Names;
+    const auto Top = std::dynamic_pointer_cast<IPDMWProject>(Connection->GetProjects()->Item(0));
+    const auto Subs = Top->SubProjects();
+    for (int i = 0; i < Subs->Count(); ++i)
+      if (const auto Project = std::dynamic_pointer_cast<IPDMWProject>(Subs->Item(i)))
+      {
+        Names.push_back(Project->Name());
+        benchmark::DoNotOptimize(Project->Documents()->Count());
+        benchmark::DoNotOptimize(Project->SubProjects()->Count());
+      }
+    const double Seconds = SecondsSince(Start);
+    aState.SetIterationTime(Seconds);
+    Total += Seconds;
+    if (Names.size() != static_cast<size_t>(SubProjects))
+      throw std::runtime_error("the plain pass missed projects");
+  }
+  ReportGrowthPerTenfold(aState, "sub-projects plain", Total);
 }
 
 /// Times adding aState.range(0) top-level nodes to an empty tree, first (aFirst) or last.
@@ -158,6 +250,21 @@ BENCHMARK(BM_LoadProjectsinVault)
 BENCHMARK(BM_VaultProjectsPlainPass)
     ->Arg(3000)
     ->Arg(30000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkProjectOfSubProjects)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooseAmongSubProjects)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubProjectsPlainPass)
+    ->Arg(20000)
+    ->Arg(200000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeNodesAddedFirst)

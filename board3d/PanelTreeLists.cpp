@@ -2,6 +2,7 @@
 // holes, keep-outs, height rules, stack-up layers and components, one line of text per entry.
 // Each producer only appends to the list it is given and changes nothing on the board.
 #include "board3d/Board3dNumbers.h"
+#include "board3d/ComponentIdentity.h"
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
 #include "pcbaccess/BoardCollectors.h"
@@ -119,14 +120,10 @@ void TCommonPcb3DFormAdV8::GetComponentListForPanelTreeView(TStringList& List)
 {
   if (!PrepareFor3dExport())
     return;
+  // The components the build reads, each line carrying the key the build chooses it by.
   TInterfaceList components;
-  GetBoardObjects(FBoard, components, TObjectSet{eComponentObject}, TV6_LayerSet::AllLayers());
-  for (const auto& item : components)
-  {
-    const auto component = std::dynamic_pointer_cast<IPCB_Component>(item);
-    if (!component)
-      continue;
-    const auto name = component->Name();
-    List.Add((name ? name->GetState_Text() : std::string()) + "=" + component->GetState_Pattern());
-  }
+  GetBoardObjects(FBoard, components, TObjectSet{eComponentObject}, TV6_LayerSet::Range(1, 75));
+  for (const auto& item : ComponentIdentities(components))
+    List.AddObject(item.Designator + "=" + item.Component->GetState_Pattern(),
+                   std::make_shared<TComponentKeyText>(item.Key));
 }

@@ -2,6 +2,7 @@
 // the PCB and the mechanical model (settings, file names, report lists, placement list, stack-up).
 #pragma once
 
+#include "board3d/ComponentIdentity.h"
 #include "board3d/PartPlacementList.h"
 #include "board3d/RecordedHoles.h"
 #include "board3d/VedidiPcbLayerList.h"
@@ -455,9 +456,12 @@ public:
   /// One record per component to process, in board order.
   void SetupPlacementList();
   /// Appends the components to process: ticked on the panel or selected, else every placeable
-  /// one (when nothing is selected); in board order. Components that would be processed but are
-  /// of a kind that is not placed are named in the status line "Components not placed : ".
-  void GetComponentsToProcess(TInterfaceList& aList);
+  /// one (when nothing is selected); in board order. The panel's ticks name components by their
+  /// identity (ComponentIdentity.h); those it leaves out are named in a status line, as are
+  /// components that would be processed but are of a kind that is not placed ("Components not
+  /// placed : "). aIdentities, when given, receives the identity of each component appended.
+  void GetComponentsToProcess(TInterfaceList& aList,
+                              std::vector<TComponentIdentity>* aIdentities = nullptr);
   /// Adds the status line unless this request said it already.
   void AddStatusLineOnce(const std::string& aLine);
   /// Resolves the part files, moves the records to board-origin coordinates and names the

@@ -2,6 +2,7 @@
 // order, every field of their records, the move to board-origin coordinates, the automatic parts
 // and the scaling to model units.
 #include "board3d/Board3dNumbers.h"
+#include "board3d/ComponentIdentity.h"
 #include "board3d/Pcb3dData.h"
 #include "core/HostDocuments.h"
 #include "geometry/MathUtils.h"
@@ -65,37 +66,38 @@ void TCommonPcb3DFormAdV8::CheckForMissingFootprints()
   FErrorReportList->AddStrings(designators);
 }
 
-void TCommonPcb3DFormAdV8::GetComponentsToProcess(TInterfaceList& aList)
+void TCommonPcb3DFormAdV8::GetComponentsToProcess(TInterfaceList& aList,
+                                                  std::vector<TComponentIdentity>* aIdentities)
 {
   TInterfaceList components;
   GetBoardObjects(FBoard, components, TObjectSet{eComponentObject}, TV6_LayerSet::Range(1, 75));
+  // Identities over the whole board, so that a component is the same one whatever is ticked.
+  const auto identities = ComponentIdentities(components);
   TStringList ticked;
   ticked.SetCommaText(FReg ? FReg->GetStringFromRegistry("CheckedComponentsOnPanel") : "");
-  std::unordered_set<std::string> tickedKeys;
-  for (const std::string& name : ticked)
-    tickedKeys.insert(UpperCase(name));
+  const auto tickedFlags = TickedComponents(identities, ticked);
   std::string notPlaced, unticked;
-  for (int i = 0; i < components.Count(); ++i)
+  for (size_t i = 0; i < identities.size(); ++i)
   {
-    const auto comp = components.ItemAs<IPCB_Component>(i);
-    if (!comp)
-      continue;
+    const auto& item = identities[i];
+    const auto& comp = item.Component;
     const bool wanted =
-        (tickedKeys.empty() && FExportAllComponents) ||
-        (!tickedKeys.empty() &&
-         tickedKeys.count(UpperCase(BuildFeatureTreeNameForComponents(comp))) > 0) ||
-        comp->GetState_Selected();
+        (ticked.IsEmpty() && FExportAllComponents) || tickedFlags[i] || comp->GetState_Selected();
     // Left out by the panel's stored ticks: named, so that no one misses them in the model.
-    if (!wanted && !tickedKeys.empty())
-      unticked += (unticked.empty() ? "" : ", ") + BuildFeatureTreeNameForComponents(comp);
+    if (!wanted && !ticked.IsEmpty())
+      unticked += (unticked.empty() ? "" : ", ") + ComponentRowName(item, FBoard);
     if (!wanted)
       continue;
     if (DoPlaceCheck(comp))
+    {
       aList.Add(comp);
+      if (aIdentities)
+        aIdentities->push_back(item);
+    }
     // Graphical and net-tie components are left out of the assembly; the user is told which.
     // (Components without a footprint have their own line.)
     else if (!comp->GetState_Pattern().empty())
-      notPlaced += (notPlaced.empty() ? "" : ", ") + BuildFeatureTreeNameForComponents(comp);
+      notPlaced += (notPlaced.empty() ? "" : ", ") + ComponentRowName(item, FBoard);
   }
   if (!notPlaced.empty())
     AddStatusLineOnce("Components not placed : " + notPlaced);
@@ -129,19 +131,20 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
     GetFpXrefList();
   CheckForMissingFootprints();
   TInterfaceList components;
-  GetComponentsToProcess(components);
+  std::vector<TComponentIdentity> identities;
+  GetComponentsToProcess(components, &identities);
   // Every record looks its name up in the cross-reference: index the lines for this list.
   IndexXrefLines(true);
   const TScopeExit dropIndex([this] { IndexXrefLines(false); });
 
-  // Attribute names in use, so that each record's check is a look-up; upper-cased, as the model
-  // compares feature names without regard to case ("R1" and "r1" would share a tag).
-  std::unordered_set<std::string> attributeNames;
+  // Each component is tagged with its identity; only a name a record of the list holds already
+  // makes another one.
+  std::vector<std::string> attributeNames;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
-    attributeNames.insert(UpperCase(FPartPlacementList->GetPartRecord(i)->FAttributeName));
+    attributeNames.push_back(FPartPlacementList->GetPartRecord(i)->FAttributeName);
+  TComponentTagNamer namer(attributeNames);
 
   // Repeated unique ids (a board of one designator repeated thousands of times) give one row.
-  std::unordered_map<std::string, int> lastNumberOf;
   std::vector<std::string> duplicates;
   int duplicateCount = 0;
   std::shared_ptr<IPCB_Component> firstDuplicate;
@@ -165,16 +168,11 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
                                record->FPartExt.Out(), record->FPartConfig.Out());
       record->FPdmKey = comp->GetState_SourceLibReference();
       const std::string uniqueId = comp->GetState_SourceUniqueId();
-      std::string attributeName = uniqueId.empty() ? des + "_" + des : uniqueId;
-      if (attributeNames.count(UpperCase(attributeName)) > 0)
+      const auto& identity = identities[static_cast<size_t>(i)];
+      bool taken = false;
+      const std::string attributeName = namer.Claim(identity.Identity, des, taken);
+      if (identity.Repeated || taken)
       {
-        // A tag name exists once in an assembly: a repeated one takes the designator and, while
-        // still taken, the next number of its own, so that every placed component is tagged.
-        const std::string base = attributeName + "_" + des;
-        attributeName = base;
-        int& number = lastNumberOf[UpperCase(base)];
-        while (attributeNames.count(UpperCase(attributeName)) > 0)
-          attributeName = base + "_" + IntToStr(++number);
         if (!firstDuplicate)
           firstDuplicate = comp;
         if (duplicates.size() < cDuplicatesNamed)
@@ -182,7 +180,6 @@ void TCommonPcb3DFormAdV8::SetupPlacementList()
         ++duplicateCount;
       }
       record->FAttributeName = attributeName;
-      attributeNames.insert(UpperCase(attributeName));
       const double height = static_cast<double>(comp->GetState_Height());
       record->FHeight = height == 0 ? cDefaultComponentHeightInHostUnits : height;
       record->fUniqueId = uniqueId;

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -297,6 +298,9 @@ bool TToSw::CreateBodyAutoPart(TPartPlacementObject& aRecord,
   BeginProgress("Adding Extrudes : " + aRecord.FPackageName, Bodies.Count());
   TScopeExit EndRun([] { EndProgress(); });
   bool Any = false;
+  // Bodies of no height (a body that only carries a 3D model) give nothing to extrude: said only
+  // when the part is made of its other bodies, since with none the outline makes the part.
+  std::vector<double> FlatBodies;
   for (int i = 0; i < Bodies.Count(); ++i)
   {
     StepProgress();
@@ -340,10 +344,16 @@ bool TToSw::CreateBodyAutoPart(TPartPlacementObject& aRecord,
       if (Plane->Select2(false, 0))
         Made = CreateSphereRevolve(aRecord, aDoc, i);
     }
+    else if (!(Body.BodyHeight > 0))
+      FlatBodies.push_back(Body.BodyHeight);
     else
       Made = ExtrudeAutoPartOutline(aRecord, aDoc, false, i);
     Any = Any || Made;
   }
+  if (Any)
+    for (const double Height : FlatBodies)
+      FErrorReportList->Add("Extrude failed in Auto Part : " + RecordWords(aRecord) +
+                            " Height = " + FloatToStr(Height));
   return Any;
 }
 

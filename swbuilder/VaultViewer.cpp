@@ -3,11 +3,13 @@
 // operations offered beside them.
 #include "swbuilder/VaultViewer.h"
 
+#include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace
@@ -33,6 +35,34 @@ std::vector<std::shared_ptr<IPDMWProject>> ProjectsOf(const std::shared_ptr<IPDM
       Result.push_back(std::move(Project));
   return Result;
 }
+
+/// A progress run over the sub-projects of the project a walk starts from, one step as the walk
+/// reaches each: a long walk is one of a project with many sub-projects. No run for a project
+/// without any.
+class TSubProjectProgress
+{
+public:
+  TSubProjectProgress(const std::string& aCaption, size_t aSubProjects) : FOpen(aSubProjects > 0)
+  {
+    if (FOpen)
+      BeginProgress(aCaption, static_cast<int>(aSubProjects));
+  }
+  ~TSubProjectProgress()
+  {
+    if (FOpen)
+      EndProgress();
+  }
+  TSubProjectProgress(const TSubProjectProgress&) = delete;
+  TSubProjectProgress& operator=(const TSubProjectProgress&) = delete;
+  void Step()
+  {
+    if (FOpen)
+      StepProgress();
+  }
+
+private:
+  bool FOpen;
+};
 
 } // namespace
 
@@ -213,10 +243,13 @@ void TVaultViewer::DisplayPartsFromProject(const std::shared_ptr<IPDMWProject>& 
   std::vector<std::string> Chain;
   // By identity: two projects of one name under different parents are two projects.
   std::unordered_set<int64_t> Walked;
+  std::optional<TSubProjectProgress> Progress;
   while (!Stack.empty())
   {
     TFrame Frame = std::move(Stack.back());
     Stack.pop_back();
+    if (Frame.Depth == 1)
+      Progress->Step();
     Chain.resize(Frame.Depth);
     Chain.push_back(Frame.Project->Name());
     if (!Walked.insert(Frame.Project->Id()).second)
@@ -239,6 +272,8 @@ void TVaultViewer::DisplayPartsFromProject(const std::shared_ptr<IPDMWProject>& 
         DisplayDocumentInTree(Root, Document);
     // Pushed last to first, so that the first sub-project is walked first.
     const auto SubProjects = ProjectsOf(Frame.Project->SubProjects());
+    if (Frame.Depth == 0)
+      Progress.emplace("Reading PDMWorks project : " + Chain.back(), SubProjects.size());
     for (auto Sub = SubProjects.rbegin(); Sub != SubProjects.rend(); ++Sub)
       Stack.push_back({*Sub, Frame.Depth + 1});
   }
@@ -334,10 +369,13 @@ void TVaultViewer::LoadProjectsinVault()
     };
     std::vector<std::string> Chain{Project->Name()};
     PushSubs(Node, Project, 1);
+    TSubProjectProgress Progress("Listing PDMWorks project : " + Chain.front(), Stack.size());
     while (!Stack.empty())
     {
       const TFrame Frame = std::move(Stack.back());
       Stack.pop_back();
+      if (Frame.Depth == 1)
+        Progress.Step();
       const auto Sub = std::dynamic_pointer_cast<IPDMWProject>(Frame.Item);
       // A project met again (a cycle in the vault) gets no second node.
       if (!Sub || !FNodesWalked.insert(Sub->Id()).second)

@@ -5,6 +5,7 @@
 #include "swlayer/CutOutUtils.h"
 #include "swlayer/MessageBoxes.h"
 #include "swlayer/RunPcbToolsCommand.h"
+#include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwFeatureLookup.h"
@@ -87,8 +88,8 @@ void TPcbToolsFunctions::ApplyMountingHoles(const std::shared_ptr<IModelDoc2>& a
       {"Plated Mounting Holes", "PlatedMountingHoles", "SwPthMhCutAttribute", true},
       {"Non-Plated Mounting Holes", "NonPlatedMountingHoles", "SwNpthMhCutAttribute", false}};
   // One feature per role, since a tag name exists once per document: every row given the role is
-  // tried in grid order, so a second cut of a role is refused with the box of a role already
-  // taken rather than left untagged without a word.
+  // tried in grid order, so a second cut of a role is named in a box as left untagged rather
+  // than left so without a word.
   for (const TRole& Role : cRoles)
     for (const auto& [Key, Value] : aChoices.Rows)
       if (SameText(Value, Role.Value))
@@ -102,7 +103,7 @@ void TPcbToolsFunctions::TagMountingHoleCut(const std::shared_ptr<IModelDoc2>& a
                                             const std::string& aTag, bool aCopper, bool aKeyColours)
 {
   if (!aFeature || HasAttributeInstance(aFeature, aTag) || TaggedInAnotherRole(aFeature) ||
-      TagNameInUse(aModel, aTag, false))
+      RoleHeldByAnotherCut(aModel, aFeature, aTag, aCopper))
     return;
   aFeature->SetName(aFeatureName);
   const std::string Key = aCopper ? "CopperColour" : "PcbColour";
@@ -112,6 +113,21 @@ void TPcbToolsFunctions::TagMountingHoleCut(const std::shared_ptr<IModelDoc2>& a
     ApplyImportKeyColour(aModel, aFeature, Key, 0);
   if (TagDrilledHoleCut(aModel, aFeature, aTag) && !aKeyColours)
     aFeature->SetDescription("Cut feature assigned by IDF PCB Tools");
+}
+
+bool TPcbToolsFunctions::RoleHeldByAnotherCut(const std::shared_ptr<IModelDoc2>& aModel,
+                                              const std::shared_ptr<IFeature>& aFeature,
+                                              const std::string& aTag, bool aPlated)
+{
+  const auto Manager = aModel ? aModel->FeatureManager() : nullptr;
+  if (!Manager || !Manager->IsNameUsed(swFeatureName, aTag))
+    return false;
+  // Tested before the feature is changed: the cut keeps its name, colour and description.
+  const auto Holder = FindMountingHoleCut(FAttDef, aModel, aPlated);
+  const std::string Role = aPlated ? "Plated Mounting Holes" : "Non-Plated Mounting Holes";
+  ShowMessage(aFeature->Name() + " left untagged : a part has one " + Role + " cut" +
+              (Holder ? ", " + Holder->Name() : std::string(", its tag ") + aTag + " is in use"));
+  return true;
 }
 
 bool TPcbToolsFunctions::TagDrilledHoleCut(const std::shared_ptr<IModelDoc2>& aModel,

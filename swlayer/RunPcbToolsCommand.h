@@ -134,6 +134,11 @@ public:
                           const std::shared_ptr<IFeature>& aFeature,
                           const std::string& aFeatureName, const std::string& aTag, bool aCopper,
                           bool aKeyColours);
+  /// True, with a box naming aFeature as left untagged, when the tag of its mounting-hole role
+  /// is in use (by the role's cut, which the box names).
+  bool RoleHeldByAnotherCut(const std::shared_ptr<IModelDoc2>& aModel,
+                            const std::shared_ptr<IFeature>& aFeature, const std::string& aTag,
+                            bool aPlated);
   bool TagDrilledHoleCut(const std::shared_ptr<IModelDoc2>& aModel,
                          const std::shared_ptr<IFeature>& aFeature, const std::string& aTag);
 

@@ -443,7 +443,12 @@ void TAdPcbPanel::ApplyOptionsToTree()
   // designators show the same, so that an unticked root is not shown over ticked designators.
   PVirtualNode Components = FindRoot(cComponentsRootCaption);
   if (!cbUpdateMode.Checked())
+  {
+    // The stored ticks are the ones a build from the menu takes: shown as they are.
+    LoadCheckedComponents();
+    UntickComponentsNotListed(VST1, Components, fCheckedComponents);
     SetTriStateFromChildren(VST1, Components);
+  }
   else if (Components && VST1.CheckState(Components) == csUncheckedNormal)
     for (PVirtualNode Node = VST1.GetNext(Components); Node && VST1.GetNodeLevel(Node) > 0;
          Node = VST1.GetNext(Node))
@@ -598,8 +603,9 @@ void TAdPcbPanel::SaveCheckedComponents()
     return;
   if (HasUncheckedDesignator(VST1, Components))
   {
+    // By identity: two components of one designator are ticked each on its own.
     fCheckedComponents.Clear();
-    GetCheckedDesignators(VST1, Components, fCheckedComponents);
+    GetCheckedComponentKeys(VST1, Components, fCheckedComponents);
     fReg->SetStringInRegistry(cCheckedComponentsOnPanel, fCheckedComponents.CommaText());
     return;
   }
@@ -1085,7 +1091,10 @@ void TAdPcbPanel::btnTestRegSettingsClick(TObject* /*aSender*/)
   {
     Report.Add("");
     Report.Add("Component CB Settings");
-    Report.AddStrings(fCheckedComponents);
+    // The designators the stored identities tick, as the tree shows them.
+    TStringList Ticked;
+    GetCheckedDesignators(VST1, FindRoot(cComponentsRootCaption), Ticked);
+    Report.AddStrings(Ticked.IsEmpty() ? fCheckedComponents : Ticked);
   }
   else
   {

@@ -1,6 +1,7 @@
 // The docked PCB panel's check-box tree: building, ticks and read-back.
 #include "ui/PanelTreeViewUtils.h"
 
+#include "board3d/ComponentIdentity.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <unordered_map>
@@ -45,7 +46,7 @@ PVirtualNode ParentOf(TBaseVirtualTree& aTree, PVirtualNode aNode)
 
 PVirtualNode AddRoot(TBaseVirtualTree& aTree, const std::string& aCaption, int aImageIndex)
 {
-  PVirtualNode Node = aTree.AddChild(nullptr, TPanelNodeData{aCaption, "", "", aImageIndex, 0});
+  PVirtualNode Node = aTree.AddChild(nullptr, TPanelNodeData{aCaption, "", "", aImageIndex, 0, ""});
   aTree.SetCheckType(Node, ctTriStateCheckBox);
   aTree.SetCheckState(Node, csCheckedNormal);
   return Node;
@@ -97,7 +98,7 @@ PVirtualNode AddPanelChildNode(const TPanelNodeData* aParentData, PVirtualNode a
 {
   const int32_t Level = aParentData ? aParentData->Level + 1 : 0;
   PVirtualNode Node =
-      aTree.AddChild(aParentNode, TPanelNodeData{aCaption, "", "", aImageIndex, Level});
+      aTree.AddChild(aParentNode, TPanelNodeData{aCaption, "", "", aImageIndex, Level, ""});
   if (aWithCheckBox)
   {
     aTree.SetCheckType(Node, ctCheckBox);
@@ -246,7 +247,8 @@ void AddComponentNodes(const TPanelNodeData* aRootData, PVirtualNode aRootNode,
     return;
   // One pass: footprints in first-seen order, each with its designators in line order.
   std::vector<std::string> Footprints;
-  std::vector<std::vector<std::string>> Designators;
+  // Each designator with its component's key.
+  std::vector<std::vector<std::pair<std::string, std::string>>> Designators;
   std::unordered_map<std::string, size_t> FootprintIndex;
   for (int I = 0; I < aLines.Count(); ++I)
   {
@@ -259,7 +261,8 @@ void AddComponentNodes(const TPanelNodeData* aRootData, PVirtualNode aRootNode,
       Footprints.push_back(Footprint);
       Designators.emplace_back();
     }
-    Designators[Found->second].push_back(aLines.Names(I));
+    const auto Key = aLines.ObjectAs<TComponentKeyText>(I);
+    Designators[Found->second].emplace_back(aLines.Names(I), Key ? Key->Key : std::string());
   }
   for (size_t F = 0; F < Footprints.size(); ++F)
   {
@@ -268,8 +271,12 @@ void AddComponentNodes(const TPanelNodeData* aRootData, PVirtualNode aRootNode,
     aTree.SetCheckType(FootprintNode, ctTriStateCheckBox);
     aTree.SetCheckState(FootprintNode, csCheckedNormal);
     const TPanelNodeData* FootprintData = PanelNodeData(aTree, FootprintNode);
-    for (const std::string& Designator : Designators[F])
-      AddPanelChildNode(FootprintData, FootprintNode, cImageComponents, true, aTree, Designator);
+    for (const auto& [Designator, Key] : Designators[F])
+    {
+      PVirtualNode Node = AddPanelChildNode(FootprintData, FootprintNode, cImageComponents, true,
+                                            aTree, Designator);
+      PanelNodeData(aTree, Node)->ComponentKey = Key;
+    }
   }
   aTree.SetCheckState(aRootNode, csCheckedNormal);
 }
@@ -440,6 +447,59 @@ void GetCheckedDesignators(TBaseVirtualTree& aTree, PVirtualNode aComponentsRoot
                     {
                       if (IsNodeTicked(aTree, aNode))
                         aOut.Add(PanelNodeCaption(aTree, aNode));
+                      return true;
+                    });
+}
+
+namespace
+{
+
+/// What stands for a designator node's component: its key, else its caption.
+std::string ComponentKey(TBaseVirtualTree& aTree, PVirtualNode aNode)
+{
+  const TPanelNodeData* Data = PanelNodeData(aTree, aNode);
+  if (!Data)
+    return "";
+  return Data->ComponentKey.empty() ? Data->Caption : Data->ComponentKey;
+}
+
+} // namespace
+
+void GetCheckedComponentKeys(TBaseVirtualTree& aTree, PVirtualNode aComponentsRoot,
+                             TStringList& aOut)
+{
+  ForEachDesignator(aTree, aComponentsRoot,
+                    [&](PVirtualNode aNode)
+                    {
+                      if (IsNodeTicked(aTree, aNode))
+                        aOut.Add(ComponentKey(aTree, aNode));
+                      return true;
+                    });
+}
+
+void UntickComponentsNotListed(TBaseVirtualTree& aTree, PVirtualNode aComponentsRoot,
+                               const TStringList& aTicked)
+{
+  if (aTicked.IsEmpty())
+    return;
+  const std::unordered_set<std::string> Listed(aTicked.begin(), aTicked.end());
+  std::unordered_set<std::string> Keys;
+  ForEachDesignator(aTree, aComponentsRoot,
+                    [&](PVirtualNode aNode)
+                    {
+                      Keys.insert(ComponentKey(aTree, aNode));
+                      return true;
+                    });
+  std::unordered_set<std::string> Designators;
+  for (const std::string& Entry : aTicked)
+    if (Keys.count(Entry) == 0)
+      Designators.insert(UpperCase(Entry));
+  ForEachDesignator(aTree, aComponentsRoot,
+                    [&](PVirtualNode aNode)
+                    {
+                      if (Listed.count(ComponentKey(aTree, aNode)) == 0 &&
+                          Designators.count(UpperCase(PanelNodeCaption(aTree, aNode))) == 0)
+                        aTree.SetCheckState(aNode, csUncheckedNormal);
                       return true;
                     });
 }

@@ -22,6 +22,9 @@ struct TPanelNodeData
   int32_t ImageIndex = 0;
   /// 0 for a root, the parent's level + 1 below.
   int32_t Level = 0;
+  /// A designator's component key (ComponentIdentity.h); empty for other nodes and for lines
+  /// that carry none, which the caption then stands for.
+  std::string ComponentKey;
 };
 
 // Captions the rules recognise.
@@ -102,7 +105,8 @@ void AddHoleGroupNodes(const TPanelNodeData* aParentData, PVirtualNode aParentNo
 /// names below them when aWithNames.
 void AddPlatingNodes(const TPanelNodeData* aGroupData, PVirtualNode aGroupNode,
                      const TStringList& aGroupLines, bool aWithNames, TBaseVirtualTree& aTree);
-/// The footprints of the designator=footprint lines (first-seen order), each with its designators.
+/// The footprints of the designator=footprint lines (first-seen order), each with its designators
+/// (a line's TComponentKeyText object gives its node's key).
 void AddComponentNodes(const TPanelNodeData* aRootData, PVirtualNode aRootNode,
                        const TStringList& aLines, TBaseVirtualTree& aTree);
 /// "Planes" (aWithPlanes), "Pads", "Vias", "Traces", "Polygons" under a stack layer or under
@@ -132,6 +136,15 @@ void GetCheckedNodeIndexes(TBaseVirtualTree& aTree, TStringList& aOut);
 /// The captions of the ticked designators below the Components root.
 void GetCheckedDesignators(TBaseVirtualTree& aTree, PVirtualNode aComponentsRoot,
                            TStringList& aOut);
+/// The keys of the ticked designators below the Components root (a designator without one: its
+/// caption), in tree order.
+void GetCheckedComponentKeys(TBaseVirtualTree& aTree, PVirtualNode aComponentsRoot,
+                             TStringList& aOut);
+/// Unticks each designator below the Components root whose key (else caption) aTicked does not
+/// hold; an entry that is no designator's key is taken as a designator, in any case (so stored
+/// earlier). An empty aTicked changes nothing.
+void UntickComponentsNotListed(TBaseVirtualTree& aTree, PVirtualNode aComponentsRoot,
+                               const TStringList& aTicked);
 /// True when a designator below the Components root is unticked.
 bool HasUncheckedDesignator(TBaseVirtualTree& aTree, PVirtualNode aComponentsRoot);
 /// The feature settings line of one boxed node: with a layer name "layer=caption" for a ticked

@@ -47,6 +47,54 @@ TEST_F(PlacementListTest, ComponentChoice)
   (void)r3;
 }
 
+TEST_F(PlacementListTest, StoredTicksTakeComponentsByKeyAndTagsAreTheWholeBoards)
+{
+  // R1 twice, r1, two empty designators and a U1 that its designator tells apart; 10 mil apart.
+  auto board = Sim.addBoard("C:\\Job\\Main.PcbDoc");
+  const char* const designators[] = {"R1", "R1", "r1", "", "", "U1"};
+  for (int i = 0; i < 6; ++i)
+    board->addComponent(designators[i], "0603", i * 100000, 0);
+  // The tag of each as a build of the whole board gives it, in board order.
+  const std::vector<std::string> tags = {"R1_R1", "R1_R1_R1", "r1_r1_r1_1", "_", "__", "U1_U1"};
+  struct TCase
+  {
+    const char* Name;
+    const char* Ticked;
+    std::vector<int> Taken;
+    const char* LeftOut;
+  } cases[] = {
+      {"nothing stored: every one", "", {0, 1, 2, 3, 4, 5}, ""},
+      {"the second R1 and the second empty one by their keys",
+       "R1_R1_R1,__",
+       {1, 4},
+       "R1 (0603 at 0, 0 mil), r1 (0603 at 20, 0 mil),  (0603 at 30, 0 mil), U1"},
+      {"r1 alone, and U1 by its designator", "r1_r1_r1_1,U1", {2, 5}, ""},
+      {"a designator stored before keys: every component of it, in any case", "r1", {0, 1, 2}, ""},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    GlobalReg->SetStringInRegistry("CheckedComponentsOnPanel", c.Ticked);
+    auto data = Request();
+    data->PrepareGlobalPlacementList(true);
+    std::vector<std::string> expected, got;
+    for (const int i : c.Taken)
+      expected.push_back(tags[static_cast<size_t>(i)]);
+    for (int i = 0; i < data->FPartPlacementList->Count(); ++i)
+      got.push_back(data->FPartPlacementList->GetPartRecord(i)->FAttributeName);
+    EXPECT_EQ(got, expected);
+    if (*c.LeftOut)
+    {
+      const auto lines = Lines(*data->FStatusReportList);
+      EXPECT_EQ(
+          std::count(lines.begin(), lines.end(),
+                     std::string("Components not ticked in the panel, left out : ") + c.LeftOut),
+          1)
+          << ::testing::PrintToString(lines);
+    }
+  }
+}
+
 TEST_F(PlacementListTest, WhatIsLeftOutOrSharedIsSaidOnce)
 {
   // G1 and N1 are not placed; R1 and R2 share the automatic part of 0603 at R1's height.

@@ -325,6 +325,23 @@ TEST_F(AutoPartsTest, BodiesThatAllFailFallBackToTheOutline)
   ASSERT_TRUE(Doc);
   EXPECT_EQ(Solids(Doc), std::vector<std::string>{"PcbCompOutlineFeature"});
   EXPECT_EQ(Doc->GetSummaryInfo(0), "Part_K1");
+  // The part is made: no row says an extrusion of it failed.
+  EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
+}
+
+TEST_F(AutoPartsTest, ABodyThatOnlyCarriesAModelLeavesThePartToItsOutlineWithoutAFailure)
+{
+  // A body of no height with an embedded model, the model option off: the part is the outline
+  // at the component's height.
+  auto R = AddRecord("C5", "CAP.SLDPRT", 0.011);
+  R->fBodyOutlines->AddSingleList(Box("Can", 0, 0));
+  R->fStepModel()->Add("ISO-10303-21;");
+  Link->CreateAutoParts(false);
+
+  const auto Doc = Open("C:\\AutoParts\\CAP.SLDPRT");
+  ASSERT_TRUE(Doc);
+  EXPECT_EQ(Solids(Doc), std::vector<std::string>{"PcbCompOutlineFeature"});
+  EXPECT_TRUE(Link->FErrorReportList->IsEmpty()) << Link->FErrorReportList->Text();
 }
 
 TEST_F(AutoPartsTest, DummyPartsAreTitledSavedAndEmpty)

@@ -160,6 +160,37 @@ TEST_F(VaultViewerTest, OnlyHostDocumentsWhenNotAllAreViewedAndSubProjectsOfEmpt
   EXPECT_EQ(Viewer->PartsInTree().Count(), 2);
 }
 
+TEST_F(VaultViewerTest, WalkAndBrowseGiveEveryProjectInOrderWithAProgressRun)
+{
+  // Boards > A (A1, A2 > A21), B; documents in A1 and B.
+  for (const auto& [Name, Parent] : std::vector<std::pair<const char*, const char*>>{
+           {"A", "Boards"}, {"A1", "A"}, {"A2", "A"}, {"A21", "A2"}, {"B", "Boards"}})
+    Store->AddProject(Name, Parent, "");
+  CheckIn("a1.sldprt", "1", {"Default"}, "A1");
+  CheckIn("b.sldprt", "2", {"Default"}, "B");
+  const auto Viewer = MakeViewer();
+  ASSERT_TRUE(Viewer->PdmwLogin(false));
+  Viewer->DisplayPartsFromProject(Viewer->GetProjectByName("Boards"));
+  // Walked first project first; each root node is inserted first, so the tree lists them last
+  // walked first.
+  EXPECT_EQ(Tree(Viewer->TreeView1),
+            "B\n  b.sldprt\n    Default\nA21\nA2\nA1\n  a1.sldprt\n    Default\nA\nBoards\n");
+  EXPECT_EQ(Viewer->PartsInTree().Text(), "a1.sldprt=Default\r\nb.sldprt=Default\r\n");
+
+  const auto Browser = MakeViewer();
+  ASSERT_TRUE(Browser->PdmwLogin(false));
+  Browser->LoadProjectsinVault();
+  EXPECT_EQ(Tree(Browser->TreeView1), "Boards\n  A\n    A1\n    A2\n      A21\n  B\n");
+
+  // One run each over the starting project's two sub-projects, stepped to its end and closed.
+  EXPECT_EQ(LinesOf("progress-start"),
+            (std::vector<std::string>{"progress-start\t1\t2\tReading PDMWorks project : Boards",
+                                      "progress-start\t1\t2\tListing PDMWorks project : Boards"}));
+  EXPECT_EQ(LinesOf("progress"), (std::vector<std::string>{"progress\t1\t50", "progress\t1\t100",
+                                                           "progress\t1\t50", "progress\t1\t100"}));
+  EXPECT_EQ(Sim.Log().Count("progress-end"), 2);
+}
+
 TEST_F(VaultViewerTest, AnUnknownProjectShowsTheViewerAndGivesNone)
 {
   const auto Viewer = MakeViewer();

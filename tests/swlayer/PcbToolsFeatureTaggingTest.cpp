@@ -21,7 +21,7 @@ protected:
 
 // ---- mounting holes
 
-TEST_F(PcbToolsFeatureTaggingTest, TheFirstRowOfEachHoleRoleIsTaggedAndASecondIsRefusedWithABox)
+TEST_F(PcbToolsFeatureTaggingTest, TheFirstRowOfEachHoleRoleIsTaggedAndASecondIsNamedAsLeftUntagged)
 {
   for (const int Mode : {1, 4})
   {
@@ -57,9 +57,10 @@ TEST_F(PcbToolsFeatureTaggingTest, TheFirstRowOfEachHoleRoleIsTaggedAndASecondIs
     }
     else
       EXPECT_TRUE(DescriptionsGiven().empty());
-    // The second row of the role gets the box of a role already taken.
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Attribute name is used in the Feature manager: "
-                                                   "SwPthMhCutAttribute (may not be unique)"})
+    // The second row of the role gets a box naming it as left untagged, and the role's cut.
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Cut-Extrude2 left untagged : a part has one "
+                                       "Plated Mounting Holes cut, PlatedMountingHoles"})
         << Mode;
   }
 }

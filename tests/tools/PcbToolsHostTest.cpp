@@ -474,10 +474,10 @@ TEST_F(PcbToolsHostTest, ASecondPlatedHoleIsRefusedAndLeftAsItWas)
     const nlohmann::json Before = Feature(Part, "Cut-Extrude3");
     const std::string Output = Run(Part, C.Script);
     EXPECT_EQ(ExitCode, 0) << Output;
-    // The box of a role already taken, once, for the second cut.
+    // One box for the second cut, naming it as left untagged and the cut that holds the role.
     std::vector<std::string> Shown = C.Shown;
-    Shown.push_back("Attribute name is used in the Feature manager: "
-                    "SwPthMhCutAttribute (may not be unique)");
+    Shown.push_back("Cut-Extrude3 left untagged : a part has one Plated Mounting Holes cut, "
+                    "PlatedMountingHoles");
     Shown.push_back("[cad] saved " + Part);
     EXPECT_TRUE(InOrder(Output, Shown)) << Output;
     const auto Saved = Open(Part, swDocPART);

@@ -100,6 +100,12 @@ protected:
   {
     return RunHostInFolder(Folder, "--auto", aArguments, ExitCode);
   }
+  /// The docked panel beside aBoard, worked from the script file aScript.
+  std::string RunPanel(const std::string& aBoard, const std::string& aScript)
+  {
+    return RunHostInFolder(Folder, "--script '" + aScript + "'",
+                           "'" + aBoard + "' --panel DoRovezavNew2014", ExitCode);
+  }
   std::string RunOn(const std::string& aBoard, const std::string& aCommand)
   {
     return Run("--cad '" + std::string(cAssembly) + "' '" + aBoard + "' " + aCommand);
@@ -300,6 +306,82 @@ TEST_F(RepeatedDesignatorsTest, ComponentsTheModelDoesNotTellApartAreLeftAndName
     EXPECT_EQ(Count(Out, Row), 1u) << Command << "\n" << Out;
     EXPECT_EQ(Files(), Before) << Command << "\n" << Out;
     EXPECT_EQ(Out.find(" Moved "), std::string::npos) << Command << "\n" << Out;
+  }
+}
+
+// ---- panel ticks per component
+
+/// A board of two components that their designators do not tell apart, and the script path of the
+/// second one's node in the panel's tree (footprint and designator by position).
+struct TTickCase
+{
+  const char* Name;
+  std::vector<TPart> Parts;
+  const char* SecondNode;
+  /// How the rows name the second component: designator, footprint and place from the board
+  /// origin (1000, 1000) in mil.
+  const char* SecondNamed;
+};
+
+const TTickCase cTickCases[] = {
+    {"two R1 on one side",
+     {{"R1", "R1", 0}, {"R1", "R1", -500}},
+     "#0 > #1",
+     "R1 (0805 at 1700, 1500 mil)"},
+    {"two R1 on both sides",
+     {{"R1", "R1", 0}, {"C1", "R1", -1500}},
+     "#1 > #0",
+     "R1 (RADIAL-5MM at 1500, 2000 mil)"},
+    {"R1 and r1", {{"R1", "R1", 0}, {"R1", "r1", -500}}, "#0 > #1", "r1 (0805 at 1700, 1500 mil)"},
+    {"two empty designators",
+     {{"R1", "", 0}, {"R1", "", -500}},
+     "#0 > #1",
+     " (0805 at 1700, 1500 mil)"},
+};
+
+TEST_F(RepeatedDesignatorsTest, PanelTicksAreKeptPerComponentAndABuildNamesWhatItLeavesOut)
+{
+  const std::string Row = "Components not ticked in the panel, left out : ";
+  for (const auto& Case : cTickCases)
+  {
+    SCOPED_TRACE(Case.Name);
+    CadEdits::WriteSettings(Folder + "/registry.json", {});
+    const std::string Board = FixtureBoard(Case.Parts);
+    const auto Original = json::parse(Read(Board));
+    const auto Indices = Components(Original);
+    ASSERT_EQ(Indices.size(), 2u);
+    const std::string Script =
+        Write("untick.txt", std::string("Show\nUntick VST1 > Components > ") + Case.SecondNode +
+                                "\nClick btnExport\n");
+    const std::string Panel = RunPanel(Board, Script);
+    ASSERT_EQ(ExitCode, 0) << Panel;
+    // The first component is built, the second left out and named, by its place, in one row.
+    EXPECT_FALSE(ModelComponentAt(Original["objects"][Indices[0]]).empty()) << Panel;
+    EXPECT_TRUE(ModelComponentAt(Original["objects"][Indices[1]]).empty()) << Panel;
+    EXPECT_EQ(Count(Panel, Row + Case.SecondNamed + "\n"), 1u) << Panel;
+    const auto FromPanel = Files("/c");
+
+    // A build from the menu takes the stored ticks: the same documents, the same row.
+    DeleteTree(Folder + "/c");
+    const std::string Menu = Run("'" + Board + "' CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Menu;
+    EXPECT_EQ(Count(Menu, Row + Case.SecondNamed + "\n"), 1u) << Menu;
+    EXPECT_EQ(Files("/c"), FromPanel);
+
+    // A new panel session shows the stored ticks; ticking the second back builds both, each
+    // tagged on its own.
+    const std::string Back = Write("tick.txt", std::string("Show\nTick VST1 > Components > ") +
+                                                   Case.SecondNode + "\nClick btnExport\n");
+    const std::string Both = RunPanel(Board, Back);
+    ASSERT_EQ(ExitCode, 0) << Both;
+    // The Components root is shown mixed before the tick: one of its designators is unticked.
+    const size_t Tick = Both.find("-> Tick");
+    ASSERT_NE(Tick, std::string::npos) << Both;
+    EXPECT_NE(Both.rfind("[~] Components", Tick), std::string::npos) << Both;
+    EXPECT_EQ(Both.find(Row), std::string::npos) << Both;
+    for (const size_t i : Indices)
+      EXPECT_FALSE(ModelComponentAt(Original["objects"][i]).empty()) << Both;
+    DeleteTree(Folder + "/c");
   }
 }
 

@@ -205,10 +205,22 @@ TEST_F(StepModelCommandsTest, ADamagedEmbeddedModelIsAnErrorRowAndTheOtherPartsA
 TEST_F(StepModelCommandsTest, WithTheOptionOffTheComponentsGetTheirOutlineParts)
 {
   WriteSettings(false);
-  const std::string Output = Run("examples/step-model-board.json CreateSolidWorksAssembly");
+  const std::string Output = Run("--export-cad 'C:\\Designs\\StepModels.sldasm=out.step' "
+                                 "examples/step-model-board.json CreateSolidWorksAssembly");
   ASSERT_EQ(ExitCode, 0) << Output;
   EXPECT_EQ(Output.find("Step Model"), std::string::npos) << Output;
   EXPECT_FALSE(FileExists(Folder + "/appdata/CAP-D5.step"));
+  // Each part is its outline at its component's height, 433 and 452.7559 mil; the bodies, which
+  // only carry the models, give no row of a failed extrusion.
+  EXPECT_EQ(Output.find("Extrude failed"), std::string::npos) << Output;
+  for (const double HeightMm : {433 * 0.0254, 452.7559 * 0.0254})
+  {
+    int Found = 0;
+    for (const TStepSolid& S : StepSolids(Folder + "/out.step"))
+      for (int Axis = 0; Axis < 3; ++Axis)
+        Found += std::fabs(S.Box[Axis + 3] - S.Box[Axis] - HeightMm) < 1e-3 ? 1 : 0;
+    EXPECT_EQ(Found, 1) << HeightMm;
+  }
 }
 
 TEST_F(StepModelCommandsTest, LibraryCommandsListTheBodiesAndPlaceNothing)

@@ -184,7 +184,7 @@ TEST_F(PanelTreeViewUtilsTest, StackLayersGetFeaturesPlanesOnlyWhenTrueAndBoxesB
   {
     SCOPED_TRACE(Case.UpdateMode ? "update mode" : "export mode");
     Tree.Clear();
-    PVirtualNode Layers = Tree.AddChild(nullptr, TPanelNodeData{"Layers", "", "", 8, 1});
+    PVirtualNode Layers = Tree.AddChild(nullptr, TPanelNodeData{"Layers", "", "", 8, 1, ""});
     AddListChildNodes(PanelNodeData(Tree, Layers), Layers, ListOf({"L1=-1", "L2=0", "=True"}),
                       Case.UpdateMode, Tree);
     EXPECT_EQ(View(), Case.View);

@@ -33,9 +33,9 @@ protected:
       Link = std::make_shared<TSWStringEditLink>();
       aLink = Link;
     };
-    Outline = Tree.AddChild(nullptr, TPanelNodeData{"Board Outline", "", "", 1, 1});
-    Layer = Tree.AddChild(Outline, TPanelNodeData{"Board Shape", "", "", 1, 2});
-    Next = Tree.AddChild(nullptr, TPanelNodeData{"Cut Outs", "", "", 2, 1});
+    Outline = Tree.AddChild(nullptr, TPanelNodeData{"Board Outline", "", "", 1, 1, ""});
+    Layer = Tree.AddChild(Outline, TPanelNodeData{"Board Shape", "", "", 1, 2, ""});
+    Next = Tree.AddChild(nullptr, TPanelNodeData{"Cut Outs", "", "", 2, 1, ""});
     Form.Show();
   }
   TForm Form;

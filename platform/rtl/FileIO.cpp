@@ -797,7 +797,8 @@ void RemoveStaleTemporariesOfTarget(const std::string& Target)
   }
 }
 
-/// The folders written into while a TFolderSyncScope lives, flushed when the outermost ends.
+/// The folders written into while a TFolderSyncScope lives, flushed when the outermost ends with
+/// the bytes of the files written into them.
 struct TPendingFolderSyncs
 {
   std::mutex Lock;
@@ -822,6 +823,51 @@ void SyncFolder(const std::string& Folder)
     ::fsync(Dir);
     ::close(Dir);
   }
+}
+
+/// Waits until the bytes written to a file are on the disk; false with errno set when they could
+/// not be written. Counted by the "AtomicWrite.FlushData" fault, which skips the wait.
+bool FlushFileData(int Fd)
+{
+  return TFaultInjection::ShouldFail("AtomicWrite.FlushData") || ::fsync(Fd) == 0;
+}
+
+/// Waits until the bytes of every file written into the folder's file system are on the disk.
+void FlushFileSystemOf(const std::string& Folder)
+{
+  if (TFaultInjection::ShouldFail("AtomicWrite.FlushData"))
+    return;
+  const int Dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Dir < 0)
+    return;
+#ifdef __linux__
+  ::syncfs(Dir);
+#else
+  ::sync();
+#endif
+  ::close(Dir);
+}
+
+/// The bytes of a file about to be renamed into place: flushed now, or, while a scope is open,
+/// started on their way to the disk and waited for once at the end of the outermost scope, with
+/// those of every other file written meanwhile. False with errno set when the file cannot be
+/// written.
+bool FlushFileNowOrAtScopeEnd(int Fd)
+{
+  {
+    TPendingFolderSyncs& P = PendingFolderSyncs();
+    std::lock_guard<std::mutex> G(P.Lock);
+    if (P.Depth == 0)
+      return FlushFileData(Fd);
+  }
+#ifdef __linux__
+  // Starting the write-back now spreads the disk's work over the scope; an error is one the
+  // wait would meet, reported now as a failed write.
+  return ::sync_file_range(Fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || errno == ESPIPE ||
+         errno == EINVAL;
+#else
+  return true;
+#endif
 }
 
 /// Flushes the folder now, or at the end of the scope that is open.
@@ -857,6 +903,14 @@ TFolderSyncScope::~TFolderSyncScope()
     if (--P.Depth > 0)
       return;
     Folders.swap(P.Folders);
+  }
+  // One wait for the files' bytes per file system written into, then the folders' entries.
+  std::set<dev_t> FileSystems;
+  for (const std::string& Folder : Folders)
+  {
+    struct stat St;
+    if (::stat(Folder.c_str(), &St) == 0 && FileSystems.insert(St.st_dev).second)
+      FlushFileSystemOf(Folder);
   }
   for (const std::string& Folder : Folders)
     SyncFolder(Folder);
@@ -1073,7 +1127,7 @@ bool WriteAtomically(const std::string& Path, std::string& Why,
     errno = EIO;
     return Fail();
   }
-  if (::fsync(Fd) != 0)
+  if (!FlushFileNowOrAtScopeEnd(Fd))
     return Fail();
   if (::close(Fd) != 0)
   {

@@ -1,13 +1,44 @@
 // Faces, edges, curves and bodies of the substitute CAD program, derived by the geometry pass
 // (SimSwGeometryPass.cpp); a part's bodies and material.
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/cad/sim/SimSwProfile.h"
 
 TSwDoubles TSimSwFace::Normal()
 {
   auto F = Feature.lock();
   if (F && F->Calls()->Enter("IFace2.Normal") != sfNone)
     return {};
-  return ToDoubles(NormalVector);
+  return ToDoubles(NormalVector());
+}
+
+const TSimVec3& TSimSwFace::NormalVector() const
+{
+  if (FSides)
+  {
+    FNormal = FSides->Normal(FWall);
+    FSides.reset();
+  }
+  return FNormal;
+}
+
+void TSimSwFace::SetNormal(const TSimVec3& aNormal)
+{
+  FNormal = aNormal;
+  FSides.reset();
+}
+
+void TSimSwFace::SetWallSide(const std::shared_ptr<TSimWallSides>& aSides, uint32_t aWall)
+{
+  FNormal = {};
+  FSides = aSides;
+  FWall = aWall;
+}
+
+void TSimSwFace::TakeNormalOf(const TSimSwFace& aFace)
+{
+  FNormal = aFace.FNormal;
+  FSides = aFace.FSides;
+  FWall = aFace.FWall;
 }
 
 std::shared_ptr<IBody2> TSimSwFace::GetBody()

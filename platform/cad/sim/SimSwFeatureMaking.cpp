@@ -17,8 +17,8 @@ bool FaceFrame(const TSimSwFace& aFace, TSimFrame& aFrame)
     return false;
   for (const TSimFrame& D : {FrontFrame(), TopFrame(), RightFrame()})
   {
-    const bool Same = D.N == aFace.NormalVector;
-    if (!Same && !(Clean(D.N * -1.0) == aFace.NormalVector))
+    const bool Same = D.N == aFace.NormalVector();
+    if (!Same && !(Clean(D.N * -1.0) == aFace.NormalVector()))
       continue;
     const TSimVec3 Origin = D.Origin + D.N * Dot(aFace.PointOn - D.Origin, D.N);
     aFrame = TSimFrame::Make(Origin, Same ? D.U : Clean(D.U * -1.0), D.V);

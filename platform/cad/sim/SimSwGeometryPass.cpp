@@ -86,7 +86,7 @@ std::shared_ptr<TSimSwFace> MakeFace(const std::shared_ptr<TSimSwFeature>& aFeat
 {
   auto Face = std::make_shared<TSimSwFace>();
   Face->Feature = aFeature;
-  Face->NormalVector = Clean(aNormal);
+  Face->SetNormal(Clean(aNormal));
   Face->PointOn = aPoint;
   Face->Box = aBox;
   TSimSwFeatureGeometry& G = aFeature->MakeGeometry();
@@ -123,19 +123,21 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
     MakeFace(F, S.Frame.N * -1.0, S.Frame.ToModel(0, 0, aLow), Box3(Plane2D, aLow, aLow))
         ->EdgeKinds = CapEdges;
   }
-  const TSimProfileInside Inside(Profile);
-  for (const TSimSwEntity* E : Profile)
+  // A cut's walls face into the hole, away from the material around it.
+  std::shared_ptr<TSimWallSides> Sides;
+  for (size_t W = 0; W < Profile.size(); ++W)
   {
-    TSimVec3 N;
+    const TSimSwEntity* E = Profile[W];
+    const auto Face =
+        MakeFace(F, {}, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2, aLow),
+                 Box3(EntityBox(*E), aLow, aHigh));
     if (E->Kind == sekLine)
     {
-      const TSimVec3 N2 = Inside.OutwardNormal(*E);
-      // A cut's walls face into the hole, away from the material around it.
-      N = Clean(S.Frame.U * (Cut ? -N2.X : N2.X) + S.Frame.V * (Cut ? -N2.Y : N2.Y));
+      if (!Sides)
+        Sides = std::make_shared<TSimWallSides>(S, Profile, Cut);
+      Face->SetWallSide(Sides, static_cast<uint32_t>(W));
     }
-    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2, aLow),
-             Box3(EntityBox(*E), aLow, aHigh))
-        ->EdgeKinds = E->Kind == sekCircle ? std::vector<TSimSwCurveKind>{sckCircle, sckCircle}
+    Face->EdgeKinds = E->Kind == sekCircle ? std::vector<TSimSwCurveKind>{sckCircle, sckCircle}
                                            : std::vector<TSimSwCurveKind>{CurveKindOf(*E), sckLine,
                                                                           CurveKindOf(*E), sckLine};
   }
@@ -184,24 +186,26 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
   Box.Add(High - R);
   Box.Add(High + R);
   const TSimVec3 Axis2{Axis.X2 - Axis.X1, Axis.Y2 - Axis.Y1, 0};
-  const TSimProfileInside Inside(Profile);
-  for (const TSimSwEntity* E : Profile)
+  std::shared_ptr<TSimWallSides> Sides;
+  for (size_t W = 0; W < Profile.size(); ++W)
   {
-    TSimVec3 N;
-    // A line at right angles to the axis sweeps a flat ring; anything else a curved face.
-    if (E->Kind == sekLine && (E->X2 - E->X1) * Axis2.X + (E->Y2 - E->Y1) * Axis2.Y == 0)
-    {
-      const TSimVec3 N2 = Inside.OutwardNormal(*E);
-      N = Clean(S.Frame.U * N2.X + S.Frame.V * N2.Y);
-    }
+    const TSimSwEntity* E = Profile[W];
     // Each end of the entity off the axis sweeps a circle; a full circle has no ends.
     std::vector<TSimSwCurveKind> Circles;
     if (E->Kind != sekCircle)
       for (const auto& [PX, PY] : {std::pair{E->X1, E->Y1}, std::pair{E->X2, E->Y2}})
         if (std::abs((PX - Axis.X1) * Axis2.Y - (PY - Axis.Y1) * Axis2.X) > cOnAxis * Len)
           Circles.push_back(sckCircle);
-    MakeFace(F, N, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Geometry().Box)
-        ->EdgeKinds = Circles;
+    const auto Face = MakeFace(F, {}, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2),
+                               F->Geometry().Box);
+    // A line at right angles to the axis sweeps a flat ring; anything else a curved face.
+    if (E->Kind == sekLine && (E->X2 - E->X1) * Axis2.X + (E->Y2 - E->Y1) * Axis2.Y == 0)
+    {
+      if (!Sides)
+        Sides = std::make_shared<TSimWallSides>(S, Profile, false);
+      Face->SetWallSide(Sides, static_cast<uint32_t>(W));
+    }
+    Face->EdgeKinds = Circles;
   }
 }
 
@@ -234,8 +238,8 @@ void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
       F->MakeGeometry().Box.AddBox(Box);
       for (const auto& SeedFace : SeedGeometry.Faces)
       {
-        auto Face = MakeFace(F, SeedFace->NormalVector, SeedFace->PointOn + Offset,
-                             Moved(SeedFace->Box, Offset));
+        auto Face = MakeFace(F, {}, SeedFace->PointOn + Offset, Moved(SeedFace->Box, Offset));
+        Face->TakeNormalOf(*SeedFace);
         Face->EdgeKinds = SeedFace->EdgeKinds;
         if (Body)
         {

@@ -279,6 +279,7 @@ public:
 };
 
 class TSimSwFace;
+class TSimWallSides;
 
 /// What an edge of a face lies on: a straight profile segment or a straight side edge is a line,
 /// an arc or circle of the profile (or a circle swept by a turned profile's end) a circle, a spline
@@ -319,8 +320,7 @@ class TSimSwFace : public IFace2, public std::enable_shared_from_this<TSimSwFace
 public:
   std::weak_ptr<TSimSwFeature> Feature;
   std::weak_ptr<TSimSwBody> Body;
-  TSimVec3 NormalVector; // zero for a curved face
-  TSimVec3 PointOn;      // a point of a planar face
+  TSimVec3 PointOn; // a point of a planar face
   TSimBox Box;
   int IndexInFeature = 0;
   /// The kinds of the face's edges, in order: a cap has one per profile entity, a side four (the
@@ -338,7 +338,20 @@ public:
   TSwDoubles GetBox() override;
   std::vector<std::shared_ptr<IEdge>> GetEdges() override;
   int GetEdgeCount() override;
-  bool Planar() const { return !(NormalVector == TSimVec3{}); }
+  /// The unit normal; zero for a curved face. A wall's side is told when first asked.
+  const TSimVec3& NormalVector() const;
+  void SetNormal(const TSimVec3& aNormal);
+  /// A wall whose normal is aSides' wall aWall, told when first asked.
+  void SetWallSide(const std::shared_ptr<TSimWallSides>& aSides, uint32_t aWall);
+  /// The same normal as aFace (a pattern's instance of a seed's face), told or not.
+  void TakeNormalOf(const TSimSwFace& aFace);
+  bool Planar() const { return !(NormalVector() == TSimVec3{}); }
+
+private:
+  mutable TSimVec3 FNormal;
+  /// While set, FNormal is not told yet: it is FSides' wall FWall.
+  mutable std::shared_ptr<TSimWallSides> FSides;
+  uint32_t FWall = 0;
 };
 
 class TSimSwBody : public IBody2

@@ -237,6 +237,21 @@ TSimVec3 TSimProfileInside::OutwardNormal(const TSimSwEntity& aLine) const
   return Clean(InsideAhead ? N * -1.0 : N);
 }
 
+TSimWallSides::TSimWallSides(const TSimSwSketch& aSketch, std::vector<const TSimSwEntity*> aProfile,
+                             bool aInward)
+    : FSegments(aSketch.Segments), FProfile(std::move(aProfile)), FU(aSketch.Frame.U),
+      FV(aSketch.Frame.V), FInward(aInward)
+{
+}
+
+TSimVec3 TSimWallSides::Normal(uint32_t aWall)
+{
+  if (!FInside)
+    FInside = std::make_unique<TSimProfileInside>(FProfile);
+  const TSimVec3 N2 = FInside->OutwardNormal(*FProfile.at(aWall));
+  return Clean(FU * (FInward ? -N2.X : N2.X) + FV * (FInward ? -N2.Y : N2.Y));
+}
+
 void ArcStartAndSweep(const TSimSwEntity& E, double& aStart, double& aSweep)
 {
   aStart = 0;

@@ -39,6 +39,29 @@ private:
   /// Entities without a finite height range, asked for every point.
   std::vector<const TSimSwEntity*> FEverywhere;
 };
+/// The outward normals of the flat walls of one extrusion, cut or turn, told when a wall's normal
+/// is first asked: a board's silkscreen makes walls by the hundred thousand that no question
+/// reads, and telling a wall's side reads the profile. The profile's inside is filed once, at the
+/// first question. The sketch's segments are held, so that the answers are those of the profile
+/// as it was when the walls were made.
+class TSimWallSides
+{
+public:
+  /// aProfile: the profile's entities, of aSketch's segments. aInward: the walls face into the
+  /// profile (a cut's, facing into the hole).
+  TSimWallSides(const TSimSwSketch& aSketch, std::vector<const TSimSwEntity*> aProfile,
+                bool aInward);
+  /// The unit normal, in the model, of the wall on line aProfile[aWall].
+  TSimVec3 Normal(uint32_t aWall);
+
+private:
+  std::vector<std::shared_ptr<TSimSwSegment>> FSegments;
+  std::vector<const TSimSwEntity*> FProfile;
+  TSimVec3 FU, FV;
+  bool FInward;
+  std::unique_ptr<TSimProfileInside> FInside;
+};
+
 /// Whether angle aAngle lies on the arc's sweep.
 bool OnArcSweep(const TSimSwEntity& aArc, double aAngle);
 /// Points of an arc or circle at aSteps even steps along its sweep (ends included).

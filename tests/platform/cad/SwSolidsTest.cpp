@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SwSolidsTest : public TSwSimTest
@@ -332,6 +333,42 @@ TEST_F(SwSolidsTest, WallsOfAProfileWithManyHolesAndAnIslandFaceOutOfTheMaterial
     EXPECT_TRUE(Found) << "wall at " << X << ", " << Y;
   }
   EXPECT_EQ(Walls, 4 * Rects.size());
+}
+
+TEST_F(SwSolidsTest, WallsAskedAfterTheirFeatureWentFaceAsWhenTheyWereMade)
+{
+  // A plate with a square hole; its faces are taken and no normal asked, then the extrusion and
+  // its sketch are deleted: the walls still tell the sides of the profile they were made from.
+  TSwPartBuilder B(NewPart());
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05).Rectangle(0.04, 0.02, 0.06, 0.03);
+  const auto Plate = B.Extrude(0.0016);
+  ASSERT_TRUE(Plate);
+  const auto Faces = Plate->GetFaces();
+  ASSERT_EQ(Faces.size(), 10u);
+  ASSERT_TRUE(Plate->Select2(false, 0));
+  ASSERT_TRUE(B.Doc->Extension()->DeleteSelection2(swDelete_Absorbed));
+  ASSERT_EQ(B.Feature(Plate->Name()), nullptr);
+  // Each wall by the middle of its edge: outward at the plate's edge, into the hole at the hole's.
+  const std::vector<std::pair<std::array<double, 2>, TSwDoubles>> Expected{
+      {{0.05, 0}, {0, -1, 0}},    {{0.1, 0.025}, {1, 0, 0}}, {{0.05, 0.05}, {0, 1, 0}},
+      {{0, 0.025}, {-1, 0, 0}},   {{0.05, 0.02}, {0, 1, 0}}, {{0.06, 0.025}, {-1, 0, 0}},
+      {{0.05, 0.03}, {0, -1, 0}}, {{0.04, 0.025}, {1, 0, 0}}};
+  size_t Walls = 0;
+  for (const auto& Face : Faces)
+  {
+    const TSwDoubles N = Face->Normal();
+    if (N[2] != 0)
+      continue;
+    const TSwDoubles Box = Face->GetBox();
+    const double X = (Box[0] + Box[3]) / 2, Y = (Box[1] + Box[4]) / 2;
+    for (const auto& [At, Normal] : Expected)
+      if (std::fabs(X - At[0]) < 1e-12 && std::fabs(Y - At[1]) < 1e-12)
+      {
+        EXPECT_EQ(N, Normal) << "wall at " << X << ", " << Y;
+        ++Walls;
+      }
+  }
+  EXPECT_EQ(Walls, Expected.size());
 }
 
 namespace

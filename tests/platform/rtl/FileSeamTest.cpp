@@ -424,6 +424,53 @@ TEST_F(FileSeam, WritesInAScopeFlushEachFolderOnceWhenTheOutermostScopeEnds)
   EXPECT_EQ(Flushes(), 5);
 }
 
+TEST_F(FileSeam, WritesInAScopeWaitForTheirBytesOnceWhenTheOutermostScopeEnds)
+{
+  ::mkdir((Dir + "/sub").c_str(), 0755);
+  TFaultScope Faults;
+  // A use count only: the fault never fires.
+  Faults.Arm("AtomicWrite.FlushData", 1 << 30);
+  auto Waits = [] { return TFaultInjection::Uses("AtomicWrite.FlushData"); };
+  // Outside a scope each write waits for its bytes before its rename.
+  EXPECT_TRUE(WriteFileAtomically(Dir + "/a.txt", "a"));
+  EXPECT_TRUE(WriteFileAtomically(Dir + "/a.txt", "a2"));
+  EXPECT_EQ(Waits(), 2);
+  for (const int Files : {10, 200})
+  {
+    const int Before = Waits();
+    {
+      TFolderSyncScope Command;
+      for (int I = 0; I < Files; ++I)
+        EXPECT_TRUE(
+            WriteFileAtomically(Dir + (I % 2 ? "/sub/p" : "/p") + std::to_string(I) + ".sldprt",
+                                "part " + std::to_string(I)));
+      // every file is in place, under its name, before the wait
+      EXPECT_EQ(Read("p0.sldprt"), "part 0");
+      EXPECT_EQ(Read("sub/p" + std::to_string(Files - 1) + ".sldprt"),
+                "part " + std::to_string(Files - 1));
+      EXPECT_EQ(Waits(), Before);
+    }
+    // one wait for the one file system written into, however many files
+    EXPECT_EQ(Waits(), Before + 1);
+  }
+}
+
+TEST_F(FileSeam, ACrashMidWriteInAScopeLeavesEveryFileWholeOldOrNew)
+{
+  Write("a.sldprt", "old a");
+  Write("b.sldprt", "old b");
+  EXPECT_EXIT(
+      {
+        TFolderSyncScope Command;
+        WriteFileAtomically(Dir + "/a.sldprt", "new a");
+        TFaultInjection::Arm("AtomicWrite.Crash");
+        WriteFileAtomically(Dir + "/b.sldprt", std::string(100000, 'x'));
+      },
+      ::testing::ExitedWithCode(86), "");
+  EXPECT_EQ(Read("a.sldprt"), "new a");
+  EXPECT_EQ(Read("b.sldprt"), "old b");
+}
+
 TEST_F(FileSeam, AtomicWriteRefusesReadOnlyTargets)
 {
   Write("ro.txt", "keep");

@@ -219,13 +219,15 @@ void TCommonPcb3DFormAdV8::CreateComponentByPlaceIndex(int aIndex)
   }
   comp->SetState_CommentOn(false);
   // The part's height above the board, as the height update would set it; a component whose
-  // height the model does not tell gets neither height nor body.
+  // height the model does not tell gets neither height nor body, nor one whose part covers
+  // nothing (it had no body) a body.
   if (record.FHeight > 0)
   {
     try
     {
       comp->SetState_Height(ToHostCoord(record.FHeight));
-      AddExtrudedBodyToComponent(comp, outline);
+      if (outline.Count() > 0)
+        AddExtrudedBodyToComponent(comp, outline);
     }
     catch (const EConvertError& e)
     {

@@ -11,12 +11,14 @@
 #include "platform/win/Files.h"
 #include "swbuilder/DesignatorIndex.h"
 #include "swbuilder/SendToSw.h"
+#include "swlayer/BuiltHeights.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwCoordinateSystems.h"
 #include "swlayer/SwDocUtils.h"
 #include "swlayer/SwModelUtils.h"
 
 #include <numbers>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace
@@ -195,6 +197,7 @@ void TToSw::PlacePartsInBulk(const std::shared_ptr<IModelDoc2>& aAssembly, bool 
   AddElapsedTimeToStatusReport(std::string("Elapsed Time ") + "for Part Placement :");
   for (int Pass = 0; Pass <= 3; ++Pass)
     ProcessPlacedComponents(aAssembly, Pass);
+  RecordBuiltHeights(aList);
 }
 
 void TToSw::LoadBulkComponents(const TPartPlacementObjectList& aList,
@@ -324,6 +327,7 @@ void TToSw::PlacePartsOneByOne(const std::shared_ptr<IModelDoc2>& aAssembly, boo
     EndProgress();
   ProgressOpen = false;
   AlignEcadCoordinateSystems();
+  RecordBuiltHeights(aList);
 }
 
 bool TToSw::PlaceOnePart(const std::shared_ptr<IModelDoc2>& aAssembly,
@@ -497,6 +501,27 @@ void TToSw::AlignEcadCoordinateSystems()
 }
 
 // ---- tags
+
+void TToSw::RecordBuiltHeights(const TPartPlacementObjectList& aList)
+{
+  // The placed records name their PCB records by the tag name each was given, unique in the
+  // assembly (as the model compares names, without regard to case).
+  std::unordered_map<std::string, std::shared_ptr<IPCB_Component>> PcbOf;
+  PcbOf.reserve(static_cast<size_t>(aList.Count()));
+  for (int i = 0; i < aList.Count(); ++i)
+    if (const auto Record = aList.GetPcbRecord(i); Record && Record->fComp)
+      PcbOf.emplace(UpperCase(Record->FAttributeName), Record->fComp);
+  TPartHeightBoxes Boxes(FSwFactor);
+  for (int j = 0; j < fSwPartPlacementList->Count(); ++j)
+  {
+    const auto Placed = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
+    if (!Placed || !Placed->fSwComp || !Placed->fAttribute)
+      continue;
+    if (const auto Found = PcbOf.find(UpperCase(Placed->FAttributeName)); Found != PcbOf.end())
+      RecordBuiltHeight(Placed->fAttribute, Placed->fSwComp, Found->second->GetState_Height(),
+                        Boxes);
+  }
+}
 
 void TToSw::AddComponentAttribute(const std::shared_ptr<IModelDoc2>& aAssembly,
                                   const std::shared_ptr<IComponent2>& aComponent,

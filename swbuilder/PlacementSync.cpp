@@ -12,6 +12,7 @@
 #include "platform/win/Files.h"
 #include "swbuilder/SendToSw.h"
 #include "swbuilder/SwBuilderNumbers.h"
+#include "swlayer/BuiltHeights.h"
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 
@@ -53,6 +54,24 @@ std::vector<double> HeightsPartsWereBuiltTo(const TIdfPartPlacementObjectList& a
             : Record.FHeight;
   }
   return Heights;
+}
+
+/// Whether the model changed a component's height (host units): its part is no longer as the
+/// build recorded it, and holds a body whose height is not the PCB's (aPcbHeight, 0: none). A part
+/// without a body tells no height. A model built before such records were kept is judged by the
+/// figures its part may have been built to: the PCB's (the default for none) or aBuiltTo.
+bool HeightChangedInModel(const TSwPartPlacementObject& aAssembled, double aPcbHeight,
+                          double aBuiltTo, TPartHeightBoxes& aBoxes)
+{
+  if (!aAssembled.fHasBody || !(aAssembled.FHeight > 0))
+    return false;
+  const auto Same = [&aAssembled](double aHeight)
+  { return std::fabs(aHeight - aAssembled.FHeight) <= cSameHeightReadBackToleranceInHostUnits; };
+  if (aAssembled.fBuilt.Recorded)
+    return !Same(aPcbHeight) && !aBoxes.AsBuilt(aAssembled.fBuilt, aAssembled.fSwComp,
+                                                cSameHeightReadBackToleranceInHostUnits);
+  return !Same(aPcbHeight == 0 ? cDefaultComponentHeightInHostUnits : aPcbHeight) &&
+         !Same(aBuiltTo);
 }
 
 /// The inverse of the place of the board component of the product assembly (the owner of its
@@ -295,14 +314,20 @@ void TToSw::UpdatePcbPlacementFromAssembly()
 
 void TToSw::PlaceEveryAssemblyComponent()
 {
+  // A part still as built gives its component the height the PCB it was built from gave it (none
+  // included); a part changed in the model, its own height; a part without a body, none.
+  TPartHeightBoxes Boxes(FSwFactor);
   for (int k = 0; k < fSwPartPlacementList->Count(); ++k)
   {
-    const auto& Assembled = *(*fSwPartPlacementList)[k];
+    const auto& Assembled = *fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(k);
     const int n = FPartPlacementList->AddFromRecord(Assembled);
     if (n < 0)
       continue;
     auto& Made = *FPartPlacementList->GetPartRecord(n);
-    Made.FHeight = Assembled.FHeight;
+    if (Boxes.AsBuilt(Assembled.fBuilt, Assembled.fSwComp, cSameHeightReadBackToleranceInHostUnits))
+      Made.FHeight = double(Assembled.fBuilt.PcbHeight) * FSwFactor;
+    else
+      Made.FHeight = Assembled.fHasBody ? Assembled.FHeight : 0;
     Made.FUpdateAction = Placement::uaPLACE;
   }
 }
@@ -445,40 +470,50 @@ void TToSw::ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
       ReportPlacementRow(i, "not in PCB");
       break;
     case Placement::uaCHANGE:
-    {
-      const auto Assembled = AssembledOf(i);
-      if (!Assembled)
-      {
-        try
-        {
-          const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
-          const auto Component = PcbRecord ? PcbRecord->fComp : nullptr;
-          if (Component)
-            fMessagePanelMgr->AddWithPcbObjectZoom("Error", "", "Failed to change : " + Record.FDes,
-                                                   4, Component, -1);
-          else
-            fMessagePanelMgr->AddEntry("Error", "", 4, "Failed to change : " + Record.FDes);
-        }
-        catch (const std::exception& E)
-        {
-          fMessagePanelMgr->AddEntry("Error", "", 4,
-                                     Record.FDes + " " + " Change Footprint failed" + E.what());
-        }
-        break;
-      }
-      if (!Assembled->fSwComp || !FileExists(Record.FActualPart))
-        break;
-      if (Assembled->fSwComp->ReplaceReferencedFile(Record.FActualPart) == -1)
-        break;
-      if (const auto Tag = TagOfRecord(*Assembled, FAttDef);
-          Tag && SetAttributeParameterValue(Tag, "SwFootprint", Record.fFootprint))
-        ReportPlacementRow(i, " Footprint Changed ");
+      ChangeAssemblyFootprint(i, AssembledOf(i));
       break;
-    }
     default:
       break;
     }
   }
+}
+
+void TToSw::ChangeAssemblyFootprint(int aIndex,
+                                    const std::shared_ptr<TSwPartPlacementObject>& aAssembled)
+{
+  const auto& Record = *FPartPlacementList->GetPartRecord(aIndex);
+  const auto PcbRecord = FPartPlacementList->GetPcbRecord(aIndex);
+  const auto Component = PcbRecord ? PcbRecord->fComp : nullptr;
+  if (!aAssembled)
+  {
+    try
+    {
+      if (Component)
+        fMessagePanelMgr->AddWithPcbObjectZoom("Error", "", "Failed to change : " + Record.FDes, 4,
+                                               Component, -1);
+      else
+        fMessagePanelMgr->AddEntry("Error", "", 4, "Failed to change : " + Record.FDes);
+    }
+    catch (const std::exception& E)
+    {
+      fMessagePanelMgr->AddEntry("Error", "", 4,
+                                 Record.FDes + " " + " Change Footprint failed" + E.what());
+    }
+    return;
+  }
+  if (!aAssembled->fSwComp || !FileExists(Record.FActualPart) ||
+      aAssembled->fSwComp->ReplaceReferencedFile(Record.FActualPart) == -1)
+    return;
+  const auto Tag = TagOfRecord(*aAssembled, FAttDef);
+  if (!Tag || !SetAttributeParameterValue(Tag, "SwFootprint", Record.fFootprint))
+    return;
+  // The component's part is now the one built for the PCB's component.
+  if (Component)
+  {
+    TPartHeightBoxes Boxes(FSwFactor);
+    RecordBuiltHeight(Tag, aAssembled->fSwComp, Component->GetState_Height(), Boxes);
+  }
+  ReportPlacementRow(aIndex, " Footprint Changed ");
 }
 
 void TToSw::InsertPartsIntoAssembly(const std::shared_ptr<IModelDoc2>& aAssembly,
@@ -594,8 +629,10 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
   const auto Pairs = Placement::PairPlacementRecords(*FPartPlacementList, *fSwPartPlacementList);
   ReportUntoldComponents(Pairs.AssemblyOf);
   const std::vector<double> BuiltTo = HeightsPartsWereBuiltTo(*FPartPlacementList);
-  // Only components the assembly holds take a height, and only those whose height changes are
-  // written: an unchanged board stays unmodified.
+  // Only components the assembly holds take a height, and only those whose height the model
+  // changed are written: an unchanged model leaves the board unmodified, components without a
+  // height included.
+  TPartHeightBoxes Boxes(FSwFactor);
   std::vector<int> Changed;
   int Held = 0;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
@@ -605,18 +642,12 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
     if (j < 0)
       continue;
     ++Held;
-    Record.FHeight = fSwPartPlacementList->GetPartRecord(j)->FHeight;
+    const auto& Assembled = *fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
+    Record.FHeight = Assembled.FHeight;
     const auto PcbRecord = FPartPlacementList->GetPcbRecord(i);
-    // A part's height is read from its body's box: a hair off the PCB's figure is the same. A
-    // component without a height was built to the default one: finding that is finding nothing.
-    // Nor is finding the height of the component an automatic part shared with was built to.
-    if (!PcbRecord || !PcbRecord->fComp)
-      continue;
-    const double Height = double(PcbRecord->fComp->GetState_Height());
-    const double Built = Height == 0 ? cDefaultComponentHeightInHostUnits : Height;
-    const auto Same = [&Record](double aBuilt)
-    { return std::fabs(aBuilt - Record.FHeight) <= cSameHeightReadBackToleranceInHostUnits; };
-    if (!Same(Built) && !Same(BuiltTo[static_cast<size_t>(i)]))
+    if (PcbRecord && PcbRecord->fComp &&
+        HeightChangedInModel(Assembled, double(PcbRecord->fComp->GetState_Height()),
+                             BuiltTo[static_cast<size_t>(i)], Boxes))
       Changed.push_back(i);
   }
   if (!Changed.empty())

@@ -625,6 +625,11 @@ public:
   void AlignEcadCoordinateSystems();
   /// Whether a placed component's record or part has an "Ecad" coordinate system.
   bool AnyPlacedPartHasEcadCoordinateSystem();
+  /// Records on the tag of every component placed for a record of aList the component's height
+  /// on the PCB and its part's height as built, by which a read back tells a part changed in the
+  /// model from one built to another figure (a part shared by several components, or one without
+  /// a body).
+  void RecordBuiltHeights(const TPartPlacementObjectList& aList);
   /// The component's tag from the record; a failure is reported (on the PCB component when the
   /// record has one).
   void AddComponentAttribute(const std::shared_ptr<IModelDoc2>& aAssembly,
@@ -1315,6 +1320,10 @@ private:
   /// records to insert and the components to delete are gathered.
   /// The components to delete, by the assembly that holds them (the product's or a region's).
   using TComponentDeletions = std::vector<std::pair<std::shared_ptr<IModelDoc2>, TSwInterfaceList>>;
+  /// The assembly component paired with PCB record aIndex takes the part file of the PCB's
+  /// footprint; an error row when there is none.
+  void ChangeAssemblyFootprint(int aIndex,
+                               const std::shared_ptr<TSwPartPlacementObject>& aAssembled);
   void ApplyAssemblyUpdateActions(TPartPlacementObjectList& aInsertions,
                                   TComponentDeletions& aDeletions);
   /// The transform that puts an assembly record's component at the place aTransform gives in the

@@ -198,6 +198,7 @@ TSwComponentPlacement GetComponentPlacement(const std::shared_ptr<IComponent2>& 
   }
   if (Box.size() >= 6)
   {
+    P.HasBox = true;
     if (aFront)
     {
       P.X1 = Box[0], P.Y1 = Box[1], ZLow = Box[2], P.X2 = Box[3], P.Y2 = Box[4], ZHigh = Box[5];
@@ -227,8 +228,8 @@ namespace
 /// The body type of solids in GetBodies2.
 constexpr int cSolidBodyType = 0;
 
-/// The box of the part's solid bodies in the part's own frame (x1, y1, z1, x2, y2, z2); empty when
-/// the component places no part or its part has no body.
+} // namespace
+
 TSwDoubles OwnPartBox(const std::shared_ptr<IComponent2>& aComponent)
 {
   const auto Part = std::dynamic_pointer_cast<IPartDoc>(aComponent->GetModelDoc());
@@ -250,6 +251,9 @@ TSwDoubles OwnPartBox(const std::shared_ptr<IComponent2>& aComponent)
   }
   return Box;
 }
+
+namespace
+{
 
 /// The footprint of the component's part about the component's origin, unturned: the part's own
 /// box carried onto the board by the component's transform (and, for a component of a region
@@ -328,6 +332,9 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   aRecord.FRotation = P.Rotation;
   aRecord.FTop = P.Top;
   aRecord.FHeight = P.Height;
+  aRecord.fHasBody = P.HasBox;
+  aRecord.fBuilt =
+      TBuiltHeight::FromText(GetAttributeParameterValue(aAttribute, cBuiltHeightParameter));
   aRecord.FPartConfig = Component->ReferencedConfiguration();
   const std::string Path = Component->GetPathName();
   aRecord.FPartName = ExtractFileName(Path);
@@ -349,7 +356,8 @@ bool AssignSwPlacementFromAttribute(TSwPartPlacementObject& aRecord,
   {
     OwnBox = false;
   }
-  if (!OwnBox)
+  // A part without a body covers nothing: it draws no box (an empty box would lie at the origin).
+  if (!OwnBox && P.HasBox)
   {
     // Without the part's own box, the component's box in the assembly: moved to the component's
     // origin first, then turned back about it.

@@ -6,6 +6,7 @@
 #include "geometry/IdfPartPlacementList.h"
 #include "platform/cad/SldWorks.h"
 #include "platform/rtl/Classes.h"
+#include "swlayer/BuiltHeights.h"
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ public:
   std::shared_ptr<IModelDoc2> fOwnerAssembly;
   /// The component's model has an "Ecad" coordinate system: its place was read through it.
   bool fThroughEcad = false;
+  /// The component's box was read: its part holds a body, and FHeight is the body's height.
+  bool fHasBody = false;
+  /// What the build recorded of the component's height on its tag.
+  TBuiltHeight fBuilt;
 };
 
 class TSwPartPlacementObjectList : public TIdfPartPlacementObjectList
@@ -60,6 +65,8 @@ struct TSwComponentPlacement
 {
   double X = 0, Y = 0, Z = 0, Rotation = 0, Height = 0;
   bool Top = true;
+  /// The box was read (the placed part holds a body): Height is its height.
+  bool HasBox = false;
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
 /// With aParent, the component's place in the product assembly: its own transform followed by
@@ -69,6 +76,9 @@ struct TSwComponentPlacement
 TSwComponentPlacement GetComponentPlacement(
     const std::shared_ptr<IComponent2>& aComponent, bool aFront, double aHeightAllowance,
     const std::shared_ptr<IMathTransform>& aParent = nullptr, bool* aThroughEcad = nullptr);
+/// The box of the component's part's solid bodies in the part's own frame (x1, y1, z1, x2, y2,
+/// z2); empty when the component places no part or its part has no body.
+TSwDoubles OwnPartBox(const std::shared_ptr<IComponent2>& aComponent);
 /// The transform of the "Ecad" coordinate system of the component's model; empty when it has
 /// none.
 std::shared_ptr<IMathTransform> EcadTransformOf(const std::shared_ptr<IComponent2>& aComponent);

@@ -548,11 +548,9 @@ protected:
       EXPECT_EQ(Component.Text, Was.at(Des).Text) << Des;
       EXPECT_NEAR(Component.X, Was.at(Des).X, 1e-3) << Des;
       EXPECT_NEAR(Component.Y, Was.at(Des).Y, 1e-3) << Des;
-      // A component the board gave no height has the height its part was built with.
-      if (Was.at(Des).Height != "0.00")
-        EXPECT_EQ(Component.Height, Was.at(Des).Height) << Des;
-      else
-        EXPECT_NE(Component.Height, "0.00") << Des;
+      // The height the board gave it, also where its part was built to another component's
+      // height; a component the board gave no height comes back without one.
+      EXPECT_EQ(Component.Height, Was.at(Des).Height) << Des;
     }
     EXPECT_EQ(HolesOf(Copy), HolesOf(Original)) << Made;
     EXPECT_EQ(After.Designators, Before.Designators);

@@ -175,13 +175,12 @@ bool TCommonPcb3DFormAdV8::GetCutOutsAndScale(double aScaleFactor)
     FErrorReportList->Add("Cut-out with an island: island not kept : " + name);
   if (!read)
     return false;
-  for (const auto& list : lists)
-    if (!CutOutRunsToArcs(*list))
-      FErrorReportList->Add("Lines to Arcs failed for Cut-Out : " + list->ListName);
   auto& stack = *fMultiLayerObjectList;
   if (!stack.fPcbCutOuts.IsEmpty())
     CheckListUnits("fPcbCutOuts", stack.fPcbCutOutsUnits, suSolidWorksUnits);
   // A cut-out reaching outside the board would cut away board it does not cover: it is left out.
+  // Asked of the region as the PCB draws it, before its runs become arcs turned the model's way,
+  // which stroked as they stand would sweep the other way round the circle.
   if (stack.fPcbProfile && !stack.fPcbProfile->IsEmpty() &&
       stack.fPcbProfileUnits == suSolidWorksUnits && aScaleFactor != 0)
   {
@@ -198,6 +197,9 @@ bool TCommonPcb3DFormAdV8::GetCutOutsAndScale(double aScaleFactor)
     for (const auto& list : inside)
       lists.Add(list);
   }
+  for (const auto& list : lists)
+    if (!CutOutRunsToArcs(*list))
+      FErrorReportList->Add("Lines to Arcs failed for Cut-Out : " + list->ListName);
   TBoardOutlineObjectList::ApplyFactorToObjectLists(lists, aScaleFactor);
   for (const auto& list : lists)
     stack.fPcbCutOuts.Add(list);

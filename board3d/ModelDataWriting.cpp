@@ -268,6 +268,12 @@ CutOutListAsBuilt(const std::shared_ptr<IPCB_Board>& aBoard,
   TidyOutlineLists(false, lists, cOutlineToleranceInHostUnits);
   auto list = lists.Items(0);
   CutOutRunsToArcs(*list);
+  // The fit snaps an arc's angles near a quarter turn, while the model's sketch holds the arc's
+  // end points and reads its angles back from them: a fitted centre a little off would otherwise
+  // put the snapped ends beside the model's.
+  for (const auto& element : *list)
+    if (element->Element == etArc)
+      element->CalculateArcAnglesUsingEndPoints();
   list->AddOffsetToList(-aBoard->GetState_XOrigin(), -aBoard->GetState_YOrigin());
   return list;
 }

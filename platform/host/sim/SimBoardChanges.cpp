@@ -162,6 +162,8 @@ std::string DialogScript(const std::vector<std::string>& aBoxes)
   return Script + "Click OK\n";
 }
 
+std::string HoleBox(const json& aPad);
+
 class TPcbChanger
 {
 public:
@@ -222,6 +224,20 @@ private:
   {
     return On("MultiLayerMode") ? "Layers > " + aLayer + " Layer > " + aFeature
                                 : "PCB Features > " + aFeature;
+  }
+  /// The update of a free hole: its box of the dialog, or where the settings draw pads (a
+  /// hole's pad is drawn with the pads) the panel's hole and pad boxes.
+  void HoleUpdate(const json& aPad)
+  {
+    if (!On("DoPads"))
+      return Dialog({HoleBox(aPad)});
+    std::vector<std::string> Boxes = {IsMountingHole(aPad) ? "Holes > Mounting Holes"
+                                                           : "Holes > Pin Holes"};
+    if (On("MultiLayerMode"))
+      Boxes.insert(Boxes.end(), {CopperBox("Top", "Pads"), CopperBox("Bottom", "Pads")});
+    else
+      Boxes.push_back(CopperBox("Top", "Pads"));
+    Panel(Boxes);
   }
   void Sync()
   {
@@ -285,7 +301,7 @@ void TPcbChanger::MoveHole(size_t aIndex)
   json& Pad = Objects()[aIndex];
   Pad["x"] = Num(Pad, "x") + cMoveMil;
   fChange.What = Pad.value("name", "") + " 25 mil along X";
-  Dialog({HoleBox(Pad)});
+  HoleUpdate(Pad);
 }
 
 void TPcbChanger::AddHole()
@@ -297,7 +313,7 @@ void TPcbChanger::AddHole()
                     {"ySize", 100},  {"shape", "round"}};
   Objects().push_back(Pad);
   fChange.What = std::string(Plated ? "plated" : "non-plated") + " MH900 in the bottom margin";
-  Dialog({HoleBox(Pad)});
+  HoleUpdate(Pad);
 }
 
 void TPcbChanger::DeleteHole(size_t aIndex)
@@ -305,7 +321,7 @@ void TPcbChanger::DeleteHole(size_t aIndex)
   const json Pad = Objects()[aIndex];
   Objects().erase(aIndex);
   fChange.What = Pad.value("name", "");
-  Dialog({HoleBox(Pad)});
+  HoleUpdate(Pad);
 }
 
 void TPcbChanger::MoveVia(size_t aIndex)

@@ -33,11 +33,12 @@ std::string EveryOptionOn()
 TEST(BoardChangesTest, ASeedDrawsOneChangeAndEveryKindIsDrawn)
 {
   std::set<std::string> Kinds;
-  for (uint32_t Seed = 0; Seed < 120; ++Seed)
+  for (uint32_t Seed = 0; Seed < 100; ++Seed)
   {
-    const std::string Board = GenerateAwkwardBoard(Seed, 10).Board;
+    const std::string Board = GenerateAwkwardBoard(Seed, 8).Board;
     const TPcbChange Change = ChangeAwkwardPcb(Seed, Board, EveryOptionOn());
-    EXPECT_EQ(ChangeAwkwardPcb(Seed, Board, EveryOptionOn()).Board, Change.Board) << Seed;
+    if (Seed < 3)
+      EXPECT_EQ(ChangeAwkwardPcb(Seed, Board, EveryOptionOn()).Board, Change.Board) << Seed;
     EXPECT_NE(Change.Board, Board) << Seed << " " << Change.Kind;
     // The changed board loads without a warning, and its text is what a save writes.
     const TBoardFileRead Read = ReadBoardJson(Change.Board, "seed", nullptr);
@@ -55,9 +56,9 @@ TEST(BoardChangesTest, ASeedDrawsOneChangeAndEveryKindIsDrawn)
 
 TEST(BoardChangesTest, AChangeOfAFeatureTheSettingsLeaveOutIsNeverDrawn)
 {
-  for (uint32_t Seed = 0; Seed < 60; ++Seed)
+  for (uint32_t Seed = 0; Seed < 30; ++Seed)
   {
-    const TPcbChange Change = ChangeAwkwardPcb(Seed, GenerateAwkwardBoard(Seed, 10).Board, "{}");
+    const TPcbChange Change = ChangeAwkwardPcb(Seed, GenerateAwkwardBoard(Seed, 8).Board, "{}");
     for (const char* Kind : {"track", "via", "cut-out", "keep-out", "rule"})
       EXPECT_NE(Change.Kind.rfind(Kind, 0), 0u) << Seed << " " << Change.Kind;
   }

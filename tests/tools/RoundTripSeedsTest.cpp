@@ -4,11 +4,13 @@
 // file object for object, every CAD document byte for byte, nothing saved. The generator's boards
 // are checked too: the same seed the same bytes, and over the CI seeds every kind made.
 #include "platform/host/sim/SimAwkwardBoard.h"
+#include "platform/host/sim/SimBoardChanges.h"
 #include "platform/host/sim/SimBoardFile.h"
 #include "tests/support/ExampleCopies.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RoundTripCompare.h"
 #include "tests/support/RunCommand.h"
+#include "tests/tools/StepVolumes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -421,6 +423,116 @@ TEST_P(RoundTripSeedsTest, EveryUpdateOfTheUnchangedPcbChangesNothing)
   }
 }
 
+/// The board part documents of a drive snapshot (no automatic part), by path below drive C:.
+std::vector<std::string> BoardParts(const TCadDocuments& aModel)
+{
+  std::vector<std::string> Parts;
+  for (const auto& [Path, Bytes] : aModel)
+    if (Path.ends_with(".sldprt") && Path.find("AutoParts") == std::string::npos)
+      Parts.push_back(Path);
+  return Parts;
+}
+
+double SumOf(const std::vector<double>& aValues)
+{
+  double Sum = 0;
+  for (const double Value : aValues)
+    Sum += Value;
+  return Sum;
+}
+
+/// CI seeds whose change in the PCB meets a fault the update does not yet mend, each with it:
+/// they join the change seeds once it is mended.
+const TWaitingSeed cWaitingPcbChanges[] = {
+    {18, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"},
+    {42, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"}};
+
+/// The CI seeds on which a change in the PCB is checked: every one not waiting.
+std::vector<TCiSeed> PcbChangeSeeds()
+{
+  std::vector<TCiSeed> Seeds;
+  for (const auto& Seed : cCiSeeds)
+    if (std::none_of(std::begin(cWaitingPcbChanges), std::end(cWaitingPcbChanges),
+                     [&](const TWaitingSeed& aWaiting) { return aWaiting.Seed == Seed.Seed; }))
+      Seeds.push_back(Seed);
+  return Seeds;
+}
+
+/// One CI seed's board built, then changed in the PCB.
+class PcbChangeSeedsTest : public RoundTripSeedsTest
+{
+};
+
+TEST_P(PcbChangeSeedsTest, OneChangeInThePcbIsUpdatedAsAFreshBuildMakesIt)
+{
+  ASSERT_TRUE(Build());
+  const TCadDocuments Before = ReadCadDocuments(Folder + "/c");
+  const TPcbChange Change = ChangeAwkwardPcb(GetParam().Seed, Built, Made.Settings);
+  ASSERT_NE(Change.Board, Built) << Seed() << Change.Kind;
+  const std::string Settings = Read(Folder + "/registry.json");
+  // The board parts exported after the update and after a fresh build: their volumes.
+  const std::vector<std::string> Parts = BoardParts(Before);
+  std::string Exports, FreshExports;
+  for (size_t I = 0; I < Parts.size(); ++I)
+  {
+    std::string Name = "C:" + Parts[I];
+    std::replace(Name.begin(), Name.end(), '/', '\\');
+    const std::string Step = "/part" + std::to_string(I) + ".step";
+    Exports += " --export-cad '" + Name + "=" + Folder + Step + "'";
+    FreshExports += " --export-cad '" + Name + "=" + Folder + "/fresh" + Step + "'";
+  }
+  // A fresh build of the changed PCB in a folder of its own, from the same settings.
+  std::filesystem::create_directories(Folder + "/fresh");
+  Write("fresh/registry.json", Made.Settings);
+  const std::string FreshBoard = Write("fresh/board.json", Change.Board);
+  const std::string FreshOut =
+      RunHostInFolder(Folder + "/fresh", "--auto" + FreshExports,
+                      "'" + FreshBoard + "' CreateSolidWorksAssembly", ExitCode);
+  ASSERT_EQ(ExitCode, 0) << Seed() << "fresh build after " << Change.Kind << "\n" << FreshOut;
+  const TCadDocuments Fresh = ReadCadDocuments(Folder + "/fresh/c");
+
+  Write("board.json", Change.Board);
+  const std::string Arguments = (Change.WithAssembly ? "--cad '" + Assembly + "' " : "") + "'" +
+                                BoardFile + "' " + Change.Command;
+  const std::string What = Seed() + Change.Kind + " (" + Change.What + "), " + Change.Command +
+                           (Change.Script.empty() ? "" : " with\n" + Change.Script);
+  std::string Out = Run(Arguments + Exports, Change.Script);
+  Write("registry.json", Settings);
+  EXPECT_EQ(ExitCode, 0) << What << "\n" << Out;
+  const TCadDocuments Updated = ReadCadDocuments(Folder + "/c");
+  EXPECT_EQ(FirstUpdateDifference(Before, Updated, Fresh, Change.Assemblies), "") << What << "\n"
+                                                                                  << Out;
+  // The volume of each board part the update changed is the fresh build's.
+  for (size_t I = 0; I < Parts.size(); ++I)
+  {
+    if (!Updated.count(Parts[I]) || Updated.at(Parts[I]) == Before.at(Parts[I]))
+      continue;
+    const std::string Step = "/part" + std::to_string(I) + ".step";
+    const double Volume = SumOf(StepSolidVolumes(Folder + Step)),
+                 FreshVolume = SumOf(StepSolidVolumes(Folder + "/fresh" + Step));
+    EXPECT_NEAR(Volume, FreshVolume, FreshVolume * 1e-9) << What << "\n" << Parts[I];
+  }
+  // The same update again changes nothing.
+  Out = Run(Arguments, Change.Script);
+  Write("registry.json", Settings);
+  EXPECT_EQ(ExitCode, 0) << What << ", second run\n" << Out;
+  EXPECT_EQ(FirstDocumentDifference(Updated, ReadCadDocuments(Folder + "/c")), "")
+      << What << ", second run\n"
+      << Out;
+}
+
+TEST_P(RoundTripSeedsTest, OneChangeInTheModelReadsBackAsExactlyThatChange)
+{
+  ASSERT_TRUE(Build());
+  const TModelChange Change = ChangeAwkwardModel(GetParam().Seed, Built, Folder + "/c");
+  const std::string What = Seed() + Change.Kind + " (" + Change.What + "), " + Change.Command;
+  const std::string Out =
+      Run("--cad '" + Assembly + "' '" + BoardFile + "' " + Change.Command, Change.Script);
+  EXPECT_EQ(ExitCode, 0) << What << "\n" << Out;
+  EXPECT_EQ(FirstReadBackDifference(Change.Expected, Read(BoardFile)), "") << What << "\n" << Out;
+  EXPECT_TRUE(InOrder(Out, Change.Rows)) << What << "\n" << Out;
+}
+
 /// The host program on the waiting seeds' boards: each builds, with no error row.
 class WaitingSeedsTest : public TExampleCopiesTest
 {
@@ -451,74 +563,11 @@ INSTANTIATE_TEST_SUITE_P(CiSeeds, RoundTripSeedsTest, ::testing::ValuesIn(cCiSee
                                   std::to_string(aInfo.param.Size);
                          });
 
-/// The facts a new PCB must bring back from the model, each as sorted texts, places taken from
-/// the board's origin: components (designator, place, turn, side, height or none), mounting holes
-/// (name, place, hole), cut-outs (their extent, to a mil) and the stack's thickness.
-struct TBoardFacts
-{
-  std::vector<std::string> Components, Holes, CutOuts;
-  std::string Thickness;
-};
-
-std::string Hundredths(double aValue)
-{
-  return std::to_string(std::llround(aValue * 100));
-}
-
-/// The extent of a cut-out from the origin (aOx, aOy), to a mil: a shape stroked again differs in
-/// its last digits.
-std::string Extent(const nlohmann::json& aPoints, double aOx, double aOy)
-{
-  double Left = 1e300, Right = -1e300, Bottom = 1e300, Top = -1e300;
-  for (const auto& P : aPoints)
-  {
-    Left = std::min(Left, P[0].get<double>() - aOx);
-    Right = std::max(Right, P[0].get<double>() - aOx);
-    Bottom = std::min(Bottom, P[1].get<double>() - aOy);
-    Top = std::max(Top, P[1].get<double>() - aOy);
-  }
-  return std::to_string(std::llround(Left)) + " " + std::to_string(std::llround(Bottom)) + " " +
-         std::to_string(std::llround(Right)) + " " + std::to_string(std::llround(Top));
-}
-
-TBoardFacts FactsOf(const nlohmann::json& aBoard)
-{
-  TBoardFacts Facts;
-  const double Ox = aBoard["origin"]["x"], Oy = aBoard["origin"]["y"];
-  const auto Place = [&](const nlohmann::json& aObject)
-  {
-    return " at " + Hundredths(aObject["x"].get<double>() - Ox) + ", " +
-           Hundredths(aObject["y"].get<double>() - Oy);
-  };
-  for (const auto& Object : aBoard["objects"])
-  {
-    const std::string Kind = Object.value("kind", "");
-    if (Kind == "component")
-      Facts.Components.push_back(
-          Object["designator"]["text"].get<std::string>() + Place(Object) + " turned " +
-          Hundredths(Object.value("rotation", 0.0)) + " on " + Object.value("layer", "") +
-          " height " +
-          (Object.contains("height") ? Hundredths(Object["height"].get<double>()) : "none"));
-    else if (Kind == "pad" && Object.value("name", "").rfind("MH", 0) == 0)
-      Facts.Holes.push_back(Object["name"].get<std::string>() + Place(Object) + " hole " +
-                            Hundredths(Object.value("holeSize", 0.0)));
-    else if (Kind == "region" && Object.value("regionKind", "") == "boardCutout")
-      Facts.CutOuts.push_back(Extent(Object["points"], Ox, Oy));
-  }
-  if (aBoard.contains("stackup"))
-  {
-    std::map<std::string, double> Heights;
-    for (const auto& Layer : aBoard.value("layers", nlohmann::json::array()))
-      Heights[Layer["layer"]] = Layer.value("height", 0.0);
-    double Thickness = 0;
-    for (const auto& Layer : aBoard["stackup"]["layers"])
-      Thickness += Layer.value("copper", 0.0) + Heights[Layer.value("dielectric", "")];
-    Facts.Thickness = Hundredths(Thickness);
-  }
-  for (auto* List : {&Facts.Components, &Facts.Holes, &Facts.CutOuts})
-    std::sort(List->begin(), List->end());
-  return Facts;
-}
+INSTANTIATE_TEST_SUITE_P(CiSeeds, PcbChangeSeedsTest, ::testing::ValuesIn(PcbChangeSeeds()),
+                         [](const auto& aInfo) {
+                           return "Seed" + std::to_string(aInfo.param.Seed) + "Size" +
+                                  std::to_string(aInfo.param.Size);
+                         });
 
 /// The seeds whose new PCB is checked: the CI seeds that pass it so far.
 class NewPcbSeedsTest : public RoundTripSeedsTest
@@ -528,23 +577,29 @@ class NewPcbSeedsTest : public RoundTripSeedsTest
 TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
 {
   ASSERT_TRUE(Build());
-  const TBoardFacts Original = FactsOf(nlohmann::json::parse(Built));
-  const std::string Out = Run("--cad '" + Assembly + "' NewPcbFromSolidWorks");
-  const std::string What = Seed() + "NewPcbFromSolidWorks\n" + Out;
-  ASSERT_EQ(ExitCode, 0) << What;
-  ASSERT_TRUE(InOrder(Out, {"[board] saved " + Made.PcbName})) << What;
+  // The designer's board lies under the name the new PCB takes: it is replaced only on Yes, and
+  // the default (No) makes the new PCB under a free name.
   std::string Pcb = Made.PcbName.substr(2);
   std::replace(Pcb.begin(), Pcb.end(), '\\', '/');
-  const std::string NewText = Read(Folder + "/c" + Pcb);
-  const TBoardFacts Back = FactsOf(nlohmann::json::parse(NewText));
-  EXPECT_EQ(Back.Components, Original.Components) << What;
-  EXPECT_EQ(Back.Holes, Original.Holes) << What;
-  // Cut-outs are in the model only where the settings build them.
-  EXPECT_EQ(Back.CutOuts,
-            Made.Kinds.count("DoCutOuts on") ? Original.CutOuts : std::vector<std::string>())
+  Write("c" + Pcb, Built);
+  const std::string Free = Made.PcbName.substr(0, Made.PcbName.rfind('.')) + "_1.PcbDoc";
+  std::string Out = Run("--cad '" + Assembly + "' NewPcbFromSolidWorks");
+  std::string What = Seed() + "NewPcbFromSolidWorks\n" + Out;
+  ASSERT_EQ(ExitCode, 0) << What;
+  EXPECT_EQ(Read(Folder + "/c" + Pcb), Built) << What;
+  ASSERT_TRUE(InOrder(Out, {"[board] saved " + Free})) << What;
+  const std::string FreeText = Read(Folder + "/c" + Pcb.substr(0, Pcb.rfind('.')) + "_1.PcbDoc");
+  EXPECT_EQ(FirstNewPcbDifference(Built, FreeText, Made.Kinds.count("DoCutOuts on") > 0), "")
       << What;
-  if (!Original.Thickness.empty())
-    EXPECT_EQ(Back.Thickness, Original.Thickness) << What;
+  std::filesystem::remove(Folder + "/c" + Pcb.substr(0, Pcb.rfind('.')) + "_1.PcbDoc");
+
+  Out = Run("--cad '" + Assembly + "' NewPcbFromSolidWorks", "Yes\n");
+  What = Seed() + "NewPcbFromSolidWorks, Yes to replacing\n" + Out;
+  ASSERT_EQ(ExitCode, 0) << What;
+  ASSERT_TRUE(InOrder(Out, {"[board] saved " + Made.PcbName})) << What;
+  const std::string NewText = Read(Folder + "/c" + Pcb);
+  EXPECT_EQ(FirstNewPcbDifference(Built, NewText, Made.Kinds.count("DoCutOuts on") > 0), "")
+      << What;
 
   // Built again, the new PCB makes the same documents, its automatic parts made anew.
   for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/c/Designs"))

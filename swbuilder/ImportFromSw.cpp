@@ -121,6 +121,7 @@ void TToSw::ImportDataFromSw(bool BoardOutline, bool CutOuts, bool MountingHoles
   if (!Assembly)
   {
     FErrorReportList->Add("Failed to get Assembly document for Synching components");
+    NotDone("Failed to get Assembly document for Synching components");
     return;
   }
   if (Assembly->GetType() != swDocASSEMBLY)

@@ -246,7 +246,11 @@ const TArgumentEffect cArgumentEffects[] = {
     {"ImportTopPads", {"No Top Pads feature found in : Part1"}, {"No Bottom Pads feature"}},
     {"ImportBottomPads", {"No Bottom Pads feature found in : Part1"}, {"No Top Pads feature"}},
     {"SetSketchRounding", {}, {"1=Round Sketch Co-ords"}},
-    {"RoundSketchCoords", {"1=Round Sketch Co-ords"}, {}},
+    // A part in front and no assembly: the rounding has nothing to work on and fails.
+    {"RoundSketchCoords",
+     {"1=Round Sketch Co-ords", "Failed to get Assembly Doc for Synch Components To Sw"},
+     {},
+     hrException},
     {"CheckOutline", {"Checking Layer : "}, {}},
     {"Help", {"ZeZuzizev.iza"}, {"GettingStartedGuide.chm"}},
     {"GettingStarted", {"GettingStartedGuide.chm"}, {"ZeZuzizev.iza"}},

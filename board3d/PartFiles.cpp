@@ -413,11 +413,13 @@ void TCommonPcb3DFormAdV8::Load3DModelFieldFromXrefFile()
   {
     // No file to name: the setting that names it is.
     ShowMessage("Part Xref File not set : FootprintXrefFile");
+    NotDone("Part Xref File not set : FootprintXrefFile");
     return;
   }
   if (!FileExists(fileName))
   {
     ShowMessage("Part Xref File " + fileName + " does not exist");
+    NotDone("Part Xref File " + fileName + " does not exist");
     return;
   }
   TStringList lines;

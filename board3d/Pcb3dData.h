@@ -133,6 +133,14 @@ public:
   /// report and an Exception with the same text ends the command. Rigid-flex boards are built
   /// from their regions' shapes and pass.
   void RequireClosedBoardShape();
+  /// Records that the request could not do its work for want of what aWhy names (a model,
+  /// document, part or setting missing or refused); the first reason is kept. The caller reports
+  /// aWhy to the user itself (an error row or a box).
+  void NotDone(const std::string& aWhy);
+  /// Ends the command with an Exception naming the first reason NotDone recorded, so that the host
+  /// learns the command failed; nothing when the request did its work. Command bodies call it
+  /// after their reports are shown.
+  void RaiseIfNotDone() const;
   bool PrepareFor3dExport();
   bool PrepareFor3dImport();
   void CheckForSelectedComps();
@@ -816,6 +824,8 @@ public:
   bool FStopRequest = false;
   std::string FBasePlaneName;
   std::shared_ptr<TStringList> FErrorReportList;
+  /// Why the request could not do its work (NotDone); empty while it could.
+  std::string fNotDone;
   std::shared_ptr<TStringList> FStatusReportList;
   /// Status lines said once per request, however often the placement list is built.
   std::unordered_set<std::string> fStatusLinesSaid;

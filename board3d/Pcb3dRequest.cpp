@@ -125,6 +125,18 @@ void TCommonPcb3DFormAdV8::RequireAssemblyFolder()
   throw Exception(FAssemblyFolderFault);
 }
 
+void TCommonPcb3DFormAdV8::NotDone(const std::string& aWhy)
+{
+  if (fNotDone.empty())
+    fNotDone = aWhy;
+}
+
+void TCommonPcb3DFormAdV8::RaiseIfNotDone() const
+{
+  if (!fNotDone.empty())
+    throw Exception(fNotDone);
+}
+
 bool TCommonPcb3DFormAdV8::PrepareFor3dExport()
 {
   FObjectsSelected = false;

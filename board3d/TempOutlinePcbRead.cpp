@@ -55,6 +55,7 @@ void TCommonPcb3DFormAdV8::GetDataFromTempOutlinePcb(TBoardOutlineObjectList& Li
   if (marker.find('=') == std::string::npos)
   {
     FErrorReportList->Add("the Current PCB is not an Outline PCB");
+    NotDone("the Current PCB is not an Outline PCB");
     return;
   }
   FBoardPartFileName = marker.substr(0, marker.find('='));

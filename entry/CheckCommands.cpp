@@ -122,8 +122,13 @@ void RunSetSelectedPadsAsMountingHoles()
 void RunJumpToPcb()
 {
   ShowSwConnectStatus();
-  if (const auto board = GetCurrentPcbBoard())
-    JumpToSourcePcb(board);
+  const auto board = GetCurrentPcbBoard();
+  if (!board)
+    return;
+  JumpToSourcePcb(board);
+  // An ordinary board has no source board to jump back to: the command fails with the box's text.
+  if (!IsOutliningTempPcb(board))
+    throw Exception("The is not an Outlining temp. PCB");
 }
 namespace
 {
@@ -162,4 +167,5 @@ void RunJumpToSketchElementLocation()
 {
   const auto link = NewSwLink("Jump to selected sketch element location");
   link->GetSelectedSketchElement();
+  link->RaiseIfNotDone();
 }

@@ -33,6 +33,7 @@ void RunOnNewLink(const std::string& aName, TWork aWork)
   const TScopeExit Clear([] { StatusBar_Clear(); });
   SetUpSwLink(*Link, aName);
   aWork(*Link);
+  Link->RaiseIfNotDone();
 }
 
 } // namespace
@@ -84,6 +85,7 @@ void ShowPlacementDifferencesOnLink(TToSw& Link)
   const TScopeExit Clear([] { StatusBar_Clear(); });
   SetUpSwLink(Link, "Show Placement Differences");
   Link.ImportDataFromSw({.ShowPlacementDiffs = true});
+  Link.RaiseIfNotDone();
 }
 void RunUpdateOutlinePart()
 {
@@ -99,8 +101,9 @@ void RunUpdateOutlinePart()
       Link->DisplayReportsInMessagePanel(Link->FProductName);
       throw Exception(Link->fUpdateBoardNotReached);
     }
+    // The update has no part to work on: the command fails with the box's text.
     MessageDlg("Failed to Open Board Outline Part", mtError, TMsgDlgButtons{mbOK});
-    return;
+    throw Exception("Failed to Open Board Outline Part");
   }
   Dialog->FAppHelpFileName = cHelpFileName;
   Dialog->FHelpTopic = "Update_PCB_Part";
@@ -126,6 +129,7 @@ void RunNewPcbFromSolidWorks()
     return;
   if (!GetCurrentPcbBoard())
     return;
+  std::string NotDone;
   {
     const auto Link = NewSwLink("New PCB from SW");
     Link->ImportDataFromSw({.BoardOutline = true,
@@ -133,23 +137,29 @@ void RunNewPcbFromSolidWorks()
                             .MountingHoles = true,
                             .ComponentsFromSw = true,
                             .CreateNewPcb = true});
+    NotDone = Link->fNotDone;
   }
   CloseDocumentAndCheck(Placeholder);
+  if (!NotDone.empty())
+    throw Exception(NotDone);
 }
 void RunImportHeightRulesFromAssembly()
 {
   const auto Link = NewSwLink("Update Height Rules from Extrusions");
   Link->ImportHeightRules();
+  Link->RaiseIfNotDone();
 }
 void RunImportKeepoutsFromAssembly()
 {
   const auto Link = NewSwLink("Update Keepouts from Extrusions");
   Link->ImportKeepouts();
+  Link->RaiseIfNotDone();
 }
 void RunImportPads(bool TopSide)
 {
   const auto Link = NewSwLink("Import Pads");
   Link->ImportPadsFromSw(TopSide);
+  Link->RaiseIfNotDone();
 }
 void RunPanelUpdateFromSolidWorks(TToSw& Link)
 {

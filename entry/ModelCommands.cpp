@@ -49,6 +49,7 @@ void RunBuildCommand(const std::string& aCommand, const std::string& aDetail,
     Link->CreateSwAssembly();
   else
     Link->CreateOutlinePartOnly();
+  Link->RaiseIfNotDone();
 }
 
 } // namespace
@@ -96,6 +97,7 @@ void RunSetSwAssemblyConfigurations()
   StatusBar_SetText(3, "Setting Assembly Configurations");
   const auto Link = NewSwLink("Assembly Configurations");
   Link->DoConfigurations(true);
+  Link->RaiseIfNotDone();
 }
 
 void RunShowMaxHeightViolations()
@@ -109,12 +111,14 @@ void RunAddBomConfigurations()
   ShowSwConnectStatus();
   const auto Link = NewSwLink("Add BOM Configs.");
   Link->LoadParametersIntoSwParts(true);
+  Link->RaiseIfNotDone();
 }
 
 void RunCreateVariantConfigurations()
 {
   const auto Link = NewSwLink("Set Variant Configurations");
   Link->AddConfigurationsForVariants();
+  Link->RaiseIfNotDone();
 }
 
 void RunReportCustomProperties()
@@ -128,6 +132,7 @@ void RunSendOutlineToAssy()
 {
   const auto Link = NewSwLink("Outline to SW");
   Link->AddOutlineFromCurrentPcbToAssembly();
+  Link->RaiseIfNotDone();
 }
 
 void RunCreateVirtualSwBom()
@@ -152,4 +157,5 @@ void RunSketchRounding(int Mode)
     Link->fCurrentCommand = "Round Sketch Co-ords";
     Link->RoundPartCoordinates();
   }
+  Link->RaiseIfNotDone();
 }

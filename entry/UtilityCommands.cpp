@@ -163,6 +163,7 @@ void RunLoad3dModelFieldFromXrefFile()
 {
   const auto link = NewSwLink("Load 3D Model Field");
   link->Load3DModelFieldFromXrefFile();
+  link->RaiseIfNotDone();
 }
 
 void PrepareXrefEditor(TXrefWithConfigs& aEditor)
@@ -258,4 +259,5 @@ void RunPcbLibPartCommand(int Mode)
     Link->BodiesFromPartExtrusions(true);
     break;
   }
+  Link->RaiseIfNotDone();
 }

@@ -324,7 +324,12 @@ std::shared_ptr<IModelDoc2> TToSw::NewBoardOutlinePart(const std::string& aFileN
   if (!FBoardOutlineAsAssembly && !Doc->SetTitle2("Board Outline Part"))
     FErrorReportList->Add(std::string("Failed to set Sw Document Title : ") + "Board Outline Part");
   if (!SwSaveAs(Doc, aFileName))
+  {
+    // The board part is the build's work: a part that cannot be written under its name (held
+    // by a document open in SolidWorks) fails the build.
     FErrorReportList->Add("Failed to save Outline Part before placing outlines : " + aFileName);
+    NotDone("Failed to save Outline Part before placing outlines : " + aFileName);
+  }
   return Doc;
 }
 

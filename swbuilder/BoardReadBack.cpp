@@ -634,6 +634,7 @@ bool TToSw::BoardAndPartForImport(std::shared_ptr<IModelDoc2>& aBoard,
   if (!aBoard)
   {
     FErrorReportList->Add("Failed to get Board Part for Import");
+    NotDone("Failed to get Board Part for Import");
     return false;
   }
   RefuseBoardOfRegions(aBoard);

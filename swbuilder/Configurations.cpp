@@ -291,6 +291,7 @@ void TToSw::DoConfigurations(bool aAssemblyConfigs)
   if (!FileExists(FPcbAssemblyFileName))
   {
     MessageDlg(FPcbAssemblyFileName + " does not exist", mtInformation, TMsgDlgButtons{mbOK}, 0);
+    NotDone(FPcbAssemblyFileName + " does not exist");
     return;
   }
   std::shared_ptr<IModelDoc2> Assembly;
@@ -582,6 +583,7 @@ void TToSw::AddConfigurationsForVariants()
   if (!Assembly)
   {
     // The request still ends its session and shows why nothing was made.
+    NotDone(FPcbAssemblyFileName + " does not exist");
     EndSwSession();
     DisplayReportsInMessagePanel(FProductName);
     return;

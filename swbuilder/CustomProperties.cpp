@@ -119,7 +119,10 @@ void TToSw::AddCustomInfoToSwParts()
   if (!Assembly)
     GetAssemblyDoc(false, Assembly);
   if (!Assembly)
+  {
+    NotDone("No assembly to write the custom properties into");
     return;
+  }
   TStringList LibRefList;
   if (FAddDesList)
     PopulateDesLists(FUseConfigs, LibRefList);

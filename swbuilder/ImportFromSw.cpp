@@ -120,6 +120,7 @@ void TToSw::ImportDataFromSw(const TSwImportOptions& aOptions)
   if (!Assembly)
   {
     FErrorReportList->Add("Failed to get Assembly document for Synching components");
+    NotDone("Failed to get Assembly document for Synching components");
     return;
   }
   if (Assembly->GetType() != swDocASSEMBLY)

@@ -84,6 +84,7 @@ bool TToSw::GetSwDocAndNameNewPcb(bool /*Browse*/)
   if (!Active)
   {
     MessageDlg("No SolidWorks Document available", mtInformation, TMsgDlgButtons{mbOK}, 0);
+    NotDone("No SolidWorks Document available");
     return false;
   }
   const int Type = Active->GetType();

@@ -62,6 +62,7 @@ void TToSw::BuildPartExtrusionsFromBodies()
   if (!Record.fBodyOutlines || Record.fBodyOutlines->Count() == 0)
   {
     FErrorReportList->Add(NoFeature);
+    NotDone(NoFeature);
     return;
   }
   std::shared_ptr<IModelDoc2> Part;
@@ -73,6 +74,7 @@ void TToSw::BuildPartExtrusionsFromBodies()
   if (!CreateBodyAutoPart(Record, Part))
   {
     FErrorReportList->Add(NoFeature);
+    NotDone(NoFeature);
     FSwApp->CloseDoc(Part->GetTitle());
     return;
   }
@@ -101,6 +103,7 @@ void TToSw::BodiesFromPartExtrusions(bool aUpdate)
   if (!Part || Part->GetType() != swDocPART)
   {
     FErrorReportList->Add("Falied to get active SolidWorks part");
+    NotDone("Falied to get active SolidWorks part");
     return;
   }
   FOrientationIsFront = !FReg || FReg->GetBooleanFromRegistryExt("OrientationIsFront", true);
@@ -337,6 +340,7 @@ void TToSw::EditSwPart(const std::string& aPartName)
   if (FileName.empty())
   {
     FErrorReportList->Add("No part found for footprint : " + aPartName);
+    NotDone("No part found for footprint : " + aPartName);
     DisplayReportsInMessagePanel(FProductName);
     return;
   }

@@ -617,6 +617,7 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
   if (!Assembly)
   {
     FErrorReportList->Add("Failed to get Assembly document for Synching components");
+    NotDone("Failed to get Assembly document for Synching components");
     return;
   }
   FSyncAssembly = Assembly;

@@ -403,6 +403,7 @@ void TToSw::ImportPadsFromSw(bool Top)
   if (!Board)
   {
     FErrorReportList->Add("Failed to get Board Part for Copper Pads Import");
+    NotDone("Failed to get Board Part for Copper Pads Import");
     return;
   }
   RefuseBoardOfRegions(Board);

@@ -60,6 +60,7 @@ void TToSw::RoundPartCoordinates()
   if (!Assembly)
   {
     FErrorReportList->Add("Failed to get Assembly Doc for Synch Components To Sw");
+    NotDone("Failed to get Assembly Doc for Synch Components To Sw");
     return;
   }
   if (Assembly->GetType() != swDocASSEMBLY)
@@ -119,7 +120,10 @@ void TToSw::GetSelectedSketchElement()
     const auto Selection = Doc ? Doc->SelectionManager() : nullptr;
     const int Selected = Selection ? Selection->GetSelectedObjectCount2(-1) : 0;
     if (!Sketch)
+    {
       FErrorReportList->Add("No sketch activated");
+      NotDone("No sketch activated");
+    }
     else if (Selected == 0)
       FErrorReportList->Add("No sketch elements selected");
     else if (Selected > 1)

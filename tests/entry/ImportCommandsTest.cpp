@@ -82,9 +82,19 @@ TEST_F(ImportCommandsTest, PanelUpdateRunsTheReadsTheStoredOptionsAskFor)
   }
 }
 
-TEST_F(ImportCommandsTest, WithoutABoardPartTheUpdateCommandShowsItsBoxAndNoForm)
+TEST_F(ImportCommandsTest, WithoutABoardPartTheUpdateCommandShowsItsBoxAndNoFormAndFails)
 {
-  RunUpdateOutlinePart();
+  // The update had no part to work on: the command ends with the box's text, so the host learns
+  // that it failed.
+  try
+  {
+    RunUpdateOutlinePart();
+    ADD_FAILURE() << "the command did not fail";
+  }
+  catch (const Exception& E)
+  {
+    EXPECT_EQ(E.Message(), "Failed to Open Board Outline Part");
+  }
   const auto Texts = BoxTexts();
   EXPECT_NE(std::find(Texts.begin(), Texts.end(), "Failed to Open Board Outline Part"),
             Texts.end());

@@ -27,6 +27,8 @@ struct TArgumentEffect
   /// A status text "field=text", a Messages row or a box text, each shown by this argument only.
   std::vector<std::string> Shown;
   std::vector<std::string> Absent;
+  /// What the launcher gives: a failure code for a body that did not do its work.
+  THostResult Result = hrSuccess;
 };
 
 class PluginFactoryTest : public TEntryTest
@@ -39,7 +41,7 @@ protected:
     Sim.Messages()->Rows.clear();
     Sim.Log().Clear();
     Dialogs.Sim().ClearRecord();
-    EXPECT_EQ(Launch(aEffect.Name, "Action=Board|Mode=Go"), hrSuccess);
+    EXPECT_EQ(Launch(aEffect.Name, "Action=Board|Mode=Go"), aEffect.Result);
     std::vector<std::string> Seen = StatusEvents();
     for (const auto& Row : Sim.Messages()->Rows)
       Seen.push_back(Row.MessageText);
@@ -244,7 +246,11 @@ const TArgumentEffect cArgumentEffects[] = {
     {"ImportTopPads", {"No Top Pads feature found in : Part1"}, {"No Bottom Pads feature"}},
     {"ImportBottomPads", {"No Bottom Pads feature found in : Part1"}, {"No Top Pads feature"}},
     {"SetSketchRounding", {}, {"1=Round Sketch Co-ords"}},
-    {"RoundSketchCoords", {"1=Round Sketch Co-ords"}, {}},
+    // A part in front and no assembly: the rounding has nothing to work on and fails.
+    {"RoundSketchCoords",
+     {"1=Round Sketch Co-ords", "Failed to get Assembly Doc for Synch Components To Sw"},
+     {},
+     hrException},
     {"CheckOutline", {"Checking Layer : "}, {}},
     {"Help", {"ZeZuzizev.iza"}, {"GettingStartedGuide.chm"}},
     {"GettingStarted", {"GettingStartedGuide.chm"}, {"ZeZuzizev.iza"}},
@@ -276,7 +282,8 @@ TEST_F(PluginFactoryTest, EachCommandHandsItsOwnArgumentToTheBodyItSharesWithOth
 const TArgumentEffect cLibraryPartEffects[] = {
     {"SetSwPartFromPcbLib",
      {"No part found for footprint : BOX"},
-     {"1=Create Part features", "1=Create Component", "Saved part"}},
+     {"1=Create Part features", "1=Create Component", "Saved part"},
+     hrException},
     {"BodiesToPart",
      {"1=Create Part features from Component (Bodies)", "Saved part : C:\\Lib\\BOX.sldprt"},
      {"1=Create Component", "No part found for footprint"}},

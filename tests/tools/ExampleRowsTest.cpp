@@ -1,6 +1,8 @@
 // Every row of the examples' table (examples/README.md) runs as written, each from a fresh copy of
-// the examples with a fresh drive, settings file and temporary folder, and shows the effect the
-// row states: what it prints and the files it writes. A row the table gains needs an entry here.
+// the examples with a fresh drive, settings file and temporary folder, and all of them in table
+// order on one drive, as a reader trying them one after the other would; each shows the effect the
+// row states: what it prints, its exit status and the files it writes. A row the table gains needs
+// an entry here.
 #include "tests/support/ExampleCopies.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RunCommand.h"
@@ -78,6 +80,8 @@ struct TExampleRow
   const char* Input = "";
   /// The row writes no file of its own (the settings file aside).
   bool WritesNothing = false;
+  /// The exit status the row states: 1 for a command that did not do its work.
+  int ExitCode = 0;
 };
 
 const TExampleRow cExampleRows[] = {
@@ -158,9 +162,9 @@ const TExampleRow cExampleRows[] = {
      "CreateVirtualSwBom",
      {"[status 1] Saving Assembly", "[cad] saved C:\\Designs\\Rectangular.sldasm",
       "Total Elapsed Time", "[command] CreateVirtualSwBom done"},
-     {{"c/Designs/Rectangular.sldasm", "PCB Assembly"},
-      {"c/Designs/RectangularOutLine.sldprt", "\"features\""},
-      {"c/Designs/RectangularAutoParts/SOIC8.sldprt", "\"features\""}}},
+     {{"bom/Designs/Rectangular.sldasm", "PCB Assembly"},
+      {"bom/Designs/RectangularOutLine.sldprt", "\"features\""},
+      {"bom/Designs/RectangularAutoParts/SOIC8.sldprt", "\"features\""}}},
     {"ExportStep",
      "--export-cad \"C:\\Designs\\Rectangular.sldasm=/tmp/rectangular.step\"",
      {"[cad] saved C:\\Designs\\Rectangular.sldasm", "[command] CreateSolidWorksAssembly done",
@@ -223,11 +227,14 @@ const TExampleRow cExampleRows[] = {
      "JumpToPcb",
      {"[document] opened C:\\Designs\\Rectangular.PcbDoc (PCB)", "SolidWorks Vantori",
       "Launching/Connecting to SolidWorks", "[box Information]",
-      "The is not an Outlining temp. PCB", "-> OK", "[command] JumpToPcb done"},
+      "The is not an Outlining temp. PCB", "-> OK",
+      "[command] JumpToPcb failed (an error stopped the command, 0x8000FFFF): The is not an "
+      "Outlining temp. PCB"},
      {},
      {},
      "",
-     true},
+     true,
+     1},
     {"MarkHoles",
      "SetSelectedPadsAsMountingHoles",
      {"[document] opened C:\\Designs\\Holes To Mark.PcbDoc (PCB)", "[status 3] 2 pads updated",
@@ -301,51 +308,79 @@ std::vector<std::string> FilesBelow(const std::string& aFolder)
   return Files;
 }
 
+/// The one command line of the table holding aRow's key (a failure when there is not one).
+std::string RowCommand(const TExampleRow& aRow)
+{
+  std::vector<std::string> Commands;
+  for (const std::string& Command : ReadmeRowCommands())
+    if (Command.find(aRow.Key) != std::string::npos)
+      Commands.push_back(Command);
+  EXPECT_EQ(Commands.size(), 1u) << "rows holding " << aRow.Key;
+  return Commands.empty() ? std::string() : Commands.front();
+}
+
 class ExampleRowsTest : public TExampleCopiesTest, public ::testing::WithParamInterface<TExampleRow>
 {
+protected:
+  /// A fresh tree root holding the examples, a folder for the rows' /tmp, and the default drive
+  /// folders and settings file of a user of its own.
+  void SetUp() override
+  {
+    TExampleCopiesTest::SetUp();
+    Root = Folder + "/root", Tmp = Folder + "/tmp", Home = Folder + "/home";
+    for (const std::string& Made : {Root, Tmp, Home})
+      std::filesystem::create_directories(Made);
+    std::filesystem::copy(SourceRoot() + "/examples", Root + "/examples",
+                          std::filesystem::copy_options::recursive);
+  }
+
+  /// Runs aRow's command as written (its /tmp being the test's) and checks what the row states.
+  void RunRow(const TExampleRow& aRow)
+  {
+    const std::string Written = RowCommand(aRow);
+    SCOPED_TRACE(Written);
+    std::string Command = ReplaceAll(Written, "/tmp/", Tmp + "/");
+    Command = ReplaceAll(Command, "build/tools/vedidi-host",
+                         std::string("'") + VEDIDI_HOST_PROGRAM + "'");
+    Command = ReplaceAll(Command, "build/tools/vantori-vault",
+                         std::string("'") + VANTORI_VAULT_PROGRAM + "'");
+    const std::string Input = Write("input.txt", aRow.Input);
+    int ExitCode = -1;
+    const std::string Output = RunCommandLine(
+        "cd '" + Root + "' && export XDG_DATA_HOME='" + Home + "/data' VANTORI_REGISTRY='" + Home +
+            "/registry.json' && { " + Command + "; } 2>&1 < '" + Input + "'",
+        ExitCode);
+    EXPECT_EQ(ExitCode, aRow.ExitCode) << Output;
+    std::vector<std::string> Lines;
+    for (const std::string& Line : aRow.Lines)
+      Lines.push_back(ReplaceAll(Line, "/tmp/", Tmp + "/"));
+    EXPECT_TRUE(InOrder(Output, Lines));
+    for (const std::string& Line : aRow.Absent)
+      EXPECT_EQ(Output.find(Line), std::string::npos) << Line << "\n" << Output;
+    if (aRow.ExitCode == 0)
+      EXPECT_EQ(Output.find("failed"), std::string::npos) << Output;
+    EXPECT_EQ(Output.find("not used"), std::string::npos) << Output;
+    for (const auto& [File, Text] : aRow.Written)
+      EXPECT_NE(Read(Tmp + "/" + File).find(Text), std::string::npos)
+          << File << " lacks " << Text << "\n"
+          << Output;
+  }
+
+  /// The shipped examples are used through copies and stay as they are.
+  void ExpectExamplesUnchanged()
+  {
+    for (const std::string& File : FilesBelow(Root + "/examples"))
+      EXPECT_TRUE(Read(Root + "/examples/" + File) == Read(SourceRoot() + "/examples/" + File))
+          << File << " changed";
+  }
+
+  std::string Root, Tmp, Home;
 };
 
 TEST_P(ExampleRowsTest, RunsAsWrittenAndDoesWhatTheRowSays)
 {
   const TExampleRow& Row = GetParam();
-  std::vector<std::string> Commands;
-  for (const std::string& Command : ReadmeRowCommands())
-    if (Command.find(Row.Key) != std::string::npos)
-      Commands.push_back(Command);
-  ASSERT_EQ(Commands.size(), 1u) << "rows holding " << Row.Key;
-  const std::string& Written = Commands.front();
-  SCOPED_TRACE(Written);
-  // A fresh tree root holding the examples, a fresh folder for the row's /tmp, and the default
-  // drive folders and settings file of a user of its own.
-  const std::string Root = Folder + "/root", Tmp = Folder + "/tmp", Home = Folder + "/home";
-  for (const std::string& Made : {Root, Tmp, Home})
-    std::filesystem::create_directories(Made);
-  std::filesystem::copy(SourceRoot() + "/examples", Root + "/examples",
-                        std::filesystem::copy_options::recursive);
-  std::string Command = ReplaceAll(Written, "/tmp/", Tmp + "/");
-  Command =
-      ReplaceAll(Command, "build/tools/vedidi-host", std::string("'") + VEDIDI_HOST_PROGRAM + "'");
-  Command = ReplaceAll(Command, "build/tools/vantori-vault",
-                       std::string("'") + VANTORI_VAULT_PROGRAM + "'");
-  const std::string Input = Write("input.txt", Row.Input);
-  int ExitCode = -1;
-  const std::string Output = RunCommandLine(
-      "cd '" + Root + "' && export XDG_DATA_HOME='" + Home + "/data' VANTORI_REGISTRY='" + Home +
-          "/registry.json' && { " + Command + "; } 2>&1 < '" + Input + "'",
-      ExitCode);
-  EXPECT_EQ(ExitCode, 0) << Output;
-  std::vector<std::string> Lines;
-  for (const std::string& Line : Row.Lines)
-    Lines.push_back(ReplaceAll(Line, "/tmp/", Tmp + "/"));
-  EXPECT_TRUE(InOrder(Output, Lines));
-  for (const std::string& Line : Row.Absent)
-    EXPECT_EQ(Output.find(Line), std::string::npos) << Line << "\n" << Output;
-  EXPECT_EQ(Output.find("failed"), std::string::npos) << Output;
-  EXPECT_EQ(Output.find("not used"), std::string::npos) << Output;
-  for (const auto& [File, Text] : Row.Written)
-    EXPECT_NE(Read(Tmp + "/" + File).find(Text), std::string::npos)
-        << File << " lacks " << Text << "\n"
-        << Output;
+  RunRow(Row);
   if (Row.WritesNothing)
   {
     // Nothing in the row's folder but the settings file, nothing on the user's drives.
@@ -353,20 +388,36 @@ TEST_P(ExampleRowsTest, RunsAsWrittenAndDoesWhatTheRowSays)
       EXPECT_EQ(File, "try.json");
     EXPECT_TRUE(FilesBelow(Home + "/data").empty());
   }
-  // The shipped examples are used through copies and stay as they are.
-  for (const std::string& File : FilesBelow(Root + "/examples"))
-    EXPECT_TRUE(Read(Root + "/examples/" + File) == Read(SourceRoot() + "/examples/" + File))
-        << File << " changed";
+  ExpectExamplesUnchanged();
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, ExampleRowsTest, ::testing::ValuesIn(cExampleRows),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+/// The rows one after the other in table order on one drive, settings file and temporary folder,
+/// as a reader trying the page would run them: each still does what it says.
+class ExampleRowsInOrderTest : public ExampleRowsTest
+{
+};
+
+TEST_F(ExampleRowsInOrderTest, EachRowDoesWhatItSaysAfterTheRowsAboveIt)
+{
+  for (const TExampleRow& Row : cExampleRows)
+  {
+    SCOPED_TRACE(Row.Name);
+    RunRow(Row);
+  }
+  ExpectExamplesUnchanged();
+}
 
 /// Every row of the table has its entry above, so that none goes stale unnoticed.
 TEST(ExampleRowsTable, EachRowOfTheReadmeHasOneEntry)
 {
   const std::vector<std::string> Commands = ReadmeRowCommands();
   EXPECT_EQ(Commands.size(), std::size(cExampleRows));
+  // In the table's order, which the in-order run follows.
+  for (size_t I = 0; I < Commands.size() && I < std::size(cExampleRows); ++I)
+    EXPECT_NE(Commands[I].find(cExampleRows[I].Key), std::string::npos) << Commands[I];
   for (const std::string& Command : Commands)
   {
     int Entries = 0;

@@ -179,10 +179,13 @@ TEST_F(PcbCommandsTest, JumpToPcbAsksForASourceThatIsNotOpenAndRefusesAnOrdinary
                                "Open C:\\Work\\Main.PcbDoc", "[command] JumpToPcb done"}));
   EXPECT_EQ(output.find("[process]"), std::string::npos) << output;
 
+  // An ordinary board has no source to jump to: the command did not do its work and fails.
   output = Run({Write("main.json", kSourceBoard)}, "JumpToPcb");
-  EXPECT_EQ(ExitCode, 0) << output;
+  EXPECT_EQ(ExitCode, 1) << output;
   EXPECT_TRUE(InOrder(output, {"[status 1] SolidWorks Vantori", "[box Information]",
-                               "The is not an Outlining temp. PCB", "[command] JumpToPcb done"}));
+                               "The is not an Outlining temp. PCB",
+                               "[command] JumpToPcb failed (an error stopped the command, "
+                               "0x8000FFFF): The is not an Outlining temp. PCB"}));
   EXPECT_EQ(output.find("[process]"), std::string::npos) << output;
 }
 
@@ -198,10 +201,12 @@ TEST_F(PcbCommandsTest, Load3dModelFieldFromXrefFileFillsTheModelOfCrossReferenc
      "designator": {"text": "U1"}}]})";
   const std::string board = Write("board.json", text);
 
+  // Without the file the command has nothing to fill the models from: it fails with the box's text.
   std::string output = Run({board}, "Load3dModelFieldFromXrefFile");
-  EXPECT_EQ(ExitCode, 0) << output;
+  EXPECT_EQ(ExitCode, 1) << output;
   EXPECT_TRUE(InOrder(output, {"[box", "Part Xref File " + xref + " does not exist",
-                               "[command] Load3dModelFieldFromXrefFile done"}));
+                               "[command] Load3dModelFieldFromXrefFile failed",
+                               "): Part Xref File " + xref + " does not exist"}));
   EXPECT_EQ(output.find("[board] saved"), std::string::npos) << output;
   EXPECT_EQ(Read(board), text);
 

@@ -193,8 +193,12 @@ TEST_F(SketchToolsCommandsTest, TheJumpWithoutASketchUnderEditSaysSo)
           Folder + "/registry.json' --cad 'C:\\Designs\\Rectangular.sldasm' '" + Board +
           "' JumpToSketchElementLocation 2>&1 < /dev/null",
       ExitCode);
-  EXPECT_EQ(ExitCode, 0) << Output;
-  EXPECT_NE(Output.find("No sketch activated"), std::string::npos) << Output;
+  // No sketch to jump from: the command did not do its work.
+  EXPECT_EQ(ExitCode, 1) << Output;
+  EXPECT_TRUE(
+      InOrder(Output, {"Error | No sketch activated",
+                       "[command] JumpToSketchElementLocation failed", "): No sketch activated"}))
+      << Output;
   EXPECT_EQ(Output.find("PCB:Jump"), std::string::npos) << Output;
 }
 

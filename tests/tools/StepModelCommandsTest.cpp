@@ -46,11 +46,11 @@ protected:
         << (aStepModels ? 1 : 0) << "}]}]}";
   }
   /// The host program in the copy's folder, boxes answered with their defaults.
-  std::string Run(const std::string& aArguments)
+  std::string Run(const std::string& aArguments, const std::string& aEnvironment = "")
   {
-    return RunCommandLine("cd '" + Folder + "' && TMPDIR='" + Folder + "/tmp' APPDATA='" + Folder +
-                              "/appdata' VANTORI_DRIVE_C='" + Folder + "/c' '" +
-                              VEDIDI_HOST_PROGRAM + "' --auto --registry '" + Folder +
+    return RunCommandLine("cd '" + Folder + "' && " + aEnvironment + "TMPDIR='" + Folder +
+                              "/tmp' APPDATA='" + Folder + "/appdata' VANTORI_DRIVE_C='" + Folder +
+                              "/c' '" + VEDIDI_HOST_PROGRAM + "' --auto --registry '" + Folder +
                               "/registry.json' " + aArguments + " 2>&1 < /dev/null",
                           ExitCode);
   }
@@ -331,6 +331,48 @@ TEST_F(StepModelCommandsTest, AStepModelPlacingMoreThanAHundredThousandPartsIsRe
     EXPECT_TRUE(FolderSnapshot(Folder + "/tmp").empty());
     EXPECT_EQ(FolderSnapshot(Folder + "/examples"), Outside);
   }
+}
+
+TEST_F(StepModelCommandsTest, AModelReadPastItsTimeNamesTheModelAndHowToGiveItMore)
+{
+  // A limit no reading keeps: each model's row names the model the PCB gives (not the removed
+  // copy the conversion read) and the variable that gives the reader more time.
+  WriteSettings(true);
+  const std::string Output = Run("examples/step-model-board.json CreateSolidWorksAssembly",
+                                 "VANTORI_STEP_READ_SECONDS=0.001 ");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  // One row for each of the two parts made of the model (CAP-D5 and CAP-D5-RAISED).
+  const std::string Row = "(C:\\Models\\cap-d5.step): took longer than 0.001 s to read "
+                          "(VANTORI_STEP_READ_SECONDS gives more time)";
+  size_t Rows = 0;
+  for (size_t At = Output.find(Row); At != std::string::npos; At = Output.find(Row, At + 1))
+    ++Rows;
+  EXPECT_NE(Output.find("Step file open error: Generic Error; Filename CAP-D5.step " + Row),
+            std::string::npos)
+      << Output;
+  EXPECT_EQ(Rows, 2u) << Output;
+  EXPECT_EQ(Output.find("vantori-step-"), std::string::npos) << Output;
+  EXPECT_EQ(Output.find("Part created from Step Model"), std::string::npos) << Output;
+}
+
+TEST_F(StepModelCommandsTest, LongStepReadsAndExportsPrintAProgressRun)
+{
+  // Every step counts as long (the limit is 0 s): the models' reads and both exports print their
+  // runs as the host's own long steps do.
+  WriteSettings(true);
+  const std::string Output = Run("--export-cad 'C:\\Designs\\StepModels.sldasm=out.step' "
+                                 "--export-cad 'C:\\Designs\\StepModels.sldasm=out.glb' "
+                                 "examples/step-model-board.json CreateSolidWorksAssembly",
+                                 "VANTORI_PROGRESS_AFTER_SECONDS=0 ");
+  EXPECT_EQ(ExitCode, 0) << Output;
+  EXPECT_TRUE(InOrder(Output, {"[progress] Reading STEP file CAP-D5.step (100 steps)",
+                               "[progress] 100%", "[progress] done", "Part created from Step Model",
+                               "[command] CreateSolidWorksAssembly done",
+                               "[progress] Writing STEP file out.step (100 steps)",
+                               "[progress] 100%", "[progress] done", "[cad] exported out.step",
+                               "[progress] Writing glTF file out.glb (100 steps)",
+                               "[progress] 100%", "[progress] done", "[cad] exported out.glb"}))
+      << Output;
 }
 
 TEST_F(StepModelCommandsTest, AnAssemblyModelIsConvertedWithoutLeavingItsFiles)

@@ -375,13 +375,18 @@ namespace
 /// behind when run through the host program with --auto on a copy of the rectangular example board
 /// (or of the STEP-model library, for the library commands), no CAD document open and no settings:
 /// the lines it prints, in order, and lines it must not print (those of the command sharing its
-/// body with another argument). A row without lines is a command that does nothing.
+/// body with another argument), and its exit status. A row without lines is a command that does
+/// nothing. tests/tools/ExitCodeTableTest.cpp runs the same commands with a model and on a refused
+/// board.
 struct TCommandEffect
 {
   const char* Command;
   bool OnLibrary;
   std::vector<std::string> Shown;
   std::vector<std::string> Absent;
+  /// The exit status by the host program's rule: 1 for a command that did not do its work for
+  /// want of the model, document, part or setting it works on (here: no model on the drive).
+  int ExitCode = 0;
 };
 
 const std::vector<TCommandEffect> cCommandEffects = {
@@ -397,30 +402,36 @@ const std::vector<TCommandEffect> cCommandEffects = {
      false,
      {"Failed to get Board Part for Import",
       "Failed to get Assembly document for Synching components"},
-     {}},
+     {},
+     1},
     {"ImportBoardOutlineFromSW",
      false,
      {"[status 3] Importing Board Outline From SolidWorks", "Failed to get Board Part for Import"},
-     {"Mounting Holes"}},
+     {"Mounting Holes"},
+     1},
     {"ImportMountingHolesFromSW",
      false,
      {"[status 3] Importing Mounting Holes From SolidWorks", "Failed to get Board Part for Import"},
-     {"Board Outline From"}},
+     {"Board Outline From"},
+     1},
     {"UpdateComponentLocationsFromSW",
      false,
      {"[status 1] Update PCB component Locations from SolidWorks",
       "Failed to get Assembly document for Synching components"},
-     {}},
+     {},
+     1},
     {"SynchSwComponentLocations",
      false,
      {"[status 1] UPdating SolidWorks parts from PCB",
       "Failed to get Assembly document for Synching components"},
-     {}},
+     {},
+     1},
     {"ShowPlacementDifferences",
      false,
      {"[status 1] Show Placement Differences",
       "Failed to get Assembly document for Synching components"},
-     {}},
+     {},
+     1},
     {"CheckOutline",
      false,
      {"Checking Layer : Mechanical 1", "No Objects on Layer : Mechanical 1"},
@@ -431,14 +442,16 @@ const std::vector<TCommandEffect> cCommandEffects = {
     {"UpdateOutlinePart",
      false,
      {"[dialog] Browse to Board Outline Part", "Failed to Open Board Outline Part"},
-     {}},
+     {},
+     1},
     {"SetSelectedPadsAsMountingHoles", false, {"No Pads Selected"}, {}},
-    {"JumpToPcb", false, {"The is not an Outlining temp. PCB"}, {}},
+    {"JumpToPcb", false, {"The is not an Outlining temp. PCB"}, {}, 1},
     {"SetSwPartConfigurations", false, {"[status 3] Setting Board PartConfigurations"}, {}},
     {"SetSwAssemblyConfigurations",
      false,
      {"[box Information]", "C:\\Designs\\Rectangular.sldasm does not exist"},
-     {}},
+     {},
+     1},
     {"ShowMaxHeightViolations",
      false,
      {"[status 3] Setting Max Height Violation Configurations"},
@@ -455,35 +468,43 @@ const std::vector<TCommandEffect> cCommandEffects = {
     {"SetLibComponentStepFile", true, {"[box Information]", "Name : Contour Data"}, {}},
     {"AboutDoRovezav", false, {"Extension Details :", "Name: Ze2014RuzevuvAr14"}, {}},
     {"ExportSolidWorksThread", false, {"Command not yet implemented"}, {}},
-    {"AddBomConfigurations", false, {"Part Counts: Assembly > 0 | PCB > 3"}, {}},
+    {"AddBomConfigurations", false, {"Part Counts: Assembly > 0 | PCB > 3"}, {}, 1},
     {"UpdateHeightsFromSW",
      false,
      {"[status 1] Update Heights from SolidWorks",
       "Failed to get Assembly document for Synching components"},
-     {}},
-    {"Load3dModelFieldFromXrefFile", false, {"Part Xref File not set : FootprintXrefFile"}, {}},
+     {},
+     1},
+    {"Load3dModelFieldFromXrefFile", false, {"Part Xref File not set : FootprintXrefFile"}, {}, 1},
     {"CreateVariantConfigurations",
      false,
      {"[dialog] Browse to Assembly", "C:\\Designs\\Rectangular.sldasm does not exist"},
-     {}},
+     {},
+     1},
+    // Not yet held to the rule: the refusal of a board that is no outlining PCB does not yet
+    // record that the command did not do its work, so it exits 0.
     {"SendOutlineToAssy", false, {"the Current PCB is not an Outline PCB"}, {}},
-    {"NewPcbFromSolidWorks", false, {"No SolidWorks Document available"}, {}},
+    {"NewPcbFromSolidWorks", false, {"No SolidWorks Document available"}, {}, 1},
     {"ImportHeightRulesFromAssembly",
      false,
      {"[status 1] Update Height Rules from Extrusions", "Failed to get Board Part for Import"},
-     {"Keepouts"}},
+     {"Keepouts"},
+     1},
     {"ImportKeepoutsFromAssembly",
      false,
      {"[status 1] Update Keepouts from Extrusions", "Failed to get Board Part for Import"},
-     {"Height Rules"}},
+     {"Height Rules"},
+     1},
     {"ImportTopPads",
      false,
      {"[status 1] Import Pads", "Failed to get Board Part for Copper Pads Import"},
-     {}},
+     {},
+     1},
     {"ImportBottomPads",
      false,
      {"[status 1] Import Pads", "Failed to get Board Part for Copper Pads Import"},
-     {}},
+     {},
+     1},
     {"EditXrefFile", false, {"[form] Footprint to Part Xref"}, {}},
     {"UtilityCommand", false, {}, {}},
     {"Help", false, {"HTML file does not exist", "ZeZuzizev.iza"}, {"GettingStartedGuide"}},
@@ -500,17 +521,23 @@ const std::vector<TCommandEffect> cCommandEffects = {
     {"CheckForZeroLengthElements", false, {"[form] Zero Length Tracks and Arcs"}, {}},
     {"CreatePCBLib", false, {}, {}},
     {"InvokePcbTools", false, {"A Part or Assembly must be open", "[form] PCB Tools"}, {}},
-    {"JumpToSketchElementLocation", false, {"Error | No sketch activated"}, {}},
+    {"JumpToSketchElementLocation", false, {"Error | No sketch activated"}, {}, 1},
     // The three library part commands: one body, arguments 0, 1 and 2.
     {"SetSwPartFromPcbLib",
      true,
-     {"[status 2] Launching/Connecting to SolidWorks"},
-     {"Browse to Part", "CAP-D5 - Lines"}},
-    {"BodiesToPart", true, {"CAP-D5 - Lines : 4"}, {"Browse to Part"}},
+     {"[status 2] Launching/Connecting to SolidWorks", "No part found for footprint : CAP-D5"},
+     {"Browse to Part", "CAP-D5 - Lines"},
+     1},
+    {"BodiesToPart",
+     true,
+     {"CAP-D5 - Lines : 4", "No body made a feature, part not saved : CAP-D5"},
+     {"Browse to Part"},
+     1},
     {"BodiesFromPart",
      true,
      {"[dialog] Browse to Part", "Falied to get active SolidWorks part"},
-     {"CAP-D5 - Lines"}},
+     {"CAP-D5 - Lines"},
+     1},
     {"CheckTopPads", false, {}, {}},
     {"CheckBottomPads", false, {}, {}},
     {"CheckVias", false, {}, {}},
@@ -531,7 +558,8 @@ const std::vector<TCommandEffect> cCommandEffects = {
     {"RoundSketchCoords",
      false,
      {"Failed to get Assembly Doc for Synch Components To Sw"},
-     {"[input] Sketch Rounding Value"}},
+     {"[input] Sketch Rounding Value"},
+     1},
 };
 
 // Each command of the table through the host program, one test per command so that the runs
@@ -560,7 +588,12 @@ TEST_P(EveryCommandTest, LeavesItsOwnEffect)
   // The documents' folder of the examples is there, as on the user's drive.
   ASSERT_TRUE(ForceDirectories(Folder + "/c/Designs"));
   const TRun R = Run(WithRegistry("--auto '" + Copy + "' " + Row.Command));
-  EXPECT_EQ(R.ExitCode, 0) << R.Output;
+  EXPECT_EQ(R.ExitCode, Row.ExitCode) << R.Output;
+  const std::string Command = std::string("[command] ") + Row.Command;
+  EXPECT_NE(R.Output.find(Row.ExitCode == 0 ? Command + " done"
+                                            : Command + " failed (an error stopped the command"),
+            std::string::npos)
+      << R.Output;
   EXPECT_EQ(R.Output.find("is not available in this build"), std::string::npos) << R.Output;
   if (Row.Shown.empty())
   {
@@ -1767,9 +1800,10 @@ TEST_F(VedidiHostTest, NewPcbFromSolidWorksMakesTheBoardBesideTheModel)
 {
   // Without a CAD document nothing is imported.
   const TRun None = Run(WithRegistry("--auto NewPcbFromSolidWorks"));
-  EXPECT_EQ(None.ExitCode, 0) << None.Output;
+  EXPECT_EQ(None.ExitCode, 1) << None.Output;
   EXPECT_TRUE(InOrder(None.Output,
-                      {"No SolidWorks Document available", "[command] NewPcbFromSolidWorks done"}))
+                      {"No SolidWorks Document available", "[command] NewPcbFromSolidWorks failed",
+                       "): No SolidWorks Document available"}))
       << None.Output;
   EXPECT_EQ(None.Output.find("[board] saved"), std::string::npos) << None.Output;
 

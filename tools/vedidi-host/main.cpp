@@ -457,6 +457,20 @@ std::shared_ptr<TSimSwServer> MakeCadServer(THostEventPrinter& Printer,
     // How many parts an assembly holds whole at once; a test sets few to let parts go early.
     if (const char* Light = std::getenv("VANTORI_CAD_LIGHT_PARTS"); Light && *Light)
       Session.LightPartLimit = static_cast<size_t>(std::strtoull(Light, nullptr, 10));
+    // The CAD program's long reads and writes show their progress as the host's long steps do;
+    // how long a step runs before it is shown can be set (a test sets 0 to see every one).
+    if (const char* After = std::getenv("VANTORI_PROGRESS_AFTER_SECONDS"); After && *After)
+      Session.ProgressAfterSeconds = std::strtod(After, nullptr);
+    Session.OnProgress = [&Printer](const std::string& Caption, int Percent)
+    {
+      Printer.Flush();
+      if (Percent < 0)
+        std::cout << "[progress] done\n";
+      else if (Percent == 0)
+        std::cout << "[progress] " << OneLineText(Caption) << " (100 steps)\n";
+      else
+        std::cout << "[progress] " << Percent << "%\n";
+    };
     Session.OnSaved = [&Printer](const std::string& File)
     {
       Printer.Flush();

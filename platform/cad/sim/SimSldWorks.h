@@ -108,6 +108,12 @@ public:
   std::function<void(const std::string&)> OnStepReadInChild;
   /// Called with the file name after every successful save (the host program prints it).
   std::function<void(const std::string&)> OnSaved;
+  /// A long step of the CAD program's own (a STEP file read, a STEP or glTF file written), told
+  /// once it has run ProgressAfterSeconds: its caption with 0 when the telling starts, then each
+  /// whole percent it reaches, then -1 when it ends. Shorter steps are not told.
+  std::function<void(const std::string& aCaption, int aPercent)> OnProgress;
+  /// How long a step runs before OnProgress hears of it, in seconds (0: every step is told).
+  double ProgressAfterSeconds = 2;
   /// The file and reason of the last save that could not write its file ("read-only", "not a
   /// file", "no folder" ...); the code the caller gets stays swGenericSaveError.
   std::string LastSaveError;

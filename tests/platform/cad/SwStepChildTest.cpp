@@ -43,7 +43,7 @@ TEST(SwStepChildTest, EachEndOfTheReaderHasItsOwnText)
       {"refused as named", [](const std::string&) { return 3; }, "the file holds no shape"},
       {"slow",
        [](const std::string&) { return std::this_thread::sleep_for(std::chrono::seconds(30)), 0; },
-       "took longer than 0.5 s to read"},
+       "took longer than 0.5 s to read (VANTORI_STEP_READ_SECONDS gives more time)"},
       {"crashed", [](const std::string&) { return std::raise(SIGSEGV), 0; },
        "the reader failed on it"},
       {"aborted", [](const std::string&) -> int { std::abort(); }, "the reader failed on it"},

@@ -239,6 +239,37 @@ TEST_F(SwStepImportTest, AFileThatTripsTheKernelIsRefusedAndTheProgramReadsOn)
   ExpectBoard(Doc);
 }
 
+TEST_F(SwStepImportTest, LongWritesAndReadsTellTheirProgressShortOnesNothing)
+{
+  // What the session hears: the caption at 0, the percents reached, then -1.
+  std::vector<std::pair<std::string, int>> Told;
+  Sw()->OnProgress = [&](const std::string& aCaption, int aPercent)
+  { Told.emplace_back(aCaption, aPercent); };
+  // Every step counts as long here (no step is made slow: the limit is 0 s).
+  Sw()->ProgressAfterSeconds = 0;
+  BoardStep();
+  int Errors = -1;
+  ASSERT_TRUE(Load(File("board.step"), Errors)) << Sw()->LastLoadError;
+  for (const std::string Caption : {"Writing STEP file board.step", "Reading STEP file board.step"})
+  {
+    SCOPED_TRACE(Caption);
+    std::vector<int> Percents;
+    for (const auto& [Said, Percent] : Told)
+      if (Said == Caption)
+        Percents.push_back(Percent);
+    ASSERT_GE(Percents.size(), 3u);
+    EXPECT_EQ(Percents.front(), 0);
+    EXPECT_TRUE(std::is_sorted(Percents.begin(), Percents.end() - 1));
+    EXPECT_EQ(Percents[Percents.size() - 2], 100);
+    EXPECT_EQ(Percents.back(), -1);
+  }
+  // With a limit no step of this size reaches, nothing is told.
+  Told.clear();
+  Sw()->ProgressAfterSeconds = 1e9;
+  ASSERT_TRUE(Load(File("board.step"), Errors)) << Sw()->LastLoadError;
+  EXPECT_TRUE(Told.empty());
+}
+
 TEST_F(SwStepImportTest, ASoundFileReadPastTheLimitIsCalledSlowNotBroken)
 {
   BoardStep();
@@ -248,7 +279,9 @@ TEST_F(SwStepImportTest, ASoundFileReadPastTheLimitIsCalledSlowNotBroken)
     int Errors = -1;
     EXPECT_FALSE(Load(File("board.step"), Errors));
     EXPECT_EQ(Errors, swFileLoadError_GenericError);
-    EXPECT_EQ(Sw()->LastLoadError, File("board.step") + ": took longer than 0.001 s to read");
+    EXPECT_EQ(Sw()->LastLoadError, File("board.step") +
+                                       ": took longer than 0.001 s to read "
+                                       "(VANTORI_STEP_READ_SECONDS gives more time)");
   }
   // With the usual limit the same file reads.
   int Errors = -1;

@@ -361,7 +361,8 @@ std::string SimReadInChild(TSimChildWork aRead, const std::string& aInput,
   case TSimChildEnd::TimedOut:
   {
     std::ostringstream Text;
-    Text << "took longer than " << Seconds << " s to read";
+    // The limit is the user's to raise: the text says how.
+    Text << "took longer than " << Seconds << " s to read " << cStepReadTimeHint;
     return Text.str();
   }
   case TSimChildEnd::NotStarted:

@@ -40,13 +40,16 @@ TSimChildEnd SimRunInChild(TSimChildWork aWork, const std::string& aInput, doubl
 /// does this by itself.
 void SimEndChildReader();
 
+/// How a reading past its time is given more: the end of its text.
+inline constexpr const char* cStepReadTimeHint = "(VANTORI_STEP_READ_SECONDS gives more time)";
+
 /// The time the STEP reader may take over one file or text, in seconds: the value of
 /// VANTORI_STEP_READ_SECONDS when it is a positive number, else 60.
 double SimStepReadSeconds();
 
 /// Runs the STEP reader's work aRead(aInput) in a child within SimStepReadSeconds(): empty when
 /// aRead gave 0; aRefusals' text for another result it names; otherwise how the reading ended:
-/// "took longer than 60 s to read", "the reader failed on it" (the child crashed, or gave a result
-/// not named), "could not start the reader".
+/// "took longer than 60 s to read " + cStepReadTimeHint, "the reader failed on it" (the child
+/// crashed, or gave a result not named), "could not start the reader".
 std::string SimReadInChild(TSimChildWork aRead, const std::string& aInput,
                            const std::map<int, std::string>& aRefusals);

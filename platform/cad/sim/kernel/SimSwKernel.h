@@ -11,8 +11,10 @@
 #include "platform/cad/sim/SimSwStep.h"
 
 #include <IMeshTools_Parameters.hxx>
+#include <Message_ProgressIndicator.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
+#include <chrono>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 #include <string>
@@ -46,6 +48,25 @@ inline std::string SimKernelMessage(const Standard_Failure& aFailure)
 /// Meshes a shape with the kernel's mesher (SimSwMesh.cpp says what it does differently); every
 /// face gets its triangulation as the kernel's own set-up would give it one.
 void KernelMesh(const TopoDS_Shape& aShape, const IMeshTools_Parameters& aParameters);
+
+/// The kernel's progress of one long step (a STEP read, a STEP or glTF write) told to the session's
+/// OnProgress once the step has run the session's ProgressAfterSeconds: 0, then each whole percent
+/// the kernel reaches, then -1 when the indicator goes (only when the step was told at all). Made
+/// before the step starts, so that all of the step's time counts.
+class TKernelProgress : public Message_ProgressIndicator
+{
+public:
+  TKernelProgress(TSimSldWorks* aSession, const std::string& aCaption);
+  ~TKernelProgress() override;
+  void Show(const Message_ProgressScope& aScope, const Standard_Boolean aForce) override;
+
+private:
+  TSimSldWorks* FSession;
+  std::string FCaption;
+  std::chrono::steady_clock::time_point FStart;
+  bool FTold = false;
+  int FPercent = 0;
+};
 
 /// Removes the kernel's default message printers, so it prints nothing into the host program's
 /// output. Called before every use of the kernel; acts once.

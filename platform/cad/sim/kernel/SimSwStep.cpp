@@ -16,6 +16,7 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Interface_Static.hxx>
+#include <Message_ProgressScope.hxx>
 #include <Quantity_Color.hxx>
 #include <RWGltf_CafWriter.hxx>
 #include <STEPCAFControl_Controller.hxx>
@@ -261,8 +262,11 @@ bool PlaceWritten(const std::string& aWritten, const std::string& aTarget, std::
 }
 
 bool WriteStep(TXcafBuilder& aBuilder, int aProtocol, const std::string& aFileName,
-               const std::string& aShownName, std::string& aError)
+               const std::string& aShownName, const Message_ProgressRange& aProgress,
+               std::string& aError)
 {
+  // The transfer, then the writing.
+  Message_ProgressScope Steps(aProgress, "", 2);
   const bool Ap203 = aProtocol == swStepAP203;
   // The AP203 writer makes its default person and organisation from this machine's internet
   // address and fails on a null one where the host name does not resolve.
@@ -280,7 +284,7 @@ bool WriteStep(TXcafBuilder& aBuilder, int aProtocol, const std::string& aFileNa
   STEPCAFControl_Writer W;
   W.SetColorMode(!Ap203);
   W.SetNameMode(true);
-  if (!W.Transfer(aBuilder.Doc(), STEPControl_AsIs))
+  if (!W.Transfer(aBuilder.Doc(), STEPControl_AsIs, nullptr, Steps.Next()))
   {
     aError = "the model could not be transferred to STEP";
     return false;
@@ -294,14 +298,18 @@ bool WriteStep(TXcafBuilder& aBuilder, int aProtocol, const std::string& aFileNa
     aError = "Cannot write " + aShownName + ": " + Why;
     return false;
   }
+  Steps.Next();
   return true;
 }
 
 bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileName,
-               const std::string& aShownName, std::string& aError)
+               const std::string& aShownName, const Message_ProgressRange& aProgress,
+               std::string& aError)
 {
   TDF_LabelSequence Roots;
   XCAFDoc_DocumentTool::ShapeTool(aBuilder.Doc()->Main())->GetFreeShapes(Roots);
+  // Each root's meshing, then the writing.
+  Message_ProgressScope Steps(aProgress, "", Roots.Length() + 1);
   // Within 0.01 mm of the exact shape (a shape of more than a metre: within its size by 10^5).
   // The faces are triangulated by the kernel's sweep-hull
   // Delaunay algorithm: its default one grows much faster than the points of a face, and a board's
@@ -317,7 +325,10 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
   Mesh.Relative = false;
   Mesh.InParallel = false;
   for (const TDF_Label& L : Roots)
+  {
     KernelMesh(XCAFDoc_ShapeTool::GetShape(L), Mesh);
+    Steps.Next();
+  }
   // The text form names its buffer file after itself: both are written under their final names
   // into a scratch folder, then put beside the target.
   const TScratchFolder Scratch;
@@ -329,7 +340,7 @@ bool WriteGltf(TXcafBuilder& aBuilder, bool aBinary, const std::string& aFileNam
   W.SetMergeFaces(true);
   const TColStd_IndexedDataMapOfStringString Info;
   std::string Why = "the kernel's writer failed";
-  if (Scratch.Path().empty() || !W.Perform(aBuilder.Doc(), Info, Message_ProgressRange()))
+  if (Scratch.Path().empty() || !W.Perform(aBuilder.Doc(), Info, Steps.Next()))
   {
     aError = "Cannot write " + aShownName + ": " + Why;
     return false;
@@ -364,6 +375,12 @@ bool KernelExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExpor
                " components";
       return false;
     }
+    // A long export tells its progress (the document's making counts towards the time).
+    Handle(TKernelProgress) Progress =
+        new TKernelProgress(aModel.Session, std::string(aFormat == sxfStep ? "Writing STEP file "
+                                                                           : "Writing glTF file ") +
+                                                ExtractFileName(aFileName));
+    const Message_ProgressRange Range = Progress->Start();
     TXcafBuilder Builder;
     Builder.Add(aModel);
     Builder.Finish();
@@ -372,9 +389,9 @@ bool KernelExport(TSimSwModel& aModel, const std::string& aFileName, TSimSwExpor
     {
       const auto It = aModel.Session->Integers.find(swStepProtocolPreference);
       const int Protocol = It == aModel.Session->Integers.end() ? swStepAP214 : It->second;
-      return WriteStep(Builder, Protocol, NativePath(aFileName), aFileName, aError);
+      return WriteStep(Builder, Protocol, NativePath(aFileName), aFileName, Range, aError);
     }
-    return WriteGltf(Builder, aFormat == sxfGlb, NativePath(aFileName), aFileName, aError);
+    return WriteGltf(Builder, aFormat == sxfGlb, NativePath(aFileName), aFileName, Range, aError);
   }
   catch (const Standard_Failure& E)
   {
@@ -869,9 +886,15 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
   std::string Bytes;
   if (!ReadFileBytes(NativePath(aFileName), Bytes))
     return Fail("the file cannot be read");
+  // A long read tells its progress: the child's reading is the first half, the transfer here the
+  // second.
+  Handle(TKernelProgress) Progress =
+      new TKernelProgress(&aSession, "Reading STEP file " + ExtractFileName(aFileName));
+  Message_ProgressScope Steps(Progress->Start(), "", 2);
   const std::string Unread = ReadInChild<ReadStepFileInChild>(Bytes);
   if (!Unread.empty())
     return Fail(Unread);
+  Steps.Next();
   if (aSession.OnStepReadInChild)
     aSession.OnStepReadInChild(aFileName);
   Handle(XCAFApp_Application) App = XCAFApp_Application::GetApplication();
@@ -897,7 +920,7 @@ std::shared_ptr<TSimSwModel> KernelImportStep(TSimSldWorks& aSession, const std:
     default:
       break;
     }
-    if (!Reader.Transfer(Doc))
+    if (!Reader.Transfer(Doc, Steps.Next()))
       return Fail("the file holds no shape");
     const Handle(XCAFDoc_ShapeTool) Shapes = XCAFDoc_DocumentTool::ShapeTool(Doc->Main());
     TDF_LabelSequence Free;

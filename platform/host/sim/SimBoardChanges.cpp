@@ -486,7 +486,13 @@ void TurnComponentJson(json& aComponent)
     if (Child.value("kind", "") == "pad")
       Child["rotation"] = std::fmod(Num(Child, "rotation") + 90, 360);
   }
-  MapPoints(aComponent["designator"], Turn);
+  // Its designator and comment texts turn about its origin too.
+  for (const char* Text : {"designator", "comment"})
+    if (aComponent.contains(Text))
+    {
+      MapPoints(aComponent[Text], Turn);
+      aComponent[Text]["rotation"] = std::fmod(Num(aComponent[Text], "rotation") + 90, 360);
+    }
   aComponent["rotation"] = std::fmod(Num(aComponent, "rotation") + 90, 360);
 }
 

@@ -119,7 +119,8 @@ TEST_F(AwkwardInputCommandsTest, BodiesToPartMakesTheCanAndRefusesABodyWithoutHe
       Object.erase("overallHeight");
   const std::string Copy = WriteJson("flat.json", Flat);
   const std::string Refused = Run(Copy, "BodiesToPart");
-  EXPECT_EQ(ExitCode, 0) << Refused;
+  // No part made: the command did not do its work.
+  EXPECT_EQ(ExitCode, 1) << Refused;
   EXPECT_TRUE(InOrder(Refused, {"Error | Body height not above zero, body not made : Can",
                                 "Error | No body made a feature, part not saved : RADIAL-5MM"}))
       << Refused;
@@ -131,7 +132,8 @@ TEST_F(AwkwardInputCommandsTest, LibraryCommandsSayWhyTheyDoNothing)
 {
   const std::string Library = WriteJson("library.json", ExampleJson("small-library.json"));
   const std::string NoPart = Run(Library, "SetSwPartFromPcbLib");
-  EXPECT_EQ(ExitCode, 0) << NoPart;
+  // No part to open: the command did not do its work.
+  EXPECT_EQ(ExitCode, 1) << NoPart;
   EXPECT_EQ(Count(NoPart, "Error | "), 1) << NoPart;
   EXPECT_NE(NoPart.find("Error | No part found for footprint : RADIAL-5MM"), std::string::npos)
       << NoPart;

@@ -59,6 +59,23 @@ bool CoversLoopEitherSense(const TShapeCover& aCover, const TBoardOutlineObjectL
   return true;
 }
 
+/// The elements of aElements that chain into no closed shape within aTol (a whole circle drawn as
+/// one arc closes by itself): what a build leaves out of a keep-out feature.
+TShapeCover OpenChainsOf(const TBoardOutlineObjectList& aElements, double aTol)
+{
+  TOutlineLists Closed(true), Open(true);
+  TBoardOutlineObjectList Elements;
+  if (aElements.SeparateShapes(aTol, Closed, Open))
+    for (const auto& Chain : Open)
+    {
+      const auto& First = *Chain->First();
+      if (Chain->Count() != 1 || First.Element != etArc ||
+          std::hypot(First.X2 - First.X1, First.Y2 - First.Y1) > aTol)
+        Elements.AddDataFromList(*Chain);
+    }
+  return TShapeCover(Elements, cSameGeometryToleranceInHostUnits);
+}
+
 /// The PCB's pads on one copper layer (the multi-layer's included), and their holes, by the cell
 /// of their centre, for the question whether a loop of a model's pads sketch is one the PCB has
 /// already: one look-up per loop instead of a pass over the PCB's pads.
@@ -265,10 +282,13 @@ std::pair<int, int> TToSw::KeepLoopsThePcbHas(TBoardOutlineObjectList& aList, TV
     New.AddDataFromList(*Loop);
     ++Made;
   }
-  // A keep-out of the PCB the model no longer draws goes.
+  // A keep-out of the PCB the model no longer draws goes; one the build left out, its shape not
+  // closing, was never in the model and stays.
+  const TShapeCover LeftOut = OpenChainsOf(PcbElements, cShapeToleranceInMetres / FSwFactor);
   TInterfaceList Gone;
   for (const auto& Keepout : Keepouts)
-    if (!Model.CoversAll(*Keepout.Elements))
+    if (!Model.CoversAll(*Keepout.Elements) &&
+        (LeftOut.IsEmpty() || !LeftOut.CoversAll(*Keepout.Elements)))
       Gone.Add(Keepout.Object);
   if (Gone.Count() > 0)
     DeletePrimitivesFromBoard(FBoard, Gone);

@@ -51,6 +51,21 @@ protected:
         return R;
     return nullptr;
   }
+  /// A closed square of keep-out tracks of side aSide from (aX, aY) on aLayer.
+  std::vector<std::shared_ptr<TSimTrack>> KeepoutSquare(TCoord aX, TCoord aY, TCoord aSide,
+                                                        TV7_Layer aLayer)
+  {
+    const TCoord X2 = aX + aSide, Y2 = aY + aSide;
+    std::vector<std::shared_ptr<TSimTrack>> Square = {
+        Example->addTrack(aX, aY, X2, aY, 10 * cMil, aLayer),
+        Example->addTrack(X2, aY, X2, Y2, 10 * cMil, aLayer),
+        Example->addTrack(X2, Y2, aX, Y2, 10 * cMil, aLayer),
+        Example->addTrack(aX, Y2, aX, aY, 10 * cMil, aLayer)};
+    for (const auto& Track : Square)
+      Track->Keepout = true;
+    return Square;
+  }
+
   std::vector<std::shared_ptr<TSimPrimitive>> KeepoutsOn(TV7_Layer aLayer) const
   {
     std::vector<std::shared_ptr<TSimPrimitive>> Found;
@@ -98,10 +113,8 @@ TEST_F(RulesReadBackTest, HeightBossesBecomeRoomRulesOnTheirSideAndASecondImport
 TEST_F(RulesReadBackTest, KeepoutBossesReplaceTheKeepoutsOfTheirLayersOnly)
 {
   ASSERT_TRUE(Build());
-  Example->addTrack(2000 * cMil, 2000 * cMil, 2500 * cMil, 2000 * cMil, 10 * cMil, TopLayerV7())
-      ->Keepout = true;
-  Example->addTrack(2000 * cMil, 2000 * cMil, 2500 * cMil, 2000 * cMil, 10 * cMil, BottomLayerV7())
-      ->Keepout = true;
+  KeepoutSquare(2000 * cMil, 2000 * cMil, 500 * cMil, TopLayerV7());
+  KeepoutSquare(2000 * cMil, 2000 * cMil, 500 * cMil, BottomLayerV7());
   const size_t OtherKeepouts = KeepoutsOn(V6LayerToV7Layer(eV6_KeepOutLayer)).size();
   ASSERT_GT(OtherKeepouts, 0u);
   AddBoss("TopKeep", "SwTopKeepout", "Keepout", 0.001, false);
@@ -152,11 +165,14 @@ TEST_F(RulesReadBackTest, AKeepoutLoopThePcbDrawsStaysAsItIsAndOnlyTheOthersChan
         Example->addTrack(X2, Y1, X2, Y2, 10 * cMil, TopLayerV7()),
         Example->addTrack(X2, Y2, X1, Y2, 10 * cMil, TopLayerV7()),
         Example->addTrack(X1, Y2, X1, Y1, 10 * cMil, TopLayerV7())};
-    const auto Stray = Example->addTrack(3000 * cMil, 3000 * cMil, 3200 * cMil, 3000 * cMil,
-                                         10 * cMil, TopLayerV7());
+    // A closed keep-out the model does not draw goes; an open keep-out track, which a build
+    // leaves out of the model, was never there to be deleted and stays.
+    const auto Stray = KeepoutSquare(3000 * cMil, 3000 * cMil, 200 * cMil, TopLayerV7());
+    const auto Open = Example->addTrack(3500 * cMil, 3000 * cMil, 3700 * cMil, 3000 * cMil,
+                                        10 * cMil, TopLayerV7());
     for (const auto& Track : Frame)
       Track->Keepout = true;
-    Stray->Keepout = true;
+    Open->Keepout = true;
     AddBoss("TopKeep", "SwTopKeepout", "Keepout", 0.001, false);
     Sim.Messages()->Rows.clear();
     MakeLink()->ImportKeepouts();
@@ -164,14 +180,18 @@ TEST_F(RulesReadBackTest, AKeepoutLoopThePcbDrawsStaysAsItIsAndOnlyTheOthersChan
     const auto Keepouts = KeepoutsOn(TopLayerV7());
     const auto Holds = [&](const std::shared_ptr<TSimPrimitive>& aObject)
     { return std::find(Keepouts.begin(), Keepouts.end(), aObject) != Keepouts.end(); };
-    EXPECT_FALSE(Holds(Stray));
+    for (const auto& Track : Stray)
+      EXPECT_FALSE(Holds(Track));
+    EXPECT_TRUE(Holds(Open));
     for (const auto& Track : Frame)
       EXPECT_EQ(Holds(Track), Case.OffsetInMetres == 0);
-    // The frame kept, or one keep-out written in its place, where the model has it.
-    ASSERT_EQ(Keepouts.size(), Case.OffsetInMetres == 0 ? Frame.size() : 1u);
+    // The frame kept, or one keep-out written in its place, where the model has it; beside it
+    // the open track.
+    ASSERT_EQ(Keepouts.size(), (Case.OffsetInMetres == 0 ? Frame.size() : 1u) + 1);
     if (Case.OffsetInMetres != 0)
     {
-      const TCoordRect Box = Keepouts[0]->BoundingRectangle();
+      const auto& Written = Keepouts[0] == Open ? Keepouts[1] : Keepouts[0];
+      const TCoordRect Box = Written->BoundingRectangle();
       EXPECT_NEAR(double(Box.left - Example->XOrigin), 0.01 / cMetresPerUnit, 2);
       EXPECT_NEAR(double(Box.right - Example->XOrigin), 0.02 / cMetresPerUnit, 2);
     }

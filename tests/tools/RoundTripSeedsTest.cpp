@@ -40,8 +40,9 @@ void PrintTo(const TCiSeed& aSeed, std::ostream* aOut)
 
 /// The seeds CI runs: each passes every property below, and together they make every kind.
 // 27: a ring-sector cut-out near the edge was left out of the build as if outside the board;
-// 33: a stroked circle fitted with arcs was not known again and replaced on every import.
-const std::vector<TCiSeed> cCiSeeds = {{18, 6}, {25, 6}, {42, 6}, {27, 6}, {33, 6}};
+// 33: a stroked circle fitted with arcs was not known again and replaced on every import;
+// 329: an open keep-out track, which the build leaves out, deleted by the keep-out import.
+const std::vector<TCiSeed> cCiSeeds = {{18, 6}, {25, 6}, {42, 6}, {27, 6}, {33, 6}, {329, 6}};
 
 /// Seeds whose boards a round trip does not yet survive, each with the fault it meets (recorded
 /// in the findings); they join the CI seeds once their fault is mended. Their boards load and

@@ -135,6 +135,7 @@ void TToSw::AddOutlineFromCurrentPcbToAssembly()
   if (Marker.find('=') == std::string::npos)
   {
     FErrorReportList->Add("the Current PCB is not an Outline PCB");
+    NotDone("the Current PCB is not an Outline PCB");
     return;
   }
   FBoardPartFileName = GetDataFromNameValueDelimitedString(Marker, "=", true);

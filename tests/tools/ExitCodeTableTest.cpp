@@ -137,11 +137,10 @@ const TExitCase cExitCases[] = {
      false,
      {0, "No Variants defined in the current Project"},
      {0, "No Variants defined in the current Project"}},
-    // Not yet held to the rule (see EveryCommandTest): exits 0 after its refusal.
     {"SendOutlineToAssy",
      false,
-     {0, "Error | the Current PCB is not an Outline PCB"},
-     {0, "Error | the Current PCB is not an Outline PCB"}},
+     {1, "Error | the Current PCB is not an Outline PCB"},
+     {1, "Error | the Current PCB is not an Outline PCB"}},
     {"NewPcbFromSolidWorks",
      false,
      {0, "Part Counts: Assembly > 3 | PCB > 0"},

@@ -481,9 +481,7 @@ const std::vector<TCommandEffect> cCommandEffects = {
      {"[dialog] Browse to Assembly", "C:\\Designs\\Rectangular.sldasm does not exist"},
      {},
      1},
-    // Not yet held to the rule: the refusal of a board that is no outlining PCB does not yet
-    // record that the command did not do its work, so it exits 0.
-    {"SendOutlineToAssy", false, {"the Current PCB is not an Outline PCB"}, {}},
+    {"SendOutlineToAssy", false, {"the Current PCB is not an Outline PCB"}, {}, 1},
     {"NewPcbFromSolidWorks", false, {"No SolidWorks Document available"}, {}, 1},
     {"ImportHeightRulesFromAssembly",
      false,

@@ -48,7 +48,13 @@ void RunImportFromSolidWorks()
                  // link.
                  Link.ImportDataFromSw(
                      {.BoardOutline = true, .CutOuts = true, .MountingHoles = true});
+                 const bool BoardPartRead = Link.fNotDone.empty();
                  Link.ImportDataFromSw({.ComponentsFromSw = true});
+                 // With the board part read, what it brought is kept: an assembly not found is
+                 // a warning (its row says so), not a command that did nothing.
+                 if (BoardPartRead &&
+                     Link.fNotDone == "Failed to get Assembly document for Synching components")
+                   Link.fNotDone.clear();
                });
 }
 void RunImportBoardOutlineFromSW()

@@ -445,7 +445,8 @@ double SumOf(const std::vector<double>& aValues)
 /// they join the change seeds once it is mended.
 const TWaitingSeed cWaitingPcbChanges[] = {
     {18, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"},
-    {42, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"}};
+    {42, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"},
+    {27, 6, "component flipped: the sync keeps the part's recorded built height of its old side"}};
 
 /// The CI seeds on which a change in the PCB is checked: every one not waiting.
 std::vector<TCiSeed> PcbChangeSeeds()

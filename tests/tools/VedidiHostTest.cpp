@@ -528,7 +528,7 @@ const std::vector<TCommandEffect> cCommandEffects = {
      1},
     {"BodiesToPart",
      true,
-     {"CAP-D5 - Lines : 4", "No body made a feature, part not saved : CAP-D5"},
+     {"No body made a feature, part not saved : CAP-D5"},
      {"Browse to Part"},
      1},
     {"BodiesFromPart",

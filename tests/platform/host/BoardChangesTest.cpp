@@ -43,7 +43,8 @@ TEST(BoardChangesTest, ASeedDrawsOneChangeAndEveryKindIsDrawn)
     // The changed board loads without a warning, and its text is what a save writes.
     const TBoardFileRead Read = ReadBoardJson(Change.Board, "seed", nullptr);
     ASSERT_TRUE(Read.Board) << Seed << " " << Change.Kind << ": " << Read.Error;
-    EXPECT_TRUE(Read.Warnings.empty()) << Seed << " " << Change.Kind;
+    EXPECT_TRUE(Read.Warnings.empty())
+        << Seed << " " << Change.Kind << ": " << (Read.Warnings.empty() ? "" : Read.Warnings[0]);
     EXPECT_FALSE(Change.Command.empty()) << Seed;
     Kinds.insert(Change.Kind);
   }

@@ -512,7 +512,8 @@ void TPcbChanger::TurnComponent(size_t aIndex)
   // A text turned off the sheet (below or left of its origin) stands at the component's origin,
   // where the board file can hold it.
   for (const char* Text : {"designator", "comment"})
-    if (Component.contains(Text) && (Num(Component[Text], "x") < 0 || Num(Component[Text], "y") < 0))
+    if (Component.contains(Text) &&
+        (Num(Component[Text], "x") < 0 || Num(Component[Text], "y") < 0))
     {
       Component[Text]["x"] = Component["x"];
       Component[Text]["y"] = Component["y"];

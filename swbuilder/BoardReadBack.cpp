@@ -493,13 +493,39 @@ void TToSw::ReadThicknessFrom3D(const std::shared_ptr<IModelDoc2>& aBoard,
     }
 }
 
+namespace
+{
+
+/// The depth a build per layer gives its layer parts (host units): their dielectrics alone, the
+/// copper between them being no part's depth; aWhole (the PCB's thickness) for a board built as
+/// one part. aMetresPerHostUnit: the scale of a stack list held in metres.
+double BuiltDepth(bool aPerLayer, const TMultiLayerObjectList* aStack, double aWhole,
+                  double aMetresPerHostUnit)
+{
+  if (!aPerLayer || !aStack || aStack->fCopperInRecordThickness || !(aMetresPerHostUnit > 0))
+    return aWhole;
+  double Dielectrics = 0;
+  for (const auto& Record : *aStack)
+    Dielectrics += Record->fLayerObjectThickness;
+  if (aStack->fUnitsFlag == suSolidWorksUnits)
+    Dielectrics /= aMetresPerHostUnit;
+  return Dielectrics > 0 ? Dielectrics : aWhole;
+}
+
+} // namespace
+
 void TToSw::ReportThicknessOfModel()
 {
   // The stack-up is the designer's: a board made thicker or thinner in the model is said, and
-  // the PCB keeps its own thickness until the designer changes its stack-up.
+  // the PCB keeps its own thickness until the designer changes its stack-up. The model is
+  // weighed against the depth a build gives the PCB's stack, and shown with the copper a build
+  // per layer leaves out added back.
   const double Model = fBoardThicknessFrom3D / FSwFactor;
-  if (Model > 0 && std::fabs(Model - fBoardThicknessInPcbUnits) > cSameGeometryToleranceInHostUnits)
-    FStatusReportList->Add("Board thickness changed in the model : " + ShownLength(Model) +
+  const double Built = BuiltDepth(FMultiLayerMode, fMultiLayerObjectList.get(),
+                                  fBoardThicknessInPcbUnits, FSwFactor);
+  if (Model > 0 && std::fabs(Model - Built) > cSameGeometryToleranceInHostUnits)
+    FStatusReportList->Add("Board thickness changed in the model : " +
+                           ShownLength(Model + fBoardThicknessInPcbUnits - Built) +
                            " | the PCB keeps " + ShownLength(fBoardThicknessInPcbUnits));
 }
 

@@ -511,7 +511,7 @@ void TToSw::RecordBuiltHeights(const TPartPlacementObjectList& aList)
   for (int i = 0; i < aList.Count(); ++i)
     if (const auto Record = aList.GetPcbRecord(i); Record && Record->fComp)
       PcbOf.emplace(UpperCase(Record->FAttributeName), Record->fComp);
-  TPartHeightBoxes Boxes(FSwFactor);
+  TPartHeightBoxes Boxes(FSwFactor, FOrientationIsFront);
   for (int j = 0; j < fSwPartPlacementList->Count(); ++j)
   {
     const auto Placed = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);

@@ -316,7 +316,7 @@ void TToSw::PlaceEveryAssemblyComponent()
 {
   // A part still as built gives its component the height the PCB it was built from gave it (none
   // included); a part changed in the model, its own height; a part without a body, none.
-  TPartHeightBoxes Boxes(FSwFactor);
+  TPartHeightBoxes Boxes(FSwFactor, FOrientationIsFront);
   for (int k = 0; k < fSwPartPlacementList->Count(); ++k)
   {
     const auto& Assembled = *fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(k);
@@ -510,7 +510,7 @@ void TToSw::ChangeAssemblyFootprint(int aIndex,
   // The component's part is now the one built for the PCB's component.
   if (Component)
   {
-    TPartHeightBoxes Boxes(FSwFactor);
+    TPartHeightBoxes Boxes(FSwFactor, FOrientationIsFront);
     RecordBuiltHeight(Tag, aAssembled->fSwComp, Component->GetState_Height(), Boxes);
   }
   ReportPlacementRow(aIndex, " Footprint Changed ");
@@ -633,7 +633,7 @@ void TToSw::UpdateAdComponentHeightsFromSwPartHeights()
   // Only components the assembly holds take a height, and only those whose height the model
   // changed are written: an unchanged model leaves the board unmodified, components without a
   // height included.
-  TPartHeightBoxes Boxes(FSwFactor);
+  TPartHeightBoxes Boxes(FSwFactor, FOrientationIsFront);
   std::vector<int> Changed;
   int Held = 0;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)

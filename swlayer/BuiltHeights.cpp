@@ -65,8 +65,9 @@ TPartHeightBox TPartHeightBoxes::Of(const std::shared_ptr<IComponent2>& aCompone
   if (const TSwDoubles Own = OwnPartBox(aComponent); Own.size() >= 6 && FMetresPerHostUnit > 0)
   {
     Box.HasBody = true;
-    Box.Low = std::llround(std::min(Own[2], Own[5]) / FMetresPerHostUnit);
-    Box.High = std::llround(std::max(Own[2], Own[5]) / FMetresPerHostUnit);
+    const double A = Own[static_cast<size_t>(FUpAxis)], B = Own[static_cast<size_t>(FUpAxis) + 3];
+    Box.Low = std::llround(std::min(A, B) / FMetresPerHostUnit);
+    Box.High = std::llround(std::max(A, B) / FMetresPerHostUnit);
   }
   return FByFile.emplace(File, Box).first->second;
 }

@@ -15,7 +15,8 @@
 /// The tag parameter that holds the record (one a component's tag leaves unused otherwise).
 inline constexpr const char* cBuiltHeightParameter = "SwSourcePcbFilename";
 
-/// The lowest and highest Z of a part's solid bodies in the part's own frame, host units.
+/// The lowest and highest point of a part's solid bodies along the part's own up axis (Z in the
+/// front orientation, Y in the classic one, as the build stands parts), host units.
 struct TPartHeightBox
 {
   bool HasBody = false;
@@ -41,8 +42,13 @@ struct TBuiltHeight
 class TPartHeightBoxes
 {
 public:
-  /// aMetresPerHostUnit: the scale of the model's lengths.
-  explicit TPartHeightBoxes(double aMetresPerHostUnit) : FMetresPerHostUnit(aMetresPerHostUnit) {}
+  /// aMetresPerHostUnit: the scale of the model's lengths; aFront: the model's orientation, which
+  /// names the axis a part stands up along (a box across it would change when a part made for the
+  /// other side is mirrored in its plane).
+  TPartHeightBoxes(double aMetresPerHostUnit, bool aFront)
+      : FMetresPerHostUnit(aMetresPerHostUnit), FUpAxis(aFront ? 2 : 1)
+  {
+  }
   /// The box of the component's part (no body when it places no part).
   TPartHeightBox Of(const std::shared_ptr<IComponent2>& aComponent);
   /// Whether the component's part still stands as recorded (within aTolerance host units).
@@ -51,6 +57,8 @@ public:
 
 private:
   double FMetresPerHostUnit;
+  /// The index of the up axis in a box's low corner.
+  int FUpAxis;
   std::unordered_map<std::string, TPartHeightBox> FByFile;
 };
 

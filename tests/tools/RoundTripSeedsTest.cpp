@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -211,6 +212,12 @@ TEST(AwkwardBoardTest, EveryKindIsMadeOverTheCiAndWaitingSeeds)
     EXPECT_GT(Total[Kind], 0) << Kind;
 }
 
+/// A seeded test's name: "Seed18Size6".
+std::string SeedName(const ::testing::TestParamInfo<TCiSeed>& aInfo)
+{
+  return "Seed" + std::to_string(aInfo.param.Seed) + "Size" + std::to_string(aInfo.param.Size);
+}
+
 /// One CI seed's board built in a folder of the test's own.
 class RoundTripSeedsTest : public TExampleCopiesTest, public ::testing::WithParamInterface<TCiSeed>
 {
@@ -254,6 +261,10 @@ protected:
     EXPECT_EQ(aOut.find("[cad] saved"), std::string::npos) << What;
     Write("board.json", Built);
   }
+
+  /// One change in the model drawn from the seed, then its read back: exactly that change in the
+  /// board file, and the rows naming it.
+  void ExpectModelChangeReadBack();
 
   std::string Seed() const
   {
@@ -445,8 +456,7 @@ double SumOf(const std::vector<double>& aValues)
 /// they join the change seeds once it is mended.
 const TWaitingSeed cWaitingPcbChanges[] = {
     {18, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"},
-    {42, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"},
-    {27, 6, "component flipped: the sync keeps the part's recorded built height of its old side"}};
+    {42, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"}};
 
 /// The CI seeds on which a change in the PCB is checked: every one not waiting.
 std::vector<TCiSeed> PcbChangeSeeds()
@@ -522,7 +532,70 @@ TEST_P(PcbChangeSeedsTest, OneChangeInThePcbIsUpdatedAsAFreshBuildMakesIt)
       << Out;
 }
 
+/// Seeds whose change in the PCB flips a component, covered by the sync, in the classic
+/// orientation (where a part made for the other side is mirrored in its own plane): 8 a
+/// through-hole part at 91 degrees to the top, 41 a part at 225 degrees to the bottom.
+INSTANTIATE_TEST_SUITE_P(FlipSeeds, PcbChangeSeedsTest,
+                         ::testing::Values(TCiSeed{8, 6}, TCiSeed{41, 6}), SeedName);
+
 TEST_P(RoundTripSeedsTest, OneChangeInTheModelReadsBackAsExactlyThatChange)
+{
+  ExpectModelChangeReadBack();
+}
+
+/// Seeds whose change in the model flips a component: 12 to the bottom, 500 to the top.
+class ModelChangeSeedsTest : public RoundTripSeedsTest
+{
+};
+
+TEST_P(ModelChangeSeedsTest, OneChangeInTheModelReadsBackAsExactlyThatChange)
+{
+  ExpectModelChangeReadBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(FlipSeeds, ModelChangeSeedsTest,
+                         ::testing::Values(TCiSeed{12, 6}, TCiSeed{500, 6}), SeedName);
+
+/// A board built per layer (seed 27: six copper layers, five dielectrics of 4.79 mil, 29.6 mil in
+/// all), whose layer parts hold the dielectrics alone.
+class PerLayerThicknessTest : public RoundTripSeedsTest
+{
+};
+
+TEST_P(PerLayerThicknessTest, OnlyARealChangeOfTheModelsThicknessIsSaid)
+{
+  ASSERT_TRUE(Build());
+  const std::string Command = "--cad '" + Assembly + "' '" + BoardFile + "' ImportFromSolidWorks";
+  std::string Out = Run(Command);
+  EXPECT_EQ(ExitCode, 0) << Seed() << Out;
+  EXPECT_EQ(Out.find("Board thickness changed in the model"), std::string::npos) << Seed() << Out;
+  ExpectNothingChanged("ImportFromSolidWorks", Out);
+  // The top layer part 10 mil thicker: the board is 39.6 mil in the model; the PCB keeps its own.
+  const auto Part =
+      std::find_if(Model.begin(), Model.end(),
+                   [](const auto& aDocument)
+                   { return aDocument.first.ends_with("OutLineTop Layer_CoreSubPart.sldprt"); });
+  ASSERT_NE(Part, Model.end());
+  nlohmann::json Doc = nlohmann::json::parse(Part->second);
+  for (auto& Feature : Doc["features"])
+    if (Feature.value("type", "") == "Extrusion")
+    {
+      Feature["solid"]["depth1"] = Feature["solid"]["depth1"].get<double>() + 10 * 2.54e-5;
+      break;
+    }
+  std::ofstream(Part->first) << Doc.dump(2);
+  Out = Run(Command);
+  EXPECT_EQ(ExitCode, 0) << Seed() << Out;
+  EXPECT_NE(Out.find("Board thickness changed in the model : 39.6 mil | the PCB keeps 29.6 mil"),
+            std::string::npos)
+      << Seed() << Out;
+  EXPECT_EQ(FirstBoardDifference(Built, Read(BoardFile)), "") << Seed() << Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(PerLayer, PerLayerThicknessTest, ::testing::Values(TCiSeed{27, 6}),
+                         SeedName);
+
+void RoundTripSeedsTest::ExpectModelChangeReadBack()
 {
   ASSERT_TRUE(Build());
   const TModelChange Change = ChangeAwkwardModel(GetParam().Seed, Built, Folder + "/c");
@@ -558,17 +631,10 @@ TEST_F(WaitingSeedsTest, EveryWaitingSeedBuilds)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(CiSeeds, RoundTripSeedsTest, ::testing::ValuesIn(cCiSeeds),
-                         [](const auto& aInfo) {
-                           return "Seed" + std::to_string(aInfo.param.Seed) + "Size" +
-                                  std::to_string(aInfo.param.Size);
-                         });
+INSTANTIATE_TEST_SUITE_P(CiSeeds, RoundTripSeedsTest, ::testing::ValuesIn(cCiSeeds), SeedName);
 
 INSTANTIATE_TEST_SUITE_P(CiSeeds, PcbChangeSeedsTest, ::testing::ValuesIn(PcbChangeSeeds()),
-                         [](const auto& aInfo) {
-                           return "Seed" + std::to_string(aInfo.param.Seed) + "Size" +
-                                  std::to_string(aInfo.param.Size);
-                         });
+                         SeedName);
 
 /// The seeds whose new PCB is checked: the CI seeds that pass it so far.
 class NewPcbSeedsTest : public RoundTripSeedsTest
@@ -618,10 +684,6 @@ TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
 }
 
 INSTANTIATE_TEST_SUITE_P(CiSeeds, NewPcbSeedsTest,
-                         ::testing::Values(TCiSeed{25, 6}, TCiSeed{42, 6}),
-                         [](const auto& aInfo) {
-                           return "Seed" + std::to_string(aInfo.param.Seed) + "Size" +
-                                  std::to_string(aInfo.param.Size);
-                         });
+                         ::testing::Values(TCiSeed{25, 6}, TCiSeed{42, 6}), SeedName);
 
 } // namespace

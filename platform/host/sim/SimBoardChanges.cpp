@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -521,16 +522,13 @@ void TPcbChanger::TurnComponent(size_t aIndex)
   Sync();
 }
 
-void TPcbChanger::FlipComponent(size_t aIndex)
+/// A component on the other side, mirrored about its origin's vertical: its pads, tracks and
+/// designator, with aWhole its body and comment too (as the PCB flips it), each side's layer the
+/// other's; its rotation kept.
+void FlipComponentJson(json& aComponent, bool aWhole)
 {
-  json& Component = Objects()[aIndex];
-  const double Cx = Num(Component, "x");
-  const bool ToBottom = Component.value("layer", "Top") == "Top";
-  fChange.What = Component["designator"].value("text", "") + " at " +
-                 std::to_string(std::lround(Cx)) + ", " +
-                 std::to_string(std::lround(Num(Component, "y"))) + " flipped to the " +
-                 (ToBottom ? "bottom" : "top");
-  // Mirrored about its origin's vertical, each side's layer the other's.
+  const double Cx = Num(aComponent, "x");
+  const bool ToBottom = aComponent.value("layer", "Top") == "Top";
   const auto Mirror = [&](double aX, double aY)
   { return std::pair<double, double>(Rounded(2 * Cx - aX), aY); };
   const auto OtherSide = [](json& aObject)
@@ -542,18 +540,42 @@ void TPcbChanger::FlipComponent(size_t aIndex)
       if (Layer == A || Layer == B)
         aObject["layer"] = Layer == A ? B : A;
   };
-  for (auto& Child : Component["children"])
+  for (auto& Child : aComponent["children"])
   {
-    if (Child.value("kind", "") != "body")
+    if (aWhole || Child.value("kind", "") != "body")
       MapPoints(Child, Mirror);
     OtherSide(Child);
   }
-  MapPoints(Component["designator"], Mirror);
-  OtherSide(Component["designator"]);
-  Component["designator"]["mirror"] = ToBottom;
+  MapPoints(aComponent["designator"], Mirror);
+  OtherSide(aComponent["designator"]);
+  aComponent["designator"]["mirror"] = ToBottom;
   if (!ToBottom)
-    Component["designator"].erase("mirror");
-  OtherSide(Component);
+    aComponent["designator"].erase("mirror");
+  if (aWhole && aComponent.contains("comment"))
+  {
+    json& Comment = aComponent["comment"];
+    MapPoints(Comment, Mirror);
+    OtherSide(Comment);
+    if (Comment.value("mirror", false))
+      Comment.erase("mirror");
+    else
+      Comment["mirror"] = true;
+  }
+  OtherSide(aComponent);
+}
+
+/// A component's designator and place, and the side a flip takes it to.
+std::string FlipName(const json& aComponent)
+{
+  return ComponentName(aComponent) + " flipped to the " +
+         (aComponent.value("layer", "Top") == "Top" ? "bottom" : "top");
+}
+
+void TPcbChanger::FlipComponent(size_t aIndex)
+{
+  json& Component = Objects()[aIndex];
+  fChange.What = FlipName(Component);
+  FlipComponentJson(Component, false);
   Sync();
 }
 
@@ -721,6 +743,7 @@ private:
   void DeleteCutOut(size_t aIndex);
   void MoveComponent(size_t aIndex);
   void TurnComponent(size_t aIndex);
+  void FlipComponent(size_t aIndex);
   void MoveEverything();
   void ChangeThickness();
   json* PartOf(json& aAssembly, const json& aComponent);
@@ -914,6 +937,54 @@ void TModelChanger::TurnComponent(size_t aIndex)
   fChange.Rows = {Component["designator"].value("text", "") + "  Moved "};
 }
 
+namespace
+{
+
+/// Whether a placed part stands on the board's top: its own up axis (Z in the front orientation,
+/// Y in the classic one) points up the board's normal.
+bool OnTop(const json& aTransform, bool aFront)
+{
+  return (aFront ? aTransform[8] : aTransform[4]).get<double>() > 0;
+}
+
+/// The board's thickness from its stack, metres: the coppers and the dielectrics between them.
+double StackThickness(const json& aBoard)
+{
+  std::map<std::string, double> Dielectrics;
+  for (const auto& Layer : aBoard.value("layers", json::array()))
+    Dielectrics[Layer.value("layer", "")] = Num(Layer, "height");
+  double Mil = 0;
+  for (const auto& Layer : aBoard["stackup"].value("layers", json::array()))
+    Mil += Num(Layer, "copper") +
+           (Layer.contains("dielectric") ? Dielectrics[Layer.value("dielectric", "")] : 0);
+  return Mil * cMetresPerMil;
+}
+
+} // namespace
+
+void TModelChanger::FlipComponent(size_t aIndex)
+{
+  json& Component = Objects()[aIndex];
+  json Assembly = ReadJsonFile(fAssembly);
+  json* Part = PartOf(Assembly, Component);
+  json& Transform = (*Part)["component"]["transform"];
+  const bool Top = OnTop(Transform, fFront);
+  // As the build stands a part on the other side at the same turn: its own two axes across the
+  // board's plane reversed, its origin on the other face (where the other side's parts stand).
+  for (int K = 3; K < 9; ++K)
+    Transform[K] = -Transform[K].get<double>();
+  const int Normal = fFront ? 11 : 10;
+  std::optional<double> Face;
+  for (const json* Other : PlacedParts(Assembly))
+    if (Other != Part && OnTop((*Other)["component"]["transform"], fFront) != Top)
+      Face = (*Other)["component"]["transform"][Normal].get<double>();
+  Transform[Normal] = Face ? *Face : -Transform[Normal].get<double>() - StackThickness(fBoard);
+  WriteJsonFile(fAssembly, Assembly);
+  fChange.What = FlipName(Component);
+  FlipComponentJson(Component, true);
+  fChange.Rows = {Component["designator"].value("text", "") + "  Moved "};
+}
+
 void TModelChanger::MoveEverything()
 {
   json Assembly = ReadJsonFile(fAssembly);
@@ -993,14 +1064,23 @@ TModelChange TModelChanger::Make()
   for (const auto& Kind : Kinds)
     if (!Kind.On || !Kind.On->empty())
       Possible.push_back(&Kind);
-  const TKind& Kind = *Possible[Draw(Possible.size())];
-  fChange.Kind = Kind.Name;
+  const TKind* Kind = Possible[Draw(Possible.size())];
+  // A component turned or flipped, drawn apart so that the other kinds keep their seeds.
+  const TKind Flip = {"component flipped", &Components, &TModelChanger::FlipComponent, nullptr};
+  if (Kind->Make == &TModelChanger::TurnComponent && Draw(2) == 1)
+    Kind = &Flip;
+  fChange.Kind = Kind->Name;
   fChange.Command = "ImportFromSolidWorks";
-  if (Kind.On)
-    (this->*Kind.Make)((*Kind.On)[Draw(Kind.On->size())]);
+  if (Kind->On)
+    (this->*Kind->Make)((*Kind->On)[Draw(Kind->On->size())]);
   else
-    (this->*Kind.MakeAnew)();
-  fChange.Expected = fBoard.dump(2);
+    (this->*Kind->MakeAnew)();
+  // Through the board file reader and writer, as a save writes it (a turn to 0 degrees written
+  // as no rotation).
+  const TBoardFileRead Read = ReadBoardJson(fBoard.dump(), fBoard.value("fileName", ""), nullptr);
+  if (!Read.Board)
+    throw std::logic_error("expected board: " + Read.Error);
+  fChange.Expected = WriteBoardJson(*Read.Board);
   return fChange;
 }
 

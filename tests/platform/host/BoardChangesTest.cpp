@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -106,6 +109,117 @@ TEST(BoardChangesTest, TheUpdateComparisonNamesTheDocumentAndFeature)
   Touched["/D/b.sldasm"] = "changed";
   EXPECT_EQ(FirstUpdateDifference(Built, Touched, Fresh, false),
             "/D/b.sldasm changed, which the update was to leave as built");
+}
+
+/// A model as a build leaves it, for one component R1 on Top at (1500, 1900) turned 270 degrees
+/// on a 62 mil board (origin 1000, 1000; front orientation): the board file, the assembly placing
+/// the component's part and a board part, below a drive folder of the test's own.
+class ModelChangeFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Drive = (std::filesystem::temp_directory_path() /
+             ("board-changes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())))
+                .string();
+    std::filesystem::create_directories(Drive + "/Designs");
+    Board = json::parse(GenerateAwkwardBoard(1, 6).Board);
+    Board["fileName"] = "C:\\Designs\\Flip.PcbDoc";
+    Board["origin"] = {{"x", 1000}, {"y", 1000}};
+    Board["layers"] = json::array({{{"layer", "Dielectric1"},
+                                    {"name", "Core"},
+                                    {"inStack", false},
+                                    {"type", "core"},
+                                    {"height", 59.2}}});
+    Board["stackup"] = {{"name", "Stack2"},
+                        {"layers",
+                         {{{"layer", "Top"}, {"copper", 1.4}, {"dielectric", "Dielectric1"}},
+                          {{"layer", "Bottom"}, {"copper", 1.4}}}}};
+    Board["objects"] = json::array({json::parse(
+        R"({"kind":"component","layer":"Top","pattern":"FP","x":1500,"y":1900,"rotation":270.0,
+            "height":100,"designator":{"layer":"TopOverlay","text":"R1","x":1400,"y":2050,
+            "size":40,"width":6},"children":[{"kind":"pad","layer":"Top","name":"1","x":1500,
+            "y":1860,"xSize":20,"ySize":20,"shape":"round","holeSize":0,"rotation":270.0},
+            {"kind":"track","layer":"TopOverlay","x1":1590,"y1":2000,"x2":1590,"y2":1800,
+            "width":5}]})")});
+    Write("/Designs/FlipOutLine.sldprt", json{{"features",
+                                               {{{"name", "BoardOutline"},
+                                                 {"type", "Extrusion"},
+                                                 {"solid", {{"depth1", 0.0016}}}}}}});
+    // A quarter turn clockwise about the board's normal, the part on the top copper (1.4 mil).
+    Write("/Designs/Flip.sldasm",
+          json{{"features",
+                {{{"name", "R1-1"},
+                  {"type", "Reference"},
+                  {"component",
+                   {{"transform",
+                     {0, -1, 0, 1, 0, 0, 0, 0, 1, 0.0127, 0.02286, 3.556e-5, 1, 0, 0, 0}}}}}}}});
+  }
+  void TearDown() override { std::filesystem::remove_all(Drive); }
+
+  void Write(const std::string& aPath, const json& aDoc)
+  {
+    std::ofstream(Drive + aPath) << aDoc.dump(2);
+  }
+  json Assembly() const
+  {
+    std::ifstream In(Drive + "/Designs/Flip.sldasm");
+    return json::parse(In);
+  }
+  /// The change of the first seed that draws aKind; the model is changed by it.
+  TModelChange First(const std::string& aKind)
+  {
+    const std::string Built = Board.dump();
+    for (uint32_t Seed = 0; Seed < 200; ++Seed)
+    {
+      TearDown();
+      SetUp();
+      const TModelChange Change = ChangeAwkwardModel(Seed, Built, Drive);
+      if (Change.Kind == aKind)
+        return Change;
+    }
+    ADD_FAILURE() << "no seed draws " << aKind;
+    return {};
+  }
+
+  std::string Drive;
+  json Board;
+};
+
+TEST_F(ModelChangeFixture, AComponentFlippedInTheModelIsExpectedOnTheOtherSideMirrored)
+{
+  const TModelChange Change = First("component flipped");
+  EXPECT_EQ(Change.What, "R1 at 1500, 1900 flipped to the bottom");
+  EXPECT_EQ(Change.Rows, std::vector<std::string>{"R1  Moved "});
+  // The part stands on the bottom face (62 mil below the top copper), as a build stands a bottom
+  // part at the same turn: its own Y and Z axes reversed.
+  const json T = Assembly()["features"][0]["component"]["transform"];
+  const std::vector<double> Want = {0, -1, 0,  -1,     0,       0,
+                                    0, 0,  -1, 0.0127, 0.02286, -(3.556e-5 + 62 * 2.54e-5)};
+  for (size_t K = 0; K < Want.size(); ++K)
+    EXPECT_NEAR(T[K].get<double>(), Want[K], 1e-9) << K;
+  // The board: the component on the bottom, mirrored about its origin's vertical, its turn kept.
+  const json R1 = json::parse(Change.Expected)["objects"][0];
+  EXPECT_EQ(R1["layer"], "Bottom");
+  EXPECT_EQ(R1["rotation"], 270.0);
+  EXPECT_EQ(R1["children"][0]["layer"], "Bottom");
+  EXPECT_EQ(R1["children"][0]["x"], 1500.0);
+  EXPECT_EQ(R1["children"][1]["layer"], "BottomOverlay");
+  EXPECT_EQ(R1["children"][1]["x1"], 1410.0);
+  EXPECT_EQ(R1["designator"]["layer"], "BottomOverlay");
+  EXPECT_EQ(R1["designator"]["x"], 1600.0);
+  EXPECT_EQ(R1["designator"].value("mirror", false), true);
+}
+
+TEST_F(ModelChangeFixture, AComponentTurnedToNoTurnIsExpectedAsASaveWritesIt)
+{
+  const TModelChange Change = First("component turned");
+  // 270 and a quarter: a save writes no rotation for the component or its pad.
+  const json R1 = json::parse(Change.Expected)["objects"][0];
+  EXPECT_FALSE(R1.contains("rotation")) << R1.dump();
+  EXPECT_FALSE(R1["children"][0].contains("rotation")) << R1.dump();
+  EXPECT_EQ(R1["children"][0]["x"], 1540.0);
+  EXPECT_EQ(R1["children"][0]["y"], 1900.0);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // A new PCB for the CAD document in front, and the listing of what an import would read.
+#include "board3d/Board3dNumbers.h"
 #include "core/HostDocuments.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/BoardShape.h"
 #include "pcbaccess/CutOuts.h"
+#include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PadsAndVias.h"
 #include "pcbaccess/PcbEditorAccess.h"
 #include "platform/host/StatusBar.h"
@@ -13,7 +15,9 @@
 #include "swbuilder/SendToSw.h"
 #include "swbuilder/SwBuilderNumbers.h"
 #include "swlayer/SwAttributeLookup.h"
+#include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwFeatureLookup.h"
+#include "swlayer/SwPlacementRecords.h"
 
 namespace
 {
@@ -43,7 +47,226 @@ std::string FreePcbName(const std::string& aFile, const TStringList& aOpen)
       return Name;
 }
 
+/// One dielectric of the model's board as a layer part holds it (host units).
+struct TModelDielectric
+{
+  TDielectricType Type = eCore;
+  TCoord Depth = 0;
+  /// The copper layers a core lies between, as the build named them; empty when not recorded.
+  std::string Upper, Lower;
+  /// The copper above and below as the part's copper features are deep; 0 where it has none.
+  TCoord UpperCopper = 0, LowerCopper = 0;
+};
+
+/// The copper (host units) of one side ("Top": above, "Bottom": below) of the dielectric aName of
+/// the layer part aDoc, as deep as the build made that side's copper features: tracks and planes
+/// as deep as the copper, pads and vias a fixed height more; 0 without any.
+TCoord CopperOfSide(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aName,
+                    const std::string& aSide, double aFactor)
+{
+  const std::pair<const char*, double> Features[] = {{"Tracks", 0.0},
+                                                     {"Plane", 0.0},
+                                                     {"Pads", cPadExtraHeightInHostUnits},
+                                                     {"Vias", cPadExtraHeightInHostUnits}};
+  for (const auto& [Word, Extra] : Features)
+    if (const auto Boss = FindFeatureByName(aDoc, aName + aSide + Word))
+      if (const double Depth = GetExtrusionDepth(Boss) / aFactor - Extra; Depth > 0)
+        return ToHostCoord(Depth);
+  return 0;
+}
+
+/// The copper of each of aLayers copper layers: aOuter on the outside; with a known board depth
+/// (aTotal > 0, copper included) the inner layers share what the dielectrics and the outer copper
+/// leave, else they take aOuter too.
+std::vector<TCoord> CopperOfLayers(size_t aLayers, TCoord aOuter, TCoord aTotal, TCoord aDielectric)
+{
+  std::vector<TCoord> Copper(aLayers, aOuter);
+  const TCoord Left = aTotal - aDielectric;
+  if (aTotal <= 0 || aLayers < 2 || Left <= 0)
+    return Copper;
+  if (aLayers == 2)
+  {
+    Copper[0] = Left / 2;
+    Copper[1] = Left - Copper[0];
+    return Copper;
+  }
+  const TCoord Inner = Left - 2 * aOuter;
+  const auto InnerCount = static_cast<TCoord>(aLayers - 2);
+  if (Inner <= 0)
+    return Copper;
+  for (size_t i = 1; i + 1 < aLayers; ++i)
+    Copper[i] = Inner / InnerCount + (static_cast<TCoord>(i - 1) < Inner % InnerCount ? 1 : 0);
+  return Copper;
+}
+
+/// aCopper (one a copper layer, from the top) where the layer parts' copper features tell it.
+/// Without the board's whole depth (aDepthKnown) an inner layer no feature tells of takes the
+/// copper of the inner layers that have features: the model holds nothing else of it.
+void TakeCopperOfFeatures(const std::vector<TModelDielectric>& aDielectrics, bool aDepthKnown,
+                          std::vector<TCoord>& aCopper)
+{
+  std::vector<TCoord> Told(aCopper.size(), 0);
+  for (size_t i = 0; i < aDielectrics.size(); ++i)
+  {
+    if (aDielectrics[i].UpperCopper > 0)
+      Told[i] = aDielectrics[i].UpperCopper;
+    if (aDielectrics[i].LowerCopper > 0)
+      Told[i + 1] = aDielectrics[i].LowerCopper;
+  }
+  TCoord Inner = 0;
+  for (size_t i = 1; i + 1 < Told.size() && Inner == 0; ++i)
+    Inner = Told[i];
+  for (size_t i = 0; i < aCopper.size(); ++i)
+    if (Told[i] > 0)
+      aCopper[i] = Told[i];
+    else if (!aDepthKnown && Inner > 0 && i > 0 && i + 1 < aCopper.size())
+      aCopper[i] = Inner;
+}
+
+/// Writes the dielectrics and the copper (one a copper layer, from the top) into a new board's
+/// stack of two copper layers, with copper layers put in between; the stack's whole depth (host
+/// units), 0 when the host gives no layer to put in.
+TCoord WriteStack(const std::shared_ptr<IPCB_LayerStack_V7>& aStack,
+                  const std::vector<TModelDielectric>& aDielectrics,
+                  const std::vector<TCoord>& aCopper)
+{
+  std::vector<std::shared_ptr<IPCB_LayerObject_V7>> Layers{aStack->FirstLayer()};
+  for (size_t i = 1; i < aDielectrics.size(); ++i)
+  {
+    const auto Layer = aStack->FirstAvailableSignalLayer();
+    if (!Layer)
+      return 0;
+    aStack->InsertInStackBelow(Layers.back(), Layer);
+    Layers.push_back(Layer);
+  }
+  Layers.push_back(aStack->LastLayer());
+  TCoord Depth = 0;
+  for (size_t i = 0; i < Layers.size(); ++i)
+  {
+    Layers[i]->SetState_CopperThickness(aCopper[i]);
+    Depth += aCopper[i];
+    if (i >= aDielectrics.size())
+      continue;
+    const auto& Model = aDielectrics[i];
+    if (!Model.Upper.empty())
+      Layers[i]->SetState_LayerName(Model.Upper);
+    if (!Model.Lower.empty())
+      Layers[i + 1]->SetState_LayerName(Model.Lower);
+    if (const auto Dielectric = Layers[i]->Dielectric())
+    {
+      Dielectric->SetState_DielectricType(Model.Type);
+      Dielectric->SetState_DielectricHeight(Model.Depth);
+    }
+    Depth += Model.Depth;
+  }
+  return Depth;
+}
+
 } // namespace
+
+void TToSw::HeightsOfFirstParts(double& aTop, double& aBottom)
+{
+  aTop = aBottom = 0;
+  const auto Active = FSwApp ? FSwApp->IActiveDoc2() : nullptr;
+  if (!Active || Active->GetType() != swDocASSEMBLY)
+    return;
+  GetAssemblyPlaceList(abNone);
+  // Parts placed through their own system or in a board region stand at heights of their own.
+  for (int i = 0; i < fSwPartPlacementList->Count(); ++i)
+    if (const auto Record = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(i);
+        Record && !Record->fThroughEcad && !Record->fParentTransform)
+    {
+      if (Record->FTop && aTop == 0)
+        aTop = std::fabs(Record->FZ);
+      if (!Record->FTop && aBottom == 0)
+        aBottom = std::fabs(Record->FZ);
+    }
+  ReleaseAssemblyPlaceList();
+}
+
+void TToSw::SetNewPcbStackFromModel(const std::shared_ptr<IModelDoc2>& aBoard,
+                                    const std::shared_ptr<IModelDoc2>& aPart)
+{
+  // Where no stack can be made the parts still stand on the model's depth and copper.
+  if (fBoardThicknessFrom3D > 0)
+    FBoardThickness = fBoardThicknessFrom3D;
+  if (fCopperThicknessFrom3D > 0 && FCopperThickness > 0)
+    FCopperThickness = fCopperThicknessFrom3D;
+  TSwInterfaceList Docs;
+  LayerDocumentsOfBoard(aBoard, Docs);
+  if (Docs.empty() && aPart)
+    Docs.push_back(aPart);
+  std::vector<TModelDielectric> Dielectrics;
+  // A board built in one part ("BoardOutline") is one extrusion of the whole depth, copper
+  // included; a board built per layer holds only its dielectrics.
+  bool WholeBoard = false;
+  TCoord DielectricDepth = 0;
+  for (const auto& Entry : Docs)
+  {
+    const auto Doc = std::dynamic_pointer_cast<IModelDoc2>(Entry);
+    const auto Prepreg =
+        FindExtrusionByParameterValue(FAttDef, Doc, "SwMultiLayerFeatureType", "Prepreg");
+    const auto Feature =
+        Prepreg ? Prepreg
+                : FindExtrusionByParameterValue(FAttDef, Doc, "SwMultiLayerFeatureType", "Core");
+    const double Depth = Feature ? GetExtrusionDepth(Feature) / FSwFactor : -1;
+    if (Depth <= 0)
+      continue;
+    TModelDielectric Dielectric{Prepreg ? ePrePreg : eCore,
+                                ToHostCoord(Depth),
+                                "",
+                                "",
+                                CopperOfSide(Doc, Feature->Name(), "Top", FSwFactor),
+                                CopperOfSide(Doc, Feature->Name(), "Bottom", FSwFactor)};
+    if (const auto Tag = FindEntityAttribute(FAttDef, Feature))
+    {
+      Dielectric.Upper = GetAttributeParameterValue(Tag, "UpperLayerName");
+      Dielectric.Lower = GetAttributeParameterValue(Tag, "LowerLayerName");
+    }
+    WholeBoard = WholeBoard || Feature->Name() == "BoardOutline";
+    DielectricDepth += Dielectric.Depth;
+    Dielectrics.push_back(Dielectric);
+  }
+  const auto Stack = FBoard && !Dielectrics.empty() ? FBoard->FetchLayerStackV7() : nullptr;
+  const auto Top = Stack ? Stack->FirstLayer() : nullptr;
+  const auto Bottom = Stack ? Stack->LastLayer() : nullptr;
+  if (!Top || !Bottom || Bottom == Top || Stack->NextLayer(Top) != Bottom ||
+      (WholeBoard && Dielectrics.size() != 1))
+    return;
+  TCoord Outer = fCopperThicknessFrom3D > 0 ? ToHostCoord(fCopperThicknessFrom3D / FSwFactor)
+                                            : Top->GetState_CopperThickness();
+  TCoord Total = 0;
+  if (WholeBoard)
+  {
+    Total = DielectricDepth;
+    if (Total <= 2 * Outer)
+      return;
+    Dielectrics[0].Depth = Total - 2 * Outer;
+    DielectricDepth = Dielectrics[0].Depth;
+  }
+  else
+  {
+    // The model of a board built per layer keeps its copper only in where the build placed the
+    // parts: on the top copper, and below the whole board and that copper.
+    double OnTop = 0, Below = 0;
+    HeightsOfFirstParts(OnTop, Below);
+    const double Standing = OnTop > 0 ? OnTop : FCopperThickness;
+    if (fCopperThicknessFrom3D <= 0 && OnTop > 0)
+      Outer = ToHostCoord(OnTop / FSwFactor);
+    if (Below > Standing)
+      Total = ToHostCoord((Below - Standing) / FSwFactor);
+  }
+  auto Copper = CopperOfLayers(Dielectrics.size() + 1, Outer, Total, DielectricDepth);
+  if (!WholeBoard)
+    TakeCopperOfFeatures(Dielectrics, Total > 0, Copper);
+  const TCoord Depth = WriteStack(Stack, Dielectrics, Copper);
+  if (Depth <= 0)
+    return;
+  // The parts stand on the new board as they stood on the model's.
+  FBoardThickness = static_cast<double>(Depth) * FSwFactor;
+  if (FCopperThickness > 0)
+    FCopperThickness = static_cast<double>(Copper.front()) * FSwFactor;
+}
 
 bool TToSw::ChooseNewPcbFile(std::string& aFile)
 {

@@ -744,6 +744,16 @@ public:
   bool InitialiseNewPcbRequest();
   /// The row naming the new PCB's file and what it holds.
   void ReportNewPcb();
+  /// The new PCB's stack-up made from the model's board (aBoard the board document, aPart its
+  /// board part): one dielectric per layer part, of the part's kind (core or prepreg) and depth,
+  /// and the copper layers between them, so that a build of the new PCB gives the model's board.
+  /// FBoardThickness and FCopperThickness take the new stack's depth and top copper.
+  void SetNewPcbStackFromModel(const std::shared_ptr<IModelDoc2>& aBoard,
+                               const std::shared_ptr<IModelDoc2>& aPart);
+  /// The heights (metres) at which the build placed the first top part of the product assembly
+  /// (the copper it stands on) and the first bottom part (the board's depth and that copper);
+  /// 0 where there is no such part or the model in front is no assembly.
+  void HeightsOfFirstParts(double& aTop, double& aBottom);
   /// Fills the lists with the names of what an import would read, without touching the PCB:
   /// the outline list, keep-out lists, height-rule features, mounting-hole lists and the
   /// assembly's components (designator=footprint); aSwisAssy tells whether the active document

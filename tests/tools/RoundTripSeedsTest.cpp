@@ -636,7 +636,51 @@ INSTANTIATE_TEST_SUITE_P(CiSeeds, RoundTripSeedsTest, ::testing::ValuesIn(cCiSee
 INSTANTIATE_TEST_SUITE_P(CiSeeds, PcbChangeSeedsTest, ::testing::ValuesIn(PcbChangeSeeds()),
                          SeedName);
 
-/// The seeds whose new PCB is checked: the CI seeds that pass it so far.
+/// The kinds of a board file's dielectrics between its copper layers, from the top down ("core",
+/// "prepreg"; a layer's empty dielectric below the bottom left out).
+std::vector<std::string> DielectricKinds(const std::string& aBoard)
+{
+  const auto Board = nlohmann::json::parse(aBoard);
+  std::map<std::string, std::string> Kinds;
+  for (const auto& Layer : Board.value("layers", nlohmann::json::array()))
+    Kinds[Layer.value("layer", "")] = Layer.value("type", "");
+  std::vector<std::string> Result;
+  for (const auto& Layer : Board["stackup"]["layers"])
+    if (Layer.contains("dielectric"))
+      if (const std::string Kind = Kinds[Layer["dielectric"].get<std::string>()];
+          !Kind.empty() && Kind != "none")
+        Result.push_back(Kind);
+  return Result;
+}
+
+/// Each cut-out sketch of a part document: its run of lines ("L") and arcs ("A"), turned to start
+/// at its smallest rotation, so that a run begun at another element compares equal.
+std::map<std::string, std::string> CutOutSketchRuns(const std::string& aDocument)
+{
+  std::map<std::string, std::string> Runs;
+  for (const auto& Feature : nlohmann::json::parse(aDocument).value("features", nlohmann::json()))
+  {
+    const std::string Name = Feature.value("name", "");
+    if (Name.find("CutOut") == std::string::npos || !Feature.contains("subFeatures"))
+      continue;
+    std::string Run;
+    for (const auto& Sub : Feature["subFeatures"])
+      if (Sub.contains("sketch"))
+        for (const auto& Entity : Sub["sketch"].value("entities", nlohmann::json::array()))
+          Run += Entity.value("kind", "") == "arc" ? 'A' : 'L';
+    std::string Least = Run;
+    for (size_t i = 1; i < Run.size(); ++i)
+      Least = std::min(Least, Run.substr(i) + Run.substr(0, i));
+    Runs[Name] = Least;
+  }
+  return Runs;
+}
+
+/// The seeds whose new PCB is checked: the CI seeds that pass it so far, and the boards that
+/// showed its faults: 1, a six-layer board built one part per layer (the new PCB as deep as the
+/// dielectrics alone); 16 and 33, a board whose top dielectric is a prepreg (built again as a
+/// core part of another name); 516, a rounded-rectangle cut-out (its arcs written back in
+/// strokes the next build fitted with extra short lines).
 class NewPcbSeedsTest : public RoundTripSeedsTest
 {
 };
@@ -676,14 +720,41 @@ TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
       Run("'" + Write("second.json", NewText) + "' CreateSolidWorksAssembly");
   EXPECT_EQ(ExitCode, 0) << Seed() << "CreateSolidWorksAssembly of the new PCB\n" << Second;
   std::vector<std::string> Was, Now;
+  const auto Again = CadDocuments(Folder + "/c");
   for (const auto& [Path, Bytes] : Model)
     Was.push_back(Path);
-  for (const auto& [Path, Bytes] : CadDocuments(Folder + "/c"))
+  for (const auto& [Path, Bytes] : Again)
     Now.push_back(Path);
   EXPECT_EQ(Now, Was) << Seed() << "CreateSolidWorksAssembly of the new PCB\n" << Second;
+
+  // The new PCB's stack is the model's: a board built per layer has its cores and prepregs in
+  // order, a board built in one part its top dielectric's kind; so the board assembly, which
+  // names and stacks the layer parts, is the first build's byte for byte.
+  const auto Kinds = DielectricKinds(Built), NewKinds = DielectricKinds(NewText);
+  if (Made.Kinds.count("MultiLayerMode on"))
+    EXPECT_EQ(NewKinds, Kinds) << Seed();
+  else
+  {
+    ASSERT_FALSE(Kinds.empty()) << Seed();
+    EXPECT_EQ(NewKinds, std::vector<std::string>{Kinds.front()}) << Seed();
+  }
+  for (const auto& [Path, Bytes] : Model)
+  {
+    if (!Path.ends_with("OutLine.sldasm"))
+      continue;
+    ASSERT_TRUE(Again.count(Path)) << Seed() << Path;
+    EXPECT_TRUE(Again.at(Path) == Bytes) << Seed() << Path << " differs";
+  }
+  // Each cut-out comes back as the same run of lines and arcs: the arcs the model holds are
+  // written into the new PCB's regions as strokes the build fits back into those arcs.
+  for (const auto& [Path, Bytes] : Model)
+    if (Path.ends_with("SubPart.sldprt") && Again.count(Path))
+      EXPECT_EQ(CutOutSketchRuns(Again.at(Path)), CutOutSketchRuns(Bytes)) << Seed() << Path;
 }
 
 INSTANTIATE_TEST_SUITE_P(CiSeeds, NewPcbSeedsTest,
-                         ::testing::Values(TCiSeed{25, 6}, TCiSeed{42, 6}), SeedName);
+                         ::testing::Values(TCiSeed{25, 6}, TCiSeed{42, 6}, TCiSeed{1, 6},
+                                           TCiSeed{16, 6}, TCiSeed{33, 6}, TCiSeed{516, 6}),
+                         SeedName);
 
 } // namespace

@@ -41,21 +41,17 @@ void RunOnNewLink(const std::string& aName, TWork aWork)
 void RunImportFromSolidWorks()
 {
   ShowSwConnectStatus();
-  RunOnNewLink("Import from SolidWorks",
-               [](TToSw& Link)
-               {
-                 // Outline, cut-outs and holes first; then the component positions on the same
-                 // link.
-                 Link.ImportDataFromSw(
-                     {.BoardOutline = true, .CutOuts = true, .MountingHoles = true});
-                 const bool BoardPartRead = Link.fNotDone.empty();
-                 Link.ImportDataFromSw({.ComponentsFromSw = true});
-                 // With the board part read, what it brought is kept: an assembly not found is
-                 // a warning (its row says so), not a command that did nothing.
-                 if (BoardPartRead &&
-                     Link.fNotDone == "Failed to get Assembly document for Synching components")
-                   Link.fNotDone.clear();
-               });
+  RunOnNewLink(
+      "Import from SolidWorks",
+      [](TToSw& Link)
+      {
+        // Outline, cut-outs and holes first; then the component positions on the same
+        // link.
+        Link.ImportDataFromSw({.BoardOutline = true, .CutOuts = true, .MountingHoles = true});
+        // With the board part read, what it brought is kept: an assembly not found is
+        // a warning (its row says so), not a command that did nothing.
+        Link.ImportDataFromSw({.ComponentsFromSw = true, .BoardPartRead = Link.fNotDone.empty()});
+      });
 }
 void RunImportBoardOutlineFromSW()
 {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -189,6 +190,62 @@ bool HoldsMadeConfigurations(const std::shared_ptr<IModelDoc2>& aDoc,
   return Next == aMade.size();
 }
 
+/// A configuration a run makes and the features the run suppresses in it, by name.
+using TMadeStates = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+/// Calls aDo for every feature of a document's tree and every sub-feature, owner first.
+void ForEachFeatureOf(const std::shared_ptr<IModelDoc2>& aDoc,
+                      const std::function<bool(const std::shared_ptr<IFeature>&)>& aDo)
+{
+  const std::function<bool(std::shared_ptr<IFeature>, bool)> Walk =
+      [&](std::shared_ptr<IFeature> aFeature, bool aTop)
+  {
+    for (; aFeature; aFeature = aTop ? aFeature->GetNextFeature() : aFeature->GetNextSubFeature())
+      if (!aDo(aFeature) || !Walk(aFeature->GetFirstSubFeature(), false))
+        return false;
+    return true;
+  };
+  Walk(aDoc->FirstFeature(), true);
+}
+
+/// Whether every feature and component of a document is suppressed in each made configuration as
+/// a run leaves it: each starts from the states of "Default", and the run suppresses its named
+/// features in it besides. A feature placed after a configuration was made (a boss added by a
+/// later update) is otherwise found unsuppressed where the run suppresses its kind.
+bool HoldsMadeStates(const std::shared_ptr<IModelDoc2>& aDoc, const TMadeStates& aMade)
+{
+  TSwStrings Names = {"Default"};
+  for (const auto& Made : aMade)
+    Names.push_back(Made.first);
+  bool Same = true;
+  ForEachFeatureOf(aDoc,
+                   [&](const std::shared_ptr<IFeature>& aFeature)
+                   {
+                     const auto States = aFeature->IsSuppressed2(swSpecifyConfiguration, Names);
+                     Same = States.size() == Names.size();
+                     const std::string Name = Same ? aFeature->Name() : std::string();
+                     for (size_t i = 1; Same && i < Names.size(); ++i)
+                     {
+                       const auto& Suppressed = aMade[i - 1].second;
+                       const bool ByRun = std::any_of(Suppressed.begin(), Suppressed.end(),
+                                                      [&](const std::string& aOne)
+                                                      { return SameText(aOne, Name); });
+                       Same = States[i] == (States[0] || ByRun);
+                     }
+                     return Same;
+                   });
+  return Same;
+}
+
+/// The configurations of aKinds, in which a run suppresses nothing.
+TMadeStates UnsuppressingConfigurations(const std::vector<const char*>& aKinds)
+{
+  TMadeStates Made;
+  for (const char* Kind : aKinds)
+    Made.emplace_back(Kind, std::vector<std::string>{});
+  return Made;
+}
+
 /// The names of the configurations per feature kind.
 std::vector<std::string> KindConfigurationNames()
 {
@@ -215,7 +272,9 @@ bool AssemblyHoldsItsConfigurations(const std::shared_ptr<IModelDoc2>& aAssembly
     Made.push_back({Kind, "Assembly with " + std::string(Kind), Kind});
   auto Owned = KindConfigurationNames();
   Owned.emplace_back("PcbOnly");
-  return HoldsMadeConfigurations(aAssembly, Made, Owned);
+  auto States = UnsuppressingConfigurations(aKinds);
+  States.insert(States.begin(), TMadeStates::value_type("PcbOnly", {}));
+  return HoldsMadeConfigurations(aAssembly, Made, Owned) && HoldsMadeStates(aAssembly, States);
 }
 
 /// A board part's bosses and cuts by kind, and the sides each kind is on.
@@ -375,7 +434,8 @@ void TToSw::CreateBoardConfigurations(const std::shared_ptr<IModelDoc2>& aBoard,
   // already is left as it is.
   if (aClearFirst &&
       HoldsMadeConfigurations(aBoard, OutlinesConfigurations(KindConfigurationsPresent()),
-                              KindConfigurationNames()))
+                              KindConfigurationNames()) &&
+      HoldsMadeStates(aBoard, UnsuppressingConfigurations(KindConfigurationsPresent())))
     return;
   if (aClearFirst)
   {
@@ -419,13 +479,15 @@ void TToSw::CreateBoardPartConfigurations(const std::shared_ptr<IModelDoc2>& aPa
   FBottomPolygonsExist = Kinds.Bottom[Of(TFeatureKind::Polygons)];
   FViasExist = Kinds.Top[Of(TFeatureKind::Vias)] || Kinds.Bottom[Of(TFeatureKind::Vias)];
   // Each configuration the kinds ask for, with the features it suppresses.
-  std::vector<std::pair<const char*, std::vector<std::string>>> Wanted;
+  TMadeStates Wanted;
   for (const char* Kind : KindConfigurationsPresent())
     Wanted.emplace_back(Kind, Kinds.SuppressedIn(Kind));
-  // A part that already holds them is left as it is.
+  // A part that already holds them, each feature suppressed in them as this run would, is left
+  // as it is.
   if (aClearFirst &&
       HoldsMadeConfigurations(aPart, OutlinesConfigurations(KindConfigurationsPresent()),
-                              KindConfigurationNames()))
+                              KindConfigurationNames()) &&
+      HoldsMadeStates(aPart, Wanted))
     return;
   if (aClearFirst)
     if (const auto Default = aPart->GetConfigurationByName("Default");

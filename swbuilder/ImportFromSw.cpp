@@ -120,7 +120,8 @@ void TToSw::ImportDataFromSw(const TSwImportOptions& aOptions)
   if (!Assembly)
   {
     FErrorReportList->Add("Failed to get Assembly document for Synching components");
-    NotDone("Failed to get Assembly document for Synching components");
+    if (!aOptions.BoardPartRead)
+      NotDone("Failed to get Assembly document for Synching components");
     return;
   }
   if (Assembly->GetType() != swDocASSEMBLY)

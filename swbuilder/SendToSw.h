@@ -53,6 +53,8 @@ class TVaultViewer;
 /// What one request that reads the model back reads: the board part's outline, cut-outs and
 /// mounting holes, and the placement step of the first of ComponentsFromSw, ComponentsToSw and
 /// ShowPlacementDiffs that is set; CreateNewPcb makes a new PCB to read into first.
+/// BoardPartRead: an earlier request of the same command read the board part, so an assembly
+/// not found for the placement step is reported as a row and the command keeps what it read.
 struct TSwImportOptions
 {
   bool BoardOutline = false;
@@ -62,6 +64,7 @@ struct TSwImportOptions
   bool ComponentsToSw = false;
   bool ShowPlacementDiffs = false;
   bool CreateNewPcb = false;
+  bool BoardPartRead = false;
 };
 
 /// Copies of a sketch's line and arc records (GetLines2, GetArcs2) with rounded coordinates.

@@ -55,6 +55,12 @@ public:
   virtual bool SetSuppression2(int aState, int aConfigurationOption,
                                const TSwStrings& aConfigurationNames) = 0;
   virtual bool IsSuppressed() = 0;
+  /// Whether the feature (for a component's entry: the component) is suppressed in
+  /// configurations: the one shown (swThisConfiguration), every one in the document's order
+  /// (swAllConfiguration), or those named (swSpecifyConfiguration), one value each; empty when
+  /// a name names no configuration or the option is another.
+  virtual std::vector<bool> IsSuppressed2(int aConfigurationOption,
+                                          const TSwStrings& aConfigurationNames) = 0;
   /// Material property values (red, green, blue, ambient, diffuse, specular, shininess,
   /// transparency, emission); empty when the feature has none of its own.
   virtual TSwDoubles GetMaterialPropertyValues2(int aConfigurationOption,

@@ -120,6 +120,11 @@ constexpr int swLinearPatternAxisEdge = 1;
 constexpr int swSketchReferencePlane = 1;
 constexpr int swSketchReferenceFace = 2;
 
+// Which configurations a per-configuration call acts in or reads.
+constexpr int swThisConfiguration = 1;
+constexpr int swAllConfiguration = 2;
+constexpr int swSpecifyConfiguration = 3;
+
 // Suppression states.
 constexpr int swSuppressFeature = 0;
 constexpr int swUnSuppressFeature = 1;

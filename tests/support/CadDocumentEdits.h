@@ -3,6 +3,7 @@
 // PCB, or storing settings.
 #pragma once
 
+#include "platform/host/sim/SimBoardChanges.h"
 #include "platform/rtl/FileIO.h"
 
 #include <gtest/gtest.h>
@@ -121,25 +122,8 @@ inline int MoveComponent(const std::string& aAssemblyFile, const std::string& aC
   return Moved;
 }
 
-/// Moves every X of a board file's object (its children, designator and comment texts too) by
-/// aDx in the board's unit, as a user moves it in the PCB.
-inline void ShiftBoardObjectX(nlohmann::json& aNode, double aDx)
-{
-  if (aNode.is_object())
-  {
-    for (auto& [Key, Value] : aNode.items())
-      if ((Key == "x" || Key == "x1" || Key == "x2" || Key == "cx") && Value.is_number())
-        Value = Value.get<double>() + aDx;
-      else if (Key == "points")
-        for (auto& P : Value)
-          P[0] = P[0].get<double>() + aDx;
-      else
-        ShiftBoardObjectX(Value, aDx);
-  }
-  else if (aNode.is_array())
-    for (auto& Item : aNode)
-      ShiftBoardObjectX(Item, aDx);
-}
+/// Moves a board file's object along X as a designer moves it (the board generator's own move).
+using ::ShiftBoardObjectX;
 
 /// Writes a settings file holding these integer values of the product's key.
 inline void WriteSettings(const std::string& aFile,

@@ -5,6 +5,7 @@
 // same heights; a part changed in the model gives its components its height.
 #include "platform/win/Files.h"
 #include "tests/support/CadDocumentEdits.h"
+#include "tests/support/ComponentCopies.h"
 #include "tests/support/ExampleCopies.h"
 #include "tests/support/RunCommand.h"
 
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -102,39 +102,31 @@ protected:
   /// the host pours anew on saving), written as the board file; the board's path.
   std::string FixtureBoard(const std::vector<TPart>& aParts)
   {
-    auto Board = json::parse(Read(Example("rectangular-board.json")));
-    std::map<std::string, json> Templates = {{"OPEN", json::parse(cOpenOutline)}};
-    json Objects = json::array();
-    for (const auto& Object : Board["objects"])
-      if (Object.value("kind", "") == "component")
-        Templates[Object["designator"]["text"]] = Object;
-      else if (Object.value("kind", "") != "polygon")
-        Objects.push_back(Object);
+    std::vector<TComponentCopy> Copies;
     for (const auto& Part : aParts)
+      Copies.push_back({Part.Template, Part.Des, Part.Dx});
+    const auto Change = [&aParts](json& aComponent, size_t aIndex)
     {
-      json Component = Templates.at(Part.Template);
-      Component["designator"]["text"] = Part.Des;
-      Component.erase("height");
+      const TPart& Part = aParts[aIndex];
+      aComponent.erase("height");
       if (Part.Height > 0)
-        Component["height"] = Part.Height;
-      const double X = Component["x"], Y = Component["y"];
+        aComponent["height"] = Part.Height;
+      if (Part.Drawing != dBody)
+        return;
       // A body of its own takes the place of the template's overlay outline.
-      auto& Children = Component["children"];
-      if (Part.Drawing == dBody)
-      {
-        Children.erase(std::remove_if(Children.begin(), Children.end(),
-                                      [](const json& aChild) { return aChild["kind"] != "pad"; }),
-                       Children.end());
-        Children.push_back(
-            {{"kind", "body"},
-             {"layer", Component["layer"]},
-             {"overallHeight", 25},
-             {"points", {{X - 40, Y - 70}, {X + 40, Y - 70}, {X + 40, Y + 70}, {X - 40, Y + 70}}}});
-      }
-      CadEdits::ShiftBoardObjectX(Component, Part.Dx);
-      Objects.push_back(Component);
-    }
-    Board["objects"] = Objects;
+      const double X = aComponent["x"], Y = aComponent["y"];
+      auto& Children = aComponent["children"];
+      Children.erase(std::remove_if(Children.begin(), Children.end(),
+                                    [](const json& aChild) { return aChild["kind"] != "pad"; }),
+                     Children.end());
+      Children.push_back(
+          {{"kind", "body"},
+           {"layer", aComponent["layer"]},
+           {"overallHeight", 25},
+           {"points", {{X - 40, Y - 70}, {X + 40, Y - 70}, {X + 40, Y + 70}, {X - 40, Y + 70}}}});
+    };
+    const auto Board = WithComponentCopies(json::parse(Read(Example("rectangular-board.json"))),
+                                           Copies, Change, {{"OPEN", json::parse(cOpenOutline)}});
     return Write("rectangular-board.json", Board.dump(2));
   }
   /// Builds the board of aParts; its path, empty (a failure added) where the build fails. The

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -155,6 +156,31 @@ protected:
     aEdit(Board);
     Write(aBoard.substr(Folder.size() + 1), Board.dump(2));
   }
+  /// The settings (aValues and those of examples/settings/<aSettingsFile>), a copy of the example
+  /// aExample changed by aPrepare, and, with aBuild, the model built from it; the board's path,
+  /// empty (a failure added) when the build fails.
+  std::string SetUpBoard(const std::vector<std::pair<std::string, int>>& aValues,
+                         const std::string& aSettingsFile, const char* aExample,
+                         const std::function<void(json&)>& aPrepare, bool aBuild)
+  {
+    CadEdits::WriteSettings(Folder + "/registry.json", aValues);
+    if (!aSettingsFile.empty())
+    {
+      auto Settings = json::parse(Read(Folder + "/registry.json"));
+      const auto More = json::parse(SettingsExample(aSettingsFile));
+      for (const auto& Value : More["keys"][0]["values"])
+        Settings["keys"][0]["values"].push_back(Value);
+      Write("registry.json", Settings.dump(2));
+    }
+    const std::string Board = Example(aExample);
+    if (aPrepare)
+      Change(Board, aPrepare);
+    if (!aBuild)
+      return Board;
+    const std::string Built = Run(Board, {"--auto", "CreateSolidWorksAssembly"});
+    EXPECT_EQ(ExitCode, 0) << Built;
+    return ExitCode == 0 ? Board : std::string();
+  }
 
   int ExitCode = -1;
 };
@@ -166,23 +192,9 @@ class OneElementFaultsTest : public THostRunTest, public ::testing::WithParamInt
 TEST_P(OneElementFaultsTest, TheStepLeavesTheDocumentsAndRowsOfItsRow)
 {
   const TFaultRow& Row = GetParam();
-  CadEdits::WriteSettings(Folder + "/registry.json", Row.Settings);
-  if (!Row.SettingsFile.empty())
-  {
-    auto Settings = json::parse(Read(Folder + "/registry.json"));
-    const auto More = json::parse(SettingsExample(Row.SettingsFile));
-    for (const auto& Value : More["keys"][0]["values"])
-      Settings["keys"][0]["values"].push_back(Value);
-    Write("registry.json", Settings.dump(2));
-  }
-  const std::string Board = Example(Row.Board);
-  if (Row.Prepare)
-    Change(Board, Row.Prepare);
-  if (Row.Build)
-  {
-    const std::string Built = Run(Board, {"--auto", "CreateSolidWorksAssembly"});
-    ASSERT_EQ(ExitCode, 0) << Built;
-  }
+  const std::string Board =
+      SetUpBoard(Row.Settings, Row.SettingsFile, Row.Board, Row.Prepare, Row.Build);
+  ASSERT_FALSE(Board.empty());
   std::filesystem::create_directories(Folder + "/c");
   if (Row.EditModel)
     Row.EditModel(Folder + "/c/Designs/");
@@ -509,9 +521,10 @@ std::vector<TFaultRow> Rows()
 INSTANTIATE_TEST_SUITE_P(Faults, OneElementFaultsTest, ::testing::ValuesIn(Rows()),
                          [](const auto& aInfo) { return aInfo.param.Name; });
 
-/// A board whose configurations a second "SetSwAssemblyConfigurations" must leave as the first
-/// made them: the settings, the steps between the two runs, and the product assembly's
-/// configurations after the first run's steps.
+/// A board whose configurations a second "SetSwAssemblyConfigurations" must leave as a fresh run
+/// makes them: the settings, a change of the example before the build, a change of the PCB and
+/// the steps between the two runs, the product assembly's configurations after those steps, the
+/// documents the second run writes, and features it must leave suppressed in a configuration.
 struct TConfigurationsRow
 {
   std::string Name;
@@ -520,6 +533,12 @@ struct TConfigurationsRow
   std::string SettingsFile;
   std::vector<TStep> Between;
   std::vector<std::string> Configurations;
+  std::function<void(json&)> Prepare = {};
+  std::function<void(json&)> Edit = {};
+  /// Ends of the paths of the documents the second run writes (none: every one byte-equal).
+  std::vector<std::string> Rewritten = {};
+  /// Document (end of its path), configuration and feature suppressed there after it.
+  std::vector<std::vector<std::string>> Suppressed = {};
 };
 
 void PrintTo(const TConfigurationsRow& aRow, std::ostream* aOut)
@@ -536,28 +555,66 @@ std::vector<std::string> ConfigurationsOf(const std::string& aDocument)
   return Names;
 }
 
+/// Every document's configurations as saved (comments, what each suppresses, which configuration
+/// each component shows), by path and name.
+std::map<std::string, std::map<std::string, json>>
+ConfigurationEntries(const TDocuments& aDocuments)
+{
+  std::map<std::string, std::map<std::string, json>> Entries;
+  for (const auto& [Path, Text] : aDocuments)
+    if (Path.ends_with(".sldprt") || Path.ends_with(".sldasm"))
+      for (const auto& Entry : json::parse(Text).value("configurations", json::array()))
+        Entries[Path][Entry.value("name", "")] = Entry;
+  return Entries;
+}
+
+/// The configurations "SetSwAssemblyConfigurations" makes.
+bool MadeByTheRun(const std::string& aName)
+{
+  for (const char* Made : {"PcbOnly", "Tracks", "Overlays", "Polygons", "Pads"})
+    if (aName == Made)
+      return true;
+  return false;
+}
+
 class AssemblyConfigurationsTableTest : public THostRunTest,
                                         public ::testing::WithParamInterface<TConfigurationsRow>
 {
+protected:
+  /// Every document with the configurations the run makes taken out, then the run: what it
+  /// makes of the model as it now is.
+  std::map<std::string, std::map<std::string, json>> FreshRun(const std::string& aBoard)
+  {
+    for (const auto& [Path, Text] : Files("/c"))
+    {
+      if (!Path.ends_with(".sldprt") && !Path.ends_with(".sldasm"))
+        continue;
+      auto Document = json::parse(Text);
+      auto& Entries = Document["configurations"];
+      const size_t Count = Entries.size();
+      Entries.erase(std::remove_if(Entries.begin(), Entries.end(),
+                                   [](const json& aEntry)
+                                   { return MadeByTheRun(aEntry.value("name", "")); }),
+                    Entries.end());
+      if (Entries.size() != Count)
+        std::ofstream(Path) << Document.dump(2);
+    }
+    const std::string Fresh = Run(aBoard, {"--auto", "SetSwAssemblyConfigurations"});
+    EXPECT_EQ(ExitCode, 0) << Fresh;
+    return ConfigurationEntries(Files("/c"));
+  }
 };
 
-TEST_P(AssemblyConfigurationsTableTest, ASecondRunLeavesTheConfigurationsAsTheFirstMadeThem)
+TEST_P(AssemblyConfigurationsTableTest, ASecondRunLeavesTheConfigurationsAsAFreshRunMakesThem)
 {
   const TConfigurationsRow& Row = GetParam();
-  CadEdits::WriteSettings(Folder + "/registry.json", Row.Settings);
-  if (!Row.SettingsFile.empty())
-  {
-    auto Settings = json::parse(Read(Folder + "/registry.json"));
-    const auto More = json::parse(SettingsExample(Row.SettingsFile));
-    for (const auto& Value : More["keys"][0]["values"])
-      Settings["keys"][0]["values"].push_back(Value);
-    Write("registry.json", Settings.dump(2));
-  }
-  const std::string Board = Example(Row.Board);
-  const std::string Built = Run(Board, {"--auto", "CreateSolidWorksAssembly"});
-  ASSERT_EQ(ExitCode, 0) << Built;
+  const std::string Board =
+      SetUpBoard(Row.Settings, Row.SettingsFile, Row.Board, Row.Prepare, true);
+  ASSERT_FALSE(Board.empty());
   const std::string First = Run(Board, {"--auto", "SetSwAssemblyConfigurations"});
   ASSERT_EQ(ExitCode, 0) << First;
+  if (Row.Edit)
+    Change(Board, Row.Edit);
   for (const auto& Step : Row.Between)
   {
     const std::string Out = Run(Board, Step);
@@ -567,13 +624,41 @@ TEST_P(AssemblyConfigurationsTableTest, ASecondRunLeavesTheConfigurationsAsTheFi
   EXPECT_EQ(ConfigurationsOf(DocumentNamed(Made, "/Designs/" + Row.Name + ".sldasm")),
             Row.Configurations)
       << First;
-  // The second run finds every configuration made: every document byte-equal, none written.
+  // The second run leaves every document that holds what it makes byte-equal, and writes none.
   const auto Times = FolderSnapshot(Folder + "/c");
   const std::string Second = Run(Board, {"--auto", "SetSwAssemblyConfigurations"});
   EXPECT_EQ(ExitCode, 0) << Second;
-  EXPECT_EQ(ChangedFiles(Made, Files("/c")), "") << Second;
-  EXPECT_EQ(ChangedFiles(Times, FolderSnapshot(Folder + "/c")), "") << Second;
-  EXPECT_EQ(Second.find("[cad] saved"), std::string::npos) << Second;
+  const auto After = Files("/c");
+  std::string Rewritten;
+  for (const auto& End : Row.Rewritten)
+    for (const auto& [Path, Text] : Made)
+      if (Path.ends_with(End))
+        Rewritten += Path + " changed\n";
+  EXPECT_EQ(ChangedFiles(Made, After), Rewritten) << Second;
+  if (Row.Rewritten.empty())
+  {
+    EXPECT_EQ(ChangedFiles(Times, FolderSnapshot(Folder + "/c")), "") << Second;
+    EXPECT_EQ(Second.find("[cad] saved"), std::string::npos) << Second;
+  }
+  for (const auto& Where : Row.Suppressed)
+  {
+    bool Found = false;
+    const auto Document = json::parse(DocumentNamed(After, Where[0]));
+    for (const auto& Entry : Document.value("configurations", json::array()))
+      if (Entry.value("name", "") == Where[1])
+        for (const auto& Name : Entry.value("suppressed", json::array()))
+          Found = Found || Name == Where[2];
+    EXPECT_TRUE(Found) << Where[2] << " in " << Where[1] << " of " << Where[0];
+  }
+  // What it left, or made again, is what a run makes of the model as it now is, and a run after
+  // it changes nothing.
+  if (!Row.Rewritten.empty())
+  {
+    const std::string Third = Run(Board, {"--auto", "SetSwAssemblyConfigurations"});
+    EXPECT_EQ(ExitCode, 0) << Third;
+    EXPECT_EQ(ChangedFiles(After, Files("/c")), "") << Third;
+  }
+  EXPECT_EQ(FreshRun(Board), ConfigurationEntries(After));
 }
 
 std::vector<TConfigurationsRow> ConfigurationsRows()
@@ -583,6 +668,10 @@ std::vector<TConfigurationsRow> ConfigurationsRows()
                                           "Overlays", "Polygons", "Pads"};
   std::vector<std::string> WithVariant = Kinds;
   WithVariant.emplace_back("NoR1");
+  // The rectangular example's one bottom track.
+  const json BottomTrack = {{"kind", "track"}, {"layer", "Bottom"}, {"x1", 3400},  {"y1", 3000},
+                            {"x2", 3900},      {"y2", 3000},        {"width", 10}, {"net", "OUT"}};
+  const std::string Part = "/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt";
   return {
       {"Rectangular", cRect, EveryFeature(), "", {}, Kinds},
       // One part per stack-up record and the sub-assembly over them; its copper is pads and vias
@@ -600,11 +689,32 @@ std::vector<TConfigurationsRow> ConfigurationsRows()
        "variant.json",
        {{"--auto", "CreateVariantConfigurations"}},
        WithVariant},
+      // Built without its bottom track, which the panel's update of the traces adds after the
+      // first run: a boss of a kind the configurations already show apart. The second run
+      // suppresses it where its kind is suppressed, as a fresh run does.
+      {"Rectangular",
+       cRect,
+       EveryFeature(),
+       "",
+       {{"Tick cbUpdateMode\nTick VST1 > PCB > PCB Features > Traces\nClick btnUpdate\n",
+         "--panel DoRovezavNew2014"}},
+       Kinds,
+       [BottomTrack](json& aBoard)
+       {
+         auto& Objects = aBoard["objects"];
+         Objects.erase(std::remove(Objects.begin(), Objects.end(), BottomTrack), Objects.end());
+       },
+       [BottomTrack](json& aBoard) { aBoard["objects"].push_back(BottomTrack); },
+       {Part},
+       {{Part, "Overlays", "BoardOutlineBottomTracks"},
+        {Part, "Polygons", "BoardOutlineBottomTracks"},
+        {Part, "Pads", "BoardOutlineBottomTracks"}}},
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, AssemblyConfigurationsTableTest,
                          ::testing::ValuesIn(ConfigurationsRows()),
-                         [](const auto& aInfo) { return aInfo.param.Name; });
+                         [](const auto& aInfo)
+                         { return aInfo.param.Name + (aInfo.param.Edit ? "BossAddedLater" : ""); });
 
 } // namespace

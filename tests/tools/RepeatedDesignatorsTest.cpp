@@ -4,6 +4,7 @@
 // and places are read against the board.
 #include "platform/win/Files.h"
 #include "tests/support/CadDocumentEdits.h"
+#include "tests/support/ComponentCopies.h"
 #include "tests/support/ExampleCopies.h"
 #include "tests/support/RunCommand.h"
 
@@ -116,24 +117,16 @@ protected:
   /// the host pours anew on saving), written as the board file; the board's path.
   std::string FixtureBoard(const std::vector<TPart>& aParts)
   {
-    auto Board = json::parse(Read(Example("rectangular-board.json")));
-    std::map<std::string, json> Templates;
-    json Objects = json::array();
-    for (const auto& Object : Board["objects"])
-      if (Object.value("kind", "") == "component")
-        Templates[Object["designator"]["text"]] = Object;
-      else if (Object.value("kind", "") != "polygon")
-        Objects.push_back(Object);
+    std::vector<TComponentCopy> Copies;
     for (const auto& Part : aParts)
-    {
-      json Component = Templates.at(Part.Template);
-      Component["designator"]["text"] = Part.Des;
-      if (Part.Height > 0)
-        Component["height"] = Part.Height;
-      CadEdits::ShiftBoardObjectX(Component, Part.Dx);
-      Objects.push_back(Component);
-    }
-    Board["objects"] = Objects;
+      Copies.push_back({Part.Template, Part.Des, Part.Dx});
+    const auto Board =
+        WithComponentCopies(json::parse(Read(Example("rectangular-board.json"))), Copies,
+                            [&aParts](json& aComponent, size_t aIndex)
+                            {
+                              if (aParts[aIndex].Height > 0)
+                                aComponent["height"] = aParts[aIndex].Height;
+                            });
     return Write("rectangular-board.json", Board.dump(2));
   }
   /// The board file as saved, without the cursor place the host adds.

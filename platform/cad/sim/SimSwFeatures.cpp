@@ -3,6 +3,7 @@
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwMath.h"
 #include "platform/cad/sim/SimSwProfile.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <string_view>
@@ -440,6 +441,39 @@ bool TSimSwFeature::IsSuppressed()
 {
   Calls()->Enter("IFeature.IsSuppressed");
   return Component() ? Component()->Suppressed : Suppressed;
+}
+
+std::vector<bool> TSimSwFeature::IsSuppressed2(int aConfigurationOption,
+                                               const TSwStrings& aConfigurationNames)
+{
+  Calls()->Enter("IFeature.IsSuppressed2",
+                 FeatureName + " " + std::to_string(aConfigurationOption));
+  TSwStrings Names;
+  if (aConfigurationOption == swThisConfiguration)
+    Names.push_back(Model->ActiveConfigurationName);
+  else if (aConfigurationOption == swAllConfiguration)
+    for (const auto& C : Model->Configurations)
+      Names.push_back(C->ConfigName);
+  else if (aConfigurationOption == swSpecifyConfiguration)
+    Names = aConfigurationNames;
+  else
+    return {};
+  // The shown configuration's state is the live one; another's is its kept state, and a feature
+  // made after that configuration was left has none (unsuppressed in it).
+  std::vector<bool> States;
+  for (const auto& Name : Names)
+  {
+    if (!Model->FindConfiguration(Name))
+      return {};
+    if (SameText(Name, Model->ActiveConfigurationName))
+      States.push_back(Component() ? Component()->Suppressed : Suppressed);
+    else
+    {
+      const auto Kept = StateIn().find(SimSwKey(Name));
+      States.push_back(Kept != StateIn().end() && Kept->second.Suppressed);
+    }
+  }
+  return States;
 }
 
 TSwDoubles TSimSwFeature::GetMaterialPropertyValues2(int, const TSwStrings&)

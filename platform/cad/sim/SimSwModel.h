@@ -770,6 +770,8 @@ public:
   bool SetSuppression2(int aState, int aConfigurationOption,
                        const TSwStrings& aConfigurationNames) override;
   bool IsSuppressed() override;
+  std::vector<bool> IsSuppressed2(int aConfigurationOption,
+                                  const TSwStrings& aConfigurationNames) override;
   TSwDoubles GetMaterialPropertyValues2(int aConfigurationOption,
                                         const TSwStrings& aConfigurationNames) override;
   bool SetMaterialPropertyValues2(const TSwDoubles& aValues, int aConfigurationOption,

@@ -55,25 +55,6 @@ double Num(const json& aObject, const char* aKey)
   return aObject.value(aKey, 0.0);
 }
 
-/// Moves every X of an object (its children and texts too) by aDx.
-void ShiftX(json& aNode, double aDx)
-{
-  if (aNode.is_object())
-  {
-    for (auto& [Key, Value] : aNode.items())
-      if ((Key == "x" || Key == "x1" || Key == "x2" || Key == "cx") && Value.is_number())
-        Value = Value.get<double>() + aDx;
-      else if (Key == "points")
-        for (auto& P : Value)
-          P[0] = P[0].get<double>() + aDx;
-      else
-        ShiftX(Value, aDx);
-  }
-  else if (aNode.is_array())
-    for (auto& Item : aNode)
-      ShiftX(Item, aDx);
-}
-
 /// Applies aMap to every point of an object (x/y, x1/y1, x2/y2, cx/cy and point lists), its
 /// children and texts too.
 void MapPoints(json& aNode, const std::function<std::pair<double, double>(double, double)>& aMap)
@@ -100,6 +81,12 @@ void MapPoints(json& aNode, const std::function<std::pair<double, double>(double
   else if (aNode.is_array())
     for (auto& Item : aNode)
       MapPoints(Item, aMap);
+}
+
+/// Moves every X of an object (its children and texts too) by aDx.
+void ShiftX(json& aNode, double aDx)
+{
+  MapPoints(aNode, [aDx](double aX, double aY) { return std::pair<double, double>(aX + aDx, aY); });
 }
 
 double Rounded(double aValue)
@@ -1088,4 +1075,9 @@ TModelChange ChangeAwkwardModel(uint32_t aSeed, const std::string& aBoard,
                                 const std::string& aDriveC)
 {
   return TModelChanger(aSeed, aBoard, aDriveC).Make();
+}
+
+void ShiftBoardObjectX(nlohmann::json& aObject, double aDx)
+{
+  ShiftX(aObject, aDx);
 }

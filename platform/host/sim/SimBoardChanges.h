@@ -3,6 +3,8 @@
 // as a mechanical engineer edits it; each with the command that carries it across.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -77,3 +79,7 @@ std::string FirstReadBackDifference(const std::string& aExpected, const std::str
 /// places from each board's origin. Empty when none does.
 std::string FirstNewPcbDifference(const std::string& aBoard, const std::string& aNewPcb,
                                   bool aCutOuts);
+
+/// Moves every point of a board file's object (its children, designator and comment texts too) by
+/// aDx along X in the board's unit, as a designer moves it in the PCB.
+void ShiftBoardObjectX(nlohmann::json& aObject, double aDx);

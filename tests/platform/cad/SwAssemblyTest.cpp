@@ -688,3 +688,63 @@ TEST_F(SwAssemblyTest, ComponentsOfOneFileKeepTheirOwnFileAndConfiguration)
   const auto Children = Again->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren();
   Expect(Children);
 }
+
+TEST_F(SwAssemblyTest, SuppressionIsReadPerConfigurationWithoutShowingOne)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto R1 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  const auto R2 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(R1 && R2);
+  // "Lean" suppresses R1 and the top plane; R3 is placed after "Lean" was left.
+  ASSERT_TRUE(Doc->AddConfiguration2("Lean", "", "", false, false, false, false, 0));
+  ASSERT_TRUE(R1->Select4(false, 0));
+  ASSERT_TRUE(Doc->EditSuppress2());
+  const auto Entry = [&](const std::string& aName)
+  {
+    for (auto F = Doc->FirstFeature(); F; F = F->GetNextFeature())
+      if (F->Name() == aName)
+        return F;
+    return std::shared_ptr<IFeature>();
+  };
+  ASSERT_TRUE(Entry("Top Plane")->SetSuppression2(swSuppressFeature, swThisConfiguration, {}));
+  ASSERT_TRUE(Doc->ShowConfiguration2("Default"));
+  ASSERT_TRUE(Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0));
+  SaveAs(Doc, "lean.sldasm");
+  const auto Read = [&](const std::string& aName, int aOption, const TSwStrings& aNames = {})
+  {
+    const auto F = Entry(aName);
+    return F ? F->IsSuppressed2(aOption, aNames) : std::vector<bool>{true, true, true};
+  };
+  using TStates = std::vector<bool>;
+  const TSwStrings Both = {"Default", "lean"};
+  EXPECT_EQ(Read("R0805-1", swSpecifyConfiguration, Both), (TStates{false, true}));
+  EXPECT_EQ(Read("R0805-2", swSpecifyConfiguration, Both), (TStates{false, false}));
+  EXPECT_EQ(Read("R0805-3", swSpecifyConfiguration, Both), (TStates{false, false}));
+  EXPECT_EQ(Read("Top Plane", swSpecifyConfiguration, Both), (TStates{false, true}));
+  EXPECT_EQ(Read("Front Plane", swSpecifyConfiguration, Both), (TStates{false, false}));
+  EXPECT_EQ(Read("R0805-1", swAllConfiguration), (TStates{false, true}));
+  EXPECT_EQ(Read("Top Plane", swSpecifyConfiguration, {"Lean", "Default", "Lean"}),
+            (TStates{true, false, true}));
+  EXPECT_EQ(Read("R0805-1", swThisConfiguration), (TStates{false}));
+  EXPECT_EQ(Read("R0805-1", swSpecifyConfiguration, {"Default", "Gone"}), TStates{});
+  EXPECT_EQ(Read("R0805-1", 0, Both), TStates{});
+  // Reading shows nothing and changes nothing.
+  EXPECT_EQ(Doc->GetActiveConfiguration()->GetName(), "Default");
+  EXPECT_FALSE(Doc->GetSaveFlag());
+  EXPECT_FALSE(R1->IsSuppressed());
+  // The shown configuration's states are the live ones, and the states travel with the file.
+  ASSERT_TRUE(Doc->ShowConfiguration2("Lean"));
+  EXPECT_EQ(Read("R0805-1", swThisConfiguration), (TStates{true}));
+  SaveAs(Doc, "lean.sldasm");
+  Sw()->CloseDoc("lean.sldasm");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("lean.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  for (auto F = Again->FirstFeature(); F; F = F->GetNextFeature())
+    if (F->Name() == "R0805-1" || F->Name() == "Top Plane")
+      EXPECT_EQ(F->IsSuppressed2(swAllConfiguration, {}), (TStates{false, true})) << F->Name();
+    else if (F->Name() == "R0805-3")
+      EXPECT_EQ(F->IsSuppressed2(swAllConfiguration, {}), (TStates{false, false}));
+}

@@ -974,6 +974,10 @@ void TToSw::UpdateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool a
     if (!DeleteFeaturesAndSketches(aDoc, Gone, GoneSketches))
       FErrorReportList->Add("Failed to delete the cut-outs the PCB no longer has in " +
                             ExtractFileName(aDoc->GetPathName()));
+    // A folder left empty goes too: a build makes none for a board without cut-outs.
+    const auto Folder = FindFeatureByName(aDoc, "CutOuts");
+    if (Folder && Folder->GetTypeName() == "FtrFolder" && Folder->GetFolderFeatures().empty())
+      DeleteFeaturesAndSketches(aDoc, TSwInterfaceList{Folder}, TSwInterfaceList{});
     Changed = true;
   }
   if (New.Count() > 0)
@@ -984,16 +988,21 @@ void TToSw::UpdateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc, bool a
   SaveAndCloseUpdatedBoardPart(aDoc, Changed);
 }
 
+std::string TToSw::LayerFolderDescription(int aIndex, const std::string& aKind) const
+{
+  const std::string Name = fMultiLayerObjectList->GetLayerRecord(aIndex)->fLayerObjectFeatureName;
+  return "Folder for " + Name + (aKind.empty() ? "" : " " + aKind) + " features";
+}
+
 void TToSw::CreateLayerFeatureFolders(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex)
 {
   const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
-  const std::string Name = Record->fLayerObjectFeatureName;
   const std::pair<const TFeatureHandleList&, std::pair<std::string, std::string>> Folders[] = {
       {*Record->fFolderFeatures,
-       {Record->fLayerObjectFolderName, "Folder for " + Name + " features"}},
-      {*Record->fKeepOutsFolderFeatures, {"Keepouts", "Folder for " + Name + " Keepout features"}},
+       {Record->fLayerObjectFolderName, LayerFolderDescription(aIndex, "")}},
+      {*Record->fKeepOutsFolderFeatures, {"Keepouts", LayerFolderDescription(aIndex, "Keepout")}},
       {*Record->fHeightRuleFolderFeatures,
-       {"HeightRules", "Folder for " + Name + " HeightRule features"}}};
+       {"HeightRules", LayerFolderDescription(aIndex, "HeightRule")}}};
   for (const auto& [List, Names] : Folders)
   {
     if (List.empty())

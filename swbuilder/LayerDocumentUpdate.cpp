@@ -167,28 +167,70 @@ void TToSw::UpdateKeepoutFeatures(const std::string& aDocName, bool aTop, int aM
     return;
   const auto Boss = FindFeatureByTypeAndAttributeName(FAttDef, Doc, "Boss",
                                                       aTop ? "SwTopKeepout" : "SwBottomKeepout");
+  const std::string Part = ExtractFileName(aDocName);
   if (Boss)
   {
-    const std::string Part = ExtractFileName(aDocName), BossName = Boss->Name();
+    const std::string BossName = Boss->Name();
     TBoardOutlineObjectList Keepouts;
     if (GetKeepoutLists(aTop, Keepouts))
     {
       bool Changed = false;
       ReplaceFeatureSketchGeometry(Doc, Boss, Keepouts, &Changed);
       FStatusReportList->Add((Changed ? "Updated " : "Unchanged ") + BossName + " in " + Part);
+      return;
     }
-    else
-      // The side has no keep-out left: the boss goes, with its sketch, rather than keep a
-      // keep-out the PCB no longer has.
-      RemoveBossOfUpdate(Doc, Boss, Part, "keep-outs left on " + SideLayerName(aTop, aMlIndex));
+    // The side has no keep-out left: the boss goes, with its sketch, rather than keep a
+    // keep-out the PCB no longer has.
+    RemoveBossOfUpdate(Doc, Boss, Part, "keep-outs left on " + SideLayerName(aTop, aMlIndex));
   }
   else if (const auto Extrusion = GetLayerExtrusion(Doc, aTop, aMlIndex))
   {
     // Only the side asked: a part holding both sides already has the other side's boss.
     CreateKeepoutFeature(Doc, aTop, Extrusion, aMlIndex);
-    // The boss stays where it was built: a later folder step of this link must not take it.
-    fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fKeepOutsFolderFeatures->clear();
+    auto& Built = *fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fKeepOutsFolderFeatures;
+    const bool Made = !Built.empty();
+    // The boss is put in its folder here: a later folder step of this link must not take it.
+    Built.clear();
+    if (!Made)
+      return;
   }
+  else
+    return;
+  // The part's keep-out bosses in the folder a build puts them in, the top side's first.
+  TSwInterfaceList Bosses;
+  for (const char* Tag : {"SwTopKeepout", "SwBottomKeepout"})
+    if (const auto Found = FindFeatureByTypeAndAttributeName(FAttDef, Doc, "Boss", Tag))
+      Bosses.push_back(Found);
+  if (!Boss)
+    if (const auto Made = FindFeatureByTypeAndAttributeName(
+            FAttDef, Doc, "Boss", aTop ? "SwTopKeepout" : "SwBottomKeepout"))
+      FStatusReportList->Add("Added " + Made->Name() + " to " + Part);
+  ArrangeRuleFolder(Doc, aMlIndex, true, Bosses);
+}
+
+void TToSw::ArrangeRuleFolder(const std::shared_ptr<IModelDoc2>& aDoc, int aMlIndex, bool aKeepouts,
+                              const TSwInterfaceList& aBosses)
+{
+  const std::string Name = aKeepouts ? "Keepouts" : "HeightRules";
+  auto Folder = FindFeatureByName(aDoc, Name);
+  if (Folder && Folder->GetTypeName() != "FtrFolder")
+    Folder = nullptr;
+  if (aBosses.empty())
+  {
+    // A build makes no folder for a part without such bosses.
+    if (Folder && !DeleteFeaturesAndSketches(aDoc, TSwInterfaceList{Folder}, TSwInterfaceList{}))
+      FErrorReportList->Add("Failed to remove folder " + Name);
+    return;
+  }
+  // Each boss moved in turn: the folder then holds them in the order given.
+  if (Folder)
+  {
+    MoveFeaturesToFolder(aDoc, Folder, aBosses);
+    return;
+  }
+  CreateFeatureFolder(aDoc, Name, aBosses, Folder);
+  if (Folder)
+    Folder->SetDescription(LayerFolderDescription(aMlIndex, aKeepouts ? "Keepout" : "HeightRule"));
 }
 
 std::string TToSw::SideLayerName(bool aTop, int aMlIndex) const
@@ -237,7 +279,9 @@ void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int
       FStatusReportList->Delete(FStatusReportList->Count() - 1);
   }
   const std::string Part = ExtractFileName(aDocName);
+  const size_t Held = ByTag.size();
   RemoveHeightRuleBossesWithoutRule(Doc, Bosses, ByTag, Rules, Part);
+  bool Arrange = ByTag.size() != Held;
   std::shared_ptr<IFeature> Extrusion;
   bool ExtrusionSought = false;
   for (const auto& Rule : Rules)
@@ -268,10 +312,26 @@ void TToSw::UpdateHeightRuleFeatures(const std::string& aDocName, bool aTop, int
         CreateHeightRuleFeature(Doc, *Rule, Extrusion, aMlIndex);
     }
   }
-  // The new bosses stay where they were built: a later folder step of this link must not take
+  // The new bosses are put in their folder here: a later folder step of this link must not take
   // them.
   if (Extrusion)
-    fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fHeightRuleFolderFeatures->clear();
+  {
+    auto& Built = *fMultiLayerObjectList->GetLayerRecord(aMlIndex)->fHeightRuleFolderFeatures;
+    Arrange = Arrange || !Built.empty();
+    Built.clear();
+  }
+  if (!Arrange)
+    return;
+  // The part's height-rule bosses in the folder a build puts them in: the top side's rules, then
+  // the bottom side's, each in the order of the rules.
+  TSwInterfaceList InOrder;
+  for (const bool Top : {true, false})
+    for (const auto& Rule : Rules)
+      if (Rule->Top == Top)
+        if (const auto Boss = FindFeatureByTypeAndAttributeName(
+                FAttDef, Doc, "Boss", Rule->ListName + "_" + "SwHeightRule"))
+          InOrder.push_back(Boss);
+  ArrangeRuleFolder(Doc, aMlIndex, false, InOrder);
 }
 
 void TToSw::RemoveHeightRuleBossesWithoutRule(
@@ -414,9 +474,62 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
                          CopperKindOf(Name) + " left on " +
                              (Upper ? Record->fUpperLayerName : Record->fLowerLayerName));
     }
+    const bool Added = !Record->fFolderFeatures->empty();
     CreateLayerFeatureFolders(Doc, aIndex);
     Record->fFolderFeatures->clear();
+    if (Added)
+      OrderLayerFolder(Doc, aIndex);
   }
+}
+
+void TToSw::OrderLayerFolder(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex)
+{
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
+  const auto Folder = FindFeatureByName(aDoc, Record->fLayerObjectFolderName);
+  if (!Folder)
+    return;
+  // The names of the bosses in the order a build makes them, each kind upper side first.
+  std::vector<std::string> Keys;
+  for (const char* Word :
+       {"Pads", "Vias", "Tracks", "Polygons", "Plane", "SilkScreen", "SilkScreenText"})
+    for (const bool Upper : {true, false})
+      Keys.push_back(UpperCase(Record->BuildBossName(Upper, !FMultiLayerMode, Word)));
+  // The extrusion first, cuts last; each boss by the longest name of its kind its name or tag
+  // holds; anything else stays behind the member before it.
+  const size_t Last = Keys.size() + 2;
+  const auto RankOf = [&](const std::shared_ptr<IFeature>& aMember, size_t aBefore)
+  {
+    const std::string Type = aMember->GetTypeName();
+    if (Type == "Extrusion")
+      return size_t{0};
+    if (Type == "Cut")
+      return Last;
+    const auto Tag = FindEntityAttribute(FAttDef, aMember);
+    const std::string Name = UpperCase(aMember->Name()),
+                      TagName = Tag ? UpperCase(Tag->GetName()) : std::string();
+    size_t Rank = aBefore, Longest = 0;
+    for (size_t K = 0; K < Keys.size(); ++K)
+      if (Keys[K].size() > Longest &&
+          (Name.find(Keys[K]) != std::string::npos || TagName.find(Keys[K]) != std::string::npos))
+      {
+        Rank = K + 1;
+        Longest = Keys[K].size();
+      }
+    return Rank;
+  };
+  std::vector<std::pair<size_t, std::shared_ptr<IFeature>>> Members;
+  for (const auto& Member : Folder->GetFolderFeatures())
+    Members.emplace_back(RankOf(Member, Members.empty() ? 0 : Members.back().first), Member);
+  if (std::is_sorted(Members.begin(), Members.end(),
+                     [](const auto& aA, const auto& aB) { return aA.first < aB.first; }))
+    return;
+  std::stable_sort(Members.begin(), Members.end(),
+                   [](const auto& aA, const auto& aB) { return aA.first < aB.first; });
+  // Each member moved in turn: the folder then holds them in the build's order.
+  TSwInterfaceList InOrder;
+  for (const auto& Member : Members)
+    InOrder.push_back(Member.second);
+  MoveFeaturesToFolder(aDoc, Folder, InOrder);
 }
 
 /// The polygon bosses of one layer of a layer document by net.

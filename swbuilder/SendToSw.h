@@ -1022,6 +1022,13 @@ public:
   /// The top or bottom keep-out boss of one layer document: made to follow the PCB, built when
   /// missing, deleted when the side has no keep-out left; one row says which.
   void UpdateKeepoutFeatures(const std::string& aDocName, bool aTop, int aMlIndex);
+  /// The keep-out ("Keepouts") or height-rule ("HeightRules") folder of a layer document made to
+  /// hold aBosses in their order, as a build makes it; without bosses the folder goes.
+  void ArrangeRuleFolder(const std::shared_ptr<IModelDoc2>& aDoc, int aMlIndex, bool aKeepouts,
+                         const TSwInterfaceList& aBosses);
+  /// The description of a feature folder of stack-up record aIndex: "Folder for <record>
+  /// [<aKind>] features".
+  std::string LayerFolderDescription(int aIndex, const std::string& aKind) const;
   /// The name of a side's signal layer as stack-up record aMlIndex gives it.
   std::string SideLayerName(bool aTop, int aMlIndex) const;
   /// A boss of a layer document the PCB no longer draws deleted with its sketch; the row says so
@@ -1040,6 +1047,10 @@ public:
       const TOutlineLists& aRules, const std::string& aPart);
   /// The silkscreen (or silkscreen text) boss of one side of a layer document.
   void UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool aText, int aMlIndex);
+  /// The feature folder of stack-up record aIndex in a layer document put in the order a build
+  /// gives its members: the extrusion, each kind of copper and silkscreen (upper side first), the
+  /// cuts; a member of no known kind stays behind the member before it.
+  void OrderLayerFolder(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex);
   /// Every copper feature selected for update on both layers of stack-up record aIndex.
   void UpdatePcbFeature(const std::string& aDocName, int aIndex);
   /// The polygon bosses of one layer of stack-up record aIndex, one per net: each net's boss

@@ -676,13 +676,13 @@ void TAdPcbPanel::AddTreeNodes(bool aApplyOptions)
 {
   PVirtualNode Pcb = AddPanelTreeNode(0, pkPcbRoot, nullptr, VST1, nullptr);
   AddPanelTreeNode(1, pkBoardOutline, Pcb, VST1, &fBoardList);
-  if (!fCutOutList.IsEmpty())
-    AddPanelTreeNode(1, pkCutOuts, Pcb, VST1, &fCutOutList);
-  if (!fHoleList.IsEmpty())
-    AddPanelTreeNode(1, pkHoles, Pcb, VST1, &fHoleList);
-  // Updating the model, keep-outs and height rules are offered also when the PCB has none left:
-  // their update takes away the bosses the model still has.
+  // Updating the model, cut-outs, holes, keep-outs and height rules are offered also when the PCB
+  // has none left: their update takes away the features the model still has.
   const bool Updating = cbUpdateMode.Checked() && !fAssemblyView;
+  if (!fCutOutList.IsEmpty() || Updating)
+    AddPanelTreeNode(1, pkCutOuts, Pcb, VST1, &fCutOutList);
+  if (!fHoleList.IsEmpty() || Updating)
+    AddPanelTreeNode(1, pkHoles, Pcb, VST1, &fHoleList, Updating);
   if (!fKeepoutList.IsEmpty() || Updating)
     AddPanelTreeNode(1, pkKeepouts, Pcb, VST1, &fKeepoutList);
   if (!fRulesList.IsEmpty() || Updating)

@@ -206,7 +206,7 @@ void AddPlatingNodes(const TPanelNodeData* aGroupData, PVirtualNode aGroupNode,
 }
 
 void AddHoleGroupNodes(const TPanelNodeData* aParentData, PVirtualNode aParentNode,
-                       const TStringList& aLines, TBaseVirtualTree& aTree)
+                       const TStringList& aLines, TBaseVirtualTree& aTree, bool aEveryGroup)
 {
   if (!aParentData || !aParentNode)
     return;
@@ -230,7 +230,8 @@ void AddHoleGroupNodes(const TPanelNodeData* aParentData, PVirtualNode aParentNo
   }
   for (TGroup& Group : Groups)
   {
-    if (Group.Lines.IsEmpty())
+    // A component's mounting holes come and go with the component.
+    if (Group.Lines.IsEmpty() && (!aEveryGroup || Group.Caption == cCompMountingHolesCaption))
       continue;
     PVirtualNode GroupNode =
         AddPanelChildNode(aParentData, aParentNode, Group.Image, true, aTree, Group.Caption);
@@ -282,7 +283,7 @@ void AddComponentNodes(const TPanelNodeData* aRootData, PVirtualNode aRootNode,
 }
 
 PVirtualNode AddPanelTreeNode(int aLevel, int aKind, PVirtualNode aParent, TBaseVirtualTree& aTree,
-                              const TStringList* aList)
+                              const TStringList* aList, bool aEveryHoleGroup)
 {
   if (aLevel == 0)
   {
@@ -327,7 +328,7 @@ PVirtualNode AddPanelTreeNode(int aLevel, int aKind, PVirtualNode aParent, TBase
     AddListChildNodes(Data, Node, *aList, false, aTree);
     break;
   case pkHoles:
-    AddHoleGroupNodes(Data, Node, *aList, aTree);
+    AddHoleGroupNodes(Data, Node, *aList, aTree, aEveryHoleGroup);
     break;
   case pkKeepouts:
   case pkHeightRules:

@@ -83,9 +83,11 @@ bool IsNodeTicked(const TBaseVirtualTree& aTree, PVirtualNode aNode);
 
 /// Adds a child of aParent (a root for nullptr) of the level and kind given and fills it: at level
 /// 0 the PCB root or, from aList, the Components root; at level 1 the branches of the PCB root,
-/// kinds 0 to 4 filled from aList. Nullptr for a level or kind that makes no node.
+/// kinds 0 to 4 filled from aList. Nullptr for a level or kind that makes no node. With
+/// aEveryHoleGroup the holes branch offers the pin, mounting and via groups also when aList has
+/// none of them (an update takes away the holes the model still has).
 PVirtualNode AddPanelTreeNode(int aLevel, int aKind, PVirtualNode aParent, TBaseVirtualTree& aTree,
-                              const TStringList* aList);
+                              const TStringList* aList, bool aEveryHoleGroup = false);
 /// One child with caption and image at the parent's level + 1. A child with a box starts
 /// unticked under a level-2 parent, "PCB Features" and "Holes", else ticked.
 PVirtualNode AddPanelChildNode(const TPanelNodeData* aParentData, PVirtualNode aParentNode,
@@ -98,9 +100,11 @@ void AddListChildNodes(const TPanelNodeData* aParentData, PVirtualNode aParentNo
 /// "Top" and "Bottom" nodes holding the names of the name=Top / name=Bottom lines.
 void AddTopBottomNodes(const TPanelNodeData* aParentData, PVirtualNode aParentNode,
                        const TStringList& aLines, TBaseVirtualTree& aTree);
-/// The hole groups (pin, mounting, via, component mounting) of the name:plating=kind lines.
+/// The hole groups (pin, mounting, via, component mounting) of the name:plating=kind lines; with
+/// aEveryGroup the pin, mounting and via groups also when no line is of their kind.
 void AddHoleGroupNodes(const TPanelNodeData* aParentData, PVirtualNode aParentNode,
-                       const TStringList& aLines, TBaseVirtualTree& aTree);
+                       const TStringList& aLines, TBaseVirtualTree& aTree,
+                       bool aEveryGroup = false);
 /// The "Plated" and "Non-Plated" nodes of one group from its name:plating lines, with the hole
 /// names below them when aWithNames.
 void AddPlatingNodes(const TPanelNodeData* aGroupData, PVirtualNode aGroupNode,

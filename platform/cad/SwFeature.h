@@ -25,6 +25,9 @@ public:
   virtual std::string GetTypeName() = 0;
   virtual std::string Description() = 0;
   virtual void SetDescription(const std::string& aDescription) = 0;
+  /// A folder's features in the folder's order (the folder's IFeatureFolder::GetFeatures); empty
+  /// for any other feature.
+  virtual std::vector<std::shared_ptr<IFeature>> GetFolderFeatures() = 0;
   /// The next top-level feature (for a sub-feature: empty); empty after the last.
   virtual std::shared_ptr<IFeature> GetNextFeature() = 0;
   virtual std::shared_ptr<IFeature> GetFirstSubFeature() = 0;

@@ -56,10 +56,22 @@ const std::vector<std::string> cEveryFeature = {
     "DoPads",        "DoVias",        "DoTracks",      "DoPolygons", "DoPlanes",   "DoOverlays",
     "DoOverlayText", "DoAllPadHoles", "DoAllViaHoles", "DoCutOuts",  "DoKeepouts", "DoHeightRules"};
 
+/// The boxes an update offers also to a board without any of their kind, so that its update takes
+/// away what the model still has: cut-outs and the pin, mounting and via holes.
+std::vector<std::string> WithOfferedBoxes(std::vector<std::string> aBoxes)
+{
+  for (const char* Box :
+       {"Cut Outs", "Holes > Pin Holes", "Holes > Mounting Holes", "Holes > Via Holes"})
+    if (std::find(aBoxes.begin(), aBoxes.end(), Box) == aBoxes.end())
+      aBoxes.emplace_back(Box);
+  return aBoxes;
+}
+
 /// The boxes of a one-part board's keep-outs, height rules (offered in update mode also to a
 /// board without any), copper and silkscreen.
 std::vector<std::string> WithFeatures(std::vector<std::string> aBoxes)
 {
+  aBoxes = WithOfferedBoxes(std::move(aBoxes));
   for (const char* Box :
        {"Keepouts", "Height Rules", "PCB Features > Pads", "PCB Features > Vias",
         "PCB Features > Traces", "PCB Features > Polygons", "Silk Screen", "Silk Screen Text"})
@@ -104,6 +116,7 @@ std::vector<TChainBoard> Boards()
     for (const char* Feature : {"Pads", "Vias", "Traces", "Polygons"})
       FourBoxes.push_back(std::string("Layers > ") + Layer + " > " + Feature);
   FourBoxes.insert(FourBoxes.end(), {"Silk Screen", "Silk Screen Text"});
+  FourBoxes = WithOfferedBoxes(FourBoxes);
   const std::string FourTop = "FourLayerOutLineTop Layer_PrePregSubPart.sldprt";
   const std::string FourCore = "FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt";
   const std::string FourBottom = "FourLayerOutLineBottom Layer_PrePregSubPart.sldprt";
@@ -318,11 +331,11 @@ TEST_P(PanelUpdateChainTest, TheUpdateOfAnUnchangedPcbAfterTheBuildWritesNothing
       EXPECT_EQ(Out.find(Change), std::string::npos) << Change << "\n" << What;
     if (Row.Refused)
     {
-      // Said by each of the eleven updates the ticked boxes run (the board outline, the
-      // cut-outs, the pin holes' plated and non-plated, the keep-outs, the height rules, the
-      // copper once for its four boxes, each side's silkscreen and each side's silkscreen text);
-      // the run fails with it and nothing is saved.
-      EXPECT_EQ(Occurrences(Out, std::string("[messages] Error | ") + Row.Refused), 11u) << What;
+      // Said by each of the fourteen updates the ticked boxes run (the board outline, the
+      // cut-outs, the pin holes' and the mounting holes' plated and non-plated, the via holes,
+      // the keep-outs, the height rules, the copper once for its four boxes, each side's
+      // silkscreen and each side's silkscreen text); the run fails with it and nothing is saved.
+      EXPECT_EQ(Occurrences(Out, std::string("[messages] Error | ") + Row.Refused), 14u) << What;
       EXPECT_EQ(ExitCode, 1) << What;
       EXPECT_TRUE(InOrder(Out, {std::string("[panel] DoRovezavNew2014 failed: ") + Row.Refused,
                                 "[command] nothing saved after the failed panel"}))

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -454,9 +455,74 @@ double SumOf(const std::vector<double>& aValues)
 
 /// CI seeds whose change in the PCB meets a fault the update does not yet mend, each with it:
 /// they join the change seeds once it is mended.
-const TWaitingSeed cWaitingPcbChanges[] = {
-    {18, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"},
-    {42, 6, "keep-out deleted: the panel's update leaves the emptied Keepouts folder"}};
+const std::vector<TWaitingSeed> cWaitingPcbChanges{};
+
+/// What the panel's update of a seed's change leaves in one board part: the feature folder named
+/// and its members in order (none: no such folder, as a build of a part without such features),
+/// and the rows it says, each once.
+struct TPanelChange
+{
+  uint32_t Seed;
+  const char* Part;
+  const char* Folder;
+  std::vector<std::string> Members;
+  std::vector<std::string> Rows;
+};
+
+const TPanelChange cPanelChanges[] = {
+    // A keep-out added on the top side of a part that held the bottom one: the new boss goes into
+    // the folder, before the bottom side's.
+    {13,
+     "Seed13OutLineTop Layer_CoreSubPart.sldprt",
+     "Keepouts",
+     {"TopKeepouts", "BottomKeepouts"},
+     {"Added TopKeepouts to Seed13OutLineTop Layer_CoreSubPart.sldprt"}},
+    // The last keep-out of a side deleted: the boss and its emptied folder go.
+    {18,
+     "Seed18OutLineBottom Layer_PrePregSubPart.sldprt",
+     "Keepouts",
+     {},
+     {"Removed BottomKeepouts from Seed18OutLineBottom Layer_PrePregSubPart.sldprt: no keep-outs "
+      "left on Bottom Layer"}},
+    {42,
+     "Seed42OutLineTop Layer_CoreSubPart.sldprt",
+     "Keepouts",
+     {},
+     {"Removed TopKeepouts from Seed42OutLineTop Layer_CoreSubPart.sldprt: no keep-outs left on "
+      "Top Layer"}},
+    // A room with a height rule added: its boss joins the folder after the rule already built.
+    {20,
+     "Seed20OutLineTop Layer_CoreSubPart.sldprt",
+     "HeightRules",
+     {"Room3Height", "RoomAddedHeight"},
+     {"Height Rule feature added : RoomAddedHeight"}},
+    // A track added on the top of a four-layer board: the tracks' boss goes into the layer's
+    // folder before the silkscreen, where a build puts it.
+    {19,
+     "Seed19OutLineTop Layer_PrePregSubPart.sldprt",
+     "Top Layer_PrePreg_Folder",
+     {"Top Layer_PrePreg", "Top Layer_PrePregTopTracks", "TopSilkScreen"},
+     {"Added Top Layer_PrePregTopTracks to Seed19OutLineTop Layer_PrePregSubPart.sldprt"}},
+    // A track added on the bottom of a two-layer board built per stack-up record: its one record,
+    // named after the top layer, holds the bottom side's box; the boss goes after the vias.
+    {24,
+     "Seed24OutLineTop Layer_CoreSubPart.sldprt",
+     "BoardOutline_Folder",
+     {"BoardOutline", "BoardOutlineTopPads", "BoardOutlineBottomPads", "BoardOutlineTopVias",
+      "BoardOutlineBottomVias", "BoardOutlineBottomTracks", "TopSilkScreen", "BottomSilkScreen",
+      "TopSilkScreenText", "BottomSilkScreenText"},
+     {"Added BoardOutlineBottomTracks to Seed24OutLineTop Layer_CoreSubPart.sldprt"}}};
+
+/// The members of a folder of a part document's text; nullopt when the part has no such folder.
+std::optional<std::vector<std::string>> FolderMembers(const std::string& aPart,
+                                                      const std::string& aFolder)
+{
+  const auto Doc = nlohmann::json::parse(aPart, nullptr, false);
+  for (const auto& Feature : Doc.value("features", nlohmann::json::array()))
+    if (Feature.value("name", "") == aFolder && Feature.value("type", "") == "FtrFolder")
+      return Feature.value("members", std::vector<std::string>());
+  return std::nullopt;
+}
 
 /// The CI seeds on which a change in the PCB is checked: every one not waiting.
 std::vector<TCiSeed> PcbChangeSeeds()
@@ -522,6 +588,25 @@ TEST_P(PcbChangeSeedsTest, OneChangeInThePcbIsUpdatedAsAFreshBuildMakesIt)
     const double Volume = SumOf(StepSolidVolumes(Folder + Step)),
                  FreshVolume = SumOf(StepSolidVolumes(Folder + "/fresh" + Step));
     EXPECT_NEAR(Volume, FreshVolume, FreshVolume * 1e-9) << What << "\n" << Parts[I];
+  }
+  // Where the panel's update puts a new boss, or takes its folder away, and what it says.
+  for (const auto& Expected : cPanelChanges)
+  {
+    if (Expected.Seed != GetParam().Seed)
+      continue;
+    const auto Part = Updated.find("/Designs/" + std::string(Expected.Part));
+    ASSERT_NE(Part, Updated.end()) << What;
+    const auto Members = FolderMembers(Part->second, Expected.Folder);
+    if (Expected.Members.empty())
+      EXPECT_FALSE(Members.has_value()) << What << "\n" << Expected.Folder;
+    else
+      EXPECT_EQ(Members.value_or(std::vector<std::string>()), Expected.Members) << What;
+    for (const auto& Row : Expected.Rows)
+    {
+      const size_t At = Out.find(Row);
+      EXPECT_NE(At, std::string::npos) << What << "\n" << Row << "\n" << Out;
+      EXPECT_EQ(Out.find(Row, At + 1), std::string::npos) << What << "\n" << Row << "\n" << Out;
+    }
   }
   // The same update again changes nothing.
   Out = Run(Arguments, Change.Script);
@@ -634,6 +719,13 @@ TEST_F(WaitingSeedsTest, EveryWaitingSeedBuilds)
 INSTANTIATE_TEST_SUITE_P(CiSeeds, RoundTripSeedsTest, ::testing::ValuesIn(cCiSeeds), SeedName);
 
 INSTANTIATE_TEST_SUITE_P(CiSeeds, PcbChangeSeedsTest, ::testing::ValuesIn(PcbChangeSeeds()),
+                         SeedName);
+
+/// Seeds whose change the panel's update puts into a folder, or whose run failed on a box the
+/// panel did not offer; the CI seeds among them are checked above.
+INSTANTIATE_TEST_SUITE_P(PanelSeeds, PcbChangeSeedsTest,
+                         ::testing::Values(TCiSeed{13, 6}, TCiSeed{20, 6}, TCiSeed{19, 6},
+                                           TCiSeed{24, 6}),
                          SeedName);
 
 /// The kinds of a board file's dielectrics between its copper layers, from the top down ("core",

@@ -162,6 +162,25 @@ TEST_F(PanelTreeViewUtilsTest, HoleLinesOfUnknownKindOrPlatingAreLeftOutAndGroup
   EXPECT_EQ(View(), Expected);
 }
 
+TEST_F(PanelTreeViewUtilsTest, AnUpdateOffersThePinMountingAndViaGroupsWithoutHolesLeft)
+{
+  PVirtualNode Pcb = AddPanelTreeNode(0, pkPcbRoot, nullptr, Tree, nullptr);
+  // The board's last mounting hole deleted: its group stays for the update to take the model's
+  // holes away; a component's mounting holes come and go with the component.
+  const TStringList Holes = ListOf({"V1:1=1"});
+  AddPanelTreeNode(1, pkHoles, Pcb, Tree, &Holes, true);
+  const std::vector<std::string> Expected = {
+      "[x] PCB",
+      "  Holes",
+      "    [ ] Pin Holes",
+      "    [ ] Mounting Holes",
+      "    [ ] Via Holes",
+      "      Non-Plated",
+      "        V1",
+  };
+  EXPECT_EQ(View(), Expected);
+}
+
 TEST_F(PanelTreeViewUtilsTest, StackLayersGetFeaturesPlanesOnlyWhenTrueAndBoxesByMode)
 {
   struct TCase

@@ -221,6 +221,17 @@ std::string TSimSwFeature::Description()
   return FeatureDescription();
 }
 
+std::vector<std::shared_ptr<IFeature>> TSimSwFeature::GetFolderFeatures()
+{
+  std::vector<std::shared_ptr<IFeature>> List;
+  if (Calls()->Enter("IFeatureFolder.GetFeatures") != sfNone || Kind != sfkFolder)
+    return List;
+  for (const auto& Member : Members())
+    if (auto Alive = Member.lock(); Alive && Model->Owns(Alive.get()))
+      List.push_back(Alive);
+  return List;
+}
+
 void TSimSwFeature::SetDescription(const std::string& aDescription)
 {
   if (Calls()->Enter("IFeature.SetDescription", aDescription) != sfNone)

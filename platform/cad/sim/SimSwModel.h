@@ -753,6 +753,7 @@ public:
   std::string GetTypeName() override;
   std::string Description() override;
   void SetDescription(const std::string& aDescription) override;
+  std::vector<std::shared_ptr<IFeature>> GetFolderFeatures() override;
   std::shared_ptr<IFeature> GetNextFeature() override;
   std::shared_ptr<IFeature> GetFirstSubFeature() override;
   std::shared_ptr<IFeature> GetNextSubFeature() override;

@@ -207,14 +207,31 @@ private:
     const auto At = fOn.find(aOption);
     return At != fOn.end() && At->second;
   }
-  /// The panel's box of a copper feature of a side ("Traces"): per layer in "MultiLayerMode".
+  /// The panel's stack-up records in "MultiLayerMode": one per copper layer but the last, the
+  /// last of them named after the bottom layer; a stack of two copper layers or fewer is one
+  /// record, named after the top layer, that holds both sides.
+  std::vector<std::string> Records() const
+  {
+    const size_t Copper =
+        fBoard.value("stackup", json::object()).value("layers", json::array()).size();
+    std::vector<std::string> Names = {"Top Layer"};
+    for (size_t K = 1; K + 2 < Copper; ++K)
+      Names.push_back("Mid-Layer " + std::to_string(K));
+    if (Copper > 2)
+      Names.push_back("Bottom Layer");
+    return Names;
+  }
+  /// The panel's box of a copper feature of a side ("Traces"): per stack-up record in
+  /// "MultiLayerMode".
   std::string CopperBox(const std::string& aLayer, const std::string& aFeature) const
   {
-    return On("MultiLayerMode") ? "Layers > " + aLayer + " Layer > " + aFeature
-                                : "PCB Features > " + aFeature;
+    if (!On("MultiLayerMode"))
+      return "PCB Features > " + aFeature;
+    const auto Names = Records();
+    return "Layers > " + (aLayer == "Top" ? Names.front() : Names.back()) + " > " + aFeature;
   }
   /// The update of a free hole: its box of the dialog, or where the settings draw pads (a
-  /// hole's pad is drawn with the pads) the panel's hole and pad boxes.
+  /// hole's pad is drawn with the pads, on every copper layer) the panel's hole and pad boxes.
   void HoleUpdate(const json& aPad)
   {
     if (!On("DoPads"))
@@ -222,7 +239,8 @@ private:
     std::vector<std::string> Boxes = {IsMountingHole(aPad) ? "Holes > Mounting Holes"
                                                            : "Holes > Pin Holes"};
     if (On("MultiLayerMode"))
-      Boxes.insert(Boxes.end(), {CopperBox("Top", "Pads"), CopperBox("Bottom", "Pads")});
+      for (const auto& Record : Records())
+        Boxes.push_back("Layers > " + Record + " > Pads");
     else
       Boxes.push_back(CopperBox("Top", "Pads"));
     Panel(Boxes);

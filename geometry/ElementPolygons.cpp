@@ -42,6 +42,7 @@ bool WideLineToPolygon(TOutlineObject& aLine, double aTol, TOutlineLists& List)
       {xa, y + d}, {xb, y + d}, {xb + k * d, y + k * d}, {xb + d, y}, {xb + k * d, y - k * d},
       {xb, y - d}, {xa, y - d}, {xa - k * d, y - k * d}, {xa - d, y}, {xa - k * d, y + k * d},
       {xa, y + d}};
+  L->Reserve(10);
   for (int i = 0; i < 10; ++i)
     L->AddLine(P[i][0], P[i][1], P[i + 1][0], P[i + 1][1]);
   L->RotateAroundPoint(a, xo, yo);

@@ -574,6 +574,7 @@ void TBoardOutlineObjectList::AddRectangleAsLines(double xl, double yl, double x
                                                   double RotInDegrees)
 {
   TBoardOutlineObjectList Scratch;
+  Scratch.Reserve(4);
   Scratch.AddLine(xl, yl, xh, yl);
   Scratch.AddLine(xh, yl, xh, yh);
   Scratch.AddLine(xh, yh, xl, yh);
@@ -581,5 +582,6 @@ void TBoardOutlineObjectList::AddRectangleAsLines(double xl, double yl, double x
   double cx = 0, cy = 0;
   Scratch.GetCentroid(cx, cy);
   Scratch.RotateAroundPoint(RotInDegrees, cx, cy);
-  AddDataFromList(Scratch);
+  // The four lines are new and held by nothing else: taken over, not copied.
+  MoveObjectsFromList(Scratch);
 }

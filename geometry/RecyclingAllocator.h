@@ -38,7 +38,10 @@ class TRecyclingAllocator
 {
 public:
   using value_type = T;
-  static constexpr std::size_t cKeptBlocks = 1024;
+  /// Outline elements are made and dropped by the ten thousand (a layer's wide lines as polygons,
+  /// their copies for chaining, a clipping's result): 16384 kept blocks of an element are some 8
+  /// MB.
+  static constexpr std::size_t cKeptBlocks = 16384;
 
   TRecyclingAllocator() noexcept = default;
   template <class U>

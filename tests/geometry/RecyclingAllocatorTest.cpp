@@ -45,7 +45,7 @@ TEST(RecyclingAllocatorTest, AFreedBlockIsHandedOutAgainAndLiveBlocksAreDistinct
   EXPECT_EQ(TAllocator::KeptCount(), 0U);
   // Many live at once: no block handed out twice.
   std::vector<TBlockOf64*> Live{Again};
-  for (int I = 0; I < 3000; ++I)
+  for (std::size_t I = 0; I < 3 * TAllocator::cKeptBlocks; ++I)
   {
     Live.push_back(A.allocate(1));
     if (I % 3 == 0)

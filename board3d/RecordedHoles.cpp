@@ -112,3 +112,14 @@ const TRecordedHole* TRecordedHoles::At(double aX, double aY) const
     return nullptr;
   }
 }
+
+void TRecordedHoles::Put(double aX, double aY, const TRecordedHole& aHole)
+{
+  try
+  {
+    FByCentre.insert_or_assign(KeyOf(ToHostCoord(aX), ToHostCoord(aY)), aHole);
+  }
+  catch (const EConvertError&)
+  {
+  }
+}

@@ -33,6 +33,9 @@ public:
   /// The hole recorded at the centre (host units from the board origin, rounded); none.
   const TRecordedHole* At(double aX, double aY) const;
   bool IsEmpty() const { return FByCentre.empty(); }
+  /// Records aHole at the centre (host units from the board origin, rounded), in place of any
+  /// hole recorded there; a centre outside the host's range records nothing.
+  void Put(double aX, double aY, const TRecordedHole& aHole);
 
 private:
   std::unordered_map<uint64_t, TRecordedHole> FByCentre;

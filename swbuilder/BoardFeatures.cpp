@@ -633,6 +633,34 @@ void TToSw::CreateLayerHeightRuleFeatures(const std::shared_ptr<IModelDoc2>& aDo
 
 // ---- holes and cut-outs
 
+namespace
+{
+
+struct THoleKind
+{
+  const char* Tag;
+  const char* Element;
+};
+// In the order of the hole set: plated pins, non-plated pins, plated and non-plated mounting
+// holes, vias.
+constexpr THoleKind cHoleKinds[5] = {{"SwPthPinHoleCutAttribute", "PlatedHoles"},
+                                     {"SwNpthPinHoleCutAttribute", "NonPlatedHoles"},
+                                     {"SwPthMhCutAttribute", "PlatedMountingHoles"},
+                                     {"SwNpthMhCutAttribute", "NonPlatedMountingHoles"},
+                                     {"SwPthViaHoleCutAttribute", "ViaHoles"}};
+/// The kinds in the order a build cuts them: the mounting holes first.
+constexpr int cHoleCutOrder[5] = {2, 3, 0, 1, 4};
+
+} // namespace
+
+void TToSw::NameThroughHoleList(TBoardOutlineObjectList& aList, const std::string& aExtrusion,
+                                int aIndex, int aKind)
+{
+  aList.ListName = aExtrusion + "_" + aList.ListName;
+  aList.AttributeName = aExtrusion + "_" + cHoleKinds[aKind].Tag;
+  aList.ParameterValue = std::string(cHoleKinds[aKind].Element) + (aIndex == 0 ? "" : "Ext");
+}
+
 void TToSw::CreateThroughHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
                                   const TOutlineLists& aHoles)
 {
@@ -644,28 +672,12 @@ void TToSw::CreateThroughHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int a
   const auto Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
   if (!Extrusion)
     return;
-  const std::string ExtrusionName = Extrusion->Name();
-  const std::string Ext = aIndex == 0 ? "" : "Ext";
-  struct THoleKind
-  {
-    const char* Tag;
-    const char* Element;
-  };
-  // In the order of the hole set: plated pins, non-plated pins, plated and non-plated mounting
-  // holes, vias.
-  static constexpr THoleKind Kinds[5] = {{"SwPthPinHoleCutAttribute", "PlatedHoles"},
-                                         {"SwNpthPinHoleCutAttribute", "NonPlatedHoles"},
-                                         {"SwPthMhCutAttribute", "PlatedMountingHoles"},
-                                         {"SwNpthMhCutAttribute", "NonPlatedMountingHoles"},
-                                         {"SwPthViaHoleCutAttribute", "ViaHoles"}};
   TBoardOutlineObjectList Lists[5];
   for (int k = 0; k < 5; ++k)
   {
     Lists[k].AddListProperties(*aHoles[k]);
     Lists[k].AddFromList(*aHoles[k]);
-    Lists[k].ListName = ExtrusionName + "_" + aHoles[k]->ListName;
-    Lists[k].AttributeName = ExtrusionName + "_" + Kinds[k].Tag;
-    Lists[k].ParameterValue = std::string(Kinds[k].Element) + Ext;
+    NameThroughHoleList(Lists[k], Extrusion->Name(), aIndex, k);
   }
   TSwInterfaceList Made;
   for (const int k : {2, 3})
@@ -673,7 +685,8 @@ void TToSw::CreateThroughHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int a
     const size_t Before = Made.size();
     CreateHoleCut(aDoc, Extrusion, Lists[k], k == 2, Made);
     if (Made.size() > Before)
-      RecordMountingHoles(std::dynamic_pointer_cast<IFeature>(Made.back()), Kinds[k].Tag, k == 2);
+      RecordMountingHoles(std::dynamic_pointer_cast<IFeature>(Made.back()), cHoleKinds[k].Tag,
+                          k == 2);
   }
   if (FDoAllPadHoles)
   {
@@ -682,25 +695,56 @@ void TToSw::CreateThroughHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, int a
   }
   if (FDoAllViaHoles && !Lists[4].IsEmpty())
     CreateHoleCut(aDoc, Extrusion, Lists[4], true, Made);
-  if (Made.empty())
+  FileHoleCuts(aDoc, Made);
+}
+
+void TToSw::FileHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, const TSwInterfaceList& aCuts)
+{
+  if (aCuts.empty())
     return;
   std::shared_ptr<IFeature> Folder;
-  CreateFeatureFolder(aDoc, "Holes", Made, Folder);
+  CreateFeatureFolder(aDoc, "Holes", aCuts, Folder);
   if (Folder)
     Folder->SetDescription("Folder for Hole features");
 }
 
-void TToSw::RecordMountingHoles(const std::shared_ptr<IFeature>& aCut, const char* aTag,
+void TToSw::DropEmptyHoleFolder(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  // A build makes the folder only for cuts it holds.
+  for (const THoleKind& Kind : cHoleKinds)
+    if (FindFeatureByTypeAndAttributeNamePart(FAttDef, aDoc, "Cut", Kind.Tag))
+      return;
+  std::shared_ptr<IFeature> Folder;
+  FindNamedFeature(aDoc, "Holes", Folder);
+  if (Folder && Folder->GetTypeName() == "FtrFolder")
+    DeleteFeaturesAndSketches(aDoc, TSwInterfaceList{Folder}, TSwInterfaceList{});
+}
+
+void TToSw::RefileHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  // Each kind's cut filed again in the order a build files them, so that a cut added later
+  // stands in the folder where a fresh build puts it.
+  TSwInterfaceList Cuts;
+  for (const int k : cHoleCutOrder)
+    if (auto Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aDoc, "Cut", cHoleKinds[k].Tag))
+      Cuts.push_back(Cut);
+  FileHoleCuts(aDoc, Cuts);
+}
+
+bool TToSw::RecordMountingHoles(const std::shared_ptr<IFeature>& aCut, const char* aTag,
                                 bool aPlated)
 {
   const auto Tag = aCut && FBoard ? FindEntityAttributeByNamePart(FAttDef, aCut, aTag) : nullptr;
   if (!Tag)
-    return;
+    return false;
   TInterfaceList Pads;
   GetMountingHolePads(FBoard, Pads, MountingHolePrefix(), aPlated);
-  SetAttributeParameterValue(
-      Tag, cRecordedHolesParameter,
-      TRecordedHoles::TextOf(Pads, FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin()));
+  const std::string Text =
+      TRecordedHoles::TextOf(Pads, FBoard->GetState_XOrigin(), FBoard->GetState_YOrigin());
+  if (GetAttributeParameterValue(Tag, cRecordedHolesParameter) == Text)
+    return false;
+  SetAttributeParameterValue(Tag, cRecordedHolesParameter, Text);
+  return true;
 }
 
 void TToSw::CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,

@@ -253,6 +253,75 @@ void TToSw::SaveAndCloseUpdatedBoardPart(const std::shared_ptr<IModelDoc2>& aBoa
     CloseSwDoc(File);
 }
 
+namespace
+{
+
+/// The place of a hole action's kind in the hole set (plated pins, non-plated pins, plated and
+/// non-plated mounting holes, vias).
+int HoleKindOf(TUpdateAction aAction)
+{
+  switch (aAction)
+  {
+  case uaPLATEDHOLES:
+    return 0;
+  case uaNONPLATEDHOLES:
+    return 1;
+  case uaPLATEDMTGHOLES:
+    return 2;
+  case uaNONPLATEDMTGHOLES:
+    return 3;
+  default:
+    return 4;
+  }
+}
+
+/// What a part holds none of once the last hole of an action's kind is gone.
+std::string HolesNoneLeft(TUpdateAction aAction)
+{
+  switch (aAction)
+  {
+  case uaPLATEDHOLES:
+    return "plated pin holes left";
+  case uaNONPLATEDHOLES:
+    return "non-plated pin holes left";
+  case uaPLATEDMTGHOLES:
+    return "plated mounting holes left";
+  default:
+    return "non-plated mounting holes left";
+  }
+}
+
+} // namespace
+
+std::shared_ptr<IFeature> TToSw::AddHoleCutOfUpdate(const std::shared_ptr<IModelDoc2>& aBoard,
+                                                    TUpdateAction aAction,
+                                                    TBoardOutlineObjectList& aHoles)
+{
+  // A fresh build cuts the mounting holes always and the pin holes where all pad holes are cut.
+  const int Kind = HoleKindOf(aAction);
+  if (Kind == 4 || (Kind < 2 && !FDoAllPadHoles))
+    return nullptr;
+  for (int i = 0; i < fMultiLayerObjectList->Count(); ++i)
+  {
+    const auto Extrusion = FindLayerRecordExtrusion(aBoard, i);
+    if (!Extrusion)
+      continue;
+    NameThroughHoleList(aHoles, Extrusion->Name(), i, Kind);
+    TSwInterfaceList Made;
+    CreateHoleCut(aBoard, Extrusion, aHoles, Kind != 1 && Kind != 3, Made);
+    const auto Cut = Made.empty() ? nullptr : std::dynamic_pointer_cast<IFeature>(Made.back());
+    if (!Cut)
+      return nullptr;
+    if (Kind >= 2)
+      RecordMountingHoles(Cut, HoleCutTagOf(aAction).c_str(), Kind == 2);
+    RefileHoleCuts(aBoard);
+    FStatusReportList->Add("Added " + Cut->Name() + " to " +
+                           ExtractFileName(aBoard->GetPathName()));
+    return Cut;
+  }
+  return nullptr;
+}
+
 void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdateAction aAction)
 {
   TBoardOutlineObjectList Holes;
@@ -270,25 +339,45 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
     GetMultiLayerViaHolesFromVedidi(Holes);
     break;
   }
+  auto Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", HoleCutTagOf(aAction));
+  if (!Cut && aAction == uaVIAHOLES)
+    Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", cBuiltViaHoleCutTag);
+  const std::string File = aBoard->GetPathName();
   bool Changed = false;
-  // An empty list would leave the cut without a sketch to cut by: the cut is left as it is.
-  if (!Holes.IsEmpty())
+  if (Holes.IsEmpty())
+  {
+    // The last hole of a kind gone takes its cut with it, as a fresh build makes none; an empty
+    // via list leaves the via cut as it is.
+    if (Cut && aAction != uaVIAHOLES)
+    {
+      RemoveBossOfUpdate(aBoard, Cut, ExtractFileName(File), HolesNoneLeft(aAction));
+      DropEmptyHoleFolder(aBoard);
+      Changed = true;
+    }
+  }
+  else
   {
     Holes.ApplyFactor(FSwFactor);
-    auto Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", HoleCutTagOf(aAction));
-    if (!Cut && aAction == uaVIAHOLES)
-      Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", cBuiltViaHoleCutTag);
-    if (!Cut)
+    if (Cut)
     {
-      // A part built without that cut has nothing to update: it is closed as it was.
-      const std::string File = aBoard->GetPathName();
+      ReplaceFeatureSketchGeometry(aBoard, Cut, Holes, &Changed, TSketchWriting::Cut);
+      // The names and pads recorded follow the holes, for a PCB made from the model.
+      if (aAction == uaPLATEDMTGHOLES || aAction == uaNONPLATEDMTGHOLES)
+        Changed =
+            RecordMountingHoles(Cut, HoleCutTagOf(aAction).c_str(), aAction == uaPLATEDMTGHOLES) ||
+            Changed;
+    }
+    else if (AddHoleCutOfUpdate(aBoard, aAction, Holes))
+      Changed = true;
+    else
+    {
+      // A part the holes cannot be cut into has nothing to update: it is closed as it was.
       FStatusReportList->Add("No " + HoleBoxCaptionOf(aAction) + " feature in " +
                              ExtractFileName(File) + ": nothing updated");
       if (!FUpdatingLayerParts)
         CloseSwDoc(File);
       return;
     }
-    ReplaceFeatureSketchGeometry(aBoard, Cut, Holes, &Changed, TSketchWriting::Cut);
   }
   SaveAndCloseUpdatedBoardPart(aBoard, Changed);
 }

@@ -113,6 +113,85 @@ void KeepHolesThePcbHas(const std::shared_ptr<IPCB_Board>& aBoard, TBoardOutline
   aHoles.AddDataFromList(New);
 }
 
+/// One hole of the model: its centre, drill (a slot's width) and a slot's length and direction.
+struct TModelHole
+{
+  bool Slot = false;
+  TSlotHole Shape;
+};
+
+/// The holes of a list, one closed loop each; none when the list does not close.
+std::vector<TModelHole> HolesOfList(const TBoardOutlineObjectList& aHoles)
+{
+  std::vector<TModelHole> Holes;
+  TBoardOutlineObjectList Copy;
+  Copy.AddDataFromList(aHoles);
+  std::vector<std::shared_ptr<TBoardOutlineObjectList>> Loops;
+  if (!ClosedLoopsOf(Copy, cOutlineLoopToleranceInHostUnits, Loops))
+    return Holes;
+  for (const auto& Loop : Loops)
+  {
+    TModelHole Hole;
+    const auto& First = *Loop->GetRecord(0);
+    if (Loop->Count() == 1 && (First.Element == etCircularPad || First.Element == etCircle))
+    {
+      Hole.Shape.X = First.xc;
+      Hole.Shape.Y = First.yc;
+      Hole.Shape.Width = 2 * First.Rad;
+    }
+    else if (SlotOfLoop(*Loop, Hole.Shape))
+      Hole.Slot = true;
+    else
+      continue;
+    Holes.push_back(Hole);
+  }
+  return Holes;
+}
+
+/// Records, for each of the model's new holes of one plating (aHoles) that a gone pad of aGone
+/// held before the model moved or redrilled it, that pad's name and ring at the hole's new centre:
+/// the hole comes back under its own name, with its pad and net. A gone pad of the plating and
+/// kind pairs with the hole at its place (redrilled), else with the nearest hole of its drill and
+/// slot size (moved); each pad with one hole at most.
+void PairMovedHoles(const std::shared_ptr<IPCB_Board>& aBoard,
+                    const TBoardOutlineObjectList& aHoles, bool aPlated,
+                    const TInterfaceList& aGone, std::unordered_set<int>& aPaired,
+                    TRecordedHoles& aRecorded)
+{
+  const double XOrigin = aBoard->GetState_XOrigin(), YOrigin = aBoard->GetState_YOrigin();
+  const double Tol = cSameGeometryToleranceInHostUnits;
+  for (const TModelHole& Hole : HolesOfList(aHoles))
+  {
+    int Best = -1;
+    double BestDistance = 0;
+    for (int p = 0; p < aGone.Count(); ++p)
+    {
+      const auto Pad = aGone.ItemAs<IPCB_Pad>(p);
+      if (!Pad || aPaired.count(p) > 0 || Pad->GetState_Plated() != aPlated ||
+          Pad->GetState_HoleType() != (Hole.Slot ? eSlotHole : eRoundHole))
+        continue;
+      const double Distance =
+          std::hypot(double(Pad->GetState_XLocation()) - XOrigin - Hole.Shape.X,
+                     double(Pad->GetState_YLocation()) - YOrigin - Hole.Shape.Y);
+      const bool SameDrill =
+          std::fabs(double(Pad->GetState_HoleSize()) - Hole.Shape.Width) <= Tol &&
+          (!Hole.Slot || std::fabs(double(Pad->GetState_HoleWidth()) - Hole.Shape.Length) <= Tol);
+      if ((Distance <= Tol || SameDrill) && (Best < 0 || Distance < BestDistance))
+      {
+        Best = p;
+        BestDistance = Distance;
+      }
+    }
+    if (Best < 0)
+      continue;
+    aPaired.insert(Best);
+    const auto Pad = aGone.ItemAs<IPCB_Pad>(Best);
+    aRecorded.Put(Hole.Shape.X, Hole.Shape.Y,
+                  {Pad->GetState_Name(), Pad->GetState_TopXSize(), Pad->GetState_TopYSize(),
+                   Hole.Slot, Pad->GetState_Rotation(), Pad->GetState_HoleRotation()});
+  }
+}
+
 /// What a mounting hole's pad holds besides its place and drill: the copper ring, the plating
 /// and the net. A hole the model moved or redrilled is made again and takes its ring and net back.
 struct THoleRing
@@ -634,25 +713,25 @@ void TToSw::ImportBoardOutlineAndHoles(const std::shared_ptr<IModelDoc2>& aPart,
   // takes back that pad's ring and net (its plating is that pad's too, the model's cut says so),
   // and only its place and drill follow the model.
   std::unordered_map<std::string, THoleRing> Rings;
+  // The names and pads the builder recorded come back with the holes it made; a model without
+  // them (made by hand) has its holes named in reading order.
+  auto Plated = RecordedHolesOf(FAttDef, PlatedCut, "SwPthMhCutAttribute");
+  auto NonPlated = RecordedHolesOf(FAttDef, NonPlatedCut, "SwNpthMhCutAttribute");
   if (Count > 0 &&
       MessageDlg("There are " + IntToStr(Count) + " Mounting Holes, do you want to delete them?",
                  mtInformation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
   {
+    // A hole the model moved keeps the name of the pad it leaves.
+    std::unordered_set<int> Paired;
+    PairMovedHoles(FBoard, PlatedHoles, true, Gone, Paired, Plated);
+    PairMovedHoles(FBoard, NonPlatedHoles, false, Gone, Paired, NonPlated);
     Rings = RingsByName(Gone);
     DeletePrimitivesFromBoard(FBoard, Gone);
   }
-  // The names and pads the builder recorded come back with the holes it made; a model without
-  // them (made by hand) has its holes named in reading order.
   if (!PlatedHoles.IsEmpty())
-  {
-    const auto Recorded = RecordedHolesOf(FAttDef, PlatedCut, "SwPthMhCutAttribute");
-    UpdateBoardOutlineInVedidi(PlatedHoles, false, true, &Recorded);
-  }
+    UpdateBoardOutlineInVedidi(PlatedHoles, false, true, &Plated);
   if (!NonPlatedHoles.IsEmpty())
-  {
-    const auto Recorded = RecordedHolesOf(FAttDef, NonPlatedCut, "SwNpthMhCutAttribute");
-    UpdateBoardOutlineInVedidi(NonPlatedHoles, false, false, &Recorded);
-  }
+    UpdateBoardOutlineInVedidi(NonPlatedHoles, false, false, &NonPlated);
   GiveRingsBack(FBoard, MountingHolePrefix(), Rings);
   // A new PCB had no hole to keep: the row naming the new PCB counts the holes made.
   if (!fNewPcbRequest)

@@ -367,9 +367,20 @@ public:
                              const TOutlineLists& aHoles);
   void CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
                                    TSwInterfaceList& aFeatureList);
+  /// Names and tags a through-hole list of kind aKind (the order of the hole set) for its cut on
+  /// the extrusion aExtrusion of record aIndex.
+  static void NameThroughHoleList(TBoardOutlineObjectList& aList, const std::string& aExtrusion,
+                                  int aIndex, int aKind);
+  /// Files hole cuts into the part's "Holes" folder, made when the part has none.
+  void FileHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, const TSwInterfaceList& aCuts);
+  /// Files the part's through-hole cuts into "Holes" again, in the order a build makes them.
+  void RefileHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc);
+  /// Deletes the part's "Holes" folder once no through-hole cut is left in it.
+  void DropEmptyHoleFolder(const std::shared_ptr<IModelDoc2>& aDoc);
   /// Writes the names and pad sizes of the board's plated or non-plated mounting holes into the
-  /// tag aTag of their cut (the parameter cRecordedHolesParameter), for a PCB made from the model.
-  void RecordMountingHoles(const std::shared_ptr<IFeature>& aCut, const char* aTag, bool aPlated);
+  /// tag aTag of their cut (the parameter cRecordedHolesParameter), for a PCB made from the model;
+  /// true when that changed the tag.
+  bool RecordMountingHoles(const std::shared_ptr<IFeature>& aCut, const char* aTag, bool aPlated);
   /// One cut per cut-out list on the extrusion, filed into "CutOuts".
   void CreateCutOutFeatures(const std::shared_ptr<IModelDoc2>& aDoc,
                             const std::shared_ptr<IFeature>& aExtrusion, bool aExtension,
@@ -1213,6 +1224,11 @@ private:
   /// The hole update of one hole action on the board part, which is then saved and closed.
   void UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard,
                           FeatureUpdate::TUpdateAction aAction);
+  /// The cut of a hole action's first holes (scaled list) on a part built without one, made and
+  /// filed as a fresh build makes it; none where a fresh build makes none.
+  std::shared_ptr<IFeature> AddHoleCutOfUpdate(const std::shared_ptr<IModelDoc2>& aBoard,
+                                               FeatureUpdate::TUpdateAction aAction,
+                                               TBoardOutlineObjectList& aHoles);
   /// The outlining PCB's list (host units) into the board part file it names (opened when it is
   /// not open), by the multi-layer or the single-layer step.
   void AddOutlineListToBoardPart(TBoardOutlineObjectList& aList);

@@ -3,6 +3,7 @@
 // outlining PCB sent twice, the configurations per feature kind, the outlining check's report, and
 // the tracks of each layer part of a board built per stack-up record.
 #include "platform/cad/sim/SimSldWorks.h"
+#include "platform/host/sim/SimBoardChanges.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Files.h"
@@ -187,6 +188,102 @@ std::vector<std::string> SentBosses(const std::shared_ptr<IModelDoc2>& aPart)
     if (F->GetTypeName() == "Boss" && !F->Name().starts_with("BoardOutline"))
       Sent.push_back(F->Name());
   return Sent;
+}
+
+/// A mounting-hole change of the rectangular board: the board before the build (MH4, its one
+/// plated hole, taken out where aBuiltWithoutMh4), the change made in the PCB after it, the
+/// dialog's box that carries it and the row that names what the update did.
+struct THoleUpdateCase
+{
+  const char* Name;
+  bool BuiltWithoutMh4;
+  void (*Change)(nlohmann::json& aBoard);
+  const char* Box;
+  const char* Row;
+};
+
+nlohmann::json* PadNamed(nlohmann::json& aBoard, const std::string& aName)
+{
+  for (auto& Object : aBoard["objects"])
+    if (Object.value("name", "") == aName)
+      return &Object;
+  return nullptr;
+}
+
+void DeleteMh4(nlohmann::json& aBoard)
+{
+  auto& Objects = aBoard["objects"];
+  for (auto It = Objects.begin(); It != Objects.end(); ++It)
+    if (It->value("name", "") == "MH4")
+    {
+      Objects.erase(It);
+      return;
+    }
+}
+
+const nlohmann::json cMh4 = {
+    {"kind", "pad"},   {"layer", "MultiLayer"}, {"name", "MH4"}, {"x", 1200},
+    {"y", 3800},       {"xSize", 180},          {"ySize", 180},  {"shape", "round"},
+    {"holeSize", 125}, {"net", "GND"}};
+
+const THoleUpdateCase cHoleUpdateCases[] = {
+    {"the first plated hole added", true,
+     [](nlohmann::json& aBoard) { aBoard["objects"].push_back(cMh4); }, "Plated Mounting",
+     "Added BoardOutline_PlatedMountingHoles to RectangularOutLineTop Layer_CoreSubPart.sldprt"},
+    {"the last plated hole deleted", false, DeleteMh4, "Plated Mounting",
+     "Removed BoardOutline_PlatedMountingHoles from RectangularOutLineTop "
+     "Layer_CoreSubPart.sldprt: no plated mounting holes left"},
+    {"a plated hole moved (no plated key: plated)", false,
+     [](nlohmann::json& aBoard) { (*PadNamed(aBoard, "MH4"))["x"] = 1225; }, "Plated Mounting",
+     "Saved outline part after update RectangularOutLineTop Layer_CoreSubPart.sldprt"},
+    {"a non-plated hole moved", false,
+     [](nlohmann::json& aBoard) { (*PadNamed(aBoard, "MH1"))["y"] = 1225; }, "Non-Plated Mounting",
+     "Saved outline part after update RectangularOutLineTop Layer_CoreSubPart.sldprt"}};
+
+TEST_F(ModelUpdateCommandsTest, AMountingHoleChangeUpdatesTheModelAsAFreshBuildMakesIt)
+{
+  const std::string Original = Read(Board);
+  for (const THoleUpdateCase& Case : cHoleUpdateCases)
+  {
+    SCOPED_TRACE(Case.Name);
+    std::filesystem::remove_all(Folder + "/c");
+    std::filesystem::remove_all(Folder + "/fresh");
+    Board = Write("rectangular-board.json", Original);
+    WriteSettings({});
+    if (Case.BuiltWithoutMh4)
+      EditBoard(DeleteMh4);
+    const std::string Built = RunOnBoard("CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Built;
+    const TCadDocuments Before = ReadCadDocuments(Folder + "/c");
+    EditBoard(Case.Change);
+
+    // A fresh build of the changed PCB, from the same settings.
+    std::filesystem::create_directories(Folder + "/fresh");
+    std::filesystem::copy_file(Folder + "/registry.json", Folder + "/fresh/registry.json");
+    std::filesystem::copy_file(Board, Folder + "/fresh/" + ExtractFileName(Board));
+    const std::string FreshOut = RunHostInFolder(
+        Folder + "/fresh", "--auto",
+        "'" + Folder + "/fresh/" + ExtractFileName(Board) + "' CreateSolidWorksAssembly", ExitCode);
+    ASSERT_EQ(ExitCode, 0) << FreshOut;
+    const TCadDocuments Fresh = ReadCadDocuments(Folder + "/fresh/c");
+
+    const std::string Script = std::string("Tick ") + Case.Box + "\nClick OK\n";
+    const std::string Output = RunOnBoard("UpdateOutlinePart", Script);
+    EXPECT_EQ(ExitCode, 0) << Output;
+    EXPECT_NE(Output.find(Case.Row), std::string::npos) << Output;
+    EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
+    const TCadDocuments Updated = ReadCadDocuments(Folder + "/c");
+    EXPECT_NE(Updated, Before) << Output;
+    EXPECT_EQ(FirstUpdateDifference(Before, Updated, Fresh, false), "") << Output;
+
+    // The same update again changes nothing.
+    const std::string Again = RunOnBoard("UpdateOutlinePart", Script);
+    EXPECT_NE(Again.find("Outline part unchanged after update RectangularOutLineTop "
+                         "Layer_CoreSubPart.sldprt"),
+              std::string::npos)
+        << Again;
+    EXPECT_EQ(ReadCadDocuments(Folder + "/c"), Updated) << Again;
+  }
 }
 
 TEST_F(ModelUpdateCommandsTest, TheUpdateDialogBringsEveryTickedBoxAndThePanelsUpdateFindsNoMore)

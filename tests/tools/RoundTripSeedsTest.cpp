@@ -60,11 +60,11 @@ const TWaitingSeed cWaitingSeeds[] = {
     {41, 6, "concave outline arc drawn anticlockwise: Board Outline Updated on an unchanged model"},
     {20, 6, "MultiLayerMode: the panel's Polygons update drops the bosses of all nets but one"},
     {5, 6, "repeated designator: components paired by designator and moved"},
-    {23, 6, "slot mounting hole not recognised: asked to delete it"},
+    {23, 6, "passes every round trip; kept here for the slot mounting hole it makes"},
     {4, 6, "a component without height given one by UpdateHeightsFromSW"},
     {12, 6, "four-layer board: the panel's update of the unchanged PCB rewrites a layer part"},
     {40, 6, "repeated designator: components paired by designator and moved"},
-    {43, 6, "slot mounting hole not recognised: asked to delete it"}};
+    {43, 6, "new PCB built again: the product and outline assemblies differ"}};
 
 /// What the generator must make over the CI and waiting seeds, one name per kind and way of drawing
 /// the round trips have to survive.
@@ -679,6 +679,27 @@ TEST_P(PerLayerThicknessTest, OnlyARealChangeOfTheModelsThicknessIsSaid)
 
 INSTANTIATE_TEST_SUITE_P(PerLayer, PerLayerThicknessTest, ::testing::Values(TCiSeed{27, 6}),
                          SeedName);
+
+/// Seeds whose change in the PCB is a mounting hole's: the first of its plating added (14), a
+/// plated slot moved (21), the last of its plating deleted (537).
+const TCiSeed cHolePcbChangeSeeds[] = {{14, 6}, {21, 6}, {537, 6}};
+
+INSTANTIATE_TEST_SUITE_P(HoleSeeds, PcbChangeSeedsTest, ::testing::ValuesIn(cHolePcbChangeSeeds),
+                         SeedName);
+
+/// Seeds whose change in the model is a mounting hole moved: a non-plated hole with a
+/// rectangular pad and a net (17), a round one with a net (524).
+class HoleModelChangeSeedsTest : public RoundTripSeedsTest
+{
+};
+
+TEST_P(HoleModelChangeSeedsTest, AHoleMovedInTheModelKeepsItsNamePadAndNet)
+{
+  ExpectModelChangeReadBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(HoleSeeds, HoleModelChangeSeedsTest,
+                         ::testing::Values(TCiSeed{17, 6}, TCiSeed{524, 6}), SeedName);
 
 void RoundTripSeedsTest::ExpectModelChangeReadBack()
 {

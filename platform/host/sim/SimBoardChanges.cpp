@@ -299,7 +299,8 @@ void TPcbChanger::MoveEdge()
 std::string HoleBox(const json& aPad)
 {
   const bool Mounting = aPad.value("name", "").rfind("MH", 0) == 0;
-  const bool Plated = aPad.value("plated", false);
+  // A pad without "plated" is plated, as the board file reads it.
+  const bool Plated = aPad.value("plated", true);
   return std::string(Plated ? "Plated" : "Non-Plated") + (Mounting ? " Mounting" : "");
 }
 

@@ -170,13 +170,8 @@ TEST_F(PanelTreeViewUtilsTest, AnUpdateOffersThePinMountingAndViaGroupsWithoutHo
   const TStringList Holes = ListOf({"V1:1=1"});
   AddPanelTreeNode(1, pkHoles, Pcb, Tree, &Holes, true);
   const std::vector<std::string> Expected = {
-      "[x] PCB",
-      "  Holes",
-      "    [ ] Pin Holes",
-      "    [ ] Mounting Holes",
-      "    [ ] Via Holes",
-      "      Non-Plated",
-      "        V1",
+      "[x] PCB",           "  Holes",          "    [ ] Pin Holes", "    [ ] Mounting Holes",
+      "    [ ] Via Holes", "      Non-Plated", "        V1",
   };
   EXPECT_EQ(View(), Expected);
 }

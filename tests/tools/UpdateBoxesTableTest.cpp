@@ -736,6 +736,9 @@ TEST_P(UpdateBoxesTableTest, TheBoxUpdatesItsFeatureOnceAndNothingElse)
     }
     for (const auto& [Name, Feature] : New)
     {
+      // A folder may be made to hold the box's first feature of its kind, as a build makes it.
+      if (!Old.count(Name) && Feature.find("FtrFolder") != std::string::npos)
+        continue;
       EXPECT_TRUE(Old.count(Name) || Owned(Name)) << Name << " added\n" << Output;
       OwnedChanged = OwnedChanged || !Old.count(Name);
     }

@@ -131,6 +131,22 @@ void FillRectanglesAsCorners(TBoardOutlineObjectList& aOutline)
   }
 }
 
+/// Brings board-frame outline elements into the component's own frame: about its location,
+/// turned back by its rotation, and for a bottom component mirrored as the bottom side's transform
+/// mirrors (which also turns the arcs' direction, so each arc still runs the way it is drawn when
+/// its extent is taken).
+void IntoComponentFrame(const std::shared_ptr<IPCB_Component>& aComponent,
+                        TBoardOutlineObjectList& aOutline)
+{
+  aOutline.AddOffsetToList(-aComponent->GetState_XLocation(), -aComponent->GetState_YLocation());
+  aOutline.RotateAroundPoint(-aComponent->GetState_Rotation(), 0, 0);
+  if (aComponent->GetState_V7Layer() == BottomLayerV7())
+  {
+    aOutline.Mirror(true, false, true);
+    aOutline.RotateAroundPoint(180.0, 0, 0);
+  }
+}
+
 } // namespace
 
 void GetComponentBoundingRect(const std::shared_ptr<IPCB_Component>& aComponent, TCoord& aLeft,
@@ -199,8 +215,9 @@ void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent,
     return;
   TInterfaceList primitives;
   GetComponentObjects(aComponent, primitives, ComponentPrimitiveKinds(), TV6_LayerSet::AllLayers());
+  const bool padsOnly = OnlyPadsAndTexts(primitives);
   TBoardOutlineObjectList outline;
-  if (OnlyPadsAndTexts(primitives))
+  if (padsOnly)
   {
     AddPadRectangles(primitives, outline);
   }
@@ -212,32 +229,25 @@ void GetComponentOutline(const std::shared_ptr<IPCB_Component>& aComponent,
       if (outline[i]->Element == etText)
         outline.Delete(i);
     FillRectanglesAsCorners(outline);
-    // The outline's true extent (circles, arc bulges, lines drawn either way): the list's
-    // GetBoundingRectangle reads only start and end points.
-    double xl = 0, yl = 0, xh = 0, yh = 0;
+  }
+  IntoComponentFrame(aComponent, outline);
+  // The outline's true extent (circles, arc bulges, lines drawn either way): the list's
+  // GetBoundingRectangle reads only start and end points. Flatness is measured in the component's
+  // own frame: a single silkscreen line drawn at 45 degrees is as flat as one drawn at 0.
+  double xl = 0, yl = 0, xh = 0, yh = 0;
+  outline.GetTrueExtent(xl, yl, xh, yh);
+  if (!padsOnly && (outline.IsEmpty() || std::abs(xh - xl) <= cFlatOutlineSizeInHostUnits ||
+                    std::abs(yh - yl) <= cFlatOutlineSizeInHostUnits))
+  {
+    TBoardOutlineObjectList pads;
+    AddPadRectangles(primitives, pads);
+    IntoComponentFrame(aComponent, pads);
+    outline.AddFromList(pads);
     outline.GetTrueExtent(xl, yl, xh, yh);
-    if (outline.IsEmpty() || std::abs(xh - xl) <= cFlatOutlineSizeInHostUnits ||
-        std::abs(yh - yl) <= cFlatOutlineSizeInHostUnits)
-      AddPadRectangles(primitives, outline);
   }
   // Nothing to measure (a component of texts only): no rectangle rather than one at the origin.
   if (outline.IsEmpty())
     return;
-
-  const double rotation = aComponent->GetState_Rotation();
-  const double x = aComponent->GetState_XLocation();
-  const double y = aComponent->GetState_YLocation();
-  outline.AddOffsetToList(-x, -y);
-  outline.RotateAroundPoint(-rotation, 0, 0);
-  if (aComponent->GetState_V7Layer() == BottomLayerV7())
-  {
-    // The bottom-side transform; its mirror also turns the arcs' direction, so that each arc
-    // still runs the way it is drawn when its extent is taken.
-    outline.Mirror(true, false, true);
-    outline.RotateAroundPoint(180.0, 0, 0);
-  }
-  double xl = 0, yl = 0, xh = 0, yh = 0;
-  outline.GetTrueExtent(xl, yl, xh, yh);
   aList.AddRectangleAsLines(xl, yl, xh, yh, 0.0);
 }
 

@@ -131,6 +131,31 @@ TEST_F(ComponentOutlinesTest, AFlatOutlineGetsThePadsAddedAWideOneDoesNot)
   EXPECT_EQ(Bounds(outline), (TRect{-10000, -5000, 10000, 5000}));
 }
 
+TEST_F(ComponentOutlinesTest, AOneLineOutlineIsFlatAtEveryTurn)
+{
+  // One overlay line along the component's X above four pads: flat in the component's frame, so
+  // the pads join it, whichever way the component is turned. Turned 45 degrees the line is no
+  // longer flat on the board, and alone it would give a part of no area. Each pad (10000 by 6000,
+  // turned with the component) is taken by its board rectangle, a square of 16000 / sqrt(2) whose
+  // corners reach 8000 either way of its centre in the component's frame. The turned objects
+  // stand on whole host units, so the frame's sides are met within one.
+  constexpr double cWholeUnit = 1.0;
+  for (const double turn : {45.0, 135.0, 315.0})
+  {
+    auto part = FourPadComponent();
+    part->AddPCBObject(
+        Board->addTrack(60000, 110000, 140000, 110000, 1000, V6LayerToV7Layer(eV6_TopOverlay)));
+    part->SetState_Rotation(turn);
+    TBoardOutlineObjectList list;
+    GetComponentOutline(part, list);
+    const TRect r = Bounds(list);
+    EXPECT_NEAR(r.Left, -40000, cWholeUnit) << turn;
+    EXPECT_NEAR(r.Bottom, -18000, cWholeUnit) << turn;
+    EXPECT_NEAR(r.Right, 40000, cWholeUnit) << turn;
+    EXPECT_NEAR(r.Top, 18000, cWholeUnit) << turn;
+  }
+}
+
 TEST_F(ComponentOutlinesTest, TheOutlineRectangleEnclosesCirclesArcBulgesAndReversedLines)
 {
   const TV7_Layer overlay = V6LayerToV7Layer(eV6_TopOverlay);

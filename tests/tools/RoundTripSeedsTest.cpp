@@ -617,11 +617,14 @@ TEST_P(PcbChangeSeedsTest, OneChangeInThePcbIsUpdatedAsAFreshBuildMakesIt)
       << Out;
 }
 
-/// Seeds whose change in the PCB flips a component, covered by the sync, in the classic
-/// orientation (where a part made for the other side is mirrored in its own plane): 8 a
-/// through-hole part at 91 degrees to the top, 41 a part at 225 degrees to the bottom.
+/// Seeds whose change in the PCB flips or turns a component, covered by the sync: in the classic
+/// orientation (where a part made for the other side is mirrored in its own plane) 8 a
+/// through-hole part at 91 degrees to the top, 41 a part at 225 degrees to the bottom; 901 a part
+/// outlined by one silkscreen line turned from 315 to 45 degrees, whose fresh build must give the
+/// part the body the first build gave it.
 INSTANTIATE_TEST_SUITE_P(FlipSeeds, PcbChangeSeedsTest,
-                         ::testing::Values(TCiSeed{8, 6}, TCiSeed{41, 6}), SeedName);
+                         ::testing::Values(TCiSeed{8, 6}, TCiSeed{41, 6}, TCiSeed{901, 6}),
+                         SeedName);
 
 TEST_P(RoundTripSeedsTest, OneChangeInTheModelReadsBackAsExactlyThatChange)
 {

@@ -337,11 +337,16 @@ void TPcbChanger::MoveVia(size_t aIndex)
   Via["x"] = Num(Via, "x") + cMoveMil;
   fChange.What = "the via at " + std::to_string(std::lround(Num(Via, "x") - cMoveMil)) + ", " +
                  std::to_string(std::lround(Num(Via, "y"))) + " 25 mil along X";
-  // The via's hole and pad, each where the settings build it.
+  // The via's hole and pad, each where the settings build it. Built per stack-up record, a via
+  // has its pad on each record it spans (a blind one on an inner record too): every record's Vias
+  // box is ticked.
   std::vector<std::string> Boxes;
   if (On("DoAllViaHoles"))
     Boxes.push_back("Holes > Via Holes");
-  if (On("DoVias"))
+  if (On("DoVias") && On("MultiLayerMode"))
+    for (const auto& Record : Records())
+      Boxes.push_back("Layers > " + Record + " > Vias");
+  else if (On("DoVias"))
     Boxes.push_back(CopperBox("Top", "Vias"));
   Panel(Boxes);
 }

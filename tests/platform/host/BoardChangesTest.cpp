@@ -68,6 +68,20 @@ TEST(BoardChangesTest, AChangeOfAFeatureTheSettingsLeaveOutIsNeverDrawn)
   }
 }
 
+TEST(BoardChangesTest, AViaMovedOnABoardBuiltPerRecordTicksTheViasOfEveryRecord)
+{
+  // Seed 727 (size 6) moves a blind via from the top to the first inner layer of a four-layer
+  // board built per stack-up record: its pad is on the top record and on the inner one.
+  const auto Made = GenerateAwkwardBoard(727, 6);
+  const TPcbChange Change = ChangeAwkwardPcb(727, Made.Board, Made.Settings);
+  ASSERT_EQ(Change.Kind, "via moved");
+  for (const char* Record : {"Top Layer", "Mid-Layer 1", "Bottom Layer"})
+    EXPECT_NE(Change.Script.find("Tick VST1 > PCB > Layers > " + std::string(Record) + " > Vias\n"),
+              std::string::npos)
+        << Record << "\n"
+        << Change.Script;
+}
+
 TEST(BoardChangesTest, TheReadBackComparisonNamesTheObjectThatDiffers)
 {
   const std::string Board = GenerateAwkwardBoard(3, 6).Board;

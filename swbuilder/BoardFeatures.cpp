@@ -173,13 +173,20 @@ void TToSw::CreateLayerPartFeatures(const std::shared_ptr<IModelDoc2>& aDoc, int
     CreateLayerFeatureFolders(aDoc, aIndex);
 }
 
+void TToSw::ShapeBoardProfile()
+{
+  // Chaining may turn elements round and start the loop elsewhere: the update sketches the
+  // profile chained as the build does, so that both write the same entities.
+  if (!fMultiLayerObjectList->fPcbProfile->MakeShape(cShapeToleranceInMetres))
+    FErrorReportList->Add("Failed to close board outline shape in Sw Units");
+}
+
 std::shared_ptr<IFeature>
 TToSw::CreateLayerOutlineExtrusion(int aIndex, const std::shared_ptr<IModelDoc2>& aDoc)
 {
   const auto& Record = fMultiLayerObjectList->GetLayerRecord(aIndex);
   auto& Profile = *fMultiLayerObjectList->fPcbProfile;
-  if (!Profile.MakeShape(cShapeToleranceInMetres))
-    FErrorReportList->Add("Failed to close board outline shape in Sw Units");
+  ShapeBoardProfile();
   Profile.ReverseExtrudeDir = true;
   Profile.ListName = Record->fLayerObjectFeatureName;
   Profile.BodyHeight = Record->fLayerObjectThickness;

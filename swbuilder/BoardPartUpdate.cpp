@@ -428,9 +428,10 @@ void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)
   auto& Stack = *fMultiLayerObjectList;
   if (UpdateAction == uaBOARDOUTLINE)
   {
-    // The outline is read afresh into the profile.
+    // The outline is read afresh into the profile, chained as the build chains it.
     Stack.fPcbProfile->ClearList();
-    GetBoardOutlineOnlyAndScale(FSwFactor);
+    if (GetBoardOutlineOnlyAndScale(FSwFactor))
+      ShapeBoardProfile();
   }
   // Each part updated names itself, saved or unchanged; the assemblies above it are not changed
   // by a feature of the part and are not saved.

@@ -316,6 +316,9 @@ public:
   /// dielectrics that take no copper, in no record of the stack-up, or on a record whose board
   /// extrusion was not made), saying why its tracks were not made.
   void ReportTrackLayersWithoutPart(const std::map<TV6_Layer, std::string>& aTaken);
+  /// Chains the board profile into its one closed shape, as the outline extrusion sketches it;
+  /// an error row when it does not close.
+  void ShapeBoardProfile();
   /// The record's outline extrusion, coloured, named and tagged; empty when none was made.
   std::shared_ptr<IFeature> CreateLayerOutlineExtrusion(int aIndex,
                                                         const std::shared_ptr<IModelDoc2>& aDoc);

@@ -8,8 +8,10 @@
 #include "swbuilder/SendToSw.h"
 #include "swbuilder/SwBuilderNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -32,6 +34,31 @@ bool Holds(const TSwDoubles& aT, std::initializer_list<std::pair<int, double>> a
 bool IsCircleKind(TElementType aKind)
 {
   return aKind == etCircle || aKind == etCircularPad || aKind == etHole;
+}
+
+/// The pass of PlaceSketchElementsByKind that writes an element: lines, then arcs and circles,
+/// then rectangles, then texts; kinds it writes in no pass come after.
+int PassByKindOf(TElementType aKind)
+{
+  if (aKind == etLine)
+    return 0;
+  if (aKind == etArc || IsCircleKind(aKind) || aKind == etCylinder || aKind == etSphere)
+    return 1;
+  if (aKind == etRectangle)
+    return 2;
+  return aKind == etText ? 3 : 4;
+}
+
+/// Puts the list in the order the writer by kind writes it, each kind in list order, so that
+/// PlaceSketchElements writes the entities in the same order.
+void OrderAsWrittenByKind(TBoardOutlineObjectList& aList)
+{
+  std::vector<TBoardOutlineObjectList::TElement> Elements(aList.begin(), aList.end());
+  std::stable_sort(Elements.begin(), Elements.end(),
+                   [](const auto& a, const auto& b)
+                   { return PassByKindOf(a->Element) < PassByKindOf(b->Element); });
+  for (size_t i = 0; i < Elements.size(); ++i)
+    aList.SetItem(static_cast<int>(i), Elements[i]);
 }
 
 } // namespace
@@ -335,12 +362,13 @@ void TToSw::FitListForSketch(TBoardOutlineObjectList& aList,
   case TSketchWriting::ByKind:
   {
     // The writer by kind multiplies the coordinates by the axis signs and gives each arc the
-    // opposite direction flag to PlaceSketchElements: the same done to the list beforehand makes
-    // PlaceSketchElements write the same entities.
+    // opposite direction flag to PlaceSketchElements, and writes kind by kind: the same done to
+    // the list beforehand makes PlaceSketchElements write the same entities in the same order.
     int xSign = 1, ySign = 1;
     GetSketchAxisSigns(aSketch, xSign, ySign);
     aList.Mirror(xSign < 0, ySign < 0, false);
     aList.ReverseArcs();
+    OrderAsWrittenByKind(aList);
     break;
   }
   }

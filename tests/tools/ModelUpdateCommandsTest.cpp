@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,6 +159,46 @@ protected:
     return High - Low;
   }
 
+  /// Builds the board, makes aChange in the PCB and updates the model through the dialog with
+  /// aBox ticked: every document as a fresh build of the changed PCB makes it, the row aRow, and
+  /// the same update again changing nothing.
+  void ExpectUpdateAsAFreshBuild(const std::function<void(nlohmann::json&)>& aChange,
+                                 const std::string& aBox, const std::string& aRow)
+  {
+    std::filesystem::remove_all(Folder + "/c");
+    std::filesystem::remove_all(Folder + "/fresh");
+    const std::string Built = RunOnBoard("CreateSolidWorksAssembly");
+    ASSERT_EQ(ExitCode, 0) << Built;
+    const TCadDocuments Before = ReadCadDocuments(Folder + "/c");
+    EditBoard(aChange);
+
+    // A fresh build of the changed PCB, from the same settings.
+    std::filesystem::create_directories(Folder + "/fresh");
+    std::filesystem::copy_file(Folder + "/registry.json", Folder + "/fresh/registry.json");
+    std::filesystem::copy_file(Board, Folder + "/fresh/" + ExtractFileName(Board));
+    const std::string FreshOut = RunHostInFolder(
+        Folder + "/fresh", "--auto",
+        "'" + Folder + "/fresh/" + ExtractFileName(Board) + "' CreateSolidWorksAssembly", ExitCode);
+    ASSERT_EQ(ExitCode, 0) << FreshOut;
+    const TCadDocuments Fresh = ReadCadDocuments(Folder + "/fresh/c");
+
+    const std::string Script = "Tick " + aBox + "\nClick OK\n";
+    const std::string Output = RunOnBoard("UpdateOutlinePart", Script);
+    EXPECT_EQ(ExitCode, 0) << Output;
+    EXPECT_NE(Output.find(aRow), std::string::npos) << Output;
+    EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
+    const TCadDocuments Updated = ReadCadDocuments(Folder + "/c");
+    EXPECT_NE(Updated, Before) << Output;
+    EXPECT_EQ(FirstUpdateDifference(Before, Updated, Fresh, false), "") << Output;
+
+    // The same update again changes nothing.
+    const std::string Again = RunOnBoard("UpdateOutlinePart", Script);
+    EXPECT_EQ(ExitCode, 0) << Again;
+    EXPECT_NE(Again.find("Outline part unchanged after update"), std::string::npos) << Again;
+    EXPECT_EQ(Again.find("Saved outline part after update"), std::string::npos) << Again;
+    EXPECT_EQ(ReadCadDocuments(Folder + "/c"), Updated) << Again;
+  }
+
   static size_t Count(const std::string& aText, const std::string& aLine)
   {
     size_t N = 0;
@@ -246,43 +287,79 @@ TEST_F(ModelUpdateCommandsTest, AMountingHoleChangeUpdatesTheModelAsAFreshBuildM
   for (const THoleUpdateCase& Case : cHoleUpdateCases)
   {
     SCOPED_TRACE(Case.Name);
-    std::filesystem::remove_all(Folder + "/c");
-    std::filesystem::remove_all(Folder + "/fresh");
     Board = Write("rectangular-board.json", Original);
     WriteSettings({});
     if (Case.BuiltWithoutMh4)
       EditBoard(DeleteMh4);
-    const std::string Built = RunOnBoard("CreateSolidWorksAssembly");
-    ASSERT_EQ(ExitCode, 0) << Built;
-    const TCadDocuments Before = ReadCadDocuments(Folder + "/c");
-    EditBoard(Case.Change);
+    ExpectUpdateAsAFreshBuild(Case.Change, Case.Box, Case.Row);
+  }
+}
 
-    // A fresh build of the changed PCB, from the same settings.
-    std::filesystem::create_directories(Folder + "/fresh");
-    std::filesystem::copy_file(Folder + "/registry.json", Folder + "/fresh/registry.json");
-    std::filesystem::copy_file(Board, Folder + "/fresh/" + ExtractFileName(Board));
-    const std::string FreshOut = RunHostInFolder(
-        Folder + "/fresh", "--auto",
-        "'" + Folder + "/fresh/" + ExtractFileName(Board) + "' CreateSolidWorksAssembly", ExitCode);
-    ASSERT_EQ(ExitCode, 0) << FreshOut;
-    const TCadDocuments Fresh = ReadCadDocuments(Folder + "/fresh/c");
+/// A board outline of lines and arcs and the part the dialog's update saves once its right edge
+/// has moved 50 mil out.
+struct TOutlineUpdateCase
+{
+  const char* Name;
+  const char* Example;
+  bool PerLayer;
+  nlohmann::json Segments;
+  const char* Row;
+};
 
-    const std::string Script = std::string("Tick ") + Case.Box + "\nClick OK\n";
-    const std::string Output = RunOnBoard("UpdateOutlinePart", Script);
-    EXPECT_EQ(ExitCode, 0) << Output;
-    EXPECT_NE(Output.find(Case.Row), std::string::npos) << Output;
-    EXPECT_EQ(Output.find("[messages] Error"), std::string::npos) << Output;
-    const TCadDocuments Updated = ReadCadDocuments(Folder + "/c");
-    EXPECT_NE(Updated, Before) << Output;
-    EXPECT_EQ(FirstUpdateDifference(Before, Updated, Fresh, false), "") << Output;
+nlohmann::json Line(double x, double y)
+{
+  return {{"kind", "line"}, {"x", x}, {"y", y}};
+}
 
-    // The same update again changes nothing.
-    const std::string Again = RunOnBoard("UpdateOutlinePart", Script);
-    EXPECT_NE(Again.find("Outline part unchanged after update RectangularOutLineTop "
-                         "Layer_CoreSubPart.sldprt"),
-              std::string::npos)
-        << Again;
-    EXPECT_EQ(ReadCadDocuments(Folder + "/c"), Updated) << Again;
+/// An outline arc from (x, y) round (cx, cy), between the angles a1 and a2 whichever way it runs.
+nlohmann::json Arc(double x, double y, double cx, double cy, double r, double a1, double a2)
+{
+  return {{"kind", "arc"}, {"x", x},      {"y", y},       {"cx", cx},
+          {"cy", cy},      {"radius", r}, {"angle1", a1}, {"angle2", a2}};
+}
+
+const TOutlineUpdateCase cOutlineUpdateCases[] = {
+    {"a rounded corner inside the list, drawn anticlockwise",
+     "rectangular-board.json",
+     false,
+     {Line(1000, 1000), Line(5000, 1000), Arc(5000, 3800, 4800, 3800, 200, 0, 90), Line(4800, 4000),
+      Line(1000, 4000)},
+     "Saved outline part after update RectangularOutLineTop Layer_CoreSubPart.sldprt"},
+    {"the same corner drawn clockwise",
+     "rectangular-board.json",
+     false,
+     {Line(1000, 1000), Line(1000, 4000), Arc(4800, 4000, 4800, 3800, 200, 0, 90), Line(5000, 3800),
+      Line(5000, 1000)},
+     "Saved outline part after update RectangularOutLineTop Layer_CoreSubPart.sldprt"},
+    {"a bite and a rounded corner, a part per stack-up record",
+     "four-layer-board.json",
+     true,
+     {Line(1000, 1000), Arc(1800, 1000, 2000, 1000, 200, 0, 180), Line(2200, 1000),
+      Line(3000, 1000), Arc(3000, 2300, 2800, 2300, 200, 0, 90), Line(2800, 2500),
+      Line(1000, 2500)},
+     "Saved outline part after update FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt"}};
+
+/// The right part of the board, from x = 2800 mil, 50 mil further right.
+void MoveRightEdgeOut(nlohmann::json& aBoard)
+{
+  for (auto& Segment : aBoard["outline"]["segments"])
+    for (const char* Key : {"x", "cx"})
+      if (Segment.contains(Key) && Segment[Key].get<double>() >= 2800)
+        Segment[Key] = Segment[Key].get<double>() + 50;
+}
+
+TEST_F(ModelUpdateCommandsTest, AnEdgeMovedUpdatesTheOutlineAsAFreshBuildMakesIt)
+{
+  for (const TOutlineUpdateCase& Case : cOutlineUpdateCases)
+  {
+    SCOPED_TRACE(Case.Name);
+    Board = Example(Case.Example);
+    if (Case.PerLayer)
+      WriteSettings({{"MultiLayerMode", 1}});
+    else
+      WriteSettings({});
+    EditBoard([&](nlohmann::json& aBoard) { aBoard["outline"]["segments"] = Case.Segments; });
+    ExpectUpdateAsAFreshBuild(MoveRightEdgeOut, "Board Outline", Case.Row);
   }
 }
 

@@ -690,6 +690,11 @@ const TCiSeed cHolePcbChangeSeeds[] = {{14, 6}, {21, 6}, {537, 6}};
 INSTANTIATE_TEST_SUITE_P(HoleSeeds, PcbChangeSeedsTest, ::testing::ValuesIn(cHolePcbChangeSeeds),
                          SeedName);
 
+/// A seed whose change in the PCB moves the board's right edge, the outline holding a bite and
+/// rounded corners among its lines: the update sketches them in a fresh build's order and turn.
+INSTANTIATE_TEST_SUITE_P(OutlineSeeds, PcbChangeSeedsTest, ::testing::Values(TCiSeed{1004, 6}),
+                         SeedName);
+
 /// Seeds whose change in the model is a mounting hole moved: a non-plated hole with a
 /// rectangular pad and a net (17), a round one with a net (524).
 class HoleModelChangeSeedsTest : public RoundTripSeedsTest

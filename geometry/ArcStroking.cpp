@@ -1,11 +1,15 @@
 // Arc stroking: arcs, circles and holes replaced by chains of straight lines of bounded sweep.
 #include "geometry/BoardOutlineObjectList.h"
+#include "geometry/EqualArcStrokes.h"
 #include "geometry/GeometryNumbers.h"
 #include "geometry/MathUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <numbers>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -142,6 +146,73 @@ bool TBoardOutlineObjectList::StrokeArcsWithSweepAngle(double aTol, double aSwee
 bool TBoardOutlineObjectList::StrokeArcs(double aTol)
 {
   return StrokeArcsWithSweepAngle(aTol, cDefaultStrokeSweepInDegrees);
+}
+
+namespace
+{
+
+double DistanceToElement(const TOutlineObject& aElement, double aX, double aY)
+{
+  return std::min(std::hypot(aElement.X1 - aX, aElement.Y1 - aY),
+                  std::hypot(aElement.X2 - aX, aElement.Y2 - aY));
+}
+
+/// Appends to aLines the equal strokes of arc aIndex of aList, in the direction its shape runs.
+void AddEqualArcStrokes(const TBoardOutlineObjectList& aList, int aIndex,
+                        TBoardOutlineObjectList& aLines)
+{
+  const TOutlineObject& Arc = *aList.GetRecord(aIndex);
+  const double From = std::atan2(Arc.Y1 - Arc.yc, Arc.X1 - Arc.xc);
+  const double To = std::atan2(Arc.Y2 - Arc.yc, Arc.X2 - Arc.xc);
+  const double R1 = std::hypot(Arc.X1 - Arc.xc, Arc.Y1 - Arc.yc);
+  const double R2 = std::hypot(Arc.X2 - Arc.xc, Arc.Y2 - Arc.yc);
+  double Sweep = Arc.IsCW ? From - To : To - From;
+  while (Sweep <= 0)
+    Sweep += 2 * std::numbers::pi;
+  const double Usual = DegreesToRadians(cDefaultStrokeSweepInDegrees);
+  const int Steps = std::max(3, static_cast<int>(std::ceil(Sweep / Usual - 1e-9)));
+  const double Turn = (Arc.IsCW ? -Sweep : Sweep) / Steps;
+  std::vector<std::pair<double, double>> Points{{Arc.X1, Arc.Y1}};
+  for (int k = 1; k < Steps; ++k)
+  {
+    const double R = R1 + (R2 - R1) * k / Steps;
+    Points.emplace_back(Arc.xc + R * std::cos(From + Turn * k),
+                        Arc.yc + R * std::sin(From + Turn * k));
+  }
+  Points.emplace_back(Arc.X2, Arc.Y2);
+  // The shape runs from the arc's second end when the element after it meets the first.
+  const TOutlineObject& Next = *aList.GetRecord((aIndex + 1) % aList.Count());
+  if (&Next != &Arc &&
+      DistanceToElement(Next, Arc.X1, Arc.Y1) < DistanceToElement(Next, Arc.X2, Arc.Y2))
+    std::reverse(Points.begin(), Points.end());
+  for (size_t k = 1; k < Points.size(); ++k)
+    aLines
+        .GetRecord(aLines.AddLine(Points[k - 1].first, Points[k - 1].second, Points[k].first,
+                                  Points[k].second))
+        ->LayerName = Arc.LayerName;
+}
+
+} // namespace
+
+bool StrokeArcsInEqualSteps(TBoardOutlineObjectList& aList, double aTol)
+{
+  bool Arcs = false;
+  for (int i = 0; i < aList.Count() && !Arcs; ++i)
+    Arcs = aList.GetRecord(i)->Element == etArc;
+  if (!Arcs)
+    return true;
+  TBoardOutlineObjectList Lines;
+  Lines.AddListProperties(aList);
+  for (int i = 0; i < aList.Count(); ++i)
+    if (aList.GetRecord(i)->Element == etArc)
+      AddEqualArcStrokes(aList, i, Lines);
+    else
+      Lines.AddFromRecord(*aList.GetRecord(i));
+  if (!Lines.MakeShape(aTol))
+    return false;
+  aList.ClearList();
+  aList.MoveObjectsFromList(Lines);
+  return true;
 }
 
 void TBoardOutlineObjectList::StrokeObjectLists(TOutlineLists& aLists, double aTol)

@@ -1,6 +1,7 @@
 // Writers from outline elements and lists to host primitives.
 #include "pcbaccess/PlaceOutline.h"
 
+#include "geometry/EqualArcStrokes.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PcbAccessNumbers.h"
@@ -317,12 +318,18 @@ std::shared_ptr<IPCB_Region> AddRegionsWithHolesFromList(const std::shared_ptr<I
     return nullptr;
   region->SetState_Kind(eRegionKind_Copper);
   region->SetState_V7Layer(aLayer);
-  // A contour is points only: arcs and circles are stroked into lines first, as the board shape's
-  // cut-outs are, or an arc would become its chord and a circle one point.
+  // A contour is points only: arcs and circles are stroked into lines first, or an arc would
+  // become its chord and a circle one point. Arcs go in equal strokes, which a build fits back
+  // into the arcs they were.
+  const auto stroke = [](TBoardOutlineObjectList& aLoop)
+  {
+    StrokeArcsInEqualSteps(aLoop, cCutOutToleranceInHostUnits);
+    aLoop.StrokeArcs(cCutOutToleranceInHostUnits);
+  };
   TBoardOutlineObjectList loop;
   if (!aList.GetLoopZero(loop))
     return nullptr;
-  loop.StrokeArcs(cCutOutToleranceInHostUnits);
+  stroke(loop);
   if (auto contour = region->GetMainContour())
     WriteStartPoints(loop, *contour, loop.Count());
   const int loops = aList.CountLoops();
@@ -331,7 +338,7 @@ std::shared_ptr<IPCB_Region> AddRegionsWithHolesFromList(const std::shared_ptr<I
     TBoardOutlineObjectList hole;
     if (!aList.GetLoopByIndex(p, hole))
       continue;
-    hole.StrokeArcs(cCutOutToleranceInHostUnits);
+    stroke(hole);
     // Hole contours are addressed by the loop label; the host makes the contours up to it.
     if (auto contour = region->GetHoleContour(p))
       WriteStartPoints(hole, *contour, hole.Count());

@@ -3,8 +3,10 @@
 // outline, mounting holes and cut-outs written into the PCB.
 #include "board3d/ReadBackMatching.h"
 #include "board3d/ShapeCover.h"
+#include "geometry/EqualArcStrokes.h"
 #include "geometry/GeometryNumbers.h"
 #include "pcbaccess/BoardShape.h"
+#include "pcbaccess/CutOuts.h"
 #include "pcbaccess/EditBracket.h"
 #include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PadsAndVias.h"
@@ -23,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -516,71 +517,6 @@ TRecordedHoles RecordedHolesOf(const std::shared_ptr<IAttributeDef>& aDef,
              : TRecordedHoles();
 }
 
-bool NearPoint(double aX, double aY, double aU, double aV)
-{
-  return std::hypot(aX - aU, aY - aV) <= cSameGeometryToleranceInHostUnits;
-}
-
-/// Appends to aLines the strokes of arc aIndex of aList, in the direction its shape runs: equal
-/// sweeps of at most the host's usual sweep, at least three. The strokes keep the arc's own ends,
-/// and the radius runs from the one end's to the other's (an arc fitted to points is not quite
-/// round).
-void AddArcStrokes(const TBoardOutlineObjectList& aList, int aIndex,
-                   TBoardOutlineObjectList& aLines)
-{
-  const TOutlineObject& Arc = *aList.GetRecord(aIndex);
-  const double From = std::atan2(Arc.Y1 - Arc.yc, Arc.X1 - Arc.xc);
-  const double To = std::atan2(Arc.Y2 - Arc.yc, Arc.X2 - Arc.xc);
-  const double R1 = std::hypot(Arc.X1 - Arc.xc, Arc.Y1 - Arc.yc);
-  const double R2 = std::hypot(Arc.X2 - Arc.xc, Arc.Y2 - Arc.yc);
-  double Sweep = Arc.IsCW ? From - To : To - From;
-  while (Sweep <= 0)
-    Sweep += 2 * std::numbers::pi;
-  const double Usual = cDefaultStrokeSweepInDegrees * std::numbers::pi / 180;
-  const int Steps = std::max(3, static_cast<int>(std::ceil(Sweep / Usual - 1e-9)));
-  const double Turn = (Arc.IsCW ? -Sweep : Sweep) / Steps;
-  std::vector<std::pair<double, double>> Points{{Arc.X1, Arc.Y1}};
-  for (int k = 1; k < Steps; ++k)
-  {
-    const double R = R1 + (R2 - R1) * k / Steps;
-    Points.emplace_back(Arc.xc + R * std::cos(From + Turn * k),
-                        Arc.yc + R * std::sin(From + Turn * k));
-  }
-  Points.emplace_back(Arc.X2, Arc.Y2);
-  // The shape runs from the arc's second end when the element after it meets the first.
-  const TOutlineObject& Next = *aList.GetRecord((aIndex + 1) % aList.Count());
-  const auto Meets = [&Next](double aX, double aY)
-  { return NearPoint(Next.X1, Next.Y1, aX, aY) || NearPoint(Next.X2, Next.Y2, aX, aY); };
-  if (Meets(Arc.X1, Arc.Y1) && !Meets(Arc.X2, Arc.Y2))
-    std::reverse(Points.begin(), Points.end());
-  for (size_t k = 1; k < Points.size(); ++k)
-    aLines
-        .GetRecord(aLines.AddLine(Points[k - 1].first, Points[k - 1].second, Points[k].first,
-                                  Points[k].second))
-        ->LayerName = Arc.LayerName;
-}
-
-/// The arcs of a cut-out as runs of equal strokes (AddArcStrokes): a region holds points only, and
-/// such a run is what the build fits back into the arc it was, where strokes of the usual sweep
-/// with a shorter last one come back as the arc and short extra lines. A list that no longer
-/// closes is left as it was.
-void StrokeArcsInEqualSteps(TBoardOutlineObjectList& aList)
-{
-  if (aList.ContainsLinesOnly())
-    return;
-  TBoardOutlineObjectList Lines;
-  Lines.AddListProperties(aList);
-  for (int i = 0; i < aList.Count(); ++i)
-    if (aList.GetRecord(i)->Element == etArc)
-      AddArcStrokes(aList, i, Lines);
-    else
-      Lines.AddFromRecord(*aList.GetRecord(i));
-  if (!Lines.MakeShape(cCutOutShapeToleranceInHostUnits))
-    return;
-  aList.ClearList();
-  aList.MoveObjectsFromList(Lines);
-}
-
 } // namespace
 
 void TToSw::ReadThicknessFrom3D(const std::shared_ptr<IModelDoc2>& aBoard,
@@ -763,15 +699,19 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
     if (List->MakeShape(cCutOutShapeToleranceInHostUnits))
     {
       // A new PCB's regions are made from these lists; an import keeps a region the model
-      // holds unchanged and makes a moved one as before.
+      // holds unchanged and writes a moved one, stroked alike (AddRegionsWithHolesFromList).
       if (fNewPcbRequest)
-        StrokeArcsInEqualSteps(*List);
+        StrokeArcsInEqualSteps(*List, cCutOutShapeToleranceInHostUnits);
       Kept.Add(List);
     }
     else
       FErrorReportList->Add("Cut-out sketch is not one closed shape : " + Cut->Name());
   }
-  if (Kept.Count() > 0)
+  // Where the build makes cut-outs, a model left with none had each of the PCB's deleted.
+  TInterfaceList Regions;
+  if (Kept.Count() == 0 && fDoCutOuts && !fIsRigidFlexPcb && !fNewPcbRequest)
+    GetSimpleCutOutRegions(FBoard, Regions);
+  if (Kept.Count() > 0 || Regions.Count() > 0)
     UpdateCutOutsInVedidi(Kept);
 }
 

@@ -19,6 +19,9 @@
 #include "swlayer/SwFeatureLookup.h"
 #include "swlayer/SwPlacementRecords.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace
 {
 
@@ -54,7 +57,8 @@ struct TModelDielectric
   TCoord Depth = 0;
   /// The copper layers a core lies between, as the build named them; empty when not recorded.
   std::string Upper, Lower;
-  /// The copper above and below as the part's copper features are deep; 0 where it has none.
+  /// The copper above and below as the build recorded it or the part's copper features are
+  /// deep; 0 where neither tells it.
   TCoord UpperCopper = 0, LowerCopper = 0;
 };
 
@@ -73,6 +77,29 @@ TCoord CopperOfSide(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& 
       if (const double Depth = GetExtrusionDepth(Boss) / aFactor - Extra; Depth > 0)
         return ToHostCoord(Depth);
   return 0;
+}
+
+/// The copper (host units) the build recorded on the layer part aDoc as its custom property aName;
+/// 0 for a part built before it recorded copper.
+TCoord RecordedCopper(const std::shared_ptr<IModelDoc2>& aDoc, const char* aName, double aFactor)
+{
+  const auto Extension = aDoc ? aDoc->Extension() : nullptr;
+  const auto Manager = Extension ? Extension->CustomPropertyManager("") : nullptr;
+  const std::string Text = Manager ? Manager->Get(aName) : std::string();
+  char* End = nullptr;
+  const double Depth = Text.empty() ? 0 : std::strtod(Text.c_str(), &End);
+  return End && *End == 0 && Depth > 0 ? ToHostCoord(Depth / aFactor) : 0;
+}
+
+/// The copper of one side of a layer part's dielectric: as the build recorded it, else as deep as
+/// the part's copper features on that side (CopperOfSide).
+TCoord CopperOfPart(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aName, bool aUpper,
+                    double aFactor)
+{
+  if (const TCoord Recorded =
+          RecordedCopper(aDoc, aUpper ? cUpperCopperProperty : cLowerCopperProperty, aFactor))
+    return Recorded;
+  return CopperOfSide(aDoc, aName, aUpper ? "Top" : "Bottom", aFactor);
 }
 
 /// The copper of each of aLayers copper layers: aOuter on the outside; with a known board depth
@@ -216,8 +243,8 @@ void TToSw::SetNewPcbStackFromModel(const std::shared_ptr<IModelDoc2>& aBoard,
                                 ToHostCoord(Depth),
                                 "",
                                 "",
-                                CopperOfSide(Doc, Feature->Name(), "Top", FSwFactor),
-                                CopperOfSide(Doc, Feature->Name(), "Bottom", FSwFactor)};
+                                CopperOfPart(Doc, Feature->Name(), true, FSwFactor),
+                                CopperOfPart(Doc, Feature->Name(), false, FSwFactor)};
     if (const auto Tag = FindEntityAttribute(FAttDef, Feature))
     {
       Dielectric.Upper = GetAttributeParameterValue(Tag, "UpperLayerName");

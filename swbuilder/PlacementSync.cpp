@@ -4,6 +4,8 @@
 // in the assembly's feature tree.
 #include "board3d/Board3dNumbers.h"
 #include "geometry/PlacementPairing.h"
+#include "pcbaccess/BoardCollectors.h"
+#include "pcbaccess/ComponentBodies.h"
 #include "pcbaccess/HostCoords.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
@@ -98,6 +100,37 @@ std::shared_ptr<IMathTransform> BoardFrameOf(const std::shared_ptr<IModelDoc2>& 
     return AtOrigin ? nullptr : Place->Inverse();
   }
   return nullptr;
+}
+
+/// Draws on each component a new PCB made, for a record that asks for a body but no height (its
+/// outline's body height, FHeight 0), that body, standing as the record's outline does. The
+/// components were made one for each record to place, in the records' order; each is checked
+/// against its record's place.
+void DrawBodiesWithoutHeight(const std::shared_ptr<IPCB_Board>& aBoard,
+                             const TPartPlacementObjectList& aList)
+{
+  TInterfaceList Components;
+  GetBoardObjects(aBoard, Components, TObjectSet{eComponentObject}, TV6_LayerSet::AllLayers());
+  int Next = 0;
+  for (int i = 0; i < aList.Count() && Next < Components.Count(); ++i)
+  {
+    const auto& Record = *aList.GetPartRecord(i);
+    if (Record.FUpdateAction != Placement::uaPLACE)
+      continue;
+    const auto Component = Components.ItemAs<IPCB_Component>(Next++);
+    const TBoardOutlineObjectList& Outline = *Record.FOutlineList();
+    if (!Component || Record.FHeight > 0 || !(Outline.BodyHeight > 0) || Outline.Count() == 0 ||
+        Component->GetState_XLocation() != ToHostCoord(Record.FX) ||
+        Component->GetState_YLocation() != ToHostCoord(Record.FY))
+      continue;
+    TBoardOutlineObjectList Body;
+    Body.AddFromList(Outline);
+    Body.RotateAroundPoint(Record.FRotation, 0, 0);
+    Body.AddOffsetToList(Record.FX, Record.FY);
+    Body.BodyHeight = Outline.BodyHeight;
+    Body.offset = Outline.offset;
+    AddExtrudedBodyToComponent(Component, Body);
+  }
 }
 
 } // namespace
@@ -310,6 +343,8 @@ void TToSw::UpdatePcbPlacementFromAssembly()
   FPartPlacementList->ApplyScaleFactorToOutlines(ToHost);
   FPartPlacementList->fUnits = suVedidiPcbUnits;
   ApplyUpdatePlacementFromAssembly();
+  if (fNewPcbRequest)
+    DrawBodiesWithoutHeight(FBoard, *FPartPlacementList);
 }
 
 void TToSw::PlaceEveryAssemblyComponent()
@@ -324,8 +359,21 @@ void TToSw::PlaceEveryAssemblyComponent()
     if (n < 0)
       continue;
     auto& Made = *FPartPlacementList->GetPartRecord(n);
+    // Only a body the part stood on as built is drawn without a height (DrawBodiesWithoutHeight).
+    auto& Outline = *Made.FOutlineList();
+    Outline.BodyHeight = 0;
     if (Boxes.AsBuilt(Assembled.fBuilt, Assembled.fSwComp, cSameHeightReadBackToleranceInHostUnits))
-      Made.FHeight = double(Assembled.fBuilt.PcbHeight) * FSwFactor;
+    {
+      const auto& Built = Assembled.fBuilt;
+      Made.FHeight = double(Built.PcbHeight) * FSwFactor;
+      // A component without a height whose part stood on its body: the new PCB draws that body,
+      // so that the next build makes the part as high again, and the component keeps no height.
+      if (Built.PcbHeight == 0 && Built.Part.HasBody && Built.Part.High > Built.Part.Low)
+      {
+        Outline.offset = double(Built.Part.Low) * FSwFactor;
+        Outline.BodyHeight = double(Built.Part.High - Built.Part.Low) * FSwFactor;
+      }
+    }
     else
       Made.FHeight = Assembled.fHasBody ? Assembled.FHeight : 0;
     Made.FUpdateAction = Placement::uaPLACE;

@@ -40,6 +40,12 @@ inline constexpr double cSameHeightReadBackToleranceInHostUnits = 1000;
 /// factor kept to a thousandth.
 inline constexpr double cTextWidthOnGridFactor = 1e-6;
 
+// ---- BoardFeatures.cpp, NewPcbFromSw.cpp
+/// The custom properties of a layer part of a board built per layer that hold the copper above and
+/// below its dielectric (metres, as text): the part extrudes the dielectric alone.
+inline constexpr const char* cUpperCopperProperty = "UpperLayerCopper";
+inline constexpr const char* cLowerCopperProperty = "LowerLayerCopper";
+
 // ---- SketchWriter.cpp
 /// Chaining and gap tolerance of a line-only list before it is sketched (metres).
 inline constexpr double cSketchChainToleranceInMetres = 1e-6;

@@ -2,6 +2,7 @@
 // what happens to the caller's elements, progress, keep-out marking, regions and contours.
 #include "pcbaccess/PlaceOutline.h"
 
+#include "pcbaccess/HostCoords.h"
 #include "pcbaccess/PrimitivesToOutline.h"
 #include "platform/host/HostError.h"
 #include "platform/host/sim/SimPcbRegions.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -416,6 +418,38 @@ TEST_F(PlaceOutlineTest, ARegionStrokesItsArcsAndCirclesInsteadOfKeepingTheirSta
   EXPECT_GT(Round->GetMainContour()->GetState_Count(), 8);
   const double Disc = std::numbers::pi * 150 * 150 * K * K;
   EXPECT_NEAR(ContourArea(*Round->GetMainContour()), Disc, Disc * 0.002);
+}
+
+TEST_F(PlaceOutlineTest, ARegionStrokesAnArcInEqualStepsThatEndOnItsEnds)
+{
+  // A 52 degree arc of radius 100 mil closed by its chord: eleven equal strokes of at most 5
+  // degrees, not ten of 5 and a short one of 2 that a build fits back as an arc and a short line.
+  constexpr double K = 1000, R = 100 * K;
+  TBoardOutlineObjectList Segment;
+  Segment.AddArc(0, 0, 0, 0, 300 * K, 200 * K, R, 0, 52);
+  const auto& Arc = *Segment.GetRecord(0);
+  Segment.AddLine(Arc.X2, Arc.Y2, Arc.X1, Arc.Y1);
+  const auto Region = AddRegionsWithHolesFromList(Board, Segment, TopLayerV7());
+  ASSERT_TRUE(Region);
+  auto& Contour = *Region->GetMainContour();
+  ASSERT_EQ(Contour.GetState_Count(), 12);
+  std::vector<double> Lengths;
+  for (int i = 0; i < 12; ++i)
+    Lengths.push_back(
+        std::hypot(double(Contour.GetState_PointX((i + 1) % 12) - Contour.GetState_PointX(i)),
+                   double(Contour.GetState_PointY((i + 1) % 12) - Contour.GetState_PointY(i))));
+  std::sort(Lengths.begin(), Lengths.end());
+  const double Stroke = 2 * R * std::sin(52.0 / 11 / 2 * std::numbers::pi / 180);
+  EXPECT_NEAR(Lengths.front(), Stroke, 2);
+  EXPECT_NEAR(Lengths[10], Stroke, 2);
+  EXPECT_NEAR(Lengths.back(), 2 * R * std::sin(26 * std::numbers::pi / 180), 2);
+  // The strokes end on the arc's own ends.
+  std::vector<std::pair<TCoord, TCoord>> Points;
+  for (int i = 0; i < 12; ++i)
+    Points.emplace_back(Contour.GetState_PointX(i), Contour.GetState_PointY(i));
+  for (const auto& [X, Y] : {std::pair{Arc.X1, Arc.Y1}, std::pair{Arc.X2, Arc.Y2}})
+    EXPECT_NE(std::find(Points.begin(), Points.end(), std::pair{ToHostCoord(X), ToHostCoord(Y)}),
+              Points.end());
 }
 
 } // namespace

@@ -64,7 +64,7 @@ const TWaitingSeed cWaitingSeeds[] = {
     {4, 6, "a component without height given one by UpdateHeightsFromSW"},
     {12, 6, "four-layer board: the panel's update of the unchanged PCB rewrites a layer part"},
     {40, 6, "repeated designator: components paired by designator and moved"},
-    {43, 6, "new PCB built again: the product and outline assemblies differ"}};
+    {43, 6, "passes every round trip; kept here for the round top pad it makes"}};
 
 /// What the generator must make over the CI and waiting seeds, one name per kind and way of drawing
 /// the round trips have to survive.
@@ -631,7 +631,9 @@ TEST_P(RoundTripSeedsTest, OneChangeInTheModelReadsBackAsExactlyThatChange)
   ExpectModelChangeReadBack();
 }
 
-/// Seeds whose change in the model flips a component: 12 to the bottom, 500 to the top.
+/// Seeds whose change in the model flips a component: 12 to the bottom, 500 to the top; and
+/// seeds whose change deletes the board's one cut-out, which the import left in the board with no
+/// row: 701 built per layer, 1000 in one part.
 class ModelChangeSeedsTest : public RoundTripSeedsTest
 {
 };
@@ -643,6 +645,9 @@ TEST_P(ModelChangeSeedsTest, OneChangeInTheModelReadsBackAsExactlyThatChange)
 
 INSTANTIATE_TEST_SUITE_P(FlipSeeds, ModelChangeSeedsTest,
                          ::testing::Values(TCiSeed{12, 6}, TCiSeed{500, 6}), SeedName);
+
+INSTANTIATE_TEST_SUITE_P(CutOutSeeds, ModelChangeSeedsTest,
+                         ::testing::Values(TCiSeed{701, 6}, TCiSeed{1000, 6}), SeedName);
 
 /// A board built per layer (seed 27: six copper layers, five dielectrics of 4.79 mil, 29.6 mil in
 /// all), whose layer parts hold the dielectrics alone.
@@ -774,6 +779,35 @@ std::vector<std::string> DielectricKinds(const std::string& aBoard)
   return Result;
 }
 
+/// The copper of a board file's copper layers, from the top down (mils).
+std::vector<double> CopperOfLayers(const std::string& aBoard)
+{
+  std::vector<double> Copper;
+  const auto Board = nlohmann::json::parse(aBoard);
+  for (const auto& Layer : Board["stackup"]["layers"])
+    Copper.push_back(Layer.value("copper", 0.0));
+  return Copper;
+}
+
+/// How high the bodies of a board file's components without a height stand (mils, the highest body
+/// of each, 0 for none), sorted: the build makes such a component's part as high as its body.
+std::vector<double> BodiesWithoutHeight(const std::string& aBoard)
+{
+  std::vector<double> Heights;
+  const auto Board = nlohmann::json::parse(aBoard);
+  for (const auto& Object : Board["objects"])
+    if (Object.value("kind", "") == "component" && !Object.contains("height"))
+    {
+      double Highest = 0;
+      for (const auto& Child : Object.value("children", nlohmann::json::array()))
+        if (Child.value("kind", "") == "body")
+          Highest = std::max(Highest, Child.value("overallHeight", 0.0));
+      Heights.push_back(Highest);
+    }
+  std::sort(Heights.begin(), Heights.end());
+  return Heights;
+}
+
 /// Each cut-out sketch of a part document: its run of lines ("L") and arcs ("A"), turned to start
 /// at its smallest rotation, so that a run begun at another element compares equal.
 std::map<std::string, std::string> CutOutSketchRuns(const std::string& aDocument)
@@ -800,8 +834,11 @@ std::map<std::string, std::string> CutOutSketchRuns(const std::string& aDocument
 /// The seeds whose new PCB is checked: the CI seeds that pass it so far, and the boards that
 /// showed its faults: 1, a six-layer board built one part per layer (the new PCB as deep as the
 /// dielectrics alone); 16 and 33, a board whose top dielectric is a prepreg (built again as a
-/// core part of another name); 516, a rounded-rectangle cut-out (its arcs written back in
-/// strokes the next build fitted with extra short lines).
+/// core part of another name), 16 also a component without a height on a 20 mil body (it came
+/// back without the body and was built again 10 mil high); 516, a rounded-rectangle cut-out (its
+/// arcs written back in strokes the next build fitted with extra short lines); 26, a four-layer
+/// board built per layer with no copper feature on its inner layers (their copper read as the
+/// outer layers').
 class NewPcbSeedsTest : public RoundTripSeedsTest
 {
 };
@@ -848,12 +885,19 @@ TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
     Now.push_back(Path);
   EXPECT_EQ(Now, Was) << Seed() << "CreateSolidWorksAssembly of the new PCB\n" << Second;
 
+  // A component without a height keeps none, and its body is drawn as high as the part stood.
+  EXPECT_EQ(BodiesWithoutHeight(NewText), BodiesWithoutHeight(Built)) << Seed();
+
   // The new PCB's stack is the model's: a board built per layer has its cores and prepregs in
   // order, a board built in one part its top dielectric's kind; so the board assembly, which
   // names and stacks the layer parts, is the first build's byte for byte.
   const auto Kinds = DielectricKinds(Built), NewKinds = DielectricKinds(NewText);
+  // A board built per layer has its copper, which no part's depth holds, recorded on its parts.
   if (Made.Kinds.count("MultiLayerMode on"))
+  {
     EXPECT_EQ(NewKinds, Kinds) << Seed();
+    EXPECT_EQ(CopperOfLayers(NewText), CopperOfLayers(Built)) << Seed();
+  }
   else
   {
     ASSERT_FALSE(Kinds.empty()) << Seed();
@@ -875,7 +919,8 @@ TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
 
 INSTANTIATE_TEST_SUITE_P(CiSeeds, NewPcbSeedsTest,
                          ::testing::Values(TCiSeed{25, 6}, TCiSeed{42, 6}, TCiSeed{1, 6},
-                                           TCiSeed{16, 6}, TCiSeed{33, 6}, TCiSeed{516, 6}),
+                                           TCiSeed{16, 6}, TCiSeed{33, 6}, TCiSeed{516, 6},
+                                           TCiSeed{26, 6}),
                          SeedName);
 
 } // namespace

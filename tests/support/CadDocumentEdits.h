@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/host/sim/SimBoardChanges.h"
+#include "platform/host/sim/SimSketchRows.h"
 #include "platform/rtl/FileIO.h"
 
 #include <gtest/gtest.h>
@@ -21,54 +22,12 @@ namespace CadEdits
 /// Metres per mil.
 inline constexpr double cMetresPerMil = 2.54e-5;
 
-/// Writes a sketch's lines and arcs kept as rows of its point table as entities of their own
-/// ({"kind": "line", "start", "end"}, {"kind": "arc", "centre", "start", "end", "direction"}),
-/// at any depth of a document's tree, so that an edit moves one entity without its neighbours;
-/// the document reads back the same either way.
-inline void ExpandEntityRows(nlohmann::json& aNode)
-{
-  if (aNode.is_array())
-    for (auto& Item : aNode)
-      ExpandEntityRows(Item);
-  if (!aNode.is_object())
-    return;
-  if (aNode.contains("entities") && aNode.contains("points") && aNode["entities"].is_array())
-  {
-    // [start,end] or [end] a line, [centre,start,end,direction] or [centre,end,direction] an
-    // arc; a row without its start goes on from the end of the row before.
-    const nlohmann::json Points = aNode["points"];
-    nlohmann::json LastEnd;
-    for (auto& Entity : aNode["entities"])
-    {
-      if (!Entity.is_array())
-        continue;
-      const bool Arc = Entity.size() >= 3;
-      const size_t Count = Entity.size() - (Arc ? 1 : 0);
-      const nlohmann::json End = Points[Entity[Count - 1].get<size_t>()];
-      const nlohmann::json Start =
-          Count == (Arc ? 3u : 2u) ? Points[Entity[Count - 2].get<size_t>()] : LastEnd;
-      if (Arc)
-        Entity = {{"kind", "arc"},
-                  {"centre", Points[Entity[0].get<size_t>()]},
-                  {"start", Start},
-                  {"end", End},
-                  {"direction", Entity[Count]}};
-      else
-        Entity = {{"kind", "line"}, {"start", Start}, {"end", End}};
-      LastEnd = End;
-    }
-    aNode.erase("points");
-  }
-  for (auto& [Key, Value] : aNode.items())
-    ExpandEntityRows(Value);
-}
-
 /// A document's tree from its text, every sketch's entities objects of their own
-/// (ExpandEntityRows).
+/// (ExpandSketchRows).
 inline nlohmann::json ParseDocument(const std::string& aText)
 {
   auto Doc = nlohmann::json::parse(aText);
-  ExpandEntityRows(Doc);
+  ExpandSketchRows(Doc);
   return Doc;
 }
 

@@ -206,20 +206,21 @@ void ReadTextEntity(const json& J, const std::string& aPath, TSimSwEntity& E)
   const TSimVec3 B = Vec(Need(J, "towards", aPath), aPath + ".towards", 2);
   E.Kind = sekText;
   SetEnds(E, A, B);
-  E.Text = Str(Need(J, "text", aPath), aPath + ".text");
-  E.Alignment = Int(Need(J, "alignment", aPath), aPath + ".alignment");
-  E.Flip = Int(Need(J, "flip", aPath), aPath + ".flip");
-  E.Mirror = Int(Need(J, "mirror", aPath), aPath + ".mirror");
-  E.WidthPercent = Int(Need(J, "widthPercent", aPath), aPath + ".widthPercent");
-  E.Spacing = Int(Need(J, "spacing", aPath), aPath + ".spacing");
+  TSimSwEntityExtra& X = E.EditExtra();
+  X.Text = Str(Need(J, "text", aPath), aPath + ".text");
+  X.Alignment = Int(Need(J, "alignment", aPath), aPath + ".alignment");
+  X.Flip = Int(Need(J, "flip", aPath), aPath + ".flip");
+  X.Mirror = Int(Need(J, "mirror", aPath), aPath + ".mirror");
+  X.WidthPercent = Int(Need(J, "widthPercent", aPath), aPath + ".widthPercent");
+  X.Spacing = Int(Need(J, "spacing", aPath), aPath + ".spacing");
   const std::string FP = aPath + ".format";
   const json& F = Need(J, "format", aPath);
   Keys(F, FP, {"charHeight", "typeFace", "widthFactor", "bold", "italic"});
-  E.Format.CharHeight = Len(Need(F, "charHeight", FP), FP + ".charHeight");
-  E.Format.TypeFaceName = Str(Need(F, "typeFace", FP), FP + ".typeFace");
-  E.Format.WidthFactor = Num(Need(F, "widthFactor", FP), FP + ".widthFactor");
-  E.Format.Bold = Bool(Need(F, "bold", FP), FP + ".bold");
-  E.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
+  X.Format.CharHeight = Len(Need(F, "charHeight", FP), FP + ".charHeight");
+  X.Format.TypeFaceName = Str(Need(F, "typeFace", FP), FP + ".typeFace");
+  X.Format.WidthFactor = Num(Need(F, "widthFactor", FP), FP + ".widthFactor");
+  X.Format.Bold = Bool(Need(F, "bold", FP), FP + ".bold");
+  X.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
 }
 
 /// A line from A to B, refused when it has no length.
@@ -345,8 +346,9 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
     Keys(J, aPath, {"kind", "points", "construction"});
     const std::vector<TSimVec3> Points = ReadEntityPoints(J, aPath);
     E.Kind = Kind == "ellipse" ? sekEllipse : Kind == "parabola" ? sekParabola : sekPolyline;
-    E.Points.insert(E.Points.end(), Points.begin(), Points.end());
-    SetEnds(E, E.Points.front(), E.Points.back());
+    std::vector<TSimVec3>& Own = E.EditExtra().Points;
+    Own.insert(Own.end(), Points.begin(), Points.end());
+    SetEnds(E, Own.front(), Own.back());
   }
   else if (Kind == "text")
     ReadTextEntity(J, aPath, E);

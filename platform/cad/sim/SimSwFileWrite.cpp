@@ -76,7 +76,7 @@ json EntityJson(const TSimSwEntity& E)
   case sekSpline:
   {
     json Points = json::array();
-    for (const TSimVec3& P : E.Points)
+    for (const TSimVec3& P : E.Extra().Points)
       Points.push_back(Point(P, 2));
     J = {{"kind", "spline"}, {"points", Points}};
     break;
@@ -86,7 +86,7 @@ json EntityJson(const TSimSwEntity& E)
   case sekPolyline:
   {
     json Points = json::array();
-    for (const TSimVec3& P : E.Points)
+    for (const TSimVec3& P : E.Extra().Points)
       Points.push_back(Point(P, 2));
     J = {{"kind", E.Kind == sekEllipse    ? "ellipse"
                   : E.Kind == sekParabola ? "parabola"
@@ -98,18 +98,18 @@ json EntityJson(const TSimSwEntity& E)
     J = {{"kind", "text"},
          {"at", Point({E.X1, E.Y1, 0}, 2)},
          {"towards", Point({E.X2, E.Y2, 0}, 2)},
-         {"text", E.Text},
-         {"alignment", E.Alignment},
-         {"flip", E.Flip},
-         {"mirror", E.Mirror},
-         {"widthPercent", E.WidthPercent},
-         {"spacing", E.Spacing},
+         {"text", E.Extra().Text},
+         {"alignment", E.Extra().Alignment},
+         {"flip", E.Extra().Flip},
+         {"mirror", E.Extra().Mirror},
+         {"widthPercent", E.Extra().WidthPercent},
+         {"spacing", E.Extra().Spacing},
          {"format",
-          {{"charHeight", E.Format.CharHeight},
-           {"typeFace", E.Format.TypeFaceName},
-           {"widthFactor", E.Format.WidthFactor},
-           {"bold", E.Format.Bold},
-           {"italic", E.Format.Italic}}}};
+          {{"charHeight", E.Extra().Format.CharHeight},
+           {"typeFace", E.Extra().Format.TypeFaceName},
+           {"widthFactor", E.Extra().Format.WidthFactor},
+           {"bold", E.Extra().Format.Bold},
+           {"italic", E.Extra().Format.Italic}}}};
     break;
   }
   if (E.Construction)

@@ -168,7 +168,7 @@ bool TSimSwText::SetTextFormat(bool, const TSwTextFormat& aFormat)
 {
   if (EnterOn(Calls(), "ISketchText.SetTextFormat") != sfNone || !(aFormat.CharHeight > 0))
     return false;
-  E.Format = aFormat;
+  E.EditExtra().Format = aFormat;
   if (auto S = Owner.lock())
     if (auto F = S->Feature.lock())
       F->Model->Dirty = true;
@@ -571,7 +571,7 @@ TSimSwEntity TSimSwEntity::Spline(const std::vector<TSimVec3>& aPoints, bool aCo
   TSimSwEntity E;
   E.Kind = sekSpline;
   E.Construction = aConstruction;
-  E.Points = aPoints;
+  E.EditExtra().Points = aPoints;
   if (!aPoints.empty())
   {
     E.X1 = aPoints.front().X;
@@ -588,7 +588,7 @@ TSimSwEntity TSimSwEntity::Spline(const std::vector<TSimVec3>& aPoints, bool aCo
     Chord.Y1 = aPoints[I].Y;
     Chord.X2 = aPoints[I + 1].X;
     Chord.Y2 = aPoints[I + 1].Y;
-    E.Chords.push_back(Chord);
+    E.EditExtra().Chords.push_back(Chord);
   }
   return E;
 }
@@ -691,8 +691,8 @@ TSwDoubles TSimSwSketch::GetSplinePointData()
   for (const auto& S : Segments)
     if (IsSpline(S->E))
     {
-      V.push_back(static_cast<double>(S->E.Points.size()));
-      for (const TSimVec3& P : S->E.Points)
+      V.push_back(static_cast<double>(S->E.Extra().Points.size()));
+      for (const TSimVec3& P : S->E.Extra().Points)
         AddPoint(V, P.X, P.Y);
     }
   return V;
@@ -708,8 +708,8 @@ TSwDoubles TSimSwSketch::GetSplineData()
     {
       V.push_back(0.0);
       V.push_back(RecordKind(S->E));
-      V.push_back(static_cast<double>(S->E.Points.size()));
-      for (const TSimVec3& P : S->E.Points)
+      V.push_back(static_cast<double>(S->E.Extra().Points.size()));
+      for (const TSimVec3& P : S->E.Extra().Points)
         AddPoint(V, P.X, P.Y);
     }
   return V;
@@ -924,11 +924,12 @@ std::shared_ptr<ISketchText> TSimSwModel::InsertSketchText(double aX, double aY,
       E.Y2 = aY + (Line->E.Y2 - Line->E.Y1);
       break;
     }
-  E.Text = aText;
-  E.Alignment = aAlignment;
-  E.Flip = aFlipDirection;
-  E.Mirror = aHorizontalMirror;
-  E.WidthPercent = aWidthFactor;
-  E.Spacing = aSpaceBetweenChars;
+  TSimSwEntityExtra& X = E.EditExtra();
+  X.Text = aText;
+  X.Alignment = aAlignment;
+  X.Flip = aFlipDirection;
+  X.Mirror = aHorizontalMirror;
+  X.WidthPercent = aWidthFactor;
+  X.Spacing = aSpaceBetweenChars;
   return std::dynamic_pointer_cast<ISketchText>(Active->Add(E));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/host/sim/SimBoardChanges.h"
+#include "platform/host/sim/SimSketchRows.h"
 #include "platform/rtl/FileIO.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,20 @@ namespace CadEdits
 /// Metres per mil.
 inline constexpr double cMetresPerMil = 2.54e-5;
 
+/// A document's tree from its text, every sketch's entities objects of their own
+/// (ExpandSketchRows).
+inline nlohmann::json ParseDocument(const std::string& aText)
+{
+  auto Doc = nlohmann::json::parse(aText);
+  ExpandSketchRows(Doc);
+  return Doc;
+}
+
 inline nlohmann::json ReadDocument(const std::string& aFile)
 {
   std::string Text;
   EXPECT_TRUE(ReadFileBytes(aFile, Text)) << aFile;
-  return Text.empty() ? nlohmann::json::object() : nlohmann::json::parse(Text);
+  return Text.empty() ? nlohmann::json::object() : ParseDocument(Text);
 }
 
 inline void WriteDocument(const std::string& aFile, const nlohmann::json& aDoc)

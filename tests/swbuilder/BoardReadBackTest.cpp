@@ -150,7 +150,7 @@ TEST_F(BoardReadBackTest, AnEllipseIsReportedAndAFailingLineReadingStillReadsThe
   const auto Sketch = OutlineSketch();
   TSimSwEntity Ellipse;
   Ellipse.Kind = sekEllipse;
-  Ellipse.Points = {{0.01, 0.01, 0}, {0.02, 0.01, 0}, {0.01, 0.015, 0}};
+  Ellipse.EditExtra().Points = {{0.01, 0.01, 0}, {0.02, 0.01, 0}, {0.01, 0.015, 0}};
   Sketch->Add(Ellipse);
   // The outline sketch is read first: its line reading raises.
   Sw()->CallLog.Arm("ISketch.GetLines2", 1, sfException);

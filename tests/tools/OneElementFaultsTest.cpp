@@ -93,7 +93,7 @@ EveryFeature(std::vector<std::pair<std::string, int>> aMore = {})
 /// their sub-features (none without it).
 std::vector<json> SketchEntities(const std::string& aDocument, const std::string& aSketch)
 {
-  std::vector<json> Features = json::parse(aDocument).value("features", json::array());
+  std::vector<json> Features = CadEdits::ParseDocument(aDocument).value("features", json::array());
   for (size_t i = 0; i < Features.size(); ++i)
   {
     const json Feature = Features[i];

@@ -3,6 +3,7 @@
 // the CAD program included; the saved documents hold the tags.
 #include "platform/cad/SwAttribute.h"
 #include "platform/cad/sim/SimSldWorks.h"
+#include "tests/support/CadDocumentEdits.h"
 #include "tests/support/ExampleCopies.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RunCommand.h"
@@ -89,10 +90,11 @@ protected:
     return List;
   }
 
-  /// The top-level feature aName of a saved document as its file holds it; null when missing.
+  /// The top-level feature aName of a saved document as its file holds it, each sketch entity an
+  /// object of its own whichever form the file writes; null when missing.
   static nlohmann::json Feature(const std::string& aFile, const std::string& aName)
   {
-    const nlohmann::json Doc = nlohmann::json::parse(Read(aFile));
+    const nlohmann::json Doc = CadEdits::ParseDocument(Read(aFile));
     for (const auto& F : Doc["features"])
       if (F.value("name", "") == aName)
         return F;

@@ -3,6 +3,7 @@
 #include "platform/cad/sim/SimSwFileFormat.h"
 #include "platform/rtl/JsonPath.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -205,23 +206,99 @@ void ReadTextEntity(const json& J, const std::string& aPath, TSimSwEntity& E)
   const TSimVec3 B = Vec(Need(J, "towards", aPath), aPath + ".towards", 2);
   E.Kind = sekText;
   SetEnds(E, A, B);
-  E.Text = Str(Need(J, "text", aPath), aPath + ".text");
-  E.Alignment = Int(Need(J, "alignment", aPath), aPath + ".alignment");
-  E.Flip = Int(Need(J, "flip", aPath), aPath + ".flip");
-  E.Mirror = Int(Need(J, "mirror", aPath), aPath + ".mirror");
-  E.WidthPercent = Int(Need(J, "widthPercent", aPath), aPath + ".widthPercent");
-  E.Spacing = Int(Need(J, "spacing", aPath), aPath + ".spacing");
+  TSimSwEntityExtra& X = E.EditExtra();
+  X.Text = Str(Need(J, "text", aPath), aPath + ".text");
+  X.Alignment = Int(Need(J, "alignment", aPath), aPath + ".alignment");
+  X.Flip = Int(Need(J, "flip", aPath), aPath + ".flip");
+  X.Mirror = Int(Need(J, "mirror", aPath), aPath + ".mirror");
+  X.WidthPercent = Int(Need(J, "widthPercent", aPath), aPath + ".widthPercent");
+  X.Spacing = Int(Need(J, "spacing", aPath), aPath + ".spacing");
   const std::string FP = aPath + ".format";
   const json& F = Need(J, "format", aPath);
   Keys(F, FP, {"charHeight", "typeFace", "widthFactor", "bold", "italic"});
-  E.Format.CharHeight = Len(Need(F, "charHeight", FP), FP + ".charHeight");
-  E.Format.TypeFaceName = Str(Need(F, "typeFace", FP), FP + ".typeFace");
-  E.Format.WidthFactor = Num(Need(F, "widthFactor", FP), FP + ".widthFactor");
-  E.Format.Bold = Bool(Need(F, "bold", FP), FP + ".bold");
-  E.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
+  X.Format.CharHeight = Len(Need(F, "charHeight", FP), FP + ".charHeight");
+  X.Format.TypeFaceName = Str(Need(F, "typeFace", FP), FP + ".typeFace");
+  X.Format.WidthFactor = Num(Need(F, "widthFactor", FP), FP + ".widthFactor");
+  X.Format.Bold = Bool(Need(F, "bold", FP), FP + ".bold");
+  X.Format.Italic = Bool(Need(F, "italic", FP), FP + ".italic");
+}
+
+/// A line from A to B, refused when it has no length.
+void SetLine(TSimSwEntity& E, const TSimVec3& A, const TSimVec3& B, const std::string& aPath)
+{
+  if (A == B)
+    Fail(aPath, "a line of zero length");
+  E.Kind = sekLine;
+  SetEnds(E, A, B);
+}
+
+/// An arc about C from A to B, turning one way (1) or the other (-1); aDirectionPath names the
+/// direction's place in the file.
+void SetArc(TSimSwEntity& E, const TSimVec3& C, const TSimVec3& A, const TSimVec3& B,
+            int aDirection, const std::string& aPath, const std::string& aDirectionPath)
+{
+  E.Kind = sekArc;
+  E.XC = C.X;
+  E.YC = C.Y;
+  SetEnds(E, A, B);
+  E.R = std::hypot(A.X - C.X, A.Y - C.Y);
+  E.Direction = aDirection;
+  if (E.Direction != 1 && E.Direction != -1)
+    Fail(aDirectionPath, "1 or -1 expected");
+  if (!(E.R > 0))
+    Fail(aPath, "an arc of zero radius");
+}
+
+/// The index into a sketch's point table that item aItem of a row holds.
+size_t TableIndex(const json& aRow, size_t aItem, size_t aCount, const std::string& aPath)
+{
+  const json& J = aRow[aItem];
+  if (!J.is_number_integer() || J.get<int64_t>() < 0 ||
+      J.get<int64_t>() >= static_cast<int64_t>(aCount))
+    Fail(aPath + "[" + std::to_string(aItem) + "]",
+         "the index of a point of the sketch's point table expected");
+  return static_cast<size_t>(J.get<int64_t>());
 }
 
 } // namespace
+
+TSimSwEntity ReadEntityRow(const json& J, const std::vector<TSimVec3>& aPoints, size_t& aLastEnd,
+                           const std::string& aPath)
+{
+  // [start,end] or [end] a line, [centre,start,end,direction] or [centre,end,direction] an arc:
+  // a row without its start starts at the end of the row before.
+  if (J.size() < 1 || J.size() > 4)
+    Fail(aPath, "a line of one or two point indices, or an arc of two or three and a direction, "
+                "expected");
+  const bool Arc = J.size() >= 3;
+  const size_t Points = J.size() - (Arc ? 1 : 0);
+  const bool Continues = Points == (Arc ? 2u : 1u);
+  std::array<size_t, 3> Index{};
+  for (size_t I = 0; I < Points; ++I)
+    Index[I] = TableIndex(J, I, aPoints.size(), aPath);
+  size_t Start = 0, End = 0;
+  if (Continues)
+  {
+    if (aLastEnd == cNoRowEnd)
+      Fail(aPath, "a row that goes on from the end of the row before, with no row before it");
+    Start = aLastEnd;
+    End = Index[Points - 1];
+  }
+  else
+  {
+    Start = Index[Points - 2];
+    End = Index[Points - 1];
+  }
+  TSimSwEntity E;
+  if (Arc)
+    SetArc(E, aPoints[Index[0]], aPoints[Start], aPoints[End],
+           Int(J[Points], aPath + "[" + std::to_string(Points) + "]"), aPath,
+           aPath + "[" + std::to_string(Points) + "]");
+  else
+    SetLine(E, aPoints[Start], aPoints[End], aPath);
+  aLastEnd = End;
+  return E;
+}
 
 TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
 {
@@ -234,12 +311,8 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
   if (Kind == "line")
   {
     Keys(J, aPath, {"kind", "start", "end", "construction"});
-    const TSimVec3 A = Vec(Need(J, "start", aPath), aPath + ".start", 2);
-    const TSimVec3 B = Vec(Need(J, "end", aPath), aPath + ".end", 2);
-    if (A == B)
-      Fail(aPath, "a line of zero length");
-    E.Kind = sekLine;
-    SetEnds(E, A, B);
+    SetLine(E, Vec(Need(J, "start", aPath), aPath + ".start", 2),
+            Vec(Need(J, "end", aPath), aPath + ".end", 2), aPath);
   }
   else if (Kind == "arc")
   {
@@ -247,16 +320,8 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
     const TSimVec3 C = Vec(Need(J, "centre", aPath), aPath + ".centre", 2);
     const TSimVec3 A = Vec(Need(J, "start", aPath), aPath + ".start", 2);
     const TSimVec3 B = Vec(Need(J, "end", aPath), aPath + ".end", 2);
-    E.Kind = sekArc;
-    E.XC = C.X;
-    E.YC = C.Y;
-    SetEnds(E, A, B);
-    E.R = std::hypot(A.X - C.X, A.Y - C.Y);
-    E.Direction = Int(Need(J, "direction", aPath), aPath + ".direction");
-    if (E.Direction != 1 && E.Direction != -1)
-      Fail(aPath + ".direction", "1 or -1 expected");
-    if (!(E.R > 0))
-      Fail(aPath, "an arc of zero radius");
+    SetArc(E, C, A, B, Int(Need(J, "direction", aPath), aPath + ".direction"), aPath,
+           aPath + ".direction");
   }
   else if (Kind == "circle")
   {
@@ -281,8 +346,9 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
     Keys(J, aPath, {"kind", "points", "construction"});
     const std::vector<TSimVec3> Points = ReadEntityPoints(J, aPath);
     E.Kind = Kind == "ellipse" ? sekEllipse : Kind == "parabola" ? sekParabola : sekPolyline;
-    E.Points.insert(E.Points.end(), Points.begin(), Points.end());
-    SetEnds(E, E.Points.front(), E.Points.back());
+    std::vector<TSimVec3>& Own = E.EditExtra().Points;
+    Own.insert(Own.end(), Points.begin(), Points.end());
+    SetEnds(E, Own.front(), Own.back());
   }
   else if (Kind == "text")
     ReadTextEntity(J, aPath, E);

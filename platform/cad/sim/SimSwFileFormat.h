@@ -21,7 +21,10 @@ using json = nlohmann::json;
 
 /// The format's name and version, written first in every document and checked on reading.
 inline constexpr const char* cFormat = "vantori-cad-document";
-inline constexpr int cVersion = 1;
+/// Version 2 writes a sketch's lines and arcs as rows of indices into the sketch's point table;
+/// version 1 documents (each entity an object of its own) are still read.
+inline constexpr int cVersion = 2;
+inline constexpr int cFirstVersion = 1;
 
 // ---- Field readers (SimSwFileFields.cpp) --------------------------------------------------------
 
@@ -52,6 +55,13 @@ TSwDoubles NumberArray(const json& J, const std::string& aPath, size_t aMin, siz
 TSimTransform TransformArray(const json& J, const std::string& aPath);
 TSimFrame ReadFrame(const json& J, const std::string& aPath);
 TSimSwEntity ReadEntity(const json& J, const std::string& aPath);
+/// No row read yet: the end of the row before a sketch's first row.
+inline constexpr size_t cNoRowEnd = static_cast<size_t>(-1);
+/// A line or arc written as a row of indices into its sketch's point table (aPoints): a line
+/// [start,end], an arc [centre,start,end,direction]; a row without its start goes on from
+/// aLastEnd, the end of the row before, which the row's own end then becomes.
+TSimSwEntity ReadEntityRow(const json& J, const std::vector<TSimVec3>& aPoints, size_t& aLastEnd,
+                           const std::string& aPath);
 std::vector<TSimSwProperty> ReadProperties(const json& J, const std::string& aPath);
 int EndCondition(const json& J, const std::string& aPath);
 

@@ -41,8 +41,10 @@ public:
           "nameCounters", "views", "toggles"});
     if (Str(Need(J, "format", P), "$.format") != cFormat)
       Fail("$.format", std::string("\"") + cFormat + "\" expected");
-    if (Int(Need(J, "version", P), "$.version") != cVersion)
-      Fail("$.version", "version " + std::to_string(cVersion) + " expected");
+    FVersion = Int(Need(J, "version", P), "$.version");
+    if (FVersion < cFirstVersion || FVersion > cVersion)
+      Fail("$.version", "version " + std::to_string(cFirstVersion) + " to " +
+                            std::to_string(cVersion) + " expected");
     const std::string Type = Str(Need(J, "type", P), "$.type");
     if (Type != "part" && Type != "assembly")
       Fail("$.type", "\"part\" or \"assembly\" expected");
@@ -80,6 +82,7 @@ private:
   /// The folder of the document file being read (empty for text); a component file that is not
   /// where the document says is looked for there, as the CAD program does.
   std::string FFolder;
+  int FVersion = cVersion;
   std::shared_ptr<TSimSwModel> FModel;
   std::vector<std::function<void()>> FPending;
   std::map<std::string, std::shared_ptr<TSimSwComponent>> FComponents;
@@ -316,18 +319,42 @@ private:
     }
   }
 
+  /// A sketch's point table, which the rows of its lines and arcs index (none before version 2).
+  std::vector<TSimVec3> ReadPointTable(const json& J, const std::string& aPath) const
+  {
+    std::vector<TSimVec3> Points;
+    const json* Table = Opt(J, "points");
+    if (!Table)
+      return Points;
+    const std::string TP = aPath + ".points";
+    if (FVersion < 2)
+      Fail(TP, "a point table needs version 2");
+    if (!Table->is_array())
+      Fail(TP, "an array expected");
+    Points.reserve(Table->size());
+    for (size_t I = 0; I < Table->size(); ++I)
+      Points.push_back(Vec((*Table)[I], TP + "[" + std::to_string(I) + "]", 2));
+    return Points;
+  }
+
   void ReadSketch(TSimSwFeature& F, const json& J, const std::string& aPath)
   {
-    Keys(J, aPath, {"frame", "on", "entities"});
+    Keys(J, aPath, {"frame", "on", "entities", "points"});
     F.Hold(std::make_shared<TSimSwSketch>());
     F.Sketch()->Feature = F.shared_from_this();
     F.Sketch()->Frame = ReadFrame(Need(J, "frame", aPath), aPath + ".frame");
+    const std::vector<TSimVec3> Points = ReadPointTable(J, aPath);
     const json& Entities = Need(J, "entities", aPath);
     if (!Entities.is_array())
       Fail(aPath + ".entities", "an array expected");
     F.Sketch()->Segments.reserve(Entities.size());
+    size_t LastEnd = cNoRowEnd;
     for (size_t I = 0; I < Entities.size(); ++I)
-      F.Sketch()->Add(ReadEntity(Entities[I], aPath + ".entities[" + std::to_string(I) + "]"));
+    {
+      const std::string EP = aPath + ".entities[" + std::to_string(I) + "]";
+      F.Sketch()->Add(Entities[I].is_array() ? ReadEntityRow(Entities[I], Points, LastEnd, EP)
+                                             : ReadEntity(Entities[I], EP));
+    }
     if (const json* On = Opt(J, "on"))
     {
       const std::string OP = aPath + ".on";

@@ -7,12 +7,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,7 +76,7 @@ json EntityJson(const TSimSwEntity& E)
   case sekSpline:
   {
     json Points = json::array();
-    for (const TSimVec3& P : E.Points)
+    for (const TSimVec3& P : E.Extra().Points)
       Points.push_back(Point(P, 2));
     J = {{"kind", "spline"}, {"points", Points}};
     break;
@@ -80,7 +86,7 @@ json EntityJson(const TSimSwEntity& E)
   case sekPolyline:
   {
     json Points = json::array();
-    for (const TSimVec3& P : E.Points)
+    for (const TSimVec3& P : E.Extra().Points)
       Points.push_back(Point(P, 2));
     J = {{"kind", E.Kind == sekEllipse    ? "ellipse"
                   : E.Kind == sekParabola ? "parabola"
@@ -92,18 +98,18 @@ json EntityJson(const TSimSwEntity& E)
     J = {{"kind", "text"},
          {"at", Point({E.X1, E.Y1, 0}, 2)},
          {"towards", Point({E.X2, E.Y2, 0}, 2)},
-         {"text", E.Text},
-         {"alignment", E.Alignment},
-         {"flip", E.Flip},
-         {"mirror", E.Mirror},
-         {"widthPercent", E.WidthPercent},
-         {"spacing", E.Spacing},
+         {"text", E.Extra().Text},
+         {"alignment", E.Extra().Alignment},
+         {"flip", E.Extra().Flip},
+         {"mirror", E.Extra().Mirror},
+         {"widthPercent", E.Extra().WidthPercent},
+         {"spacing", E.Extra().Spacing},
          {"format",
-          {{"charHeight", E.Format.CharHeight},
-           {"typeFace", E.Format.TypeFaceName},
-           {"widthFactor", E.Format.WidthFactor},
-           {"bold", E.Format.Bold},
-           {"italic", E.Format.Italic}}}};
+          {{"charHeight", E.Extra().Format.CharHeight},
+           {"typeFace", E.Extra().Format.TypeFaceName},
+           {"widthFactor", E.Extra().Format.WidthFactor},
+           {"bold", E.Extra().Format.Bold},
+           {"italic", E.Extra().Format.Italic}}}};
     break;
   }
   if (E.Construction)
@@ -111,12 +117,20 @@ json EntityJson(const TSimSwEntity& E)
   return J;
 }
 
-/// The string that stands for the K-th deferred entity list in a feature's tree: control
-/// characters, which no name or text of a document holds, around a number.
-std::string SketchMarker(size_t aK)
+/// The string that stands for the K-th deferred sketch's entity list (aWhat "entities") or point
+/// table ("points") in a feature's tree: control characters, which no name or text of a document
+/// holds, around a word and a number.
+std::string SketchMarker(const char* aWhat, size_t aK)
 {
   const std::string Mark(1, '\x01');
-  return Mark + "entities " + std::to_string(aK) + Mark;
+  return Mark + aWhat + " " + std::to_string(aK) + Mark;
+}
+
+/// Whether an entity is written as a row of indices into its sketch's point table rather than as
+/// an object of its own: lines and arcs of the profile, most of a large sketch.
+bool WrittenAsRow(const TSimSwEntity& E)
+{
+  return (E.Kind == sekLine || E.Kind == sekArc) && !E.Construction;
 }
 
 const char* EndName(int aCondition)
@@ -149,9 +163,10 @@ json PlaneJson(const TSimSwRefPlane& aPlane)
   return P;
 }
 
-/// A sketch: its frame, the feature and face it lies on, and its entities (or, with aDeferred, the
-/// marker of its place there; see FeatureJson).
-json SketchJson(const TSimSwSketch& aSketch, std::vector<const TSimSwSketch*>* aDeferred)
+/// A sketch: its frame and the feature and face it lies on. A sketch with entities holds markers
+/// in place of its entity list and point table (SketchMarker of its place in aDeferred, where it
+/// is appended), so that its entities can be written one at a time (WriteSketchEntities).
+json SketchJson(const TSimSwSketch& aSketch, std::vector<const TSimSwSketch*>& aDeferred)
 {
   json S = {{"frame", FrameJson(aSketch.Frame)}, {"entities", json::array()}};
   if (auto Ref = aSketch.RefFeature.lock())
@@ -160,14 +175,17 @@ json SketchJson(const TSimSwSketch& aSketch, std::vector<const TSimSwSketch*>* a
     if (aSketch.RefFace >= 0)
       S["on"]["face"] = aSketch.RefFace;
   }
-  if (aDeferred && !aSketch.Segments.empty())
+  if (!aSketch.Segments.empty())
   {
-    S["entities"] = SketchMarker(aDeferred->size());
-    aDeferred->push_back(&aSketch);
-  }
-  else
+    S["entities"] = SketchMarker("entities", aDeferred.size());
     for (const auto& Segment : aSketch.Segments)
-      S["entities"].push_back(EntityJson(Segment->E));
+      if (WrittenAsRow(Segment->E))
+      {
+        S["points"] = SketchMarker("points", aDeferred.size());
+        break;
+      }
+    aDeferred.push_back(&aSketch);
+  }
   return S;
 }
 
@@ -230,10 +248,9 @@ json PatternJson(const TSimSwFeature& F)
           {"seedOnly", P.SeedOnly}};
 }
 
-/// A feature's tree. With aDeferred, the entities of a sketch that has any are left out: the
-/// list holds a marker string (SketchMarker of the sketch's place in aDeferred), and the sketch is
-/// appended to aDeferred, so that its entities can be written one at a time.
-json FeatureJson(const TSimSwFeature& F, std::vector<const TSimSwSketch*>* aDeferred = nullptr)
+/// A feature's tree, the entities of its sketches left out (SketchJson) and their sketches
+/// appended to aDeferred.
+json FeatureJson(const TSimSwFeature& F, std::vector<const TSimSwSketch*>& aDeferred)
 {
   json J = {{"name", F.Component() ? F.Component()->FullName() : F.FeatureName},
             {"type", std::string(F.TypeName())}};
@@ -286,9 +303,8 @@ json FeatureJson(const TSimSwFeature& F, std::vector<const TSimSwSketch*>* aDefe
   return J;
 }
 
-/// The document's tree; without aWithFeatures its feature list is left empty (to be written
-/// feature by feature).
-json DocumentJson(TSimSwModel& M, bool aWithFeatures = true)
+/// The document's tree with an empty feature list (the features are written one at a time).
+json DocumentJson(TSimSwModel& M)
 {
   json J;
   J["format"] = cFormat;
@@ -296,9 +312,6 @@ json DocumentJson(TSimSwModel& M, bool aWithFeatures = true)
   J["type"] = M.DocType == swDocASSEMBLY ? "assembly" : "part";
   J["needsRebuild"] = M.NeedsRebuild;
   J["features"] = json::array();
-  if (aWithFeatures)
-    for (const auto& F : M.Top)
-      J["features"].push_back(FeatureJson(*F));
   J["configurations"] = json::array();
   for (const auto& C : M.Configurations)
   {
@@ -366,14 +379,6 @@ json DocumentJson(TSimSwModel& M, bool aWithFeatures = true)
 
 // ---- The document's text ------------------------------------------------------------------------
 
-/// The tree of the document to save, every text valid UTF-8.
-json SavedDocumentJson(TSimSwModel& aModel)
-{
-  json Document = DocumentJson(aModel);
-  ToUtf8(Document);
-  return Document;
-}
-
 /// Hands the serializer's characters to a stream in blocks, one stream call per 64 kB rather
 /// than one per character, so that writing a document to a file costs what building its text did.
 class TBlockOutput : public nlohmann::detail::output_adapter_protocol<char>
@@ -404,84 +409,179 @@ private:
   std::string FBlock;
 };
 
-/// Whether an entity is written straight out (AppendEntityText) rather than through a tree of its
-/// own: lines and arcs, most of a large sketch.
-bool WrittenStraight(const TSimSwEntity& E)
+/// A sketch's lines and arcs as rows of indices into its point table: each point (-0 written as 0)
+/// in the table once, in the order the rows first name it, so that the end of one line and the
+/// start of the next are written once.
+class TSketchRows
 {
-  return E.Kind == sekLine || E.Kind == sekArc;
+public:
+  explicit TSketchRows(const TSimSwSketch& aSketch)
+  {
+    for (const auto& Segment : aSketch.Segments)
+    {
+      const TSimSwEntity& E = Segment->E;
+      if (!WrittenAsRow(E))
+        continue;
+      if (E.Kind == sekArc)
+        FIndices.push_back(Index(E.XC, E.YC));
+      FIndices.push_back(Index(E.X1, E.Y1));
+      FIndices.push_back(Index(E.X2, E.Y2));
+    }
+    FSlots = std::vector<std::uint32_t>();
+  }
+
+  const std::vector<std::array<double, 2>>& Points() const { return FPoints; }
+  /// The rows' indices, a line's two and an arc's three, in the sketch's order.
+  const std::vector<std::uint32_t>& Indices() const { return FIndices; }
+
+private:
+  static std::size_t Hash(std::uint64_t aX, std::uint64_t aY)
+  {
+    std::uint64_t H =
+        aX * 0x9E3779B97F4A7C15ULL ^ (aY + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(H ^ (H >> 29));
+  }
+
+  /// The slot of a point: its own, or the empty one where it would go.
+  std::size_t Slot(std::uint64_t aX, std::uint64_t aY) const
+  {
+    const std::size_t Mask = FSlots.size() - 1;
+    std::size_t At = Hash(aX, aY) & Mask;
+    while (FSlots[At] != 0)
+    {
+      const auto& P = FPoints[FSlots[At] - 1];
+      if (std::bit_cast<std::uint64_t>(P[0]) == aX && std::bit_cast<std::uint64_t>(P[1]) == aY)
+        break;
+      At = (At + 1) & Mask;
+    }
+    return At;
+  }
+
+  std::uint32_t Index(double aX, double aY)
+  {
+    const double X = aX + 0.0;
+    const double Y = aY + 0.0;
+    if (2 * (FPoints.size() + 1) > FSlots.size())
+      Grow();
+    const std::size_t At = Slot(std::bit_cast<std::uint64_t>(X), std::bit_cast<std::uint64_t>(Y));
+    if (FSlots[At] == 0)
+    {
+      FPoints.push_back({X, Y});
+      FSlots[At] = static_cast<std::uint32_t>(FPoints.size());
+    }
+    return FSlots[At] - 1;
+  }
+
+  void Grow()
+  {
+    FSlots.assign(std::max<std::size_t>(1024, 2 * FSlots.size()), 0);
+    for (std::size_t I = 0; I < FPoints.size(); ++I)
+      FSlots[Slot(std::bit_cast<std::uint64_t>(FPoints[I][0]),
+                  std::bit_cast<std::uint64_t>(FPoints[I][1]))] = static_cast<std::uint32_t>(I + 1);
+  }
+
+  std::vector<std::array<double, 2>> FPoints;
+  std::vector<std::uint32_t> FIndices;
+  std::vector<std::uint32_t> FSlots;
+};
+
+/// Rows and points a line of the file: rows and points are short, and a line of their own each
+/// would make the indent most of the file.
+constexpr std::size_t cRowsPerLine = 10;
+constexpr std::size_t cPointsPerLine = 5;
+
+/// Writes a sketch's entity list aIndent spaces in: rows cRowsPerLine a line, any other entity
+/// (a construction line or arc too) as the serializer lays out its tree, on lines of its own.
+void WriteEntityList(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
+                     const TSimSwSketch& aSketch, const TSketchRows& aRows, std::size_t aIndent)
+{
+  const std::string NewLine = ",\n" + std::string(aIndent + 2, ' ');
+  const auto& Segments = aSketch.Segments;
+  const std::uint32_t* Index = aRows.Indices().data();
+  std::array<char, 64> Text{};
+  std::size_t OnLine = 0;
+  bool AfterRow = false;
+  std::uint32_t LastEnd = std::numeric_limits<std::uint32_t>::max();
+  aBlock.write_characters("[", 1);
+  for (std::size_t I = 0; I < Segments.size(); ++I)
+  {
+    const TSimSwEntity& E = Segments[I]->E;
+    const bool Row = WrittenAsRow(E);
+    if (Row && AfterRow && OnLine < cRowsPerLine)
+      aBlock.write_characters(",", 1);
+    else
+    {
+      aBlock.write_characters(NewLine.data() + (I == 0 ? 1 : 0), NewLine.size() - (I == 0 ? 1 : 0));
+      OnLine = 0;
+    }
+    if (Row)
+    {
+      // A line [start,end], an arc [centre,start,end,direction]; the start left out where it is
+      // the end of the row before, as along an outline.
+      const bool Arc = E.Kind == sekArc;
+      const std::uint32_t Start = Index[Arc ? 1 : 0];
+      char* At = Text.data();
+      *At++ = '[';
+      for (int K = 0; K < (Arc ? 3 : 2); ++K)
+      {
+        if (K == (Arc ? 1 : 0) && Start == LastEnd)
+          continue;
+        if (At != Text.data() + 1)
+          *At++ = ',';
+        At = std::to_chars(At, Text.data() + Text.size(), Index[K]).ptr;
+      }
+      if (Arc)
+      {
+        *At++ = ',';
+        At = std::to_chars(At, Text.data() + Text.size(), E.Direction).ptr;
+      }
+      *At++ = ']';
+      aBlock.write_characters(Text.data(), static_cast<std::size_t>(At - Text.data()));
+      LastEnd = Index[Arc ? 2 : 1];
+      Index += Arc ? 3 : 2;
+      ++OnLine;
+    }
+    else
+    {
+      json Entity = EntityJson(E);
+      ToUtf8(Entity);
+      aSerializer.dump(Entity, true, false, 2, static_cast<unsigned int>(aIndent + 2));
+    }
+    AfterRow = Row;
+  }
+  aBlock.write_characters(NewLine.data() + 1, aIndent + 1);
+  aBlock.write_characters("]", 1);
 }
 
-/// A line's or arc's text as the serializer lays out its tree (EntityJson) aIndent spaces in: the
-/// keys in order, each a line two spaces further in, each point's numbers a line further still.
-/// Written straight into the end of aText, made long enough first.
-void AppendEntityText(std::string& aText, TNumberTexts& aNumbers, const TSimSwEntity& E,
-                      std::size_t aIndent)
+/// Writes a sketch's point table aIndent spaces in, cPointsPerLine points a line.
+void WritePointTable(TBlockOutput& aBlock, TNumberTexts& aNumbers, const TSketchRows& aRows,
+                     std::size_t aIndent)
 {
-  const std::size_t Key = aIndent + 2;
-  const std::size_t Value = aIndent + 4;
-  // At most 17 lines, none longer than a number's indent, a number and a few characters.
-  const std::size_t From = aText.size();
-  aText.resize(From + 20 * (Value + TNumberTexts::cMaxSize + 8));
-  char* At = aText.data() + From;
-  const auto Put = [&At](std::string_view aPart)
+  const std::string NewLine = ",\n" + std::string(aIndent + 2, ' ');
+  std::array<char, 2 * TNumberTexts::cMaxSize + 8> Text{};
+  const auto& Points = aRows.Points();
+  aBlock.write_characters("[", 1);
+  for (std::size_t I = 0; I < Points.size(); ++I)
   {
-    std::memcpy(At, aPart.data(), aPart.size());
-    At += aPart.size();
-  };
-  const auto Pad = [&At](std::size_t aCount)
-  {
-    std::memset(At, ' ', aCount);
-    At += aCount;
-  };
-  const auto PutPoint = [&](std::string_view aName, double aX, double aY)
-  {
-    Pad(Key);
-    Put(aName);
-    Put(": [\n");
-    Pad(Value);
-    At = aNumbers.Put(At, aX + 0.0);
-    Put(",\n");
-    Pad(Value);
-    At = aNumbers.Put(At, aY + 0.0);
-    Put("\n");
-    Pad(Key);
-    Put("]");
-  };
-  const bool Arc = E.Kind == sekArc;
-  Put("{\n");
-  if (Arc)
-  {
-    PutPoint("\"centre\"", E.XC, E.YC);
-    Put(",\n");
+    if (I % cPointsPerLine != 0)
+      aBlock.write_characters(",", 1);
+    else
+      aBlock.write_characters(NewLine.data() + (I == 0 ? 1 : 0), NewLine.size() - (I == 0 ? 1 : 0));
+    char* At = Text.data();
+    *At++ = '[';
+    At = aNumbers.Put(At, Points[I][0]);
+    *At++ = ',';
+    At = aNumbers.Put(At, Points[I][1]);
+    *At++ = ']';
+    aBlock.write_characters(Text.data(), static_cast<std::size_t>(At - Text.data()));
   }
-  if (E.Construction)
-  {
-    Pad(Key);
-    Put("\"construction\": true,\n");
-  }
-  if (Arc)
-  {
-    Pad(Key);
-    Put("\"direction\": ");
-    At = std::to_chars(At, At + 12, E.Direction).ptr;
-    Put(",\n");
-  }
-  PutPoint("\"end\"", E.X2, E.Y2);
-  Put(",\n");
-  Pad(Key);
-  Put(Arc ? std::string_view("\"kind\": \"arc\",\n") : std::string_view("\"kind\": \"line\",\n"));
-  PutPoint("\"start\"", E.X1, E.Y1);
-  Put("\n");
-  Pad(aIndent);
-  Put("}");
-  aText.resize(static_cast<std::size_t>(At - aText.data()));
+  aBlock.write_characters(NewLine.data() + 1, aIndent + 1);
+  aBlock.write_characters("]", 1);
 }
 
 /// Writes a top-level feature whose tree holds the markers of deferred sketches (FeatureJson):
-/// its text as the serializer makes it four spaces in, each marker replaced by its sketch's
-/// entities written in turn (a line or arc straight out, any other entity's tree made, written
-/// and dropped), laid out as the serializer lays out an array (one item a line, two spaces further
-/// in than the line of its key).
+/// its text as the serializer makes it four spaces in, each sketch's entity list and point table
+/// written in place of their markers.
 void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
                               TNumberTexts& aNumbers, const json& aFeature,
                               const std::vector<const TSimSwSketch*>& aSketches)
@@ -493,42 +593,24 @@ void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer
     Own.dump(aFeature, true, false, 2, 4);
   }
   std::size_t From = 0;
-  for (std::size_t K = 0; K < aSketches.size(); ++K)
+  // Writes the text up to a marker and returns the indent of the marker's line.
+  const auto UpTo = [&](const std::string& aMarker)
   {
-    const std::string Marker = json(SketchMarker(K)).dump();
-    const std::size_t At = Text.find(Marker, From);
+    const std::string Quoted = json(aMarker).dump();
+    const std::size_t At = Text.find(Quoted, From);
     const std::size_t LineAt = At == std::string::npos ? At : Text.rfind('\n', At);
     if (LineAt == std::string::npos)
       throw std::logic_error("a sketch's entity list is not in its feature's text");
-    const std::size_t Indent = Text.find_first_not_of(' ', LineAt + 1) - (LineAt + 1);
     aBlock.write_characters(Text.data() + From, At - From);
-    aBlock.write_characters("[\n", 2);
-    const std::string Inner(Indent + 2, ' ');
-    const auto& Segments = aSketches[K]->Segments;
-    std::string Line;
-    for (std::size_t I = 0; I < Segments.size(); ++I)
-    {
-      aBlock.write_characters(Inner.data(), Inner.size());
-      if (WrittenStraight(Segments[I]->E))
-      {
-        Line.clear();
-        AppendEntityText(Line, aNumbers, Segments[I]->E, Indent + 2);
-        aBlock.write_characters(Line.data(), Line.size());
-      }
-      else
-      {
-        json Entity = EntityJson(Segments[I]->E);
-        ToUtf8(Entity);
-        aSerializer.dump(Entity, true, false, 2, static_cast<unsigned int>(Indent + 2));
-      }
-      if (I + 1 < Segments.size())
-        aBlock.write_characters(",\n", 2);
-      else
-        aBlock.write_characters("\n", 1);
-    }
-    aBlock.write_characters(Inner.data(), Indent);
-    aBlock.write_characters("]", 1);
-    From = At + Marker.size();
+    From = At + Quoted.size();
+    return Text.find_first_not_of(' ', LineAt + 1) - (LineAt + 1);
+  };
+  for (std::size_t K = 0; K < aSketches.size(); ++K)
+  {
+    const TSketchRows Rows(*aSketches[K]);
+    WriteEntityList(aBlock, aSerializer, *aSketches[K], Rows, UpTo(SketchMarker("entities", K)));
+    if (!Rows.Points().empty())
+      WritePointTable(aBlock, aNumbers, Rows, UpTo(SketchMarker("points", K)));
   }
   aBlock.write_characters(Text.data() + From, Text.size() - From);
 }
@@ -539,7 +621,7 @@ void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer
 /// assembly's tree is never whole in memory.
 void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
 {
-  json Outer = DocumentJson(aModel, false);
+  json Outer = DocumentJson(aModel);
   ToUtf8(Outer);
   const std::string Text = Outer.dump(2, ' ', false, json::error_handler_t::strict) + "\n";
   Outer = json();
@@ -564,7 +646,7 @@ void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
     for (std::size_t I = 0; I < aModel.Top.size(); ++I)
     {
       std::vector<const TSimSwSketch*> Sketches;
-      json Feature = FeatureJson(*aModel.Top[I], &Sketches);
+      json Feature = FeatureJson(*aModel.Top[I], Sketches);
       ToUtf8(Feature);
       Block->write_characters("    ", 4);
       if (Sketches.empty())
@@ -596,7 +678,9 @@ uint64_t SwDocumentTextHash(std::string_view aText)
 
 std::string SwDocumentText(TSimSwModel& aModel)
 {
-  return SavedDocumentJson(aModel).dump(2, ' ', false, json::error_handler_t::strict) + "\n";
+  std::ostringstream Out;
+  WriteDocumentText(Out, aModel);
+  return std::move(Out).str();
 }
 
 bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::string& aError)

@@ -1463,7 +1463,7 @@ std::shared_ptr<TSimSwSketchPointRef> TSimSwModel::SketchPointByName(const std::
     case sekText:
       break;
     default:
-      for (const TSimVec3& P : E.Points)
+      for (const TSimVec3& P : E.Extra().Points)
         Visit(P.X, P.Y);
       break;
     }

@@ -122,14 +122,41 @@ private:
   double FX, FY;
 };
 
-/// One entity of a sketch, in sketch axes (metres).
+struct TSimSwEntityExtra;
+
+/// One entity of a sketch, in sketch axes (metres). A silkscreen sketch holds a million of them,
+/// nearly all lines and arcs: what only texts and splines carry is kept apart (Extra), so that a
+/// line is its kind, flags and numbers.
 struct TSimSwEntity
 {
   TSimSwEntityKind Kind = sekLine;
+  bool Construction = false;
+  int Direction = 1;                     // arc: +1 counter-clockwise
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // line and arc ends; text anchor in X1, Y1
   double XC = 0, YC = 0, R = 0;          // arc and circle
-  int Direction = 1;                     // arc: +1 counter-clockwise
-  bool Construction = false;
+
+  TSimSwEntity() = default;
+  TSimSwEntity(const TSimSwEntity& aOther);
+  TSimSwEntity(TSimSwEntity&& aOther) noexcept = default;
+  TSimSwEntity& operator=(const TSimSwEntity& aOther);
+  TSimSwEntity& operator=(TSimSwEntity&& aOther) noexcept = default;
+  ~TSimSwEntity();
+
+  /// The text's or spline's own data; the defaults for an entity that has none.
+  const TSimSwEntityExtra& Extra() const;
+  /// The same for changing it, made on first use.
+  TSimSwEntityExtra& EditExtra();
+
+  /// A spline through the points (at least two).
+  static TSimSwEntity Spline(const std::vector<TSimVec3>& aPoints, bool aConstruction = false);
+
+private:
+  std::unique_ptr<TSimSwEntityExtra> FExtra;
+};
+
+/// What a text or a spline (and an ellipse, parabola or polyline) holds beyond its ends.
+struct TSimSwEntityExtra
+{
   std::string Text;
   TSwTextFormat Format;
   int Alignment = 0, Flip = 0, Mirror = 0, WidthPercent = 100, Spacing = 100;
@@ -137,10 +164,40 @@ struct TSimSwEntity
   /// consecutive points, which stand for it in contours and solids.
   std::vector<TSimVec3> Points;
   std::vector<TSimSwEntity> Chords;
-
-  /// A spline through the points (at least two).
-  static TSimSwEntity Spline(const std::vector<TSimVec3>& aPoints, bool aConstruction = false);
 };
+
+inline TSimSwEntity::TSimSwEntity(const TSimSwEntity& aOther)
+    : Kind(aOther.Kind), Construction(aOther.Construction), Direction(aOther.Direction),
+      X1(aOther.X1), Y1(aOther.Y1), X2(aOther.X2), Y2(aOther.Y2), XC(aOther.XC), YC(aOther.YC),
+      R(aOther.R),
+      FExtra(aOther.FExtra ? std::make_unique<TSimSwEntityExtra>(*aOther.FExtra) : nullptr)
+{
+}
+
+inline TSimSwEntity& TSimSwEntity::operator=(const TSimSwEntity& aOther)
+{
+  if (this != &aOther)
+  {
+    TSimSwEntity Copy(aOther);
+    *this = std::move(Copy);
+  }
+  return *this;
+}
+
+inline TSimSwEntity::~TSimSwEntity() = default;
+
+inline const TSimSwEntityExtra& TSimSwEntity::Extra() const
+{
+  static const TSimSwEntityExtra cNone;
+  return FExtra ? *FExtra : cNone;
+}
+
+inline TSimSwEntityExtra& TSimSwEntity::EditExtra()
+{
+  if (!FExtra)
+    FExtra = std::make_unique<TSimSwEntityExtra>();
+  return *FExtra;
+}
 
 /// Base of the three segment kinds: the entity and its sketch.
 class TSimSwSegment : public virtual ISketchSegment
@@ -186,9 +243,9 @@ class TSimSwSpline : public TSimSwSegment
 class TSimSwText : public TSimSwSegment, public ISketchText
 {
 public:
-  std::string GetText() override { return E.Text; }
+  std::string GetText() override { return E.Extra().Text; }
   std::shared_ptr<ISketchPoint> GetCoordinates() override;
-  TSwTextFormat GetTextFormat() override { return E.Format; }
+  TSwTextFormat GetTextFormat() override { return E.Extra().Format; }
   bool SetTextFormat(bool aUseDocumentFormat, const TSwTextFormat& aFormat) override;
 };
 

@@ -15,7 +15,7 @@ std::vector<const TSimSwEntity*> ProfileEntities(const TSimSwSketch& aSketch, in
         IsUnreadEntity(E.Kind))
       continue;
     if (E.Kind == sekSpline)
-      for (const TSimSwEntity& Chord : E.Chords)
+      for (const TSimSwEntity& Chord : E.Extra().Chords)
         List.push_back(&Chord);
     else
       List.push_back(&E);
@@ -75,7 +75,7 @@ TSimBox EntityBox(const TSimSwEntity& E)
   case sekEllipse:
   case sekParabola:
   case sekPolyline:
-    for (const TSimVec3& P : E.Points)
+    for (const TSimVec3& P : E.Extra().Points)
       B.Add({P.X, P.Y, 0});
     break;
   case sekText:

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace
 {
@@ -167,7 +168,7 @@ bool TSimSwText::SetTextFormat(bool, const TSwTextFormat& aFormat)
 {
   if (EnterOn(Calls(), "ISketchText.SetTextFormat") != sfNone || !(aFormat.CharHeight > 0))
     return false;
-  E.Format = aFormat;
+  E.EditExtra().Format = aFormat;
   if (auto S = Owner.lock())
     if (auto F = S->Feature.lock())
       F->Model->Dirty = true;
@@ -256,37 +257,40 @@ std::shared_ptr<ISwDispatch> TSimSwSketch::GetReferenceEntity(int& aKind)
 namespace
 {
 
+/// Index of an end or a segment in the check: 32 bits, as a sketch of the silkscreen holds
+/// millions of ends and the check's tables are its largest passing cost in memory.
+using TEndIndex = uint32_t;
+constexpr TEndIndex cNoEnd = UINT32_MAX;
+
 /// An end of a segment of a sketch's contour, and the end of another segment it joins.
 struct TSketchEnd
 {
   double X, Y;
-  size_t Segment;
-  bool Joined = false;
-  size_t Partner = SIZE_MAX; // the first end of another segment it joins
+  TEndIndex Segment;
+  TEndIndex Partner = cNoEnd; // the first end of another segment it joins; cNoEnd: joins none
+  bool Joined() const { return Partner != cNoEnd; }
 };
 
 /// Ends that can join lie in neighbouring cells of a grid twice the joining distance wide. The ends
 /// are filed by cell in a hash table (each cell the head of a chain of its ends), and each end
 /// looks only at the nine cells around it: ends sharing one X (a column of a grid) are not all
-/// compared with each other.
+/// compared with each other. A slot holds only its cell's first end, whose point names the cell:
+/// the table is four bytes a slot, as a silkscreen sketch has millions of ends.
 class TSketchEndGrid
 {
 public:
   explicit TSketchEndGrid(const std::vector<TSketchEnd>& aEnds)
-      : FNext(aEnds.size(), SIZE_MAX), FCell(aEnds.size())
+      : FEnds(aEnds), FNext(aEnds.size(), cNoEnd)
   {
     size_t Slots = 16;
     while (Slots < 2 * aEnds.size())
       Slots *= 2;
-    FTable.resize(Slots);
+    FTable.assign(Slots, cNoEnd);
     for (size_t I = aEnds.size(); I-- > 0;)
     {
-      FCell[I] = {CellOf(aEnds[I].X), CellOf(aEnds[I].Y)};
-      TCell& C = FTable[Slot(FCell[I].first, FCell[I].second)];
-      C.X = FCell[I].first;
-      C.Y = FCell[I].second;
-      FNext[I] = C.First;
-      C.First = I;
+      TEndIndex& First = FTable[Slot(CellOf(aEnds[I].X), CellOf(aEnds[I].Y))];
+      FNext[I] = First;
+      First = static_cast<TEndIndex>(I);
     }
   }
 
@@ -297,21 +301,15 @@ public:
     for (const int DX : {-1, 0, 1})
       for (const int DY : {-1, 0, 1})
       {
-        const auto X = Around(FCell[aEnd].first, DX), Y = Around(FCell[aEnd].second, DY);
+        const auto X = Around(CellOf(FEnds[aEnd].X), DX), Y = Around(CellOf(FEnds[aEnd].Y), DY);
         if (!X || !Y)
           continue;
-        for (size_t J = FTable[Slot(*X, *Y)].First; J != SIZE_MAX; J = FNext[J])
+        for (TEndIndex J = FTable[Slot(*X, *Y)]; J != cNoEnd; J = FNext[J])
           aVisit(J);
       }
   }
 
 private:
-  struct TCell
-  {
-    int64_t X = 0, Y = 0;
-    size_t First = SIZE_MAX; // the cell's first end; SIZE_MAX for an unused slot
-  };
-
   static int64_t CellOf(double aValue)
   {
     constexpr double cLimit = 4e18;
@@ -337,15 +335,15 @@ private:
                (static_cast<size_t>(aY) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
     for (H ^= H >> 29;; ++H)
     {
-      const TCell& C = FTable[H & (FTable.size() - 1)];
-      if (C.First == SIZE_MAX || (C.X == aX && C.Y == aY))
+      const TEndIndex First = FTable[H & (FTable.size() - 1)];
+      if (First == cNoEnd || (CellOf(FEnds[First].X) == aX && CellOf(FEnds[First].Y) == aY))
         return H & (FTable.size() - 1);
     }
   }
 
-  std::vector<TCell> FTable;
-  std::vector<size_t> FNext; // the next end of the same cell
-  std::vector<std::pair<int64_t, int64_t>> FCell;
+  const std::vector<TSketchEnd>& FEnds;
+  std::vector<TEndIndex> FTable; // each slot its cell's first end; cNoEnd for an unused slot
+  std::vector<TEndIndex> FNext;  // the next end of the same cell
 };
 
 /// Each end joined to the joinable end of another segment that comes first in the order of the
@@ -355,7 +353,7 @@ void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
   // An end's partner is the joinable end of another segment that comes first in this order. Where
   // the X of two joinable ends decides, the order needs no sort; only where it cannot (two
   // joinable ends of one X) are all the ends sorted, and their places in the sort decide.
-  std::vector<size_t> Rank; // each end's place in the sorted order, once needed
+  std::vector<TEndIndex> Rank; // each end's place in the sorted order, once needed
   bool Tied = false;
   const auto Before = [&](size_t A, size_t B)
   {
@@ -367,14 +365,14 @@ void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
   };
   const auto RankBySort = [&]
   {
-    std::vector<size_t> Order(Ends.size());
+    std::vector<TEndIndex> Order(Ends.size());
     for (size_t I = 0; I < Order.size(); ++I)
-      Order[I] = I;
+      Order[I] = static_cast<TEndIndex>(I);
     std::sort(Order.begin(), Order.end(),
-              [&](size_t A, size_t B) { return Ends[A].X < Ends[B].X; });
+              [&](TEndIndex A, TEndIndex B) { return Ends[A].X < Ends[B].X; });
     Rank.resize(Ends.size());
     for (size_t K = 0; K < Order.size(); ++K)
-      Rank[Order[K]] = K;
+      Rank[Order[K]] = static_cast<TEndIndex>(K);
   };
   const TSketchEndGrid Grid(Ends);
   const auto JoinEach = [&]
@@ -392,8 +390,7 @@ void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
                              (Best == SIZE_MAX || Before(J, Best)))
                            Best = J;
                        });
-      A.Joined = Best != SIZE_MAX;
-      A.Partner = Best;
+      A.Partner = Best == SIZE_MAX ? cNoEnd : static_cast<TEndIndex>(Best);
     }
   };
   JoinEach();
@@ -477,7 +474,11 @@ int TSimSwSketch::Check(int aSkipSegment) const
 
 int TSimSwSketch::CheckNow(int aSkipSegment) const
 {
+  // Two ends a segment; the indices must leave cNoEnd free.
+  if (Segments.size() >= cNoEnd / 2)
+    throw std::length_error("sketch too large to check");
   std::vector<TSketchEnd> Ends;
+  Ends.reserve(2 * Segments.size());
   bool AnyEntity = false;
   for (size_t I = 0; I < Segments.size(); ++I)
   {
@@ -489,15 +490,16 @@ int TSimSwSketch::CheckNow(int aSkipSegment) const
     if (E.Kind == sekLine ||
         ((E.Kind == sekArc || E.Kind == sekSpline) && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
     {
-      Ends.push_back({E.X1, E.Y1, I});
-      Ends.push_back({E.X2, E.Y2, I});
+      const auto Segment = static_cast<TEndIndex>(I);
+      Ends.push_back({E.X1, E.Y1, Segment});
+      Ends.push_back({E.X2, E.Y2, Segment});
     }
   }
   if (!AnyEntity)
     return swSketchCheckFeatureStatus_NoContour;
   JoinSketchEnds(Ends);
   for (const TSketchEnd& E : Ends)
-    if (!E.Joined)
+    if (!E.Joined())
       return swSketchCheckFeatureStatus_OpenContour;
   // A closed contour that encloses nothing (a line drawn out and back) is no contour a feature
   // can use: it counts as open.
@@ -569,7 +571,7 @@ TSimSwEntity TSimSwEntity::Spline(const std::vector<TSimVec3>& aPoints, bool aCo
   TSimSwEntity E;
   E.Kind = sekSpline;
   E.Construction = aConstruction;
-  E.Points = aPoints;
+  E.EditExtra().Points = aPoints;
   if (!aPoints.empty())
   {
     E.X1 = aPoints.front().X;
@@ -586,7 +588,7 @@ TSimSwEntity TSimSwEntity::Spline(const std::vector<TSimVec3>& aPoints, bool aCo
     Chord.Y1 = aPoints[I].Y;
     Chord.X2 = aPoints[I + 1].X;
     Chord.Y2 = aPoints[I + 1].Y;
-    E.Chords.push_back(Chord);
+    E.EditExtra().Chords.push_back(Chord);
   }
   return E;
 }
@@ -689,8 +691,8 @@ TSwDoubles TSimSwSketch::GetSplinePointData()
   for (const auto& S : Segments)
     if (IsSpline(S->E))
     {
-      V.push_back(static_cast<double>(S->E.Points.size()));
-      for (const TSimVec3& P : S->E.Points)
+      V.push_back(static_cast<double>(S->E.Extra().Points.size()));
+      for (const TSimVec3& P : S->E.Extra().Points)
         AddPoint(V, P.X, P.Y);
     }
   return V;
@@ -706,8 +708,8 @@ TSwDoubles TSimSwSketch::GetSplineData()
     {
       V.push_back(0.0);
       V.push_back(RecordKind(S->E));
-      V.push_back(static_cast<double>(S->E.Points.size()));
-      for (const TSimVec3& P : S->E.Points)
+      V.push_back(static_cast<double>(S->E.Extra().Points.size()));
+      for (const TSimVec3& P : S->E.Extra().Points)
         AddPoint(V, P.X, P.Y);
     }
   return V;
@@ -922,11 +924,12 @@ std::shared_ptr<ISketchText> TSimSwModel::InsertSketchText(double aX, double aY,
       E.Y2 = aY + (Line->E.Y2 - Line->E.Y1);
       break;
     }
-  E.Text = aText;
-  E.Alignment = aAlignment;
-  E.Flip = aFlipDirection;
-  E.Mirror = aHorizontalMirror;
-  E.WidthPercent = aWidthFactor;
-  E.Spacing = aSpaceBetweenChars;
+  TSimSwEntityExtra& X = E.EditExtra();
+  X.Text = aText;
+  X.Alignment = aAlignment;
+  X.Flip = aFlipDirection;
+  X.Mirror = aHorizontalMirror;
+  X.WidthPercent = aWidthFactor;
+  X.Spacing = aSpaceBetweenChars;
   return std::dynamic_pointer_cast<ISketchText>(Active->Add(E));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/host/sim/SimBoardFile.h"
 #include "platform/host/sim/SimBoardNumbers.h"
+#include "platform/host/sim/SimSketchRows.h"
 
 #include <nlohmann/json.hpp>
 
@@ -680,6 +681,8 @@ json ReadJsonFile(const std::string& aFile)
   json Doc = json::parse(Text.str(), nullptr, false);
   if (!In || Doc.is_discarded())
     throw std::runtime_error("no CAD document " + aFile);
+  // Edited as a person moves one entity: each line and arc an object of its own.
+  ExpandSketchRows(Doc);
   return Doc;
 }
 

@@ -2,6 +2,7 @@
 // fresh build of the changed PCB, and a board read back after a model change against the board
 // expected; each names the first thing that differs.
 #include "platform/host/sim/SimBoardChanges.h"
+#include "platform/host/sim/SimSketchRows.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +50,10 @@ bool Near(const json& aA, const json& aB, double aTolerance)
 std::map<std::string, json> FeaturesOf(const std::string& aDocument)
 {
   std::map<std::string, json> Features;
-  const json Doc = json::parse(aDocument, nullptr, false);
+  json Doc = json::parse(aDocument, nullptr, false);
+  // Entities compared one by one within the tolerance: rows of a point table would tell a point
+  // shared exactly from two a hair apart.
+  ExpandSketchRows(Doc);
   if (Doc.is_object())
     for (const auto& Feature : Doc.value("features", json::array()))
       Features[Feature.value("name", "")] = Feature;

@@ -7,8 +7,11 @@
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwSimFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +114,120 @@ TEST_F(SwDocumentFileTest, LoadSaveLoadKeepsTheTreeAndTheBytes)
   const std::string Text = Bytes(File("board.sldprt"));
   EXPECT_NE(Text.find("\"name\": \"PcbOutlineFeature\""), std::string::npos);
   EXPECT_NE(Text.find("0.0016"), std::string::npos);
+}
+
+namespace
+{
+
+/// Every sketch entity of a document, sketch by sketch: its kind, ends, centre, radius,
+/// direction and construction flag, every number to the last bit.
+std::vector<std::string> EntitiesOf(const TSimSwModel& aModel)
+{
+  std::vector<std::string> Lines;
+  aModel.ForEachFeature(
+      [&Lines](TSimSwFeature& F)
+      {
+        if (!F.Sketch())
+          return;
+        for (const auto& Segment : F.Sketch()->Segments)
+        {
+          const TSimSwEntity& E = Segment->E;
+          std::ostringstream Out;
+          Out.precision(17);
+          // A document writes -0 as 0.
+          Out << F.FeatureName << " " << E.Kind;
+          for (const double V : {E.X1, E.Y1, E.X2, E.Y2, E.XC, E.YC, E.R})
+            Out << " " << V + 0.0;
+          Out << " " << E.Direction << " " << E.Construction;
+          Lines.push_back(Out.str());
+        }
+      });
+  return Lines;
+}
+
+} // namespace
+
+TEST_F(SwDocumentFileTest, LinesAndArcsAreRowsOfAPointTableThatHoldsEachPointOnce)
+{
+  // A closed chain of lines and two arcs, a point written -0 and 0, and a construction line: each
+  // shared end is one point of the table, and the part reads back to the same entities.
+  const auto Make = [this](int aSteps)
+  {
+    TSwPartBuilder B(NewPart());
+    B.SketchOn("Front Plane");
+    const double Step = 0.000127;
+    for (int I = 0; I < aSteps; ++I)
+      B.Line(I * Step, (I % 2) * Step, (I + 1) * Step, ((I + 1) % 2) * Step);
+    B.Arc(aSteps * Step + Step, (aSteps % 2) * Step, aSteps * Step, (aSteps % 2) * Step,
+          aSteps * Step + 2 * Step, (aSteps % 2) * Step, 1)
+        .Arc(aSteps * Step / 2, 0.001, aSteps * Step + 2 * Step, (aSteps % 2) * Step, -0.0, 0.0, 1);
+    B.Sketches->CreateLine(0.01, 0.01, 0, 0.02, 0.02, 0)->SetConstructionGeometry(true);
+    B.CloseSketch();
+    return B.Doc;
+  };
+  const auto Doc = Make(1000);
+  SaveAs(Doc, "rows.sldprt");
+  const auto Tree = nlohmann::json::parse(Bytes(File("rows.sldprt")));
+  EXPECT_EQ(Tree["version"], 2);
+  const auto& Sketch = Tree["features"][3]["sketch"];
+  // 1001 ends of the zigzag, the arcs' far end and their two centres; (-0, 0) is the first end.
+  // A row that goes on from the end of the row before leaves its start out.
+  ASSERT_EQ(Sketch["points"].size(), 1004u);
+  EXPECT_EQ(Sketch["entities"][0], nlohmann::json::parse("[0,1]"));
+  EXPECT_EQ(Sketch["entities"][999], nlohmann::json::parse("[1000]"));
+  EXPECT_EQ(Sketch["entities"][1000], nlohmann::json::parse("[1001,1002,1]"));
+  EXPECT_EQ(Sketch["entities"][1001], nlohmann::json::parse("[1003,0,1]"));
+  EXPECT_EQ(Sketch["entities"][1002]["construction"], true);
+  EXPECT_EQ(Sketch["points"][1], nlohmann::json::parse("[0.000127, 0.000127]"));
+
+  auto Fresh = std::make_shared<TSimSldWorks>();
+  int Errors = 0, Warnings = 0;
+  const auto Loaded = Fresh->OpenDoc6(File("rows.sldprt"), swDocPART, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Loaded) << Fresh->LastLoadError;
+  const auto Entities = EntitiesOf(*std::dynamic_pointer_cast<TSimSwModel>(Loaded));
+  ASSERT_EQ(Entities.size(), 1003u);
+  EXPECT_EQ(Entities, EntitiesOf(*std::dynamic_pointer_cast<TSimSwModel>(Doc)));
+  EXPECT_EQ(SwDocumentText(*std::dynamic_pointer_cast<TSimSwModel>(Loaded)),
+            Bytes(File("rows.sldprt")));
+  // What a line more costs: its row and its new end, not two points and the keys of each.
+  SaveAs(Make(10), "few.sldprt");
+  const double PerLine =
+      static_cast<double>(Bytes(File("rows.sldprt")).size() - Bytes(File("few.sldprt")).size()) /
+      990;
+  EXPECT_LT(PerLine, 50);
+}
+
+TEST_F(SwDocumentFileTest, AStoredVersionOneDocumentReadsAsTheModelItIsRewrittenAs)
+{
+  // Documents stored before the point tables hold each entity as an object: the shipped example
+  // part (lines and circles), and a sketch of a line and an arc.
+  const std::string Stored[] = {
+      Bytes(ShippedTemplateFolder() + "/../hand-made-board.sldprt"),
+      R"({"format": "vantori-cad-document", "version": 1, "type": "part", "features": [
+          {"name": "S", "type": "ProfileFeature", "sketch": {
+           "frame": {"origin": [0, 0, 0], "u": [1, 0, 0], "v": [0, 1, 0]},
+           "entities": [{"kind": "line", "start": [0.0, 0.0], "end": [0.1, 0.0]},
+                        {"kind": "arc", "centre": [0.05, 0.05], "start": [0.1, 0.0],
+                         "end": [0.0, 0.0], "direction": -1}]}}]})"};
+  for (const std::string& Text : Stored)
+  {
+    ASSERT_NE(Text.find("\"version\": 1"), std::string::npos);
+    ASSERT_NE(Text.find("\"kind\": \"line\""), std::string::npos);
+    std::string Error;
+    const auto Old = ReadSwDocumentText(*Sw(), Text, Error);
+    ASSERT_TRUE(Old) << Error;
+    const std::string Rewritten = SwDocumentText(*Old);
+    EXPECT_NE(Rewritten.find("\"version\": 2"), std::string::npos);
+    EXPECT_NE(Rewritten.find("\"points\": ["), std::string::npos);
+    EXPECT_EQ(Rewritten.find("\"kind\": \"line\""), std::string::npos);
+    EXPECT_EQ(Rewritten.find("\"kind\": \"arc\""), std::string::npos);
+    const auto New = ReadSwDocumentText(*std::make_shared<TSimSldWorks>(), Rewritten, Error);
+    ASSERT_TRUE(New) << Error;
+    const auto Entities = EntitiesOf(*Old);
+    EXPECT_GE(Entities.size(), 2u);
+    EXPECT_EQ(EntitiesOf(*New), Entities);
+    EXPECT_EQ(SwDocumentText(*New), Rewritten);
+  }
 }
 
 TEST_F(SwDocumentFileTest, DefinitionSavedWithADocumentIsRegisteredAfterLoading)
@@ -260,8 +377,19 @@ TEST_F(SwDocumentFileTest, MalformedFileIsRefusedWithOneErrorNamingItsPath)
        "$.features[1].name: "},
       {"sketch on a missing plane", "\"feature\": \"Front Plane\"", "\"feature\": \"Back Plane\"",
        "$.features[3].subFeatures[0].sketch.on.feature: "},
-      {"arc direction", "\"direction\": 1", "\"direction\": 2",
-       "$.features[3].subFeatures[0].sketch.entities[3].direction: "},
+      {"arc direction", "[4,5,1]", "[4,5,2]",
+       "$.features[3].subFeatures[0].sketch.entities[3][2]: 1 or -1 expected"},
+      {"a row naming no point of the table", "[4,5,1]", "[4,99,1]",
+       "$.features[3].subFeatures[0].sketch.entities[3][1]: the index of a point"},
+      {"a row of five", "[4,5,1]", "[4,5,1,1,1]",
+       "$.features[3].subFeatures[0].sketch.entities[3]: "},
+      {"a line back to its start", "[0,1]", "[0,0]",
+       "$.features[3].subFeatures[0].sketch.entities[0]: a line of zero length"},
+      {"a first row that goes on from no row", "[0,1]", "[1]",
+       "$.features[3].subFeatures[0].sketch.entities[0]: a row that goes on"},
+      {"a point table in a version 1 document", "\"version\": 2", "\"version\": 1",
+       "$.features[3].subFeatures[0].sketch.points: a point table needs version 2"},
+      {"a later version", "\"version\": 2", "\"version\": 3", "$.version: version 1 to 2 expected"},
       {"attribute of an unknown definition", "\"definition\": \"KRVVedidiSwAttributes\"",
        "\"definition\": \"Other\"", "$.features[3].subFeatures[1].attribute.definition: "},
       {"repeated key", "\"type\": \"part\",", "\"type\": \"part\", \"type\": \"part\",", "$: "},

@@ -211,7 +211,7 @@ TEST_F(SwSketchDataTest, EllipsesParabolasAndPolylinesAreCountedKeptInTheFileAnd
   {
     TSimSwEntity E;
     E.Kind = Kind;
-    E.Points = Points;
+    E.EditExtra().Points = Points;
     Sketch->Add(E);
   }
   EXPECT_EQ(Sketch->GetEllipseCount(), 2);

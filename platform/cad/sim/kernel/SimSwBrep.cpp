@@ -494,14 +494,14 @@ std::vector<TSimSwEntity> Profile(const TSimSwSketch& aSketch, TSimSldWorks* aCa
     if (E.Kind == sekText)
     {
       if (aCalls && !E.Construction)
-        aCalls->CallLog.Enter("Brep.TextLeftOut", E.Text);
+        aCalls->CallLog.Enter("Brep.TextLeftOut", E.Extra().Text);
       continue;
     }
     if (E.Construction || IsUnreadEntity(E.Kind))
       continue;
     // A spline stands as its chords, as in the contour check.
     if (E.Kind == sekSpline)
-      List.insert(List.end(), E.Chords.begin(), E.Chords.end());
+      List.insert(List.end(), E.Extra().Chords.begin(), E.Extra().Chords.end());
     else
       List.push_back(E);
   }

@@ -11,8 +11,10 @@
 #include "swbuilder/VaultViewer.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sqlite3.h>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -60,22 +62,52 @@ int OnlyThisDatabase(void*, int aAction, const char*, const char*, const char*, 
   return aAction == SQLITE_ATTACH || aAction == SQLITE_DETACH ? SQLITE_DENY : SQLITE_OK;
 }
 
-/// A fresh copy of the template vault, its index changed by each line of aSql.
+/// The working vault: a copy of the template made once, since nothing an input does writes its
+/// revision files (the SQL reaches the index only, the client and the viewer read), and the index
+/// put back from the template's bytes before each input.
+std::string WorkingVault()
+{
+  static const std::string vault = []
+  {
+    const std::string made = FuzzScratchFolder() + "/vault";
+    // libFuzzer's timer signal can interrupt the copy (a memory file system copies in one call):
+    // the copy is made again, as the run's own machinery, not the vault, stopped it.
+    for (int attempt = 0;; ++attempt)
+    {
+      std::error_code ignored;
+      fs::remove_all(made, ignored);
+      std::error_code failed;
+      fs::copy(TemplateVault(), made, fs::copy_options::recursive, failed);
+      if (!failed)
+        return made;
+      if (failed != std::errc::interrupted || attempt == 10)
+        throw fs::filesystem_error("cannot copy the template vault", failed);
+    }
+  }();
+  return vault;
+}
+
+/// The working vault as the template holds it, its index changed by each line of aSql.
 std::string ChangedVault(const std::string& aSql)
 {
-  const std::string vault = FuzzScratchFolder() + "/vault";
-  // libFuzzer's timer signal can interrupt the copy (a memory file system copies in one call):
-  // the copy is made again, as the run's own machinery, not the vault, stopped it.
+  static const std::string templateIndex = FuzzReadFile(TemplateVault() + "/vault.db");
+  FUZZ_CHECK(!templateIndex.empty(), "cannot read the template's index");
+  const std::string vault = WorkingVault();
+  // The index goes, and what the last input's SQLite left beside it (its log, shared memory or
+  // journal), which would be read into the new one.
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(vault))
+    if (const auto name = entry.path().filename(); name != "files" && name != "incoming")
+      left.push_back(entry.path());
+  for (const auto& path : left)
+    fs::remove_all(path);
   for (int attempt = 0;; ++attempt)
   {
-    std::error_code ignored;
-    fs::remove_all(vault, ignored);
-    std::error_code failed;
-    fs::copy(TemplateVault(), vault, fs::copy_options::recursive, failed);
-    if (!failed)
+    std::ofstream index(vault + "/vault.db", std::ios::binary | std::ios::trunc);
+    if (index.write(templateIndex.data(), static_cast<std::streamsize>(templateIndex.size())) &&
+        index.flush())
       break;
-    if (failed != std::errc::interrupted || attempt == 10)
-      throw fs::filesystem_error("cannot copy the template vault", failed);
+    FUZZ_CHECK(attempt < 10, "cannot write the template's index");
   }
   sqlite3* db = nullptr;
   if (sqlite3_open_v2((vault + "/vault.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sqlite3.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,16 +82,61 @@ std::string DbFile(const std::string& aFolder)
   throw EPDMWError(aWhat + ": " + (aDb ? sqlite3_errmsg(aDb) : "out of memory"));
 }
 
-/// One prepared statement, finalised when it goes.
+} // namespace
+
+/// The store's statements, prepared once and kept (reset) between uses, by their text.
+struct TSimVaultStatements
+{
+  TSimVaultStatements() = default;
+  TSimVaultStatements(const TSimVaultStatements&) = delete;
+  TSimVaultStatements& operator=(const TSimVaultStatements&) = delete;
+  ~TSimVaultStatements()
+  {
+    for (const auto& [Sql, Stmt] : Ready)
+      sqlite3_finalize(Stmt);
+  }
+  /// Null while the statement is in use.
+  std::map<std::string, sqlite3_stmt*, std::less<>> Ready;
+};
+
+namespace
+{
+
+/// One prepared statement: its own, finalised when it goes, or the store's, handed back reset.
 class TStmt
 {
 public:
-  TStmt(sqlite3* aDb, const char* aSql) : FDb(aDb)
+  TStmt(sqlite3* aDb, const char* aSql) : FDb(aDb) { Prepare(aSql, 0); }
+  /// The store's statement of that text (aSql outlives this): a statement already in use (a query
+  /// of the same text inside its rows) is made anew and finalised.
+  TStmt(sqlite3* aDb, TSimVaultStatements& aKept, const char* aSql)
+      : FDb(aDb), FKept(&aKept), FSql(aSql)
   {
-    if (sqlite3_prepare_v2(aDb, aSql, -1, &FStmt, nullptr) != SQLITE_OK)
-      Fail(aDb, "vault query");
+    const auto Found = aKept.Ready.find(std::string_view(aSql));
+    if (Found != aKept.Ready.end() && Found->second)
+      std::swap(FStmt, Found->second);
+    else
+      Prepare(aSql, SQLITE_PREPARE_PERSISTENT);
   }
-  ~TStmt() { sqlite3_finalize(FStmt); }
+  ~TStmt()
+  {
+    if (FKept)
+    {
+      // Reset, it holds no read of the database any longer, as a finalised one would not.
+      sqlite3_reset(FStmt);
+      sqlite3_clear_bindings(FStmt);
+      try
+      {
+        sqlite3_stmt*& Slot = FKept->Ready[FSql];
+        if (!Slot)
+          std::swap(Slot, FStmt);
+      }
+      catch (...)
+      {
+      }
+    }
+    sqlite3_finalize(FStmt);
+  }
   TStmt(const TStmt&) = delete;
   TStmt& operator=(const TStmt&) = delete;
 
@@ -127,7 +174,19 @@ public:
   }
 
 private:
+  void Prepare(const char* aSql, unsigned aFlags)
+  {
+    if (sqlite3_prepare_v3(FDb, aSql, -1, aFlags, &FStmt, nullptr) != SQLITE_OK)
+    {
+      sqlite3_finalize(FStmt);
+      FStmt = nullptr;
+      Fail(FDb, "vault query");
+    }
+  }
+
   sqlite3* FDb;
+  TSimVaultStatements* FKept = nullptr;
+  const char* FSql = nullptr;
   sqlite3_stmt* FStmt = nullptr;
 };
 
@@ -276,9 +335,9 @@ void CopyFlushed(const std::string& aSource, const std::string& aTarget,
   }
 }
 
-int64_t ProjectId(sqlite3* aDb, const std::string& aName)
+int64_t ProjectId(sqlite3* aDb, TSimVaultStatements& aKept, const std::string& aName)
 {
-  TStmt Q(aDb, "SELECT id FROM projects WHERE name = ?");
+  TStmt Q(aDb, aKept, "SELECT id FROM projects WHERE name = ?");
   if (!Q.Bind(1, aName).Step())
     throw EPDMWError("No project " + aName);
   return Q.Int(0);
@@ -321,24 +380,35 @@ bool TSimVaultStore::Exists(const std::string& aFolder)
   return fs::is_regular_file(DbFile(aFolder), Error);
 }
 
-TSimVaultStore::TSimVaultStore(const std::string& aFolder) : FFolder(aFolder)
+TSimVaultStore::TSimVaultStore(const std::string& aFolder)
+    : FFolder(aFolder), FStatements(std::make_unique<TSimVaultStatements>())
 {
   if (!Exists(aFolder))
     throw EPDMWError("No vault in " + aFolder);
   FDb = OpenDb(DbFile(aFolder), SQLITE_OPEN_READWRITE);
-  // With the write-ahead log, NORMAL keeps the index consistent through any crash; a power loss
-  // may drop the last commits, never leaving a row without its file.
-  Exec(FDb, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
+  try
+  {
+    // With the write-ahead log, NORMAL keeps the index consistent through any crash; a power loss
+    // may drop the last commits, never leaving a row without its file.
+    Exec(FDb, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
+  }
+  catch (...)
+  {
+    sqlite3_close(FDb);
+    throw;
+  }
 }
 
 TSimVaultStore::~TSimVaultStore()
 {
+  // A connection with statements still prepared would stay open.
+  FStatements.reset();
   sqlite3_close(FDb);
 }
 
 std::string TSimVaultStore::ServerName()
 {
-  TStmt Q(FDb, "SELECT value FROM vault WHERE key = 'server'");
+  TStmt Q(FDb, *FStatements, "SELECT value FROM vault WHERE key = 'server'");
   return Q.Step() ? Q.Text(0) : std::string();
 }
 
@@ -348,8 +418,9 @@ void TSimVaultStore::SetUser(const std::string& aName, const std::string& aPassw
   if (aName.empty())
     throw EPDMWError("A user needs a name");
   TTransaction Tx(FDb);
-  TStmt(FDb, "INSERT INTO users (name, password, administrator) VALUES (?1, ?2, ?3) "
-             "ON CONFLICT (name) DO UPDATE SET password = ?2, administrator = ?3")
+  TStmt(FDb, *FStatements,
+        "INSERT INTO users (name, password, administrator) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (name) DO UPDATE SET password = ?2, administrator = ?3")
       .Bind(1, aName)
       .Bind(2, aPassword)
       .Bind(3, int64_t{aAdministrator ? 1 : 0})
@@ -359,7 +430,7 @@ void TSimVaultStore::SetUser(const std::string& aName, const std::string& aPassw
 
 int TSimVaultStore::CheckUser(const std::string& aName, const std::string& aPassword)
 {
-  TStmt Q(FDb, "SELECT password FROM users WHERE name = ?");
+  TStmt Q(FDb, *FStatements, "SELECT password FROM users WHERE name = ?");
   // Passwords compare exactly; user names ignore case.
   return Q.Bind(1, aName).Step() && Q.Text(0) == aPassword ? 0 : 1;
 }
@@ -367,7 +438,7 @@ int TSimVaultStore::CheckUser(const std::string& aName, const std::string& aPass
 std::vector<TSimVaultUser> TSimVaultStore::Users()
 {
   std::vector<TSimVaultUser> Result;
-  TStmt Q(FDb, "SELECT name, administrator FROM users ORDER BY id");
+  TStmt Q(FDb, *FStatements, "SELECT name, administrator FROM users ORDER BY id");
   while (Q.Step())
     Result.push_back({Q.Text(0), Q.Int(1) != 0});
   return Result;
@@ -375,7 +446,7 @@ std::vector<TSimVaultUser> TSimVaultStore::Users()
 
 bool TSimVaultStore::UserExists(const std::string& aName)
 {
-  TStmt Q(FDb, "SELECT 1 FROM users WHERE name = ?");
+  TStmt Q(FDb, *FStatements, "SELECT 1 FROM users WHERE name = ?");
   return Q.Bind(1, aName).Step();
 }
 
@@ -386,16 +457,17 @@ TSimVaultProject TSimVaultStore::AddProject(const std::string& aName, const std:
     throw EPDMWError("A project needs a name");
   TTransaction Tx(FDb);
   {
-    TStmt Taken(FDb, "SELECT 1 FROM projects WHERE name = ?");
+    TStmt Taken(FDb, *FStatements, "SELECT 1 FROM projects WHERE name = ?");
     if (Taken.Bind(1, aName).Step())
       throw EPDMWError("There is a project " + aName + " already");
   }
-  TStmt Insert(FDb, "INSERT INTO projects (name, parent, description) VALUES (?, ?, ?)");
+  TStmt Insert(FDb, *FStatements,
+               "INSERT INTO projects (name, parent, description) VALUES (?, ?, ?)");
   Insert.Bind(1, aName).Bind(3, aDescription);
   if (aParent.empty())
     Insert.BindNull(2);
   else
-    Insert.Bind(2, ProjectId(FDb, aParent));
+    Insert.Bind(2, ProjectId(FDb, *FStatements, aParent));
   Insert.Step();
   TSimVaultProject Project{sqlite3_last_insert_rowid(FDb), aName, aParent, aDescription};
   Tx.Commit();
@@ -405,8 +477,9 @@ TSimVaultProject TSimVaultStore::AddProject(const std::string& aName, const std:
 std::vector<TSimVaultProject> TSimVaultStore::Projects()
 {
   std::vector<TSimVaultProject> Result;
-  TStmt Q(FDb, "SELECT p.id, p.name, COALESCE(q.name, ''), p.description FROM projects p "
-               "LEFT JOIN projects q ON q.id = p.parent ORDER BY p.id");
+  TStmt Q(FDb, *FStatements,
+          "SELECT p.id, p.name, COALESCE(q.name, ''), p.description FROM projects p "
+          "LEFT JOIN projects q ON q.id = p.parent ORDER BY p.id");
   while (Q.Step())
     Result.push_back({Q.Int(0), Q.Text(1), Q.Text(2), Q.Text(3)});
   return Result;
@@ -415,8 +488,9 @@ std::vector<TSimVaultProject> TSimVaultStore::Projects()
 std::vector<TSimVaultProject> TSimVaultStore::SubProjects(int64_t aProject)
 {
   std::vector<TSimVaultProject> Result;
-  TStmt Q(FDb, "SELECT p.id, p.name, q.name, p.description FROM projects p "
-               "JOIN projects q ON q.id = p.parent WHERE p.parent = ? ORDER BY p.id");
+  TStmt Q(FDb, *FStatements,
+          "SELECT p.id, p.name, q.name, p.description FROM projects p "
+          "JOIN projects q ON q.id = p.parent WHERE p.parent = ? ORDER BY p.id");
   Q.Bind(1, aProject);
   while (Q.Step())
     Result.push_back({Q.Int(0), Q.Text(1), Q.Text(2), Q.Text(3)});
@@ -426,11 +500,12 @@ std::vector<TSimVaultProject> TSimVaultStore::SubProjects(int64_t aProject)
 bool TSimVaultStore::GrantAccess(int64_t aProject, const std::string& aUser, int aLevel)
 {
   TTransaction Tx(FDb);
-  TStmt User(FDb, "SELECT id FROM users WHERE name = ?");
+  TStmt User(FDb, *FStatements, "SELECT id FROM users WHERE name = ?");
   if (!User.Bind(1, aUser).Step())
     return false;
-  TStmt(FDb, "INSERT INTO access (project, user, level) VALUES (?1, ?2, ?3) "
-             "ON CONFLICT (project, user) DO UPDATE SET level = ?3")
+  TStmt(FDb, *FStatements,
+        "INSERT INTO access (project, user, level) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (project, user) DO UPDATE SET level = ?3")
       .Bind(1, aProject)
       .Bind(2, User.Int(0))
       .Bind(3, int64_t{aLevel})
@@ -441,8 +516,9 @@ bool TSimVaultStore::GrantAccess(int64_t aProject, const std::string& aUser, int
 
 int TSimVaultStore::AccessLevel(const std::string& aProject, const std::string& aUser)
 {
-  TStmt Q(FDb, "SELECT a.level FROM access a JOIN projects p ON p.id = a.project "
-               "JOIN users u ON u.id = a.user WHERE p.name = ? AND u.name = ?");
+  TStmt Q(FDb, *FStatements,
+          "SELECT a.level FROM access a JOIN projects p ON p.id = a.project "
+          "JOIN users u ON u.id = a.user WHERE p.name = ? AND u.name = ?");
   return Q.Bind(1, aProject).Bind(2, aUser).Step() ? static_cast<int>(Q.Int(0)) : 0;
 }
 
@@ -451,8 +527,9 @@ void TSimVaultStore::SetProperty(const std::string& aName, const std::string& aV
   if (aName.empty())
     throw EPDMWError("A property needs a name");
   TTransaction Tx(FDb);
-  TStmt(FDb, "INSERT INTO properties (name, value) VALUES (?1, ?2) "
-             "ON CONFLICT (name) DO UPDATE SET value = ?2")
+  TStmt(FDb, *FStatements,
+        "INSERT INTO properties (name, value) VALUES (?1, ?2) "
+        "ON CONFLICT (name) DO UPDATE SET value = ?2")
       .Bind(1, aName)
       .Bind(2, aValue)
       .Step();
@@ -462,7 +539,7 @@ void TSimVaultStore::SetProperty(const std::string& aName, const std::string& aV
 std::vector<std::pair<std::string, std::string>> TSimVaultStore::Properties()
 {
   std::vector<std::pair<std::string, std::string>> Result;
-  TStmt Q(FDb, "SELECT name, value FROM properties ORDER BY rowid");
+  TStmt Q(FDb, *FStatements, "SELECT name, value FROM properties ORDER BY rowid");
   while (Q.Step())
     Result.emplace_back(Q.Text(0), Q.Text(1));
   return Result;
@@ -480,11 +557,12 @@ int TSimVaultStore::CheckIn(const std::string& aProject, const std::string& aSou
   if (!fs::is_regular_file(aSourceFile, Error))
     throw EPDMWError("No file " + aSourceFile);
   TTransaction Tx(FDb);
-  const int64_t Project = ProjectId(FDb, aProject);
+  const int64_t Project = ProjectId(FDb, *FStatements, aProject);
   int64_t Document = 0;
   {
-    TStmt Q(FDb, "SELECT d.id, d.project, p.name FROM documents d JOIN projects p "
-                 "ON p.id = d.project WHERE d.name = ?");
+    TStmt Q(FDb, *FStatements,
+            "SELECT d.id, d.project, p.name FROM documents d JOIN projects p "
+            "ON p.id = d.project WHERE d.name = ?");
     if (Q.Bind(1, Name).Step())
     {
       if (Q.Int(1) != Project)
@@ -494,7 +572,7 @@ int TSimVaultStore::CheckIn(const std::string& aProject, const std::string& aSou
   }
   if (Document == 0)
   {
-    TStmt(FDb, "INSERT INTO documents (name, project) VALUES (?, ?)")
+    TStmt(FDb, *FStatements, "INSERT INTO documents (name, project) VALUES (?, ?)")
         .Bind(1, Name)
         .Bind(2, Project)
         .Step();
@@ -502,7 +580,8 @@ int TSimVaultStore::CheckIn(const std::string& aProject, const std::string& aSou
   }
   int Revision = 1;
   {
-    TStmt Q(FDb, "SELECT COALESCE(MAX(revision), 0) + 1 FROM revisions WHERE document = ?");
+    TStmt Q(FDb, *FStatements,
+            "SELECT COALESCE(MAX(revision), 0) + 1 FROM revisions WHERE document = ?");
     if (Q.Bind(1, Document).Step())
       Revision = static_cast<int>(Q.Int(0));
   }
@@ -519,15 +598,16 @@ int TSimVaultStore::CheckIn(const std::string& aProject, const std::string& aSou
     if (Error)
       throw EPDMWError("Cannot make " + Dir.string() + ": " + Error.message());
     CopyFlushed(aSourceFile, Target.string(), FFolder);
-    TStmt(FDb, "INSERT INTO revisions (document, revision, stored) VALUES (?, ?, ?)")
+    TStmt(FDb, *FStatements, "INSERT INTO revisions (document, revision, stored) VALUES (?, ?, ?)")
         .Bind(1, Document)
         .Bind(2, int64_t{Revision})
         .Bind(3, Stored)
         .Step();
     for (size_t i = 0; i < aConfigurations.size(); ++i)
     {
-      TStmt(FDb, "INSERT INTO configurations (document, revision, position, name) "
-                 "VALUES (?, ?, ?, ?)")
+      TStmt(FDb, *FStatements,
+            "INSERT INTO configurations (document, revision, position, name) "
+            "VALUES (?, ?, ?, ?)")
           .Bind(1, Document)
           .Bind(2, int64_t{Revision})
           .Bind(3, static_cast<int64_t>(i))
@@ -575,8 +655,9 @@ TSimVaultDocument TSimVaultStore::ReadDocumentRevision(int64_t aDocument, const 
   TSimVaultDocument Doc{aDocument, aName,  aProject,
                         aRevision, {},     (fs::path(FFolder) / aStored).string(),
                         aStored,   FFolder};
-  TStmt Q(FDb, "SELECT name FROM configurations WHERE document = ? AND revision = ? "
-               "ORDER BY position");
+  TStmt Q(FDb, *FStatements,
+          "SELECT name FROM configurations WHERE document = ? AND revision = ? "
+          "ORDER BY position");
   Q.Bind(1, aDocument).Bind(2, int64_t{aRevision});
   while (Q.Step())
     Doc.Configurations.push_back(Q.Text(0));
@@ -606,7 +687,7 @@ std::vector<TSimVaultDocument> TSimVaultStore::QueryDocuments(const std::string&
   };
   std::vector<TRow> Rows;
   {
-    TStmt Q(FDb, aSql.c_str());
+    TStmt Q(FDb, *FStatements, aSql.c_str());
     if (aProject >= 0)
       Q.Bind(1, aProject);
     while (Q.Step())
@@ -622,12 +703,14 @@ std::vector<TSimVaultDocument> TSimVaultStore::QueryDocuments(const std::string&
 
 std::vector<TSimVaultDocument> TSimVaultStore::Documents(int64_t aProject)
 {
-  return QueryDocuments(std::string(cLatest) + "WHERE d.project = ? ORDER BY d.id", aProject);
+  static const std::string Sql = std::string(cLatest) + "WHERE d.project = ? ORDER BY d.id";
+  return QueryDocuments(Sql, aProject);
 }
 
 bool TSimVaultStore::LatestDocument(const std::string& aName, TSimVaultDocument& aDocument)
 {
-  TStmt Q(FDb, (std::string(cLatest) + "WHERE d.name = ?").c_str());
+  static const std::string Sql = std::string(cLatest) + "WHERE d.name = ?";
+  TStmt Q(FDb, *FStatements, Sql.c_str());
   if (!Q.Bind(1, aName).Step())
     return false;
   aDocument =

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct sqlite3;
+struct TSimVaultStatements;
 
 struct TSimVaultUser
 {
@@ -119,4 +120,7 @@ private:
                                          const std::string& aStored);
   std::string FFolder;
   sqlite3* FDb = nullptr;
+  /// The statements kept prepared between calls (a walk asks for each project's sub-projects and
+  /// documents); finalised before the database closes.
+  std::unique_ptr<TSimVaultStatements> FStatements;
 };

@@ -1,5 +1,5 @@
 // The vault substitute: revisions and their files, check-ins that fail part way, two processes
-// sharing one vault, logins, copies and the client's collections.
+// sharing one vault, logins, copies, the client's collections and its queries while another writes.
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/vault/PDMWorks.h"
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,6 +275,47 @@ TEST_F(SimVaultTest, ProjectsUsersPropertiesAndAccessThroughTheClient)
   EXPECT_EQ(Made->Name(), "Fresh");
   EXPECT_THROW(Conn->CreateProject("fresh", ""), EPDMWError);
   EXPECT_EQ(Conn->GetProjects()->Count(), 4);
+}
+
+TEST_F(SimVaultTest, AConnectionsQueriesSeeAnotherWritersRowsAndReadAgainAfterAFailure)
+{
+  Store->AddProject("Sub", "Boards", "");
+  Store->CheckIn("Sub", Source("X.PcbDoc", "x"), {"Default"});
+  const auto Conn = LoggedIn();
+  const auto Sub = std::dynamic_pointer_cast<IPDMWProject>(Conn->GetProjects()->Item(1));
+  ASSERT_TRUE(Sub);
+  ASSERT_EQ(Sub->Documents()->Count(), 1);
+  EXPECT_EQ(Sub->SubProjects()->Count(), 0);
+  // A query that stopped at its first row (the login's, the document's) holds no old view.
+  ASSERT_TRUE(Conn->GetSpecificDocument("X.PcbDoc", ""));
+
+  Store->CheckIn("Sub", Source("Y.PcbDoc", "y"), {});
+  Store->AddProject("Deeper", "Sub", "");
+  EXPECT_TRUE(Conn->GetSpecificDocument("y.pcbdoc", ""));
+  EXPECT_EQ(Sub->Documents()->Count(), 2);
+  EXPECT_EQ(Sub->SubProjects()->Count(), 1);
+  EXPECT_EQ(Conn->GetProjects()->Count(), 3);
+
+  // The documents' table moved away under the connection, then back.
+  sqlite3* Db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((Vault + "/vault.db").c_str(), &Db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(Db, "ALTER TABLE documents RENAME TO away", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  try
+  {
+    Sub->Documents();
+    ADD_FAILURE() << "documents read without their table";
+  }
+  catch (const EPDMWError& E)
+  {
+    EXPECT_NE(std::string(E.what()).find("no such table: documents"), std::string::npos)
+        << E.what();
+  }
+  ASSERT_EQ(sqlite3_exec(Db, "ALTER TABLE away RENAME TO documents", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(Db);
+  EXPECT_EQ(Sub->Documents()->Count(), 2);
 }
 
 TEST(PDMWConnectionTest, WithoutAClientTheFirstCallSaysClassNotRegistered)

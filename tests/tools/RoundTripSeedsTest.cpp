@@ -6,6 +6,7 @@
 #include "platform/host/sim/SimAwkwardBoard.h"
 #include "platform/host/sim/SimBoardChanges.h"
 #include "platform/host/sim/SimBoardFile.h"
+#include "tests/support/CadDocumentEdits.h"
 #include "tests/support/ExampleCopies.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/RoundTripCompare.h"
@@ -631,7 +632,8 @@ TEST_P(RoundTripSeedsTest, OneChangeInTheModelReadsBackAsExactlyThatChange)
   ExpectModelChangeReadBack();
 }
 
-/// Seeds whose change in the model flips a component: 12 to the bottom, 500 to the top; and
+/// Seeds whose change in the model flips a component: 12 to the bottom, 500 to the top, 704 to
+/// the bottom of a board file without a stack (the thickness is the settings', as built); and
 /// seeds whose change deletes the board's one cut-out, which the import left in the board with no
 /// row: 701 built per layer, 1000 in one part.
 class ModelChangeSeedsTest : public RoundTripSeedsTest
@@ -644,7 +646,8 @@ TEST_P(ModelChangeSeedsTest, OneChangeInTheModelReadsBackAsExactlyThatChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(FlipSeeds, ModelChangeSeedsTest,
-                         ::testing::Values(TCiSeed{12, 6}, TCiSeed{500, 6}), SeedName);
+                         ::testing::Values(TCiSeed{12, 6}, TCiSeed{500, 6}, TCiSeed{704, 6}),
+                         SeedName);
 
 INSTANTIATE_TEST_SUITE_P(CutOutSeeds, ModelChangeSeedsTest,
                          ::testing::Values(TCiSeed{701, 6}, TCiSeed{1000, 6}), SeedName);
@@ -813,7 +816,7 @@ std::vector<double> BodiesWithoutHeight(const std::string& aBoard)
 std::map<std::string, std::string> CutOutSketchRuns(const std::string& aDocument)
 {
   std::map<std::string, std::string> Runs;
-  for (const auto& Feature : nlohmann::json::parse(aDocument).value("features", nlohmann::json()))
+  for (const auto& Feature : CadEdits::ParseDocument(aDocument).value("features", nlohmann::json()))
   {
     const std::string Name = Feature.value("name", "");
     if (Name.find("CutOut") == std::string::npos || !Feature.contains("subFeatures"))

@@ -760,6 +760,7 @@ private:
   void FlipComponent(size_t aIndex);
   void MoveEverything();
   void ChangeThickness();
+  double BoardThickness();
   json* PartOf(json& aAssembly, const json& aComponent);
 
   std::mt19937 fRandom;
@@ -992,7 +993,7 @@ void TModelChanger::FlipComponent(size_t aIndex)
   for (const json* Other : PlacedParts(Assembly))
     if (Other != Part && OnTop((*Other)["component"]["transform"], fFront) != Top)
       Face = (*Other)["component"]["transform"][Normal].get<double>();
-  Transform[Normal] = Face ? *Face : -Transform[Normal].get<double>() - StackThickness(fBoard);
+  Transform[Normal] = Face ? *Face : -Transform[Normal].get<double>() - BoardThickness();
   WriteJsonFile(fAssembly, Assembly);
   fChange.What = FlipName(Component);
   FlipComponentJson(Component, true);
@@ -1033,6 +1034,19 @@ void TModelChanger::ChangeThickness()
     throw std::runtime_error("no board extrusion in " + fParts.front());
   fChange.What = "the board 10 mil thicker";
   fChange.Rows = {"Board thickness changed in the model : "};
+}
+
+/// The board's thickness, metres: from its stack, or where the board file has none (the build then
+/// takes the thickness from the settings), the depth of the board's extrusion as built.
+double TModelChanger::BoardThickness()
+{
+  if (fBoard.contains("stackup"))
+    return StackThickness(fBoard);
+  const json Part = ReadJsonFile(fParts.front());
+  for (const auto& Feature : Part.value("features", json::array()))
+    if (Feature.value("type", "") == "Extrusion" && Feature.contains("solid"))
+      return Feature["solid"]["depth1"].get<double>();
+  throw std::runtime_error("no board extrusion in " + fParts.front());
 }
 
 TModelChange TModelChanger::Make()

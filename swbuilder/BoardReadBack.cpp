@@ -683,11 +683,18 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
   const auto Extrusion = FindBoardOutlineExtrusion(FAttDef, aPart);
   const std::string BuilderPrefix = Extrusion ? Extrusion->Name() + "_" : std::string();
   TOutlineLists Kept(true);
+  // A cut suppressed or not closed is skipped, and the PCB keeps its cut-out.
+  bool Skipped = false;
   for (const auto& Entry : Cuts)
   {
     const auto Cut = std::dynamic_pointer_cast<IFeature>(Entry);
-    if (!Cut || Cut->IsSuppressed())
+    if (!Cut)
       continue;
+    if (Cut->IsSuppressed())
+    {
+      Skipped = true;
+      continue;
+    }
     auto List = std::make_shared<TBoardOutlineObjectList>();
     List->ListName = Cut->Name();
     if (!BuilderPrefix.empty() && List->ListName.size() > BuilderPrefix.size() &&
@@ -705,11 +712,14 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
       Kept.Add(List);
     }
     else
+    {
       FErrorReportList->Add("Cut-out sketch is not one closed shape : " + Cut->Name());
+      Skipped = true;
+    }
   }
   // Where the build makes cut-outs, a model left with none had each of the PCB's deleted.
   TInterfaceList Regions;
-  if (Kept.Count() == 0 && fDoCutOuts && !fIsRigidFlexPcb && !fNewPcbRequest)
+  if (Kept.Count() == 0 && !Skipped && fDoCutOuts && !fIsRigidFlexPcb && !fNewPcbRequest)
     GetSimpleCutOutRegions(FBoard, Regions);
   if (Kept.Count() > 0 || Regions.Count() > 0)
     UpdateCutOutsInVedidi(Kept);

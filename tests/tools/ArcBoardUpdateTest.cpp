@@ -8,6 +8,7 @@
 //   board built one part per record gets its bottom keep-outs, and keep-outs and height rules the
 //   PCB no longer has leave the model with one row each.
 #include "platform/win/Files.h"
+#include "tests/support/CadDocumentEdits.h"
 #include "tests/support/ExampleCopies.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/InOrder.h"
@@ -231,7 +232,7 @@ bool IsKeepoutOn(const json& aObject, const char* aLayer)
 std::map<std::string, std::string> FeaturesOf(const std::string& aDocument)
 {
   std::map<std::string, std::string> Features;
-  for (const auto& Feature : json::parse(aDocument).value("features", json()))
+  for (const auto& Feature : CadEdits::ParseDocument(aDocument).value("features", json()))
     Features[Feature.value("name", "")] = Feature.dump();
   return Features;
 }

@@ -28,25 +28,13 @@ const char* const cNewPcb = "c/Designs/Rectangular.PcbDoc";
 /// The automatic part of the example's C1 footprint (RADIAL-5MM).
 const char* const cRadialPart = "c/Designs/RectangularAutoParts/RADIAL-5MM.sldprt";
 
-/// A component whose overlay holds one track at 135 degrees beside six pads: an outline that does
-/// not close, from which its automatic part is made without a body.
+/// A component turned 135 degrees whose overlay holds one track along its own axis and which has no
+/// pads: an outline of no area, from which its automatic part is made without a body.
 const char* const cOpenOutline = R"({"kind": "component", "layer": "Top", "pattern": "FP2-SMD",
   "x": 3000, "y": 2300, "rotation": 135.0,
   "designator": {"layer": "TopOverlay", "text": "U1", "x": 2900, "y": 2450, "size": 40, "width": 6},
   "comment": {"layer": "TopOverlay", "text": "", "x": 0, "y": 0, "size": 60, "width": 10},
   "children": [
-    {"kind": "pad", "layer": "Top", "name": "1", "x": 3049.14, "y": 2317.32, "xSize": 24,
-     "ySize": 24, "shape": "rectangle", "holeSize": 0, "rotation": 135.0},
-    {"kind": "pad", "layer": "Top", "name": "2", "x": 3033.23, "y": 2333.23, "xSize": 24,
-     "ySize": 24, "shape": "round", "holeSize": 0, "rotation": 135.0},
-    {"kind": "pad", "layer": "Top", "name": "3", "x": 3017.32, "y": 2349.14, "xSize": 24,
-     "ySize": 24, "shape": "round", "holeSize": 0, "rotation": 135.0},
-    {"kind": "pad", "layer": "Top", "name": "4", "x": 2982.68, "y": 2250.86, "xSize": 24,
-     "ySize": 24, "shape": "round", "holeSize": 0, "rotation": 135.0},
-    {"kind": "pad", "layer": "Top", "name": "5", "x": 2966.77, "y": 2266.77, "xSize": 24,
-     "ySize": 24, "shape": "round", "holeSize": 0, "rotation": 135.0},
-    {"kind": "pad", "layer": "Top", "name": "6", "x": 2950.86, "y": 2282.68, "xSize": 24,
-     "ySize": 24, "shape": "round", "holeSize": 0, "rotation": 135.0},
     {"kind": "track", "layer": "TopOverlay", "x1": 3007.07, "y1": 2165.65, "x2": 2865.65,
      "y2": 2307.07, "width": 5}]})";
 

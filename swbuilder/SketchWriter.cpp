@@ -185,25 +185,25 @@ void TToSw::PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,
   const double xs = xSign, ys = ySign;
   try
   {
-    auto Pass = [&](const std::string& aPassCaption, const auto& aPlace)
+    // Each pass writes the elements PassByKindOf gives it, which also orders a list as written.
+    auto Pass = [&](int aPass, const std::string& aPassCaption, const auto& aPlace)
     {
       BeginProgress(aPassCaption, aList.Count());
       TScopeExit EndRun([] { EndProgress(); });
       for (int i = 0; i < aList.Count(); ++i)
       {
         StepProgress();
-        aPlace(*aList.GetRecord(i));
+        if (PassByKindOf(aList.GetRecord(i)->Element) == aPass)
+          aPlace(*aList.GetRecord(i));
       }
     };
-    Pass(aCaption + " (lines)",
+    Pass(0, aCaption + " (lines)",
          [&](const TOutlineObject& E)
          {
-           if (E.Element != etLine)
-             return;
            Sketches->CreateLine(E.X1 * xs, E.Y1 * ys, 0, E.X2 * xs, E.Y2 * ys, 0);
            ++Lines;
          });
-    Pass(aCaption + " (arcs)",
+    Pass(1, aCaption + " (arcs)",
          [&](const TOutlineObject& E)
          {
            if (E.Element == etArc)
@@ -212,17 +212,15 @@ void TToSw::PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,
                                  E.Y2 * ys, 0, E.IsCW ? -1 : 1);
              ++Arcs;
            }
-           else if (IsCircleKind(E.Element) || E.Element == etCylinder || E.Element == etSphere)
+           else
            {
              Sketches->CreateCircle(E.xc * xs, E.yc * ys, 0, (E.xc + E.Rad) * xs, E.yc * ys, 0);
              ++Circles;
            }
          });
-    Pass(aCaption + " (Rectangles)",
+    Pass(2, aCaption + " (Rectangles)",
          [&](const TOutlineObject& E)
          {
-           if (E.Element != etRectangle)
-             return;
            if (E.StartAngle == 0)
              Sketches->CreateCornerRectangle(E.X1 * xs, E.Y1 * ys, 0, E.X2 * xs, E.Y2 * ys, 0);
            else

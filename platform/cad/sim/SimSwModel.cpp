@@ -988,7 +988,7 @@ std::shared_ptr<IComponent2> TSimSwConfiguration::GetRootComponent3(bool)
   Model->Session->Enter("IConfiguration.GetRootComponent3", ConfigName);
   if (Model->DocType != swDocASSEMBLY)
     return nullptr;
-  return Model->RootComponent;
+  return SimSwRootInConfiguration(*Model, ConfigName);
 }
 
 bool TSimSwConfiguration::Select2(bool, int)

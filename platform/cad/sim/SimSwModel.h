@@ -1468,3 +1468,9 @@ std::shared_ptr<IAttribute> NthAttribute(std::span<const std::shared_ptr<TSimSwA
 
 /// Upper-cased name key.
 std::string SimSwKey(const std::string& aName);
+
+/// An assembly's root component in a configuration: the live root for the one shown; for another,
+/// a root whose children read each component's suppression and referenced configuration as kept
+/// for that configuration (changes through them are refused).
+std::shared_ptr<IComponent2> SimSwRootInConfiguration(TSimSwModel& aAssembly,
+                                                      const std::string& aConfiguration);

@@ -748,3 +748,71 @@ TEST_F(SwAssemblyTest, SuppressionIsReadPerConfigurationWithoutShowingOne)
     else if (F->Name() == "R0805-3")
       EXPECT_EQ(F->IsSuppressed2(swAllConfiguration, {}), (TStates{false, false}));
 }
+
+TEST_F(SwAssemblyTest, AConfigurationsRootGivesItsComponentsAsKeptForIt)
+{
+  MakeResistor();
+  const auto Doc = NewAssembly();
+  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
+  const auto R1 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  const auto R2 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+  ASSERT_TRUE(R1 && R2);
+  // In "Lean" R1 refers to "Other" and R2 is suppressed; R3 is placed after "Lean" was left.
+  ASSERT_TRUE(Doc->AddConfiguration2("Lean", "", "", false, false, false, false, 0));
+  R1->SetReferencedConfiguration("Other");
+  ASSERT_EQ(R2->SetSuppression2(swComponentSuppressed), swSuppressionChanged);
+  ASSERT_TRUE(Doc->ShowConfiguration2("Default"));
+  ASSERT_TRUE(Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0));
+  SaveAs(Doc, "kept.sldasm");
+
+  struct TRow
+  {
+    std::string Name, Configuration;
+    bool Suppressed;
+  };
+  using TRows = std::vector<TRow>;
+  const auto Expect =
+      [](const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aIn, const TRows& aRows)
+  {
+    const auto Configuration = aDoc->GetConfigurationByName(aIn);
+    ASSERT_TRUE(Configuration) << aIn;
+    const auto Children = Configuration->GetRootComponent3(true)->GetChildren();
+    ASSERT_EQ(Children.size(), aRows.size()) << aIn;
+    for (size_t i = 0; i < aRows.size(); ++i)
+    {
+      EXPECT_EQ(Children[i]->Name2(), aRows[i].Name) << aIn;
+      EXPECT_EQ(Children[i]->ReferencedConfiguration(), aRows[i].Configuration)
+          << aIn << " " << aRows[i].Name;
+      EXPECT_EQ(Children[i]->IsSuppressed(), aRows[i].Suppressed) << aIn << " " << aRows[i].Name;
+      EXPECT_EQ(Children[i]->IsHidden(true), aRows[i].Suppressed) << aIn << " " << aRows[i].Name;
+    }
+  };
+  const TRows Lean = {
+      {"R0805-1", "Other", false}, {"R0805-2", "Default", true}, {"R0805-3", "Default", false}};
+  const TRows Default = {
+      {"R0805-1", "Default", false}, {"R0805-2", "Default", false}, {"R0805-3", "Default", false}};
+  Expect(Doc, "Lean", Lean);
+  Expect(Doc, "Default", Default);
+  // The shown configuration's root is the live one.
+  EXPECT_EQ(Doc->GetConfigurationByName("Default")->GetRootComponent3(true),
+            Doc->GetActiveConfiguration()->GetRootComponent3(true));
+  // Reading shows nothing and changes nothing; changes through another configuration's
+  // components are refused.
+  const auto InLean = Doc->GetConfigurationByName("Lean")->GetRootComponent3(true)->GetChildren();
+  InLean[0]->SetReferencedConfiguration("Default");
+  EXPECT_EQ(InLean[1]->SetSuppression2(swComponentResolved), swSuppressionBadComponent);
+  EXPECT_FALSE(InLean[2]->Select4(false, 0));
+  EXPECT_EQ(Doc->GetActiveConfiguration()->GetName(), "Default");
+  EXPECT_FALSE(Doc->GetSaveFlag());
+  Expect(Doc, "Lean", Lean);
+  Expect(Doc, "Default", Default);
+  // The states travel with the file, and showing "Lean" shows them live.
+  Sw()->CloseDoc("kept.sldasm");
+  int Errors = 0, Warnings = 0;
+  const auto Again = Sw()->OpenDoc6(File("kept.sldasm"), swDocASSEMBLY, 1, "", Errors, Warnings);
+  ASSERT_TRUE(Again) << Sw()->LastLoadError;
+  Expect(Again, "Lean", Lean);
+  ASSERT_TRUE(Again->ShowConfiguration2("Lean"));
+  Expect(Again, "Lean", Lean);
+  Expect(Again, "Default", Default);
+}

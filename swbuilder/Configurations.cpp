@@ -237,6 +237,60 @@ bool HoldsMadeStates(const std::shared_ptr<IModelDoc2>& aDoc, const TMadeStates&
   return Same;
 }
 
+/// The configuration a run points a component at in a made configuration, given the made
+/// configuration's name and the component as the shown "Default" holds it; empty where the run
+/// leaves the component referring to what it refers to in "Default".
+using TPointedAt = std::function<std::string(const std::string& aConfiguration,
+                                             const std::shared_ptr<IComponent2>& aComponent)>;
+
+/// Whether in each of aMade's configurations of an assembly every component refers to the
+/// configuration a run leaves it at: the one aPointedAt names, else the one it refers to in
+/// "Default" (each configuration a run makes starts from its states). A component pointed at
+/// another configuration by hand is found here.
+bool HoldsMadeReferences(const std::shared_ptr<IModelDoc2>& aAssembly,
+                         const std::vector<std::string>& aMade, const TPointedAt& aPointedAt)
+{
+  std::vector<std::shared_ptr<IComponent2>> Shown;
+  int Count = 0;
+  GetRootComponentChildren(aAssembly, Shown, Count);
+  for (const auto& Name : aMade)
+  {
+    const auto Configuration = aAssembly->GetConfigurationByName(Name);
+    const auto Root = Configuration ? Configuration->GetRootComponent3(true) : nullptr;
+    const auto Held = Root ? Root->GetChildren() : std::vector<std::shared_ptr<IComponent2>>{};
+    if (Held.size() != Shown.size())
+      return false;
+    for (size_t i = 0; i < Held.size(); ++i)
+    {
+      if (!Held[i] || !Shown[i] || Held[i]->Name2() != Shown[i]->Name2())
+        return false;
+      std::string Wanted = aPointedAt(Name, Shown[i]);
+      if (Wanted.empty())
+        Wanted = Shown[i]->ReferencedConfiguration();
+      if (Held[i]->ReferencedConfiguration() != Wanted)
+        return false;
+    }
+  }
+  return true;
+}
+
+/// The instance name of the component a run points at a configuration by the name aBase: the
+/// first whose name less its instance suffix is aBase; empty when none is.
+std::string FirstComponentNamed(const std::shared_ptr<IModelDoc2>& aAssembly,
+                                const std::string& aBase)
+{
+  std::vector<std::shared_ptr<IComponent2>> Children;
+  int Count = 0;
+  GetRootComponentChildren(aAssembly, Children, Count);
+  for (const auto& Child : Children)
+  {
+    const std::string Name = Child ? Child->Name2() : std::string();
+    if (Name.size() >= 2 && SameText(Name.substr(0, Name.size() - 2), aBase))
+      return Name;
+  }
+  return "";
+}
+
 /// The configurations of aKinds, in which a run suppresses nothing.
 TMadeStates UnsuppressingConfigurations(const std::vector<const char*>& aKinds)
 {
@@ -274,7 +328,21 @@ bool AssemblyHoldsItsConfigurations(const std::shared_ptr<IModelDoc2>& aAssembly
   Owned.emplace_back("PcbOnly");
   auto States = UnsuppressingConfigurations(aKinds);
   States.insert(States.begin(), TMadeStates::value_type("PcbOnly", {}));
-  return HoldsMadeConfigurations(aAssembly, Made, Owned) && HoldsMadeStates(aAssembly, States);
+  if (!HoldsMadeConfigurations(aAssembly, Made, Owned) || !HoldsMadeStates(aAssembly, States))
+    return false;
+  // The board component refers to the board's "Default" in "Default" and "PcbOnly", and to the
+  // board's configuration of a kind in that kind's.
+  std::vector<std::string> Referring = {"Default", "PcbOnly"};
+  Referring.insert(Referring.end(), aKinds.begin(), aKinds.end());
+  const std::string Board = FirstComponentNamed(aAssembly, "PCB");
+  return HoldsMadeReferences(
+      aAssembly, Referring,
+      [&Board](const std::string& aConfiguration, const std::shared_ptr<IComponent2>& aComponent)
+      {
+        if (Board.empty() || aComponent->Name2() != Board)
+          return std::string();
+        return aConfiguration == "PcbOnly" ? std::string("Default") : aConfiguration;
+      });
 }
 
 /// A board part's bosses and cuts by kind, and the sides each kind is on.
@@ -431,11 +499,19 @@ void TToSw::CreateBoardConfigurations(const std::shared_ptr<IModelDoc2>& aBoard,
     return;
   // The sub-assembly gets the same configurations, each showing its layer parts' configuration
   // of that name, so that the product assembly's "PCB" can refer to them; one that holds them
-  // already is left as it is.
+  // already (each layer part referring to its own configuration of the kind where it has one) is
+  // left as it is.
+  const auto Present = KindConfigurationsPresent();
   if (aClearFirst &&
-      HoldsMadeConfigurations(aBoard, OutlinesConfigurations(KindConfigurationsPresent()),
-                              KindConfigurationNames()) &&
-      HoldsMadeStates(aBoard, UnsuppressingConfigurations(KindConfigurationsPresent())))
+      HoldsMadeConfigurations(aBoard, OutlinesConfigurations(Present), KindConfigurationNames()) &&
+      HoldsMadeStates(aBoard, UnsuppressingConfigurations(Present)) &&
+      HoldsMadeReferences(aBoard, {Present.begin(), Present.end()},
+                          [](const std::string& aKind, const std::shared_ptr<IComponent2>& aPart)
+                          {
+                            const auto Doc = aPart->GetModelDoc();
+                            return Doc && Doc->GetConfigurationByName(aKind) ? aKind
+                                                                             : std::string();
+                          }))
     return;
   if (aClearFirst)
   {
@@ -446,7 +522,7 @@ void TToSw::CreateBoardConfigurations(const std::shared_ptr<IModelDoc2>& aBoard,
   std::vector<std::shared_ptr<IComponent2>> Children;
   int Count = 0;
   GetRootComponentChildren(aBoard, Children, Count);
-  for (const char* Kind : KindConfigurationsPresent())
+  for (const char* Kind : Present)
   {
     if (!AddOutlinesConfiguration(aBoard, Kind))
       continue;

@@ -539,6 +539,10 @@ struct TConfigurationsRow
   std::vector<std::string> Rewritten = {};
   /// Document (end of its path), configuration and feature suppressed there after it.
   std::vector<std::vector<std::string>> Suppressed = {};
+  /// What tells the row apart from others of its board, and an edit of the first run's documents
+  /// by hand (a document by the end of its path, the edit of its tree) before the second run.
+  std::string Case = {};
+  std::vector<std::pair<std::string, std::function<void(json&)>>> ByHand = {};
 };
 
 void PrintTo(const TConfigurationsRow& aRow, std::ostream* aOut)
@@ -575,6 +579,41 @@ bool MadeByTheRun(const std::string& aName)
     if (aName == Made)
       return true;
   return false;
+}
+
+/// A document's configuration entry of that name; a new one (that fails the row) when none.
+json& ConfigurationEntry(json& aDocument, const std::string& aName)
+{
+  for (auto& Entry : aDocument["configurations"])
+    if (Entry.value("name", "") == aName)
+      return Entry;
+  ADD_FAILURE() << "no configuration " << aName;
+  return aDocument["configurations"].emplace_back(json::object());
+}
+
+/// A document edited by hand: in aConfiguration, aComponent refers to aReferred.
+std::pair<std::string, std::function<void(json&)>> PointedByHand(const std::string& aDocument,
+                                                                 const std::string& aConfiguration,
+                                                                 const std::string& aComponent,
+                                                                 const std::string& aReferred)
+{
+  return {aDocument, [=](json& aTree)
+          {
+            if (aTree.value("activeConfiguration", "") != aConfiguration)
+            {
+              ConfigurationEntry(aTree, aConfiguration)["componentConfigurations"][aComponent] =
+                  aReferred;
+              return;
+            }
+            bool Found = false;
+            for (auto& Feature : aTree["features"])
+              if (Feature.value("name", "") == aComponent && Feature.contains("component"))
+              {
+                Feature["component"]["configuration"] = aReferred;
+                Found = true;
+              }
+            EXPECT_TRUE(Found) << "no component " << aComponent;
+          }};
 }
 
 class AssemblyConfigurationsTableTest : public THostRunTest,
@@ -620,6 +659,14 @@ TEST_P(AssemblyConfigurationsTableTest, ASecondRunLeavesTheConfigurationsAsAFres
     const std::string Out = Run(Board, Step);
     ASSERT_EQ(ExitCode, 0) << Out;
   }
+  for (const auto& [End, Edit] : Row.ByHand)
+    for (const auto& [Path, Text] : Files("/c"))
+      if (Path.ends_with(End))
+      {
+        auto Document = json::parse(Text);
+        Edit(Document);
+        std::ofstream(Path) << Document.dump(2);
+      }
   const auto Made = Files("/c");
   EXPECT_EQ(ConfigurationsOf(DocumentNamed(Made, "/Designs/" + Row.Name + ".sldasm")),
             Row.Configurations)
@@ -672,6 +719,8 @@ std::vector<TConfigurationsRow> ConfigurationsRows()
   const json BottomTrack = {{"kind", "track"}, {"layer", "Bottom"}, {"x1", 3400},  {"y1", 3000},
                             {"x2", 3900},      {"y2", 3000},        {"width", 10}, {"net", "OUT"}};
   const std::string Part = "/Designs/RectangularOutLineTop Layer_CoreSubPart.sldprt";
+  const std::string FourLayerBoard = "/Designs/FourLayerOutLine.sldasm";
+  const std::string FourLayerTop = "FourLayerOutLineTop Layer_PrePregSubPart-1";
   return {
       {"Rectangular", cRect, EveryFeature(), "", {}, Kinds},
       // One part per stack-up record and the sub-assembly over them; its copper is pads and vias
@@ -709,12 +758,56 @@ std::vector<TConfigurationsRow> ConfigurationsRows()
        {{Part, "Overlays", "BoardOutlineBottomTracks"},
         {Part, "Polygons", "BoardOutlineBottomTracks"},
         {Part, "Pads", "BoardOutlineBottomTracks"}}},
+      // The board component pointed by hand at another configuration of the board than the one
+      // the run gives it there: in a kind's configuration, and in "Default". The second run
+      // makes the product assembly's configurations again; the board's documents stay as they
+      // are.
+      {"Rectangular",
+       cRect,
+       EveryFeature(),
+       "",
+       {},
+       Kinds,
+       nullptr,
+       nullptr,
+       {"/Designs/Rectangular.sldasm"},
+       {},
+       "BoardInTracksPointedAwayByHand",
+       {PointedByHand("/Designs/Rectangular.sldasm", "Tracks", "PCB-1", "Default")}},
+      {"Rectangular",
+       cRect,
+       EveryFeature(),
+       "",
+       {},
+       Kinds,
+       nullptr,
+       nullptr,
+       {"/Designs/Rectangular.sldasm"},
+       {},
+       "BoardInDefaultPointedAwayByHand",
+       {PointedByHand("/Designs/Rectangular.sldasm", "Default", "PCB-1", "Tracks")}},
+      // A layer part of the board sub-assembly pointed by hand at its "Default" in "Pads": the
+      // second run makes the sub-assembly's configurations again and leaves the rest.
+      {"FourLayer",
+       cFour,
+       EveryFeature({{"MultiLayerMode", 1}}),
+       "",
+       {},
+       {"Default", "PcbOnly", "Pads"},
+       nullptr,
+       nullptr,
+       {FourLayerBoard},
+       {},
+       "LayerPartPointedAwayByHand",
+       {PointedByHand(FourLayerBoard, "Pads", FourLayerTop, "Default")}},
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, AssemblyConfigurationsTableTest,
                          ::testing::ValuesIn(ConfigurationsRows()),
-                         [](const auto& aInfo)
-                         { return aInfo.param.Name + (aInfo.param.Edit ? "BossAddedLater" : ""); });
+                         [](const auto& aInfo) {
+                           return aInfo.param.Name + (aInfo.param.Edit ? "BossAddedLater" : "") +
+                                  aInfo.param.Case;
+                         });
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "geometry/GeometryNumbers.h"
+#include "geometry/SharedText.h"
 #include "platform/rtl/Classes.h"
 
 #include <cstdint>
@@ -89,11 +90,11 @@ public:
   bool IsMountingHole = false;
   bool IsVia = false;
   bool IsKeepout = false;
-  std::string KeepoutType;
-  std::string Comment; ///< the text of a text element
-  std::string FontName;
+  TSharedText KeepoutType;
+  TSharedText Comment; ///< the text of a text element
+  TSharedText FontName;
   std::string LayerName;
-  std::string NetName;
+  TSharedText NetName;
   TIdfHoleType IdfHoleType = htIdfOther;
   bool Plated = false;
   double WidthOrHeight = 0.0; ///< track width; X size of a pad
@@ -104,8 +105,8 @@ public:
   bool TextIsItalic = false;
   double TextWidthFactor = 1.0;
   double TextHeightFactor = 1.0;
-  std::string PadDes;
-  std::string ComponentDes;
+  TSharedText PadDes;
+  TSharedText ComponentDes;
 
   // ---- Construction and copying
 

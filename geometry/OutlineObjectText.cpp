@@ -171,7 +171,7 @@ std::string TOutlineObject::FormattedOutput() const
   std::string Result = " : " + IntToStr(LoopLabel);
   for (const std::string& Field :
        {GetElementName(), F(X1), F(Y1), F(X2), F(Y2), F(xc), F(yc), F(Rad), F(StartAngle),
-        F(EndAngle), F(WidthOrHeight), F(HoleSize), F(TextHeight), Comment, KeepoutType,
+        F(EndAngle), F(WidthOrHeight), F(HoleSize), F(TextHeight), Comment.Str(), KeepoutType.Str(),
         HoleRoleText(IdfHoleType)})
     Result += "|" + Field;
   if (Element == etArc)

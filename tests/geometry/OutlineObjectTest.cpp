@@ -84,6 +84,35 @@ TEST(OutlineObjectTest, CreateFromRecordCompletesAgainButAssignDoesNot)
   EXPECT_EQ(Assigned.ComponentDes, "U1");
 }
 
+TEST(OutlineObjectTest, ACopysTextsChangeWithoutTouchingTheOriginals)
+{
+  TOutlineObject Text(etText, 0, 0, 0, 0, 5, 5, 0, 0, 0, false);
+  Text.Comment = "R12";
+  Text.FontName = "Default";
+  Text.NetName = "GND";
+  Text.PadDes = "2";
+  Text.ComponentDes = "U7";
+  Text.KeepoutType = "Route";
+
+  TOutlineObject Copy = Text;
+  const auto Made = TOutlineObject::CreateFromRecord(Text);
+  Copy.Comment += "0";
+  Copy.NetName = "VCC";
+  Copy.PadDes = "";
+  Made->ComponentDes.Edit()[0] = 'J';
+
+  EXPECT_EQ(Copy.Comment, "R120");
+  EXPECT_EQ(Copy.NetName, "VCC");
+  EXPECT_TRUE(Copy.PadDes.empty());
+  EXPECT_EQ(Copy.FontName, "Default");
+  EXPECT_EQ(Made->ComponentDes, "J7");
+  EXPECT_EQ(Made->KeepoutType, "Route");
+  EXPECT_EQ(Text.Comment, "R12");
+  EXPECT_EQ(Text.NetName, "GND");
+  EXPECT_EQ(Text.PadDes, "2");
+  EXPECT_EQ(Text.ComponentDes, "U7");
+}
+
 TEST(OutlineObjectTest, LineMeasuresAndEquations)
 {
   EXPECT_NEAR(MakeLine(0, 0, 3, 4).CalcLineLength(), 5, Eps);

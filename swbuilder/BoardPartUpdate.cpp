@@ -345,7 +345,8 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
   const std::string File = aBoard->GetPathName();
   // A layer part's blind and buried vias are vias too: their cut follows the PCB with the
   // through-via cut.
-  bool Changed = aAction == uaVIAHOLES && UpdateBlindViaCut(aBoard);
+  const bool BlindChanged = aAction == uaVIAHOLES && UpdateBlindViaCut(aBoard);
+  bool Changed = false;
   if (Holes.IsEmpty())
   {
     // The last hole of a kind gone takes its cut with it, as a fresh build makes none; an empty
@@ -371,7 +372,7 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
     }
     else if (AddHoleCutOfUpdate(aBoard, aAction, Holes))
       Changed = true;
-    else if (!Changed)
+    else if (!BlindChanged)
     {
       // A part the holes cannot be cut into has nothing to update: it is closed as it was.
       FStatusReportList->Add("No " + HoleBoxCaptionOf(aAction) + " feature in " +
@@ -381,7 +382,7 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
       return;
     }
   }
-  SaveAndCloseUpdatedBoardPart(aBoard, Changed);
+  SaveAndCloseUpdatedBoardPart(aBoard, Changed || BlindChanged);
 }
 
 bool TToSw::UpdateBlindViaCut(const std::shared_ptr<IModelDoc2>& aBoard)

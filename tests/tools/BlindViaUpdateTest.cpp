@@ -54,10 +54,11 @@ void EraseVia(json& aBoard, const char* aStart, const char* aStop)
 const char* const cTopPart = "Designs/FourLayerOutLineTop Layer_PrePregSubPart.sldprt";
 const char* const cCorePart = "Designs/FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt";
 const char* const cBottomPart = "Designs/FourLayerOutLineBottom Layer_PrePregSubPart.sldprt";
-// The top prepreg's cut: its extrusion's name, then the list's (its upper and lower layer, and the
-// prepreg has no lower copper of its own: the upper stands for both).
+// Each cut is named as the record's extrusion, then its list: the record's upper and lower layer
+// (a prepreg at the surface has copper on one side only, which stands for both).
 const char* const cTopCut = "Top Layer_PrePreg_Top Layer_Top Layer_ViaHoles";
 const char* const cCoreCut = "Mid-Layer 1_Core_Mid-Layer 1_Mid-Layer 2_ViaHoles";
+const char* const cBottomCut = "Bottom Layer_PrePreg_Bottom Layer_Bottom Layer_ViaHoles";
 
 struct TBlindViaRow
 {
@@ -96,24 +97,26 @@ std::vector<TBlindViaRow> Rows()
        [](json& aBoard) { ViaOf(aBoard, "Top", "Mid2")["x"] = 2400; },
        {cTopPart, cCorePart},
        Saved + "Mid-Layer 1_CoreSubPart.sldprt"},
-      // The core had none: its cut is made, filed in the core's folder as a build files it.
+      // The bottom prepreg had none: its cut is made, filed in its folder as a build files it.
       {"BuriedAddedPanel",
        true,
-       [](json& aBoard) { aBoard["objects"].push_back(Via(1300, 2200, "Mid1", "Mid2")); },
-       {cCorePart},
-       std::string("Added ") + cCoreCut + " to FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt"},
+       [](json& aBoard) { aBoard["objects"].push_back(Via(1300, 2200, "Mid2", "Bottom")); },
+       {cBottomPart},
+       std::string("Added ") + cBottomCut +
+           " to FourLayerOutLineBottom Layer_PrePregSubPart.sldprt"},
       {"BuriedAddedDialog",
        false,
-       [](json& aBoard) { aBoard["objects"].push_back(Via(1300, 2200, "Mid1", "Mid2")); },
-       {cCorePart},
-       std::string("Added ") + cCoreCut + " to FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt"},
-      // The top prepreg's only blind via gone: its cut goes, the deeper via still cuts the core.
-      {"BlindDeletedDialog",
+       [](json& aBoard) { aBoard["objects"].push_back(Via(1300, 2200, "Mid2", "Bottom")); },
+       {cBottomPart},
+       std::string("Added ") + cBottomCut +
+           " to FourLayerOutLineBottom Layer_PrePregSubPart.sldprt"},
+      // The core's only via gone: its cut goes; the top prepreg's keeps the other via.
+      {"DeepBlindDeletedDialog",
        false,
-       [](json& aBoard) { EraseVia(aBoard, "Top", "Mid1"); },
-       {cTopPart},
-       std::string("Removed ") + cTopCut +
-           " from FourLayerOutLineTop Layer_PrePregSubPart.sldprt: no blind or buried via holes "
+       [](json& aBoard) { EraseVia(aBoard, "Top", "Mid2"); },
+       {cTopPart, cCorePart},
+       std::string("Removed ") + cCoreCut +
+           " from FourLayerOutLineMid-Layer 1_CoreSubPart.sldprt: no blind or buried via holes "
            "left"},
   };
 }
@@ -169,7 +172,7 @@ TEST_P(BlindViaUpdateTest, EveryLayerPartFollowsAsAFreshBuildMakesIt)
   EXPECT_EQ(Out.find("[messages] Error"), std::string::npos) << Out;
   const TCadDocuments Before = ReadCadDocuments(Folder + "/c");
   // The build names and tags each record's cut: the top prepreg and the core have one, the bottom
-  // prepreg (no via reaches Bottom but the through one) none.
+  // prepreg (no via but the through one reaches Bottom) none.
   for (const auto& [Part, Cut] : {std::pair{cTopPart, cTopCut}, {cCorePart, cCoreCut}})
   {
     ASSERT_TRUE(Before.count(std::string("/") + Part)) << Part;

@@ -128,8 +128,8 @@ protected:
   void WriteSettings(const std::string& aIn)
   {
     json Values = json::array();
-    for (const char* Name :
-         {"DoPads", "DoVias", "DoAllPadHoles", "DoAllViaHoles", "MultiLayerMode"})
+    // No copper features: a via's pads are not the via-hole box's to update.
+    for (const char* Name : {"DoAllPadHoles", "DoAllViaHoles", "MultiLayerMode"})
       Values.push_back({{"name", Name}, {"type", "REG_DWORD"}, {"data", 1}});
     const std::string Key = "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks";
     Write(aIn + "registry.json", json{{"format", "vantori-registry"},

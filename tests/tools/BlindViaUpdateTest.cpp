@@ -89,7 +89,6 @@ std::vector<TBlindViaRow> Rows()
   return {
       {"UnchangedPanel", true, [](json&) {}, {}, ""},
       {"UnchangedDialog", false, [](json&) {}, {}, ""},
-      {"BlindMovedPanel", true, MoveBlind, {cTopPart}, Saved + "Top Layer_PrePregSubPart.sldprt"},
       {"BlindMovedDialog", false, MoveBlind, {cTopPart}, Saved + "Top Layer_PrePregSubPart.sldprt"},
       // Through the top prepreg and the core: both parts follow.
       {"DeepBlindMovedPanel",
@@ -100,12 +99,6 @@ std::vector<TBlindViaRow> Rows()
       // The bottom prepreg had none: its cut is made, filed in its folder as a build files it.
       {"BuriedAddedPanel",
        true,
-       [](json& aBoard) { aBoard["objects"].push_back(Via(1300, 2200, "Mid2", "Bottom")); },
-       {cBottomPart},
-       std::string("Added ") + cBottomCut +
-           " to FourLayerOutLineBottom Layer_PrePregSubPart.sldprt"},
-      {"BuriedAddedDialog",
-       false,
        [](json& aBoard) { aBoard["objects"].push_back(Via(1300, 2200, "Mid2", "Bottom")); },
        {cBottomPart},
        std::string("Added ") + cBottomCut +

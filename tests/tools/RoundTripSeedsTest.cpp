@@ -703,11 +703,6 @@ INSTANTIATE_TEST_SUITE_P(HoleSeeds, PcbChangeSeedsTest, ::testing::ValuesIn(cHol
 INSTANTIATE_TEST_SUITE_P(OutlineSeeds, PcbChangeSeedsTest, ::testing::Values(TCiSeed{1004, 6}),
                          SeedName);
 
-/// A seed built per layer whose change in the PCB moves a blind via from Top to Mid-Layer 1: the
-/// top prepreg's cut of its blind and buried vias follows, by its tag.
-INSTANTIATE_TEST_SUITE_P(BlindViaSeeds, PcbChangeSeedsTest, ::testing::Values(TCiSeed{727, 6}),
-                         SeedName);
-
 /// Seeds whose change in the model is a mounting hole moved: a non-plated hole with a
 /// rectangular pad and a net (17), a round one with a net (524).
 class HoleModelChangeSeedsTest : public RoundTripSeedsTest

@@ -682,6 +682,16 @@ constexpr int cHoleCutOrder[5] = {2, 3, 0, 1, 4};
 
 } // namespace
 
+void TToSw::NameBlindViaList(TBoardOutlineObjectList& aList, const std::string& aExtrusion,
+                             int aIndex)
+{
+  // Named after the extrusion alone the cut would take a name already taken, and keep the
+  // kernel's own; its tag must not hold the through-via cut's text, which the update looks for.
+  aList.ListName = aExtrusion + "_" + aList.ListName;
+  aList.AttributeName = aExtrusion + "_" + cBlindViaHoleCutTag;
+  aList.ParameterValue = std::string("BlindViaHoles") + (aIndex == 0 ? "" : "Ext");
+}
+
 void TToSw::NameThroughHoleList(TBoardOutlineObjectList& aList, const std::string& aExtrusion,
                                 int aIndex, int aKind)
 {
@@ -783,8 +793,11 @@ void TToSw::CreateBlindAndBuriedViaCuts(const std::shared_ptr<IModelDoc2>& aDoc,
   const auto Extrusion = FindLayerRecordExtrusion(aDoc, aIndex);
   if (!Extrusion || Record->fBlindOrBuriedVias->IsEmpty())
     return;
-  Record->fBlindOrBuriedVias->ListName = Extrusion->Name();
-  CreateHoleCut(aDoc, Extrusion, *Record->fBlindOrBuriedVias, true, aFeatureList);
+  TBoardOutlineObjectList Holes;
+  Holes.AddListProperties(*Record->fBlindOrBuriedVias);
+  Holes.AddFromList(*Record->fBlindOrBuriedVias);
+  NameBlindViaList(Holes, Extrusion->Name(), aIndex);
+  CreateHoleCut(aDoc, Extrusion, Holes, true, aFeatureList);
 }
 
 void TToSw::TakeTrackLayer(std::map<TV6_Layer, std::string>& aTaken, TV6_Layer aLayer,

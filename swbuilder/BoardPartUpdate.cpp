@@ -343,6 +343,9 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
   if (!Cut && aAction == uaVIAHOLES)
     Cut = FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", cBuiltViaHoleCutTag);
   const std::string File = aBoard->GetPathName();
+  // A layer part's blind and buried vias are vias too: their cut follows the PCB with the
+  // through-via cut.
+  const bool BlindChanged = aAction == uaVIAHOLES && UpdateBlindViaCut(aBoard);
   bool Changed = false;
   if (Holes.IsEmpty())
   {
@@ -369,7 +372,7 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
     }
     else if (AddHoleCutOfUpdate(aBoard, aAction, Holes))
       Changed = true;
-    else
+    else if (!BlindChanged)
     {
       // A part the holes cannot be cut into has nothing to update: it is closed as it was.
       FStatusReportList->Add("No " + HoleBoxCaptionOf(aAction) + " feature in " +
@@ -379,7 +382,56 @@ void TToSw::UpdateHoleFeatures(const std::shared_ptr<IModelDoc2>& aBoard, TUpdat
       return;
     }
   }
-  SaveAndCloseUpdatedBoardPart(aBoard, Changed);
+  SaveAndCloseUpdatedBoardPart(aBoard, Changed || BlindChanged);
+}
+
+bool TToSw::UpdateBlindViaCut(const std::shared_ptr<IModelDoc2>& aBoard)
+{
+  // Only a board built per stack-up record cuts them, each layer part those through its record.
+  if (!FUpdatingLayerParts)
+    return false;
+  int Index = -1;
+  std::shared_ptr<IFeature> Extrusion;
+  for (int i = 0; i < fMultiLayerObjectList->Count() && !Extrusion; ++i)
+    if ((Extrusion = FindLayerRecordExtrusion(aBoard, i)))
+      Index = i;
+  if (!Extrusion)
+    return false;
+  const auto& Record = fMultiLayerObjectList->GetLayerRecord(Index);
+  // The cut a build made follows the vias whatever the option says now (the panel's box shares
+  // its name); a part without one gets one only where a build with this option cuts them.
+  const auto Cut =
+      FindFeatureByTypeAndAttributeNamePart(FAttDef, aBoard, "Cut", cBlindViaHoleCutTag);
+  TBoardOutlineObjectList Holes;
+  if ((Cut || FDoAllViaHoles) &&
+      (Record->fLayerObjectType == ltCore || Record->fLayerObjectType == ltPrePreg))
+    GetBlindAndBuriedViaHoles(Index, Holes);
+  const std::string Part = ExtractFileName(aBoard->GetPathName());
+  if (Holes.IsEmpty())
+  {
+    if (!Cut)
+      return false;
+    RemoveBossOfUpdate(aBoard, Cut, Part, "blind or buried via holes left");
+    return true;
+  }
+  Holes.ApplyFactor(FSwFactor);
+  NameBlindViaList(Holes, Extrusion->Name(), Index);
+  if (Cut)
+  {
+    bool Changed = false;
+    ReplaceFeatureSketchGeometry(aBoard, Cut, Holes, &Changed, TSketchWriting::Cut);
+    return Changed;
+  }
+  TSwInterfaceList Made;
+  CreateHoleCut(aBoard, Extrusion, Holes, true, Made);
+  const auto Added = Made.empty() ? nullptr : std::dynamic_pointer_cast<IFeature>(Made.back());
+  if (!Added)
+    return false;
+  // Filed last in the record's folder, as a build files it after the record's copper.
+  std::shared_ptr<IFeature> Folder;
+  CreateFeatureFolder(aBoard, Record->fLayerObjectFolderName, Made, Folder);
+  FStatusReportList->Add("Added " + Added->Name() + " to " + Part);
+  return true;
 }
 
 void TToSw::UpdateOutlinePartExt(TUpdateAction UpdateAction)

@@ -88,6 +88,8 @@ struct TSketchTextPlacement
 /// The parameter of a mounting-hole cut's tag that records its holes' names and pads (the
 /// designators of the holes).
 inline constexpr const char* cRecordedHolesParameter = "SwDesignator";
+/// The text of the tag of a layer part's blind and buried via cut.
+inline constexpr const char* cBlindViaHoleCutTag = "SwBlindViaHoleCutAttribute";
 
 class TToSw : public TCommonPcb3DFormAdV8
 {
@@ -374,6 +376,10 @@ public:
   /// the extrusion aExtrusion of record aIndex.
   static void NameThroughHoleList(TBoardOutlineObjectList& aList, const std::string& aExtrusion,
                                   int aIndex, int aKind);
+  /// Names and tags record aIndex's blind and buried via list for its cut on the extrusion
+  /// aExtrusion, as the through-hole lists are, so that an update finds the cut again.
+  static void NameBlindViaList(TBoardOutlineObjectList& aList, const std::string& aExtrusion,
+                               int aIndex);
   /// Files hole cuts into the part's "Holes" folder, made when the part has none.
   void FileHoleCuts(const std::shared_ptr<IModelDoc2>& aDoc, const TSwInterfaceList& aCuts);
   /// Files the part's through-hole cuts into "Holes" again, in the order a build makes them.
@@ -1232,6 +1238,9 @@ private:
   std::shared_ptr<IFeature> AddHoleCutOfUpdate(const std::shared_ptr<IModelDoc2>& aBoard,
                                                FeatureUpdate::TUpdateAction aAction,
                                                TBoardOutlineObjectList& aHoles);
+  /// The blind and buried via cut of a layer part brought to the PCB's vias through its record:
+  /// replaced, made or removed as a fresh build would have it; whether the part changed.
+  bool UpdateBlindViaCut(const std::shared_ptr<IModelDoc2>& aBoard);
   /// The outlining PCB's list (host units) into the board part file it names (opened when it is
   /// not open), by the multi-layer or the single-layer step.
   void AddOutlineListToBoardPart(TBoardOutlineObjectList& aList);

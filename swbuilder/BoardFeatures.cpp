@@ -16,7 +16,6 @@
 #include "swlayer/SwFeatureLookup.h"
 #include "swlayer/SwModelUtils.h"
 
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -24,20 +23,6 @@
 
 namespace
 {
-
-/// Records a copper depth (metres) as the layer part's custom property aName, replacing the value
-/// a part built before holds.
-void RecordCopper(const std::shared_ptr<IModelDoc2>& aDoc, const char* aName, double aDepth)
-{
-  const auto Extension = aDoc ? aDoc->Extension() : nullptr;
-  const auto Manager = Extension ? Extension->CustomPropertyManager("") : nullptr;
-  if (!Manager)
-    return;
-  char Text[32];
-  std::snprintf(Text, sizeof Text, "%.9g", aDepth);
-  if (!AddTextCustomProperty(Manager, aName, Text))
-    Manager->Set(aName, Text);
-}
 
 void AddToFeatureList(TFeatureHandleList& aList, const std::shared_ptr<ISwDispatch>& aFeature)
 {
@@ -247,8 +232,8 @@ TToSw::CreateLayerOutlineExtrusion(int aIndex, const std::shared_ptr<IModelDoc2>
   // a new PCB made from the model has the board's stack.
   if (FMultiLayerMode)
   {
-    RecordCopper(aDoc, cUpperCopperProperty, Record->fUpperLayerThickness);
-    RecordCopper(aDoc, cLowerCopperProperty, Record->fLowerLayerThickness);
+    WriteNumberProperty(aDoc, cUpperCopperProperty, Record->fUpperLayerThickness);
+    WriteNumberProperty(aDoc, cLowerCopperProperty, Record->fLowerLayerThickness);
   }
   return Extrusion;
 }

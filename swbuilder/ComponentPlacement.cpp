@@ -3,6 +3,7 @@
 // transform of its PCB place, named in the feature tree, tagged and optionally fixed.
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/ReaderSupport.h"
+#include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/PcbNames.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
@@ -511,15 +512,28 @@ void TToSw::RecordBuiltHeights(const TPartPlacementObjectList& aList)
   for (int i = 0; i < aList.Count(); ++i)
     if (const auto Record = aList.GetPcbRecord(i); Record && Record->fComp)
       PcbOf.emplace(UpperCase(Record->FAttributeName), Record->fComp);
+  // A component's place among the PCB's components, as the PCB lists them: the placement list is
+  // sorted by designator by now, and the sort moves components that share a designator by the
+  // order it finds them in.
+  TInterfaceList Components;
+  if (FBoard)
+    GetBoardObjects(FBoard, Components, TObjectSet{eComponentObject}, TV6_LayerSet::Range(1, 75));
+  std::unordered_map<const IPCB_Component*, int64_t> PlaceOf;
+  PlaceOf.reserve(static_cast<size_t>(Components.Count()));
+  for (int i = 0; i < Components.Count(); ++i)
+    PlaceOf.emplace(Components.ItemAs<IPCB_Component>(i).get(), i);
   TPartHeightBoxes Boxes(FSwFactor, FOrientationIsFront);
   for (int j = 0; j < fSwPartPlacementList->Count(); ++j)
   {
     const auto Placed = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(j);
     if (!Placed || !Placed->fSwComp || !Placed->fAttribute)
       continue;
-    if (const auto Found = PcbOf.find(UpperCase(Placed->FAttributeName)); Found != PcbOf.end())
-      RecordBuiltHeight(Placed->fAttribute, Placed->fSwComp, Found->second->GetState_Height(),
-                        Boxes);
+    const auto Found = PcbOf.find(UpperCase(Placed->FAttributeName));
+    if (Found == PcbOf.end())
+      continue;
+    const auto Place = PlaceOf.find(Found->second.get());
+    RecordBuiltHeight(Placed->fAttribute, Placed->fSwComp, Found->second->GetState_Height(),
+                      Place != PlaceOf.end() ? Place->second : -1, Boxes);
   }
 }
 

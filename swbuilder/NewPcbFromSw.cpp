@@ -17,9 +17,9 @@
 #include "swlayer/SwAttributeLookup.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwFeatureLookup.h"
+#include "swlayer/SwModelUtils.h"
 #include "swlayer/SwPlacementRecords.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -83,12 +83,8 @@ TCoord CopperOfSide(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& 
 /// 0 for a part built before it recorded copper.
 TCoord RecordedCopper(const std::shared_ptr<IModelDoc2>& aDoc, const char* aName, double aFactor)
 {
-  const auto Extension = aDoc ? aDoc->Extension() : nullptr;
-  const auto Manager = Extension ? Extension->CustomPropertyManager("") : nullptr;
-  const std::string Text = Manager ? Manager->Get(aName) : std::string();
-  char* End = nullptr;
-  const double Depth = Text.empty() ? 0 : std::strtod(Text.c_str(), &End);
-  return End && *End == 0 && Depth > 0 ? ToHostCoord(Depth / aFactor) : 0;
+  const double Depth = ReadNumberProperty(aDoc, aName);
+  return Depth > 0 ? ToHostCoord(Depth / aFactor) : 0;
 }
 
 /// The copper of one side of a layer part's dielectric: as the build recorded it, else as deep as

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,26 @@
 
 namespace
 {
+
+/// The indexes of the assembly's records in the order of the PCB the model was built from, as the
+/// build recorded each component's place; records without a place (a model built before, a part
+/// added by hand) follow in the assembly's order.
+std::vector<int> InPcbOrder(const TSwPartPlacementObjectList& aList)
+{
+  std::vector<int> Order(static_cast<size_t>(aList.Count()));
+  std::vector<int64_t> Place(Order.size(), INT64_MAX);
+  for (int k = 0; k < aList.Count(); ++k)
+  {
+    Order[static_cast<size_t>(k)] = k;
+    if (const auto Record = aList.GetPartRecordAs<TSwPartPlacementObject>(k);
+        Record && Record->fBuilt.Recorded && Record->fBuilt.Order >= 0)
+      Place[static_cast<size_t>(k)] = Record->fBuilt.Order;
+  }
+  std::stable_sort(Order.begin(), Order.end(),
+                   [&Place](int aA, int aB)
+                   { return Place[static_cast<size_t>(aA)] < Place[static_cast<size_t>(aB)]; });
+  return Order;
+}
 
 /// A record's tag when it is one of the link's definition (any tag without a definition to
 /// compare with).
@@ -352,7 +373,7 @@ void TToSw::PlaceEveryAssemblyComponent()
   // A part still as built gives its component the height the PCB it was built from gave it (none
   // included); a part changed in the model, its own height; a part without a body, none.
   TPartHeightBoxes Boxes(FSwFactor, FOrientationIsFront);
-  for (int k = 0; k < fSwPartPlacementList->Count(); ++k)
+  for (const int k : InPcbOrder(*fSwPartPlacementList))
   {
     const auto& Assembled = *fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(k);
     const int n = FPartPlacementList->AddFromRecord(Assembled);
@@ -559,7 +580,8 @@ void TToSw::ChangeAssemblyFootprint(int aIndex,
   if (Component)
   {
     TPartHeightBoxes Boxes(FSwFactor, FOrientationIsFront);
-    RecordBuiltHeight(Tag, aAssembled->fSwComp, Component->GetState_Height(), Boxes);
+    RecordBuiltHeight(Tag, aAssembled->fSwComp, Component->GetState_Height(),
+                      aAssembled->fBuilt.Order, Boxes);
   }
   ReportPlacementRow(aIndex, " Footprint Changed ");
 }

@@ -17,13 +17,15 @@ namespace
 constexpr const char* cHeightKey = "Height=";
 constexpr const char* cPartKey = ";Part=";
 constexpr const char* cNoBody = "none";
+constexpr const char* cOrderKey = ";Order=";
 
 } // namespace
 
 std::string TBuiltHeight::Text() const
 {
   return cHeightKey + IntToStr(PcbHeight) + cPartKey +
-         (Part.HasBody ? IntToStr(Part.Low) + "," + IntToStr(Part.High) : std::string(cNoBody));
+         (Part.HasBody ? IntToStr(Part.Low) + "," + IntToStr(Part.High) : std::string(cNoBody)) +
+         (Order >= 0 ? cOrderKey + IntToStr(Order) : std::string());
 }
 
 TBuiltHeight TBuiltHeight::FromText(const std::string& aText)
@@ -36,7 +38,14 @@ TBuiltHeight TBuiltHeight::FromText(const std::string& aText)
   int64_t Height = 0;
   if (!TryStrToInt64(aText.substr(HeightKey.size(), Part - HeightKey.size()), Height) || Height < 0)
     return Record;
-  const std::string Box = aText.substr(Part + PartKey.size());
+  std::string Box = aText.substr(Part + PartKey.size());
+  int64_t Order = -1;
+  if (const size_t At = Box.find(cOrderKey); At != std::string::npos)
+  {
+    if (!TryStrToInt64(Box.substr(At + std::string(cOrderKey).size()), Order) || Order < 0)
+      return Record;
+    Box.resize(At);
+  }
   TPartHeightBox Read;
   if (Box != cNoBody)
   {
@@ -49,6 +58,7 @@ TBuiltHeight TBuiltHeight::FromText(const std::string& aText)
   Record.Recorded = true;
   Record.PcbHeight = Height;
   Record.Part = Read;
+  Record.Order = Order;
   return Record;
 }
 
@@ -86,7 +96,7 @@ bool TPartHeightBoxes::AsBuilt(const TBuiltHeight& aRecord,
 
 bool RecordBuiltHeight(const std::shared_ptr<IAttribute>& aTag,
                        const std::shared_ptr<IComponent2>& aComponent, int64_t aPcbHeight,
-                       TPartHeightBoxes& aBoxes)
+                       int64_t aOrder, TPartHeightBoxes& aBoxes)
 {
   if (!aTag || !aComponent)
     return false;
@@ -94,5 +104,6 @@ bool RecordBuiltHeight(const std::shared_ptr<IAttribute>& aTag,
   Record.Recorded = true;
   Record.PcbHeight = std::max<int64_t>(aPcbHeight, 0);
   Record.Part = aBoxes.Of(aComponent);
+  Record.Order = std::max<int64_t>(aOrder, -1);
   return SetAttributeParameterValue(aTag, cBuiltHeightParameter, Record.Text());
 }

@@ -31,8 +31,13 @@ struct TBuiltHeight
   int64_t PcbHeight = 0;
   /// Its part as built.
   TPartHeightBox Part;
+  /// The component's place among the PCB's components (0 the first); -1: not recorded (a build
+  /// before the record held it). A new PCB made from the model lists its components in this order,
+  /// so that the next build numbers them and shares their parts as the first one did.
+  int64_t Order = -1;
 
-  /// "Height=<host units>;Part=<low>,<high>", or "Part=none" for a part without a body.
+  /// "Height=<host units>;Part=<low>,<high>", or "Part=none" for a part without a body; then
+  /// ";Order=<place>" where the place is recorded.
   std::string Text() const;
   /// The record of such a text; not Recorded when the text does not read.
   static TBuiltHeight FromText(const std::string& aText);
@@ -63,7 +68,8 @@ private:
 };
 
 /// Writes the record of a component placed for a PCB component of height aPcbHeight (host units,
-/// 0: none) on its tag; false when it cannot be written.
+/// 0: none) at the place aOrder among the PCB's components (-1: unknown) on its tag; false when it
+/// cannot be written.
 bool RecordBuiltHeight(const std::shared_ptr<IAttribute>& aTag,
                        const std::shared_ptr<IComponent2>& aComponent, int64_t aPcbHeight,
-                       TPartHeightBoxes& aBoxes);
+                       int64_t aOrder, TPartHeightBoxes& aBoxes);

@@ -9,6 +9,8 @@
 #include "swlayer/MessageBoxes.h"
 #include "swlayer/SwDocUtils.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace
@@ -142,6 +144,41 @@ bool DeleteCustomProperty(const std::shared_ptr<ICustomPropertyManager>& aManage
                           const std::string& aName)
 {
   return aManager && aManager->Delete(aName) == 1;
+}
+
+namespace
+{
+
+/// The document's own custom property manager; none without a document.
+std::shared_ptr<ICustomPropertyManager> OwnProperties(const std::shared_ptr<IModelDoc2>& aDoc)
+{
+  const auto Extension = aDoc ? aDoc->Extension() : nullptr;
+  return Extension ? Extension->CustomPropertyManager("") : nullptr;
+}
+
+} // namespace
+
+bool WriteNumberProperty(const std::shared_ptr<IModelDoc2>& aDoc, const char* aName, double aValue)
+{
+  const auto Manager = OwnProperties(aDoc);
+  if (!Manager)
+    return false;
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "%.9g", aValue);
+  if (!AddTextCustomProperty(Manager, aName, Text))
+    Manager->Set(aName, Text);
+  return true;
+}
+
+double ReadNumberProperty(const std::shared_ptr<IModelDoc2>& aDoc, const char* aName)
+{
+  const auto Manager = OwnProperties(aDoc);
+  const std::string Text = Manager ? Manager->Get(aName) : std::string();
+  if (Text.empty())
+    return 0;
+  char* End = nullptr;
+  const double Value = std::strtod(Text.c_str(), &End);
+  return End && *End == 0 ? Value : 0;
 }
 
 bool DeleteAllCustomProperties(const std::shared_ptr<ICustomPropertyManager>& aManager)

@@ -49,6 +49,12 @@ bool AddTextCustomProperty(const std::shared_ptr<ICustomPropertyManager>& aManag
                            const std::string& aName, const std::string& aValue);
 bool DeleteCustomProperty(const std::shared_ptr<ICustomPropertyManager>& aManager,
                           const std::string& aName);
+/// Writes aValue as the document's own text property aName ("%.9g": it reads back whatever the
+/// user's number format), replacing a value it holds; false without a property manager.
+bool WriteNumberProperty(const std::shared_ptr<IModelDoc2>& aDoc, const char* aName, double aValue);
+/// The number the document's own text property aName holds as WriteNumberProperty wrote it; 0
+/// where it holds none or a text that is no number.
+double ReadNumberProperty(const std::shared_ptr<IModelDoc2>& aDoc, const char* aName);
 /// Deletes every property; true when every delete succeeded (also with no properties), false for
 /// an empty manager.
 bool DeleteAllCustomProperties(const std::shared_ptr<ICustomPropertyManager>& aManager);

@@ -145,8 +145,8 @@ std::vector<std::string> HolesOf(const nlohmann::json& aBoard)
 }
 
 /// Each component of a board file as text (designator, footprint, place from the origin, rotation,
-/// side and height, mil), sorted: components that share a designator each count.
-std::vector<std::string> ComponentPlacesOf(const nlohmann::json& aBoard)
+/// side and height, mil), in the board's order.
+std::vector<std::string> ComponentsInOrder(const nlohmann::json& aBoard)
 {
   const double XO = Mils(aBoard, aBoard["origin"]["x"]), YO = Mils(aBoard, aBoard["origin"]["y"]);
   std::vector<std::string> Result;
@@ -158,6 +158,13 @@ std::vector<std::string> ComponentPlacesOf(const nlohmann::json& aBoard)
           Rounded(Mils(aBoard, Object["y"]) - YO) + " turned " +
           Rounded(Object.value("rotation", 0.0)) + " on " + Object.value("layer", "Top") +
           " height " + Rounded(Object.value("height", 0.0) * MilsPerUnit(aBoard)));
+  return Result;
+}
+
+/// ComponentsInOrder sorted: components that share a designator each count.
+std::vector<std::string> ComponentPlacesOf(const nlohmann::json& aBoard)
+{
+  auto Result = ComponentsInOrder(aBoard);
   std::sort(Result.begin(), Result.end());
   return Result;
 }
@@ -326,6 +333,40 @@ TModelFacts ReadModel(const std::string& aRoot, const std::string& aAssembly)
   }
   SetDriveRoot("C", "");
   return Facts;
+}
+
+/// Each component of the product assembly aAssembly under aRoot (drive C:), in the assembly's
+/// order: its instance name, its part file, its place (the translation, um) and
+/// how high its part's bodies stand (the part's own box along Z, um).
+std::vector<std::string> InstancesOf(const std::string& aRoot, const std::string& aAssembly)
+{
+  std::vector<std::string> Result;
+  TSimSwServer Cad;
+  const auto Session = Cad.Start();
+  SetDriveRoot("C", aRoot);
+  int Errors = 0, Warnings = 0;
+  const auto Assembly = Session->OpenDoc6(aAssembly, swDocASSEMBLY, 1, "", Errors, Warnings);
+  if (!Assembly)
+    ADD_FAILURE() << aAssembly << " under " << aRoot << ": " << Session->LastLoadError;
+  const auto Microns = [](double aMetres) { return std::to_string(std::llround(aMetres * 1e6)); };
+  for (const auto& Component :
+       Assembly ? Assembly->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren()
+                : std::vector<std::shared_ptr<IComponent2>>{})
+  {
+    if (Component->GetPathName().ends_with(".sldasm"))
+      continue;
+    const auto Place = Component->Transform2()->ArrayData();
+    std::string Row = Component->Name2() + " " + Component->GetPathName() + " at " +
+                      Microns(Place[9]) + ", " + Microns(Place[10]) + ", " + Microns(Place[11]);
+    double Low = 1e300, High = -1e300;
+    if (const auto Part = std::dynamic_pointer_cast<IPartDoc>(Component->GetModelDoc()))
+      for (const auto& Body : Part->GetBodies2(0, false))
+        if (const auto B = Body->GetBodyBox(); B.size() >= 6)
+          Low = std::min({Low, B[2], B[5]}), High = std::max({High, B[2], B[5]});
+    Result.push_back(Row + (Low <= High ? " body " + Microns(Low) + " to " + Microns(High) : ""));
+  }
+  SetDriveRoot("C", "");
+  return Result;
 }
 
 // ---- the test's own board
@@ -906,6 +947,48 @@ TEST_F(NewPcbRoundTripTest, ComponentsThatShareADesignatorAreEachMade)
   // Each component where the board had it, none stacked on another.
   EXPECT_EQ(ComponentPlacesOf(Made), ComponentPlacesOf(nlohmann::json::parse(Built))) << Out;
   EXPECT_TRUE(InOrder(Out, {"4 mounting holes, 1 cut-outs, 6 components"}));
+}
+
+TEST_F(NewPcbRoundTripTest, ANewPcbListsTheComponentsInTheBoardsOrder)
+{
+  // The turned parts' board with heights of their own: the components of a side share one
+  // automatic part, built to the first one's height, and two designators are repeated (C2 called
+  // C1, C7 called C6). A new PCB that lists them in another order makes the next build number
+  // the repeated ones the other way round and build the shared part to another one's height.
+  auto Json = nlohmann::json::parse(TurnedPartsBoard(Read(Example("rectangular-board.json"))));
+  const std::map<std::string, std::pair<const char*, double>> Changes = {
+      {"C2", {"C1", 450}}, {"C3", {"C3", 250}}, {"C7", {"C6", 80}}, {"C9", {"C9", 300}}};
+  for (auto& Object : Json["objects"])
+    if (const auto At = Object.value("kind", "") == "component"
+                            ? Changes.find(Object["designator"]["text"].get<std::string>())
+                            : Changes.end();
+        At != Changes.end())
+    {
+      Object["designator"]["text"] = At->second.first;
+      Object["height"] = At->second.second;
+    }
+  const std::string Board = Build(Json.dump(2));
+  ASSERT_FALSE(Board.empty());
+  const std::string Assembly = "C:\\Designs\\Turned.sldasm";
+  const auto Original = nlohmann::json::parse(Read(Board));
+  const auto FirstModel = InstancesOf(Folder + "/c", Assembly);
+  ASSERT_EQ(FirstModel.size(), 10u);
+
+  const std::string Made = Run("--cad '" + Assembly + "' NewPcbFromSolidWorks");
+  ASSERT_EQ(ExitCode, 0) << Made;
+  const auto NewPcb = nlohmann::json::parse(Read(OnDriveC("C:\\Designs\\Turned.PcbDoc")));
+  // Each component with its place, side and height, in the board's order.
+  EXPECT_EQ(ComponentsInOrder(NewPcb), ComponentsInOrder(Original)) << Made;
+
+  // Built again from the new PCB (its automatic parts made anew): the assembly's instances in the
+  // same order, each with its name, part, place and the part's height.
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder + "/c/Designs"))
+    if (Entry.is_directory() && Entry.path().filename().string().ends_with("AutoParts"))
+      std::filesystem::remove_all(Entry.path());
+  const std::string Second = Write("second.json", NewPcb.dump(2));
+  const std::string Built = Run("'" + Second + "' CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Built;
+  EXPECT_EQ(InstancesOf(Folder + "/c", Assembly), FirstModel) << Built;
 }
 
 } // namespace

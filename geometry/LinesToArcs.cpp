@@ -90,13 +90,15 @@ bool TBoardOutlineObjectList::NextLineIsAtLessThanMinimumAngle(int aCurrentIndex
 }
 
 bool TBoardOutlineObjectList::StartArcIsClockWiseUsingLines(int aCurrentLine,
-                                                            double aTolerance) const
+                                                            double /*aTolerance*/) const
 {
   if (aCurrentLine < 0 || aCurrentLine + 1 >= Count())
     return false;
-  TOutlineObject b;
-  TurnNextLineOntoXAxis(*this, aCurrentLine, aTolerance, b);
-  return b.Y1 >= b.Y2;
+  // From the two lines' directions as they stand: an angle snapped to an axis within the
+  // tolerance can be off by more than the turn between two short chords of a finely stroked arc.
+  const TOutlineObject& Line = *GetRecord(aCurrentLine);
+  const TOutlineObject& Next = *GetRecord(aCurrentLine + 1);
+  return (Line.X2 - Line.X1) * (Next.Y2 - Next.Y1) - (Line.Y2 - Line.Y1) * (Next.X2 - Next.X1) <= 0;
 }
 
 bool TBoardOutlineObjectList::LinesEqualLengthTest(int aIndex, double aArcCenterTol) const

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -181,6 +182,25 @@ TEST(LinesToArcsTest, LongestLineIsShiftedToTheFront)
   const auto First = Arcs.GetRecord(0);
   Arcs.ShiftLongestLineToStartOfList();
   EXPECT_EQ(Arcs.GetRecord(0), First);
+}
+
+TEST(LinesToArcsTest, AFinelyStrokedCircleTurnsTheWayItRunsAtEveryChord)
+{
+  // A circle 133 mil across with a point every degree: near an axis a chord's angle, snapped to
+  // the axis within the tolerance, is off by more than the one degree it turns by.
+  for (const bool Clockwise : {false, true})
+  {
+    std::vector<TPointD> Points = RegularPolygon(360, 21000000, 13000000, 665000);
+    if (Clockwise)
+      std::reverse(Points.begin(), Points.end());
+    // As a board file holds them, to 0.01 mil.
+    for (auto& P : Points)
+      P = {std::round(P.X / 100) * 100, std::round(P.Y / 100) * 100};
+    TBoardOutlineObjectList L;
+    AddPolygon(L, Points);
+    for (int i = 0; i + 1 < L.Count(); ++i)
+      ASSERT_EQ(L.StartArcIsClockWiseUsingLines(i, Tol), Clockwise) << "chord " << i;
+  }
 }
 
 TEST(LinesToArcsTest, WalkTestsOnChordsOfOneCircle)

@@ -69,14 +69,15 @@ std::string FirstUpdateDifference(const TCadDocuments& aBuilt, const TCadDocumen
                                   const TCadDocuments& aFresh, bool aAssemblies);
 
 /// The first object in which the board file aActual differs from aExpected, each compared as
-/// saved with numbers to 0.01 and in any order, cut-outs by their points in any order; a key of
-/// the head named when it differs. Empty when none does.
+/// saved with numbers to 0.01 and in any order, cut-outs as shapes (whatever vertex they start at,
+/// the way they run and the steps their arcs are stroked in); a key of the head named when it
+/// differs. Empty when none does.
 std::string FirstReadBackDifference(const std::string& aExpected, const std::string& aActual);
 
 /// What a new PCB made from the model of aBoard (aNewPcb, a board file's text) holds other than
 /// aBoard: the first of its components (designator, place, turn, side, height), mounting holes,
-/// cut-outs (where aCutOuts: the build made them; else none) and stack thickness that differs,
-/// places from each board's origin. Empty when none does.
+/// cut-outs as shapes (where aCutOuts: the build made them; else none) and stack thickness that
+/// differs, places from each board's origin. Empty when none does.
 std::string FirstNewPcbDifference(const std::string& aBoard, const std::string& aNewPcb,
                                   bool aCutOuts);
 

@@ -2,6 +2,7 @@
 // fresh build of the changed PCB, and a board read back after a model change against the board
 // expected; each names the first thing that differs.
 #include "platform/host/sim/SimBoardChanges.h"
+#include "platform/host/sim/SimBoardNumbers.h"
 #include "platform/host/sim/SimSketchRows.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <set>
 #include <sstream>
 
@@ -103,7 +105,116 @@ bool Reached(const std::string& aPath, bool aAssemblies)
   return aPath.ends_with(aAssemblies ? ".sldasm" : ".sldprt");
 }
 
-/// An object as compared: numbers to 0.01, a cut-out's points in any order.
+bool IsCutOut(const json& aObject)
+{
+  return aObject.is_object() && aObject.value("kind", "") == "region" &&
+         aObject.value("regionKind", "") == "boardCutout" && aObject.contains("points");
+}
+
+struct TVertex
+{
+  double X, Y;
+};
+using TRing = std::vector<TVertex>;
+
+/// Points are saved to 0.01 and an arc fitted to stroked points passes through them only nearly:
+/// a vertex this near the other shape's boundary lies on it.
+constexpr double cOnBoundaryMil = 0.1;
+/// The widest step between the points of an arc stroked by the generator (the import strokes in
+/// narrower ones); a vertex that turns more is a corner.
+constexpr double cWidestStrokeRadians =
+    (BoardNumbers::cMaxStrokeDegrees + 1) * std::numbers::pi / 180;
+
+TRing RingOf(const json& aPoints, double aOx, double aOy)
+{
+  TRing Ring;
+  for (const auto& P : aPoints)
+    Ring.push_back({P[0].get<double>() - aOx, P[1].get<double>() - aOy});
+  return Ring;
+}
+
+double DistanceToEdge(const TVertex& aP, const TVertex& aA, const TVertex& aB)
+{
+  const double Dx = aB.X - aA.X, Dy = aB.Y - aA.Y, Length2 = Dx * Dx + Dy * Dy;
+  const double T =
+      Length2 == 0 ? 0 : std::clamp(((aP.X - aA.X) * Dx + (aP.Y - aA.Y) * Dy) / Length2, 0.0, 1.0);
+  return std::hypot(aP.X - aA.X - T * Dx, aP.Y - aA.Y - T * Dy);
+}
+
+/// How far the ring turns at vertex aI (radians, 0 straight on).
+double TurnAt(const TRing& aRing, size_t aI)
+{
+  const TVertex& Before = aRing[(aI + aRing.size() - 1) % aRing.size()];
+  const TVertex& At = aRing[aI];
+  const TVertex& After = aRing[(aI + 1) % aRing.size()];
+  const double In = std::atan2(At.Y - Before.Y, At.X - Before.X),
+               Out = std::atan2(After.Y - At.Y, After.X - At.X);
+  return std::fabs(std::remainder(Out - In, 2 * std::numbers::pi));
+}
+
+/// How far the shape may lie from edge aI of the ring: the edge is a chord of an arc stroked in
+/// steps where it turns by at most a stroke's step at an end, and the arc lies up to the chord's
+/// sagitta from it; a straight edge between corners is the shape itself.
+std::vector<double> Sagittas(const TRing& aRing)
+{
+  std::vector<double> Sagitta(aRing.size(), 0.0);
+  for (size_t I = 0; I < aRing.size(); ++I)
+  {
+    const size_t Next = (I + 1) % aRing.size();
+    double Step = 0;
+    for (const double Turn : {TurnAt(aRing, I), TurnAt(aRing, Next)})
+      if (Turn <= cWidestStrokeRadians)
+        Step = std::max(Step, Turn);
+    const double Chord = std::hypot(aRing[Next].X - aRing[I].X, aRing[Next].Y - aRing[I].Y);
+    Sagitta[I] = Chord / 2 * std::tan(Step / 4);
+  }
+  return Sagitta;
+}
+
+/// Every vertex of aA lies on the boundary of aB, within the sagitta of the edge it is near.
+bool VerticesOnBoundary(const TRing& aA, const TRing& aB)
+{
+  const std::vector<double> Sagitta = Sagittas(aB);
+  for (const TVertex& P : aA)
+  {
+    bool On = false;
+    for (size_t I = 0; I < aB.size() && !On; ++I)
+      On = DistanceToEdge(P, aB[I], aB[(I + 1) % aB.size()]) <= Sagitta[I] + cOnBoundaryMil;
+    if (!On)
+      return false;
+  }
+  return true;
+}
+
+/// The area within the ring and, as a bound on how far another stroking of the same shape may
+/// differ from it, the area between each edge and the boundary it may stand for.
+std::pair<double, double> AreaAndSlack(const TRing& aRing)
+{
+  const std::vector<double> Sagitta = Sagittas(aRing);
+  double Twice = 0, Slack = 0;
+  for (size_t I = 0; I < aRing.size(); ++I)
+  {
+    const TVertex &A = aRing[I], &B = aRing[(I + 1) % aRing.size()];
+    Twice += A.X * B.Y - B.X * A.Y;
+    Slack += std::hypot(B.X - A.X, B.Y - A.Y) * (Sagitta[I] + cOnBoundaryMil);
+  }
+  return {std::fabs(Twice) / 2, Slack};
+}
+
+/// Two cut-outs are the same shape, whatever vertex each starts at, the way it runs and the steps
+/// its arcs are stroked in: every vertex of each lies on the other's boundary, and their areas
+/// agree (which tells apart the same points joined in another order).
+bool SameShape(const TRing& aA, const TRing& aB)
+{
+  if (aA.size() < 3 || aB.size() < 3)
+    return aA.size() == aB.size() && VerticesOnBoundary(aA, aB) && VerticesOnBoundary(aB, aA);
+  const auto [AreaA, SlackA] = AreaAndSlack(aA);
+  const auto [AreaB, SlackB] = AreaAndSlack(aB);
+  return VerticesOnBoundary(aA, aB) && VerticesOnBoundary(aB, aA) &&
+         std::fabs(AreaA - AreaB) <= SlackA + SlackB;
+}
+
+/// An object as compared: numbers to 0.01.
 std::string Canonical(json aObject)
 {
   const auto Round = [](json& aNode, auto& aSelf) -> void
@@ -115,15 +226,6 @@ std::string Canonical(json aObject)
         aSelf(Item, aSelf);
   };
   Round(aObject, Round);
-  if (aObject.is_object() && aObject.value("regionKind", "") == "boardCutout" &&
-      aObject.contains("points"))
-  {
-    std::vector<std::string> Points;
-    for (const auto& P : aObject["points"])
-      Points.push_back(P.dump());
-    std::sort(Points.begin(), Points.end());
-    aObject["points"] = Points;
-  }
   return aObject.dump();
 }
 
@@ -182,6 +284,33 @@ std::string FirstUpdateDifference(const TCadDocuments& aBuilt, const TCadDocumen
   return "";
 }
 
+namespace
+{
+
+/// Pairs each cut-out of aWas with one of aNow of the same name and layer and the same shape,
+/// taking both out of their lists; those left have none.
+void TakeOutSameCutOuts(std::vector<json>& aWas, std::vector<json>& aNow)
+{
+  const auto Head = [](json aCutOut)
+  {
+    aCutOut.erase("points");
+    return Canonical(aCutOut);
+  };
+  for (size_t I = aWas.size(); I-- > 0;)
+  {
+    const TRing Was = RingOf(aWas[I]["points"], 0, 0);
+    for (size_t J = 0; J < aNow.size(); ++J)
+      if (Head(aNow[J]) == Head(aWas[I]) && SameShape(Was, RingOf(aNow[J]["points"], 0, 0)))
+      {
+        aWas.erase(aWas.begin() + static_cast<std::ptrdiff_t>(I));
+        aNow.erase(aNow.begin() + static_cast<std::ptrdiff_t>(J));
+        break;
+      }
+  }
+}
+
+} // namespace
+
 std::string FirstReadBackDifference(const std::string& aExpected, const std::string& aActual)
 {
   const json Expected = json::parse(aExpected, nullptr, false),
@@ -194,11 +323,18 @@ std::string FirstReadBackDifference(const std::string& aExpected, const std::str
         Canonical(Actual.value(Key, json())) != Canonical(Value))
       return "key " + Key + ": expected " + Value.dump() + ", now " +
              Actual.value(Key, json()).dump();
+  // Cut-outs as shapes: the import strokes the model's arcs afresh.
   std::multiset<std::string> Was, Now;
+  std::vector<json> CutOutsWas, CutOutsNow;
   for (const auto& Object : Expected.value("objects", json::array()))
-    Was.insert(Canonical(Object));
+    IsCutOut(Object) ? CutOutsWas.push_back(Object) : void(Was.insert(Canonical(Object)));
   for (const auto& Object : Actual.value("objects", json::array()))
-    Now.insert(Canonical(Object));
+    IsCutOut(Object) ? CutOutsNow.push_back(Object) : void(Now.insert(Canonical(Object)));
+  TakeOutSameCutOuts(CutOutsWas, CutOutsNow);
+  for (const auto& CutOut : CutOutsWas)
+    Was.insert(Canonical(CutOut));
+  for (const auto& CutOut : CutOutsNow)
+    Now.insert(Canonical(CutOut));
   std::vector<std::string> Missing, Extra;
   std::set_difference(Was.begin(), Was.end(), Now.begin(), Now.end(), std::back_inserter(Missing));
   std::set_difference(Now.begin(), Now.end(), Was.begin(), Was.end(), std::back_inserter(Extra));
@@ -215,10 +351,11 @@ namespace
 
 /// The facts a new PCB must bring back from the model, each as sorted texts, places taken from
 /// the board's origin: components (designator, place, turn, side, height or none), mounting holes
-/// (name, place, hole), cut-outs (their extent, to a mil) and the stack's thickness.
+/// (name, place, hole) and the stack's thickness; and the cut-outs, compared as shapes.
 struct TBoardFacts
 {
-  std::vector<std::string> Components, Holes, CutOuts;
+  std::vector<std::string> Components, Holes;
+  std::vector<TRing> CutOuts;
   std::string Thickness;
 };
 
@@ -227,20 +364,39 @@ std::string Hundredths(double aValue)
   return std::to_string(std::llround(aValue * 100));
 }
 
-/// The extent of a cut-out from the origin (aOx, aOy), to a mil: a shape stroked again differs in
-/// its last digits.
-std::string Extent(const json& aPoints, double aOx, double aOy)
+/// A cut-out named by its extent from the board's origin and its vertex count.
+std::string Described(const TRing& aRing)
 {
   double Left = 1e300, Right = -1e300, Bottom = 1e300, Top = -1e300;
-  for (const auto& P : aPoints)
+  for (const auto& P : aRing)
   {
-    Left = std::min(Left, P[0].get<double>() - aOx);
-    Right = std::max(Right, P[0].get<double>() - aOx);
-    Bottom = std::min(Bottom, P[1].get<double>() - aOy);
-    Top = std::max(Top, P[1].get<double>() - aOy);
+    Left = std::min(Left, P.X);
+    Right = std::max(Right, P.X);
+    Bottom = std::min(Bottom, P.Y);
+    Top = std::max(Top, P.Y);
   }
-  return std::to_string(std::llround(Left)) + " " + std::to_string(std::llround(Bottom)) + " " +
-         std::to_string(std::llround(Right)) + " " + std::to_string(std::llround(Top));
+  std::ostringstream Text;
+  Text << Left << " " << Bottom << " " << Right << " " << Top << " (" << aRing.size() << " points)";
+  return Text.str();
+}
+
+/// The first cut-out of one list with no cut-out of the same shape in the other; empty when none.
+std::string FirstCutOutDifference(std::vector<TRing> aBoard, std::vector<TRing> aNew)
+{
+  for (size_t I = aBoard.size(); I-- > 0;)
+    for (size_t J = 0; J < aNew.size(); ++J)
+      if (SameShape(aBoard[I], aNew[J]))
+      {
+        aBoard.erase(aBoard.begin() + static_cast<std::ptrdiff_t>(I));
+        aNew.erase(aNew.begin() + static_cast<std::ptrdiff_t>(J));
+        break;
+      }
+  if (!aBoard.empty())
+    return "cut-out of the board not in the new PCB: " + Described(aBoard.front()) +
+           (aNew.empty() ? "" : "; in the new PCB instead: " + Described(aNew.front()));
+  if (!aNew.empty())
+    return "cut-out of the new PCB not in the board: " + Described(aNew.front());
+  return "";
 }
 
 TBoardFacts FactsOf(const json& aBoard)
@@ -264,8 +420,8 @@ TBoardFacts FactsOf(const json& aBoard)
     else if (Kind == "pad" && Object.value("name", "").rfind("MH", 0) == 0)
       Facts.Holes.push_back(Object["name"].get<std::string>() + Place(Object) + " hole " +
                             Hundredths(Object.value("holeSize", 0.0)));
-    else if (Kind == "region" && Object.value("regionKind", "") == "boardCutout")
-      Facts.CutOuts.push_back(Extent(Object["points"], Ox, Oy));
+    else if (IsCutOut(Object))
+      Facts.CutOuts.push_back(RingOf(Object["points"], Ox, Oy));
   }
   if (aBoard.contains("stackup"))
   {
@@ -277,7 +433,7 @@ TBoardFacts FactsOf(const json& aBoard)
       Thickness += Layer.value("copper", 0.0) + Heights[Layer.value("dielectric", "")];
     Facts.Thickness = Hundredths(Thickness);
   }
-  for (auto* List : {&Facts.Components, &Facts.Holes, &Facts.CutOuts})
+  for (auto* List : {&Facts.Components, &Facts.Holes})
     std::sort(List->begin(), List->end());
   return Facts;
 }
@@ -313,8 +469,7 @@ std::string FirstNewPcbDifference(const std::string& aBoard, const std::string& 
   for (const std::string& Difference :
        {FirstListDifference("component", Was.Components, Now.Components),
         FirstListDifference("mounting hole", Was.Holes, Now.Holes),
-        FirstListDifference("cut-out", aCutOuts ? Was.CutOuts : std::vector<std::string>(),
-                            Now.CutOuts)})
+        FirstCutOutDifference(aCutOuts ? Was.CutOuts : std::vector<TRing>(), Now.CutOuts)})
     if (!Difference.empty())
       return Difference;
   if (!Was.Thickness.empty() && Was.Thickness != Now.Thickness)

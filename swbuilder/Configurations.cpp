@@ -284,9 +284,8 @@ std::string FirstComponentNamed(const std::shared_ptr<IModelDoc2>& aAssembly,
   GetRootComponentChildren(aAssembly, Children, Count);
   for (const auto& Child : Children)
   {
-    const std::string Name = Child ? Child->Name2() : std::string();
-    if (Name.size() >= 2 && SameText(Name.substr(0, Name.size() - 2), aBase))
-      return Name;
+    if (Child && IsInstanceOf(Child->Name2(), aBase))
+      return Child->Name2();
   }
   return "";
 }

@@ -91,6 +91,12 @@ void GetRootComponentChildren(const std::shared_ptr<IModelDoc2>& aAssembly,
   }
 }
 
+bool IsInstanceOf(const std::string& aInstanceName, const std::string& aBase)
+{
+  return aInstanceName.size() >= 2 &&
+         SameText(aInstanceName.substr(0, aInstanceName.size() - 2), aBase);
+}
+
 bool SetComponentReferencedConfiguration(const std::shared_ptr<IModelDoc2>& aAssembly,
                                          const std::string& aComponentName,
                                          const std::string& aConfiguration)
@@ -103,10 +109,7 @@ bool SetComponentReferencedConfiguration(const std::shared_ptr<IModelDoc2>& aAss
     const auto& Child = Children[static_cast<size_t>(i)];
     if (!Child)
       continue;
-    const std::string Name = Child->Name2();
-    // The instance suffix is a minus sign and one digit.
-    const std::string Base = Name.size() >= 2 ? Name.substr(0, Name.size() - 2) : std::string();
-    if (!SameText(Base, aComponentName))
+    if (!IsInstanceOf(Child->Name2(), aComponentName))
       continue;
     Child->SetReferencedConfiguration(aConfiguration);
     if (Child->ReferencedConfiguration() == aConfiguration)

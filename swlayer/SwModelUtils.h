@@ -31,6 +31,9 @@ bool AddConfigurationLateBound(const std::shared_ptr<IModelDoc2>& aModel, const 
 /// exception shows "Problem getting Children from Root Component" and leaves both as they were.
 void GetRootComponentChildren(const std::shared_ptr<IModelDoc2>& aAssembly,
                               std::vector<std::shared_ptr<IComponent2>>& aChildren, int& aCount);
+/// Whether a component's instance name is aBase's: the name less its instance suffix (the last two
+/// characters, a minus sign and one digit) is aBase, case aside.
+bool IsInstanceOf(const std::string& aInstanceName, const std::string& aBase);
 /// Sets the referenced configuration of the root's children whose name less its instance suffix
 /// (the last two characters) is aComponentName (upper-cased); true at the first child that takes
 /// it.

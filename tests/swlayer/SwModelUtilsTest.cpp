@@ -129,6 +129,20 @@ TEST_F(SwModelUtilsTest, ReferencedConfigurationByComponentNameLessItsInstanceSu
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Problem getting Children from Root Component"}));
 }
 
+TEST(SwInstanceNames, AComponentIsItsBaseLessTheInstanceSuffix)
+{
+  struct TRow
+  {
+    const char* Name;
+    const char* Base;
+    bool Is;
+  };
+  for (const TRow& Row :
+       {TRow{"PCB-1", "PCB", true}, TRow{"pcb-2", "PCB", true}, TRow{"PCB--1", "PCB", false},
+        TRow{"PCB", "PCB", false}, TRow{"PCBX-1", "PCB", false}, TRow{"P", "", false}})
+    EXPECT_EQ(IsInstanceOf(Row.Name, Row.Base), Row.Is) << Row.Name << " of " << Row.Base;
+}
+
 TEST_F(SwModelUtilsTest, FeaturesByKindNameAndSuppression)
 {
   TSwPartBuilder B(NewPart());

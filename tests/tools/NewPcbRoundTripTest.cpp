@@ -285,18 +285,28 @@ double DielectricDepthOf(const std::shared_ptr<IModelDoc2>& aPart)
   return Depth;
 }
 
+/// The product assembly aAssembly of the model under aRoot, opened in aSession with drive C: set
+/// to aRoot (the caller sets it back); null, and a test failure, where it does not open.
+std::shared_ptr<IModelDoc2> OpenAssemblyUnder(TSimSldWorks& aSession, const std::string& aRoot,
+                                              const std::string& aAssembly)
+{
+  SetDriveRoot("C", aRoot);
+  int Errors = 0, Warnings = 0;
+  auto Assembly = aSession.OpenDoc6(aAssembly, swDocASSEMBLY, 1, "", Errors, Warnings);
+  if (!Assembly)
+    ADD_FAILURE() << aAssembly << " under " << aRoot << ": " << aSession.LastLoadError;
+  return Assembly;
+}
+
 /// The facts of the model under aRoot (drive C:) whose product assembly is aAssembly.
 TModelFacts ReadModel(const std::string& aRoot, const std::string& aAssembly)
 {
   TModelFacts Facts;
   TSimSwServer Cad;
   const auto Session = Cad.Start();
-  SetDriveRoot("C", aRoot);
-  int Errors = 0, Warnings = 0;
-  const auto Assembly = Session->OpenDoc6(aAssembly, swDocASSEMBLY, 1, "", Errors, Warnings);
+  const auto Assembly = OpenAssemblyUnder(*Session, aRoot, aAssembly);
   if (!Assembly)
   {
-    ADD_FAILURE() << aAssembly << " under " << aRoot << ": " << Session->LastLoadError;
     SetDriveRoot("C", "");
     return Facts;
   }
@@ -326,6 +336,7 @@ TModelFacts ReadModel(const std::string& aRoot, const std::string& aAssembly)
       continue;
     const std::string File =
         "C:\\Designs\\" + Path.parent_path().filename().string() + "\\" + Path.filename().string();
+    int Errors = 0, Warnings = 0;
     if (const auto Part = Session->OpenDoc6(File, swDocPART, 1, "", Errors, Warnings))
       Facts.AutoPartSketches[Path.filename().string()] = SketchesOf(Part);
     else
@@ -343,11 +354,7 @@ std::vector<std::string> InstancesOf(const std::string& aRoot, const std::string
   std::vector<std::string> Result;
   TSimSwServer Cad;
   const auto Session = Cad.Start();
-  SetDriveRoot("C", aRoot);
-  int Errors = 0, Warnings = 0;
-  const auto Assembly = Session->OpenDoc6(aAssembly, swDocASSEMBLY, 1, "", Errors, Warnings);
-  if (!Assembly)
-    ADD_FAILURE() << aAssembly << " under " << aRoot << ": " << Session->LastLoadError;
+  const auto Assembly = OpenAssemblyUnder(*Session, aRoot, aAssembly);
   const auto Microns = [](double aMetres) { return std::to_string(std::llround(aMetres * 1e6)); };
   for (const auto& Component :
        Assembly ? Assembly->GetActiveConfiguration()->GetRootComponent3(true)->GetChildren()

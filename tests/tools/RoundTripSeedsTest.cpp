@@ -47,9 +47,29 @@ void PrintTo(const TCiSeed& aSeed, std::ostream* aOut)
 // 329: an open keep-out track, which the build leaves out, deleted by the keep-out import.
 const std::vector<TCiSeed> cCiSeeds = {{18, 6}, {25, 6}, {42, 6}, {27, 6}, {33, 6}, {329, 6}};
 
-/// Seeds whose boards a round trip does not yet survive, each with the fault it meets (recorded
-/// in the findings); they join the CI seeds once their fault is mended. Their boards load and
-/// build, and with the CI seeds they make every kind.
+/// Seeds that found a fault, since mended (a test of its own guards each mend), or that make a
+/// kind the CI seeds do not. They pass every round trip in the longer scan
+/// (scripts/roundtrip-seeds), which CI has no time for; CI builds their boards, and with the CI
+/// seeds they make every kind.
+struct TKindSeed
+{
+  uint32_t Seed;
+  int Size;
+  const char* Why;
+};
+
+const TKindSeed cKindSeeds[] = {
+    {41, 6, "found a concave outline arc drawn anticlockwise called changed on an unchanged model"},
+    {20, 6, "found MultiLayerMode's Polygons update dropping the bosses of all nets but one"},
+    {5, 6, "found repeated designators paired by designator and moved"},
+    {23, 6, "makes a slot mounting hole"},
+    {4, 6, "found a component without height given one by UpdateHeightsFromSW"},
+    {12, 6, "found a four-layer board's unchanged PCB rewriting a layer part on update"},
+    {40, 6, "found repeated designators paired by designator and moved"},
+    {43, 6, "makes a round top pad"}};
+
+/// A seed whose round trip meets a fault not yet mended, with the fault: it waits until the fault
+/// is mended.
 struct TWaitingSeed
 {
   uint32_t Seed;
@@ -57,17 +77,7 @@ struct TWaitingSeed
   const char* Fault;
 };
 
-const TWaitingSeed cWaitingSeeds[] = {
-    {41, 6, "concave outline arc drawn anticlockwise: Board Outline Updated on an unchanged model"},
-    {20, 6, "MultiLayerMode: the panel's Polygons update drops the bosses of all nets but one"},
-    {5, 6, "repeated designator: components paired by designator and moved"},
-    {23, 6, "passes every round trip; kept here for the slot mounting hole it makes"},
-    {4, 6, "a component without height given one by UpdateHeightsFromSW"},
-    {12, 6, "four-layer board: the panel's update of the unchanged PCB rewrites a layer part"},
-    {40, 6, "repeated designator: components paired by designator and moved"},
-    {43, 6, "passes every round trip; kept here for the round top pad it makes"}};
-
-/// What the generator must make over the CI and waiting seeds, one name per kind and way of drawing
+/// What the generator must make over the CI and kind seeds, one name per kind and way of drawing
 /// the round trips have to survive.
 const char* const cEveryKind[] = {"outline convex arc",
                                   "outline concave arc",
@@ -168,8 +178,8 @@ TEST(AwkwardBoardTest, TheSameSeedGivesTheSameBytesAndEachSeedItsOwnBoard)
 TEST(AwkwardBoardTest, EveryBoardLoadsAndHoldsItsObjectsInsideTheOutline)
 {
   std::vector<TCiSeed> Seeds = cCiSeeds;
-  for (const auto& Waiting : cWaitingSeeds)
-    Seeds.push_back({Waiting.Seed, Waiting.Size});
+  for (const auto& Kept : cKindSeeds)
+    Seeds.push_back({Kept.Seed, Kept.Size});
   for (const auto& [Seed, Size] : Seeds)
   {
     const TAwkwardBoard Made = GenerateAwkwardBoard(Seed, Size);
@@ -199,13 +209,13 @@ TEST(AwkwardBoardTest, EveryBoardLoadsAndHoldsItsObjectsInsideTheOutline)
   }
 }
 
-TEST(AwkwardBoardTest, EveryKindIsMadeOverTheCiAndWaitingSeeds)
+TEST(AwkwardBoardTest, EveryKindIsMadeOverTheCiAndKindSeeds)
 {
   std::map<std::string, int> Total;
   for (const auto& [Seed, Size] : cCiSeeds)
     for (const auto& [Kind, Count] : GenerateAwkwardBoard(Seed, Size).Kinds)
       Total[Kind] += Count;
-  for (const auto& [Seed, Size, Fault] : cWaitingSeeds)
+  for (const auto& [Seed, Size, Why] : cKindSeeds)
     for (const auto& [Kind, Count] : GenerateAwkwardBoard(Seed, Size).Kinds)
       Total[Kind] += Count;
   for (const auto& [Kind, Count] : Total)
@@ -729,14 +739,14 @@ void RoundTripSeedsTest::ExpectModelChangeReadBack()
   EXPECT_TRUE(InOrder(Out, Change.Rows)) << What << "\n" << Out;
 }
 
-/// The host program on the waiting seeds' boards: each builds, with no error row.
-class WaitingSeedsTest : public TExampleCopiesTest
+/// The host program on the kind seeds' boards: each builds, with no error row.
+class KindSeedsTest : public TExampleCopiesTest
 {
 };
 
-TEST_F(WaitingSeedsTest, EveryWaitingSeedBuilds)
+TEST_F(KindSeedsTest, EveryKindSeedBuilds)
 {
-  for (const auto& [Seed, Size, Fault] : cWaitingSeeds)
+  for (const auto& [Seed, Size, Why] : cKindSeeds)
   {
     const TAwkwardBoard Made = GenerateAwkwardBoard(Seed, Size);
     Write("registry.json", Made.Settings);
@@ -744,7 +754,7 @@ TEST_F(WaitingSeedsTest, EveryWaitingSeedBuilds)
     int ExitCode = -1;
     const std::string Out =
         RunHostInFolder(Folder, "--auto", "'" + Board + "' CreateSolidWorksAssembly", ExitCode);
-    const std::string What = "seed " + std::to_string(Seed) + " (" + Fault + ")\n" + Out;
+    const std::string What = "seed " + std::to_string(Seed) + " (" + Why + ")\n" + Out;
     EXPECT_EQ(ExitCode, 0) << What;
     EXPECT_EQ(Out.find("[messages] Error"), std::string::npos) << What;
     std::string Assembly = Made.PcbName.substr(2, Made.PcbName.rfind('.') - 2) + ".sldasm";

@@ -31,6 +31,26 @@ protected:
     SaveAs(B.Doc, "R1206.sldprt");
     Sw()->CloseDoc("R1206.sldprt");
   }
+  /// A new assembly of two resistors (R1 and R2) in which the configuration "Lean" is then made,
+  /// and so shown.
+  struct TLeanAssembly
+  {
+    std::shared_ptr<IModelDoc2> Doc;
+    std::shared_ptr<IAssemblyDoc> Assembly;
+    std::shared_ptr<IComponent2> R1, R2;
+  };
+  TLeanAssembly TwoResistorsThenLean()
+  {
+    MakeResistor();
+    TLeanAssembly Made;
+    Made.Doc = NewAssembly();
+    Made.Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Made.Doc);
+    Made.R1 = Made.Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+    Made.R2 = Made.Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
+    EXPECT_TRUE(Made.R1 && Made.R2);
+    EXPECT_TRUE(Made.Doc->AddConfiguration2("Lean", "", "", false, false, false, false, 0));
+    return Made;
+  }
 };
 
 TEST_F(SwAssemblyTest, PartOpenedTwiceIsOneHandle)
@@ -691,14 +711,12 @@ TEST_F(SwAssemblyTest, ComponentsOfOneFileKeepTheirOwnFileAndConfiguration)
 
 TEST_F(SwAssemblyTest, SuppressionIsReadPerConfigurationWithoutShowingOne)
 {
-  MakeResistor();
-  const auto Doc = NewAssembly();
-  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
-  const auto R1 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
-  const auto R2 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
-  ASSERT_TRUE(R1 && R2);
+  const TLeanAssembly Made = TwoResistorsThenLean();
+  const auto& Doc = Made.Doc;
+  const auto& Assembly = Made.Assembly;
+  const auto &R1 = Made.R1, &R2 = Made.R2;
+  ASSERT_TRUE(R1 && R2 && Doc->GetActiveConfiguration()->GetName() == "Lean");
   // "Lean" suppresses R1 and the top plane; R3 is placed after "Lean" was left.
-  ASSERT_TRUE(Doc->AddConfiguration2("Lean", "", "", false, false, false, false, 0));
   ASSERT_TRUE(R1->Select4(false, 0));
   ASSERT_TRUE(Doc->EditSuppress2());
   const auto Entry = [&](const std::string& aName)
@@ -751,14 +769,12 @@ TEST_F(SwAssemblyTest, SuppressionIsReadPerConfigurationWithoutShowingOne)
 
 TEST_F(SwAssemblyTest, AConfigurationsRootGivesItsComponentsAsKeptForIt)
 {
-  MakeResistor();
-  const auto Doc = NewAssembly();
-  const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(Doc);
-  const auto R1 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
-  const auto R2 = Assembly->AddComponent4(File("R0805.sldprt"), "", 0, 0, 0);
-  ASSERT_TRUE(R1 && R2);
+  const TLeanAssembly Made = TwoResistorsThenLean();
+  const auto& Doc = Made.Doc;
+  const auto& Assembly = Made.Assembly;
+  const auto &R1 = Made.R1, &R2 = Made.R2;
+  ASSERT_TRUE(R1 && R2 && Doc->GetActiveConfiguration()->GetName() == "Lean");
   // In "Lean" R1 refers to "Other" and R2 is suppressed; R3 is placed after "Lean" was left.
-  ASSERT_TRUE(Doc->AddConfiguration2("Lean", "", "", false, false, false, false, 0));
   R1->SetReferencedConfiguration("Other");
   ASSERT_EQ(R2->SetSuppression2(swComponentSuppressed), swSuppressionChanged);
   ASSERT_TRUE(Doc->ShowConfiguration2("Default"));

@@ -256,6 +256,10 @@ protected:
   {
     const std::string Out = Run("'" + BoardFile + "' CreateSolidWorksAssembly");
     EXPECT_EQ(ExitCode, 0) << Seed() << "CreateSolidWorksAssembly\n" << Out;
+    // Every feature the build set out to make is made: what it cannot outline it leaves out alone.
+    for (const char* Row : {"Failed to Extrude", "unsuitable for extrusion"})
+      EXPECT_EQ(Out.find(Row), std::string::npos) << Seed() << "CreateSolidWorksAssembly\n" << Out;
+    BuildOut = Out;
     Built = Read(BoardFile);
     Model = CadDocuments(Folder + "/c");
     EXPECT_GT(Model.size(), 1u) << Seed() << "CreateSolidWorksAssembly\n" << Out;
@@ -285,10 +289,13 @@ protected:
   }
 
   TAwkwardBoard Made;
-  std::string BoardFile, Assembly, Built;
+  std::string BoardFile, Assembly, Built, BuildOut;
   std::map<std::string, std::string> Model;
   int ExitCode = -1;
 };
+
+/// The row part naming a shape left out for enclosing no area.
+constexpr const char* cNoArea = "its shape encloses no area";
 
 TEST_P(RoundTripSeedsTest, EveryReadBackOfTheUnchangedModelChangesNothing)
 {
@@ -314,6 +321,17 @@ TEST_P(RoundTripSeedsTest, EveryReadBackOfTheUnchangedModelChangesNothing)
     EXPECT_TRUE(InOrder(Out, Rows)) << Seed() << Command << "\n" << Out;
     ExpectNothingChanged(Command, Out);
   }
+  // The outlining check changes nothing, and on a board built top and bottom (where it checks
+  // every feature the build outlines, and on both sides whatever the stack) names each shape of no
+  // area the build left out. Before the panel, which stores its boxes as the settings.
+  const std::string Check = Run("'" + BoardFile + "' CheckForOutlining");
+  EXPECT_EQ(ExitCode, 0) << Seed() << "CheckForOutlining\n" << Check;
+  ExpectNothingChanged("CheckForOutlining", Check);
+  if (Made.Kinds.count("MultiLayerMode off"))
+    EXPECT_GE(Occurrences(Check, cNoArea), Occurrences(BuildOut, cNoArea))
+        << Seed() << "CheckForOutlining\n"
+        << Check << "\nthe build:\n"
+        << BuildOut;
   // The SolidWorks tab of the panel: its Update reads the model back.
   const std::string Out =
       Run("--cad '" + Assembly + "' '" + BoardFile + "' --panel DoRovezavNew2014",
@@ -444,6 +462,16 @@ TEST_P(RoundTripSeedsTest, EveryUpdateOfTheUnchangedPcbChangesNothing)
     ExpectNothingChanged(Command, Out);
     Write("registry.json", Settings);
   }
+  // The assembly's configurations set, then set again: the second run changes nothing.
+  const std::string Configurations =
+      "--cad '" + Assembly + "' '" + BoardFile + "' SetSwAssemblyConfigurations";
+  const std::string First = Run(Configurations);
+  EXPECT_EQ(ExitCode, 0) << Seed() << "SetSwAssemblyConfigurations\n" << First;
+  EXPECT_EQ(FirstBoardDifference(Built, Read(BoardFile)), "") << Seed() << First;
+  Model = CadDocuments(Folder + "/c");
+  const std::string Again = Run(Configurations);
+  EXPECT_EQ(ExitCode, 0) << Seed() << "SetSwAssemblyConfigurations again\n" << Again;
+  ExpectNothingChanged("SetSwAssemblyConfigurations again", Again);
 }
 
 /// The board part documents of a drive snapshot (no automatic part), by path below drive C:.
@@ -643,9 +671,11 @@ TEST_P(RoundTripSeedsTest, OneChangeInTheModelReadsBackAsExactlyThatChange)
 }
 
 /// Seeds whose change in the model flips a component: 12 to the bottom, 500 to the top, 704 to
-/// the bottom of a board file without a stack (the thickness is the settings', as built); and
-/// seeds whose change deletes the board's one cut-out, which the import left in the board with no
-/// row: 701 built per layer, 1000 in one part.
+/// the bottom of a board file without a stack (the thickness is the settings', as built); seeds
+/// whose change deletes the board's one cut-out, which the import left in the board with no row:
+/// 701 built per layer, 1000 in one part; and seed 146, whose board moves alone in the product
+/// assembly under components on both sides, two of one designator (read against the assembly's
+/// origin, nothing moved).
 class ModelChangeSeedsTest : public RoundTripSeedsTest
 {
 };
@@ -661,6 +691,9 @@ INSTANTIATE_TEST_SUITE_P(FlipSeeds, ModelChangeSeedsTest,
 
 INSTANTIATE_TEST_SUITE_P(CutOutSeeds, ModelChangeSeedsTest,
                          ::testing::Values(TCiSeed{701, 6}, TCiSeed{1000, 6}), SeedName);
+
+INSTANTIATE_TEST_SUITE_P(BoardSeeds, ModelChangeSeedsTest, ::testing::Values(TCiSeed{146, 6}),
+                         SeedName);
 
 /// A board built per layer (seed 27: six copper layers, five dielectrics of 4.79 mil, 29.6 mil in
 /// all), whose layer parts hold the dielectrics alone.
@@ -854,6 +887,20 @@ std::map<std::string, std::string> CutOutSketchRuns(const std::string& aDocument
 /// outer layers').
 class NewPcbSeedsTest : public RoundTripSeedsTest
 {
+protected:
+  /// The new PCB's rows name the file written (aFile, as the PCB names it) and the model it was
+  /// made from, in order, and no row of an outline update or a hole count.
+  void ExpectNewPcbRows(const std::string& aOut, const std::string& aFile)
+  {
+    const std::string What = Seed() + "NewPcbFromSolidWorks\n" + aOut;
+    EXPECT_TRUE(InOrder(
+        aOut, {"PCB Filename : " + aFile.substr(aFile.rfind('\\') + 1), "Board outline made",
+               "New PCB : " + aFile + " from " + Assembly.substr(Assembly.rfind('\\') + 1),
+               "[board] saved " + aFile}))
+        << What;
+    for (const char* Row : {"NewSwPcb", "Board Outline Updated", "Mounting holes :"})
+      EXPECT_EQ(aOut.find(Row), std::string::npos) << Row << "\n" << What;
+  }
 };
 
 TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
@@ -870,6 +917,7 @@ TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
   ASSERT_EQ(ExitCode, 0) << What;
   EXPECT_EQ(Read(Folder + "/c" + Pcb), Built) << What;
   ASSERT_TRUE(InOrder(Out, {"[board] saved " + Free})) << What;
+  ExpectNewPcbRows(Out, Free);
   const std::string FreeText = Read(Folder + "/c" + Pcb.substr(0, Pcb.rfind('.')) + "_1.PcbDoc");
   EXPECT_EQ(FirstNewPcbDifference(Built, FreeText, Made.Kinds.count("DoCutOuts on") > 0), "")
       << What;
@@ -879,6 +927,7 @@ TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
   What = Seed() + "NewPcbFromSolidWorks, Yes to replacing\n" + Out;
   ASSERT_EQ(ExitCode, 0) << What;
   ASSERT_TRUE(InOrder(Out, {"[board] saved " + Made.PcbName})) << What;
+  ExpectNewPcbRows(Out, Made.PcbName);
   const std::string NewText = Read(Folder + "/c" + Pcb);
   EXPECT_EQ(FirstNewPcbDifference(Built, NewText, Made.Kinds.count("DoCutOuts on") > 0), "")
       << What;
@@ -890,20 +939,18 @@ TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
   const std::string Second =
       Run("'" + Write("second.json", NewText) + "' CreateSolidWorksAssembly");
   EXPECT_EQ(ExitCode, 0) << Seed() << "CreateSolidWorksAssembly of the new PCB\n" << Second;
-  std::vector<std::string> Was, Now;
+  // The same documents, and the board assembly (which names and stacks the layer parts) byte for
+  // byte.
   const auto Again = CadDocuments(Folder + "/c");
-  for (const auto& [Path, Bytes] : Model)
-    Was.push_back(Path);
-  for (const auto& [Path, Bytes] : Again)
-    Now.push_back(Path);
-  EXPECT_EQ(Now, Was) << Seed() << "CreateSolidWorksAssembly of the new PCB\n" << Second;
+  EXPECT_EQ(FirstRebuildDifference(Model, Again), "")
+      << Seed() << "CreateSolidWorksAssembly of the new PCB\n"
+      << Second;
 
   // A component without a height keeps none, and its body is drawn as high as the part stood.
   EXPECT_EQ(BodiesWithoutHeight(NewText), BodiesWithoutHeight(Built)) << Seed();
 
   // The new PCB's stack is the model's: a board built per layer has its cores and prepregs in
-  // order, a board built in one part its top dielectric's kind; so the board assembly, which
-  // names and stacks the layer parts, is the first build's byte for byte.
+  // order, a board built in one part its top dielectric's kind.
   const auto Kinds = DielectricKinds(Built), NewKinds = DielectricKinds(NewText);
   // A board built per layer has its copper, which no part's depth holds, recorded on its parts.
   if (Made.Kinds.count("MultiLayerMode on"))
@@ -915,13 +962,6 @@ TEST_P(NewPcbSeedsTest, ANewPcbFromTheModelIsTheBoardItWasBuiltFrom)
   {
     ASSERT_FALSE(Kinds.empty()) << Seed();
     EXPECT_EQ(NewKinds, std::vector<std::string>{Kinds.front()}) << Seed();
-  }
-  for (const auto& [Path, Bytes] : Model)
-  {
-    if (!Path.ends_with("OutLine.sldasm"))
-      continue;
-    ASSERT_TRUE(Again.count(Path)) << Seed() << Path;
-    EXPECT_TRUE(Again.at(Path) == Bytes) << Seed() << Path << " differs";
   }
   // Each cut-out comes back as the same run of lines and arcs: the arcs the model holds are
   // written into the new PCB's regions as strokes the build fits back into those arcs.

@@ -30,7 +30,10 @@ constexpr const char* cUsage =
     "       vantori-boardgen --compare-board EXPECTED.json ACTUAL.json\n"
     "         the first object the read back left other than expected (exit 1), if any\n"
     "       vantori-boardgen --compare-new-pcb BOARD.json NEW.json cut-outs|no-cut-outs\n"
-    "         the first fact of the board a new PCB from its model lacks (exit 1), if any\n";
+    "         the first fact of the board a new PCB from its model lacks (exit 1), if any\n"
+    "       vantori-boardgen --compare-rebuild BUILT_C AGAIN_C\n"
+    "         the first way the model built again from a new PCB differs from the first\n"
+    "         build's (exit 1), if any\n";
 
 int Usage()
 {
@@ -150,6 +153,16 @@ int CompareNewPcb(const std::vector<std::string>& aArgs)
   return Difference.empty() ? 0 : 1;
 }
 
+int CompareRebuild(const std::vector<std::string>& aArgs)
+{
+  if (aArgs.size() != 2)
+    return Usage();
+  const std::string Difference =
+      FirstRebuildDifference(ReadCadDocuments(aArgs[0]), ReadCadDocuments(aArgs[1]));
+  std::cout << Difference << (Difference.empty() ? "" : "\n");
+  return Difference.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,6 +183,8 @@ int main(int argc, char** argv)
       return CompareBoard(Rest);
     if (Args[0] == "--compare-new-pcb")
       return CompareNewPcb(Rest);
+    if (Args[0] == "--compare-rebuild")
+      return CompareRebuild(Rest);
     return Generate(Args);
   }
   catch (const std::exception& e)

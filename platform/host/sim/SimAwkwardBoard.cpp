@@ -95,6 +95,7 @@ private:
   void MakeRoom(TPoint aAt);
   void MakeVia(TPoint aAt);
   void MakeComponents();
+  void MakeSilkSliver();
   json Component(const json& aPattern, const std::string& aDesignator, TPoint aAt);
   json Pattern(int aIndex);
 
@@ -870,6 +871,22 @@ void TAwkwardMaker::MakeComponents()
       }
 }
 
+/// Now and then a silkscreen region of no area (three points on one line) below the bottom row
+/// of cells, as two silkscreen lines drawn over each other leave one: the build must leave out
+/// the sliver alone, and the outlining check name it. Drawn from an engine of its own, so that
+/// every other object of a seed stays as it was.
+void TAwkwardMaker::MakeSilkSliver()
+{
+  std::mt19937 Apart(fSeed * 2654435761u + 97u);
+  if (Apart() % 8 != 0)
+    return;
+  const double Y = Mil(fY0 + cEdgeMarginMil - 30), X = Mil(fX0 + cEdgeMarginMil);
+  fObjects.push_back({{"kind", "region"},
+                      {"layer", Apart() % 2 == 0 ? "TopOverlay" : "BottomOverlay"},
+                      {"points", PointList({{X, Y}, {X + 100, Y}, {X + 200, Y}})}});
+  Count("silkscreen sliver of no area");
+}
+
 TAwkwardBoard TAwkwardMaker::Make()
 {
   TAwkwardBoard Result;
@@ -915,6 +932,7 @@ TAwkwardBoard TAwkwardMaker::Make()
     MakeObject();
   if (fThickness > 62 && fBottomParts)
     Count("board over 62 mil with bottom parts");
+  MakeSilkSliver();
   if (fBoard["layers"].empty())
     fBoard.erase("layers");
   fBoard["nets"] = {"GND", "VCC", "N1"};

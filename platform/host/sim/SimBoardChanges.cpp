@@ -759,6 +759,7 @@ private:
   void TurnComponent(size_t aIndex);
   void FlipComponent(size_t aIndex);
   void MoveEverything();
+  void MoveBoardAlone();
   void ChangeThickness();
   double BoardThickness();
   json* PartOf(json& aAssembly, const json& aComponent);
@@ -1013,6 +1014,34 @@ void TModelChanger::MoveEverything()
   fChange.Rows = {"Board outline unchanged", "No placement differences between Assembly and PCB"};
 }
 
+void TModelChanger::MoveBoardAlone()
+{
+  json Assembly = ReadJsonFile(fAssembly);
+  std::string Board;
+  for (const auto& Feature : Assembly["features"])
+    if (Feature.value("name", "") == "SwBoardOutlinePartAttribute")
+      Board = Feature["attribute"].value("component", "");
+  bool Moved = false;
+  for (json* Part : PlacedParts(Assembly))
+    if (Part->value("name", "") == Board)
+    {
+      json& Transform = (*Part)["component"]["transform"];
+      Transform[9] = Transform[9].get<double>() + 500 * cMetresPerMil;
+      Moved = true;
+    }
+  if (!Moved)
+    throw std::runtime_error("no board part placed in " + fAssembly);
+  WriteJsonFile(fAssembly, Assembly);
+  fChange.What = "the board alone 500 mil along X in the product assembly";
+  // Every part now stands 500 mil further left on the board, and each is said to have moved.
+  for (auto& Object : Objects())
+    if (Object.value("kind", "") == "component")
+    {
+      ShiftX(Object, -500);
+      fChange.Rows.push_back(Object["designator"].value("text", "") + "  Moved ");
+    }
+}
+
 void TModelChanger::ChangeThickness()
 {
   bool Done = false;
@@ -1097,6 +1126,10 @@ TModelChange TModelChanger::Make()
   const TKind Flip = {"component flipped", &Components, &TModelChanger::FlipComponent, nullptr};
   if (Kind->Make == &TModelChanger::TurnComponent && Draw(2) == 1)
     Kind = &Flip;
+  // The board moved alone, drawn apart from the board moved with its parts in the same way.
+  const TKind BoardAlone = {"board moved alone", nullptr, nullptr, &TModelChanger::MoveBoardAlone};
+  if (Kind->MakeAnew == &TModelChanger::MoveEverything && Draw(2) == 1)
+    Kind = &BoardAlone;
   fChange.Kind = Kind->Name;
   fChange.Command = "ImportFromSolidWorks";
   if (Kind->On)

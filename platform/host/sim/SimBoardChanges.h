@@ -49,7 +49,7 @@ struct TModelChange
 
 /// One change of the model built from aBoard, drawn from aSeed, made in its saved CAD documents
 /// below aDriveC (the folder standing for drive C:): a component moved, turned or flipped, a hole
-/// moved, a cut-out moved or deleted, the board and its parts moved together, or the board's
+/// moved, a cut-out moved or deleted, the board moved with its parts or alone, or the board's
 /// thickness changed. Throws std::runtime_error when a document is missing or not as built.
 TModelChange ChangeAwkwardModel(uint32_t aSeed, const std::string& aBoard,
                                 const std::string& aDriveC);
@@ -80,6 +80,11 @@ std::string FirstReadBackDifference(const std::string& aExpected, const std::str
 /// differs, places from each board's origin. Empty when none does.
 std::string FirstNewPcbDifference(const std::string& aBoard, const std::string& aNewPcb,
                                   bool aCutOuts);
+
+/// How the model built again from a new PCB falls short of the first build's, aBuilt and aAgain
+/// the CAD documents of each: the same documents, and the board assemblies (which name and stack
+/// the layer parts) byte-equal. Names the first document that differs; empty when none does.
+std::string FirstRebuildDifference(const TCadDocuments& aBuilt, const TCadDocuments& aAgain);
 
 /// Moves every point of a board file's object (its children, designator and comment texts too) by
 /// aDx along X in the board's unit, as a designer moves it in the PCB.

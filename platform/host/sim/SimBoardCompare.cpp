@@ -477,3 +477,18 @@ std::string FirstNewPcbDifference(const std::string& aBoard, const std::string& 
            Now.Thickness;
   return "";
 }
+
+std::string FirstRebuildDifference(const TCadDocuments& aBuilt, const TCadDocuments& aAgain)
+{
+  for (const auto& [Path, Bytes] : aBuilt)
+    if (!aAgain.count(Path))
+      return Path + ": not made again";
+  for (const auto& [Path, Bytes] : aAgain)
+    if (!aBuilt.count(Path))
+      return Path + ": made again, not made first";
+  // The board assemblies name and stack the layer parts.
+  for (const auto& [Path, Bytes] : aBuilt)
+    if (Path.ends_with("OutLine.sldasm") && aAgain.at(Path) != Bytes)
+      return Path + ": the board assembly differs";
+  return "";
+}

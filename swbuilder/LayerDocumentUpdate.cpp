@@ -413,6 +413,25 @@ void TToSw::UpdateSilkScreenFeature(const std::string& aDocName, bool aTop, bool
     GetLayerFeatureOutlines(Doc, Last, false, false, Action);
 }
 
+bool TToSw::SideOfGapsOnlyUnchanged(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex,
+                                    bool aUpper, TOutliningAction aAction,
+                                    const std::string& aBossName)
+{
+  const auto Gaps = FindFeatureByName(aDoc, GapSketchListName(aBossName) + "Sketch");
+  if (!Gaps)
+    return false;
+  TOutlineLists Lists(true);
+  if (GetOutlineListsFromVedidi(aIndex, aAction, aUpper, false, true, Lists) && !Lists.IsEmpty())
+  {
+    TBoardOutlineObjectList Template, GapList;
+    PrepareCopperLists(Lists, Template, GapList);
+    if (Lists.IsEmpty() && GapSketchHolds(aDoc, Template.ListName, GapList))
+      return true;
+  }
+  DeleteFeaturesAndSketches(aDoc, TSwInterfaceList{}, TSwInterfaceList{Gaps});
+  return false;
+}
+
 void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
 {
   if (aIndex < 0 || aIndex >= fMultiLayerObjectList->Count())
@@ -450,6 +469,11 @@ void TToSw::UpdatePcbFeature(const std::string& aDocName, int aIndex)
       // Polygons are one boss per net, each found by its own tag.
       if (Action == olPOLYGONS && UpdatePolygonNetBosses(Doc, aIndex, Upper, FeatureName, Part))
         continue;
+      if (!Boss && SideOfGapsOnlyUnchanged(Doc, aIndex, Upper, Action, FeatureName))
+      {
+        FStatusReportList->Add("Unchanged " + GapSketchListName(FeatureName) + " in " + Part);
+        continue;
+      }
       if (!Boss)
       {
         // A side without that kind of copper builds nothing, and nothing is said to be added; each

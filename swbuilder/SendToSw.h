@@ -1009,6 +1009,12 @@ public:
   /// or missing with no open shapes.
   bool GapSketchHolds(const std::shared_ptr<IModelDoc2>& aDoc, const std::string& aBossName,
                       TBoardOutlineObjectList& aGapList);
+  /// A side whose copper of one kind is all open shapes has no boss, only the sketch of those
+  /// shapes (named after aBossName). True when that sketch holds the side's open shapes as the
+  /// PCB has them now; otherwise the sketch is deleted, so that the side built again leaves no
+  /// second sketch beside it. False without such a sketch.
+  bool SideOfGapsOnlyUnchanged(const std::shared_ptr<IModelDoc2>& aDoc, int aIndex, bool aUpper,
+                               TOutliningAction aAction, const std::string& aBossName);
   /// The board part an update works on: the active document, else the open board part file, or
   /// the document of its tagged board component; empty (with an error line) when none is open.
   /// Outside multi-layer mode the stack-up list is first reduced to one record.

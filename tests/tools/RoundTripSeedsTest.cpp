@@ -128,6 +128,7 @@ const char* const cEveryKind[] = {"outline convex arc",
                                   "keep-out on KeepOut",
                                   "room with height rule top",
                                   "room with height rule bottom",
+                                  "silkscreen sliver of no area",
                                   "component top",
                                   "component bottom",
                                   "component at a right angle",
@@ -256,8 +257,10 @@ protected:
   {
     const std::string Out = Run("'" + BoardFile + "' CreateSolidWorksAssembly");
     EXPECT_EQ(ExitCode, 0) << Seed() << "CreateSolidWorksAssembly\n" << Out;
-    // Every feature the build set out to make is made: what it cannot outline it leaves out alone.
-    for (const char* Row : {"Failed to Extrude", "unsuitable for extrusion"})
+    // Every feature the build set out to make is made: what it cannot outline it leaves out alone;
+    // and no warning that a document it has just made and saved itself is open already.
+    for (const char* Row :
+         {"Failed to Extrude", "unsuitable for extrusion", "Sw Open Warning : File Already Open"})
       EXPECT_EQ(Out.find(Row), std::string::npos) << Seed() << "CreateSolidWorksAssembly\n" << Out;
     BuildOut = Out;
     Built = Read(BoardFile);
@@ -695,6 +698,44 @@ INSTANTIATE_TEST_SUITE_P(CutOutSeeds, ModelChangeSeedsTest,
 INSTANTIATE_TEST_SUITE_P(BoardSeeds, ModelChangeSeedsTest, ::testing::Values(TCiSeed{146, 6}),
                          SeedName);
 
+/// Seed 5041 (size 10): a four-layer board built per layer whose top tracks unite into one shape
+/// that does not close, so the build makes no boss of them, only the sketch of their gap. The
+/// panel's update of those tracks on the unchanged PCB made a second gap sketch beside the first
+/// on every run.
+class GapSeedsTest : public RoundTripSeedsTest
+{
+};
+
+TEST_P(GapSeedsTest, AnUnchangedSideOfOpenTracksIsLeftAsItIs)
+{
+  ASSERT_TRUE(Build());
+  const std::string Part = "Seed5041OutLineTop Layer_PrePregSubPart.sldprt";
+  const std::string Tracks = "Top Layer_PrePregTopTracks";
+  const auto Features =
+      CadEdits::ParseDocument(Model.at(Folder + "/c/Designs/" + Part))["features"];
+  std::vector<std::string> Names;
+  for (const auto& Feature : Features)
+    Names.push_back(Feature.value("name", ""));
+  ASSERT_EQ(std::count(Names.begin(), Names.end(), Tracks + "_GapErrorsSketch"), 1) << Seed();
+  ASSERT_EQ(std::count(Names.begin(), Names.end(), Tracks), 0) << Seed();
+  const std::string Settings = Read(Folder + "/registry.json");
+  for (const char* Pass : {"first", "second"})
+  {
+    const std::string Command = std::string("panel PCB tab Update of the top traces, ") + Pass;
+    const std::string Out =
+        Run("'" + BoardFile + "' --panel DoRovezavNew2014",
+            "Tick cbUpdateMode\nTick VST1 > PCB > Layers > Top Layer > Traces\nClick btnUpdate\n");
+    EXPECT_EQ(ExitCode, 0) << Seed() << Command << "\n" << Out;
+    EXPECT_TRUE(
+        InOrder(Out, {"Unchanged " + Tracks + "_GapErrors in " + Part, "Gap Error : " + Tracks}))
+        << Seed() << Command;
+    ExpectNothingChanged(Command, Out);
+    Write("registry.json", Settings);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(GapSeeds, GapSeedsTest, ::testing::Values(TCiSeed{5041, 10}), SeedName);
+
 /// A board built per layer (seed 27: six copper layers, five dielectrics of 4.79 mil, 29.6 mil in
 /// all), whose layer parts hold the dielectrics alone.
 class PerLayerThicknessTest : public RoundTripSeedsTest
@@ -772,7 +813,8 @@ void RoundTripSeedsTest::ExpectModelChangeReadBack()
   EXPECT_TRUE(InOrder(Out, Change.Rows)) << What << "\n" << Out;
 }
 
-/// The host program on the kind seeds' boards: each builds, with no error row.
+/// The host program on the kind seeds' boards: each builds, with no error row but those naming a
+/// shape it left out (a silkscreen sliver of no area, an open keep-out track).
 class KindSeedsTest : public TExampleCopiesTest
 {
 };
@@ -789,7 +831,11 @@ TEST_F(KindSeedsTest, EveryKindSeedBuilds)
         RunHostInFolder(Folder, "--auto", "'" + Board + "' CreateSolidWorksAssembly", ExitCode);
     const std::string What = "seed " + std::to_string(Seed) + " (" + Why + ")\n" + Out;
     EXPECT_EQ(ExitCode, 0) << What;
-    EXPECT_EQ(Out.find("[messages] Error"), std::string::npos) << What;
+    for (size_t At = Out.find("[messages] Error"); At != std::string::npos;
+         At = Out.find("[messages] Error", At + 1))
+      EXPECT_EQ(Out.compare(At, 31, "[messages] Error | Left out of "), 0)
+          << Out.substr(At, Out.find('\n', At) - At) << "\n"
+          << What;
     std::string Assembly = Made.PcbName.substr(2, Made.PcbName.rfind('.') - 2) + ".sldasm";
     std::replace(Assembly.begin(), Assembly.end(), '\\', '/');
     EXPECT_TRUE(std::filesystem::exists(Folder + "/c" + Assembly)) << What;

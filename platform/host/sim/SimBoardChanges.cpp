@@ -1014,13 +1014,25 @@ void TModelChanger::MoveEverything()
   fChange.Rows = {"Board outline unchanged", "No placement differences between Assembly and PCB"};
 }
 
+namespace
+{
+
+/// The name of the board part's component in a product assembly as a build tags it; empty when
+/// the assembly places no board part.
+std::string BoardComponentOf(const json& aAssembly)
+{
+  for (const auto& Feature : aAssembly.value("features", json::array()))
+    if (Feature.value("name", "") == "SwBoardOutlinePartAttribute")
+      return Feature["attribute"].value("component", "");
+  return "";
+}
+
+} // namespace
+
 void TModelChanger::MoveBoardAlone()
 {
   json Assembly = ReadJsonFile(fAssembly);
-  std::string Board;
-  for (const auto& Feature : Assembly["features"])
-    if (Feature.value("name", "") == "SwBoardOutlinePartAttribute")
-      Board = Feature["attribute"].value("component", "");
+  const std::string Board = BoardComponentOf(Assembly);
   bool Moved = false;
   for (json* Part : PlacedParts(Assembly))
     if (Part->value("name", "") == Board)
@@ -1126,9 +1138,11 @@ TModelChange TModelChanger::Make()
   const TKind Flip = {"component flipped", &Components, &TModelChanger::FlipComponent, nullptr};
   if (Kind->Make == &TModelChanger::TurnComponent && Draw(2) == 1)
     Kind = &Flip;
-  // The board moved alone, drawn apart from the board moved with its parts in the same way.
+  // The board moved alone, drawn apart from the board moved with its parts in the same way, where
+  // the assembly places a board part.
   const TKind BoardAlone = {"board moved alone", nullptr, nullptr, &TModelChanger::MoveBoardAlone};
-  if (Kind->MakeAnew == &TModelChanger::MoveEverything && Draw(2) == 1)
+  if (Kind->MakeAnew == &TModelChanger::MoveEverything &&
+      !BoardComponentOf(ReadJsonFile(fAssembly)).empty() && Draw(2) == 1)
     Kind = &BoardAlone;
   fChange.Kind = Kind->Name;
   fChange.Command = "ImportFromSolidWorks";

@@ -631,6 +631,25 @@ TEST_P(PcbChangeSeedsTest, OneChangeInThePcbIsUpdatedAsAFreshBuildMakesIt)
                  FreshVolume = SumOf(StepSolidVolumes(Folder + "/fresh" + Step));
     EXPECT_NEAR(Volume, FreshVolume, FreshVolume * 1e-9) << What << "\n" << Parts[I];
   }
+  // Each row saying a feature was added to a document ("Added X to P") names a feature the
+  // document then holds.
+  for (size_t At = Out.find("[messages] Added "); At != std::string::npos;
+       At = Out.find("[messages] Added ", At + 1))
+  {
+    const std::string Row = Out.substr(At + 17, Out.find('\n', At) - At - 17);
+    const size_t To = Row.rfind(" to ");
+    if (To == std::string::npos)
+      continue;
+    const auto Part = Updated.find("/Designs/" + Row.substr(To + 4));
+    ASSERT_NE(Part, Updated.end()) << What << "\n" << Row;
+    const auto Document = CadEdits::ParseDocument(Part->second);
+    std::vector<std::string> Names;
+    for (const auto& Feature : Document["features"])
+      Names.push_back(Feature.value("name", ""));
+    EXPECT_NE(std::find(Names.begin(), Names.end(), Row.substr(0, To)), Names.end()) << What << "\n"
+                                                                                     << Row << "\n"
+                                                                                     << Out;
+  }
   // Where the panel's update puts a new boss, or takes its folder away, and what it says.
   for (const auto& Expected : cPanelChanges)
   {

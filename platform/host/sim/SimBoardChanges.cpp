@@ -258,6 +258,7 @@ private:
   void DeleteHole(size_t aIndex);
   void MoveVia(size_t aIndex);
   void AddTrack();
+  void AddPour();
   void DeleteTrack(size_t aIndex);
   void MoveCutOut(size_t aIndex);
   void DeleteCutOut(size_t aIndex);
@@ -366,6 +367,28 @@ void TPcbChanger::AddTrack()
                        {"net", "VCC"}});
   fChange.What = "a track on " + Layer + " in the bottom margin";
   Panel({CopperBox(Layer, "Traces")});
+}
+
+void TPcbChanger::AddPour()
+{
+  const auto [X, Y] = MarginPlace();
+  const std::string Layer = Draw(2) == 0 ? "Top" : "Bottom";
+  const json Points = {{X - 80, Y - 20}, {X + 80, Y - 20}, {X + 80, Y + 40}, {X - 80, Y + 40}};
+  json Segments = json::array();
+  for (const auto& P : Points)
+    Segments.push_back({{"kind", "line"}, {"x", P[0]}, {"y", P[1]}});
+  Objects().push_back(
+      {{"kind", "polygon"},
+       {"layer", Layer},
+       {"net", "VCC"},
+       {"name", "PourAdded"},
+       {"hatchStyle", "solid"},
+       {"segments", Segments},
+       {"pieces",
+        json::array(
+            {{{"kind", "region"}, {"layer", Layer}, {"net", "VCC"}, {"points", Points}}})}});
+  fChange.What = "a pour of VCC on " + Layer + " in the bottom margin";
+  Panel({CopperBox(Layer, "Polygons")});
 }
 
 void TPcbChanger::DeleteTrack(size_t aIndex)
@@ -643,12 +666,17 @@ TPcbChange TPcbChanger::Make()
   for (const auto& Kind : Kinds)
     if ((!Kind.On || !Kind.On->empty()) && (!Built.count(Kind.Name) || Built.at(Kind.Name)))
       Possible.push_back(&Kind);
-  const TKind& Kind = *Possible[Draw(Possible.size())];
-  fChange.Kind = Kind.Name;
-  if (Kind.On)
-    (this->*Kind.Make)((*Kind.On)[Draw(Kind.On->size())]);
+  const TKind* Kind = Possible[Draw(Possible.size())];
+  // A pour added, drawn apart from a track added where the settings build pours, so that the
+  // other kinds keep their seeds.
+  const TKind Pour = {"pour added", nullptr, nullptr, &TPcbChanger::AddPour};
+  if (Kind->MakeAnew == &TPcbChanger::AddTrack && On("DoPolygons") && Draw(2) == 1)
+    Kind = &Pour;
+  fChange.Kind = Kind->Name;
+  if (Kind->On)
+    (this->*Kind->Make)((*Kind->On)[Draw(Kind->On->size())]);
   else
-    (this->*Kind.MakeAnew)();
+    (this->*Kind->MakeAnew)();
   // Through the board file reader and writer: the text a save of the changed board writes.
   const std::string Name = fBoard.value("fileName", "changed.PcbDoc");
   const TBoardFileRead Read = ReadBoardJson(fBoard.dump(), Name, nullptr);

@@ -4,11 +4,11 @@
 // of generated documents, the part cross-reference review and the report of the properties found
 // in the placed parts.
 #include "core/UiHelpers.h"
+#include "geometry/PlacementPairing.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/PathUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
-#include "swbuilder/DesignatorIndex.h"
 #include "swbuilder/SendToSw.h"
 #include "swlayer/DesignatorLists.h"
 #include "swlayer/SwModelUtils.h"
@@ -64,19 +64,24 @@ bool HoldsTextProperty(const std::shared_ptr<ICustomPropertyManager>& aManager,
 
 } // namespace
 
-void TToSw::IndexPcbDesignators()
+void TToSw::PairSwRecordsWithPcb()
 {
-  fPcbDesIndex = DesignatorIndex(*FPartPlacementList);
+  // By the tag the build gave each component, so that components of one designator take each
+  // its own record; a designator alone pairs only where it names one record on each side.
+  const auto Pairs = Placement::PairPlacementRecords(*FPartPlacementList, *fSwPartPlacementList);
+  fPcbOfSwRecord.assign(static_cast<size_t>(fSwPartPlacementList->Count()), -1);
+  for (size_t i = 0; i < Pairs.AssemblyOf.size(); ++i)
+    if (const int j = Pairs.AssemblyOf[i]; j >= 0)
+      fPcbOfSwRecord[static_cast<size_t>(j)] = static_cast<int>(i);
 }
 
-std::shared_ptr<TPartPlacementObject> TToSw::PcbRecordOfDes(const std::string& aDes) const
+std::shared_ptr<TPartPlacementObject> TToSw::PcbRecordOfSw(int aSwIndex) const
 {
-  // The index is built at the start of the operation; a list changed since is searched instead.
-  int At = IndexOfDes(fPcbDesIndex, aDes);
-  if (At < 0 || At >= FPartPlacementList->Count() ||
-      FPartPlacementList->GetPartRecord(At)->FDes != aDes)
-    At = FPartPlacementList->GetIndexOfDes(aDes);
-  return At >= 0 ? FPartPlacementList->GetPcbRecord(At) : nullptr;
+  if (aSwIndex < 0 || static_cast<size_t>(aSwIndex) >= fPcbOfSwRecord.size())
+    return nullptr;
+  const int At = fPcbOfSwRecord[static_cast<size_t>(aSwIndex)];
+  return At >= 0 && At < FPartPlacementList->Count() ? FPartPlacementList->GetPcbRecord(At)
+                                                     : nullptr;
 }
 
 // ---- summary information
@@ -127,7 +132,7 @@ void TToSw::AddCustomInfoToSwParts()
   if (FAddDesList)
     PopulateDesLists(FUseConfigs, LibRefList);
 
-  IndexPcbDesignators();
+  PairSwRecordsWithPcb();
   fDesListsOfFootprintConfig.clear();
   std::unordered_set<std::string> PairsHandled;
   int Count = 0;
@@ -136,7 +141,7 @@ void TToSw::AddCustomInfoToSwParts()
   for (int i = 0; i < fSwPartPlacementList->Count(); ++i)
   {
     const auto SwRecord = fSwPartPlacementList->GetPartRecordAs<TSwPartPlacementObject>(i);
-    const auto Record = SwRecord ? PcbRecordOfDes(SwRecord->FDes) : nullptr;
+    const auto Record = SwRecord ? PcbRecordOfSw(i) : nullptr;
     const auto Part = Record ? PartOf(SwRecord) : nullptr;
     bool Written = false;
     if (Part)
@@ -413,26 +418,26 @@ void TToSw::AddDocCustomProperties(const std::shared_ptr<IModelDoc2>& aDoc,
 }
 
 bool TToSw::WriteComponentCustomProperty(const std::shared_ptr<IModelDoc2>& aPart,
+                                         const TPartPlacementObject* aRecord,
                                          const std::string& aConfigName, const std::string& aDes,
                                          const std::string& aValue, const std::string& aName)
 {
-  const auto Record = PcbRecordOfDes(aDes);
-  if (!Record || !Record->fComp)
+  if (!aRecord || !aRecord->fComp)
     return false;
   const std::string Title = aPart->GetTitle();
   if (CustomInfoExists(aPart, aName, aConfigName) && !aPart->DeleteCustomInfo2(aConfigName, aName))
     ReportComponentProblem("Problem deleting custom info from " + aDes + " | " + Title +
                                " Config Name : " + aConfigName + " - " + aName,
-                           Record->fComp);
+                           aRecord->fComp);
   if (!aConfigName.empty() && UpperCase(aConfigName) != cDefaultConfigName &&
       !AddConfigurationLateBound(aPart, aConfigName))
     ReportComponentProblem("Failed to add Configuration to  " + aDes + " | " + Title + " : " +
                                aConfigName,
-                           Record->fComp);
+                           aRecord->fComp);
   if (aPart->AddCustomInfo3(aConfigName, aName, swCustomInfoText, aValue))
     return true;
   ReportComponentProblem("Failed to add Custom Info to " + aDes + " | " + Title + " - " + aValue,
-                         Record->fComp);
+                         aRecord->fComp);
   return false;
 }
 
@@ -441,7 +446,7 @@ bool TToSw::WriteComponentCustomProperty(const std::shared_ptr<IModelDoc2>& aPar
 bool TToSw::AddDesListCustomPropertiesForVariantsByParameter()
 {
   bool Result = true;
-  IndexPcbDesignators();
+  PairSwRecordsWithPcb();
   std::unordered_set<std::string> PartsHandled;
   BeginProgress("Adding DesList for Variants", fSwPartPlacementList->Count());
   const TScopeExit EndRun([] { EndProgress(); });
@@ -452,7 +457,7 @@ bool TToSw::AddDesListCustomPropertiesForVariantsByParameter()
     const auto Part = PartOf(SwRecord);
     if (!Part || PartsHandled.count(UpperCase(Part->GetPathName())) > 0)
       continue;
-    const auto Record = PcbRecordOfDes(SwRecord->FDes);
+    const auto Record = PcbRecordOfSw(i);
     const std::string Key = Record ? Record->GetParamValue(cKeyParameter) : std::string();
     if (!Key.empty())
     {
@@ -464,7 +469,8 @@ bool TToSw::AddDesListCustomPropertiesForVariantsByParameter()
           List.Assign(*Designators);
         const std::string ListName = Record->fVariantDesLists->Strings(k);
         const std::string Text = CompressDesignatorList(List, " ");
-        if (WriteComponentCustomProperty(Part, "Default", SwRecord->FDes, Text, ListName))
+        if (WriteComponentCustomProperty(Part, Record.get(), "Default", SwRecord->FDes, Text,
+                                         ListName))
           FStatusReportList->Add("Added data to Deslist : " + Key + " | " + SwRecord->FDes + " | " +
                                  ListName + " | " + Text);
         else
@@ -483,7 +489,7 @@ bool TToSw::AddDesListCustomPropertiesForVariantsByParameter()
 bool TToSw::AddDesListCustomPropertiesForVariantsByFootprint()
 {
   bool Result = true;
-  IndexPcbDesignators();
+  PairSwRecordsWithPcb();
   std::unordered_map<std::string, int> FirstOfFootprint;
   for (int i = 0; i < FPartPlacementList->Count(); ++i)
     FirstOfFootprint.emplace(UpperCase(FPartPlacementList->GetPartRecord(i)->fFootprint), i);
@@ -510,7 +516,7 @@ bool TToSw::AddDesListCustomPropertiesForVariantsByFootprint()
       TStringList List;
       if (Designators)
         List.Assign(*Designators);
-      if (!WriteComponentCustomProperty(Part, "Default", Record->FDes,
+      if (!WriteComponentCustomProperty(Part, Record.get(), "Default", Record->FDes,
                                         CompressDesignatorList(List, " "),
                                         Record->fVariantDesLists->Strings(k)))
         Result = false;
@@ -567,11 +573,11 @@ void TToSw::ReportCustomProperties()
   fSwPartPlacementList->FreeObjectsInList();
   GetAssemblyPlaceList();
   LoadPlaceListWithCustomProperties();
-  IndexPcbDesignators();
+  PairSwRecordsWithPcb();
   for (int i = 0; i < fSwPartPlacementList->Count(); ++i)
   {
     const auto SwRecord = fSwPartPlacementList->GetPartRecord(i);
-    const auto Record = PcbRecordOfDes(SwRecord->FDes);
+    const auto Record = PcbRecordOfSw(i);
     if (Record && Record->fComp)
       fMessagePanelMgr->AddWithPcbObjectZoom("Zarize", SwRecord->FDes, SwRecord->Extra().fBomData,
                                              3, Record->fComp, -1);

@@ -504,9 +504,10 @@ public:
   /// Adds or updates one property per name=value line in the configuration's set.
   void AddDocCustomProperties(const std::shared_ptr<IModelDoc2>& aDoc,
                               const std::string& aConfigName, const TStringList& aList);
-  /// One property through the document's own calls, replacing an old one; false when the
-  /// designator has no PCB component or the property could not be added.
+  /// One property through the document's own calls, replacing an old one; false when the PCB
+  /// record aRecord (of designator aDes) has no component or the property could not be added.
   bool WriteComponentCustomProperty(const std::shared_ptr<IModelDoc2>& aPart,
+                                    const TPartPlacementObject* aRecord,
                                     const std::string& aConfigName, const std::string& aDes,
                                     const std::string& aValue, const std::string& aName);
   /// Each variant's designator list into configuration "Default" of the parts, one part per
@@ -1280,20 +1281,22 @@ private:
                                             const std::string& aPrefix,
                                             const std::string& aFootprint);
 
-  /// The PCB record index by designator of the running operation (IndexPcbDesignators), and the
-  /// designators of each footprint and part configuration of the custom-information run.
-  std::unordered_map<std::string, int> fPcbDesIndex;
+  /// Per assembly record of the running operation, the index of its PCB record or -1
+  /// (PairSwRecordsWithPcb), and the designators of each footprint and part configuration of the
+  /// custom-information run.
+  std::vector<int> fPcbOfSwRecord;
   std::unordered_map<std::string, TStringList> fDesListsOfFootprintConfig;
   /// The upper-cased not-fitted designators of the variant being made.
   std::unordered_set<std::string> fNotFittedDesignators;
-  void IndexPcbDesignators();
+  void PairSwRecordsWithPcb();
   /// A designator list (comma text) formatted into the part as "DesList_" + the assembly's name.
   void WriteAssemblyDesList(const std::shared_ptr<IModelDoc2>& aPart,
                             const std::shared_ptr<IConfiguration>& aConfiguration,
                             const TPartPlacementObject& aRecord, const std::string& aConfigName,
                             const std::string& aCommaText, bool& aWritten);
-  /// The PCB record of a designator (exact match); empty when there is none.
-  std::shared_ptr<TPartPlacementObject> PcbRecordOfDes(const std::string& aDes) const;
+  /// The PCB record of assembly record aSwIndex: the one whose component it places, told apart
+  /// from others of its designator by the build's tag; empty when there is none.
+  std::shared_ptr<TPartPlacementObject> PcbRecordOfSw(int aSwIndex) const;
 
   /// The product assembly of the running request, once found: the placement list is read from
   /// it, so the user is never asked twice for the same assembly.

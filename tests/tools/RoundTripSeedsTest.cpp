@@ -129,6 +129,10 @@ const char* const cEveryKind[] = {"outline convex arc",
                                   "room with height rule top",
                                   "room with height rule bottom",
                                   "silkscreen sliver of no area",
+                                  "parameters PN|Value",
+                                  "parameters PN|Value|DesList",
+                                  "parameters Comment|Footprint",
+                                  "component without a schematic part",
                                   "component top",
                                   "component bottom",
                                   "component at a right angle",
@@ -265,6 +269,12 @@ protected:
     BuildOut = Out;
     Built = Read(BoardFile);
     Model = CadDocuments(Folder + "/c");
+    // Each part holds the schematic parameters of the first component placed from it, that
+    // component told by its tag, also where designators repeat.
+    EXPECT_EQ(FirstPartPropertiesDifference(Built, Made.Settings, ReadCadDocuments(Folder + "/c")),
+              "")
+        << Seed() << "CreateSolidWorksAssembly, the parts' schematic parameters\n"
+        << Out;
     EXPECT_GT(Model.size(), 1u) << Seed() << "CreateSolidWorksAssembly\n" << Out;
     return ExitCode == 0 && Model.size() > 1;
   }
@@ -284,6 +294,10 @@ protected:
   /// One change in the model drawn from the seed, then its read back: exactly that change in the
   /// board file, and the rows naming it.
   void ExpectModelChangeReadBack();
+
+  /// "AddBomConfigurations" on the model as built changes nothing; with every schematic part's
+  /// "Value" changed in the PCB it writes the new values into the parts, and again nothing more.
+  void ExpectParametersWrittenOnce();
 
   std::string Seed() const
   {
@@ -475,6 +489,33 @@ TEST_P(RoundTripSeedsTest, EveryUpdateOfTheUnchangedPcbChangesNothing)
   const std::string Again = Run(Configurations);
   EXPECT_EQ(ExitCode, 0) << Seed() << "SetSwAssemblyConfigurations again\n" << Again;
   ExpectNothingChanged("SetSwAssemblyConfigurations again", Again);
+  ExpectParametersWrittenOnce();
+}
+
+void RoundTripSeedsTest::ExpectParametersWrittenOnce()
+{
+  const std::string Bom = "--cad '" + Assembly + "' '" + BoardFile + "' AddBomConfigurations";
+  const std::string Unchanged = Run(Bom);
+  EXPECT_EQ(ExitCode, 0) << Seed() << "AddBomConfigurations\n" << Unchanged;
+  ExpectNothingChanged("AddBomConfigurations", Unchanged);
+  int Changed = 0;
+  const std::string Edited = ChangeSchematicValues(Built, Changed);
+  if (Changed == 0)
+    return;
+  Write("board.json", Edited);
+  const std::string Out = Run(Bom);
+  EXPECT_EQ(ExitCode, 0) << Seed() << "AddBomConfigurations, values changed\n" << Out;
+  if (Made.Kinds.count("parameters Comment|Footprint") == 0)
+    EXPECT_NE(Out.find("Custom Properties added to "), std::string::npos) << Seed() << Out;
+  EXPECT_EQ(FirstPartPropertiesDifference(Edited, Made.Settings, ReadCadDocuments(Folder + "/c")),
+            "")
+      << Seed() << "AddBomConfigurations, values changed\n"
+      << Out;
+  Built = Edited;
+  Model = CadDocuments(Folder + "/c");
+  const std::string Again = Run(Bom);
+  EXPECT_EQ(ExitCode, 0) << Seed() << "AddBomConfigurations again\n" << Again;
+  ExpectNothingChanged("AddBomConfigurations again", Again);
 }
 
 /// The board part documents of a drive snapshot (no automatic part), by path below drive C:.
@@ -754,6 +795,21 @@ TEST_P(GapSeedsTest, AnUnchangedSideOfOpenTracksIsLeftAsItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(GapSeeds, GapSeedsTest, ::testing::Values(TCiSeed{5041, 10}), SeedName);
+
+/// Seed 94 (size 6): R1 twice, on two footprints, each with a part number and value of its own.
+/// The parameters went by designator, so the part of the second R1 took the first one's.
+class BomSeedsTest : public RoundTripSeedsTest
+{
+};
+
+TEST_P(BomSeedsTest, EachPartTakesTheParametersOfItsOwnComponentOnce)
+{
+  ASSERT_TRUE(Build());
+  ASSERT_EQ(Made.Kinds.count("designator repeated"), 1u) << Seed();
+  ExpectParametersWrittenOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(BomSeeds, BomSeedsTest, ::testing::Values(TCiSeed{94, 6}), SeedName);
 
 /// A board built per layer (seed 27: six copper layers, five dielectrics of 4.79 mil, 29.6 mil in
 /// all), whose layer parts hold the dielectrics alone.

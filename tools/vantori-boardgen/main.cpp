@@ -33,7 +33,13 @@ constexpr const char* cUsage =
     "         the first fact of the board a new PCB from its model lacks (exit 1), if any\n"
     "       vantori-boardgen --compare-rebuild BUILT_C AGAIN_C\n"
     "         the first way the model built again from a new PCB differs from the first\n"
-    "         build's (exit 1), if any\n";
+    "         build's (exit 1), if any\n"
+    "       vantori-boardgen --change-values BOARD.json\n"
+    "         changes the \"Value\" parameter of each schematic part of the board file;\n"
+    "         prints the count changed\n"
+    "       vantori-boardgen --compare-properties BOARD.json SETTINGS.json DRIVE_C\n"
+    "         the first part of the model whose schematic parameters are not those of the\n"
+    "         first component it is placed for (exit 1), if any\n";
 
 int Usage()
 {
@@ -163,6 +169,34 @@ int CompareRebuild(const std::vector<std::string>& aArgs)
   return Difference.empty() ? 0 : 1;
 }
 
+int ChangeValues(const std::vector<std::string>& aArgs)
+{
+  std::string Board;
+  if (aArgs.size() != 1)
+    return Usage();
+  if (!ReadText(aArgs[0], Board))
+    return 1;
+  int Changed = 0;
+  const std::string ChangedBoard = ChangeSchematicValues(Board, Changed);
+  if (!WriteText(aArgs[0], ChangedBoard))
+    return 1;
+  std::cout << "values changed: " << Changed << "\n";
+  return 0;
+}
+
+int CompareProperties(const std::vector<std::string>& aArgs)
+{
+  std::string Board, Settings;
+  if (aArgs.size() != 3)
+    return Usage();
+  if (!ReadText(aArgs[0], Board) || !ReadText(aArgs[1], Settings))
+    return 1;
+  const std::string Difference =
+      FirstPartPropertiesDifference(Board, Settings, ReadCadDocuments(aArgs[2]));
+  std::cout << Difference << (Difference.empty() ? "" : "\n");
+  return Difference.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,6 +219,10 @@ int main(int argc, char** argv)
       return CompareNewPcb(Rest);
     if (Args[0] == "--compare-rebuild")
       return CompareRebuild(Rest);
+    if (Args[0] == "--change-values")
+      return ChangeValues(Rest);
+    if (Args[0] == "--compare-properties")
+      return CompareProperties(Rest);
     return Generate(Args);
   }
   catch (const std::exception& e)

@@ -96,6 +96,7 @@ private:
   void MakeVia(TPoint aAt);
   void MakeComponents();
   void MakeSilkSliver();
+  void MakeParameters();
   json Component(const json& aPattern, const std::string& aDesignator, TPoint aAt);
   json Pattern(int aIndex);
 
@@ -887,6 +888,47 @@ void TAwkwardMaker::MakeSilkSliver()
   Count("silkscreen sliver of no area");
 }
 
+/// Now and then the components' schematic parameters, written into their parts when "PdmSupport"
+/// is on: each component a unique id of its own (also where designators repeat) and its own part
+/// number and value, some components without a schematic part. Drawn from an engine of its own, so
+/// that every other object of a seed stays as it was.
+void TAwkwardMaker::MakeParameters()
+{
+  std::mt19937 Apart(fSeed * 2246822519u + 13u);
+  if (Apart() % 2 != 0)
+    return;
+  static const std::vector<std::string> Selections = {"PN|Value", "PN|Value|DesList",
+                                                      "Comment|Footprint"};
+  const std::string& Selected = Selections[Apart() % Selections.size()];
+  fSettings.push_back({{"name", "PdmSupport"}, {"type", "REG_DWORD"}, {"data", 1}});
+  fSettings.push_back({{"name", "SelectedSchParameters"}, {"type", "REG_SZ"}, {"data", Selected}});
+  Count("parameters " + Selected);
+  static const std::vector<std::string> Values = {"10k", "4k7", "100n", "22p", "1u", "LM358"};
+  json Parts = json::array();
+  int Number = 0;
+  for (auto& Object : fObjects)
+  {
+    if (Object["kind"] != "component")
+      continue;
+    std::string Id;
+    for (int K = 0; K < 8; ++K)
+      Id += static_cast<char>('A' + Apart() % 26);
+    Object["sourceUniqueId"] = "\\Sheet\\" + Id;
+    if (Apart() % 6 == 0)
+    {
+      Count("component without a schematic part");
+      continue;
+    }
+    Parts.push_back({{"designator", Object["designator"]["text"]},
+                     {"uniqueId", Id},
+                     {"parameters",
+                      {{"PN", "PN-" + std::to_string(1000 + ++Number)},
+                       {"Value", Values[Apart() % Values.size()]}}}});
+  }
+  if (!Parts.empty())
+    fBoard["project"] = {{"schematicParts", Parts}};
+}
+
 TAwkwardBoard TAwkwardMaker::Make()
 {
   TAwkwardBoard Result;
@@ -933,6 +975,7 @@ TAwkwardBoard TAwkwardMaker::Make()
   if (fThickness > 62 && fBottomParts)
     Count("board over 62 mil with bottom parts");
   MakeSilkSliver();
+  MakeParameters();
   if (fBoard["layers"].empty())
     fBoard.erase("layers");
   fBoard["nets"] = {"GND", "VCC", "N1"};

@@ -86,6 +86,19 @@ std::string FirstNewPcbDifference(const std::string& aBoard, const std::string& 
 /// the layer parts) byte-equal. Names the first document that differs; empty when none does.
 std::string FirstRebuildDifference(const TCadDocuments& aBuilt, const TCadDocuments& aAgain);
 
+/// Where a part of the model built from aBoard (a board file's text, with the settings file's text
+/// aSettings: "PdmSupport" on) holds other schematic parameters of those "SelectedSchParameters"
+/// names than the first component the product assembly places it for, that component told by the
+/// tag the build gave it. Names the part, the component and both sets; empty when none differs or
+/// the settings write none.
+std::string FirstPartPropertiesDifference(const std::string& aBoard, const std::string& aSettings,
+                                          const TCadDocuments& aDocuments);
+
+/// The board file aBoard with the "Value" parameter of each schematic part changed (as a save
+/// writes it), as a designer edits the parts' values; aChanged the count changed. Throws
+/// std::invalid_argument when aBoard is no board file.
+std::string ChangeSchematicValues(const std::string& aBoard, int& aChanged);
+
 /// Moves every point of a board file's object (its children, designator and comment texts too) by
 /// aDx along X in the board's unit, as a designer moves it in the PCB.
 void ShiftBoardObjectX(nlohmann::json& aObject, double aDx);

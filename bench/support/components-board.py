@@ -10,16 +10,30 @@ With "distinct" after N every component has a footprint of its own ("FP0" .. "FP
 the assembly makes N automatic parts into one folder:
 
     python3 bench/support/components-board.py N distinct > Distinct<N>.json
+
+By default the designators are "U1" .. "U<N>", a digit longer at each tenfold. With "fixed" every
+designator is "U" and five digits, the digits of its index from 0 (as many as N - 1 has) repeated
+to fill five: at N = 1000 "U00000", "U12312", "U99999"; at N = 10^4 "U12341". Each position holds
+every digit alike when N is a power of ten, so the board's texts (every glyph, hence every stroke)
+grow exactly tenfold with N; zeros in front would not do, as a zero is drawn with more lines than
+most digits. The board is named "ComponentsFixed<N>"; the two words may go together:
+
+    python3 bench/support/components-board.py N fixed > Fixed<N>.json
 """
 import json
 import sys
 
 
-def board(count, distinct=False):
+def fixed_designator(index, count):
+    digits = "%0*d" % (len(str(max(count - 1, 1))), index)
+    return "U" + (digits * 5)[:max(5, len(digits))]
+
+
+def board(count, distinct=False, fixed=False):
     objects = []
     for i in range(count):
         x, y = (i % 100) * 400 + 200, (i // 100) * 200 + 200
-        des = "U%d" % (i + 1)
+        des = fixed_designator(i, count) if fixed else "U%d" % (i + 1)
         objects.append({
             "kind": "component", "layer": "Top", "pattern": "FP%d" % (i if distinct else i % 50), "x": x, "y": y,
             "height": 50,
@@ -46,7 +60,8 @@ def board(count, distinct=False):
     x2, y2 = 100 * 400 + 200, rows * 200 + 400
     return {
         "format": "vedidi-board", "version": 1, "units": "mil",
-        "fileName": "C:\\Designs\\%s%d.PcbDoc" % ("Distinct" if distinct else "Components", count),
+        "fileName": "C:\\Designs\\%s%s%d.PcbDoc" % (
+            "Distinct" if distinct else "Components", "Fixed" if fixed else "", count),
         "outline": {"trackSize": 10, "segments": [
             {"kind": "line", "x": 0, "y": 0}, {"kind": "line", "x": x2, "y": 0},
             {"kind": "line", "x": x2, "y": y2}, {"kind": "line", "x": 0, "y": y2}]},
@@ -55,5 +70,8 @@ def board(count, distinct=False):
 
 
 if __name__ == "__main__":
-    json.dump(board(int(sys.argv[1]), sys.argv[2:3] == ["distinct"]), sys.stdout)
+    words = sys.argv[2:]
+    if set(words) - {"distinct", "fixed"}:
+        sys.exit(__doc__)
+    json.dump(board(int(sys.argv[1]), "distinct" in words, "fixed" in words), sys.stdout)
     sys.stdout.write("\n")

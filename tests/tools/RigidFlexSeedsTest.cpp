@@ -85,14 +85,7 @@ TEST(RigidFlexBoardTest, TheVariantIsTheSeedsBoardWithSubStacksAndRegionsInsideI
     EXPECT_LE(Regions.size(), 4u) << Seed;
     for (size_t I = 1; I < Regions.size(); ++I)
       EXPECT_NE(Regions[I].second, Regions[I - 1].second) << Seed;
-    double Left = 1e9, Right = -1e9, Bottom = 1e9, Top = -1e9;
-    for (const auto& Segment : Board["outline"]["segments"])
-    {
-      Left = std::min(Left, Segment["x"].get<double>());
-      Right = std::max(Right, Segment["x"].get<double>());
-      Bottom = std::min(Bottom, Segment["y"].get<double>());
-      Top = std::max(Top, Segment["y"].get<double>());
-    }
+    const auto [Left, Right, Bottom, Top] = OutlineExtent(Board);
     for (const auto& Object : Board["objects"])
       if (Object.contains("layerStack"))
         for (const auto& Point : Object["points"])

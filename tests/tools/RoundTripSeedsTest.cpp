@@ -195,14 +195,7 @@ TEST(AwkwardBoardTest, EveryBoardLoadsAndHoldsItsObjectsInsideTheOutline)
     // Saved again, the text is the same: the generator writes what a save writes.
     EXPECT_EQ(WriteBoardJson(*Read.Board), Made.Board) << Seed;
     const auto Board = nlohmann::json::parse(Made.Board);
-    double Left = 1e9, Right = -1e9, Bottom = 1e9, Top = -1e9;
-    for (const auto& Segment : Board["outline"]["segments"])
-    {
-      Left = std::min(Left, Segment["x"].get<double>());
-      Right = std::max(Right, Segment["x"].get<double>());
-      Bottom = std::min(Bottom, Segment["y"].get<double>());
-      Top = std::max(Top, Segment["y"].get<double>());
-    }
+    const auto [Left, Right, Bottom, Top] = OutlineExtent(Board);
     for (const auto& Object : Board["objects"])
       if (Object.contains("x") && Object.contains("y"))
       {

@@ -10,6 +10,7 @@
 #include "swlayer/SwModelUtils.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 // ---- the driver
@@ -231,6 +232,9 @@ void TToSw::CreateRigidFlexAssembly(bool aPlaceParts)
     return;
   if (aPlaceParts)
     AssignComponentsToRigidFlexBoards(1 / FSwFactor);
+  std::unordered_set<std::string> PartsWritten;
+  fRegionPartsWritten = &PartsWritten;
+  const TScopeExit Written([this] { fRegionPartsWritten = nullptr; });
   for (int i = 0; i < fRigidFlexBoardStacks->Count(); ++i)
   {
     const auto& Region = *fRigidFlexBoardStacks->Items(i);

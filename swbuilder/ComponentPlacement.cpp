@@ -130,7 +130,14 @@ void TToSw::PlaceComponents(const std::shared_ptr<IModelDoc2>& aAssembly,
   if (const auto Assembly = std::dynamic_pointer_cast<IAssemblyDoc>(aAssembly))
     Assembly->SetInsertionDone(true);
   if (FPdmSupport)
+  {
+    // The parameters go into the parts of the assembly just placed: on a rigid-flex board a
+    // region's assembly, made before the product assembly that the PCB names.
+    const auto Before = FSyncAssembly;
+    FSyncAssembly = aAssembly;
+    const TScopeExit Back([&] { FSyncAssembly = Before; });
     LoadParametersIntoSwParts(false);
+  }
 }
 
 void TToSw::PlacePartsInBulk(const std::shared_ptr<IModelDoc2>& aAssembly, bool aShowProgress,

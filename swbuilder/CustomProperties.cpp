@@ -134,7 +134,8 @@ void TToSw::AddCustomInfoToSwParts()
 
   PairSwRecordsWithPcb();
   fDesListsOfFootprintConfig.clear();
-  std::unordered_set<std::string> PairsHandled;
+  std::unordered_set<std::string> PairsOfRun;
+  auto& PairsHandled = fRegionPartsWritten ? *fRegionPartsWritten : PairsOfRun;
   int Count = 0;
   BeginProgress("Adding Custom Info to SW Parts", fSwPartPlacementList->Count());
   const TScopeExit EndRun([] { EndProgress(); });

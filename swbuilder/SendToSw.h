@@ -1303,6 +1303,10 @@ private:
   std::shared_ptr<IModelDoc2> FSyncAssembly;
   /// Set while a request makes a new PCB from the model.
   bool fNewPcbRequest = false;
+  /// While a rigid-flex build places its regions' components: the parts (with their
+  /// configurations) whose parameters a region before wrote, so that a part placed in several
+  /// regions keeps its first component's.
+  std::unordered_set<std::string>* fRegionPartsWritten = nullptr;
   // Steps of CreateShapeFeature (FeaturePrimitives.cpp).
   /// Selects the face of aFaceOwner on the list's side (or the base plane for a list sketched on
   /// the plane), with its status or error line; true when selected.

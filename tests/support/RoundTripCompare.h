@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,6 +24,25 @@ inline std::map<std::string, std::string> CadDocuments(const std::string& aDrive
       EXPECT_TRUE(ReadFileBytes(Path, Documents[Path])) << Path;
   }
   return Documents;
+}
+
+/// The rectangle round a board file's outline (the points of its segments), in the file's unit.
+struct TOutlineExtent
+{
+  double Left = 1e9, Right = -1e9, Bottom = 1e9, Top = -1e9;
+};
+
+inline TOutlineExtent OutlineExtent(const nlohmann::json& aBoard)
+{
+  TOutlineExtent Extent;
+  for (const auto& Segment : aBoard["outline"]["segments"])
+  {
+    Extent.Left = std::min(Extent.Left, Segment["x"].get<double>());
+    Extent.Right = std::max(Extent.Right, Segment["x"].get<double>());
+    Extent.Bottom = std::min(Extent.Bottom, Segment["y"].get<double>());
+    Extent.Top = std::max(Extent.Top, Segment["y"].get<double>());
+  }
+  return Extent;
 }
 
 /// The first difference between two board files' texts: a key of the head, or an object (its

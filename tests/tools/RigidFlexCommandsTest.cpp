@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,35 @@ TEST_F(RigidFlexCommandsTest, TheRigidFlexExampleBuildsOneBoardAndAssemblyPerReg
   {
     EXPECT_EQ(Product[i]["name"], cRegions[i] + "_SubAssembly-1");
     EXPECT_EQ(FileOf(Product[i]), cRegions[i] + "_Assembly.sldasm");
+  }
+}
+
+TEST_F(RigidFlexCommandsTest, EachPartTakesTheParametersOfItsFirstComponentOverTheRegions)
+{
+  // "PdmSupport" on, the comment and footprint selected: each region's parts take them as the
+  // region assembly places them, before the product assembly exists, without asking for an
+  // assembly; a part placed in several regions keeps its first component's (the 0805 of C1
+  // "100n" on Rigid1, not of R1 "10k" on Flex1).
+  std::ofstream(Folder + "/registry.json")
+      << R"({"format": "vantori-registry", "version": 1, "keys": [{"key":
+         "HKEY_CURRENT_USER\\Software\\Tessarynth\\Vedidi\\Ra14\\SolidWorks", "values":
+         [{"name": "PdmSupport", "type": "REG_DWORD", "data": 1},
+          {"name": "SelectedSchParameters", "type": "REG_SZ", "data": "Comment|Footprint"}]}]})";
+  const std::string Output = Run("rigid-flex-board.json", "CreateSolidWorksAssembly");
+  ASSERT_EQ(ExitCode, 0) << Output;
+  EXPECT_EQ(Output.find("Browse to Assembly"), std::string::npos) << Output;
+  EXPECT_EQ(Output.find("[messages] Error | "), std::string::npos) << Output;
+  const std::pair<const char*, const char*> Comments[] = {
+      {"0805", "100n"}, {"SOIC8", "LM358"}, {"HDR1X4", "Header"}};
+  for (const auto& [Part, Comment] : Comments)
+  {
+    const auto Doc = Document(std::string("RigidFlexAutoParts/") + Part + ".sldprt");
+    std::map<std::string, std::string> Held;
+    for (const auto& Property : Doc["customProperties"])
+      Held[Property["name"]] = Property["value"];
+    EXPECT_EQ(Held, (std::map<std::string, std::string>{{"Comment", Comment}, {"Footprint", Part}}))
+        << Part << "\n"
+        << Output;
   }
 }
 

@@ -17,6 +17,9 @@ namespace
 constexpr const char* cUsage =
     "usage: vantori-boardgen SEED SIZE BOARD.json SETTINGS.json\n"
     "         writes the seed's board and settings; prints each kind made and its count\n"
+    "       vantori-boardgen --rigid-flex SEED SIZE BOARD.json SETTINGS.json\n"
+    "         the same board made rigid-flex: a rigid and a flex sub-stack, and board regions\n"
+    "         naming them\n"
     "       vantori-boardgen --pcb-change SEED BOARD.json SETTINGS.json SCRIPT.txt\n"
     "         changes the board file as the seed draws among the features the settings\n"
     "         build; writes the script answering the\n"
@@ -73,14 +76,15 @@ bool WriteText(const std::string& aFile, const std::string& aText)
   return false;
 }
 
-int Generate(const std::vector<std::string>& aArgs)
+int Generate(const std::vector<std::string>& aArgs, bool aRigidFlex)
 {
   unsigned long long Seed = 0, Size = 0;
   if (aArgs.size() != 4 || !WholeNumber(aArgs[0], 0xFFFFFFFFull, Seed) ||
       !WholeNumber(aArgs[1], 100000, Size) || Size == 0)
     return Usage();
   const TAwkwardBoard Board =
-      GenerateAwkwardBoard(static_cast<uint32_t>(Seed), static_cast<int>(Size));
+      aRigidFlex ? GenerateRigidFlexBoard(static_cast<uint32_t>(Seed), static_cast<int>(Size))
+                 : GenerateAwkwardBoard(static_cast<uint32_t>(Seed), static_cast<int>(Size));
   if (!WriteText(aArgs[2], Board.Board) || !WriteText(aArgs[3], Board.Settings))
     return 1;
   for (const auto& [Kind, Count] : Board.Kinds)
@@ -223,7 +227,9 @@ int main(int argc, char** argv)
       return ChangeValues(Rest);
     if (Args[0] == "--compare-properties")
       return CompareProperties(Rest);
-    return Generate(Args);
+    if (Args[0] == "--rigid-flex")
+      return Generate(Rest, true);
+    return Generate(Args, false);
   }
   catch (const std::exception& e)
   {

@@ -22,3 +22,9 @@ struct TAwkwardBoard
 /// The board of aSeed with about aSize objects besides its outline (at least one). The same seed
 /// and size give the same bytes on every platform.
 TAwkwardBoard GenerateAwkwardBoard(uint32_t aSeed, int aSize);
+
+/// The board of aSeed and aSize made rigid-flex: a master stack of a rigid sub-stack of four copper
+/// layers (the board's own where it has four) and a flex one (Top and Bottom on a thin core), and 2
+/// to 4 board regions inside the outline, rigid and flex by turns. Its numbers are drawn apart from
+/// the awkward board's, which stays the seed's.
+TAwkwardBoard GenerateRigidFlexBoard(uint32_t aSeed, int aSize);

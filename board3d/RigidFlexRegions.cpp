@@ -59,6 +59,15 @@ void TCommonPcb3DFormAdV8::RigidFlexRegionsToStackList(const std::shared_ptr<IPC
       FErrorReportList->Add("No sub-stack " + shape.LayerName + " for board region " + regionName);
       continue;
     }
+    if (source->Count() == 0)
+    {
+      // A sub-stack read without layers (a rigid one beside a flex one is read in its form of four
+      // copper layers only) has no board to give: the region is left out, not built as nothing.
+      FErrorReportList->Add("No layers read from sub-stack " + shape.LayerName +
+                            " for board region " + regionName +
+                            " : a rigid sub-stack beside a flex one is read with 4 copper layers");
+      continue;
+    }
     auto regionStack = std::make_shared<TMultiLayerObjectList>();
     regionStack->PopulateFromMlObjectList(*source);
     fRigidFlexBoardStacks->Add(regionStack);

@@ -246,6 +246,29 @@ TEST_F(RigidFlexTest, OneStackUpListPerRegionWithItsNamesAndShape)
   EXPECT_EQ(data->FErrorReportList->Count(), 1);
 }
 
+TEST_F(RigidFlexTest, ARigidSubStackReadWithoutLayersLeavesItsRegionsOutWithARow)
+{
+  // The rigid sub-stack of two copper layers beside the flex one: read in the four-layer form
+  // only, it gives no layers, and its regions no board.
+  std::string Board = RigidFlexWith(cRegions);
+  const std::string Mids = R"(
+    {"layer": "Mid1", "copper": 0.7, "dielectric": "Dielectric2"},
+    {"layer": "Mid2", "copper": 0.7, "dielectric": "Dielectric3"},)";
+  ASSERT_NE(Board.find(Mids), std::string::npos);
+  Board.erase(Board.find(Mids), Mids.size());
+  auto data = Open(Board);
+  ASSERT_TRUE(data->fIsRigidFlexPcb);
+  ASSERT_EQ(data->fStacks->GetStackByName("Rigid")->Count(), 0);
+  data->PopulateRigidFlexBoardShapes();
+  const auto& stacks = *data->fRigidFlexBoardStacks;
+  ASSERT_EQ(stacks.Count(), 1);
+  EXPECT_EQ(stacks.Items(0)->fPcbProfile->ListName, "Flex1");
+  EXPECT_GE(data->FErrorReportList->IndexOf(
+                "No layers read from sub-stack Rigid for board region Rigid1 : a rigid sub-stack "
+                "beside a flex one is read with 4 copper layers"),
+            0);
+}
+
 TEST_F(RigidFlexTest, ComponentsTakeTheLastRegionTheyTouch)
 {
   auto data = Open(RigidFlexWith(cRegions));

@@ -78,7 +78,7 @@ void TIdfPartPlacementObject::OwnOutlineElements()
   auto& List = *fLists->FOutlineList;
   for (int i = 0; i < List.Count(); ++i)
     if (List.Items(i).use_count() > 1)
-      List.SetItem(i, std::make_shared<TOutlineObject>(*List.Items(i)));
+      List.SetItem(i, TOutlineObject::CreateCopy(*List.Items(i)));
 }
 
 void TIdfPartPlacementObject::ShareOutlineElementsOf(const TIdfPartPlacementObject& aSource)
@@ -329,7 +329,7 @@ void TIdfPartPlacementObject::ApplyScaleFactorToOutline(double aScaleFactor, TSc
       auto [Found, IsNew] = aDone.try_emplace(List->Items(i));
       if (IsNew)
       {
-        Found->second = std::make_shared<TOutlineObject>(*Found->first);
+        Found->second = TOutlineObject::CreateCopy(*Found->first);
         Found->second->ScaleObject(aScaleFactor);
       }
       List->SetItem(i, Found->second);

@@ -68,6 +68,11 @@ std::shared_ptr<TOutlineObject> TOutlineObject::Create(TElementType aElement, do
                                               aIsCw);
 }
 
+std::shared_ptr<TOutlineObject> TOutlineObject::CreateCopy(const TOutlineObject& aOther)
+{
+  return std::allocate_shared<TOutlineObject>(TRecyclingAllocator<TOutlineObject>(), aOther);
+}
+
 std::shared_ptr<TOutlineObject> TOutlineObject::CreateFromRecord(const TOutlineObject& aRec)
 {
   auto Result = Create(aRec.Element, aRec.X1, aRec.Y1, aRec.X2, aRec.Y2, aRec.xc, aRec.yc, aRec.Rad,

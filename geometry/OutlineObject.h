@@ -126,6 +126,8 @@ public:
   /// A new element made like aRec through the completing constructor, then all
   /// other properties of aRec.
   static std::shared_ptr<TOutlineObject> CreateFromRecord(const TOutlineObject& aRec);
+  /// An exact copy of aOther (every field as it is, no completion), made as Create makes one.
+  static std::shared_ptr<TOutlineObject> CreateCopy(const TOutlineObject& aOther);
   /// Copies kind and geometry unchanged (no completion), then all other properties.
   void AsssignFromObject(const TOutlineObject& aRec);
   /// Copies every field but the kind and the nine geometry values.

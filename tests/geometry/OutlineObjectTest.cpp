@@ -53,7 +53,7 @@ TEST(OutlineObjectTest, ConstructorCompletesArcsAndCircles)
   EXPECT_EQ(Rect.TextHeightFactor, 1.0);
 }
 
-TEST(OutlineObjectTest, CreateFromRecordCompletesAgainButAssignDoesNot)
+TEST(OutlineObjectTest, CreateFromRecordCompletesAgainButAssignAndCreateCopyDoNot)
 {
   TOutlineObject Circle(etCircle, 0, 0, 0, 0, 5, 5, 2, 0, 360, false);
   Circle.X1 = Circle.Y1 = Circle.X2 = Circle.Y2 = 0; // as an added circle carries them
@@ -82,6 +82,21 @@ TEST(OutlineObjectTest, CreateFromRecordCompletesAgainButAssignDoesNot)
   EXPECT_EQ(Assigned.X1, 0);
   EXPECT_EQ(Assigned.Y2, 0);
   EXPECT_EQ(Assigned.ComponentDes, "U1");
+
+  // An exact copy, and one of its own: changing it leaves the original as it was.
+  const auto Exact = TOutlineObject::CreateCopy(Circle);
+  EXPECT_EQ(Exact->Element, etCircle);
+  EXPECT_EQ(Exact->X1, 0);
+  EXPECT_EQ(Exact->Y2, 0);
+  EXPECT_EQ(Exact->Rad, Circle.Rad);
+  EXPECT_EQ(Exact->LayerName, "Top Layer");
+  EXPECT_EQ(Exact->LoopLabel, 4);
+  EXPECT_EQ(Exact->ComponentDes, "U1");
+  EXPECT_EQ(Exact->IdfHoleType, htIdfVia);
+  Exact->X1 = 9;
+  Exact->NetName = "VCC";
+  EXPECT_EQ(Circle.X1, 0);
+  EXPECT_EQ(Circle.NetName, "GND");
 }
 
 TEST(OutlineObjectTest, ACopysTextsChangeWithoutTouchingTheOriginals)

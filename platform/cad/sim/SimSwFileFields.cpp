@@ -137,15 +137,32 @@ int Int(const json& J, const std::string& aPath)
   return static_cast<int>(J.get<int64_t>());
 }
 
+namespace
+{
+
+/// The path of item aIndex of the array at the first aBase characters of aItemPath, written
+/// there: one text for all the items of an array, not one made for each.
+const std::string& ItemPath(std::string& aItemPath, size_t aBase, size_t aIndex)
+{
+  aItemPath.resize(aBase);
+  aItemPath += '[';
+  aItemPath += std::to_string(aIndex);
+  aItemPath += ']';
+  return aItemPath;
+}
+
+} // namespace
+
 TSimVec3 Vec(const json& J, const std::string& aPath, size_t aCount)
 {
   if (!J.is_array() || J.size() != aCount)
     Fail(aPath, "an array of " + std::to_string(aCount) + " lengths expected");
   TSimVec3 V;
-  V.X = Len(J[0], aPath + "[0]");
-  V.Y = Len(J[1], aPath + "[1]");
+  std::string Item = aPath;
+  V.X = Len(J[0], ItemPath(Item, aPath.size(), 0));
+  V.Y = Len(J[1], ItemPath(Item, aPath.size(), 1));
   if (aCount == 3)
-    V.Z = Len(J[2], aPath + "[2]");
+    V.Z = Len(J[2], ItemPath(Item, aPath.size(), 2));
   return V;
 }
 
@@ -164,8 +181,10 @@ TSwDoubles NumberArray(const json& J, const std::string& aPath, size_t aMin, siz
     Fail(aPath, "an array of " + std::to_string(aMin) +
                     (aMin == aMax ? "" : " to " + std::to_string(aMax)) + " numbers expected");
   TSwDoubles A;
+  A.reserve(J.size());
+  std::string Item = aPath;
   for (size_t I = 0; I < J.size(); ++I)
-    A.push_back(Num(J[I], aPath + "[" + std::to_string(I) + "]"));
+    A.push_back(Num(J[I], ItemPath(Item, aPath.size(), I)));
   return A;
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -34,56 +35,84 @@ std::string OneLine(const std::string& aMessage)
 }
 
 /// Follows the parser through the document to refuse an object that repeats a key (the parser
-/// would keep only the last), naming the JSON path of that object.
+/// would keep only the last), naming the JSON path of that object. The frames of the levels left
+/// are kept for the next values at those depths, so that their key lists are not made anew for
+/// every object of a document.
 class TRepeatedKeyCheck
 {
 public:
   void Start(bool aArray)
   {
     BeginValue();
-    FFrames.push_back({aArray, -1, "", {}});
+    if (FDepth == FFrames.size())
+      FFrames.emplace_back();
+    TFrame& Frame = FFrames[FDepth++];
+    Frame.Array = aArray;
+    Frame.Index = -1;
+    Frame.Key.clear();
+    Frame.Keys.clear();
+    Frame.ManyKeys.clear();
   }
   void End()
   {
-    if (!FFrames.empty())
-      FFrames.pop_back();
+    if (FDepth > 0)
+      --FDepth;
   }
   void Key(const std::string& aKey)
   {
-    if (FFrames.empty())
+    if (FDepth == 0)
       return;
-    TFrame& Object = FFrames.back();
+    TFrame& Object = FFrames[FDepth - 1];
     Object.Key = aKey;
-    if (!Object.Keys.insert(Object.Key).second)
+    if (!Object.Add(aKey))
       throw TReadError{ObjectPath() + ": the key \"" + Object.Key +
                        "\" appears twice in one object"};
   }
   void Value() { BeginValue(); }
 
 private:
+  /// An object's keys are looked through one by one up to this many, then filed in a set.
+  static constexpr size_t cFewKeys = 16;
   struct TFrame
   {
-    bool Array;
-    int Index;       ///< of the element being read (arrays)
-    std::string Key; ///< of the value being read (objects)
-    std::set<std::string> Keys;
+    bool Array = false;
+    int Index = -1;                 ///< of the element being read (arrays)
+    std::string Key;                ///< of the value being read (objects)
+    std::vector<std::string> Keys;  ///< the object's first cFewKeys keys
+    std::set<std::string> ManyKeys; ///< all its keys, once it has more
+
+    /// False when the object has the key already.
+    bool Add(const std::string& aKey)
+    {
+      if (Keys.size() < cFewKeys)
+      {
+        if (std::find(Keys.begin(), Keys.end(), aKey) != Keys.end())
+          return false;
+        Keys.push_back(aKey);
+        return true;
+      }
+      if (ManyKeys.empty())
+        ManyKeys.insert(Keys.begin(), Keys.end());
+      return ManyKeys.insert(aKey).second;
+    }
   };
   /// A value starts: in an array it is the next element.
   void BeginValue()
   {
-    if (!FFrames.empty() && FFrames.back().Array)
-      ++FFrames.back().Index;
+    if (FDepth > 0 && FFrames[FDepth - 1].Array)
+      ++FFrames[FDepth - 1].Index;
   }
   /// The path of the innermost object, as the reader's messages write paths.
   std::string ObjectPath() const
   {
     std::string Path = "$";
-    for (size_t I = 0; I + 1 < FFrames.size(); ++I)
+    for (size_t I = 0; I + 1 < FDepth; ++I)
       Path +=
           FFrames[I].Array ? "[" + std::to_string(FFrames[I].Index) + "]" : "." + FFrames[I].Key;
     return Path;
   }
   std::vector<TFrame> FFrames;
+  size_t FDepth = 0; ///< frames in use: the levels the parser is in
 };
 
 /// Builds a document's tree from the parser's events, whole or in one of two parts so that a

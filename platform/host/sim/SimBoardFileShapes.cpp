@@ -3,6 +3,8 @@
 // models, strokes).
 #include "platform/host/sim/SimBoardFileFormat.h"
 
+#include <utility>
+
 namespace BoardFileFormat
 {
 
@@ -58,6 +60,7 @@ std::vector<TLocation> ReadPoints(TReader& aReader, const TJson& aJson, const st
 TJson WritePoints(const std::vector<TLocation>& aPoints, bool aMetric)
 {
   TJson points = TJson::array();
+  points.get_ref<TJson::array_t&>().reserve(aPoints.size());
   for (const auto& point : aPoints)
     points.push_back(
         TJson::array({LengthToJson(point.X, aMetric), LengthToJson(point.Y, aMetric)}));
@@ -100,7 +103,7 @@ void WriteOutlineSegments(const std::vector<TPolySegment>& aSegments, int aCount
   TJson segments = TJson::array();
   for (int i = 0; i < aCount && i < static_cast<int>(aSegments.size()); ++i)
     segments.push_back(WriteBoardFileSegment(aSegments[i], aMetric));
-  aJson["segments"] = segments;
+  aJson["segments"] = std::move(segments);
   if (static_cast<int>(aSegments.size()) > aCount)
   {
     TPolySegment expected;
@@ -475,14 +478,14 @@ void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
     for (const auto& s : text->Strokes())
       strokes.push_back(TJson::array({LengthToJson(s.x1, aMetric), LengthToJson(s.y1, aMetric),
                                       LengthToJson(s.x2, aMetric), LengthToJson(s.y2, aMetric)}));
-    aJson["strokes"] = strokes;
+    aJson["strokes"] = std::move(strokes);
   }
   if (auto* text = dynamic_cast<TSimText*>(&aObject); text && !text->Outline().empty())
   {
     TJson outline = TJson::array();
     for (const auto& contour : text->Outline())
       outline.push_back(WritePoints(contour, aMetric));
-    aJson["outline"] = outline;
+    aJson["outline"] = std::move(outline);
   }
   if (auto* region = dynamic_cast<TSimRegion*>(&aObject))
   {
@@ -492,7 +495,7 @@ void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
       TJson holes = TJson::array();
       for (const auto& hole : region->Holes)
         holes.push_back(WritePoints(hole->Points, aMetric));
-      aJson["holes"] = holes;
+      aJson["holes"] = std::move(holes);
     }
   }
   if (auto* polygon = dynamic_cast<TSimPolygon*>(&aObject))
@@ -503,7 +506,7 @@ void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
       TJson pieces = TJson::array();
       for (const auto& child : children)
         pieces.push_back(aWriteObject(*child));
-      aJson["pieces"] = pieces;
+      aJson["pieces"] = std::move(pieces);
     }
   }
   if (auto* body = dynamic_cast<TSimComponentBody*>(&aObject))
@@ -525,7 +528,7 @@ void WriteShapeExtras(TSimPrimitive& aObject, TJson& aJson, bool aMetric,
                              {"minGap", LengthToJson(gaps.MinGap, aMetric)},
                              {"maxGap", LengthToJson(gaps.MaxGap, aMetric)},
                              {"preferedGap", LengthToJson(gaps.PreferedGap, aMetric)}});
-    aJson["layers"] = layers;
+    aJson["layers"] = std::move(layers);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <sstream>
 #include <typeinfo>
+#include <utility>
 
 using namespace BoardFileFormat;
 
@@ -55,7 +56,7 @@ struct TBoardWriter
 
   TJson WriteText(TSimText& aText, TSimText& aDefault)
   {
-    TJson json = TJson::object();
+    TJson json = ObjectWithRoom();
     WriteFields(aText, aDefault, ComponentTextFields().Fields, json);
     return json;
   }
@@ -93,9 +94,20 @@ struct TBoardWriter
     }
   }
 
+  /// An empty object with room for the keys most objects write (those whose values differ from
+  /// the kind's defaults, and the few beside them): an object's keys are constant, so each time
+  /// its list of keys grows, every value written so far is copied. Room for all a kind's fields
+  /// would be a block too large for the heap's quick lists.
+  static TJson ObjectWithRoom()
+  {
+    constexpr size_t cKeys = 16;
+    TJson json = TJson::object();
+    json.get_ref<TJson::object_t&>().reserve(cKeys);
+    return json;
+  }
   TJson WriteObject(TSimPrimitive& aObject)
   {
-    TJson json = TJson::object();
+    TJson json = ObjectWithRoom();
     json["kind"] = NameOf(cKindNames, aObject.Kind);
     if (auto* rule = OfKind<TSimRule>(aObject, eRuleObject))
       json["ruleKind"] = NameOf(cRuleKindNames, rule->RuleKind);
@@ -131,7 +143,7 @@ struct TBoardWriter
       for (const auto& child : others)
         children.push_back(WriteObject(*child));
       if (!children.empty())
-        json["children"] = children;
+        json["children"] = std::move(children);
     }
     WriteShapeExtras(aObject, json, Metric,
                      [this](TSimPrimitive& aNested) { return WriteObject(aNested); });

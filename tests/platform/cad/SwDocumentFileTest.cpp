@@ -431,6 +431,9 @@ TEST_F(SwDocumentFileTest, AFileReportsTheFaultItsTextReportsAndFaultsOfTheWhole
   };
   const std::string Head =
       R"({"format": "vantori-cad-document", "version": 1, "type": "part", "features": )";
+  std::string ManyKeys = Head.substr(0, Head.size() - 12);
+  for (int K = 0; K < 20; ++K)
+    ManyKeys += "\"k" + std::to_string(K) + "\": 0, ";
   const TCase Cases[] = {
       {"a broken text after a feature's fault",
        {BadDepth, {"\"views\"", "\"views\" \"views\""}},
@@ -450,6 +453,15 @@ TEST_F(SwDocumentFileTest, AFileReportsTheFaultItsTextReportsAndFaultsOfTheWhole
        "$.features[3].solid.depth1: "},
       {"features that are no list", {}, Head + "5}", "$.features: an array expected"},
       {"a feature that is no object", {}, Head + "[[], 5]}", "$.features[0]: an object expected"},
+      {"a key repeated after an object's first sixteen",
+       {},
+       ManyKeys + R"("k17": 1, "features": []})",
+       "$: the key \"k17\" appears twice in one object"},
+      {"a key repeated in an object after a sibling with the same keys",
+       {},
+       Head.substr(0, Head.size() - 12) +
+           R"("a": {"x": 1, "y": 2}, "b": {"x": 1, "y": 2, "y": 3}})",
+       "$.b: the key \"y\" appears twice in one object"},
   };
   for (const TCase& C : Cases)
   {

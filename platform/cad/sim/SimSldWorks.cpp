@@ -319,7 +319,7 @@ std::shared_ptr<TSimSwModel> TSimSldWorks::ModelForComponent(const std::string& 
 
 void TSimSldWorks::HoldLightly(const std::shared_ptr<TSimSwModel>& aPart)
 {
-  if (aPart->DocType != swDocPART || !aPart->TextAsRead)
+  if (aPart->DocType != swDocPART || !aPart->ReadWhole)
     return;
   aPart->HoldsAsRead = aPart->HoldsOfObjects();
   FLightParts.push_back(aPart);
@@ -342,7 +342,7 @@ bool TSimSldWorks::CanLetGo(const std::shared_ptr<TSimSwModel>& aPart)
 {
   const TSimSwModel& P = *aPart;
   // What the file does not keep: open, titled, being edited or selected in, shown, measured.
-  if (P.DocType != swDocPART || !P.TextAsRead || P.Path.empty() || P.Open || P.Dirty ||
+  if (P.DocType != swDocPART || !P.ReadWhole || P.Path.empty() || P.Open || P.Dirty ||
       !P.Title.empty() || P.Active || !P.Selection.empty() || !P.SelectedObjects.empty() ||
       ActiveDocument.lock() == aPart || !P.FBodies.empty() || P.FGeometryMade != 0 ||
       P.FBrepsBuilt || !P.BrepError.empty() || P.AddToDB || !P.DisplayWhenAdded ||
@@ -370,8 +370,8 @@ bool TSimSldWorks::CanLetGo(const std::shared_ptr<TSimSwModel>& aPart)
     }
   if (aPart.use_count() != 2 + Sources || P.HoldsOfObjects() != P.HoldsAsRead)
     return false;
-  // Nothing but a caller changes a part's text.
-  return !P.HandedOut || SwDocumentTextHash(SwDocumentText(*aPart)) == *P.TextAsRead;
+  // Nothing but a caller changes a part's text, and every change it makes is counted.
+  return !P.HandedOut || P.Changes() == P.ChangesAsRead;
 }
 
 void TSimSldWorks::LetGo(const std::shared_ptr<TSimSwModel>& aPart)
@@ -594,7 +594,12 @@ std::shared_ptr<IModelDoc2> TSimSldWorks::OpenDoc6(const std::string& aFileName,
   LastLoadError.clear();
   M->Open = true;
   if (!aConfiguration.empty() && M->FindConfiguration(aConfiguration))
-    M->ActiveConfigurationName = M->FindConfiguration(aConfiguration)->ConfigName;
+  {
+    const std::string& Shown = M->FindConfiguration(aConfiguration)->ConfigName;
+    if (Shown != M->ActiveConfigurationName)
+      M->Touched();
+    M->ActiveConfigurationName = Shown;
+  }
   Activate(M);
   return M;
 }

@@ -84,9 +84,9 @@ public:
   /// (IsLetGoPlace), and takes it again when it is read again.
   std::vector<std::shared_ptr<TSimSwModel>> Documents;
   /// How many parts read for the components of assemblies are held whole at once. Past that, the
-  /// longest held part that is unchanged since it was read from its file (the same text), not
-  /// open, not active and held by no caller (neither the document nor any of its objects) is let
-  /// go, and read again from its file when anything asks for it: a component's model, box or
+  /// longest held part that is unchanged since it was read from its file (TSimSwModel::Changes),
+  /// not open, not active and held by no caller (neither the document nor any of its objects) is
+  /// let go, and read again from its file when anything asks for it: a component's model, box or
   /// children, a search by file or name, EnumDocuments2. SIZE_MAX keeps every part.
   size_t LightPartLimit = 128;
   /// Whether a place of Documents stands for a part let go.

@@ -359,7 +359,7 @@ void TSimSwAssembly::FixComponent()
     if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(S.Object))
     {
       C->Fixed = true;
-      Dirty = true;
+      Modified();
     }
 }
 
@@ -371,7 +371,7 @@ void TSimSwAssembly::UnfixComponent()
     if (auto C = std::dynamic_pointer_cast<TSimSwComponent>(S.Object))
     {
       C->Fixed = false;
-      Dirty = true;
+      Modified();
     }
 }
 
@@ -394,7 +394,7 @@ bool TSimSwAssembly::CompConfigProperties4(int aSuppression, int aSolving, bool 
       C->Suppressed = aSuppression == swComponentSuppressed;
       C->Hidden = !aVisible;
       Any = true;
-      Dirty = true;
+      Modified();
     }
   return Any;
 }
@@ -432,7 +432,7 @@ void TSimSwComponent::SetName2(const std::string& aName)
   Assembly->ReleaseInstance(Base, Instance);
   Base = aName;
   Instance = Assembly->TakeInstance(aName);
-  Assembly->Dirty = true;
+  Assembly->Modified();
 }
 
 std::string TSimSwComponent::GetPathName()
@@ -452,7 +452,7 @@ void TSimSwComponent::SetReferencedConfiguration(const std::string& aConfigurati
   if (Calls()->Enter("IComponent2.SetReferencedConfiguration", aConfiguration) != sfNone || Root)
     return;
   SetConfiguration(aConfiguration);
-  Assembly->Dirty = true;
+  Assembly->Modified();
 }
 
 std::shared_ptr<IMathTransform> TSimSwComponent::Transform2()
@@ -468,7 +468,7 @@ bool TSimSwComponent::SetTransform2(const std::shared_ptr<IMathTransform>& aTran
     return false;
   const auto* Own = dynamic_cast<TSimSwMathTransform*>(aTransform.get());
   SetPlacement(Own ? Own->Value : TSimTransform::FromArray(aTransform->ArrayData()));
-  Assembly->Dirty = true;
+  Assembly->Modified();
   return true;
 }
 
@@ -573,7 +573,7 @@ int TSimSwComponent::ReplaceReferencedFile(const std::string& aFileName)
   if (!Placed || Placed.get() == Assembly)
     return -1;
   SetModel(Placed, Placed->Path);
-  Assembly->Dirty = true;
+  Assembly->Modified();
   Calls()->DropUnreferenced();
   return 0;
 }

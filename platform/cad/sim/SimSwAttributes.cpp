@@ -304,7 +304,7 @@ bool TSimSwParameter::SetStringValue(const std::string& aValue)
     return false;
   A->Values.Set(A->Definition->Parameters, ParamName, aValue);
   if (A->Feature)
-    A->Feature->Model->Dirty = true;
+    A->Feature->Model->Modified();
   return true;
 }
 

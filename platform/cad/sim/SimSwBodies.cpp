@@ -201,5 +201,5 @@ void TSimSwPart::SetMaterialPropertyName2(const std::string&, const std::string&
     return;
   MaterialDatabase = aDatabase;
   MaterialName = aName;
-  Dirty = true;
+  Modified();
 }

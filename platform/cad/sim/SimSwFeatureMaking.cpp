@@ -257,7 +257,7 @@ bool TSimSwModel::MoveToFolder(const std::string& aFolderName, const std::string
     if (Other->Kind == sfkFolder)
       std::erase_if(Other->EditMembers(), [&](const auto& M) { return M.lock().get() == F; });
   Folder->EditMembers().push_back(F->shared_from_this());
-  Dirty = true;
+  Modified();
   return true;
 }
 

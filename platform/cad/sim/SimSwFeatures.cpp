@@ -205,7 +205,7 @@ bool TSimSwFeature::SetName(const std::string& aName)
   Model->NameIndex.Erase(this);
   FeatureName = aName;
   Model->NameIndex.Insert(this);
-  Model->Dirty = true;
+  Model->Modified();
   return true;
 }
 
@@ -237,7 +237,7 @@ void TSimSwFeature::SetDescription(const std::string& aDescription)
   if (Calls()->Enter("IFeature.SetDescription", aDescription) != sfNone)
     return;
   SetFeatureDescription(aDescription);
-  Model->Dirty = true;
+  Model->Modified();
 }
 
 std::shared_ptr<IFeature> TSimSwFeature::GetNextFeature()
@@ -500,7 +500,7 @@ bool TSimSwFeature::SetMaterialPropertyValues2(const TSwDoubles& aValues, int, c
       aValues.size() < 3)
     return false;
   SetMaterial(aValues);
-  Model->Dirty = true;
+  Model->Modified();
   return true;
 }
 
@@ -649,6 +649,9 @@ void TSimSwSolid::SetDepth(bool aForward, double aDepth)
   if (Calls()->Enter("IExtrudeFeatureData2.SetDepth") != sfNone || !Accessed)
     return;
   (aForward ? Depth1 : Depth2) = aDepth;
+  // The definition handed out is the feature's own: the document holds the new depth at once.
+  if (const auto F = Feature.lock(); F && F->Model)
+    F->Model->Touched();
 }
 
 int TSimSwSolid::GetEndCondition(bool aForward)

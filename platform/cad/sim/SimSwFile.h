@@ -13,6 +13,9 @@ class TSimSwModel;
 
 /// The canonical text of a document.
 std::string SwDocumentText(TSimSwModel& aModel);
+/// How many document texts this process has made (each save and each SwDocumentText): the tests
+/// see by it that a part is known unchanged without its text being made.
+uint64_t SwDocumentTextsMade();
 /// The hash a document file's text is known by (64-bit FNV-1a).
 uint64_t SwDocumentTextHash(std::string_view aText);
 /// Writes the document to aPath whole or not at all; false with the reason on failure
@@ -27,7 +30,7 @@ bool WriteSwDocumentFile(TSimSwModel& aModel, const std::string& aPath, std::str
 std::shared_ptr<TSimSwModel> ReadSwDocumentText(TSimSldWorks& aSession, const std::string& aText,
                                                 std::string& aError,
                                                 const std::string& aFolder = "");
-/// A document read from its file. A file under 256 kB is read whole, and a part read so keeps the
-/// hash of its text (SwDocumentTextHash), by which the program knows it unchanged.
+/// A document read from its file. A file under 256 kB is read whole, and a part read so keeps its
+/// count of changes then (TSimSwModel::ChangesAsRead), by which the program knows it unchanged.
 std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const std::string& aPath,
                                                 std::string& aError);

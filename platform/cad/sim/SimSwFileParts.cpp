@@ -398,7 +398,10 @@ std::shared_ptr<TSimSwModel> ReadSwDocumentFile(TSimSldWorks& aSession, const st
     if (!M)
       aError = aPath + ": " + aError;
     else if (M->DocType == swDocPART)
-      M->TextAsRead = SwDocumentTextHash(Text);
+    {
+      M->ReadWhole = true;
+      M->ChangesAsRead = M->Changes();
+    }
     return M;
   }
   // A large file is parsed from its blocks, twice, and never held whole.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -619,8 +620,11 @@ void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer
 /// is, a final line end), one top-level feature at a time: the tree of the rest of the document
 /// is made first, then each feature's tree is made, written and dropped in turn, so a large
 /// assembly's tree is never whole in memory.
+std::atomic<uint64_t> TextsMade{0};
+
 void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
 {
+  TextsMade.fetch_add(1, std::memory_order_relaxed);
   json Outer = DocumentJson(aModel);
   ToUtf8(Outer);
   const std::string Text = Outer.dump(2, ' ', false, json::error_handler_t::strict) + "\n";
@@ -664,6 +668,11 @@ void WriteDocumentText(std::ostream& aOut, TSimSwModel& aModel)
 }
 
 } // namespace
+
+uint64_t SwDocumentTextsMade()
+{
+  return TextsMade.load(std::memory_order_relaxed);
+}
 
 uint64_t SwDocumentTextHash(std::string_view aText)
 {

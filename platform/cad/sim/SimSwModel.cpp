@@ -366,6 +366,7 @@ void TSimSwModel::Remove(TSimSwFeature* aFeature)
 std::string TSimSwModel::NextName(const std::string& aPrefix)
 {
   int& Counter = NameCounters[aPrefix];
+  Touched();
   std::string Name;
   do
     Name = aPrefix + std::to_string(++Counter);
@@ -397,7 +398,7 @@ void TSimSwModel::Changed()
 
 void TSimSwModel::ChangedFrom(size_t aTopIndex)
 {
-  Dirty = true;
+  Modified();
   FGeometryValid = false;
   FKeptBox.reset();
   FGeometryKept = std::min(FGeometryKept, aTopIndex);
@@ -528,7 +529,7 @@ void TSimSwModel::BlankRefGeom()
     if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && F->Plane())
     {
       F->Plane()->Hidden = true;
-      Dirty = true;
+      Modified();
     }
 }
 
@@ -536,12 +537,14 @@ void TSimSwModel::ShowNamedView2(const std::string& aViewName, int aViewId)
 {
   Session->Enter("IModelDoc2.ShowNamedView2", aViewName + " " + std::to_string(aViewId));
   NamedViews.push_back(aViewName);
+  Touched();
 }
 
 void TSimSwModel::ViewZoomtofit2()
 {
   Session->Enter("IModelDoc2.ViewZoomtofit2");
   ++ZoomToFitCount;
+  Touched();
 }
 
 bool TSimSwModel::GetUserPreferenceToggle(int aPreference)
@@ -557,7 +560,7 @@ bool TSimSwModel::SetUserPreferenceToggle(int aPreference, bool aValue)
                      std::to_string(aPreference) + (aValue ? " true" : " false")) != sfNone)
     return false;
   Toggles[aPreference] = aValue;
-  Dirty = true;
+  Modified();
   return true;
 }
 
@@ -565,6 +568,8 @@ bool TSimSwModel::ForceRebuild3(bool aTopOnly)
 {
   if (Session->Enter("IModelDoc2.ForceRebuild3", aTopOnly ? "true" : "false") != sfNone)
     return false;
+  if (NeedsRebuild)
+    Touched();
   NeedsRebuild = false;
   FGeometryValid = false;
   FKeptBox.reset();
@@ -576,6 +581,8 @@ bool TSimSwModel::EditRebuild3()
 {
   if (Session->Enter("IModelDoc2.EditRebuild3") != sfNone)
     return false;
+  if (NeedsRebuild)
+    Touched();
   NeedsRebuild = false;
   FGeometryValid = false;
   FKeptBox.reset();
@@ -587,6 +594,8 @@ void TSimSwModel::Rebuild(int aOptions)
 {
   if (Session->Enter("IModelDoc2.Rebuild", std::to_string(aOptions)) != sfNone)
     return;
+  if (NeedsRebuild)
+    Touched();
   NeedsRebuild = false;
   FGeometryValid = false;
   FKeptBox.reset();
@@ -829,7 +838,7 @@ TSimSwModel::AddConfiguration2(const std::string& aName, const std::string& aCom
   // A new configuration becomes the active one, starting from the states of the one shown.
   KeepConfigState(ActiveConfigurationName);
   ActiveConfigurationName = aName;
-  Dirty = true;
+  Modified();
   return C;
 }
 
@@ -848,6 +857,8 @@ bool TSimSwModel::ShowConfiguration2(const std::string& aName)
     TakeConfigState(C->ConfigName);
     Changed();
   }
+  if (ActiveConfigurationName != C->ConfigName)
+    Touched();
   ActiveConfigurationName = C->ConfigName;
   return true;
 }
@@ -896,6 +907,7 @@ void TSimSwModel::ForEachFeature(const std::function<void(TSimSwFeature&)>& aDo)
 
 void TSimSwModel::KeepConfigState(const std::string& aConfiguration)
 {
+  Touched();
   const std::string Key = SimSwKey(aConfiguration);
   ForEachFeature(
       [&](TSimSwFeature& F)
@@ -909,6 +921,7 @@ void TSimSwModel::KeepConfigState(const std::string& aConfiguration)
 
 void TSimSwModel::TakeConfigState(const std::string& aConfiguration)
 {
+  Touched();
   const std::string Key = SimSwKey(aConfiguration);
   ForEachFeature(
       [&](TSimSwFeature& F)
@@ -929,6 +942,7 @@ void TSimSwModel::TakeConfigState(const std::string& aConfiguration)
 
 void TSimSwModel::SetSuppressed(TSimSwFeature& aFeature, bool aSuppressed)
 {
+  Touched();
   if (aFeature.Component())
     aFeature.Component()->Suppressed = aSuppressed;
   else
@@ -979,7 +993,7 @@ bool TSimSwModel::DeleteConfiguration2(const std::string& aName)
         if (!F.StateIn().empty())
           F.KeptStates().erase(Key);
       });
-  Dirty = true;
+  Modified();
   return true;
 }
 
@@ -1035,7 +1049,7 @@ void TSimSwModel::SetSummaryInfo(int aField, const std::string& aValue)
   if (Session->Enter("IModelDoc2.SetSummaryInfo", std::to_string(aField) + " " + aValue) != sfNone)
     return;
   Summary[aField] = aValue;
-  Dirty = true;
+  Modified();
 }
 
 TSwDoubles TSimSwModel::GetMaterialPropertyValues()
@@ -1050,7 +1064,7 @@ void TSimSwModel::SetMaterialPropertyValues(const TSwDoubles& aValues)
   if (Session->Enter("IModelDoc2.SetMaterialPropertyValues") != sfNone)
     return;
   MaterialValues = aValues;
-  Dirty = true;
+  Modified();
 }
 
 std::vector<TSimSwProperty>* TSimSwModel::PropertiesOf(const std::string& aConfiguration)
@@ -1077,7 +1091,7 @@ int TSimSwPropertyManager::Add2(const std::string& aName, int aType, const std::
     if (SameText(P.Name, aName))
       return 0;
   List->push_back({aName, aType, aValue});
-  Model->Dirty = true;
+  Model->Modified();
   return 1;
 }
 
@@ -1093,7 +1107,7 @@ int TSimSwPropertyManager::Delete(const std::string& aName)
   if (It == List->end())
     return 0;
   List->erase(It);
-  Model->Dirty = true;
+  Model->Modified();
   return 1;
 }
 
@@ -1151,7 +1165,7 @@ int TSimSwPropertyManager::Set(const std::string& aName, const std::string& aVal
       if (SameText(P.Name, aName))
       {
         P.Value = aValue;
-        Model->Dirty = true;
+        Model->Modified();
         return 0;
       }
   return 1;
@@ -1187,7 +1201,7 @@ bool TSimSwModel::DeleteCustomInfo2(const std::string& aConfiguration, const std
   if (It == List->end())
     return false;
   List->erase(It);
-  Dirty = true;
+  Modified();
   return true;
 }
 
@@ -1204,7 +1218,7 @@ bool TSimSwModel::AddCustomInfo3(const std::string& aConfiguration, const std::s
     if (SameText(P.Name, aName))
       return false;
   List->push_back({aName, aType, aValue});
-  Dirty = true;
+  Modified();
   return true;
 }
 
@@ -1485,6 +1499,6 @@ bool TSimSwModel::ReorderFeature(const std::string& aFeatureName, const std::str
   const std::shared_ptr<TSimSwFeature> Keep = Moved->shared_from_this();
   Detach(Moved);
   AddFeature(Keep, nullptr, After->Index + 1);
-  Dirty = true;
+  Modified();
   return true;
 }

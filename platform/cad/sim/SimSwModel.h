@@ -1024,15 +1024,28 @@ public:
   bool Open = false;
   bool Dirty = false;
   bool NeedsRebuild = false;
-  /// For a part read whole from its file: the hash of that text (SwDocumentTextHash), and what
-  /// held the document's objects once it was read (HoldsOfObjects). A part whose text and holds
-  /// are those again is the part its file gives, held by no one else (TSimSldWorks::LetGo).
-  std::optional<uint64_t> TextAsRead;
+  /// For a part read whole from its file: set, with its count of changes then (Changes) and what
+  /// held the document's objects once it was read (HoldsOfObjects). A part whose changes and
+  /// holds are those again is the part its file gives, held by no one else (TSimSldWorks::LetGo).
+  bool ReadWhole = false;
+  uint64_t ChangesAsRead = 0;
   size_t HoldsAsRead = 0;
   /// Whether the document was handed to a caller (GetModelDoc, OpenDoc6, a search by file or name,
-  /// EnumDocuments2) since it was read: one never handed out is as read, without a look at its
-  /// text.
+  /// EnumDocuments2) since it was read: one never handed out is as read.
   bool HandedOut = false;
+  /// Marks a change of what the document's file holds: the modified flag set, the count bumped.
+  void Modified()
+  {
+    Dirty = true;
+    ++FChanges;
+  }
+  /// The same for a change the modified flag does not tell of (a view shown, a rebuild).
+  void Touched() { ++FChanges; }
+  /// How many changes of what the document's file holds (its features and their definitions,
+  /// sketches, configurations, properties, views, toggles: everything SwDocumentText writes)
+  /// were made since the document was made. Every change goes through Modified or Touched, so an
+  /// equal count means an equal text without the text being made.
+  uint64_t Changes() const { return FChanges; }
   std::vector<std::shared_ptr<TSimSwFeature>> Top;
   TSimSwNameIndex NameIndex;
   std::map<std::string, int> NameCounters;
@@ -1389,6 +1402,7 @@ public:
                                               const TSimTransform& aTransform);
 
 private:
+  uint64_t FChanges = 0;
   friend class TSimSwModelRef;
   /// The link handed to the document's objects; cleared when the document goes.
   TSimSwModelRef FLink = TSimSwModelRef::NewLink(this);

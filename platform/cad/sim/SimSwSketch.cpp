@@ -171,7 +171,7 @@ bool TSimSwText::SetTextFormat(bool, const TSwTextFormat& aFormat)
   E.EditExtra().Format = aFormat;
   if (auto S = Owner.lock())
     if (auto F = S->Feature.lock())
-      F->Model->Dirty = true;
+      F->Model->Modified();
   return true;
 }
 

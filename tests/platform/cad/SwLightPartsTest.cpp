@@ -14,6 +14,16 @@ namespace
 /// Four block parts P0 to P3, (i + 1) mm wide, 1 mm high and 0.5 mm thick; the assembly
 /// board.sldasm places P0 to P3 at i x 10 mm along x, then P0 again at 50 mm.
 constexpr int cParts = 4;
+/// A summary field of a document (its author).
+constexpr int cAuthorField = 2;
+
+/// A change made to P1 and how to see it kept.
+struct TChange
+{
+  const char* Name;
+  std::function<void(TSimSwModel&)> Make;
+  std::function<bool(TSimSwModel&)> Kept;
+};
 
 class SwLightPartsTest : public TSwSimTest
 {
@@ -79,6 +89,58 @@ protected:
     return {At - W / 2, -0.0005, 0, At + W / 2, 0.0005, 0.0005};
   }
 
+  /// Opens the board, makes aChange to P1 (placed once) and gives its handle up, then asks the
+  /// other components until parts are let go: P1 stays held, the same document with the change.
+  void ExpectChangedPartHeld(const TChange& aChange, bool aClearModifiedFlag)
+  {
+    const auto List = OpenBoard();
+    ASSERT_EQ(List.size(), static_cast<size_t>(cParts + 1));
+    const TSimSwModel* Changed = nullptr;
+    {
+      const auto Part = std::dynamic_pointer_cast<TSimSwModel>(List[1]->GetModelDoc());
+      ASSERT_TRUE(Part) << aChange.Name;
+      aChange.Make(*Part);
+      if (aClearModifiedFlag)
+        Part->Dirty = false;
+      Changed = Part.get();
+    }
+    AskAllBut(List, 1);
+    EXPECT_GT(Sw()->LetGoCount(), 0u) << aChange.Name;
+    EXPECT_FALSE(List[1]->ModelLetGo()) << aChange.Name;
+    const auto Again = std::dynamic_pointer_cast<TSimSwModel>(List[1]->GetModelDoc());
+    ASSERT_TRUE(Again) << aChange.Name;
+    EXPECT_EQ(Again.get(), Changed) << aChange.Name;
+    EXPECT_TRUE(aChange.Kept(*Again)) << aChange.Name;
+    Board.reset();
+    Sw()->CloseDoc("board.sldasm");
+    EXPECT_TRUE(Sw()->Documents.empty()) << aChange.Name;
+    EXPECT_EQ(Sw()->LetGoCount(), 0u) << aChange.Name << ": the parts let go go with the assembly";
+  }
+
+  /// Gives P1 what the changes below reach through objects of their own: a sketch text and a
+  /// tagged extrusion (definition "LightTag", value "as read"). Returns the definition.
+  std::shared_ptr<IAttributeDef> GiveP1ATextAndATag()
+  {
+    auto* Sw = this->Sw().get();
+    int Errors = 0, Warnings = 0;
+    const auto Doc = Sw->OpenDoc6(File("P1.sldprt"), swDocPART, 1, "", Errors, Warnings);
+    EXPECT_TRUE(Doc);
+    if (!Doc)
+      return nullptr;
+    TSwPartBuilder B(Doc);
+    B.SketchOn("Top Plane");
+    EXPECT_TRUE(Doc->InsertSketchText(0, 0, 0, "U1", 0, 0, 0, 100, 100));
+    B.CloseSketch();
+    const auto Definition = Sw->IDefineAttribute("LightTag");
+    Definition->AddParameter("Value", 1, 0, 0);
+    EXPECT_TRUE(Definition->Register());
+    const auto Tag = Definition->CreateInstance5(Doc, B.Feature("Boss-Extrude1"), "Tag", 1, 2);
+    EXPECT_TRUE(Tag && Tag->GetParameter("Value")->SetStringValue("as read"));
+    EXPECT_TRUE(Doc->Save3(1, Errors, Warnings)) << Errors;
+    Sw->CloseDoc("P1.sldprt");
+    return Definition;
+  }
+
   std::shared_ptr<IModelDoc2> Board;
   std::string AssemblyBytes;
 };
@@ -125,12 +187,6 @@ TEST_F(SwLightPartsTest, APartLetGoAndAskedAgainAnswersAsItsFile)
 TEST_F(SwLightPartsTest, AChangedPartIsNeverLetGo)
 {
   // Each change is kept by the part's file when saved; only the first sets the modified flag.
-  struct TChange
-  {
-    const char* Name;
-    std::function<void(TSimSwModel&)> Make;
-    std::function<bool(TSimSwModel&)> Kept;
-  };
   const std::vector<TChange> Changes = {
       {"a feature renamed", [](TSimSwModel& M) { M.FindFeature("Boss-Extrude1")->SetName("Body"); },
        [](TSimSwModel& M) { return M.FindFeature("Body") != nullptr; }},
@@ -140,29 +196,132 @@ TEST_F(SwLightPartsTest, AChangedPartIsNeverLetGo)
        [](TSimSwModel& M) { return M.ZoomToFitCount == 1; }},
   };
   for (const auto& Change : Changes)
+    ExpectChangedPartHeld(Change, false);
+}
+
+TEST_F(SwLightPartsTest, AChangeThroughAnyObjectHandedOutKeepsThePartHeld)
+{
+  const auto Definition = GiveP1ATextAndATag();
+  ASSERT_TRUE(Definition);
+  ASSERT_TRUE(Sw()->Documents.empty());
+  const auto FeatureOf = [](TSimSwModel& M, const char* aName) -> std::shared_ptr<IFeature>
+  { return M.FindFeature(aName)->shared_from_this(); };
+  const auto Segment = [](TSimSwModel& M, const char* aSketch)
+  { return M.FindFeature(aSketch)->Sketch()->GetSketchSegments().front(); };
+  // Each object handed out changes the part in its own way, some without the modified flag.
+  const std::vector<TChange> Changes = {
+      {"the document: a summary field",
+       [](TSimSwModel& M) { M.SetSummaryInfo(cAuthorField, "Lead"); },
+       [](TSimSwModel& M) { return M.GetSummaryInfo(cAuthorField) == "Lead"; }},
+      {"the document: a toggle", [](TSimSwModel& M) { M.SetUserPreferenceToggle(3, true); },
+       [](TSimSwModel& M) { return M.GetUserPreferenceToggle(3); }},
+      {"the document: a configuration added",
+       [](TSimSwModel& M) { M.AddConfiguration2("Second", "", "", false, false, false, false, 0); },
+       [](TSimSwModel& M) { return M.FindConfiguration("Second") != nullptr; }},
+      {"a feature: its description",
+       [&](TSimSwModel& M) { FeatureOf(M, "Boss-Extrude1")->SetDescription("Block"); },
+       [](TSimSwModel& M) { return M.FindFeature("Boss-Extrude1")->Description() == "Block"; }},
+      {"a feature: suppressed",
+       [&](TSimSwModel& M) {
+         FeatureOf(M, "Boss-Extrude1")->SetSuppression2(swSuppressFeature, swThisConfiguration, {});
+       },
+       [](TSimSwModel& M) { return M.FindFeature("Boss-Extrude1")->Suppressed; }},
+      {"a feature: its material",
+       [&](TSimSwModel& M) {
+         FeatureOf(M, "Boss-Extrude1")->SetMaterialPropertyValues2({1, 0, 0}, 0, {});
+       },
+       [](TSimSwModel& M) { return M.FindFeature("Boss-Extrude1")->Material().size() == 3; }},
+      {"an extrusion's definition: a depth set and never applied",
+       [&](TSimSwModel& M)
+       {
+         const auto Data = std::dynamic_pointer_cast<IExtrudeFeatureData2>(
+             FeatureOf(M, "Boss-Extrude1")->GetDefinition());
+         ASSERT_TRUE(Data && Data->AccessSelections(M.shared_from_this(), nullptr));
+         Data->SetDepth(true, 0.002);
+         Data->ReleaseSelectionAccess();
+       },
+       [](TSimSwModel& M) { return M.FindFeature("Boss-Extrude1")->Solid()->Depth1 == 0.002; }},
+      {"a sketch segment: made construction geometry",
+       [&](TSimSwModel& M) { Segment(M, "Sketch1")->SetConstructionGeometry(true); },
+       [&](TSimSwModel& M) { return Segment(M, "Sketch1")->ConstructionGeometry(); }},
+      {"a sketch text: its format",
+       [&](TSimSwModel& M)
+       {
+         TSwTextFormat Format;
+         Format.CharHeight = 0.004;
+         std::dynamic_pointer_cast<ISketchText>(Segment(M, "Sketch2"))
+             ->SetTextFormat(false, Format);
+       },
+       [&](TSimSwModel& M)
+       {
+         return std::dynamic_pointer_cast<ISketchText>(Segment(M, "Sketch2"))
+                    ->GetTextFormat()
+                    .CharHeight == 0.004;
+       }},
+      {"the document's custom property manager: a property added",
+       [](TSimSwModel& M) { M.CustomPropertyManager("")->Add2("Maker", swCustomInfoText, "V"); },
+       [](TSimSwModel& M) { return M.CustomPropertyManager("")->Get("Maker") == "V"; }},
+      {"a configuration's custom property manager: a property added",
+       [](TSimSwModel& M)
+       {
+         M.GetConfigurationByName("Default")->CustomPropertyManager()->Add2("Maker",
+                                                                            swCustomInfoText, "V");
+       },
+       [](TSimSwModel& M) { return M.CustomPropertyManager("Default")->Get("Maker") == "V"; }},
+      {"an attribute: its value",
+       [&](TSimSwModel& M)
+       {
+         FeatureOf(M, "Boss-Extrude1")
+             ->FindAttribute(Definition, 0)
+             ->GetParameter("Value")
+             ->SetStringValue("changed");
+       },
+       [&](TSimSwModel& M)
+       {
+         return FeatureOf(M, "Boss-Extrude1")
+                    ->FindAttribute(Definition, 0)
+                    ->GetParameter("Value")
+                    ->GetStringValue() == "changed";
+       }},
+      {"an attribute: deleted",
+       [&](TSimSwModel& M)
+       { FeatureOf(M, "Boss-Extrude1")->FindAttribute(Definition, 0)->Delete(false); },
+       [](TSimSwModel& M) { return M.FindFeature("Tag") == nullptr; }},
+  };
+  // The modified flag, which some changes leave clear, is cleared for all: the count decides.
+  for (const auto& Change : Changes)
+    ExpectChangedPartHeld(Change, true);
+}
+
+TEST_F(SwLightPartsTest, AnUnchangedPartHandedOutIsLetGoWithoutItsTextMade)
+{
+  const auto List = OpenBoard();
+  ASSERT_EQ(List.size(), static_cast<size_t>(cParts + 1));
+  // P1 handed out and read through its objects, nothing changed.
   {
-    const auto List = OpenBoard();
-    ASSERT_EQ(List.size(), static_cast<size_t>(cParts + 1));
-    // P1, placed once, is changed and its handle given up.
-    const TSimSwModel* Changed = nullptr;
-    {
-      const auto Part = std::dynamic_pointer_cast<TSimSwModel>(List[1]->GetModelDoc());
-      ASSERT_TRUE(Part) << Change.Name;
-      Change.Make(*Part);
-      Changed = Part.get();
-    }
-    AskAllBut(List, 1);
-    EXPECT_GT(Sw()->LetGoCount(), 0u) << Change.Name;
-    EXPECT_FALSE(List[1]->ModelLetGo()) << Change.Name;
-    const auto Again = std::dynamic_pointer_cast<TSimSwModel>(List[1]->GetModelDoc());
-    ASSERT_TRUE(Again) << Change.Name;
-    EXPECT_EQ(Again.get(), Changed) << Change.Name;
-    EXPECT_TRUE(Change.Kept(*Again)) << Change.Name;
-    Board.reset();
-    Sw()->CloseDoc("board.sldasm");
-    EXPECT_TRUE(Sw()->Documents.empty()) << Change.Name;
-    EXPECT_EQ(Sw()->LetGoCount(), 0u) << Change.Name << ": the parts let go go with the assembly";
+    const auto Part = std::dynamic_pointer_cast<TSimSwModel>(List[1]->GetModelDoc());
+    ASSERT_TRUE(Part);
+    ASSERT_TRUE(Part->HandedOut);
+    const auto Feature = Part->FindFeature("Boss-Extrude1")->shared_from_this();
+    EXPECT_EQ(Feature->Description(), "");
+    const auto Data = std::dynamic_pointer_cast<IExtrudeFeatureData2>(Feature->GetDefinition());
+    ASSERT_TRUE(Data);
+    EXPECT_EQ(Data->GetDepth(true), 0.0005);
+    EXPECT_EQ(Part->FindFeature("Sketch1")->Sketch()->GetSketchSegments().size(), 4u);
+    EXPECT_EQ(Part->CustomPropertyManager("")->Count(), 0);
+    EXPECT_EQ(Part->GetConfigurationNames(), TSwStrings{"Default"});
   }
+  const uint64_t TextsMade = SwDocumentTextsMade();
+  AskAllBut(List, 1);
+  EXPECT_TRUE(List[1]->ModelLetGo());
+  EXPECT_EQ(SwDocumentTextsMade(), TextsMade) << "no document's text is made to know it unchanged";
+  // Read again, it is its file.
+  const auto Again = std::dynamic_pointer_cast<TSimSwModel>(List[1]->GetModelDoc());
+  ASSERT_TRUE(Again);
+  std::string Bytes;
+  ASSERT_TRUE(ReadFileBytes(File(PartName(1)), Bytes));
+  EXPECT_EQ(SwDocumentText(*Again), Bytes);
+  EXPECT_EQ(SwDocumentTextsMade(), TextsMade + 1);
 }
 
 TEST_F(SwLightPartsTest, APartOrAnObjectOfItHeldByACallerIsNotLetGo)

@@ -517,7 +517,7 @@ std::shared_ptr<TSimSwModel> ImportedPart(TSimSldWorks& aSession,
   if (aColour)
     F->SetMaterial({aColour->Red(), aColour->Green(), aColour->Blue(), 1, 1, 0.5, 0.3125, 0, 0});
   M->AddFeature(F);
-  M->Dirty = true;
+  M->Modified();
   return M;
 }
 
@@ -583,7 +583,7 @@ public:
     A->AddDefaultPlanes();
     A->Title = aTitle;
     Place(*A, aLabel, gp_Trsf());
-    A->Dirty = true;
+    A->Modified();
     Made.push_back(A);
     return A;
   }

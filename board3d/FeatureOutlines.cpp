@@ -321,7 +321,7 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
     {
       auto& shape = *shapes.Items(i);
       shape.DeleteZeroLengthLines(cClippedShortLineInHostUnits);
-      if (!shape.MakeShape(cClippedCloseToleranceInHostUnits))
+      if (!shape.MakeShapeOfLoop(cClippedCloseToleranceInHostUnits))
         FErrorReportList->Add("Close Shape failure : " + shape.ListName +
                               " | index : " + IntToStr(i));
     }

@@ -64,7 +64,7 @@ void TCommonPcb3DFormAdV8::StrokeTextToObjectLists(TBoardOutlineObjectList& aLin
   if (!clipper.ElementsToShapes(aLines, shapes))
     FErrorReportList->Add("Failed to create outlines for Stroke text");
   for (const auto& shape : shapes)
-    if (!shape->MakeShape(cStrokeShapeToleranceInHostUnits))
+    if (!shape->MakeShapeOfLoop(cStrokeShapeToleranceInHostUnits))
       FErrorReportList->Add("Failed to close shape for Stroke text");
   TagAndMove(shapes, "VedidiStrokeFontShapeId", TextLists);
 }

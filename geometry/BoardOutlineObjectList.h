@@ -265,6 +265,11 @@ public:
   /// Replaces the elements by the one closed shape they make (chain order);
   /// false and the list unchanged unless exactly one closed shape results.
   bool MakeShape(double aTol);
+  /// MakeShape for a list whose elements already run as one loop, such as a clipped polygon's
+  /// outline: where chaining from the first element closes early, because the outline passes
+  /// within aTol of its start, the loop is chained from an element where it closes only at its
+  /// end, and keeps its first element.
+  bool MakeShapeOfLoop(double aTol);
   /// Moves theList's elements into closed loop lists appended to Temp_List.
   /// At the first open chain: false, and this list receives at its front the
   /// loops' elements then the open chain's (the loop lists stay, emptied);

@@ -2,6 +2,7 @@
 #include "geometry/BoardOutlineObjectList.h"
 #include "geometry/ChainPool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -362,6 +363,65 @@ bool TBoardOutlineObjectList::MakeShape(double aTol)
   ClearList();
   MoveObjectsFromList(*Shape);
   return true;
+}
+
+namespace
+{
+// Whether aList's elements, lines and arcs each as its copy, follow one another as one loop: each
+// starting within aTol of where the one before ends (SamePointWithin, as MakeShape's joints), the
+// last ending within aTol of the first one's start.
+bool RunsAsOneLoop(const TBoardOutlineObjectList& aList, double aTol)
+{
+  const int n = aList.Count();
+  if (n < 2)
+    return false;
+  for (int i = 0; i < n; ++i)
+  {
+    const TOutlineObject& e = *aList[i];
+    const TOutlineObject& Before = *aList[(i + n - 1) % n];
+    if ((e.Element != etLine && e.Element != etArc) || !CopiesAsItIs(e) ||
+        !TBoardOutlineObjectList::SamePointWithin(Before.X2, Before.Y2, e.X1, e.Y1, aTol))
+      return false;
+  }
+  return true;
+}
+
+// Whether a chain grown round the loop aList from its element aStart closes only at its last
+// element: no element but the one before aStart ends within aTol of aStart's start.
+bool ClosesOnlyAtItsEnd(const TBoardOutlineObjectList& aList, int aStart, double aTol)
+{
+  const int n = aList.Count();
+  const TOutlineObject& Start = *aList[aStart];
+  const int Last = (aStart + n - 1) % n;
+  for (int i = 0; i < n; ++i)
+    if (i != Last && TBoardOutlineObjectList::SamePointWithin(aList[i]->X2, aList[i]->Y2, Start.X1,
+                                                              Start.Y1, aTol))
+      return false;
+  return true;
+}
+} // namespace
+
+bool TBoardOutlineObjectList::MakeShapeOfLoop(double aTol)
+{
+  if (MakeShape(aTol))
+    return true;
+  // Chained from its first element, a loop whose outline passes within aTol of that element's
+  // start (the notch where two round stroke ends overlap, a few tenths of aTol across) closes
+  // there, too early, and is refused. It is chained once more from the first element where it
+  // can only close at the end, and given back starting where it started.
+  if (!RunsAsOneLoop(*this, aTol))
+    return false;
+  const int n = Count();
+  int Start = 1;
+  while (Start < n && !ClosesOnlyAtItsEnd(*this, Start, aTol))
+    ++Start;
+  if (Start == n)
+    return false;
+  std::rotate(FItems.begin(), FItems.begin() + Start, FItems.end());
+  const bool Made = MakeShape(aTol);
+  // Refused or made, the list holds n elements in the turned order: turned back.
+  std::rotate(FItems.begin(), FItems.begin() + (n - Start), FItems.end());
+  return Made;
 }
 
 bool TBoardOutlineObjectList::MakeShapeForLists(double aTol, TOutlineLists& aLists)

@@ -416,6 +416,41 @@ TEST_F(FeatureOutlinesTest, PassedThroughContourThatOpensIsKeptAndReported)
                           "Close Shape failure : " + shapes.Items(1)->ListName + " | index : 1"}));
 }
 
+TEST_F(FeatureOutlinesTest, CopperTextWhoseOutlinePassesNearItsStartCloses)
+{
+  // Texts stroked by the host's font whose outlines have notches, where round stroke ends cross,
+  // with corners closer than the closing tolerance to the outline's start: after a track, they
+  // are closed again like the rest, and close.
+  struct TRow
+  {
+    const char* Text;
+    const char* Place;
+    int Shapes;
+  };
+  const TRow Rows[] = {
+      {"T8", R"("x": 1400, "y": 2920, "size": 23, "width": 8)", 3},
+      {"T0", R"("x": 2200, "y": 3320, "size": 44, "width": 4, "rotation": 270.0)", 4},
+  };
+  for (const TRow& Row : Rows)
+  {
+    SCOPED_TRACE(Row.Text);
+    Open(Track(1100, 1100, 1300, 1100) + R"(, {"kind": "text", "layer": "Top", "text": ")" +
+             Row.Text + R"(", )" + Row.Place + "}",
+         std::string("Text") + Row.Text);
+    TOutlineLists shapes;
+    ASSERT_TRUE(Clip(shapes));
+    ASSERT_EQ(shapes.Count(), 1 + Row.Shapes);
+    EXPECT_EQ(CountTagged(shapes, "VedidiStrokeFontShapeId"), Row.Shapes);
+    for (const auto& shape : shapes)
+    {
+      TBoardOutlineObjectList copy;
+      copy.AddDataFromList(*shape);
+      EXPECT_TRUE(copy.MakeShapeOfLoop(0)) << "closed";
+    }
+    EXPECT_TRUE(Errors().empty()) << Data->FErrorReportList->Text();
+  }
+}
+
 TEST_F(FeatureOutlinesTest, CopperTextBySketchTextSetting)
 {
   Open(

@@ -14,7 +14,8 @@ namespace
 {
 
 /// A board (mil) with a TrueType text, a stroke text of two strokes, one without strokes and a
-/// TrueType text with an outline of two contours on the top overlay, and a solid pour on the top.
+/// TrueType text with an outline of two contours on the top overlay, texts stroked by the host's
+/// font on the bottom overlay and the bottom, and a solid pour on the top.
 const char* const cBoard =
     R"({"format": "vedidi-board", "units": "mil", "fileName": "D:\\Job\\Texts.PcbDoc",
  "objects": [
@@ -27,6 +28,7 @@ const char* const cBoard =
   {"kind": "text", "layer": "BottomOverlay", "text": "R9", "x": 1000, "y": 1200, "size": 30, "width": 5, "rotation": 90},
   {"kind": "text", "layer": "BottomOverlay", "text": "OL", "x": 1800, "y": 1500, "size": 50, "width": 5, "trueType": true,
    "outline": [[[1800, 1500], [1850, 1500], [1850, 1550], [1800, 1550]], [[1810, 1510], [1820, 1510], [1820, 1520]]]},
+  {"kind": "text", "layer": "Bottom", "text": "T8", "x": 1400, "y": 2920, "size": 23, "width": 8},
   {"kind": "polygon", "layer": "Top", "net": "GND", "name": "GND pour", "hatchStyle": "solid",
    "segments": [{"kind": "line", "x": 2000, "y": 2000}, {"kind": "line", "x": 2100, "y": 2000}, {"kind": "line", "x": 2100, "y": 2100}],
    "pieces": [{"kind": "region", "layer": "Top", "net": "GND", "points": [[2000, 2000], [2100, 2000], [2100, 2100]]}]}]})";
@@ -128,6 +130,29 @@ TEST_F(TextAndPolygonShapesTest, TextsStrokedIntoOneListAreThoseStrokedOneByOne)
           << list->ListName << " element " << i;
   }
   EXPECT_TRUE(Data->FErrorReportList->IsEmpty());
+}
+
+TEST_F(TextAndPolygonShapesTest, StrokeTextWhoseOutlinePassesNearItsStartCloses)
+{
+  // The T's bar end overlaps the 8: their outline has a notch where the two round ends cross,
+  // whose corners lie less than the closing tolerance apart, and starts at one of them.
+  TOutlineLists lists;
+  Data->TextElementsToLists(BottomLayerV7(), lists);
+  ASSERT_EQ(lists.Count(), 3) << "the outline of T and 8, and the 8's two holes";
+  std::vector<int> counts;
+  for (const auto& list : lists)
+  {
+    EXPECT_EQ(list->AttributeName, "VedidiStrokeFontShapeId");
+    counts.push_back(list->Count());
+    for (int i = 0; i < list->Count(); ++i)
+    {
+      const auto& e = *list->Items(i);
+      const auto& next = *list->Items((i + 1) % list->Count());
+      EXPECT_TRUE(e.X2 == next.X1 && e.Y2 == next.Y1) << "joint " << i << " closed";
+    }
+  }
+  EXPECT_EQ(counts, (std::vector<int>{28, 4, 4}));
+  EXPECT_TRUE(Data->FErrorReportList->IsEmpty()) << Data->FErrorReportList->Text();
 }
 
 TEST_F(TextAndPolygonShapesTest, EveryTextBecomesASketchText)

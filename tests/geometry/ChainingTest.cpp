@@ -652,6 +652,99 @@ TEST(Chaining, ChainShapesOfAListInOrderWithANumberThatIsNoneReportsAsCreateShap
     EXPECT_EQ(Geometry(*Got[i]), Geometry(*Expected[i])) << "list " << i;
 }
 
+// ---- A loop passing near its start --------------------------------------------------------------
+
+namespace
+{
+/// A box of side 100 with a notch 0.4 deep in its top side, as two overlapping round stroke ends
+/// leave: the loop starts at the notch's right corner, whose left corner lies 0.8 from it. Its
+/// bottom side starts aGap from where the side before ends.
+void NotchedBox(TBoardOutlineObjectList& L, double aGap)
+{
+  L.AddLine(50.4, 100, 50, 99.6);
+  L.AddLine(50, 99.6, 49.6, 100);
+  L.AddLine(49.6, 100, 0, 100);
+  L.AddLine(0, 100, 0, 0);
+  L.AddLine(aGap, 0, 100, 0);
+  L.AddLine(100, 0, 100, 100);
+  L.AddLine(100, 100, 50.4, 100);
+}
+} // namespace
+
+TEST(Chaining, MakeShapeOfLoopChainsALoopThatPassesNearItsStart)
+{
+  struct TRow
+  {
+    const char* Name;
+    void (*Make)(TBoardOutlineObjectList&);
+    bool ChainedByMakeShape;
+    bool OneLoop;
+  };
+  const TRow Rows[] = {
+      {"a notch beside the start", [](TBoardOutlineObjectList& L) { NotchedBox(L, 0); }, false,
+       true},
+      {"a notch beside the start, a gap further on",
+       [](TBoardOutlineObjectList& L) { NotchedBox(L, 0.3); }, false, true},
+      {"the notch, the last side ending far from the start",
+       [](TBoardOutlineObjectList& L)
+       {
+         NotchedBox(L, 0);
+         L.GetRecord(6)->X2 = 60;
+       },
+       false, false},
+      {"a loop with no corner clear of the others",
+       [](TBoardOutlineObjectList& L)
+       {
+         L.AddLine(0, 0, 0.5, 0);
+         L.AddLine(0.5, 0, 0.2, 0.4);
+         L.AddLine(0.2, 0.4, 0, 0);
+       },
+       false, false},
+      {"a shuffled square",
+       [](TBoardOutlineObjectList& L)
+       {
+         const auto Sides = SquareSides(0, 0, 10);
+         Append(L, {Sides[2], Sides[0], Sides[3], Sides[1]});
+       },
+       true, true},
+  };
+  for (const TRow& Row : Rows)
+  {
+    SCOPED_TRACE(Row.Name);
+    TBoardOutlineObjectList Chained;
+    Row.Make(Chained);
+    EXPECT_EQ(Chained.MakeShape(1), Row.ChainedByMakeShape);
+
+    TBoardOutlineObjectList L;
+    Row.Make(L);
+    const auto Before = Objects(L);
+    const auto GeometryBefore = Geometry(L);
+    const TPt FirstStart = Start(*L[0]);
+    ASSERT_EQ(L.MakeShapeOfLoop(1), Row.OneLoop);
+    ASSERT_EQ(L.Count(), static_cast<int>(Before.size()));
+    if (!Row.OneLoop)
+    {
+      EXPECT_EQ(Objects(L), Before) << "refused: the list as it was";
+      EXPECT_EQ(Geometry(L), GeometryBefore);
+      continue;
+    }
+    EXPECT_TRUE(IsExactLoop(L)) << "each joint closed";
+    if (Row.ChainedByMakeShape)
+      continue;
+    // Its own elements, in their order from the same first one.
+    EXPECT_EQ(Objects(L), Before);
+    EXPECT_TRUE(Same(Start(*L[0]), FirstStart));
+  }
+  {
+    SCOPED_TRACE("an exact loop is left as it is");
+    TBoardOutlineObjectList L;
+    NotchedBox(L, 0);
+    const auto GeometryBefore = Geometry(L);
+    ASSERT_TRUE(L.MakeShapeOfLoop(1));
+    EXPECT_EQ(Geometry(L), GeometryBefore);
+  }
+}
+
 // ---- Sorting -----------------------------------------------------------------------------------
 
 TEST(Chaining, SortShapesPutsOuterFirstCounterClockwise)

@@ -413,9 +413,14 @@ void TToSw::SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectL
         FErrorReportList->Add("Gap Error : " + aTemplateName);
         aGapList.AddDataFromList(List);
         Open.push_back(i);
+        continue;
       }
+      // An element too short to keep leaves a gap: its neighbours are made to meet, so that the
+      // sketch holds a closed contour, not one open by that element's length.
+      if (Deleted > 0)
+        TBoardOutlineObjectList::CloseGapsInSingleShapeList(List, cShapeToleranceInMetres);
       // A closed sliver (two edges over each other) would spoil the whole boss: it is left out.
-      else if (!List.IsEmpty() && ShapeWithoutArea(List, aTemplateName))
+      if (!List.IsEmpty() && ShapeWithoutArea(List, aTemplateName))
         Open.push_back(i);
     }
     catch (const std::exception& E)

@@ -41,7 +41,10 @@ void PrintTo(const TRigidFlexSeed& aSeed, std::ostream* aOut)
 
 const TRigidFlexSeed cRigidFlexSeeds[] = {
     {36, 6, "built top and bottom, a component on a flex region, cut-outs across region edges"},
-    {31, 6, "built per layer, four regions, a mounting hole across a region edge"}};
+    {31, 6, "built per layer, four regions, a mounting hole across a region edge"},
+    // A round top pad cut by the rigid region's slanted edge left a line too short to keep; the
+    // gap it left made the region's top pads an open contour that could not be extruded.
+    {14168, 10, "a round pad across a slanted region edge"}};
 
 /// The board regions of a variant's board file: name and sub-stack, in file order.
 std::vector<std::pair<std::string, std::string>> RegionsOf(const json& aBoard)

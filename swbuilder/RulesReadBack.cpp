@@ -441,7 +441,7 @@ void TToSw::ImportPadsFromSw(bool Top)
         GetOutlineListsUsingPolygonClipper(olPADS, Top, false, true, Shapes, Layer);
         TBoardOutlineObjectList Elements;
         Elements.AddObjectListsToList(Shapes);
-        Joined.emplace(Elements, cSameShapeToleranceInHostUnits);
+        Joined.emplace(Elements, cJoinedPadsToleranceInHostUnits);
       }
       return !Joined->IsEmpty() && CoversLoopEitherSense(*Joined, aLoop);
     };

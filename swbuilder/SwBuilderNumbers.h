@@ -56,6 +56,10 @@ inline constexpr double cSketchChainToleranceInMetres = 1e-6;
 inline constexpr double cCutOutShapeToleranceInHostUnits = 1e-6;
 /// Joints of a pads sketch's loops, in host units (a hundredth of a mil).
 inline constexpr double cPadLoopToleranceInHostUnits = 100;
+/// How far a loop read back may stray from the shape the PCB's overlapping pads make and still be
+/// theirs, in host units: the build fits the joined shape's arcs through its strokes within 0.1
+/// mil at their ends, and an arc so fitted strays up to twice that between them (0.2 mil).
+inline constexpr double cJoinedPadsToleranceInHostUnits = 2000;
 
 /// How far apart the rotations of a model's pad and a PCB pad may be and still count as the same
 /// pad when the model is read back, in degrees.

@@ -712,6 +712,28 @@ TEST_P(GapSeedsTest, AnUnchangedSideOfOpenTracksIsLeftAsItIs)
 
 INSTANTIATE_TEST_SUITE_P(GapSeeds, GapSeedsTest, ::testing::Values(TCiSeed{5041, 10}), SeedName);
 
+/// Seed 15738 (size 10): R3's three through-hole pads, 62 mil across at a pitch of 56 mil and
+/// turned 114 degrees, join into one shape on the top pads. The model's arcs of that shape are
+/// fitted through its strokes and stray from the pads' circles by 0.1 mil: the import of the top
+/// pads took it for a shape of its own and drew its outline as tracks on the unchanged PCB.
+class JoinedPadsSeedsTest : public RoundTripSeedsTest
+{
+};
+
+TEST_P(JoinedPadsSeedsTest, OverlappingPadsReadBackAsTheirOwn)
+{
+  ASSERT_TRUE(Build());
+  const std::string Out = Run("--cad '" + Assembly + "' '" + BoardFile + "' ImportTopPads");
+  EXPECT_EQ(ExitCode, 0) << Seed() << "ImportTopPads\n" << Out;
+  EXPECT_TRUE(InOrder(Out, {"Pads imported from SolidWorks : 0 | already in the PCB : 4"}))
+      << Seed() << Out;
+  EXPECT_EQ(Out.find("Failed to make a pad"), std::string::npos) << Seed() << Out;
+  ExpectNothingChanged("ImportTopPads", Out);
+}
+
+INSTANTIATE_TEST_SUITE_P(JoinedPadsSeeds, JoinedPadsSeedsTest,
+                         ::testing::Values(TCiSeed{15738, 10}), SeedName);
+
 /// Seed 94 (size 6): R1 twice, on two footprints, each with a part number and value of its own.
 /// The parameters went by designator, so the part of the second R1 took the first one's.
 class BomSeedsTest : public RoundTripSeedsTest

@@ -386,19 +386,45 @@ bool RunsAsOneLoop(const TBoardOutlineObjectList& aList, double aTol)
   return true;
 }
 
-// Whether a chain grown round the loop aList from its element aStart closes only at its last
-// element: no element but the one before aStart ends within aTol of aStart's start.
-bool ClosesOnlyAtItsEnd(const TBoardOutlineObjectList& aList, int aStart, double aTol)
+// The elements' ends of a loop sorted by X, to ask which ends lie within a tolerance of a point
+// without a pass over the whole loop for each point asked.
+class TLoopEnds
 {
-  const int n = aList.Count();
-  const TOutlineObject& Start = *aList[aStart];
-  const int Last = (aStart + n - 1) % n;
-  for (int i = 0; i < n; ++i)
-    if (i != Last && TBoardOutlineObjectList::SamePointWithin(aList[i]->X2, aList[i]->Y2, Start.X1,
-                                                              Start.Y1, aTol))
-      return false;
-  return true;
-}
+public:
+  explicit TLoopEnds(const TBoardOutlineObjectList& aList)
+  {
+    fEnds.reserve(static_cast<size_t>(aList.Count()));
+    for (int i = 0; i < aList.Count(); ++i)
+      fEnds.push_back({aList[i]->X2, aList[i]->Y2, i});
+    std::sort(fEnds.begin(), fEnds.end(), [](const TEnd& a, const TEnd& b) { return a.X < b.X; });
+  }
+  // Whether a chain grown round the loop aList from its element aStart closes only at its last
+  // element: no element but the one before aStart ends within aTol of aStart's start.
+  bool ClosesOnlyAtItsEnd(const TBoardOutlineObjectList& aList, int aStart, double aTol) const
+  {
+    const int n = aList.Count();
+    const TOutlineObject& Start = *aList[aStart];
+    const int Last = (aStart + n - 1) % n;
+    // The ends near enough in X to be asked; with no tolerance the exact test below allows a
+    // relative one, far inside this reach.
+    const double Reach = aTol > 0 ? aTol : std::max(1.0, std::fabs(Start.X1) * 1e-6);
+    auto It = std::lower_bound(fEnds.begin(), fEnds.end(), Start.X1 - Reach,
+                               [](const TEnd& e, double x) { return e.X < x; });
+    for (; It != fEnds.end() && It->X <= Start.X1 + Reach; ++It)
+      if (It->Index != Last &&
+          TBoardOutlineObjectList::SamePointWithin(It->X, It->Y, Start.X1, Start.Y1, aTol))
+        return false;
+    return true;
+  }
+
+private:
+  struct TEnd
+  {
+    double X, Y;
+    int Index;
+  };
+  std::vector<TEnd> fEnds;
+};
 } // namespace
 
 bool TBoardOutlineObjectList::MakeShapeOfLoop(double aTol)
@@ -412,8 +438,9 @@ bool TBoardOutlineObjectList::MakeShapeOfLoop(double aTol)
   if (!RunsAsOneLoop(*this, aTol))
     return false;
   const int n = Count();
+  const TLoopEnds Ends(*this);
   int Start = 1;
-  while (Start < n && !ClosesOnlyAtItsEnd(*this, Start, aTol))
+  while (Start < n && !Ends.ClosesOnlyAtItsEnd(*this, Start, aTol))
     ++Start;
   if (Start == n)
     return false;

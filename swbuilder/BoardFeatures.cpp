@@ -354,10 +354,12 @@ void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IM
     CreateCopperFeaturesInPacks(aLists, Template, aDoc, aFeatureList, aExtrusion);
   else if (!aLists.IsEmpty())
   {
-    TBoardOutlineObjectList All;
-    All.MoveObjectsFromLists(aLists);
-    All.AddListProperties(Template);
-    if (auto Feature = CopperShapeFeature(All, aDoc, aExtrusion, FSketchOnly))
+    // The shapes are sketched as they stand, one boss of them all: each goes once in the sketch,
+    // so that the layer's elements are not also gathered into one list beside them.
+    TBoardOutlineObjectList Shapes;
+    Shapes.AddListProperties(Template);
+    Shapes.SketchRefIsPlane = false;
+    if (auto Feature = CreateShapesFeature(Shapes, aLists, aDoc, aExtrusion, FSketchOnly))
       aFeatureList.push_back(Feature);
   }
   if (!GapList.IsEmpty())

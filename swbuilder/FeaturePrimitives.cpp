@@ -253,6 +253,38 @@ std::shared_ptr<IFeature> TToSw::CreateShapeFeature(TBoardOutlineObjectList& aLi
                                                     double aTransparency, bool aSketchOnly,
                                                     bool aNoExtrusion, bool aReleaseSketched)
 {
+  return ShapeFeatureOf(aList, aDoc, aFaceOwner, aTransparency, aSketchOnly, aNoExtrusion,
+                        [&](const std::shared_ptr<ISketch>& aSketch)
+                        {
+                          OrientListForSketch(aList, aSketch);
+                          if (aReleaseSketched)
+                            PlaceAndReleaseSketchElements(aDoc, aList, true);
+                          else
+                            PlaceSketchElements(aDoc, aList, true);
+                        });
+}
+
+std::shared_ptr<IFeature> TToSw::CreateShapesFeature(TBoardOutlineObjectList& aProperties,
+                                                     TOutlineLists& aShapes,
+                                                     const std::shared_ptr<IModelDoc2>& aDoc,
+                                                     const std::shared_ptr<IFeature>& aFaceOwner,
+                                                     bool aSketchOnly)
+{
+  return ShapeFeatureOf(aProperties, aDoc, aFaceOwner, 0, aSketchOnly, false,
+                        [&](const std::shared_ptr<ISketch>& aSketch)
+                        {
+                          for (const auto& Shape : aShapes)
+                            OrientElementsForSketch(*Shape, aProperties.Top, aSketch);
+                          PlaceAndReleaseSketchShapes(aDoc, aShapes, aProperties, true);
+                        });
+}
+
+std::shared_ptr<IFeature>
+TToSw::ShapeFeatureOf(TBoardOutlineObjectList& aList, const std::shared_ptr<IModelDoc2>& aDoc,
+                      const std::shared_ptr<IFeature>& aFaceOwner, double aTransparency,
+                      bool aSketchOnly, bool aNoExtrusion,
+                      const std::function<void(const std::shared_ptr<ISketch>&)>& aPlace)
+{
   fStartTime = Now();
   StatusBar_SetText(3, "Creating " + aList.ListName);
   const std::string Name = aList.ListName;
@@ -266,11 +298,7 @@ std::shared_ptr<IFeature> TToSw::CreateShapeFeature(TBoardOutlineObjectList& aLi
     const auto Sketch = Sketches->ActiveSketch();
     const auto SketchFeature = SketchFeatureOf(Sketch);
     NameSketchFeature(SketchFeature, Name);
-    OrientListForSketch(aList, Sketch);
-    if (aReleaseSketched)
-      PlaceAndReleaseSketchElements(aDoc, aList, true);
-    else
-      PlaceSketchElements(aDoc, aList, true);
+    aPlace(Sketch);
     Result = SketchFeature;
     if (aNoExtrusion)
     {

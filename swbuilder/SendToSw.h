@@ -217,6 +217,18 @@ public:
   void PlaceSketchElementsOf(const std::shared_ptr<IModelDoc2>& aDoc,
                              const TBoardOutlineObjectList& aList, bool aShowProgress,
                              TBoardOutlineObjectList* aRelease);
+  /// The elements of aShapes' lists in order, as PlaceAndReleaseSketchElements places one list
+  /// that holds them all with aProperties' name and side (one progress run); each list is let
+  /// go of once sketched and aShapes left empty.
+  void PlaceAndReleaseSketchShapes(const std::shared_ptr<IModelDoc2>& aDoc, TOutlineLists& aShapes,
+                                   const TBoardOutlineObjectList& aProperties, bool aShowProgress);
+  /// The elements of one list into the open sketch, a progress step each when shown; aTop is the
+  /// side its texts are placed for.
+  void PlaceElementsOfList(const std::shared_ptr<IModelDoc2>& aDoc, ISketchManager& aSketches,
+                           const TBoardOutlineObjectList& aList, bool aTop, bool aShowProgress,
+                           TBoardOutlineObjectList* aRelease);
+  void PlaceSketchElement(const std::shared_ptr<IModelDoc2>& aDoc, ISketchManager& aSketches,
+                          const TOutlineObject& E, bool aTop);
   /// The list in four passes (lines, arcs and circles, rectangles, texts) with sign multipliers,
   /// and a status line of counts; an exception is reported and swallowed.
   void PlaceSketchElementsByKind(const std::shared_ptr<IModelDoc2>& aDoc,
@@ -232,6 +244,9 @@ public:
   void GetCylinderSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, int& xSign, int& ySign);
   /// Reverses a top list's arcs, or mirrors a bottom list, for the sketch it goes into.
   void OrientListForSketch(TBoardOutlineObjectList& aList, const std::shared_ptr<ISketch>& aSketch);
+  /// The same for the elements of a list of aTop's side.
+  void OrientElementsForSketch(TBoardOutlineObjectList& aElements, bool aTop,
+                               const std::shared_ptr<ISketch>& aSketch);
   /// How a builder writes a feature's sketch: a boss on a face (the list oriented for the sketch,
   /// then PlaceSketchElements), a cut (the list as it is), or an extrusion on a base plane
   /// (PlaceSketchElementsByKind with the sketch's axis signs). An update writes a sketch as its
@@ -282,6 +297,21 @@ public:
                                                const std::shared_ptr<IFeature>& aFaceOwner,
                                                double aTransparency, bool aSketchOnly,
                                                bool aNoExtrusion, bool aReleaseSketched = false);
+  /// A boss of the shapes of aShapes, in order, as CreateShapeFeature makes it of one list that
+  /// holds their elements with aProperties' properties: the same sketch, entity for entity. Each
+  /// shape's list is let go of, elements and all, once it is in the sketch, and aShapes is left
+  /// empty, so that the layer's elements are never held twice nor all beside the whole sketch.
+  std::shared_ptr<IFeature> CreateShapesFeature(TBoardOutlineObjectList& aProperties,
+                                                TOutlineLists& aShapes,
+                                                const std::shared_ptr<IModelDoc2>& aDoc,
+                                                const std::shared_ptr<IFeature>& aFaceOwner,
+                                                bool aSketchOnly);
+  /// The body of both: the open sketch filled by aPlace, then extruded as aList says.
+  std::shared_ptr<IFeature>
+  ShapeFeatureOf(TBoardOutlineObjectList& aList, const std::shared_ptr<IModelDoc2>& aDoc,
+                 const std::shared_ptr<IFeature>& aFaceOwner, double aTransparency,
+                 bool aSketchOnly, bool aNoExtrusion,
+                 const std::function<void(const std::shared_ptr<ISketch>&)>& aPlace);
   /// One feature per list, or in large design mode one per pack of shapes.
   void CreateFeaturesInChunks(TBoardOutlineObjectList& aList,
                               const std::shared_ptr<IModelDoc2>& aDoc,

@@ -61,6 +61,31 @@ void OrderAsWrittenByKind(TBoardOutlineObjectList& aList)
     aList.SetItem(static_cast<int>(i), Elements[i]);
 }
 
+/// A run of the sketch writer: direct adding on, and a progress bar of aCount steps when shown,
+/// both ended with the run.
+class TPlacingRun
+{
+public:
+  TPlacingRun(const std::shared_ptr<ISketchManager>& aSketches, bool aShowProgress,
+              const std::string& aListName, int aCount)
+      : FAdding(aSketches), FShowProgress(aShowProgress)
+  {
+    if (FShowProgress)
+      BeginProgress("Placing sketch elements : " + aListName, aCount);
+  }
+  ~TPlacingRun()
+  {
+    if (FShowProgress)
+      EndProgress();
+  }
+  TPlacingRun(const TPlacingRun&) = delete;
+  TPlacingRun& operator=(const TPlacingRun&) = delete;
+
+private:
+  TDirectAdding FAdding;
+  bool FShowProgress;
+};
+
 } // namespace
 
 void TToSw::PlaceSketchElements(const std::shared_ptr<IModelDoc2>& aDoc,
@@ -76,6 +101,31 @@ void TToSw::PlaceAndReleaseSketchElements(const std::shared_ptr<IModelDoc2>& aDo
   aList.Clear();
 }
 
+void TToSw::PlaceAndReleaseSketchShapes(const std::shared_ptr<IModelDoc2>& aDoc,
+                                        TOutlineLists& aShapes,
+                                        const TBoardOutlineObjectList& aProperties,
+                                        bool aShowProgress)
+{
+  const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
+  if (!Sketches)
+  {
+    aShapes.Clear();
+    return;
+  }
+  int Count = 0;
+  for (const auto& Shape : aShapes)
+    Count += Shape ? Shape->Count() : 0;
+  const TPlacingRun Run(Sketches, aShowProgress, aProperties.ListName, Count);
+  for (int k = 0; k < aShapes.Count(); ++k)
+  {
+    if (const auto Shape = aShapes[k])
+      PlaceElementsOfList(aDoc, *Sketches, *Shape, aProperties.Top, aShowProgress, Shape.get());
+    // The shape's list goes with its elements, its room with it.
+    aShapes.SetItem(k, nullptr);
+  }
+  aShapes.Clear();
+}
+
 void TToSw::PlaceSketchElementsOf(const std::shared_ptr<IModelDoc2>& aDoc,
                                   const TBoardOutlineObjectList& aList, bool aShowProgress,
                                   TBoardOutlineObjectList* aRelease)
@@ -83,68 +133,71 @@ void TToSw::PlaceSketchElementsOf(const std::shared_ptr<IModelDoc2>& aDoc,
   const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
   if (!Sketches)
     return;
-  TDirectAdding Adding(Sketches);
-  if (aShowProgress)
-    BeginProgress("Placing sketch elements : " + aList.ListName, aList.Count());
-  TScopeExit EndRun(
-      [&]
-      {
-        if (aShowProgress)
-          EndProgress();
-      });
+  const TPlacingRun Run(Sketches, aShowProgress, aList.ListName, aList.Count());
+  PlaceElementsOfList(aDoc, *Sketches, aList, aList.Top, aShowProgress, aRelease);
+}
+
+void TToSw::PlaceElementsOfList(const std::shared_ptr<IModelDoc2>& aDoc, ISketchManager& aSketches,
+                                const TBoardOutlineObjectList& aList, bool aTop, bool aShowProgress,
+                                TBoardOutlineObjectList* aRelease)
+{
   for (int i = 0; i < aList.Count(); ++i)
   {
-    const TOutlineObject& E = *aList.GetRecord(i);
     if (aShowProgress)
       StepProgress();
-    switch (E.Element)
-    {
-    case etLine:
-      Sketches->CreateLine(E.X1, E.Y1, 0, E.X2, E.Y2, 0);
-      break;
-    case etArc:
-      Sketches->CreateArc(E.xc, E.yc, 0, E.X1, E.Y1, 0, E.X2, E.Y2, 0, E.IsCW ? 1 : -1);
-      break;
-    case etCircle:
-    case etCircularPad:
-    case etHole:
-      Sketches->CreateCircle(E.xc, E.yc, 0, E.xc + E.Rad, E.yc, 0);
-      break;
-    case etRectangle:
-    case etSquare:
-    case etRectangularPad:
-      if (E.StartAngle == 0)
-        Sketches->CreateCornerRectangle(E.X1, E.Y1, 0, E.X2, E.Y2, 0);
-      else
-        Sketches->CreateParallelogram(E.X1, E.Y1, 0, E.xc, E.yc, 0, E.X2, E.Y2, 0);
-      break;
-    case etText:
-    {
-      const TSketchTextPlacement Text = SketchTextPlacementOf(E, aList.Top);
-      const auto Baseline = Sketches->CreateLine(Text.X1, Text.Y1, 0, Text.X2, Text.Y2, 0);
-      if (!Baseline)
-        break;
-      Baseline->SetConstructionGeometry(true);
-      if (!Baseline->Select4(false, 1))
-        break;
-      const auto Inserted =
-          aDoc->InsertSketchText(Text.X1, Text.Y1, 0, E.Comment, 0, 0, 0, 100, 100);
-      if (!Inserted)
-        break;
-      TSwTextFormat Format = Inserted->GetTextFormat();
-      Format.CharHeight = Text.Height;
-      Format.TypeFaceName = E.FontName;
-      Format.WidthFactor = E.TextWidthFactor;
-      if (!Inserted->SetTextFormat(false, Format))
-        FErrorReportList->Add("Failed to set text height : " + E.Comment);
-      break;
-    }
-    default:
-      // Kinds without a sketch entity are passed over.
-      break;
-    }
+    PlaceSketchElement(aDoc, aSketches, *aList.GetRecord(i), aTop);
     if (aRelease)
       aRelease->SetItem(i, nullptr);
+  }
+}
+
+void TToSw::PlaceSketchElement(const std::shared_ptr<IModelDoc2>& aDoc, ISketchManager& Sketches,
+                               const TOutlineObject& E, bool aTop)
+{
+  switch (E.Element)
+  {
+  case etLine:
+    Sketches.CreateLine(E.X1, E.Y1, 0, E.X2, E.Y2, 0);
+    break;
+  case etArc:
+    Sketches.CreateArc(E.xc, E.yc, 0, E.X1, E.Y1, 0, E.X2, E.Y2, 0, E.IsCW ? 1 : -1);
+    break;
+  case etCircle:
+  case etCircularPad:
+  case etHole:
+    Sketches.CreateCircle(E.xc, E.yc, 0, E.xc + E.Rad, E.yc, 0);
+    break;
+  case etRectangle:
+  case etSquare:
+  case etRectangularPad:
+    if (E.StartAngle == 0)
+      Sketches.CreateCornerRectangle(E.X1, E.Y1, 0, E.X2, E.Y2, 0);
+    else
+      Sketches.CreateParallelogram(E.X1, E.Y1, 0, E.xc, E.yc, 0, E.X2, E.Y2, 0);
+    break;
+  case etText:
+  {
+    const TSketchTextPlacement Text = SketchTextPlacementOf(E, aTop);
+    const auto Baseline = Sketches.CreateLine(Text.X1, Text.Y1, 0, Text.X2, Text.Y2, 0);
+    if (!Baseline)
+      break;
+    Baseline->SetConstructionGeometry(true);
+    if (!Baseline->Select4(false, 1))
+      break;
+    const auto Inserted = aDoc->InsertSketchText(Text.X1, Text.Y1, 0, E.Comment, 0, 0, 0, 100, 100);
+    if (!Inserted)
+      break;
+    TSwTextFormat Format = Inserted->GetTextFormat();
+    Format.CharHeight = Text.Height;
+    Format.TypeFaceName = E.FontName;
+    Format.WidthFactor = E.TextWidthFactor;
+    if (!Inserted->SetTextFormat(false, Format))
+      FErrorReportList->Add("Failed to set text height : " + E.Comment);
+    break;
+  }
+  default:
+    // Kinds without a sketch entity are passed over.
+    break;
   }
 }
 
@@ -332,18 +385,24 @@ void TToSw::GetCylinderSketchAxisSigns(const std::shared_ptr<ISketch>& aSketch, 
 void TToSw::OrientListForSketch(TBoardOutlineObjectList& aList,
                                 const std::shared_ptr<ISketch>& aSketch)
 {
-  if (aList.Top)
+  OrientElementsForSketch(aList, aList.Top, aSketch);
+}
+
+void TToSw::OrientElementsForSketch(TBoardOutlineObjectList& aElements, bool aTop,
+                                    const std::shared_ptr<ISketch>& aSketch)
+{
+  if (aTop)
   {
-    aList.ReverseArcs();
+    aElements.ReverseArcs();
     return;
   }
   if (Holds(TransformOf(aSketch), {{0, -1}, {4, 1}, {8, -1}}))
   {
-    aList.Mirror(true, false, true);
-    aList.ReverseArcs();
+    aElements.Mirror(true, false, true);
+    aElements.ReverseArcs();
   }
   else
-    aList.Mirror(true, false, false);
+    aElements.Mirror(true, false, false);
 }
 
 void TToSw::FitListForSketch(TBoardOutlineObjectList& aList,

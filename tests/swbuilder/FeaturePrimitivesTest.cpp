@@ -3,6 +3,7 @@
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwFeatureLookup.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
+#include "tests/support/cad/SwProbe.h"
 #include "tests/swbuilder/LinkFixture.h"
 
 namespace
@@ -142,6 +143,101 @@ TEST_F(FeaturePrimitivesTest, LargeDesignModePacksShapesIntoFeatures)
   for (size_t i = 0; i < Written.size(); ++i)
     for (int a = 0; a < 4; ++a)
       EXPECT_NEAR(Written[i][a], Original[i][a], 1e-12) << i;
+}
+
+/// A layer's shapes, a list each as the outliner hands them over: squares in a row and a round
+/// shape of two half arcs.
+TOutlineLists LayerShapes()
+{
+  TOutlineLists Shapes;
+  for (int k = 0; k < 3; ++k)
+  {
+    auto Square = std::make_shared<TBoardOutlineObjectList>();
+    const double x = 0.005 + k * 0.01, y = 0.01, s = 0.004;
+    Square->AddLine(x, y, x + s, y);
+    Square->AddLine(x + s, y, x + s, y + s);
+    Square->AddLine(x + s, y + s, x, y + s);
+    Square->AddLine(x, y + s, x, y);
+    Shapes.Add(Square);
+  }
+  auto Round = std::make_shared<TBoardOutlineObjectList>();
+  Round->Add(
+      TOutlineObject::Create(etArc, 0.042, 0.02, 0.038, 0.02, 0.04, 0.02, 0.002, 0, 0, false));
+  Round->Add(
+      TOutlineObject::Create(etArc, 0.038, 0.02, 0.042, 0.02, 0.04, 0.02, 0.002, 0, 0, false));
+  Shapes.Add(Round);
+  return Shapes;
+}
+
+/// The entities of a boss's sketch, in the order the sketch holds them.
+std::vector<SwProbe::TModelSegment> SketchOf(const std::shared_ptr<IFeature>& aBoss)
+{
+  const auto SketchFeature = aBoss ? GetProfileSketchFeature(aBoss) : nullptr;
+  const auto Sketch = SketchFeature
+                          ? std::dynamic_pointer_cast<ISketch>(SketchFeature->GetSpecificFeature2())
+                          : nullptr;
+  return Sketch ? SwProbe::SegmentsInModel(Sketch) : std::vector<SwProbe::TModelSegment>{};
+}
+
+TEST_F(FeaturePrimitivesTest, ABossOfShapesIsTheBossOfOneListOfThemAndLetsEachShapeGo)
+{
+  for (const bool Top : {true, false})
+  {
+    SCOPED_TRACE(Top ? "top" : "bottom");
+    TBoardOutlineObjectList Template;
+    Template.ListName = Top ? "TopSilk" : "BottomSilk";
+    Template.Top = Top;
+    Template.BodyHeight = 0.0001;
+    Template.Colour = 0x00FFFF;
+
+    // The boss of one list holding every shape's elements, its elements let go of as sketched.
+    auto Gathered = LayerShapes();
+    TBoardOutlineObjectList All;
+    All.MoveObjectsFromLists(Gathered);
+    All.AddListProperties(Template);
+    All.ListName += "OneList";
+    const auto OneList = Link->CreateShapeFeature(All, B->Doc, Board, 0, false, false, true);
+
+    auto Shapes = LayerShapes();
+    std::vector<std::weak_ptr<TBoardOutlineObjectList>> Lists;
+    std::vector<std::weak_ptr<TOutlineObject>> Elements;
+    for (const auto& Shape : Shapes)
+    {
+      Lists.push_back(Shape);
+      for (const auto& Element : *Shape)
+        Elements.push_back(Element);
+    }
+    TBoardOutlineObjectList Properties;
+    Properties.AddListProperties(Template);
+    Sim.Log().Clear();
+    const auto Boss = Link->CreateShapesFeature(Properties, Shapes, B->Doc, Board, false);
+
+    ASSERT_TRUE(OneList && Boss);
+    EXPECT_EQ(Boss->GetTypeName(), "Boss");
+    EXPECT_EQ(Boss->Name(), Template.ListName);
+    const auto Want = SketchOf(OneList), Got = SketchOf(Boss);
+    ASSERT_EQ(Got.size(), 14u);
+    ASSERT_EQ(Got.size(), Want.size());
+    for (size_t i = 0; i < Got.size(); ++i)
+    {
+      EXPECT_EQ(Got[i].Type, Want[i].Type) << i;
+      EXPECT_EQ(Got[i].Start, Want[i].Start) << i;
+      EXPECT_EQ(Got[i].End, Want[i].End) << i;
+      EXPECT_EQ(Got[i].Centre, Want[i].Centre) << i;
+      EXPECT_EQ(Got[i].Direction, Want[i].Direction) << i;
+    }
+    // One progress run over every shape's elements, named as the one list's.
+    const auto Runs = Sim.Log().OfKind("progress-start");
+    ASSERT_EQ(Runs.size(), 1u);
+    EXPECT_EQ(Runs[0].Fields, (std::vector<std::string>{
+                                  "1", "14", "Placing sketch elements : " + Template.ListName}));
+    // Nothing of the shapes is held once they are in the sketch.
+    EXPECT_TRUE(Shapes.IsEmpty());
+    for (const auto& List : Lists)
+      EXPECT_TRUE(List.expired());
+    for (const auto& Element : Elements)
+      EXPECT_TRUE(Element.expired());
+  }
 }
 
 TEST_F(FeaturePrimitivesTest, AMountingHoleCutIsTimedAsMountingHoles)

@@ -5,6 +5,7 @@
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReaderSupport.h"
+#include "geometry/PackedShape.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/PrimitivesToOutline.h"
@@ -57,10 +58,15 @@ void AppendHandles(const TInterfaceList& aFrom, TInterfaceList& aTo)
     aTo.Add(item);
 }
 
-/// Every list moved by (aX, aY).
+/// Every list moved by (aX, aY), a packed one unpacked while it is moved.
 void OffsetLists(TOutlineLists& aLists, double aX, double aY)
 {
-  TBoardOutlineObjectList::AddOffsetToListsInObjectList(aX, aY, aLists);
+  TShapePacker packer;
+  for (const auto& list : aLists)
+  {
+    const TShapeAtWork work(*list, packer);
+    list->AddOffsetToList(aX, aY);
+  }
 }
 
 } // namespace
@@ -314,12 +320,15 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
   first.ExtrudeSingleDir = true;
   first.ReverseExtrudeDir = !first.Top;
 
+  // Packed shapes are unpacked one at a time while worked on (geometry/PackedShape.h).
+  TShapePacker packer;
   if (first.AttributeName != "VedidiStrokeFontShapeId" &&
       first.AttributeName != "VedidiTrueTypeFontShapeId")
   {
     for (int i = 0; i < shapes.Count(); ++i)
     {
       auto& shape = *shapes.Items(i);
+      const TShapeAtWork work(shape, packer);
       shape.DeleteZeroLengthLines(cClippedShortLineInHostUnits);
       if (!shape.MakeShapeOfLoop(cClippedCloseToleranceInHostUnits))
         FErrorReportList->Add("Close Shape failure : " + shape.ListName +
@@ -329,6 +338,7 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
   for (int i = 0; i < shapes.Count(); ++i)
   {
     auto& shape = *shapes.Items(i);
+    const TShapeAtWork work(shape, packer);
     if (!shape.LinesToArcs(cClippedArcToleranceInHostUnits, false))
       FErrorReportList->Add("Lines to Arcs failure : " + shape.ListName +
                             " | index : " + IntToStr(i));

@@ -62,6 +62,7 @@ struct TBoardDocumentNames
 };
 
 class TCommonPcb3DFormAdV8;
+class TShapePacker;
 struct TSlotHole;
 /// Prepares a request object for this product, in this order: the global settings store, the
 /// part-folder value "Sw" + aSwRelease + "PartsFolder", the part, assembly and STEP extensions and
@@ -298,8 +299,10 @@ public:
   void TextElementsToLists(TV7_Layer aLayer, TOutlineLists& TextLists);
   void TextElementsToObjectList(const TInterfaceList& aTextElements, TV7_Layer aLayer,
                                 TOutlineLists& Lists);
-  /// Wide stroke lines united into closed shapes tagged "VedidiStrokeFontShapeId".
-  void StrokeTextToObjectLists(TBoardOutlineObjectList& aLines, TOutlineLists& TextLists);
+  /// Wide stroke lines united into closed shapes tagged "VedidiStrokeFontShapeId"; packed by
+  /// aPacker when given (geometry/PackedShape.h).
+  void StrokeTextToObjectLists(TBoardOutlineObjectList& aLines, TOutlineLists& TextLists,
+                               TShapePacker* aPacker = nullptr);
   /// Every text of the layer as a sketch-text list, whatever its font.
   void GetSketchTextElements(TV7_Layer aLayer, TOutlineLists& SketchTextLists);
   /// One list per contour of a TrueType text's outline, tagged aId.
@@ -867,6 +870,9 @@ public:
   bool fAutoPartOutlinesUnread = false;
   std::string fCurrentCommand;
   bool fUseSketchText = false;
+  /// Set by a caller that works on the shapes it is given one at a time (TShapeAtWork): the
+  /// stroke texts' shapes of a layer are then handed on packed, not as element objects.
+  bool fPackTextShapes = false;
   bool fDrcIsOn = false;
   bool fCheckForAssemblyPartFirst = false;
   bool FUsePartConfigs = false;

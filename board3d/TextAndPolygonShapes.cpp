@@ -4,6 +4,7 @@
 #include "board3d/Board3dNumbers.h"
 #include "board3d/Pcb3dData.h"
 #include "board3d/ReaderSupport.h"
+#include "geometry/PackedShape.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "pcbaccess/PolygonsAndTexts.h"
 #include "pcbaccess/PrimitivesToOutline.h"
@@ -34,6 +35,11 @@ void TCommonPcb3DFormAdV8::TextElementsToObjectList(const TInterfaceList& aTextE
   auto progress = OpenProgress("Text", aTextElements.Count());
   // One list takes the strokes of each stroke text in turn.
   TBoardOutlineObjectList lines;
+  // The united texts of a large board would hold the most elements of the whole build at once:
+  // they wait packed when the caller works on one shape at a time. A rigid-flex board's filter
+  // and the kept outline copy work on them all, so there they stay as they are.
+  TShapePacker packer;
+  const bool pack = fPackTextShapes && !fIsRigidFlexPcb && !FKeepTempPcb;
   for (const auto& item : aTextElements)
   {
     StepProgress();
@@ -51,13 +57,13 @@ void TCommonPcb3DFormAdV8::TextElementsToObjectList(const TInterfaceList& aTextE
     {
       lines.Clear();
       StrokeTextToOutlineLines(text, lines);
-      StrokeTextToObjectLists(lines, Lists);
+      StrokeTextToObjectLists(lines, Lists, pack ? &packer : nullptr);
     }
   }
 }
 
 void TCommonPcb3DFormAdV8::StrokeTextToObjectLists(TBoardOutlineObjectList& aLines,
-                                                   TOutlineLists& TextLists)
+                                                   TOutlineLists& TextLists, TShapePacker* aPacker)
 {
   TOutlineLists shapes;
   TVedidiPolygonClipper clipper;
@@ -66,6 +72,9 @@ void TCommonPcb3DFormAdV8::StrokeTextToObjectLists(TBoardOutlineObjectList& aLin
   for (const auto& shape : shapes)
     if (!shape->MakeShapeOfLoop(cStrokeShapeToleranceInHostUnits))
       FErrorReportList->Add("Failed to close shape for Stroke text");
+  if (aPacker)
+    for (int i = 0; i < shapes.Count(); ++i)
+      shapes.SetItem(i, aPacker->Pack(shapes.Items(i)));
   TagAndMove(shapes, "VedidiStrokeFontShapeId", TextLists);
 }
 

@@ -1,6 +1,7 @@
 // The polygon clipper of board outlines: widening, sorting by role, uniting and cutting outline
 // lists.
 #include "geometry/GeometryNumbers.h"
+#include "geometry/PackedShape.h"
 #include "geometry/VedidiPolygonClipperUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/win/Fonts.h"
@@ -85,9 +86,11 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
   for (int i = 0; i < aList.Count(); ++i)
   {
     const auto& L = aList.Items(i);
-    if (L->IsEmpty())
+    // A packed list holds two or more elements: it is never widened, so it stays packed here.
+    const int Elements = ElementCountOf(*L);
+    if (Elements == 0)
       continue;
-    if (L->Count() == 1 && L->AttributeName != KSketchTextRole)
+    if (Elements == 1 && L->AttributeName != KSketchTextRole)
     {
       TOutlineLists Polygon(true);
       const bool Widens = L->ElementsToPolygons(cWidenedPolygonToleranceInHostUnits, Polygon);

@@ -1,11 +1,13 @@
 // Board features of one layer part: the record's outline extrusion, its copper, keep-outs, height
 // rules, holes, blind and buried vias and cut-outs, named, tagged and filed into folders.
 #include "board3d/MultiLayerObjectList.h"
+#include "geometry/PackedShape.h"
 #include "pcbaccess/BoardCollectors.h"
 #include "pcbaccess/LayerNames.h"
 #include "pcbaccess/PadsAndVias.h"
 #include "platform/host/PcbLayers.h"
 #include "platform/host/StatusBar.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "swbuilder/SendToSw.h"
@@ -315,9 +317,16 @@ void TToSw::GetLayerFeatureOutlines(const std::shared_ptr<IModelDoc2>& aDoc, int
 {
   if (!InternalPlaneActionTest(aIndex, aAction, aTop))
     return;
-  // The model takes lists relative to the board origin.
+  // The model takes lists relative to the board origin. The features below take the shapes one
+  // at a time, so a layer's stroke texts may come packed.
   TOutlineLists Lists(true);
-  if (GetOutlineListsFromVedidi(aIndex, aAction, aTop, aVerify, true, Lists) && !aVerify)
+  fPackTextShapes = !aVerify;
+  bool Found = false;
+  {
+    const TScopeExit Unset([&] { fPackTextShapes = false; });
+    Found = GetOutlineListsFromVedidi(aIndex, aAction, aTop, aVerify, true, Lists);
+  }
+  if (Found && !aVerify)
     CreateLayerCopperFeatures(aDoc, aIndex, Lists);
 }
 
@@ -347,11 +356,18 @@ void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IM
   PrepareCopperLists(aLists, Template, GapList);
   const std::string TemplateName = Template.ListName;
 
+  // Nets and packs regroup the elements of every shape at once: packed shapes are unpacked.
   if (!aLists.IsEmpty() && aLists.First()->IsVedidiPolygon)
+  {
+    UnpackShapes(aLists);
     CreateCopperFeaturesPerNet(aLists, aDoc, aExtrusion);
+  }
   else if (!aLists.IsEmpty() && fLargeDesignMode &&
            TemplateName.find("Tracks") != std::string::npos)
+  {
+    UnpackShapes(aLists);
     CreateCopperFeaturesInPacks(aLists, Template, aDoc, aFeatureList, aExtrusion);
+  }
   else if (!aLists.IsEmpty())
   {
     // The shapes are sketched as they stand, one boss of them all: each goes once in the sketch,
@@ -373,11 +389,20 @@ void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IM
 void TToSw::PrepareCopperLists(TOutlineLists& aLists, TBoardOutlineObjectList& aTemplate,
                                TBoardOutlineObjectList& aGapList)
 {
-  TBoardOutlineObjectList::ScaleLists(aLists, FSwFactor);
+  // Packed shapes are unpacked one at a time while worked on (geometry/PackedShape.h).
+  TShapePacker Packer;
+  for (const auto& List : aLists)
+  {
+    const TShapeAtWork Work(*List, Packer);
+    List->ApplyFactor(FSwFactor);
+  }
   aTemplate.AddListProperties(*aLists.First());
   // Open shapes are set apart: reported, sketched on their own, never extruded.
   aGapList.AddListProperties(aTemplate);
-  aGapList.GetGapElements(aLists);
+  {
+    const TShapeAtWork Work(*aLists.Last(), Packer);
+    aGapList.GetGapElements(aLists);
+  }
   SetOpenCopperShapesApart(aLists, aGapList, aTemplate.ListName);
 }
 
@@ -399,11 +424,13 @@ void TToSw::SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectL
                                      const std::string& aTemplateName)
 {
   std::vector<int> Open;
+  TShapePacker Packer;
   for (int i = 0; i < aLists.Count(); ++i)
   {
     try
     {
       auto& List = *aLists[i];
+      const TShapeAtWork Work(List, Packer);
       if (List.IsEmpty())
         continue;
       const int Deleted = List.DeleteZeroLengthLines(cCopperZeroLengthInMetres);
@@ -444,7 +471,7 @@ void TToSw::SetOpenCopperShapesApart(TOutlineLists& aLists, TBoardOutlineObjectL
     }
   }
   for (int i = aLists.Count() - 1; i >= 0; --i)
-    if (aLists[i]->IsEmpty())
+    if (ElementCountOf(*aLists[i]) == 0)
       aLists.Delete(i);
 }
 

@@ -273,9 +273,10 @@ std::shared_ptr<IFeature> TToSw::CreateShapesFeature(TBoardOutlineObjectList& aP
   return ShapeFeatureOf(aProperties, aDoc, aFaceOwner, 0, aSketchOnly, false,
                         [&](const std::shared_ptr<ISketch>& aSketch)
                         {
-                          for (const auto& Shape : aShapes)
-                            OrientElementsForSketch(*Shape, aProperties.Top, aSketch);
-                          PlaceAndReleaseSketchShapes(aDoc, aShapes, aProperties, true);
+                          PlaceAndReleaseSketchShapes(
+                              aDoc, aShapes, aProperties, true,
+                              [&](TBoardOutlineObjectList& aShape)
+                              { OrientElementsForSketch(aShape, aProperties.Top, aSketch); });
                         });
 }
 

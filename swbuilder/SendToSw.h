@@ -218,10 +218,13 @@ public:
                              const TBoardOutlineObjectList& aList, bool aShowProgress,
                              TBoardOutlineObjectList* aRelease);
   /// The elements of aShapes' lists in order, as PlaceAndReleaseSketchElements places one list
-  /// that holds them all with aProperties' name and side (one progress run); each list is let
+  /// that holds them all with aProperties' name and side (one progress run); a packed list is
+  /// unpacked when its turn comes, aPrepare (when given) is applied to it, and each list is let
   /// go of once sketched and aShapes left empty.
-  void PlaceAndReleaseSketchShapes(const std::shared_ptr<IModelDoc2>& aDoc, TOutlineLists& aShapes,
-                                   const TBoardOutlineObjectList& aProperties, bool aShowProgress);
+  void PlaceAndReleaseSketchShapes(
+      const std::shared_ptr<IModelDoc2>& aDoc, TOutlineLists& aShapes,
+      const TBoardOutlineObjectList& aProperties, bool aShowProgress,
+      const std::function<void(TBoardOutlineObjectList&)>& aPrepare = nullptr);
   /// The elements of one list into the open sketch, a progress step each when shown; aTop is the
   /// side its texts are placed for.
   void PlaceElementsOfList(const std::shared_ptr<IModelDoc2>& aDoc, ISketchManager& aSketches,

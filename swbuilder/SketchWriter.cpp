@@ -1,6 +1,7 @@
 // The sketch writer: outline lists in metres become entities of the open sketch, with the sign
 // multipliers, orientation and gap closing that fit a list to its sketch.
 #include "core/FontUtils.h"
+#include "geometry/PackedShape.h"
 #include "platform/host/StatusBar.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -101,10 +102,10 @@ void TToSw::PlaceAndReleaseSketchElements(const std::shared_ptr<IModelDoc2>& aDo
   aList.Clear();
 }
 
-void TToSw::PlaceAndReleaseSketchShapes(const std::shared_ptr<IModelDoc2>& aDoc,
-                                        TOutlineLists& aShapes,
-                                        const TBoardOutlineObjectList& aProperties,
-                                        bool aShowProgress)
+void TToSw::PlaceAndReleaseSketchShapes(
+    const std::shared_ptr<IModelDoc2>& aDoc, TOutlineLists& aShapes,
+    const TBoardOutlineObjectList& aProperties, bool aShowProgress,
+    const std::function<void(TBoardOutlineObjectList&)>& aPrepare)
 {
   const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
   if (!Sketches)
@@ -114,12 +115,18 @@ void TToSw::PlaceAndReleaseSketchShapes(const std::shared_ptr<IModelDoc2>& aDoc,
   }
   int Count = 0;
   for (const auto& Shape : aShapes)
-    Count += Shape ? Shape->Count() : 0;
+    Count += Shape ? ElementCountOf(*Shape) : 0;
   const TPlacingRun Run(Sketches, aShowProgress, aProperties.ListName, Count);
   for (int k = 0; k < aShapes.Count(); ++k)
   {
     if (const auto Shape = aShapes[k])
+    {
+      // A packed shape's elements are made only now, for the sketch, and go once placed.
+      UnpackShape(*Shape);
+      if (aPrepare)
+        aPrepare(*Shape);
       PlaceElementsOfList(aDoc, *Sketches, *Shape, aProperties.Top, aShowProgress, Shape.get());
+    }
     // The shape's list goes with its elements, its room with it.
     aShapes.SetItem(k, nullptr);
   }

@@ -1,8 +1,10 @@
 // Tests of feature outlines by outlining action: the action data table, the side actions and the
 // update actions; a stack-up record's feature with its properties; the clipping route over tracks,
-// regions, texts and the selection; the top-and-bottom list and the holes of a feature.
+// regions, texts and the selection; a text layer's shapes handed on packed; the top-and-bottom list
+// and the holes of a feature.
 #include "board3d/MultiLayerObjectList.h"
 #include "board3d/Pcb3dData.h"
+#include "geometry/PackedShape.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GlobalStateFixture.h"
 
@@ -502,6 +504,55 @@ TEST_F(FeatureOutlinesTest, TextShapesFirstAreNotCleanedUp)
   ASSERT_EQ(tracks.Count(), 2);
   EXPECT_EQ(tracks.Items(1)->AttributeName, "VedidiStrokeFontShapeId");
   EXPECT_EQ(tracks.Items(1)->Count(), cleaned.Count());
+}
+
+TEST_F(FeatureOutlinesTest, ATextLayersShapesComePackedWhenAskedAndUnpackToTheSameShapes)
+{
+  Open(R"({"kind": "text", "layer": "TopOverlay", "text": "T8", "x": 1400, "y": 2920, "size": 23,
+           "width": 8},
+          {"kind": "text", "layer": "TopOverlay", "text": "U10", "x": 2200, "y": 3320, "size": 44,
+           "width": 4, "rotation": 270.0})");
+  const TV7_Layer overlay = V6LayerToV7Layer(eV6_TopOverlay);
+  TOutlineLists plain;
+  ASSERT_TRUE(Clip(plain, olOVERLAYTEXT, overlay));
+  const std::vector<std::string> plainErrors = Errors();
+
+  Data->FErrorReportList->Clear();
+  Data->fPackTextShapes = true;
+  TOutlineLists packed;
+  ASSERT_TRUE(Clip(packed, olOVERLAYTEXT, overlay));
+  EXPECT_EQ(Errors(), plainErrors);
+  ASSERT_GE(plain.Count(), 5);
+  ASSERT_EQ(packed.Count(), plain.Count());
+  for (int k = 0; k < plain.Count(); ++k)
+  {
+    SCOPED_TRACE(k);
+    auto& shape = *packed.Items(k);
+    const auto& want = *plain.Items(k);
+    // Handed on packed: the list holds no element object, only their count.
+    const auto* list = dynamic_cast<const TPackedShapeList*>(&shape);
+    ASSERT_TRUE(list && list->IsPacked());
+    EXPECT_EQ(shape.Count(), 0);
+    EXPECT_EQ(ElementCountOf(shape), want.Count());
+    EXPECT_EQ(shape.ListName, want.ListName);
+    EXPECT_EQ(shape.AttributeName, want.AttributeName);
+    EXPECT_EQ(shape.BodyHeight, want.BodyHeight);
+    UnpackShape(shape);
+    ASSERT_EQ(shape.Count(), want.Count());
+    for (int i = 0; i < want.Count(); ++i)
+    {
+      const TOutlineObject &got = *shape.GetRecord(i), &was = *want.GetRecord(i);
+      EXPECT_EQ(got.Element, was.Element) << i;
+      EXPECT_EQ(got.FormattedOutput(), was.FormattedOutput()) << i;
+      for (auto field :
+           {&TOutlineObject::X1, &TOutlineObject::Y1, &TOutlineObject::X2, &TOutlineObject::Y2,
+            &TOutlineObject::xc, &TOutlineObject::yc, &TOutlineObject::Rad,
+            &TOutlineObject::StartAngle, &TOutlineObject::EndAngle, &TOutlineObject::WidthOrHeight})
+        EXPECT_EQ(got.*field, was.*field) << i;
+      EXPECT_EQ(got.IsCW, was.IsCW) << i;
+      EXPECT_EQ(got.LayerName, was.LayerName) << i;
+    }
+  }
 }
 
 /// aObject (one object of the board file) marked as a keep-out.

@@ -1,5 +1,6 @@
-// Tests of the feature primitives: boss and cut builders, packs of shapes, planes, names, colours
-// and tags.
+// Tests of the feature primitives: boss and cut builders, packs of shapes, shapes handed on packed,
+// planes, names, colours and tags.
+#include "geometry/PackedShape.h"
 #include "swlayer/SwAttributeUtils.h"
 #include "swlayer/SwFeatureLookup.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
@@ -238,6 +239,102 @@ TEST_F(FeaturePrimitivesTest, ABossOfShapesIsTheBossOfOneListOfThemAndLetsEachSh
     for (const auto& Element : Elements)
       EXPECT_TRUE(Element.expired());
   }
+}
+
+/// A layer's shapes in host units as the outliner hands them to a boss: squares of side 1 mm in a
+/// row, one with an edge too short to keep, and an open chain of three sides; packed when asked.
+TOutlineLists HostUnitShapes(bool aPacked)
+{
+  constexpr double cMm = 1e-3 / 2.54e-9;
+  TOutlineLists Shapes;
+  TShapePacker Packer;
+  for (int k = 0; k < 4; ++k)
+  {
+    auto Shape = std::make_shared<TBoardOutlineObjectList>();
+    const double x = (2 + 2 * k) * cMm, y = 10 * cMm, s = cMm;
+    Shape->AddLine(x, y, x + s, y);
+    if (k == 1)
+      Shape->AddLine(x + s, y, x + s, y + 0.0001 * cMm);
+    Shape->AddLine(x + s, y + (k == 1 ? 0.0001 * cMm : 0), x + s, y + s);
+    Shape->AddLine(x + s, y + s, x, y + s);
+    if (k != 3)
+      Shape->AddLine(x, y + s, x, y);
+    Shapes.Add(aPacked ? Packer.Pack(Shape) : Shape);
+  }
+  auto& First = *Shapes.First();
+  First.ListName = "TopSilkText";
+  First.AttributeName = "TopSilkTextTag";
+  First.BodyHeight = 0.0001 / 2.54e-9;
+  First.Colour = 0x00FFFF;
+  return Shapes;
+}
+
+TEST_F(FeaturePrimitivesTest, ABossOfPackedShapesIsTheBossOfTheShapesAsTheyWere)
+{
+  // The same shapes, as they are and packed, each made a boss of in a part of its own.
+  struct TRun
+  {
+    std::vector<SwProbe::TModelSegment> Boss, Gaps;
+    std::vector<std::string> Errors, Status, Progress;
+  };
+  const auto Build = [&](bool aPacked)
+  {
+    TSwPartBuilder Part(Sw()->INewDocument2(
+        Sw()->GetUserPreferenceStringValue(swDefaultTemplatePart), 0, 100, 100));
+    Part.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+    const auto Base = Part.Extrude(0.0016, true, false);
+    Link->FErrorReportList->Clear();
+    Link->FStatusReportList->Clear();
+    Sim.Log().Clear();
+    auto Shapes = HostUnitShapes(aPacked);
+    if (aPacked)
+      EXPECT_EQ(Shapes.Items(2)->Count(), 0) << "packed: no element held";
+    TSwInterfaceList Made;
+    Link->CreateCopperFeatures(Shapes, Part.Doc, Made, Base, 0, 0, 0);
+    TRun Run;
+    const auto Sketch = [](const std::shared_ptr<IFeature>& aFeature)
+    {
+      const auto Profile = GetProfileSketchFeature(aFeature);
+      const auto Of =
+          std::dynamic_pointer_cast<ISketch>((Profile ? Profile : aFeature)->GetSpecificFeature2());
+      return Of ? SwProbe::SegmentsInModel(Of) : std::vector<SwProbe::TModelSegment>{};
+    };
+    EXPECT_EQ(Made.size(), 2u);
+    if (Made.size() == 2)
+    {
+      Run.Boss = Sketch(std::dynamic_pointer_cast<IFeature>(Made[0]));
+      Run.Gaps = Sketch(std::dynamic_pointer_cast<IFeature>(Made[1]));
+    }
+    for (const auto& Row : *Link->FErrorReportList)
+      Run.Errors.push_back(Row);
+    for (const auto& Row : *Link->FStatusReportList)
+      if (Row.rfind("Elapsed Time", 0) != 0)
+        Run.Status.push_back(Row);
+    for (const auto& Entry : Sim.Log().OfKind("progress-start"))
+      for (const auto& Field : Entry.Fields)
+        Run.Progress.push_back(Field);
+    return Run;
+  };
+  const TRun Plain = Build(false), Packed = Build(true);
+
+  ASSERT_EQ(Plain.Boss.size(), 12u);
+  ASSERT_EQ(Plain.Gaps.size(), 3u);
+  for (const auto* Want : {&Plain.Boss, &Plain.Gaps})
+  {
+    const auto& Got = Want == &Plain.Boss ? Packed.Boss : Packed.Gaps;
+    ASSERT_EQ(Got.size(), Want->size());
+    for (size_t i = 0; i < Got.size(); ++i)
+    {
+      EXPECT_EQ(Got[i].Type, (*Want)[i].Type) << i;
+      EXPECT_EQ(Got[i].Start, (*Want)[i].Start) << i;
+      EXPECT_EQ(Got[i].End, (*Want)[i].End) << i;
+    }
+  }
+  EXPECT_EQ(Packed.Errors, Plain.Errors);
+  EXPECT_EQ(Packed.Status, Plain.Status);
+  EXPECT_EQ(Packed.Progress, Plain.Progress);
+  EXPECT_TRUE(Has(*Link->FErrorReportList, "Gap Error : TopSilkText"));
+  EXPECT_TRUE(Has(*Link->FStatusReportList, "Deleted zero length elements for :  > 1"));
 }
 
 TEST_F(FeaturePrimitivesTest, AMountingHoleCutIsTimedAsMountingHoles)

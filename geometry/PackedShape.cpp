@@ -42,22 +42,21 @@ bool SameNumber(double a, double b)
 bool SameOtherFields(const TOutlineObject& a, const TOutlineObject& b)
 {
   return a.IsMountingHole == b.IsMountingHole && a.IsVia == b.IsVia && a.IsKeepout == b.IsKeepout &&
-         a.KeepoutType.Str() == b.KeepoutType.Str() && a.Comment.Str() == b.Comment.Str() &&
-         a.FontName.Str() == b.FontName.Str() && a.LayerName == b.LayerName &&
-         a.NetName.Str() == b.NetName.Str() && a.IdfHoleType == b.IdfHoleType &&
+         a.KeepoutType == b.KeepoutType && a.Comment == b.Comment && a.FontName == b.FontName &&
+         a.LayerName == b.LayerName && a.NetName == b.NetName && a.IdfHoleType == b.IdfHoleType &&
          a.Plated == b.Plated && SameNumber(a.WidthOrHeight, b.WidthOrHeight) &&
          SameNumber(a.HoleSize, b.HoleSize) && SameNumber(a.TextHeight, b.TextHeight) &&
          a.IsTtFont == b.IsTtFont && a.TextIsBold == b.TextIsBold &&
          a.TextIsItalic == b.TextIsItalic && SameNumber(a.TextWidthFactor, b.TextWidthFactor) &&
-         SameNumber(a.TextHeightFactor, b.TextHeightFactor) && a.PadDes.Str() == b.PadDes.Str() &&
-         a.ComponentDes.Str() == b.ComponentDes.Str();
+         SameNumber(a.TextHeightFactor, b.TextHeightFactor) && a.PadDes == b.PadDes &&
+         a.ComponentDes == b.ComponentDes;
 }
 
 template <class T>
-void Put(std::vector<unsigned char>& aTo, const T& aValue)
+unsigned char* Put(unsigned char* aTo, const T& aValue)
 {
-  const auto* From = reinterpret_cast<const unsigned char*>(&aValue);
-  aTo.insert(aTo.end(), From, From + sizeof(T));
+  std::memcpy(aTo, &aValue, sizeof(T));
+  return aTo + sizeof(T);
 }
 
 template <class T>
@@ -68,6 +67,9 @@ T Take(const unsigned char*& aFrom)
   aFrom += sizeof(T);
   return Result;
 }
+
+/// The most bytes an element takes packed: its head, kind, loop label and nine numbers.
+constexpr size_t cMostPackedBytes = sizeof(uint16_t) + 2 * sizeof(int32_t) + 9 * sizeof(double);
 
 void PackElement(const TOutlineObject& E, const TOutlineObject* aLast,
                  std::vector<unsigned char>& aTo)
@@ -84,14 +86,17 @@ void PackElement(const TOutlineObject& E, const TOutlineObject* aLast,
     Head |= cLoopLabelHeld;
   if (E.Element != etLine)
     Head |= cKindHeld;
-  Put(aTo, Head);
+  const size_t Start = aTo.size();
+  aTo.resize(Start + cMostPackedBytes);
+  unsigned char* To = Put(aTo.data() + Start, Head);
   if (Head & cKindHeld)
-    Put(aTo, static_cast<int32_t>(E.Element));
+    To = Put(To, static_cast<int32_t>(E.Element));
   if (Head & cLoopLabelHeld)
-    Put(aTo, E.LoopLabel);
+    To = Put(To, E.LoopLabel);
   for (size_t k = (Head & cStartIsLastEnd) ? 2 : 0; k < cGeometry.size(); ++k)
     if (Head & (1u << k))
-      Put(aTo, E.*cGeometry[k]);
+      To = Put(To, E.*cGeometry[k]);
+  aTo.resize(static_cast<size_t>(To - aTo.data()));
 }
 
 void UnpackElement(const unsigned char*& aFrom, const TOutlineObject* aLast, TOutlineObject& E)

@@ -63,29 +63,22 @@ void OrderAsWrittenByKind(TBoardOutlineObjectList& aList)
 }
 
 /// A run of the sketch writer: direct adding on, and a progress bar of aCount steps when shown,
-/// both ended with the run.
-class TPlacingRun
+/// both ended with the run; aPlace places the elements.
+template <class F>
+void PlacingRun(const std::shared_ptr<ISketchManager>& aSketches, bool aShowProgress,
+                const std::string& aListName, int aCount, F&& aPlace)
 {
-public:
-  TPlacingRun(const std::shared_ptr<ISketchManager>& aSketches, bool aShowProgress,
-              const std::string& aListName, int aCount)
-      : FAdding(aSketches), FShowProgress(aShowProgress)
-  {
-    if (FShowProgress)
-      BeginProgress("Placing sketch elements : " + aListName, aCount);
-  }
-  ~TPlacingRun()
-  {
-    if (FShowProgress)
-      EndProgress();
-  }
-  TPlacingRun(const TPlacingRun&) = delete;
-  TPlacingRun& operator=(const TPlacingRun&) = delete;
-
-private:
-  TDirectAdding FAdding;
-  bool FShowProgress;
-};
+  TDirectAdding Adding(aSketches);
+  if (aShowProgress)
+    BeginProgress("Placing sketch elements : " + aListName, aCount);
+  TScopeExit EndRun(
+      [&]
+      {
+        if (aShowProgress)
+          EndProgress();
+      });
+  aPlace();
+}
 
 } // namespace
 
@@ -116,20 +109,25 @@ void TToSw::PlaceAndReleaseSketchShapes(
   int Count = 0;
   for (const auto& Shape : aShapes)
     Count += Shape ? ElementCountOf(*Shape) : 0;
-  const TPlacingRun Run(Sketches, aShowProgress, aProperties.ListName, Count);
-  for (int k = 0; k < aShapes.Count(); ++k)
-  {
-    if (const auto Shape = aShapes[k])
-    {
-      // A packed shape's elements are made only now, for the sketch, and go once placed.
-      UnpackShape(*Shape);
-      if (aPrepare)
-        aPrepare(*Shape);
-      PlaceElementsOfList(aDoc, *Sketches, *Shape, aProperties.Top, aShowProgress, Shape.get());
-    }
-    // The shape's list goes with its elements, its room with it.
-    aShapes.SetItem(k, nullptr);
-  }
+  PlacingRun(Sketches, aShowProgress, aProperties.ListName, Count,
+             [&]
+             {
+               for (int k = 0; k < aShapes.Count(); ++k)
+               {
+                 if (const auto Shape = aShapes[k])
+                 {
+                   // A packed shape's elements are made only now, for the sketch, and go once
+                   // placed.
+                   UnpackShape(*Shape);
+                   if (aPrepare)
+                     aPrepare(*Shape);
+                   PlaceElementsOfList(aDoc, *Sketches, *Shape, aProperties.Top, aShowProgress,
+                                       Shape.get());
+                 }
+                 // The shape's list goes with its elements, its room with it.
+                 aShapes.SetItem(k, nullptr);
+               }
+             });
   aShapes.Clear();
 }
 
@@ -140,8 +138,9 @@ void TToSw::PlaceSketchElementsOf(const std::shared_ptr<IModelDoc2>& aDoc,
   const auto Sketches = aDoc ? aDoc->SketchManager() : nullptr;
   if (!Sketches)
     return;
-  const TPlacingRun Run(Sketches, aShowProgress, aList.ListName, aList.Count());
-  PlaceElementsOfList(aDoc, *Sketches, aList, aList.Top, aShowProgress, aRelease);
+  PlacingRun(Sketches, aShowProgress, aList.ListName, aList.Count(),
+             [&]
+             { PlaceElementsOfList(aDoc, *Sketches, aList, aList.Top, aShowProgress, aRelease); });
 }
 
 void TToSw::PlaceElementsOfList(const std::shared_ptr<IModelDoc2>& aDoc, ISketchManager& aSketches,

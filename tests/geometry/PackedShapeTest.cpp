@@ -28,23 +28,17 @@ void ExpectSameElement(const TOutlineObject& a, const TOutlineObject& b, int aIn
         &TOutlineObject::TextHeight, &TOutlineObject::TextWidthFactor,
         &TOutlineObject::TextHeightFactor})
     EXPECT_TRUE(Same(a.*Field, b.*Field)) << aIndex << ": " << a.*Field << " " << b.*Field;
+  for (auto Field : {&TOutlineObject::IsCW, &TOutlineObject::IsMountingHole, &TOutlineObject::IsVia,
+                     &TOutlineObject::IsKeepout, &TOutlineObject::Plated, &TOutlineObject::IsTtFont,
+                     &TOutlineObject::TextIsBold, &TOutlineObject::TextIsItalic})
+    EXPECT_EQ(a.*Field, b.*Field) << aIndex;
+  for (auto Field :
+       {&TOutlineObject::KeepoutType, &TOutlineObject::Comment, &TOutlineObject::FontName,
+        &TOutlineObject::NetName, &TOutlineObject::PadDes, &TOutlineObject::ComponentDes})
+    EXPECT_EQ((a.*Field).Str(), (b.*Field).Str()) << aIndex;
   EXPECT_EQ(a.LoopLabel, b.LoopLabel) << aIndex;
-  EXPECT_EQ(a.IsCW, b.IsCW) << aIndex;
-  EXPECT_EQ(a.IsMountingHole, b.IsMountingHole) << aIndex;
-  EXPECT_EQ(a.IsVia, b.IsVia) << aIndex;
-  EXPECT_EQ(a.IsKeepout, b.IsKeepout) << aIndex;
-  EXPECT_EQ(a.KeepoutType.Str(), b.KeepoutType.Str()) << aIndex;
-  EXPECT_EQ(a.Comment.Str(), b.Comment.Str()) << aIndex;
-  EXPECT_EQ(a.FontName.Str(), b.FontName.Str()) << aIndex;
   EXPECT_EQ(a.LayerName, b.LayerName) << aIndex;
-  EXPECT_EQ(a.NetName.Str(), b.NetName.Str()) << aIndex;
   EXPECT_EQ(a.IdfHoleType, b.IdfHoleType) << aIndex;
-  EXPECT_EQ(a.Plated, b.Plated) << aIndex;
-  EXPECT_EQ(a.IsTtFont, b.IsTtFont) << aIndex;
-  EXPECT_EQ(a.TextIsBold, b.TextIsBold) << aIndex;
-  EXPECT_EQ(a.TextIsItalic, b.TextIsItalic) << aIndex;
-  EXPECT_EQ(a.PadDes.Str(), b.PadDes.Str()) << aIndex;
-  EXPECT_EQ(a.ComponentDes.Str(), b.ComponentDes.Str()) << aIndex;
 }
 
 /// Exact copies of aList's elements.

@@ -85,11 +85,11 @@ void BM_SketchCheckPlainPass(benchmark::State& aState)
   {
     const auto Start = TClock::now();
     std::vector<std::pair<double, double>> Ends;
-    Ends.reserve(Grid.Sketch->Segments.size() * 2);
-    for (const auto& S : Grid.Sketch->Segments)
+    Ends.reserve(Grid.Sketch->Entities.size() * 2);
+    for (const TSimSwEntity& E : Grid.Sketch->Entities)
     {
-      Ends.emplace_back(S->E.X1, S->E.Y1);
-      Ends.emplace_back(S->E.X2, S->E.Y2);
+      Ends.emplace_back(E.X1, E.Y1);
+      Ends.emplace_back(E.X2, E.Y2);
     }
     std::sort(Ends.begin(), Ends.end(),
               [](const auto& A, const auto& B) { return A.first < B.first; });

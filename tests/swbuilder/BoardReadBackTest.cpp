@@ -50,11 +50,11 @@ TEST_F(BoardReadBackTest, MovedMountingHolesArriveAtTheirCentresAndNoKeepsTheOld
   {
     const auto Cut = FindFeatureByTypeAndAttributeNamePart(Def, BoardPart(), "Cut", Tag);
     ASSERT_TRUE(Cut) << Tag;
-    for (const auto& S : SketchOf(Cut)->Segments)
+    for (TSimSwEntity& E : SketchOf(Cut)->Entities)
     {
-      S->E.XC += 100 * cMil * cMetresPerUnit;
-      S->E.X1 += 100 * cMil * cMetresPerUnit;
-      S->E.X2 += 100 * cMil * cMetresPerUnit;
+      E.XC += 100 * cMil * cMetresPerUnit;
+      E.X1 += 100 * cMil * cMetresPerUnit;
+      E.X2 += 100 * cMil * cMetresPerUnit;
     }
   }
   Dialogs->QueueButton(mrNo);
@@ -84,7 +84,7 @@ TEST_F(BoardReadBackTest, WithoutHolesInTheModelYesLeavesThePcbWithoutMountingHo
   {
     const auto Cut = FindFeatureByTypeAndAttributeNamePart(Def, BoardPart(), "Cut", Tag);
     ASSERT_TRUE(Cut) << Tag;
-    SketchOf(Cut)->Segments.clear();
+    SketchOf(Cut)->Remove([](size_t) { return true; });
   }
   Dialogs->QueueButton(mrYes);
   Import(false, false, true);
@@ -118,10 +118,10 @@ TEST_F(BoardReadBackTest, CutOutsReplaceThePcbsUnlessSuppressedOrOpen)
   // Moved in the model: the PCB's cut-out follows.
   const auto Sketch = SketchOf(Cuts[0]);
   ASSERT_TRUE(Sketch);
-  for (const auto& S : Sketch->Segments)
+  for (TSimSwEntity& E : Sketch->Entities)
   {
-    S->E.X1 += 100 * cMil * cMetresPerUnit;
-    S->E.X2 += 100 * cMil * cMetresPerUnit;
+    E.X1 += 100 * cMil * cMetresPerUnit;
+    E.X2 += 100 * cMil * cMetresPerUnit;
   }
   Import(false, true, false);
   ASSERT_EQ(CutOutRegions().size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(BoardReadBackTest, CutOutsReplaceThePcbsUnlessSuppressedOrOpen)
 
   // Open: reported by name and not written.
   Cuts[0]->Suppressed = false;
-  Sketch->Segments.pop_back();
+  Sketch->Remove([&](size_t I) { return I + 1 == Sketch->Entities.size(); });
   Texts = Import(false, true, false);
   EXPECT_TRUE(Has(Texts, "Cut-out sketch is not one closed shape : " + Cuts[0]->Name()));
   ASSERT_EQ(CutOutRegions().size(), 1u);
@@ -311,13 +311,13 @@ TEST_F(BoardReadBackTest, AMovedHoleAloneIsAskedAboutAndMadeAgain)
   ASSERT_TRUE(Cut);
   // MH2 (3800, 200 mil from the origin) moves 100 mil to the right.
   bool Moved = false;
-  for (const auto& S : SketchOf(Cut)->Segments)
-    if (std::abs(S->E.XC - 3800 * cMil * cMetresPerUnit) < 1e-9 &&
-        std::abs(S->E.YC - 200 * cMil * cMetresPerUnit) < 1e-9)
+  for (TSimSwEntity& E : SketchOf(Cut)->Entities)
+    if (std::abs(E.XC - 3800 * cMil * cMetresPerUnit) < 1e-9 &&
+        std::abs(E.YC - 200 * cMil * cMetresPerUnit) < 1e-9)
     {
-      S->E.XC += 100 * cMil * cMetresPerUnit;
-      S->E.X1 += 100 * cMil * cMetresPerUnit;
-      S->E.X2 += 100 * cMil * cMetresPerUnit;
+      E.XC += 100 * cMil * cMetresPerUnit;
+      E.X1 += 100 * cMil * cMetresPerUnit;
+      E.X2 += 100 * cMil * cMetresPerUnit;
       Moved = true;
     }
   ASSERT_TRUE(Moved);

@@ -42,8 +42,8 @@ protected:
   static double MaxX(const TSimSwSketch& aSketch)
   {
     double X = -1;
-    for (const auto& S : aSketch.Segments)
-      X = std::max({X, S->E.X1, S->E.X2});
+    for (const TSimSwEntity& E : aSketch.Entities)
+      X = std::max({X, E.X1, E.X2});
     return X;
   }
   bool AddingIsOff() const
@@ -70,12 +70,12 @@ TEST_F(BoardUpdateSketchTest, TheNewGeometryReplacesTheOldAndTheSolidRegrows)
 
   const auto Sketch = SketchOf(Feature);
   ASSERT_TRUE(Sketch);
-  EXPECT_EQ(Sketch->Segments.size(), 4u) << "only the new rectangle";
+  EXPECT_EQ(Sketch->Entities.size(), 4u) << "only the new rectangle";
   double XLow = 1, XHigh = -1;
-  for (const auto& S : Sketch->Segments)
+  for (const TSimSwEntity& E : Sketch->Entities)
   {
-    XLow = std::min({XLow, S->E.X1, S->E.X2});
-    XHigh = std::max({XHigh, S->E.X1, S->E.X2});
+    XLow = std::min({XLow, E.X1, E.X2});
+    XHigh = std::max({XHigh, E.X1, E.X2});
   }
   EXPECT_NEAR(XHigh - XLow, 0.02, 1e-12);
   EXPECT_EQ(Feature->Name(), Name);
@@ -117,7 +117,7 @@ TEST_F(BoardUpdateSketchTest, ASegmentThatCannotBeSelectedOrAFailedDeletionLeave
     Sw()->CallLog.Disarm();
     const auto Lines = Errors();
     EXPECT_NE(std::find(Lines.begin(), Lines.end(), Case.Error + SketchName), Lines.end());
-    EXPECT_EQ(Sketch->Segments.size(), 4u);
+    EXPECT_EQ(Sketch->Entities.size(), 4u);
     EXPECT_NEAR(MaxX(*Sketch), 0.01, 1e-12) << "the old rectangle, nothing written";
     EXPECT_FALSE(Part->SketchManager()->ActiveSketch()) << "the sketch is closed";
     EXPECT_TRUE(AddingIsOff());
@@ -206,11 +206,14 @@ TEST_F(BoardUpdateSketchTest, ASketchAlreadyHoldingTheListIsNotOpenedAndItsDocum
     auto Written = Outline();
     ASSERT_TRUE(Link->ReplaceFeatureSketchGeometry(Part, Feature, Written));
     size_t Texts = 0;
-    for (const auto& S : Sketch->Segments)
-      Texts += S->E.Kind == sekText ? 1 : 0;
+    for (const TSimSwEntity& E : Sketch->Entities)
+      Texts += E.Kind == sekText ? 1 : 0;
     ASSERT_EQ(Texts, 1u) << "the text is in the sketch";
     Model->Dirty = false;
-    const auto Before = Sketch->Segments;
+    // A handle on each entity: one still on its entity after the update is the very entity.
+    std::vector<std::shared_ptr<TSimSwSegment>> Before;
+    for (size_t I = 0; I < Sketch->Entities.size(); ++I)
+      Before.push_back(Sketch->Segment(I));
 
     auto Again = Outline();
     Case.Change(Again);
@@ -219,7 +222,10 @@ TEST_F(BoardUpdateSketchTest, ASketchAlreadyHoldingTheListIsNotOpenedAndItsDocum
     EXPECT_EQ(Changed, !Case.Held);
     EXPECT_EQ(Part->GetSaveFlag(), !Case.Held);
     // A held list leaves the very entities in place; another writes new ones.
-    EXPECT_EQ(Sketch->Segments == Before, Case.Held);
+    const bool Same =
+        Sketch->Entities.size() == Before.size() &&
+        std::all_of(Before.begin(), Before.end(), [&](const auto& S) { return Sketch->Holds(*S); });
+    EXPECT_EQ(Same, Case.Held);
   }
 }
 
@@ -236,7 +242,7 @@ TEST_F(BoardUpdateSketchTest, MergedListsInHostUnitsAreScaledBeforeTheyReplaceTh
   Lists.Add(Right);
   ASSERT_TRUE(Link->ReplaceFeatureSketchFromLists(Part, Feature, Lists));
   const auto Sketch = SketchOf(Feature);
-  EXPECT_EQ(Sketch->Segments.size(), 8u);
+  EXPECT_EQ(Sketch->Entities.size(), 8u);
   EXPECT_NEAR(SwProbe::Area(SwProbe::Section(Part, 0.0005, true)), 0.0508 * 0.01016, 1e-9);
 }
 

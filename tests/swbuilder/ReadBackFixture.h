@@ -53,12 +53,12 @@ protected:
   /// Moves every sketch point at x = aFrom (metres) to aTo.
   static void MoveX(TSimSwSketch& aSketch, double aFrom, double aTo)
   {
-    for (const auto& S : aSketch.Segments)
+    for (TSimSwEntity& E : aSketch.Entities)
     {
-      if (std::abs(S->E.X1 - aFrom) < 1e-9)
-        S->E.X1 = aTo;
-      if (std::abs(S->E.X2 - aFrom) < 1e-9)
-        S->E.X2 = aTo;
+      if (std::abs(E.X1 - aFrom) < 1e-9)
+        E.X1 = aTo;
+      if (std::abs(E.X2 - aFrom) < 1e-9)
+        E.X2 = aTo;
     }
   }
   /// One import request on a new link; the Messages-panel texts it left.

@@ -185,17 +185,15 @@ std::shared_ptr<IFeature> TSimSwModel::FeatureRevolve2(bool aSingleDirection, bo
   int Axis = -1;
   for (const auto& S : Selection)
     if (S.Mark == 4)
-      if (auto Line = std::dynamic_pointer_cast<TSimSwLine>(S.Object))
-        for (size_t I = 0; I < Sketch->Segments.size(); ++I)
-          if (Sketch->Segments[I] == Line)
-            Axis = static_cast<int>(I);
-  for (size_t I = 0; Axis < 0 && I < Sketch->Segments.size(); ++I)
-    if (Sketch->Segments[I]->E.Kind == sekLine && Sketch->Segments[I]->E.Construction)
+      if (auto Line = std::dynamic_pointer_cast<TSimSwLine>(S.Object); Line && Sketch->Holds(*Line))
+        Axis = static_cast<int>(Line->Position);
+  for (size_t I = 0; Axis < 0 && I < Sketch->Entities.size(); ++I)
+    if (Sketch->Entities[I].Kind == sekLine && Sketch->Entities[I].Construction)
       Axis = static_cast<int>(I);
   if (Axis < 0)
     return nullptr;
   // The axis closes the profile that turns about it.
-  TSimSwEntity& AxisLine = Sketch->Segments[static_cast<size_t>(Axis)]->E;
+  TSimSwEntity& AxisLine = Sketch->Entities[static_cast<size_t>(Axis)];
   const bool WasConstruction = AxisLine.Construction;
   AxisLine.Construction = false;
   Sketch->Changed();

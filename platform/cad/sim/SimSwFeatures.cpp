@@ -410,9 +410,9 @@ TSwDoubles TSimSwFeature::GetBox()
   if (Sketch())
   {
     TSimBox B;
-    for (const auto& S : Sketch()->Segments)
+    for (const TSimSwEntity& S : Sketch()->Entities)
     {
-      const TSimBox E = EntityBox(S->E);
+      const TSimBox E = EntityBox(S);
       for (int I = 0; I < 4; ++I)
         B.Add(Sketch()->Frame.ToModel((I & 1) ? E.High.X : E.Low.X, (I & 2) ? E.High.Y : E.Low.Y));
     }

@@ -161,7 +161,7 @@ private:
       if (F->Subs().empty() || F->Subs().front()->Kind != sfkSketch)
         Fail(aPath + ".subFeatures", "a solid holds its sketch as first sub-feature");
       if (F->Kind == sfkRevolve &&
-          F->Solid()->AxisSegment >= static_cast<int>(F->Subs().front()->Sketch()->Segments.size()))
+          F->Solid()->AxisSegment >= static_cast<int>(F->Subs().front()->Sketch()->Entities.size()))
         Fail(aPath + ".solid.axis", "no such segment in the sketch");
     }
     return F;
@@ -347,13 +347,12 @@ private:
     const json& Entities = Need(J, "entities", aPath);
     if (!Entities.is_array())
       Fail(aPath + ".entities", "an array expected");
-    F.Sketch()->Segments.reserve(Entities.size());
     size_t LastEnd = cNoRowEnd;
     for (size_t I = 0; I < Entities.size(); ++I)
     {
       const std::string EP = aPath + ".entities[" + std::to_string(I) + "]";
-      F.Sketch()->Add(Entities[I].is_array() ? ReadEntityRow(Entities[I], Points, LastEnd, EP)
-                                             : ReadEntity(Entities[I], EP));
+      F.Sketch()->Append(Entities[I].is_array() ? ReadEntityRow(Entities[I], Points, LastEnd, EP)
+                                                : ReadEntity(Entities[I], EP));
     }
     if (const json* On = Opt(J, "on"))
     {

@@ -176,11 +176,11 @@ json SketchJson(const TSimSwSketch& aSketch, std::vector<const TSimSwSketch*>& a
     if (aSketch.RefFace >= 0)
       S["on"]["face"] = aSketch.RefFace;
   }
-  if (!aSketch.Segments.empty())
+  if (!aSketch.Entities.empty())
   {
     S["entities"] = SketchMarker("entities", aDeferred.size());
-    for (const auto& Segment : aSketch.Segments)
-      if (WrittenAsRow(Segment->E))
+    for (const TSimSwEntity& E : aSketch.Entities)
+      if (WrittenAsRow(E))
       {
         S["points"] = SketchMarker("points", aDeferred.size());
         break;
@@ -418,9 +418,8 @@ class TSketchRows
 public:
   explicit TSketchRows(const TSimSwSketch& aSketch)
   {
-    for (const auto& Segment : aSketch.Segments)
+    for (const TSimSwEntity& E : aSketch.Entities)
     {
-      const TSimSwEntity& E = Segment->E;
       if (!WrittenAsRow(E))
         continue;
       if (E.Kind == sekArc)
@@ -497,16 +496,16 @@ void WriteEntityList(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& a
                      const TSimSwSketch& aSketch, const TSketchRows& aRows, std::size_t aIndent)
 {
   const std::string NewLine = ",\n" + std::string(aIndent + 2, ' ');
-  const auto& Segments = aSketch.Segments;
+  const auto& Entities = aSketch.Entities;
   const std::uint32_t* Index = aRows.Indices().data();
   std::array<char, 64> Text{};
   std::size_t OnLine = 0;
   bool AfterRow = false;
   std::uint32_t LastEnd = std::numeric_limits<std::uint32_t>::max();
   aBlock.write_characters("[", 1);
-  for (std::size_t I = 0; I < Segments.size(); ++I)
+  for (std::size_t I = 0; I < Entities.size(); ++I)
   {
-    const TSimSwEntity& E = Segments[I]->E;
+    const TSimSwEntity& E = Entities[I];
     const bool Row = WrittenAsRow(E);
     if (Row && AfterRow && OnLine < cRowsPerLine)
       aBlock.write_characters(",", 1);

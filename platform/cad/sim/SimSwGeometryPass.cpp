@@ -146,9 +146,9 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
 /// Faces and box of a full turn about the sketch's axis line.
 void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch& S, int aAxis)
 {
-  if (aAxis < 0 || aAxis >= static_cast<int>(S.Segments.size()))
+  if (aAxis < 0 || aAxis >= static_cast<int>(S.Entities.size()))
     return;
-  const TSimSwEntity& Axis = S.Segments[aAxis]->E;
+  const TSimSwEntity& Axis = S.Entities[aAxis];
   const TSimVec3 A0 = S.Frame.ToModel(Axis.X1, Axis.Y1), A1 = S.Frame.ToModel(Axis.X2, Axis.Y2);
   TSimVec3 Dir = A1 - A0;
   const double Len = std::sqrt(Dot(Dir, Dir));

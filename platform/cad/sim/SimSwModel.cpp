@@ -881,8 +881,7 @@ size_t TSimSwModel::HoldsOfObjects() const
         if (const auto& Sketch = F.Sketch())
         {
           Add(Sketch);
-          for (const auto& S : Sketch->Segments)
-            Add(S);
+          Holds += Sketch->HoldsOfSegments();
         }
       });
   for (const auto& C : Configurations)
@@ -1335,7 +1334,7 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
     return false;
   std::vector<std::shared_ptr<TSimSwFeature>> Doomed;
   // Selected sketch segments, by the sketch that holds them.
-  std::map<TSimSwSketch*, std::unordered_set<const TSimSwSegment*>> DoomedSegments;
+  std::map<TSimSwSketch*, std::unordered_set<size_t>> DoomedSegments; // entity indices
   for (const TSelected& S : Selection)
   {
     if (auto F = std::dynamic_pointer_cast<TSimSwFeature>(S.Object); F && Owns(F.get()))
@@ -1345,7 +1344,11 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
     else if (auto G = std::dynamic_pointer_cast<TSimSwSegment>(S.Object))
       if (auto Sketch = G->Owner.lock())
         if (auto Holder = Sketch->Feature.lock(); Holder && Owns(Holder.get()))
-          DoomedSegments[Sketch.get()].insert(G.get());
+        {
+          auto& Gone = DoomedSegments[Sketch.get()];
+          if (Sketch->Holds(*G))
+            Gone.insert(G->Position);
+        }
   }
   ClearSelectionList();
   if (Doomed.empty() && DoomedSegments.empty())
@@ -1353,10 +1356,7 @@ bool TSimSwModel::DeleteSelection2(int aOptions)
   for (auto& Entry : DoomedSegments)
   {
     const auto& Gone = Entry.second;
-    std::erase_if(Entry.first->Segments, [&Gone](const std::shared_ptr<TSimSwSegment>& G)
-                  { return Gone.count(G.get()) > 0; });
-    Entry.first->Changed();
-    Entry.first->Reindex();
+    Entry.first->Remove([&Gone](size_t I) { return Gone.count(I) > 0; });
   }
   if (!DoomedSegments.empty())
     Changed();
@@ -1457,9 +1457,8 @@ std::shared_ptr<TSimSwSketchPointRef> TSimSwModel::SketchPointByName(const std::
       Result = std::make_shared<TSimSwSketchPointRef>(TSimVec3{aX, aY, 0},
                                                       Sketch->Frame.ToModel(aX, aY));
   };
-  for (const auto& Segment : Sketch->Segments)
+  for (const TSimSwEntity& E : Sketch->Entities)
   {
-    const TSimSwEntity& E = Segment->E;
     switch (E.Kind)
     {
     case sekLine:

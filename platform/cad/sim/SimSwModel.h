@@ -90,7 +90,7 @@ struct TSimSwImported
 
 // ---- Sketches -----------------------------------------------------------------------------------
 
-enum TSimSwEntityKind
+enum TSimSwEntityKind : int16_t
 {
   sekLine,
   sekArc,
@@ -129,11 +129,11 @@ struct TSimSwEntityExtra;
 /// line is its kind, flags and numbers.
 struct TSimSwEntity
 {
-  TSimSwEntityKind Kind = sekLine;
-  bool Construction = false;
-  int Direction = 1;                     // arc: +1 counter-clockwise
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // line and arc ends; text anchor in X1, Y1
   double XC = 0, YC = 0, R = 0;          // arc and circle
+  TSimSwEntityKind Kind = sekLine;
+  int16_t Direction = 1; // arc: +1 counter-clockwise
+  bool Construction = false;
 
   TSimSwEntity() = default;
   TSimSwEntity(const TSimSwEntity& aOther);
@@ -167,9 +167,9 @@ struct TSimSwEntityExtra
 };
 
 inline TSimSwEntity::TSimSwEntity(const TSimSwEntity& aOther)
-    : Kind(aOther.Kind), Construction(aOther.Construction), Direction(aOther.Direction),
-      X1(aOther.X1), Y1(aOther.Y1), X2(aOther.X2), Y2(aOther.Y2), XC(aOther.XC), YC(aOther.YC),
-      R(aOther.R),
+    : X1(aOther.X1), Y1(aOther.Y1), X2(aOther.X2), Y2(aOther.Y2), XC(aOther.XC), YC(aOther.YC),
+      R(aOther.R), Kind(aOther.Kind), Direction(aOther.Direction),
+      Construction(aOther.Construction),
       FExtra(aOther.FExtra ? std::make_unique<TSimSwEntityExtra>(*aOther.FExtra) : nullptr)
 {
 }
@@ -199,23 +199,120 @@ inline TSimSwEntityExtra& TSimSwEntity::EditExtra()
   return *FExtra;
 }
 
-/// Base of the three segment kinds: the entity and its sketch.
-class TSimSwSegment : public virtual ISketchSegment
+/// A sketch's entities, in chunks that are never moved: appending keeps every entity where it is
+/// (an entity's address holds until it is removed), and the room unused is at most one chunk's,
+/// where a list grown by doubling may leave as much room as it holds. The first chunks are small,
+/// so that a sketch of a few entities stays small.
+class TSimSwEntityStore
 {
 public:
-  TSimSwEntity E;
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  TSimSwEntity& operator[](size_t aIndex)
+  {
+    size_t At = aIndex;
+    return (*FChunks)[ChunkOf(At)][At];
+  }
+  const TSimSwEntity& operator[](size_t aIndex) const
+  {
+    size_t At = aIndex;
+    return (*FChunks)[ChunkOf(At)][At];
+  }
+  const TSimSwEntity& back() const { return (*this)[FSize - 1]; }
+  void push_back(TSimSwEntity aEntity);
+
+  template <class TStore, class TValue>
+  class TIterator
+  {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TSimSwEntity;
+    using difference_type = std::ptrdiff_t;
+    using pointer = TValue*;
+    using reference = TValue&;
+    TIterator() = default;
+    TIterator(TStore* aStore, size_t aIndex) : FStore(aStore), FIndex(aIndex) {}
+    TValue& operator*() const { return (*FStore)[FIndex]; }
+    TValue* operator->() const { return &(*FStore)[FIndex]; }
+    TIterator& operator++()
+    {
+      ++FIndex;
+      return *this;
+    }
+    TIterator operator++(int)
+    {
+      TIterator Was = *this;
+      ++FIndex;
+      return Was;
+    }
+    bool operator==(const TIterator& aOther) const { return FIndex == aOther.FIndex; }
+
+  private:
+    TStore* FStore = nullptr;
+    size_t FIndex = 0;
+  };
+  using iterator = TIterator<TSimSwEntityStore, TSimSwEntity>;
+  using const_iterator = TIterator<const TSimSwEntityStore, const TSimSwEntity>;
+  iterator begin() { return {this, 0}; }
+  iterator end() { return {this, FSize}; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, FSize}; }
+  /// Keeps the entities at whose index aKeep answers true, in order, in chunks of their own:
+  /// whoever holds the old chunks (Hold) keeps those entities as they were.
+  void Keep(const std::function<bool(size_t)>& aKeep);
+  /// The chunks as they are: their entities stay where they are while the holder lives, whatever
+  /// the store does after.
+  std::shared_ptr<const void> Hold() const { return FChunks; }
+
+private:
+  /// Chunks of 16, 16, 32, 64 .. cLargest entities, then cLargest each.
+  static constexpr size_t cFirst = 16, cLargest = 1024;
+  /// The chunk of an index, and the index within that chunk (in aIndex).
+  static size_t ChunkOf(size_t& aIndex);
+  static size_t ChunkSize(size_t aChunk);
+
+  using TChunks = std::vector<std::vector<TSimSwEntity>>;
+  std::shared_ptr<TChunks> FChunks = std::make_shared<TChunks>();
+  size_t FSize = 0;
+};
+
+/// Base of the segment kinds: a caller's handle on one entity of a sketch. A sketch holds its
+/// entities as plain records (Entities); a handle is made when one is handed out and lives as
+/// long as the caller holds it. While any handle on an entity lives, the sketch hands out that
+/// same one. A handle whose entity was removed, or whose sketch is gone, keeps a copy of the
+/// entity as it was and is no longer the sketch's (Holds).
+class TSimSwSegment : public virtual ISketchSegment,
+                      public std::enable_shared_from_this<TSimSwSegment>
+{
+public:
+  ~TSimSwSegment() override;
+  TSimSwSegment() = default;
+  TSimSwSegment(const TSimSwSegment&) = delete;
+  TSimSwSegment& operator=(const TSimSwSegment&) = delete;
+
+  /// The entity: the sketch's own while the handle is on it, else the handle's copy.
+  TSimSwEntity& E();
+  const TSimSwEntity& E() const;
+
   std::weak_ptr<TSimSwSketch> Owner;
-  /// Where the segment last stood in its sketch's list: a hint, checked before use.
+  /// The entity's index in its sketch while the handle is on it (kept by the sketch).
   size_t Position = 0;
 
   int GetType() override;
-  bool ConstructionGeometry() override { return E.Construction; }
+  bool ConstructionGeometry() override { return E().Construction; }
   void SetConstructionGeometry(bool aConstruction) override;
   bool Select4(bool aAppend, int aMark) override;
   std::shared_ptr<ISketch> GetSketch() override;
 
 protected:
   TSimSldWorks* Calls() const;
+
+private:
+  friend class TSimSwSketch;
+  /// The sketch while the handle is on one of its entities; it clears this when the entity is
+  /// removed or the sketch goes.
+  TSimSwSketch* FSketch = nullptr;
+  TSimSwEntity FCopy;
 };
 
 class TSimSwLine : public TSimSwSegment, public ISketchLine
@@ -231,9 +328,9 @@ public:
   std::shared_ptr<ISketchPoint> GetStartPoint2() override;
   std::shared_ptr<ISketchPoint> GetEndPoint2() override;
   std::shared_ptr<ISketchPoint> GetCenterPoint2() override;
-  double GetRadius() override { return E.R; }
-  int GetRotationDir() override { return E.Direction; }
-  bool IsCircle() override { return E.Kind == sekCircle; }
+  double GetRadius() override { return E().R; }
+  int GetRotationDir() override { return E().Direction; }
+  bool IsCircle() override { return E().Kind == sekCircle; }
 };
 
 class TSimSwSpline : public TSimSwSegment
@@ -243,21 +340,25 @@ class TSimSwSpline : public TSimSwSegment
 class TSimSwText : public TSimSwSegment, public ISketchText
 {
 public:
-  std::string GetText() override { return E.Extra().Text; }
+  std::string GetText() override { return E().Extra().Text; }
   std::shared_ptr<ISketchPoint> GetCoordinates() override;
-  TSwTextFormat GetTextFormat() override { return E.Extra().Format; }
+  TSwTextFormat GetTextFormat() override { return E().Extra().Format; }
   bool SetTextFormat(bool aUseDocumentFormat, const TSwTextFormat& aFormat) override;
 };
 
 class TSimSwSketch : public ISketch, public std::enable_shared_from_this<TSimSwSketch>
 {
 public:
+  ~TSimSwSketch() override;
+
   std::weak_ptr<TSimSwFeature> Feature;
   TSimFrame Frame;
   /// The plane feature, or the solid whose face RefFace carries the sketch.
   std::weak_ptr<TSimSwFeature> RefFeature;
   int RefFace = -1;
-  std::vector<std::shared_ptr<TSimSwSegment>> Segments;
+  /// The entities, in the order they were drawn. Add appends and Remove removes them; an entity
+  /// edited in place is followed by Changed.
+  TSimSwEntityStore Entities;
 
   std::vector<std::shared_ptr<ISketchSegment>> GetSketchSegments() override;
   std::shared_ptr<IMathTransform> ModelToSketchTransform() override;
@@ -275,32 +376,49 @@ public:
   int GetParabolaCount() override;
   int GetPolylineCount() override;
 
-  /// Appends an entity as the segment of its kind.
+  /// Appends an entity, without a handle.
+  void Append(const TSimSwEntity& aEntity);
+  /// Appends an entity and hands out its segment.
   std::shared_ptr<TSimSwSegment> Add(const TSimSwEntity& aEntity);
-  /// Whether the segment is still one of this sketch's: its position hint first, and when that
-  /// misses (the list was changed) the hints of all segments renewed, so that asking for every
-  /// segment in turn stays linear.
-  bool Holds(const TSimSwSegment& aSegment);
-  /// Renews every segment's position hint after the list was changed.
-  void Reindex();
+  /// The segment of entity aIndex: the handle a caller holds on it, or a new one.
+  std::shared_ptr<TSimSwSegment> Segment(size_t aIndex);
+  /// Removes the entities at whose index aGone answers true; their handles keep copies.
+  void Remove(const std::function<bool(size_t)>& aGone);
+  /// Whether the segment is still on one of this sketch's entities.
+  bool Holds(const TSimSwSegment& aSegment) const;
+  /// The handles callers hold on entities (their use counts summed).
+  size_t HoldsOfSegments() const;
   /// The contour check without logging: 0, 5 or 6. The whole sketch's answer is kept until the
   /// sketch changes, so that the library's check and the extrusion's own check of the same sketch
   /// walk it once.
   int Check(int aSkipSegment = -1) const;
   /// Marks the sketch changed: an entity added, removed, or edited in place (its ends, kind or
-  /// construction flag). Everything that edits Segments or an entity outside this class calls it.
+  /// construction flag). Everything that edits an entity outside this class calls it.
   void Changed() { ++FChanges; }
   TSimSldWorks* Calls() const;
 
 private:
+  friend class TSimSwSegment;
   int CheckNow(int aSkipSegment) const;
 
+  /// The handles alive, by their entity's index: only entities a caller holds are here.
+  std::unordered_map<size_t, TSimSwSegment*> FHandles;
   /// Bumped by every change of the segments; the kept check answer holds for one count and size.
   uint64_t FChanges = 0;
   mutable uint64_t FCheckedAt = 0;
   mutable size_t FCheckedSize = 0;
   mutable int FCheckResult = -1;
 };
+
+inline TSimSwEntity& TSimSwSegment::E()
+{
+  return FSketch ? FSketch->Entities[Position] : FCopy;
+}
+
+inline const TSimSwEntity& TSimSwSegment::E() const
+{
+  return FSketch ? FSketch->Entities[Position] : FCopy;
+}
 
 // ---- Solids -------------------------------------------------------------------------------------
 

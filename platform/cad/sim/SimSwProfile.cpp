@@ -8,9 +8,9 @@
 std::vector<const TSimSwEntity*> ProfileEntities(const TSimSwSketch& aSketch, int aSkipSegment)
 {
   std::vector<const TSimSwEntity*> List;
-  for (size_t I = 0; I < aSketch.Segments.size(); ++I)
+  for (size_t I = 0; I < aSketch.Entities.size(); ++I)
   {
-    const TSimSwEntity& E = aSketch.Segments[I]->E;
+    const TSimSwEntity& E = aSketch.Entities[I];
     if (static_cast<int>(I) == aSkipSegment || E.Construction || E.Kind == sekText ||
         IsUnreadEntity(E.Kind))
       continue;
@@ -239,7 +239,7 @@ TSimVec3 TSimProfileInside::OutwardNormal(const TSimSwEntity& aLine) const
 
 TSimWallSides::TSimWallSides(const TSimSwSketch& aSketch, std::vector<const TSimSwEntity*> aProfile,
                              bool aInward)
-    : FSegments(aSketch.Segments), FProfile(std::move(aProfile)), FU(aSketch.Frame.U),
+    : FEntities(aSketch.Entities.Hold()), FProfile(std::move(aProfile)), FU(aSketch.Frame.U),
       FV(aSketch.Frame.V), FInward(aInward)
 {
 }

@@ -42,7 +42,7 @@ private:
 /// The outward normals of the flat walls of one extrusion, cut or turn, told when a wall's normal
 /// is first asked: a board's silkscreen makes walls by the hundred thousand that no question
 /// reads, and telling a wall's side reads the profile. The profile's inside is filed once, at the
-/// first question. The sketch's segments are held, so that the answers are those of the profile
+/// first question. The sketch's entities are held, so that the answers are those of the profile
 /// as it was when the walls were made.
 class TSimWallSides
 {
@@ -55,7 +55,7 @@ public:
   TSimVec3 Normal(uint32_t aWall);
 
 private:
-  std::vector<std::shared_ptr<TSimSwSegment>> FSegments;
+  std::shared_ptr<const void> FEntities;
   std::vector<const TSimSwEntity*> FProfile;
   TSimVec3 FU, FV;
   bool FInward;

@@ -5,6 +5,7 @@
 #include "platform/cad/sim/SimSwProfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -67,7 +68,64 @@ double TwiceSweptAreaNear(const TSimSwEntity& E, double& aMagnitude)
 
 } // namespace
 
+// ---- The entity store
+// ----------------------------------------------------------------------------
+
+size_t TSimSwEntityStore::ChunkSize(size_t aChunk)
+{
+  constexpr size_t cGrowing = std::bit_width(cLargest / cFirst) - 1; // chunks below cLargest
+  return aChunk == 0 ? cFirst : aChunk <= cGrowing ? cFirst << (aChunk - 1) : cLargest;
+}
+
+size_t TSimSwEntityStore::ChunkOf(size_t& aIndex)
+{
+  static_assert(std::has_single_bit(cFirst) && std::has_single_bit(cLargest) && cFirst < cLargest);
+  constexpr size_t cGrowing = std::bit_width(cLargest / cFirst) - 1;
+  if (aIndex < cFirst)
+    return 0;
+  if (aIndex < cLargest)
+  {
+    // Chunk k (from 1) holds [cFirst << (k - 1), cFirst << k).
+    const size_t Chunk = std::bit_width(aIndex) - std::bit_width(cFirst) + 1;
+    aIndex -= cFirst << (Chunk - 1);
+    return Chunk;
+  }
+  const size_t Chunk = cGrowing + aIndex / cLargest;
+  aIndex %= cLargest;
+  return Chunk;
+}
+
+void TSimSwEntityStore::push_back(TSimSwEntity aEntity)
+{
+  if (FChunks->empty() || FChunks->back().size() == ChunkSize(FChunks->size() - 1))
+  {
+    FChunks->emplace_back();
+    FChunks->back().reserve(ChunkSize(FChunks->size() - 1));
+  }
+  FChunks->back().push_back(std::move(aEntity));
+  ++FSize;
+}
+
+void TSimSwEntityStore::Keep(const std::function<bool(size_t)>& aKeep)
+{
+  TSimSwEntityStore Kept;
+  const bool Shared = FChunks.use_count() > 1;
+  for (size_t I = 0; I < FSize; ++I)
+    if (aKeep(I))
+      Kept.push_back(Shared ? (*this)[I] : std::move((*this)[I]));
+  *this = std::move(Kept);
+}
+
 // ---- Segments -----------------------------------------------------------------------------------
+
+TSimSwSegment::~TSimSwSegment()
+{
+  if (!FSketch)
+    return;
+  const auto It = FSketch->FHandles.find(Position);
+  if (It != FSketch->FHandles.end() && It->second == this)
+    FSketch->FHandles.erase(It);
+}
 
 TSimSldWorks* TSimSwSegment::Calls() const
 {
@@ -78,7 +136,7 @@ TSimSldWorks* TSimSwSegment::Calls() const
 int TSimSwSegment::GetType()
 {
   EnterOn(Calls(), "ISketchSegment.GetType");
-  switch (E.Kind)
+  switch (E().Kind)
   {
   case sekLine:
     return swSketchLINE;
@@ -101,7 +159,7 @@ void TSimSwSegment::SetConstructionGeometry(bool aConstruction)
 {
   if (EnterOn(Calls(), "ISketchSegment.SetConstructionGeometry") != sfNone)
     return;
-  E.Construction = aConstruction;
+  E().Construction = aConstruction;
   if (auto S = Owner.lock())
   {
     S->Changed();
@@ -118,7 +176,7 @@ bool TSimSwSegment::Select4(bool aAppend, int aMark)
   auto F = S->Feature.lock();
   if (!F || !S->Holds(*this))
     return false;
-  F->Model->Select(std::static_pointer_cast<ISketchSegment>(S->Segments[Position]), aAppend, aMark);
+  F->Model->Select(std::static_pointer_cast<ISketchSegment>(shared_from_this()), aAppend, aMark);
   return true;
 }
 
@@ -131,44 +189,44 @@ std::shared_ptr<ISketch> TSimSwSegment::GetSketch()
 std::shared_ptr<ISketchPoint> TSimSwLine::GetStartPoint2()
 {
   EnterOn(Calls(), "ISketchLine.GetStartPoint2");
-  return std::make_shared<TSimSwPoint>(E.X1, E.Y1);
+  return std::make_shared<TSimSwPoint>(E().X1, E().Y1);
 }
 
 std::shared_ptr<ISketchPoint> TSimSwLine::GetEndPoint2()
 {
   EnterOn(Calls(), "ISketchLine.GetEndPoint2");
-  return std::make_shared<TSimSwPoint>(E.X2, E.Y2);
+  return std::make_shared<TSimSwPoint>(E().X2, E().Y2);
 }
 
 std::shared_ptr<ISketchPoint> TSimSwArc::GetStartPoint2()
 {
   EnterOn(Calls(), "ISketchArc.GetStartPoint2");
-  return std::make_shared<TSimSwPoint>(E.X1, E.Y1);
+  return std::make_shared<TSimSwPoint>(E().X1, E().Y1);
 }
 
 std::shared_ptr<ISketchPoint> TSimSwArc::GetEndPoint2()
 {
   EnterOn(Calls(), "ISketchArc.GetEndPoint2");
-  return std::make_shared<TSimSwPoint>(E.X2, E.Y2);
+  return std::make_shared<TSimSwPoint>(E().X2, E().Y2);
 }
 
 std::shared_ptr<ISketchPoint> TSimSwArc::GetCenterPoint2()
 {
   EnterOn(Calls(), "ISketchArc.GetCenterPoint2");
-  return std::make_shared<TSimSwPoint>(E.XC, E.YC);
+  return std::make_shared<TSimSwPoint>(E().XC, E().YC);
 }
 
 std::shared_ptr<ISketchPoint> TSimSwText::GetCoordinates()
 {
   EnterOn(Calls(), "ISketchText.GetCoordinates");
-  return std::make_shared<TSimSwPoint>(E.X1, E.Y1);
+  return std::make_shared<TSimSwPoint>(E().X1, E().Y1);
 }
 
 bool TSimSwText::SetTextFormat(bool, const TSwTextFormat& aFormat)
 {
   if (EnterOn(Calls(), "ISketchText.SetTextFormat") != sfNone || !(aFormat.CharHeight > 0))
     return false;
-  E.EditExtra().Format = aFormat;
+  E().EditExtra().Format = aFormat;
   if (auto S = Owner.lock())
     if (auto F = S->Feature.lock())
       F->Model->Modified();
@@ -183,48 +241,110 @@ TSimSldWorks* TSimSwSketch::Calls() const
   return F ? F->Calls() : nullptr;
 }
 
-std::shared_ptr<TSimSwSegment> TSimSwSketch::Add(const TSimSwEntity& aEntity)
+TSimSwSketch::~TSimSwSketch()
 {
-  std::shared_ptr<TSimSwSegment> S;
-  if (aEntity.Kind == sekLine)
-    S = std::make_shared<TSimSwLine>();
-  else if (aEntity.Kind == sekText)
-    S = std::make_shared<TSimSwText>();
-  else if (aEntity.Kind == sekSpline || IsUnreadEntity(aEntity.Kind))
-    S = std::make_shared<TSimSwSpline>();
-  else
-    S = std::make_shared<TSimSwArc>();
-  S->E = aEntity;
-  S->Owner = shared_from_this();
-  S->Position = Segments.size();
-  Segments.push_back(S);
+  for (const auto& [Index, Handle] : FHandles)
+  {
+    Handle->FCopy = Entities[Index];
+    Handle->FSketch = nullptr;
+  }
+}
+
+void TSimSwSketch::Append(const TSimSwEntity& aEntity)
+{
+  Entities.push_back(aEntity);
   Changed();
   if (auto F = Feature.lock())
     F->Model->ChangedAt(*F);
+}
+
+std::shared_ptr<TSimSwSegment> TSimSwSketch::Add(const TSimSwEntity& aEntity)
+{
+  Append(aEntity);
+  return Segment(Entities.size() - 1);
+}
+
+std::shared_ptr<TSimSwSegment> TSimSwSketch::Segment(size_t aIndex)
+{
+  if (const auto It = FHandles.find(aIndex); It != FHandles.end())
+    if (auto Held = It->second->weak_from_this().lock())
+      return Held;
+  const TSimSwEntityKind Kind = Entities[aIndex].Kind;
+  std::shared_ptr<TSimSwSegment> S;
+  if (Kind == sekLine)
+    S = std::make_shared<TSimSwLine>();
+  else if (Kind == sekText)
+    S = std::make_shared<TSimSwText>();
+  else if (Kind == sekSpline || IsUnreadEntity(Kind))
+    S = std::make_shared<TSimSwSpline>();
+  else
+    S = std::make_shared<TSimSwArc>();
+  S->Owner = weak_from_this();
+  S->Position = aIndex;
+  S->FSketch = this;
+  FHandles[aIndex] = S.get();
   return S;
 }
 
-bool TSimSwSketch::Holds(const TSimSwSegment& aSegment)
+void TSimSwSketch::Remove(const std::function<bool(size_t)>& aGone)
 {
-  const auto At = [&]
-  { return aSegment.Position < Segments.size() && Segments[aSegment.Position].get() == &aSegment; };
-  if (At())
-    return true;
-  Reindex();
-  return At();
+  std::vector<bool> Gone(Entities.size());
+  for (size_t I = 0; I < Gone.size(); ++I)
+    Gone[I] = aGone(I);
+  // The handles in the order of their entities, renumbered in one walk.
+  std::vector<TSimSwSegment*> Handles;
+  Handles.reserve(FHandles.size());
+  for (const auto& Entry : FHandles)
+    Handles.push_back(Entry.second);
+  std::sort(Handles.begin(), Handles.end(),
+            [](const TSimSwSegment* A, const TSimSwSegment* B)
+            { return A->Position < B->Position; });
+  FHandles.clear();
+  size_t Kept = 0, Next = 0;
+  for (size_t I = 0; I < Gone.size(); ++I)
+  {
+    for (; Next < Handles.size() && Handles[Next]->Position == I; ++Next)
+      if (Gone[I])
+      {
+        Handles[Next]->FCopy = Entities[I];
+        Handles[Next]->FSketch = nullptr;
+      }
+      else
+      {
+        Handles[Next]->Position = Kept;
+        FHandles[Kept] = Handles[Next];
+      }
+    Kept += Gone[I] ? 0 : 1;
+  }
+  Entities.Keep([&Gone](size_t I) { return !Gone[I]; });
+  Changed();
 }
 
-void TSimSwSketch::Reindex()
+bool TSimSwSketch::Holds(const TSimSwSegment& aSegment) const
 {
-  for (size_t I = 0; I < Segments.size(); ++I)
-    Segments[I]->Position = I;
+  if (aSegment.FSketch != this)
+    return false;
+  const auto It = FHandles.find(aSegment.Position);
+  return It != FHandles.end() && It->second == &aSegment;
+}
+
+size_t TSimSwSketch::HoldsOfSegments() const
+{
+  size_t Holds = 0;
+  for (const auto& Entry : FHandles)
+    Holds += static_cast<size_t>(Entry.second->weak_from_this().use_count());
+  return Holds;
 }
 
 std::vector<std::shared_ptr<ISketchSegment>> TSimSwSketch::GetSketchSegments()
 {
   if (EnterOn(Calls(), "ISketch.GetSketchSegments") != sfNone)
     return {};
-  return {Segments.begin(), Segments.end()};
+  std::vector<std::shared_ptr<ISketchSegment>> List;
+  List.reserve(Entities.size());
+  for (size_t I = 0; I < Entities.size(); ++I)
+    List.push_back(Segment(I));
+  return List;
 }
 
 std::shared_ptr<IMathTransform> TSimSwSketch::ModelToSketchTransform()
@@ -262,33 +382,59 @@ namespace
 using TEndIndex = uint32_t;
 constexpr TEndIndex cNoEnd = UINT32_MAX;
 
-/// An end of a segment of a sketch's contour, and the end of another segment it joins.
+/// An end of a segment of a sketch's contour, and the end of another segment it joins. The end
+/// names its entity and which of its two ends it is; its point is read from the entity, so that an
+/// end is eight bytes.
 struct TSketchEnd
 {
-  double X, Y;
-  TEndIndex Segment;
+  TEndIndex Ref;              // the entity's index times two, plus one for its second end
   TEndIndex Partner = cNoEnd; // the first end of another segment it joins; cNoEnd: joins none
+  TEndIndex Segment() const { return Ref >> 1; }
   bool Joined() const { return Partner != cNoEnd; }
+};
+
+/// The ends of a sketch's contour, with their points read from the sketch's entities.
+class TSketchEnds
+{
+public:
+  TSketchEnds(std::vector<TSketchEnd>& aEnds, const TSimSwEntityStore& aEntities)
+      : List(aEnds), FEntities(aEntities)
+  {
+  }
+  double X(size_t aEnd) const
+  {
+    const TSimSwEntity& E = FEntities[List[aEnd].Segment()];
+    return (List[aEnd].Ref & 1) != 0 ? E.X2 : E.X1;
+  }
+  double Y(size_t aEnd) const
+  {
+    const TSimSwEntity& E = FEntities[List[aEnd].Segment()];
+    return (List[aEnd].Ref & 1) != 0 ? E.Y2 : E.Y1;
+  }
+
+  std::vector<TSketchEnd>& List;
+
+private:
+  const TSimSwEntityStore& FEntities;
 };
 
 /// Ends that can join lie in neighbouring cells of a grid twice the joining distance wide. The ends
 /// are filed by cell in a hash table (each cell the head of a chain of its ends), and each end
 /// looks only at the nine cells around it: ends sharing one X (a column of a grid) are not all
 /// compared with each other. A slot holds only its cell's first end, whose point names the cell:
-/// the table is four bytes a slot, as a silkscreen sketch has millions of ends.
+/// the table is four bytes a slot, as a silkscreen sketch has millions of ends. It has half again
+/// as many slots as there are ends (cells are fewer than ends: joined ends share one), not a power
+/// of two above twice that.
 class TSketchEndGrid
 {
 public:
-  explicit TSketchEndGrid(const std::vector<TSketchEnd>& aEnds)
-      : FEnds(aEnds), FNext(aEnds.size(), cNoEnd)
+  explicit TSketchEndGrid(const TSketchEnds& aEnds) : FEnds(aEnds), FNext(aEnds.List.size(), cNoEnd)
   {
-    size_t Slots = 16;
-    while (Slots < 2 * aEnds.size())
-      Slots *= 2;
-    FTable.assign(Slots, cNoEnd);
-    for (size_t I = aEnds.size(); I-- > 0;)
+    const size_t N = aEnds.List.size();
+    FTable.assign(std::max<size_t>(16, N + N / 2 + 1), cNoEnd);
+    for (size_t I = N; I-- > 0;)
     {
-      TEndIndex& First = FTable[Slot(CellOf(aEnds[I].X), CellOf(aEnds[I].Y))];
+      TEndIndex& First = FTable[Slot(CellOf(aEnds.X(I)), CellOf(aEnds.Y(I)))];
       FNext[I] = First;
       First = static_cast<TEndIndex>(I);
     }
@@ -298,10 +444,11 @@ public:
   template <class TVisit>
   void ForEachNear(size_t aEnd, TVisit aVisit) const
   {
+    const int64_t CX = CellOf(FEnds.X(aEnd)), CY = CellOf(FEnds.Y(aEnd));
     for (const int DX : {-1, 0, 1})
       for (const int DY : {-1, 0, 1})
       {
-        const auto X = Around(CellOf(FEnds[aEnd].X), DX), Y = Around(CellOf(FEnds[aEnd].Y), DY);
+        const auto X = Around(CX, DX), Y = Around(CY, DY);
         if (!X || !Y)
           continue;
         for (TEndIndex J = FTable[Slot(*X, *Y)]; J != cNoEnd; J = FNext[J])
@@ -331,25 +478,30 @@ private:
   /// The table slot of cell (aX, aY): the cell's own, or the free slot it would take.
   size_t Slot(int64_t aX, int64_t aY) const
   {
-    size_t H = static_cast<size_t>(aX) * 0x9E3779B97F4A7C15ull ^
-               (static_cast<size_t>(aY) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-    for (H ^= H >> 29;; ++H)
+    uint64_t H = static_cast<uint64_t>(aX) * 0x9E3779B97F4A7C15ull ^
+                 (static_cast<uint64_t>(aY) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    H ^= H >> 29;
+    H *= 0xBF58476D1CE4E5B9ull;
+    // The hash's high bits scaled to the table's size.
+    size_t At = static_cast<size_t>((static_cast<unsigned __int128>(H) * FTable.size()) >> 64);
+    for (;; At = At + 1 == FTable.size() ? 0 : At + 1)
     {
-      const TEndIndex First = FTable[H & (FTable.size() - 1)];
-      if (First == cNoEnd || (CellOf(FEnds[First].X) == aX && CellOf(FEnds[First].Y) == aY))
-        return H & (FTable.size() - 1);
+      const TEndIndex First = FTable[At];
+      if (First == cNoEnd || (CellOf(FEnds.X(First)) == aX && CellOf(FEnds.Y(First)) == aY))
+        return At;
     }
   }
 
-  const std::vector<TSketchEnd>& FEnds;
+  const TSketchEnds& FEnds;
   std::vector<TEndIndex> FTable; // each slot its cell's first end; cNoEnd for an unused slot
   std::vector<TEndIndex> FNext;  // the next end of the same cell
 };
 
 /// Each end joined to the joinable end of another segment that comes first in the order of the
 /// ends sorted by X (the two ends of a segment neighbours before the sort).
-void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
+void JoinSketchEnds(const TSketchEnds& aEnds)
 {
+  std::vector<TSketchEnd>& Ends = aEnds.List;
   // An end's partner is the joinable end of another segment that comes first in this order. Where
   // the X of two joinable ends decides, the order needs no sort; only where it cannot (two
   // joinable ends of one X) are all the ends sorted, and their places in the sort decide.
@@ -359,9 +511,10 @@ void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
   {
     if (!Rank.empty())
       return Rank[A] < Rank[B];
-    if (!(Ends[A].X < Ends[B].X) && !(Ends[B].X < Ends[A].X))
+    const double XA = aEnds.X(A), XB = aEnds.X(B);
+    if (!(XA < XB) && !(XB < XA))
       Tied = true;
-    return Ends[A].X < Ends[B].X;
+    return XA < XB;
   };
   const auto RankBySort = [&]
   {
@@ -369,28 +522,28 @@ void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
     for (size_t I = 0; I < Order.size(); ++I)
       Order[I] = static_cast<TEndIndex>(I);
     std::sort(Order.begin(), Order.end(),
-              [&](TEndIndex A, TEndIndex B) { return Ends[A].X < Ends[B].X; });
+              [&](TEndIndex A, TEndIndex B) { return aEnds.X(A) < aEnds.X(B); });
     Rank.resize(Ends.size());
     for (size_t K = 0; K < Order.size(); ++K)
       Rank[Order[K]] = static_cast<TEndIndex>(K);
   };
-  const TSketchEndGrid Grid(Ends);
+  const TSketchEndGrid Grid(aEnds);
   const auto JoinEach = [&]
   {
     for (size_t I = 0; I < Ends.size() && !(Tied && Rank.empty()); ++I)
     {
-      TSketchEnd& A = Ends[I];
+      const double AX = aEnds.X(I), AY = aEnds.Y(I);
+      const TEndIndex ASegment = Ends[I].Segment();
       size_t Best = SIZE_MAX;
       Grid.ForEachNear(I,
                        [&](size_t J)
                        {
-                         const TSketchEnd& B = Ends[J];
-                         if (B.Segment != A.Segment &&
-                             std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
+                         if (Ends[J].Segment() != ASegment &&
+                             std::hypot(aEnds.X(J) - AX, aEnds.Y(J) - AY) <= cContourJoin &&
                              (Best == SIZE_MAX || Before(J, Best)))
                            Best = J;
                        });
-      A.Partner = Best == SIZE_MAX ? cNoEnd : static_cast<TEndIndex>(Best);
+      Ends[I].Partner = Best == SIZE_MAX ? cNoEnd : static_cast<TEndIndex>(Best);
     }
   };
   JoinEach();
@@ -403,8 +556,7 @@ void JoinSketchEnds(std::vector<TSketchEnd>& Ends)
 
 /// Whether a closed loop of the joined ends encloses nothing (a line drawn out and back). Each
 /// loop is walked from end to joined end; a branching contour's area is not judged.
-template <class TSegments>
-bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSegments& Segments)
+bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSimSwEntityStore& Entities)
 {
   std::vector<bool> Walked(Ends.size() / 2, false);
   std::vector<size_t> Loop; // the ends the walk entered each segment of the loop by
@@ -438,7 +590,7 @@ bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSegments& Segments
     for (const size_t I : Loop)
     {
       double M = 0;
-      const double T = TwiceSweptAreaNear(Segments[Ends[I].Segment]->E, M);
+      const double T = TwiceSweptAreaNear(Entities[Ends[I].Segment()], M);
       Near += I % 2 == 0 ? T : -T;
       Magnitude += M;
     }
@@ -449,7 +601,7 @@ bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSegments& Segments
     double TwiceArea = 0;
     for (const size_t I : Loop)
     {
-      const TSimSwEntity& E = Segments[Ends[I].Segment]->E;
+      const TSimSwEntity& E = Entities[Ends[I].Segment()];
       TwiceArea += I % 2 == 0 ? TwiceSweptArea(E) : -TwiceSweptArea(E);
     }
     if (std::fabs(TwiceArea) / 2 <= cContourJoin * cContourJoin)
@@ -464,25 +616,25 @@ int TSimSwSketch::Check(int aSkipSegment) const
 {
   if (aSkipSegment >= 0)
     return CheckNow(aSkipSegment);
-  if (FCheckResult >= 0 && FCheckedAt == FChanges && FCheckedSize == Segments.size())
+  if (FCheckResult >= 0 && FCheckedAt == FChanges && FCheckedSize == Entities.size())
     return FCheckResult;
   FCheckResult = CheckNow(-1);
   FCheckedAt = FChanges;
-  FCheckedSize = Segments.size();
+  FCheckedSize = Entities.size();
   return FCheckResult;
 }
 
 int TSimSwSketch::CheckNow(int aSkipSegment) const
 {
   // Two ends a segment; the indices must leave cNoEnd free.
-  if (Segments.size() >= cNoEnd / 2)
+  if (Entities.size() >= cNoEnd / 2)
     throw std::length_error("sketch too large to check");
   std::vector<TSketchEnd> Ends;
-  Ends.reserve(2 * Segments.size());
+  Ends.reserve(2 * Entities.size());
   bool AnyEntity = false;
-  for (size_t I = 0; I < Segments.size(); ++I)
+  for (size_t I = 0; I < Entities.size(); ++I)
   {
-    const TSimSwEntity& E = Segments[I]->E;
+    const TSimSwEntity& E = Entities[I];
     if (static_cast<int>(I) == aSkipSegment || E.Construction)
       continue;
     AnyEntity = true;
@@ -490,20 +642,20 @@ int TSimSwSketch::CheckNow(int aSkipSegment) const
     if (E.Kind == sekLine ||
         ((E.Kind == sekArc || E.Kind == sekSpline) && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
     {
-      const auto Segment = static_cast<TEndIndex>(I);
-      Ends.push_back({E.X1, E.Y1, Segment});
-      Ends.push_back({E.X2, E.Y2, Segment});
+      const auto Ref = static_cast<TEndIndex>(2 * I);
+      Ends.push_back({Ref});
+      Ends.push_back({Ref + 1});
     }
   }
   if (!AnyEntity)
     return swSketchCheckFeatureStatus_NoContour;
-  JoinSketchEnds(Ends);
+  JoinSketchEnds(TSketchEnds(Ends, Entities));
   for (const TSketchEnd& E : Ends)
     if (!E.Joined())
       return swSketchCheckFeatureStatus_OpenContour;
   // A closed contour that encloses nothing (a line drawn out and back) is no contour a feature
   // can use: it counts as open.
-  if (HasEmptyLoop(Ends, Segments))
+  if (HasEmptyLoop(Ends, Entities))
     return swSketchCheckFeatureStatus_OpenContour;
   return swSketchCheckFeatureStatus_Ok;
 }
@@ -544,8 +696,8 @@ void AddPoint(TSwDoubles& aValues, double aX, double aY)
 size_t CountOf(const TSimSwSketch& aSketch, bool (*aTake)(const TSimSwEntity&))
 {
   size_t N = 0;
-  for (const auto& S : aSketch.Segments)
-    N += aTake(S->E) ? 1 : 0;
+  for (const TSimSwEntity& E : aSketch.Entities)
+    N += aTake(E) ? 1 : 0;
   return N;
 }
 
@@ -606,12 +758,12 @@ TSwDoubles TSimSwSketch::GetLines2()
     return {};
   TSwDoubles V;
   V.reserve(CountOf(*this, IsLine) * 7);
-  for (const auto& S : Segments)
-    if (IsLine(S->E))
+  for (const TSimSwEntity& E : Entities)
+    if (IsLine(E))
     {
-      V.push_back(RecordKind(S->E));
-      AddPoint(V, S->E.X1, S->E.Y1);
-      AddPoint(V, S->E.X2, S->E.Y2);
+      V.push_back(RecordKind(E));
+      AddPoint(V, E.X1, E.Y1);
+      AddPoint(V, E.X2, E.Y2);
     }
   return V;
 }
@@ -629,9 +781,8 @@ TSwDoubles TSimSwSketch::GetArcs2()
     return {};
   TSwDoubles V;
   V.reserve(CountOf(*this, IsArc) * 11);
-  for (const auto& S : Segments)
+  for (const TSimSwEntity& E : Entities)
   {
-    const TSimSwEntity& E = S->E;
     if (!IsArc(E))
       continue;
     V.push_back(RecordKind(E));
@@ -688,11 +839,11 @@ TSwDoubles TSimSwSketch::GetSplinePointData()
   if (EnterOn(Calls(), "ISketch.GetSplinePointData") != sfNone)
     return {};
   TSwDoubles V;
-  for (const auto& S : Segments)
-    if (IsSpline(S->E))
+  for (const TSimSwEntity& E : Entities)
+    if (IsSpline(E))
     {
-      V.push_back(static_cast<double>(S->E.Extra().Points.size()));
-      for (const TSimVec3& P : S->E.Extra().Points)
+      V.push_back(static_cast<double>(E.Extra().Points.size()));
+      for (const TSimVec3& P : E.Extra().Points)
         AddPoint(V, P.X, P.Y);
     }
   return V;
@@ -703,13 +854,13 @@ TSwDoubles TSimSwSketch::GetSplineData()
   if (EnterOn(Calls(), "ISketch.GetSplineData") != sfNone)
     return {};
   TSwDoubles V;
-  for (const auto& S : Segments)
-    if (IsSpline(S->E))
+  for (const TSimSwEntity& E : Entities)
+    if (IsSpline(E))
     {
       V.push_back(0.0);
-      V.push_back(RecordKind(S->E));
-      V.push_back(static_cast<double>(S->E.Extra().Points.size()));
-      for (const TSimVec3& P : S->E.Extra().Points)
+      V.push_back(RecordKind(E));
+      V.push_back(static_cast<double>(E.Extra().Points.size()));
+      for (const TSimVec3& P : E.Extra().Points)
         AddPoint(V, P.X, P.Y);
     }
   return V;
@@ -920,8 +1071,8 @@ std::shared_ptr<ISketchText> TSimSwModel::InsertSketchText(double aX, double aY,
   for (const auto& S : Selection)
     if (auto Line = std::dynamic_pointer_cast<TSimSwLine>(S.Object))
     {
-      E.X2 = aX + (Line->E.X2 - Line->E.X1);
-      E.Y2 = aY + (Line->E.Y2 - Line->E.Y1);
+      E.X2 = aX + (Line->E().X2 - Line->E().X1);
+      E.Y2 = aY + (Line->E().Y2 - Line->E().Y1);
       break;
     }
   TSimSwEntityExtra& X = E.EditExtra();

@@ -129,9 +129,8 @@ std::vector<std::string> EntitiesOf(const TSimSwModel& aModel)
       {
         if (!F.Sketch())
           return;
-        for (const auto& Segment : F.Sketch()->Segments)
+        for (const TSimSwEntity& E : F.Sketch()->Entities)
         {
-          const TSimSwEntity& E = Segment->E;
           std::ostringstream Out;
           Out.precision(17);
           // A document writes -0 as 0.

@@ -138,7 +138,7 @@ TOutlineLists ProfileShapes(const std::shared_ptr<ISketch>& aSketch, bool aFront
     else if (auto A = std::dynamic_pointer_cast<ISketchArc>(S))
       Points = ArcSketchPoints(A, 64);
     else if (auto Spline = std::dynamic_pointer_cast<TSimSwSpline>(S))
-      for (const TSimVec3& P : Spline->E.Extra().Points)
+      for (const TSimVec3& P : Spline->E().Extra().Points)
         Points.push_back({P.X, P.Y});
     for (size_t I = 0; I + 1 < Points.size(); ++I)
     {

@@ -488,9 +488,8 @@ TopoDS_Shape Boolean(const TopoDS_Shape& aObject, const std::vector<TopoDS_Shape
 std::vector<TSimSwEntity> Profile(const TSimSwSketch& aSketch, TSimSldWorks* aCalls)
 {
   std::vector<TSimSwEntity> List;
-  for (const auto& Segment : aSketch.Segments)
+  for (const TSimSwEntity& E : aSketch.Entities)
   {
-    const TSimSwEntity& E = Segment->E;
     if (E.Kind == sekText)
     {
       if (aCalls && !E.Construction)
@@ -546,9 +545,9 @@ TopoDS_Shape FeatureSolid(const TSimSwFeature& F, TSimSldWorks* aCalls)
   if (F.Kind == sfkRevolve)
   {
     const int AxisIndex = F.Solid()->AxisSegment;
-    if (AxisIndex < 0 || AxisIndex >= static_cast<int>(S.Segments.size()))
+    if (AxisIndex < 0 || AxisIndex >= static_cast<int>(S.Entities.size()))
       throw Standard_Failure("a revolve without its axis");
-    const TSimSwEntity& Axis = S.Segments[AxisIndex]->E;
+    const TSimSwEntity& Axis = S.Entities[AxisIndex];
     std::vector<TLoop> Loops = ChainLoops(Entities);
     // A profile left open on the axis (the axis drawn as construction) closes along the axis.
     for (TLoop& L : Loops)

@@ -261,9 +261,9 @@ void SetArc(TSimSwEntity& E, const TSimVec3& C, const TSimVec3& A, const TSimVec
   E.YC = C.Y;
   SetEnds(E, A, B);
   E.R = std::hypot(A.X - C.X, A.Y - C.Y);
-  E.Direction = aDirection;
-  if (E.Direction != 1 && E.Direction != -1)
+  if (aDirection != 1 && aDirection != -1)
     Fail(aDirectionPath, "1 or -1 expected");
+  E.Direction = static_cast<int16_t>(aDirection);
   if (!(E.R > 0))
     Fail(aPath, "an arc of zero radius");
 }

@@ -7,6 +7,7 @@
 #include "platform/cad/sim/SimSwGeometry.h"
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -267,9 +268,29 @@ public:
 private:
   /// Chunks of 16, 16, 32, 64 .. cLargest entities, then cLargest each.
   static constexpr size_t cFirst = 16, cLargest = 1024;
+  static_assert(std::has_single_bit(cFirst) && std::has_single_bit(cLargest) && cFirst < cLargest);
+  /// Chunks below cLargest entities.
+  static constexpr size_t cGrowing = std::bit_width(cLargest / cFirst) - 1;
   /// The chunk of an index, and the index within that chunk (in aIndex).
-  static size_t ChunkOf(size_t& aIndex);
-  static size_t ChunkSize(size_t aChunk);
+  static size_t ChunkOf(size_t& aIndex)
+  {
+    if (aIndex >= cLargest) [[likely]]
+    {
+      const size_t Chunk = cGrowing + aIndex / cLargest;
+      aIndex %= cLargest;
+      return Chunk;
+    }
+    if (aIndex < cFirst)
+      return 0;
+    // Chunk k (from 1) holds [cFirst << (k - 1), cFirst << k).
+    const size_t Chunk = static_cast<size_t>(std::bit_width(aIndex) - std::bit_width(cFirst)) + 1;
+    aIndex -= cFirst << (Chunk - 1);
+    return Chunk;
+  }
+  static size_t ChunkSize(size_t aChunk)
+  {
+    return aChunk == 0 ? cFirst : aChunk <= cGrowing ? cFirst << (aChunk - 1) : cLargest;
+  }
 
   using TChunks = std::vector<std::vector<TSimSwEntity>>;
   std::shared_ptr<TChunks> FChunks = std::make_shared<TChunks>();
@@ -346,6 +367,32 @@ public:
   bool SetTextFormat(bool aUseDocumentFormat, const TSwTextFormat& aFormat) override;
 };
 
+/// The handles alive on a sketch's entities, by entity index. Most of the time a handle or two
+/// lives (the one CreateLine hands out, let go at once): those stand in a short list, and a table
+/// takes over when callers hold many.
+class TSimSwHandleTable
+{
+public:
+  TSimSwSegment* Find(size_t aIndex) const;
+  void Set(size_t aIndex, TSimSwSegment* aHandle);
+  /// Forgets aIndex's handle if it is aHandle.
+  void Erase(size_t aIndex, const TSimSwSegment* aHandle);
+  void Clear();
+  template <class TVisit>
+  void ForEach(TVisit aVisit) const
+  {
+    for (const auto& Entry : FFew)
+      aVisit(Entry.first, Entry.second);
+    for (const auto& Entry : FMany)
+      aVisit(Entry.first, Entry.second);
+  }
+
+private:
+  static constexpr size_t cFew = 32;
+  std::vector<std::pair<size_t, TSimSwSegment*>> FFew; // while FMany is empty
+  std::unordered_map<size_t, TSimSwSegment*> FMany;
+};
+
 class TSimSwSketch : public ISketch, public std::enable_shared_from_this<TSimSwSketch>
 {
 public:
@@ -402,7 +449,7 @@ private:
   int CheckNow(int aSkipSegment) const;
 
   /// The handles alive, by their entity's index: only entities a caller holds are here.
-  std::unordered_map<size_t, TSimSwSegment*> FHandles;
+  TSimSwHandleTable FHandles;
   /// Bumped by every change of the segments; the kept check answer holds for one count and size.
   uint64_t FChanges = 0;
   mutable uint64_t FCheckedAt = 0;

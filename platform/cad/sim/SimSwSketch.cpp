@@ -8,8 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -71,30 +71,6 @@ double TwiceSweptAreaNear(const TSimSwEntity& E, double& aMagnitude)
 // ---- The entity store
 // ----------------------------------------------------------------------------
 
-size_t TSimSwEntityStore::ChunkSize(size_t aChunk)
-{
-  constexpr size_t cGrowing = std::bit_width(cLargest / cFirst) - 1; // chunks below cLargest
-  return aChunk == 0 ? cFirst : aChunk <= cGrowing ? cFirst << (aChunk - 1) : cLargest;
-}
-
-size_t TSimSwEntityStore::ChunkOf(size_t& aIndex)
-{
-  static_assert(std::has_single_bit(cFirst) && std::has_single_bit(cLargest) && cFirst < cLargest);
-  constexpr size_t cGrowing = std::bit_width(cLargest / cFirst) - 1;
-  if (aIndex < cFirst)
-    return 0;
-  if (aIndex < cLargest)
-  {
-    // Chunk k (from 1) holds [cFirst << (k - 1), cFirst << k).
-    const size_t Chunk = std::bit_width(aIndex) - std::bit_width(cFirst) + 1;
-    aIndex -= cFirst << (Chunk - 1);
-    return Chunk;
-  }
-  const size_t Chunk = cGrowing + aIndex / cLargest;
-  aIndex %= cLargest;
-  return Chunk;
-}
-
 void TSimSwEntityStore::push_back(TSimSwEntity aEntity)
 {
   if (FChunks->empty() || FChunks->back().size() == ChunkSize(FChunks->size() - 1))
@@ -116,15 +92,75 @@ void TSimSwEntityStore::Keep(const std::function<bool(size_t)>& aKeep)
   *this = std::move(Kept);
 }
 
+// ---- The handles held on a sketch's entities
+// -------------------------------------------------------
+
+TSimSwSegment* TSimSwHandleTable::Find(size_t aIndex) const
+{
+  if (!FMany.empty())
+  {
+    const auto It = FMany.find(aIndex);
+    return It == FMany.end() ? nullptr : It->second;
+  }
+  for (auto It = FFew.rbegin(); It != FFew.rend(); ++It)
+    if (It->first == aIndex)
+      return It->second;
+  return nullptr;
+}
+
+void TSimSwHandleTable::Set(size_t aIndex, TSimSwSegment* aHandle)
+{
+  if (FMany.empty())
+  {
+    for (auto& Entry : FFew)
+      if (Entry.first == aIndex)
+      {
+        Entry.second = aHandle;
+        return;
+      }
+    if (FFew.size() < cFew)
+    {
+      FFew.emplace_back(aIndex, aHandle);
+      return;
+    }
+    FMany.insert(FFew.begin(), FFew.end());
+    FFew.clear();
+  }
+  FMany[aIndex] = aHandle;
+}
+
+void TSimSwHandleTable::Erase(size_t aIndex, const TSimSwSegment* aHandle)
+{
+  if (!FMany.empty())
+  {
+    if (const auto It = FMany.find(aIndex); It != FMany.end() && It->second == aHandle)
+      FMany.erase(It);
+    return;
+  }
+  for (auto It = FFew.rbegin(); It != FFew.rend(); ++It)
+    if (It->first == aIndex)
+    {
+      if (It->second == aHandle)
+      {
+        *It = FFew.back();
+        FFew.pop_back();
+      }
+      return;
+    }
+}
+
+void TSimSwHandleTable::Clear()
+{
+  FFew.clear();
+  FMany.clear();
+}
+
 // ---- Segments -----------------------------------------------------------------------------------
 
 TSimSwSegment::~TSimSwSegment()
 {
-  if (!FSketch)
-    return;
-  const auto It = FSketch->FHandles.find(Position);
-  if (It != FSketch->FHandles.end() && It->second == this)
-    FSketch->FHandles.erase(It);
+  if (FSketch)
+    FSketch->FHandles.Erase(Position, this);
 }
 
 TSimSldWorks* TSimSwSegment::Calls() const
@@ -243,11 +279,12 @@ TSimSldWorks* TSimSwSketch::Calls() const
 
 TSimSwSketch::~TSimSwSketch()
 {
-  for (const auto& [Index, Handle] : FHandles)
-  {
-    Handle->FCopy = Entities[Index];
-    Handle->FSketch = nullptr;
-  }
+  FHandles.ForEach(
+      [this](size_t aIndex, TSimSwSegment* aHandle)
+      {
+        aHandle->FCopy = Entities[aIndex];
+        aHandle->FSketch = nullptr;
+      });
 }
 
 void TSimSwSketch::Append(const TSimSwEntity& aEntity)
@@ -266,8 +303,8 @@ std::shared_ptr<TSimSwSegment> TSimSwSketch::Add(const TSimSwEntity& aEntity)
 
 std::shared_ptr<TSimSwSegment> TSimSwSketch::Segment(size_t aIndex)
 {
-  if (const auto It = FHandles.find(aIndex); It != FHandles.end())
-    if (auto Held = It->second->weak_from_this().lock())
+  if (TSimSwSegment* Handle = FHandles.Find(aIndex))
+    if (auto Held = Handle->weak_from_this().lock())
       return Held;
   const TSimSwEntityKind Kind = Entities[aIndex].Kind;
   std::shared_ptr<TSimSwSegment> S;
@@ -282,7 +319,7 @@ std::shared_ptr<TSimSwSegment> TSimSwSketch::Segment(size_t aIndex)
   S->Owner = weak_from_this();
   S->Position = aIndex;
   S->FSketch = this;
-  FHandles[aIndex] = S.get();
+  FHandles.Set(aIndex, S.get());
   return S;
 }
 
@@ -293,13 +330,11 @@ void TSimSwSketch::Remove(const std::function<bool(size_t)>& aGone)
     Gone[I] = aGone(I);
   // The handles in the order of their entities, renumbered in one walk.
   std::vector<TSimSwSegment*> Handles;
-  Handles.reserve(FHandles.size());
-  for (const auto& Entry : FHandles)
-    Handles.push_back(Entry.second);
+  FHandles.ForEach([&Handles](size_t, TSimSwSegment* aHandle) { Handles.push_back(aHandle); });
   std::sort(Handles.begin(), Handles.end(),
             [](const TSimSwSegment* A, const TSimSwSegment* B)
             { return A->Position < B->Position; });
-  FHandles.clear();
+  FHandles.Clear();
   size_t Kept = 0, Next = 0;
   for (size_t I = 0; I < Gone.size(); ++I)
   {
@@ -312,7 +347,7 @@ void TSimSwSketch::Remove(const std::function<bool(size_t)>& aGone)
       else
       {
         Handles[Next]->Position = Kept;
-        FHandles[Kept] = Handles[Next];
+        FHandles.Set(Kept, Handles[Next]);
       }
     Kept += Gone[I] ? 0 : 1;
   }
@@ -324,15 +359,14 @@ bool TSimSwSketch::Holds(const TSimSwSegment& aSegment) const
 {
   if (aSegment.FSketch != this)
     return false;
-  const auto It = FHandles.find(aSegment.Position);
-  return It != FHandles.end() && It->second == &aSegment;
+  return FHandles.Find(aSegment.Position) == &aSegment;
 }
 
 size_t TSimSwSketch::HoldsOfSegments() const
 {
   size_t Holds = 0;
-  for (const auto& Entry : FHandles)
-    Holds += static_cast<size_t>(Entry.second->weak_from_this().use_count());
+  FHandles.ForEach([&Holds](size_t, const TSimSwSegment* aHandle)
+                   { Holds += static_cast<size_t>(aHandle->weak_from_this().use_count()); });
   return Holds;
 }
 
@@ -401,16 +435,16 @@ public:
       : List(aEnds), FEntities(aEntities)
   {
   }
-  double X(size_t aEnd) const
+  struct TPoint
+  {
+    double X, Y;
+  };
+  TPoint Point(size_t aEnd) const
   {
     const TSimSwEntity& E = FEntities[List[aEnd].Segment()];
-    return (List[aEnd].Ref & 1) != 0 ? E.X2 : E.X1;
+    return (List[aEnd].Ref & 1) != 0 ? TPoint{E.X2, E.Y2} : TPoint{E.X1, E.Y1};
   }
-  double Y(size_t aEnd) const
-  {
-    const TSimSwEntity& E = FEntities[List[aEnd].Segment()];
-    return (List[aEnd].Ref & 1) != 0 ? E.Y2 : E.Y1;
-  }
+  double X(size_t aEnd) const { return Point(aEnd).X; }
 
   std::vector<TSketchEnd>& List;
 
@@ -434,26 +468,34 @@ public:
     FTable.assign(std::max<size_t>(16, N + N / 2 + 1), cNoEnd);
     for (size_t I = N; I-- > 0;)
     {
-      TEndIndex& First = FTable[Slot(CellOf(aEnds.X(I)), CellOf(aEnds.Y(I)))];
+      const TSketchEnds::TPoint P = aEnds.Point(I);
+      TEndIndex& First = FTable[Slot(CellOf(P.X), CellOf(P.Y))];
       FNext[I] = First;
       First = static_cast<TEndIndex>(I);
     }
   }
 
-  /// Calls aVisit with each end filed in the nine cells around end aEnd's, aEnd included.
+  /// Calls aVisit with each end filed in the cells an end joining end aEnd can lie in, aEnd
+  /// included: of the nine cells around its own, those within reach of its point (as a cell is
+  /// twice the joining distance wide, mostly four).
   template <class TVisit>
   void ForEachNear(size_t aEnd, TVisit aVisit) const
   {
-    const int64_t CX = CellOf(FEnds.X(aEnd)), CY = CellOf(FEnds.Y(aEnd));
-    for (const int DX : {-1, 0, 1})
-      for (const int DY : {-1, 0, 1})
+    const TSketchEnds::TPoint P = FEnds.Point(aEnd);
+    const auto [X0, X1] = Reach(P.X);
+    const auto [Y0, Y1] = Reach(P.Y);
+    for (int64_t X = X0;; ++X)
+    {
+      for (int64_t Y = Y0;; ++Y)
       {
-        const auto X = Around(CX, DX), Y = Around(CY, DY);
-        if (!X || !Y)
-          continue;
-        for (TEndIndex J = FTable[Slot(*X, *Y)]; J != cNoEnd; J = FNext[J])
+        for (TEndIndex J = FTable[Slot(X, Y)]; J != cNoEnd; J = FNext[J])
           aVisit(J);
+        if (Y == Y1)
+          break;
       }
+      if (X == X1)
+        break;
+    }
   }
 
 private:
@@ -465,14 +507,21 @@ private:
                                        : (C > 0 ? INT64_MAX : INT64_MIN); // NaN lands low too
   }
 
-  /// The cells before and after, kept inside the range (the outermost cells hold what lies beyond).
-  static std::optional<int64_t> Around(int64_t aCell, int aStep)
+  /// The first and last cell along one axis that an end joining one at aValue can lie in: the
+  /// cells of the values half the joining distance further than it reaches (the cells grow with the
+  /// value, and that half is far above the rounding of the sum wherever values a joining distance
+  /// apart can be told), kept to the cell before and after aValue's own (the outermost cells hold
+  /// what lies beyond).
+  static std::pair<int64_t, int64_t> Reach(double aValue)
   {
-    if (aStep < 0)
-      return aCell == INT64_MIN ? std::optional<int64_t>() : std::optional(aCell - 1);
-    if (aStep > 0)
-      return aCell == INT64_MAX ? std::optional<int64_t>() : std::optional(aCell + 1);
-    return std::optional(aCell);
+    constexpr double cReach = 1.5 * cContourJoin;
+    const int64_t Cell = CellOf(aValue);
+    int64_t Low = CellOf(aValue - cReach), High = CellOf(aValue + cReach);
+    if (Cell != INT64_MIN)
+      Low = std::max(Low, Cell - 1);
+    if (Cell != INT64_MAX)
+      High = std::min(High, Cell + 1);
+    return {std::min(Low, Cell), std::max(High, Cell)};
   }
 
   /// The table slot of cell (aX, aY): the cell's own, or the free slot it would take.
@@ -487,7 +536,10 @@ private:
     for (;; At = At + 1 == FTable.size() ? 0 : At + 1)
     {
       const TEndIndex First = FTable[At];
-      if (First == cNoEnd || (CellOf(FEnds.X(First)) == aX && CellOf(FEnds.Y(First)) == aY))
+      if (First == cNoEnd)
+        return At;
+      const TSketchEnds::TPoint P = FEnds.Point(First);
+      if (CellOf(P.X) == aX && CellOf(P.Y) == aY)
         return At;
     }
   }
@@ -532,14 +584,16 @@ void JoinSketchEnds(const TSketchEnds& aEnds)
   {
     for (size_t I = 0; I < Ends.size() && !(Tied && Rank.empty()); ++I)
     {
-      const double AX = aEnds.X(I), AY = aEnds.Y(I);
+      const TSketchEnds::TPoint A = aEnds.Point(I);
       const TEndIndex ASegment = Ends[I].Segment();
       size_t Best = SIZE_MAX;
       Grid.ForEachNear(I,
                        [&](size_t J)
                        {
-                         if (Ends[J].Segment() != ASegment &&
-                             std::hypot(aEnds.X(J) - AX, aEnds.Y(J) - AY) <= cContourJoin &&
+                         if (Ends[J].Segment() == ASegment)
+                           return;
+                         const TSketchEnds::TPoint B = aEnds.Point(J);
+                         if (std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
                              (Best == SIZE_MAX || Before(J, Best)))
                            Best = J;
                        });

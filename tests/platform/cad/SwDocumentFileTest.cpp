@@ -378,6 +378,8 @@ TEST_F(SwDocumentFileTest, MalformedFileIsRefusedWithOneErrorNamingItsPath)
        "$.features[3].subFeatures[0].sketch.on.feature: "},
       {"arc direction", "[4,5,1]", "[4,5,2]",
        "$.features[3].subFeatures[0].sketch.entities[3][2]: 1 or -1 expected"},
+      {"arc direction one turn of 16 bits past 1", "[4,5,1]", "[4,5,65537]",
+       "$.features[3].subFeatures[0].sketch.entities[3][2]: 1 or -1 expected"},
       {"a row naming no point of the table", "[4,5,1]", "[4,99,1]",
        "$.features[3].subFeatures[0].sketch.entities[3][1]: the index of a point"},
       {"a row of five", "[4,5,1]", "[4,5,1,1,1]",

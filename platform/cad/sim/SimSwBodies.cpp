@@ -3,6 +3,8 @@
 #include "platform/cad/sim/SimSldWorks.h"
 #include "platform/cad/sim/SimSwProfile.h"
 
+#include <algorithm>
+
 TSwDoubles TSimSwFace::Normal()
 {
   auto F = Feature.lock();
@@ -62,7 +64,8 @@ std::shared_ptr<IFace2> TSimSwFace::GetNextFace()
   auto F = Feature.lock();
   if (F && F->Calls()->Enter("IFace2.GetNextFace") != sfNone)
     return nullptr;
-  return Next.lock();
+  const auto Owner = Body.lock();
+  return Owner ? Owner->FaceAfter(*this) : nullptr;
 }
 
 bool TSimSwFace::Select2(bool aAppend, int aMark)
@@ -152,24 +155,100 @@ std::string TSimSwBody::Name()
   return BodyName;
 }
 
+namespace
+{
+
+/// Face aIndex of the feature whose faces aRun are, made when not yet; nullptr when it has not so
+/// many (its feature gone before they were made).
+std::shared_ptr<TSimSwFace> FaceOfRun(const TSimSwFaceRun& aRun, uint32_t aIndex)
+{
+  const auto& Faces = aRun.Of->Faces.List();
+  return aIndex < Faces.size() ? Faces[aIndex] : nullptr;
+}
+
+} // namespace
+
 int TSimSwBody::GetFaceCount()
 {
   Session->Enter("IBody2.GetFaceCount");
-  return static_cast<int>(Faces.size());
+  return static_cast<int>(FaceCount);
 }
 
 std::shared_ptr<IFace2> TSimSwBody::GetFirstFace()
 {
-  if (Session->Enter("IBody2.GetFirstFace") != sfNone || Faces.empty())
+  if (Session->Enter("IBody2.GetFirstFace") != sfNone || FaceRuns.empty())
     return nullptr;
-  return Faces.front();
+  return FaceOfRun(FaceRuns.front(), FaceRuns.front().First);
 }
 
 std::vector<std::shared_ptr<IFace2>> TSimSwBody::GetFaces()
 {
   if (Session->Enter("IBody2.GetFaces") != sfNone)
     return {};
-  return {Faces.begin(), Faces.end()};
+  std::vector<std::shared_ptr<IFace2>> List;
+  List.reserve(FaceCount);
+  for (const TSimSwFaceRun& Run : FaceRuns)
+  {
+    const auto& Faces = Run.Of->Faces.List();
+    const size_t End = std::min<size_t>(Faces.size(), Run.First + Run.Count);
+    if (Run.First < End)
+      List.insert(List.end(), Faces.begin() + Run.First, Faces.begin() + End);
+  }
+  return List;
+}
+
+uint32_t TSimSwBody::AddFaces(const std::shared_ptr<TSimSwFeatureGeometry>& aOf, uint32_t aFirst,
+                              uint32_t aCount)
+{
+  if (aCount == 0)
+    return static_cast<uint32_t>(FaceRuns.size());
+  FaceCount += aCount;
+  // A pattern's instances of one seed follow each other: one run.
+  if (!FaceRuns.empty() && FaceRuns.back().Of == aOf &&
+      FaceRuns.back().First + FaceRuns.back().Count == aFirst)
+    FaceRuns.back().Count += aCount;
+  else
+    FaceRuns.push_back({aOf, aFirst, aCount});
+  return static_cast<uint32_t>(FaceRuns.size() - 1);
+}
+
+std::shared_ptr<TSimSwFace> TSimSwBody::FaceAfter(const TSimSwFace& aFace) const
+{
+  if (aFace.Run >= FaceRuns.size())
+    return nullptr;
+  const TSimSwFaceRun& Run = FaceRuns[aFace.Run];
+  const auto Index = static_cast<uint32_t>(aFace.IndexInFeature);
+  if (Index < Run.First || Index >= Run.First + Run.Count)
+    return nullptr;
+  if (Index + 1 < Run.First + Run.Count)
+    return FaceOfRun(Run, Index + 1);
+  if (aFace.Run + 1 == FaceRuns.size())
+    return nullptr;
+  const TSimSwFaceRun& Next = FaceRuns[aFace.Run + 1];
+  return FaceOfRun(Next, Next.First);
+}
+
+const TSimSwFeatureFaces::TList& TSimSwFeatureFaces::List() const
+{
+  // The faces are added one by one; a feature gone before they were made leaves none.
+  const auto Feature = FDeferred.lock();
+  FDeferred.reset();
+  FCount = FList.size();
+  if (Feature)
+    SimSwMakeDeferredFaces(Feature, *FOwner);
+  return FList;
+}
+
+void TSimSwFeatureFaces::Add(const std::shared_ptr<TSimSwFace>& aFace)
+{
+  FList.push_back(aFace);
+  FCount = FList.size();
+}
+
+void TSimSwFeatureFaces::Defer(const std::shared_ptr<TSimSwFeature>& aFeature, size_t aCount)
+{
+  FDeferred = aFeature;
+  FCount = aCount;
 }
 
 TSwDoubles TSimSwBody::GetBodyBox()

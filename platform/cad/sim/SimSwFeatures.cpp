@@ -112,10 +112,15 @@ const TSimSwFeatureGeometry& TSimSwFeature::Geometry() const
 
 TSimSwFeatureGeometry& TSimSwFeature::MakeGeometry()
 {
-  std::unique_ptr<TSimSwFeatureGeometry>& Geometry = Extras().Geometry;
+  std::shared_ptr<TSimSwFeatureGeometry>& Geometry = Extras().Geometry;
   if (!Geometry)
-    Geometry = std::make_unique<TSimSwFeatureGeometry>();
+    Geometry = std::make_shared<TSimSwFeatureGeometry>();
   return *Geometry;
+}
+
+std::shared_ptr<TSimSwFeatureGeometry> TSimSwFeature::SharedGeometry() const
+{
+  return FExtras ? FExtras->Geometry : nullptr;
 }
 
 void TSimSwFeature::DropGeometry()
@@ -391,7 +396,7 @@ std::vector<std::shared_ptr<IFace2>> TSimSwFeature::GetFaces()
   if (Calls()->Enter("IFeature.GetFaces") != sfNone)
     return {};
   Model->EnsureGeometry();
-  const auto& Faces = Geometry().Faces;
+  const auto& Faces = Geometry().Faces.List();
   return {Faces.begin(), Faces.end()};
 }
 

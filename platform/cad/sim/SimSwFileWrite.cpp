@@ -127,6 +127,17 @@ std::string SketchMarker(const char* aWhat, size_t aK)
   return Mark + aWhat + " " + std::to_string(aK) + Mark;
 }
 
+/// The writer reads a sketch's entities through these two: their number and entity aIndex.
+std::size_t EntityCount(const TSimSwSketch& aSketch)
+{
+  return aSketch.Entities.size();
+}
+
+const TSimSwEntity& EntityAt(const TSimSwSketch& aSketch, std::size_t aIndex)
+{
+  return aSketch.Entities[aIndex];
+}
+
 /// Whether an entity is written as a row of indices into its sketch's point table rather than as
 /// an object of its own: lines and arcs of the profile, most of a large sketch.
 bool WrittenAsRow(const TSimSwEntity& E)
@@ -176,11 +187,11 @@ json SketchJson(const TSimSwSketch& aSketch, std::vector<const TSimSwSketch*>& a
     if (aSketch.RefFace >= 0)
       S["on"]["face"] = aSketch.RefFace;
   }
-  if (!aSketch.Entities.empty())
+  if (EntityCount(aSketch) != 0)
   {
     S["entities"] = SketchMarker("entities", aDeferred.size());
-    for (const TSimSwEntity& E : aSketch.Entities)
-      if (WrittenAsRow(E))
+    for (std::size_t I = 0; I < EntityCount(aSketch); ++I)
+      if (WrittenAsRow(EntityAt(aSketch, I)))
       {
         S["points"] = SketchMarker("points", aDeferred.size());
         break;
@@ -410,79 +421,93 @@ private:
   std::string FBlock;
 };
 
-/// A sketch's lines and arcs as rows of indices into its point table: each point (-0 written as 0)
-/// in the table once, in the order the rows first name it, so that the end of one line and the
-/// start of the next are written once.
+/// A sketch's point table, made as its lines and arcs are written as rows of indices into it: each
+/// point (-0 written as 0) in the table once, in the order the rows first name it, so that the end
+/// of one line and the start of the next are written once. A point is held as the place that
+/// first named it (its entity and which end), its coordinates read from the sketch, and found by
+/// a table of slots at most half full: some 12 bytes a point in all (a place is 32 bits: up to
+/// 1.4 billion entities a sketch).
 class TSketchRows
 {
 public:
-  explicit TSketchRows(const TSimSwSketch& aSketch)
+  explicit TSketchRows(const TSimSwSketch& aSketch) : FSketch(aSketch) {}
+
+  /// The index of end aEnd (0 the centre, 1 the start, 2 the end) of row entity aEntity; a point
+  /// not named before goes into the table.
+  std::uint32_t Index(std::size_t aEntity, unsigned aEnd)
   {
-    for (const TSimSwEntity& E : aSketch.Entities)
+    const auto Place = static_cast<std::uint32_t>(3 * aEntity + aEnd);
+    const std::array<std::uint64_t, 2> P = BitsAt(Place);
+    // Along an outline a row starts where the row before ended: no search.
+    if (!FNamedAt.empty() && P == FLast)
+      return FLastIndex;
+    if (2 * (FNamedAt.size() + 1) > FSlots.size())
+      Grow();
+    const std::size_t At = Slot(P);
+    if (FSlots[At] == 0)
     {
-      if (!WrittenAsRow(E))
-        continue;
-      if (E.Kind == sekArc)
-        FIndices.push_back(Index(E.XC, E.YC));
-      FIndices.push_back(Index(E.X1, E.Y1));
-      FIndices.push_back(Index(E.X2, E.Y2));
+      FNamedAt.push_back(Place);
+      FSlots[At] = static_cast<std::uint32_t>(FNamedAt.size());
     }
-    FSlots = std::vector<std::uint32_t>();
+    FLast = P;
+    FLastIndex = FSlots[At] - 1;
+    return FLastIndex;
   }
 
-  const std::vector<std::array<double, 2>>& Points() const { return FPoints; }
-  /// The rows' indices, a line's two and an arc's three, in the sketch's order.
-  const std::vector<std::uint32_t>& Indices() const { return FIndices; }
+  std::size_t PointCount() const { return FNamedAt.size(); }
+  /// Point aIndex, x and y.
+  std::array<double, 2> Point(std::size_t aIndex) const
+  {
+    const std::array<std::uint64_t, 2> P = BitsAt(FNamedAt[aIndex]);
+    return {std::bit_cast<double>(P[0]), std::bit_cast<double>(P[1])};
+  }
 
 private:
-  static std::size_t Hash(std::uint64_t aX, std::uint64_t aY)
+  /// The bits of the point at a place (3 x entity + end), -0 made +0.
+  std::array<std::uint64_t, 2> BitsAt(std::uint32_t aPlace) const
+  {
+    const TSimSwEntity& E = EntityAt(FSketch, aPlace / 3);
+    const unsigned End = aPlace % 3;
+    const double X = End == 0 ? E.XC : End == 1 ? E.X1 : E.X2;
+    const double Y = End == 0 ? E.YC : End == 1 ? E.Y1 : E.Y2;
+    return {std::bit_cast<std::uint64_t>(X + 0.0), std::bit_cast<std::uint64_t>(Y + 0.0)};
+  }
+
+  static std::size_t Hash(const std::array<std::uint64_t, 2>& aP)
   {
     std::uint64_t H =
-        aX * 0x9E3779B97F4A7C15ULL ^ (aY + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
+        aP[0] * 0x9E3779B97F4A7C15ULL ^ (aP[1] + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
     return static_cast<std::size_t>(H ^ (H >> 29));
   }
 
   /// The slot of a point: its own, or the empty one where it would go.
-  std::size_t Slot(std::uint64_t aX, std::uint64_t aY) const
+  std::size_t Slot(const std::array<std::uint64_t, 2>& aP) const
   {
     const std::size_t Mask = FSlots.size() - 1;
-    std::size_t At = Hash(aX, aY) & Mask;
-    while (FSlots[At] != 0)
-    {
-      const auto& P = FPoints[FSlots[At] - 1];
-      if (std::bit_cast<std::uint64_t>(P[0]) == aX && std::bit_cast<std::uint64_t>(P[1]) == aY)
-        break;
+    std::size_t At = Hash(aP) & Mask;
+    while (FSlots[At] != 0 && BitsAt(FNamedAt[FSlots[At] - 1]) != aP)
       At = (At + 1) & Mask;
-    }
     return At;
-  }
-
-  std::uint32_t Index(double aX, double aY)
-  {
-    const double X = aX + 0.0;
-    const double Y = aY + 0.0;
-    if (2 * (FPoints.size() + 1) > FSlots.size())
-      Grow();
-    const std::size_t At = Slot(std::bit_cast<std::uint64_t>(X), std::bit_cast<std::uint64_t>(Y));
-    if (FSlots[At] == 0)
-    {
-      FPoints.push_back({X, Y});
-      FSlots[At] = static_cast<std::uint32_t>(FPoints.size());
-    }
-    return FSlots[At] - 1;
   }
 
   void Grow()
   {
-    FSlots.assign(std::max<std::size_t>(1024, 2 * FSlots.size()), 0);
-    for (std::size_t I = 0; I < FPoints.size(); ++I)
-      FSlots[Slot(std::bit_cast<std::uint64_t>(FPoints[I][0]),
-                  std::bit_cast<std::uint64_t>(FPoints[I][1]))] = static_cast<std::uint32_t>(I + 1);
+    const std::size_t Size = std::max<std::size_t>(1024, 2 * FSlots.size());
+    FSlots = std::vector<std::uint32_t>();
+    FSlots.resize(Size);
+    // The points up to the next growth, and no more.
+    FNamedAt.reserve(Size / 2);
+    for (std::size_t I = 0; I < FNamedAt.size(); ++I)
+      FSlots[Slot(BitsAt(FNamedAt[I]))] = static_cast<std::uint32_t>(I + 1);
   }
 
-  std::vector<std::array<double, 2>> FPoints;
-  std::vector<std::uint32_t> FIndices;
+  const TSimSwSketch& FSketch;
+  /// Per point, the place that first named it: 3 x entity + end.
+  std::vector<std::uint32_t> FNamedAt;
   std::vector<std::uint32_t> FSlots;
+  /// The point named last, and its index.
+  std::array<std::uint64_t, 2> FLast{};
+  std::uint32_t FLastIndex = 0;
 };
 
 /// Rows and points a line of the file: rows and points are short, and a line of their own each
@@ -493,19 +518,17 @@ constexpr std::size_t cPointsPerLine = 5;
 /// Writes a sketch's entity list aIndent spaces in: rows cRowsPerLine a line, any other entity
 /// (a construction line or arc too) as the serializer lays out its tree, on lines of its own.
 void WriteEntityList(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& aSerializer,
-                     const TSimSwSketch& aSketch, const TSketchRows& aRows, std::size_t aIndent)
+                     const TSimSwSketch& aSketch, TSketchRows& aRows, std::size_t aIndent)
 {
   const std::string NewLine = ",\n" + std::string(aIndent + 2, ' ');
-  const auto& Entities = aSketch.Entities;
-  const std::uint32_t* Index = aRows.Indices().data();
   std::array<char, 64> Text{};
   std::size_t OnLine = 0;
   bool AfterRow = false;
   std::uint32_t LastEnd = std::numeric_limits<std::uint32_t>::max();
   aBlock.write_characters("[", 1);
-  for (std::size_t I = 0; I < Entities.size(); ++I)
+  for (std::size_t I = 0; I < EntityCount(aSketch); ++I)
   {
-    const TSimSwEntity& E = Entities[I];
+    const TSimSwEntity& E = EntityAt(aSketch, I);
     const bool Row = WrittenAsRow(E);
     if (Row && AfterRow && OnLine < cRowsPerLine)
       aBlock.write_characters(",", 1);
@@ -519,6 +542,9 @@ void WriteEntityList(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& a
       // A line [start,end], an arc [centre,start,end,direction]; the start left out where it is
       // the end of the row before, as along an outline.
       const bool Arc = E.Kind == sekArc;
+      std::array<std::uint32_t, 3> Index{};
+      for (unsigned K = Arc ? 0 : 1, N = 0; K < 3; ++K, ++N)
+        Index[N] = aRows.Index(I, K);
       const std::uint32_t Start = Index[Arc ? 1 : 0];
       char* At = Text.data();
       *At++ = '[';
@@ -538,7 +564,6 @@ void WriteEntityList(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& a
       *At++ = ']';
       aBlock.write_characters(Text.data(), static_cast<std::size_t>(At - Text.data()));
       LastEnd = Index[Arc ? 2 : 1];
-      Index += Arc ? 3 : 2;
       ++OnLine;
     }
     else
@@ -559,19 +584,19 @@ void WritePointTable(TBlockOutput& aBlock, TNumberTexts& aNumbers, const TSketch
 {
   const std::string NewLine = ",\n" + std::string(aIndent + 2, ' ');
   std::array<char, 2 * TNumberTexts::cMaxSize + 8> Text{};
-  const auto& Points = aRows.Points();
   aBlock.write_characters("[", 1);
-  for (std::size_t I = 0; I < Points.size(); ++I)
+  for (std::size_t I = 0; I < aRows.PointCount(); ++I)
   {
+    const std::array<double, 2> Point = aRows.Point(I);
     if (I % cPointsPerLine != 0)
       aBlock.write_characters(",", 1);
     else
       aBlock.write_characters(NewLine.data() + (I == 0 ? 1 : 0), NewLine.size() - (I == 0 ? 1 : 0));
     char* At = Text.data();
     *At++ = '[';
-    At = aNumbers.Put(At, Points[I][0]);
+    At = aNumbers.Put(At, Point[0]);
     *At++ = ',';
-    At = aNumbers.Put(At, Points[I][1]);
+    At = aNumbers.Put(At, Point[1]);
     *At++ = ']';
     aBlock.write_characters(Text.data(), static_cast<std::size_t>(At - Text.data()));
   }
@@ -607,9 +632,9 @@ void WriteFeatureWithSketches(TBlockOutput& aBlock, nlohmann::detail::serializer
   };
   for (std::size_t K = 0; K < aSketches.size(); ++K)
   {
-    const TSketchRows Rows(*aSketches[K]);
+    TSketchRows Rows(*aSketches[K]);
     WriteEntityList(aBlock, aSerializer, *aSketches[K], Rows, UpTo(SketchMarker("entities", K)));
-    if (!Rows.Points().empty())
+    if (Rows.PointCount() != 0)
       WritePointTable(aBlock, aNumbers, Rows, UpTo(SketchMarker("points", K)));
   }
   aBlock.write_characters(Text.data() + From, Text.size() - From);

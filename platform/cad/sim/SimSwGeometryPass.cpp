@@ -72,15 +72,8 @@ TSimSwCurveKind CurveKindOf(const TSimSwEntity& aEntity)
 /// Distance (metres) within which a turned profile's end lies on the axis.
 constexpr double cOnAxis = 1e-9;
 
-/// Adds a face to a body, after the body's last face in the walk of its faces.
-void AddFaceToBody(TSimSwBody& aBody, const std::shared_ptr<TSimSwFace>& aFace)
-{
-  if (!aBody.Faces.empty())
-    aBody.Faces.back()->Next = aFace;
-  aBody.Faces.push_back(aFace);
-}
-
-std::shared_ptr<TSimSwFace> MakeFace(const std::shared_ptr<TSimSwFeature>& aFeature,
+std::shared_ptr<TSimSwFace> MakeFace(TSimSwFeatureGeometry& aGeometry,
+                                     const std::shared_ptr<TSimSwFeature>& aFeature,
                                      const TSimVec3& aNormal, const TSimVec3& aPoint,
                                      const TSimBox& aBox)
 {
@@ -89,38 +82,57 @@ std::shared_ptr<TSimSwFace> MakeFace(const std::shared_ptr<TSimSwFeature>& aFeat
   Face->SetNormal(Clean(aNormal));
   Face->PointOn = aPoint;
   Face->Box = aBox;
-  TSimSwFeatureGeometry& G = aFeature->MakeGeometry();
-  Face->IndexInFeature = static_cast<int>(G.Faces.size());
-  G.Faces.push_back(Face);
+  Face->IndexInFeature = static_cast<int>(aGeometry.Faces.size());
+  aGeometry.Faces.Add(Face);
   return Face;
 }
 
-/// Faces and box of an extrusion or cut between aLow and aHigh along the sketch normal.
+/// The box of a profile's box A between aZ1 and aZ2 along the sketch normal.
+TSimBox ProfileBox3(const TSimSwSketch& S, const TSimBox& A, double aZ1, double aZ2)
+{
+  TSimBox B;
+  for (int I = 0; I < 8; ++I)
+    B.Add(S.Frame.ToModel((I & 1) ? A.High.X : A.Low.X, (I & 2) ? A.High.Y : A.Low.Y,
+                          (I & 4) ? aZ2 : aZ1));
+  return B;
+}
+
+TSimBox ProfileBox(const std::vector<const TSimSwEntity*>& aProfile)
+{
+  TSimBox Plane2D;
+  for (const TSimSwEntity* E : aProfile)
+    Plane2D.AddBox(EntityBox(*E));
+  return Plane2D;
+}
+
+/// Box of an extrusion or cut between aLow and aHigh along the sketch normal. Its faces, two caps
+/// for a boss and a wall each profile entity, are made when first needed (ExtrudedFaces).
 void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch& S, double aLow,
                       double aHigh)
 {
+  const std::vector<const TSimSwEntity*> Profile = ProfileEntities(S);
+  TSimSwFeatureGeometry& G = F->MakeGeometry();
+  G.Box = ProfileBox3(S, ProfileBox(Profile), aLow, aHigh);
+  G.Faces.Defer(F, (F->Kind == sfkCut ? 0 : 2) + Profile.size());
+}
+
+/// The faces of an extrusion or cut between aLow and aHigh along the sketch normal.
+void ExtrudedFaces(const std::shared_ptr<TSimSwFeature>& F, TSimSwFeatureGeometry& G,
+                   const TSimSwSketch& S, double aLow, double aHigh)
+{
   const bool Cut = F->Kind == sfkCut;
   const std::vector<const TSimSwEntity*> Profile = ProfileEntities(S);
-  TSimBox Plane2D;
-  for (const TSimSwEntity* E : Profile)
-    Plane2D.AddBox(EntityBox(*E));
-  auto Box3 = [&](const TSimBox& A, double aZ1, double aZ2)
-  {
-    TSimBox B;
-    for (int I = 0; I < 8; ++I)
-      B.Add(S.Frame.ToModel((I & 1) ? A.High.X : A.Low.X, (I & 2) ? A.High.Y : A.Low.Y,
-                            (I & 4) ? aZ2 : aZ1));
-    return B;
-  };
-  F->MakeGeometry().Box = Box3(Plane2D, aLow, aHigh);
   if (!Cut)
   {
+    const TSimBox Plane2D = ProfileBox(Profile);
     std::vector<TSimSwCurveKind> CapEdges;
+    CapEdges.reserve(Profile.size());
     for (const TSimSwEntity* E : Profile)
       CapEdges.push_back(CurveKindOf(*E));
-    MakeFace(F, S.Frame.N, S.Frame.ToModel(0, 0, aHigh), Box3(Plane2D, aHigh, aHigh))->EdgeKinds =
-        CapEdges;
-    MakeFace(F, S.Frame.N * -1.0, S.Frame.ToModel(0, 0, aLow), Box3(Plane2D, aLow, aLow))
+    MakeFace(G, F, S.Frame.N, S.Frame.ToModel(0, 0, aHigh), ProfileBox3(S, Plane2D, aHigh, aHigh))
+        ->EdgeKinds = CapEdges;
+    MakeFace(G, F, S.Frame.N * -1.0, S.Frame.ToModel(0, 0, aLow),
+             ProfileBox3(S, Plane2D, aLow, aLow))
         ->EdgeKinds = CapEdges;
   }
   // A cut's walls face into the hole, away from the material around it.
@@ -129,8 +141,8 @@ void ExtrudedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketc
   {
     const TSimSwEntity* E = Profile[W];
     const auto Face =
-        MakeFace(F, {}, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2, aLow),
-                 Box3(EntityBox(*E), aLow, aHigh));
+        MakeFace(G, F, {}, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2, aLow),
+                 ProfileBox3(S, EntityBox(*E), aLow, aHigh));
     if (E->Kind == sekLine)
     {
       if (!Sides)
@@ -196,8 +208,9 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
       for (const auto& [PX, PY] : {std::pair{E->X1, E->Y1}, std::pair{E->X2, E->Y2}})
         if (std::abs((PX - Axis.X1) * Axis2.Y - (PY - Axis.Y1) * Axis2.X) > cOnAxis * Len)
           Circles.push_back(sckCircle);
-    const auto Face = MakeFace(F, {}, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2),
-                               F->Geometry().Box);
+    const auto Face =
+        MakeFace(F->MakeGeometry(), F, {},
+                 S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Geometry().Box);
     // A line at right angles to the axis sweeps a flat ring; anything else a curved face.
     if (E->Kind == sekLine && (E->X2 - E->X1) * Axis2.X + (E->Y2 - E->Y1) * Axis2.Y == 0)
     {
@@ -232,19 +245,26 @@ void PatternGeometry(const std::shared_ptr<TSimSwFeature>& F)
       continue;
     const TSimSwFeatureGeometry& SeedGeometry = Seed->Geometry();
     const auto Body = SeedGeometry.BodyOf.lock();
+    TSimSwFeatureGeometry& G = F->MakeGeometry();
     for (const TSimVec3& Offset : Offsets)
     {
       const TSimBox Box = Moved(SeedGeometry.Box, Offset);
-      F->MakeGeometry().Box.AddBox(Box);
+      G.Box.AddBox(Box);
+      const auto First = static_cast<uint32_t>(G.Faces.size());
       for (const auto& SeedFace : SeedGeometry.Faces)
       {
-        auto Face = MakeFace(F, {}, SeedFace->PointOn + Offset, Moved(SeedFace->Box, Offset));
+        auto Face = MakeFace(G, F, {}, SeedFace->PointOn + Offset, Moved(SeedFace->Box, Offset));
         Face->TakeNormalOf(*SeedFace);
         Face->EdgeKinds = SeedFace->EdgeKinds;
-        if (Body)
+      }
+      if (Body)
+      {
+        const auto Count = static_cast<uint32_t>(G.Faces.size()) - First;
+        const uint32_t Run = Body->AddFaces(F->SharedGeometry(), First, Count);
+        for (uint32_t I = First; I < First + Count; ++I)
         {
-          Face->Body = Body;
-          AddFaceToBody(*Body, Face);
+          G.Faces[I]->Body = Body;
+          G.Faces[I]->Run = Run;
         }
       }
       if (Body && Seed->Kind != sfkCut)
@@ -276,7 +296,30 @@ void AddImportedBodies(TSimSwModel& aModel, const std::shared_ptr<TSimSwFeature>
   }
 }
 
+/// The body and run of the faces made of G, a feature's that is not a pattern.
+void SetBodyOfMadeFaces(const TSimSwFeatureGeometry& G)
+{
+  const auto Body = G.BodyOf.lock();
+  if (!Body || !G.Faces.Made())
+    return;
+  for (const auto& Face : G.Faces)
+  {
+    Face->Body = Body;
+    Face->Run = G.RunInBody;
+  }
+}
+
 } // namespace
+
+void SimSwMakeDeferredFaces(const std::shared_ptr<TSimSwFeature>& aFeature,
+                            TSimSwFeatureGeometry& aGeometry)
+{
+  const TSimSwSketch* S = aFeature->ProfileSketch();
+  if (!S)
+    return;
+  ExtrudedFaces(aFeature, aGeometry, *S, aGeometry.ExtentLow, aGeometry.ExtentHigh);
+  SetBodyOfMadeFaces(aGeometry);
+}
 
 void TSimSwModel::EnsureGeometry()
 {
@@ -353,11 +396,8 @@ void TSimSwModel::EnsureGeometry()
       continue;
     TSimSwFeatureGeometry& G = F->MakeGeometry();
     G.BodyOf = Target;
-    for (const auto& Face : G.Faces)
-    {
-      Face->Body = Target;
-      AddFaceToBody(*Target, Face);
-    }
+    G.RunInBody = Target->AddFaces(F->SharedGeometry(), 0, static_cast<uint32_t>(G.Faces.size()));
+    SetBodyOfMadeFaces(G);
     if (F->Kind != sfkCut)
       Target->Box.AddBox(G.Box);
   }

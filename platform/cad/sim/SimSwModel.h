@@ -550,7 +550,8 @@ public:
   /// turned face one circle per end of its profile entity off the axis.
   std::vector<TSimSwCurveKind> EdgeKinds;
   std::vector<std::shared_ptr<TSimSwEdge>> Edges; // made on first use
-  std::weak_ptr<TSimSwFace> Next;
+  /// Its run among its body's faces (TSimSwBody::FaceRuns); the next face is found through it.
+  uint32_t Run = 0;
 
   TSwDoubles Normal() override;
   std::shared_ptr<IBody2> GetBody() override;
@@ -576,11 +577,23 @@ private:
   uint32_t FWall = 0;
 };
 
+struct TSimSwFeatureGeometry;
+
+/// Faces First .. First + Count - 1 of a feature's faces, in a body's walk of its faces.
+struct TSimSwFaceRun
+{
+  std::shared_ptr<TSimSwFeatureGeometry> Of;
+  uint32_t First = 0, Count = 0;
+};
+
 class TSimSwBody : public IBody2
 {
 public:
   std::string BodyName;
-  std::vector<std::shared_ptr<TSimSwFace>> Faces;
+  /// Its faces in order, as runs of the faces of the features that made it: a feature's faces
+  /// are made when a question first needs them, a body knows their number before.
+  std::vector<TSimSwFaceRun> FaceRuns;
+  size_t FaceCount = 0;
   TSimBox Box;
   TSimSldWorks* Session = nullptr;
   TSimSwModelRef Owner;
@@ -600,6 +613,12 @@ public:
   std::shared_ptr<IFace2> GetFirstFace() override;
   std::vector<std::shared_ptr<IFace2>> GetFaces() override;
   TSwDoubles GetBodyBox() override;
+
+  /// Adds aCount faces of aOf from aFirst after its last face; the index of their run.
+  uint32_t AddFaces(const std::shared_ptr<TSimSwFeatureGeometry>& aOf, uint32_t aFirst,
+                    uint32_t aCount);
+  /// The face after aFace in the walk of its faces; nullptr after the last.
+  std::shared_ptr<TSimSwFace> FaceAfter(const TSimSwFace& aFace) const;
 };
 
 // ---- Linear patterns ----------------------------------------------------------------------------
@@ -895,15 +914,58 @@ struct TSimSwConfigState
 /// Kept states by upper-cased configuration name.
 using TSimSwConfigStates = std::map<std::string, TSimSwConfigState>;
 
+/// A feature's faces. The geometry pass tells how many an extrusion has and leaves them (a cap
+/// each end, a wall each profile entity: as many as its sketch has entities) to be made from the
+/// sketch when a question first needs them, not when one asks about the faces of a feature before
+/// or beside it; reading the list (indexing, iterating) makes them.
+class TSimSwFeatureFaces
+{
+public:
+  using TList = std::vector<std::shared_ptr<TSimSwFace>>;
+  /// The number of faces, made or not.
+  size_t size() const { return FCount; }
+  bool empty() const { return FCount == 0; }
+  /// Whether the faces are made (reading the list makes them).
+  bool Made() const { return FDeferred.expired(); }
+  /// The faces, made first when they are not yet.
+  const TList& List() const;
+  const std::shared_ptr<TSimSwFace>& operator[](size_t aIndex) const { return List()[aIndex]; }
+  TList::const_iterator begin() const { return List().begin(); }
+  TList::const_iterator end() const { return List().end(); }
+  /// Adds a face made now.
+  void Add(const std::shared_ptr<TSimSwFace>& aFace);
+  /// aCount faces of aFeature, to be made by SimSwMakeDeferredFaces when first read.
+  void Defer(const std::shared_ptr<TSimSwFeature>& aFeature, size_t aCount);
+
+private:
+  friend struct TSimSwFeatureGeometry;
+  TSimSwFeatureGeometry* FOwner = nullptr;
+  mutable TList FList;
+  mutable size_t FCount = 0;
+  /// Set while the faces are still to be made.
+  mutable std::weak_ptr<TSimSwFeature> FDeferred;
+};
+
 /// What the model's geometry pass derives for a feature: solids, patterns and imported bodies
 /// have faces, a box and a body; other features have none, and so no block.
 struct TSimSwFeatureGeometry
 {
-  std::vector<std::shared_ptr<TSimSwFace>> Faces;
+  TSimSwFeatureGeometry() { Faces.FOwner = this; }
+  TSimSwFeatureGeometry(const TSimSwFeatureGeometry&) = delete;
+  TSimSwFeatureGeometry& operator=(const TSimSwFeatureGeometry&) = delete;
+
+  TSimSwFeatureFaces Faces;
   TSimBox Box;
   std::weak_ptr<TSimSwBody> BodyOf;
+  /// The run of BodyOf's faces that its faces are (all of them, for any feature but a pattern).
+  uint32_t RunInBody = 0;
   double ExtentLow = 0, ExtentHigh = 0; // extrusions and cuts: along the sketch normal (m)
 };
+
+/// Makes the faces of aGeometry, aFeature's, that the geometry pass left to be made when first
+/// needed (SimSwGeometryPass.cpp).
+void SimSwMakeDeferredFaces(const std::shared_ptr<TSimSwFeature>& aFeature,
+                            TSimSwFeatureGeometry& aGeometry);
 
 class TSimSwFeature : public IFeature, public std::enable_shared_from_this<TSimSwFeature>
 {
@@ -1014,6 +1076,8 @@ public:
   const TSimSwFeatureGeometry& Geometry() const;
   /// The same, made for the geometry pass to fill.
   TSimSwFeatureGeometry& MakeGeometry();
+  /// The block MakeGeometry made, shared with the bodies whose faces are its faces.
+  std::shared_ptr<TSimSwFeatureGeometry> SharedGeometry() const;
   /// Forgets what the geometry pass derived.
   void DropGeometry();
   /// The description ("" when none).
@@ -1077,7 +1141,7 @@ private:
     TSimSwFeature* Parent = nullptr;
     std::vector<std::shared_ptr<TSimSwFeature>> Subs;
     std::vector<std::shared_ptr<TSimSwAttribute>> Attributes;
-    std::unique_ptr<TSimSwFeatureGeometry> Geometry;
+    std::shared_ptr<TSimSwFeatureGeometry> Geometry;
     std::string Description;
     TSwDoubles Material;
     TSimSwConfigStates StateIn;

@@ -1,9 +1,11 @@
 // Solids of the substitute CAD program: extents, cap normals, bodies and faces, boxes, sections.
+#include "platform/cad/sim/SimSwModel.h"
 #include "tests/support/cad/SwDocumentBuilder.h"
 #include "tests/support/cad/SwProbe.h"
 #include "tests/support/cad/SwSimFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -427,4 +429,99 @@ TEST_F(SwSolidsTest, FacesAskedAfterEachFeatureAreThoseOfARebuildOfTheWholePart)
   EXPECT_EQ(B.Feature("Cut-Extrude1")->GetBox(), (TSwDoubles{0.01, 0.01, -0.0032, 0.015, 0.02, 0}));
   ASSERT_TRUE(B.Doc->ForceRebuild3(false));
   EXPECT_EQ(BodyFaces(B.Doc), Changed);
+}
+
+namespace
+{
+
+/// A board with an overlay of aSquares small squares merged onto its top cap, the way a layer is
+/// built: the overlay sketched on the board's cap and extruded.
+struct TOverlaidBoard
+{
+  std::shared_ptr<IModelDoc2> Doc;
+  std::shared_ptr<IFeature> Board, Overlay;
+};
+
+TOverlaidBoard OverlaidBoard(const std::shared_ptr<IModelDoc2>& aDoc, int aSquares)
+{
+  TSwPartBuilder B(aDoc);
+  B.SketchOn("Front Plane").Rectangle(0, 0, 0.1, 0.05);
+  const auto Board = B.Extrude(0.0016, true, false);
+  B.SketchOn(FaceWithNormal(Board, 0, 0, 1));
+  for (int I = 0; I < aSquares; ++I)
+    B.Rectangle(0.001 + I * 0.002, 0.01, 0.002 + I * 0.002, 0.011);
+  const auto Overlay = B.Extrude(0.00003, false, true);
+  return {aDoc, Board, Overlay};
+}
+
+/// Each face of a walk of the board's body: its feature's name, normal and box.
+std::vector<std::string> WalkOfBody(const std::shared_ptr<IBody2>& aBody)
+{
+  std::vector<std::string> Faces;
+  for (auto Face = aBody->GetFirstFace(); Face; Face = Face->GetNextFace())
+  {
+    std::string Line = Face->GetFeature()->Name();
+    for (const double V : Face->Normal())
+      Line += " " + std::to_string(V);
+    for (const double V : Face->GetBox())
+      Line += " " + std::to_string(V);
+    Faces.push_back(Line);
+  }
+  return Faces;
+}
+
+bool FacesMade(const std::shared_ptr<IFeature>& aFeature)
+{
+  return std::dynamic_pointer_cast<TSimSwFeature>(aFeature)->Geometry().Faces.Made();
+}
+
+} // namespace
+
+TEST_F(SwSolidsTest, AFeaturesFacesAreMadeOnlyWhenAQuestionNeedsThatFeature)
+{
+  // The face to sketch the next layer on is the board's top cap: asking for it (the board's
+  // faces, their body, its face count, its first face) leaves the overlay's faces unmade, though
+  // the body counts them. A walk on, or the overlay's own faces, makes them: the same faces in the
+  // same order whichever question came first, and the same as a rebuild's.
+  const std::vector<std::pair<std::string, std::function<void(const TOverlaidBoard&)>>> Firsts{
+      {"a walk of the body",
+       [](const TOverlaidBoard& P) { WalkOfBody(P.Board->GetFaces().front()->GetBody()); }},
+      {"the overlay's faces", [](const TOverlaidBoard& P) { P.Overlay->GetFaces(); }},
+      {"the body's faces",
+       [](const TOverlaidBoard& P) { P.Board->GetFaces().front()->GetBody()->GetFaces(); }},
+      {"the overlay's top cap",
+       [](const TOverlaidBoard& P) { FaceWithNormal(P.Overlay, 0, 0, 1)->Select2(false, 0); }}};
+  std::vector<std::string> Expected;
+  for (const auto& [What, First] : Firsts)
+  {
+    const TOverlaidBoard P = OverlaidBoard(NewPart(), 40);
+    ASSERT_TRUE(P.Overlay) << What;
+    EXPECT_EQ(P.Board->GetFaceCount(), 6) << What;
+    const auto BoardFaces = P.Board->GetFaces();
+    ASSERT_EQ(BoardFaces.size(), 6u) << What;
+    const auto Body = BoardFaces.front()->GetBody();
+    ASSERT_TRUE(Body) << What;
+    EXPECT_EQ(Body->GetFaceCount(), 6 + 2 + 4 * 40) << What;
+    EXPECT_EQ(Body->GetFirstFace(), BoardFaces.front()) << What;
+    EXPECT_EQ(Body->GetFirstFace()->Normal(), (TSwDoubles{0, 0, 1})) << What;
+    EXPECT_EQ(P.Overlay->GetFaceCount(), 2 + 4 * 40) << What;
+    EXPECT_FALSE(FacesMade(P.Overlay)) << What;
+
+    First(P);
+    EXPECT_TRUE(FacesMade(P.Overlay)) << What;
+    const std::vector<std::string> Walk = WalkOfBody(Body);
+    ASSERT_EQ(Walk.size(), 6u + 2 + 4 * 40) << What;
+    EXPECT_EQ(Walk[6].substr(0, P.Overlay->Name().size()), P.Overlay->Name()) << What;
+    EXPECT_EQ(Body->GetFaces().size(), Walk.size()) << What;
+    for (size_t I = 0; I < Walk.size(); ++I)
+      EXPECT_EQ(Body->GetFaces()[I]->GetFeature()->Name(),
+                I < 6 ? P.Board->Name() : P.Overlay->Name())
+          << What << " face " << I;
+    if (Expected.empty())
+    {
+      ASSERT_TRUE(P.Doc->ForceRebuild3(false));
+      Expected = WalkOfBody(std::dynamic_pointer_cast<IPartDoc>(P.Doc)->GetBodies2(0, false)[0]);
+    }
+    EXPECT_EQ(Walk, Expected) << What;
+  }
 }

@@ -66,13 +66,13 @@ json EntityJson(const TSimSwEntity& E)
     break;
   case sekArc:
     J = {{"kind", "arc"},
-         {"centre", Point({E.XC, E.YC, 0}, 2)},
+         {"centre", Point({E.XC(), E.YC(), 0}, 2)},
          {"start", Point({E.X1, E.Y1, 0}, 2)},
          {"end", Point({E.X2, E.Y2, 0}, 2)},
          {"direction", E.Direction}};
     break;
   case sekCircle:
-    J = {{"kind", "circle"}, {"centre", Point({E.XC, E.YC, 0}, 2)}, {"radius", E.R}};
+    J = {{"kind", "circle"}, {"centre", Point({E.XC(), E.YC(), 0}, 2)}, {"radius", E.R()}};
     break;
   case sekSpline:
   {
@@ -423,7 +423,7 @@ public:
       if (!WrittenAsRow(E))
         continue;
       if (E.Kind == sekArc)
-        FIndices.push_back(Index(E.XC, E.YC));
+        FIndices.push_back(Index(E.XC(), E.YC()));
       FIndices.push_back(Index(E.X1, E.Y1));
       FIndices.push_back(Index(E.X2, E.Y2));
     }

@@ -111,9 +111,8 @@ std::shared_ptr<ISketch> LongSketch(TPartWorld& W, int64_t aCount)
     if (I % 4 == 3)
     {
       E.Kind = sekArc;
-      E.XC = X + 0.0005;
-      E.YC = 0;
-      E.R = 0.0005;
+      E.SetCentre(X + 0.0005, 0);
+      E.SetRadius(0.0005);
       E.X1 = X;
       E.X2 = X + 0.001;
       E.Direction = -1;

@@ -52,7 +52,7 @@ TEST_F(BoardReadBackTest, MovedMountingHolesArriveAtTheirCentresAndNoKeepsTheOld
     ASSERT_TRUE(Cut) << Tag;
     for (TSimSwEntity& E : SketchOf(Cut)->Entities)
     {
-      E.XC += 100 * cMil * cMetresPerUnit;
+      E.SetCentre(E.XC() + 100 * cMil * cMetresPerUnit, E.YC());
       E.X1 += 100 * cMil * cMetresPerUnit;
       E.X2 += 100 * cMil * cMetresPerUnit;
     }
@@ -312,10 +312,10 @@ TEST_F(BoardReadBackTest, AMovedHoleAloneIsAskedAboutAndMadeAgain)
   // MH2 (3800, 200 mil from the origin) moves 100 mil to the right.
   bool Moved = false;
   for (TSimSwEntity& E : SketchOf(Cut)->Entities)
-    if (std::abs(E.XC - 3800 * cMil * cMetresPerUnit) < 1e-9 &&
-        std::abs(E.YC - 200 * cMil * cMetresPerUnit) < 1e-9)
+    if (std::abs(E.XC() - 3800 * cMil * cMetresPerUnit) < 1e-9 &&
+        std::abs(E.YC() - 200 * cMil * cMetresPerUnit) < 1e-9)
     {
-      E.XC += 100 * cMil * cMetresPerUnit;
+      E.SetCentre(E.XC() + 100 * cMil * cMetresPerUnit, E.YC());
       E.X1 += 100 * cMil * cMetresPerUnit;
       E.X2 += 100 * cMil * cMetresPerUnit;
       Moved = true;

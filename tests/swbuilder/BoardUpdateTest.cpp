@@ -225,8 +225,8 @@ TEST_F(BoardUpdateTest, HoleUpdatesGoToTheCutOfTheirKindOnly)
           {
             TSimSwEntity E;
             E.Kind = sekCircle;
-            E.XC = E.YC = 0.05;
-            E.R = 0.001;
+            E.SetCentre(0.05, 0.05);
+            E.SetRadius(0.001);
             E.X1 = E.X2 = 0.051;
             E.Y1 = E.Y2 = 0.05;
             return E;

@@ -257,14 +257,13 @@ void SetArc(TSimSwEntity& E, const TSimVec3& C, const TSimVec3& A, const TSimVec
             int aDirection, const std::string& aPath, const std::string& aDirectionPath)
 {
   E.Kind = sekArc;
-  E.XC = C.X;
-  E.YC = C.Y;
+  E.SetCentre(C.X, C.Y);
   SetEnds(E, A, B);
-  E.R = std::hypot(A.X - C.X, A.Y - C.Y);
+  E.SetRadius(std::hypot(A.X - C.X, A.Y - C.Y));
   if (aDirection != 1 && aDirection != -1)
     Fail(aDirectionPath, "1 or -1 expected");
   E.Direction = static_cast<int16_t>(aDirection);
-  if (!(E.R > 0))
+  if (!(E.R() > 0))
     Fail(aPath, "an arc of zero radius");
 }
 
@@ -347,13 +346,12 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
     Keys(J, aPath, {"kind", "centre", "radius", "construction"});
     const TSimVec3 C = Vec(Need(J, "centre", aPath), aPath + ".centre", 2);
     E.Kind = sekCircle;
-    E.XC = C.X;
-    E.YC = C.Y;
-    E.R = Len(Need(J, "radius", aPath), aPath + ".radius");
-    if (!(E.R > 0))
+    E.SetCentre(C.X, C.Y);
+    E.SetRadius(Len(Need(J, "radius", aPath), aPath + ".radius"));
+    if (!(E.R() > 0))
       Fail(aPath + ".radius", "a radius above 0 expected");
-    E.X1 = E.X2 = E.XC + E.R;
-    E.Y1 = E.Y2 = E.YC;
+    E.X1 = E.X2 = E.XC() + E.R();
+    E.Y1 = E.Y2 = E.YC();
   }
   else if (Kind == "spline")
   {

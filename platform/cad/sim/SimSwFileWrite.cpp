@@ -66,13 +66,13 @@ json EntityJson(const TSimSwEntity& E)
     break;
   case sekArc:
     J = {{"kind", "arc"},
-         {"centre", Point({E.XC, E.YC, 0}, 2)},
+         {"centre", Point({E.XC(), E.YC(), 0}, 2)},
          {"start", Point({E.X1, E.Y1, 0}, 2)},
          {"end", Point({E.X2, E.Y2, 0}, 2)},
          {"direction", E.Direction}};
     break;
   case sekCircle:
-    J = {{"kind", "circle"}, {"centre", Point({E.XC, E.YC, 0}, 2)}, {"radius", E.R}};
+    J = {{"kind", "circle"}, {"centre", Point({E.XC(), E.YC(), 0}, 2)}, {"radius", E.R()}};
     break;
   case sekSpline:
   {
@@ -468,8 +468,8 @@ private:
   {
     const TSimSwEntity& E = EntityAt(FSketch, aPlace / 3);
     const unsigned End = aPlace % 3;
-    const double X = End == 0 ? E.XC : End == 1 ? E.X1 : E.X2;
-    const double Y = End == 0 ? E.YC : End == 1 ? E.Y1 : E.Y2;
+    const double X = End == 0 ? E.XC() : End == 1 ? E.X1 : E.X2;
+    const double Y = End == 0 ? E.YC() : End == 1 ? E.Y1 : E.Y2;
     return {std::bit_cast<std::uint64_t>(X + 0.0), std::bit_cast<std::uint64_t>(Y + 0.0)};
   }
 

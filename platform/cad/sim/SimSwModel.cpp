@@ -1466,12 +1466,12 @@ std::shared_ptr<TSimSwSketchPointRef> TSimSwModel::SketchPointByName(const std::
       Visit(E.X2, E.Y2);
       break;
     case sekArc:
-      Visit(E.XC, E.YC);
+      Visit(E.XC(), E.YC());
       Visit(E.X1, E.Y1);
       Visit(E.X2, E.Y2);
       break;
     case sekCircle:
-      Visit(E.XC, E.YC);
+      Visit(E.XC(), E.YC());
       break;
     case sekText:
       break;

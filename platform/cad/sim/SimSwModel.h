@@ -124,14 +124,15 @@ private:
 };
 
 struct TSimSwEntityExtra;
+struct TSimSwEntitySide;
 
 /// One entity of a sketch, in sketch axes (metres). A silkscreen sketch holds a million of them,
-/// nearly all lines and arcs: what only texts and splines carry is kept apart (Extra), so that a
-/// line is its kind, flags and numbers.
+/// nearly all lines: what only arcs, circles, texts and splines carry is kept apart (the side
+/// block: centre, radius and the text's or spline's data), so that a line is its kind, flags and
+/// four numbers.
 struct TSimSwEntity
 {
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // line and arc ends; text anchor in X1, Y1
-  double XC = 0, YC = 0, R = 0;          // arc and circle
   TSimSwEntityKind Kind = sekLine;
   int16_t Direction = 1; // arc: +1 counter-clockwise
   bool Construction = false;
@@ -143,6 +144,13 @@ struct TSimSwEntity
   TSimSwEntity& operator=(TSimSwEntity&& aOther) noexcept = default;
   ~TSimSwEntity();
 
+  /// Arc and circle: the centre and radius (0 for the other kinds).
+  double XC() const;
+  double YC() const;
+  double R() const;
+  void SetCentre(double aXC, double aYC);
+  void SetRadius(double aR);
+
   /// The text's or spline's own data; the defaults for an entity that has none.
   const TSimSwEntityExtra& Extra() const;
   /// The same for changing it, made on first use.
@@ -152,7 +160,8 @@ struct TSimSwEntity
   static TSimSwEntity Spline(const std::vector<TSimVec3>& aPoints, bool aConstruction = false);
 
 private:
-  std::unique_ptr<TSimSwEntityExtra> FExtra;
+  TSimSwEntitySide& EditSide();
+  std::unique_ptr<TSimSwEntitySide> FSide;
 };
 
 /// What a text or a spline (and an ellipse, parabola or polyline) holds beyond its ends.
@@ -167,11 +176,25 @@ struct TSimSwEntityExtra
   std::vector<TSimSwEntity> Chords;
 };
 
+/// What an entity other than a line holds beyond its ends.
+struct TSimSwEntitySide
+{
+  double XC = 0, YC = 0, R = 0;
+  std::unique_ptr<TSimSwEntityExtra> Extra;
+
+  TSimSwEntitySide() = default;
+  TSimSwEntitySide(const TSimSwEntitySide& aOther)
+      : XC(aOther.XC), YC(aOther.YC), R(aOther.R),
+        Extra(aOther.Extra ? std::make_unique<TSimSwEntityExtra>(*aOther.Extra) : nullptr)
+  {
+  }
+  TSimSwEntitySide& operator=(const TSimSwEntitySide&) = delete;
+};
+
 inline TSimSwEntity::TSimSwEntity(const TSimSwEntity& aOther)
-    : X1(aOther.X1), Y1(aOther.Y1), X2(aOther.X2), Y2(aOther.Y2), XC(aOther.XC), YC(aOther.YC),
-      R(aOther.R), Kind(aOther.Kind), Direction(aOther.Direction),
-      Construction(aOther.Construction),
-      FExtra(aOther.FExtra ? std::make_unique<TSimSwEntityExtra>(*aOther.FExtra) : nullptr)
+    : X1(aOther.X1), Y1(aOther.Y1), X2(aOther.X2), Y2(aOther.Y2), Kind(aOther.Kind),
+      Direction(aOther.Direction), Construction(aOther.Construction),
+      FSide(aOther.FSide ? std::make_unique<TSimSwEntitySide>(*aOther.FSide) : nullptr)
 {
 }
 
@@ -187,17 +210,51 @@ inline TSimSwEntity& TSimSwEntity::operator=(const TSimSwEntity& aOther)
 
 inline TSimSwEntity::~TSimSwEntity() = default;
 
+inline double TSimSwEntity::XC() const
+{
+  return FSide ? FSide->XC : 0.0;
+}
+
+inline double TSimSwEntity::YC() const
+{
+  return FSide ? FSide->YC : 0.0;
+}
+
+inline double TSimSwEntity::R() const
+{
+  return FSide ? FSide->R : 0.0;
+}
+
+inline TSimSwEntitySide& TSimSwEntity::EditSide()
+{
+  if (!FSide)
+    FSide = std::make_unique<TSimSwEntitySide>();
+  return *FSide;
+}
+
+inline void TSimSwEntity::SetCentre(double aXC, double aYC)
+{
+  EditSide().XC = aXC;
+  FSide->YC = aYC;
+}
+
+inline void TSimSwEntity::SetRadius(double aR)
+{
+  EditSide().R = aR;
+}
+
 inline const TSimSwEntityExtra& TSimSwEntity::Extra() const
 {
   static const TSimSwEntityExtra cNone;
-  return FExtra ? *FExtra : cNone;
+  return FSide && FSide->Extra ? *FSide->Extra : cNone;
 }
 
 inline TSimSwEntityExtra& TSimSwEntity::EditExtra()
 {
-  if (!FExtra)
-    FExtra = std::make_unique<TSimSwEntityExtra>();
-  return *FExtra;
+  TSimSwEntitySide& Side = EditSide();
+  if (!Side.Extra)
+    Side.Extra = std::make_unique<TSimSwEntityExtra>();
+  return *Side.Extra;
 }
 
 /// A sketch's entities, in chunks that are never moved: appending keeps every entity where it is
@@ -349,7 +406,7 @@ public:
   std::shared_ptr<ISketchPoint> GetStartPoint2() override;
   std::shared_ptr<ISketchPoint> GetEndPoint2() override;
   std::shared_ptr<ISketchPoint> GetCenterPoint2() override;
-  double GetRadius() override { return E().R; }
+  double GetRadius() override { return E().R(); }
   int GetRotationDir() override { return E().Direction; }
   bool IsCircle() override { return E().Kind == sekCircle; }
 };

@@ -39,8 +39,8 @@ bool OnArcSweep(const TSimSwEntity& aArc, double aAngle)
 {
   if (aArc.Kind == sekCircle || (aArc.X1 == aArc.X2 && aArc.Y1 == aArc.Y2))
     return true;
-  const double S = std::atan2(aArc.Y1 - aArc.YC, aArc.X1 - aArc.XC);
-  const double E = std::atan2(aArc.Y2 - aArc.YC, aArc.X2 - aArc.XC);
+  const double S = std::atan2(aArc.Y1 - aArc.YC(), aArc.X1 - aArc.XC());
+  const double E = std::atan2(aArc.Y2 - aArc.YC(), aArc.X2 - aArc.XC());
   if (aArc.Direction >= 0)
     return Wrap(aAngle - S) <= Wrap(E - S);
   return Wrap(S - aAngle) <= Wrap(S - E);
@@ -56,16 +56,18 @@ TSimBox EntityBox(const TSimSwEntity& E)
     B.Add({E.X2, E.Y2, 0});
     break;
   case sekCircle:
-    B.Add({E.XC - E.R, E.YC - E.R, 0});
-    B.Add({E.XC + E.R, E.YC + E.R, 0});
+    B.Add({E.XC() - E.R(), E.YC() - E.R(), 0});
+    B.Add({E.XC() + E.R(), E.YC() + E.R(), 0});
     break;
   case sekArc:
   {
     B.Add({E.X1, E.Y1, 0});
     B.Add({E.X2, E.Y2, 0});
     const double Quarter = M_PI / 2;
-    const TSimVec3 Extremes[4] = {
-        {E.XC + E.R, E.YC, 0}, {E.XC, E.YC + E.R, 0}, {E.XC - E.R, E.YC, 0}, {E.XC, E.YC - E.R, 0}};
+    const TSimVec3 Extremes[4] = {{E.XC() + E.R(), E.YC(), 0},
+                                  {E.XC(), E.YC() + E.R(), 0},
+                                  {E.XC() - E.R(), E.YC(), 0},
+                                  {E.XC(), E.YC() - E.R(), 0}};
     for (int Q = 0; Q < 4; ++Q)
       if (OnArcSweep(E, Q * Quarter))
         B.Add(Extremes[Q]);
@@ -101,12 +103,12 @@ void FlipAtCrossings(const TSimSwEntity& E, double aX, double aY, bool& aIn)
     }
     return;
   }
-  const double Dy = aY - E.YC;
-  if (std::fabs(Dy) >= E.R)
+  const double Dy = aY - E.YC();
+  if (std::fabs(Dy) >= E.R())
     return;
-  const double Dx = std::sqrt(E.R * E.R - Dy * Dy);
-  for (const double X : {E.XC - Dx, E.XC + Dx})
-    if (X > aX && OnArcSweep(E, std::atan2(Dy, X - E.XC)))
+  const double Dx = std::sqrt(E.R() * E.R() - Dy * Dy);
+  for (const double X : {E.XC() - Dx, E.XC() + Dx})
+    if (X > aX && OnArcSweep(E, std::atan2(Dy, X - E.XC())))
       aIn = !aIn;
 }
 
@@ -120,9 +122,9 @@ void HeightRange(const TSimSwEntity& E, double& aLow, double& aHigh)
     aHigh = std::max(E.Y1, E.Y2);
     return;
   }
-  const double Hair = 1e-9 * (std::fabs(E.YC) + std::fabs(E.R));
-  aLow = E.YC - std::fabs(E.R) - Hair;
-  aHigh = E.YC + std::fabs(E.R) + Hair;
+  const double Hair = 1e-9 * (std::fabs(E.YC()) + std::fabs(E.R()));
+  aLow = E.YC() - std::fabs(E.R()) - Hair;
+  aHigh = E.YC() + std::fabs(E.R()) + Hair;
 }
 
 /// The furthest right an entity's crossing with a ray may lie, widened by a hair as HeightRange
@@ -139,8 +141,8 @@ double RightmostCrossing(const TSimSwEntity& E)
   }
   else
   {
-    Right = E.XC + std::fabs(E.R);
-    Hair = 1e-9 * (std::fabs(E.XC) + std::fabs(E.R)) + 1e-300;
+    Right = E.XC() + std::fabs(E.R());
+    Hair = 1e-9 * (std::fabs(E.XC()) + std::fabs(E.R())) + 1e-300;
   }
   const double Result = Right + Hair;
   return std::isnan(Result) ? std::numeric_limits<double>::infinity() : Result;
@@ -258,8 +260,8 @@ void ArcStartAndSweep(const TSimSwEntity& E, double& aStart, double& aSweep)
   aSweep = 2 * M_PI;
   if (E.Kind == sekArc && !(E.X1 == E.X2 && E.Y1 == E.Y2))
   {
-    aStart = std::atan2(E.Y1 - E.YC, E.X1 - E.XC);
-    const double End = std::atan2(E.Y2 - E.YC, E.X2 - E.XC);
+    aStart = std::atan2(E.Y1 - E.YC(), E.X1 - E.XC());
+    const double End = std::atan2(E.Y2 - E.YC(), E.X2 - E.XC());
     aSweep = E.Direction >= 0 ? Wrap(End - aStart) : -Wrap(aStart - End);
   }
 }
@@ -272,7 +274,7 @@ std::vector<TSimVec3> ArcPoints(const TSimSwEntity& E, int aSteps)
   for (int I = 0; I <= aSteps; ++I)
   {
     const double A = S + Sweep * I / aSteps;
-    P.push_back({E.XC + E.R * std::cos(A), E.YC + E.R * std::sin(A), 0});
+    P.push_back({E.XC() + E.R() * std::cos(A), E.YC() + E.R() * std::sin(A), 0});
   }
   if (E.Kind == sekArc)
   {

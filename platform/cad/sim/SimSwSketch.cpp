@@ -56,11 +56,11 @@ double TwiceSweptAreaNear(const TSimSwEntity& E, double& aMagnitude)
   const double ALast = S + Sweep * (cAreaSteps - 1) / cAreaSteps;
   const double U1x = std::cos(A1), U1y = std::sin(A1);
   const double ULx = std::cos(ALast), ULy = std::sin(ALast);
-  const double Q1x = E.XC + E.R * U1x, Q1y = E.YC + E.R * U1y;
-  const double QLx = E.XC + E.R * ULx, QLy = E.YC + E.R * ULy;
-  const double Inner = E.R * (E.XC * (ULy - U1y) - E.YC * (ULx - U1x)) +
-                       (cAreaSteps - 2) * E.R * E.R * std::sin(Sweep / cAreaSteps);
-  const double Reach = std::fabs(E.XC) + std::fabs(E.YC) + 2 * std::fabs(E.R);
+  const double Q1x = E.XC() + E.R() * U1x, Q1y = E.YC() + E.R() * U1y;
+  const double QLx = E.XC() + E.R() * ULx, QLy = E.YC() + E.R() * ULy;
+  const double Inner = E.R() * (E.XC() * (ULy - U1y) - E.YC() * (ULx - U1x)) +
+                       (cAreaSteps - 2) * E.R() * E.R() * std::sin(Sweep / cAreaSteps);
+  const double Reach = std::fabs(E.XC()) + std::fabs(E.YC()) + 2 * std::fabs(E.R());
   aMagnitude = cAreaSteps * Reach * Reach +
                (std::fabs(E.X1) + std::fabs(E.Y1) + std::fabs(E.X2) + std::fabs(E.Y2)) * Reach;
   return (E.X1 * Q1y - Q1x * E.Y1) + Inner + (QLx * E.Y2 - E.X2 * QLy);
@@ -249,7 +249,7 @@ std::shared_ptr<ISketchPoint> TSimSwArc::GetEndPoint2()
 std::shared_ptr<ISketchPoint> TSimSwArc::GetCenterPoint2()
 {
   EnterOn(Calls(), "ISketchArc.GetCenterPoint2");
-  return std::make_shared<TSimSwPoint>(E().XC, E().YC);
+  return std::make_shared<TSimSwPoint>(E().XC(), E().YC());
 }
 
 std::shared_ptr<ISketchPoint> TSimSwText::GetCoordinates()
@@ -843,15 +843,15 @@ TSwDoubles TSimSwSketch::GetArcs2()
     if (E.Kind == sekCircle)
     {
       // A circle starts and ends at its point at angle 0.
-      AddPoint(V, E.XC + E.R, E.YC);
-      AddPoint(V, E.XC + E.R, E.YC);
+      AddPoint(V, E.XC() + E.R(), E.YC());
+      AddPoint(V, E.XC() + E.R(), E.YC());
     }
     else
     {
       AddPoint(V, E.X1, E.Y1);
       AddPoint(V, E.X2, E.Y2);
     }
-    AddPoint(V, E.XC, E.YC);
+    AddPoint(V, E.XC(), E.YC());
     V.push_back(E.Kind == sekCircle ? 1.0 : static_cast<double>(E.Direction));
   }
   return V;
@@ -996,9 +996,8 @@ std::shared_ptr<ISketchSegment> TSimSwModel::CreateArc(double aXC, double aYC, d
     return nullptr;
   TSimSwEntity E;
   E.Kind = sekArc;
-  E.XC = aXC;
-  E.YC = aYC;
-  E.R = R;
+  E.SetCentre(aXC, aYC);
+  E.SetRadius(R);
   E.X1 = aX1;
   E.Y1 = aY1;
   E.X2 = aX2;
@@ -1017,9 +1016,8 @@ std::shared_ptr<ISketchSegment> TSimSwModel::CreateCircle(double aXC, double aYC
     return nullptr;
   TSimSwEntity E;
   E.Kind = sekCircle;
-  E.XC = aXC;
-  E.YC = aYC;
-  E.R = R;
+  E.SetCentre(aXC, aYC);
+  E.SetRadius(R);
   E.X1 = E.X2 = aXP;
   E.Y1 = E.Y2 = aYP;
   return Active->Add(E);

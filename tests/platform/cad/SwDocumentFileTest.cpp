@@ -135,7 +135,7 @@ std::vector<std::string> EntitiesOf(const TSimSwModel& aModel)
           Out.precision(17);
           // A document writes -0 as 0.
           Out << F.FeatureName << " " << E.Kind;
-          for (const double V : {E.X1, E.Y1, E.X2, E.Y2, E.XC, E.YC, E.R})
+          for (const double V : {E.X1, E.Y1, E.X2, E.Y2, E.XC(), E.YC(), E.R()})
             Out << " " << V + 0.0;
           Out << " " << E.Direction << " " << E.Construction;
           Lines.push_back(Out.str());

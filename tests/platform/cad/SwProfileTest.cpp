@@ -26,9 +26,8 @@ TSimSwEntity HalfCircle(double xc, double yc, double r, double a0)
 {
   TSimSwEntity E;
   E.Kind = sekArc;
-  E.XC = xc;
-  E.YC = yc;
-  E.R = r;
+  E.SetCentre(xc, yc);
+  E.SetRadius(r);
   E.X1 = xc + r * std::cos(a0);
   E.Y1 = yc + r * std::sin(a0);
   E.X2 = xc - r * std::cos(a0);

@@ -99,7 +99,7 @@ TEST(SwSketchStoreTest, ASegmentOutlivingItsSketchKeepsItsEntityAndIsRefused)
   Arc.Y1 = 0;
   Arc.X2 = 0;
   Arc.Y2 = 1;
-  Arc.R = 1;
+  Arc.SetRadius(1);
   Arc.Direction = -1;
   const auto Held = std::dynamic_pointer_cast<ISketchArc>(Sketch->Add(Arc));
   const auto Line = std::dynamic_pointer_cast<ISketchLine>(Sketch->Segment(33));
@@ -110,4 +110,39 @@ TEST(SwSketchStoreTest, ASegmentOutlivingItsSketchKeepsItsEntityAndIsRefused)
   EXPECT_EQ(Line->GetEndPoint2()->X(), 33.25);
   EXPECT_FALSE(Line->GetSketch());
   EXPECT_FALSE(Line->Select4(false, 0));
+}
+
+TEST(SwSketchStoreTest, ALineIsItsKindFlagsAndEndsAndTheRestTravelsWithItsEntity)
+{
+  EXPECT_LE(sizeof(TSimSwEntity), 48u) << "a line: four numbers, kind, flags, the side block";
+  auto Sketch = SketchOfLines(3);
+  TSimSwEntity Arc;
+  Arc.Kind = sekArc;
+  Arc.SetCentre(0.25, -0.5);
+  Arc.SetRadius(0.75);
+  Sketch->Append(Arc);
+  TSimSwEntity Text;
+  Text.Kind = sekText;
+  Text.EditExtra().Text = "U1";
+  Sketch->Append(Text);
+  EXPECT_EQ(Sketch->Entities[0].XC(), 0.0);
+  EXPECT_EQ(Sketch->Entities[0].Extra().Text, "");
+
+  // Removing the first line while the old chunks are held copies the rest into new chunks.
+  const std::shared_ptr<const void> Before = Sketch->Entities.Hold();
+  const TSimSwEntity* OldArc = &Sketch->Entities[3];
+  Sketch->Remove([](size_t I) { return I == 0; });
+  ASSERT_EQ(Sketch->Entities.size(), 4u);
+  for (const TSimSwEntity* E : {static_cast<const TSimSwEntity*>(&Sketch->Entities[2]), OldArc})
+  {
+    EXPECT_EQ(E->Kind, sekArc);
+    EXPECT_EQ(E->XC(), 0.25);
+    EXPECT_EQ(E->YC(), -0.5);
+    EXPECT_EQ(E->R(), 0.75);
+  }
+  EXPECT_EQ(Sketch->Entities[3].Extra().Text, "U1");
+  // A copy owns its own block: changing it leaves the sketch's entity as it was.
+  TSimSwEntity Copy = Sketch->Entities[3];
+  Copy.EditExtra().Text = "U2";
+  EXPECT_EQ(Sketch->Entities[3].Extra().Text, "U1");
 }

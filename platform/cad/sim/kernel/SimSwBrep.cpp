@@ -85,8 +85,8 @@ TSimVec3 StartOf(const TLoopEdge& aEdge)
 /// Sweep of an arc from its start (signed: > 0 counter-clockwise); a full turn when the ends meet.
 double ArcSweep(const TSimSwEntity& E)
 {
-  const double A1 = std::atan2(E.Y1 - E.YC, E.X1 - E.XC);
-  const double A2 = std::atan2(E.Y2 - E.YC, E.X2 - E.XC);
+  const double A1 = std::atan2(E.Y1 - E.YC(), E.X1 - E.XC());
+  const double A2 = std::atan2(E.Y2 - E.YC(), E.X2 - E.XC());
   double Sweep = E.Direction >= 0 ? Wrap(A2 - A1) : -Wrap(A1 - A2);
   if (Sweep == 0)
     Sweep = E.Direction >= 0 ? 2 * M_PI : -2 * M_PI;
@@ -95,7 +95,7 @@ double ArcSweep(const TSimSwEntity& E)
 
 double RadiusOf(const TSimSwEntity& E)
 {
-  return E.Kind == sekCircle || E.R > 0 ? E.R : std::hypot(E.X1 - E.XC, E.Y1 - E.YC);
+  return E.Kind == sekCircle || E.R() > 0 ? E.R() : std::hypot(E.X1 - E.XC(), E.Y1 - E.YC());
 }
 
 void FinishLoop(TLoop& L)
@@ -108,7 +108,7 @@ void FinishLoop(TLoop& L)
       for (int I = 0; I < cArcSamples; ++I)
       {
         const double A = 2 * M_PI * I / cArcSamples;
-        L.Polygon.push_back({E.XC + E.R * std::cos(A), E.YC + E.R * std::sin(A), 0});
+        L.Polygon.push_back({E.XC() + E.R() * std::cos(A), E.YC() + E.R() * std::sin(A), 0});
       }
       continue;
     }
@@ -118,14 +118,14 @@ void FinishLoop(TLoop& L)
       const double Sweep = ArcSweep(E);
       const int Steps =
           std::max(2, static_cast<int>(std::ceil(std::fabs(Sweep) / (2 * M_PI) * cArcSamples)));
-      const double A1 = std::atan2(E.Y1 - E.YC, E.X1 - E.XC);
+      const double A1 = std::atan2(E.Y1 - E.YC(), E.X1 - E.XC());
       const double R = RadiusOf(E);
       for (int I = 1; I < Steps; ++I)
       {
         const double T =
             Edge.Reversed ? 1 - static_cast<double>(I) / Steps : static_cast<double>(I) / Steps;
         const double A = A1 + Sweep * T;
-        L.Polygon.push_back({E.XC + R * std::cos(A), E.YC + R * std::sin(A), 0});
+        L.Polygon.push_back({E.XC() + R * std::cos(A), E.YC() + R * std::sin(A), 0});
       }
     }
   }
@@ -366,7 +366,7 @@ public:
     if (L.Edges.size() == 1 && L.Edges.front().E.Kind == sekCircle)
     {
       const TSimSwEntity& E = L.Edges.front().E;
-      W.Add(BRepBuilderAPI_MakeEdge(gp_Circ(Axes(E.XC, E.YC), E.R * cSimMmPerM)).Edge());
+      W.Add(BRepBuilderAPI_MakeEdge(gp_Circ(Axes(E.XC(), E.YC()), E.R() * cSimMmPerM)).Edge());
     }
     else
     {
@@ -423,8 +423,8 @@ private:
                       const TopoDS_Vertex& aTo) const
   {
     const TSimSwEntity& E = aEdge.E;
-    Handle(Geom_Circle) C = new Geom_Circle(Axes(E.XC, E.YC), RadiusOf(E) * cSimMmPerM);
-    const double A1 = std::atan2(E.Y1 - E.YC, E.X1 - E.XC);
+    Handle(Geom_Circle) C = new Geom_Circle(Axes(E.XC(), E.YC()), RadiusOf(E) * cSimMmPerM);
+    const double A1 = std::atan2(E.Y1 - E.YC(), E.X1 - E.XC());
     const double Sweep = ArcSweep(E);
     // The circle runs counter-clockwise: an arc drawn clockwise runs from its end to its start.
     const double Low = Sweep > 0 ? A1 : A1 + Sweep;
@@ -522,7 +522,9 @@ std::vector<TSimSwEntity> InFrame(std::vector<TSimSwEntity> aEntities, const TSi
   {
     Move(E.X1, E.Y1);
     Move(E.X2, E.Y2);
-    Move(E.XC, E.YC);
+    double XC = E.XC(), YC = E.YC();
+    Move(XC, YC);
+    E.SetCentre(XC, YC);
     E.Direction *= Handed;
   }
   return aEntities;

@@ -58,15 +58,11 @@ void AppendHandles(const TInterfaceList& aFrom, TInterfaceList& aTo)
     aTo.Add(item);
 }
 
-/// Every list moved by (aX, aY), a packed one unpacked while it is moved.
+/// Every list moved by (aX, aY), a packed one's elements when they are next unpacked.
 void OffsetLists(TOutlineLists& aLists, double aX, double aY)
 {
-  TShapePacker packer;
   for (const auto& list : aLists)
-  {
-    const TShapeAtWork work(*list, packer);
-    list->AddOffsetToList(aX, aY);
-  }
+    MoveShape(*list, aX, aY);
 }
 
 } // namespace

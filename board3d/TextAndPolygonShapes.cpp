@@ -13,8 +13,9 @@ namespace
 {
 
 /// Gives every list the tag and moves them, in order, from aFrom into aTo.
-void TagAndMove(TOutlineLists& aFrom, const std::string& aTag, TOutlineLists& aTo)
+void TagAndMove(TOutlineLists& aFrom, const TSharedText& aTag, TOutlineLists& aTo)
 {
+  // The lists share the tag's text: a layer's texts make many of them.
   for (const auto& list : aFrom)
     list->AttributeName = aTag;
   TBoardOutlineObjectList::MoveObjectsFromListsToLists(aFrom, aTo);
@@ -75,7 +76,8 @@ void TCommonPcb3DFormAdV8::StrokeTextToObjectLists(TBoardOutlineObjectList& aLin
   if (aPacker)
     for (int i = 0; i < shapes.Count(); ++i)
       shapes.SetItem(i, aPacker->Pack(shapes.Items(i)));
-  TagAndMove(shapes, "VedidiStrokeFontShapeId", TextLists);
+  static const TSharedText strokeTag("VedidiStrokeFontShapeId");
+  TagAndMove(shapes, strokeTag, TextLists);
 }
 
 void TCommonPcb3DFormAdV8::GetSketchTextElements(TV7_Layer aLayer, TOutlineLists& SketchTextLists)
@@ -105,7 +107,7 @@ void TCommonPcb3DFormAdV8::TrueTypeFontToShapeList(const std::shared_ptr<IPCB_Te
   }
   TOutlineLists contours;
   GeometricPolygonToOutlineLists(polygon, contours);
-  TagAndMove(contours, aId, Lists);
+  TagAndMove(contours, TSharedText(aId), Lists);
 }
 
 void TCommonPcb3DFormAdV8::PolygonShapesToLists(TV7_Layer aLayer, TOutlineLists& Lists)

@@ -33,28 +33,28 @@ public:
   int32_t NumLoops = 0;
   double offset = 0.0;     ///< offset of the body or extrusion from its base
   double BodyHeight = 0.0; ///< height of the body or extrusion
-  std::string ListName;    ///< "GapErrors" names a list of elements left open
-  std::string AttributeName;
-  std::string ParameterValue;
-  std::string MlBaseFeatureAttributeName;
+  TSharedText ListName;    ///< "GapErrors" names a list of elements left open
+  TSharedText AttributeName;
+  TSharedText ParameterValue;
+  TSharedText MlBaseFeatureAttributeName;
   bool Top = true;
   bool ExtrudeSingleDir = true;
   bool ReverseExtrudeDir = false;
   int32_t Colour = 0; ///< display colour (black)
   double Opacity = 0.0;
   TOutlineType OutlineType = otBoardOutline;
-  std::string LogStr;
+  TSharedText LogStr;
   double CylRx = 0.0; ///< rotations of a cylinder body in degrees
   double CylRy = 0.0;
   double CylRz = 0.0;
-  std::string BodyBasePlaneId; ///< "xy", "xz" or "yz" where set
-  std::string FolderName;
-  std::string LayerName;
-  std::string ListNetName;
-  std::string ListComment;
+  TSharedText BodyBasePlaneId; ///< "xy", "xz" or "yz" where set
+  TSharedText FolderName;
+  TSharedText LayerName;
+  TSharedText ListNetName;
+  TSharedText ListComment;
   int32_t Priority = 0;
   bool Closed = false;
-  std::string RigidFlexPartName;
+  TSharedText RigidFlexPartName;
   bool IsVedidiPolygon = false;
   bool SketchRefIsPlane = false;
   bool MergeExtrusion = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace
 {
@@ -71,12 +72,16 @@ T Take(const unsigned char*& aFrom)
 /// The most bytes an element takes packed: its head, kind, loop label and nine numbers.
 constexpr size_t cMostPackedBytes = sizeof(uint16_t) + 2 * sizeof(int32_t) + 9 * sizeof(double);
 
-void PackElement(const TOutlineObject& E, const TOutlineObject* aLast,
-                 std::vector<unsigned char>& aTo)
+/// Packs E after aLast (null for the first element) at aTo; gives the end of what it wrote.
+unsigned char* PackElement(const TOutlineObject& E, const TOutlineObject* aLast, unsigned char* aTo)
 {
   uint16_t Head = 0;
+  size_t First = 0;
   if (aLast && Bits(E.X1) == Bits(aLast->X2) && Bits(E.Y1) == Bits(aLast->Y2))
+  {
     Head |= cStartIsLastEnd;
+    First = 2;
+  }
   for (size_t k = 0; k < cGeometry.size(); ++k)
     if (Bits(E.*cGeometry[k]) != 0)
       Head |= static_cast<uint16_t>(1u << k);
@@ -86,34 +91,67 @@ void PackElement(const TOutlineObject& E, const TOutlineObject* aLast,
     Head |= cLoopLabelHeld;
   if (E.Element != etLine)
     Head |= cKindHeld;
-  const size_t Start = aTo.size();
-  aTo.resize(Start + cMostPackedBytes);
-  unsigned char* To = Put(aTo.data() + Start, Head);
+  unsigned char* To = Put(aTo, Head);
   if (Head & cKindHeld)
     To = Put(To, static_cast<int32_t>(E.Element));
   if (Head & cLoopLabelHeld)
     To = Put(To, E.LoopLabel);
-  for (size_t k = (Head & cStartIsLastEnd) ? 2 : 0; k < cGeometry.size(); ++k)
+  for (size_t k = First; k < cGeometry.size(); ++k)
     if (Head & (1u << k))
       To = Put(To, E.*cGeometry[k]);
-  aTo.resize(static_cast<size_t>(To - aTo.data()));
+  return To;
 }
 
-void UnpackElement(const unsigned char*& aFrom, const TOutlineObject* aLast, TOutlineObject& E)
+/// The end of the element unpacked last, as it was packed.
+struct TPackedEnd
+{
+  double X = 0.0;
+  double Y = 0.0;
+};
+
+void UnpackElement(const unsigned char*& aFrom, TPackedEnd& aLastEnd, TOutlineObject& E)
 {
   const auto Head = Take<uint16_t>(aFrom);
   E.Element = (Head & cKindHeld) ? static_cast<TElementType>(Take<int32_t>(aFrom)) : etLine;
   E.LoopLabel = (Head & cLoopLabelHeld) ? Take<int32_t>(aFrom) : 0;
   E.IsCW = (Head & cClockwise) != 0;
-  size_t First = 0;
+  const auto TakeHeld = [&](unsigned aBit) { return (Head & aBit) ? Take<double>(aFrom) : 0.0; };
   if (Head & cStartIsLastEnd)
   {
-    E.X1 = aLast->X2;
-    E.Y1 = aLast->Y2;
-    First = 2;
+    E.X1 = aLastEnd.X;
+    E.Y1 = aLastEnd.Y;
   }
-  for (size_t k = First; k < cGeometry.size(); ++k)
-    E.*cGeometry[k] = (Head & (1u << k)) ? Take<double>(aFrom) : 0.0;
+  else
+  {
+    E.X1 = TakeHeld(1u << 0);
+    E.Y1 = TakeHeld(1u << 1);
+  }
+  E.X2 = TakeHeld(1u << 2);
+  E.Y2 = TakeHeld(1u << 3);
+  E.xc = TakeHeld(1u << 4);
+  E.yc = TakeHeld(1u << 5);
+  E.Rad = TakeHeld(1u << 6);
+  E.StartAngle = TakeHeld(1u << 7);
+  E.EndAngle = TakeHeld(1u << 8);
+  aLastEnd = {E.X2, E.Y2};
+}
+
+/// The most element objects a packer keeps for the next shape: more than a stroke text's shape
+/// holds.
+constexpr size_t cMostSpareElements = 4096;
+
+/// aList as a packed list, or null. Asked of every list at each step, so asked by its exact type
+/// (the class is final), which costs less than a cast through the hierarchy.
+TPackedShapeList* PackedOf(TBoardOutlineObjectList& aList)
+{
+  return typeid(aList) == typeid(TPackedShapeList) ? static_cast<TPackedShapeList*>(&aList)
+                                                   : nullptr;
+}
+
+const TPackedShapeList* PackedOf(const TBoardOutlineObjectList& aList)
+{
+  return typeid(aList) == typeid(TPackedShapeList) ? static_cast<const TPackedShapeList*>(&aList)
+                                                   : nullptr;
 }
 
 } // namespace
@@ -123,7 +161,7 @@ TPackedShapeList::TPackedShapeList(const TBoardOutlineObjectList& aList)
 {
 }
 
-bool TPackedShapeList::Repack(std::shared_ptr<const TOutlineObject>& aShared)
+bool TPackedShapeList::Repack(TPackingStore& aStore)
 {
   if (FPacked || Count() < 2)
     return false;
@@ -131,44 +169,97 @@ bool TPackedShapeList::Repack(std::shared_ptr<const TOutlineObject>& aShared)
   for (size_t i = 1; i < FItems.size(); ++i)
     if (!SameOtherFields(*FItems[i], First))
       return false;
-  // The numbers are gathered in one scratch list, then held in a list of their exact size.
-  thread_local std::vector<unsigned char> Scratch;
-  Scratch.clear();
+  // The numbers are written in the store's room, then held in their exact size.
+  const size_t Most = FItems.size() * cMostPackedBytes;
+  if (aStore.Room.size() < Most)
+    aStore.Room.resize(Most);
+  unsigned char* const Start = aStore.Room.data();
+  unsigned char* To = Start;
   const TOutlineObject* Last = nullptr;
   for (const auto& E : FItems)
   {
-    PackElement(*E, Last, Scratch);
+    To = PackElement(*E, Last, To);
     Last = E.get();
   }
-  FData.assign(Scratch.begin(), Scratch.end());
-  if (!aShared || !SameOtherFields(*aShared, First))
-    aShared = std::make_shared<const TOutlineObject>(First);
-  FFields = aShared;
+  FData.assign(Start, To);
+  if (!aStore.Shared || !SameOtherFields(*aStore.Shared, First))
+    aStore.Shared = std::make_shared<const TOutlineObject>(First);
+  FFields = aStore.Shared;
   FPackedCount = Count();
   FPacked = true;
+  for (auto& E : FItems)
+    if (E.use_count() == 1 && aStore.Spare.size() < cMostSpareElements)
+      aStore.Spare.push_back(std::move(E));
   // The element list's room goes too: emptied, it would keep a pointer's room for each element.
   std::vector<TItem>().swap(FItems);
   return true;
 }
 
-void TPackedShapeList::Unpack()
+void TPackedShapeList::Unpack(TPackingStore* aStore)
 {
   if (!FPacked)
     return;
   Reserve(FPackedCount);
   const unsigned char* From = FData.data();
-  const TOutlineObject* Last = nullptr;
+  TPackedEnd LastEnd;
   for (int i = 0; i < FPackedCount; ++i)
   {
-    auto E = TOutlineObject::CreateCopy(*FFields);
-    UnpackElement(From, Last, *E);
-    Last = E.get();
-    Add(std::move(E));
+    // Each element an object of its own, as the steps that own a list's elements expect.
+    TItem E;
+    if (aStore && !aStore->Spare.empty())
+    {
+      E = std::move(aStore->Spare.back());
+      aStore->Spare.pop_back();
+      *E = *FFields;
+    }
+    else
+      E = TOutlineObject::CreateCopy(*FFields);
+    UnpackElement(From, LastEnd, *E);
+    if (FMoveWaits)
+      E->OffsetObject(FMoveX, FMoveY);
+    if (FScaleWaits)
+      E->ScaleObject(FScale);
+    FItems.push_back(std::move(E));
   }
   FData = {};
   FFields.reset();
+  FMoveWaits = false;
+  FScaleWaits = false;
   FPackedCount = 0;
   FPacked = false;
+}
+
+void TPackedShapeList::MoveBy(double aX, double aY)
+{
+  if (FPacked && (FMoveWaits || FScaleWaits))
+    Settle();
+  if (!FPacked)
+  {
+    AddOffsetToList(aX, aY);
+    return;
+  }
+  FMoveX = aX;
+  FMoveY = aY;
+  FMoveWaits = true;
+}
+
+void TPackedShapeList::ScaleBy(double aFactor)
+{
+  if (FPacked && FScaleWaits)
+    Settle();
+  // The list's own measures are scaled at once, the elements too when they are at hand.
+  ApplyFactor(aFactor);
+  if (!FPacked)
+    return;
+  FScale = aFactor;
+  FScaleWaits = true;
+}
+
+void TPackedShapeList::Settle()
+{
+  TPackingStore Store{.Shared = FFields, .Spare = {}, .Room = {}};
+  Unpack();
+  Repack(Store);
 }
 
 std::shared_ptr<TBoardOutlineObjectList>
@@ -177,27 +268,63 @@ TShapePacker::Pack(const std::shared_ptr<TBoardOutlineObjectList>& aShape)
   if (!aShape || aShape->Count() < 2)
     return aShape;
   auto Packed = std::make_shared<TPackedShapeList>(*aShape);
-  if (!Packed->Repack(FShared))
+  if (!Packed->Repack(FStore))
     return aShape;
   aShape->Clear();
   return Packed;
 }
 
+void TShapePacker::Unpack(TBoardOutlineObjectList& aList)
+{
+  if (auto* Packed = PackedOf(aList))
+    Packed->Unpack(&FStore);
+}
+
+void TShapePacker::LetGo(TBoardOutlineObjectList& aList)
+{
+  for (const auto& E : aList)
+    if (E.use_count() == 1 && FStore.Spare.size() < cMostSpareElements)
+      FStore.Spare.push_back(E);
+  aList.Clear();
+}
+
 void TShapePacker::Repack(TBoardOutlineObjectList& aList)
 {
-  if (auto* Packed = dynamic_cast<TPackedShapeList*>(&aList))
-    Packed->Repack(FShared);
+  if (auto* Packed = PackedOf(aList))
+    Packed->Repack(FStore);
+}
+
+bool IsPackedShape(const TBoardOutlineObjectList& aList)
+{
+  const auto* Packed = PackedOf(aList);
+  return Packed && Packed->IsPacked();
 }
 
 int ElementCountOf(const TBoardOutlineObjectList& aList)
 {
-  const auto* Packed = dynamic_cast<const TPackedShapeList*>(&aList);
+  const auto* Packed = PackedOf(aList);
   return Packed ? Packed->ElementCount() : aList.Count();
+}
+
+void MoveShape(TBoardOutlineObjectList& aList, double aX, double aY)
+{
+  if (auto* Packed = PackedOf(aList))
+    Packed->MoveBy(aX, aY);
+  else
+    aList.AddOffsetToList(aX, aY);
+}
+
+void ScaleShape(TBoardOutlineObjectList& aList, double aFactor)
+{
+  if (auto* Packed = PackedOf(aList))
+    Packed->ScaleBy(aFactor);
+  else
+    aList.ApplyFactor(aFactor);
 }
 
 void UnpackShape(TBoardOutlineObjectList& aList)
 {
-  if (auto* Packed = dynamic_cast<TPackedShapeList*>(&aList))
+  if (auto* Packed = PackedOf(aList))
     Packed->Unpack();
 }
 
@@ -209,10 +336,10 @@ void UnpackShapes(const TOutlineLists& aLists)
 
 TShapeAtWork::TShapeAtWork(TBoardOutlineObjectList& aList, TShapePacker& aPacker) : FPacker(aPacker)
 {
-  auto* Packed = dynamic_cast<TPackedShapeList*>(&aList);
+  auto* Packed = PackedOf(aList);
   if (Packed && Packed->IsPacked())
   {
-    Packed->Unpack();
+    FPacker.Unpack(*Packed);
     FList = Packed;
   }
 }

@@ -389,13 +389,11 @@ void TToSw::CreateCopperFeatures(TOutlineLists& aLists, const std::shared_ptr<IM
 void TToSw::PrepareCopperLists(TOutlineLists& aLists, TBoardOutlineObjectList& aTemplate,
                                TBoardOutlineObjectList& aGapList)
 {
-  // Packed shapes are unpacked one at a time while worked on (geometry/PackedShape.h).
-  TShapePacker Packer;
+  // A packed shape is scaled when it is next unpacked, one at a time for the steps below
+  // (geometry/PackedShape.h).
   for (const auto& List : aLists)
-  {
-    const TShapeAtWork Work(*List, Packer);
-    List->ApplyFactor(FSwFactor);
-  }
+    ScaleShape(*List, FSwFactor);
+  TShapePacker Packer;
   aTemplate.AddListProperties(*aLists.First());
   // Open shapes are set apart: reported, sketched on their own, never extruded.
   aGapList.AddListProperties(aTemplate);

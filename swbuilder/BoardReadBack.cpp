@@ -698,8 +698,8 @@ void TToSw::ImportCutOuts(const std::shared_ptr<IModelDoc2>& aPart)
     auto List = std::make_shared<TBoardOutlineObjectList>();
     List->ListName = Cut->Name();
     if (!BuilderPrefix.empty() && List->ListName.size() > BuilderPrefix.size() &&
-        List->ListName.compare(0, BuilderPrefix.size(), BuilderPrefix) == 0)
-      List->ListName.erase(0, BuilderPrefix.size());
+        List->ListName.Str().compare(0, BuilderPrefix.size(), BuilderPrefix) == 0)
+      List->ListName.Edit().erase(0, BuilderPrefix.size());
     // The cut-outs are replaced all together: one that cannot be read leaves them all as they are.
     if (!ReadFeatureSketch(Cut, *List, false))
       return;

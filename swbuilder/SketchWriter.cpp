@@ -109,6 +109,9 @@ void TToSw::PlaceAndReleaseSketchShapes(
   int Count = 0;
   for (const auto& Shape : aShapes)
     Count += Shape ? ElementCountOf(*Shape) : 0;
+  // A packed shape's elements are made only now, for the sketch, of the objects of the packed
+  // shape placed before; any other list's elements go one by one as they are placed.
+  TShapePacker Packer;
   PlacingRun(Sketches, aShowProgress, aProperties.ListName, Count,
              [&]
              {
@@ -116,13 +119,14 @@ void TToSw::PlaceAndReleaseSketchShapes(
                {
                  if (const auto Shape = aShapes[k])
                  {
-                   // A packed shape's elements are made only now, for the sketch, and go once
-                   // placed.
-                   UnpackShape(*Shape);
+                   const bool Packed = IsPackedShape(*Shape);
+                   Packer.Unpack(*Shape);
                    if (aPrepare)
                      aPrepare(*Shape);
                    PlaceElementsOfList(aDoc, *Sketches, *Shape, aProperties.Top, aShowProgress,
-                                       Shape.get());
+                                       Packed ? nullptr : Shape.get());
+                   if (Packed)
+                     Packer.LetGo(*Shape);
                  }
                  // The shape's list goes with its elements, its room with it.
                  aShapes.SetItem(k, nullptr);

@@ -1,4 +1,5 @@
-// Outline list: defaults, properties, adders, loop access and the two kinds of tolerance test.
+// Outline list: defaults, properties (their texts shared by copies), adders, loop access and the
+// two kinds of tolerance test.
 #include "geometry/PcbObjectList.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,28 @@ TEST(OutlineListTest, AddListPropertiesLeavesCircleCountClosedAndRigidFlexName)
   EXPECT_TRUE(Dst.IsVedidiPolygon);
   EXPECT_TRUE(Dst.SketchRefIsPlane);
   EXPECT_TRUE(Dst.MergeExtrusion);
+}
+
+TEST(OutlineListTest, CopiedPropertiesShareTheirTextsUntilOneIsChanged)
+{
+  // A layer's many lists take their texts from one another: a copy holds the same text, not a
+  // text of its own, and changing it leaves the list it came from as it was.
+  TBoardOutlineObjectList Src;
+  Src.ListName = "TopOverlayText";
+  Src.AttributeName = "VedidiStrokeFontShapeId";
+  TBoardOutlineObjectList Dst;
+  Dst.AddListProperties(Src);
+  const TBoardOutlineObjectList Copy(Src);
+  EXPECT_EQ(Dst.AttributeName.data(), Src.AttributeName.data());
+  EXPECT_EQ(Copy.ListName.data(), Src.ListName.data());
+
+  Dst.ListName.Edit().erase(0, 3);
+  Dst.AttributeName = "VedidiPolygonShapeId";
+  EXPECT_EQ(Dst.ListName, "OverlayText");
+  EXPECT_EQ(Dst.AttributeName, "VedidiPolygonShapeId");
+  EXPECT_EQ(Src.ListName, "TopOverlayText");
+  EXPECT_EQ(Src.AttributeName, "VedidiStrokeFontShapeId");
+  EXPECT_EQ(Copy.ListName, "TopOverlayText");
 }
 
 TBoardOutlineObjectList Labelled(std::initializer_list<int> Labels)

@@ -1,7 +1,8 @@
 // Packed shapes: elements made again bit for bit (lines sharing ends, arcs, circles, loop labels,
 // negative zeros, a number that is none), lists whose elements differ in other fields or that
-// hold one element left as they are, no element object held while packed, and a shape at work
-// unpacked for its step and packed again with the step's changes.
+// hold one element left as they are, no element object held while packed, a shape at work
+// unpacked for its step and packed again with the step's changes, and a shape moved and scaled
+// while packed.
 #include "geometry/PackedShape.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +200,61 @@ TEST(PackedShapeTest, AShapeAtWorkIsUnpackedForItsStepAndPackedAgainWithTheSteps
   UnpackShapes(Lists);
   for (const auto& L : Lists)
     EXPECT_EQ(L->Count(), 4);
+}
+
+TEST(PackedShapeTest, AShapeMovedAndScaledWhilePackedUnpacksAsTheShapeMovedAndScaledAsItWas)
+{
+  // Steps made while packed wait for the elements and are done to them in turn when they are made:
+  // every number as the same steps give on the shape as it was, the list's own measures at once.
+  struct TRow
+  {
+    const char* Name;
+    std::function<void(TBoardOutlineObjectList&)> Steps;
+  };
+  const TRow Rows[] = {
+      {"moved", [](TBoardOutlineObjectList& L) { MoveShape(L, -0.1, 1e5 / 3); }},
+      {"scaled", [](TBoardOutlineObjectList& L) { ScaleShape(L, 2.54e-8); }},
+      {"moved, then scaled",
+       [](TBoardOutlineObjectList& L)
+       {
+         MoveShape(L, 7.3, -2.9);
+         ScaleShape(L, 1.0 / 3);
+       }},
+      {"more steps than wait: the elements are made and packed again between",
+       [](TBoardOutlineObjectList& L)
+       {
+         for (int i = 0; i < 3; ++i)
+         {
+           MoveShape(L, 0.7 * i, -0.3);
+           ScaleShape(L, 1.1);
+         }
+       }},
+  };
+  // Lines that start where the last ends (their start is not held), and every other kind of value.
+  const std::function<std::shared_ptr<TBoardOutlineObjectList>()> Shapes[] = {
+      [] { return Square(1, 2, 3); }, Mixed};
+  for (const auto& Row : Rows)
+    for (const auto& Shape : Shapes)
+    {
+      SCOPED_TRACE(Row.Name);
+      const auto Plain = Shape();
+      Plain->BodyHeight = 21000;
+      const auto Source = Shape();
+      Source->BodyHeight = 21000;
+      TShapePacker Packer;
+      const auto Packed = Packer.Pack(Source);
+      const auto* List = dynamic_cast<const TPackedShapeList*>(Packed.get());
+      ASSERT_TRUE(List && List->IsPacked());
+
+      Row.Steps(*Plain);
+      Row.Steps(*Packed);
+      EXPECT_TRUE(List->IsPacked());
+      EXPECT_EQ(Packed->Count(), 0) << "no element is made for a step";
+      EXPECT_EQ(Packed->BodyHeight, Plain->BodyHeight);
+
+      UnpackShape(*Packed);
+      ASSERT_EQ(Packed->Count(), Plain->Count());
+      for (int i = 0; i < Packed->Count(); ++i)
+        ExpectSameElement(*Packed->GetRecord(i), *Plain->GetRecord(i), i);
+    }
 }

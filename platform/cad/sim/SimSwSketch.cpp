@@ -411,28 +411,21 @@ std::shared_ptr<ISwDispatch> TSimSwSketch::GetReferenceEntity(int& aKind)
 namespace
 {
 
-/// Index of an end or a segment in the check: 32 bits, as a sketch of the silkscreen holds
-/// millions of ends and the check's tables are its largest passing cost in memory.
+/// An end of a segment of a sketch's contour: its entity's index times two, plus one for the
+/// entity's second end. 32 bits, as a sketch of the silkscreen holds millions of ends and the
+/// check's tables are its largest passing cost in memory; the end's point is read from its entity.
 using TEndIndex = uint32_t;
-constexpr TEndIndex cNoEnd = UINT32_MAX;
+constexpr TEndIndex cNoEnd = UINT32_MAX;      // an end that joins none
+constexpr TEndIndex cNotEnd = UINT32_MAX - 1; // an end of an entity no contour takes
 
-/// An end of a segment of a sketch's contour, and the end of another segment it joins. The end
-/// names its entity and which of its two ends it is; its point is read from the entity, so that an
-/// end is eight bytes.
-struct TSketchEnd
-{
-  TEndIndex Ref;              // the entity's index times two, plus one for its second end
-  TEndIndex Partner = cNoEnd; // the first end of another segment it joins; cNoEnd: joins none
-  TEndIndex Segment() const { return Ref >> 1; }
-  bool Joined() const { return Partner != cNoEnd; }
-};
-
-/// The ends of a sketch's contour, with their points read from the sketch's entities.
+/// The ends of a sketch's contour, each with the end of another segment it joins: one 32-bit
+/// partner an end of every entity (cNotEnd for the entities no contour takes), so that the end is
+/// its own place in the table and needs no list of its own.
 class TSketchEnds
 {
 public:
-  TSketchEnds(std::vector<TSketchEnd>& aEnds, const TSimSwEntityStore& aEntities)
-      : List(aEnds), FEntities(aEntities)
+  TSketchEnds(std::vector<TEndIndex>& aPartners, const TSimSwEntityStore& aEntities)
+      : Partner(aPartners), FEntities(aEntities)
   {
   }
   struct TPoint
@@ -441,55 +434,77 @@ public:
   };
   TPoint Point(size_t aEnd) const
   {
-    const TSimSwEntity& E = FEntities[List[aEnd].Segment()];
-    return (List[aEnd].Ref & 1) != 0 ? TPoint{E.X2, E.Y2} : TPoint{E.X1, E.Y1};
+    const TSimSwEntity& E = FEntities[aEnd >> 1];
+    return (aEnd & 1) != 0 ? TPoint{E.X2, E.Y2} : TPoint{E.X1, E.Y1};
   }
   double X(size_t aEnd) const { return Point(aEnd).X; }
+  bool IsEnd(size_t aEnd) const { return Partner[aEnd] != cNotEnd; }
+  size_t Size() const { return Partner.size(); }
 
-  std::vector<TSketchEnd>& List;
+  std::vector<TEndIndex>& Partner;
 
 private:
   const TSimSwEntityStore& FEntities;
 };
 
 /// Ends that can join lie in neighbouring cells of a grid twice the joining distance wide. The ends
-/// are filed by cell in a hash table (each cell the head of a chain of its ends), and each end
-/// looks only at the nine cells around it: ends sharing one X (a column of a grid) are not all
-/// compared with each other. A slot holds only its cell's first end, whose point names the cell:
-/// the table is four bytes a slot, as a silkscreen sketch has millions of ends. It has half again
-/// as many slots as there are ends (cells are fewer than ends: joined ends share one), not a power
-/// of two above twice that.
+/// are filed by the hash of their cell into slots, each slot one run of a list of the ends (so an
+/// end costs four bytes in the list and a slot four, with half as many slots as ends: cells are
+/// fewer than ends, as joined ends share one), and each end looks only at the slots of the cells
+/// within reach of it: ends sharing one X (a column of a grid) are not all compared with each
+/// other. A slot may hold the ends of other cells too, which lie too far to join.
 class TSketchEndGrid
 {
 public:
-  explicit TSketchEndGrid(const TSketchEnds& aEnds) : FEnds(aEnds), FNext(aEnds.List.size(), cNoEnd)
+  /// Files the ends; aEnds.Partner holds each end's slot meanwhile, and cNoEnd after.
+  explicit TSketchEndGrid(const TSketchEnds& aEnds, size_t aCount) : FEnds(aEnds)
   {
-    const size_t N = aEnds.List.size();
-    FTable.assign(std::max<size_t>(16, N + N / 2 + 1), cNoEnd);
-    for (size_t I = N; I-- > 0;)
-    {
-      const TSketchEnds::TPoint P = aEnds.Point(I);
-      TEndIndex& First = FTable[Slot(CellOf(P.X), CellOf(P.Y))];
-      FNext[I] = First;
-      First = static_cast<TEndIndex>(I);
-    }
+    FRunStart.assign(std::max<size_t>(16, aCount / 2 + 1) + 1, 0);
+    for (size_t I = 0; I < aEnds.Size(); ++I)
+      if (aEnds.IsEnd(I))
+      {
+        const TSketchEnds::TPoint P = aEnds.Point(I);
+        const size_t S = Slot(CellOf(P.X), CellOf(P.Y));
+        aEnds.Partner[I] = static_cast<TEndIndex>(S);
+        ++FRunStart[S + 1];
+      }
+    for (size_t S = 1; S < FRunStart.size(); ++S)
+      FRunStart[S] += FRunStart[S - 1];
+    FList.resize(aCount);
+    // Each run filled from its start, which moves on to the next run's; then moved back.
+    for (size_t I = 0; I < aEnds.Size(); ++I)
+      if (aEnds.IsEnd(I))
+      {
+        FList[FRunStart[aEnds.Partner[I]]++] = static_cast<TEndIndex>(I);
+        aEnds.Partner[I] = cNoEnd;
+      }
+    for (size_t S = FRunStart.size() - 1; S > 0; --S)
+      FRunStart[S] = FRunStart[S - 1];
+    FRunStart[0] = 0;
   }
 
-  /// Calls aVisit with each end filed in the cells an end joining end aEnd can lie in, aEnd
-  /// included: of the nine cells around its own, those within reach of its point (as a cell is
-  /// twice the joining distance wide, mostly four).
+  /// Calls aVisit once with each end filed in the slots of the cells an end joining end aEnd can
+  /// lie in, aEnd included: of the nine cells around its own, those within reach of its point (as
+  /// a cell is twice the joining distance wide, mostly four).
   template <class TVisit>
   void ForEachNear(size_t aEnd, TVisit aVisit) const
   {
     const TSketchEnds::TPoint P = FEnds.Point(aEnd);
     const auto [X0, X1] = Reach(P.X);
     const auto [Y0, Y1] = Reach(P.Y);
+    size_t Seen[9];
+    size_t SeenCount = 0;
     for (int64_t X = X0;; ++X)
     {
       for (int64_t Y = Y0;; ++Y)
       {
-        for (TEndIndex J = FTable[Slot(X, Y)]; J != cNoEnd; J = FNext[J])
-          aVisit(J);
+        const size_t S = Slot(X, Y);
+        if (std::find(Seen, Seen + SeenCount, S) == Seen + SeenCount)
+        {
+          Seen[SeenCount++] = S;
+          for (TEndIndex K = FRunStart[S]; K < FRunStart[S + 1]; ++K)
+            aVisit(FList[K]);
+        }
         if (Y == Y1)
           break;
       }
@@ -524,36 +539,42 @@ private:
     return {std::min(Low, Cell), std::max(High, Cell)};
   }
 
-  /// The table slot of cell (aX, aY): the cell's own, or the free slot it would take.
+  /// The slot of cell (aX, aY): the hash's high bits scaled to the number of slots.
   size_t Slot(int64_t aX, int64_t aY) const
   {
     uint64_t H = static_cast<uint64_t>(aX) * 0x9E3779B97F4A7C15ull ^
                  (static_cast<uint64_t>(aY) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
     H ^= H >> 29;
     H *= 0xBF58476D1CE4E5B9ull;
-    // The hash's high bits scaled to the table's size.
-    size_t At = static_cast<size_t>((static_cast<unsigned __int128>(H) * FTable.size()) >> 64);
-    for (;; At = At + 1 == FTable.size() ? 0 : At + 1)
-    {
-      const TEndIndex First = FTable[At];
-      if (First == cNoEnd)
-        return At;
-      const TSketchEnds::TPoint P = FEnds.Point(First);
-      if (CellOf(P.X) == aX && CellOf(P.Y) == aY)
-        return At;
-    }
+    return static_cast<size_t>((static_cast<unsigned __int128>(H) * (FRunStart.size() - 1)) >> 64);
   }
 
   const TSketchEnds& FEnds;
-  std::vector<TEndIndex> FTable; // each slot its cell's first end; cNoEnd for an unused slot
-  std::vector<TEndIndex> FNext;  // the next end of the same cell
+  std::vector<TEndIndex> FRunStart; // each slot's first place in FList, and one past the last
+  std::vector<TEndIndex> FList;     // the ends, slot by slot
 };
 
-/// Each end joined to the joinable end of another segment that comes first in the order of the
-/// ends sorted by X (the two ends of a segment neighbours before the sort).
-void JoinSketchEnds(const TSketchEnds& aEnds)
+/// Each end's place in the order of the ends sorted by X (a segment's two ends neighbours before
+/// the sort), by end; the entries of entities no contour takes are unused.
+std::vector<TEndIndex> RankByX(const TSketchEnds& aEnds, size_t aCount)
 {
-  std::vector<TSketchEnd>& Ends = aEnds.List;
+  std::vector<TEndIndex> Order;
+  Order.reserve(aCount);
+  for (size_t I = 0; I < aEnds.Size(); ++I)
+    if (aEnds.IsEnd(I))
+      Order.push_back(static_cast<TEndIndex>(I));
+  std::sort(Order.begin(), Order.end(),
+            [&](TEndIndex A, TEndIndex B) { return aEnds.X(A) < aEnds.X(B); });
+  std::vector<TEndIndex> Rank(aEnds.Size(), 0);
+  for (size_t K = 0; K < Order.size(); ++K)
+    Rank[Order[K]] = static_cast<TEndIndex>(K);
+  return Rank;
+}
+
+/// Each end joined to the joinable end of another segment that comes first in the order of the
+/// ends sorted by X (the two ends of a segment neighbours before the sort); aCount ends.
+void JoinSketchEnds(const TSketchEnds& aEnds, size_t aCount)
+{
   // An end's partner is the joinable end of another segment that comes first in this order. Where
   // the X of two joinable ends decides, the order needs no sort; only where it cannot (two
   // joinable ends of one X) are all the ends sorted, and their places in the sort decide.
@@ -568,55 +589,50 @@ void JoinSketchEnds(const TSketchEnds& aEnds)
       Tied = true;
     return XA < XB;
   };
-  const auto RankBySort = [&]
+  const auto JoinEach = [&](const TSketchEndGrid& Grid)
   {
-    std::vector<TEndIndex> Order(Ends.size());
-    for (size_t I = 0; I < Order.size(); ++I)
-      Order[I] = static_cast<TEndIndex>(I);
-    std::sort(Order.begin(), Order.end(),
-              [&](TEndIndex A, TEndIndex B) { return aEnds.X(A) < aEnds.X(B); });
-    Rank.resize(Ends.size());
-    for (size_t K = 0; K < Order.size(); ++K)
-      Rank[Order[K]] = static_cast<TEndIndex>(K);
-  };
-  const TSketchEndGrid Grid(aEnds);
-  const auto JoinEach = [&]
-  {
-    for (size_t I = 0; I < Ends.size() && !(Tied && Rank.empty()); ++I)
+    for (size_t I = 0; I < aEnds.Size() && !(Tied && Rank.empty()); ++I)
     {
+      if (!aEnds.IsEnd(I))
+        continue;
       const TSketchEnds::TPoint A = aEnds.Point(I);
-      const TEndIndex ASegment = Ends[I].Segment();
       size_t Best = SIZE_MAX;
       Grid.ForEachNear(I,
                        [&](size_t J)
                        {
-                         if (Ends[J].Segment() == ASegment)
+                         if (J >> 1 == I >> 1)
                            return;
                          const TSketchEnds::TPoint B = aEnds.Point(J);
-                         if (std::hypot(B.X - A.X, B.Y - A.Y) <= cContourJoin &&
+                         // Most ends a slot holds lie in other cells: told apart without the
+                         // distance (which is at least either difference).
+                         const double DX = B.X - A.X, DY = B.Y - A.Y;
+                         if (std::fabs(DX) <= cContourJoin && std::fabs(DY) <= cContourJoin &&
+                             std::hypot(DX, DY) <= cContourJoin &&
                              (Best == SIZE_MAX || Before(J, Best)))
                            Best = J;
                        });
-      Ends[I].Partner = Best == SIZE_MAX ? cNoEnd : static_cast<TEndIndex>(Best);
+      aEnds.Partner[I] = Best == SIZE_MAX ? cNoEnd : static_cast<TEndIndex>(Best);
     }
   };
-  JoinEach();
+  JoinEach(TSketchEndGrid(aEnds, aCount));
   if (Tied)
   {
-    RankBySort();
-    JoinEach();
+    // The grid is filed again after the sort rather than kept through it: the sort's tables and
+    // the grid are not held at once.
+    Rank = RankByX(aEnds, aCount);
+    JoinEach(TSketchEndGrid(aEnds, aCount));
   }
 }
 
 /// Whether a closed loop of the joined ends encloses nothing (a line drawn out and back). Each
 /// loop is walked from end to joined end; a branching contour's area is not judged.
-bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSimSwEntityStore& Entities)
+bool HasEmptyLoop(const std::vector<TEndIndex>& Partner, const TSimSwEntityStore& Entities)
 {
-  std::vector<bool> Walked(Ends.size() / 2, false);
+  std::vector<bool> Walked(Partner.size() / 2, false);
   std::vector<size_t> Loop; // the ends the walk entered each segment of the loop by
-  for (size_t Start = 0; Start < Ends.size(); Start += 2)
+  for (size_t Start = 0; Start < Partner.size(); Start += 2)
   {
-    if (Walked[Start / 2])
+    if (Walked[Start / 2] || Partner[Start] == cNotEnd)
       continue;
     Loop.clear();
     size_t In = Start; // the end the walk entered the current segment by
@@ -625,7 +641,7 @@ bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSimSwEntityStore& 
     {
       Walked[In / 2] = true;
       Loop.push_back(In);
-      const size_t Next = Ends[In ^ 1].Partner;
+      const size_t Next = Partner[In ^ 1];
       if (Next / 2 == Start / 2)
       {
         Closed = true;
@@ -644,7 +660,7 @@ bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSimSwEntityStore& 
     for (const size_t I : Loop)
     {
       double M = 0;
-      const double T = TwiceSweptAreaNear(Entities[Ends[I].Segment()], M);
+      const double T = TwiceSweptAreaNear(Entities[I / 2], M);
       Near += I % 2 == 0 ? T : -T;
       Magnitude += M;
     }
@@ -655,7 +671,7 @@ bool HasEmptyLoop(const std::vector<TSketchEnd>& Ends, const TSimSwEntityStore& 
     double TwiceArea = 0;
     for (const size_t I : Loop)
     {
-      const TSimSwEntity& E = Entities[Ends[I].Segment()];
+      const TSimSwEntity& E = Entities[I / 2];
       TwiceArea += I % 2 == 0 ? TwiceSweptArea(E) : -TwiceSweptArea(E);
     }
     if (std::fabs(TwiceArea) / 2 <= cContourJoin * cContourJoin)
@@ -680,11 +696,11 @@ int TSimSwSketch::Check(int aSkipSegment) const
 
 int TSimSwSketch::CheckNow(int aSkipSegment) const
 {
-  // Two ends a segment; the indices must leave cNoEnd free.
-  if (Entities.size() >= cNoEnd / 2)
+  // Two ends an entity; the indices must leave cNoEnd and cNotEnd free.
+  if (Entities.size() >= cNotEnd / 2)
     throw std::length_error("sketch too large to check");
-  std::vector<TSketchEnd> Ends;
-  Ends.reserve(2 * Entities.size());
+  std::vector<TEndIndex> Partner(2 * Entities.size(), cNotEnd);
+  size_t Count = 0;
   bool AnyEntity = false;
   for (size_t I = 0; I < Entities.size(); ++I)
   {
@@ -696,20 +712,19 @@ int TSimSwSketch::CheckNow(int aSkipSegment) const
     if (E.Kind == sekLine ||
         ((E.Kind == sekArc || E.Kind == sekSpline) && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
     {
-      const auto Ref = static_cast<TEndIndex>(2 * I);
-      Ends.push_back({Ref});
-      Ends.push_back({Ref + 1});
+      Partner[2 * I] = Partner[2 * I + 1] = cNoEnd;
+      Count += 2;
     }
   }
   if (!AnyEntity)
     return swSketchCheckFeatureStatus_NoContour;
-  JoinSketchEnds(TSketchEnds(Ends, Entities));
-  for (const TSketchEnd& E : Ends)
-    if (!E.Joined())
+  JoinSketchEnds(TSketchEnds(Partner, Entities), Count);
+  for (const TEndIndex P : Partner)
+    if (P == cNoEnd)
       return swSketchCheckFeatureStatus_OpenContour;
   // A closed contour that encloses nothing (a line drawn out and back) is no contour a feature
   // can use: it counts as open.
-  if (HasEmptyLoop(Ends, Entities))
+  if (HasEmptyLoop(Partner, Entities))
     return swSketchCheckFeatureStatus_OpenContour;
   return swSketchCheckFeatureStatus_Ok;
 }

@@ -242,6 +242,59 @@ TEST_F(SwSketchTest, CheckOnAlignedGeometry)
   }
 }
 
+// A sketch of many contours, their lines interleaved with circles, closed arcs and construction
+// lines (which take no part in the contours): the ends of far-apart cells share the grid's slots,
+// and none of them is taken for a partner.
+TEST_F(SwSketchTest, CheckOnManyInterleavedContours)
+{
+  // 600 triangles of 1 mm, 3 mm apart; between each triangle's lines a circle, a full arc and a
+  // construction line. aLast draws the last triangle's closing line.
+  const auto Triangles = [](TSwPartBuilder& B, const std::function<void(TSwPartBuilder&)>& aLast)
+  {
+    for (int I = 0; I < 600; ++I)
+    {
+      const double X = 0.003 * (I % 25), Y = 0.003 * (I / 25);
+      B.Line(X, Y, X + 0.001, Y);
+      B.Circle(X + 0.0015, Y + 0.0015, 0.0002);
+      B.Line(X + 0.001, Y, X, Y + 0.001);
+      B.Arc(X - 0.0005, Y, X - 0.0004, Y, X - 0.0004, Y, 1);
+      B.Sketches->CreateLine(X, Y, 0, X + 0.002, Y + 0.002, 0)->SetConstructionGeometry(true);
+      if (I + 1 < 600)
+        B.Line(X, Y + 0.001, X, Y);
+      else
+        aLast(B);
+    }
+  };
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(TSwPartBuilder&)> Last;
+    int Status;
+  };
+  const double X = 0.003 * (599 % 25), Y = 0.003 * (599 / 25);
+  const TCase Cases[] = {
+      {"every triangle closed", [&](TSwPartBuilder& B) { B.Line(X, Y + 0.001, X, Y); }, 0},
+      {"last triangle 2e-8 m open", [&](TSwPartBuilder& B) { B.Line(X, Y + 0.001, X, Y + 2e-8); },
+       6},
+      {"last triangle closed within 1e-8 m",
+       [&](TSwPartBuilder& B) { B.Line(X, Y + 0.001, X, Y + 5e-9); }, 0},
+      {"last triangle closed, and a line out and back",
+       [&](TSwPartBuilder& B)
+       {
+         B.Line(X, Y + 0.001, X, Y);
+         B.Line(X + 0.002, Y, X + 0.002, Y + 0.001).Line(X + 0.002, Y + 0.001, X + 0.002, Y);
+       },
+       6},
+  };
+  for (const TCase& C : Cases)
+  {
+    TSwPartBuilder B(NewPart());
+    const auto Sketch = DrawSketch(B, [&](TSwPartBuilder& aB) { Triangles(aB, C.Last); });
+    ASSERT_TRUE(Sketch) << C.Name;
+    EXPECT_EQ(Sketch->CheckFeatureUse(1), C.Status) << C.Name;
+  }
+}
+
 // The check's answer is kept while the sketch stays as it was; every kind of change afterwards
 // is answered from the changed sketch.
 TEST_F(SwSketchTest, SketchCheckedThenChangedIsCheckedAgain)

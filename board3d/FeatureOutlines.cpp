@@ -300,12 +300,12 @@ bool TCommonPcb3DFormAdV8::GetOutlineListsUsingPolygonClipper(TOutliningAction a
     OffsetLists(elements, -FBoard->GetState_XOrigin(), -FBoard->GetState_YOrigin());
 
   // The new shapes are made apart from the caller's lists, which the union must not take in.
+  // The gathered elements are done with once they are shapes: the clipper lets go of each as
+  // soon as the union has it, so they are not all held while it runs.
   TOutlineLists shapes(true);
   TVedidiPolygonClipper clipper;
-  if (!clipper.ElementsToShapesExt(elements, shapes) || shapes.IsEmpty())
+  if (!clipper.ElementsToShapesExt(elements, shapes, true) || shapes.IsEmpty())
     return false;
-  // The gathered elements are done with once they are shapes.
-  elements.Clear();
 
   auto& first = *shapes.First();
   first.ListName = data.FeatureName;

@@ -161,6 +161,11 @@ std::vector<std::string> TakeClipperInputProblems()
   return Rows;
 }
 
+bool ClipperRefusesList(const TBoardOutlineObjectList& aList)
+{
+  return CheckInputList(aList) == TInputCheck::Refused;
+}
+
 bool ValidateClipperInput(const TOutlineLists& Lists)
 {
   for (int i = 0; i < Lists.Count(); ++i)

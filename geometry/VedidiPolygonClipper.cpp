@@ -50,6 +50,89 @@ void ChainTextOutline(TBoardOutlineObjectList& aList, TOutlineLists& aShapes,
   if (aGaps.GetGapElements(aShapes))
     aShapes.Delete(aShapes.Count() - 1);
 }
+
+/// What ElementsToShapesExt does with one list of its input.
+enum class TInputRole
+{
+  None,     // no elements: passed over
+  Widened,  // one element, widened into polygons for the union
+  TrueType, // the texts and polygons are held apart and follow the union unchanged
+  Polygon,
+  SketchText,
+  StrokeFont,
+  United // united as it is, its arcs stroked first
+};
+
+/// The role of each list of aList, in order; the lists to be united as they are get their arcs
+/// stroked here.
+std::vector<TInputRole> SortInput(const TOutlineLists& aList)
+{
+  std::vector<TInputRole> Roles;
+  Roles.reserve(static_cast<size_t>(aList.Count()));
+  for (const auto& L : aList)
+  {
+    // A packed list holds two or more elements: it is never widened, so it stays packed here.
+    const int Elements = ElementCountOf(*L);
+    TInputRole Role = TInputRole::United;
+    // Roles are compared exactly: case matters here.
+    if (Elements == 0)
+      Role = TInputRole::None;
+    else if (Elements == 1 && L->AttributeName != KSketchTextRole)
+      Role = TInputRole::Widened;
+    else if (L->AttributeName == KTrueTypeRole)
+      Role = TInputRole::TrueType;
+    else if (L->AttributeName == KPolygonRole)
+      Role = TInputRole::Polygon;
+    else if (L->AttributeName == KSketchTextRole)
+      Role = TInputRole::SketchText;
+    else if (L->AttributeName == KStrokeFontRole)
+      Role = TInputRole::StrokeFont;
+    else
+      L->StrokeArcsWithSweepAngle(cUnionStrokeToleranceInHostUnits,
+                                  cUnionShapeStrokeSweepInDegrees);
+    Roles.push_back(Role);
+  }
+  return Roles;
+}
+
+/// Whether the union would refuse a list it is given: one of aShapes, a list united as it is, or
+/// a polygon of a widened element (made here and dropped again).
+bool UnionWouldRefuse(const TOutlineLists& aShapes, const TOutlineLists& aList,
+                      const std::vector<TInputRole>& aRoles)
+{
+  for (const auto& L : aShapes)
+    if (ClipperRefusesList(*L))
+      return true;
+  for (int i = 0; i < aList.Count(); ++i)
+  {
+    const auto& L = aList.Items(i);
+    const TInputRole Role = aRoles[static_cast<size_t>(i)];
+    if (Role == TInputRole::United && ClipperRefusesList(*L))
+      return true;
+    if (Role != TInputRole::Widened)
+      continue;
+    TOutlineLists Polygon(true);
+    L->ElementsToPolygons(cWidenedPolygonToleranceInHostUnits, Polygon);
+    for (const auto& P : Polygon)
+      if (ClipperRefusesList(*P))
+        return true;
+  }
+  return false;
+}
+
+/// aList's element widened and its polygons added to aUnion as group aGroup; an element that
+/// cannot be widened is tallied.
+void WidenIntoUnion(const TOutlineLists::TItem& aList, int aGroup, TClipInput& aUnion)
+{
+  TOutlineLists Polygon(true);
+  const bool Widens = aList->ElementsToPolygons(cWidenedPolygonToleranceInHostUnits, Polygon);
+  for (const auto& P : Polygon)
+    aUnion.Add(P, aGroup);
+  if (!Widens)
+    NoteClipperInputProblem("Un-supported element in Polygon Clipper input data : ",
+                            aList->ListComment.empty() && !Polygon.IsEmpty() ? *Polygon.Last()
+                                                                             : *aList);
+}
 } // namespace
 
 TVedidiPolygonClipper::TVedidiPolygonClipper(const TObject* /*AOwner*/) {}
@@ -65,10 +148,14 @@ bool TVedidiPolygonClipper::ElementsToShapes(TBoardOutlineObjectList& aList, TOu
   return true;
 }
 
-bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLists& Shapes)
+bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLists& Shapes,
+                                                bool aLetGo)
 {
   if (aList.IsEmpty())
     return true;
+  const std::vector<TInputRole> Roles = SortInput(aList);
+  // An element's list is needed again only when the union refuses its input.
+  const bool LetGo = aLetGo && !UnionWouldRefuse(Shapes, aList, Roles);
   // The union's input is gathered as it is made: Shapes' own lists first, then in aList's order
   // the polygons of each widened element and the other lists. The widened polygons go to the
   // clipping library one element at a time, so they are never all held as outline lists; should
@@ -85,44 +172,40 @@ bool TVedidiPolygonClipper::ElementsToShapesExt(TOutlineLists& aList, TOutlineLi
   std::vector<bool> Taken(static_cast<size_t>(aList.Count()), false);
   for (int i = 0; i < aList.Count(); ++i)
   {
-    const auto& L = aList.Items(i);
-    // A packed list holds two or more elements: it is never widened, so it stays packed here.
-    const int Elements = ElementCountOf(*L);
-    if (Elements == 0)
-      continue;
-    if (Elements == 1 && L->AttributeName != KSketchTextRole)
+    const auto L = aList.Items(i);
+    switch (Roles[static_cast<size_t>(i)])
     {
-      TOutlineLists Polygon(true);
-      const bool Widens = L->ElementsToPolygons(cWidenedPolygonToleranceInHostUnits, Polygon);
-      const int Group = static_cast<int>(Widened.size());
-      Widened.push_back(L);
-      for (const auto& P : Polygon)
-        Union.Add(P, Group);
-      if (!Widens)
-        NoteClipperInputProblem("Un-supported element in Polygon Clipper input data : ",
-                                L->ListComment.empty() && !Polygon.IsEmpty() ? *Polygon.Last()
-                                                                             : *L);
+    case TInputRole::None:
       continue;
-    }
-    // Roles are compared exactly: case matters here.
-    if (L->AttributeName == KTrueTypeRole)
+    case TInputRole::Widened:
+      WidenIntoUnion(L, static_cast<int>(Widened.size()), Union);
+      Widened.push_back(LetGo ? nullptr : L);
+      if (LetGo)
+        aList.SetItem(i, nullptr);
+      continue;
+    case TInputRole::TrueType:
       TrueTypeTexts.Add(L);
-    else if (L->AttributeName == KPolygonRole)
+      break;
+    case TInputRole::Polygon:
       Polygons.Add(L);
-    else if (L->AttributeName == KSketchTextRole)
+      break;
+    case TInputRole::SketchText:
       SketchTexts.Add(L);
-    else if (L->AttributeName == KStrokeFontRole)
+      break;
+    case TInputRole::StrokeFont:
       StrokeFontTexts.Add(L);
-    else
-    {
-      L->StrokeArcsWithSweepAngle(cUnionStrokeToleranceInHostUnits,
-                                  cUnionShapeStrokeSweepInDegrees);
+      break;
+    case TInputRole::United:
       Union.Add(L);
+      break;
     }
     Taken[static_cast<size_t>(i)] = true;
   }
   // Taken lists leave aList after the scan, without being freed.
-  KeepLists(aList, [&](int i) { return !Taken[static_cast<size_t>(i)]; });
+  if (aLetGo)
+    aList.Clear();
+  else
+    KeepLists(aList, [&](int i) { return !Taken[static_cast<size_t>(i)]; });
 
   if (Union.IsEmpty() && Polygons.IsEmpty() && TrueTypeTexts.IsEmpty() && SketchTexts.IsEmpty() &&
       StrokeFontTexts.IsEmpty())

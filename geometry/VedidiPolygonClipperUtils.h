@@ -74,6 +74,10 @@ private:
 /// once. Lists is not changed.
 bool ValidateClipperInput(const TOutlineLists& Lists);
 
+/// A list the check before clipping fails on (anything but lines, or a start coordinate out of
+/// range); an empty list is not refused. Nothing is tallied.
+bool ClipperRefusesList(const TBoardOutlineObjectList& aList);
+
 /// Input the clipping could not take is not shown list by list: each kind is tallied for the run,
 /// with its count and the first list's comment (its name when it has none), and told once.
 /// aKind is the kind's text, ending in " : ".
@@ -98,8 +102,11 @@ public:
   /// Sorts aList's lists by their role (AttributeName): single elements are
   /// widened into Shapes and stay in aList; polygons, TrueType, sketch and
   /// stroke-font texts are kept apart and appended unchanged after the union of
-  /// everything else. Lists moved out of aList are taken out of it.
-  bool ElementsToShapesExt(TOutlineLists& aList, TOutlineLists& Shapes);
+  /// everything else. Lists moved out of aList are taken out of it. With
+  /// aLetGo, for a caller done with aList afterwards, aList ends empty and each
+  /// single element's list is let go of once its polygons are in the union,
+  /// unless the union will refuse its input (its lists are then widened again).
+  bool ElementsToShapesExt(TOutlineLists& aList, TOutlineLists& Shapes, bool aLetGo = false);
   /// The copper lists of one rigid-flex region cut to its board outline; the
   /// inputs are copied, not changed. False, nothing added, when the outline
   /// cannot be reduced to lines or the intersection fails.

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ClipperTestShapes;
@@ -431,6 +432,102 @@ TEST_F(PolygonClipperTest, NothingUsableGivesFalse)
   EXPECT_FALSE(Clipper.ElementsToShapesExt(aList, Shapes));
   TOutlineLists None;
   EXPECT_TRUE(Clipper.ElementsToShapesExt(None, Shapes));
+}
+
+/// A list of one track of the given width.
+std::shared_ptr<TBoardOutlineObjectList> Track(double x0, double y0, double x1, double y1,
+                                               double aWidth)
+{
+  auto L = std::make_shared<TBoardOutlineObjectList>();
+  L->ListName = "Top Layer";
+  L->AddLine(x0, y0, x1, y1);
+  L->GetRecord(0)->WidthOrHeight = aWidth;
+  return L;
+}
+
+/// What ElementsToShapesExt gives, and what of its input it still holds.
+struct TExtOutcome
+{
+  bool Result = false;
+  std::vector<std::vector<double>> Shapes;
+  std::vector<std::string> Names;
+  std::vector<std::string> Problems;
+  int InputLeft = 0;
+  int InputAlive = 0; ///< input lists that something still holds
+};
+
+/// aInput's lists go to the clipper alone.
+TExtOutcome RunExt(std::vector<std::shared_ptr<TBoardOutlineObjectList>> aInput, bool aLetGo)
+{
+  TExtOutcome Out;
+  std::vector<std::weak_ptr<TBoardOutlineObjectList>> Watched;
+  TOutlineLists Shapes;
+  {
+    TOutlineLists aList;
+    for (auto& L : aInput)
+    {
+      Watched.push_back(L);
+      aList.Add(std::move(L));
+    }
+    TVedidiPolygonClipper Clipper;
+    Out.Result = Clipper.ElementsToShapesExt(aList, Shapes, aLetGo);
+    Out.InputLeft = aList.Count();
+  }
+  Out.Shapes = EndPoints(Shapes);
+  for (const auto& L : Shapes)
+    Out.Names.push_back(L->ListName + "/" + L->ListComment);
+  Out.Problems = TakeClipperInputProblems();
+  for (const auto& W : Watched)
+    Out.InputAlive += W.expired() ? 0 : 1;
+  return Out;
+}
+
+TEST_F(PolygonClipperTest, LettingGoOfTheInputGivesTheSameShapesAndRowsAsHoldingIt)
+{
+  // Each case's input is made afresh for each run.
+  using TInput = std::vector<std::shared_ptr<TBoardOutlineObjectList>>;
+  struct TCase
+  {
+    const char* Name;
+    TInput (*Make)();
+    int AliveLettingGo; ///< input lists still held after a run that lets go
+  };
+  const TCase Cases[] = {
+      {"crossing tracks, a flat one, a copper box, a polygon, an empty list",
+       []
+       {
+         return TInput{Track(0, 0, 100000, 0, 10000),
+                       Track(50000, -50000, 50000, 50000, 10000),
+                       Track(0, 90000, 50000, 90000, 0),
+                       Box(30000, 0, 80000, 100000, "Copper"),
+                       WithRole(Box(0, 0, 10, 10, "polygon"), "VedidiPolygonShapeId"),
+                       std::make_shared<TBoardOutlineObjectList>()};
+       },
+       1}, // the polygon, passed through unchanged
+      {"a list the union refuses: every element is widened again",
+       []
+       {
+         auto Far = Box(300000, 0, 400000, 100000, "Far");
+         Far->GetRecord(2)->X1 = 4.7e18;
+         return TInput{Track(0, 0, 100000, 0, 10000), Far, Track(0, 50000, 100000, 150000, 10000),
+                       Track(0, 90000, 50000, 90000, 0)};
+       },
+       1}, // the refused list, given back as it was
+  };
+  for (const TCase& C : Cases)
+  {
+    SCOPED_TRACE(C.Name);
+    const TExtOutcome Held = RunExt(C.Make(), false);
+    const TExtOutcome LetGo = RunExt(C.Make(), true);
+    EXPECT_EQ(LetGo.Result, Held.Result);
+    EXPECT_EQ(LetGo.Shapes, Held.Shapes);
+    EXPECT_EQ(LetGo.Names, Held.Names) << "the first list's properties and the comments";
+    EXPECT_EQ(LetGo.Problems, Held.Problems);
+    EXPECT_FALSE(Held.Problems.empty()) << "the flat track is told either way";
+    EXPECT_GT(Held.InputLeft, 0) << "held: the widened lists stay in the input";
+    EXPECT_EQ(LetGo.InputLeft, 0);
+    EXPECT_EQ(LetGo.InputAlive, C.AliveLettingGo);
+  }
 }
 
 TEST_F(PolygonClipperTest, ElementsToShapesUnitesTheWidenedElements)

@@ -110,12 +110,12 @@ std::shared_ptr<ISketch> LongSketch(TPartWorld& W, int64_t aCount)
     TSimSwEntity E;
     if (I % 4 == 3)
     {
-      E.Kind = sekArc;
+      E.SetKind(sekArc);
       E.SetCentre(X + 0.0005, 0);
       E.SetRadius(0.0005);
       E.X1 = X;
       E.X2 = X + 0.001;
-      E.Direction = -1;
+      E.SetDirection(-1);
     }
     else
     {

@@ -149,7 +149,7 @@ TEST_F(BoardReadBackTest, AnEllipseIsReportedAndAFailingLineReadingStillReadsThe
   ASSERT_TRUE(Build());
   const auto Sketch = OutlineSketch();
   TSimSwEntity Ellipse;
-  Ellipse.Kind = sekEllipse;
+  Ellipse.SetKind(sekEllipse);
   Ellipse.EditExtra().Points = {{0.01, 0.01, 0}, {0.02, 0.01, 0}, {0.01, 0.015, 0}};
   Sketch->Add(Ellipse);
   // The outline sketch is read first: its line reading raises.

@@ -207,7 +207,7 @@ TEST_F(BoardUpdateSketchTest, ASketchAlreadyHoldingTheListIsNotOpenedAndItsDocum
     ASSERT_TRUE(Link->ReplaceFeatureSketchGeometry(Part, Feature, Written));
     size_t Texts = 0;
     for (const TSimSwEntity& E : Sketch->Entities)
-      Texts += E.Kind == sekText ? 1 : 0;
+      Texts += E.Kind() == sekText ? 1 : 0;
     ASSERT_EQ(Texts, 1u) << "the text is in the sketch";
     Model->Dirty = false;
     // A handle on each entity: one still on its entity after the update is the very entity.

@@ -224,7 +224,7 @@ TEST_F(BoardUpdateTest, HoleUpdatesGoToTheCutOfTheirKindOnly)
           []
           {
             TSimSwEntity E;
-            E.Kind = sekCircle;
+            E.SetKind(sekCircle);
             E.SetCentre(0.05, 0.05);
             E.SetRadius(0.001);
             E.X1 = E.X2 = 0.051;

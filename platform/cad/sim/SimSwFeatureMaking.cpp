@@ -188,17 +188,17 @@ std::shared_ptr<IFeature> TSimSwModel::FeatureRevolve2(bool aSingleDirection, bo
       if (auto Line = std::dynamic_pointer_cast<TSimSwLine>(S.Object); Line && Sketch->Holds(*Line))
         Axis = static_cast<int>(Line->Position);
   for (size_t I = 0; Axis < 0 && I < Sketch->Entities.size(); ++I)
-    if (Sketch->Entities[I].Kind == sekLine && Sketch->Entities[I].Construction)
+    if (Sketch->Entities[I].Kind() == sekLine && Sketch->Entities[I].Construction())
       Axis = static_cast<int>(I);
   if (Axis < 0)
     return nullptr;
   // The axis closes the profile that turns about it.
   TSimSwEntity& AxisLine = Sketch->Entities[static_cast<size_t>(Axis)];
-  const bool WasConstruction = AxisLine.Construction;
-  AxisLine.Construction = false;
+  const bool WasConstruction = AxisLine.Construction();
+  AxisLine.SetConstruction(false);
   Sketch->Changed();
   const int Status = Sketch->Check();
-  AxisLine.Construction = WasConstruction;
+  AxisLine.SetConstruction(WasConstruction);
   Sketch->Changed();
   if (Status != swSketchCheckFeatureStatus_Ok)
     return nullptr;

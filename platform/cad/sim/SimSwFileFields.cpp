@@ -223,7 +223,7 @@ void ReadTextEntity(const json& J, const std::string& aPath, TSimSwEntity& E)
         "format", "construction"});
   const TSimVec3 A = Vec(Need(J, "at", aPath), aPath + ".at", 2);
   const TSimVec3 B = Vec(Need(J, "towards", aPath), aPath + ".towards", 2);
-  E.Kind = sekText;
+  E.SetKind(sekText);
   SetEnds(E, A, B);
   TSimSwEntityExtra& X = E.EditExtra();
   X.Text = Str(Need(J, "text", aPath), aPath + ".text");
@@ -247,7 +247,7 @@ void SetLine(TSimSwEntity& E, const TSimVec3& A, const TSimVec3& B, const std::s
 {
   if (A == B)
     Fail(aPath, "a line of zero length");
-  E.Kind = sekLine;
+  E.SetKind(sekLine);
   SetEnds(E, A, B);
 }
 
@@ -256,13 +256,13 @@ void SetLine(TSimSwEntity& E, const TSimVec3& A, const TSimVec3& B, const std::s
 void SetArc(TSimSwEntity& E, const TSimVec3& C, const TSimVec3& A, const TSimVec3& B,
             int aDirection, const std::string& aPath, const std::string& aDirectionPath)
 {
-  E.Kind = sekArc;
+  E.SetKind(sekArc);
   E.SetCentre(C.X, C.Y);
   SetEnds(E, A, B);
   E.SetRadius(std::hypot(A.X - C.X, A.Y - C.Y));
   if (aDirection != 1 && aDirection != -1)
     Fail(aDirectionPath, "1 or -1 expected");
-  E.Direction = static_cast<int16_t>(aDirection);
+  E.SetDirection(static_cast<int16_t>(aDirection));
   if (!(E.R() > 0))
     Fail(aPath, "an arc of zero radius");
 }
@@ -325,7 +325,7 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
     Fail(aPath, "an object expected");
   const std::string Kind = Str(Need(J, "kind", aPath), aPath + ".kind");
   if (const json* C = Opt(J, "construction"))
-    E.Construction = Bool(*C, aPath + ".construction");
+    E.SetConstruction(Bool(*C, aPath + ".construction"));
   if (Kind == "line")
   {
     Keys(J, aPath, {"kind", "start", "end", "construction"});
@@ -345,7 +345,7 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
   {
     Keys(J, aPath, {"kind", "centre", "radius", "construction"});
     const TSimVec3 C = Vec(Need(J, "centre", aPath), aPath + ".centre", 2);
-    E.Kind = sekCircle;
+    E.SetKind(sekCircle);
     E.SetCentre(C.X, C.Y);
     E.SetRadius(Len(Need(J, "radius", aPath), aPath + ".radius"));
     if (!(E.R() > 0))
@@ -356,13 +356,13 @@ TSimSwEntity ReadEntity(const json& J, const std::string& aPath)
   else if (Kind == "spline")
   {
     Keys(J, aPath, {"kind", "points", "construction"});
-    E = TSimSwEntity::Spline(ReadEntityPoints(J, aPath), E.Construction);
+    E = TSimSwEntity::Spline(ReadEntityPoints(J, aPath), E.Construction());
   }
   else if (Kind == "ellipse" || Kind == "parabola" || Kind == "polyline")
   {
     Keys(J, aPath, {"kind", "points", "construction"});
     const std::vector<TSimVec3> Points = ReadEntityPoints(J, aPath);
-    E.Kind = Kind == "ellipse" ? sekEllipse : Kind == "parabola" ? sekParabola : sekPolyline;
+    E.SetKind(Kind == "ellipse" ? sekEllipse : Kind == "parabola" ? sekParabola : sekPolyline);
     std::vector<TSimVec3>& Own = E.EditExtra().Points;
     Own.insert(Own.end(), Points.begin(), Points.end());
     SetEnds(E, Own.front(), Own.back());

@@ -58,7 +58,7 @@ json Numbers(const TSwDoubles& aValues)
 json EntityJson(const TSimSwEntity& E)
 {
   json J;
-  switch (E.Kind)
+  switch (E.Kind())
   {
   case sekLine:
     J = {
@@ -69,7 +69,7 @@ json EntityJson(const TSimSwEntity& E)
          {"centre", Point({E.XC(), E.YC(), 0}, 2)},
          {"start", Point({E.X1, E.Y1, 0}, 2)},
          {"end", Point({E.X2, E.Y2, 0}, 2)},
-         {"direction", E.Direction}};
+         {"direction", E.Direction()}};
     break;
   case sekCircle:
     J = {{"kind", "circle"}, {"centre", Point({E.XC(), E.YC(), 0}, 2)}, {"radius", E.R()}};
@@ -89,9 +89,9 @@ json EntityJson(const TSimSwEntity& E)
     json Points = json::array();
     for (const TSimVec3& P : E.Extra().Points)
       Points.push_back(Point(P, 2));
-    J = {{"kind", E.Kind == sekEllipse    ? "ellipse"
-                  : E.Kind == sekParabola ? "parabola"
-                                          : "polyline"},
+    J = {{"kind", E.Kind() == sekEllipse    ? "ellipse"
+                  : E.Kind() == sekParabola ? "parabola"
+                                            : "polyline"},
          {"points", Points}};
     break;
   }
@@ -113,7 +113,7 @@ json EntityJson(const TSimSwEntity& E)
            {"italic", E.Extra().Format.Italic}}}};
     break;
   }
-  if (E.Construction)
+  if (E.Construction())
     J["construction"] = true;
   return J;
 }
@@ -142,7 +142,7 @@ const TSimSwEntity& EntityAt(const TSimSwSketch& aSketch, std::size_t aIndex)
 /// an object of its own: lines and arcs of the profile, most of a large sketch.
 bool WrittenAsRow(const TSimSwEntity& E)
 {
-  return (E.Kind == sekLine || E.Kind == sekArc) && !E.Construction;
+  return (E.Kind() == sekLine || E.Kind() == sekArc) && !E.Construction();
 }
 
 const char* EndName(int aCondition)
@@ -541,7 +541,7 @@ void WriteEntityList(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& a
     {
       // A line [start,end], an arc [centre,start,end,direction]; the start left out where it is
       // the end of the row before, as along an outline.
-      const bool Arc = E.Kind == sekArc;
+      const bool Arc = E.Kind() == sekArc;
       std::array<std::uint32_t, 3> Index{};
       for (unsigned K = Arc ? 0 : 1, N = 0; K < 3; ++K, ++N)
         Index[N] = aRows.Index(I, K);
@@ -559,7 +559,7 @@ void WriteEntityList(TBlockOutput& aBlock, nlohmann::detail::serializer<json>& a
       if (Arc)
       {
         *At++ = ',';
-        At = std::to_chars(At, Text.data() + Text.size(), E.Direction).ptr;
+        At = std::to_chars(At, Text.data() + Text.size(), E.Direction()).ptr;
       }
       *At++ = ']';
       aBlock.write_characters(Text.data(), static_cast<std::size_t>(At - Text.data()));

@@ -57,7 +57,7 @@ bool RangeAlong(const std::vector<std::shared_ptr<TSimSwBody>>& aBodies, const T
 /// What the edge of a profile entity lies on.
 TSimSwCurveKind CurveKindOf(const TSimSwEntity& aEntity)
 {
-  switch (aEntity.Kind)
+  switch (aEntity.Kind())
   {
   case sekLine:
     return sckLine;
@@ -143,15 +143,16 @@ void ExtrudedFaces(const std::shared_ptr<TSimSwFeature>& F, TSimSwFeatureGeometr
     const auto Face =
         MakeFace(G, F, {}, S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2, aLow),
                  ProfileBox3(S, EntityBox(*E), aLow, aHigh));
-    if (E->Kind == sekLine)
+    if (E->Kind() == sekLine)
     {
       if (!Sides)
         Sides = std::make_shared<TSimWallSides>(S, Profile, Cut);
       Face->SetWallSide(Sides, static_cast<uint32_t>(W));
     }
-    Face->EdgeKinds = E->Kind == sekCircle ? std::vector<TSimSwCurveKind>{sckCircle, sckCircle}
-                                           : std::vector<TSimSwCurveKind>{CurveKindOf(*E), sckLine,
-                                                                          CurveKindOf(*E), sckLine};
+    Face->EdgeKinds =
+        E->Kind() == sekCircle
+            ? std::vector<TSimSwCurveKind>{sckCircle, sckCircle}
+            : std::vector<TSimSwCurveKind>{CurveKindOf(*E), sckLine, CurveKindOf(*E), sckLine};
   }
 }
 
@@ -173,8 +174,8 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
   for (const TSimSwEntity* E : Profile)
   {
     const std::vector<TSimVec3> Points =
-        E->Kind == sekLine ? std::vector<TSimVec3>{{E->X1, E->Y1, 0}, {E->X2, E->Y2, 0}}
-                           : ArcPoints(*E, 64);
+        E->Kind() == sekLine ? std::vector<TSimVec3>{{E->X1, E->Y1, 0}, {E->X2, E->Y2, 0}}
+                             : ArcPoints(*E, 64);
     for (const TSimVec3& P2 : Points)
     {
       const TSimVec3 P = S.Frame.ToModel(P2.X, P2.Y) - A0;
@@ -204,7 +205,7 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
     const TSimSwEntity* E = Profile[W];
     // Each end of the entity off the axis sweeps a circle; a full circle has no ends.
     std::vector<TSimSwCurveKind> Circles;
-    if (E->Kind != sekCircle)
+    if (E->Kind() != sekCircle)
       for (const auto& [PX, PY] : {std::pair{E->X1, E->Y1}, std::pair{E->X2, E->Y2}})
         if (std::abs((PX - Axis.X1) * Axis2.Y - (PY - Axis.Y1) * Axis2.X) > cOnAxis * Len)
           Circles.push_back(sckCircle);
@@ -212,7 +213,7 @@ void TurnedGeometry(const std::shared_ptr<TSimSwFeature>& F, const TSimSwSketch&
         MakeFace(F->MakeGeometry(), F, {},
                  S.Frame.ToModel((E->X1 + E->X2) / 2, (E->Y1 + E->Y2) / 2), F->Geometry().Box);
     // A line at right angles to the axis sweeps a flat ring; anything else a curved face.
-    if (E->Kind == sekLine && (E->X2 - E->X1) * Axis2.X + (E->Y2 - E->Y1) * Axis2.Y == 0)
+    if (E->Kind() == sekLine && (E->X2 - E->X1) * Axis2.X + (E->Y2 - E->Y1) * Axis2.Y == 0)
     {
       if (!Sides)
         Sides = std::make_shared<TSimWallSides>(S, Profile, false);

@@ -1459,7 +1459,7 @@ std::shared_ptr<TSimSwSketchPointRef> TSimSwModel::SketchPointByName(const std::
   };
   for (const TSimSwEntity& E : Sketch->Entities)
   {
-    switch (E.Kind)
+    switch (E.Kind())
     {
     case sekLine:
       Visit(E.X1, E.Y1);

@@ -127,15 +127,20 @@ struct TSimSwEntityExtra;
 struct TSimSwEntitySide;
 
 /// One entity of a sketch, in sketch axes (metres). A silkscreen sketch holds a million of them,
-/// nearly all lines: what only arcs, circles, texts and splines carry is kept apart (the side
-/// block: centre, radius and the text's or spline's data), so that a line is its kind, flags and
-/// four numbers.
+/// nearly all lines: whatever a line of the profile does not carry is kept apart (the side block:
+/// the kind of any other entity, the construction flag, an arc's direction, centre and radius,
+/// and the text's or spline's data), so that such a line is its four numbers and an empty side.
 struct TSimSwEntity
 {
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // line and arc ends; text anchor in X1, Y1
-  TSimSwEntityKind Kind = sekLine;
-  int16_t Direction = 1; // arc: +1 counter-clockwise
-  bool Construction = false;
+
+  TSimSwEntityKind Kind() const;
+  /// An arc's: +1 counter-clockwise (1 for the other kinds, unless set).
+  int16_t Direction() const;
+  bool Construction() const;
+  void SetKind(TSimSwEntityKind aKind);
+  void SetDirection(int16_t aDirection);
+  void SetConstruction(bool aConstruction);
 
   TSimSwEntity() = default;
   TSimSwEntity(const TSimSwEntity& aOther);
@@ -163,6 +168,8 @@ private:
   TSimSwEntitySide& EditSide();
   std::unique_ptr<TSimSwEntitySide> FSide;
 };
+static_assert(sizeof(TSimSwEntity) == 4 * sizeof(double) + sizeof(void*),
+              "a line is its four numbers and an empty side");
 
 /// What a text or a spline (and an ellipse, parabola or polyline) holds beyond its ends.
 struct TSimSwEntityExtra
@@ -176,24 +183,27 @@ struct TSimSwEntityExtra
   std::vector<TSimSwEntity> Chords;
 };
 
-/// What an entity other than a line holds beyond its ends.
+/// What an entity holds beyond its ends: made for any entity but a line of the profile.
 struct TSimSwEntitySide
 {
   double XC = 0, YC = 0, R = 0;
   std::unique_ptr<TSimSwEntityExtra> Extra;
+  TSimSwEntityKind Kind = sekLine;
+  int16_t Direction = 1;
+  bool Construction = false;
 
   TSimSwEntitySide() = default;
   TSimSwEntitySide(const TSimSwEntitySide& aOther)
       : XC(aOther.XC), YC(aOther.YC), R(aOther.R),
-        Extra(aOther.Extra ? std::make_unique<TSimSwEntityExtra>(*aOther.Extra) : nullptr)
+        Extra(aOther.Extra ? std::make_unique<TSimSwEntityExtra>(*aOther.Extra) : nullptr),
+        Kind(aOther.Kind), Direction(aOther.Direction), Construction(aOther.Construction)
   {
   }
   TSimSwEntitySide& operator=(const TSimSwEntitySide&) = delete;
 };
 
 inline TSimSwEntity::TSimSwEntity(const TSimSwEntity& aOther)
-    : X1(aOther.X1), Y1(aOther.Y1), X2(aOther.X2), Y2(aOther.Y2), Kind(aOther.Kind),
-      Direction(aOther.Direction), Construction(aOther.Construction),
+    : X1(aOther.X1), Y1(aOther.Y1), X2(aOther.X2), Y2(aOther.Y2),
       FSide(aOther.FSide ? std::make_unique<TSimSwEntitySide>(*aOther.FSide) : nullptr)
 {
 }
@@ -209,6 +219,39 @@ inline TSimSwEntity& TSimSwEntity::operator=(const TSimSwEntity& aOther)
 }
 
 inline TSimSwEntity::~TSimSwEntity() = default;
+
+inline TSimSwEntityKind TSimSwEntity::Kind() const
+{
+  return FSide ? FSide->Kind : sekLine;
+}
+
+inline int16_t TSimSwEntity::Direction() const
+{
+  return FSide ? FSide->Direction : int16_t{1};
+}
+
+inline bool TSimSwEntity::Construction() const
+{
+  return FSide && FSide->Construction;
+}
+
+inline void TSimSwEntity::SetKind(TSimSwEntityKind aKind)
+{
+  if (FSide || aKind != sekLine)
+    EditSide().Kind = aKind;
+}
+
+inline void TSimSwEntity::SetDirection(int16_t aDirection)
+{
+  if (FSide || aDirection != 1)
+    EditSide().Direction = aDirection;
+}
+
+inline void TSimSwEntity::SetConstruction(bool aConstruction)
+{
+  if (FSide || aConstruction)
+    EditSide().Construction = aConstruction;
+}
 
 inline double TSimSwEntity::XC() const
 {
@@ -323,8 +366,11 @@ public:
   std::shared_ptr<const void> Hold() const { return FChunks; }
 
 private:
-  /// Chunks of 16, 16, 32, 64 .. cLargest entities, then cLargest each.
-  static constexpr size_t cFirst = 16, cLargest = 1024;
+  /// Chunks of 16, 16, 32, then cLargest entities each. The chunks stay small (2.5 KB) so that a
+  /// sketch growing while its caller lets go of the shapes it has sketched takes the room each
+  /// shape gives back: chunks larger than what a shape held leave that room unused, and at a
+  /// million entities the process's peak grew by more than a quarter.
+  static constexpr size_t cFirst = 16, cLargest = 64;
   static_assert(std::has_single_bit(cFirst) && std::has_single_bit(cLargest) && cFirst < cLargest);
   /// Chunks below cLargest entities.
   static constexpr size_t cGrowing = std::bit_width(cLargest / cFirst) - 1;
@@ -377,7 +423,7 @@ public:
   size_t Position = 0;
 
   int GetType() override;
-  bool ConstructionGeometry() override { return E().Construction; }
+  bool ConstructionGeometry() override { return E().Construction(); }
   void SetConstructionGeometry(bool aConstruction) override;
   bool Select4(bool aAppend, int aMark) override;
   std::shared_ptr<ISketch> GetSketch() override;
@@ -407,8 +453,8 @@ public:
   std::shared_ptr<ISketchPoint> GetEndPoint2() override;
   std::shared_ptr<ISketchPoint> GetCenterPoint2() override;
   double GetRadius() override { return E().R(); }
-  int GetRotationDir() override { return E().Direction; }
-  bool IsCircle() override { return E().Kind == sekCircle; }
+  int GetRotationDir() override { return E().Direction(); }
+  bool IsCircle() override { return E().Kind() == sekCircle; }
 };
 
 class TSimSwSpline : public TSimSwSegment

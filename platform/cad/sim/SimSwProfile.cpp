@@ -11,10 +11,10 @@ std::vector<const TSimSwEntity*> ProfileEntities(const TSimSwSketch& aSketch, in
   for (size_t I = 0; I < aSketch.Entities.size(); ++I)
   {
     const TSimSwEntity& E = aSketch.Entities[I];
-    if (static_cast<int>(I) == aSkipSegment || E.Construction || E.Kind == sekText ||
-        IsUnreadEntity(E.Kind))
+    if (static_cast<int>(I) == aSkipSegment || E.Construction() || E.Kind() == sekText ||
+        IsUnreadEntity(E.Kind()))
       continue;
-    if (E.Kind == sekSpline)
+    if (E.Kind() == sekSpline)
       for (const TSimSwEntity& Chord : E.Extra().Chords)
         List.push_back(&Chord);
     else
@@ -37,11 +37,11 @@ double Wrap(double A)
 
 bool OnArcSweep(const TSimSwEntity& aArc, double aAngle)
 {
-  if (aArc.Kind == sekCircle || (aArc.X1 == aArc.X2 && aArc.Y1 == aArc.Y2))
+  if (aArc.Kind() == sekCircle || (aArc.X1 == aArc.X2 && aArc.Y1 == aArc.Y2))
     return true;
   const double S = std::atan2(aArc.Y1 - aArc.YC(), aArc.X1 - aArc.XC());
   const double E = std::atan2(aArc.Y2 - aArc.YC(), aArc.X2 - aArc.XC());
-  if (aArc.Direction >= 0)
+  if (aArc.Direction() >= 0)
     return Wrap(aAngle - S) <= Wrap(E - S);
   return Wrap(S - aAngle) <= Wrap(S - E);
 }
@@ -49,7 +49,7 @@ bool OnArcSweep(const TSimSwEntity& aArc, double aAngle)
 TSimBox EntityBox(const TSimSwEntity& E)
 {
   TSimBox B;
-  switch (E.Kind)
+  switch (E.Kind())
   {
   case sekLine:
     B.Add({E.X1, E.Y1, 0});
@@ -93,7 +93,7 @@ namespace
 /// Flips aIn for each crossing of the entity with the ray from (aX, aY) towards +x.
 void FlipAtCrossings(const TSimSwEntity& E, double aX, double aY, bool& aIn)
 {
-  if (E.Kind == sekLine)
+  if (E.Kind() == sekLine)
   {
     if ((E.Y1 > aY) != (E.Y2 > aY))
     {
@@ -116,7 +116,7 @@ void FlipAtCrossings(const TSimSwEntity& E, double aX, double aY, bool& aIn)
 /// its circle, widened by a hair so that rounding in the crossing test cannot fall outside).
 void HeightRange(const TSimSwEntity& E, double& aLow, double& aHigh)
 {
-  if (E.Kind == sekLine)
+  if (E.Kind() == sekLine)
   {
     aLow = std::min(E.Y1, E.Y2);
     aHigh = std::max(E.Y1, E.Y2);
@@ -134,7 +134,7 @@ double RightmostCrossing(const TSimSwEntity& E)
 {
   double Right = 0;
   double Hair = 0;
-  if (E.Kind == sekLine)
+  if (E.Kind() == sekLine)
   {
     Right = std::max(E.X1, E.X2);
     Hair = 1e-9 * (std::fabs(E.X1) + std::fabs(E.X2)) + 1e-300;
@@ -258,11 +258,11 @@ void ArcStartAndSweep(const TSimSwEntity& E, double& aStart, double& aSweep)
 {
   aStart = 0;
   aSweep = 2 * M_PI;
-  if (E.Kind == sekArc && !(E.X1 == E.X2 && E.Y1 == E.Y2))
+  if (E.Kind() == sekArc && !(E.X1 == E.X2 && E.Y1 == E.Y2))
   {
     aStart = std::atan2(E.Y1 - E.YC(), E.X1 - E.XC());
     const double End = std::atan2(E.Y2 - E.YC(), E.X2 - E.XC());
-    aSweep = E.Direction >= 0 ? Wrap(End - aStart) : -Wrap(aStart - End);
+    aSweep = E.Direction() >= 0 ? Wrap(End - aStart) : -Wrap(aStart - End);
   }
 }
 
@@ -276,7 +276,7 @@ std::vector<TSimVec3> ArcPoints(const TSimSwEntity& E, int aSteps)
     const double A = S + Sweep * I / aSteps;
     P.push_back({E.XC() + E.R() * std::cos(A), E.YC() + E.R() * std::sin(A), 0});
   }
-  if (E.Kind == sekArc)
+  if (E.Kind() == sekArc)
   {
     P.front() = {E.X1, E.Y1, 0};
     P.back() = {E.X2, E.Y2, 0};

@@ -30,7 +30,7 @@ constexpr int cAreaSteps = 64;
 /// second (the shoelace term; an arc through its points along the sweep).
 double TwiceSweptArea(const TSimSwEntity& aEntity)
 {
-  if (aEntity.Kind != sekArc)
+  if (aEntity.Kind() != sekArc)
     return aEntity.X1 * aEntity.Y2 - aEntity.X2 * aEntity.Y1;
   const std::vector<TSimVec3> P = ArcPoints(aEntity, cAreaSteps);
   double A = 0;
@@ -45,7 +45,7 @@ double TwiceSweptArea(const TSimSwEntity& aEntity)
 /// aMagnitude a bound of the sum's terms taken whole, whose small part bounds that rounding.
 double TwiceSweptAreaNear(const TSimSwEntity& E, double& aMagnitude)
 {
-  if (E.Kind != sekArc)
+  if (E.Kind() != sekArc)
   {
     aMagnitude = std::fabs(E.X1 * E.Y2) + std::fabs(E.X2 * E.Y1);
     return E.X1 * E.Y2 - E.X2 * E.Y1;
@@ -172,7 +172,7 @@ TSimSldWorks* TSimSwSegment::Calls() const
 int TSimSwSegment::GetType()
 {
   EnterOn(Calls(), "ISketchSegment.GetType");
-  switch (E().Kind)
+  switch (E().Kind())
   {
   case sekLine:
     return swSketchLINE;
@@ -195,7 +195,7 @@ void TSimSwSegment::SetConstructionGeometry(bool aConstruction)
 {
   if (EnterOn(Calls(), "ISketchSegment.SetConstructionGeometry") != sfNone)
     return;
-  E().Construction = aConstruction;
+  E().SetConstruction(aConstruction);
   if (auto S = Owner.lock())
   {
     S->Changed();
@@ -306,7 +306,7 @@ std::shared_ptr<TSimSwSegment> TSimSwSketch::Segment(size_t aIndex)
   if (TSimSwSegment* Handle = FHandles.Find(aIndex))
     if (auto Held = Handle->weak_from_this().lock())
       return Held;
-  const TSimSwEntityKind Kind = Entities[aIndex].Kind;
+  const TSimSwEntityKind Kind = Entities[aIndex].Kind();
   std::shared_ptr<TSimSwSegment> S;
   if (Kind == sekLine)
     S = std::make_shared<TSimSwLine>();
@@ -705,12 +705,12 @@ int TSimSwSketch::CheckNow(int aSkipSegment) const
   for (size_t I = 0; I < Entities.size(); ++I)
   {
     const TSimSwEntity& E = Entities[I];
-    if (static_cast<int>(I) == aSkipSegment || E.Construction)
+    if (static_cast<int>(I) == aSkipSegment || E.Construction())
       continue;
     AnyEntity = true;
     // Circles, full arcs, splines back at their start and texts are closed by themselves.
-    if (E.Kind == sekLine ||
-        ((E.Kind == sekArc || E.Kind == sekSpline) && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
+    if (E.Kind() == sekLine ||
+        ((E.Kind() == sekArc || E.Kind() == sekSpline) && !(E.X1 == E.X2 && E.Y1 == E.Y2)))
     {
       Partner[2 * I] = Partner[2 * I + 1] = cNoEnd;
       Count += 2;
@@ -752,7 +752,7 @@ namespace
 
 double RecordKind(const TSimSwEntity& E)
 {
-  return E.Construction ? swSketchRecordConstruction : swSketchRecordProfile;
+  return E.Construction() ? swSketchRecordConstruction : swSketchRecordProfile;
 }
 
 void AddPoint(TSwDoubles& aValues, double aX, double aY)
@@ -772,17 +772,17 @@ size_t CountOf(const TSimSwSketch& aSketch, bool (*aTake)(const TSimSwEntity&))
 
 bool IsLine(const TSimSwEntity& E)
 {
-  return E.Kind == sekLine;
+  return E.Kind() == sekLine;
 }
 
 bool IsArc(const TSimSwEntity& E)
 {
-  return E.Kind == sekArc || E.Kind == sekCircle;
+  return E.Kind() == sekArc || E.Kind() == sekCircle;
 }
 
 bool IsSpline(const TSimSwEntity& E)
 {
-  return E.Kind == sekSpline;
+  return E.Kind() == sekSpline;
 }
 
 } // namespace
@@ -790,8 +790,8 @@ bool IsSpline(const TSimSwEntity& E)
 TSimSwEntity TSimSwEntity::Spline(const std::vector<TSimVec3>& aPoints, bool aConstruction)
 {
   TSimSwEntity E;
-  E.Kind = sekSpline;
-  E.Construction = aConstruction;
+  E.SetKind(sekSpline);
+  E.SetConstruction(aConstruction);
   E.EditExtra().Points = aPoints;
   if (!aPoints.empty())
   {
@@ -803,8 +803,8 @@ TSimSwEntity TSimSwEntity::Spline(const std::vector<TSimVec3>& aPoints, bool aCo
   for (size_t I = 0; I + 1 < aPoints.size(); ++I)
   {
     TSimSwEntity Chord;
-    Chord.Kind = sekLine;
-    Chord.Construction = aConstruction;
+    Chord.SetKind(sekLine);
+    Chord.SetConstruction(aConstruction);
     Chord.X1 = aPoints[I].X;
     Chord.Y1 = aPoints[I].Y;
     Chord.X2 = aPoints[I + 1].X;
@@ -855,7 +855,7 @@ TSwDoubles TSimSwSketch::GetArcs2()
     if (!IsArc(E))
       continue;
     V.push_back(RecordKind(E));
-    if (E.Kind == sekCircle)
+    if (E.Kind() == sekCircle)
     {
       // A circle starts and ends at its point at angle 0.
       AddPoint(V, E.XC() + E.R(), E.YC());
@@ -867,7 +867,7 @@ TSwDoubles TSimSwSketch::GetArcs2()
       AddPoint(V, E.X2, E.Y2);
     }
     AddPoint(V, E.XC(), E.YC());
-    V.push_back(E.Kind == sekCircle ? 1.0 : static_cast<double>(E.Direction));
+    V.push_back(E.Kind() == sekCircle ? 1.0 : static_cast<double>(E.Direction()));
   }
   return V;
 }
@@ -884,7 +884,7 @@ int TSimSwSketch::GetEllipseCount()
   if (EnterOn(Calls(), "ISketch.GetEllipseCount") != sfNone)
     return 0;
   return static_cast<int>(
-      CountOf(*this, [](const TSimSwEntity& E) { return E.Kind == sekEllipse; }));
+      CountOf(*this, [](const TSimSwEntity& E) { return E.Kind() == sekEllipse; }));
 }
 
 int TSimSwSketch::GetParabolaCount()
@@ -892,7 +892,7 @@ int TSimSwSketch::GetParabolaCount()
   if (EnterOn(Calls(), "ISketch.GetParabolaCount") != sfNone)
     return 0;
   return static_cast<int>(
-      CountOf(*this, [](const TSimSwEntity& E) { return E.Kind == sekParabola; }));
+      CountOf(*this, [](const TSimSwEntity& E) { return E.Kind() == sekParabola; }));
 }
 
 int TSimSwSketch::GetPolylineCount()
@@ -900,7 +900,7 @@ int TSimSwSketch::GetPolylineCount()
   if (EnterOn(Calls(), "ISketch.GetPolylineCount") != sfNone)
     return 0;
   return static_cast<int>(
-      CountOf(*this, [](const TSimSwEntity& E) { return E.Kind == sekPolyline; }));
+      CountOf(*this, [](const TSimSwEntity& E) { return E.Kind() == sekPolyline; }));
 }
 
 TSwDoubles TSimSwSketch::GetSplinePointData()
@@ -991,7 +991,7 @@ std::shared_ptr<ISketchSegment> TSimSwModel::CreateLine(double aX1, double aY1, 
   if (Session->Enter(cCall) != sfNone || !Active || (aX1 == aX2 && aY1 == aY2))
     return nullptr;
   TSimSwEntity E;
-  E.Kind = sekLine;
+  E.SetKind(sekLine);
   E.X1 = aX1;
   E.Y1 = aY1;
   E.X2 = aX2;
@@ -1010,14 +1010,14 @@ std::shared_ptr<ISketchSegment> TSimSwModel::CreateArc(double aXC, double aYC, d
   if (!(R > 0) || (aDirection != 1 && aDirection != -1))
     return nullptr;
   TSimSwEntity E;
-  E.Kind = sekArc;
+  E.SetKind(sekArc);
   E.SetCentre(aXC, aYC);
   E.SetRadius(R);
   E.X1 = aX1;
   E.Y1 = aY1;
   E.X2 = aX2;
   E.Y2 = aY2;
-  E.Direction = aDirection;
+  E.SetDirection(aDirection);
   return Active->Add(E);
 }
 
@@ -1030,7 +1030,7 @@ std::shared_ptr<ISketchSegment> TSimSwModel::CreateCircle(double aXC, double aYC
   if (!(R > 0))
     return nullptr;
   TSimSwEntity E;
-  E.Kind = sekCircle;
+  E.SetKind(sekCircle);
   E.SetCentre(aXC, aYC);
   E.SetRadius(R);
   E.X1 = E.X2 = aXP;
@@ -1065,7 +1065,7 @@ std::vector<std::shared_ptr<ISketchSegment>> AddLoop(TSimSwSketch& aSketch,
     const TSimVec3& A = aCorners[I];
     const TSimVec3& B = aCorners[(I + 1) % aCorners.size()];
     TSimSwEntity E;
-    E.Kind = sekLine;
+    E.SetKind(sekLine);
     E.X1 = A.X;
     E.Y1 = A.Y;
     E.X2 = B.X;
@@ -1129,7 +1129,7 @@ std::shared_ptr<ISketchText> TSimSwModel::InsertSketchText(double aX, double aY,
   if (Session->Enter("IModelDoc2.InsertSketchText", aText) != sfNone || !Active || aText.empty())
     return nullptr;
   TSimSwEntity E;
-  E.Kind = sekText;
+  E.SetKind(sekText);
   E.X1 = aX;
   E.Y1 = aY;
   E.X2 = aX;

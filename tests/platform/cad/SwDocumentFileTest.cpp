@@ -134,10 +134,10 @@ std::vector<std::string> EntitiesOf(const TSimSwModel& aModel)
           std::ostringstream Out;
           Out.precision(17);
           // A document writes -0 as 0.
-          Out << F.FeatureName << " " << E.Kind;
+          Out << F.FeatureName << " " << E.Kind();
           for (const double V : {E.X1, E.Y1, E.X2, E.Y2, E.XC(), E.YC(), E.R()})
             Out << " " << V + 0.0;
-          Out << " " << E.Direction << " " << E.Construction;
+          Out << " " << E.Direction() << " " << E.Construction();
           Lines.push_back(Out.str());
         }
       });

@@ -13,7 +13,7 @@ namespace
 TSimSwEntity Line(double x1, double y1, double x2, double y2)
 {
   TSimSwEntity E;
-  E.Kind = sekLine;
+  E.SetKind(sekLine);
   E.X1 = x1;
   E.Y1 = y1;
   E.X2 = x2;
@@ -25,14 +25,14 @@ TSimSwEntity Line(double x1, double y1, double x2, double y2)
 TSimSwEntity HalfCircle(double xc, double yc, double r, double a0)
 {
   TSimSwEntity E;
-  E.Kind = sekArc;
+  E.SetKind(sekArc);
   E.SetCentre(xc, yc);
   E.SetRadius(r);
   E.X1 = xc + r * std::cos(a0);
   E.Y1 = yc + r * std::sin(a0);
   E.X2 = xc - r * std::cos(a0);
   E.Y2 = yc - r * std::sin(a0);
-  E.Direction = 1;
+  E.SetDirection(1);
   return E;
 }
 

@@ -210,7 +210,7 @@ TEST_F(SwSketchDataTest, EllipsesParabolasAndPolylinesAreCountedKeptInTheFileAnd
   for (const auto& [Kind, Points] : Kinds)
   {
     TSimSwEntity E;
-    E.Kind = Kind;
+    E.SetKind(Kind);
     E.EditExtra().Points = Points;
     Sketch->Add(E);
   }

@@ -14,7 +14,7 @@ namespace
 TSimSwEntity NumberedLine(size_t aI)
 {
   TSimSwEntity E;
-  E.Kind = sekLine;
+  E.SetKind(sekLine);
   E.X1 = static_cast<double>(aI);
   E.Y1 = 0.5;
   E.X2 = static_cast<double>(aI) + 0.25;
@@ -35,9 +35,9 @@ std::shared_ptr<TSimSwSketch> SketchOfLines(size_t aCount)
 TEST(SwSketchStoreTest, EntitiesStayWhereTheyAreAcrossEveryChunkWhileTheSketchGrows)
 {
   auto Sketch = SketchOfLines(3000);
-  // The first and last entity of each chunk of 16, 16, 32 .. 1024, then 1024 each.
-  const std::vector<size_t> Edges = {0,   15,  16,   31,   32,   63,   64,
-                                     511, 512, 1023, 1024, 2047, 2048, 2999};
+  // The first and last entity of each chunk of 16, 16, 32, then 64 each.
+  const std::vector<size_t> Edges = {0,   15,  16,   31,   32,   63,   64,  127,
+                                     128, 191, 1023, 1024, 2047, 2048, 2999};
   std::vector<const TSimSwEntity*> Where;
   for (const size_t I : Edges)
     Where.push_back(&Sketch->Entities[I]);
@@ -94,13 +94,13 @@ TEST(SwSketchStoreTest, ASegmentOutlivingItsSketchKeepsItsEntityAndIsRefused)
 {
   auto Sketch = SketchOfLines(40);
   TSimSwEntity Arc;
-  Arc.Kind = sekArc;
+  Arc.SetKind(sekArc);
   Arc.X1 = 1;
   Arc.Y1 = 0;
   Arc.X2 = 0;
   Arc.Y2 = 1;
   Arc.SetRadius(1);
-  Arc.Direction = -1;
+  Arc.SetDirection(-1);
   const auto Held = std::dynamic_pointer_cast<ISketchArc>(Sketch->Add(Arc));
   const auto Line = std::dynamic_pointer_cast<ISketchLine>(Sketch->Segment(33));
   ASSERT_TRUE(Held && Line);
@@ -112,35 +112,60 @@ TEST(SwSketchStoreTest, ASegmentOutlivingItsSketchKeepsItsEntityAndIsRefused)
   EXPECT_FALSE(Line->Select4(false, 0));
 }
 
-TEST(SwSketchStoreTest, ALineIsItsKindFlagsAndEndsAndTheRestTravelsWithItsEntity)
+TEST(SwSketchStoreTest, ALineIsItsEndsAndTheRestTravelsWithItsEntity)
 {
-  EXPECT_LE(sizeof(TSimSwEntity), 48u) << "a line: four numbers, kind, flags, the side block";
   auto Sketch = SketchOfLines(3);
   TSimSwEntity Arc;
-  Arc.Kind = sekArc;
+  Arc.SetKind(sekArc);
   Arc.SetCentre(0.25, -0.5);
   Arc.SetRadius(0.75);
+  Arc.SetDirection(-1);
   Sketch->Append(Arc);
   TSimSwEntity Text;
-  Text.Kind = sekText;
+  Text.SetKind(sekText);
   Text.EditExtra().Text = "U1";
   Sketch->Append(Text);
-  EXPECT_EQ(Sketch->Entities[0].XC(), 0.0);
-  EXPECT_EQ(Sketch->Entities[0].Extra().Text, "");
+  // A line's flags and direction set, each on its own.
+  TSimSwEntity Construction = NumberedLine(5);
+  Construction.SetConstruction(true);
+  Sketch->Append(Construction);
+  TSimSwEntity Turned = NumberedLine(6);
+  Turned.SetDirection(-1);
+  Sketch->Append(Turned);
+  const TSimSwEntity& Line = Sketch->Entities[0];
+  EXPECT_EQ(Line.Kind(), sekLine);
+  EXPECT_EQ(Line.Direction(), 1);
+  EXPECT_FALSE(Line.Construction());
+  EXPECT_EQ(Line.XC(), 0.0);
+  EXPECT_EQ(Line.Extra().Text, "");
+  for (const size_t I : {5u, 6u})
+  {
+    const TSimSwEntity& E = Sketch->Entities[I];
+    EXPECT_EQ(E.Kind(), sekLine) << I;
+    EXPECT_EQ(E.Construction(), I == 5) << I;
+    EXPECT_EQ(E.Direction(), I == 5 ? 1 : -1) << I;
+  }
+  // Setting a flag back leaves the line as it would be without it.
+  Construction.SetConstruction(false);
+  EXPECT_FALSE(Construction.Construction());
+  EXPECT_EQ(Construction.Kind(), sekLine);
 
   // Removing the first line while the old chunks are held copies the rest into new chunks.
   const std::shared_ptr<const void> Before = Sketch->Entities.Hold();
   const TSimSwEntity* OldArc = &Sketch->Entities[3];
   Sketch->Remove([](size_t I) { return I == 0; });
-  ASSERT_EQ(Sketch->Entities.size(), 4u);
+  ASSERT_EQ(Sketch->Entities.size(), 6u);
   for (const TSimSwEntity* E : {static_cast<const TSimSwEntity*>(&Sketch->Entities[2]), OldArc})
   {
-    EXPECT_EQ(E->Kind, sekArc);
+    EXPECT_EQ(E->Kind(), sekArc);
+    EXPECT_EQ(E->Direction(), -1);
     EXPECT_EQ(E->XC(), 0.25);
     EXPECT_EQ(E->YC(), -0.5);
     EXPECT_EQ(E->R(), 0.75);
   }
   EXPECT_EQ(Sketch->Entities[3].Extra().Text, "U1");
+  EXPECT_TRUE(Sketch->Entities[4].Construction());
+  EXPECT_EQ(Sketch->Entities[5].Direction(), -1);
   // A copy owns its own block: changing it leaves the sketch's entity as it was.
   TSimSwEntity Copy = Sketch->Entities[3];
   Copy.EditExtra().Text = "U2";

@@ -87,15 +87,15 @@ double ArcSweep(const TSimSwEntity& E)
 {
   const double A1 = std::atan2(E.Y1 - E.YC(), E.X1 - E.XC());
   const double A2 = std::atan2(E.Y2 - E.YC(), E.X2 - E.XC());
-  double Sweep = E.Direction >= 0 ? Wrap(A2 - A1) : -Wrap(A1 - A2);
+  double Sweep = E.Direction() >= 0 ? Wrap(A2 - A1) : -Wrap(A1 - A2);
   if (Sweep == 0)
-    Sweep = E.Direction >= 0 ? 2 * M_PI : -2 * M_PI;
+    Sweep = E.Direction() >= 0 ? 2 * M_PI : -2 * M_PI;
   return Sweep;
 }
 
 double RadiusOf(const TSimSwEntity& E)
 {
-  return E.Kind == sekCircle || E.R() > 0 ? E.R() : std::hypot(E.X1 - E.XC(), E.Y1 - E.YC());
+  return E.Kind() == sekCircle || E.R() > 0 ? E.R() : std::hypot(E.X1 - E.XC(), E.Y1 - E.YC());
 }
 
 void FinishLoop(TLoop& L)
@@ -103,7 +103,7 @@ void FinishLoop(TLoop& L)
   for (const TLoopEdge& Edge : L.Edges)
   {
     const TSimSwEntity& E = Edge.E;
-    if (E.Kind == sekCircle)
+    if (E.Kind() == sekCircle)
     {
       for (int I = 0; I < cArcSamples; ++I)
       {
@@ -113,7 +113,7 @@ void FinishLoop(TLoop& L)
       continue;
     }
     L.Polygon.push_back(StartOf(Edge));
-    if (E.Kind == sekArc)
+    if (E.Kind() == sekArc)
     {
       const double Sweep = ArcSweep(E);
       const int Steps =
@@ -176,7 +176,7 @@ public:
   explicit TEntityEnds(const std::vector<TSimSwEntity>& aEntities) : FEntities(aEntities)
   {
     for (size_t I = 0; I < aEntities.size(); ++I)
-      if (aEntities[I].Kind != sekCircle)
+      if (aEntities[I].Kind() != sekCircle)
       {
         const TSimSwEntity& E = aEntities[I];
         FEnds.emplace(Key(CellOf(E.X1), CellOf(E.Y1)), I);
@@ -256,7 +256,7 @@ std::vector<TLoop> ChainLoops(const std::vector<TSimSwEntity>& aEntities)
     TLoop L;
     const TSimSwEntity& E = aEntities[I];
     L.Edges.push_back({E, false});
-    if (E.Kind == sekCircle)
+    if (E.Kind() == sekCircle)
     {
       L.Closed = true;
       FinishLoop(L);
@@ -289,7 +289,7 @@ std::vector<TLoop> ChainLoops(const std::vector<TSimSwEntity>& aEntities)
         SX = AtEnd ? N.X1 : N.X2;
         SY = AtEnd ? N.Y1 : N.Y2;
       }
-    L.Closed = EndsMeet(SX, SY, CX, CY) && !(L.Edges.size() == 1 && E.Kind == sekLine);
+    L.Closed = EndsMeet(SX, SY, CX, CY) && !(L.Edges.size() == 1 && E.Kind() == sekLine);
     FinishLoop(L);
     Loops.push_back(std::move(L));
   }
@@ -363,7 +363,7 @@ public:
   TopoDS_Wire Wire(const TLoop& L, bool aOuter) const
   {
     BRepBuilderAPI_MakeWire W;
-    if (L.Edges.size() == 1 && L.Edges.front().E.Kind == sekCircle)
+    if (L.Edges.size() == 1 && L.Edges.front().E.Kind() == sekCircle)
     {
       const TSimSwEntity& E = L.Edges.front().E;
       W.Add(BRepBuilderAPI_MakeEdge(gp_Circ(Axes(E.XC(), E.YC()), E.R() * cSimMmPerM)).Edge());
@@ -382,7 +382,7 @@ public:
         const TLoopEdge& Edge = L.Edges[K];
         const TopoDS_Vertex& From = V[K];
         const TopoDS_Vertex& To = V[(K + 1) % N];
-        if (Edge.E.Kind == sekLine)
+        if (Edge.E.Kind() == sekLine)
         {
           if (BRep_Tool::Pnt(From).Distance(BRep_Tool::Pnt(To)) > 0)
             W.Add(BRepBuilderAPI_MakeEdge(From, To).Edge());
@@ -490,16 +490,16 @@ std::vector<TSimSwEntity> Profile(const TSimSwSketch& aSketch, TSimSldWorks* aCa
   std::vector<TSimSwEntity> List;
   for (const TSimSwEntity& E : aSketch.Entities)
   {
-    if (E.Kind == sekText)
+    if (E.Kind() == sekText)
     {
-      if (aCalls && !E.Construction)
+      if (aCalls && !E.Construction())
         aCalls->CallLog.Enter("Brep.TextLeftOut", E.Extra().Text);
       continue;
     }
-    if (E.Construction || IsUnreadEntity(E.Kind))
+    if (E.Construction() || IsUnreadEntity(E.Kind()))
       continue;
     // A spline stands as its chords, as in the contour check.
-    if (E.Kind == sekSpline)
+    if (E.Kind() == sekSpline)
       List.insert(List.end(), E.Extra().Chords.begin(), E.Extra().Chords.end());
     else
       List.push_back(E);
@@ -525,7 +525,7 @@ std::vector<TSimSwEntity> InFrame(std::vector<TSimSwEntity> aEntities, const TSi
     double XC = E.XC(), YC = E.YC();
     Move(XC, YC);
     E.SetCentre(XC, YC);
-    E.Direction *= Handed;
+    E.SetDirection(static_cast<int16_t>(E.Direction() * Handed));
   }
   return aEntities;
 }
@@ -568,7 +568,7 @@ TopoDS_Shape FeatureSolid(const TSimSwFeature& F, TSimSldWorks* aCalls)
         if (!OnAxis(A) || !OnAxis(B))
           continue;
         TSimSwEntity Close;
-        Close.Kind = sekLine;
+        Close.SetKind(sekLine);
         Close.X1 = B.X;
         Close.Y1 = B.Y;
         Close.X2 = A.X;

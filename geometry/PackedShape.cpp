@@ -140,6 +140,13 @@ void UnpackElement(const unsigned char*& aFrom, TPackedEnd& aLastEnd, TOutlineOb
 /// holds.
 constexpr size_t cMostSpareElements = 4096;
 
+/// Keeps aElement for the next list unpacked, when no one else holds it and aStore has room.
+void KeepSpare(TPackingStore& aStore, const std::shared_ptr<TOutlineObject>& aElement)
+{
+  if (aElement.use_count() == 1 && aStore.Spare.size() < cMostSpareElements)
+    aStore.Spare.push_back(aElement);
+}
+
 /// aList as a packed list, or null. Asked of every list at each step, so asked by its exact type
 /// (the class is final), which costs less than a cast through the hierarchy.
 TPackedShapeList* PackedOf(TBoardOutlineObjectList& aList)
@@ -187,9 +194,8 @@ bool TPackedShapeList::Repack(TPackingStore& aStore)
   FFields = aStore.Shared;
   FPackedCount = Count();
   FPacked = true;
-  for (auto& E : FItems)
-    if (E.use_count() == 1 && aStore.Spare.size() < cMostSpareElements)
-      aStore.Spare.push_back(std::move(E));
+  for (const auto& E : FItems)
+    KeepSpare(aStore, E);
   // The element list's room goes too: emptied, it would keep a pointer's room for each element.
   std::vector<TItem>().swap(FItems);
   return true;
@@ -283,8 +289,7 @@ void TShapePacker::Unpack(TBoardOutlineObjectList& aList)
 void TShapePacker::LetGo(TBoardOutlineObjectList& aList)
 {
   for (const auto& E : aList)
-    if (E.use_count() == 1 && FStore.Spare.size() < cMostSpareElements)
-      FStore.Spare.push_back(E);
+    KeepSpare(FStore, E);
   aList.Clear();
 }
 
